@@ -1,0 +1,39 @@
+# Staverly: `make run` builds and starts the program, `make test` builds the
+# test build and runs every test. Both first run the set-up, which installs
+# what is missing on a Debian 12 machine and fetches the music font.
+
+RELEASE_DIR := build/release
+TEST_DIR    := build/test
+JOBS        ?= $(shell nproc)
+
+# Tests draw with the framework's windowing code; without a display they run
+# inside a virtual X server.
+ifeq ($(strip $(DISPLAY)),)
+XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+else
+XVFB :=
+endif
+
+.PHONY: all setup build run build-test test clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTAVERLY_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	$(RELEASE_DIR)/Staverly_artefacts/Release/Staverly
+
+build-test: setup
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSTAVERLY_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: build-test
+	cd $(TEST_DIR) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,15 @@
+#include "platform/CDisplayProbe.h"
+
+#include <X11/Xlib.h>
+
+// Opens and closes a connection to the X display to see that it is there.
+bool CDisplayProbe::CanOpenDisplay()
+{
+    Display* display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        return false;
+
+    XCloseDisplay (display);
+    return true;
+}

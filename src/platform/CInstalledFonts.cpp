@@ -1,0 +1,245 @@
+#include "platform/CInstalledFonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace
+{
+    const char* const kMusicFontFileNames[] = { "Bravura.otf", "bravura.otf" };
+
+    // The text fonts the program names, and the families that replace them.
+    struct TTextFontAlias
+    {
+        const char* name;
+        const char* family;
+    };
+
+    const TTextFontAlias kTextFontAliases[] = {
+        { "Arial", "Liberation Sans" },
+        { "Times New Roman", "Liberation Serif" },
+    };
+
+    const char* const kDefaultSansFamily = "Liberation Sans";
+
+    struct TFontState
+    {
+        juce::CriticalSection lock;
+        juce::Typeface::Ptr musicTypeface;
+        juce::File musicFile;
+        juce::String problem { "The music font has not been looked for." };
+        juce::StringArray families;
+        bool familiesRead = false;
+    };
+
+    // Whether FreeType can open the bytes as a font face. The framework's own
+    // loader does not survive bytes that are not a font, so they are checked here.
+    bool IsFontFace (const juce::MemoryBlock& data)
+    {
+        FT_Library library = nullptr;
+
+        if (FT_Init_FreeType (&library) != 0)
+            return false;
+
+        FT_Face face = nullptr;
+        const bool ok = FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()),
+                                            static_cast<FT_Long> (data.getSize()), 0, &face) == 0;
+        if (ok)
+            FT_Done_Face (face);
+
+        FT_Done_FreeType (library);
+        return ok;
+    }
+
+    TFontState& State()
+    {
+        static TFontState state;
+        return state;
+    }
+
+    // Reads the installed family names once; the list does not change while
+    // the program runs.
+    const juce::StringArray& Families (TFontState& state)
+    {
+        if (! state.familiesRead)
+        {
+            state.families = juce::Font::findAllTypefaceNames();
+            state.familiesRead = true;
+        }
+        return state.families;
+    }
+}
+
+// Lists the music-font names the loaded Bravura typeface answers to.
+const juce::StringArray& CInstalledFonts::MusicFontNames()
+{
+    static const juce::StringArray names { "CorvaneU", "Corvane DodoreD", "Corvane Raziro Text",
+                                           "Corvane New", "Bravura" };
+    return names;
+}
+
+// Lists the folders where the set-up or the user may have put Bravura.otf.
+juce::Array<juce::File> CInstalledFonts::DefaultSearchFolders()
+{
+    const auto exeFolder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    return { exeFolder.getChildFile ("Fonts"),
+             home.getChildFile (".local/share/fonts"),
+             juce::File ("/usr/local/share/fonts"),
+             juce::File ("/usr/share/fonts/opentype/bravura"),
+             juce::File ("/usr/share/fonts/truetype/bravura") };
+}
+
+// Loads the first readable Bravura file found in the folders as the music font.
+bool CInstalledFonts::RegisterMusicFont (const juce::Array<juce::File>& folders)
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+
+    state.musicTypeface = nullptr;
+    state.musicFile = juce::File();
+
+    // Fonts already resolved by name may have been answered without the music font.
+    juce::Typeface::clearTypefaceCache();
+
+    juce::StringArray tried;
+
+    for (const auto& folder : folders)
+    {
+        for (const auto* fileName : kMusicFontFileNames)
+        {
+            const auto file = folder.getChildFile (fileName);
+
+            if (! file.existsAsFile())
+                continue;
+
+            juce::MemoryBlock data;
+
+            if (file.loadFileAsData (data) && IsFontFace (data))
+            {
+                auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+
+                if (typeface != nullptr && typeface->getName().isNotEmpty())
+                {
+                    state.musicTypeface = typeface;
+                    state.musicFile = file;
+                    state.problem.clear();
+                    return true;
+                }
+            }
+
+            tried.add (file.getFullPathName() + " (unreadable)");
+        }
+    }
+
+    juce::StringArray searched;
+    for (const auto& folder : folders)
+        searched.add (folder.getFullPathName());
+
+    state.problem = "No music font: Bravura.otf was not found in " + searched.joinIntoString (", ");
+
+    if (! tried.isEmpty())
+        state.problem << "; tried " << tried.joinIntoString (", ");
+
+    return false;
+}
+
+// Tells whether RegisterMusicFont succeeded.
+bool CInstalledFonts::HasMusicFont()
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+    return state.musicTypeface != nullptr;
+}
+
+// Gives the file the music font came from.
+juce::File CInstalledFonts::MusicFontFile()
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+    return state.musicFile;
+}
+
+// Gives the reason the music font is missing.
+juce::String CInstalledFonts::MusicFontProblem()
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+    return state.problem;
+}
+
+// Answers the music names with the loaded typeface and maps every other name.
+juce::Typeface::Ptr CInstalledFonts::FindTypeface (const juce::Font& font)
+{
+    const auto name = font.getTypefaceName();
+
+    {
+        auto& state = State();
+        const juce::ScopedLock sl (state.lock);
+
+        if (state.musicTypeface != nullptr && MusicFontNames().contains (name, true))
+            return state.musicTypeface;
+    }
+
+    juce::Font mapped (font);
+    mapped.setTypefaceName (MapTypefaceName (name));
+    return juce::Font::getDefaultTypefaceForFont (mapped);
+}
+
+// Maps a stored typeface name to an installed family.
+juce::String CInstalledFonts::MapTypefaceName (const juce::String& name)
+{
+    for (const auto& alias : kTextFontAliases)
+        if (name.equalsIgnoreCase (alias.name) && IsInstalledFamily (alias.family))
+            return alias.family;
+
+    // The framework's own placeholders (<Sans-Serif> and the like) resolve themselves.
+    if (name.startsWithChar ('<') || IsInstalledFamily (name))
+        return name;
+
+    if (IsInstalledFamily (kDefaultSansFamily))
+        return kDefaultSansFamily;
+
+    return juce::Font::getDefaultSansSerifFontName();
+}
+
+// Lists the installed families together with the names the program provides.
+juce::StringArray CInstalledFonts::GetTypefaceNames()
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+
+    juce::StringArray names (Families (state));
+
+    for (const auto& alias : kTextFontAliases)
+        names.add (alias.name);
+
+    if (state.musicTypeface != nullptr)
+        names.addArray (MusicFontNames());
+
+    names.removeDuplicates (true);
+    names.sortNatural();
+    return names;
+}
+
+// Drops the loaded music font and the cached family list.
+void CInstalledFonts::Reset()
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+
+    state.musicTypeface = nullptr;
+    state.musicFile = juce::File();
+    state.problem = "The music font has not been looked for.";
+    state.families.clear();
+    state.familiesRead = false;
+    juce::Typeface::clearTypefaceCache();
+}
+
+// Tells whether a family of this name is installed on the machine.
+bool CInstalledFonts::IsInstalledFamily (const juce::String& name)
+{
+    auto& state = State();
+    const juce::ScopedLock sl (state.lock);
+    return Families (state).contains (name, true);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The fonts the program asks for by name, as this machine can give them.
+//
+// The engraving names its music fonts ("CorvaneU", "Corvane DodoreD", ...)
+// and its text fonts ("Arial", "Times New Roman") by the names it stores in
+// score files. Here the music names are all answered by one Bravura typeface
+// loaded into the process, the two text names by the metric-compatible
+// Liberation families, and any other unknown name by a default sans font.
+class CInstalledFonts
+{
+public:
+    // The names under which the loaded music font answers.
+    static const juce::StringArray& MusicFontNames();
+
+    // The folders searched for "Bravura.otf", in order: Fonts/ beside the
+    // executable, the user's font folder, then the system's.
+    static juce::Array<juce::File> DefaultSearchFolders();
+
+    // Finds the music font in the folders and loads it; false when no usable
+    // file was found, in which case MusicFontProblem() says what was tried.
+    static bool RegisterMusicFont (const juce::Array<juce::File>& folders);
+
+    // Whether a music font has been loaded.
+    static bool HasMusicFont();
+
+    // The file the music font was loaded from (none when missing).
+    static juce::File MusicFontFile();
+
+    // One line describing why no music font is loaded; empty when one is.
+    static juce::String MusicFontProblem();
+
+    // The typeface to draw a font with, after all name mapping.
+    static juce::Typeface::Ptr FindTypeface (const juce::Font& font);
+
+    // The installed family that stands in for a typeface name.
+    static juce::String MapTypefaceName (const juce::String& name);
+
+    // Every typeface name the program may choose from: the installed families,
+    // the two text-font names and, when loaded, the music-font names; sorted.
+    static juce::StringArray GetTypefaceNames();
+
+    // Forgets the loaded music font (tests, and the end of the run).
+    static void Reset();
+
+private:
+    static bool IsInstalledFamily (const juce::String& name);
+};

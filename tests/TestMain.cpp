@@ -1,0 +1,23 @@
+// The test program's entry: every test runs with a temporary home folder and
+// the framework's message manager, and never needs a sound card or a window.
+
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Runs the tests named on the command line.
+int main (int argc, char** argv)
+{
+    testing::InitGoogleTest (&argc, argv);
+    TestEnvironment::SetUpHome();
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI framework;
+        result = RUN_ALL_TESTS();
+    }
+
+    TestEnvironment::TearDownHome();
+    return result;
+}

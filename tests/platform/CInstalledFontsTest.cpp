@@ -1,0 +1,121 @@
+#include "platform/CFontLookAndFeel.h"
+#include "platform/CInstalledFonts.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // Installs the font look and feel for one test and forgets the fonts after it.
+    class InstalledFontsTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            CInstalledFonts::Reset();
+            juce::LookAndFeel::setDefaultLookAndFeel (&m_lookAndFeel);
+        }
+
+        void TearDown() override
+        {
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+            CInstalledFonts::Reset();
+        }
+
+        CFontLookAndFeel m_lookAndFeel;
+    };
+
+    // Counts the pixels a glyph drawn in the named font leaves on a clear image.
+    int InkOf (const juce::String& fontName, juce::juce_wchar glyph)
+    {
+        juce::Image image (juce::Image::ARGB, 200, 240, true);
+        {
+            juce::Graphics g (image);
+            g.setColour (juce::Colours::black);
+            g.setFont (juce::Font (fontName, 120.0f, juce::Font::plain));
+            g.drawSingleLineText (juce::String::charToString (glyph), 60, 150);
+        }
+
+        int inked = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 64)
+                    ++inked;
+        return inked;
+    }
+
+    juce::String TypefaceOf (const juce::String& fontName)
+    {
+        return juce::Font (fontName, 12.0f, juce::Font::plain).getTypefacePtr()->getName();
+    }
+
+    constexpr juce::juce_wchar kGClef = 0xE050;
+}
+
+// Every music-font name draws the G clef from Bravura, and it leaves ink.
+TEST_F (InstalledFontsTest, MusicNamesDrawTheGClefWithBravura)
+{
+    ASSERT_TRUE (CInstalledFonts::RegisterMusicFont (CInstalledFonts::DefaultSearchFolders()))
+        << CInstalledFonts::MusicFontProblem();
+    EXPECT_TRUE (CInstalledFonts::MusicFontProblem().isEmpty());
+
+    for (const auto& name : CInstalledFonts::MusicFontNames())
+    {
+        SCOPED_TRACE (name.toStdString());
+        EXPECT_EQ (TypefaceOf (name), "Bravura");
+        EXPECT_GT (InkOf (name, kGClef), 300);
+    }
+
+    // The names are part of the list the program chooses fonts from.
+    const auto names = CInstalledFonts::GetTypefaceNames();
+    EXPECT_TRUE (names.contains ("CorvaneU"));
+    EXPECT_TRUE (names.contains ("Corvane DodoreD"));
+}
+
+// Stored text-font names map to their stand-ins; unknown names fall back to sans.
+TEST_F (InstalledFontsTest, TextNamesMapToInstalledFamilies)
+{
+    const struct
+    {
+        const char* asked;
+        const char* drawnWith;
+    } cases[] = {
+        { "Arial", "Liberation Sans" },
+        { "Times New Roman", "Liberation Serif" },
+        { "Liberation Serif", "Liberation Serif" },
+        { "No Such Typeface 123", "Liberation Sans" },
+        // Without a loaded music font its names are unknown names too.
+        { "CorvaneU", "Liberation Sans" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.asked);
+        EXPECT_EQ (TypefaceOf (c.asked), c.drawnWith);
+    }
+
+    // The stored names stay choosable so that scores keep them when saved.
+    const auto names = CInstalledFonts::GetTypefaceNames();
+    EXPECT_TRUE (names.contains ("Arial"));
+    EXPECT_TRUE (names.contains ("Times New Roman"));
+    EXPECT_FALSE (names.contains ("CorvaneU"));
+}
+
+// A missing or damaged music font is reported, not taken for a font.
+TEST_F (InstalledFontsTest, MissingOrDamagedMusicFontIsReported)
+{
+    const auto empty = TestEnvironment::MakeTempFolder ("no-fonts");
+    EXPECT_FALSE (CInstalledFonts::RegisterMusicFont ({ empty }));
+    EXPECT_FALSE (CInstalledFonts::HasMusicFont());
+    EXPECT_TRUE (CInstalledFonts::MusicFontProblem().contains (empty.getFullPathName()));
+
+    const auto damaged = TestEnvironment::MakeTempFolder ("bad-fonts");
+    ASSERT_TRUE (damaged.getChildFile ("Bravura.otf").replaceWithText ("not a font at all"));
+    EXPECT_FALSE (CInstalledFonts::RegisterMusicFont ({ damaged }));
+    EXPECT_FALSE (CInstalledFonts::HasMusicFont());
+    EXPECT_TRUE (CInstalledFonts::MusicFontProblem().contains ("unreadable"));
+
+    // Loading after a failure works, and the names then reach the music font.
+    ASSERT_TRUE (CInstalledFonts::RegisterMusicFont (CInstalledFonts::DefaultSearchFolders()));
+    EXPECT_EQ (TypefaceOf ("CorvaneU"), "Bravura");
+}

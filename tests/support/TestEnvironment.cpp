@@ -1,0 +1,51 @@
+#include "support/TestEnvironment.h"
+
+namespace
+{
+    juce::File gTestHome;
+}
+
+namespace TestEnvironment
+{
+    // Sets $HOME to a new temporary folder; called once by the test main.
+    void SetUpHome()
+    {
+        char pattern[] = "/tmp/staverly-test-home-XXXXXX";
+        const char* made = mkdtemp (pattern);
+        jassert (made != nullptr);
+        gTestHome = juce::File (juce::String (made));
+
+        setenv ("HOME", made, 1);
+        unsetenv ("XDG_CONFIG_HOME");
+        unsetenv ("XDG_DATA_HOME");
+        unsetenv ("XDG_CACHE_HOME");
+        unsetenv ("XDG_DOCUMENTS_DIR");
+    }
+
+    // Removes the temporary home; called once by the test main at the end.
+    void TearDownHome()
+    {
+        if (gTestHome != juce::File())
+            gTestHome.deleteRecursively();
+    }
+
+    // Gives the temporary home folder.
+    juce::File HomeFolder()
+    {
+        return gTestHome;
+    }
+
+    // Gives tests/<topic>_data in the source tree.
+    juce::File DataFolder (const juce::String& topic)
+    {
+        return juce::File (STAVERLY_TEST_DATA_DIR).getChildFile (topic + "_data");
+    }
+
+    // Creates a new empty folder under the temporary home.
+    juce::File MakeTempFolder (const juce::String& prefix)
+    {
+        auto folder = gTestHome.getNonexistentChildFile (prefix, {}, false);
+        folder.createDirectory();
+        return folder;
+    }
+}

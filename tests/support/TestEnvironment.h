@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// What every test process runs in: a fresh temporary home folder (so that
+// preferences, data folders and user files never touch the real ones) and
+// the framework started for GUI work without a window.
+namespace TestEnvironment
+{
+    // Points $HOME at a new temporary folder (the test main, once at start).
+    void SetUpHome();
+
+    // Removes the temporary home (the test main, once at the end).
+    void TearDownHome();
+
+    // The temporary folder that $HOME points at for this process.
+    juce::File HomeFolder();
+
+    // The folder of fixtures for a test topic: tests/<topic>_data.
+    juce::File DataFolder (const juce::String& topic);
+
+    // A new empty folder under the temporary home, removed with the home.
+    juce::File MakeTempFolder (const juce::String& prefix);
+}
