@@ -1,5 +1,7 @@
 #include "platform/CInstalledFonts.h"
 
+#include "platform/CScaledTypeface.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -21,6 +23,11 @@ namespace
 
     const char* const kDefaultSansFamily = "Liberation Sans";
 
+    // The em the engraving expects per unit of framework font height: a music
+    // font selected at three staff spaces is taken 1.3 times by the framework,
+    // and its em is the four-space height of a five-line staff.
+    constexpr float MUSIC_EM_PER_HEIGHT = 4.0f / 3.9f;
+
     struct TFontState
     {
         juce::CriticalSection lock;
@@ -31,23 +38,33 @@ namespace
         bool familiesRead = false;
     };
 
-    // Whether FreeType can open the bytes as a font face. The framework's own
-    // loader does not survive bytes that are not a font, so they are checked here.
-    bool IsFontFace (const juce::MemoryBlock& data)
+    // The em of a font face as a share of the framework's font height; 0 when
+    // FreeType cannot open the bytes as a font. The framework's own loader does
+    // not survive bytes that are not a font, so they are checked here first.
+    float EmPerHeight (const juce::MemoryBlock& data)
     {
         FT_Library library = nullptr;
 
         if (FT_Init_FreeType (&library) != 0)
-            return false;
+            return 0.0f;
 
+        float emPerHeight = 0.0f;
         FT_Face face = nullptr;
-        const bool ok = FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()),
-                                            static_cast<FT_Long> (data.getSize()), 0, &face) == 0;
-        if (ok)
+
+        if (FT_New_Memory_Face (library, static_cast<const FT_Byte*> (data.getData()),
+                                static_cast<FT_Long> (data.getSize()), 0, &face) == 0)
+        {
+            // The framework's font height is the face's ascender-to-descender span.
+            const auto span = static_cast<float> (face->ascender - face->descender);
+
+            if (span > 0.0f && face->units_per_EM > 0)
+                emPerHeight = static_cast<float> (face->units_per_EM) / span;
+
             FT_Done_Face (face);
+        }
 
         FT_Done_FreeType (library);
-        return ok;
+        return emPerHeight;
     }
 
     TFontState& State()
@@ -115,13 +132,15 @@ bool CInstalledFonts::RegisterMusicFont (const juce::Array<juce::File>& folders)
 
             juce::MemoryBlock data;
 
-            if (file.loadFileAsData (data) && IsFontFace (data))
+            const float emPerHeight = file.loadFileAsData (data) ? EmPerHeight (data) : 0.0f;
+
+            if (emPerHeight > 0.0f)
             {
                 auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 
                 if (typeface != nullptr && typeface->getName().isNotEmpty())
                 {
-                    state.musicTypeface = typeface;
+                    state.musicTypeface = new CScaledTypeface (typeface, MUSIC_EM_PER_HEIGHT / emPerHeight);
                     state.musicFile = file;
                     state.problem.clear();
                     return true;

@@ -72,6 +72,28 @@ TEST_F (InstalledFontsTest, MusicNamesDrawTheGClefWithBravura)
     EXPECT_TRUE (names.contains ("Corvane DodoreD"));
 }
 
+// Selected at three staff spaces, the music font draws the five-line staff
+// glyph four spaces tall, as the engraving's glyph placement assumes.
+TEST_F (InstalledFontsTest, MusicFontEmIsFourSpacesAtThreeSpacesHeight)
+{
+    ASSERT_TRUE (CInstalledFonts::RegisterMusicFont (CInstalledFonts::DefaultSearchFolders()));
+
+    for (const float space : { 8.0f, 10.0f, 25.0f })
+    {
+        SCOPED_TRACE (space);
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (juce::Font ("CorvaneU", 3.0f * space * 1.3f, juce::Font::plain),
+                              juce::String::charToString (0xE014), 0.0f, 0.0f);
+        juce::Path outline;
+        glyphs.createPath (outline);
+        const auto bounds = outline.getBounds();
+
+        // Four spaces between the outer lines, plus one line's thickness.
+        EXPECT_NEAR (bounds.getHeight(), 4.13f * space, 0.1f * space);
+        EXPECT_NEAR (bounds.getBottom(), 0.0f, 0.1f * space);
+    }
+}
+
 // Stored text-font names map to their stand-ins; unknown names fall back to sans.
 TEST_F (InstalledFontsTest, TextNamesMapToInstalledFamilies)
 {
