@@ -83,13 +83,19 @@ namespace
         return static_cast<int> (std::clamp (v, -2147483648.0, 2147483647.0));
     }
 
-    // Finds the first listed name whose first occurrence ends the text or a word.
+    // Finds the first listed name whose first occurrence ends the text or is
+    // followed by a space or a digit ("Bb", "Bb Clarinet", "Bb7"); a letter
+    // after it ("Abm", "F#maj7") means it is not a chord root.
     int FindToken (const juce::String& text, const char* const* tokens, int count)
     {
         for (int i = 0; i < count; ++i)
         {
             const int pos = text.indexOf (tokens[i]);
-            if (pos >= 0 && (pos + 2 == text.length() || text[pos + 2] == ' '))
+            if (pos < 0)
+                continue;
+
+            const auto next = text[pos + 2];
+            if (next == 0 || next == ' ' || (next >= '0' && next <= '9'))
                 return pos;
         }
         return -1;

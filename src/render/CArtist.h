@@ -268,7 +268,8 @@ protected:
 };
 
 // Whether a text holds a chord-root name with "b" or "#" that
-// DrawTextWithAccidental draws with a music accidental.
+// DrawTextWithAccidental draws with a music accidental: "Cb" ... "B#" ending
+// the text or followed by a space or a digit.
 bool HasAccidentalToken (const juce::String& text);
 
 // A translucent steel-blue layout marker of one of the kinds 0-8 (screen only).
