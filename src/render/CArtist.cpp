@@ -141,10 +141,7 @@ namespace
 }
 
 // Starts with no context, an empty font stack and font id 0.
-CArtist::CArtist()
-{
-    m_font = MakeArtistFont (0, 0.0f, 0);
-}
+CArtist::CArtist() = default;
 
 // Frees the font stack.
 CArtist::~CArtist() = default;
@@ -159,7 +156,7 @@ void CArtist::ResetState()
     m_fontId = 0;
     m_fontHeight = 0.0f;
     m_fontStyle = 0;
-    m_font = MakeArtistFont (0, 0.0f, 0);
+    m_font.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +251,9 @@ void CArtist::DrawImage (const juce::Image& image, int dx, int dy, int dw, int d
 // The font the context draws with, or the artist's own without a context.
 juce::Font CArtist::CurrentFont() const
 {
-    return m_pGraphics != nullptr ? m_pGraphics->getCurrentFont() : m_font;
+    if (m_pGraphics != nullptr)
+        return m_pGraphics->getCurrentFont();
+    return m_font.has_value() ? *m_font : MakeArtistFont (m_fontId, m_fontHeight, m_fontStyle);
 }
 
 // Selects a font by id, height in points and style; the rotation is the printer's.
@@ -266,7 +265,7 @@ void CArtist::SetFont (int fontId, float height, int style, int)
     m_fontStyle = static_cast<std::int16_t> (style);
 
     if (m_pGraphics != nullptr)
-        m_pGraphics->setFont (m_font);
+        m_pGraphics->setFont (*m_font);
 }
 
 // Selects a saved font state.

@@ -8,6 +8,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Units used throughout the artist:
@@ -264,7 +265,9 @@ protected:
     std::int16_t m_fontId = 0;
     float m_fontHeight = 0.0f;
     std::int16_t m_fontStyle = 0;
-    juce::Font m_font;
+    // The font last selected (empty until then: no font is made while the
+    // statics are built, before the framework runs).
+    std::optional<juce::Font> m_font;
 };
 
 // Whether a text holds a chord-root name with "b" or "#" that
