@@ -278,6 +278,34 @@ TEST_F (CArtistImageTest, FitTextWidth)
     EXPECT_EQ (m_artist.GetStringWidth ("fitting"), natural);
 }
 
+// Strokes whose dash, dot or thickness is zero or less would never reach the
+// end of their path; they draw nothing and return.
+TEST_F (CArtistImageTest, DegenerateStrokesReturn)
+{
+    Begin (100, 100, false);
+    juce::Path path;
+    path.startNewSubPath (10.0f, 10.0f);
+    path.lineTo (90.0f, 90.0f);
+
+    m_artist.StrokePath (path, 2, 0.0f, 0, 0);
+    m_artist.StrokePath (path, 2, -1.0f, 0, 0);
+    m_artist.StrokePath (path, 1, 2.0f, -4, -4);
+    m_artist.DrawDashedLine (10.0f, 10.0f, 90.0f, 90.0f, 0.0f);
+    TCurve curve { 10, 50, 30, 20, 70, 20, 90, 50 };
+    m_artist.DrawCurve (curve, 0.0f, 0.0f, 2);
+    End();
+
+    EXPECT_EQ (CountInk (m_image), 0);
+
+    // The usual strokes do draw.
+    Begin (100, 100, false);
+    m_artist.StrokePath (path, 2, 2.0f, 0, 0);
+    m_artist.StrokePath (path, 1, 2.0f, 0, 0);
+    m_artist.DrawDashedLine (10.0f, 90.0f, 90.0f, 10.0f, 1.0f);
+    End();
+    EXPECT_GT (CountInk (m_image), 50);
+}
+
 // Writes a sheet of glyphs and primitives to artist-samples.png beside the test program.
 TEST_F (CArtistImageTest, WritesSampleSheet)
 {

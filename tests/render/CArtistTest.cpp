@@ -126,6 +126,17 @@ TEST_F (CArtistTest, FontMapEntryWithAMissingFontIsDisabled)
     ExpectArgs (At ("DrawCharAt", 1).at (0), { 10, 20, 0xE0A4 });
 }
 
+// A music font record of size 0 (a damaged setting) must not scale mapped glyphs to infinity.
+TEST_F (CArtistTest, FontMapWithoutAMusicSizeKeepsTheHeight)
+{
+    TFontMapEntry map[1] = { { static_cast<std::int16_t> (0xE050), BRAVURA, 20, 0xE051, 0, 0 } };
+    gFontMap = map;
+    gMusicFont.m_size = 0;
+
+    m_artist.DrawGlyph (0.0f, 0.0f, 0xE050);
+    ExpectArgs (At ("SetFont", 1).at (0), { BRAVURA, 20, 0, 0 });   // 20 x 18 / 18, the current height standing in
+}
+
 // ---------------------------------------------------------------------------
 // Font selection
 
