@@ -415,6 +415,7 @@ TEST_F (CArtistImageTest, WritesSampleSheet)
     a.SetFont (gFallbackFont.m_id, 18.0f, 2, 0);
     a.DrawRotatedText ("rotated", 440.0f, 500.0f, 30);
     a.DrawNumberCentred (560.0f, 530.0f, -120);
+    gArtist = &a;   // markers draw through gArtist
     for (int kind = 0; kind < 9; ++kind)
         DrawLayoutMarker (60.0f + 90.0f * (float) kind, 590.0f, 3.0f, kind, 1.5f);
     End();
