@@ -178,7 +178,15 @@ TEST_F (CArtistImageTest, TextWithFlatDrawsLettersAndRaisedFlat)
     }
 
     EXPECT_GT (CountInk (flatOnly), 40) << "the flat comes from the music font";
-    EXPECT_LT (InkBounds (flatOnly).getBottom(), BASELINE) << "raised above the baseline";
+    juce::Image flatOnBaseline (juce::Image::ARGB, 400, 200, true);
+    {
+        juce::Graphics f (flatOnBaseline);
+        f.setColour (juce::Colours::black);
+        f.setFont (musicFont);
+        f.drawSingleLineText (flat, X + widthB + GAP, BASELINE);
+    }
+    EXPECT_NEAR (InkBounds (flatOnBaseline).getBottom() - InkBounds (flatOnly).getBottom(), RISE, 1)
+        << "raised above the baseline";
     EXPECT_GT (InkBounds (flatOnly).getX(), X + widthB);
 
     int differing = 0;
@@ -314,10 +322,9 @@ TEST_F (CArtistImageTest, WritesSampleSheet)
     auto& a = m_artist;
     const float sp = 10.0f;
 
-    // Bravura's ascent and descent are 2 em each, so the framework draws its em
-    // at a quarter of the font height; 124 points (height 161) makes one em the
-    // four spaces of a staff with 10-unit spacing.
-    const float musicPoints = 124.0f;
+    // The music font is selected at three staff spaces; its em is then the
+    // four spaces of the staff.
+    const float musicPoints = 3.0f * sp;
 
     // A staff with a brace, clefs, notes, rests, bar lines, ledger lines and stems.
     a.DrawStaffLines (40.0f, 60.0f, 820.0f, sp, 0x07C0, 1.0f);
