@@ -164,7 +164,8 @@ struct CScoreItem
     static float UnscaleForView (float value, int zoom, bool printing);
     // Scale (n / 16) truncated: n is in sixteenths of an item unit.
     int ScaleSixteenths (int sixteenths) const;
-    // The number of sixteenths that ScaleSixteenths maps to at most the value.
+    // The number of sixteenths that ScaleSixteenths maps to the value: walked up
+    // from the unscaled value while it maps below, then down while it maps above.
     int UnscaleSixteenths (int value) const;
     // Scale (n) / 16 as a floating value.
     float ScaleToSixteenths (int sixteenths) const;
