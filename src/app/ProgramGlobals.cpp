@@ -1,9 +1,11 @@
 #include "app/ProgramGlobals.h"
 
+#include "model/items/CRawMemory.h"
 #include "prefs/PrefsColors.h"
 
 // Resets the globals of every module that defines some.
 void ResetProgramGlobals()
 {
     ResetPrefsColors();
+    CRawMemory::Reset();
 }
