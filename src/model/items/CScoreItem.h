@@ -234,6 +234,14 @@ struct CScoreItem
 
     // The byte at a record position (counting the class slot), 0 past the record.
     std::uint8_t GetRecordByte (int position) const;
+    // The little-endian int16 at a record position, 0 when it is not inside the record.
+    std::int16_t GetRecordInt16 (int position) const;
+    // Stores a byte or an int16 at a record position; nothing outside the record.
+    void SetRecordByte (int position, int value);
+    void SetRecordInt16 (int position, int value);
+    // The zero-terminated UTF-8 text at a record position; a text without a
+    // terminator ends with the record, a character cut there is dropped.
+    juce::String GetRecordText (int position) const;
     // The record's bytes.
     const std::uint8_t* GetBytes() const { return reinterpret_cast<const std::uint8_t*> (this); }
     std::uint8_t* GetBytes() { return reinterpret_cast<std::uint8_t*> (this); }

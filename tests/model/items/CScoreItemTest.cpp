@@ -121,3 +121,32 @@ TEST_F (CScoreItemTest, ViewScalingFollowsZoomAndPrinter)
     EXPECT_EQ (item.ScaleSixteenths (320), 10);
     EXPECT_EQ (item.UnscaleSixteenths (10), 320);   // the first count that reaches 10
 }
+
+// Field access by byte position stays inside the record: reads past it give
+// 0 or stop, writes past it do nothing, and a text without a terminator ends
+// with the record (a cut character dropped).
+TEST_F (CScoreItemTest, RecordFieldsAreReachedOnlyInsideTheRecord)
+{
+    std::array<std::uint8_t, 64> storage {};
+    storage.fill (0x55);
+    auto& item = *reinterpret_cast<CBarItem*> (storage.data());
+    item.Init (ENDING_OBJ, 56);
+
+    item.SetRecordInt16 (26, 2);
+    EXPECT_EQ (item.GetRecordInt16 (26), 2);
+    EXPECT_EQ (storage[26], 2);
+    EXPECT_EQ (storage[27], 0);
+    item.SetRecordInt16 (55, 7);          // would write byte 56
+    EXPECT_EQ (storage[56], 0x55);
+    EXPECT_EQ (item.GetRecordInt16 (55), 0);
+    item.SetRecordByte (8, 0);            // the header stays
+    EXPECT_EQ (item.m_length, 56);
+
+    std::memcpy (storage.data() + 50, "Fine", 5);
+    EXPECT_EQ (item.GetRecordText (50), "Fine");
+    std::memcpy (storage.data() + 50, "abcd\xC3\xA9", 6);   // runs to the end, no terminator
+    EXPECT_EQ (item.GetRecordText (50), juce::String::fromUTF8 ("abcd\xC3\xA9"));
+    std::memcpy (storage.data() + 51, "abcd\xC3\xA9", 6);   // the last character is cut by the record end
+    EXPECT_EQ (item.GetRecordText (51), "abcd");
+    EXPECT_EQ (item.GetRecordText (60), "");
+}
