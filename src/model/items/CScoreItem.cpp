@@ -11,11 +11,7 @@
 // ---------------------------------------------------------------------------
 // Dispatchers: every one looks the type code up in the class table.
 
-#define STAVERLY_DEFINE_SCORE_DISPATCHER(Ret, Name, Params, Args, Qual) \
-    Ret CScoreItem::Name Params Qual                                       \
-    {                                                                      \
-        return GetItemOps (m_type).Name (STAVERLY_PREPEND (*this, Args));  \
-    }
+#define STAVERLY_DEFINE_SCORE_DISPATCHER(...) STAVERLY_DEFINE_ITEM_DISPATCHER (CScoreItem, __VA_ARGS__)
 // Each dispatcher routes the operation to the class of the record's type code.
 STAVERLY_SCORE_ITEM_OPS (STAVERLY_DEFINE_SCORE_DISPATCHER)
 #undef STAVERLY_DEFINE_SCORE_DISPATCHER
