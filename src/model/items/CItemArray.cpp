@@ -127,6 +127,8 @@ CBarItem* CItemArray::OpenGap (std::int64_t offset, int size, const CBarItem* so
     if (sourceBytes != nullptr && GetData() != nullptr
         && sourceBytes >= GetData() && sourceBytes < GetData() + GetSize())
     {
+        if (sourceBytes + size > GetData() + GetSize())
+            return nullptr;   // a damaged record of this buffer
         saved.assign (sourceBytes, sourceBytes + size);
         sourceBytes = saved.data();
     }
