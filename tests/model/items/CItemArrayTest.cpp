@@ -342,6 +342,19 @@ TEST_F (CItemArrayTest, DamagedRecordsAreNeverWalkedPast)
     }
 }
 
+// A damaged record of the buffer is never copied, even when handed in directly.
+TEST_F (CItemArrayTest, DamagedRecordOfTheBufferIsNotCopiedIntoIt)
+{
+    auto bytes = Bytes ({ { NOTE_OBJ, 44, 0 }, { NOTE_OBJ, 44, 960 } });
+    bytes.resize (70);   // the second record claims 44 bytes but 26 are left
+    CItemArray array;
+    Fill (array, bytes);
+    const auto* damaged = reinterpret_cast<const CBarItem*> (array.GetData() + 44);
+    EXPECT_EQ (array.AppendItem (*damaged), nullptr);
+    EXPECT_EQ (array.InsertItemByClock (*damaged), nullptr);
+    EXPECT_EQ (array.GetSize(), 70);
+}
+
 // Bytes behind the end item are cut; a sound buffer without one is closed.
 TEST_F (CItemArrayTest, CutDamagedClosesTheBuffer)
 {
