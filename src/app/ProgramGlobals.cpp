@@ -1,13 +1,17 @@
 #include "app/ProgramGlobals.h"
 
+#include "model/items/CRawMemory.h"
+#include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
-#include "render/TError.h"
+#include "tasks/core/TError.h"
 
-// Calls the reset of each module that owns globals.
+// Calls the reset of each module that owns program-wide globals.
 void ResetProgramGlobals()
 {
+    ResetPrefsColors();
+    CRawMemory::Reset();
     ResetFontTable();
     BuildPalette();
     ResetArtistGlobals();

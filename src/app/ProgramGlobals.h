@@ -1,5 +1,6 @@
 #pragma once
 
-// Brings every program-wide global back to its start value; tests call it in
-// their fixtures so that no test sees another's state.
+// Brings every program-wide global back to its start value: one call per
+// module that defines globals. Tests call it in their fixtures so that no test
+// sees another's state.
 void ResetProgramGlobals();

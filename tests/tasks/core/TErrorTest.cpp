@@ -1,5 +1,5 @@
 #include "app/ProgramGlobals.h"
-#include "render/TError.h"
+#include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
 

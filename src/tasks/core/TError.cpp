@@ -1,12 +1,12 @@
-#include "render/TError.h"
+#include "tasks/core/TError.h"
 
 int gErrorCode = 0;
 
 // Reports running out of memory the way every caller expects it.
 void ThrowMemoryError()
 {
-    gErrorCode = 2;
-    throw TError { 2 };
+    gErrorCode = ERROR_OUT_OF_MEMORY;
+    throw TError { ERROR_OUT_OF_MEMORY };
 }
 
 // Clears the stored error code.
