@@ -1,0 +1,107 @@
+#include "files/XmlListAttributes.h"
+
+namespace
+{
+    // Joins the values as decimal texts with single commas.
+    template <typename T>
+    juce::String JoinValues (const T* values, int count)
+    {
+        juce::String text;
+        for (int i = 0; i < count; ++i)
+        {
+            if (i > 0)
+                text << ",";
+            text << static_cast<int> (values[i]);
+        }
+        return text;
+    }
+
+    // Reads the leading decimal number of each comma-separated field into at
+    // most count slots, after clearing all of them.
+    template <typename T>
+    void SplitValues (const juce::String& attributeText, T* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            values[i] = 0;
+
+        juce::String text = attributeText;
+        for (int i = 0; i < count && text.isNotEmpty(); ++i)
+        {
+            const int comma = text.indexOfChar (',');
+            const juce::String field = comma < 0 ? text : text.substring (0, comma);
+            values[i] = static_cast<T> (field.getIntValue());
+            text = comma < 0 ? juce::String() : text.substring (comma + 1);
+        }
+    }
+}
+
+// Stores int32 values as one list attribute.
+void SetIntListAttribute (juce::XmlElement& element, const juce::String& name,
+                          const std::int32_t* values, int count)
+{
+    const juce::String text = JoinValues (values, count);
+    if (text.isNotEmpty())
+        element.setAttribute (name, text);
+}
+
+// Stores int16 values as one list attribute.
+void SetShortListAttribute (juce::XmlElement& element, const juce::String& name,
+                            const std::int16_t* values, int count)
+{
+    const juce::String text = JoinValues (values, count);
+    if (text.isNotEmpty())
+        element.setAttribute (name, text);
+}
+
+// Stores bytes as one list attribute of unsigned numbers.
+void SetByteListAttribute (juce::XmlElement& element, const juce::String& name,
+                           const std::uint8_t* values, int count)
+{
+    const juce::String text = JoinValues (values, count);
+    if (text.isNotEmpty())
+        element.setAttribute (name, text);
+}
+
+// Stores eight flags as a list of 0 and 1.
+void SetBoolListAttribute (juce::XmlElement& element, const juce::String& name,
+                           const bool values[BOOL_LIST_COUNT])
+{
+    std::int32_t numbers[BOOL_LIST_COUNT];
+    for (int i = 0; i < BOOL_LIST_COUNT; ++i)
+        numbers[i] = values[i] ? 1 : 0;
+    element.setAttribute (name, JoinValues (numbers, BOOL_LIST_COUNT));
+}
+
+// Reads int32 values, trying "Values" for an empty "values".
+void GetIntListAttribute (const juce::XmlElement& element, const juce::String& name,
+                          std::int32_t* values, int count)
+{
+    juce::String text = element.getStringAttribute (name);
+    if (text.isEmpty() && name == "values")
+        text = element.getStringAttribute ("Values");
+    SplitValues (text, values, count);
+}
+
+// Reads int16 values, each cut to 16 bits.
+void GetShortListAttribute (const juce::XmlElement& element, const juce::String& name,
+                            std::int16_t* values, int count)
+{
+    SplitValues (element.getStringAttribute (name), values, count);
+}
+
+// Reads bytes, each cut to 8 bits.
+void GetByteListAttribute (const juce::XmlElement& element, const juce::String& name,
+                           std::uint8_t* values, int count)
+{
+    SplitValues (element.getStringAttribute (name), values, count);
+}
+
+// Reads eight flags.
+void GetBoolListAttribute (const juce::XmlElement& element, const juce::String& name,
+                           bool values[BOOL_LIST_COUNT])
+{
+    std::int32_t numbers[BOOL_LIST_COUNT];
+    SplitValues (element.getStringAttribute (name), numbers, BOOL_LIST_COUNT);
+    for (int i = 0; i < BOOL_LIST_COUNT; ++i)
+        values[i] = numbers[i] != 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+
+// Small fixed arrays stored as one XML attribute: decimal numbers joined by
+// single commas ("0,-1,255,0"). The readers clear the array first, read the
+// leading decimal number of each field ("7,,9" gives 7, 0, 9), cut it to the
+// element's width, and stop at count values; missing values stay 0.
+
+constexpr int BOOL_LIST_COUNT = 8;
+
+// Writes the first count int32 values; a count of 0 sets nothing.
+void SetIntListAttribute (juce::XmlElement& element, const juce::String& name,
+                          const std::int32_t* values, int count);
+
+// Writes the first count int16 values; a count of 0 sets nothing.
+void SetShortListAttribute (juce::XmlElement& element, const juce::String& name,
+                            const std::int16_t* values, int count);
+
+// Writes the first count bytes as unsigned numbers; a count of 0 sets nothing.
+void SetByteListAttribute (juce::XmlElement& element, const juce::String& name,
+                           const std::uint8_t* values, int count);
+
+// Writes eight flags as 0 or 1.
+void SetBoolListAttribute (juce::XmlElement& element, const juce::String& name,
+                           const bool values[BOOL_LIST_COUNT]);
+
+// Reads count int32 values; an empty "values" attribute falls back to "Values".
+void GetIntListAttribute (const juce::XmlElement& element, const juce::String& name,
+                          std::int32_t* values, int count);
+
+// Reads count int16 values.
+void GetShortListAttribute (const juce::XmlElement& element, const juce::String& name,
+                            std::int16_t* values, int count);
+
+// Reads count bytes.
+void GetByteListAttribute (const juce::XmlElement& element, const juce::String& name,
+                           std::uint8_t* values, int count);
+
+// Reads eight flags; a field is set when its number is not 0.
+void GetBoolListAttribute (const juce::XmlElement& element, const juce::String& name,
+                           bool values[BOOL_LIST_COUNT]);
