@@ -1,0 +1,9 @@
+#include "app/ProgramGlobals.h"
+
+#include "prefs/PrefsColors.h"
+
+// Resets the globals of every module that defines some.
+void ResetProgramGlobals()
+{
+    ResetPrefsColors();
+}

@@ -1,0 +1,423 @@
+#include "model/items/CBarItem.h"
+
+#include "model/items/CXmlAttr.h"
+#include "model/items/ItemFactory.h"
+#include "model/items/ItemOps.h"
+#include "prefs/PrefsColors.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---------------------------------------------------------------------------
+// Dispatchers of the bar-item operations.
+
+#define STAVERLY_DEFINE_BAR_DISPATCHER(Ret, Name, Params, Args, Qual)     \
+    Ret CBarItem::Name Params Qual                                         \
+    {                                                                      \
+        return GetItemOps (m_type).Name (STAVERLY_PREPEND (*this, Args));  \
+    }
+// Each dispatcher routes the operation to the class of the record's type code.
+STAVERLY_BAR_ITEM_OPS (STAVERLY_DEFINE_BAR_DISPATCHER)
+#undef STAVERLY_DEFINE_BAR_DISPATCHER
+
+// ---------------------------------------------------------------------------
+// Plain members.
+
+// Makes an end-of-bar item: type 255, length 20, every other field 0.
+CBarItem::CBarItem() noexcept
+    : m_staffByte (0), m_flags (0), m_clock (0), m_slot (0), m_color (0), m_offsetClock (0)
+{
+    m_type = EOB_OBJ;
+    m_length = BAR_ITEM_HEADER_SIZE;
+}
+
+// Not deleted, and staff and voice match the filter (-1 matches any).
+bool CBarItem::PassesFilter (TItemSV filter) const
+{
+    if (IsDeleted())
+        return false;
+    return (filter.staff == -1 || filter.staff == GetStaff())
+        && (filter.voice == -1 || filter.voice == GetVoice());
+}
+
+// Stores the part-alteration id (0-15) in bits 4-7 of the staff byte.
+void CBarItem::SetAlterId (int alterId)
+{
+    m_staffByte = static_cast<std::uint8_t> ((m_staffByte & 0x0F) | ((alterId & 0x0F) << BAR_ITEM_ALTER_SHIFT));
+}
+
+// Sets or clears the hidden bit.
+void CBarItem::SetHidden (bool hidden)
+{
+    m_flags = static_cast<std::uint8_t> (hidden ? (m_flags | BAR_ITEM_HIDDEN) : (m_flags & ~BAR_ITEM_HIDDEN));
+}
+
+// Sets or clears the marked bit.
+void CBarItem::SetMarked (bool marked)
+{
+    m_flags = static_cast<std::uint8_t> (marked ? (m_flags | BAR_ITEM_MARKED) : (m_flags & ~BAR_ITEM_MARKED));
+}
+
+// Sets or clears the needs-update bit.
+void CBarItem::SetNeedsUpdate (bool needsUpdate)
+{
+    m_staffByte = static_cast<std::uint8_t> (needsUpdate ? (m_staffByte | BAR_ITEM_NEEDS_UPDATE)
+                                                         : (m_staffByte & ~BAR_ITEM_NEEDS_UPDATE));
+}
+
+// ---------------------------------------------------------------------------
+// Bar-item answers to CScoreItem operations.
+
+// Selects the item.
+void CBarItem::Ops::Select (CBarItem& self) { self.SetSelected (true); }
+// Selects the item (parts are the classes' own).
+void CBarItem::Ops::SelectPart (CBarItem& self, int) { self.SetSelected (true); }
+// Deselects the whole item.
+void CBarItem::Ops::DeSelect (CBarItem& self) { self.DeSelectPart (WHOLE_ITEM_PART); }
+
+// Deselects the item and clears its marked bit.
+void CBarItem::Ops::DeSelectPart (CBarItem& self, int)
+{
+    self.SetSelected (false);
+    self.SetMarked (false);
+}
+
+// Sets or clears the selected bit.
+void CBarItem::Ops::SetSelected (CBarItem& self, bool selected)
+{
+    self.m_flags = static_cast<std::uint8_t> (selected ? (self.m_flags | BAR_ITEM_SELECTED)
+                                                       : (self.m_flags & ~BAR_ITEM_SELECTED));
+}
+
+// The selected bit.
+bool CBarItem::Ops::IsSelected (const CBarItem& self) { return (self.m_flags & BAR_ITEM_SELECTED) != 0; }
+// Stores the clock, 0 when negative.
+void CBarItem::Ops::SetClock (CBarItem& self, int clock) { self.m_clock = static_cast<std::int16_t> (std::max (clock, 0)); }
+// The deleted bit.
+bool CBarItem::Ops::IsDeleted (const CBarItem& self) { return (self.m_flags & BAR_ITEM_DELETED) != 0; }
+
+// The bounds overlap the rectangle, both with positive size (no normalising).
+bool CBarItem::Ops::HitsRect (const CBarItem& self, const juce::Rectangle<int>& rect)
+{
+    return self.OverlapsRect (rect);
+}
+
+// The clock.
+int CBarItem::Ops::GetClock (const CBarItem& self) { return self.m_clock; }
+// The slot.
+int CBarItem::Ops::GetSlot (const CBarItem& self) { return self.m_slot; }
+// The clock plus the playback offset.
+int CBarItem::Ops::GetPlayClock (const CBarItem& self) { return self.m_clock + self.m_offsetClock; }
+
+// The palette colour: the colour byte minus 1, else the colour of the voice.
+int CBarItem::Ops::GetColor (const CBarItem& self)
+{
+    if (self.m_color != 0)
+        return self.m_color - 1;
+    return gVoiceColors[self.GetVoice() & 7];
+}
+
+// Stores the colour byte.
+void CBarItem::Ops::SetColor (CBarItem& self, int color) { self.m_color = static_cast<std::uint8_t> (color); }
+// The item's staff and voice.
+TItemSV CBarItem::Ops::GetItemSV (const CBarItem& self) { return { self.GetStaff(), self.GetVoice() }; }
+// Staff x 8 + voice.
+int CBarItem::Ops::GetSVCode (const CBarItem& self) { return self.GetStaff() * 8 + self.GetVoice(); }
+
+// Shown items of the kinds that collision avoidance moves: page texts,
+// hairpins, dynamics, symbols, tempo marks, texts, tuplets, guitar frames,
+// and expressions that print their text.
+bool CBarItem::Ops::IsCollisionAware (const CBarItem& self)
+{
+    switch (self.m_type)
+    {
+        case PAGETEXT_OBJ: case HAIRPIN_OBJ: case DYNAMIC_OBJ: case SYMBOL_OBJ: case TEMPO_OBJ:
+        case TEXT_OBJ: case TUPLET_OBJ: case GUITARFRAME_OBJ:
+            return self.IsVisible();
+        case EXPRESSION_OBJ:
+            return (self.GetRecordByte (33) & 0x02) != 0;
+        default:
+            return false;
+    }
+}
+
+// The mute bit.
+bool CBarItem::Ops::IsMuted (const CBarItem& self) { return (self.m_flags & BAR_ITEM_MUTE) != 0; }
+
+// Writes the header attributes, then the bar-item attributes in their order.
+void CBarItem::Ops::WriteXml (const CBarItem& self, juce::XmlElement& element)
+{
+    self.WriteHeaderXml (element);
+    CXmlAttr::SetIntIfNonZero (element, "voice", self.GetVoice());
+    CXmlAttr::SetIntIfNonZero (element, "staff", self.GetStaff());
+    if (self.IsHidden())
+        CXmlAttr::SetInt (element, "hidden", 1);
+    if (self.IsMuted())
+        CXmlAttr::SetInt (element, "mute", 1);
+    CXmlAttr::SetIntIfNonZero (element, "alterId", self.GetAlterId());
+    CXmlAttr::SetIntIfNonZero (element, "color", self.m_color);
+    CXmlAttr::SetInt (element, "clock", self.m_clock);
+    CXmlAttr::SetInt (element, "slot", self.m_slot);
+    CXmlAttr::SetIntIfNonZero (element, "offsetClock", self.m_offsetClock);
+}
+
+// Reads the header and bar-item attributes (missing ones give 0 or false),
+// then clears the marked bit, deselects and keeps the clock at least 0.
+void CBarItem::Ops::ReadXml (CBarItem& self, const juce::XmlElement& element)
+{
+    self.ReadHeaderXml (element);
+    self.SetVoice (CXmlAttr::GetInt (element, "voice", 0));
+    self.SetStaff (CXmlAttr::GetInt (element, "staff", 0));
+    self.SetHidden (CXmlAttr::GetBool (element, "hidden", false));
+    self.SetMute (CXmlAttr::GetBool (element, "mute", false));
+    self.SetAlterId (CXmlAttr::GetInt (element, "alterId", 0));
+    self.m_color = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "color", 0));
+    self.m_clock = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "clock", 0));
+    self.m_slot = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "slot", 0));
+    self.m_offsetClock = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "offsetClock", 0));
+
+    self.SetMarked (false);
+    self.SetSelected (false);
+    if (self.m_clock < 0)
+        self.m_clock = 0;
+}
+
+// Valid while not deleted.
+bool CBarItem::Ops::IsValid (const CBarItem& self) { return ! self.IsDeleted(); }
+
+// The value at the item's own scale percent, then as score items scale.
+// The staff's and page's own scaling joins here once staves are laid out.
+float CBarItem::Ops::Scale (const CBarItem& self, float value)
+{
+    if (self.m_scalePct != 0)
+        value = value * static_cast<float> (self.m_scalePct) / 100.0f;
+    return CScoreItem::Ops::Scale (self, value);
+}
+
+// ---------------------------------------------------------------------------
+// The base behaviour of the bar-item operations.
+
+// Initialises a new item in place: header flags cleared, voice, clock and
+// slot set, the default length of its type.
+void CBarItem::Ops::IBarItem (CBarItem& self, int voice, int clock, int slot)
+{
+    self.m_scalePct = 0;
+    self.m_staffByte = 0;
+    self.m_flags = 0;
+    self.SetVoice (voice);
+    self.SetClock (clock);
+    self.SetSlot (slot);
+    self.SetLength (GetItemLength (self));
+    self.m_color = 0;
+    self.m_offsetClock = 0;
+}
+
+// Makes no staff current until systems exist.
+void CBarItem::Ops::LinkStaff (CBarItem&) {}
+// Draws no marker until staves are drawn.
+void CBarItem::Ops::DrawBody (CBarItem&, bool) {}
+// Draws no parentheses until the artist exists.
+void CBarItem::Ops::DrawParens (CBarItem&, int, int, int, float, bool) {}
+// Marks the item deleted.
+void CBarItem::Ops::Delete (CBarItem& self) { self.MarkDeleted(); }
+// Sets the deleted bit.
+void CBarItem::Ops::MarkDeleted (CBarItem& self) { self.m_flags |= BAR_ITEM_DELETED; }
+
+// Whether the point lies in the bounds; the hit part is the item itself.
+bool CBarItem::Ops::PointInside (CBarItem& self, juce::Point<int> point)
+{
+    juce::Rectangle<int> bounds;
+    self.GetBounds (bounds);
+    return bounds.contains (point);
+}
+
+// Selects or deselects the item.
+void CBarItem::Ops::SetPartSelected (CBarItem& self, int, bool selected) { self.SetSelected (selected); }
+// The clock.
+int CBarItem::Ops::GetPartClock (const CBarItem& self, int) { return self.GetClock(); }
+// The clock.
+int CBarItem::Ops::GetPartEndClock (const CBarItem& self, int) { return self.GetClock(); }
+// Staff position 0.
+int CBarItem::Ops::GetPartStaffPos (const CBarItem&, int) { return 0; }
+// Staff position 0.
+int CBarItem::Ops::GetStaffPos (const CBarItem&) { return 0; }
+// The staff bits.
+int CBarItem::Ops::GetStaff (const CBarItem& self) { return (self.m_staffByte >> BAR_ITEM_STAFF_SHIFT) & 7; }
+// The staff bits.
+int CBarItem::Ops::GetStartStaff (const CBarItem& self) { return (self.m_staffByte >> BAR_ITEM_STAFF_SHIFT) & 7; }
+// The staff bits.
+int CBarItem::Ops::GetEndStaff (const CBarItem& self) { return (self.m_staffByte >> BAR_ITEM_STAFF_SHIFT) & 7; }
+// The staff bits.
+int CBarItem::Ops::GetPartStaff (const CBarItem& self, int) { return (self.m_staffByte >> BAR_ITEM_STAFF_SHIFT) & 7; }
+// The voice bits.
+int CBarItem::Ops::GetVoice (const CBarItem& self) { return self.m_flags >> BAR_ITEM_VOICE_SHIFT; }
+
+// Staff and voice equal the pair exactly.
+bool CBarItem::Ops::MatchesSV (const CBarItem& self, TItemSV sv)
+{
+    return self.GetStaff() == sv.staff && self.GetVoice() == sv.voice;
+}
+
+// Keeps no option flag.
+void CBarItem::Ops::SetOptionFlag (CBarItem&, bool) {}
+// No option flag.
+bool CBarItem::Ops::GetOptionFlag (const CBarItem&) { return false; }
+// No value.
+int CBarItem::Ops::GetValue (const CBarItem&) { return 0; }
+// No end offset.
+int CBarItem::Ops::GetEndVOffset (const CBarItem&) { return 0; }
+// No end point.
+bool CBarItem::Ops::HasEndPoint (const CBarItem&) { return false; }
+// No points.
+int CBarItem::Ops::GetPoints (const CBarItem&, juce::Point<int>*) { return 0; }
+// No playback controller.
+int CBarItem::Ops::GetPlayController (const CBarItem&, int) { return -1; }
+// No playback controller value.
+int CBarItem::Ops::GetPlayControllerValue (const CBarItem&, int) { return -1; }
+// Keeps no play value.
+void CBarItem::Ops::SetPlayValue (CBarItem&, int, int) {}
+// Keeps no second play value.
+void CBarItem::Ops::SetPlayValue2 (CBarItem&, int, int) {}
+// No velocity.
+int CBarItem::Ops::GetPlayVelocity (const CBarItem&) { return -1; }
+// The playback offset in clocks.
+int CBarItem::Ops::GetOffsetClock (const CBarItem& self) { return self.m_offsetClock; }
+// No end offset.
+int CBarItem::Ops::GetEndOffsetClock (const CBarItem&) { return 0; }
+// No height.
+int CBarItem::Ops::GetHeight (const CBarItem&) { return 0; }
+// Stores the slot, at most 1023 (no lower bound).
+void CBarItem::Ops::SetSlot (CBarItem& self, int slot) { self.m_slot = static_cast<std::int16_t> (std::min (slot, MAX_SLOT)); }
+// Keeps no part staff position.
+void CBarItem::Ops::SetPartStaffPos (CBarItem&, int, int) {}
+// Keeps no staff position.
+void CBarItem::Ops::SetStaffPos (CBarItem&, int) {}
+
+// Stores the voice bits (0-7).
+void CBarItem::Ops::SetVoice (CBarItem& self, int voice)
+{
+    self.m_flags = static_cast<std::uint8_t> ((self.m_flags & 0x1F) | ((voice & 7) << BAR_ITEM_VOICE_SHIFT));
+}
+
+// Keeps no value.
+void CBarItem::Ops::SetValue (CBarItem&, int) {}
+
+// Stores the staff bits (0-7).
+void CBarItem::Ops::SetStaff (CBarItem& self, int staff)
+{
+    self.m_staffByte = static_cast<std::uint8_t> ((self.m_staffByte & 0xF1) | ((staff & 7) << BAR_ITEM_STAFF_SHIFT));
+}
+
+// Keeps no start staff.
+void CBarItem::Ops::SetStartStaff (CBarItem&, int) {}
+// Keeps no end staff.
+void CBarItem::Ops::SetEndStaff (CBarItem&, int) {}
+// Keeps no end offset.
+void CBarItem::Ops::SetEndHOffset (CBarItem&, int) {}
+// Keeps no end offset.
+void CBarItem::Ops::SetEndVOffset (CBarItem&, int) {}
+// Keeps no end.
+void CBarItem::Ops::SetEnd (CBarItem&, int, int) {}
+// Keeps no height.
+void CBarItem::Ops::SetHeight (CBarItem&, int) {}
+// No collision offsets to clear.
+void CBarItem::Ops::ClearRepel (CBarItem&) {}
+// Moves by the offsets.
+void CBarItem::Ops::Repel (CBarItem& self, int dx, int dy) { self.AddOffset (dx, dy); }
+
+// Adds to the horizontal and vertical offsets.
+void CBarItem::Ops::AddOffset (CBarItem& self, int dx, int dy)
+{
+    self.SetHOffset (self.GetHOffset() + dx);
+    self.SetVOffset (self.GetVOffset() + dy);
+}
+
+// Keeps no font.
+void CBarItem::Ops::StoreFont (CBarItem&, const TFontInfo&) {}
+
+// Sets or clears the mute bit.
+void CBarItem::Ops::SetMute (CBarItem& self, bool mute)
+{
+    self.m_flags = static_cast<std::uint8_t> (mute ? (self.m_flags | BAR_ITEM_MUTE) : (self.m_flags & ~BAR_ITEM_MUTE));
+}
+
+// Keeps no points.
+void CBarItem::Ops::SetPoints (CBarItem&, const juce::Point<int>*, int) {}
+// Links no note in.
+bool CBarItem::Ops::IsNoteLinkedIn (const CBarItem&, const CBarItem&, int) { return false; }
+// Links no note out.
+bool CBarItem::Ops::IsNoteLinkedOut (const CBarItem&, const CBarItem&, int) { return false; }
+// Links no note in.
+void CBarItem::Ops::SetNoteLinkIn (CBarItem&, CBarItem&, bool, int) {}
+// Links no note out.
+void CBarItem::Ops::SetNoteLinkOut (CBarItem&, CBarItem&, bool, int) {}
+// No note layout to refresh.
+void CBarItem::Ops::UpdateForNotes (CBarItem&) {}
+// Nothing to turn over.
+void CBarItem::Ops::Flip (CBarItem&, bool) {}
+// Nothing to respell.
+void CBarItem::Ops::Respell (CBarItem&) {}
+// Changes no value.
+void CBarItem::Ops::ChangeValue (CBarItem&, int, int, int) {}
+// Changes no second value.
+void CBarItem::Ops::ChangeValue2 (CBarItem&, int, int, int) {}
+
+// The corners of the bounds.
+void CBarItem::Ops::GetCorners (const CBarItem& self, juce::Point<int>& topLeft, juce::Point<int>& bottomRight)
+{
+    juce::Rectangle<int> b;
+    self.GetBounds (b);
+    topLeft = { b.getX(), b.getY() };
+    bottomRight = { b.getX() + b.getWidth(), b.getY() + b.getHeight() };
+}
+
+// On a lower staff when the staff bits are not 0.
+bool CBarItem::Ops::IsOnLowerStaff (const CBarItem& self) { return self.GetStaff() != 0; }
+// Does not use an end staff.
+bool CBarItem::Ops::UsesEndStaff (const CBarItem&) { return false; }
+// Keeps to its staff.
+bool CBarItem::Ops::IgnoresStaff (const CBarItem&) { return false; }
+// Belongs to its track.
+bool CBarItem::Ops::IsTrackItem (const CBarItem&) { return true; }
+// Not a slur.
+bool CBarItem::Ops::IsSlurType (const CBarItem&) { return false; }
+// Shown unless hidden; the staff's own visibility joins here once systems exist.
+bool CBarItem::Ops::IsVisible (const CBarItem& self) { return ! self.IsHidden(); }
+// The selected bit (notes look at their head parts).
+bool CBarItem::Ops::IsPartSelected (const CBarItem& self, int) { return self.IsSelected(); }
+// Not a grace note.
+bool CBarItem::Ops::IsGrace (const CBarItem&) { return false; }
+// No playback data.
+void CBarItem::Ops::UpdatePlayback (CBarItem&, int) {}
+// Stores the slot unclamped.
+void CBarItem::Ops::SetSlotRaw (CBarItem& self, int slot) { self.m_slot = static_cast<std::int16_t> (slot); }
+// Draws no anchor until the artist exists.
+void CBarItem::Ops::DrawDragAnchor (CBarItem&, int) {}
+// Nothing to repair after reading.
+void CBarItem::Ops::AfterRead (CBarItem&) {}
+
+// Opens a zeroed gap of count bytes at a record position, moving the rest
+// of the record up and adding count to the length. The storage holding the
+// record must have capacity bytes from its start; a gap that would not fit,
+// or a position outside the record, changes nothing and answers false.
+bool CBarItem::Ops::InsertBytes (CBarItem& self, int position, int count, int capacity)
+{
+    const int length = self.m_length;
+    if (count < 0 || position < SCORE_ITEM_HEADER_SIZE || position > length
+        || length + count > capacity || length + count > 0x7FFF)
+        return false;
+    auto* bytes = self.GetBytes();
+    std::memmove (bytes + position + count, bytes + position, static_cast<std::size_t> (length - position));
+    std::memset (bytes + position, 0, static_cast<std::size_t> (count));
+    self.AddLength (count);
+    return true;
+}
+
+// Stores the playback offset.
+void CBarItem::Ops::SetOffsetClock (CBarItem& self, int value) { self.m_offsetClock = static_cast<std::int8_t> (value); }
+// Keeps no end offset.
+void CBarItem::Ops::SetEndOffsetClock (CBarItem&, int) {}
+// Copies nothing from a part's item.
+void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
+// Nothing to do.
+void CBarItem::Ops::SpanHook (CBarItem&) {}

@@ -1,0 +1,423 @@
+#include "model/items/CScoreItem.h"
+
+#include "model/items/CXmlAttr.h"
+#include "model/items/ItemFactory.h"
+#include "model/items/ItemOps.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+// ---------------------------------------------------------------------------
+// Dispatchers: every one looks the type code up in the class table.
+
+#define STAVERLY_DEFINE_SCORE_DISPATCHER(Ret, Name, Params, Args, Qual) \
+    Ret CScoreItem::Name Params Qual                                       \
+    {                                                                      \
+        return GetItemOps (m_type).Name (STAVERLY_PREPEND (*this, Args));  \
+    }
+// Each dispatcher routes the operation to the class of the record's type code.
+STAVERLY_SCORE_ITEM_OPS (STAVERLY_DEFINE_SCORE_DISPATCHER)
+#undef STAVERLY_DEFINE_SCORE_DISPATCHER
+
+// ---------------------------------------------------------------------------
+// Plain members.
+
+// Zeroes the header; the record has no class until a type code is set.
+CScoreItem::CScoreItem() noexcept
+    : m_classSlot (0), m_length (0), m_type (0), m_scalePct (0)
+{
+}
+
+// Sets the type code, then the length.
+void CScoreItem::Init (TItemType type, int length)
+{
+    SetType (type);
+    SetLength (length);
+}
+
+// Zeroes the record behind the class slot and restores type code and length.
+void CScoreItem::Clear()
+{
+    const auto type = m_type;
+    const auto length = m_length;
+    if (length > 8)
+        std::memset (GetBytes() + 8, 0, static_cast<std::size_t> (length - 8));
+    m_type = type;
+    m_length = length;
+}
+
+// Adds delta to the length field.
+void CScoreItem::AddLength (int delta)
+{
+    m_length = static_cast<std::int16_t> (m_length + delta);
+}
+
+// Stores the length field.
+void CScoreItem::SetLength (int length)
+{
+    m_length = static_cast<std::int16_t> (length);
+}
+
+// Stores the type code.
+void CScoreItem::SetType (TItemType type)
+{
+    m_type = type;
+}
+
+// Stores the scale percent.
+void CScoreItem::SetScale (int percent)
+{
+    m_scalePct = static_cast<std::uint8_t> (percent);
+}
+
+// Copies the record onto the heap; the copy is freed with std::free.
+CScoreItem* CScoreItem::Clone() const
+{
+    if (m_length < SCORE_ITEM_HEADER_SIZE)
+        return nullptr;
+    void* bytes = std::malloc (static_cast<std::size_t> (m_length));
+    if (bytes == nullptr)
+        return nullptr;
+    auto* copy = static_cast<CScoreItem*> (bytes);
+    std::memcpy (bytes, GetBytes(), static_cast<std::size_t> (m_length));
+    return copy;
+}
+
+// Scales item units to view units for a zoom or the printer.
+float CScoreItem::ScaleForView (float value, int zoom, bool printing)
+{
+    if (printing)
+        return value * 4.0f;
+    return static_cast<float> (zoom + 25) * value / 100.0f;
+}
+
+// Turns view units back into item units for a zoom or the printer.
+float CScoreItem::UnscaleForView (float value, int zoom, bool printing)
+{
+    if (printing)
+        return value * 0.25f;
+    return value * 100.0f / static_cast<float> (zoom + 25);
+}
+
+// View units back to item units. Without a current chain score nothing is
+// scaled, which is the state of the program until scores are drawn.
+float CScoreItem::Unscale (float value) const
+{
+    return value;
+}
+
+// Scales a number of sixteenths of an item unit and truncates.
+int CScoreItem::ScaleSixteenths (int sixteenths) const
+{
+    return static_cast<int> (Scale (static_cast<float> (sixteenths) / 16.0f));
+}
+
+// The largest number of sixteenths whose scaled value stays within the value.
+int CScoreItem::UnscaleSixteenths (int value) const
+{
+    int r = static_cast<int> (Unscale (static_cast<float> (value)) * 16.0f);
+    // Scaling is monotonic; the two walks end within a few steps of r.
+    for (int guard = 0; ScaleSixteenths (r) < value && guard < 65536; ++guard)
+        ++r;
+    for (int guard = 0; ScaleSixteenths (r) > value && guard < 65536; ++guard)
+        --r;
+    return r;
+}
+
+// Scale (n) / 16 as a floating value.
+float CScoreItem::ScaleToSixteenths (int sixteenths) const
+{
+    return Scale (static_cast<float> (sixteenths)) / 16.0f;
+}
+
+// Writes "length" (without the class slot), "status" and a non-zero "scalePct".
+void CScoreItem::WriteHeaderXml (juce::XmlElement& element) const
+{
+    CXmlAttr::SetInt (element, "length", m_length - 8);
+    CXmlAttr::SetInt (element, "status", m_type);
+    CXmlAttr::SetIntIfNonZero (element, "scalePct", m_scalePct);
+}
+
+// Reads the header attributes; "length" is stored with the class slot added.
+void CScoreItem::ReadHeaderXml (const juce::XmlElement& element)
+{
+    if (CXmlAttr::Has (element, "length"))
+        SetLength (CXmlAttr::GetInt (element, "length", 0) + 8);
+    CXmlAttr::ReadInto (element, "status", m_type);
+    m_scalePct = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "scalePct", 0));
+}
+
+// Items bound to a voice: beams, hairpins, glissandi, lyrics, slurs, ties,
+// tuplets, raw notes, rests and notes.
+bool CScoreItem::IsVoiceItem() const
+{
+    switch (m_type)
+    {
+        case BEAM_OBJ: case HAIRPIN_OBJ: case GLISSANDO_OBJ: case LYRIC_OBJ: case SLUR_OBJ:
+        case TIE_OBJ: case TUPLET_OBJ: case RAWNOTE_OBJ: case REST_OBJ: case NOTE_OBJ:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A key signature that is not a courtesy signature (byte 23, bit 6).
+bool CScoreItem::IsNonCourtesyKeySig() const
+{
+    return m_type == KEYSIG_OBJ && (GetRecordByte (23) & 0x40) == 0;
+}
+
+// A byte of the record, 0 for positions outside its length.
+std::uint8_t CScoreItem::GetRecordByte (int position) const
+{
+    if (position < 0 || position >= m_length)
+        return 0;
+    return GetBytes()[position];
+}
+
+// ---------------------------------------------------------------------------
+// The base behaviour.
+
+// Nothing to clear: a plain record owns nothing.
+void CScoreItem::Ops::ReviveFields (CScoreItem&) {}
+// Nothing to release: records in buffers own no heap memory.
+void CScoreItem::Ops::ReleaseData (CScoreItem&) {}
+// Draws nothing.
+void CScoreItem::Ops::Draw (CScoreItem&) {}
+// Draws as when not dragged.
+void CScoreItem::Ops::DrawDragging (CScoreItem& self) { self.Draw(); }
+// Selects nothing.
+void CScoreItem::Ops::Select (CScoreItem&) {}
+// Selects no part.
+void CScoreItem::Ops::SelectPart (CScoreItem&, int) {}
+// Deselects the whole item.
+void CScoreItem::Ops::DeSelect (CScoreItem& self) { self.DeSelectPart (WHOLE_ITEM_PART); }
+// Deselects nothing.
+void CScoreItem::Ops::DeSelectPart (CScoreItem&, int) {}
+// Opens no editor.
+void CScoreItem::Ops::EditAction (CScoreItem&) {}
+// Keeps no selection state.
+void CScoreItem::Ops::SetSelected (CScoreItem&, bool) {}
+// Keeps no clock.
+void CScoreItem::Ops::SetClock (CScoreItem&, int) {}
+// Never selected.
+bool CScoreItem::Ops::IsSelected (const CScoreItem&) { return false; }
+// Never deleted.
+bool CScoreItem::Ops::IsDeleted (const CScoreItem&) { return false; }
+
+// Copies the whole record (its length in bytes) over the target.
+bool CScoreItem::Ops::CopyTo (const CScoreItem& self, CScoreItem& target)
+{
+    if (self.m_length < SCORE_ITEM_HEADER_SIZE)
+        return false;
+    if (&target != &self)
+        std::memmove (target.GetBytes(), self.GetBytes(), static_cast<std::size_t> (self.m_length));
+    return true;
+}
+
+// A point inside the bounds, right and bottom edges outside.
+bool CScoreItem::Ops::HitTest (CScoreItem& self, juce::Point<int> point, int)
+{
+    juce::Rectangle<int> bounds;
+    self.GetBounds (bounds);
+    return bounds.contains (point);
+}
+
+// The bounds of the whole item.
+void CScoreItem::Ops::GetBounds (const CScoreItem& self, juce::Rectangle<int>& bounds)
+{
+    self.GetPartBounds (bounds, WHOLE_ITEM_PART);
+}
+
+// The empty rectangle.
+void CScoreItem::Ops::GetPartBounds (const CScoreItem&, juce::Rectangle<int>& bounds, int)
+{
+    bounds = {};
+}
+
+// Normalises the bounds (a negative width or height swaps the edges), then
+// tests the overlap.
+bool CScoreItem::Ops::HitsRect (const CScoreItem& self, const juce::Rectangle<int>& rect)
+{
+    juce::Rectangle<int> bounds;
+    self.GetBounds (bounds);
+    int x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
+    if (w < 0) { x += w; w = -w; }
+    if (h < 0) { y += h; h = -h; }
+    return juce::Rectangle<int> (x, y, w, h).intersects (rect);
+}
+
+// The four corners of the bounds, clockwise from the top left.
+int CScoreItem::Ops::GetOutline (const CScoreItem& self, juce::Point<int>* corners)
+{
+    juce::Rectangle<int> b;
+    self.GetBounds (b);
+    corners[0] = { b.getX(), b.getY() };
+    corners[1] = { b.getX() + b.getWidth(), b.getY() };
+    corners[2] = { b.getX() + b.getWidth(), b.getY() + b.getHeight() };
+    corners[3] = { b.getX(), b.getY() + b.getHeight() };
+    return 4;
+}
+
+// The bounds overlap the rectangle, both with positive size (no normalising).
+bool CScoreItem::Ops::OverlapsRect (const CScoreItem& self, const juce::Rectangle<int>& rect)
+{
+    juce::Rectangle<int> bounds;
+    self.GetBounds (bounds);
+    return bounds.intersects (rect);
+}
+
+// Queues nothing until a score is shown; the page view hooks in here.
+void CScoreItem::Ops::AddUpdateRect (CScoreItem&) {}
+// Nothing to relink.
+void CScoreItem::Ops::UpdateLinks (CScoreItem&) {}
+// The default record length of the type code.
+int CScoreItem::Ops::GetSize (const CScoreItem& self) { return GetItemLength (self); }
+// No kind.
+int CScoreItem::Ops::GetKind (const CScoreItem&) { return 0; }
+// The record's own bytes.
+int CScoreItem::Ops::GetDataSize (const CScoreItem& self) { return self.m_length; }
+
+// The kind name of the type code; the legacy codes and hairpins name their kind.
+juce::String CScoreItem::Ops::GetTypeName (const CScoreItem& self)
+{
+    switch (self.m_type)
+    {
+        case OLD_JUMPER_OBJ:
+            switch (self.GetRecordByte (20))
+            {
+                case 9:  return "FirstEnding";
+                case 10: return "FinalEnding";
+                case 8:  return "Repeat";
+                default: return "Jumper";
+            }
+        case HAIRPIN_OBJ:
+            return self.GetKind() != 0 ? "Decrescendo" : "Crescendo";
+        case OLD_GRAPHIC_OBJ:
+            switch (self.GetRecordByte (20))
+            {
+                case 0:  return "GraphicRect";
+                case 1:  return "GraphicRndRect";
+                case 2:  return "GraphicOval";
+                case 3:  return "GraphicLine";
+                case 4:  return "GraphicCurve";
+                default: return "Graphic";
+            }
+        default:
+            return GetItemTypeInfo (self.m_type).name;
+    }
+}
+
+// No clock.
+int CScoreItem::Ops::GetClock (const CScoreItem&) { return 0; }
+// No play clock.
+int CScoreItem::Ops::GetPlayClock (const CScoreItem&) { return 0; }
+// No slot.
+int CScoreItem::Ops::GetSlot (const CScoreItem&) { return 0; }
+// One part.
+int CScoreItem::Ops::GetNumParts (const CScoreItem&) { return 1; }
+// Palette colour 0.
+int CScoreItem::Ops::GetColor (const CScoreItem&) { return 0; }
+// Selected as a whole.
+bool CScoreItem::Ops::IsAnySelected (const CScoreItem& self) { return self.IsSelected(); }
+// No horizontal offset.
+int CScoreItem::Ops::GetHOffset (const CScoreItem&) { return 0; }
+// No vertical offset.
+int CScoreItem::Ops::GetVOffset (const CScoreItem&) { return 0; }
+// Spans no bars.
+int CScoreItem::Ops::GetBarSpan (const CScoreItem&) { return 0; }
+// No end slot.
+int CScoreItem::Ops::GetEndSlot (const CScoreItem&) { return 0; }
+// No end offset.
+int CScoreItem::Ops::GetEndHOffset (const CScoreItem&) { return 0; }
+// Keeps no horizontal offset.
+void CScoreItem::Ops::SetHOffset (CScoreItem&, int) {}
+// Keeps no vertical offset.
+void CScoreItem::Ops::SetVOffset (CScoreItem&, int) {}
+// Keeps no bar span.
+void CScoreItem::Ops::SetBarSpan (CScoreItem&, int) {}
+// Keeps no end slot.
+void CScoreItem::Ops::SetEndSlot (CScoreItem&, int) {}
+// Does nothing, in every class.
+void CScoreItem::Ops::SpareOperation (CScoreItem&) {}
+// Answers 0, in every class.
+int CScoreItem::Ops::SpareQuery (const CScoreItem&) { return 0; }
+// Keeps no auxiliary value.
+void CScoreItem::Ops::SetAuxValue (CScoreItem&, int) {}
+// Keeps no colour.
+void CScoreItem::Ops::SetColor (CScoreItem&, int) {}
+// Staff 0, voice 0.
+TItemSV CScoreItem::Ops::GetItemSV (const CScoreItem&) { return { 0, 0 }; }
+// Staff 0, voice 0 packed.
+int CScoreItem::Ops::GetSVCode (const CScoreItem&) { return 0; }
+// Keeps no kind.
+void CScoreItem::Ops::SetKind (CScoreItem&, int) {}
+// No option.
+bool CScoreItem::Ops::QueryItemOption (const CScoreItem&) { return false; }
+// Does not move.
+void CScoreItem::Ops::MoveBy (CScoreItem&, int, int) {}
+// Takes no altered offsets.
+void CScoreItem::Ops::ApplyAlteredOffsets (CScoreItem&, const CItemAltered&) {}
+// Not part of collision avoidance.
+bool CScoreItem::Ops::IsCollisionAware (const CScoreItem&) { return false; }
+// Not muted.
+bool CScoreItem::Ops::IsMuted (const CScoreItem&) { return false; }
+// Writes the header attributes.
+void CScoreItem::Ops::WriteXml (const CScoreItem& self, juce::XmlElement& element) { self.WriteHeaderXml (element); }
+// Reads the header attributes.
+void CScoreItem::Ops::ReadXml (CScoreItem& self, const juce::XmlElement& element) { self.ReadHeaderXml (element); }
+// Matches no controller.
+bool CScoreItem::Ops::MatchesController (const CScoreItem&, int) { return false; }
+// Anchored to a bar.
+bool CScoreItem::Ops::IsBarAnchored (const CScoreItem&) { return true; }
+// Copyable.
+bool CScoreItem::Ops::IsCopyable (const CScoreItem&) { return true; }
+// Not a rehearsal mark.
+bool CScoreItem::Ops::IsRehearsalText (const CScoreItem&) { return false; }
+// Not a system text.
+bool CScoreItem::Ops::IsSystemText (const CScoreItem&) { return false; }
+// Movable.
+bool CScoreItem::Ops::IsMovable (const CScoreItem&) { return true; }
+// Range-selectable.
+bool CScoreItem::Ops::IsRangeSelectable (const CScoreItem&) { return true; }
+// Not a valid bar item.
+bool CScoreItem::Ops::IsValid (const CScoreItem&) { return false; }
+
+// Same type code and same kind.
+bool CScoreItem::Ops::IsSameKind (const CScoreItem& self, const CScoreItem& other)
+{
+    return self.m_type == other.m_type && self.GetKind() == other.GetKind();
+}
+
+// Not a tie-like line.
+bool CScoreItem::Ops::IsTieType (const CScoreItem&) { return false; }
+// Not a bend-like line.
+bool CScoreItem::Ops::IsBendType (const CScoreItem&) { return false; }
+// On no page.
+bool CScoreItem::Ops::IsOnPage (const CScoreItem&, int) { return false; }
+// Not anchored to a page.
+bool CScoreItem::Ops::IsPageAnchored (const CScoreItem&) { return false; }
+// Page 0.
+int CScoreItem::Ops::GetPageNumber (const CScoreItem&) { return 0; }
+// Keeps no page.
+void CScoreItem::Ops::SetPageNumber (CScoreItem&, int) {}
+
+// Item units to view units; without a current chain score the value is
+// unchanged, which is the state of the program until scores are drawn.
+float CScoreItem::Ops::Scale (const CScoreItem&, float value) { return value; }
+
+// No text option.
+bool CScoreItem::Ops::IsTextOption (const CScoreItem&) { return false; }
+// Copies out no text block.
+void CScoreItem::Ops::GetTextBlock (const CScoreItem&, std::uint8_t*) {}
+// No text word.
+int CScoreItem::Ops::GetTextWord (const CScoreItem&) { return 0; }
+// Keeps no text block.
+void CScoreItem::Ops::SetTextBlock (CScoreItem&, const std::uint8_t*) {}
+// Keeps no text word.
+void CScoreItem::Ops::SetTextWord (CScoreItem&, int) {}
+// Keeps no text flag.
+void CScoreItem::Ops::SetTextFlag (CScoreItem&, int) {}
+// Keeps no text byte.
+void CScoreItem::Ops::SetTextByte (CScoreItem&, int) {}

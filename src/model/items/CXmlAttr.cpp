@@ -1,0 +1,94 @@
+#include "model/items/CXmlAttr.h"
+
+#include <climits>
+
+// Reads an integer the way C atoi does, saturating instead of overflowing.
+int CXmlAttr::ParseInt (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+    {
+        negative = (*p == '-');
+        ++p;
+    }
+
+    long long value = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        value = value * 10 + (*p - '0');
+        if (value > static_cast<long long> (INT_MAX) + 1)
+            value = static_cast<long long> (INT_MAX) + 1;
+        ++p;
+    }
+
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    return static_cast<int> (value);
+}
+
+// True when the text begins (after white space) with 1, t, T, y or Y.
+bool CXmlAttr::ParseBool (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+        ++p;
+    const auto c = *p;
+    return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
+}
+
+// Whether the element carries the attribute.
+bool CXmlAttr::Has (const juce::XmlElement& element, const char* name)
+{
+    return element.hasAttribute (name);
+}
+
+// The integer attribute or the fallback.
+int CXmlAttr::GetInt (const juce::XmlElement& element, const char* name, int fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+    return ParseInt (element.getStringAttribute (name));
+}
+
+// The bool attribute or the fallback.
+bool CXmlAttr::GetBool (const juce::XmlElement& element, const char* name, bool fallback)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+    return ParseBool (element.getStringAttribute (name));
+}
+
+// Writes a decimal integer attribute.
+void CXmlAttr::SetInt (juce::XmlElement& element, const char* name, int value)
+{
+    element.setAttribute (name, value);
+}
+
+// Writes a decimal integer attribute unless it is 0.
+void CXmlAttr::SetIntIfNonZero (juce::XmlElement& element, const char* name, int value)
+{
+    if (value != 0)
+        element.setAttribute (name, value);
+}
+
+// Finds a child by name without regard to case (the framework's own lookup
+// asserts on a case mismatch).
+const juce::XmlElement* CXmlAttr::FindChild (const juce::XmlElement& element, const juce::String& name)
+{
+    for (auto* child : element.getChildIterator())
+        if (HasName (*child, name))
+            return child;
+    return nullptr;
+}
+
+// Compares an element's name without regard to case.
+bool CXmlAttr::HasName (const juce::XmlElement& element, const juce::String& name)
+{
+    return element.getTagName().equalsIgnoreCase (name);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The one list of item classes. Adding an item class is one line here (its
+// type code and class, one line per code it stands for) and an include of
+// its header; the class table, and with it every dispatched operation, picks
+// it up. Codes that have no line behave as the base of their family.
+
+#include "model/items/CBarItem.h"
+#include "model/score/CArrayItem.h"
+
+// X (type code, class)
+#define STAVERLY_ITEM_CLASSES(X) \
+    X (255, CBarItem)

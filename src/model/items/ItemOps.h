@@ -1,0 +1,53 @@
+#pragma once
+
+// The per-class operation table that the dispatched item operations use, and
+// the template that fills a row of it for one item class.
+
+#include "model/items/CBarItem.h"
+
+#include <type_traits>
+
+// One row of the class table: a pointer for every dispatched operation.
+struct TItemOps
+{
+#define STAVERLY_SCORE_OP_POINTER(Ret, Name, Params, Args, Qual) \
+    Ret (*Name) (STAVERLY_PREPEND (Qual CScoreItem& self, Params));
+#define STAVERLY_BAR_OP_POINTER(Ret, Name, Params, Args, Qual) \
+    Ret (*Name) (STAVERLY_PREPEND (Qual CBarItem& self, Params));
+    STAVERLY_SCORE_ITEM_OPS (STAVERLY_SCORE_OP_POINTER)
+    STAVERLY_BAR_ITEM_OPS (STAVERLY_BAR_OP_POINTER)
+#undef STAVERLY_SCORE_OP_POINTER
+#undef STAVERLY_BAR_OP_POINTER
+    // The class name, for tests and messages ("CBarItem", "CScoreItem", ...).
+    const char* className;
+};
+
+// The row of a class C: every operation calls C::Ops::Name, which is the
+// class's own static member of that name or the nearest one it inherits.
+template <class C>
+constexpr TItemOps MakeItemOps (const char* className)
+{
+    TItemOps ops {};
+#define STAVERLY_BIND_SCORE_OP(Ret, Name, Params, Args, Qual)                                  \
+    ops.Name = [] (STAVERLY_PREPEND (Qual CScoreItem& item_, Params)) -> Ret                   \
+    { return C::Ops::Name (STAVERLY_PREPEND (static_cast<Qual C&> (item_), Args)); };
+    STAVERLY_SCORE_ITEM_OPS (STAVERLY_BIND_SCORE_OP)
+#undef STAVERLY_BIND_SCORE_OP
+
+    // Classes outside the bar items never reach the bar-item operations;
+    // their row holds the bar-item defaults so that it has no holes.
+    using TBarClass = std::conditional_t<std::is_base_of_v<CBarItem, C>, C, CBarItem>;
+#define STAVERLY_BIND_BAR_OP(Ret, Name, Params, Args, Qual)                                    \
+    ops.Name = [] (STAVERLY_PREPEND (Qual CBarItem& item_, Params)) -> Ret                     \
+    { return TBarClass::Ops::Name (STAVERLY_PREPEND (static_cast<Qual TBarClass&> (item_), Args)); };
+    STAVERLY_BAR_ITEM_OPS (STAVERLY_BIND_BAR_OP)
+#undef STAVERLY_BIND_BAR_OP
+
+    ops.className = className;
+    return ops;
+}
+
+// The row of a type code: the code's own class when it is in the class list,
+// else the base of its family (CBarItem for bar items, CArrayItem for
+// structure records, CScoreItem for unknown codes).
+const TItemOps& GetItemOps (TItemType code);
