@@ -1,5 +1,7 @@
 #include "files/XmlListAttributes.h"
 
+#include "model/items/CXmlAttr.h"
+
 namespace
 {
     // Joins the values as decimal texts with single commas.
@@ -29,7 +31,7 @@ namespace
         {
             const int comma = text.indexOfChar (',');
             const juce::String field = comma < 0 ? text : text.substring (0, comma);
-            values[i] = static_cast<T> (field.getIntValue());
+            values[i] = static_cast<T> (CXmlAttr::ParseInt (field));
             text = comma < 0 ? juce::String() : text.substring (comma + 1);
         }
     }
@@ -64,12 +66,12 @@ void SetByteListAttribute (juce::XmlElement& element, const juce::String& name,
 
 // Stores eight flags as a list of 0 and 1.
 void SetBoolListAttribute (juce::XmlElement& element, const juce::String& name,
-                           const bool values[BOOL_LIST_COUNT])
+                           const bool values[8])
 {
-    std::int32_t numbers[BOOL_LIST_COUNT];
-    for (int i = 0; i < BOOL_LIST_COUNT; ++i)
+    std::int32_t numbers[8];
+    for (int i = 0; i < 8; ++i)
         numbers[i] = values[i] ? 1 : 0;
-    element.setAttribute (name, JoinValues (numbers, BOOL_LIST_COUNT));
+    element.setAttribute (name, JoinValues (numbers, 8));
 }
 
 // Reads int32 values, trying "Values" for an empty "values".
@@ -98,10 +100,10 @@ void GetByteListAttribute (const juce::XmlElement& element, const juce::String& 
 
 // Reads eight flags.
 void GetBoolListAttribute (const juce::XmlElement& element, const juce::String& name,
-                           bool values[BOOL_LIST_COUNT])
+                           bool values[8])
 {
-    std::int32_t numbers[BOOL_LIST_COUNT];
-    SplitValues (element.getStringAttribute (name), numbers, BOOL_LIST_COUNT);
-    for (int i = 0; i < BOOL_LIST_COUNT; ++i)
+    std::int32_t numbers[8];
+    SplitValues (element.getStringAttribute (name), numbers, 8);
+    for (int i = 0; i < 8; ++i)
         values[i] = numbers[i] != 0;
 }

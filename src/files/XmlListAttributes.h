@@ -9,8 +9,6 @@
 // leading decimal number of each field ("7,,9" gives 7, 0, 9), cut it to the
 // element's width, and stop at count values; missing values stay 0.
 
-constexpr int BOOL_LIST_COUNT = 8;
-
 // Writes the first count int32 values; a count of 0 sets nothing.
 void SetIntListAttribute (juce::XmlElement& element, const juce::String& name,
                           const std::int32_t* values, int count);
@@ -25,7 +23,7 @@ void SetByteListAttribute (juce::XmlElement& element, const juce::String& name,
 
 // Writes eight flags as 0 or 1.
 void SetBoolListAttribute (juce::XmlElement& element, const juce::String& name,
-                           const bool values[BOOL_LIST_COUNT]);
+                           const bool values[8]);
 
 // Reads count int32 values; an empty "values" attribute falls back to "Values".
 void GetIntListAttribute (const juce::XmlElement& element, const juce::String& name,
@@ -41,4 +39,4 @@ void GetByteListAttribute (const juce::XmlElement& element, const juce::String& 
 
 // Reads eight flags; a field is set when its number is not 0.
 void GetBoolListAttribute (const juce::XmlElement& element, const juce::String& name,
-                           bool values[BOOL_LIST_COUNT]);
+                           bool values[8]);

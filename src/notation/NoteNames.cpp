@@ -1,5 +1,6 @@
 #include "notation/NoteNames.h"
 
+#include "model/items/CXmlAttr.h"
 #include "notation/PitchTables.h"
 
 namespace
@@ -62,7 +63,7 @@ int ParseNoteName (const juce::String& text, int middleC)
 
     const int letterSemitone = LetterSemitone (*p);
     if (letterSemitone < 0)
-        return upper.getIntValue();
+        return CXmlAttr::ParseInt (upper);
     ++p;
 
     int pitch = letterSemitone;

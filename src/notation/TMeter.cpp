@@ -1,6 +1,7 @@
 #include "notation/TMeter.h"
 
 #include "files/XmlListAttributes.h"
+#include "model/items/CXmlAttr.h"
 
 #include <algorithm>
 
@@ -47,17 +48,9 @@ namespace
     void WriteFlag (juce::XmlElement& element, const char* name, bool on)
     {
         if (on)
-            element.setAttribute (name, 1);
+            CXmlAttr::SetInt (element, name, 1);
     }
 
-    // Finds the first child with a tag, compared without regard to case.
-    const juce::XmlElement* FindChildIgnoringCase (const juce::XmlElement& parent, const char* tag)
-    {
-        for (auto* child : parent.getChildIterator())
-            if (child->getTagName().equalsIgnoreCase (tag))
-                return child;
-        return nullptr;
-    }
 }
 
 // Sets the numbers, the grouping and the pulses of a meter kind, then the width.
@@ -188,19 +181,19 @@ void TMeter::SetDefaultGrouping()
 void TMeter::WriteXml (juce::XmlElement& measure) const
 {
     auto* element = measure.createNewChildElement ("Meter");
-    element->setAttribute ("topNum", m_topNum);
-    element->setAttribute ("botNum", m_botNum);
-    element->setAttribute ("unitSpace", m_unitSpace * 8);
-    element->setAttribute ("numPulses", m_numPulses);
-    element->setAttribute ("beatClocks", m_beatClocks);
-    element->setAttribute ("barClocks", m_barClocks);
-    element->setAttribute ("accentedClocks", m_accentedClocks);
-    element->setAttribute ("unAccentedClocks", m_unAccentedClocks);
+    CXmlAttr::SetInt (*element, "topNum", m_topNum);
+    CXmlAttr::SetInt (*element, "botNum", m_botNum);
+    CXmlAttr::SetInt (*element, "unitSpace", m_unitSpace * 8);
+    CXmlAttr::SetInt (*element, "numPulses", m_numPulses);
+    CXmlAttr::SetInt (*element, "beatClocks", m_beatClocks);
+    CXmlAttr::SetInt (*element, "barClocks", m_barClocks);
+    CXmlAttr::SetInt (*element, "accentedClocks", m_accentedClocks);
+    CXmlAttr::SetInt (*element, "unAccentedClocks", m_unAccentedClocks);
     WriteFlag (*element, "isCommonTime", IsCommonTime());
     WriteFlag (*element, "isCutTime", IsCutTime());
     WriteFlag (*element, "alternateFont", IsAlternateFont());
     if (m_color != 0)
-        element->setAttribute ("color", m_color);
+        CXmlAttr::SetInt (*element, "color", m_color);
     WriteFlag (*element, "showMain", IsShowMain());
     WriteFlag (*element, "showComp", IsShowComp());
     WriteFlag (*element, "mainParen", IsMainParen());
@@ -209,8 +202,8 @@ void TMeter::WriteXml (juce::XmlElement& measure) const
     WriteFlag (*element, "breakSecondary", IsBreakSecondary());
     WriteFlag (*element, "breakSecondary32", IsBreakSecondary32());
     WriteFlag (*element, "isHollywood", IsHollywood());
-    element->setAttribute ("secondaryPat", m_secondaryPat);
-    element->setAttribute ("secondaryPat32", m_secondaryPat32);
+    CXmlAttr::SetInt (*element, "secondaryPat", m_secondaryPat);
+    CXmlAttr::SetInt (*element, "secondaryPat32", m_secondaryPat32);
     SetByteListAttribute (*element, "compTop", m_compTop, 3);
     SetByteListAttribute (*element, "compBot", m_compBot, 3);
     SetByteListAttribute (*element, "beamPat", m_beamPat, 4);
@@ -219,32 +212,32 @@ void TMeter::WriteXml (juce::XmlElement& measure) const
 // Reads the "Meter" child; absent attributes take the documented defaults.
 bool TMeter::ReadXml (const juce::XmlElement& measure)
 {
-    const juce::XmlElement* element = FindChildIgnoringCase (measure, "Meter");
+    const juce::XmlElement* element = CXmlAttr::FindChild (measure, "Meter");
     if (element == nullptr)
         return false;
 
-    m_topNum = static_cast<std::uint8_t> (element->getIntAttribute ("topNum", 4));
-    m_botNum = static_cast<std::uint8_t> (element->getIntAttribute ("botNum", 4));
-    m_unitSpace = static_cast<std::uint8_t> (element->getIntAttribute ("unitSpace", 0) / 8);
-    m_numPulses = static_cast<std::uint8_t> (element->getIntAttribute ("numPulses", 0));
-    m_beatClocks = static_cast<std::int16_t> (element->getIntAttribute ("beatClocks", 0));
-    m_barClocks = static_cast<std::int16_t> (element->getIntAttribute ("barClocks", 0));
-    m_accentedClocks = static_cast<std::int16_t> (element->getIntAttribute ("accentedClocks", 0));
-    m_unAccentedClocks = static_cast<std::int16_t> (element->getIntAttribute ("unAccentedClocks", 0));
-    SetCommonTime (element->getIntAttribute ("isCommonTime", 0) != 0);
-    SetCutTime (element->getIntAttribute ("isCutTime", 0) != 0);
-    SetAlternateFont (element->getBoolAttribute ("alternateFont", false));
-    m_color = static_cast<std::uint8_t> (element->getIntAttribute ("color", m_color));
-    SetShowMain (element->getBoolAttribute ("showMain", false));
-    SetShowComp (element->getBoolAttribute ("showComp", false));
-    SetMainParen (element->getBoolAttribute ("mainParen", false));
-    SetCompParen (element->getBoolAttribute ("compParen", false));
-    SetShowAtBreaks (element->getBoolAttribute ("showAtBreaks", false));
-    SetBreakSecondary (element->getBoolAttribute ("breakSecondary", false));
-    SetBreakSecondary32 (element->getBoolAttribute ("breakSecondary32", false));
-    SetHollywood (element->getBoolAttribute ("isHollywood", false));
-    m_secondaryPat = static_cast<std::uint8_t> (element->getIntAttribute ("secondaryPat", m_secondaryPat));
-    m_secondaryPat32 = static_cast<std::uint8_t> (element->getIntAttribute ("secondaryPat32", m_secondaryPat32));
+    m_topNum = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "topNum", 4));
+    m_botNum = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "botNum", 4));
+    m_unitSpace = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "unitSpace", 0) / 8);
+    m_numPulses = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "numPulses", 0));
+    m_beatClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "beatClocks", 0));
+    m_barClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "barClocks", 0));
+    m_accentedClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "accentedClocks", 0));
+    m_unAccentedClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "unAccentedClocks", 0));
+    SetCommonTime (CXmlAttr::GetInt (*element, "isCommonTime", 0) != 0);
+    SetCutTime (CXmlAttr::GetInt (*element, "isCutTime", 0) != 0);
+    SetAlternateFont (CXmlAttr::GetBool (*element, "alternateFont", false));
+    m_color = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "color", m_color));
+    SetShowMain (CXmlAttr::GetBool (*element, "showMain", false));
+    SetShowComp (CXmlAttr::GetBool (*element, "showComp", false));
+    SetMainParen (CXmlAttr::GetBool (*element, "mainParen", false));
+    SetCompParen (CXmlAttr::GetBool (*element, "compParen", false));
+    SetShowAtBreaks (CXmlAttr::GetBool (*element, "showAtBreaks", false));
+    SetBreakSecondary (CXmlAttr::GetBool (*element, "breakSecondary", false));
+    SetBreakSecondary32 (CXmlAttr::GetBool (*element, "breakSecondary32", false));
+    SetHollywood (CXmlAttr::GetBool (*element, "isHollywood", false));
+    m_secondaryPat = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "secondaryPat", m_secondaryPat));
+    m_secondaryPat32 = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "secondaryPat32", m_secondaryPat32));
     GetByteListAttribute (*element, "compTop", m_compTop, 3);
     GetByteListAttribute (*element, "compBot", m_compBot, 3);
     GetByteListAttribute (*element, "beamPat", m_beamPat, 4);

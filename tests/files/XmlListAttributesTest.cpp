@@ -37,10 +37,10 @@ TEST (XmlListAttributes, ReadLists)
     GetByteListAttribute (e, "missing", bytes.data(), 3);
     EXPECT_EQ (bytes, (std::array<std::uint8_t, 3> { 0, 0, 0 }));
 
-    bool flags[BOOL_LIST_COUNT];
+    bool flags[8];
     GetBoolListAttribute (e, "flags", flags);
-    const bool expectedFlags[BOOL_LIST_COUNT] = { true, false, true, false, false, false, false, false };
-    for (int i = 0; i < BOOL_LIST_COUNT; ++i)
+    const bool expectedFlags[8] = { true, false, true, false, false, false, false, false };
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ (flags[i], expectedFlags[i]) << i;
 
     // Only an int list asked for "values" falls back to "Values".
@@ -58,7 +58,7 @@ TEST (XmlListAttributes, WriteLists)
     const std::int32_t ints[] = { 0, -1, 255, 0 };
     const std::int16_t shorts[] = { -3, 4 };
     const std::uint8_t bytes[] = { 200, 0, 255 };
-    const bool flags[BOOL_LIST_COUNT] = { true, false, false, false, false, false, false, true };
+    const bool flags[8] = { true, false, false, false, false, false, false, true };
 
     SetIntListAttribute (e, "i", ints, 4);
     SetShortListAttribute (e, "s", shorts, 2);

@@ -7,7 +7,9 @@
 
 #include "model/items/CBarItem.h"
 #include "model/score/CArrayItem.h"
+#include "notation/CBeatChart.h"
 
 // X (type code, class)
 #define STAVERLY_ITEM_CLASSES(X) \
+    X (9, CBeatChart)   \
     X (255, CBarItem)
