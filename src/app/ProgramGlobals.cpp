@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 
 #include "files/FileVersion.h"
+#include "model/items/CRawMemory.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
 #include "prefs/PrefsColors.h"
@@ -10,6 +11,7 @@
 void ResetProgramGlobals()
 {
     ResetPrefsColors();
+    CRawMemory::Reset();
     ResetBeatChartGlobals();
     ResetChainView();
     ResetDrawingFlags();

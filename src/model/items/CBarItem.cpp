@@ -11,11 +11,7 @@
 // ---------------------------------------------------------------------------
 // Dispatchers of the bar-item operations.
 
-#define STAVERLY_DEFINE_BAR_DISPATCHER(Ret, Name, Params, Args, Qual)     \
-    Ret CBarItem::Name Params Qual                                         \
-    {                                                                      \
-        return GetItemOps (m_type).Name (STAVERLY_PREPEND (*this, Args));  \
-    }
+#define STAVERLY_DEFINE_BAR_DISPATCHER(...) STAVERLY_DEFINE_ITEM_DISPATCHER (CBarItem, __VA_ARGS__)
 // Each dispatcher routes the operation to the class of the record's type code.
 STAVERLY_BAR_ITEM_OPS (STAVERLY_DEFINE_BAR_DISPATCHER)
 #undef STAVERLY_DEFINE_BAR_DISPATCHER

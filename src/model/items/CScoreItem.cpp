@@ -11,11 +11,7 @@
 // ---------------------------------------------------------------------------
 // Dispatchers: every one looks the type code up in the class table.
 
-#define STAVERLY_DEFINE_SCORE_DISPATCHER(Ret, Name, Params, Args, Qual) \
-    Ret CScoreItem::Name Params Qual                                       \
-    {                                                                      \
-        return GetItemOps (m_type).Name (STAVERLY_PREPEND (*this, Args));  \
-    }
+#define STAVERLY_DEFINE_SCORE_DISPATCHER(...) STAVERLY_DEFINE_ITEM_DISPATCHER (CScoreItem, __VA_ARGS__)
 // Each dispatcher routes the operation to the class of the record's type code.
 STAVERLY_SCORE_ITEM_OPS (STAVERLY_DEFINE_SCORE_DISPATCHER)
 #undef STAVERLY_DEFINE_SCORE_DISPATCHER
@@ -174,6 +170,47 @@ std::uint8_t CScoreItem::GetRecordByte (int position) const
     if (position < 0 || position >= m_length)
         return 0;
     return GetBytes()[position];
+}
+
+// The int16 at a record position when both bytes lie in the record.
+std::int16_t CScoreItem::GetRecordInt16 (int position) const
+{
+    if (position < 0 || position + 2 > m_length)
+        return 0;
+    std::int16_t value;
+    std::memcpy (&value, GetBytes() + position, sizeof (value));
+    return value;
+}
+
+// Stores a byte inside the record.
+void CScoreItem::SetRecordByte (int position, int value)
+{
+    if (position >= SCORE_ITEM_HEADER_SIZE && position < m_length)
+        GetBytes()[position] = static_cast<std::uint8_t> (value);
+}
+
+// Stores an int16 inside the record.
+void CScoreItem::SetRecordInt16 (int position, int value)
+{
+    if (position < SCORE_ITEM_HEADER_SIZE || position + 2 > m_length)
+        return;
+    const auto v = static_cast<std::int16_t> (value);
+    std::memcpy (GetBytes() + position, &v, sizeof (v));
+}
+
+// Reads a text up to its terminator or the record's end, never past it.
+juce::String CScoreItem::GetRecordText (int position) const
+{
+    if (position < 0 || position >= m_length)
+        return {};
+    const auto* start = reinterpret_cast<const char*> (GetBytes() + position);
+    const auto* end = static_cast<const char*> (std::memchr (start, 0, static_cast<std::size_t> (m_length - position)));
+    const auto size = end != nullptr ? end - start : m_length - position;
+    // Drop a last character that the record cut in half.
+    auto length = static_cast<std::size_t> (size);
+    while (! juce::CharPointer_UTF8::isValidString (start, static_cast<int> (length)) && length > 0)
+        --length;
+    return juce::String::fromUTF8 (start, static_cast<int> (length));
 }
 
 // ---------------------------------------------------------------------------

@@ -164,7 +164,8 @@ struct CScoreItem
     static float UnscaleForView (float value, int zoom, bool printing);
     // Scale (n / 16) truncated: n is in sixteenths of an item unit.
     int ScaleSixteenths (int sixteenths) const;
-    // The number of sixteenths that ScaleSixteenths maps to at most the value.
+    // The number of sixteenths that ScaleSixteenths maps to the value: walked up
+    // from the unscaled value while it maps below, then down while it maps above.
     int UnscaleSixteenths (int value) const;
     // Scale (n) / 16 as a floating value.
     float ScaleToSixteenths (int sixteenths) const;
@@ -233,6 +234,14 @@ struct CScoreItem
 
     // The byte at a record position (counting the class slot), 0 past the record.
     std::uint8_t GetRecordByte (int position) const;
+    // The little-endian int16 at a record position, 0 when it is not inside the record.
+    std::int16_t GetRecordInt16 (int position) const;
+    // Stores a byte or an int16 at a record position; nothing outside the record.
+    void SetRecordByte (int position, int value);
+    void SetRecordInt16 (int position, int value);
+    // The zero-terminated UTF-8 text at a record position; a text without a
+    // terminator ends with the record, a character cut there is dropped.
+    juce::String GetRecordText (int position) const;
     // The record's bytes.
     const std::uint8_t* GetBytes() const { return reinterpret_cast<const std::uint8_t*> (this); }
     std::uint8_t* GetBytes() { return reinterpret_cast<std::uint8_t*> (this); }

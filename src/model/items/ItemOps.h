@@ -47,6 +47,14 @@ constexpr TItemOps MakeItemOps (const char* className)
     return ops;
 }
 
+// Defines the dispatcher of one listed operation as a member of Class: it
+// looks the record's type code up in the class table and calls that row.
+#define STAVERLY_DEFINE_ITEM_DISPATCHER(Class, Ret, Name, Params, Args, Qual) \
+    Ret Class::Name Params Qual                                                 \
+    {                                                                           \
+        return GetItemOps (m_type).Name (STAVERLY_PREPEND (*this, Args));       \
+    }
+
 // The row of a type code: the code's own class when it is in the class list,
 // else the base of its family (CBarItem for bar items, CArrayItem for
 // structure records, CScoreItem for unknown codes).

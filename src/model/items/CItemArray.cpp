@@ -1,0 +1,365 @@
+#include "model/items/CItemArray.h"
+
+#include "model/items/ItemFactory.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+    // The largest record a 16-bit length can describe.
+    constexpr int MAX_RECORD_LENGTH = 0x7FFF;
+
+    // Whether a record is marked deleted (flag byte bit 1). Read directly:
+    // records of unknown codes are plain score items with this bit set.
+    bool IsMarkedDeleted (const CBarItem& record)
+    {
+        return (record.m_flags & BAR_ITEM_DELETED) != 0;
+    }
+
+    // Whether a source record's stated length can be copied as a record.
+    bool IsCopyableLength (const CBarItem& record)
+    {
+        return record.m_length >= BAR_ITEM_HEADER_SIZE && record.m_length <= MAX_RECORD_LENGTH;
+    }
+}
+
+// The record at an offset when it is sound: at least a bar-item header long
+// and no longer than the bytes left.
+const CBarItem* CItemArray::SoundRecordAt (std::int64_t offset) const
+{
+    const std::int64_t left = GetSize() - offset;
+    if (offset < 0 || left < BAR_ITEM_HEADER_SIZE)
+        return nullptr;
+    const auto* record = reinterpret_cast<const CBarItem*> (GetData() + offset);
+    if (record->m_length < BAR_ITEM_HEADER_SIZE || record->m_length > left)
+        return nullptr;
+    return record;
+}
+
+// The sound record at an offset, writable.
+CBarItem* CItemArray::SoundRecordAt (std::int64_t offset)
+{
+    return const_cast<CBarItem*> (static_cast<const CItemArray*> (this)->SoundRecordAt (offset));
+}
+
+// The offset of a sound record that starts in this buffer.
+std::int64_t CItemArray::OffsetOf (const CBarItem* record) const
+{
+    if (record == nullptr || GetData() == nullptr)
+        return -1;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (record);
+    if (bytes < GetData() || bytes >= GetData() + GetSize())
+        return -1;
+    const std::int64_t offset = bytes - GetData();
+    return SoundRecordAt (offset) == record ? offset : -1;
+}
+
+// Every record sound, from the first to the last byte.
+bool CItemArray::IsSound() const
+{
+    std::int64_t offset = 0;
+    while (offset < GetSize())
+    {
+        const CBarItem* record = SoundRecordAt (offset);
+        if (record == nullptr)
+            return false;
+        offset += record->m_length;
+    }
+    return true;
+}
+
+// Cuts at the first damaged record or behind the end-of-bar item and makes
+// sure the buffer ends with an end-of-bar item.
+bool CItemArray::CutDamaged()
+{
+    if (GetSize() == 0)
+        return false;
+
+    std::int64_t offset = 0;
+    const CBarItem* record = nullptr;
+    while ((record = SoundRecordAt (offset)) != nullptr && record->m_type != EOB_OBJ)
+        offset += record->m_length;
+
+    if (record != nullptr && offset + record->m_length == GetSize())
+        return false;   // sound, and the end-of-bar item is last
+
+    if (record != nullptr)
+    {
+        // Bytes follow the end-of-bar item: drop them, keep the item.
+        SetSize (offset + record->m_length);
+        return true;
+    }
+
+    // Damaged or unclosed at offset: close the buffer there.
+    if (! SetSize (offset + BAR_ITEM_HEADER_SIZE))
+    {
+        SetSize (offset);
+        return true;
+    }
+    const CBarItem endOfBar;
+    std::memcpy (GetData() + offset, endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+    return true;
+}
+
+// The offset before the first live record whose clock reaches the limit, or
+// before the end-of-bar item; walks stop at the end or at a damaged record.
+std::int64_t CItemArray::FindInsertionPoint (int limit) const
+{
+    std::int64_t offset = 0;
+    while (const CBarItem* record = SoundRecordAt (offset))
+    {
+        if (record->m_type == EOB_OBJ)
+            break;
+        if (! IsMarkedDeleted (*record) && record->GetClock() >= limit)
+            break;
+        offset += record->m_length;
+    }
+    return offset;
+}
+
+// Grows the buffer by size bytes at an offset and fills the gap.
+CBarItem* CItemArray::OpenGap (std::int64_t offset, int size, const CBarItem* source)
+{
+    // A source inside this buffer would move with the reallocation.
+    std::vector<std::uint8_t> saved;
+    const std::uint8_t* sourceBytes = source != nullptr ? source->GetBytes() : nullptr;
+    if (sourceBytes != nullptr && GetData() != nullptr
+        && sourceBytes >= GetData() && sourceBytes < GetData() + GetSize())
+    {
+        if (sourceBytes + size > GetData() + GetSize())
+            return nullptr;   // a damaged record of this buffer
+        saved.assign (sourceBytes, sourceBytes + size);
+        sourceBytes = saved.data();
+    }
+
+    const std::int64_t oldSize = GetSize();
+    if (! Grow (size))
+        return nullptr;
+
+    std::uint8_t* data = GetData();
+    std::memmove (data + offset + size, data + offset, static_cast<std::size_t> (oldSize - offset));
+    if (sourceBytes != nullptr)
+        std::memcpy (data + offset, sourceBytes, static_cast<std::size_t> (size));
+    else
+        std::memset (data + offset, 0, static_cast<std::size_t> (size));
+    return reinterpret_cast<CBarItem*> (data + offset);
+}
+
+// Opens a gap at the insertion point for the clock, stamped as an
+// end-of-bar item with that clock.
+CBarItem* CItemArray::InsertSpace (int clock, int size, bool after)
+{
+    // A gap shorter than the stamp would be written past; longer than a
+    // 16-bit length it could never be a record.
+    if (size < BAR_ITEM_HEADER_SIZE || size > MAX_RECORD_LENGTH)
+        return nullptr;
+
+    const int limit = after ? clock + 1 : clock;
+    CBarItem* gap = OpenGap (FindInsertionPoint (limit), size, nullptr);
+    if (gap == nullptr)
+        return nullptr;
+
+    const CBarItem endOfBar;
+    std::memcpy (gap->GetBytes(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+    gap->SetClock (clock);
+    return gap;
+}
+
+// Appends a copy before the end-of-bar item.
+CBarItem* CItemArray::AppendItem (const CBarItem& record)
+{
+    if (! IsCopyableLength (record))
+        return nullptr;
+    const int clock = GetSize() != 0 ? 32767 : 0;
+    return OpenGap (FindInsertionPoint (clock), record.m_length, &record);
+}
+
+// Inserts a copy where its clock belongs among the live records.
+CBarItem* CItemArray::InsertItemByClock (const CBarItem& record)
+{
+    if (! IsCopyableLength (record))
+        return nullptr;
+    if (GetSize() == 0)
+        return OpenGap (0, record.m_length, &record);
+
+    const int wanted = record.GetClock();
+    int clock = -1;
+    int lastLiveClock = 0;
+    std::int64_t offset = 0;
+    while (const CBarItem* r = SoundRecordAt (offset))
+    {
+        if (r->m_type == EOB_OBJ)
+            break;
+        if (! IsMarkedDeleted (*r))
+        {
+            const int c = r->GetClock();
+            if (c >= wanted)
+            {
+                clock = c == -1 ? 0 : c;
+                break;
+            }
+            lastLiveClock = c;
+        }
+        offset += r->m_length;
+    }
+    if (clock < 0)
+        clock = lastLiveClock + 1;
+
+    return OpenGap (FindInsertionPoint (clock), record.m_length, &record);
+}
+
+// Inserts a copy before the index-th record and counts it.
+CBarItem* CItemArray::InsertItemAt (int index, const CBarItem& record)
+{
+    if (! IsCopyableLength (record))
+        return nullptr;
+    std::int64_t offset = 0;
+    for (int i = 0; i < index && i < m_count; ++i)
+    {
+        const CBarItem* r = SoundRecordAt (offset);
+        if (r == nullptr)
+            break;
+        offset += r->m_length;
+    }
+    CBarItem* copy = OpenGap (offset, record.m_length, &record);
+    if (copy != nullptr)
+        ++m_count;
+    return copy;
+}
+
+// Grows or shrinks one record in place, moving the records behind it.
+CBarItem* CItemArray::ResizeItem (CBarItem* record, int delta)
+{
+    const std::int64_t offset = OffsetOf (record);
+    if (offset < 0)
+        return nullptr;
+    const int length = record->m_length;
+    const int newLength = length + delta;
+    if (newLength < BAR_ITEM_HEADER_SIZE || newLength > MAX_RECORD_LENGTH)
+        return nullptr;
+    const std::int64_t end = offset + length;
+    const std::int64_t tail = GetSize() - end;
+
+    if (delta < 0)
+    {
+        record->SetLength (newLength);
+        std::memmove (GetData() + offset + newLength, GetData() + end, static_cast<std::size_t> (tail));
+        Grow (delta);
+    }
+    else
+    {
+        if (! Grow (delta))
+            return nullptr;
+        std::uint8_t* data = GetData();
+        std::memmove (data + end + delta, data + end, static_cast<std::size_t> (tail));
+        std::memset (data + end, 0, static_cast<std::size_t> (delta));
+        reinterpret_cast<CBarItem*> (data + offset)->SetLength (newLength);
+    }
+    return reinterpret_cast<CBarItem*> (GetData() + offset);
+}
+
+// Places a copy of the record directly behind it.
+CBarItem* CItemArray::DuplicateItem (CBarItem* record)
+{
+    const std::int64_t offset = OffsetOf (record);
+    if (offset < 0)
+        return nullptr;
+    const int length = record->m_length;
+    CBarItem* first = ResizeItem (record, length);
+    if (first == nullptr)
+        return nullptr;
+    first->SetLength (length);
+    std::memcpy (GetData() + offset + length, GetData() + offset, static_cast<std::size_t> (length));
+    return first;
+}
+
+// Removes the record and counts one record less.
+CBarItem* CItemArray::RemoveItem (CBarItem* record)
+{
+    if (OffsetOf (record) < 0)
+        return nullptr;
+    if (m_count > 0)
+        --m_count;
+    return RemoveBytes (record);
+}
+
+// Removes the record's bytes; the following records move down.
+CBarItem* CItemArray::RemoveBytes (CBarItem* record)
+{
+    const std::int64_t offset = OffsetOf (record);
+    if (offset < 0)
+        return nullptr;
+    const int length = record->m_length;
+    const std::int64_t tail = GetSize() - offset - length;
+    std::memmove (GetData() + offset, GetData() + offset + length, static_cast<std::size_t> (tail));
+    Grow (-length);
+    return offset < GetSize() ? reinterpret_cast<CBarItem*> (GetData() + offset) : nullptr;
+}
+
+// Copies the bytes into the target, resized to the same size.
+bool CItemArray::CopyTo (CItemArray& target) const
+{
+    if (&target == this)
+        return true;
+    if (! target.SetSize (GetSize()))
+        return false;
+    if (GetSize() != 0)
+        std::memcpy (target.GetData(), GetData(), static_cast<std::size_t> (GetSize()));
+    return true;
+}
+
+// A new array holding a copy of the bytes and the count.
+std::unique_ptr<CItemArray> CItemArray::Clone() const
+{
+    auto copy = std::make_unique<CItemArray>();
+    if (! CopyTo (*copy))
+        return nullptr;
+    copy->m_count = m_count;
+    return copy;
+}
+
+// Counts the records before the end-of-bar item.
+int CItemArray::CountItems() const
+{
+    int count = 0;
+    std::int64_t offset = 0;
+    while (const CBarItem* record = SoundRecordAt (offset))
+    {
+        if (record->m_type == EOB_OBJ)
+            break;
+        ++count;
+        offset += record->m_length;
+    }
+    return count;
+}
+
+// Steps index records from the first.
+CBarItem* CItemArray::GetItemAt (int index)
+{
+    CBarItem* record = GetFirstRecord();
+    for (int i = 0; i < index && record != nullptr; ++i)
+        record = GetRecordAfter (record);
+    return record;
+}
+
+// The first record when it is sound.
+CBarItem* CItemArray::GetFirstRecord()
+{
+    return SoundRecordAt (0);
+}
+
+// The sound record behind a record of this buffer.
+CBarItem* CItemArray::GetRecordAfter (const CBarItem* record)
+{
+    const std::int64_t offset = OffsetOf (record);
+    if (offset < 0)
+        return nullptr;
+    return SoundRecordAt (offset + record->m_length);
+}
+
+// Gives a record its class again from its type code.
+CScoreItem* CItemArray::Revive (CScoreItem* record)
+{
+    return ReviveItem (record->m_type, record);
+}

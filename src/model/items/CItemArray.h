@@ -1,0 +1,106 @@
+#pragma once
+
+// The packed buffer in which item records lie back to back: a track-bar's
+// items (closed by the 20-byte end-of-bar item, type 255), a measure's
+// bar-level items, the score's page items and lyric lines. The buffer steps
+// from record to record by the stored length and never trusts it: a record
+// shorter than the bar-item header or running past the buffer is damaged,
+// and every walk stops there instead of stepping outside the buffer.
+
+#include "model/items/CBarItem.h"
+#include "model/items/CItemBuffer.h"
+
+#include <memory>
+
+class CItemArray : public CItemBuffer
+{
+public:
+    CItemArray() = default;
+
+    // Number of records, for the lists that keep it (page items, lyric lines,
+    // lists read from older files); track-bar buffers leave it 0.
+    int GetCount() const { return m_count; }
+    void SetCount (int count) { m_count = count; }
+
+    // Whether every record is sound: at least 20 bytes and inside the buffer.
+    bool IsSound() const;
+
+    // Cuts the buffer at its first damaged record, or behind its end-of-bar
+    // item, and closes it with an end-of-bar item when it has none. Answers
+    // whether anything had to be cut or closed. An empty buffer stays empty.
+    bool CutDamaged();
+
+    // Opens a zeroed gap of size bytes (20-32767) at the insertion point for
+    // the clock (after the items of that clock when after is set, else before
+    // them; always before the end-of-bar item) and stamps it as an end-of-bar
+    // item with that clock. Null when the heap refuses or the size is outside
+    // what a record can hold; the buffer is then unchanged.
+    CBarItem* InsertSpace (int clock, int size, bool after);
+
+    // Appends a copy of the record before the end-of-bar item.
+    CBarItem* AppendItem (const CBarItem& record);
+
+    // Inserts a copy of the record in clock order.
+    CBarItem* InsertItemByClock (const CBarItem& record);
+
+    // Inserts a copy before the index-th record (counting at most the kept
+    // count of records) and adds 1 to the count.
+    CBarItem* InsertItemAt (int index, const CBarItem& record);
+
+    // Grows (delta > 0, zeroed bytes at the record's end) or shrinks one
+    // record in place; the record where it now lies, or null when the heap
+    // refuses, the record is not one of this buffer's or would become shorter
+    // than 20 or longer than 32767 bytes.
+    CBarItem* ResizeItem (CBarItem* record, int delta);
+
+    // Places a copy of the record directly behind it; the first of the two
+    // where it now lies, or null.
+    CBarItem* DuplicateItem (CBarItem* record);
+
+    // Removes the record and subtracts 1 from the count; the record that now
+    // starts where it stood, null when it was the last.
+    CBarItem* RemoveItem (CBarItem* record);
+
+    // The same without touching the count.
+    CBarItem* RemoveBytes (CBarItem* record);
+
+    // Makes the target's bytes an exact copy of these (the count is not
+    // copied); false when the heap refuses, the target then unchanged.
+    bool CopyTo (CItemArray& target) const;
+
+    // A new array with a copy of the bytes and the same count; null when the
+    // heap refuses.
+    std::unique_ptr<CItemArray> Clone() const;
+
+    // The number of records before the end-of-bar item, deleted ones included.
+    int CountItems() const;
+
+    // The record reached after index steps from the first; null past the end.
+    CBarItem* GetItemAt (int index);
+
+    // The first record; null for an empty or damaged buffer.
+    CBarItem* GetFirstRecord();
+
+    // The record after a record of this buffer; null at the end of the
+    // buffer or at a damaged record.
+    CBarItem* GetRecordAfter (const CBarItem* record);
+
+    // Gives a record of the buffer its class again from its type code.
+    CScoreItem* Revive (CScoreItem* record);
+
+private:
+    // The sound record starting at an offset, or null.
+    const CBarItem* SoundRecordAt (std::int64_t offset) const;
+    CBarItem* SoundRecordAt (std::int64_t offset);
+    // The offset of a record of this buffer, or -1 when it is not a sound
+    // record of it.
+    std::int64_t OffsetOf (const CBarItem* record) const;
+    // The insertion point for a clock (InsertSpace's walk).
+    std::int64_t FindInsertionPoint (int limit) const;
+    // Opens a gap of size bytes at an offset and fills it with a copy of the
+    // source record's bytes (zeroes without a source); null when the heap
+    // refuses. The source may lie in this buffer.
+    CBarItem* OpenGap (std::int64_t offset, int size, const CBarItem* source);
+
+    int m_count = 0;
+};
