@@ -3,10 +3,12 @@
 #include "files/CBinStream.h"
 #include "files/FileVersion.h"
 #include "files/XmlListAttributes.h"
+#include "model/items/CRawMemory.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "render/DrawingFlags.h"
+#include "tasks/core/TError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +86,8 @@ CStaff::CStaff (const CStaff& other)
                  RECORD_SIZE - ARRAY_ITEM_HEADER_SIZE);
     m_pLockedList = nullptr;
     m_numLocked = 0;
-    CopyLockedFrom (other);
+    if (! CopyLockedFrom (other))
+        throw TError { ERROR_OUT_OF_MEMORY };
 }
 
 // Copies the record over this one; this staff gets its own copy of the list.
@@ -96,7 +99,31 @@ CStaff& CStaff::operator= (const CStaff& other)
         std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
         m_pLockedList = nullptr;
         m_numLocked = 0;
-        CopyLockedFrom (other);
+        if (! CopyLockedFrom (other))
+            throw TError { ERROR_OUT_OF_MEMORY };
+    }
+    return *this;
+}
+
+// Takes over the other staff's record and list.
+CStaff::CStaff (CStaff&& other) noexcept
+    : CArrayItem (other)
+{
+    std::memcpy (GetBytes() + ARRAY_ITEM_HEADER_SIZE, other.GetBytes() + ARRAY_ITEM_HEADER_SIZE,
+                 RECORD_SIZE - ARRAY_ITEM_HEADER_SIZE);
+    other.m_pLockedList = nullptr;
+    other.m_numLocked = 0;
+}
+
+// Takes over the other staff's record and list, freeing this one's.
+CStaff& CStaff::operator= (CStaff&& other) noexcept
+{
+    if (this != &other)
+    {
+        ClearLocked();
+        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+        other.m_pLockedList = nullptr;
+        other.m_numLocked = 0;
     }
     return *this;
 }
@@ -107,25 +134,27 @@ CStaff::~CStaff()
     ClearLocked();
 }
 
-// Duplicates the other staff's locked list into this one (empty when memory runs out).
-void CStaff::CopyLockedFrom (const CStaff& other)
+// Duplicates the other staff's locked list into this one; false (and no
+// list) when memory runs out.
+bool CStaff::CopyLockedFrom (const CStaff& other)
 {
     const int n = other.GetNumLocked();
     if (n <= 0)
-        return;
-    void* copy = std::malloc (sizeof (TLockedStaffRect) * static_cast<std::size_t> (n));
+        return true;
+    void* copy = CRawMemory::Reallocate (nullptr, sizeof (TLockedStaffRect) * static_cast<std::size_t> (n));
     if (copy == nullptr)
-        return;
+        return false;
     std::memcpy (copy, other.m_pLockedList, sizeof (TLockedStaffRect) * static_cast<std::size_t> (n));
     m_pLockedList = static_cast<TLockedStaffRect*> (copy);
     m_numLocked = n;
+    return true;
 }
 
 // Appends an entry to the locked list; false when memory runs out.
 bool CStaff::AddLocked (const TLockedStaffRect& rect)
 {
     const int n = GetNumLocked();
-    void* grown = std::realloc (m_pLockedList, sizeof (TLockedStaffRect) * static_cast<std::size_t> (n + 1));
+    void* grown = CRawMemory::Reallocate (m_pLockedList, sizeof (TLockedStaffRect) * static_cast<std::size_t> (n + 1));
     if (grown == nullptr)
         return false;
     m_pLockedList = static_cast<TLockedStaffRect*> (grown);
@@ -137,7 +166,7 @@ bool CStaff::AddLocked (const TLockedStaffRect& rect)
 // Frees the locked list.
 void CStaff::ClearLocked()
 {
-    std::free (m_pLockedList);
+    CRawMemory::Free (m_pLockedList);
     m_pLockedList = nullptr;
     m_numLocked = 0;
 }
@@ -810,8 +839,7 @@ bool CStaff::Ops::CopyTo (const CStaff& self, CScoreItem& target)
         return false;
     other.m_pLockedList = nullptr;
     other.m_numLocked = 0;
-    other.CopyLockedFrom (self);
-    return true;
+    return other.CopyLockedFrom (self);
 }
 
 // The staff's rectangle: its lines from the top line of row 0 to the bottom of the track.

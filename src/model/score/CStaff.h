@@ -131,9 +131,13 @@ struct CStaff : CArrayItem
 
     // An empty staff: type 2, length 320, every field 0, no locked list.
     CStaff() noexcept;
-    // Copies every field and gives the copy its own locked list.
+    // Copies every field and gives the copy its own locked list; throws
+    // TError 2 when memory runs out.
     CStaff (const CStaff& other);
     CStaff& operator= (const CStaff& other);
+    // Takes the other staff's fields and list; the other keeps no list.
+    CStaff (CStaff&& other) noexcept;
+    CStaff& operator= (CStaff&& other) noexcept;
     // Frees the locked list.
     ~CStaff();
 
@@ -188,6 +192,8 @@ struct CStaff : CArrayItem
     float GetRoundedSpace (int row) const;
     // A length in item units (1/75 inch) scaled for the staff and the view.
     float Scale (float length, int row) const;
+    // The dispatched Scale (value) stays reachable beside the staff's own.
+    using CScoreItem::Scale;
     // A page length scaled for the staff and the view: Scale × 1/16.
     float PageToViewScaled (int pageLength, int row) const;
     // A music-font size scaled for the row (small rows 0.5625 in all).
@@ -271,8 +277,8 @@ private:
     float ApplyStaffScale (float u, int row) const;
     // The base y of this staff: the page's top margin plus its y.
     int GetBase() const;
-    // Takes a deep copy of another staff's locked list.
-    void CopyLockedFrom (const CStaff& other);
+    // Takes a deep copy of another staff's locked list; false when memory runs out.
+    bool CopyLockedFrom (const CStaff& other);
 };
 
 #pragma pack(pop)

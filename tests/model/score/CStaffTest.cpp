@@ -1,10 +1,12 @@
 #include "app/ProgramGlobals.h"
 #include "files/CBinStream.h"
 #include "files/FileVersion.h"
+#include "model/items/CRawMemory.h"
 #include "model/items/ItemFactory.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "render/DrawingFlags.h"
+#include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +224,18 @@ TEST_F (StaffTest, LockedListOwnership)
     EXPECT_TRUE (target.IsLastElement());
     EXPECT_EQ (target.GetNumLocked(), 2);
     EXPECT_NE (target.m_pLockedList, assigned.m_pLockedList);
+
+    // Moving hands the list over.
+    CStaff moved (std::move (target));
+    EXPECT_EQ (moved.GetNumLocked(), 2);
+    EXPECT_EQ (target.GetNumLocked(), 0);
+
+    // Without memory a copy fails loudly instead of losing the list.
+    CRawMemory::FailAfter (0);
+    EXPECT_THROW ({ CStaff failed (moved); }, TError);
+    CStaff other = DefaultStaff();
+    EXPECT_FALSE (static_cast<CScoreItem&> (moved).CopyTo (other));
+    CRawMemory::Reset();
 
     // A raw byte copy is given its class again without the original's list.
     alignas (8) std::uint8_t raw[CStaff::RECORD_SIZE];
