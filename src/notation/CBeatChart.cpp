@@ -3,6 +3,7 @@
 #include "files/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/TSlotEntry.h"
+#include "notation/TMeter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,24 @@ namespace
     constexpr int BEAT_CHART_HEADER_SIZE = 22;
     constexpr int POSITIONS = 1024;
     constexpr int SNAP_GRID_MAX = 480;
+    constexpr int EXACT_CLOCK_DISTANCE = 16;
+
+    // The position of a clock spread linearly over a length, rounded to nearest (halves down).
+    int LinearPos (std::int64_t clock, std::int64_t length)
+    {
+        if (length <= 0)
+            return 0;
+        return static_cast<int> ((clock * POSITIONS + length / 2 - 1) / length);
+    }
+
+    // A position between two pulses, rounded to nearest; pulses on one clock give the first.
+    int Interpolate (int pos, int nextPos, int clock, int pulseClock, int nextClock)
+    {
+        const std::int64_t span = nextClock - pulseClock;
+        if (span <= 0)
+            return pos;
+        return pos + static_cast<int> ((static_cast<std::int64_t> (nextPos - pos) * (clock - pulseClock) + span / 2 - 1) / span);
+    }
 }
 
 // Clears the drag state and the pulse-line view switch.
@@ -179,6 +198,62 @@ int CBeatChart::SlotToClock (int position, int barLength, bool snap) const
     }
 
     return GetPulse (n - 1).clock;
+}
+
+// Places a clock on the chart: exact placing prefers the pulses and the beat
+// grid, the plain one interpolates between the pulses around the clock.
+int CBeatChart::ClockToPos (int clock, const TMeter& meter, int barLength, bool exact) const
+{
+    const int n = GetNumPulses();
+    if (clock < 0 || n == 0)
+    {
+        const int p = LinearPos (clock, barLength);
+        return n > 0 ? GetPulse (0).slot + p : p;
+    }
+
+    const int barClocks = meter.m_barClocks;
+    if (exact)
+    {
+        if (n == 1)
+        {
+            const int beat = meter.m_topNum != 0 ? barClocks / meter.m_topNum : 0;
+            int c = clock;
+            if (beat > 0)
+            {
+                c += beat / 2 - 1;
+                c -= c % beat;
+            }
+            return std::max (static_cast<int> (GetPulse (0).slot), LinearPos (c, barClocks));
+        }
+
+        for (int i = 0; i < n; ++i)
+            if (std::abs (GetPulse (i).clock - clock) < EXACT_CLOCK_DISTANCE)
+                return GetPulse (i).slot;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const TPulse& pulse = GetPulse (i);
+            const int nextClock = i + 1 < n ? GetPulse (i + 1).clock : barClocks;
+            const int nextPos = i + 1 < n ? GetPulse (i + 1).slot : POSITIONS;
+            if (pulse.clock <= clock && clock <= nextClock)
+                return Interpolate (pulse.slot, nextPos, clock, pulse.clock, nextClock);
+        }
+        return GetPulse (0).slot;
+    }
+
+    int i = 0;
+    for (int k = 0; k < n; ++k)
+        if (GetPulse (k).clock <= clock)
+            i = k;
+
+    const TPulse& pulse = GetPulse (i);
+    if (i == n - 1)
+    {
+        if (barLength <= pulse.clock)
+            return POSITIONS - 1;
+        return Interpolate (pulse.slot, POSITIONS, clock, pulse.clock, barLength);
+    }
+    return Interpolate (pulse.slot, GetPulse (i + 1).slot, clock, pulse.clock, GetPulse (i + 1).clock);
 }
 
 // Reads the pulse count and the pulses of the old Mac record.

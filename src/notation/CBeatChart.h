@@ -3,6 +3,7 @@
 #include "model/items/CBarItem.h"
 
 class CBinStream;
+struct TMeter;
 struct TSlotEntry;
 
 #pragma pack(push, 1)
@@ -66,6 +67,14 @@ struct CBeatChart : CBarItem
     // snap, a position near a pulse takes its clock and others round to the
     // beat grid. 0 for a chart without pulses.
     int SlotToClock (int position, int barLength, bool snap) const;
+
+    // The position (1024ths) of a clock of a bar with this meter whose
+    // length is barLength clocks (the larger of the meter's bar and the
+    // notes). Exact placing snaps to a pulse less than 16 clocks away and
+    // puts a single pulse's notes on the beat grid; otherwise the position
+    // is interpolated between the pulses around the clock. A chart without
+    // pulses spreads the clocks linearly over the note area.
+    int ClockToPos (int clock, const TMeter& meter, int barLength, bool exact) const;
 
     // Reads the body of the old Mac record: the pulse count, then per pulse
     // slot, width, space (converted × 500 / 120) and clock. The record must

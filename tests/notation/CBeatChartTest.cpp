@@ -2,9 +2,11 @@
 #include "files/CBinStream.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CBeatChart.h"
+#include "notation/TMeter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -128,6 +130,53 @@ TEST_F (BeatChartTest, SlotToClock)
 
     ChartStorage empty;
     EXPECT_EQ (empty.WithPulses (0).SlotToClock (300, 1920, true), 0);
+}
+
+// Clocks to positions on a 4/4 chart, exact and plain, and back again.
+TEST_F (BeatChartTest, ClockToPos)
+{
+    TMeter meter;
+    std::memset (&meter, 0, sizeof (meter));
+    meter.Init (TMeter::KIND_4_4, false);
+
+    ChartStorage storage;
+    MakeFourFour (storage);
+    const CBeatChart& chart = storage.Chart();
+
+    const struct { int clock; bool exact; int barLength; int position; } cases[] = {
+        { 490, true, 1920, 256 },        // less than 16 clocks from a pulse: the pulse
+        { 500, true, 1920, 267 },        // 20 away: interpolated
+        { 240, false, 1920, 128 },
+        { 1440, false, 1920, 768 },
+        { 1680, false, 1920, 896 },
+        { 1440, false, 1440, 1023 },     // the last pulse ends the bar
+        { 2000, false, 1920, 1067 },     // notes beyond the meter run on
+        { -480, false, 1920, -255 },     // before the bar: linear from the first pulse
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "clock " << c.clock << " exact " << c.exact);
+        EXPECT_EQ (chart.ClockToPos (c.clock, meter, c.barLength, c.exact), c.position);
+    }
+
+    // Every clock of the grid comes back from its position.
+    for (int clock = 0; clock < 1920; clock += 120)
+    {
+        SCOPED_TRACE (clock);
+        EXPECT_EQ (chart.SlotToClock (chart.ClockToPos (clock, meter, 1920, false), 1920, false), clock);
+        EXPECT_EQ (chart.SlotToClock (chart.ClockToPos (clock, meter, 1920, true), 1920, false), clock);
+    }
+
+    // A single pulse puts notes on the beat grid, never left of the pulse.
+    ChartStorage single;
+    single.WithPulses (1).GetPulse (0) = { 410, 614, 200, 0 };
+    EXPECT_EQ (single.Chart().ClockToPos (500, meter, 1920, true), 410);
+    EXPECT_EQ (single.Chart().ClockToPos (1000, meter, 1920, true), 512);
+
+    // No pulses: linear over the bar; no length: no division.
+    ChartStorage none;
+    EXPECT_EQ (none.WithPulses (0).ClockToPos (480, meter, 1920, true), 256);
+    EXPECT_EQ (none.Chart().ClockToPos (480, meter, 0, false), 0);
 }
 
 // Pulses laid out from a slot table: each at its share of the total width.
