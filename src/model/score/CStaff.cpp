@@ -11,7 +11,6 @@
 #include "tasks/core/TError.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,7 +43,7 @@ namespace
         return value * 500 / 120;
     }
 
-    // The bracket slots of the "Staff" element's flags, in writing order.
+    // The flag attributes of the "Staff" element, in writing order.
     struct TFlagAttr
     {
         const char* name;
@@ -920,10 +919,11 @@ void CStaff::Ops::WriteXml (const CStaff& self, juce::XmlElement& element)
 }
 
 // Reads the "Staff" element; missing attributes keep their fields. Keys,
-// clefs, chord-row counts and bracket slots out of range never reach the record.
+// clefs, scales, chord-row counts and bracket slots out of range never reach the record.
 void CStaff::Ops::ReadXml (CStaff& self, const juce::XmlElement& element)
 {
     CArrayItem::Ops::ReadXml (self, element);
+    self.SetScale (self.GetScale());
 
     CXmlAttr::ReadInto (element, "fontSize", self.m_fontSize);
     CXmlAttr::ReadInto (element, "pointSize", self.m_pointSize);

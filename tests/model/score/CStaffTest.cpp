@@ -307,13 +307,14 @@ TEST_F (StaffTest, ReadXmlOldAndDamagedElements)
     EXPECT_EQ (old.m_clefs[1], 0);           // the list readers clear what they read
 
     const CStaff damaged = ReadStaff (
-        "<Staff pointSize=\"24\" key=\"20\" clefs=\"99,1,-4,13\" numChordRows=\"9\" bVisible=\"0\">"
+        "<Staff pointSize=\"24\" scalePct=\"255\" key=\"20\" clefs=\"99,1,-4,13\" numChordRows=\"9\" bVisible=\"0\">"
         "<brackets number=\"5\">"
         "<Bracket index=\"7\" type=\"5\"/>"
         "<Bracket type=\"2\" staffSpan=\"1\"/>"
         "<Other index=\"3\" width=\"40\"/>"
         "</brackets></Staff>");
     EXPECT_EQ (damaged.m_key, 0);
+    EXPECT_EQ (damaged.GetScale(), 250);
     EXPECT_EQ ((std::array<int, 4> { damaged.m_clefs[0], damaged.m_clefs[1], damaged.m_clefs[2], damaged.m_clefs[3] }),
                (std::array<int, 4> { 0, 1, 0, 13 }));
     EXPECT_EQ (damaged.m_numChordRows, 4);
@@ -412,6 +413,10 @@ TEST_F (StaffTest, FontUnitAndScaling)
     EXPECT_EQ (s.ScaleFont (160, 0), 40);
     EXPECT_EQ (s.ScaleFont (160, 3), 22);          // 0.5625 of the row-0 value
     EXPECT_FLOAT_EQ (s.PageToViewScaled (100, 0), 25.0f);
+    EXPECT_EQ (s.GetQuarterUnit(), 6);
+    EXPECT_EQ (s.HalfSpacesToView (3, 0), 37);
+    EXPECT_EQ (s.ViewToQuarterUnits (25), 4);
+    EXPECT_EQ (s.ViewToQuarterUnits (18), 3);
 
     gPrinting = false;
     gChainView.zoom = 100;
