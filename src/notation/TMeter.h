@@ -90,6 +90,7 @@ struct TMeter
     // The drawn width in score units of one number of a signature.
     static int NumberWidth (int number);
 
+    // Reads one flag bit by its name.
     bool IsCommonTime() const { return (m_flags1 & FLAG1_COMMON_TIME) != 0; }
     bool IsCutTime() const { return (m_flags1 & FLAG1_CUT_TIME) != 0; }
     bool IsAlternateFont() const { return (m_flags1 & FLAG1_ALTERNATE_FONT) != 0; }
@@ -102,6 +103,7 @@ struct TMeter
     bool IsBreakSecondary32() const { return (m_flags2 & FLAG2_BREAK_SECONDARY_32) != 0; }
     bool IsHollywood() const { return (m_flags2 & FLAG2_IS_HOLLYWOOD) != 0; }
 
+    // Sets or clears one flag bit by its name.
     void SetCommonTime (bool on) { SetBit (m_flags1, FLAG1_COMMON_TIME, on); }
     void SetCutTime (bool on) { SetBit (m_flags1, FLAG1_CUT_TIME, on); }
     void SetAlternateFont (bool on) { SetBit (m_flags1, FLAG1_ALTERNATE_FONT, on); }
@@ -115,6 +117,7 @@ struct TMeter
     void SetHollywood (bool on) { SetBit (m_flags2, FLAG2_IS_HOLLYWOOD, on); }
 
 private:
+    // Sets or clears a bit of a flag byte.
     static void SetBit (std::uint8_t& flags, std::uint8_t bit, bool on)
     {
         flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));

@@ -148,8 +148,11 @@ struct CStaff : CArrayItem
     void Reset (int staffY, int staffType, int staffSpace = DEFAULT_STAFF_SPACE);
 
     void SetPointSize (int pointSize);          // also spaceSize and fontSize
+    // The staff's y (page units below the top margin), set by the layout.
     void SetStaffY (int staffY) { m_staffY = staffY; }
+    // The track's staff type (0-2 one to three staves, higher one staff).
     void SetStaffType (int staffType) { m_staffType = staffType; }
+    // The left indent and the length of the lines, page units.
     void SetIndent (int indent, int length);
     // The scale percent, kept to 0-250.
     void SetScale (int percent);
@@ -158,7 +161,9 @@ struct CStaff : CArrayItem
     int GetClef (int row) const;
     // Sets the clef of rows 0-2; other indexes are ignored.
     void SetClef (int clef, int index);
+    // The key index at the system's start (0-15).
     int GetKey() const { return m_key; }
+    // Stores the key index at the system's start.
     void SetKey (int key) { m_key = static_cast<std::int16_t> (key); }
     // Sets a row distance, at least 100.
     void SetDistance (int row, int distance);
@@ -173,13 +178,18 @@ struct CStaff : CArrayItem
     // last staff it reaches; false when there is none.
     bool GetBracketEnd (int& lastStaff) const;
 
-    // The locked-staff list.
+    // The number of entries of the locked-staff list.
     int GetNumLocked() const { return m_pLockedList != nullptr ? m_numLocked : 0; }
+    // Entry i (0 <= i < GetNumLocked()) of the locked-staff list.
     const TLockedStaffRect& GetLocked (int i) const { return m_pLockedList[i]; }
+    // Appends an entry; false when memory runs out.
     bool AddLocked (const TLockedStaffRect& rect);
+    // Empties the locked-staff list.
     void ClearLocked();
 
+    // Whether the staff is shown (bVisible).
     bool IsVisible() const { return (m_flagsA & FLAGA_VISIBLE) != 0; }
+    // Whether the user fixed the staff's distance (bLocked).
     bool IsLocked() const { return (m_flagsA & FLAGA_LOCKED) != 0; }
 
     // --- Geometry (view units unless said otherwise) ---
@@ -247,7 +257,9 @@ struct CStaff : CArrayItem
     int GetTopLinePageY() const;
     float GetBottomPageY() const;
     int GetSpaceValue() const;
+    // The stored music-font size in points.
     int GetFontSizeValue() const { return m_fontSize; }
+    // The stored staff size in points.
     int GetPointSize() const { return m_pointSize; }
 
     // Reads the old Mac "STAF" record (tagged or bare) from the stream.
