@@ -136,6 +136,11 @@ TEST_F (StaffTest, Defaults)
     EXPECT_EQ (s.m_distance[7], 200);
     EXPECT_EQ (s.GetNumLocked(), 0);
 
+    // The record answers through the class table by its type code.
+    const CScoreItem& item = s;
+    EXPECT_EQ (item.GetSize(), 320);
+    EXPECT_EQ (item.GetVOffset(), CStaff::DEFAULT_STAFF_SPACE + 400);
+
     CStaff engraved;
     engraved.Reset (1500, 1, 900);
     EXPECT_EQ (engraved.m_vOffset, 1300);
