@@ -18,6 +18,15 @@ namespace
         return text;
     }
 
+    // Sets the joined values as the attribute; nothing for an empty list.
+    template <typename T>
+    void SetJoined (juce::XmlElement& element, const juce::String& name, const T* values, int count)
+    {
+        const juce::String text = JoinValues (values, count);
+        if (text.isNotEmpty())
+            element.setAttribute (name, text);
+    }
+
     // Reads the leading decimal number of each comma-separated field into at
     // most count slots, after clearing all of them.
     template <typename T>
@@ -41,27 +50,21 @@ namespace
 void SetIntListAttribute (juce::XmlElement& element, const juce::String& name,
                           const std::int32_t* values, int count)
 {
-    const juce::String text = JoinValues (values, count);
-    if (text.isNotEmpty())
-        element.setAttribute (name, text);
+    SetJoined (element, name, values, count);
 }
 
 // Stores int16 values as one list attribute.
 void SetShortListAttribute (juce::XmlElement& element, const juce::String& name,
                             const std::int16_t* values, int count)
 {
-    const juce::String text = JoinValues (values, count);
-    if (text.isNotEmpty())
-        element.setAttribute (name, text);
+    SetJoined (element, name, values, count);
 }
 
 // Stores bytes as one list attribute of unsigned numbers.
 void SetByteListAttribute (juce::XmlElement& element, const juce::String& name,
                            const std::uint8_t* values, int count)
 {
-    const juce::String text = JoinValues (values, count);
-    if (text.isNotEmpty())
-        element.setAttribute (name, text);
+    SetJoined (element, name, values, count);
 }
 
 // Stores eight flags as a list of 0 and 1.

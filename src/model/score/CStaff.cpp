@@ -43,6 +43,18 @@ namespace
         return value * 500 / 120;
     }
 
+    // Calls f (attribute name, field) for each field of a bracket, in writing order.
+    template <typename TBracketRef, typename TFunction>
+    void ForEachBracketField (TBracketRef& bracket, TFunction&& f)
+    {
+        f ("type", bracket.type);
+        f ("staffSpan", bracket.staffSpan);
+        f ("topVOffset", bracket.topVOffset);
+        f ("botVOffset", bracket.botVOffset);
+        f ("width", bracket.width);
+        f ("hOffset", bracket.hOffset);
+    }
+
     // The flag attributes of the "Staff" element, in writing order.
     struct TFlagAttr
     {
@@ -906,12 +918,7 @@ void CStaff::Ops::WriteXml (const CStaff& self, juce::XmlElement& element)
             brackets = staff->createNewChildElement ("Brackets");
         auto* bracket = brackets->createNewChildElement ("Bracket");
         CXmlAttr::SetInt (*bracket, "index", i);
-        CXmlAttr::SetInt (*bracket, "type", b.type);
-        CXmlAttr::SetInt (*bracket, "staffSpan", b.staffSpan);
-        CXmlAttr::SetInt (*bracket, "topVOffset", b.topVOffset);
-        CXmlAttr::SetInt (*bracket, "botVOffset", b.botVOffset);
-        CXmlAttr::SetInt (*bracket, "width", b.width);
-        CXmlAttr::SetInt (*bracket, "hOffset", b.hOffset);
+        ForEachBracketField (b, [bracket] (const char* name, auto value) { CXmlAttr::SetInt (*bracket, name, value); });
         ++written;
     }
     if (brackets != nullptr)
@@ -976,12 +983,7 @@ void CStaff::Ops::ReadXml (CStaff& self, const juce::XmlElement& element)
         const int slot = CXmlAttr::GetInt (*child, "index", i);
         if (slot < 0 || slot >= NUM_BRACKETS)
             continue;
-        TBracket& b = self.m_brackets[slot];
-        CXmlAttr::ReadInto (*child, "type", b.type);
-        CXmlAttr::ReadInto (*child, "staffSpan", b.staffSpan);
-        CXmlAttr::ReadInto (*child, "topVOffset", b.topVOffset);
-        CXmlAttr::ReadInto (*child, "botVOffset", b.botVOffset);
-        CXmlAttr::ReadInto (*child, "width", b.width);
-        CXmlAttr::ReadInto (*child, "hOffset", b.hOffset);
+        ForEachBracketField (self.m_brackets[slot],
+                             [child] (const char* name, auto& field) { CXmlAttr::ReadInto (*child, name, field); });
     }
 }
