@@ -1,6 +1,9 @@
 #include "app/ProgramGlobals.h"
 
+#include "files/FileVersion.h"
 #include "model/items/CRawMemory.h"
+#include "model/score/TChainView.h"
+#include "notation/CBeatChart.h"
 #include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
@@ -16,4 +19,7 @@ void ResetProgramGlobals()
     BuildPalette();
     ResetArtistGlobals();
     ResetErrorCode();
+    ResetBeatChartGlobals();
+    ResetChainView();
+    ResetFileVersion();
 }

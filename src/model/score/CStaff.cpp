@@ -1,0 +1,989 @@
+#include "model/score/CStaff.h"
+
+#include "files/CBinStream.h"
+#include "files/FileVersion.h"
+#include "files/XmlListAttributes.h"
+#include "model/items/CRawMemory.h"
+#include "model/items/CXmlAttr.h"
+#include "model/score/TChainView.h"
+#include "notation/PitchTables.h"
+#include "render/CArtist.h"
+#include "tasks/core/TError.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+    constexpr std::uint32_t STAF_TAG = CBinStream::MakeTag ('S', 'T', 'A', 'F');
+
+    // Bounds the nudging walks; a sane staff moves one view unit in a few steps.
+    constexpr int MAX_WALK = 32768;
+
+    // Byte of the row-mark table for each text row 0-17: chord rows, dynamics
+    // rows, slash row, time-code row, lyric rows.
+    constexpr int ROW_MARK_BYTE[CStaff::NUM_TEXT_ROWS] = {
+        15, 16, 17, 18,     // chord rows 1-4
+        10, 11, 12, 13,     // dynamics rows of staves 0-3
+        0,                  // slash row
+        14,                 // time-code row
+        2, 3, 4, 5, 6, 7, 8, 9,   // lyric rows 1-8
+    };
+
+    // Sets or clears one bit of a flag byte.
+    void SetBit (std::uint8_t& flags, std::uint8_t bit, bool on)
+    {
+        flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));
+    }
+
+    // Old-format offsets in current units: × 500 / 120, truncated.
+    int OldOffset (int value)
+    {
+        return value * 500 / 120;
+    }
+
+    // Calls f (attribute name, field) for each field of a bracket, in writing order.
+    template <typename TBracketRef, typename TFunction>
+    void ForEachBracketField (TBracketRef& bracket, TFunction&& f)
+    {
+        f ("type", bracket.type);
+        f ("staffSpan", bracket.staffSpan);
+        f ("topVOffset", bracket.topVOffset);
+        f ("botVOffset", bracket.botVOffset);
+        f ("width", bracket.width);
+        f ("hOffset", bracket.hOffset);
+    }
+
+    // The flag attributes of the "Staff" element, in writing order.
+    struct TFlagAttr
+    {
+        const char* name;
+        bool inFlagsA;
+        std::uint8_t bit;
+    };
+
+    const TFlagAttr FLAG_ATTRS[] = {
+        { "bVisible", true, CStaff::FLAGA_VISIBLE },
+        { "connected", true, CStaff::FLAGA_CONNECTED },
+        { "drawBarline", true, CStaff::FLAGA_DRAW_BARLINE },
+        { "bLocked", true, CStaff::FLAGA_LOCKED },
+        { "atonal", true, CStaff::FLAGA_ATONAL },
+        { "hideClef", false, CStaff::FLAGB_HIDE_CLEF },
+        { "hideMeter", false, CStaff::FLAGB_HIDE_METER },
+        { "showLegers", false, CStaff::FLAGB_SHOW_LEGERS },
+        { "showClef", false, CStaff::FLAGB_SHOW_CLEF },
+        { "showMeter", false, CStaff::FLAGB_SHOW_METER },
+        { "showKeySig", false, CStaff::FLAGB_SHOW_KEY_SIG },
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Construction, copy and the locked list.
+
+// Makes a zeroed staff record of type 2 and length 320.
+CStaff::CStaff() noexcept
+{
+    std::memset (GetBytes() + ARRAY_ITEM_HEADER_SIZE, 0, RECORD_SIZE - ARRAY_ITEM_HEADER_SIZE);
+    m_type = STAFF_OBJ;
+    m_length = RECORD_SIZE;
+}
+
+// Copies the record and duplicates the locked list.
+CStaff::CStaff (const CStaff& other)
+    : CArrayItem (other)
+{
+    std::memcpy (GetBytes() + ARRAY_ITEM_HEADER_SIZE, other.GetBytes() + ARRAY_ITEM_HEADER_SIZE,
+                 RECORD_SIZE - ARRAY_ITEM_HEADER_SIZE);
+    m_pLockedList = nullptr;
+    m_numLocked = 0;
+    if (! CopyLockedFrom (other))
+        throw TError { ERROR_OUT_OF_MEMORY };
+}
+
+// Copies the record over this one; this staff gets its own copy of the list.
+CStaff& CStaff::operator= (const CStaff& other)
+{
+    if (this != &other)
+    {
+        ClearLocked();
+        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+        m_pLockedList = nullptr;
+        m_numLocked = 0;
+        if (! CopyLockedFrom (other))
+            throw TError { ERROR_OUT_OF_MEMORY };
+    }
+    return *this;
+}
+
+// Takes over the other staff's record and list.
+CStaff::CStaff (CStaff&& other) noexcept
+    : CArrayItem (other)
+{
+    std::memcpy (GetBytes() + ARRAY_ITEM_HEADER_SIZE, other.GetBytes() + ARRAY_ITEM_HEADER_SIZE,
+                 RECORD_SIZE - ARRAY_ITEM_HEADER_SIZE);
+    other.m_pLockedList = nullptr;
+    other.m_numLocked = 0;
+}
+
+// Takes over the other staff's record and list, freeing this one's.
+CStaff& CStaff::operator= (CStaff&& other) noexcept
+{
+    if (this != &other)
+    {
+        ClearLocked();
+        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+        other.m_pLockedList = nullptr;
+        other.m_numLocked = 0;
+    }
+    return *this;
+}
+
+// Frees the locked list.
+CStaff::~CStaff()
+{
+    ClearLocked();
+}
+
+// Duplicates the other staff's locked list into this one; false (and no
+// list) when memory runs out.
+bool CStaff::CopyLockedFrom (const CStaff& other)
+{
+    const int n = other.GetNumLocked();
+    if (n <= 0)
+        return true;
+    void* copy = CRawMemory::Reallocate (nullptr, sizeof (TLockedStaffRect) * static_cast<std::size_t> (n));
+    if (copy == nullptr)
+        return false;
+    std::memcpy (copy, other.m_pLockedList, sizeof (TLockedStaffRect) * static_cast<std::size_t> (n));
+    m_pLockedList = static_cast<TLockedStaffRect*> (copy);
+    m_numLocked = n;
+    return true;
+}
+
+// Appends an entry to the locked list; false when memory runs out.
+bool CStaff::AddLocked (const TLockedStaffRect& rect)
+{
+    const int n = GetNumLocked();
+    void* grown = CRawMemory::Reallocate (m_pLockedList, sizeof (TLockedStaffRect) * static_cast<std::size_t> (n + 1));
+    if (grown == nullptr)
+        return false;
+    m_pLockedList = static_cast<TLockedStaffRect*> (grown);
+    m_pLockedList[n] = rect;
+    m_numLocked = n + 1;
+    return true;
+}
+
+// Frees the locked list.
+void CStaff::ClearLocked()
+{
+    CRawMemory::Free (m_pLockedList);
+    m_pLockedList = nullptr;
+    m_numLocked = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Defaults and setters.
+
+// Clears the record behind its header and sets every default.
+void CStaff::SetDefaults (int staffSpace)
+{
+    ClearLocked();
+    Clear();
+
+    m_flagsA = FLAGA_VISIBLE | FLAGA_DRAW_BARLINE;
+    m_flagsB = FLAGB_SHOW_LEGERS | FLAGB_SHOW_CLEF | FLAGB_SHOW_METER | FLAGB_SHOW_KEY_SIG;
+    for (int i = 0; i < NUM_LYRIC_ROWS; ++i)
+        m_lyricOffsets[i] = static_cast<std::int16_t> (500 + 200 * i);
+    for (auto& offset : m_dynamicOffsets)
+        offset = 400;
+    for (int i = 0; i < NUM_CHORD_ROWS; ++i)
+        m_chordVOffsets[i] = static_cast<std::int16_t> (-400 - 600 * i);
+    m_timeCodeVOffset = -600;
+    m_vOffset = staffSpace + 400;
+    m_reserved1 = 5;
+    m_pointSize = NORMAL_POINT_SIZE;
+    m_fontSize = 18;
+    m_headWidth = 6;
+    m_stemThickness = 1;
+    m_spaceSize = 4 * NORMAL_POINT_SIZE;
+    m_lineMap = FIVE_LINES;
+    m_numChordRows = 1;
+    for (int i = 0; i < NUM_ROWS; ++i)
+        m_distance[i] = i < 2 ? 1000 : 200;
+    m_clefs[0] = 0;
+    m_clefs[1] = 1;
+    m_clefs[2] = 1;
+    m_clefs[3] = 0;
+}
+
+// Sets the defaults, then the staff's place and type.
+void CStaff::Reset (int staffY, int staffType, int staffSpace)
+{
+    SetDefaults (staffSpace);
+    m_staffY = staffY;
+    m_staffType = staffType;
+}
+
+// Sets the staff size and the sizes that follow from it.
+void CStaff::SetPointSize (int pointSize)
+{
+    m_pointSize = pointSize;
+    m_spaceSize = 4 * pointSize;
+    m_fontSize = 3 * pointSize / 4;
+}
+
+// Sets the left indent and the length of the lines.
+void CStaff::SetIndent (int indent, int length)
+{
+    m_leftIndent = indent;
+    m_lineLength = length;
+}
+
+// Stores the scale percent, kept to 0-250.
+void CStaff::SetScale (int percent)
+{
+    m_scalePct = static_cast<std::uint8_t> (std::clamp (percent, 0, MAX_SCALE_PERCENT));
+}
+
+// Looks the clef of a row up: the ossia rows use the clef of the staff they stand by.
+int CStaff::GetClef (int row) const
+{
+    int index = row;
+    if (row == OSSIA_ABOVE_ROW)
+        index = 0;
+    else if (row == OSSIA_BELOW_ROW)
+        index = GetRowCount() - 1;
+    if (index < 0 || index >= NUM_CLEF_ROWS)
+        index = 0;
+    return ValidClefIndex (m_clefs[index]);
+}
+
+// Sets the clef of a track staff.
+void CStaff::SetClef (int clef, int index)
+{
+    if (index >= 0 && index <= 2)
+        m_clefs[index] = clef;
+}
+
+// Sets a row distance, never below 100.
+void CStaff::SetDistance (int row, int distance)
+{
+    if (row >= 0 && row < NUM_ROWS)
+        m_distance[row] = std::max (distance, MIN_DISTANCE);
+}
+
+// The distance of a shown row.
+int CStaff::GetDistance (int row) const
+{
+    if (row < 0 || row >= NUM_ROWS || IsRowHidden (row))
+        return 0;
+    return m_distance[row];
+}
+
+// Sets the layout's extra distance of a row.
+void CStaff::SetRepel (int row, int repel)
+{
+    if (row >= 0 && row < NUM_ROWS)
+        m_repel[row] = repel;
+}
+
+// Whether a staff row is hidden.
+bool CStaff::IsRowHidden (int row) const
+{
+    return row >= 0 && row < NUM_ROWS && m_staffHidden[row] != 0;
+}
+
+// Reads the guide-line mark of a text row.
+int CStaff::GetRowMark (int textRow) const
+{
+    if (textRow < 0 || textRow >= NUM_TEXT_ROWS)
+        return 0;
+    return m_rowMarks[ROW_MARK_BYTE[textRow]];
+}
+
+// Stores the guide-line mark of a text row.
+void CStaff::SetRowMark (int textRow, int mark)
+{
+    if (textRow >= 0 && textRow < NUM_TEXT_ROWS)
+        m_rowMarks[ROW_MARK_BYTE[textRow]] = static_cast<std::uint8_t> (mark);
+}
+
+// Finds the staff where the first real bracket ends.
+bool CStaff::GetBracketEnd (int& lastStaff) const
+{
+    for (const TBracket& bracket : m_brackets)
+    {
+        if (bracket.type != 0 && bracket.type != 7)
+        {
+            lastStaff = m_number + bracket.staffSpan;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Geometry.
+
+// Converts a page length to view units as a float.
+float CStaff::PageToViewF (float pageLength)
+{
+    if (gPrinting)
+        return pageLength / 4.0f;
+    return static_cast<float> (gChainView.zoom + 25) * pageLength / 1600.0f;
+}
+
+// Converts a page length to whole view units.
+int CStaff::PageToView (int pageLength)
+{
+    return static_cast<int> (PageToViewF (static_cast<float> (pageLength)));
+}
+
+// Scales u by the staff's scale percent and point size, and by 3/4 on small rows.
+float CStaff::ApplyStaffScale (float u, int row) const
+{
+    const int s = m_scalePct;
+    if (s != 0 && s != 100)
+        u = static_cast<float> (s) * u / 100.0f;
+    if (m_pointSize != NORMAL_POINT_SIZE)
+        u = static_cast<float> (m_pointSize) * u / 24.0f;
+    if (row > 2)
+        u = u * 0.75f;
+    return u;
+}
+
+// The font unit: 25 printing, (zoom + 25) / 16 on screen, scaled, at least 1.
+float CStaff::GetFontSize (int row) const
+{
+    const float u = gPrinting ? 25.0f : static_cast<float> (gChainView.zoom + 25) * 100.0f / 1600.0f;
+    return std::max (ApplyStaffScale (u, row), 1.0f);
+}
+
+// The staff space: the font unit, or four times the override in 4 % steps.
+float CStaff::GetSpaceSize (int row) const
+{
+    const float b = m_spaceOverride != 0 ? 4.0f * static_cast<float> (m_spaceOverride) : 100.0f;
+    const float u = gPrinting ? b / 4.0f : static_cast<float> (gChainView.zoom + 25) * b / 1600.0f;
+    return std::max (ApplyStaffScale (u, row), 1.0f);
+}
+
+// The space in whole view units, rounded as drawing and hit testing agree.
+float CStaff::GetRoundedSpace (int row) const
+{
+    return static_cast<float> (static_cast<int> (GetSpaceSize (row) + 0.499f));
+}
+
+// Scales an item length by the staff's own scale and size, then the view.
+float CStaff::Scale (float length, int row) const
+{
+    float x = ApplyStaffScale (length, row);
+    if (gPrinting)
+        return x * 4.0f;
+    return static_cast<float> (gChainView.zoom + 25) * x / 100.0f;
+}
+
+// Scales a page length (16 page units are one item unit).
+float CStaff::PageToViewScaled (int pageLength, int row) const
+{
+    return Scale (static_cast<float> (pageLength), row) * 0.0625f;
+}
+
+// Scales a font size; small rows are reduced once more before truncation.
+int CStaff::ScaleFont (int size, int row) const
+{
+    float v = Scale (static_cast<float> (size), row) * 0.0625f;
+    if (row > 2)
+        v = v * 0.75f;
+    return static_cast<int> (v);
+}
+
+// Scales a page length by the staff's scale percent and point size only.
+float CStaff::ScaleValue (float pageLength) const
+{
+    const int g = m_scalePct;
+    if (g != 0 && g != 100)
+        pageLength = pageLength * static_cast<float> (g) / 100.0f;
+    if (m_pointSize != NORMAL_POINT_SIZE)
+        pageLength = pageLength * static_cast<float> (m_pointSize) / 24.0f;
+    return pageLength;
+}
+
+// The music font's size for a row: three font units.
+float CStaff::GetMusicFontSize (int row) const
+{
+    return 3.0f * GetFontSize (row);
+}
+
+// A quarter of the whole font unit, rounded up.
+int CStaff::GetQuarterUnit() const
+{
+    return (static_cast<int> (GetFontSize (0)) + 1) / 4;
+}
+
+// Half spaces of the whole font unit.
+int CStaff::HalfSpacesToView (int halfSpaces, int row) const
+{
+    return halfSpaces * static_cast<int> (GetFontSize (row)) / 2;
+}
+
+// A view length in quarters of the whole font unit, rounded to nearest.
+int CStaff::ViewToQuarterUnits (int length) const
+{
+    const int f = static_cast<int> (GetFontSize (0));
+    return (4 * length + f / 2 - 1) / f;
+}
+
+// The page's top margin plus this staff's y, in view units.
+int CStaff::GetBase() const
+{
+    return gChainView.topMargin + PageToView (m_staffY);
+}
+
+// Stacks the rows below row 0 by their distances and repels; the ossia rows
+// stand four spaces beyond the first and the last staff.
+int CStaff::GetTop (int row) const
+{
+    const int base = GetBase();
+
+    // Staves of one system lie side by side in its staff array, numbered by
+    // their index, so the staff n places earlier is n records back.
+    if (row < 0 && m_number + row >= 0)
+        return (this + row)->GetBase();
+
+    const float sp = GetRoundedSpace (0);
+    const auto hid = [this] (int i) { return m_staffHidden[i] != 0; };
+
+    if (row == OSSIA_ABOVE_ROW)
+    {
+        const int y1 = static_cast<int> (static_cast<float> (base) - 4.0f * sp);
+        return static_cast<int> (static_cast<float> (y1) - static_cast<float> (hid (3) ? 0 : m_distance[3]) * sp / 100.0f);
+    }
+
+    if (row == OSSIA_BELOW_ROW)
+    {
+        const int y1 = static_cast<int> (static_cast<float> (base) + 4.0f * sp);
+        const int y2 = static_cast<int> (static_cast<float> (hid (5) ? 0 : m_distance[5]) * sp / 100.0f + static_cast<float> (y1));
+        int sum = 0;
+        for (int i = 0; i <= GetRowCount() - 2; ++i)
+            sum += hid (i) ? 0 : m_repel[i] + m_distance[i];
+        if (hid (5))
+            sum += m_repel[5];
+        return static_cast<int> (static_cast<float> (static_cast<int> (ScaleValue (static_cast<float> (sum)))) * sp / 100.0f
+                                 + static_cast<float> (y2));
+    }
+
+    if (row >= 1)
+    {
+        const int n = std::min (row, NUM_ROWS - 1);
+        int sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += hid (i + 1) ? 0 : (hid (i) ? 0 : m_distance[i]) + m_repel[i];
+        if (hid (n))
+            sum += m_repel[n];
+        return static_cast<int> (static_cast<float> (static_cast<int> (ScaleValue (static_cast<float> (sum)))) * sp / 100.0f
+                                 + static_cast<float> (base));
+    }
+
+    return base;
+}
+
+// The highest line of the line map (9 when the map holds at most the middle line).
+int CStaff::GetTopLineIndex() const
+{
+    if ((m_lineMap & ~0x100) == 0)
+        return 9;
+    for (int bit = 14; bit >= 0; --bit)
+        if ((m_lineMap & (1 << bit)) != 0)
+            return bit;
+    return 7;
+}
+
+// The lowest line of the line map (7 when the map holds at most the middle line).
+int CStaff::GetBottomLineIndex() const
+{
+    if ((m_lineMap & ~0x100) == 0)
+        return 7;
+    for (int bit = 0; bit <= 14; ++bit)
+        if ((m_lineMap & (1 << bit)) != 0)
+            return bit;
+    return 7;
+}
+
+// The y of a row's top line.
+int CStaff::GetTopLineY (int row) const
+{
+    if (row == -1)
+        row = 0;
+    const int n = m_lineMap == FIVE_LINES ? 2 : GetTopLineIndex() - 8;
+    return static_cast<int> (static_cast<float> (GetTop (row)) - static_cast<float> (n) * GetRoundedSpace (row));
+}
+
+// The y of a row's bottom line.
+int CStaff::GetBottomLineY (int row) const
+{
+    if (row == -1)
+        row = GetRowCount() - 1;
+    const int n = m_lineMap == FIVE_LINES ? 2 : 8 - GetBottomLineIndex();
+    return static_cast<int> (static_cast<float> (GetTop (row)) + static_cast<float> (n) * GetRoundedSpace (row));
+}
+
+// The height of a row, or of the whole track for row -1.
+int CStaff::GetHeight (int row) const
+{
+    if (row == -1)
+        return GetBottomLineY (-1) - GetTopLineY (0);
+    return GetBottomLineY (row) - GetTopLineY (row);
+}
+
+// One to three staves for staff types 0-2, one for any other type.
+int CStaff::GetRowCount() const
+{
+    return (m_staffType >= 0 && m_staffType <= 2) ? m_staffType + 1 : 1;
+}
+
+// Half a rounded space per step from the middle line, nudged onto the line's centre.
+int CStaff::PosToY (int scalePos, int row, int fineOffset) const
+{
+    const int top = GetTop (row);
+    const float sp = GetRoundedSpace (row);
+
+    float y = static_cast<float> (static_cast<double> (top) - static_cast<double> (scalePos) * static_cast<double> (sp) * 0.5);
+    const float a = (scalePos % 2 != 0 && sp < 8.0f) ? 0.7f : 0.5f;
+    y = y + Scale (a, row);
+    if (fineOffset != 0)
+        y = y + static_cast<float> (static_cast<int> (Scale (static_cast<float> (fineOffset), 0) * 0.0625f));
+    return static_cast<int> (y);
+}
+
+// Snaps a y to a line, or to the space beside it beyond a fifth of a space.
+int CStaff::YToPos (int y, int row) const
+{
+    const int top = GetTop (row);
+    const float sp = static_cast<float> (static_cast<int> (GetSpaceSize (row) + 0.4999f));
+    const int g = static_cast<int> (sp / 5.0f);
+
+    if (y <= top)
+    {
+        const int n = static_cast<int> (static_cast<float> (g - y + top) / sp);
+        return y < static_cast<int> (static_cast<float> (top) - static_cast<float> (n) * sp) - g ? 2 * n + 1 : 2 * n;
+    }
+
+    const int n = static_cast<int> (static_cast<float> (g - top + y) / sp);
+    return y > static_cast<int> (static_cast<float> (n) * sp + static_cast<float> (top)) + g ? -2 * n - 1 : -2 * n;
+}
+
+// Snaps a y and measures the rest in page units.
+int CStaff::YToPosClamped (int y, int row, std::int16_t& fineOffset) const
+{
+    const int pos = YToPos (y, row);
+    const int b = PosToY (pos, row, 0);
+    const auto yOf = [this, b] (int fine) { return b + static_cast<int> (Scale (static_cast<float> (fine), 0) / 16.0f); };
+
+    // A staff scaled to nothing (a damaged size of 0) moves no y; the walks stop at the field's range.
+    int fine = 0;
+    if (b < y)
+        while (yOf (fine) < y && fine < 32767)
+            ++fine;
+    else if (b > y)
+        while (yOf (fine) > y && fine > -32768)
+            --fine;
+
+    fineOffset = static_cast<std::int16_t> (fine);
+    return pos;
+}
+
+// The offset of a scale position, upwards positive.
+int CStaff::PosToOffset (int scalePos, int row) const
+{
+    return -YToOffset (PosToY (scalePos, row, 0), row);
+}
+
+// An offset in font-unit percent below the middle line, one unit further when positive.
+int CStaff::OffsetToY (int offset, int row) const
+{
+    const float f = GetFontSize (row);
+    float d = static_cast<float> (offset) * f / 100.0f;
+    if (d > 0.0f && f > 6.0f)
+        d += 1.0f;
+    return static_cast<int> (static_cast<float> (GetTop (row)) + d);
+}
+
+// The largest offset whose y lies at or above the given y.
+int CStaff::YToOffset (int y, int row) const
+{
+    int e = static_cast<int> (static_cast<float> (y - GetTop (row)) * 100.0f / GetFontSize (row));
+    for (int guard = 0; OffsetToY (e, row) < y && guard < MAX_WALK; ++guard)
+        ++e;
+    for (int guard = 0; OffsetToY (e, row) > y && guard < MAX_WALK; ++guard)
+        --e;
+    return e;
+}
+
+// Moves an offset until its y changes: one visible unit per nudge at any zoom.
+int CStaff::NudgeOffset (int offset, int step) const
+{
+    if (step == 0)
+        return offset;
+    const int start = OffsetToY (offset, 0);
+    int moved = offset;
+    for (int guard = 0; guard < MAX_WALK; ++guard)
+    {
+        moved += step;
+        if (OffsetToY (moved, 0) != start)
+            break;
+    }
+    return moved;
+}
+
+// The x where the staff lines begin.
+int CStaff::GetLeftX() const
+{
+    return gChainView.leftTextEdge + PageToView (m_leftIndent);
+}
+
+// The x where the staff lines end.
+int CStaff::GetRightX() const
+{
+    return gChainView.leftTextEdge + PageToView (m_leftIndent + m_lineLength);
+}
+
+// The length of the staff lines.
+int CStaff::GetLineLength() const
+{
+    return PageToView (m_leftIndent + m_lineLength) - PageToView (m_leftIndent);
+}
+
+// Finds the shown track staff (or the tuning label) under a point.
+bool CStaff::HitStaff (juce::Point<int> point, int& row, int* hitPart) const
+{
+    if (gDragging)
+        return false;
+
+    const juce::Rectangle<int> label (m_labelRect[0], m_labelRect[1], m_labelRect[2], m_labelRect[3]);
+    if (label.contains (point))
+    {
+        if (hitPart != nullptr)
+            *hitPart = 1;
+        return true;
+    }
+
+    const int t = m_stemThickness;
+    if (point.x < GetLeftX() - t - 1 || point.x > GetRightX() + t + 1)
+        return false;
+
+    for (int i = 0; i < GetRowCount(); ++i)
+    {
+        if (IsRowHidden (i))
+            continue;
+        if (GetTopLineY (i) <= point.y && point.y <= GetBottomLineY (i))
+        {
+            row = i;
+            if (hitPart != nullptr)
+                *hitPart = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Picks the shown row whose middle line is closest to the point.
+int CStaff::NearestStaffRow (juce::Point<int> point) const
+{
+    int best = 0;
+    int bestDistance = -1;
+    for (int i = 0; i < GetRowCount(); ++i)
+    {
+        if (IsRowHidden (i))
+            continue;
+        const int distance = std::abs (GetTop (i) - point.y);
+        if (bestDistance < 0 || distance < bestDistance)
+        {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// One staff space in page units.
+float CStaff::GetPageSpace() const
+{
+    return ScaleValue (100.0f);
+}
+
+// The page y of the top line of row 0.
+int CStaff::GetTopLinePageY() const
+{
+    return static_cast<int> (static_cast<float> (m_staffY) - 2.0f * GetPageSpace());
+}
+
+// The page y below the track's last staff: its rows stacked by their distances.
+float CStaff::GetBottomPageY() const
+{
+    float y = static_cast<float> (m_staffY);
+    for (int i = 0; i <= GetRowCount() - 2; ++i)
+        if (! IsRowHidden (i) && ! IsRowHidden (i + 1))
+            y += static_cast<float> (static_cast<int> (ScaleValue (static_cast<float> (m_distance[i] + m_repel[i]))));
+
+    const int g = m_scalePct;
+    const float scaleFactor = (g != 0 && g != 100) ? static_cast<float> (g) / 100.0f : 1.0f;
+    return y + 2.0f * (100.0f * scaleFactor * static_cast<float> (m_pointSize) / 24.0f);
+}
+
+// The stored space: four times the override when set.
+int CStaff::GetSpaceValue() const
+{
+    return m_spaceOverride != 0 ? 4 * m_spaceOverride : m_spaceSize;
+}
+
+// ---------------------------------------------------------------------------
+// The old Mac record.
+
+// Reads the "STAF" record: big-endian fields of a tagged block (or of the
+// bare stream), never past the block's end; keys and clefs out of their
+// tables read as C major and the treble clef.
+void CStaff::ReadMac (CBinStream& stream)
+{
+    SetDefaults();
+    m_staffY = 0;
+    m_staffType = 0;
+
+    const bool tagged = stream.ReadTag() == STAF_TAG;
+    // The logical position is made the file's, so that the block's length and
+    // body come right after the tag; a bare record starts with those four bytes.
+    stream.Skip (tagged ? 0 : -4);
+    if (tagged)
+        stream.OpenChunk (0);
+
+    stream.ReadShort();
+    stream.ReadByte();
+    SetScale (stream.ReadByte());
+    stream.ReadByte();
+    m_fontSize = stream.ReadByte();
+    stream.ReadByte();
+    const int clef = ValidClefIndex (stream.ReadByte());
+    m_oldClef = static_cast<std::int16_t> (clef);
+    for (auto& c : m_clefs)
+        c = clef;
+    m_key = static_cast<std::int16_t> (ValidKeyIndex (stream.ReadByte()));
+    m_slashSPos = static_cast<std::int8_t> (stream.ReadByte());
+
+    SetBit (m_flagsA, FLAGA_IN_VIEW, stream.ReadBool());
+    SetBit (m_flagsA, FLAGA_VISIBLE, stream.ReadBool());
+    SetBit (m_flagsA, FLAGA_CONNECTED, stream.ReadBool());
+    SetBit (m_flagsA, FLAGA_DRAW_BARLINE, stream.ReadBool());
+    SetBit (m_flagsB, FLAGB_HIDE_CLEF, stream.ReadBool());
+    SetBit (m_flagsB, FLAGB_HIDE_METER, stream.ReadBool());
+    SetBit (m_flagsB, FLAGB_SHOW_LEGERS, stream.ReadBool());
+    SetBit (m_flagsB, FLAGB_SHOW_CLEF, stream.ReadBool());
+    SetBit (m_flagsB, FLAGB_SHOW_METER, stream.ReadBool());
+    SetBit (m_flagsB, FLAGB_SHOW_KEY_SIG, stream.ReadBool());
+
+    stream.ReadShort();
+    m_lineMap = static_cast<std::uint16_t> (stream.ReadShort());
+    m_vOffset = stream.ReadCoord();
+
+    for (auto& offset : m_lyricOffsets)
+        offset = static_cast<std::int16_t> (OldOffset (stream.ReadShort()));
+
+    m_numChordRows = 1;
+    const int c = OldOffset (stream.ReadShort());
+    for (int i = 0; i < NUM_CHORD_ROWS; ++i)
+        m_chordVOffsets[i] = static_cast<std::int16_t> (c - 600 * i);
+
+    if (gFileVersion >= 1024)
+    {
+        const int d = OldOffset (stream.ReadShort());
+        for (auto& offset : m_dynamicOffsets)
+            offset = static_cast<std::int16_t> (d);
+        stream.ReadShort();
+        m_timeCodeVOffset = static_cast<std::int16_t> (OldOffset (stream.ReadShort()));
+        stream.ReadShort();
+    }
+
+    for (TBracket& bracket : m_brackets)
+    {
+        bracket.type = stream.ReadByte();
+        bracket.staffSpan = stream.ReadByte();
+        bracket.topVOffset = static_cast<std::int16_t> (OldOffset (stream.ReadShort()));
+        bracket.botVOffset = static_cast<std::int16_t> (OldOffset (stream.ReadShort()));
+        bracket.width = static_cast<std::int16_t> (OldOffset (stream.ReadShort()));
+        bracket.hOffset = static_cast<std::int16_t> (OldOffset (stream.ReadShort()));
+    }
+
+    if (tagged)
+        stream.EndChunk();
+    for (auto& repel : m_repel)
+        repel = 0;
+    m_length = RECORD_SIZE;
+}
+
+// ---------------------------------------------------------------------------
+// Dispatched operations.
+
+// After a byte copy the list belongs to the original: the copy starts without one.
+void CStaff::Ops::ReviveFields (CStaff& self)
+{
+    self.m_pLockedList = nullptr;
+    self.m_numLocked = 0;
+}
+
+// Frees the locked list of a staff in storage.
+void CStaff::Ops::ReleaseData (CStaff& self)
+{
+    self.ClearLocked();
+}
+
+// Copies the staff over another staff, which keeps its number and last bit
+// and gets its own copy of the locked list.
+bool CStaff::Ops::CopyTo (const CStaff& self, CScoreItem& target)
+{
+    if (&target == &self)
+        return true;
+    if (target.m_type != STAFF_OBJ || target.m_length < RECORD_SIZE)
+        return CArrayItem::Ops::CopyTo (self, target);
+
+    auto& other = static_cast<CStaff&> (target);
+    other.ClearLocked();
+    if (! CArrayItem::Ops::CopyTo (self, target))
+        return false;
+    other.m_pLockedList = nullptr;
+    other.m_numLocked = 0;
+    return other.CopyLockedFrom (self);
+}
+
+// The staff's rectangle: its lines from the top line of row 0 to the bottom of the track.
+void CStaff::Ops::GetBounds (const CStaff& self, juce::Rectangle<int>& bounds)
+{
+    bounds = { self.GetLeftX(), self.GetTopLineY (0), self.GetLineLength(), self.GetHeight (-1) };
+}
+
+// The staff's vertical offset setting.
+int CStaff::Ops::GetVOffset (const CStaff& self)
+{
+    return self.m_vOffset;
+}
+
+// Stores the staff's vertical offset setting.
+void CStaff::Ops::SetVOffset (CStaff& self, int value)
+{
+    self.m_vOffset = value;
+}
+
+// A staff record is always 320 bytes.
+int CStaff::Ops::GetSize (const CStaff&)
+{
+    return RECORD_SIZE;
+}
+
+// Adds the "Staff" element: element attributes, settings, lists, then the brackets.
+void CStaff::Ops::WriteXml (const CStaff& self, juce::XmlElement& element)
+{
+    auto* staff = element.createNewChildElement ("Staff");
+    CArrayItem::Ops::WriteXml (self, *staff);
+
+    CXmlAttr::SetInt (*staff, "fontSize", self.m_fontSize);
+    CXmlAttr::SetInt (*staff, "pointSize", self.m_pointSize);
+    CXmlAttr::SetInt (*staff, "spaceSize", self.m_spaceSize);
+    CXmlAttr::SetInt (*staff, "key", self.m_key);
+    SetIntListAttribute (*staff, "clefs", self.m_clefs, NUM_CLEF_ROWS);
+    for (const TFlagAttr& flag : FLAG_ATTRS)
+        CXmlAttr::SetInt (*staff, flag.name, ((flag.inFlagsA ? self.m_flagsA : self.m_flagsB) & flag.bit) != 0 ? 1 : 0);
+    CXmlAttr::SetInt (*staff, "keySigColor", self.m_keySigColor);
+    CXmlAttr::SetInt (*staff, "lineMap", self.m_lineMap);
+    CXmlAttr::SetInt (*staff, "vOffset", self.m_vOffset);
+    CXmlAttr::SetInt (*staff, "barNumOffset", self.m_barNumOffset);
+    SetIntListAttribute (*staff, "distance", self.m_distance, NUM_ROWS);
+    SetIntListAttribute (*staff, "repel", self.m_repel, NUM_ROWS);
+    bool hidden[NUM_ROWS];
+    for (int i = 0; i < NUM_ROWS; ++i)
+        hidden[i] = self.m_staffHidden[i] != 0;
+    SetBoolListAttribute (*staff, "staffHidden", hidden);
+    CXmlAttr::SetInt (*staff, "slashSPos", self.m_slashSPos);
+    CXmlAttr::SetInt (*staff, "timeCodeVOffset", self.m_timeCodeVOffset);
+    CXmlAttr::SetInt (*staff, "numChordRows", self.m_numChordRows);
+    SetShortListAttribute (*staff, "chordVOffsets", self.m_chordVOffsets, NUM_CHORD_ROWS);
+    SetShortListAttribute (*staff, "dynamicOffsets", self.m_dynamicOffsets, 4);
+    SetShortListAttribute (*staff, "lyricOffsets", self.m_lyricOffsets, NUM_LYRIC_ROWS);
+
+    juce::XmlElement* brackets = nullptr;
+    int written = 0;
+    for (int i = 0; i < NUM_BRACKETS; ++i)
+    {
+        const TBracket& b = self.m_brackets[i];
+        if (b.type == 0 && b.staffSpan == 0 && b.topVOffset == 0 && b.botVOffset == 0 && b.width == 0 && b.hOffset == 0)
+            continue;
+        if (brackets == nullptr)
+            brackets = staff->createNewChildElement ("Brackets");
+        auto* bracket = brackets->createNewChildElement ("Bracket");
+        CXmlAttr::SetInt (*bracket, "index", i);
+        ForEachBracketField (b, [bracket] (const char* name, auto value) { CXmlAttr::SetInt (*bracket, name, value); });
+        ++written;
+    }
+    if (brackets != nullptr)
+        CXmlAttr::SetInt (*brackets, "number", written);
+}
+
+// Reads the "Staff" element; missing attributes keep their fields. Keys,
+// clefs, scales, chord-row counts and bracket slots out of range never reach the record.
+void CStaff::Ops::ReadXml (CStaff& self, const juce::XmlElement& element)
+{
+    CArrayItem::Ops::ReadXml (self, element);
+    self.SetScale (self.GetScale());
+
+    CXmlAttr::ReadInto (element, "fontSize", self.m_fontSize);
+    CXmlAttr::ReadInto (element, "pointSize", self.m_pointSize);
+    if (! CXmlAttr::ReadInto (element, "spaceSize", self.m_spaceSize))
+        self.m_spaceSize = 4 * self.m_pointSize;
+    if (CXmlAttr::ReadInto (element, "key", self.m_key))
+        self.m_key = static_cast<std::int16_t> (ValidKeyIndex (self.m_key));
+
+    for (const TFlagAttr& flag : FLAG_ATTRS)
+    {
+        std::uint8_t& flags = flag.inFlagsA ? self.m_flagsA : self.m_flagsB;
+        SetBit (flags, flag.bit, CXmlAttr::GetBool (element, flag.name, (flags & flag.bit) != 0));
+    }
+
+    CXmlAttr::ReadInto (element, "keySigColor", self.m_keySigColor);
+    CXmlAttr::ReadInto (element, "lineMap", self.m_lineMap);
+    CXmlAttr::ReadInto (element, "vOffset", self.m_vOffset);
+    // Files from before the point size was stored kept the offset 400 larger.
+    if (! CXmlAttr::Has (element, "pointSize"))
+        self.m_vOffset -= 400;
+    CXmlAttr::ReadInto (element, "barNumOffset", self.m_barNumOffset);
+    CXmlAttr::ReadInto (element, "slashSPos", self.m_slashSPos);
+    CXmlAttr::ReadInto (element, "timeCodeVOffset", self.m_timeCodeVOffset);
+    if (CXmlAttr::ReadInto (element, "numChordRows", self.m_numChordRows))
+        self.m_numChordRows = std::clamp (self.m_numChordRows, 0, NUM_CHORD_ROWS);
+
+    GetIntListAttribute (element, "clefs", self.m_clefs, NUM_CLEF_ROWS);
+    for (auto& clef : self.m_clefs)
+        clef = ValidClefIndex (clef);
+    GetIntListAttribute (element, "distance", self.m_distance, NUM_ROWS);
+    GetIntListAttribute (element, "repel", self.m_repel, NUM_ROWS);
+    bool hidden[NUM_ROWS];
+    GetBoolListAttribute (element, "staffHidden", hidden);
+    for (int i = 0; i < NUM_ROWS; ++i)
+        self.m_staffHidden[i] = hidden[i] ? 1 : 0;
+    GetShortListAttribute (element, "chordVOffsets", self.m_chordVOffsets, NUM_CHORD_ROWS);
+    GetShortListAttribute (element, "dynamicOffsets", self.m_dynamicOffsets, 4);
+    GetShortListAttribute (element, "lyricOffsets", self.m_lyricOffsets, NUM_LYRIC_ROWS);
+
+    const juce::XmlElement* brackets = CXmlAttr::FindChild (element, "Brackets");
+    if (brackets == nullptr)
+        return;
+
+    // The count is not trusted: reading stops at the last child, and a slot
+    // outside the four brackets is skipped.
+    const int n = std::min (CXmlAttr::GetInt (*brackets, "number", 0), brackets->getNumChildElements());
+    for (int i = 0; i < n; ++i)
+    {
+        const juce::XmlElement* child = brackets->getChildElement (i);
+        const int slot = CXmlAttr::GetInt (*child, "index", i);
+        if (slot < 0 || slot >= NUM_BRACKETS)
+            continue;
+        ForEachBracketField (self.m_brackets[slot],
+                             [child] (const char* name, auto& field) { CXmlAttr::ReadInto (*child, name, field); });
+    }
+}

@@ -1,0 +1,103 @@
+#include "files/CBinStream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    // A stream over a copy of the bytes.
+    CBinStream StreamOf (const std::vector<std::uint8_t>& bytes)
+    {
+        return CBinStream (std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), true));
+    }
+
+    constexpr std::uint32_t TAG_DATA = CBinStream::MakeTag ('D', 'A', 'T', 'A');
+}
+
+// Big-endian values, tags and old coordinates.
+TEST (BinStream, ValueReads)
+{
+    CBinStream in = StreamOf ({ 0xFF, 0xFE, 0x00, 0x01, 0x00, 0x00, 'D', 'A', 'T', 'A',
+                                0x00, 0x78, 0xFF, 0xFF, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05 });
+    EXPECT_EQ (in.ReadShort(), -2);
+    EXPECT_EQ (in.ReadLong(), 0x10000);
+    EXPECT_EQ (in.ReadTag(), TAG_DATA);
+    EXPECT_EQ (in.ReadCoord(), 500);
+    EXPECT_EQ (in.ReadCoord(), -4);
+    EXPECT_EQ (in.ReadShort(), 1);
+    EXPECT_EQ (in.ReadLong(), 5);
+    EXPECT_EQ (in.Tell(), 20);
+    EXPECT_EQ (in.ReadShort(), 0);   // past the end of the file
+    EXPECT_EQ (CBinStream::ScaleOldCoord (1), 4);
+}
+
+// Count-prefixed strings: odd counts have no padding, even ones one byte;
+// long strings are cut to the buffer and always terminated.
+TEST (BinStream, PStrings)
+{
+    CBinStream in = StreamOf ({ 3, 'a', 'b', 'c', 2, 'a', 'b', 0, 0, 0, 7 });
+    char buffer[32];
+    in.ReadPString (buffer, 32);
+    EXPECT_STREQ (buffer, "abc");
+    in.ReadPString (buffer, 32);
+    EXPECT_STREQ (buffer, "ab");
+    in.ReadPString (buffer, 32);     // the empty string and its padding byte
+    EXPECT_STREQ (buffer, "");
+    EXPECT_EQ (in.ReadByte(), 7);
+
+    std::vector<std::uint8_t> longText { 40 };
+    for (int i = 0; i < 40; ++i)
+        longText.push_back (static_cast<std::uint8_t> ('A' + i % 26));
+    longText.push_back (0);          // padding after an even count
+    longText.push_back (9);
+    CBinStream longIn = StreamOf (longText);
+    longIn.ReadPString (buffer, 32);
+    EXPECT_EQ (std::string (buffer).size(), 31u);
+    EXPECT_EQ (longIn.ReadByte(), 9);
+}
+
+// Chunks bound their readers: reads past the body yield 0 and consume
+// nothing; a wrong tag or an empty body bounds nothing.
+TEST (BinStream, Chunks)
+{
+    CBinStream in = StreamOf ({ 'D', 'A', 'T', 'A', 0, 0, 0, 3, 0x12, 0x34, 0x56, 0xAB, 0xCD,
+                                'X', 'X', 'X', 'X', 0, 0, 0, 0, 0x00, 0x2A });
+    EXPECT_EQ (in.OpenChunk (TAG_DATA), 3);
+    EXPECT_EQ (in.ReadShort(), 0x1234);
+    EXPECT_EQ (in.ReadShort(), 0x5600);      // one byte left: the missing one reads as 0
+    EXPECT_EQ (in.ReadShort(), 0);
+    std::int16_t field = 77;
+    in.ReadShort (field);
+    EXPECT_EQ (field, 77);
+    in.EndChunk();
+    EXPECT_EQ (in.ReadShort(), static_cast<std::int16_t> (0xABCD));   // from the file again
+
+    EXPECT_EQ (in.OpenChunk (TAG_DATA), 0);  // "XXXX" does not match; its bytes stay consumed
+    EXPECT_EQ (in.OpenChunk (0), 0);         // an empty body bounds nothing
+    EXPECT_EQ (in.ReadShort(), 42);
+}
+
+// A length from a damaged file never loads more than the file holds, and
+// stepping back over a tag and length puts the position on the tag.
+TEST (BinStream, DamagedLengthsAndSkips)
+{
+    CBinStream in = StreamOf ({ 'D', 'A', 'T', 'A', 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x05 });
+    EXPECT_EQ (in.OpenChunk (TAG_DATA), 2);
+    EXPECT_EQ (in.ReadShort(), 5);
+    EXPECT_EQ (in.ReadLong(), 0);
+    in.EndChunk();
+
+    CBinStream back = StreamOf ({ 'D', 'A', 'T', 'A', 0, 0, 0, 2, 0x00, 0x09 });
+    std::uint32_t tag = 0;
+    int length = 0;
+    EXPECT_EQ (back.ReadChunkHeader (&tag, &length), 2);
+    EXPECT_EQ (tag, TAG_DATA);
+    back.Skip (-8);
+    EXPECT_EQ (back.Tell(), 0);
+    EXPECT_EQ (back.ReadTag(), TAG_DATA);
+
+    CBinStream missing (juce::File ("/nonexistent/file.stv"));
+    EXPECT_EQ (missing.ReadLong(), 0);
+    EXPECT_EQ (missing.OpenChunk (TAG_DATA), 0);
+}
