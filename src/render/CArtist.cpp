@@ -1,5 +1,7 @@
 #include "render/CArtist.h"
 
+#include "notation/PitchTables.h"
+
 #include "render/FontTable.h"
 #include "render/Palette.h"
 #include "render/TextHelpers.h"
@@ -52,10 +54,6 @@ namespace
     constexpr std::uint16_t NOTE_SYMBOLS_UP[6] = { 0xE1D0, 0xE1D2, 0xE1D3, 0xE1D5, 0xE1D7, 0xE1D9 };
     constexpr std::uint16_t NOTE_SYMBOLS_DOWN[6] = { 0xE1D0, 0xE1D2, 0xE1D4, 0xE1D6, 0xE1D8, 0xE1DA };
 
-    // The glyph of each clef (the first column of the clef table of the
-    // notation tables); clef 13 is the tablature clef.
-    constexpr std::uint16_t CLEF_GLYPHS[14] = { 0xE050, 0xE062, 0xE05C, 0xE05C, 0xE05C, 0xE05C, 0xE05C,
-                                                0xE053, 0xE065, 0xE052, 0xE064, 0xE069, 0xE06A, 0xE06D };
     constexpr int CLEF_TABLATURE = 13;
 
     // The first entries of the note glyph table: none, accidentals, bracketed
@@ -560,7 +558,7 @@ void CArtist::DrawAugDot (float x, int y)
 // Draws a clef at a size and leaves the music font selected at the earlier height.
 void CArtist::DrawClef (float x, float y, int clef, int size)
 {
-    if (clef < 0 || clef >= static_cast<int> (std::size (CLEF_GLYPHS)))
+    if (clef < 0 || clef >= NUM_CLEFS)
         return;
 
     const float h = m_fontHeight;
@@ -568,7 +566,7 @@ void CArtist::DrawClef (float x, float y, int clef, int size)
     if (size != 0)
         SetMusicFont (static_cast<float> (Trunc (size * (clef == CLEF_TABLATURE ? 0.425 : 0.75))), 0);
 
-    DrawGlyph (x, y, CLEF_GLYPHS[clef]);
+    DrawGlyph (x, y, static_cast<std::uint16_t> (gClefTable[clef].glyph));
     SetMusicFont (h, 0);
 }
 
