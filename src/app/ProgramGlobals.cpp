@@ -1,10 +1,14 @@
 #include "app/ProgramGlobals.h"
 
+#include "app/CAlert.h"
 #include "files/FileVersion.h"
 #include "model/items/CRawMemory.h"
+#include "model/score/CScore.h"
+#include "model/score/CurrentChain.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
 #include "prefs/PrefsColors.h"
+#include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
@@ -22,4 +26,8 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetCurrentChain();
+    ResetScoreGlobals();
+    ResetEngraverGlobals();
+    CAlert::Reset();
 }

@@ -7,11 +7,15 @@
 
 #include "model/items/CBarItem.h"
 #include "model/score/CArrayItem.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
 
 // X (type code, class)
 #define STAVERLY_ITEM_CLASSES(X) \
+    X (0, CPage)        \
+    X (1, CLine)        \
     X (2, CStaff)       \
     X (9, CBeatChart)   \
     X (255, CBarItem)

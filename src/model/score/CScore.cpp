@@ -1,0 +1,620 @@
+#include "model/score/CScore.h"
+
+#include "app/CAlert.h"
+#include "model/score/CurrentChain.h"
+#include "model/score/TChainView.h"
+#include "render/CArtist.h"
+#include "render/TFontMapEntry.h"
+#include "tasks/core/CScoreTask.h"
+#include "tasks/core/TError.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+
+CScore* gScore = nullptr;
+CScore* gMainScore = nullptr;
+
+// No score is shown.
+void ResetScoreGlobals()
+{
+    gScore = nullptr;
+    gMainScore = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Construction and release.
+
+// The defaults of a new score; the containers are created empty.
+CScore::CScore()
+{
+    m_lastAutoSave = juce::Time::currentTimeMillis() / 1000;
+    m_context.Reset();
+    SetEngraverDefaults (m_engraver);
+    m_noteSpacing.m_grace = 50;
+
+    m_pPages = std::make_unique<CPageArray>();
+    m_pLines = std::make_unique<CLineArray>();
+    m_pPageItems = std::make_unique<CPageItemArray>();
+
+    gFontMap = {};
+    gEngraver = m_engraver;
+}
+
+// Both release steps.
+CScore::~CScore()
+{
+    Destroy();
+    DestroyData();
+}
+
+// Deletes the tasks, the containers and the own system's staves.
+void CScore::Destroy()
+{
+    ClearUndoList();
+    m_pPages.reset();
+    m_pLines.reset();
+    m_pPageItems.reset();
+    m_line.ReleaseData();
+    if (gChainScore == this)
+        ResetCurrentChain();
+}
+
+// Forgets the program's glyph map link and the score's strings.
+void CScore::DestroyData()
+{
+    gFontMap = {};
+    m_extractPath.clear();
+    m_extractNames.clear();
+    m_name.clear();
+    m_file = juce::File();
+    m_undoList.clear();
+    m_undoList.shrink_to_fit();
+}
+
+// ---------------------------------------------------------------------------
+// Counts and lookups.
+
+// The number of tracks.
+int CScore::GetNumTracks() const
+{
+    return 0;
+}
+
+// The number of measures.
+int CScore::GetNumBars() const
+{
+    return 0;
+}
+
+// The track at an index (-1: current), or null.
+CTrack* CScore::GetTrack (int)
+{
+    return nullptr;
+}
+
+// The measure at an index (-1: current), or null.
+CBar* CScore::GetBar (int)
+{
+    return nullptr;
+}
+
+// The staff type and clef of a track's staves.
+void CScore::GetTrackStaffSettings (int, int& staffType, int& clef)
+{
+    staffType = 0;
+    clef = 0;
+}
+
+// Whether a track is hidden.
+bool CScore::IsTrackHidden (int)
+{
+    return false;
+}
+
+// The number of systems; the own one in the linear view.
+int CScore::GetNumLines() const
+{
+    if (m_bLinearView)
+        return 1;
+    return m_pLines != nullptr ? m_pLines->GetCount() : 0;
+}
+
+// The number of pages; the own one in the linear view.
+int CScore::GetNumPages() const
+{
+    if (m_bLinearView)
+        return 1;
+    return m_pPages != nullptr ? m_pPages->GetCount() : 0;
+}
+
+// The system at an index (-1: current), or null.
+CLine* CScore::GetLine (int index)
+{
+    if (m_bLinearView)
+        return &m_line;
+    if (index == -1)
+        index = m_context.m_system;
+    if (m_pLines == nullptr || index < 0 || index >= m_pLines->GetCount())
+        return nullptr;
+    return &(*m_pLines)[index];
+}
+
+// The page at an index (-1: current), or null.
+CPage* CScore::GetPage (int index)
+{
+    if (m_bLinearView)
+        return &m_linePage;
+    if (index == -1)
+        index = m_context.m_page;
+    if (m_pPages == nullptr || index < 0 || index >= m_pPages->GetCount())
+        return nullptr;
+    return &(*m_pPages)[index];
+}
+
+// True unless the score has a track and a measure.
+bool CScore::IsEmpty() const
+{
+    return GetNumTracks() == 0 || GetNumBars() == 0;
+}
+
+// The number of page items.
+int CScore::GetNumPageItems() const
+{
+    return m_pPageItems != nullptr ? m_pPageItems->GetCount() : 0;
+}
+
+// The n-th record of the packed page-item list.
+CBarItem* CScore::GetPageItem (int n)
+{
+    return m_pPageItems != nullptr ? m_pPageItems->GetItemAt (n) : nullptr;
+}
+
+// Counts the stored measures of every system, page by page, until the
+// measure lies within them.
+int CScore::GetPageOfLine (int measure)
+{
+    if (m_pPages == nullptr || m_pLines == nullptr)
+        return -1;
+    int firstOfNext = 0;
+    for (int p = 0; p < m_pPages->GetCount(); ++p)
+    {
+        const CPage& page = (*m_pPages)[p];
+        for (int i = 0; i < page.m_numLines; ++i)
+        {
+            const int line = page.m_topLine + i;
+            if (line < 0 || line >= m_pLines->GetCount())
+                break;
+            firstOfNext += (*m_pLines)[line].m_numBars;
+        }
+        if (measure < firstOfNext)
+            return p;
+    }
+    return -1;
+}
+
+// The first measure of the page's first system.
+int CScore::GetLineOfPage (int page)
+{
+    CPage* p = (page >= 0 && m_pPages != nullptr && page < m_pPages->GetCount()) ? &(*m_pPages)[page] : nullptr;
+    if (p == nullptr)
+        return -1;
+    const CLine* line = GetLine (p->m_topLine);
+    return line != nullptr ? line->m_firstBar : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Current position.
+
+// Fills the chain view from the score's zoom and the page's margins.
+void CScore::FillChainView (const CPage* page) const
+{
+    gChainView.zoom = GetZoom();
+    gChainView.topMargin = GetTopMargin();
+    gChainView.leftTextEdge = page != nullptr ? page->GetLeftEdge() : GetLeftMargin();
+}
+
+// ---------------------------------------------------------------------------
+// Undo list.
+
+// The task at a position of the list, or null.
+CScoreTask* CScore::GetUndoTask (int index) const
+{
+    if (index < 0 || index >= GetNumUndoTasks())
+        return nullptr;
+    return m_undoList[static_cast<std::size_t> (index)].get();
+}
+
+// Destroys and removes one task.
+void CScore::RemoveTask (std::size_t index)
+{
+    if (m_pLastTask == m_undoList[index].get())
+        m_pLastTask = nullptr;
+    m_undoList.erase (m_undoList.begin() + static_cast<std::ptrdiff_t> (index));
+}
+
+// Runs a task and files it. A task that throws is undone through its
+// snapshots (only when it saved any: a task that failed before saving has
+// nothing to swap back), destroyed, and the failure is told to the user:
+// "Memory Error!" when memory ran out. The list is left as it was.
+void CScore::DoTask (CScoreTask* task)
+{
+    if (task == nullptr)
+        return;
+    std::unique_ptr<CScoreTask> owned (task);
+    try
+    {
+        if (! owned->PrepareTask())
+            return;
+        owned->DoIt();
+        owned->FinishTask();
+        if (owned->IsChanged() && owned->IsSaved())
+            AddUndoTask (owned.release());
+        return;
+    }
+    catch (const TError& error)
+    {
+        if (owned->IsSaved())
+            owned->SwapUndoState();
+        if (error.m_code == ERROR_OUT_OF_MEMORY)
+            CAlert::Show ("Memory Error!");
+        else
+            juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed with error "
+                                      + juce::String (error.m_code));
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (owned->IsSaved())
+            owned->SwapUndoState();
+        CAlert::Show ("Memory Error!");
+    }
+    catch (const std::exception& exception)
+    {
+        if (owned->IsSaved())
+            owned->SwapUndoState();
+        juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed: " + exception.what());
+    }
+}
+
+// Drops the redo tail, makes room at the 1000-task bound, appends the task
+// and marks the score changed.
+void CScore::AddUndoTask (CScoreTask* task)
+{
+    if (task == nullptr)
+        return;
+    std::unique_ptr<CScoreTask> owned (task);
+    while (GetNumUndoTasks() > m_undoIndex)
+        RemoveTask (m_undoList.size() - 1);
+    if (m_undoIndex >= MAX_UNDO_TASKS)
+    {
+        for (int i = 0; i < UNDO_DROP_COUNT; ++i)
+            RemoveTask (0);
+        m_undoIndex = GetNumUndoTasks();
+    }
+    m_undoList.insert (m_undoList.begin() + m_undoIndex, std::move (owned));
+    ++m_undoIndex;
+    m_pLastTask = task;
+    m_bModified = true;
+    m_bAutoSaveDirty = true;
+}
+
+// Removes the newest task, done or undone.
+void CScore::DropLastTask()
+{
+    if (m_undoList.empty())
+        return;
+    std::unique_ptr<CScoreTask> last = std::move (m_undoList.back());
+    m_undoList.pop_back();
+    m_undoIndex = GetNumUndoTasks();
+    if (m_pLastTask == last.get())
+        m_pLastTask = nullptr;
+}
+
+// Destroys every task, oldest first.
+void CScore::ClearUndoList()
+{
+    for (auto& task : m_undoList)
+        task.reset();
+    m_undoList.clear();
+    m_undoIndex = 0;
+    m_pLastTask = nullptr;
+}
+
+// Swaps the newest done task back and repaints what it touched.
+bool CScore::Undo()
+{
+    if (m_undoIndex <= 0)
+        return false;
+    --m_undoIndex;
+    CScoreTask* task = m_undoList[static_cast<std::size_t> (m_undoIndex)].get();
+    task->SwapUndoState();
+    task->FinishTask();
+    return true;
+}
+
+// Swaps the first undone task in again and repaints what it touched.
+bool CScore::Redo()
+{
+    if (m_undoIndex >= GetNumUndoTasks())
+        return false;
+    CScoreTask* task = m_undoList[static_cast<std::size_t> (m_undoIndex)].get();
+    ++m_undoIndex;
+    task->SwapUndoState();
+    task->FinishTask();
+    return true;
+}
+
+// "Undo", a space and the name of the newest done task.
+juce::String CScore::GetUndoText() const
+{
+    juce::String text = TRANS ("Undo");
+    if (m_undoIndex > 0)
+        text << " " << GetUndoTask (m_undoIndex - 1)->GetName();
+    return text;
+}
+
+// "Redo", a space and the name of the first undone task.
+juce::String CScore::GetRedoText() const
+{
+    juce::String text = TRANS ("Redo");
+    if (m_undoIndex < GetNumUndoTasks())
+        text << " " << GetUndoTask (m_undoIndex)->GetName();
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Units.
+
+// Item units to view units, truncated.
+int CScore::ToView (int length) const
+{
+    if (gPrinting)
+        return length * 4;
+    return static_cast<int> (static_cast<float> (GetZoom() + 25) * static_cast<float> (length) / 100.0f);
+}
+
+// Item units to view units.
+float CScore::ToViewF (float length) const
+{
+    if (gPrinting)
+        return length * 4.0f;
+    return static_cast<float> (GetZoom() + 25) * length / 100.0f;
+}
+
+// Score units to view units.
+float CScore::ScoreToViewF (float length) const
+{
+    if (gPrinting)
+        return length * 4.0f * 0.0625f;
+    return static_cast<float> (GetZoom() + 25) * length / 1600.0f;
+}
+
+// View units to item units, truncated.
+int CScore::FromView (int length) const
+{
+    if (gPrinting)
+        return length / 4;
+    return static_cast<int> (static_cast<float> (length) * 100.0f / static_cast<float> (GetZoom() + 25));
+}
+
+// View units to item units at the zoom of the chain score (zoom 75 without one).
+float CScore::FromViewF (float length)
+{
+    if (gPrinting)
+        return length * 0.25f;
+    const int zoom = gChainScore != nullptr ? gChainScore->GetZoom() : 75;
+    return length * 100.0f / static_cast<float> (zoom + 25);
+}
+
+// Each value by ToView at gScore's zoom (zoom 75 without a score).
+CRect CScore::RectToView (const CRect& rect)
+{
+    const auto convert = [] (int v) {
+        if (gScore != nullptr)
+            return gScore->ToView (v);
+        return gPrinting ? v * 4 : v;
+    };
+    return { convert (rect.m_x), convert (rect.m_y), convert (rect.m_width), convert (rect.m_height) };
+}
+
+// Each value by FromView at gScore's zoom (zoom 75 without a score).
+CRect CScore::RectFromView (const CRect& rect)
+{
+    const auto convert = [] (int v) {
+        if (gScore != nullptr)
+            return gScore->FromView (v);
+        return gPrinting ? v / 4 : v;
+    };
+    return { convert (rect.m_x), convert (rect.m_y), convert (rect.m_width), convert (rect.m_height) };
+}
+
+// (length × 100 + scale / 2 − 1) / scale in 64 bits: to nearest, halves down.
+int CScore::ScaleToPage (int length) const
+{
+    const std::int64_t scale = m_pageScale > 0 ? m_pageScale : 100;
+    return static_cast<int> ((static_cast<std::int64_t> (length) * 100 + scale / 2 - 1) / scale);
+}
+
+// length × 100 / scale.
+float CScore::ScaleToPageF (float length) const
+{
+    const int scale = m_pageScale > 0 ? m_pageScale : 100;
+    return length * 100.0f / static_cast<float> (scale);
+}
+
+// ---------------------------------------------------------------------------
+// Margins.
+
+// Score units at the zoom (or the printer), then at the page scale, truncated.
+int CScore::MarginToView (int margin) const
+{
+    const float v = gPrinting ? static_cast<float> (margin) * 4.0f * 0.0625f
+                              : static_cast<float> (GetZoom() + 25) * static_cast<float> (margin) / 1600.0f;
+    const int scale = m_pageScale > 0 ? m_pageScale : 100;
+    return static_cast<int> (v * 100.0f / static_cast<float> (scale));
+}
+
+// The top margin in view units.
+int CScore::GetTopMargin() const { return MarginToView (m_paper.topMargin); }
+// The left margin in view units.
+int CScore::GetLeftMargin() const { return MarginToView (m_paper.leftMargin); }
+// The bottom margin in view units.
+int CScore::GetBottomMargin() const { return MarginToView (m_paper.bottomMargin); }
+// The right margin in view units.
+int CScore::GetRightMargin() const { return MarginToView (m_paper.rightMargin); }
+
+// The stored top margin, or at the page scale.
+int CScore::GetTopMarginScaled (bool raw) const { return raw ? m_paper.topMargin : ScaleToPage (m_paper.topMargin); }
+// The stored left margin, or at the page scale.
+int CScore::GetLeftMarginScaled (bool raw) const { return raw ? m_paper.leftMargin : ScaleToPage (m_paper.leftMargin); }
+// The stored bottom margin, or at the page scale.
+int CScore::GetBottomMarginScaled (bool raw) const { return raw ? m_paper.bottomMargin : ScaleToPage (m_paper.bottomMargin); }
+// The stored right margin, or at the page scale.
+int CScore::GetRightMarginScaled (bool raw) const { return raw ? m_paper.rightMargin : ScaleToPage (m_paper.rightMargin); }
+
+// The margin on the page's left side.
+int CScore::GetPageLeftMargin (int page) const
+{
+    const bool mirrored = m_paper.marginType == 1 && (page & 1) != 0;
+    return mirrored ? GetRightMargin() : GetLeftMargin();
+}
+
+// The page width less the margin on the page's right side.
+int CScore::GetPageRightEdge (int page) const
+{
+    const bool mirrored = m_paper.marginType == 1 && (page & 1) != 0;
+    return GetPageWidth() - (mirrored ? GetLeftMargin() : GetRightMargin());
+}
+
+// The text area's width in view units.
+int CScore::GetTextWidthView() const
+{
+    return GetPageWidth() - GetLeftMargin() - GetRightMargin();
+}
+
+// The text area's height in view units.
+int CScore::GetTextHeightView() const
+{
+    return GetPageHeight() - GetTopMargin() - GetBottomMargin();
+}
+
+// The bottom of the text area in view units.
+int CScore::GetBottomEdgeView() const
+{
+    return GetPageHeight() - GetBottomMargin();
+}
+
+// ---------------------------------------------------------------------------
+// Paper.
+
+// The paper's width as it lies (its height in landscape).
+int CScore::GetOrientedWidth() const
+{
+    return m_settings.landScape ? m_paper.height : m_paper.width;
+}
+
+// The paper's height as it lies (its width in landscape).
+int CScore::GetOrientedHeight() const
+{
+    return m_settings.landScape ? m_paper.width : m_paper.height;
+}
+
+// The paper width, raw or at the page scale; the linear width in the linear view.
+int CScore::GetPaperWidth (bool raw) const
+{
+    if (m_bLinearView)
+        return m_linearWidth;
+    const int w = GetOrientedWidth();
+    return raw ? w : ScaleToPage (w);
+}
+
+// The paper height, raw or at the page scale. In the linear view the bottom
+// of the own system's last shown staff plus 2400 (the drawing chain is kept).
+int CScore::GetPaperHeight (bool raw) const
+{
+    if (m_bLinearView)
+    {
+        const CStaff* staff = m_line.GetStaff (CLine::LAST_SHOWN_STAFF);
+        return (staff != nullptr ? static_cast<int> (staff->GetBottomPageY()) : 0) + 2400;
+    }
+    const int h = GetOrientedHeight();
+    return raw ? h : ScaleToPage (h);
+}
+
+// The page width in view units, always at the page zoom.
+int CScore::GetPageWidth() const
+{
+    if (m_bLinearView)
+        return m_linearWidth;
+    const int w = ScaleToPage (GetOrientedWidth());
+    if (gPrinting)
+        return static_cast<int> (static_cast<float> (w) * 4.0f * 0.0625f);
+    return static_cast<int> (static_cast<float> (m_zoom + 25) * static_cast<float> (w) / 1600.0f);
+}
+
+// The page height in view units.
+int CScore::GetPageHeight() const
+{
+    const int h = GetPaperHeight (false);
+    if (gPrinting)
+        return static_cast<int> (static_cast<float> (h) * 4.0f * 0.0625f);
+    return static_cast<int> (static_cast<float> (GetZoom() + 25) * static_cast<float> (h) / 1600.0f);
+}
+
+// The text width: raw score units, or with each length rounded at the page scale.
+int CScore::GetTextWidth (bool raw) const
+{
+    if (m_bLinearView)
+        return m_linearWidth;
+    if (raw)
+        return GetOrientedWidth() - m_paper.rightMargin - m_paper.leftMargin;
+    return ScaleToPage (GetOrientedWidth()) - ScaleToPage (m_paper.rightMargin) - ScaleToPage (m_paper.leftMargin);
+}
+
+// The text height: raw score units, or at the page scale.
+int CScore::GetTextHeight (bool raw) const
+{
+    if (m_bLinearView)
+        return GetPaperHeight (raw);
+    if (raw)
+        return GetOrientedHeight() - m_paper.bottomMargin - m_paper.topMargin;
+    return GetPaperHeight (false) - ScaleToPage (m_paper.bottomMargin) - ScaleToPage (m_paper.topMargin);
+}
+
+// ---------------------------------------------------------------------------
+// Settings.
+
+// Stores the orientation when it changes. The re-layout belongs to the
+// re-flow of the score, which lays the pages out again when asked.
+void CScore::SetLandscape (bool landscape, bool relayout)
+{
+    juce::ignoreUnused (relayout);
+    if (m_settings.landScape != landscape)
+        m_settings.landScape = landscape;
+}
+
+// Stores the page scale when it changes (kept at least 1 percent).
+void CScore::SetPageScale (int percent, bool relayout)
+{
+    juce::ignoreUnused (relayout);
+    percent = std::max (1, percent);
+    if (m_pageScale != percent)
+        m_pageScale = static_cast<std::int16_t> (percent);
+}
+
+// The zoom of the view that is on.
+void CScore::SetZoomValue (int percent)
+{
+    if (m_bLinearView)
+        m_linearZoom = static_cast<std::int16_t> (percent);
+    else
+        m_zoom = static_cast<std::int16_t> (percent);
+}
+
+// The spacing column of a duration class.
+int CScore::GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const
+{
+    const int c = std::clamp (durationClass, 0, TNoteSpacing::NUM_CLASSES - 1);
+    const int column = firstVariant ? 1 : (secondVariant ? 2 : 0);
+    return m_noteSpacing.m_widths[c][column];
+}

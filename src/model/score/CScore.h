@@ -1,0 +1,317 @@
+#pragma once
+
+#include "model/items/CPageItemArray.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/TPaper.h"
+#include "model/score/TScoreContext.h"
+#include "prefs/TEngraverSettings.h"
+#include "prefs/TNoteSpacing.h"
+#include "render/CRect.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+class CScoreTask;
+struct CBarItem;
+
+// The score document: the layout model (tracks, measures, systems, pages,
+// page items), the document settings, the paper, the current position and
+// the undo list. gScore is the score shown and edited, gMainScore its main
+// score (a part score's parent).
+//
+// Units: score units of 1/1200 inch for the paper and page geometry; item
+// units of 1/75 inch (16 score units); view units are pixels of the page
+// view: one item unit is (zoom + 25) / 100 of them on the screen and 4 while
+// printing. Indexes are 0-based; -1 as an index argument means the current
+// one of the score's context.
+class CScore
+{
+public:
+    // Most tasks the undo list holds; at this count the oldest go.
+    static constexpr int MAX_UNDO_TASKS = 1000;
+    // How many of the oldest tasks go when the list is full.
+    static constexpr int UNDO_DROP_COUNT = 99;
+    // The version stamp a new score carries: major in the high byte, minor
+    // in the low byte, and the release number.
+    static constexpr int PROGRAM_VERSION = 0x0510;
+    static constexpr int PROGRAM_RELEASE = 0;
+
+    // The layout settings ("Layout" of the score file).
+    struct TLayout
+    {
+        bool multiRests = true;         // gather empty measures into multi-measure rests
+        bool showMRRange = false;
+        bool showMRBelow = false;
+        std::int16_t minMulti = 3;
+        std::int16_t maxMulti = 16;
+        bool barsPerSystem = false;     // fixed number of measures per system
+        bool barsEvenly = false;
+        std::int16_t lowerBarCount = 2;
+        std::int16_t barCount = 4;      // measures per system with barsPerSystem
+        bool systemsPerPage = false;
+        std::int16_t minSystemsPerPage = 2;
+        std::int16_t maxSystemsPerPage = 9;
+    };
+
+    // The document settings ("Settings", "Chords", "TimeCode" of the score file).
+    struct TSettings
+    {
+        std::int16_t version[3] = { 0, PROGRAM_VERSION, PROGRAM_RELEASE };
+        bool filledRests = true;
+        bool landScape = false;         // paper width and height swap
+        bool transposed = false;
+        bool separations = false;
+        bool separationsRight = false;
+        bool rightJustifyTrackNames = false;
+        bool wingedRepeats = false;
+        bool leftEdge = true;
+        bool showRulers = false;
+        bool showVoiceColors = false;
+        bool showMargins = true;
+        bool doubleBarAtEnd = true;
+        bool centerSingleNotes = false;
+        bool showAsBooklet = false;
+        bool showGrid = false;
+        bool printCueNotes = true;
+        std::int8_t capoPos = 0;
+        std::int8_t capoTextPos = 0;
+        std::int8_t numberSystem = 0;
+        std::uint8_t fileType = 0;
+        std::int8_t playStyle = 0;
+        bool playRepeats = false;
+        bool showFrames = false;
+        bool bassBelow = false;
+        bool replaceOmit = false;
+        bool largeChords = false;
+        bool showInvisibles = false;
+        bool solidBarre = false;
+        bool showLegend = false;
+        bool nashville = false;
+        bool halfDim = false;
+        bool omitMaj7 = false;
+        bool omitSus4 = false;
+        bool grooveSymbols = false;
+        bool loweredAccidentals = false;
+        bool showGroupNames = false;
+        bool showGroupAbbr = false;
+        bool useAlternateMeterOnParts = false;
+        // Per chord component (major, minor, major7, sus, aug, alterations).
+        std::int16_t chordSpelling[6] = {};
+        std::int16_t chordBaseline[6] = { 1, 1, 1, 1, 1, 1 };
+        std::int16_t chordScale[6] = { 80, 80, 80, 80, 80, 80 };
+        bool parenAlterations = false;
+        bool parenModifiers = false;
+        bool parenMajor7 = false;
+        std::int16_t belowStyle = 0;
+        std::int16_t multiRestPct = 90;
+        std::int16_t viewType = 0;
+        std::int16_t viewFitType = 0;
+        // Time code: "pos", "atEnd", "type", "hideFirst", "centerText",
+        // "drawGrid", "drawTempo".
+        std::int8_t timeCodePos = 0;
+        bool timeCodeAtEnd = false;
+        std::int8_t timeCodeType = 0;
+        bool timeCodeHideFirst = false;
+        bool timeCodeCenterText = false;
+        bool timeCodeDrawGrid = false;
+        bool timeCodeDrawTempo = false;
+        std::int32_t videoAtTime = 0;   // ms, subtracted from score times
+        std::int32_t videoFromTime = 0;
+        std::int16_t frames = 1;
+        std::int32_t start = 0;
+        std::int16_t trackHeight = 44;  // row height of the track view
+    };
+
+    // The print settings.
+    struct TPrinter
+    {
+        std::int32_t duplex = 0;
+        std::int32_t sizeIndex = 0;
+        std::int32_t scale = 100;       // percent
+        std::int32_t source = 0;
+        juce::String name;
+    };
+
+    // An empty score with the defaults: no tracks, measures, systems or pages.
+    CScore();
+    // Destroy, then DestroyData.
+    ~CScore();
+
+    CScore (const CScore&) = delete;
+    CScore& operator= (const CScore&) = delete;
+
+    // First release step: the undo list, the containers, the own system's staves.
+    void Destroy();
+    // Second release step: the program's glyph map link, the strings and lists.
+    void DestroyData();
+
+    // --- Counts and lookups (-1: the current index) ---
+    int GetNumTracks() const;
+    int GetNumBars() const;
+    int GetNumLines() const;                  // 1 in the linear view
+    int GetNumPages() const;                  // 1 in the linear view
+    CTrack* GetTrack (int index);
+    CBar* GetBar (int index);
+    CLine* GetLine (int index);               // the own system in the linear view
+    CPage* GetPage (int index);               // the own page in the linear view
+    bool IsEmpty() const;                     // no track or no measure
+    int GetNumPageItems() const;
+    // The n-th page item (0 <= n < GetNumPageItems()); null past the list.
+    CBarItem* GetPageItem (int n);
+    // The page whose systems hold a measure, -1 when none.
+    int GetPageOfLine (int measure);
+    // The first measure of a page's first system, -1 when there is no such page.
+    int GetLineOfPage (int page);
+    bool IsLinearView() const { return m_bLinearView; }
+
+    // The staff type and clef a new staff of track i takes (0 and 0 when the
+    // track does not exist).
+    void GetTrackStaffSettings (int track, int& staffType, int& clef);
+    // Whether track i is hidden.
+    bool IsTrackHidden (int track);
+
+    // --- Current position ---
+    // The context with its indexes clamped and its pointers refreshed.
+    TScoreContext& GetContext();
+    void CopyContext (TScoreContext& target) const { target = m_context; }
+    void SetVoice (int voice) { m_context.m_voice = voice; }
+    void SetHPos (int position) { m_context.m_hPos = position; }
+    // Fills the drawing chain view (zoom and the page's margins) for a page.
+    void FillChainView (const CPage* page) const;
+
+    // --- Undo list ---
+    // Prepares, runs and finishes a task, then files it (when it changed the
+    // score and saved a snapshot) or destroys it. A failure puts the saved
+    // state back, destroys the task and tells the user; nothing is thrown.
+    void DoTask (CScoreTask* task);
+    // Files an executed task: drops the redo tail, keeps at most 1000 tasks.
+    void AddUndoTask (CScoreTask* task);
+    // Removes and destroys the newest task; the index becomes the new count.
+    void DropLastTask();
+    // Destroys every task.
+    void ClearUndoList();
+    // Steps back over the newest done task (swap, finish); false when none.
+    bool Undo();
+    // Redoes the first undone task; false when none.
+    bool Redo();
+    int GetUndoIndex() const { return m_undoIndex; }
+    int GetNumUndoTasks() const { return static_cast<int> (m_undoList.size()); }
+    CScoreTask* GetUndoTask (int index) const;
+    CScoreTask* GetLastTask() const { return m_pLastTask; }
+    // "Undo" and "Redo" (translated) with the name of the task they act on.
+    juce::String GetUndoText() const;
+    juce::String GetRedoText() const;
+
+    // --- Units ---
+    int ToView (int length) const;                          // item units to view units
+    float ToViewF (float length) const;
+    float ScoreToViewF (float length) const;                // score units to view units
+    int FromView (int length) const;                        // view units to item units
+    static float FromViewF (float length);                  // at gChainScore's zoom
+    static CRect RectToView (const CRect& rect);            // at gScore's zoom
+    static CRect RectFromView (const CRect& rect);
+    int ScaleToPage (int length) const;                     // score units at the page scale, rounded
+    float ScaleToPageF (float length) const;
+
+    // --- Margins, view units ---
+    int GetTopMargin() const;
+    int GetLeftMargin() const;
+    int GetBottomMargin() const;
+    int GetRightMargin() const;
+    // The stored margin (raw) or the margin at the page scale.
+    int GetTopMarginScaled (bool raw) const;
+    int GetLeftMarginScaled (bool raw) const;
+    int GetBottomMarginScaled (bool raw) const;
+    int GetRightMarginScaled (bool raw) const;
+    // The left margin of a page (the right one on odd facing pages).
+    int GetPageLeftMargin (int page) const;
+    // The right edge of a page's text area.
+    int GetPageRightEdge (int page) const;
+    int GetTextWidthView() const;
+    int GetTextHeightView() const;
+    int GetTopMarginView() const { return GetTopMargin(); }
+    int GetBottomEdgeView() const;
+
+    // --- Paper ---
+    // Score units (raw) or at the page scale; the linear width in the linear view.
+    int GetPaperWidth (bool raw) const;
+    // In the linear view: below the own system's last shown staff + 2400.
+    int GetPaperHeight (bool raw) const;
+    int GetPageWidth() const;                               // view units, always the page zoom
+    int GetPageHeight() const;                              // view units
+    int GetTextWidth (bool raw) const;
+    int GetTextHeight (bool raw) const;
+
+    // --- Settings ---
+    void SetLandscape (bool landscape, bool relayout);
+    void SetPageScale (int percent, bool relayout);
+    void SetZoomValue (int percent);
+    int GetZoom() const { return m_bLinearView ? m_linearZoom : m_zoom; }
+    int GetViewType() const { return m_settings.viewType; }
+    int GetViewFitType() const { return m_settings.viewFitType; }
+    bool IsFreeZoom() const { return m_settings.viewType == 0 && m_settings.viewFitType != 1; }
+    void GetEngraverSettings (TEngraverSettings& target) const { target = m_engraver; }
+    void GetNoteSpacingTable (TNoteSpacing& target) const { target = m_noteSpacing; }
+    // The width of a duration class (clamped to 0-7): column 1 for the first
+    // variant, else column 2 for the second, else column 0.
+    int GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const;
+
+    // --- Fields ---
+    int m_undoIndex = 0;                                   // done tasks; the rest is the redo tail
+    std::vector<std::unique_ptr<CScoreTask>> m_undoList;   // oldest first, owned
+    CScoreTask* m_pLastTask = nullptr;                     // filed last, not owned
+
+    std::unique_ptr<CLineArray> m_pLines;
+    std::unique_ptr<CPageArray> m_pPages;
+    std::unique_ptr<CPageItemArray> m_pPageItems;
+
+    TLayout m_layout;
+    CPage m_linePage;                     // stands for the pages in the linear view
+    CLine m_line;                         // stands for the systems in the linear view
+    std::int64_t m_lastAutoSave = 0;      // seconds
+    TSettings m_settings;
+    std::int16_t m_pageScale = 85;        // percent: score units are divided by it on the page
+    std::int16_t m_zoom = 100;            // percent, page view
+    TPaper m_paper;
+    std::int16_t m_fontType = 0;          // active font set 0-2
+    std::int16_t m_linearZoom = 100;      // percent, linear view
+    TPrinter m_printer;
+    std::int32_t m_linearWidth = 0;       // paper width in the linear view
+    std::int32_t m_curPart = -1;          // part shown, -1 the full score
+    std::int32_t m_background = 3;
+    std::int32_t m_partBackground = 8;
+    std::int32_t m_graphIndex = -1;       // plug-in graph of the audio engine, -1 none
+    std::int32_t m_voiceColors[8] = { 0, 5, 60, 66, 85, 95, 6, 72 };
+    std::int32_t m_nextTrackId = 0;
+    bool m_bLinearView = false;
+    bool m_bModified = false;             // changed since the last save
+    bool m_bAutoSaveDirty = false;        // changed since the last automatic save
+    TScoreContext m_context;
+    juce::File m_file;
+    CScore* m_pParent = nullptr;          // main score of a part score, not owned
+    TEngraverSettings m_engraver;
+    TNoteSpacing m_noteSpacing;
+    juce::String m_extractPath;
+    juce::String m_extractNames;
+    juce::String m_name;                  // shown in the window title
+
+private:
+    // Destroys the task at a position of the list and removes it.
+    void RemoveTask (std::size_t index);
+    // A margin in view units: score units at the zoom (or the printer), then
+    // at the page scale, truncated.
+    int MarginToView (int margin) const;
+    // The paper width and height as oriented (landscape swaps them).
+    int GetOrientedWidth() const;
+    int GetOrientedHeight() const;
+};
+
+// The score being shown and edited, and its main score.
+extern CScore* gScore;
+extern CScore* gMainScore;
+
+// Forgets the current scores (they are owned elsewhere).
+void ResetScoreGlobals();
