@@ -99,6 +99,12 @@ CBar* CScore::GetBar (int)
     return nullptr;
 }
 
+// The track-bar of a track in a measure (-1: current), or null.
+CTrkBar* CScore::GetTrkBar (int, int)
+{
+    return nullptr;
+}
+
 // The staff type and clef of a track's staves.
 void CScore::GetTrackStaffSettings (int, int& staffType, int& clef)
 {
@@ -205,6 +211,38 @@ int CScore::GetLineOfPage (int page)
 
 // ---------------------------------------------------------------------------
 // Current position.
+
+// Clamps the indexes of the context into the score's arrays and refreshes
+// its pointers; an empty score (no track or no measure) points at its first
+// page only.
+TScoreContext& CScore::GetContext()
+{
+    TScoreContext& c = m_context;
+    if (! IsEmpty())
+    {
+        c.m_page = std::clamp (c.m_page, 0, std::max (0, GetNumPages() - 1));
+        c.m_system = std::clamp (c.m_system, 0, std::max (0, GetNumLines() - 1));
+        c.m_track = std::clamp (c.m_track, 0, GetNumTracks() - 1);
+        c.m_measure = std::clamp (c.m_measure, 0, GetNumBars() - 1);
+        c.m_pPage = GetPage (c.m_page);
+        c.m_pLine = GetLine (c.m_system);
+        c.m_pTrack = GetTrack (c.m_track);
+        c.m_pBar = GetBar (c.m_measure);
+        c.m_pTrkBar = GetTrkBar (c.m_track, c.m_measure);
+    }
+    else
+    {
+        c.m_system = 0;
+        c.m_measure = 0;
+        c.m_track = 0;
+        c.m_pPage = GetNumPages() > 0 ? GetPage (0) : nullptr;
+        c.m_pLine = nullptr;
+        c.m_pTrack = nullptr;
+        c.m_pBar = nullptr;
+        c.m_pTrkBar = nullptr;
+    }
+    return c;
+}
 
 // Fills the chain view from the score's zoom and the page's margins.
 void CScore::FillChainView (const CPage* page) const

@@ -157,6 +157,8 @@ public:
     CBar* GetBar (int index);
     CLine* GetLine (int index);               // the own system in the linear view
     CPage* GetPage (int index);               // the own page in the linear view
+    // The track-bar of a track in a measure; null when either is out of range.
+    CTrkBar* GetTrkBar (int track, int measure);
     bool IsEmpty() const;                     // no track or no measure
     int GetNumPageItems() const;
     // The n-th page item (0 <= n < GetNumPageItems()); null past the list.

@@ -441,3 +441,21 @@ TEST_F (ScoreTest, DoTaskFailureUndoesAndReports)
     }
     EXPECT_EQ (filedLog.destroyed, 0);
 }
+
+// Without tracks or measures the context points at the first page only.
+TEST_F (ScoreTest, ContextOfAnEmptyScore)
+{
+    CScore score;
+    score.m_context.m_track = 7;
+    score.m_context.m_measure = -4;
+    score.m_context.m_system = 3;
+    TScoreContext& c = score.GetContext();
+    EXPECT_EQ (c.m_track, 0);
+    EXPECT_EQ (c.m_measure, 0);
+    EXPECT_EQ (c.m_system, 0);
+    EXPECT_EQ (c.m_pPage, nullptr);
+    score.m_pPages->Resize (2);
+    EXPECT_EQ (score.GetContext().m_pPage, &(*score.m_pPages)[0]);
+    EXPECT_EQ (score.GetContext().m_pLine, nullptr);
+    EXPECT_EQ (score.GetContext().m_pTrkBar, nullptr);
+}
