@@ -2,6 +2,9 @@
 
 #include "files/FileVersion.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
 #include "prefs/PrefsColors.h"
@@ -22,4 +25,7 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetTrkBarGlobals();
+    ResetTrackGlobals();
+    ResetCurrentChain();
 }
