@@ -704,6 +704,9 @@ bool CTrack::Ops::CopyTo (const CTrack& self, CScoreItem& target)
 {
     if (&target == &self)
         return true;
+    // A bare element header carrying the code copies as an element.
+    if (self.m_length < RECORD_SIZE)
+        return CArrayItem::Ops::CopyTo (self, target);
     if (target.m_type != TRACK_OBJ || target.m_length != RECORD_SIZE)
         return false;
     auto& other = static_cast<CTrack&> (target);

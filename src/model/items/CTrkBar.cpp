@@ -747,6 +747,9 @@ bool CTrkBar::Ops::CopyTo (const CTrkBar& self, CScoreItem& target)
 {
     if (&target == &self)
         return true;
+    // A bare element header carrying the code copies as an element.
+    if (self.m_length < RECORD_SIZE)
+        return CArrayItem::Ops::CopyTo (self, target);
     if (target.m_type != TRKBAR_OBJ || target.m_length < RECORD_SIZE)
         return false;
     auto& other = static_cast<CTrkBar&> (target);
