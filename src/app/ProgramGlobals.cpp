@@ -3,8 +3,11 @@
 #include "app/CAlert.h"
 #include "files/FileVersion.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
-#include "model/score/CurrentChain.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
 #include "prefs/PrefsColors.h"
@@ -26,8 +29,11 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetTrkBarGlobals();
+    ResetTrackGlobals();
     ResetCurrentChain();
     ResetScoreGlobals();
     ResetEngraverGlobals();
     CAlert::Reset();
+    ResetVoiceNames();
 }

@@ -6,7 +6,10 @@
 // it up. Codes that have no line behave as the base of their family.
 
 #include "model/items/CBarItem.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CArrayItem.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
@@ -17,5 +20,8 @@
     X (0, CPage)        \
     X (1, CLine)        \
     X (2, CStaff)       \
+    X (3, CTrack)       \
+    X (4, CTrkBar)      \
+    X (8, CBar)         \
     X (9, CBeatChart)   \
     X (255, CBarItem)

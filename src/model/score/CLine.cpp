@@ -4,7 +4,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
-#include "model/score/CurrentChain.h"
+#include "model/items/CurrentChain.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "tasks/core/TError.h"

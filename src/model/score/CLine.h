@@ -5,7 +5,7 @@
 #include "model/score/CStaff.h"
 
 class CBinStream;
-class CScore;
+struct CScore;
 
 using CStaffArray = CArray<CStaff>;
 

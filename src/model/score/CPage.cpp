@@ -4,7 +4,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
-#include "model/score/CurrentChain.h"
+#include "model/items/CurrentChain.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "render/CRect.h"
 
 class CBinStream;
-class CScore;
+struct CScore;
 struct CLine;
 
 #pragma pack(push, 1)

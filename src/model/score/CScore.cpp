@@ -1,7 +1,11 @@
 #include "model/score/CScore.h"
 
 #include "app/CAlert.h"
-#include "model/score/CurrentChain.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/CTrackNames.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/score/ScoreLinks.h"
+#include "notation/PitchTables.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "render/TFontMapEntry.h"
@@ -14,12 +18,33 @@
 
 CScore* gScore = nullptr;
 CScore* gMainScore = nullptr;
+TCurrentOutput gCurrentOutput;
+double gCurrentTime = 0.0;
 
-// No score is shown.
+// No score is shown; nothing published.
 void ResetScoreGlobals()
 {
     gScore = nullptr;
     gMainScore = nullptr;
+    gCurrentOutput = TCurrentOutput {};
+    gCurrentTime = 0.0;
+}
+
+namespace
+{
+    constexpr int MIN_TEMPO = 1000;     // hundredths of a beat per minute
+    constexpr int MAX_TEMPO = 30000;
+
+    // Hundredths of quarter notes per minute of a tempo value (clamped) in
+    // beats of a note value, dotted or not.
+    int QuarterTempo (int tempo, int noteValue, bool dotted)
+    {
+        tempo = std::clamp (tempo, MIN_TEMPO, MAX_TEMPO);
+        int beat = gNoteDurations[ValidNoteValueIndex (noteValue)];
+        if (dotted)
+            beat = beat * 3 / 2;
+        return static_cast<int> ((static_cast<std::int64_t> (tempo) * beat + 239) / 480);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -33,9 +58,19 @@ CScore::CScore()
     SetEngraverDefaults (m_engraver);
     m_noteSpacing.m_grace = 50;
 
+    gTrackColorCount = 0;
+    m_pTracks = std::make_unique<CArray<CTrack>>();
     m_pPages = std::make_unique<CPageArray>();
+    m_pBars = std::make_unique<CArray<CBar>>();
     m_pLines = std::make_unique<CLineArray>();
     m_pPageItems = std::make_unique<CPageItemArray>();
+
+    // Measures and track-bars reach their score's arrays through these.
+    gScoreLinks.getBar = [] (CScore* score, int index) { return index < 0 ? nullptr : score->GetBar (index); };
+    gScoreLinks.getNumBars = [] (CScore* score) { return score->GetNumBars(); };
+    gScoreLinks.getTrack = [] (CScore* score, int index) { return index < 0 ? nullptr : score->GetTrack (index); };
+    gScoreLinks.getNumTracks = [] (CScore* score) { return score->GetNumTracks(); };
+    gSystemChainHook = &CScore::LinkSystemChain;
 
     gFontMap = {};
     gEngraver = m_engraver;
@@ -52,7 +87,9 @@ CScore::~CScore()
 void CScore::Destroy()
 {
     ClearUndoList();
+    m_pTracks.reset();
     m_pPages.reset();
+    m_pBars.reset();
     m_pLines.reset();
     m_pPageItems.reset();
     m_line.ReleaseData();
@@ -78,44 +115,59 @@ void CScore::DestroyData()
 // The number of tracks.
 int CScore::GetNumTracks() const
 {
-    return 0;
+    return m_pTracks != nullptr ? m_pTracks->GetCount() : 0;
 }
 
 // The number of measures.
 int CScore::GetNumBars() const
 {
-    return 0;
+    return m_pBars != nullptr ? m_pBars->GetCount() : 0;
 }
 
 // The track at an index (-1: current), or null.
-CTrack* CScore::GetTrack (int)
+CTrack* CScore::GetTrack (int index)
 {
-    return nullptr;
+    if (index == -1)
+        index = m_context.m_track;
+    if (index < 0 || index >= GetNumTracks())
+        return nullptr;
+    return &(*m_pTracks)[index];
 }
 
 // The measure at an index (-1: current), or null.
-CBar* CScore::GetBar (int)
+CBar* CScore::GetBar (int index)
 {
-    return nullptr;
+    if (index == -1)
+        index = m_context.m_measure;
+    if (index < 0 || index >= GetNumBars())
+        return nullptr;
+    return &(*m_pBars)[index];
 }
 
-// The track-bar of a track in a measure (-1: current), or null.
-CTrkBar* CScore::GetTrkBar (int, int)
+// The track-bar of a track in a measure, or null.
+CTrkBar* CScore::GetTrkBar (int track, int measure)
 {
-    return nullptr;
+    if (measure == -1)
+        measure = m_context.m_measure;
+    if (measure < 0 || measure >= GetNumBars())
+        return nullptr;
+    CTrack* t = GetTrack (track);
+    return t != nullptr ? t->GetTrkBar (measure) : nullptr;
 }
 
-// The staff type and clef of a track's staves.
-void CScore::GetTrackStaffSettings (int, int& staffType, int& clef)
+// The track's type and clef, as its staves in a new system take them.
+void CScore::GetTrackStaffSettings (int track, int& staffType, int& clef)
 {
-    staffType = 0;
-    clef = 0;
+    const CTrack* t = GetTrack (track);
+    staffType = t != nullptr ? t->m_trackType : 0;
+    clef = t != nullptr ? t->GetClef() : 0;
 }
 
-// Whether a track is hidden.
-bool CScore::IsTrackHidden (int)
+// Whether a track's hidden bit is set.
+bool CScore::IsTrackHidden (int track)
 {
-    return false;
+    const CTrack* t = GetTrack (track);
+    return t != nullptr && (t->m_viewFlags & CTrack::HIDDEN) != 0;
 }
 
 // The number of systems; the own one in the linear view.
@@ -242,6 +294,201 @@ TScoreContext& CScore::GetContext()
         c.m_pTrkBar = nullptr;
     }
     return c;
+}
+
+// The page and first staff of a measure's system, for the measure's chain.
+void CScore::LinkSystemChain (CLine* line)
+{
+    gCurPage = nullptr;
+    gCurStaff = line != nullptr ? line->GetStaff (0) : nullptr;
+    CScore* score = line != nullptr ? line->GetScore() : nullptr;
+    if (score == nullptr)
+        return;
+    gCurPage = score->IsLinearView() ? &score->m_linePage : score->GetPage (line->m_pageNumber);
+    score->FillChainView (gCurPage);
+}
+
+// Makes the position current and refreshes what depends on it.
+double CScore::SetCurPosition (int track, int staff, int measure, int clock)
+{
+    TScoreContext& c = m_context;
+    if (IsEmpty())
+    {
+        c.m_system = 0;
+        c.m_measure = 0;
+        c.m_track = 0;
+        c.m_pPage = nullptr;
+        c.m_pLine = nullptr;
+        c.m_pTrack = nullptr;
+        c.m_pTrkBar = nullptr;
+        c.m_pBar = nullptr;
+        return 0.0;
+    }
+    if (track == -1)
+        track = c.m_track;
+    if (measure == -1)
+        measure = c.m_measure;
+    if (staff != -1)
+        c.m_staff = staff;
+
+    track = std::clamp (track, 0, GetNumTracks() - 1);
+    if (IsTrackHidden (track))
+    {
+        int shown = -1;
+        for (int i = 0; i < GetNumTracks() && shown < 0; ++i)
+            if (! IsTrackHidden (i))
+                shown = i;
+        if (shown >= 0)
+            track = shown;
+        else
+        {
+            // Every track is hidden: the asked one is shown again. This
+            // changes the document, so the score counts as changed.
+            GetTrack (track)->m_viewFlags &= static_cast<std::uint8_t> (~CTrack::HIDDEN);
+            m_bModified = true;
+        }
+    }
+    CTrack* current = GetTrack (track);
+
+    measure = std::clamp (measure, 0, GetNumBars() - 1);
+    c.m_measure = measure;
+    c.m_track = track;
+    CTrackNames::GetVoiceNameRefreshed (*current, std::max (0, c.m_voice));
+
+    c.m_pBar = GetBar (measure);
+    c.m_pTrack = current;
+    c.m_pTrkBar = GetTrkBar (track, measure);
+    c.m_pLine = m_bLinearView ? &m_line : c.m_pBar->GetLine();
+    if (! m_bLinearView && c.m_pLine != nullptr && m_pLines != nullptr)
+        for (int i = 0; i < m_pLines->GetCount(); ++i)
+            if (&(*m_pLines)[i] == c.m_pLine)
+                c.m_system = i;
+    c.m_pStaff = c.m_pLine != nullptr ? c.m_pLine->GetStaff (track) : nullptr;
+    if (m_bLinearView)
+        c.m_pPage = &m_linePage;
+    else if (c.m_pLine != nullptr)
+    {
+        const int page = c.m_pLine->m_pageNumber == -1 ? c.m_page : c.m_pLine->m_pageNumber;
+        c.m_pPage = GetPage (page);
+        if (c.m_pPage != nullptr)
+            c.m_page = page;
+    }
+    if (clock != -1)
+        c.m_clock = clock;
+
+    // The output that step entry and MIDI thru play to. Plug-in devices are
+    // numbered by their engine instance, which no engine gives here: none.
+    const TTrackVoice& voice0 = current->m_voices[0];
+    const int v = c.m_voice > 0 && c.m_voice < CTrack::NUM_VOICES ? c.m_voice : 0;
+    gCurrentOutput.deviceId = voice0.deviceId >= 2000 ? -1 : voice0.deviceId;
+    gCurrentOutput.port = current->m_voices[v].port;
+    gCurrentOutput.channel = current->m_voices[v].channel;
+    gCurrentOutput.patchId = current->m_voices[v].patchId;
+
+    double time = GetClockTime (measure, static_cast<int> (c.m_clock)) - m_settings.videoAtTime;
+    if (time < 0.0)
+        time = 0.0;
+    gCurrentTime = time / 1000.0;
+    return time;
+}
+
+// The clock and its horizontal position, then the position.
+void CScore::SetCurClock (int measure, int clock)
+{
+    if (measure == -1)
+        measure = m_context.m_measure;
+    m_context.m_clock = clock;
+    if (CBar* bar = GetBar (measure))
+        m_context.m_hPos = bar->ClockToPos (clock, false);
+    SetCurPosition (-1, -1, measure, -1);
+}
+
+// The position at a measure, then its horizontal position.
+void CScore::SetCurBar (int measure, int position)
+{
+    SetCurPosition (-1, -1, measure, -1);
+    if (position != -1)
+        m_context.m_hPos = position;
+}
+
+// The position at a track.
+void CScore::GotoTrack (int track)
+{
+    SetCurPosition (track, -1, -1, -1);
+}
+
+// The measure's start time, then each tempo mark before the clock changes
+// the tempo from its own clock on.
+double CScore::GetClockTime (int measure, int clock)
+{
+    CBar* bar = GetBar (measure);
+    if (bar == nullptr)
+        return 0.0;
+    double time = bar->m_smpteTime;
+    int tempo = QuarterTempo (bar->m_tempo, bar->m_tempoNoteHead, bar->m_tempoNoteDot != 0);
+    int changeClock = 0;
+    CBarItem* cursor = nullptr;
+    while (bar->FindItemAt (cursor, TEMPO_OBJ))
+    {
+        const int itemClock = cursor->GetClock();
+        if (itemClock >= clock)
+            continue;
+        time += static_cast<double> (itemClock - changeClock) * 12500.0 / tempo;
+        changeClock = itemClock;
+        const int flags = cursor->GetRecordByte (TempoField::FLAGS);
+        tempo = QuarterTempo (static_cast<std::uint16_t> (cursor->GetRecordInt16 (TempoField::VALUE)),
+                              flags >> 4, (flags & 0x04) != 0);
+    }
+    return time + static_cast<double> (clock - changeClock) * 12500.0 / tempo;
+}
+
+// Finds the last measure that starts at or before the time, then the first
+// clock of it whose time is not before the time, rounding onto beats.
+void CScore::SetPlayPos (double time, TScoreContext& target)
+{
+    time += m_settings.videoAtTime;
+    const int count = GetNumBars();
+    if (count == 0)
+        return;
+    int m = 0;
+    int clock = 0;
+    if (time > GetBar (0)->m_smpteTime)
+    {
+        m = count - 1;
+        for (int i = 1; i < count; ++i)
+            if (GetBar (i)->m_smpteTime > time)
+            {
+                m = i - 1;
+                break;
+            }
+        CBar* bar = GetBar (m);
+        const int length = std::max (1, bar->GetLength());
+        const int beat = std::max (1, static_cast<int> (bar->m_meter.m_beatClocks));
+        int k = 0;
+        double at = GetClockTime (m, 0);
+        while (at < time && k < length - 1)
+            at = GetClockTime (m, ++k);
+        if (at < time)
+            clock = length - 1;         // no clock of the measure reaches the time
+        else
+        {
+            clock = k;
+            if (time < at && k % beat == 1)
+                clock = k - 1;
+            if (k % beat == beat - 1)
+            {
+                ++clock;
+                if (m < count - 1 && clock == length)
+                {
+                    ++m;
+                    clock = 0;
+                }
+            }
+        }
+    }
+    target.m_measure = m;
+    target.m_clock = clock;
+    target.m_pBar = GetBar (m);
 }
 
 // Fills the chain view from the score's zoom and the page's margins.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/items/CPageItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/TPaper.h"
@@ -27,7 +29,7 @@ struct CBarItem;
 // view: one item unit is (zoom + 25) / 100 of them on the screen and 4 while
 // printing. Indexes are 0-based; -1 as an index argument means the current
 // one of the score's context.
-class CScore
+struct CScore
 {
 public:
     // Most tasks the undo list holds; at this count the oldest go.
@@ -181,6 +183,23 @@ public:
     void CopyContext (TScoreContext& target) const { target = m_context; }
     void SetVoice (int voice) { m_context.m_voice = voice; }
     void SetHPos (int position) { m_context.m_hPos = position; }
+    // Makes a position current: track (-1 current), staff (-1 keep), measure
+    // (-1 current), clock (-1 keep). A hidden track gives way to the first
+    // track that is not hidden (when all are hidden the asked one is shown
+    // again). Answers the playback time of the position in milliseconds
+    // (0 for an empty score).
+    double SetCurPosition (int track, int staff, int measure, int clock);
+    // Stores the clock and its horizontal position, then SetCurPosition.
+    void SetCurClock (int measure, int clock);
+    // SetCurPosition at a measure, then the horizontal position (-1 keeps it).
+    void SetCurBar (int measure, int position);
+    // SetCurPosition at a track, everything else kept.
+    void GotoTrack (int track);
+    // The time in milliseconds from the score's start of a clock in a
+    // measure (-1: current), following the measure's tempo marks.
+    double GetClockTime (int measure, int clock);
+    // The measure and clock at a time in milliseconds, into the record.
+    void SetPlayPos (double time, TScoreContext& target);
     // Fills the drawing chain view (zoom and the page's margins) for a page.
     void FillChainView (const CPage* page) const;
 
@@ -266,6 +285,8 @@ public:
     std::vector<std::unique_ptr<CScoreTask>> m_undoList;   // oldest first, owned
     CScoreTask* m_pLastTask = nullptr;                     // filed last, not owned
 
+    std::unique_ptr<CArray<CTrack>> m_pTracks;   // each track owns its track-bars
+    std::unique_ptr<CArray<CBar>> m_pBars;
     std::unique_ptr<CLineArray> m_pLines;
     std::unique_ptr<CPageArray> m_pPages;
     std::unique_ptr<CPageItemArray> m_pPageItems;
@@ -301,6 +322,8 @@ public:
     juce::String m_name;                  // shown in the window title
 
 private:
+    // The system's share of a measure's chain: its page and first staff.
+    static void LinkSystemChain (CLine* line);
     // Destroys the task at a position of the list and removes it.
     void RemoveTask (std::size_t index);
     // A margin in view units: score units at the zoom (or the printer), then
@@ -315,5 +338,19 @@ private:
 extern CScore* gScore;
 extern CScore* gMainScore;
 
-// Forgets the current scores (they are owned elsewhere).
+// What step entry and MIDI thru play to: the output of the current voice,
+// published by CScore::SetCurPosition.
+struct TCurrentOutput
+{
+    int deviceId = 0;     // device id; plug-ins 2000 + instance, -1 none
+    int port = 0;
+    int channel = 0;      // 0-15
+    int patchId = -1;     // bank bytes and program; -1 none
+};
+extern TCurrentOutput gCurrentOutput;
+// The current position's playback time in seconds.
+extern double gCurrentTime;
+
+// Forgets the current scores (they are owned elsewhere) and the published
+// position values.
 void ResetScoreGlobals();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-class CScore;
+struct CScore;
 struct CBar;
 struct CLine;
 struct CPage;

@@ -3,7 +3,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
-#include "model/score/CurrentChain.h"
+#include "model/items/CurrentChain.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "support/TBigEndianBytes.h"

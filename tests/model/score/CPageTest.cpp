@@ -1,7 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
-#include "model/score/CurrentChain.h"
+#include "model/items/CurrentChain.h"
 #include "render/CArtist.h"
 #include "support/TBigEndianBytes.h"
 

@@ -1,7 +1,7 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "model/score/CScore.h"
-#include "model/score/CurrentChain.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/UndoCommands.h"
 #include "render/CArtist.h"
 #include "tasks/core/CScoreTask.h"

@@ -1,0 +1,152 @@
+#include "model/items/CTrackNames.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/Utf8Field.h"
+
+#include <cstring>
+
+char gVoiceNames[CTrackNames::NUM_VOICE_NAME_ROWS][CTrackNames::VOICE_NAME_ROW_SIZE];
+
+namespace
+{
+    // Whether a voice index names one of the eight voices.
+    bool IsVoice (int voice)
+    {
+        return voice >= 0 && voice < CTrack::NUM_VOICES;
+    }
+
+    // The text of a name field.
+    juce::String Field (const char (&field)[CTrack::NAME_SIZE])
+    {
+        return ReadUtf8Field (field, CTrack::NAME_SIZE);
+    }
+
+    // Copies every voice name of the track into gVoiceNames.
+    void RefreshVoiceNames (const CTrack& track)
+    {
+        std::memset (gVoiceNames, 0, sizeof (gVoiceNames));
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+            std::memcpy (gVoiceNames[v], track.m_voiceNames[v], CTrack::NAME_SIZE);
+    }
+
+    // A technique name as compared: without its last character when it holds a ".".
+    juce::String ComparableTechnique (const juce::String& text)
+    {
+        return text.containsChar ('.') ? text.dropLastCharacters (1) : text;
+    }
+}
+
+// Empties every row.
+void ResetVoiceNames()
+{
+    std::memset (gVoiceNames, 0, sizeof (gVoiceNames));
+}
+
+// "Track " and uniqueId + 1.
+juce::String CTrackNames::GetDefaultName (const CTrack& track)
+{
+    return "Track " + juce::String (static_cast<std::int64_t> (track.m_uniqueId) + 1);
+}
+
+// The stored full name, or the default display name.
+juce::String CTrackNames::GetName (const CTrack& track, bool raw)
+{
+    const juce::String name = Field (track.m_name);
+    return (name.isEmpty() && ! raw) ? GetDefaultName (track) : name;
+}
+
+// The stored abbreviation, or the default display name.
+juce::String CTrackNames::GetAbbr (const CTrack& track, bool raw)
+{
+    const juce::String abbr = Field (track.m_abbr);
+    return (abbr.isEmpty() && ! raw) ? GetDefaultName (track) : abbr;
+}
+
+// The stored short name, or the stored full name.
+juce::String CTrackNames::GetShortName (const CTrack& track, bool fallback)
+{
+    const juce::String name = Field (track.m_shortName);
+    return (name.isEmpty() && fallback) ? GetName (track, true) : name;
+}
+
+// Stores the full name.
+void CTrackNames::SetName (CTrack& track, const juce::String& text)
+{
+    StoreUtf8Field (track.m_name, CTrack::NAME_SIZE, text);
+}
+
+// Stores the abbreviation.
+void CTrackNames::SetAbbr (CTrack& track, const juce::String& text)
+{
+    StoreUtf8Field (track.m_abbr, CTrack::NAME_SIZE, text);
+}
+
+// Stores the short name.
+void CTrackNames::SetShortName (CTrack& track, const juce::String& text)
+{
+    StoreUtf8Field (track.m_shortName, CTrack::NAME_SIZE, text);
+}
+
+// Copies the voice's name out and refreshes the table; an unknown voice
+// gives an empty name.
+void CTrackNames::GetVoiceName (const CTrack& track, int voice, char* buffer)
+{
+    RefreshVoiceNames (track);
+    if (buffer == nullptr)
+        return;
+    std::memset (buffer, 0, CTrack::NAME_SIZE);
+    if (IsVoice (voice))
+        std::memcpy (buffer, track.m_voiceNames[voice], CTrack::NAME_SIZE - 1);
+}
+
+// The voice's name, refreshing the table.
+juce::String CTrackNames::GetVoiceNameRefreshed (const CTrack& track, int voice)
+{
+    RefreshVoiceNames (track);
+    return IsVoice (voice) ? Field (track.m_voiceNames[voice]) : juce::String();
+}
+
+// The voice's name (-1: voice 0).
+juce::String CTrackNames::GetVoiceNameString (const CTrack& track, int voice)
+{
+    if (voice == -1)
+        voice = 0;
+    return IsVoice (voice) ? Field (track.m_voiceNames[voice]) : juce::String();
+}
+
+// Stores the voice's name (-1: voice 0).
+void CTrackNames::SetVoiceName (CTrack& track, int voice, const juce::String& text)
+{
+    if (voice == -1)
+        voice = 0;
+    if (IsVoice (voice))
+        StoreUtf8Field (track.m_voiceNames[voice], CTrack::NAME_SIZE, text);
+}
+
+// The slot's name; empty slots 6-15 answer "custom " and slot − 7.
+juce::String CTrackNames::GetTechniqueName (const CTrack& track, int slot)
+{
+    if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES)
+        return {};
+    const juce::String name = Field (track.m_techniqueNames[slot]);
+    if (name.isEmpty() && slot >= 6)
+        return "custom " + juce::String (slot - 7);
+    return name;
+}
+
+// Stores the slot's name.
+void CTrackNames::SetTechniqueName (CTrack& track, int slot, const juce::String& text)
+{
+    if (slot >= 0 && slot < CTrack::NUM_TECHNIQUES)
+        StoreUtf8Field (track.m_techniqueNames[slot], CTrack::NAME_SIZE, text);
+}
+
+// The first slot whose comparable name matches without regard to case.
+int CTrackNames::FindTechnique (const CTrack& track, const juce::String& name)
+{
+    const juce::String wanted = ComparableTechnique (name);
+    for (int slot = 0; slot < CTrack::NUM_TECHNIQUES; ++slot)
+        if (ComparableTechnique (GetTechniqueName (track, slot)).equalsIgnoreCase (wanted))
+            return slot;
+    return -1;
+}
