@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "app/TemplatePreview.h"
 #include "files/FileVersion.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -36,4 +37,5 @@ void ResetProgramGlobals()
     ResetEngraverGlobals();
     CAlert::Reset();
     ResetVoiceNames();
+    ResetTemplatePreview();
 }
