@@ -6,9 +6,12 @@
 #include "render/CArtist.h"
 #include "tasks/core/CScoreTask.h"
 #include "tasks/core/TError.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace
@@ -458,4 +461,137 @@ TEST_F (ScoreTest, ContextOfAnEmptyScore)
     EXPECT_EQ (score.GetContext().m_pPage, &(*score.m_pPages)[0]);
     EXPECT_EQ (score.GetContext().m_pLine, nullptr);
     EXPECT_EQ (score.GetContext().m_pTrkBar, nullptr);
+}
+
+// The context's indexes are clamped into the arrays and its pointers follow.
+TEST_F (ScoreTest, ContextClampsIntoTheScore)
+{
+    CScore score;
+    ScoreFixture::Build (score, 3, 8, 4, 1);
+    struct { int track; int measure; int page; int system; int outTrack; int outMeasure; int outPage; int outSystem; } cases[] = {
+        { 7, -4, 5, 9, 2, 0, 1, 1 },
+        { -3, 20, -1, -1, 0, 7, 0, 0 },
+        { 1, 3, 0, 1, 1, 3, 0, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        score.m_context.m_track = c.track;
+        score.m_context.m_measure = c.measure;
+        score.m_context.m_page = c.page;
+        score.m_context.m_system = c.system;
+        const TScoreContext& r = score.GetContext();
+        EXPECT_EQ (r.m_track, c.outTrack);
+        EXPECT_EQ (r.m_measure, c.outMeasure);
+        EXPECT_EQ (r.m_page, c.outPage);
+        EXPECT_EQ (r.m_system, c.outSystem);
+        EXPECT_EQ (r.m_pTrack, score.GetTrack (c.outTrack));
+        EXPECT_EQ (r.m_pBar, score.GetBar (c.outMeasure));
+        EXPECT_EQ (r.m_pTrkBar, score.GetTrkBar (c.outTrack, c.outMeasure));
+        EXPECT_EQ (r.m_pLine, score.GetLine (c.outSystem));
+        EXPECT_EQ (r.m_pPage, score.GetPage (c.outPage));
+    }
+    EXPECT_EQ (score.GetTrkBar (1, 8), nullptr);
+    EXPECT_EQ (score.GetTrkBar (3, 0), nullptr);
+    EXPECT_FALSE (score.IsEmpty());
+}
+
+// SetCurPosition skips hidden tracks; with every track hidden the asked one
+// is shown again.
+TEST_F (ScoreTest, CurrentPositionAvoidsHiddenTracks)
+{
+    CScore score;
+    ScoreFixture::Build (score, 3, 8, 4, 1);
+    score.GetTrack (2)->m_voices[0].channel = 5;
+
+    score.SetCurPosition (2, 1, 6, 240);
+    const TScoreContext& c = score.m_context;
+    EXPECT_EQ (c.m_track, 2);
+    EXPECT_EQ (c.m_staff, 1);
+    EXPECT_EQ (c.m_measure, 6);
+    EXPECT_EQ (c.m_clock, 240);
+    EXPECT_EQ (c.m_pLine, score.GetLine (1));
+    EXPECT_EQ (c.m_system, 1);
+    EXPECT_EQ (c.m_pStaff, score.GetLine (1)->GetStaff (2));
+    EXPECT_EQ (c.m_pPage, score.GetPage (1));   // one system per page
+    EXPECT_EQ (c.m_page, 1);
+    EXPECT_EQ (gCurrentOutput.channel, 5);
+
+    score.SetCurPosition (-1, -1, 99, -1);      // keeps track, staff and clock
+    EXPECT_EQ (c.m_measure, 7);
+    EXPECT_EQ (c.m_track, 2);
+    EXPECT_EQ (c.m_clock, 240);
+
+    score.GetTrack (0)->m_viewFlags |= CTrack::HIDDEN;
+    score.GetTrack (1)->m_viewFlags |= CTrack::HIDDEN;
+    score.GetTrack (2)->m_viewFlags |= CTrack::HIDDEN;
+    score.GetTrack (1)->m_viewFlags &= static_cast<std::uint8_t> (~CTrack::HIDDEN);
+    score.GotoTrack (0);
+    EXPECT_EQ (c.m_track, 1);
+
+    score.GetTrack (1)->m_viewFlags |= CTrack::HIDDEN;
+    score.GotoTrack (2);
+    EXPECT_EQ (c.m_track, 2);
+    EXPECT_EQ (score.GetTrack (2)->m_viewFlags & CTrack::HIDDEN, 0);
+    EXPECT_TRUE (score.m_bModified);
+
+    CScore empty;
+    EXPECT_EQ (empty.SetCurPosition (0, 0, 0, 0), 0.0);
+    EXPECT_EQ (empty.m_context.m_pTrack, nullptr);
+}
+
+// Clock times follow the measure's tempo (clamped to 10.00-300.00) and its
+// beat unit, and the tempo marks before the clock.
+TEST_F (ScoreTest, ClockTimes)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 2, 4, 1);
+    CBar& bar = *score.GetBar (0);
+    bar.m_smpteTime = 2000;
+    bar.m_tempoNoteHead = 3;     // quarter
+    bar.m_tempoNoteDot = 0;
+    struct { int tempo; int noteHead; int dot; int clock; double ms; } cases[] = {
+        { 12000, 3, 0, 480, 2500.0 },
+        { 500, 3, 0, 480, 2000.0 + 480.0 * 12500 / 1000 },
+        { 40000, 3, 0, 480, 2000.0 + 480.0 * 12500 / 30000 },
+        { 6000, 2, 0, 960, 2000.0 + 960.0 * 12500 / 12000 },                // half-note beats
+        { 4000, 3, 1, 720, 2000.0 + 720.0 * 12500 / ((4000 * 720 + 239) / 480) },
+    };
+    for (const auto& c : cases)
+    {
+        bar.m_tempo = static_cast<std::uint16_t> (c.tempo);
+        bar.m_tempoNoteHead = c.noteHead;
+        bar.m_tempoNoteDot = c.dot;
+        EXPECT_DOUBLE_EQ (score.GetClockTime (0, c.clock), c.ms) << c.tempo;
+    }
+
+    // A tempo mark at 960 doubles the speed from there on.
+    bar.m_tempo = 12000;
+    bar.m_tempoNoteHead = 3;
+    bar.m_tempoNoteDot = 0;
+    CBarItem* mark = bar.AddBarItem ([] {
+        static std::uint8_t record[122] = {};
+        auto* item = reinterpret_cast<CBarItem*> (record);
+        item->m_type = TEMPO_OBJ;
+        item->m_length = 122;
+        item->m_clock = 960;
+        item->SetRecordByte (TempoField::FLAGS, 3 << 4);
+        item->SetRecordInt16 (TempoField::VALUE, 24000);
+        return std::cref (*item);
+    }());
+    ASSERT_NE (mark, nullptr);
+    EXPECT_DOUBLE_EQ (score.GetClockTime (0, 960), 3000.0);
+    EXPECT_DOUBLE_EQ (score.GetClockTime (0, 1440), 3000.0 + 480.0 * 12500 / 24000);
+
+    // Back from a time to a measure and clock.
+    score.GetBar (1)->m_smpteTime = 4000;
+    TScoreContext where {};
+    score.SetPlayPos (2500.0, where);
+    EXPECT_EQ (where.m_measure, 0);
+    EXPECT_EQ (where.m_clock, 480);
+    score.SetPlayPos (1000.0, where);
+    EXPECT_EQ (where.m_measure, 0);
+    EXPECT_EQ (where.m_clock, 0);
+    score.SetPlayPos (4000.0, where);
+    EXPECT_EQ (where.m_measure, 1);
+    EXPECT_EQ (where.m_clock, 0);
 }

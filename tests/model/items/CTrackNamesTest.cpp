@@ -1,0 +1,92 @@
+#include "app/ProgramGlobals.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+    class TrackNamesTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            m_track = std::make_unique<CTrack>();
+            m_track->SetDefaults (nullptr);
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        std::unique_ptr<CTrack> m_track;
+    };
+}
+
+// Unnamed tracks show "Track" and uniqueId + 1; raw getters and the short
+// name's fallback never invent a name.
+TEST_F (TrackNamesTest, DisplayNames)
+{
+    CTrack& t = *m_track;
+    t.m_uniqueId = 4;
+    EXPECT_EQ (CTrackNames::GetName (t, false), "Track 5");
+    EXPECT_EQ (CTrackNames::GetName (t, true), "");
+    EXPECT_EQ (CTrackNames::GetAbbr (t, false), "Track 5");
+    EXPECT_EQ (CTrackNames::GetShortName (t, true), "");
+
+    CTrackNames::SetName (t, "Oboe");
+    EXPECT_EQ (CTrackNames::GetShortName (t, true), "Oboe");
+    EXPECT_EQ (CTrackNames::GetShortName (t, false), "");
+    CTrackNames::SetShortName (t, "Ob");
+    EXPECT_EQ (CTrackNames::GetShortName (t, true), "Ob");
+
+    // Names are cut on a character boundary: 62 bytes when bytes 63 and 64
+    // would be one character.
+    CTrackNames::SetName (t, juce::String::repeatedString ("a", 62) + juce::String::fromUTF8 ("\xc3\xa9"));
+    EXPECT_EQ (std::strlen (t.m_name), 62u);
+    CTrackNames::SetName (t, juce::String::repeatedString ("b", 70));
+    EXPECT_EQ (std::strlen (t.m_name), 63u);
+}
+
+// Technique names: custom stand-ins for empty slots 6-15, nothing outside
+// 0-15, and the lookup that ignores case and a trailing dot.
+TEST_F (TrackNamesTest, Techniques)
+{
+    CTrack& t = *m_track;
+    struct { int slot; const char* name; } cases[] = {
+        { 3, "pizz" }, { 6, "custom -1" }, { 7, "custom 0" }, { 15, "custom 8" }, { 16, "" }, { -1, "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CTrackNames::GetTechniqueName (t, c.slot), c.name) << c.slot;
+    CTrackNames::SetTechniqueName (t, 3, "");
+    EXPECT_EQ (CTrackNames::GetTechniqueName (t, 3), "");     // slots 0-5 have no stand-in
+    CTrackNames::SetTechniqueName (t, 16, "lost");
+    CTrackNames::SetTechniqueName (t, 3, "pizz");
+
+    EXPECT_EQ (CTrackNames::FindTechnique (t, "Pizz."), 3);
+    EXPECT_EQ (CTrackNames::FindTechnique (t, "PIZZ"), 3);
+    CTrackNames::SetTechniqueName (t, 9, "trem.");
+    EXPECT_EQ (CTrackNames::FindTechnique (t, "trem"), 9);
+    EXPECT_EQ (CTrackNames::FindTechnique (t, "custom 0"), 7);
+    EXPECT_EQ (CTrackNames::FindTechnique (t, "flutter"), -1);
+}
+
+// Voice names: -1 stands for voice 0; the refreshing getters copy every
+// voice name of the track into gVoiceNames.
+TEST_F (TrackNamesTest, VoiceNames)
+{
+    CTrack& t = *m_track;
+    CTrackNames::SetVoiceName (t, -1, "Solo");
+    CTrackNames::SetVoiceName (t, 2, "Tutti");
+    CTrackNames::SetVoiceName (t, 8, "ignored");
+    EXPECT_EQ (CTrackNames::GetVoiceNameString (t, -1), "Solo");
+    EXPECT_EQ (gVoiceNames[2][0], 0);
+
+    char buffer[64];
+    CTrackNames::GetVoiceName (t, 2, buffer);
+    EXPECT_STREQ (buffer, "Tutti");
+    EXPECT_STREQ (gVoiceNames[0], "Solo");
+    EXPECT_STREQ (gVoiceNames[2], "Tutti");
+    EXPECT_EQ (CTrackNames::GetVoiceNameRefreshed (t, 0), "Solo");
+}
