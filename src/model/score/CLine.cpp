@@ -321,10 +321,7 @@ void CLine::ReadMac (CScore* score, CBinStream& stream)
     m_number = 0;
     m_pageNumber = 0;
 
-    const bool tagged = stream.ReadTag() == LINE_TAG;
-    stream.Skip (tagged ? 0 : -4);
-    if (tagged)
-        stream.OpenChunk (0);
+    const bool tagged = stream.OpenTaggedRecord (LINE_TAG);
 
     m_pageNumber = stream.ReadShort();
     m_firstBar = stream.ReadShort();
@@ -339,7 +336,8 @@ void CLine::ReadMac (CScore* score, CBinStream& stream)
     m_nameOffset = stream.ReadCoord();
     m_rightEdgeGap = stream.ReadCoord();
 
-    stream.EndChunk();
+    if (tagged)
+        stream.EndChunk();
     m_pStaves->Resize (m_numStaves);
     for (int i = 0; i < m_numStaves; ++i)
         (*m_pStaves)[i].ReadMac (stream);

@@ -267,10 +267,7 @@ void CPage::ReadMac (CScore* score, CBinStream& stream)
 {
     Init (score);
 
-    const bool tagged = stream.ReadTag() == PAGE_TAG;
-    stream.Skip (tagged ? 0 : -4);
-    if (tagged)
-        stream.OpenChunk (0);
+    const bool tagged = stream.OpenTaggedRecord (PAGE_TAG);
 
     m_topLine = stream.ReadShort();
     m_numLines = stream.ReadShort();
@@ -283,7 +280,8 @@ void CPage::ReadMac (CScore* score, CBinStream& stream)
         stream.ReadLong();
 
     m_isBlank = 0;
-    stream.EndChunk();
+    if (tagged)
+        stream.EndChunk();
     m_length = RECORD_SIZE;
 }
 
