@@ -248,6 +248,12 @@ struct CTrack : CArrayItem
     int GetRangeLow() const;
     // Clamped to 1-8.
     bool SetNumVoices (int count);
+    // The voice count a file gives, clamped to 0-8 (0: no voices in use).
+    void SetNumVoicesFromFile (int count);
+    // The number of strings, clamped to 0-8 (the tunings hold eight).
+    void SetNumStrings (int count);
+    // The number of strings, never more than the tunings hold.
+    int GetNumStrings() const { return m_numStrings < MAX_STRINGS ? m_numStrings : MAX_STRINGS; }
     int GetStemDir (int voice) const;
     bool IsStemAuto (int voice) const { return GetStemDir (voice) == 0; }
     void SetStemDir (int voice, int value);

@@ -18,6 +18,7 @@
 #include <vector>
 
 std::uint8_t gHoldNoteValues = 0;
+TMarkedItemServices gMarkedItemServices;
 
 // Clears the "Hold Note Values" option.
 void ResetTrkBarGlobals()
@@ -36,6 +37,11 @@ namespace
     {
         return (item.m_flags & BAR_ITEM_DELETED) != 0;
     }
+
+    // The refit request of a beam (bit 5 of its first own byte).
+    constexpr std::uint8_t BEAM_REFIT = 0x20;
+    // A head's beam bit (byte 22, bit 3).
+    constexpr std::uint8_t HEAD_HAS_BEAM = 0x08;
 
     // MIDI data items (170-175).
     bool IsMidiData (const CBarItem& item)
@@ -693,6 +699,108 @@ int CTrkBar::GetTrackStaffCount() const
 {
     const CTrack* track = GetScoreTrack (m_pScore, m_track);
     return track != nullptr ? track->GetNumStaves() : 1;
+}
+
+// The current track-bar, its track and its measure.
+void CTrkBar::LinkChain()
+{
+    if (CBar* bar = GetBar())
+        bar->LinkChain();
+    gChainScore = m_pScore;
+    gCurTrkBar = this;
+    gCurTrack = GetScoreTrack (m_pScore, m_track);
+}
+
+// Redoes the marked items (see the header).
+void CTrkBar::UpdateMarkedItems (int beamFlags)
+{
+    if (m_pItems == nullptr)
+        return;
+    const TMarkedItemServices& services = gMarkedItemServices;
+    LinkChain();
+    if (services.initAutoBeam != nullptr)
+        services.initAutoBeam (m_pScore, *this, 1);
+
+    // 2. Beams, groups; slurs and tuplets are counted.
+    std::vector<std::int64_t> tuplets;
+    std::vector<std::int64_t> slurs;
+    CBarItem* item = m_pItems->GetFirstRecord();
+    while (item != nullptr && item->m_type != EOB_OBJ)
+    {
+        if (IsMarkedDeleted (*item) || ! item->NeedsUpdate())
+        {
+            item = m_pItems->GetRecordAfter (item);
+            continue;
+        }
+        const std::int64_t offset = item->GetBytes() - m_pItems->GetData();
+        if (item->IsBeam())
+        {
+            item->SetNeedsUpdate (false);
+            int flags = beamFlags;
+            const std::uint8_t options = item->GetRecordByte (BeamField::OPTIONS);
+            if ((options & BEAM_REFIT) != 0)
+            {
+                flags |= 1;
+                item->SetRecordByte (BeamField::OPTIONS, options & ~BEAM_REFIT);
+            }
+            if (services.updateBeam != nullptr)
+            {
+                item = services.updateBeam (*item, flags);
+                if (item == nullptr)
+                    return;
+                continue;
+            }
+        }
+        else if (item->IsSlur())
+            slurs.push_back (offset);
+        else if (item->IsTuplet())
+            tuplets.push_back (offset);
+        else if (item->IsGroup() && item->GetRecordByte (TieTypeField::KIND) == 3 && services.placeGroup != nullptr)
+            services.placeGroup (*item);
+        item = m_pItems->GetRecordAfter (reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset));
+    }
+
+    // 3. Heads that lost their beam.
+    if (services.findBeam != nullptr)
+        for (CBarItem* head : LiveRecords (m_pItems))
+            if (head->IsNoteOrRest() && (head->GetRecordByte (RhythmField::FLAGS) & HEAD_HAS_BEAM) != 0
+                && ! services.findBeam (*this, *head))
+            {
+                head->SetRecordByte (RhythmField::FLAGS, head->GetRecordByte (RhythmField::FLAGS) & ~HEAD_HAS_BEAM);
+                if (services.layoutHead != nullptr)
+                    services.layoutHead (*head);
+            }
+
+    // 4. Marked tuplets, by staff/voice (the refit may move records).
+    if (! tuplets.empty() && services.refitTuplet != nullptr)
+    {
+        std::vector<int> codes;
+        for (const std::int64_t offset : tuplets)
+            codes.push_back (reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset)->GetSVCode());
+        for (const int code : codes)
+            services.refitTuplet (*this, code, services.tupletSetting);
+    }
+
+    // 5. Marked slurs, each fitted to its notes; the current track-bar is
+    // this one again afterwards.
+    if (! slurs.empty())
+    {
+        std::vector<CBarItem*> marked;
+        for (CBarItem* r : LiveRecords (m_pItems))
+            if (r->IsSlur() && r->NeedsUpdate())
+                marked.push_back (r);
+        for (CBarItem* slur : marked)
+        {
+            slur->SetNeedsUpdate (false);
+            if (services.fitSlur != nullptr)
+                services.fitSlur (*this, *slur);
+        }
+        LinkChain();
+    }
+
+    // 6. Refitted tuplets change durations.
+    if (! tuplets.empty())
+        RecalcClocks (nullptr, nullptr);
 }
 
 // Whether a live picture item names the image.

@@ -243,6 +243,16 @@ TEST_F (TrackTest, SettersIgnoreOutOfRangeEntries)
     track.SetNumVoices (0);
     EXPECT_EQ (track.m_numVoices, 1);
 
+    // Counts read from files never reach past the voices and tunings.
+    track.SetNumVoicesFromFile (20);
+    EXPECT_EQ (track.m_numVoices, 8);
+    track.SetNumVoicesFromFile (0);
+    EXPECT_EQ (track.m_numVoices, 0);
+    track.SetNumStrings (255);
+    EXPECT_EQ (track.GetNumStrings(), 8);
+    track.m_numStrings = 200;   // a record copied from elsewhere
+    EXPECT_EQ (track.GetNumStrings(), 8);
+
     track.m_voices[2].patchId = (5 << 8) | 200;
     EXPECT_EQ (track.GetVoiceBank (2), 5 << 8);
     EXPECT_EQ (track.GetVoiceProgram (2), static_cast<std::int8_t> (200));

@@ -397,3 +397,64 @@ TEST_F (TrkBarTest, XmlReaderSkipsWhatCannotBeAnItem)
     EXPECT_EQ (items->getIntAttribute ("numItems", -1), 0);
     EXPECT_EQ (items->getNumChildElements(), 0);
 }
+
+namespace
+{
+    // What the fake services saw.
+    struct TServiceLog
+    {
+        std::vector<std::string> calls;
+    };
+    TServiceLog gLog;
+}
+
+TEST_F (TrkBarTest, UpdateMarkedItemsRedoesBeamsSlursAndTuplets)
+{
+    gLog = {};
+    TMarkedItemServices& s = gMarkedItemServices;
+    s.initAutoBeam = [] (CScore*, CTrkBar&, int mode) { gLog.calls.push_back ("init " + std::to_string (mode)); };
+    s.updateBeam = [] (CBarItem& beam, int flags) -> CBarItem* {
+        gLog.calls.push_back ("beam " + std::to_string (flags));
+        return reinterpret_cast<CBarItem*> (beam.GetBytes() + beam.m_length);
+    };
+    s.refitTuplet = [] (CTrkBar&, int code, int setting) {
+        gLog.calls.push_back ("tuplet " + std::to_string (code) + " " + std::to_string (setting));
+    };
+    s.fitSlur = [] (CTrkBar&, CBarItem& slur) { gLog.calls.push_back ("slur " + std::to_string (slur.m_slot)); };
+    s.tupletSetting = 7;
+
+    CBar bar = CurrentBar (TMeter::KIND_4_4);
+    bar.LinkChain();
+    auto marked = [] (TBytes r) { Item (r).SetNeedsUpdate (true); return r; };
+    TBytes beam = marked (Record (BEAM_OBJ, 50, 0, 0));
+    beam[20] |= 0x20;   // refit request
+    CTrkBar trkBar = Filled ({ beam, marked (Tuplet (0, 0, 600, 3, 2, 0, 1)), marked (Record (SLUR_OBJ, 106, 0, 40)),
+                               Note (700, 0, 3), Note (0, 300, 3) });
+    trkBar.UpdateMarkedItems (4);
+
+    const std::vector<std::string> expected = { "init 1", "beam 5", "tuplet 1 7", "slur 40" };
+    EXPECT_EQ (gLog.calls, expected);
+    for (const CBarItem* r : Records (*trkBar.GetItems()))
+    {
+        if (r->IsBeam())
+        {
+            EXPECT_FALSE (r->NeedsUpdate());
+            EXPECT_EQ (r->GetRecordByte (20) & 0x20, 0);
+        }
+        if (r->IsSlur())
+        {
+            EXPECT_FALSE (r->NeedsUpdate());
+        }
+    }
+    // The refitted tuplet had the clocks recomputed.
+    EXPECT_EQ (Layout (trkBar), "16@0 31@0 144@0 27@480 144@480 ");
+    EXPECT_EQ (gCurTrkBar, &trkBar);
+
+    // A beam that is gone ends the walk at once.
+    gLog = {};
+    s.updateBeam = [] (CBarItem&, int) -> CBarItem* { gLog.calls.push_back ("gone"); return nullptr; };
+    CTrkBar stops = Filled ({ marked (Record (BEAM_OBJ, 50, 0, 0)), marked (Record (SLUR_OBJ, 106, 0, 40)) });
+    stops.UpdateMarkedItems (0);
+    EXPECT_EQ (gLog.calls, (std::vector<std::string> { "init 1", "gone" }));
+    gMarkedItemServices = TMarkedItemServices {};
+}
