@@ -7,6 +7,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
+#include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "support/CFakeScore.h"
@@ -364,4 +365,43 @@ TEST_F (BarTest, DataSizeOfAMeasureWithAFiftyByteList)
     CBar bar = NewBar();
     Fill (*bar.GetItems(), { BarRecord (TEXT_OBJ, 0, 30) });
     EXPECT_EQ (bar.GetDataSize(), 286);
+}
+
+TEST_F (BarTest, LinkChainMakesTheMeasureAndItsSystemCurrent)
+{
+    CBar bar = NewBar();
+    EXPECT_EQ (bar.LinkChain(), nullptr);
+    EXPECT_EQ (gCurBar, &bar);
+    EXPECT_EQ (gCurLine, nullptr);
+
+    // With a system, the system's part of the chain names the page and staff.
+    static CStaff staff;
+    gSystemChainHook = [] (CLine*) {
+        gCurStaff = &staff;
+        gCurPage = reinterpret_cast<CPage*> (&staff);
+    };
+    bar.m_pLine = reinterpret_cast<CLine*> (&staff);
+    EXPECT_EQ (bar.LinkChain(), &staff);
+    EXPECT_EQ (gCurLine, bar.GetLine());
+    gSystemChainHook = nullptr;
+}
+
+TEST_F (BarTest, ClockToPosFollowsTheBeatChart)
+{
+    CBar bar = NewBar();
+    struct TCase
+    {
+        int clock;
+        bool exact;
+        int position;
+    };
+    // An even 4/4 chart: pulses at 0, 256, 512, 768.
+    const TCase cases[] = { { 0, false, 0 }, { 480, false, 256 }, { 960, true, 512 }, { 1200, false, 640 }, { -480, false, -255 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (bar.ClockToPos (c.clock, c.exact), c.position) << c.clock;
+    EXPECT_EQ (bar.ClockToFraction (960), 512);
+
+    // Without a chart the clock is spread over the note area.
+    bar.GetItems()->RemoveBytes (bar.GetBeatChart());
+    EXPECT_EQ (bar.ClockToPos (1440, true), 768);
 }
