@@ -975,9 +975,14 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
     const CBarItem endOfBar;
     std::memcpy (item->GetBytes(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
     ReviveItem (static_cast<TItemType> (code), item);
-    item->m_type = static_cast<TItemType> (code);
+    const TItemType revived = item->m_type;
     item->ReadXml (child);
-    item->m_type = static_cast<TItemType> (code);
+    // The header reader takes "status" again; a legacy code becomes the
+    // class its now-read kind byte names.
+    if (code == OLD_JUMPER_OBJ || code == OLD_GRAPHIC_OBJ)
+        ReviveItem (static_cast<TItemType> (code), item);
+    else
+        item->m_type = revived;
     const int natural = item->GetSize();
     if (natural < BAR_ITEM_HEADER_SIZE || natural > CTrkBar::XML_SCRATCH_SIZE)
         return nullptr;
