@@ -322,9 +322,9 @@ private:
     void CopyPlainFields (const CTrack& other);
     // The voice a getter reads: below 1 (and -1) voice 0.
     static int GetterVoice (int voice);
-    // SetMute and SetSolo; with exchange, the other is switched off once.
-    void ChangeMute (int voice, bool on, bool exchange);
-    void ChangeSolo (int voice, bool on, bool exchange);
+    // SetMute (mute) and SetSolo; with exchange, the other state is
+    // switched off once.
+    void ChangeSoloMute (int voice, bool on, bool mute, bool exchange);
 };
 
 static_assert (sizeof (CTrack) == CTrack::RECORD_SIZE);

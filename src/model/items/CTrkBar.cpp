@@ -91,13 +91,7 @@ namespace
     // The live records of a buffer up to its end-of-bar item, in order.
     std::vector<CBarItem*> LiveRecords (CItemArray* items)
     {
-        std::vector<CBarItem*> records;
-        if (items == nullptr)
-            return records;
-        for (CBarItem* r = items->GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items->GetRecordAfter (r))
-            if (! IsMarkedDeleted (*r))
-                records.push_back (r);
-        return records;
+        return items != nullptr ? items->GetLiveRecords() : std::vector<CBarItem*> {};
     }
 
     // The state of one staff/voice while RecalcClocks walks the items.
@@ -241,16 +235,8 @@ bool CTrkBar::CopyItemsFrom (const CTrkBar& other)
 {
     if (other.m_pItems == nullptr)
         return true;
-    auto* items = new (std::nothrow) CItemArray();
-    if (items == nullptr)
-        return false;
-    if (! other.m_pItems->CopyTo (*items))
-    {
-        delete items;
-        return false;
-    }
-    m_pItems = items;
-    return true;
+    m_pItems = other.m_pItems->CopyInto (nullptr);
+    return m_pItems != nullptr;
 }
 
 // Clears the record, links the score and starts a buffer with the end-of-bar item.
@@ -262,17 +248,8 @@ CBarItem* CTrkBar::Initialize (CScore* score)
     m_length = RECORD_SIZE;
     m_pScore = score;
     m_lineMap = FIVE_LINES;
-    auto* items = new (std::nothrow) CItemArray();
-    if (items == nullptr)
-        return nullptr;
-    const CBarItem endOfBar;
-    if (items->AppendItem (endOfBar) == nullptr)
-    {
-        delete items;
-        return nullptr;
-    }
-    m_pItems = items;
-    return items->GetFirstRecord();
+    m_pItems = CItemArray::CreateClosed().release();
+    return m_pItems != nullptr ? m_pItems->GetFirstRecord() : nullptr;
 }
 
 // Initialize with a bar and a track index.
@@ -346,17 +323,8 @@ void CTrkBar::PurgeDeletedItems()
     if (m_pItems == nullptr)
         return;
 
-    std::vector<std::uint8_t> block;
-    for (const CBarItem* item : LiveRecords (m_pItems))
-        block.insert (block.end(), item->GetBytes(), item->GetBytes() + item->m_length);
-    const CBarItem endOfBar;
-    block.insert (block.end(), endOfBar.GetBytes(), endOfBar.GetBytes() + BAR_ITEM_HEADER_SIZE);
-
-    CItemArray rebuilt;
-    if (! rebuilt.SetSize (static_cast<std::int64_t> (block.size())))
+    if (! m_pItems->RebuildFrom (m_pItems->GetLiveRecords()))
         return;
-    std::memcpy (rebuilt.GetData(), block.data(), block.size());
-    static_cast<CItemBuffer&> (*m_pItems) = std::move (rebuilt);
 
     // Bring each record to its natural size (a note whose parts were
     // counted differently gets its true length back).
@@ -408,10 +376,7 @@ void CTrkBar::SortItems()
     if (m_pItems == nullptr)
         return;
     std::vector<CBarItem*> records;
-    CBarItem* r = m_pItems->GetFirstRecord();
-    for (; r != nullptr && r->m_type != EOB_OBJ; r = m_pItems->GetRecordAfter (r))
-        records.push_back (r);
-    if (r == nullptr || records.size() < 2)
+    if (! m_pItems->GetRecords (records) || records.size() < 2)
         return;   // nothing to order, or a damaged buffer that must not be reshuffled
 
     bool moved = false;
@@ -421,16 +386,8 @@ void CTrkBar::SortItems()
             std::swap (records[j], records[j - 1]);
             moved = true;
         }
-    if (! moved)
-        return;
-
-    std::vector<std::uint8_t> block;
-    block.reserve (static_cast<std::size_t> (m_pItems->GetSize()));
-    for (const CBarItem* record : records)
-        block.insert (block.end(), record->GetBytes(), record->GetBytes() + record->m_length);
-    std::uint8_t* tail = r->GetBytes();
-    block.insert (block.end(), tail, m_pItems->GetData() + m_pItems->GetSize());
-    std::memcpy (m_pItems->GetData(), block.data(), block.size());
+    if (moved)
+        m_pItems->Reorder (records);
 }
 
 // The measure of the bar index in the score, else the current measure.
@@ -863,15 +820,9 @@ bool CTrkBar::Ops::CopyTo (const CTrkBar& self, CScoreItem& target)
     auto& other = static_cast<CTrkBar&> (target);
     if (self.m_pItems != nullptr)
     {
-        auto* items = other.m_pItems != nullptr ? other.m_pItems : new (std::nothrow) CItemArray();
+        CItemArray* items = self.m_pItems->CopyInto (other.m_pItems);
         if (items == nullptr)
             return false;
-        if (! self.m_pItems->CopyTo (*items))
-        {
-            if (items != other.m_pItems)
-                delete items;
-            return false;
-        }
         other.m_pItems = items;
     }
     other.m_number = self.m_number;
@@ -928,15 +879,9 @@ void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
     if (const auto* list = CXmlAttr::FindChild (element, "Items"))
     {
         if (self.m_pItems == nullptr)
-        {
-            auto* items = new (std::nothrow) CItemArray();
-            if (items == nullptr || items->AppendItem (CBarItem()) == nullptr)
-            {
-                delete items;
-                ThrowMemoryError();
-            }
-            self.m_pItems = items;
-        }
+            self.m_pItems = CItemArray::CreateClosed().release();
+        if (self.m_pItems == nullptr)
+            ThrowMemoryError();
         const int count = CXmlAttr::GetInt (*list, "numItems", 0);
         for (int i = 0; i < count; ++i)
         {

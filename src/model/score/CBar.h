@@ -226,9 +226,15 @@ private:
     bool CopyItemsFrom (const CBar& other);
     // Frees the list and clears the cached pointers.
     void FreeItems();
-    // The live records of the list up to the end item.
+    // Gives the measure a list holding only the end item when it has none;
+    // false when memory runs out.
+    bool EnsureItems();
+    // Calls f for the live records of the list up to the end item.
     template <typename TFunction>
     void ForEachLive (TFunction&& f);
+    // The first live record that passes the test, or null.
+    template <typename TPredicate>
+    CBarItem* FindFirstLive (TPredicate&& test);
 };
 
 #pragma pack(pop)
