@@ -684,6 +684,16 @@ int CBar::ClockToPos (int clock, bool exact)
     return chart->ClockToPos (clock, m_meter, GetLength(), exact);
 }
 
+// Runs the track-bars' marked-item update with beam flags 1.
+void CBar::UpdateMarkedItems()
+{
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+        if (CTrack* track = GetScoreTrack (m_pScore, t))
+            if (CTrkBar* trkBar = track->GetTrkBar (m_number))
+                trkBar->UpdateMarkedItems (1);
+}
+
 // ---------------------------------------------------------------------------
 // The measure's behaviour in the class table.
 

@@ -206,6 +206,8 @@ struct CBar : CArrayItem
     int ClockToFraction (int clock) const;
     // The position of a clock on the beat chart.
     int ClockToPos (int clock, bool exact);
+    // Redoes the marked items of every track's track-bar in this measure.
+    void UpdateMarkedItems();
 
     struct Ops : CArrayItem::Ops
     {

@@ -2,6 +2,7 @@
 // own item buffers, solo and mute, and the field accessors.
 
 #include "app/ProgramGlobals.h"
+#include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
@@ -139,6 +140,15 @@ TEST_F (TrackTest, CopiesHaveIndependentItemBuffers)
     EXPECT_EQ (target.GetNumTrkBars(), 3);
     Records (*target.GetTrkBar (1)->GetItems())[0]->m_clock = 960;
     EXPECT_EQ (Records (*original.GetTrkBar (1)->GetItems())[0]->m_clock, 0);
+
+    // A copy refused half way leaves nothing behind (the leak check watches)
+    // and the target as it was.
+    CRawMemory::FailAfter (1);
+    CTrack refused = NewTrack();
+    EXPECT_FALSE (original.CopyTo (refused));
+    CRawMemory::Reset();
+    EXPECT_EQ (refused.GetNumTrkBars(), 0);
+    EXPECT_EQ (refused.m_uniqueId, -1);
 
     // Removing a track-bar frees it; the others stay.
     original.RemoveTrkBar (0);

@@ -127,6 +127,20 @@ TEST_F (TrkBarTest, CopyToTakesItemsAndBarSettingsButKeepsTheTargetsOwnFields)
     EXPECT_EQ (target.GetItems(), kept);
 }
 
+TEST_F (TrkBarTest, StaffSelectionBytes)
+{
+    CTrkBar trkBar;
+    EXPECT_FALSE (trkBar.IsAnyStaffSelected());
+    trkBar.SetStaffSelected (2, 1);
+    EXPECT_TRUE (trkBar.IsAnyStaffSelected());
+    trkBar.SetStaffSelected (CTrkBar::ALL_STAVES, 0);
+    EXPECT_FALSE (trkBar.IsAnyStaffSelected());
+    trkBar.SetStaffSelected (CTrkBar::ALL_STAVES, 1);
+    EXPECT_EQ (trkBar.m_staffSelected[3], 1);
+    trkBar.SetStaffSelected (4, 0);   // no such staff
+    EXPECT_EQ (trkBar.m_staffSelected[3], 1);
+}
+
 TEST_F (TrkBarTest, ARefusedCopyLeavesNoSharedBuffer)
 {
     CTrkBar original = Filled ({ Rest (0, 0, 3) });
