@@ -89,6 +89,12 @@ namespace RawItems
         return *reinterpret_cast<CBarItem*> (bytes.data());
     }
 
+    // The bytes as a record, read only.
+    const CBarItem& Item (const TBytes& bytes)
+    {
+        return *reinterpret_cast<const CBarItem*> (bytes.data());
+    }
+
     // The records, then an end-of-bar item.
     void Fill (CItemArray& items, const std::vector<TBytes>& records)
     {

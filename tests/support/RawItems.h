@@ -43,6 +43,7 @@ namespace RawItems
 
     // The record view of the bytes.
     CBarItem& Item (TBytes& bytes);
+    const CBarItem& Item (const TBytes& bytes);
 
     // Replaces a buffer's contents by the records and an end-of-bar item.
     void Fill (CItemArray& items, const std::vector<TBytes>& records);

@@ -24,14 +24,24 @@ public:
         Clear();
     }
 
-    // New storage for as many elements, each copy-constructed from the source's.
+    // New storage for as many elements, each copy-constructed from the
+    // source's. An element copy that throws destroys the copies made so far
+    // and frees the storage before the error goes on.
     CArray (const CArray& other)
     {
         Reallocate (other.m_count);
-        for (int i = 0; i < other.m_count; ++i)
+        try
         {
-            new (m_pData + i) T (other.m_pData[i]);
-            ++m_count;
+            for (int i = 0; i < other.m_count; ++i)
+            {
+                new (m_pData + i) T (other.m_pData[i]);
+                ++m_count;
+            }
+        }
+        catch (...)
+        {
+            Clear();
+            throw;
         }
     }
 

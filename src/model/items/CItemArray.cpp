@@ -3,6 +3,7 @@
 #include "model/items/ItemFactory.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -317,6 +318,78 @@ std::unique_ptr<CItemArray> CItemArray::Clone() const
         return nullptr;
     copy->m_count = m_count;
     return copy;
+}
+
+// A buffer with the end-of-bar item alone.
+std::unique_ptr<CItemArray> CItemArray::CreateClosed()
+{
+    auto items = std::unique_ptr<CItemArray> (new (std::nothrow) CItemArray());
+    if (items == nullptr || items->AppendItem (CBarItem()) == nullptr)
+        return nullptr;
+    return items;
+}
+
+// Copies the bytes into the target or a new buffer.
+CItemArray* CItemArray::CopyInto (CItemArray* target) const
+{
+    if (target != nullptr)
+        return CopyTo (*target) ? target : nullptr;
+    auto copy = std::unique_ptr<CItemArray> (new (std::nothrow) CItemArray());
+    if (copy == nullptr || ! CopyTo (*copy))
+        return nullptr;
+    return copy.release();
+}
+
+// Lists the records up to the end-of-bar item.
+bool CItemArray::GetRecords (std::vector<CBarItem*>& records)
+{
+    records.clear();
+    CBarItem* r = GetFirstRecord();
+    for (; r != nullptr && r->m_type != EOB_OBJ; r = GetRecordAfter (r))
+        records.push_back (r);
+    return r != nullptr;
+}
+
+// The records before the end-of-bar item without the deleted bit.
+std::vector<CBarItem*> CItemArray::GetLiveRecords()
+{
+    std::vector<CBarItem*> records;
+    GetRecords (records);
+    std::erase_if (records, [] (const CBarItem* r) { return IsMarkedDeleted (*r); });
+    return records;
+}
+
+// Writes the records in the new order in front of the rest of the buffer.
+void CItemArray::Reorder (const std::vector<CBarItem*>& order)
+{
+    std::vector<std::uint8_t> block;
+    block.reserve (static_cast<std::size_t> (GetSize()));
+    std::int64_t covered = 0;
+    for (const CBarItem* record : order)
+    {
+        block.insert (block.end(), record->GetBytes(), record->GetBytes() + record->m_length);
+        covered += record->m_length;
+    }
+    if (covered > GetSize())
+        return;
+    std::memcpy (GetData(), block.data(), block.size());
+}
+
+// A new block of the records and an end-of-bar item.
+bool CItemArray::RebuildFrom (const std::vector<CBarItem*>& records)
+{
+    std::vector<std::uint8_t> block;
+    for (const CBarItem* record : records)
+        block.insert (block.end(), record->GetBytes(), record->GetBytes() + record->m_length);
+    const CBarItem endOfBar;
+    block.insert (block.end(), endOfBar.GetBytes(), endOfBar.GetBytes() + BAR_ITEM_HEADER_SIZE);
+
+    CItemBuffer rebuilt;
+    if (! rebuilt.SetSize (static_cast<std::int64_t> (block.size())))
+        return false;
+    std::memcpy (rebuilt.GetData(), block.data(), block.size());
+    static_cast<CItemBuffer&> (*this) = std::move (rebuilt);
+    return true;
 }
 
 // Counts the records before the end-of-bar item.

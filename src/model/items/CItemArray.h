@@ -11,6 +11,7 @@
 #include "model/items/CItemBuffer.h"
 
 #include <memory>
+#include <vector>
 
 class CItemArray : public CItemBuffer
 {
@@ -71,6 +72,30 @@ public:
     // A new array with a copy of the bytes and the same count; null when the
     // heap refuses.
     std::unique_ptr<CItemArray> Clone() const;
+
+    // A new buffer holding only the end-of-bar item; null when memory runs out.
+    static std::unique_ptr<CItemArray> CreateClosed();
+
+    // Copies these bytes into the target, or into a new buffer when the
+    // target is null. Answers the buffer copied into, or null when memory
+    // runs out (the target is then unchanged, a new buffer freed).
+    CItemArray* CopyInto (CItemArray* target) const;
+
+    // The records before the end-of-bar item; false when the walk does not
+    // reach one (a damaged buffer), the records up to the damage then listed.
+    bool GetRecords (std::vector<CBarItem*>& records);
+
+    // The records before the end-of-bar item that are not marked deleted.
+    std::vector<CBarItem*> GetLiveRecords();
+
+    // Writes this buffer's records before its end-of-bar item (all of them,
+    // as GetRecords lists them) in a new order; the rest stays.
+    void Reorder (const std::vector<CBarItem*>& order);
+
+    // Replaces the contents by copies of the records (which may lie in this
+    // buffer) and a fresh end-of-bar item; false (unchanged) when memory
+    // runs out.
+    bool RebuildFrom (const std::vector<CBarItem*>& records);
 
     // The number of records before the end-of-bar item, deleted ones included.
     int CountItems() const;

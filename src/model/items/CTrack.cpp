@@ -403,6 +403,18 @@ bool CTrack::SetNumVoices (int count)
     return true;
 }
 
+// A file's voice count: the voices a reader may fill, 0-8.
+void CTrack::SetNumVoicesFromFile (int count)
+{
+    m_numVoices = static_cast<std::uint8_t> (std::clamp (count, 0, NUM_VOICES));
+}
+
+// The strings the tunings can describe, 0-8.
+void CTrack::SetNumStrings (int count)
+{
+    m_numStrings = static_cast<std::uint8_t> (std::clamp (count, 0, MAX_STRINGS));
+}
+
 // The voice a getter reads.
 int CTrack::GetterVoice (int voice)
 {
@@ -492,24 +504,26 @@ bool CTrack::IsSolo (int voice) const
 // Mutes or unmutes, switching solo off once.
 void CTrack::SetMute (int voice, bool on)
 {
-    ChangeMute (voice, on, true);
+    ChangeSoloMute (voice, on, true, true);
 }
 
 // Solos or unsolos, switching mute off once.
 void CTrack::SetSolo (int voice, bool on)
 {
-    ChangeSolo (voice, on, true);
+    ChangeSoloMute (voice, on, false, true);
 }
 
-// The mute change. The solo it switches off does not switch mute back: a
-// file may set both flags, and the two would otherwise answer each other
-// for ever.
-void CTrack::ChangeMute (int voice, bool on, bool exchange)
+// The mute (or solo) change. The other state it switches off does not
+// switch this one back: a file may set both flags, and the two would
+// otherwise answer each other for ever.
+void CTrack::ChangeSoloMute (int voice, bool on, bool mute, bool exchange)
 {
-    bool result = false;
+    const std::uint8_t trackFlag = mute ? MUTE : SOLO;
+    const std::uint8_t voiceBit = mute ? 0x01 : 0x02;
+    bool result = (m_flags & trackFlag) != 0;
     if (voice == -1)
     {
-        SetBit (m_flags, MUTE, on);
+        SetBit (m_flags, trackFlag, on);
         for (TTrackVoice& v : m_voices)
             v.voiceSoloMute = 0;
         result = on;
@@ -517,44 +531,13 @@ void CTrack::ChangeMute (int voice, bool on, bool exchange)
     else if (voice >= 0 && voice < m_numVoices && voice < NUM_VOICES)
     {
         std::uint8_t& bits = m_voices[voice].voiceSoloMute;
-        const bool current = (m_flags & MUTE) != 0 || (bits & 0x01) != 0;
+        const bool current = (m_flags & trackFlag) != 0 || (bits & voiceBit) != 0;
         if (current != on)
-            bits ^= 0x01;
-        result = (m_flags & MUTE) != 0 || (bits & 0x01) != 0;
-    }
-    else
-    {
-        result = (m_flags & MUTE) != 0;
+            bits ^= voiceBit;
+        result = (m_flags & trackFlag) != 0 || (bits & voiceBit) != 0;
     }
     if (result && exchange)
-        ChangeSolo (voice, false, false);
-}
-
-// The solo change, the mirror of ChangeMute.
-void CTrack::ChangeSolo (int voice, bool on, bool exchange)
-{
-    bool result = false;
-    if (voice == -1)
-    {
-        SetBit (m_flags, SOLO, on);
-        for (TTrackVoice& v : m_voices)
-            v.voiceSoloMute = 0;
-        result = on;
-    }
-    else if (voice >= 0 && voice < m_numVoices && voice < NUM_VOICES)
-    {
-        std::uint8_t& bits = m_voices[voice].voiceSoloMute;
-        const bool current = (m_flags & SOLO) != 0 || (bits & 0x02) != 0;
-        if (current != on)
-            bits ^= 0x02;
-        result = (m_flags & SOLO) != 0 || (bits & 0x02) != 0;
-    }
-    else
-    {
-        result = (m_flags & SOLO) != 0;
-    }
-    if (result && exchange)
-        ChangeMute (voice, false, false);
+        ChangeSoloMute (voice, false, ! mute, false);
 }
 
 // ---------------------------------------------------------------------------

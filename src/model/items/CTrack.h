@@ -248,6 +248,12 @@ struct CTrack : CArrayItem
     int GetRangeLow() const;
     // Clamped to 1-8.
     bool SetNumVoices (int count);
+    // The voice count a file gives, clamped to 0-8 (0: no voices in use).
+    void SetNumVoicesFromFile (int count);
+    // The number of strings, clamped to 0-8 (the tunings hold eight).
+    void SetNumStrings (int count);
+    // The number of strings, never more than the tunings hold.
+    int GetNumStrings() const { return m_numStrings < MAX_STRINGS ? m_numStrings : MAX_STRINGS; }
     int GetStemDir (int voice) const;
     bool IsStemAuto (int voice) const { return GetStemDir (voice) == 0; }
     void SetStemDir (int voice, int value);
@@ -316,9 +322,9 @@ private:
     void CopyPlainFields (const CTrack& other);
     // The voice a getter reads: below 1 (and -1) voice 0.
     static int GetterVoice (int voice);
-    // SetMute and SetSolo; with exchange, the other is switched off once.
-    void ChangeMute (int voice, bool on, bool exchange);
-    void ChangeSolo (int voice, bool on, bool exchange);
+    // SetMute (mute) and SetSolo; with exchange, the other state is
+    // switched off once.
+    void ChangeSoloMute (int voice, bool on, bool mute, bool exchange);
 };
 
 static_assert (sizeof (CTrack) == CTrack::RECORD_SIZE);

@@ -18,6 +18,7 @@
 #include <vector>
 
 std::uint8_t gHoldNoteValues = 0;
+TMarkedItemServices gMarkedItemServices;
 
 // Clears the "Hold Note Values" option.
 void ResetTrkBarGlobals()
@@ -36,6 +37,11 @@ namespace
     {
         return (item.m_flags & BAR_ITEM_DELETED) != 0;
     }
+
+    // The refit request of a beam (bit 5 of its first own byte).
+    constexpr std::uint8_t BEAM_REFIT = 0x20;
+    // A head's beam bit (byte 22, bit 3).
+    constexpr std::uint8_t HEAD_HAS_BEAM = 0x08;
 
     // MIDI data items (170-175).
     bool IsMidiData (const CBarItem& item)
@@ -85,13 +91,7 @@ namespace
     // The live records of a buffer up to its end-of-bar item, in order.
     std::vector<CBarItem*> LiveRecords (CItemArray* items)
     {
-        std::vector<CBarItem*> records;
-        if (items == nullptr)
-            return records;
-        for (CBarItem* r = items->GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items->GetRecordAfter (r))
-            if (! IsMarkedDeleted (*r))
-                records.push_back (r);
-        return records;
+        return items != nullptr ? items->GetLiveRecords() : std::vector<CBarItem*> {};
     }
 
     // The state of one staff/voice while RecalcClocks walks the items.
@@ -235,16 +235,8 @@ bool CTrkBar::CopyItemsFrom (const CTrkBar& other)
 {
     if (other.m_pItems == nullptr)
         return true;
-    auto* items = new (std::nothrow) CItemArray();
-    if (items == nullptr)
-        return false;
-    if (! other.m_pItems->CopyTo (*items))
-    {
-        delete items;
-        return false;
-    }
-    m_pItems = items;
-    return true;
+    m_pItems = other.m_pItems->CopyInto (nullptr);
+    return m_pItems != nullptr;
 }
 
 // Clears the record, links the score and starts a buffer with the end-of-bar item.
@@ -256,17 +248,8 @@ CBarItem* CTrkBar::Initialize (CScore* score)
     m_length = RECORD_SIZE;
     m_pScore = score;
     m_lineMap = FIVE_LINES;
-    auto* items = new (std::nothrow) CItemArray();
-    if (items == nullptr)
-        return nullptr;
-    const CBarItem endOfBar;
-    if (items->AppendItem (endOfBar) == nullptr)
-    {
-        delete items;
-        return nullptr;
-    }
-    m_pItems = items;
-    return items->GetFirstRecord();
+    m_pItems = CItemArray::CreateClosed().release();
+    return m_pItems != nullptr ? m_pItems->GetFirstRecord() : nullptr;
 }
 
 // Initialize with a bar and a track index.
@@ -340,17 +323,8 @@ void CTrkBar::PurgeDeletedItems()
     if (m_pItems == nullptr)
         return;
 
-    std::vector<std::uint8_t> block;
-    for (const CBarItem* item : LiveRecords (m_pItems))
-        block.insert (block.end(), item->GetBytes(), item->GetBytes() + item->m_length);
-    const CBarItem endOfBar;
-    block.insert (block.end(), endOfBar.GetBytes(), endOfBar.GetBytes() + BAR_ITEM_HEADER_SIZE);
-
-    CItemArray rebuilt;
-    if (! rebuilt.SetSize (static_cast<std::int64_t> (block.size())))
+    if (! m_pItems->RebuildFrom (m_pItems->GetLiveRecords()))
         return;
-    std::memcpy (rebuilt.GetData(), block.data(), block.size());
-    static_cast<CItemBuffer&> (*m_pItems) = std::move (rebuilt);
 
     // Bring each record to its natural size (a note whose parts were
     // counted differently gets its true length back).
@@ -402,10 +376,7 @@ void CTrkBar::SortItems()
     if (m_pItems == nullptr)
         return;
     std::vector<CBarItem*> records;
-    CBarItem* r = m_pItems->GetFirstRecord();
-    for (; r != nullptr && r->m_type != EOB_OBJ; r = m_pItems->GetRecordAfter (r))
-        records.push_back (r);
-    if (r == nullptr || records.size() < 2)
+    if (! m_pItems->GetRecords (records) || records.size() < 2)
         return;   // nothing to order, or a damaged buffer that must not be reshuffled
 
     bool moved = false;
@@ -415,16 +386,8 @@ void CTrkBar::SortItems()
             std::swap (records[j], records[j - 1]);
             moved = true;
         }
-    if (! moved)
-        return;
-
-    std::vector<std::uint8_t> block;
-    block.reserve (static_cast<std::size_t> (m_pItems->GetSize()));
-    for (const CBarItem* record : records)
-        block.insert (block.end(), record->GetBytes(), record->GetBytes() + record->m_length);
-    std::uint8_t* tail = r->GetBytes();
-    block.insert (block.end(), tail, m_pItems->GetData() + m_pItems->GetSize());
-    std::memcpy (m_pItems->GetData(), block.data(), block.size());
+    if (moved)
+        m_pItems->Reorder (records);
 }
 
 // The measure of the bar index in the score, else the current measure.
@@ -695,6 +658,108 @@ int CTrkBar::GetTrackStaffCount() const
     return track != nullptr ? track->GetNumStaves() : 1;
 }
 
+// The current track-bar, its track and its measure.
+void CTrkBar::LinkChain()
+{
+    if (CBar* bar = GetBar())
+        bar->LinkChain();
+    gChainScore = m_pScore;
+    gCurTrkBar = this;
+    gCurTrack = GetScoreTrack (m_pScore, m_track);
+}
+
+// Redoes the marked items (see the header).
+void CTrkBar::UpdateMarkedItems (int beamFlags)
+{
+    if (m_pItems == nullptr)
+        return;
+    const TMarkedItemServices& services = gMarkedItemServices;
+    LinkChain();
+    if (services.initAutoBeam != nullptr)
+        services.initAutoBeam (m_pScore, *this, 1);
+
+    // 2. Beams, groups; slurs and tuplets are counted.
+    std::vector<std::int64_t> tuplets;
+    std::vector<std::int64_t> slurs;
+    CBarItem* item = m_pItems->GetFirstRecord();
+    while (item != nullptr && item->m_type != EOB_OBJ)
+    {
+        if (IsMarkedDeleted (*item) || ! item->NeedsUpdate())
+        {
+            item = m_pItems->GetRecordAfter (item);
+            continue;
+        }
+        const std::int64_t offset = item->GetBytes() - m_pItems->GetData();
+        if (item->IsBeam())
+        {
+            item->SetNeedsUpdate (false);
+            int flags = beamFlags;
+            const std::uint8_t options = item->GetRecordByte (BeamField::OPTIONS);
+            if ((options & BEAM_REFIT) != 0)
+            {
+                flags |= 1;
+                item->SetRecordByte (BeamField::OPTIONS, options & ~BEAM_REFIT);
+            }
+            if (services.updateBeam != nullptr)
+            {
+                item = services.updateBeam (*item, flags);
+                if (item == nullptr)
+                    return;
+                continue;
+            }
+        }
+        else if (item->IsSlur())
+            slurs.push_back (offset);
+        else if (item->IsTuplet())
+            tuplets.push_back (offset);
+        else if (item->IsGroup() && item->GetRecordByte (TieTypeField::KIND) == 3 && services.placeGroup != nullptr)
+            services.placeGroup (*item);
+        item = m_pItems->GetRecordAfter (reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset));
+    }
+
+    // 3. Heads that lost their beam.
+    if (services.findBeam != nullptr)
+        for (CBarItem* head : LiveRecords (m_pItems))
+            if (head->IsNoteOrRest() && (head->GetRecordByte (RhythmField::FLAGS) & HEAD_HAS_BEAM) != 0
+                && ! services.findBeam (*this, *head))
+            {
+                head->SetRecordByte (RhythmField::FLAGS, head->GetRecordByte (RhythmField::FLAGS) & ~HEAD_HAS_BEAM);
+                if (services.layoutHead != nullptr)
+                    services.layoutHead (*head);
+            }
+
+    // 4. Marked tuplets, by staff/voice (the refit may move records).
+    if (! tuplets.empty() && services.refitTuplet != nullptr)
+    {
+        std::vector<int> codes;
+        for (const std::int64_t offset : tuplets)
+            codes.push_back (reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset)->GetSVCode());
+        for (const int code : codes)
+            services.refitTuplet (*this, code, services.tupletSetting);
+    }
+
+    // 5. Marked slurs, each fitted to its notes; the current track-bar is
+    // this one again afterwards.
+    if (! slurs.empty())
+    {
+        std::vector<CBarItem*> marked;
+        for (CBarItem* r : LiveRecords (m_pItems))
+            if (r->IsSlur() && r->NeedsUpdate())
+                marked.push_back (r);
+        for (CBarItem* slur : marked)
+        {
+            slur->SetNeedsUpdate (false);
+            if (services.fitSlur != nullptr)
+                services.fitSlur (*this, *slur);
+        }
+        LinkChain();
+    }
+
+    // 6. Refitted tuplets change durations.
+    if (! tuplets.empty())
+        RecalcClocks (nullptr, nullptr);
+}
+
 // Whether a live picture item names the image.
 bool CTrkBar::HasImageItem (int imageId)
 {
@@ -755,15 +820,9 @@ bool CTrkBar::Ops::CopyTo (const CTrkBar& self, CScoreItem& target)
     auto& other = static_cast<CTrkBar&> (target);
     if (self.m_pItems != nullptr)
     {
-        auto* items = other.m_pItems != nullptr ? other.m_pItems : new (std::nothrow) CItemArray();
+        CItemArray* items = self.m_pItems->CopyInto (other.m_pItems);
         if (items == nullptr)
             return false;
-        if (! self.m_pItems->CopyTo (*items))
-        {
-            if (items != other.m_pItems)
-                delete items;
-            return false;
-        }
         other.m_pItems = items;
     }
     other.m_number = self.m_number;
@@ -820,15 +879,9 @@ void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
     if (const auto* list = CXmlAttr::FindChild (element, "Items"))
     {
         if (self.m_pItems == nullptr)
-        {
-            auto* items = new (std::nothrow) CItemArray();
-            if (items == nullptr || items->AppendItem (CBarItem()) == nullptr)
-            {
-                delete items;
-                ThrowMemoryError();
-            }
-            self.m_pItems = items;
-        }
+            self.m_pItems = CItemArray::CreateClosed().release();
+        if (self.m_pItems == nullptr)
+            ThrowMemoryError();
         const int count = CXmlAttr::GetInt (*list, "numItems", 0);
         for (int i = 0; i < count; ++i)
         {
@@ -867,9 +920,14 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
     const CBarItem endOfBar;
     std::memcpy (item->GetBytes(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
     ReviveItem (static_cast<TItemType> (code), item);
-    item->m_type = static_cast<TItemType> (code);
+    const TItemType revived = item->m_type;
     item->ReadXml (child);
-    item->m_type = static_cast<TItemType> (code);
+    // The header reader takes "status" again; a legacy code becomes the
+    // class its now-read kind byte names.
+    if (code == OLD_JUMPER_OBJ || code == OLD_GRAPHIC_OBJ)
+        ReviveItem (static_cast<TItemType> (code), item);
+    else
+        item->m_type = revived;
     const int natural = item->GetSize();
     if (natural < BAR_ITEM_HEADER_SIZE || natural > CTrkBar::XML_SCRATCH_SIZE)
         return nullptr;

@@ -16,6 +16,7 @@
 
 struct CBar;
 struct CScore;
+struct CTrkBar;
 
 // "Hold Note Values": RecalcClocks keeps the performed start of every head
 // part when a note moves and leaves grace-note timing alone. 0 at start-up.
@@ -23,6 +24,34 @@ extern std::uint8_t gHoldNoteValues;
 
 // Brings gHoldNoteValues back to 0.
 void ResetTrkBarGlobals();
+
+// What UpdateMarkedItems asks of the beaming, tuplet, slur and note-layout
+// modules. Each module installs its entries; a missing entry skips its step.
+struct TMarkedItemServices
+{
+    // Prepares automatic beaming for a track-bar (mode 1).
+    void (*initAutoBeam) (CScore* score, CTrkBar& trkBar, int mode) = nullptr;
+    // Rebuilds a beam over its notes (flags bit 0: refit its ends); answers
+    // the item the walk goes on at, null when the beam is gone and the walk
+    // must stop.
+    CBarItem* (*updateBeam) (CBarItem& beam, int flags) = nullptr;
+    // Places a group of kind 3 against its start and end notes again.
+    void (*placeGroup) (CBarItem& group) = nullptr;
+    // Whether the beam of a head that carries the beam bit is still there.
+    bool (*findBeam) (CTrkBar& trkBar, const CBarItem& head) = nullptr;
+    // Lays a head out again (sides, accidental columns).
+    void (*layoutHead) (CBarItem& head) = nullptr;
+    // Refits the tuplets of a staff/voice code with a tuplet setting; clears
+    // the tuplets' needs-update bits.
+    void (*refitTuplet) (CTrkBar& trkBar, int svCode, int setting) = nullptr;
+    // Finds a slur's start and end heads, sets their slur flags and fits the
+    // slur to them.
+    void (*fitSlur) (CTrkBar& trkBar, CBarItem& slur) = nullptr;
+    // The program's current tuplet setting (tuplet entry settings, 16 bits).
+    int tupletSetting = 0;
+};
+
+extern TMarkedItemServices gMarkedItemServices;
 
 #pragma pack(push, 1)
 
@@ -113,6 +142,13 @@ struct CTrkBar : CArrayItem
     // code, the result the clocks over (positive) or under (negative) the
     // bar length. 0 otherwise.
     int RecalcClocks (int* outTrack, int* outVoice);
+    // Lays the items whose needs-update bit is set out again: beams are
+    // rebuilt (with beamFlags), groups placed, heads whose beam is gone laid
+    // out, marked tuplets refitted and marked slurs fitted to their notes;
+    // after refitted tuplets the clocks are recomputed.
+    void UpdateMarkedItems (int beamFlags);
+    // Makes this track-bar, its track and its measure current.
+    void LinkChain();
     // Whether a live picture item refers to the image id.
     bool HasImageItem (int imageId);
     // Whether any of the four staffSelected bytes is set.

@@ -58,17 +58,29 @@ namespace
     }
 }
 
-// Calls f for every live record of the list before its end item.
+// Calls f for every live record of the list before its end item, until f
+// answers false.
 template <typename TFunction>
 void CBar::ForEachLive (TFunction&& f)
 {
     if (m_pItems == nullptr)
         return;
-    for (CBarItem* r = m_pItems->GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ;
-         r = m_pItems->GetRecordAfter (r))
-        if (! IsMarkedDeleted (*r))
-            if (! f (*r))
-                return;
+    for (CBarItem* r : m_pItems->GetLiveRecords())
+        if (! f (*r))
+            return;
+}
+
+// The first live record that passes the test, or null.
+template <typename TPredicate>
+CBarItem* CBar::FindFirstLive (TPredicate&& test)
+{
+    CBarItem* found = nullptr;
+    ForEachLive ([&] (CBarItem& item) {
+        if (test (item))
+            found = &item;
+        return found == nullptr;
+    });
+    return found;
 }
 
 // ---------------------------------------------------------------------------
@@ -151,16 +163,16 @@ bool CBar::CopyItemsFrom (const CBar& other)
 {
     if (other.m_pItems == nullptr)
         return true;
-    auto* items = new (std::nothrow) CItemArray();
-    if (items == nullptr)
-        return false;
-    if (! other.m_pItems->CopyTo (*items))
-    {
-        delete items;
-        return false;
-    }
-    m_pItems = items;
-    return true;
+    m_pItems = other.m_pItems->CopyInto (nullptr);
+    return m_pItems != nullptr;
+}
+
+// Gives the measure a list holding only the end item when it has none.
+bool CBar::EnsureItems()
+{
+    if (m_pItems == nullptr)
+        m_pItems = CItemArray::CreateClosed().release();
+    return m_pItems != nullptr;
 }
 
 // Sets the measure up for a score (see the header).
@@ -197,14 +209,7 @@ void CBar::Init (CScore* score)
     m_bcWidth = DEFAULT_WIDTH;
     m_userWidth = DEFAULT_WIDTH;
 
-    auto* items = new (std::nothrow) CItemArray();
-    if (items == nullptr || items->AppendItem (CBarItem()) == nullptr)
-    {
-        delete items;
-        ThrowMemoryError();
-    }
-    m_pItems = items;
-    if (! NewBeatChart (m_meter.m_numPulses, true))
+    if (! EnsureItems() || ! NewBeatChart (m_meter.m_numPulses, true))
         ThrowMemoryError();
 }
 
@@ -283,27 +288,11 @@ CBeatChart* CBar::GetBeatChart()
 // Inserts a copy of the record in clock order.
 CBarItem* CBar::AddBarItem (const CBarItem& item)
 {
-    if (m_pItems == nullptr)
-    {
-        auto* items = new (std::nothrow) CItemArray();
-        if (items == nullptr || items->AppendItem (CBarItem()) == nullptr)
-        {
-            delete items;
-            return nullptr;
-        }
-        m_pItems = items;
-    }
+    if (! EnsureItems())
+        return nullptr;
     if (item.IsBeatChart())
-    {
-        CBarItem* first = nullptr;
-        ForEachLive ([&first] (CBarItem& r) {
-            if (r.IsBeatChart())
-                first = &r;
-            return first == nullptr;
-        });
-        if (first != nullptr)
+        if (CBarItem* first = FindFirstLive ([] (const CBarItem& r) { return r.IsBeatChart(); }))
             m_pItems->RemoveBytes (first);
-    }
     CBarItem* copy = m_pItems->InsertItemByClock (item);
     LinkItems();
     return copy;
@@ -377,60 +366,34 @@ int CBar::CountJumps()
 // The n-th live jump item.
 CBarItem* CBar::GetJump (int n)
 {
-    CBarItem* found = nullptr;
-    ForEachLive ([&] (CBarItem& item) {
-        if (item.IsJumper() && n-- == 0)
-            found = &item;
-        return found == nullptr;
-    });
-    return found;
+    return FindFirstLive ([&n] (const CBarItem& item) { return item.IsJumper() && n-- == 0; });
 }
 
 // The first live ending jump.
 CBarItem* CBar::FindEnding()
 {
-    CBarItem* found = nullptr;
-    ForEachLive ([&found] (CBarItem& item) {
-        if (item.IsJumper() && (JumpKind (item) == JUMP_ENDING_1 || JumpKind (item) == JUMP_ENDING_2))
-            found = &item;
-        return found == nullptr;
+    return FindFirstLive ([] (const CBarItem& item) {
+        return item.IsJumper() && (JumpKind (item) == JUMP_ENDING_1 || JumpKind (item) == JUMP_ENDING_2);
     });
-    return found;
 }
 
 // The first live end repeat.
 CBarItem* CBar::FindRepeat()
 {
-    CBarItem* found = nullptr;
-    ForEachLive ([&found] (CBarItem& item) {
-        if (item.IsJumper() && JumpKind (item) == JUMP_END_REPEAT)
-            found = &item;
-        return found == nullptr;
-    });
-    return found;
+    return FindFirstLive ([] (const CBarItem& item) { return item.IsJumper() && JumpKind (item) == JUMP_END_REPEAT; });
 }
 
 // Whether a jump target is in the list.
 bool CBar::HasJumpTarget()
 {
-    bool found = false;
-    ForEachLive ([&found] (CBarItem& item) {
-        found = item.IsJumper() && JumpKind (item) == JUMP_TARGET;
-        return ! found;
-    });
-    return found;
+    return FindFirstLive ([] (const CBarItem& item) { return item.IsJumper() && JumpKind (item) == JUMP_TARGET; }) != nullptr;
 }
 
 // Clears the right barline and removes the first live jump of the kind.
 void CBar::RemoveJumpKind (int kind)
 {
     SetRightType (0);
-    CBarItem* found = nullptr;
-    ForEachLive ([&] (CBarItem& item) {
-        if (item.IsJumper() && JumpKind (item) == kind)
-            found = &item;
-        return found == nullptr;
-    });
+    CBarItem* found = FindFirstLive ([kind] (const CBarItem& item) { return item.IsJumper() && JumpKind (item) == kind; });
     if (found == nullptr)
         return;
     RemoveBarItem (found);
@@ -465,22 +428,12 @@ bool CBar::AddRepeat()
 // Stable sort by clock: equal clocks keep their order.
 void CBar::SortItems()
 {
-    if (m_pItems != nullptr)
+    std::vector<CBarItem*> records;
+    if (m_pItems != nullptr && m_pItems->GetRecords (records) && records.size() > 1)
     {
-        std::vector<CBarItem*> records;
-        CBarItem* r = m_pItems->GetFirstRecord();
-        for (; r != nullptr && r->m_type != EOB_OBJ; r = m_pItems->GetRecordAfter (r))
-            records.push_back (r);
-        if (r != nullptr && records.size() > 1)
-        {
-            std::stable_sort (records.begin(), records.end(),
-                              [] (const CBarItem* a, const CBarItem* b) { return a->m_clock < b->m_clock; });
-            std::vector<std::uint8_t> block;
-            for (const CBarItem* record : records)
-                block.insert (block.end(), record->GetBytes(), record->GetBytes() + record->m_length);
-            block.insert (block.end(), r->GetBytes(), m_pItems->GetData() + m_pItems->GetSize());
-            std::memcpy (m_pItems->GetData(), block.data(), block.size());
-        }
+        std::stable_sort (records.begin(), records.end(),
+                          [] (const CBarItem* a, const CBarItem* b) { return a->m_clock < b->m_clock; });
+        m_pItems->Reorder (records);
     }
     LinkItems();
 }
@@ -490,14 +443,9 @@ void CBar::PurgeItems()
 {
     if (m_pItems == nullptr)
         return;
-    std::vector<CBarItem*> live;
-    ForEachLive ([&live] (CBarItem& item) {
-        live.push_back (&item);
-        return true;
-    });
-
-    std::vector<std::uint8_t> block;
-    for (const CBarItem* item : live)
+    const std::vector<CBarItem*> live = m_pItems->GetLiveRecords();
+    std::vector<CBarItem*> kept;
+    for (CBarItem* item : live)
     {
         if (item->IsItemAltered())
         {
@@ -508,17 +456,10 @@ void CBar::PurgeItems()
             if (! partnered)
                 continue;
         }
-        block.insert (block.end(), item->GetBytes(), item->GetBytes() + item->m_length);
+        kept.push_back (item);
     }
-    const CBarItem endOfList;
-    block.insert (block.end(), endOfList.GetBytes(), endOfList.GetBytes() + BAR_ITEM_HEADER_SIZE);
-
-    CItemArray rebuilt;
-    if (! rebuilt.SetSize (static_cast<std::int64_t> (block.size())))
-        return;
-    std::memcpy (rebuilt.GetData(), block.data(), block.size());
-    static_cast<CItemBuffer&> (*m_pItems) = std::move (rebuilt);
-    LinkItems();
+    if (m_pItems->RebuildFrom (kept))
+        LinkItems();
 }
 
 // Steps the cursor to the next live record of the type.
@@ -743,6 +684,16 @@ int CBar::ClockToPos (int clock, bool exact)
     return chart->ClockToPos (clock, m_meter, GetLength(), exact);
 }
 
+// Runs the track-bars' marked-item update with beam flags 1.
+void CBar::UpdateMarkedItems()
+{
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+        if (CTrack* track = GetScoreTrack (m_pScore, t))
+            if (CTrkBar* trkBar = track->GetTrkBar (m_number))
+                trkBar->UpdateMarkedItems (1);
+}
+
 // ---------------------------------------------------------------------------
 // The measure's behaviour in the class table.
 
@@ -776,16 +727,9 @@ bool CBar::Ops::CopyTo (const CBar& self, CScoreItem& target)
     CScore* score = other.m_pScore;
     if (self.m_pItems != nullptr)
     {
-        auto* list = items != nullptr ? items : new (std::nothrow) CItemArray();
-        if (list == nullptr)
+        items = self.m_pItems->CopyInto (items);
+        if (items == nullptr)
             return false;
-        if (! self.m_pItems->CopyTo (*list))
-        {
-            if (list != items)
-                delete list;
-            return false;
-        }
-        items = list;
     }
     CArrayItem::Ops::CopyTo (self, other);
     other.m_pItems = items;
@@ -866,11 +810,7 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
     CXmlAttr::SetIntIfNonZero (*hollywood, "bottomGapOffset", self.m_bottomGapOffset);
     CXmlAttr::SetIntIfNonZero (*hollywood, "centerHPos", self.m_centerHPos);
 
-    std::vector<const CBarItem*> live;
-    const_cast<CBar&> (self).ForEachLive ([&live] (CBarItem& item) {
-        live.push_back (&item);
-        return true;
-    });
+    const std::vector<CBarItem*> live = self.m_pItems != nullptr ? self.m_pItems->GetLiveRecords() : std::vector<CBarItem*> {};
     auto* list = measure->createNewChildElement ("Items");
     CXmlAttr::SetInt (*list, "numItems", static_cast<int> (live.size()));
     for (const CBarItem* item : live)
@@ -948,16 +888,8 @@ void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
 
     if (const auto* list = CXmlAttr::FindChild (element, "Items"))
     {
-        if (self.m_pItems == nullptr)
-        {
-            auto* items = new (std::nothrow) CItemArray();
-            if (items == nullptr || items->AppendItem (CBarItem()) == nullptr)
-            {
-                delete items;
-                ThrowMemoryError();
-            }
-            self.m_pItems = items;
-        }
+        if (! self.EnsureItems())
+            ThrowMemoryError();
         const int count = CXmlAttr::GetInt (*list, "numItems", 0);
         for (int i = 0; i < count; ++i)
         {

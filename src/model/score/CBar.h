@@ -206,6 +206,8 @@ struct CBar : CArrayItem
     int ClockToFraction (int clock) const;
     // The position of a clock on the beat chart.
     int ClockToPos (int clock, bool exact);
+    // Redoes the marked items of every track's track-bar in this measure.
+    void UpdateMarkedItems();
 
     struct Ops : CArrayItem::Ops
     {
@@ -226,9 +228,15 @@ private:
     bool CopyItemsFrom (const CBar& other);
     // Frees the list and clears the cached pointers.
     void FreeItems();
-    // The live records of the list up to the end item.
+    // Gives the measure a list holding only the end item when it has none;
+    // false when memory runs out.
+    bool EnsureItems();
+    // Calls f for the live records of the list up to the end item.
     template <typename TFunction>
     void ForEachLive (TFunction&& f);
+    // The first live record that passes the test, or null.
+    template <typename TPredicate>
+    CBarItem* FindFirstLive (TPredicate&& test);
 };
 
 #pragma pack(pop)
