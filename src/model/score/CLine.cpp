@@ -2,6 +2,7 @@
 
 #include "files/CBinStream.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/items/CurrentChain.h"
@@ -313,8 +314,7 @@ void CLine::LinkChain()
 // The old Mac record.
 
 // Reads the system fields (in a "LINE" chunk or bare), then numStaves staff
-// records. The staff count is kept within 0 .. 128: a damaged count cannot
-// make the reader build thousands of staves.
+// records.
 void CLine::ReadMac (CScore* score, CBinStream& stream)
 {
     Init (score, 0);
@@ -326,7 +326,11 @@ void CLine::ReadMac (CScore* score, CBinStream& stream)
     m_pageNumber = stream.ReadShort();
     m_firstBar = stream.ReadShort();
     m_numBars = stream.ReadShort();
+    // A damaged count cannot build more staves than a system holds, nor
+    // more than the tracks already read.
     m_numStaves = std::clamp<int> (stream.ReadShort(), 0, MAX_STAVES);
+    if (score != nullptr && score->GetNumTracks() > 0)
+        m_numStaves = std::min (m_numStaves, score->GetNumTracks());
 
     stream.ReadCoord();
     stream.ReadCoord();
@@ -393,6 +397,19 @@ void CLine::Ops::SetVOffset (CLine& self, int value) { self.m_vOffset = value; }
 int CLine::Ops::GetPageNumber (const CLine& self) { return self.m_pageNumber; }
 // Moves the system to a page.
 void CLine::Ops::SetPageNumber (CLine& self, int page) { self.m_pageNumber = page; }
+
+// The four offsets of a part alteration; a record of another type changes nothing.
+void CLine::Ops::ApplyAlteredOffsets (CLine& self, const CItemAltered& altered)
+{
+    const auto& record = reinterpret_cast<const CScoreItem&> (altered);
+    if (record.GetType() != ITEMALTERED_OBJ)
+        return;
+    const auto value = [&record] (int i) { return record.GetRecordInt16 (ItemAlteredField::VALUES + 2 * i); };
+    self.m_hOffset = value (0);
+    self.m_vOffset = value (1);
+    self.m_endHOffset = value (2);
+    self.m_repel = value (3);
+}
 
 // value × (zoom + 25) / 100 at the system's own score's zoom, × 4 printing.
 float CLine::Ops::Scale (const CLine& self, float value)

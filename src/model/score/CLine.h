@@ -131,6 +131,9 @@ struct CLine : CArrayItem
         static void SetPageNumber (CLine& self, int page);
         // Item units to view units at the zoom of the system's own score.
         static float Scale (const CLine& self, float value);
+        // Takes hOffset, vOffset, endHOffset and repel from the first four
+        // values of a part alteration (type 224).
+        static void ApplyAlteredOffsets (CLine& self, const CItemAltered& altered);
         // Adds a "System" child with its "Staves" to the element.
         static void WriteXml (const CLine& self, juce::XmlElement& element);
         // Reads the "System" element itself into the staves Init created.

@@ -20,6 +20,9 @@ CScore* gScore = nullptr;
 CScore* gMainScore = nullptr;
 TCurrentOutput gCurrentOutput;
 double gCurrentTime = 0.0;
+double gPlayTime = 0.0;
+bool gRaziroFontSetActive = false;
+bool gBravuraFontSetActive = false;
 
 // No score is shown; nothing published.
 void ResetScoreGlobals()
@@ -28,6 +31,22 @@ void ResetScoreGlobals()
     gMainScore = nullptr;
     gCurrentOutput = TCurrentOutput {};
     gCurrentTime = 0.0;
+    gPlayTime = 0.0;
+    gRaziroFontSetActive = false;
+    gBravuraFontSetActive = false;
+}
+
+// The main score's context follows the play position.
+void SetPlayPosFromTime (double time)
+{
+    if (gMainScore != nullptr)
+        gMainScore->SetPlayPos (time, gMainScore->m_context);
+}
+
+// Keeps the play position's time.
+void SetPlayTimeValue (double time)
+{
+    gPlayTime = time;
 }
 
 namespace
@@ -534,7 +553,7 @@ void CScore::DoTask (CScoreTask* task)
         owned->DoIt();
         owned->FinishTask();
         if (owned->IsChanged() && owned->IsSaved())
-            AddUndoTask (owned.release());
+            FileTask (owned);
         return;
     }
     catch (const TError& error)
@@ -568,6 +587,14 @@ void CScore::AddUndoTask (CScoreTask* task)
     if (task == nullptr)
         return;
     std::unique_ptr<CScoreTask> owned (task);
+    FileTask (owned);
+}
+
+// Drops the redo tail, makes room at the bound, inserts the task.
+void CScore::FileTask (std::unique_ptr<CScoreTask>& owned)
+{
+    CScoreTask* task = owned.get();
+    m_undoList.reserve (m_undoList.size() + 1);
     while (GetNumUndoTasks() > m_undoIndex)
         RemoveTask (m_undoList.size() - 1);
     if (m_undoIndex >= MAX_UNDO_TASKS)
@@ -901,5 +928,6 @@ int CScore::GetNoteSpacing (int durationClass, bool firstVariant, bool secondVar
 {
     const int c = std::clamp (durationClass, 0, TNoteSpacing::NUM_CLASSES - 1);
     const int column = firstVariant ? 1 : (secondVariant ? 2 : 0);
-    return m_noteSpacing.m_widths[c][column];
+    const int width = m_noteSpacing.m_widths[c][column];
+    return gRaziroFontSetActive ? static_cast<int> (static_cast<float> (width) * 1.2f) : width;
 }

@@ -277,7 +277,8 @@ public:
     void GetEngraverSettings (TEngraverSettings& target) const { target = m_engraver; }
     void GetNoteSpacingTable (TNoteSpacing& target) const { target = m_noteSpacing; }
     // The width of a duration class (clamped to 0-7): column 1 for the first
-    // variant, else column 2 for the second, else column 0.
+    // variant, else column 2 for the second, else column 0; 1.2 times as
+    // wide (truncated) while the Raziro font set is active.
     int GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const;
 
     // --- Fields ---
@@ -324,6 +325,9 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
+    // Files a task; the list's room is made first, so that a refused
+    // allocation leaves the list and the task with the caller untouched.
+    void FileTask (std::unique_ptr<CScoreTask>& task);
     // Destroys the task at a position of the list and removes it.
     void RemoveTask (std::size_t index);
     // A margin in view units: score units at the zoom (or the printer), then
@@ -350,6 +354,17 @@ struct TCurrentOutput
 extern TCurrentOutput gCurrentOutput;
 // The current position's playback time in seconds.
 extern double gCurrentTime;
+// The play position's time in milliseconds (SetPlayTimeValue).
+extern double gPlayTime;
+// Which music-font set is active program-wide (set when a score changes its
+// music font): the Raziro family (set 1) and the Bravura family (set 2).
+extern bool gRaziroFontSetActive;
+extern bool gBravuraFontSetActive;
+
+// Moves the main score's context to the measure and clock at a time (ms).
+void SetPlayPosFromTime (double time);
+// Stores the play position's time (ms).
+void SetPlayTimeValue (double time);
 
 // Forgets the current scores (they are owned elsewhere) and the published
 // position values.

@@ -1,5 +1,6 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/ItemFactory.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -340,4 +341,40 @@ TEST_F (LineTest, LinkChainSetsTheChain)
     m_score.m_bLinearView = true;
     line.LinkChain();
     EXPECT_EQ (gCurPage, &m_score.m_linePage);
+}
+
+// A part alteration's first four values become the system's offsets.
+TEST_F (LineTest, AppliesPartAlterationOffsets)
+{
+    std::uint8_t record[58] = {};
+    auto& altered = *reinterpret_cast<CBarItem*> (record);
+    altered.m_type = ITEMALTERED_OBJ;
+    altered.m_length = 58;
+    for (int i = 0; i < 4; ++i)
+        altered.SetRecordInt16 (ItemAlteredField::VALUES + 2 * i, (i + 1) * 100 - 250);
+
+    CLine line = MakeLine (&m_score, 0);
+    CScoreItem& item = line;
+    item.ApplyAlteredOffsets (reinterpret_cast<const CItemAltered&> (altered));
+    EXPECT_EQ (line.m_hOffset, -150);
+    EXPECT_EQ (line.m_vOffset, -50);
+    EXPECT_EQ (line.m_endHOffset, 50);
+    EXPECT_EQ (line.m_repel, 150);
+
+    altered.m_type = TEMPO_OBJ;
+    altered.SetRecordInt16 (ItemAlteredField::VALUES, 999);
+    item.ApplyAlteredOffsets (reinterpret_cast<const CItemAltered&> (altered));
+    EXPECT_EQ (line.m_hOffset, -150);
+}
+
+// The old reader builds no more staves than the score has tracks.
+TEST_F (LineTest, ReadMacStavesFollowTheTracks)
+{
+    m_score.m_pTracks->Resize (2);
+    TBigEndianBytes bytes;
+    bytes.Short (0).Short (0).Short (1).Short (5);
+    auto stream = bytes.MakeStream();
+    CLine line;
+    line.ReadMac (&m_score, *stream);
+    EXPECT_EQ (line.m_numStaves, 2);
 }

@@ -258,6 +258,9 @@ TEST_F (ScoreTest, SettingsAndNoteSpacing)
     };
     for (const auto& c : cases)
         EXPECT_EQ (score.GetNoteSpacing (c.durationClass, c.first, c.second), c.width) << c.durationClass;
+    gRaziroFontSetActive = true;
+    EXPECT_EQ (score.GetNoteSpacing (12, false, false), 84);
+    EXPECT_EQ (score.GetNoteSpacing (1, false, false), 12);
 }
 
 // Page lookups by measure and the first measure of a page.
@@ -594,4 +597,11 @@ TEST_F (ScoreTest, ClockTimes)
     score.SetPlayPos (4000.0, where);
     EXPECT_EQ (where.m_measure, 1);
     EXPECT_EQ (where.m_clock, 0);
+
+    // The video's start time is added to play times before they are placed.
+    gMainScore = &score;
+    score.m_settings.videoAtTime = 1500;
+    SetPlayPosFromTime (1000.0);
+    EXPECT_EQ (score.m_context.m_measure, 0);
+    EXPECT_EQ (score.m_context.m_clock, 480);
 }
