@@ -213,3 +213,17 @@ TEST_F (PageTest, ReadMacRecord)
         EXPECT_EQ (stream->ReadShort(), 0x7777);
     }
 }
+
+// Page-unit sizes: the paper at the page scale, less the margins; the
+// linear view's own width.
+TEST_F (PageTest, SizesInPageUnits)
+{
+    m_score.m_pageScale = 85;
+    CPage page = MakePage (0);
+    EXPECT_EQ (page.GetPaperWidth(), 12000);
+    EXPECT_EQ (page.GetInnerHeightUnits(), 15529 - 706 - 706);
+    m_score.m_bLinearView = true;
+    m_score.m_linearWidth = 50000;
+    EXPECT_EQ (page.GetPaperWidth(), 50000);
+    EXPECT_EQ (page.GetInnerHeightUnits(), 2400);
+}

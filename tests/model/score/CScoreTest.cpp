@@ -605,3 +605,21 @@ TEST_F (ScoreTest, ClockTimes)
     EXPECT_EQ (score.m_context.m_measure, 0);
     EXPECT_EQ (score.m_context.m_clock, 480);
 }
+
+// Page items are found by stepping over the records by their lengths.
+TEST_F (ScoreTest, PageItems)
+{
+    CScore score;
+    EXPECT_EQ (score.GetNumPageItems(), 0);
+    CBarItem text;
+    text.m_type = PAGETEXT_OBJ;
+    text.m_length = 20;
+    for (int i = 0; i < 3; ++i)
+    {
+        text.m_clock = static_cast<std::int16_t> (i * 100);
+        ASSERT_NE (score.m_pPageItems->InsertItemAt (i, text), nullptr);
+    }
+    EXPECT_EQ (score.GetNumPageItems(), 3);
+    ASSERT_NE (score.GetPageItem (2), nullptr);
+    EXPECT_EQ (score.GetPageItem (2)->m_clock, 200);
+}
