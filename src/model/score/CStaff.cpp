@@ -743,7 +743,7 @@ int CStaff::GetSpaceValue() const
 // Reads the "STAF" record: big-endian fields of a tagged block (or of the
 // bare stream), never past the block's end; keys and clefs out of their
 // tables read as C major and the treble clef.
-void CStaff::ReadMac (CBinStream& stream)
+void CStaff::ReadMacStaff (CBinStream& stream)
 {
     SetDefaults();
     m_staffY = 0;
@@ -817,6 +817,12 @@ void CStaff::ReadMac (CBinStream& stream)
     for (auto& repel : m_repel)
         repel = 0;
     m_length = RECORD_SIZE;
+}
+
+// The staff reads its own record in the class table.
+void CStaff::Ops::ReadMac (CStaff& self, CScore*, CBinStream& stream, int)
+{
+    self.ReadMacStaff (stream);
 }
 
 // ---------------------------------------------------------------------------

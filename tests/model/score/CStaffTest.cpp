@@ -100,7 +100,7 @@ namespace
     {
         CStaff staff;
         CBinStream stream (std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), true));
-        staff.ReadMac (stream);
+        staff.ReadMac (nullptr, stream, static_cast<int> (sizeof (CStaff)));
         return staff;
     }
 }
