@@ -5,6 +5,7 @@
 #include "files/XmlListAttributes.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
@@ -819,9 +820,12 @@ void CStaff::ReadMacStaff (CBinStream& stream)
     m_length = RECORD_SIZE;
 }
 
-// The staff reads its own record in the class table.
-void CStaff::Ops::ReadMac (CStaff& self, CScore*, CBinStream& stream, int)
+// The staff reads its own record in the class table; storage too small for
+// a staff takes nothing (TError 10).
+void CStaff::Ops::ReadMac (CStaff& self, CScore*, CBinStream& stream, int capacity)
 {
+    if (capacity < RECORD_SIZE)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
     self.ReadMacStaff (stream);
 }
 

@@ -276,8 +276,9 @@ struct CStaff : CArrayItem
         static void WriteXml (const CStaff& self, juce::XmlElement& element);
         // Reads the "Staff" element itself.
         static void ReadXml (CStaff& self, const juce::XmlElement& element);
-        // Reads the old Mac "STAF" record (tagged or bare) from the stream;
-        // it fills only the staff's own fields (score and capacity unused).
+        // Reads the old Mac "STAF" record (tagged or bare) from the stream
+        // into the staff's own fields (the score is not used); storage of
+        // fewer than RECORD_SIZE bytes throws TError 10, reading nothing.
         static void ReadMac (CStaff& self, CScore* score, CBinStream& stream, int capacity);
     };
 

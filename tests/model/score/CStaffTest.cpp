@@ -403,6 +403,14 @@ TEST_F (StaffTest, ReadMacDamagedRecord)
     EXPECT_EQ (cut.m_vOffset, 0);
     EXPECT_EQ (cut.m_lyricOffsets[3], 0);
     EXPECT_EQ (cut.m_brackets[0].type, 0);
+
+    // Storage smaller than a staff record is refused before anything is read.
+    CStaff small;
+    CBinStream stream (std::make_unique<juce::MemoryInputStream> (body.bytes.data(), body.bytes.size(), true));
+    small.m_key = 3;
+    EXPECT_THROW (small.ReadMac (nullptr, stream, CStaff::RECORD_SIZE - 1), TError);
+    EXPECT_EQ (small.m_key, 3);
+    EXPECT_EQ (stream.Tell(), 0);
 }
 
 // Font unit and space by printing, zoom, size and row.
