@@ -6,8 +6,8 @@
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
 #include "model/items/OldRecordReading.h"
-#include "tasks/core/TError.h"
 #include "prefs/PrefsColors.h"
+#include "tasks/core/TError.h"
 
 #include <algorithm>
 #include <cstring>
@@ -456,7 +456,7 @@ void CBarItem::Ops::ReadMacHeader (CBarItem& self, CBinStream& stream, int capac
     self.m_flags = CBinStream::ReorderBitFields (stream.ReadByte(), { 1, 1, 1, 1, 1, 3 });
     self.m_clock = stream.ReadShort();
     self.m_slot = stream.ReadShort();
-    // The staff byte's bit 1 is the old mute bit; bits 1-3 hold nothing else.
+    // Bit 1 of the staff byte is the old mute bit; bits 1-3 are cleared.
     self.SetMute ((self.m_staffByte & 0x02) != 0);
     self.m_staffByte = static_cast<std::uint8_t> (self.m_staffByte & ~0x0E);
     // The slot field of a MIDI data item of a Mac file holds two bytes, not a number.
@@ -494,6 +494,7 @@ void CBarItem::Ops::ReadMac (CBarItem& self, CScore*, CBinStream& stream, int ca
     if (self.m_length < SCORE_ITEM_HEADER_SIZE)
         ThrowReadError (ERROR_INVALID_FILE);
 
+    // Codes from the measure's (8) to the last MIDI data code, and the end of bar.
     const TItemType type = self.m_type;
     if (type != EOB_OBJ && (type < BAR_OBJ || type > DATA_LAST_OBJ))
         ThrowReadError (ERROR_CORRUPTED_FILE);

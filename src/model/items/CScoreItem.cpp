@@ -477,7 +477,7 @@ void CScoreItem::Ops::ReadMacHeader (CScoreItem& self, CBinStream& stream, int c
     const int stored = stream.ReadShort();
     const TItemType type = stream.ReadByte();
     const std::uint8_t scale = stream.ReadByte();
-    if (GetItemTypeInfo (type).length > capacity)
+    if (RoomNeededFor (type) > capacity)
         ThrowReadError (ERROR_CORRUPTED_FILE);
 
     // The stored length counts a 4-byte class slot, ours has 8 bytes.

@@ -45,6 +45,23 @@ void MarkRecordUnreadable (CScoreItem& record)
     record.GetBytes()[13] |= BAR_ITEM_DELETED;
 }
 
+// The table's length, or the longest of the classes a code may become.
+int RoomNeededFor (TItemType code)
+{
+    const auto longestOf = [] (TItemType first, TItemType last)
+    {
+        int longest = 0;
+        for (int c = first; c <= last; ++c)
+            longest = std::max<int> (longest, GetItemTypeInfo (static_cast<TItemType> (c)).length);
+        return longest;
+    };
+    if (code == OLD_JUMPER_OBJ)
+        return longestOf (JUMPER_OBJ, ENDING_OBJ);
+    if (code == OLD_GRAPHIC_OBJ || code == GRAPHIC_OBJ)
+        return longestOf (GR_RECT_OBJ, GR_WEDGE_OBJ);
+    return std::max<int> (0, GetItemTypeInfo (code).length);
+}
+
 // Bar items store their header; structure records and unknown codes do not.
 bool HasStoredBarHeader (TItemType code)
 {

@@ -37,6 +37,11 @@ bool SkipStreamBytes (CBinStream& stream, int count);
 // record must be at least 14 bytes long.
 void MarkRecordUnreadable (CScoreItem& record);
 
+// The bytes the class of a code needs for its fixed fields, in whatever
+// class the code is revived as (the longest kind for the legacy jumper and
+// graphic codes and for graphics); 0 for codes that are none of ours.
+int RoomNeededFor (TItemType code);
+
 // Whether the stored form of a record of this code carries the bar-item
 // header after its first four bytes: true for the codes of bar items.
 bool HasStoredBarHeader (TItemType code);
