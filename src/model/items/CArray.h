@@ -185,9 +185,9 @@ public:
     // bytes), a big-endian int16 count (0 when the chunk is exhausted), then
     // each element by its own ReadMac, numbered by its index; an element
     // read through the item operations gets its own size as the room it may
-    // fill. A wrong tag
-    // throws TError 3, a negative count or one above maxCount throws TError
-    // 10 (a corrupted file); in both cases the array is left as it was.
+    // fill. A wrong tag throws TError 3, a negative count or one above
+    // maxCount throws TError 10 (a corrupted file); in both cases the array
+    // is left as it was.
     template <class TScore, class TStream>
     void ReadLegacy (TScore* score, TStream& stream, std::uint32_t expectedTag, int maxCount)
     {

@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "files/CBinStream.h"
 #include "files/FileVersion.h"
+#include "model/items/CArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/ItemFactory.h"
 #include "model/score/CStaff.h"
@@ -380,6 +381,30 @@ TEST_F (StaffTest, ReadMacOldVersion)
     CStaff bare = ReadMacStaff (body.bytes);
     EXPECT_EQ (bare.m_key, 9);
     EXPECT_EQ (bare.m_brackets[0].width, 100);
+}
+
+// An array of staves read by the legacy array reader: each staff reads its
+// own record through the class table, with its own size as its room.
+TEST_F (StaffTest, ReadLegacyArrayOfStaves)
+{
+    gFileVersion = 0x0300;
+    TBigEndian file;
+    file.Text ("STFL").Short (2);
+    for (int key : { 9, 3 })
+    {
+        const TBigEndian body = StafBody (key, 1, false);
+        const TBigEndian record = Tagged (body, static_cast<int> (body.bytes.size()));
+        file.bytes.insert (file.bytes.end(), record.bytes.begin(), record.bytes.end());
+    }
+    CBinStream stream (std::make_unique<juce::MemoryInputStream> (file.bytes.data(), file.bytes.size(), true));
+
+    CArray<CStaff> staves;
+    staves.ReadLegacy (static_cast<CScore*> (nullptr), stream, CBinStream::MakeTag ('S', 'T', 'F', 'L'), 128);
+    ASSERT_EQ (staves.GetCount(), 2);
+    EXPECT_EQ (staves[0].m_key, 9);
+    EXPECT_EQ (staves[1].m_key, 3);
+    EXPECT_EQ (staves[1].m_number, 1);
+    EXPECT_EQ (staves[1].m_brackets[0].width, 100);
 }
 
 // Damaged old records: a key or clef outside the tables reads as C major and
