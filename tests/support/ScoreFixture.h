@@ -1,6 +1,6 @@
 #pragma once
 
-struct CScore;
+class CScore;
 
 namespace ScoreFixture
 {

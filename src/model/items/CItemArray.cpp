@@ -1,7 +1,10 @@
 #include "model/items/CItemArray.h"
 
+#include "files/CBinStream.h"
 #include "model/items/ItemFactory.h"
+#include "tasks/core/TError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -435,4 +438,52 @@ CBarItem* CItemArray::GetRecordAfter (const CBarItem* record)
 CScoreItem* CItemArray::Revive (CScoreItem* record)
 {
     return ReviveItem (record->m_type, record);
+}
+
+// Revives the index-th record and reads it from the stream in its room.
+CBarItem* CItemArray::ReadItem (CBinStream& stream, int index)
+{
+    CBarItem* record = GetItemAt (index);
+    if (record == nullptr)
+        return nullptr;
+    const std::int64_t room = GetSize() - OffsetOf (record);
+    Revive (record);
+    record->ReadMac (nullptr, stream, static_cast<int> (std::min<std::int64_t> (room, MAX_RECORD_LENGTH)));
+    return record;
+}
+
+// Reads a counted list of old records into a new buffer and takes it over.
+void CItemArray::ReadLegacyList (CScore* score, CBinStream& stream)
+{
+    const int count = stream.ReadShort();
+
+    CItemArray list;
+    const CBarItem endOfBar;
+    if (! list.SetSize (BAR_ITEM_HEADER_SIZE))
+        ThrowMemoryError();
+    std::memcpy (list.GetData(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+
+    std::vector<std::uint8_t> scratchBytes (LEGACY_SCRATCH_SIZE);
+    auto* scratch = reinterpret_cast<CBarItem*> (scratchBytes.data());
+    int kept = 0;
+    for (int i = 0; i < count && ! stream.IsAtEnd(); ++i)
+    {
+        // A fresh end-of-bar item each time: nothing of the record before
+        // (its class, its bytes) decides how the next one is read.
+        std::fill (scratchBytes.begin(), scratchBytes.end(), std::uint8_t { 0 });
+        std::memcpy (scratchBytes.data(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+
+        scratch->ReadMac (score, stream, LEGACY_SCRATCH_SIZE);
+        // Deleted and damaged records are dropped, and so is an end-of-bar
+        // record: the list has its own.
+        if (IsMarkedDeleted (*scratch) || scratch->m_type == EOB_OBJ)
+            continue;
+        if (list.AppendItem (*scratch) == nullptr)
+            ThrowMemoryError();
+        ++kept;
+    }
+
+    static_cast<CItemBuffer&> (*this) = std::move (static_cast<CItemBuffer&> (list));
+    m_count = kept;
+    stream.EndChunk();
 }

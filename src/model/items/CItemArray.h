@@ -13,6 +13,9 @@
 #include <memory>
 #include <vector>
 
+class CBinStream;
+class CScore;
+
 class CItemArray : public CItemBuffer
 {
 public:
@@ -112,6 +115,28 @@ public:
 
     // Gives a record of the buffer its class again from its type code.
     CScoreItem* Revive (CScoreItem* record);
+
+    // The room of the scratch record that ReadLegacyList reads each record
+    // into; a record stated longer is passed over and dropped.
+    static constexpr int LEGACY_SCRATCH_SIZE = 8196;
+
+    // Gives the index-th record its class again (Revive) and lets it read
+    // itself from an older binary score file (ReadMac, without a score); the
+    // bytes from the record to the buffer's end are the room it may fill.
+    // The record, or null when the buffer has no index-th record. The
+    // reader's errors (TError 3, 10) pass through.
+    CBarItem* ReadItem (CBinStream& stream, int index);
+
+    // Replaces the buffer by a list of an older binary score file: a
+    // big-endian 16-bit count, then the records, each read by its ReadMac
+    // into a scratch record of LEGACY_SCRATCH_SIZE bytes. The records that
+    // are neither deleted, damaged nor end-of-bar items are kept in order,
+    // closed by one end-of-bar item, and the count becomes their number. A negative count
+    // reads nothing, and reading stops where the stream ends whatever the
+    // count said. The stream's chunk is ended afterwards. A reader error
+    // (TError 3, 10) or a refused allocation (TError 2) leaves the buffer as
+    // it was.
+    void ReadLegacyList (CScore* score, CBinStream& stream);
 
 private:
     // The sound record starting at an offset, or null.

@@ -1,11 +1,15 @@
 #include "model/items/CScoreItem.h"
 
+#include "files/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
+#include "model/items/OldRecordReading.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
+#include "tasks/core/TError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -463,3 +467,55 @@ void CScoreItem::Ops::SetTextWord (CScoreItem&, int) {}
 void CScoreItem::Ops::SetTextFlag (CScoreItem&, int) {}
 // Keeps no text byte.
 void CScoreItem::Ops::SetTextByte (CScoreItem&, int) {}
+
+// ---------------------------------------------------------------------------
+// Records of the older binary score files.
+
+// Reads the stored length, type code and scale and gives the record the class
+// of its code. A class whose record would not fit the room is refused as
+// damaged (TError 10) before anything of it is touched.
+void CScoreItem::Ops::ReadMacHeader (CScoreItem& self, CBinStream& stream, int capacity)
+{
+    if (capacity < MIN_READ_CAPACITY)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+
+    const int stored = stream.ReadShort();
+    const TItemType type = stream.ReadByte();
+    const std::uint8_t scale = stream.ReadByte();
+    if (RoomNeededFor (type) > capacity)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+
+    // The stored length counts a 4-byte class slot, ours has 8 bytes.
+    const int length = std::min (stored + 4, MAX_READ_LENGTH);
+    self.m_scalePct = scale;
+    self.SetLength (std::clamp (length, 0, capacity));   // the class sees only its room
+    ReviveItem (type, &self);
+    self.SetLength (type == EOB_OBJ ? BAR_ITEM_HEADER_SIZE : length);
+}
+
+// Reads the rest of the record raw. Bytes from a file carry no owned
+// pointers, and a record of a code that is none of ours stays deleted.
+void CScoreItem::Ops::ReadMacBody (CScoreItem& self, CBinStream& stream, int capacity)
+{
+    const bool whole = ReadRecordBytes (self, stream, SCORE_ITEM_HEADER_SIZE, std::min<int> (self.m_length, capacity));
+    self.ReviveFields();
+    if (! whole || GetItemTypeInfo (self.m_type).family == TItemFamily::NONE)
+        MarkRecordUnreadable (self);
+}
+
+// Reads a whole record: a length that does not even cover the header (zero
+// and negative ones included) is not a record (TError 3).
+void CScoreItem::Ops::ReadMac (CScoreItem& self, CScore*, CBinStream& stream, int capacity)
+{
+    self.ReadMacHeader (stream, capacity);
+    if (self.m_length < SCORE_ITEM_HEADER_SIZE)
+        ThrowReadError (ERROR_INVALID_FILE);
+    const int stored = CapLengthToRoom (self, capacity);
+    self.ReadMacBody (stream, capacity);
+    FinishRecordRead (self, stream, stored, capacity);
+}
+
+// Nothing to convert in the common header.
+void CScoreItem::Ops::SwapMacFields (CScoreItem&, int, int) {}
+// Nothing to widen: only bar items carry the newer header bytes.
+void CScoreItem::Ops::UpgradeMacRecord (CScoreItem&, int, int) {}

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class CBinStream;
+class CScore;
 struct CItemAltered;
 struct TEnclosure;
 
@@ -23,7 +25,9 @@ struct TEnclosure;
 // The operations of every score record that item classes may give their own
 // behaviour: X (result, name, (parameters), (arguments), qualifier).
 // Points and rectangles are in view units; a part is a sub-part of an item (a
-// note's head part), WHOLE_ITEM_PART (-32767) the whole item.
+// note's head part), WHOLE_ITEM_PART (-32767) the whole item. The readers of
+// the older binary files take capacity, the bytes of storage from the
+// record's start: nothing is ever written at or past it.
 #define STAVERLY_SCORE_ITEM_OPS(X)                                                         \
     X (void, ReviveFields, (), (), )                   /* after a byte copy: clears owned pointers */ \
     X (void, ReleaseData, (), (), )                    /* structure records free what they own */ \
@@ -78,6 +82,11 @@ struct TEnclosure;
     X (void, ApplyAlteredOffsets, (const CItemAltered& altered), (altered), )               \
     X (bool, IsCollisionAware, (), (), const)                                               \
     X (bool, IsMuted, (), (), const)                                                        \
+    X (void, ReadMacHeader, (CBinStream& stream, int capacity), (stream, capacity), ) /* older binary files */ \
+    X (void, ReadMacBody, (CBinStream& stream, int capacity), (stream, capacity), )         \
+    X (void, ReadMac, (CScore* score, CBinStream& stream, int capacity), (score, stream, capacity), ) \
+    X (void, SwapMacFields, (int fileVersion, int capacity), (fileVersion, capacity), )     \
+    X (void, UpgradeMacRecord, (int fileVersion, int capacity), (fileVersion, capacity), )  \
     X (void, WriteXml, (juce::XmlElement& element), (element), const)                       \
     X (void, ReadXml, (const juce::XmlElement& element), (element), )                       \
     X (bool, MatchesController, (int controller), (controller), const)                      \

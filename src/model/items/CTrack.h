@@ -21,7 +21,7 @@
 #include "model/score/CArrayItem.h"
 #include "render/TFontInfo.h"
 
-struct CScore;
+class CScore;
 struct CTrack;
 
 // A playback voice of a track (32 bytes).

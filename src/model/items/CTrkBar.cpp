@@ -43,6 +43,13 @@ namespace
     // A head's beam bit (byte 22, bit 3).
     constexpr std::uint8_t HEAD_HAS_BEAM = 0x08;
 
+    // A running clock truncated to an int; a voice crammed with more notes
+    // than any bar holds stays within the int range.
+    int TruncClock (double clock)
+    {
+        return static_cast<int> (std::clamp (clock, -1.0e9, 1.0e9));
+    }
+
     // MIDI data items (170-175).
     bool IsMidiData (const CBarItem& item)
     {
@@ -444,7 +451,7 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
 
         if (item.IsNoteOrRest())
         {
-            const int newClock = static_cast<int> (s.clock);
+            const int newClock = TruncClock (s.clock);
             if (item.IsNote() && gHoldNoteValues != 0)
             {
                 const int shift = item.m_clock - newClock;
@@ -492,7 +499,7 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
                 if (s.clock > greatest)
                 {
                     greatest = s.clock;
-                    endClock = static_cast<int> (s.clock);
+                    endClock = TruncClock (s.clock);
                 }
             }
             continue;
@@ -511,7 +518,7 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
 
         const bool hiddenTempo = item.IsTempo() && item.IsHidden();
         if (! hiddenTempo && ! item.IsGuitarFrame())
-            item.m_clock = static_cast<std::int16_t> (static_cast<int> (s.clock));
+            item.m_clock = static_cast<std::int16_t> (TruncClock (s.clock));
         if (item.IsClef())
             sawClef = true;
     }
@@ -636,7 +643,7 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
     for (int code = 0; code < NUM_SV_CODES; ++code)
     {
         const TVoiceState& s = states[code];
-        const int reached = static_cast<int> (s.clock);
+        const int reached = TruncClock (s.clock);
         const bool misfit = pickup ? reached > barLength
                                    : (s.clock != 0.0 && reached != barLength
                                       && (s.noteCount > 0 || s.restCount > 1));

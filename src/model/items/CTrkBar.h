@@ -15,7 +15,7 @@
 #include <type_traits>
 
 struct CBar;
-struct CScore;
+class CScore;
 struct CTrkBar;
 
 // "Hold Note Values": RecalcClocks keeps the performed start of every head

@@ -9,7 +9,7 @@
 struct CBar;
 struct CLine;
 struct CPage;
-struct CScore;
+class CScore;
 struct CStaff;
 struct CTrack;
 struct CTrkBar;

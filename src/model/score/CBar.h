@@ -22,7 +22,7 @@
 
 struct CBeatChart;
 struct CLine;
-struct CScore;
+class CScore;
 struct CStaff;
 struct TItemSV;
 

@@ -3,6 +3,7 @@
 #include "files/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/OldRecordReading.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/items/CurrentChain.h"
@@ -315,7 +316,7 @@ void CLine::LinkChain()
 
 // Reads the system fields (in a "LINE" chunk or bare), then numStaves staff
 // records.
-void CLine::ReadMac (CScore* score, CBinStream& stream)
+void CLine::ReadMacSystem (CScore* score, CBinStream& stream)
 {
     Init (score, 0);
     m_number = 0;
@@ -344,7 +345,7 @@ void CLine::ReadMac (CScore* score, CBinStream& stream)
         stream.EndChunk();
     m_pStaves->Resize (m_numStaves);
     for (int i = 0; i < m_numStaves; ++i)
-        (*m_pStaves)[i].ReadMac (stream);
+        (*m_pStaves)[i].ReadMac (score, stream, CStaff::RECORD_SIZE);
     RenumberStaves();
 
     m_repel = 0;
@@ -355,6 +356,14 @@ void CLine::ReadMac (CScore* score, CBinStream& stream)
 
 // ---------------------------------------------------------------------------
 // Dispatched operations.
+
+// Reads the old record into storage that holds a whole system.
+void CLine::Ops::ReadMac (CLine& self, CScore* score, CBinStream& stream, int capacity)
+{
+    if (capacity < RECORD_SIZE)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+    self.ReadMacSystem (score, stream);
+}
 
 // A raw byte copy does not own the original's staves.
 void CLine::Ops::ReviveFields (CLine& self)

@@ -5,7 +5,7 @@
 #include "model/score/CStaff.h"
 
 class CBinStream;
-struct CScore;
+class CScore;
 
 using CStaffArray = CArray<CStaff>;
 
@@ -113,8 +113,6 @@ struct CLine : CArrayItem
     // Numbers the staves by their index and marks the last one.
     void RenumberStaves();
 
-    // Reads the old Mac "LINE" record (tagged or bare) and the staves after it.
-    void ReadMac (CScore* score, CBinStream& stream);
 
     // The system's behaviour in the class table.
     struct Ops : CArrayItem::Ops
@@ -138,9 +136,14 @@ struct CLine : CArrayItem
         static void WriteXml (const CLine& self, juce::XmlElement& element);
         // Reads the "System" element itself into the staves Init created.
         static void ReadXml (CLine& self, const juce::XmlElement& element);
+        // Reads the old Mac "LINE" record (tagged or bare) and the staves
+        // after it; storage of fewer than RECORD_SIZE bytes throws TError 10.
+        static void ReadMac (CLine& self, CScore* score, CBinStream& stream, int capacity);
     };
 
 private:
+    // The old Mac "LINE" record's reader.
+    void ReadMacSystem (CScore* score, CBinStream& stream);
     // Copies the fields of another system (not its staves) over this one.
     void CopyFields (const CLine& other);
     // Frees the staff array.

@@ -2,6 +2,7 @@
 
 #include "files/CBinStream.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/items/CurrentChain.h"
@@ -263,7 +264,7 @@ bool CPage::HitHeaderFooter (juce::Point<int> point, int& index) const
 
 // Reads topLine, numLines, two skipped shorts, three coordinates, barsPerLine,
 // linesPerPage and six dropped longs, in a "PAGE" chunk or bare.
-void CPage::ReadMac (CScore* score, CBinStream& stream)
+void CPage::ReadMacPage (CScore* score, CBinStream& stream)
 {
     Init (score);
 
@@ -287,6 +288,14 @@ void CPage::ReadMac (CScore* score, CBinStream& stream)
 
 // ---------------------------------------------------------------------------
 // Dispatched operations.
+
+// Reads the old record into storage that holds a whole page.
+void CPage::Ops::ReadMac (CPage& self, CScore* score, CBinStream& stream, int capacity)
+{
+    if (capacity < RECORD_SIZE)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+    self.ReadMacPage (score, stream);
+}
 
 // A raw byte copy keeps its score link but not the attachment.
 void CPage::Ops::ReviveFields (CPage& self)

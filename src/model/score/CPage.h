@@ -5,7 +5,7 @@
 #include "render/CRect.h"
 
 class CBinStream;
-struct CScore;
+class CScore;
 struct CLine;
 
 #pragma pack(push, 1)
@@ -91,8 +91,6 @@ struct CPage : CArrayItem
     bool HitTitleBlock (juce::Point<int> point, int& index) const;
     bool HitHeaderFooter (juce::Point<int> point, int& index) const;
 
-    // Reads the old Mac "PAGE" record (tagged or bare).
-    void ReadMac (CScore* score, CBinStream& stream);
 
     // The page's behaviour in the class table.
     struct Ops : CArrayItem::Ops
@@ -103,9 +101,14 @@ struct CPage : CArrayItem
         static void WriteXml (const CPage& self, juce::XmlElement& element);
         // Reads the "Page" element itself.
         static void ReadXml (CPage& self, const juce::XmlElement& element);
+        // Reads the old Mac "PAGE" record (tagged or bare); storage of fewer
+        // than RECORD_SIZE bytes throws TError 10.
+        static void ReadMac (CPage& self, CScore* score, CBinStream& stream, int capacity);
     };
 
 private:
+    // The old Mac "PAGE" record's reader.
+    void ReadMacPage (CScore* score, CBinStream& stream);
     // Whether a rectangle holds the point (right and bottom edges excluded).
     static bool Holds (const CRect& rect, juce::Point<int> point);
     // The width of the score's own system in the linear view, view units.

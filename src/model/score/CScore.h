@@ -29,7 +29,7 @@ struct CBarItem;
 // view: one item unit is (zoom + 25) / 100 of them on the screen and 4 while
 // printing. Indexes are 0-based; -1 as an index argument means the current
 // one of the score's context.
-struct CScore
+class CScore
 {
 public:
     // Most tasks the undo list holds; at this count the oldest go.

@@ -6,7 +6,7 @@
 // answers "none" and callers fall back to the current measure (gCurBar).
 
 struct CBar;
-struct CScore;
+class CScore;
 struct CTrack;
 
 struct TScoreLinks

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-struct CScore;
+class CScore;
 struct CBar;
 struct CLine;
 struct CPage;

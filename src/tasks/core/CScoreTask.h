@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-struct CScore;
+class CScore;
 
 // The base of every undoable edit. A task is begun on a score with its name
 // (shown in the Undo and Redo menu texts), its command id and parameter; the

@@ -8,6 +8,7 @@
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "support/TBigEndianBytes.h"
+#include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
 
@@ -293,7 +294,7 @@ TEST_F (LineTest, ReadMacRecord)
         bytes.Append (body);
         auto stream = bytes.MakeStream();
         CLine line;
-        line.ReadMac (&m_score, *stream);
+        line.ReadMac (&m_score, *stream, CLine::RECORD_SIZE);
         EXPECT_EQ (line.m_pageNumber, 2);
         EXPECT_EQ (line.m_firstBar, 10);
         EXPECT_EQ (line.m_numBars, 4);
@@ -317,7 +318,7 @@ TEST_F (LineTest, ReadMacBoundsStaffCount)
     bytes.Short (0).Short (0).Short (1).Short (30000);
     auto stream = bytes.MakeStream();
     CLine line;
-    line.ReadMac (&m_score, *stream);
+    line.ReadMac (&m_score, *stream, CLine::RECORD_SIZE);
     EXPECT_EQ (line.m_numStaves, 128);
     EXPECT_EQ (line.m_pStaves->GetCount(), 128);
 }
@@ -375,6 +376,32 @@ TEST_F (LineTest, ReadMacStavesFollowTheTracks)
     bytes.Short (0).Short (0).Short (1).Short (5);
     auto stream = bytes.MakeStream();
     CLine line;
-    line.ReadMac (&m_score, *stream);
+    line.ReadMac (&m_score, *stream, CLine::RECORD_SIZE);
     EXPECT_EQ (line.m_numStaves, 2);
+}
+
+// The systems of an old file are read as an array, each numbered by its
+// place; storage too small for a system is refused as a damaged file.
+TEST_F (LineTest, ReadLegacyArrayOfSystems)
+{
+    TBigEndianBytes bytes;
+    bytes.Text ("LNES").Short (2);
+    for (int i = 0; i < 2; ++i)
+    {
+        bytes.Text ("LINE").Long (22);
+        bytes.Short (i).Short (4 * i).Short (4).Short (0);
+        for (int k = 0; k < 7; ++k)
+            bytes.Short (0);
+    }
+    auto stream = bytes.MakeStream();
+    CLineArray lines;
+    lines.ReadLegacy (&m_score, *stream, CBinStream::MakeTag ('L', 'N', 'E', 'S'), CLine::MAX_STAVES);
+    ASSERT_EQ (lines.GetCount(), 2);
+    EXPECT_EQ (lines[1].m_number, 1);
+    EXPECT_EQ (lines[1].m_pageNumber, 1);
+    EXPECT_EQ (lines[1].m_firstBar, 4);
+
+    auto again = bytes.MakeStream();
+    CLine line;
+    EXPECT_THROW (line.ReadMac (&m_score, *again, 100), TError);
 }

@@ -199,7 +199,7 @@ TEST_F (PageTest, ReadMacRecord)
         auto stream = bytes.MakeStream();
         CPage page;
         page.m_isBlank = 1;
-        page.ReadMac (&m_score, *stream);
+        page.ReadMac (&m_score, *stream, CPage::RECORD_SIZE);
         EXPECT_EQ (page.m_topLine, 3);
         EXPECT_EQ (page.m_numLines, 2);
         EXPECT_EQ (page.m_macCoords[0], 500);
