@@ -4,6 +4,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrackXml.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,12 @@ namespace
         return std::make_unique<juce::XmlElement> (*tracks.getChildElement (0));
     }
 
-    // The element as one line of text.
-    juce::String Text (const juce::XmlElement& element)
-    {
-        return element.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
-    }
 
     // Reads an element text into a fresh track.
     std::unique_ptr<CTrack> Read (const juce::String& text, bool isPreset = false)
     {
         auto track = NewTrack();
-        auto element = juce::parseXML (text);
-        EXPECT_NE (element, nullptr);
+        auto element = XmlText::Parse (text);
         if (element != nullptr)
             CTrackXml::ReadTrackXml (*track, *element, isPreset);
         return track;
@@ -139,7 +134,7 @@ TEST_F (TrackXmlTest, RoundTrip)
     const auto written = Write (*track);
     auto back = NewTrack();
     CTrackXml::ReadTrackXml (*back, *written, false);
-    EXPECT_EQ (Text (*Write (*back)), Text (*written));
+    EXPECT_EQ (XmlText::Line (*Write (*back)), XmlText::Line (*written));
 
     EXPECT_EQ (CTrackNames::GetName (*back, true), juce::String::fromUTF8 ("Fl\xc3\xb6te"));
     EXPECT_EQ (back->m_number, 2);
@@ -187,7 +182,7 @@ TEST_F (TrackXmlTest, WriterLeavesOutDefaults)
     const auto written = Write (*track);
     const auto* articulations = written->getChildByName ("Articulations");
     ASSERT_EQ (articulations->getNumChildElements(), 2);
-    EXPECT_EQ (Text (*articulations->getChildElement (0)), "<Playback name=\"Staccato\" index=\"9\" durValue=\"50\"/>");
+    EXPECT_EQ (XmlText::Line (*articulations->getChildElement (0)), "<Playback name=\"Staccato\" index=\"9\" durValue=\"50\"/>");
     EXPECT_EQ (articulations->getChildElement (1)->getStringAttribute ("name"), "Major Trill");
     EXPECT_EQ (articulations->getStringAttribute ("number"), "2");
 

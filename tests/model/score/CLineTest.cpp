@@ -8,9 +8,12 @@
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "support/TBigEndianBytes.h"
+#include "support/XmlText.h"
 #include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
+
+using XmlText::Parse;
 
 namespace
 {
@@ -29,14 +32,6 @@ namespace
         CLine line;
         line.Init (score, count);
         return line;
-    }
-
-    // Parses an element text.
-    std::unique_ptr<juce::XmlElement> Parse (const juce::String& text)
-    {
-        auto element = juce::parseXML (text);
-        EXPECT_NE (element, nullptr);
-        return element;
     }
 }
 

@@ -4,8 +4,11 @@
 #include "model/items/CurrentChain.h"
 #include "render/CArtist.h"
 #include "support/TBigEndianBytes.h"
+#include "support/XmlText.h"
 
 #include <gtest/gtest.h>
+
+using XmlText::Parse;
 
 namespace
 {
@@ -30,14 +33,6 @@ namespace
 
         CScore m_score;
     };
-
-    // Parses an element text.
-    std::unique_ptr<juce::XmlElement> Parse (const juce::String& text)
-    {
-        auto element = juce::parseXML (text);
-        EXPECT_NE (element, nullptr);
-        return element;
-    }
 }
 
 // A written page reads back into a fresh page; the length is always 200.
