@@ -107,6 +107,15 @@ struct CLine : CArrayItem
     // Whether staff i is shown (visible, and its track is not hidden).
     bool IsStaffShown (int index) const;
 
+    // The width of the staves, page units.
+    void SetWidth (int width) { m_width = width; }
+    // The left edge (from the left margin) and the width of the staves.
+    void SetXAndWidth (int xPos, int width)
+    {
+        m_xPos = xPos;
+        m_width = width;
+    }
+
     // Inserts a staff with the defaults at the index (clamped into
     // 0 .. numStaves), of a track type and a clef (index into the clef table).
     void AddStaff (int index, int staffType, int clef);
