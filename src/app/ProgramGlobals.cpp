@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 
 #include "files/FileVersion.h"
+#include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
@@ -22,4 +23,5 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetBarItemGlobals();
 }
