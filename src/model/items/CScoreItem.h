@@ -116,7 +116,7 @@ struct TFontInfo;
     X (void, SetTextWord, (int value), (value), )                                           \
     X (void, SetTextFlag, (int value), (value), )                                           \
     X (void, SetTextByte, (int value), (value), )                                           \
-    X (void, UpdateFonts, (std::span<const TFontStorage> fontTable), (fontTable), ) /* maps font ids through the score's table */
+    X (void, UpdateFonts, (std::span<const TFontStorage> fontTable), (fontTable), ) /* texts and lyrics map their font ids through the score's font table */
 
 #define STAVERLY_DECLARE_ITEM_OP(Ret, Name, Params, Args, Qual) Ret Name Params Qual;
 
@@ -195,11 +195,13 @@ struct CScoreItem
 
     // Draws the enclosure of a text whose box runs from topLeft to
     // bottomRight (view units): the frame is the box grown by the margins and
-    // moved by the shift, grown again by the pen, and drawn by its type
-    // (DrawEnclosureShape). Margins, shift and thickness are in sixteenths of
-    // an item unit and go through the item's own scaling; the pen and the
-    // line unit are at least 1. The glyph frames (types 4-10) are drawn with
-    // music glyphs on the row glyphRowY when onPage is set, else with lines.
+    // moved by the shift, grown again by the pen, and drawn by its type as
+    // DrawEnclosureShape draws it, with the item's line unit (one item unit
+    // at its scale) and a corner radius of three units. Margins, shift and
+    // thickness are in sixteenths of an item unit and go through the item's
+    // own scaling; the pen and the line unit are at least 1. The glyph frames
+    // (types 4-10) are drawn with music glyphs on the row glyphRowY when
+    // onPage is set, else with lines.
     void DrawEnclosure (juce::Point<int> topLeft, juce::Point<int> bottomRight, int glyphRowY, bool onPage,
                         const TEnclosure& enclosure) const;
 
@@ -291,8 +293,11 @@ struct CScoreItem
 // rectangle (corner radius 6), 2 oval (the frame grown by 2 on every side),
 // 3 nothing, 4 box, 5-7 brackets open at the bottom, 8-10 brackets open at
 // the top; any other type draws nothing. The line unit is 1. With glyphRow
-// set, types 4-10 are drawn with music glyphs on the frame's bottom edge,
-// else with lines.
+// set, types 4-10 are drawn with music glyphs on the frame's bottom edge
+// (a start glyph, a middle glyph repeated every width of music glyph 45, and
+// a closing glyph: the box's one unit, the brackets' one such width inside
+// the right edge; a width that is not positive repeats nothing), else with
+// lines.
 void DrawEnclosureShape (int type, const CRect& frame, int pen, bool glyphRow);
 
 static_assert (sizeof (CScoreItem) == SCORE_ITEM_HEADER_SIZE);
