@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 
 #include "files/FileVersion.h"
+#include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -25,6 +26,7 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
