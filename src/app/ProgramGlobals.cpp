@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "app/TemplatePreview.h"
 #include "files/FileVersion.h"
+#include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
@@ -30,6 +31,7 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();

@@ -12,6 +12,14 @@
 #include <algorithm>
 #include <cstring>
 
+bool gDrawHidden = false;
+
+// Clears the hidden-drawing flag.
+void ResetBarItemGlobals()
+{
+    gDrawHidden = false;
+}
+
 // ---------------------------------------------------------------------------
 // Dispatchers of the bar-item operations.
 

@@ -110,6 +110,15 @@ constexpr int BAR_ITEM_VOICE_SHIFT = 5;                // bits 5-7
 // The highest slot of a bar.
 constexpr int MAX_SLOT = 1023;
 
+// Set by the drawing code while it draws an item as hidden (a hidden item
+// shown on screen, or one of a voice other than the current one): the item
+// is drawn in the hidden-item colour (CScoreItem::SetDrawColor). Cleared
+// again after the item.
+extern bool gDrawHidden;
+
+// Brings the bar items' drawing state back to its start value.
+void ResetBarItemGlobals();
+
 #pragma pack(push, 1)
 
 // The bar-item header: 20 bytes.

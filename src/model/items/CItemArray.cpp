@@ -434,6 +434,17 @@ CBarItem* CItemArray::GetRecordAfter (const CBarItem* record)
     return SoundRecordAt (offset + record->m_length);
 }
 
+// Lets each of the first count records map its fonts through the table.
+void CItemArray::UpdateAllFonts (std::span<const TFontStorage> fontTable)
+{
+    CBarItem* record = GetFirstRecord();
+    for (int i = 0; i < m_count && record != nullptr; ++i)
+    {
+        record->UpdateFonts (fontTable);
+        record = GetRecordAfter (record);
+    }
+}
+
 // Gives a record its class again from its type code.
 CScoreItem* CItemArray::Revive (CScoreItem* record)
 {

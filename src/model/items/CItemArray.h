@@ -113,6 +113,11 @@ public:
     // buffer or at a damaged record.
     CBarItem* GetRecordAfter (const CBarItem* record);
 
+    // Passes the score's font table to UpdateFonts of each of the first
+    // count records, deleted ones included; a count beyond the records
+    // stops at the buffer's end or at a damaged record.
+    void UpdateAllFonts (std::span<const TFontStorage> fontTable);
+
     // Gives a record of the buffer its class again from its type code.
     CScoreItem* Revive (CScoreItem* record);
 

@@ -510,10 +510,12 @@ void CScore::SetPlayPos (double time, TScoreContext& target)
     target.m_pBar = GetBar (m);
 }
 
-// Fills the chain view from the score's zoom and the page's margins.
+// Fills the chain view from the score's zoom and colour setting and the
+// page's margins.
 void CScore::FillChainView (const CPage* page) const
 {
     gChainView.zoom = GetZoom();
+    gChainView.showVoiceColors = m_settings.showVoiceColors;
     gChainView.topMargin = GetTopMargin();
     gChainView.leftTextEdge = page != nullptr ? page->GetLeftEdge() : GetLeftMargin();
 }

@@ -405,3 +405,31 @@ TEST_F (BarTest, ClockToPosFollowsTheBeatChart)
     bar.GetItems()->RemoveBytes (bar.GetBeatChart());
     EXPECT_EQ (bar.ClockToPos (1440, true), 768);
 }
+
+// A triplet of eighths inside a triplet: the enclosing ratio shortens the
+// inner notes (3 × 160 × 2/3 = 320 clocks), in the content length and in
+// the clocks the track-bar gives its notes alike.
+TEST_F (BarTest, NestedTupletsShortenTheirInnerNotes)
+{
+    CFakeScore score;
+    score.Build (1, 1);
+    CBar& bar = score.m_bars[0];
+    bar.m_flags |= CBar::PICKUP;
+    std::vector<TBytes> records = { Tuplet (0, 0, 1000, 3, 2), Tuplet (0, 0, 500, 3, 2),
+                                    Note (0, 0, 4), Note (0, 100, 4), Note (0, 200, 4) };
+    for (std::size_t i = 2; i < records.size(); ++i)
+        SetRatio (records[i], 3, 2);
+    CTrkBar& trkBar = *score.m_tracks[0].GetTrkBar (0);
+    Fill (*trkBar.GetItems(), records);
+
+    trkBar.RecalcClocks (nullptr, nullptr);
+    std::vector<int> clocks;
+    for (const CBarItem* r : Records (*trkBar.GetItems()))
+        if (r->IsNote())
+            clocks.push_back (r->m_clock);
+    // The pickup's 320 clocks end at the barline of 1920: shifted by 1600.
+    EXPECT_EQ (clocks, (std::vector<int> { 1600, 1706, 1813 }));
+    // The measure counts from the truncated clocks: 213 + 106.67 gives 319
+    // (an inner note lengthened by the enclosing ratio would give 453).
+    EXPECT_EQ (bar.m_actualLength, 319);
+}
