@@ -91,6 +91,7 @@ struct CLine : CArrayItem
     // The owning score and the staves, by value (the packed fields may lie
     // unaligned, so no reference to them is handed out).
     CScore* GetScore() const { return m_pScore; }
+    // The staff array, null without one.
     CStaffArray* GetStaves() const { return m_pStaves; }
 
     // Makes the system current: gChainScore, gCurLine, gCurPage, gCurStaff

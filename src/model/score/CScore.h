@@ -169,6 +169,7 @@ public:
     int GetPageOfLine (int measure);
     // The first measure of a page's first system, -1 when there is no such page.
     int GetLineOfPage (int page);
+    // Whether the linear view is on.
     bool IsLinearView() const { return m_bLinearView; }
 
     // The staff type and clef a new staff of track i takes (0 and 0 when the
@@ -180,8 +181,11 @@ public:
     // --- Current position ---
     // The context with its indexes clamped and its pointers refreshed.
     TScoreContext& GetContext();
+    // Copies the context (as it stands) into a record.
     void CopyContext (TScoreContext& target) const { target = m_context; }
+    // Stores the current voice (0-7).
     void SetVoice (int voice) { m_context.m_voice = voice; }
+    // Stores the horizontal position (1/1024 of the note area).
     void SetHPos (int position) { m_context.m_hPos = position; }
     // Makes a position current: track (-1 current), staff (-1 keep), measure
     // (-1 current), clock (-1 keep). A hidden track gives way to the first
@@ -218,9 +222,12 @@ public:
     bool Undo();
     // Redoes the first undone task; false when none.
     bool Redo();
+    // The number of done tasks.
     int GetUndoIndex() const { return m_undoIndex; }
+    // The number of tasks on the list, done and undone.
     int GetNumUndoTasks() const { return static_cast<int> (m_undoList.size()); }
     CScoreTask* GetUndoTask (int index) const;
+    // The task filed last, or null.
     CScoreTask* GetLastTask() const { return m_pLastTask; }
     // "Undo" and "Redo" (translated) with the name of the task they act on.
     juce::String GetUndoText() const;
@@ -253,6 +260,7 @@ public:
     int GetPageRightEdge (int page) const;
     int GetTextWidthView() const;
     int GetTextHeightView() const;
+    // The top margin in view units.
     int GetTopMarginView() const { return GetTopMargin(); }
     int GetBottomEdgeView() const;
 
@@ -270,11 +278,17 @@ public:
     void SetLandscape (bool landscape, bool relayout);
     void SetPageScale (int percent, bool relayout);
     void SetZoomValue (int percent);
+    // The zoom in percent: the linear view's while it is on, else the page view's.
     int GetZoom() const { return m_bLinearView ? m_linearZoom : m_zoom; }
+    // The view kind.
     int GetViewType() const { return m_settings.viewType; }
+    // The fit mode of the view.
     int GetViewFitType() const { return m_settings.viewFitType; }
+    // Whether the zoom is free: view kind 0 and no fit to the width.
     bool IsFreeZoom() const { return m_settings.viewType == 0 && m_settings.viewFitType != 1; }
+    // Copies the engraver settings out.
     void GetEngraverSettings (TEngraverSettings& target) const { target = m_engraver; }
+    // Copies the note-spacing table (with the grace spacing) out.
     void GetNoteSpacingTable (TNoteSpacing& target) const { target = m_noteSpacing; }
     // The width of a duration class (clamped to 0-7): column 1 for the first
     // variant, else column 2 for the second, else column 0; 1.2 times as

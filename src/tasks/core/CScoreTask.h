@@ -38,18 +38,24 @@ public:
 
     // The name shown in the menus ("Add Tie").
     const juce::String& GetName() const { return m_name; }
+    // The score the task edits.
     CScore* GetScore() const { return m_pScore; }
+    // The menu command that made the task.
     int GetCommandId() const { return m_commandId; }
+    // The command's parameter.
     int GetParameter() const { return m_parameter; }
 
     // Whether the task changed the score.
     bool IsChanged() const { return m_bChanged; }
+    // Records whether the task changed the score.
     void SetChanged (bool changed) { m_bChanged = changed; }
     // Whether the task saved a snapshot it can swap back.
     bool IsSaved() const { return m_bSaved; }
+    // Records whether the task saved a snapshot.
     void SetSaved (bool saved) { m_bSaved = saved; }
     // Whether the score must be laid out again after the task.
     bool NeedsFullRelayout() const { return m_bFullRelayout; }
+    // Records whether the score must be laid out again.
     void SetFullRelayout (bool full) { m_bFullRelayout = full; }
 
 protected:
