@@ -2,6 +2,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/Utf8Field.h"
+#include "prefs/TExpressionDef.h"
 
 #include <cstring>
 
@@ -149,4 +150,34 @@ int CTrackNames::FindTechnique (const CTrack& track, const juce::String& name)
         if (ComparableTechnique (GetTechniqueName (track, slot)).equalsIgnoreCase (wanted))
             return slot;
     return -1;
+}
+
+// The entry's name, font and playback in the slot; the controller number is
+// not taken.
+void CTrackNames::SetExpressionFromLibrary (CTrack& track, int slot, const TExpressionDef& entry)
+{
+    if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES)
+        return;
+    SetTechniqueName (track, slot, entry.name);
+    track.m_techniqueFonts[slot] = entry.font;
+
+    TPlayback record {};
+    if (entry.durationType != 0)
+    {
+        record.m_flags |= 2;
+        record.m_durValue = static_cast<std::int16_t> (entry.durationValue & 0xFF);
+    }
+    if (entry.velocityType != 0)
+    {
+        record.m_flags |= 4;
+        record.m_velValue = static_cast<std::int16_t> (entry.velocityValue & 0xFF);
+    }
+    record.m_velocityType = static_cast<std::uint8_t> (entry.velocityType);
+    record.m_channel = static_cast<std::int8_t> (entry.channel);
+    record.m_bankIndex[0] = static_cast<std::uint8_t> (entry.bank);
+    record.m_prgSwitch[0] = static_cast<std::int8_t> (entry.programChange);
+    record.m_keySwitch[0] = static_cast<std::int8_t> (entry.keySwitchPitch);
+    record.m_keySwitchVel[0] = static_cast<std::uint8_t> (entry.keySwitchVelocity);
+    record.m_ctrlValue[0] = static_cast<std::uint8_t> (entry.controllerValue);
+    track.m_expressionMap.m_entries[slot] = record;
 }

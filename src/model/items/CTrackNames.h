@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 struct CTrack;
+struct TExpressionDef;
 
 // The names of a track: full name, abbreviation and short name, the names of
 // its eight playback voices and of its sixteen technique slots. Each is a
@@ -45,6 +46,10 @@ public:
     // The first slot whose name equals the text without regard to case (each
     // text that holds a "." loses its last character first); -1 when none.
     static int FindTechnique (const CTrack& track, const juce::String& name);
+    // Fills technique slot 0-15 from an expression-library entry: its name,
+    // its font and a playback record holding only what the entry asks for.
+    // Other slots are left unchanged.
+    static void SetExpressionFromLibrary (CTrack& track, int slot, const TExpressionDef& entry);
 };
 
 // Eight rows of 128 bytes: the voice names of the track last asked with a

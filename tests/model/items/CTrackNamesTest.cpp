@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
+#include "prefs/TExpressionDef.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,47 @@ TEST_F (TrackNamesTest, VoiceNames)
     EXPECT_STREQ (gVoiceNames[0], "Solo");
     EXPECT_STREQ (gVoiceNames[2], "Tutti");
     EXPECT_EQ (CTrackNames::GetVoiceNameRefreshed (t, 0), "Solo");
+}
+
+// A technique slot filled from the library holds the entry's name and font
+// and only the playback the entry asks for.
+TEST_F (TrackNamesTest, ExpressionFromLibrary)
+{
+    CTrack& t = *m_track;
+    TExpressionDef entry;
+    entry.name = "sul pont.";
+    entry.font = { 1, 11, 2, 0 };
+    entry.durationType = 1;
+    entry.durationValue = 300;          // kept to 0-255
+    entry.velocityType = 0;
+    entry.velocityValue = 77;           // not taken without a velocity type
+    entry.channel = 3;
+    entry.bank = 2;
+    entry.programChange = 41;
+    entry.keySwitchPitch = 24;
+    entry.keySwitchVelocity = 100;
+    entry.controllerNumber = 64;        // never taken
+    entry.controllerValue = 127;
+
+    t.m_expressionMap.m_entries[9].m_tremolo = 5;
+    CTrackNames::SetExpressionFromLibrary (t, 9, entry);
+    EXPECT_EQ (CTrackNames::GetTechniqueName (t, 9), "sul pont.");
+    EXPECT_EQ (t.m_techniqueFonts[9].m_size, 11);
+    const TPlayback& p = t.m_expressionMap.m_entries[9];
+    EXPECT_EQ (p.m_flags, 2);
+    EXPECT_EQ (p.m_durValue, 300 & 0xFF);
+    EXPECT_EQ (p.m_velValue, 0);
+    EXPECT_EQ (p.m_channel, 3);
+    EXPECT_EQ (p.m_bankIndex[0], 2);
+    EXPECT_EQ (p.m_prgSwitch[0], 41);
+    EXPECT_EQ (p.m_keySwitch[0], 24);
+    EXPECT_EQ (p.m_keySwitchVel[0], 100);
+    EXPECT_EQ (p.m_ctrlNum[0], 0);
+    EXPECT_EQ (p.m_ctrlValue[0], 127);
+    EXPECT_EQ (p.m_tremolo, 0);          // the rest of the record is cleared
+    EXPECT_EQ (CTrackNames::FindTechnique (t, "Sul Pont"), 9);
+
+    const TPlayback before = t.m_expressionMap.m_entries[15];
+    CTrackNames::SetExpressionFromLibrary (t, 16, entry);
+    EXPECT_EQ (std::memcmp (&before, &t.m_expressionMap.m_entries[15], sizeof (TPlayback)), 0);
 }
