@@ -7,6 +7,7 @@
 #include <cstring>
 
 char gVoiceNames[CTrackNames::NUM_VOICE_NAME_ROWS][CTrackNames::VOICE_NAME_ROW_SIZE];
+TDeviceNameQueries gDeviceNameQueries;
 
 namespace
 {
@@ -41,6 +42,7 @@ namespace
 void ResetVoiceNames()
 {
     std::memset (gVoiceNames, 0, sizeof (gVoiceNames));
+    gDeviceNameQueries = TDeviceNameQueries {};
 }
 
 // "Track " and uniqueId + 1.
@@ -180,4 +182,68 @@ void CTrackNames::SetExpressionFromLibrary (CTrack& track, int slot, const TExpr
     record.m_keySwitchVel[0] = static_cast<std::uint8_t> (entry.keySwitchVelocity);
     record.m_ctrlValue[0] = static_cast<std::uint8_t> (entry.controllerValue);
     track.m_expressionMap.m_entries[slot] = record;
+}
+
+// Asks the device for the name of the voice's patch.
+bool CTrackNames::GetPatchName (CTrack& track, int voice, juce::String& name)
+{
+    name = "None";
+    const int device = track.m_voices[0].deviceId;
+    const int library = track.GetVoiceLibrary (0);
+    if (voice < 0 || voice >= CTrack::NUM_VOICES)
+        voice = 0;
+    const TTrackVoice& v = track.m_voices[voice];
+    if (device == -1 || v.patchId == -1 || gDeviceNameQueries.getPatchName == nullptr)
+        return true;
+    juce::String found;
+    const int bank = v.patchId & ~0xFF;
+    const int program = static_cast<std::int8_t> (v.patchId & 0xFF);
+    if (gDeviceNameQueries.getPatchName (device, library, v.channel, bank, program, found))
+        name = found;
+    return true;
+}
+
+// Looks for the bank of the voice's patch among the device's banks.
+bool CTrackNames::GetBankName (CTrack& track, int voice, juce::String& name)
+{
+    name = "None";
+    const int device = track.m_voices[0].deviceId;
+    const int library = track.GetVoiceLibrary (0);
+    if (device == -1)
+        return true;
+    if (voice < 0 || voice >= CTrack::NUM_VOICES)
+        voice = 0;
+    const int patchId = track.m_voices[voice].patchId;
+    const int wanted = patchId & ~0xFF;
+    const int count = gDeviceNameQueries.countBanks != nullptr ? gDeviceNameQueries.countBanks (device, library) : 0;
+    for (int i = 0; i < count && gDeviceNameQueries.getBank != nullptr; ++i)
+    {
+        int number = 0;
+        juce::String bankName;
+        if (gDeviceNameQueries.getBank (device, library, i, number, bankName) && number == wanted)
+        {
+            name = bankName;
+            return true;
+        }
+    }
+    if (patchId >= -256 && patchId <= -1)
+        return true;
+    name = juce::String (patchId >> 24) + "," + juce::String ((patchId >> 16) & 0xFF);
+    return false;
+}
+
+// The key's name in voice 0's note list, or in "Drum Set" without one.
+juce::String CTrackNames::GetDrumSoundName (CTrack& track, int key)
+{
+    if (track.m_trackType != CTrack::TYPE_DRUM || gDeviceNameQueries.getNoteName == nullptr)
+        return {};
+    const int device = track.m_voices[0].deviceId;
+    const int library = track.GetVoiceLibrary (0);
+    juce::String name;
+    if (gDeviceNameQueries.getNoteName (device, library, GetVoiceNameString (track, 0), track.m_voiceSounds[0], key, name))
+        return name;
+    name.clear();
+    if (gDeviceNameQueries.getNoteName (device, library, "Drum Set", track.m_voiceSounds[0], key, name))
+        return name;
+    return {};
 }

@@ -4,6 +4,27 @@
 
 struct CTrack;
 struct TExpressionDef;
+struct TSoundId;
+
+// What the track's names ask of the device definitions; the device module
+// installs the answers. While none is installed no patch, bank or note
+// list is found.
+struct TDeviceNameQueries
+{
+    // The name of a patch (bank: the bank bytes of a patchId, program: its
+    // low byte as a signed value); false when the device has none.
+    bool (*getPatchName) (int deviceId, int library, int channel, int bank, int program, juce::String& name) = nullptr;
+    // The number of banks of the device's library.
+    int (*countBanks) (int deviceId, int library) = nullptr;
+    // Bank index's number (the bank bytes as in a patchId) and name; false past the last.
+    bool (*getBank) (int deviceId, int library, int index, int& number, juce::String& name) = nullptr;
+    // The name of a key in the note list of that name (empty when the list
+    // lacks the key); false when the device has no such list.
+    bool (*getNoteName) (int deviceId, int library, const juce::String& listName, const TSoundId& sound,
+                         int key, juce::String& name) = nullptr;
+};
+
+extern TDeviceNameQueries gDeviceNameQueries;
 
 // The names of a track: full name, abbreviation and short name, the names of
 // its eight playback voices and of its sixteen technique slots. Each is a
@@ -50,11 +71,22 @@ public:
     // its font and a playback record holding only what the entry asks for.
     // Other slots are left unchanged.
     static void SetExpressionFromLibrary (CTrack& track, int slot, const TExpressionDef& entry);
+
+    // Names from the device definitions, for voice 0's device and library
+    // (a library above 1000 is stored back as 0) and the asked voice's patch.
+    // The patch name, "None" when there is none; always true.
+    static bool GetPatchName (CTrack& track, int voice, juce::String& name);
+    // The bank name; "None" without a device or a bank (true); for a bank the
+    // device does not know, "MSB,LSB" of the patch and false.
+    static bool GetBankName (CTrack& track, int voice, juce::String& name);
+    // The drum sound of a key on a drum track, from the note list named like
+    // voice 0, else (when the device has no such list) from "Drum Set".
+    static juce::String GetDrumSoundName (CTrack& track, int key);
 };
 
 // Eight rows of 128 bytes: the voice names of the track last asked with a
 // refreshing getter; the device look-ups and the playback dialogs read them.
 extern char gVoiceNames[CTrackNames::NUM_VOICE_NAME_ROWS][CTrackNames::VOICE_NAME_ROW_SIZE];
 
-// Empties gVoiceNames.
+// Empties gVoiceNames and removes the device queries.
 void ResetVoiceNames();

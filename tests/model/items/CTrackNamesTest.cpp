@@ -134,3 +134,68 @@ TEST_F (TrackNamesTest, ExpressionFromLibrary)
     CTrackNames::SetExpressionFromLibrary (t, 16, entry);
     EXPECT_EQ (std::memcmp (&before, &t.m_expressionMap.m_entries[15], sizeof (TPlayback)), 0);
 }
+
+// Patch, bank and drum names come from the device definitions; a bank the
+// device does not know is shown as its two bank bytes.
+TEST_F (TrackNamesTest, DeviceNames)
+{
+    CTrack& t = *m_track;
+    t.m_voices[0].deviceId = 2;
+    t.m_voices[0].libraryIndex = 5000;
+    t.m_voices[1].patchId = 0x05030010;    // bank MSB 5, LSB 3, program 16
+    t.m_voices[2].patchId = 0x00010020;
+
+    juce::String name;
+    EXPECT_TRUE (CTrackNames::GetPatchName (t, 1, name));
+    EXPECT_EQ (name, "None");                            // no device definitions
+    EXPECT_EQ (t.m_voices[0].libraryIndex, 0);           // a library above 1000 is reset
+
+    gDeviceNameQueries.getPatchName = [] (int, int, int, int bank, int program, juce::String& out) {
+        if (bank != 0x00010000 || program != 0x20)
+            return false;
+        out = "Strings";
+        return true;
+    };
+    gDeviceNameQueries.countBanks = [] (int, int) { return 2; };
+    gDeviceNameQueries.getBank = [] (int, int, int index, int& number, juce::String& out) {
+        number = index == 0 ? 0 : 0x00010000;
+        out = index == 0 ? "General" : "Variation";
+        return true;
+    };
+    EXPECT_TRUE (CTrackNames::GetPatchName (t, 2, name));
+    EXPECT_EQ (name, "Strings");
+    EXPECT_TRUE (CTrackNames::GetBankName (t, 2, name));
+    EXPECT_EQ (name, "Variation");
+    EXPECT_FALSE (CTrackNames::GetBankName (t, 1, name));
+    EXPECT_EQ (name, "5,3");
+    t.m_voices[1].patchId = -5;
+    EXPECT_TRUE (CTrackNames::GetBankName (t, 1, name));
+    EXPECT_EQ (name, "None");
+    t.m_voices[0].deviceId = -1;
+    EXPECT_TRUE (CTrackNames::GetBankName (t, 1, name));
+    EXPECT_EQ (name, "None");
+
+    // Drum sounds: the list named like voice 0 wins even without the key.
+    t.m_voices[0].deviceId = 2;
+    t.m_trackType = CTrack::TYPE_DRUM;
+    CTrackNames::SetVoiceName (t, 0, "Jazz Kit");
+    gDeviceNameQueries.getNoteName = [] (int, int, const juce::String& list, const TSoundId&, int key, juce::String& out) {
+        if (list == "Jazz Kit")
+        {
+            out = key == 38 ? "Snare" : "";
+            return true;
+        }
+        if (list == "Drum Set")
+        {
+            out = "Kick";
+            return true;
+        }
+        return false;
+    };
+    EXPECT_EQ (CTrackNames::GetDrumSoundName (t, 38), "Snare");
+    EXPECT_EQ (CTrackNames::GetDrumSoundName (t, 36), "");
+    CTrackNames::SetVoiceName (t, 0, "Other");
+    EXPECT_EQ (CTrackNames::GetDrumSoundName (t, 36), "Kick");
+    t.m_trackType = 0;
+    EXPECT_EQ (CTrackNames::GetDrumSoundName (t, 36), "");
+}
