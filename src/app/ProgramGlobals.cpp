@@ -4,10 +4,12 @@
 #include "model/items/CRawMemory.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
+#include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
+#include "tasks/core/DragState.h"
 #include "tasks/core/TError.h"
 
 // Calls the reset of each module that owns program-wide globals.
@@ -22,4 +24,6 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetNoteMarkGlobals();
+    ResetDragState();
 }

@@ -417,3 +417,5 @@ void CBarItem::Ops::SetEndOffsetClock (CBarItem&, int) {}
 void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
 // Nothing to do.
 void CBarItem::Ops::SpanHook (CBarItem&) {}
+// The whole default record: plain bar items carry no marks.
+int CBarItem::Ops::GetFixedSize (const CBarItem& self) { return GetItemLength (self); }

@@ -9,9 +9,14 @@
 #include "model/score/CArrayItem.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
+#include "notation/CRawNote.h"
+#include "notation/CRest.h"
 
 // X (type code, class)
 #define STAVERLY_ITEM_CLASSES(X) \
     X (2, CStaff)       \
     X (9, CBeatChart)   \
+    X (112, CRawNote)   \
+    X (128, CRest)      \
+    X (144, CRawNote)   \
     X (255, CBarItem)
