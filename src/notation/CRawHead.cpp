@@ -2,10 +2,14 @@
 
 #include "model/items/CItemArray.h"
 #include "model/items/CXmlAttr.h"
+#include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "prefs/PrefsColors.h"
+#include "notation/SymbolMetrics.h"
 #include "render/CArtist.h"
+#include "render/FontTable.h"
+#include "tasks/core/DragState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -352,4 +356,399 @@ void CRawHead::Ops::ReadXml (CRawHead& self, const juce::XmlElement& element)
 {
     CBarItem::Ops::ReadXml (self, element);
     self.ReadRhythmXml (element);
+}
+
+// ---------------------------------------------------------------------------
+// Marks on the page.
+
+namespace
+{
+    constexpr std::uint16_t GLYPH_WAVE = 0xEAA9;
+    constexpr std::uint16_t GLYPH_ARROW_UP = 0xEB78;
+    constexpr std::uint16_t GLYPH_ARROW_DOWN = 0xEB7C;
+    constexpr std::uint16_t GLYPH_FIRST_METER_DIGIT = 0xE080;
+    constexpr std::uint16_t GLYPH_FINGERING_ONE = 0xE881;
+    constexpr float SMALL_ACCIDENTAL_SCALE = 0.6f;
+
+    // The accidentals small accidentals (13-15) are drawn as.
+    constexpr std::uint16_t SMALL_ACCIDENTAL_GLYPHS[3] = { 0xE260, 0xE262, 0xE261 };
+    // The wave glyphs of the wave line (82) by wave type 0-6.
+    constexpr std::uint16_t WAVE_GLYPHS[7] = { 0xEAB4, 0xEAB5, 0xEAB8, 0xEAB9, 0xEABA, 0xEABB, 0xEAAA };
+
+    // Hundredths of a space in view units on a staff row.
+    float SpaceHundredths (const CStaff& staff, int row, int hundredths)
+    {
+        return static_cast<float> (hundredths) * staff.GetSpaceSize (row) / 100.0f;
+    }
+
+    // The glyph a mark draws on its side, after the substitutions by kind.
+    std::uint16_t MarkGlyph (const TNoteMark& mark, bool above)
+    {
+        const auto& metrics = GetSymbolMetrics (mark.m_code);
+        if (mark.IsSymbol())
+            return mark.m_symbol.symbol;
+        if (mark.IsSmallAccidental())
+            return SMALL_ACCIDENTAL_GLYPHS[mark.m_code - 13];
+        if (mark.IsFingering())
+            return static_cast<std::uint16_t> (GLYPH_FIRST_METER_DIGIT + mark.m_code - 7);
+        if (mark.IsWaveLine())
+            return WAVE_GLYPHS[std::min<int> (mark.m_jazz.waveType, 6)];
+        if (mark.IsFermata() && mark.GetKindValue() != 0)
+        {
+            const int shape = std::min (mark.GetKindValue(), 2);
+            return static_cast<std::uint16_t> ((shape == 1 ? 0xE4C4 : 0xE4C6) + (above ? 0 : 1));
+        }
+        const std::uint16_t glyph = above ? metrics.above : metrics.below;
+        if ((mark.m_flags & TNoteMark::INVERTED) != 0)
+        {
+            if (glyph == 0xE567)
+                return 0xE568;
+            if (glyph == 0xE56E)
+                return 0xE5BD;
+        }
+        return glyph;
+    }
+
+    // The width of a mark's glyph at the current font.
+    float MarkGlyphWidth (const TNoteMark& mark, bool above)
+    {
+        const float w = gArtist->GetGlyphWidthF (MarkGlyph (mark, above));
+        return mark.IsSmallAccidental() ? w * SMALL_ACCIDENTAL_SCALE : w;
+    }
+}
+
+// The stem bit of notes; rests count as stem up.
+bool CRawHead::IsMarkStemUp() const
+{
+    return IsRest() || (GetRecordByte (24) & 0x01) != 0;
+}
+
+// Head 0's position, or the rest's.
+int CRawHead::GetStemBasePos() const
+{
+    return GetPartStaffPos (0);
+}
+
+// Fills the record; fermatas pause 10 with the pause flag set.
+void CRawHead::SetMark (TNoteMark& mark, int code, int index)
+{
+    mark.SetSymbol (code, index);
+    if (mark.IsFermata())
+    {
+        mark.m_playback[0] |= 0x20;
+        mark.m_playback[8] = 10;
+    }
+}
+
+// Places the mark by its metric row: the side, the start position, the
+// staff avoidance, then x by the alignment and y from the position.
+juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
+{
+    const CStaff* staff = gChainView.pStaff;
+    if (staff == nullptr)
+        return { x, 0 };
+    const int row = GetStaff();
+    const auto& m = GetSymbolMetrics (mark.m_code);
+    const bool stemUp = IsMarkStemUp();
+    const bool stemmed = GetValueIndex() >= 2;
+    const int hw = gChainView.headWidth;
+    const int si = gChainView.stemInset;
+    const int basePos = GetStemBasePos();
+    const float space = staff->GetSpaceSize (row);
+
+    if (mark.m_code >= 70 && mark.m_code <= 77)
+    {
+        // Jazz marks stand beside the highest head.
+        const float g = MarkGlyphWidth (mark, true);
+        float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
+        if (m.alignment == 0 || m.alignment == 2)
+            px -= g + static_cast<float> (si);
+        else if (m.alignment == 1)
+            px += static_cast<float> (hw) + 1.25f * static_cast<float> (si);
+        int top = basePos;
+        for (int i = 0; i < GetNumParts(); ++i)
+            top = std::max (top, GetPartStaffPos (i));
+        float py = static_cast<float> (staff->PosToY (top, row, 0)) - SpaceHundredths (*staff, row, mark.m_vOffset);
+        if (mark.m_code == 70)
+        {
+            py -= SpaceHundredths (*staff, row, 150);
+            px += static_cast<float> (si);
+        }
+        else if (mark.m_code <= 73)
+            py += 2.0f * static_cast<float> (si);
+        else if (mark.m_code == 74)
+            py -= SpaceHundredths (*staff, row, 125);
+        py += SpaceHundredths (*staff, row, m.upper);
+        return { static_cast<int> (px), static_cast<int> (py) };
+    }
+
+    // 1. The side.
+    bool above;
+    switch (m.placement)
+    {
+        case 2: above = stemUp; break;
+        case 1: above = ! stemUp; break;
+        case 3: above = true; break;
+        default: above = false; break;
+    }
+    if (mark.IsFlipped())
+        above = ! above;
+
+    // 2. The start position, hundredths of a space above the middle line.
+    int pos;
+    if (m.placement == 2)
+    {
+        if (above)
+            pos = stemmed ? (basePos + 1) * 50 - m.upper - 100 : (basePos + 1) * 50 + m.lower + 50;
+        else
+            pos = stemmed ? (basePos - 1) * 50 + m.lower + 100 : (basePos - 1) * 50 - m.upper;
+    }
+    else
+    {
+        pos = above ? 50 * (basePos - 2) : 50 * (basePos + 2);
+    }
+
+    // 3. Staff avoidance.
+    if (! mark.IsTremolo() && m.avoidance != 0)
+    {
+        const auto evenSteps = [] (int p) { return ((std::abs (p) + 24) / 50) % 2 == 0; };
+        if (above)
+        {
+            if (m.avoidance == 2)
+                pos = std::max (pos + m.gap, m.clearance + 200) + m.lower;
+            else if (pos >= 200)
+                pos += m.gap + m.lower;
+            else
+            {
+                pos += 50;
+                if (pos == 200)
+                    pos = m.clearance + 200;
+                else
+                {
+                    if (evenSteps (pos))
+                        pos += 50;
+                    pos -= (m.upper + 1) / 2;
+                }
+            }
+        }
+        else
+        {
+            if (m.avoidance == 2)
+            {
+                pos = std::min (pos - m.gap, -200 - m.clearance);
+                if (m.above == m.below)
+                    pos -= m.upper;
+            }
+            else if (pos <= -200)
+                pos -= m.gap + m.upper;
+            else
+            {
+                pos -= 50;
+                if (pos == -200)
+                    pos -= m.gap + (m.upper + 1) / 2;
+                else
+                {
+                    if (evenSteps (pos))
+                        pos -= 50;
+                    pos -= (m.upper + 1) / 2;
+                }
+            }
+            if (mark.m_code == 37)
+                pos -= m.upper;
+        }
+    }
+
+    // 4. Horizontal offset and alignment.
+    float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
+    const float g = MarkGlyphWidth (mark, above);
+    const float scale = m_scalePct != 0 ? m_scalePct / 100.0f : 1.0f;
+    if (m.alignment == 0 || m.alignment == 2)
+        px -= gArtist->GetGlyphWidthF (m.above);
+    else if (m.alignment == 1)
+        px += static_cast<float> (hw);
+    else if (mark.IsTremolo())
+        px += ! stemmed ? 1.25f * static_cast<float> (hw) * scale / 2.0f
+                        : static_cast<float> (above ? hw - si : si);
+    else if (! stemmed)
+        px += (1.25f * static_cast<float> (hw) * scale - g + 1.0f) / 2.0f;
+    else if (m.alignment == 4 && above == stemUp)
+        px += static_cast<float> (above ? hw - si : si) - std::max (1.0f, g / 2.0f);
+    else
+        px += (static_cast<float> (hw) * scale - g + 1.0f) / 2.0f;
+
+    // 5. Vertical: from the middle line, then the offsets by side.
+    const float offset = static_cast<float> (pos) * space / 100.0f;
+    float py = static_cast<float> (staff->GetTop (row)) - offset;
+    if (offset < 0.0f && space > 6.0f)
+        py += 1.0f;
+    const float fontSize = staff->GetFontSize (row);
+    if (above)
+    {
+        if (mark.m_code == 21)
+            py -= SpaceHundredths (*staff, row, 25);
+        py -= SpaceHundredths (*staff, row, mark.m_vOffset);
+        if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
+            py -= fontSize;
+    }
+    else
+    {
+        if (mark.m_code == 21)
+            py -= SpaceHundredths (*staff, row, 60);
+        const auto below = m.below;
+        if (mark.IsFlipped() && (below == 0xE611 || below == 0xE613))
+            py += SpaceHundredths (*staff, row, stemUp ? 150 : 125);
+        py += SpaceHundredths (*staff, row, mark.m_vOffset);
+        if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
+            py += fontSize;
+    }
+
+    // 7. The side chosen.
+    mark.m_flags = static_cast<std::uint8_t> (above ? (mark.m_flags | TNoteMark::DRAW_ABOVE)
+                                                    : (mark.m_flags & ~TNoteMark::DRAW_ABOVE));
+    return { static_cast<int> (px), static_cast<int> (py) };
+}
+
+// The marks that are not deleted, in the item's music-font size.
+void CRawHead::DrawMarks (int x)
+{
+    const CStaff* staff = gChainView.pStaff;
+    if (staff == nullptr || GetNumMarks() == 0)
+        return;
+    float size = 3.0f * staff->GetFontSize (GetStaff());
+    if (m_scalePct != 0)
+        size = static_cast<float> ((static_cast<int> (m_scalePct) * static_cast<int> (size) + 49) / 100);
+    gArtist->PushFont();
+    gArtist->SetMusicFont (size, 0);
+    for (int i = 0; i < GetNumMarks(); ++i)
+        if (auto* mark = GetMark (i); mark != nullptr && ! mark->IsDeleted())
+            DrawMark (x, *mark, size);
+    gArtist->PopFont();
+}
+
+// Draws one mark at its point in the item's colour.
+void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
+{
+    const CStaff* staff = gChainView.pStaff;
+    if (staff == nullptr)
+        return;
+    const auto point = GetMarkPoint (mark, x);
+    const bool above = mark.IsDrawnAbove();
+    const auto px = static_cast<float> (point.x), py = static_cast<float> (point.y);
+
+    if (mark.IsSymbol())
+    {
+        const TFontInfo font = mark.GetFont();
+        if (IsMusicFont (font.m_id))
+            gArtist->DrawGlyph (px, py, mark.m_symbol.symbol);
+        else
+        {
+            gArtist->PushFont();
+            gArtist->SetFontInfo (font);
+            gArtist->DrawCharAt (px, py, mark.m_symbol.symbol);
+            gArtist->PopFont();
+        }
+        return;
+    }
+
+    if (IsRest())
+    {
+        gArtist->DrawGlyph (px, py, MarkGlyph (mark, above));
+        return;
+    }
+
+    if (mark.IsArpeggio())
+    {
+        // A vertical wave left of the chord from its lowest to its highest head.
+        int low = GetStemBasePos(), high = low;
+        for (int i = 0; i < GetNumParts(); ++i)
+        {
+            low = std::min (low, GetPartStaffPos (i));
+            high = std::max (high, GetPartStaffPos (i));
+        }
+        const int row = GetStaff();
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        CPoint from { waveX, staff->PosToY (low, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_arpeggio.endVOffset)) };
+        CPoint to { waveX, staff->PosToY (high, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_vOffset)) };
+        if (high - low < 3)
+            to.m_y -= static_cast<int> (staff->GetSpaceSize (row) / 2.0f);
+        gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
+        if (mark.GetKindValue() == 2)
+            gArtist->DrawGlyph (static_cast<float> (waveX), static_cast<float> (to.m_y), GLYPH_ARROW_UP);
+        else if (mark.GetKindValue() == 1)
+            gArtist->DrawGlyph (static_cast<float> (waveX), static_cast<float> (from.m_y), GLYPH_ARROW_DOWN);
+        return;
+    }
+
+    if (mark.m_code == 2)
+        return;   // a trill line only draws its section
+
+    if (mark.IsFingering())
+    {
+        const float nudge = (gArtist->GetGlyphWidthF (GLYPH_FINGERING_ONE) - gArtist->GetGlyphWidthF (MarkGlyph (mark, above))) / 2.0f;
+        gArtist->DrawGlyph (px + nudge, py - staff->Scale (10.0f, GetStaff()) / 3.0f, MarkGlyph (mark, above));
+        return;
+    }
+
+    if (mark.IsSmallAccidental())
+    {
+        gArtist->PushFont();
+        gArtist->SetMusicFont (size * SMALL_ACCIDENTAL_SCALE, 0);
+        gArtist->DrawGlyph (px, py, MarkGlyph (mark, above));
+        gArtist->PopFont();
+        return;
+    }
+
+    const auto glyph = MarkGlyph (mark, above);
+    const float t = staff->Scale (1.0f, GetStaff());
+    if (mark.m_code == 21)
+    {
+        // Marcato with a line: a bar as wide as the glyph, 2 t below its point.
+        const float y = above ? py - 2.0f * t : py;
+        gArtist->DrawGlyph (px, y, glyph);
+        gArtist->FillRectF (px, y + 2.0f * t, gArtist->GetGlyphWidthF (glyph), t);
+        return;
+    }
+    gArtist->DrawGlyph (px, py, glyph);
+}
+
+// The glyph's width across, the metric extents around the mark point.
+juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
+{
+    const CStaff* staff = gChainView.pStaff;
+    if (staff == nullptr)
+        return {};
+    const auto point = GetMarkPoint (mark, x);
+    const auto& m = GetSymbolMetrics (mark.m_code);
+    const int row = GetStaff();
+    const float width = MarkGlyphWidth (mark, mark.IsDrawnAbove());
+    const float upper = SpaceHundredths (*staff, row, m.upper);
+    const float height = SpaceHundredths (*staff, row, m.upper + m.lower);
+    auto box = juce::Rectangle<float> (static_cast<float> (point.x), static_cast<float> (point.y) - upper, width, height);
+    return box.toNearestInt();
+}
+
+// The first mark whose grown rectangle holds the point.
+bool CRawHead::HitTestMarks (juce::Point<int> point, int x)
+{
+    const CStaff* staff = gChainView.pStaff;
+    if (staff == nullptr)
+        return false;
+    gArtist->PushFont();
+    gArtist->SetMusicFont (3.0f * staff->GetFontSize (GetStaff()), 0);
+    const int grow = static_cast<int> (staff->Scale (2.0f, GetStaff()));
+    bool hit = false;
+    for (int i = 0; i < GetNumMarks() && ! hit; ++i)
+    {
+        auto* mark = GetMark (i);
+        if (mark == nullptr)
+            break;
+        if (GetMarkBounds (*mark, x).expanded (grow).contains (point))
+        {
+            gHitPart = i;
+            gHitArea = HIT_AREA_MARK;
+            hit = true;
+        }
+    }
+    gArtist->PopFont();
+    return hit;
 }

@@ -87,6 +87,25 @@ struct CRawHead : CBarItem
     // Removes mark n and shrinks the record; the item where it lies now.
     CRawHead* RemoveMark (CItemArray& buffer, int n);
 
+    // --- Marks on the page (view units; mark offsets are hundredths of a space)
+
+    // Where a mark is drawn for the item at x: jazz marks 70-77 beside the
+    // head, all others above or below by their metric row. Stores the side
+    // chosen in the mark's drawn-above bit.
+    juce::Point<int> GetMarkPoint (TNoteMark& mark, int x) const;
+    // Draws the marks that are not deleted at the item's x, with the music
+    // font at three font units (scaled by the item's percent).
+    void DrawMarks (int x);
+    // One mark: symbols in their own font, the others as music glyphs.
+    void DrawMark (int x, TNoteMark& mark, float size);
+    // The rectangle a mark covers.
+    juce::Rectangle<int> GetMarkBounds (TNoteMark& mark, int x) const;
+    // The first mark whose rectangle, grown by the staff-scaled length 2,
+    // holds the point: gHitPart becomes its index, gHitArea HIT_AREA_MARK.
+    bool HitTestMarks (juce::Point<int> point, int x);
+    // Fills a mark record for a code; fermatas also get their pause.
+    static void SetMark (TNoteMark& mark, int code, int index);
+
     // The rhythm attributes (after the bar-item header attributes).
     void WriteRhythmXml (juce::XmlElement& element) const;
     void ReadRhythmXml (const juce::XmlElement& element);
@@ -113,6 +132,10 @@ struct CRawHead : CBarItem
 
 private:
     void SetNumMarks (int count);
+    // Whether the stem points up (rests: always).
+    bool IsMarkStemUp() const;
+    // The staff position at the stem's base (head 0, or the rest's position).
+    int GetStemBasePos() const;
 };
 
 #pragma pack(pop)

@@ -130,6 +130,8 @@ int CRest::GetXmlRecordLength (const juce::XmlElement& element)
 int CRest::Ops::GetFixedSize (const CRest&) { return FIXED_SIZE; }
 // The rest's position.
 int CRest::Ops::GetStaffPos (const CRest& self) { return self.m_sPos; }
+// The rest's position, for any part.
+int CRest::Ops::GetPartStaffPos (const CRest& self, int) { return self.m_sPos; }
 // Stores the position.
 void CRest::Ops::SetStaffPos (CRest& self, int position) { self.m_sPos = static_cast<std::int8_t> (position); }
 
@@ -152,6 +154,8 @@ void CRest::Ops::Draw (CRest& self)
     const float x = static_cast<float> (ChainSlotToX (self.GetSlot()));
     const int y = staff->PosToY (self.GetDrawnPos(), row, 0);
     const float width = gArtist->GetGlyphWidthAt (self.IsGrace() ? 0.0f : size, glyph);
+    // The marks are placed around the glyph just measured.
+    gChainView.headWidth = static_cast<int> (width);
 
     self.PickDrawColour (self.IsSelected());
     gArtist->DrawGlyph (x, static_cast<float> (y), glyph);
@@ -173,6 +177,7 @@ void CRest::Ops::Draw (CRest& self)
         dotX += dotWidth + fs / 2.0f;
     }
 
+    self.DrawMarks (static_cast<int> (x));
     gArtist->SetColour (juce::Colours::black);
     gArtist->PopFont();
 }
@@ -212,7 +217,7 @@ bool CRest::Ops::PointInside (CRest& self, juce::Point<int> point)
         gHitPart = WHOLE_ITEM_PART;
         return true;
     }
-    return false;
+    return self.HitTestMarks (point, ChainSlotToX (self.GetSlot()));
 }
 
 // The rhythm, "sPos", the links set, and the marks.

@@ -56,6 +56,7 @@ struct CRest : CRawHead
         static void GetBounds (const CRest& self, juce::Rectangle<int>& bounds);
         static bool PointInside (CRest& self, juce::Point<int> point);
         static int GetStaffPos (const CRest& self);
+        static int GetPartStaffPos (const CRest& self, int part);
         static void SetStaffPos (CRest& self, int position);
         static void WriteXml (const CRest& self, juce::XmlElement& element);
         // Never writes past the record's length on entry; marks that do not

@@ -205,3 +205,70 @@ TEST_F (CRestTest, ElementRoundTrip)
     EXPECT_TRUE (cut->IsDeleted());
     EXPECT_EQ (cut->m_length, 22);
 }
+
+// Fermatas on a rest stand outside the staff: above at the clearance over
+// the top line, below under the bottom line and the glyph's extent; a flip
+// and the fermata shapes change the glyph.
+TEST_F (CRestTest, FermataPlacementAndGlyphs)
+{
+    auto* rest = static_cast<CRest*> (NoteFixture::AddRest (m_buffer, 0)->ToggleMark (m_buffer, NoteFixture::Mark (39)));
+    rest = static_cast<CRest*> (rest->ToggleMark (m_buffer, NoteFixture::Mark (40)));
+    rest->SetSlot (512);
+    const float space = m_staff.GetSpaceSize (0);
+    const int top = m_staff.GetTop (0);
+    const int x = ChainSlotToX (512);
+
+    // Above: max (-100 + 50, 25 + 200) + 0 = 225 hundredths over the middle line.
+    auto* fermata = rest->GetMark (0);
+    auto point = rest->GetMarkPoint (*fermata, x);
+    EXPECT_EQ (point.y, static_cast<int> (static_cast<float> (top) - 225.0f * space / 100.0f));
+    EXPECT_TRUE (fermata->IsDrawnAbove());
+
+    // Below: min (100 - 50, -225) - 125 (same glyph both sides) = -350.
+    auto* below = rest->GetMark (1);
+    point = rest->GetMarkPoint (*below, x);
+    EXPECT_EQ (point.y, static_cast<int> (static_cast<float> (top) + 350.0f * space / 100.0f + (space > 6.0f ? 1.0f : 0.0f)));
+    EXPECT_FALSE (below->IsDrawnAbove());
+
+    rest->Draw();
+    std::vector<double> codes;
+    for (const auto& call : m_artist.Named ("DrawGlyph"))
+        codes.push_back (call.m_args[2]);
+    EXPECT_EQ (codes, (std::vector<double> { 0xE4E5, 0xE4C0, 0xE4C1 }));
+
+    fermata->m_flags |= TNoteMark::FLIP;
+    m_artist.Clear();
+    rest->Draw();
+    EXPECT_EQ (m_artist.Named ("DrawGlyph")[1].m_args[2], 0xE4C1);
+    EXPECT_FALSE (fermata->IsDrawnAbove());
+
+    fermata->m_flags = static_cast<std::uint8_t> (1 << TNoteMark::KIND_SHIFT);
+    m_artist.Clear();
+    rest->Draw();
+    EXPECT_EQ (m_artist.Named ("DrawGlyph")[1].m_args[2], 0xE4C4);
+}
+
+// A click on a mark hits the mark: its index and the mark area; a deleted
+// mark is not drawn.
+TEST_F (CRestTest, MarkHitTestAndDeletedMarks)
+{
+    auto* rest = static_cast<CRest*> (NoteFixture::AddRest (m_buffer, 0)->ToggleMark (m_buffer, NoteFixture::Mark (41)));
+    rest = static_cast<CRest*> (rest->ToggleMark (m_buffer, NoteFixture::Mark (39)));
+    rest->SetSlot (300);
+    const int x = ChainSlotToX (300);
+    const auto box = rest->GetMarkBounds (*rest->GetMark (1), x);
+    ASSERT_FALSE (box.isEmpty());
+    EXPECT_TRUE (rest->PointInside (box.getCentre()));
+    EXPECT_EQ (gHitArea, HIT_AREA_MARK);
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_FALSE (rest->PointInside ({ x - 500, 0 }));
+
+    rest->GetMark (0)->m_flags |= TNoteMark::DELETED;
+    rest->Draw();
+    EXPECT_EQ (m_artist.Named ("DrawGlyph").size(), 2u);
+
+    TNoteMark mark = TNoteMark::Make();
+    CRawHead::SetMark (mark, 40, 0);
+    EXPECT_EQ (mark.m_playback[0], 0x20);
+    EXPECT_EQ (mark.m_playback[8], 10);
+}

@@ -59,7 +59,9 @@ struct TChainView
     bool showDynamicsRows = false;
     bool showTimeCodeRow = false;
     int timeCodeStaff = 0;            // number of the system's first shown staff
-    bool rawHeads = false;            // the "RawHeads" preference: raw notes draw note heads
+    bool rawHeads = false;
+    int headWidth = 0;                // stored by the last drawn note or rest for its marks
+    int stemInset = 0;                // from a head's edge to its stem, same            // the "RawHeads" preference: raw notes draw note heads
 };
 
 extern TChainView gChainView;
