@@ -16,6 +16,8 @@ struct TChainBar
     bool last = false;         // the score's last measure
     bool lastOfSystem = false; // the last measure of its system
     int gapToNext = 0;         // from the system's right end to the next measure's left edge
+    int beatClocks = 480;      // clocks of the meter's beat
+    bool showBeatChart = false;// the measure's beat-chart display switch (not stored)
 };
 
 // What the staff conversions read of the drawing in progress besides the
@@ -42,6 +44,9 @@ struct TChainView
     const CStaff* pStaff = nullptr;   // the current staff; null: items draw nothing
     std::vector<TChainBar> bars;      // bars[0] the current measure, then the following ones
     int systemClefX = 0;              // x of the system's start clef (view units)
+    int systemTop = 0;                // top of the system (view units)
+    int systemBottom = 0;             // bottom of the system's last shown staff
+    int barItemStaffTop = 0;          // top of the staff that carries the bar-level items
     int keySigX = 0;                  // x of the system's key signature (view units)
     std::uint16_t trackLineMap = 0x7C0;   // the track's line map
     bool linearView = false;
@@ -72,3 +77,6 @@ void ResetChainView();
 // The x of a slot (0-1023) in the current measure; the note area's left edge
 // when no measure is set.
 int ChainSlotToX (int slot);
+
+// The x of a clock in the current measure, measured linearly over its length.
+int ChainClockToX (int clock);
