@@ -4,6 +4,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/PrefsColors.h"
 #include "notation/SymbolMetrics.h"
@@ -332,6 +333,12 @@ void CRawHead::Ops::SetClock (CRawHead& self, int clock)
 bool CRawHead::Ops::IsGrace (const CRawHead& self)
 {
     return self.HasFlag (GRACE);
+}
+
+// Takes the slot, kept at most 1023.
+void CRawHead::Ops::SetSlotRaw (CRawHead& self, int slot)
+{
+    self.SetSlot (std::min (slot, MAX_SLOT));
 }
 
 // The fixed bytes plus the length each mark's code needs.
@@ -751,4 +758,88 @@ bool CRawHead::HitTestMarks (juce::Point<int> point, int x)
     }
     gArtist->PopFont();
     return hit;
+}
+
+// ---------------------------------------------------------------------------
+// Older files.
+
+namespace
+{
+    constexpr int VERSION_4_0 = 0x0400;
+    constexpr int VERSION_4_2 = 0x0402;
+    constexpr int VERSION_4_16 = 0x0410;
+    constexpr int VERSION_5_0 = 0x0500;
+    constexpr int TRILL_SIZE = 54;
+}
+
+// The steps of the upgrade that a version below 5.0 needs, mark by mark.
+void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
+{
+    if (version >= VERSION_5_0)
+        return;
+
+    if ((version < VERSION_4_2 || (version == VERSION_4_2 && build < 9)) && self.IsGrace())
+        self.SetValueIndex (EIGHTH_NOTE_INDEX);
+
+    const bool isNote = self.IsNote();
+    for (int i = 0; i < self.GetNumMarks(); ++i)
+    {
+        auto* mark = self.GetMark (i);
+        if (mark == nullptr)
+            break;
+
+        if (mark->m_code == TNoteMark::CODE_OLD_SYMBOL && mark->m_length >= 48)
+        {
+            for (int k = 0; k < 8; ++k)
+                if (gOldSymbolGlyphs[k] == mark->m_symbol.symbol)
+                    mark->m_code = static_cast<std::uint8_t> (100 + k);
+        }
+        else if (mark->m_code == TNoteMark::CODE_FREE_SYMBOL && mark->m_length >= 48
+                 && IsMusicFont (mark->GetFont().m_id) && mark->m_symbol.symbol >= 220 && mark->m_symbol.symbol <= 227)
+        {
+            // Symbols 220-227 of the music font are the codes 108-115; 228
+            // has no code of its own and stays a free symbol.
+            mark->m_code = static_cast<std::uint8_t> (mark->m_symbol.symbol - 112);
+        }
+
+        if (mark->IsTrill() && mark->m_length >= TRILL_SIZE)
+        {
+            if (isNote && version < VERSION_4_0)
+            {
+                auto& note = static_cast<CRawNote&> (self);
+                if (note.IsShiftedRight())
+                    mark->m_trill.auxFirst = 1;
+                note.SetNoteFlag (CRawNote::SHIFT_RIGHT, false);
+                mark->m_trill.interval = static_cast<std::uint8_t> (mark->m_flags >> 6);
+                mark->m_trill.accidental = static_cast<std::uint8_t> ((mark->m_flags >> 4) & 3);
+                const int style = note.m_links >> 5;
+                mark->m_trill.style = static_cast<std::uint8_t> ((mark->m_trill.style & 0x8F) | (style << 4));
+                mark->m_trill.clocks = static_cast<std::uint8_t> (480 >> style);
+                mark->m_flags &= 0x0F;
+                note.m_links &= 0x1F;
+            }
+            // End slots past the bar's end count into the following bars.
+            for (int guard = 0; mark->m_trill.endSlot > 1024 && guard < 64; ++guard)
+            {
+                mark->m_trill.endSlot = static_cast<std::int16_t> (mark->m_trill.endSlot - 1024);
+                ++mark->m_trill.endBar;
+            }
+        }
+
+        if (version < VERSION_4_16)
+        {
+            if (mark->m_code == 4)
+                mark->m_flags |= TNoteMark::PLAY_LOWER;
+            else if (mark->m_code == 5)
+                mark->SetPlayType (1);
+        }
+
+        if (version < VERSION_4_0 || (version == VERSION_4_0 && build < 2))
+        {
+            mark->m_playback[11] = 246;
+            mark->m_playback[12] = 246;
+        }
+        mark->m_playback[16] = 0;
+        mark->m_playback[17] = 0;
+    }
 }

@@ -125,7 +125,13 @@ struct CRawHead : CBarItem
     {
         static void SetClock (CRawHead& self, int clock);
         static bool IsGrace (const CRawHead& self);
+        // Takes the slot, at most 1023. Notes also move the slurs, bends,
+        // tuplets and beam entries linked to them (with their class).
+        static void SetSlotRaw (CRawHead& self, int slot);
         static int GetSize (const CRawHead& self);
+        // Upgrades the grace value, the marks and the trills of an older
+        // file (version major x 256 + minor, and its build number).
+        static void ConvertOldVersion (CRawHead& self, int version, int build);
         static void WriteXml (const CRawHead& self, juce::XmlElement& element);
         static void ReadXml (CRawHead& self, const juce::XmlElement& element);
     };

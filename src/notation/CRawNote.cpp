@@ -1,10 +1,13 @@
 #include "notation/CRawNote.h"
 
+#include "files/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/PitchSpelling.h"
 #include "render/CArtist.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
 
 #include <algorithm>
 #include <cstring>
@@ -658,4 +661,171 @@ void CRawNote::Ops::ReadXml (CRawNote& self, const juce::XmlElement& element)
 
     const int end = self.ReadMarkList (element, capacity);
     self.SetLength (std::max (end, static_cast<int> (sizeof (CRawNote))));
+}
+
+// ---------------------------------------------------------------------------
+// Performed lengths across measures, dragging, and old records.
+
+namespace
+{
+    // The performed end is never counted further than this many clocks.
+    constexpr int MAX_SPAN_END_CLOCK = 32767;
+
+    // Old Mac head types 0-23 of notes that are not tablature notes.
+    constexpr std::uint8_t OLD_HEAD_TYPES[24] = { 0,  1,  2,  8,  4,  2,  3,  3,  11, 11, 12, 12,
+                                                  13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18, 18 };
+
+    // A byte with its bit order reversed.
+    std::uint8_t Reverse (std::uint8_t b)
+    {
+        std::uint8_t r = 0;
+        for (int i = 0; i < 8; ++i)
+            if ((b & (1 << i)) != 0)
+                r = static_cast<std::uint8_t> (r | (0x80 >> i));
+        return r;
+    }
+
+    // A big-endian 16-bit value from two bytes.
+    std::uint16_t BigEndian16 (const std::uint8_t* bytes)
+    {
+        return static_cast<std::uint16_t> ((bytes[0] << 8) | bytes[1]);
+    }
+}
+
+// The measures a shown head's performed end reaches beyond the note's own.
+int CRawNote::GetPerformedBarSpan() const
+{
+    if (! gChainView.editMidiData || gChainView.bars.empty())
+        return 0;
+    const auto& bars = gChainView.bars;
+    int span = 0;
+    for (int i = 0; i < m_numParts; ++i)
+    {
+        const auto* head = GetPart (i);
+        if (head == nullptr || head->IsHidden())
+            continue;
+        int end = std::min (m_clock + head->m_offsetTime + static_cast<int> (head->m_clocks), MAX_SPAN_END_CLOCK);
+        int count = 0;
+        // A measure of no length would never be passed; it ends the count.
+        for (std::size_t b = 0; b < bars.size() && bars[b].length > 0 && end >= bars[b].length && ! bars[b].lastOfSystem; ++b)
+        {
+            end -= bars[b].length;
+            ++count;
+        }
+        span = std::max (span, count);
+    }
+    return span;
+}
+
+// Remembers where the drag started.
+void CRawNote::BeginDrag (juce::Point<int> press)
+{
+    gDragLastY = press.y;
+}
+
+// A fret per step on a tablature note with Ctrl held; otherwise the hit head
+// steps up or down a staff position (and its pitch with it, by the staff's
+// clef and key) each time the pointer has moved half a space.
+void CRawNote::MoveTo (const TDragStep& step)
+{
+    auto* head = GetPart (gHitPart);
+    const CStaff* staff = gChainView.pStaff;
+    if (head == nullptr || staff == nullptr)
+        return;
+
+    if (HasNoteFlag (TABLATURE) && gCtrlDown)
+    {
+        const int type = head->GetHeadType();
+        if (type < 32)
+            return;
+        int fret = type - 32;
+        if (step.dy < 0 && fret < 26)
+            ++fret;
+        else if (step.dy > 0 && fret > 0)
+            --fret;
+        head->m_flags = static_cast<std::uint8_t> ((head->m_flags & 0x03) | ((32 + fret) << THeadPart::HEAD_TYPE_SHIFT));
+        return;
+    }
+
+    const int row = head->GetStaff();
+    const int y = step.pressY + step.dy;
+    const float half = staff->GetSpaceSize (row) / 2.0f;
+    if (std::abs (static_cast<float> (y - gDragLastY)) < half)
+        return;
+    const int direction = y < gDragLastY ? 1 : -1;
+    const int pos = std::clamp (head->m_sPos + direction, -127, 127);
+    head->m_sPos = static_cast<std::int8_t> (pos);
+    head->m_pitch = static_cast<std::uint8_t> (ScalePosToPitch (pos, staff->GetClef (row), staff->GetKey()));
+    gDragLastY = y;
+}
+
+// Inside its measure the note takes its performed start as its clock, the
+// heads keep their performed times, and the slot follows the clock.
+void CRawNote::DropAt()
+{
+    const auto* first = GetPart (0);
+    if (first == nullptr || gChainView.bars.empty())
+        return;
+    const auto& bar = gChainView.bars.front();
+    const int clock = m_clock + first->m_offsetTime;
+    if (clock < 0 || clock >= bar.length)
+        return;   // other measures take the note through its track-bar
+    const int shift = first->m_offsetTime;
+    for (int i = 0; i < m_numParts; ++i)
+        if (auto* head = GetPart (i))
+            head->m_offsetTime = static_cast<std::int16_t> (head->m_offsetTime - shift);
+    m_clock = static_cast<std::int16_t> (clock);
+    SetSlot (static_cast<int> (static_cast<std::int64_t> (clock) * 1024 / bar.length));
+}
+
+// The measures a head's performed end reaches, in the edit-MIDI-data mode.
+int CRawNote::Ops::GetBarSpan (const CRawNote& self)
+{
+    return self.GetPerformedBarSpan();
+}
+
+// The old Mac bit orders of the note's and heads' flag bytes, the
+// big-endian performed times, and the old head types.
+void CRawNote::Ops::SwapMacFields (CRawNote& self)
+{
+    self.m_stem = static_cast<std::uint8_t> ((self.m_stem << 1) | (self.m_stem >> 7));
+    const std::uint8_t old25 = self.m_noteFlags;
+    self.m_noteFlags = static_cast<std::uint8_t> ((Reverse (old25) & 0xC7) | (((old25 >> 2) & 7) << 3));
+    const std::uint8_t old26 = self.m_links;
+    self.m_links = static_cast<std::uint8_t> ((Reverse (old26) & 0x0F) | ((old26 & 0x0F) << 4));
+
+    const bool tablature = self.HasNoteFlag (TABLATURE);
+    for (int i = 0; i < self.m_numParts; ++i)
+    {
+        auto* head = self.GetPart (i);
+        if (head == nullptr)
+            break;
+        auto* b = HeadBytes (*head);
+        const std::uint8_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
+        b[0] = static_cast<std::uint8_t> (((b0 >> 7) & 1) | (((b0 >> 6) & 1) << 1) | ((b0 & 0x3F) << 2));
+        b[1] = static_cast<std::uint8_t> ((Reverse (b1) & 0xCF) | (((b1 >> 2) & 3) << 4));
+        b[2] = static_cast<std::uint8_t> ((b2 << 5) | (b2 >> 3));
+        b[3] = static_cast<std::uint8_t> (((b3 >> 6) & 3) | (((b3 >> 5) & 1) << 2) | (((b3 >> 4) & 1) << 3)
+                                          | (((b3 >> 3) & 1) << 4) | ((b3 & 7) << 5));
+        if (gFileVersion >= 0x0400)
+        {
+            head->m_clocks = BigEndian16 (b + 12);
+            head->m_offsetTime = static_cast<std::int16_t> (BigEndian16 (b + 14));
+        }
+        else
+        {
+            head->m_clocks = BigEndian16 (b + 12);
+            b[10] = 0;
+            b[11] = 0;
+        }
+        if (! tablature)
+        {
+            // Types past the old list had no meaning: they become normal heads.
+            const int t = head->GetHeadType();
+            const int mapped = t < 24 ? OLD_HEAD_TYPES[t] : 0;
+            head->m_flags = static_cast<std::uint8_t> ((head->m_flags & 0x03) | (mapped << THeadPart::HEAD_TYPE_SHIFT));
+        }
+        if (head->m_offVelocity == 0)
+            head->m_offVelocity = 64;
+    }
 }

@@ -3,6 +3,8 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "notation/CRawHead.h"
 
+struct TDragStep;
+
 #pragma pack(push, 1)
 
 // One head of a note or raw note (16 bytes): its pitch, staff position,
@@ -125,6 +127,17 @@ struct CRawNote : CRawHead
     // Deletes the selected heads, last to first.
     void DeleteSelected();
 
+    // In the edit-MIDI-data mode, the most measures after the note's own
+    // that a shown head's performed end reaches; 0 otherwise.
+    int GetPerformedBarSpan() const;
+
+    // Dragging in the raw view: the press point; the drag steps (a fret per
+    // step on a tablature note with Ctrl held, else a staff step per half
+    // space moved); the drop moves the note to its performed start.
+    void BeginDrag (juce::Point<int> press);
+    void MoveTo (const TDragStep& step);
+    void DropAt();
+
     // The record length an element needs: 28 + 16 per head (at most 255,
     // at least one) + the kept marks. A reader gives the record at least this
     // much storage before ReadXml.
@@ -150,6 +163,8 @@ struct CRawNote : CRawHead
         static void GetPartBounds (const CRawNote& self, juce::Rectangle<int>& bounds, int part);
         static bool PointInside (CRawNote& self, juce::Point<int> point);
         static void Draw (CRawNote& self);
+        static int GetBarSpan (const CRawNote& self);
+        static void SwapMacFields (CRawNote& self);
         static void WriteXml (const CRawNote& self, juce::XmlElement& element);
         // Never writes past the record's length on entry (the storage the
         // reader gave it); heads and marks that do not fit are dropped.

@@ -254,3 +254,20 @@ void CRest::Ops::ReadXml (CRest& self, const juce::XmlElement& element)
         self.SetLink (link.bit, CXmlAttr::GetBool (element, link.name, false));
     self.SetLength (self.ReadMarkList (element, capacity));
 }
+
+// The old Mac bit order of the link byte, and the short rests' old heights.
+void CRest::Ops::SwapMacFields (CRest& self)
+{
+    std::uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if ((self.m_links & (1 << i)) != 0)
+            r = static_cast<std::uint8_t> (r | (0x80 >> i));
+    self.m_links = r;
+    switch (self.GetValueIndex())
+    {
+        case 4: --self.m_sPos; break;
+        case 5: ++self.m_sPos; break;
+        case 6: if (self.m_sPos < 0) ++self.m_sPos; break;
+        default: break;
+    }
+}

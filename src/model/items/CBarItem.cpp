@@ -419,3 +419,7 @@ void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
 void CBarItem::Ops::SpanHook (CBarItem&) {}
 // The whole default record: plain bar items carry no marks.
 int CBarItem::Ops::GetFixedSize (const CBarItem& self) { return GetItemLength (self); }
+// The header's own old-format conversion runs in the old Mac reader.
+void CBarItem::Ops::SwapMacFields (CBarItem&) {}
+// Nothing of a plain bar item changed between versions.
+void CBarItem::Ops::ConvertOldVersion (CBarItem&, int, int) {}

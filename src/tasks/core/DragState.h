@@ -17,5 +17,13 @@ constexpr int HIT_AREA_MARK = 3;
 constexpr int HIT_AREA_ACCIDENTAL = 14;
 constexpr int HIT_AREA_TIMING = 18;
 
-// Forgets the last hit.
+// The modifier keys of the current mouse action, set by the page view.
+extern bool gShiftDown;
+extern bool gAltDown;
+extern bool gCtrlDown;
+
+// The y (view units) at which a note drag took its last step.
+extern int gDragLastY;
+
+// Forgets the last hit and the drag state.
 void ResetDragState();
