@@ -1,0 +1,259 @@
+// The raw view of performed notes: bars over the performed time carried
+// into the following measures, velocity bars, the performed bar span,
+// dragging in the view, and the conversions of older records.
+
+#include "app/ProgramGlobals.h"
+#include "files/FileVersion.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/NoteFixture.h"
+#include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
+#include "render/FontTable.h"
+#include "support/CRecordingArtist.h"
+#include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // Three 4/4 measures of 1024 view units each on one treble staff.
+    class CRawNoteViewTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            NoteFixture::InitBuffer (m_buffer);
+            m_staff.Reset (2000, 0);
+            m_staff.SetIndent (400, 8000);
+            gChainView.pStaff = &m_staff;
+            gChainView.bars = { TChainBar { 100, 1024, 1920 }, TChainBar { 1200, 1024, 1920 },
+                                TChainBar { 2300, 1024, 1920 } };
+            gArtist = &m_artist;
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // The rounded bars drawn, in order.
+        std::vector<CRecordingArtist::TCall> Bars() const { return m_artist.Named ("FillRoundedRectF"); }
+
+        CItemArray m_buffer;
+        CStaff m_staff;
+        CRecordingArtist m_artist;
+    };
+}
+
+// A head's bar runs from its performed start to its performed end; an end
+// beyond the measure is carried into the next one, a head of no length is
+// drawn 2 wide, and hidden heads are left out unless selected.
+TEST_F (CRawNoteViewTest, BarsOverThePerformedTime)
+{
+    auto* note = NoteFixture::AddNote (m_buffer, { 0, 4, -3 });
+    note->SetClock (480);
+    note->GetPart (1)->m_clocks = 1920 + 480;      // ends half way into the next measure
+    note->GetPart (2)->m_clocks = 0;
+    note->Draw();
+    auto bars = Bars();
+    ASSERT_EQ (bars.size(), 3u);
+    EXPECT_EQ (bars[0].m_args[0], 100 + 256);
+    EXPECT_EQ (bars[0].m_args[2], 256);
+    EXPECT_EQ (bars[1].m_args[0] + bars[1].m_args[2], 1200 + 512);
+    EXPECT_EQ (bars[2].m_args[2], 2);
+    const int height = static_cast<int> (m_staff.Scale (3.0f, 0));
+    EXPECT_EQ (bars[0].m_args[3], height);
+    EXPECT_EQ (bars[0].m_args[1], m_staff.PosToY (0, 0, 0) - height / 2);
+
+    m_artist.Clear();
+    note->GetPart (0)->m_flags |= THeadPart::HIDDEN;
+    note->Draw();
+    EXPECT_EQ (Bars().size(), 2u);
+    note->SelectPart (0);
+    m_artist.Clear();
+    note->Draw();
+    EXPECT_EQ (Bars().size(), 3u);
+
+    // A measure of no length ends the walk instead of looping.
+    gChainView.bars[0].length = 0;
+    m_artist.Clear();
+    note->Draw();
+    EXPECT_EQ (Bars().size(), 3u);
+}
+
+// Other voices are plain grey bars; "RawHeads" draws note heads; the
+// edit-MIDI-data mode adds a velocity bar per head over the staff, the
+// selected heads' last.
+TEST_F (CRawNoteViewTest, VoicesHeadsAndVelocityBars)
+{
+    auto* note = NoteFixture::AddNote (m_buffer, { 0, 2 });
+    note->GetPart (1)->m_onVelocity = 64;
+    note->SetVoice (1);
+    gChainView.currentVoice = 0;
+    note->Draw();
+    EXPECT_TRUE (Bars().empty());
+    EXPECT_EQ (m_artist.Named ("FillRectF").size(), 2u);
+
+    gChainView.currentVoice = -1;
+    gChainView.rawHeads = true;
+    m_artist.Clear();
+    note->Draw();
+    EXPECT_EQ (m_artist.Named ("DrawGlyph").size(), 2u);
+
+    gChainView.rawHeads = false;
+    gChainView.editMidiData = true;
+    note->SelectPart (0);
+    m_artist.Clear();
+    note->Draw();
+    const auto velocity = m_artist.Named ("FillRectF");
+    ASSERT_EQ (velocity.size(), 2u);
+    const int h = m_staff.GetHeight (0);
+    EXPECT_EQ (velocity[0].m_args[3], h * 64 / 128);     // head 1, not selected, first
+    EXPECT_EQ (velocity[1].m_args[3], h * 100 / 128);
+    EXPECT_EQ (velocity[1].m_args[1] + velocity[1].m_args[3], m_staff.GetTopLineY (0) - h / 2);
+    EXPECT_EQ (velocity[0].m_args[2], std::max (2, h / 6));
+}
+
+// A head whose performed end lies two measures later spans 2 in the
+// edit-MIDI-data mode and 0 otherwise; a system end stops the count.
+TEST_F (CRawNoteViewTest, PerformedBarSpan)
+{
+    auto* note = NoteFixture::AddNote (m_buffer, { 0 });
+    note->SetClock (960);
+    note->GetPart (0)->m_clocks = 1920 * 2;
+    EXPECT_EQ (note->GetBarSpan(), 0);
+    gChainView.editMidiData = true;
+    EXPECT_EQ (note->GetBarSpan(), 2);
+    gChainView.bars[1].lastOfSystem = true;
+    EXPECT_EQ (note->GetBarSpan(), 1);
+    note->GetPart (0)->m_flags |= THeadPart::HIDDEN;
+    EXPECT_EQ (note->GetBarSpan(), 0);
+}
+
+// The hit head's bar is the hit; dragging steps the head a staff position
+// per half space with its pitch; a tablature note with Ctrl changes its
+// fret within 0-26; the drop moves the note to its performed start.
+TEST_F (CRawNoteViewTest, HitAndDrag)
+{
+    auto* note = NoteFixture::AddNote (m_buffer, { 0, 4 });
+    juce::Rectangle<int> bar;
+    note->GetPartBounds (bar, 1);
+    EXPECT_TRUE (note->PointInside (bar.getCentre()));
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_EQ (gHitArea, HIT_AREA_HEAD);
+
+    note->BeginDrag (bar.getCentre());
+    TDragStep step;
+    step.pressY = bar.getCentreY();
+    step.dy = -static_cast<int> (m_staff.GetSpaceSize (0));
+    note->MoveTo (step);
+    EXPECT_EQ (note->GetPart (1)->m_sPos, 5);
+    EXPECT_EQ (note->GetPart (1)->m_pitch, ScalePosToPitch (5, 0, 0));
+    note->MoveTo (step);   // the pointer has not moved since
+    EXPECT_EQ (note->GetPart (1)->m_sPos, 5);
+
+    note->SetNoteFlag (CRawNote::TABLATURE, true);
+    gCtrlDown = true;
+    note->GetPart (1)->m_flags = static_cast<std::uint8_t> ((32 + 26) << THeadPart::HEAD_TYPE_SHIFT);
+    note->MoveTo (step);
+    EXPECT_EQ (note->GetPart (1)->GetHeadType(), 32 + 26);
+    step.dy = 5;
+    note->MoveTo (step);
+    EXPECT_EQ (note->GetPart (1)->GetHeadType(), 32 + 25);
+
+    note->SetClock (480);
+    note->GetPart (0)->m_offsetTime = 120;
+    note->GetPart (1)->m_offsetTime = 200;
+    note->DropAt();
+    EXPECT_EQ (note->GetClock(), 600);
+    EXPECT_EQ (note->GetPart (0)->m_offsetTime, 0);
+    EXPECT_EQ (note->GetPart (1)->m_offsetTime, 80);
+    EXPECT_EQ (note->GetSlot(), 600 * 1024 / 1920);
+}
+
+// Older files: grace notes of 4.1 become eighths, old symbols and music-font
+// free symbols get their codes, trill fields move from the note into the
+// mark, end slots past the bar move into the next bars, and the playback
+// record's old bytes are set.
+TEST_F (CRawNoteViewTest, ConvertOldVersion)
+{
+    auto* note = NoteFixture::AddNote (m_buffer, { 0 }, NOTE_OBJ);
+    note->SetRhythmFlag (CRawHead::GRACE, true);
+    note->SetValueIndex (5);
+    note->SetNoteFlag (CRawNote::SHIFT_RIGHT, true);
+    note->m_links = static_cast<std::uint8_t> ((2 << 5) | CRawNote::SLUR_IN);
+
+    TNoteMark trill = NoteFixture::Mark (0);
+    trill.m_flags = static_cast<std::uint8_t> ((3 << 6) | (2 << 4) | TNoteMark::HAS_SECTION);
+    trill.m_trill.endSlot = 2100;
+    TNoteMark symbol = NoteFixture::Mark (250);
+    symbol.SetFont (gMusicFont);
+    symbol.m_symbol.symbol = 223;
+    TNoteMark old = NoteFixture::Mark (100);
+    old.m_code = TNoteMark::CODE_OLD_SYMBOL;
+    old.m_symbol.symbol = 0xED24;
+    CRawHead* item = note;
+    for (const auto& mark : { trill, symbol, old })
+        item = item->ToggleMark (m_buffer, mark);
+    note = static_cast<CRawNote*> (item);
+    note->GetMark (1)->m_playback[16] = 9;
+
+    note->ConvertOldVersion (0x0300, 0);
+    EXPECT_EQ (note->GetValueIndex(), EIGHTH_NOTE_INDEX);
+    const auto* t = note->GetMark (0);
+    EXPECT_EQ (t->m_trill.auxFirst, 1);
+    EXPECT_FALSE (note->HasNoteFlag (CRawNote::SHIFT_RIGHT));
+    EXPECT_EQ (t->m_trill.interval, 3);
+    EXPECT_EQ (t->m_trill.accidental, 2);
+    EXPECT_EQ (t->m_trill.style, 2 << 4);
+    EXPECT_EQ (t->m_trill.clocks, 120);
+    EXPECT_EQ (t->m_flags, TNoteMark::HAS_SECTION);
+    EXPECT_EQ (note->m_links, CRawNote::SLUR_IN);
+    EXPECT_EQ (t->m_trill.endSlot, 2100 - 2048);
+    EXPECT_EQ (t->m_trill.endBar, 2);
+    EXPECT_EQ (t->m_playback[11], 246);
+    EXPECT_EQ (note->GetMark (1)->m_code, 111);
+    EXPECT_EQ (note->GetMark (1)->m_playback[16], 0);
+    EXPECT_EQ (note->GetMark (2)->m_code, 105);
+
+    // Files of 5.0 and later are left alone.
+    note->SetValueIndex (5);
+    note->ConvertOldVersion (0x0500, 0);
+    EXPECT_EQ (note->GetValueIndex(), 5);
+}
+
+// Old Mac records: bit orders of the note's and heads' flag bytes, the
+// big-endian performed times, the old head-type list (types past it become
+// normal heads) and a silent note-off becoming 64.
+TEST_F (CRawNoteViewTest, SwapMacFields)
+{
+    auto* note = NoteFixture::AddNote (m_buffer, { 0, 2 });
+    note->m_stem = 0x80;                  // old bit 7: stem up
+    note->m_noteFlags = 0x04 | 0x02;      // old bit 2 -> extra stem 1, old bit 1 -> recorded (bit 6)
+    note->m_links = 0x80 | 0x01;          // old bit 7 -> slur in, old bit 0 -> bit 4
+    auto* head = note->GetPart (0);
+    head->m_flags = 0x80 | 3;             // old bit 7 -> hidden, old type 3 -> 8
+    head->m_slide = 0x01;                 // old bit 0 -> staff 1
+    head->m_accFlags = 0x40 | 0x02;       // dot offset 1, flat
+    head->m_offVelocity = 0;
+    auto* bytes = reinterpret_cast<std::uint8_t*> (head);
+    bytes[12] = 0x01; bytes[13] = 0xE0;   // 480 big-endian
+    bytes[14] = 0xFF; bytes[15] = 0xF6;   // -10 big-endian
+    note->GetPart (1)->m_flags = 40;      // type 40 has no old meaning
+
+    gFileVersion = 0x0400;
+    note->SwapMacFields();
+    EXPECT_TRUE (note->StemIsUp());
+    EXPECT_EQ (note->m_noteFlags & CRawNote::STEM_EXTRA, 1 << 3);
+    EXPECT_TRUE (note->HasNoteFlag (CRawNote::RECORDED));
+    EXPECT_FALSE (note->HasNoteFlag (CRawNote::TABLATURE));
+    EXPECT_EQ (note->m_links, CRawNote::SLUR_IN | 0x10);
+    EXPECT_TRUE (head->IsHidden());
+    EXPECT_EQ (head->GetHeadType(), 8);
+    EXPECT_EQ (head->GetStaff(), 1);
+    EXPECT_EQ (head->GetDotVOffset(), 1);
+    EXPECT_EQ (head->GetAccidental(), 2);
+    EXPECT_EQ (head->m_clocks, 480);
+    EXPECT_EQ (head->m_offsetTime, -10);
+    EXPECT_EQ (head->m_offVelocity, 64);
+    EXPECT_EQ (note->GetPart (1)->GetHeadType(), 0);
+}
