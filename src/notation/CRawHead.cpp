@@ -436,6 +436,41 @@ int CRawHead::GetStemBasePos() const
     return GetPartStaffPos (0);
 }
 
+// The highest head's position; 0 for a rest.
+int CRawHead::GetTopScalePos() const
+{
+    if (IsRest() || GetNumParts() == 0)
+        return 0;
+    int top = GetPartStaffPos (0);
+    for (int i = 1; i < GetNumParts(); ++i)
+        top = std::max (top, GetPartStaffPos (i));
+    return top;
+}
+
+// The lowest head's position; 0 for a rest.
+int CRawHead::GetBottomScalePos() const
+{
+    if (IsRest() || GetNumParts() == 0)
+        return 0;
+    int bottom = GetPartStaffPos (0);
+    for (int i = 1; i < GetNumParts(); ++i)
+        bottom = std::min (bottom, GetPartStaffPos (i));
+    return bottom;
+}
+
+// Two steps beyond head 0 on the side; a rest answers 2 or -2.
+int CRawHead::GetMarkStaffPos (bool above) const
+{
+    const int base = IsRest() ? 0 : GetPartStaffPos (0);
+    return above ? base + 2 : base - 2;
+}
+
+// One step beyond the stem base on the side, in hundredths of a space.
+int CRawHead::GetMarkBasePos (bool above) const
+{
+    return above ? (GetStemBasePos() + 1) * 50 : (GetStemBasePos() - 1) * 50;
+}
+
 // Fills the record; fermatas pause 10 with the pause flag set.
 void CRawHead::SetMark (TNoteMark& mark, int code, int index)
 {
@@ -472,10 +507,7 @@ juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
             px -= g + static_cast<float> (si);
         else if (m.alignment == 1)
             px += static_cast<float> (hw) + 1.25f * static_cast<float> (si);
-        int top = basePos;
-        for (int i = 0; i < GetNumParts(); ++i)
-            top = std::max (top, GetPartStaffPos (i));
-        float py = static_cast<float> (staff->PosToY (top, row, 0)) - SpaceHundredths (*staff, row, mark.m_vOffset);
+        float py = static_cast<float> (staff->PosToY (IsRest() ? basePos : GetTopScalePos(), row, 0)) - SpaceHundredths (*staff, row, mark.m_vOffset);
         if (mark.m_code == 70)
         {
             py -= SpaceHundredths (*staff, row, 150);
@@ -506,9 +538,9 @@ juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
     if (m.placement == 2)
     {
         if (above)
-            pos = stemmed ? (basePos + 1) * 50 - m.upper - 100 : (basePos + 1) * 50 + m.lower + 50;
+            pos = stemmed ? GetMarkBasePos (true) - m.upper - 100 : GetMarkBasePos (true) + m.lower + 50;
         else
-            pos = stemmed ? (basePos - 1) * 50 + m.lower + 100 : (basePos - 1) * 50 - m.upper;
+            pos = stemmed ? GetMarkBasePos (false) + m.lower + 100 : GetMarkBasePos (false) - m.upper;
     }
     else
     {
@@ -666,12 +698,7 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
     if (mark.IsArpeggio())
     {
         // A vertical wave left of the chord from its lowest to its highest head.
-        int low = GetStemBasePos(), high = low;
-        for (int i = 0; i < GetNumParts(); ++i)
-        {
-            low = std::min (low, GetPartStaffPos (i));
-            high = std::max (high, GetPartStaffPos (i));
-        }
+        const int low = GetBottomScalePos(), high = GetTopScalePos();
         const int row = GetStaff();
         const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
         CPoint from { waveX, staff->PosToY (low, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_arpeggio.endVOffset)) };

@@ -103,6 +103,14 @@ struct CRawHead : CBarItem
     // The first mark whose rectangle, grown by the staff-scaled length 2,
     // holds the point: gHitPart becomes its index, gHitArea HIT_AREA_MARK.
     bool HitTestMarks (juce::Point<int> point, int x);
+    // The highest and lowest staff positions of the heads (0 for a rest).
+    int GetTopScalePos() const;
+    int GetBottomScalePos() const;
+    // Head 0's position 2 steps above or below (a rest: 2 or -2).
+    int GetMarkStaffPos (bool above) const;
+    // The stem base one step outward, in hundredths of a space (50 a step).
+    int GetMarkBasePos (bool above) const;
+
     // Fills a mark record for a code; fermatas also get their pause.
     static void SetMark (TNoteMark& mark, int code, int index);
 

@@ -15,8 +15,9 @@
 namespace
 {
     constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
-    // The end of a performed head is never drawn further than this many clocks.
-    constexpr int MAX_DRAWN_END_CLOCK = 65535;
+    // A performed end is never counted further than the last clock a bar
+    // position can hold; drawing and the bar span use the same cap.
+    constexpr int MAX_END_CLOCK = 32767;
     // Other voices draw their bars in this grey.
     const juce::Colour INACTIVE_VOICE_COLOUR (0xFFB0B0B0);
 
@@ -324,7 +325,7 @@ juce::Rectangle<int> CRawNote::GetHeadBar (int n) const
     const int start = std::max (0, m_clock + head->m_offsetTime);
     const int x0 = ClockToX (bars[0], start);
 
-    int remaining = std::min (start + static_cast<int> (head->m_clocks), MAX_DRAWN_END_CLOCK);
+    int remaining = std::min (start + static_cast<int> (head->m_clocks), MAX_END_CLOCK);
     int extra = 0;
     std::size_t i = 0;
     // A measure of no length would never be passed; it ends the walk.
@@ -668,9 +669,6 @@ void CRawNote::Ops::ReadXml (CRawNote& self, const juce::XmlElement& element)
 
 namespace
 {
-    // The performed end is never counted further than this many clocks.
-    constexpr int MAX_SPAN_END_CLOCK = 32767;
-
     // Old Mac head types 0-23 of notes that are not tablature notes.
     constexpr std::uint8_t OLD_HEAD_TYPES[24] = { 0,  1,  2,  8,  4,  2,  3,  3,  11, 11, 12, 12,
                                                   13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18, 18 };
@@ -704,7 +702,7 @@ int CRawNote::GetPerformedBarSpan() const
         const auto* head = GetPart (i);
         if (head == nullptr || head->IsHidden())
             continue;
-        int end = std::min (m_clock + head->m_offsetTime + static_cast<int> (head->m_clocks), MAX_SPAN_END_CLOCK);
+        int end = std::min (m_clock + head->m_offsetTime + static_cast<int> (head->m_clocks), MAX_END_CLOCK);
         int count = 0;
         // A measure of no length would never be passed; it ends the count.
         for (std::size_t b = 0; b < bars.size() && bars[b].length > 0 && end >= bars[b].length && ! bars[b].lastOfSystem; ++b)

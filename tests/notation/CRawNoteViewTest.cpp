@@ -257,3 +257,30 @@ TEST_F (CRawNoteViewTest, SwapMacFields)
     EXPECT_EQ (head->m_offVelocity, 64);
     EXPECT_EQ (note->GetPart (1)->GetHeadType(), 0);
 }
+
+// The chord's outer positions feed the marks: an arpeggio waves from the
+// lowest to the highest head left of the chord, with its arrow at the top.
+TEST_F (CRawNoteViewTest, ChordPositionsAndArpeggio)
+{
+    const auto* rest = NoteFixture::AddRest (m_buffer, 6);
+    EXPECT_EQ (rest->GetTopScalePos(), 0);
+    EXPECT_EQ (rest->GetMarkStaffPos (false), -2);
+    // Adding the note may move the buffer: the rest is not used afterwards.
+    auto* note = NoteFixture::AddNote (m_buffer, { -3, 5, 1 });
+    EXPECT_EQ (note->GetTopScalePos(), 5);
+    EXPECT_EQ (note->GetBottomScalePos(), -3);
+    EXPECT_EQ (note->GetMarkStaffPos (true), -1);
+    EXPECT_EQ (note->GetMarkBasePos (false), -200);
+
+    TNoteMark arpeggio = NoteFixture::Mark (31);
+    arpeggio.m_flags |= TNoteMark::ARROW_UP;
+    note = static_cast<CRawNote*> (note->ToggleMark (m_buffer, arpeggio));
+    note->DrawMarks (500);
+    const auto waves = m_artist.Named ("DrawGlyphLine");
+    ASSERT_EQ (waves.size(), 1u);
+    EXPECT_EQ (waves[0].m_args[1], m_staff.PosToY (-3, 0, 0));
+    EXPECT_EQ (waves[0].m_args[3], m_staff.PosToY (5, 0, 0));
+    const auto glyphs = m_artist.Named ("DrawGlyph");
+    ASSERT_FALSE (glyphs.empty());
+    EXPECT_EQ (glyphs.back().m_args[2], 0xEB78);
+}
