@@ -32,11 +32,28 @@ namespace
         { "hasTuplet", CRawHead::HAS_TUPLET },
     };
 
-    // Whether a mark read from a file is kept: old symbols that reading could
+    // Calls f (mark) for each mark of the "Marks" child that reading keeps,
+    // at most seven, until f answers false. Old symbols that reading could
     // not convert are dropped.
-    bool IsKeptMark (const TNoteMark& mark)
+    template <typename TFunction>
+    void ForEachKeptMark (const juce::XmlElement& element, TFunction&& f)
     {
-        return mark.m_code != TNoteMark::CODE_OLD_SYMBOL;
+        const auto* marks = CXmlAttr::FindChild (element, "Marks");
+        if (marks == nullptr)
+            return;
+        int count = 0;
+        for (auto* child : marks->getChildIterator())
+        {
+            if (count == CRawHead::MAX_MARKS)
+                break;
+            TNoteMark mark = TNoteMark::Make();
+            mark.ReadXml (*child);
+            if (mark.m_code == TNoteMark::CODE_OLD_SYMBOL)
+                continue;
+            if (! f (mark))
+                break;
+            ++count;
+        }
     }
 }
 
@@ -277,23 +294,15 @@ int CRawHead::ReadMarkList (const juce::XmlElement& element, int capacity)
 {
     int position = GetFixedSize();
     int count = 0;
-    if (const auto* marks = CXmlAttr::FindChild (element, "Marks"))
+    ForEachKeptMark (element, [&] (const TNoteMark& mark)
     {
-        for (auto* child : marks->getChildIterator())
-        {
-            if (count == MAX_MARKS)
-                break;
-            TNoteMark mark = TNoteMark::Make();
-            const int length = mark.ReadXml (*child);
-            if (! IsKeptMark (mark))
-                continue;
-            if (position + length > capacity)
-                break;
-            std::memcpy (GetBytes() + position, &mark, static_cast<std::size_t> (length));
-            position += length;
-            ++count;
-        }
-    }
+        if (position + mark.m_length > capacity)
+            return false;
+        std::memcpy (GetBytes() + position, &mark, static_cast<std::size_t> (mark.m_length));
+        position += mark.m_length;
+        ++count;
+        return true;
+    });
     SetNumMarks (count);
     return position;
 }
@@ -302,22 +311,35 @@ int CRawHead::ReadMarkList (const juce::XmlElement& element, int capacity)
 int CRawHead::GetMarkListLength (const juce::XmlElement& element)
 {
     int total = 0;
-    int count = 0;
-    if (const auto* marks = CXmlAttr::FindChild (element, "Marks"))
+    ForEachKeptMark (element, [&] (const TNoteMark& mark)
     {
-        for (auto* child : marks->getChildIterator())
-        {
-            if (count == MAX_MARKS)
-                break;
-            TNoteMark mark = TNoteMark::Make();
-            const int length = mark.ReadXml (*child);
-            if (! IsKeptMark (mark))
-                continue;
-            total += length;
-            ++count;
-        }
-    }
+        total += mark.m_length;
+        return true;
+    });
     return total;
+}
+
+// Reads the header and rhythm into the storage the record has; a record
+// shorter than fixedSize keeps only its header and is dropped. The type
+// code stays the record's (a raw note may become a note and back).
+int CRawHead::BeginReadXml (const juce::XmlElement& element, int fixedSize)
+{
+    const int capacity = m_length;
+    const TItemType type = m_type;
+    if (capacity < fixedSize)
+    {
+        CBarItem::Ops::ReadXml (*this, element);
+        m_type = type;
+        SetLength (capacity);
+        MarkDeleted();
+        return -1;
+    }
+    CRawHead::Ops::ReadXml (*this, element);
+    SetLength (capacity);
+    const bool noteType = type == RAWNOTE_OBJ || type == NOTE_OBJ;
+    if (! (noteType && IsNoteOrRawNote()))
+        m_type = type;
+    return capacity;
 }
 
 // ---------------------------------------------------------------------------

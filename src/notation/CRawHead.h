@@ -125,6 +125,12 @@ struct CRawHead : CBarItem
     // the caller gave the item). Sets the mark count; answers the byte
     // position behind the last mark read.
     int ReadMarkList (const juce::XmlElement& element, int capacity);
+    // Starts a class's ReadXml: the header and rhythm attributes read into
+    // the storage the record has (its length on entry), the length kept at
+    // that capacity and the type code kept. Answers the capacity, or -1 when
+    // it is shorter than fixedSize: then only the header is read and the
+    // record is marked deleted.
+    int BeginReadXml (const juce::XmlElement& element, int fixedSize);
     // The record length the marks of an element need: the kept marks'
     // lengths (at most 7, unknown old symbols dropped).
     static int GetMarkListLength (const juce::XmlElement& element);

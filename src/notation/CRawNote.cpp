@@ -614,22 +614,9 @@ void CRawNote::Ops::WriteXml (const CRawNote& self, juce::XmlElement& element)
 // the record's length becomes what was read (never the "length" attribute).
 void CRawNote::Ops::ReadXml (CRawNote& self, const juce::XmlElement& element)
 {
-    const int capacity = self.m_length;
-    const TItemType type = self.m_type;
-    if (capacity < static_cast<int> (sizeof (CRawNote)))
-    {
-        // Too short for a note: keep the header, drop the note.
-        CBarItem::Ops::ReadXml (self, element);
-        self.m_type = type;
-        self.SetLength (capacity);
-        self.MarkDeleted();
+    const int capacity = self.BeginReadXml (element, static_cast<int> (sizeof (CRawNote)));
+    if (capacity < 0)
         return;
-    }
-
-    CRawHead::Ops::ReadXml (self, element);
-    self.SetLength (capacity);
-    if (! self.IsNoteOrRawNote())
-        self.m_type = type;
 
     self.SetStemUp (CXmlAttr::GetBool (element, "stemUp", false));
     self.SetStemHeight (CXmlAttr::GetInt (element, "stemHeight", 0));

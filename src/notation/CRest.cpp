@@ -234,20 +234,9 @@ void CRest::Ops::WriteXml (const CRest& self, juce::XmlElement& element)
 // Reads into the storage the record has; the length becomes what was read.
 void CRest::Ops::ReadXml (CRest& self, const juce::XmlElement& element)
 {
-    const int capacity = self.m_length;
-    const TItemType type = self.m_type;
-    if (capacity < FIXED_SIZE)
-    {
-        CBarItem::Ops::ReadXml (self, element);
-        self.m_type = type;
-        self.SetLength (capacity);
-        self.MarkDeleted();
+    const int capacity = self.BeginReadXml (element, FIXED_SIZE);
+    if (capacity < 0)
         return;
-    }
-
-    CRawHead::Ops::ReadXml (self, element);
-    self.SetLength (capacity);
-    self.m_type = type;
     self.m_sPos = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "sPos", 0));
     self.m_links = 0;
     for (const auto& link : LINK_ATTRS)

@@ -26,9 +26,7 @@ namespace
         {
             ResetProgramGlobals();
             NoteFixture::InitBuffer (m_buffer);
-            m_staff.Reset (2000, 0);
-            m_staff.SetIndent (400, 8000);
-            gChainView.pStaff = &m_staff;
+            NoteFixture::SetUpStaff (m_staff);
             gChainView.bars = { TChainBar { 100, 1024, 1920 }, TChainBar { 1200, 1024, 1920 },
                                 TChainBar { 2300, 1024, 1920 } };
             gArtist = &m_artist;

@@ -22,10 +22,8 @@ namespace
         {
             ResetProgramGlobals();
             NoteFixture::InitBuffer (m_buffer);
-            m_staff.Reset (2000, 0);
-            m_staff.SetIndent (400, 8000);
+            NoteFixture::SetUpStaff (m_staff);
             m_staff.m_flagsB |= CStaff::FLAGB_SHOW_LEGERS;
-            gChainView.pStaff = &m_staff;
             gChainView.bars = { TChainBar { 100, 1024, 1920 } };
             gArtist = &m_artist;
         }

@@ -4,6 +4,8 @@
 // item buffer the way the type factory leaves them.
 
 #include "model/items/CItemArray.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 
@@ -12,6 +14,15 @@
 
 namespace NoteFixture
 {
+    // A one-row five-line staff at page y 2000 with lines from 400 over 8000
+    // page units, made the current staff.
+    inline void SetUpStaff (CStaff& staff)
+    {
+        staff.Reset (2000, 0);
+        staff.SetIndent (400, 8000);
+        gChainView.pStaff = &staff;
+    }
+
     // A buffer holding only the end-of-bar item.
     inline void InitBuffer (CItemArray& buffer)
     {

@@ -23,9 +23,7 @@ namespace
         void SetUp() override
         {
             ResetProgramGlobals();
-            m_staff.Reset (2000, 0);
-            m_staff.SetIndent (400, 8000);
-            gChainView.pStaff = &m_staff;
+            NoteFixture::SetUpStaff (m_staff);
             gArtist = &m_artist;
         }
         void TearDown() override { ResetProgramGlobals(); }
