@@ -502,7 +502,8 @@ void CRawNote::Ops::GetPartBounds (const CRawNote& self, juce::Rectangle<int>& b
     }
 }
 
-// The head whose bar holds the point becomes the hit part.
+// The head whose bar holds the point becomes the hit part; in the
+// edit-MIDI-data mode the velocity bars are hit as well.
 bool CRawNote::Ops::PointInside (CRawNote& self, juce::Point<int> point)
 {
     gHitArea = HIT_AREA_HEAD;
@@ -519,6 +520,14 @@ bool CRawNote::Ops::PointInside (CRawNote& self, juce::Point<int> point)
             return true;
         }
     }
+    if (gChainView.editMidiData)
+        for (int i = 0; i < self.m_numParts; ++i)
+            if (self.GetHeadPoint (i).contains (point))
+            {
+                gHitPart = i;
+                gHitArea = HIT_AREA_TIMING;
+                return true;
+            }
     return false;
 }
 
@@ -545,6 +554,7 @@ void CRawNote::Ops::Draw (CRawNote& self)
 
         const auto bar = self.GetHeadBar (i);
         const int row = head->GetStaff();
+        gArtist->SetColour (juce::Colours::black);
         if (showLegers)
             staff->DrawLedgerLines (static_cast<float> (bar.getX()), head->m_sPos, row);
 
@@ -761,6 +771,19 @@ void CRawNote::DropAt()
             head->m_offsetTime = static_cast<std::int16_t> (head->m_offsetTime - shift);
     m_clock = static_cast<std::int16_t> (clock);
     SetSlot (static_cast<int> (static_cast<std::int64_t> (clock) * 1024 / bar.length));
+}
+
+// The velocity-bar frame above the staff.
+juce::Rectangle<int> CRawNote::GetHeadPoint (int n) const
+{
+    const auto* head = GetPart (n);
+    const CStaff* staff = gChainView.pStaff;
+    if (head == nullptr || staff == nullptr)
+        return {};
+    const int row = head->GetStaff();
+    const int h = staff->GetHeight (row);
+    const int top = staff->GetTopLineY (row) - h * 3 / 2;
+    return { GetHeadBar (n).getX(), top, std::max (2, h / 6), h };
 }
 
 // The measures a head's performed end reaches, in the edit-MIDI-data mode.

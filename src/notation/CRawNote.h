@@ -127,6 +127,11 @@ struct CRawNote : CRawHead
     // Deletes the selected heads, last to first.
     void DeleteSelected();
 
+    // The velocity-bar frame of head n in the raw view: at the head's start,
+    // its top 1.5 staff heights above the top line, max (2, height / 6)
+    // wide and one staff height high.
+    juce::Rectangle<int> GetHeadPoint (int n) const;
+
     // In the edit-MIDI-data mode, the most measures after the note's own
     // that a shown head's performed end reaches; 0 otherwise.
     int GetPerformedBarSpan() const;

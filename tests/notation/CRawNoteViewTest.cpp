@@ -282,3 +282,20 @@ TEST_F (CRawNoteViewTest, ChordPositionsAndArpeggio)
     ASSERT_FALSE (glyphs.empty());
     EXPECT_EQ (glyphs.back().m_args[2], 0xEB78);
 }
+
+// In the edit-MIDI-data mode a click on a head's velocity bar hits that head
+// as a timing bar; outside that mode the bar is not there.
+TEST_F (CRawNoteViewTest, VelocityBarHit)
+{
+    auto* note = NoteFixture::AddNote (m_buffer, { 0, 2 });
+    note->GetPart (1)->m_offsetTime = 480;
+    const auto frame = note->GetHeadPoint (1);
+    const int h = m_staff.GetHeight (0);
+    EXPECT_EQ (frame.getY(), m_staff.GetTopLineY (0) - h * 3 / 2);
+    EXPECT_EQ (frame.getHeight(), h);
+    EXPECT_FALSE (note->PointInside (frame.getCentre()));
+    gChainView.editMidiData = true;
+    EXPECT_TRUE (note->PointInside (frame.getCentre()));
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_EQ (gHitArea, HIT_AREA_TIMING);
+}
