@@ -504,9 +504,50 @@ void CRawHead::SetMark (TNoteMark& mark, int code, int index)
     }
 }
 
+// Jazz marks 70-77 beside the head, all others by their metric row.
+juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
+{
+    if (mark.m_code >= 70 && mark.m_code <= 77)
+        return GetJazzMarkPoint (mark, x);
+    return GetStandardMarkPoint (mark, x);
+}
+
+// Beside the highest head: left of it by the glyph and the stem inset, or
+// right of it, then moved by the code.
+juce::Point<int> CRawHead::GetJazzMarkPoint (const TNoteMark& mark, int x) const
+{
+    const CStaff* staff = gChainView.pStaff;
+    if (staff == nullptr)
+        return { x, 0 };
+    const int row = GetStaff();
+    const auto& m = GetSymbolMetrics (mark.m_code);
+    const int hw = gChainView.headWidth;
+    const int si = gChainView.stemInset;
+
+    const float g = MarkGlyphWidth (mark, true);
+    float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
+    if (m.alignment == 0 || m.alignment == 2)
+        px -= g + static_cast<float> (si);
+    else if (m.alignment == 1)
+        px += static_cast<float> (hw) + 1.25f * static_cast<float> (si);
+    const int top = IsRest() ? GetStemBasePos() : GetTopScalePos();
+    float py = static_cast<float> (staff->PosToY (top, row, 0)) - SpaceHundredths (*staff, row, mark.m_vOffset);
+    if (mark.m_code == 70)
+    {
+        py -= SpaceHundredths (*staff, row, 150);
+        px += static_cast<float> (si);
+    }
+    else if (mark.m_code <= 73)
+        py += 2.0f * static_cast<float> (si);
+    else if (mark.m_code == 74)
+        py -= SpaceHundredths (*staff, row, 125);
+    py += SpaceHundredths (*staff, row, m.upper);
+    return { static_cast<int> (px), static_cast<int> (py) };
+}
+
 // Places the mark by its metric row: the side, the start position, the
 // staff avoidance, then x by the alignment and y from the position.
-juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
+juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
 {
     const CStaff* staff = gChainView.pStaff;
     if (staff == nullptr)
@@ -517,31 +558,7 @@ juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
     const bool stemmed = GetValueIndex() >= 2;
     const int hw = gChainView.headWidth;
     const int si = gChainView.stemInset;
-    const int basePos = GetStemBasePos();
     const float space = staff->GetSpaceSize (row);
-
-    if (mark.m_code >= 70 && mark.m_code <= 77)
-    {
-        // Jazz marks stand beside the highest head.
-        const float g = MarkGlyphWidth (mark, true);
-        float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
-        if (m.alignment == 0 || m.alignment == 2)
-            px -= g + static_cast<float> (si);
-        else if (m.alignment == 1)
-            px += static_cast<float> (hw) + 1.25f * static_cast<float> (si);
-        float py = static_cast<float> (staff->PosToY (IsRest() ? basePos : GetTopScalePos(), row, 0)) - SpaceHundredths (*staff, row, mark.m_vOffset);
-        if (mark.m_code == 70)
-        {
-            py -= SpaceHundredths (*staff, row, 150);
-            px += static_cast<float> (si);
-        }
-        else if (mark.m_code <= 73)
-            py += 2.0f * static_cast<float> (si);
-        else if (mark.m_code == 74)
-            py -= SpaceHundredths (*staff, row, 125);
-        py += SpaceHundredths (*staff, row, m.upper);
-        return { static_cast<int> (px), static_cast<int> (py) };
-    }
 
     // 1. The side.
     bool above;
@@ -566,7 +583,7 @@ juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
     }
     else
     {
-        pos = above ? 50 * (basePos - 2) : 50 * (basePos + 2);
+        pos = above ? 50 * (GetStemBasePos() - 2) : 50 * (GetStemBasePos() + 2);
     }
 
     // 3. Staff avoidance.
@@ -735,8 +752,22 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
         return;
     }
 
-    if (mark.m_code == 2)
-        return;   // a trill line only draws its section
+    if (mark.IsTrill())
+    {
+        DrawTrill (mark, px, py, size);
+        return;
+    }
+
+    if (mark.IsWaveLine())
+    {
+        // From the mark point to the point its end offsets give.
+        const int row = GetStaff();
+        CPoint from { point.x, point.y };
+        CPoint to { point.x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endHOffset)),
+                    point.y + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endVOffset)) };
+        gArtist->DrawGlyphLine (from, to, MarkGlyph (mark, above));
+        return;
+    }
 
     if (mark.IsFingering())
     {
@@ -765,6 +796,59 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
         return;
     }
     gArtist->DrawGlyph (px, py, glyph);
+}
+
+// The trill glyph (none for the trill line), its auxiliary accidental at
+// 0.6 size above it (beside it with a section), and the section's wave to
+// the end slot of the end bar on this system, else to the system's end.
+void CRawHead::DrawTrill (const TNoteMark& mark, float px, float py, float size)
+{
+    const CStaff* staff = gChainView.pStaff;
+    const int row = GetStaff();
+    const auto glyph = MarkGlyph (mark, mark.IsDrawnAbove());
+    float right = px;
+    if (mark.m_code != 2)
+    {
+        gArtist->DrawGlyph (px, py, glyph);
+        right = px + gArtist->GetGlyphWidthF (glyph);
+    }
+
+    constexpr std::uint16_t AUX_ACCIDENTALS[4] = { 0, 0xE262, 0xE260, 0xE261 };
+    if (mark.m_trill.accidental >= 1 && mark.m_trill.accidental <= 3)
+    {
+        const auto accidental = AUX_ACCIDENTALS[mark.m_trill.accidental];
+        gArtist->PushFont();
+        gArtist->SetMusicFont (size * SMALL_ACCIDENTAL_SCALE, 0);
+        if (mark.HasSection())
+            gArtist->DrawGlyph (right, py, accidental);
+        else
+            gArtist->DrawGlyph (px, py - staff->GetFontSize (row), accidental);
+        right += mark.HasSection() ? gArtist->GetGlyphWidthF (accidental) : 0.0f;
+        gArtist->PopFont();
+    }
+
+    if (! mark.HasSection())
+        return;
+    const float wave = std::max (1.0f, gArtist->GetGlyphWidthF (GLYPH_WAVE));
+    CPoint from { static_cast<int> (right + SpaceHundredths (*staff, row, mark.m_trill.sectionHOffset)),
+                  static_cast<int> (py + SpaceHundredths (*staff, row, mark.m_trill.sectionVOffset)) };
+    const auto& bars = gChainView.bars;
+    const int endBar = mark.m_trill.endBar;
+    bool onSystem = endBar >= 0 && endBar < static_cast<int> (bars.size());
+    for (int b = 0; onSystem && b < endBar; ++b)
+        onSystem = ! bars[static_cast<std::size_t> (b)].lastOfSystem;
+    int endX;
+    if (onSystem)
+    {
+        const auto& bar = bars[static_cast<std::size_t> (endBar)];
+        endX = bar.noteLeft + (std::clamp<int> (mark.m_trill.endSlot, 0, 1024) * bar.width + 511) / 1024;
+    }
+    else
+    {
+        endX = staff->GetRightX() - static_cast<int> (wave);
+    }
+    CPoint to { std::max (endX, from.m_x + static_cast<int> (wave)), from.m_y };
+    gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
 }
 
 // The glyph's width across, the metric extents around the mark point.

@@ -93,6 +93,8 @@ struct CRawHead : CBarItem
     // head, all others above or below by their metric row. Stores the side
     // chosen in the mark's drawn-above bit.
     juce::Point<int> GetMarkPoint (TNoteMark& mark, int x) const;
+    juce::Point<int> GetJazzMarkPoint (const TNoteMark& mark, int x) const;
+    juce::Point<int> GetStandardMarkPoint (TNoteMark& mark, int x) const;
     // Draws the marks that are not deleted at the item's x, with the music
     // font at three font units (scaled by the item's percent).
     void DrawMarks (int x);
@@ -152,6 +154,8 @@ struct CRawHead : CBarItem
 
 private:
     void SetNumMarks (int count);
+    // Draws a trill mark at its point.
+    void DrawTrill (const TNoteMark& mark, float px, float py, float size);
     // Whether the stem points up (rests: always).
     bool IsMarkStemUp() const;
     // The staff position at the stem's base (head 0, or the rest's position).

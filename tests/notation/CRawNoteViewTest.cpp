@@ -299,3 +299,44 @@ TEST_F (CRawNoteViewTest, VelocityBarHit)
     EXPECT_EQ (gHitPart, 1);
     EXPECT_EQ (gHitArea, HIT_AREA_TIMING);
 }
+
+// A trill draws its glyph, its auxiliary accidental and, with a section, a
+// wave to the end slot of its end bar, or to the system's end when that bar
+// lies on a later system; the trill line draws the wave only.
+TEST_F (CRawNoteViewTest, TrillSections)
+{
+    TNoteMark trill = NoteFixture::Mark (0);
+    trill.m_flags |= TNoteMark::HAS_SECTION;
+    trill.m_trill.accidental = 2;
+    trill.m_trill.endBar = 1;
+    trill.m_trill.endSlot = 512;
+    auto* note = static_cast<CRawNote*> (NoteFixture::AddNote (m_buffer, { 0 })->ToggleMark (m_buffer, trill));
+    // The glyphs the mark drew itself, not those along the wave.
+    const auto ownGlyphs = [this] {
+        std::vector<double> codes;
+        for (const auto& call : m_artist.TopLevel())
+            if (call.m_name == "DrawGlyph")
+                codes.push_back (call.m_args[2]);
+        return codes;
+    };
+    note->DrawMarks (150);
+    EXPECT_EQ (ownGlyphs(), (std::vector<double> { 0xE566, 0xE260 }));
+    auto waves = m_artist.Named ("DrawGlyphLine");
+    ASSERT_EQ (waves.size(), 1u);
+    EXPECT_EQ (waves[0].m_args[2], 1200 + 512);
+    EXPECT_EQ (waves[0].m_args[4], 0xEAA9);
+
+    gChainView.bars[0].lastOfSystem = true;
+    m_artist.Clear();
+    note->DrawMarks (150);
+    waves = m_artist.Named ("DrawGlyphLine");
+    ASSERT_EQ (waves.size(), 1u);
+    EXPECT_EQ (waves[0].m_args[2], m_staff.GetRightX() - static_cast<int> (m_artist.m_defaultCharWidth));
+
+    note->GetMark (0)->m_code = 2;
+    note->GetMark (0)->m_trill.accidental = 0;
+    m_artist.Clear();
+    note->DrawMarks (150);
+    EXPECT_TRUE (ownGlyphs().empty());
+    EXPECT_EQ (m_artist.Named ("DrawGlyphLine").size(), 1u);
+}
