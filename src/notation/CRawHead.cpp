@@ -136,7 +136,7 @@ double CRawHead::GetEndClock() const
 // Flags of the value: one for an eighth, two for a sixteenth, ...
 int CRawHead::GetNumFlags() const
 {
-    const int index = GetValueIndex();
+    const int index = ValidNoteValueIndex (GetValueIndex());
     return index > 3 ? index - 3 : 0;
 }
 
@@ -261,7 +261,8 @@ void CRawHead::WriteRhythmXml (juce::XmlElement& element) const
 // Reads the value, ratio and dots (missing numbers 0) and the flags (missing false).
 void CRawHead::ReadRhythmXml (const juce::XmlElement& element)
 {
-    SetValueIndex (CXmlAttr::GetInt (element, "index", 0));
+    // The value nibble can hold 9-15, which no table knows.
+    SetValueIndex (ValidNoteValueIndex (CXmlAttr::GetInt (element, "index", 0)));
     m_tupletTop = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "tupletTop", 0));
     m_tupletBot = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "tupletBot", 0));
     SetNumDots (CXmlAttr::GetInt (element, "numDots", 0));

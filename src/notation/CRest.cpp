@@ -69,7 +69,7 @@ void CRest::InitFromPlacement (const TPlacement& placement)
     IBarItem (placement.voice, placement.clock, placement.slot);
     SetStaff (placement.staff);
     // The input numbers the rests after the nine note values.
-    SetValueIndex ((placement.noteValue + 7) & 0x0F);
+    SetValueIndex (ValidNoteValueIndex ((placement.noteValue + 7) & 0x0F));
     SetNumDots (placement.numDots);
     m_tupletTop = static_cast<std::uint8_t> (placement.tupletTop);
     m_tupletBot = static_cast<std::uint8_t> (placement.tupletBot);

@@ -69,12 +69,18 @@ TEST_F (CRawHeadTest, DotsCycleAndFlagsCount)
         rest->CycleDots();
         EXPECT_EQ (rest->GetNumDots(), expected);
     }
-    const int flags[9] = { 0, 0, 0, 0, 1, 2, 3, 4, 5 };
-    for (int index = 0; index < 9; ++index)
+    const int flags[16] = { 0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5, 5, 5, 5, 5 };
+    for (int index = 0; index < 16; ++index)
     {
         rest->SetValueIndex (index);
-        EXPECT_EQ (rest->GetNumFlags(), flags[index]);
+        EXPECT_EQ (rest->GetNumFlags(), flags[index]) << index;
     }
+
+    // A value index past the table read from a file is kept to the table.
+    auto element = juce::parseXML (R"(<Rest index="12" numDots="7"/>)");
+    rest->ReadRhythmXml (*element);
+    EXPECT_EQ (rest->GetValueIndex(), 8);
+    EXPECT_EQ (rest->GetNumDots(), 3);
 }
 
 // Toggling the same mark twice leaves the record as it was, length included;
