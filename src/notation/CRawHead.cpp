@@ -830,9 +830,18 @@ void CRawHead::DrawTrill (const TNoteMark& mark, float px, float py, float size)
 
     if (! mark.HasSection())
         return;
-    const float wave = std::max (1.0f, gArtist->GetGlyphWidthF (GLYPH_WAVE));
     CPoint from { static_cast<int> (right + SpaceHundredths (*staff, row, mark.m_trill.sectionHOffset)),
                   static_cast<int> (py + SpaceHundredths (*staff, row, mark.m_trill.sectionVOffset)) };
+    CPoint to { GetTrillEndX (mark, from.m_x), from.m_y };
+    gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
+}
+
+// The end slot of the end bar when that bar lies on this system, else the
+// system's end less one wave glyph; never less than one glyph after start.
+int CRawHead::GetTrillEndX (const TNoteMark& mark, int startX) const
+{
+    const CStaff* staff = gChainView.pStaff;
+    const int wave = static_cast<int> (std::max (1.0f, gArtist->GetGlyphWidthF (GLYPH_WAVE)));
     const auto& bars = gChainView.bars;
     const int endBar = mark.m_trill.endBar;
     bool onSystem = endBar >= 0 && endBar < static_cast<int> (bars.size());
@@ -846,10 +855,9 @@ void CRawHead::DrawTrill (const TNoteMark& mark, float px, float py, float size)
     }
     else
     {
-        endX = staff->GetRightX() - static_cast<int> (wave);
+        endX = (staff != nullptr ? staff->GetRightX() : startX) - wave;
     }
-    CPoint to { std::max (endX, from.m_x + static_cast<int> (wave)), from.m_y };
-    gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
+    return std::max (endX, startX + wave);
 }
 
 // The glyph's width across, the metric extents around the mark point.
@@ -861,9 +869,27 @@ juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
     const auto point = GetMarkPoint (mark, x);
     const auto& m = GetSymbolMetrics (mark.m_code);
     const int row = GetStaff();
-    const float width = MarkGlyphWidth (mark, mark.IsDrawnAbove());
     const float upper = SpaceHundredths (*staff, row, m.upper);
     const float height = SpaceHundredths (*staff, row, m.upper + m.lower);
+
+    if (mark.IsArpeggio() && ! IsRest())
+    {
+        // The wave's extent, 0.75 of the font size wide.
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        const int low = staff->PosToY (GetBottomScalePos(), row, 0);
+        const int high = staff->PosToY (GetTopScalePos(), row, 0);
+        return { waveX, high, static_cast<int> (0.75f * staff->GetFontSize (row)), std::max (1, low - high) };
+    }
+    if (mark.IsWaveLine())
+    {
+        const juce::Point<int> end { point.x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endHOffset)),
+                                     point.y + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endVOffset)) };
+        return juce::Rectangle<int> (point, end).withTrimmedTop (-static_cast<int> (upper));
+    }
+
+    float width = MarkGlyphWidth (mark, mark.IsDrawnAbove());
+    if (mark.IsTrill() && mark.HasSection())
+        width = static_cast<float> (GetTrillEndX (mark, point.x + static_cast<int> (width)) - point.x);
     auto box = juce::Rectangle<float> (static_cast<float> (point.x), static_cast<float> (point.y) - upper, width, height);
     return box.toNearestInt();
 }

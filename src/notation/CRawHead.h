@@ -154,6 +154,8 @@ struct CRawHead : CBarItem
 
 private:
     void SetNumMarks (int count);
+    // Where a trill's section ends, from its start x.
+    int GetTrillEndX (const TNoteMark& mark, int startX) const;
     // Draws a trill mark at its point.
     void DrawTrill (const TNoteMark& mark, float px, float py, float size);
     // Whether the stem points up (rests: always).

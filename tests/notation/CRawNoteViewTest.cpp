@@ -281,6 +281,9 @@ TEST_F (CRawNoteViewTest, ChordPositionsAndArpeggio)
     const auto glyphs = m_artist.Named ("DrawGlyph");
     ASSERT_FALSE (glyphs.empty());
     EXPECT_EQ (glyphs.back().m_args[2], 0xEB78);
+    const auto box = note->GetMarkBounds (*note->GetMark (0), 500);
+    EXPECT_EQ (box.getY(), m_staff.PosToY (5, 0, 0));
+    EXPECT_EQ (box.getBottom(), m_staff.PosToY (-3, 0, 0));
 }
 
 // In the edit-MIDI-data mode a click on a head's velocity bar hits that head
@@ -325,6 +328,8 @@ TEST_F (CRawNoteViewTest, TrillSections)
     ASSERT_EQ (waves.size(), 1u);
     EXPECT_EQ (waves[0].m_args[2], 1200 + 512);
     EXPECT_EQ (waves[0].m_args[4], 0xEAA9);
+    // Its rectangle reaches to the section's end.
+    EXPECT_EQ (note->GetMarkBounds (*note->GetMark (0), 150).getRight(), 1200 + 512);
 
     gChainView.bars[0].lastOfSystem = true;
     m_artist.Clear();
