@@ -786,6 +786,28 @@ juce::Rectangle<int> CRawNote::GetHeadPoint (int n) const
     return { GetHeadBar (n).getX(), top, std::max (2, h / 6), h };
 }
 
+// Maps the old voice slots through the device table.
+void CRawNote::ConvertVoiceSlot (std::span<const std::uint8_t> deviceTable)
+{
+    constexpr std::size_t CHANNEL_BYTE = 293;
+    constexpr std::size_t ENTRY_SIZE = 32;
+    const auto convert = [deviceTable] (std::uint8_t& channel)
+    {
+        if (channel == 0)
+            return;
+        const std::size_t entry = channel < 2 ? 0 : static_cast<std::size_t> (channel - 1);
+        const std::size_t at = CHANNEL_BYTE + entry * ENTRY_SIZE;
+        if (at < deviceTable.size())
+            channel = static_cast<std::uint8_t> (deviceTable[at] + 1);
+    };
+    for (int i = 0; i < m_numParts; ++i)
+        if (auto* head = GetPart (i))
+            convert (head->m_channel);
+    for (int i = 0; i < GetNumMarks(); ++i)
+        if (auto* mark = GetMark (i))
+            convert (mark->m_playback[1]);
+}
+
 // The measures a head's performed end reaches, in the edit-MIDI-data mode.
 int CRawNote::Ops::GetBarSpan (const CRawNote& self)
 {

@@ -3,6 +3,8 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "notation/CRawHead.h"
 
+#include <span>
+
 struct TDragStep;
 
 #pragma pack(push, 1)
@@ -142,6 +144,12 @@ struct CRawNote : CRawHead
     void BeginDrag (juce::Point<int> press);
     void MoveTo (const TDragStep& step);
     void DropAt();
+
+    // Old PC files: each head's channel and each mark's playback channel
+    // that is not 0 becomes the channel byte (at 293 + 32 × entry) of the
+    // device table entry (c < 2 ? 0 : c - 1), plus 1. Entries outside the
+    // table leave the channel as it is.
+    void ConvertVoiceSlot (std::span<const std::uint8_t> deviceTable);
 
     // The record length an element needs: 28 + 16 per head (at most 255,
     // at least one) + the kept marks. A reader gives the record at least this

@@ -345,3 +345,23 @@ TEST_F (CRawNoteViewTest, TrillSections)
     EXPECT_TRUE (ownGlyphs().empty());
     EXPECT_EQ (m_artist.Named ("DrawGlyphLine").size(), 1u);
 }
+
+// Old PC voice slots become the channels of the device table's entries;
+// a slot past the table is left alone.
+TEST_F (CRawNoteViewTest, ConvertVoiceSlot)
+{
+    auto* note = static_cast<CRawNote*> (NoteFixture::AddNote (m_buffer, { 0, 2, 4 })->ToggleMark (m_buffer, NoteFixture::Mark (16)));
+    note->GetPart (0)->m_channel = 1;   // entry 0
+    note->GetPart (1)->m_channel = 3;   // entry 2
+    note->GetPart (2)->m_channel = 40;  // entry 39: past the table
+    note->GetMark (0)->m_playback[1] = 2;
+    std::vector<std::uint8_t> table (293 + 32 * 3, 0);
+    table[293] = 5;
+    table[293 + 32] = 6;
+    table[293 + 64] = 7;
+    note->ConvertVoiceSlot (table);
+    EXPECT_EQ (note->GetPart (0)->m_channel, 6);
+    EXPECT_EQ (note->GetPart (1)->m_channel, 8);
+    EXPECT_EQ (note->GetPart (2)->m_channel, 40);
+    EXPECT_EQ (note->GetMark (0)->m_playback[1], 7);
+}
