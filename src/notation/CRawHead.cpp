@@ -494,6 +494,33 @@ int CRawHead::GetMarkBasePos (bool above) const
     return above ? (GetStemBasePos() + 1) * 50 : (GetStemBasePos() - 1) * 50;
 }
 
+// The articulation table of the mark codes.
+int CRawHead::GetMarkArticulation (int code)
+{
+    if (code >= 16 && code <= 30)
+        return code - 16;
+    if (code == 52)
+        return 15;
+    if (code >= 36 && code <= 38)
+        return code - 20;
+    if (code >= 32 && code <= 35)
+        return code - 13;
+    if (code == TNoteMark::CODE_ARPEGGIO)
+        return 23;
+    if (code >= 70 && code <= 81)
+        return code - 45;
+    return -1;
+}
+
+// Each mark with an articulation takes the track's event for it.
+void CRawHead::SetPlaybackFromTrack (const std::function<void (int, std::uint8_t*)>& fill)
+{
+    for (int i = 0; i < GetNumMarks(); ++i)
+        if (auto* mark = GetMark (i))
+            if (const int articulation = GetMarkArticulation (mark->m_code); articulation >= 0)
+                fill (articulation, mark->m_playback);
+}
+
 // Fills the record; fermatas pause 10 with the pause flag set.
 void CRawHead::SetMark (TNoteMark& mark, int code, int index)
 {

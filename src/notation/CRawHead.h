@@ -3,6 +3,8 @@
 #include "model/items/CBarItem.h"
 #include "notation/TNoteMark.h"
 
+#include <functional>
+
 class CItemArray;
 
 #pragma pack(push, 1)
@@ -112,6 +114,14 @@ struct CRawHead : CBarItem
     int GetMarkStaffPos (bool above) const;
     // The stem base one step outward, in hundredths of a space (50 a step).
     int GetMarkBasePos (bool above) const;
+
+    // The track articulation a mark code plays: 16-30 give 0-14, 52 15,
+    // 36-38 16-18, 32-35 19-22, 31 23, 70-81 25-36; trills and every other
+    // code -1 (no articulation event).
+    static int GetMarkArticulation (int code);
+    // Fills each mark's playback record with the track's articulation event
+    // for its code: fill (articulation, record) is the track's lookup.
+    void SetPlaybackFromTrack (const std::function<void (int, std::uint8_t*)>& fill);
 
     // Fills a mark record for a code; fermatas also get their pause.
     static void SetMark (TNoteMark& mark, int code, int index);

@@ -171,3 +171,28 @@ TEST_F (CRawHeadTest, UnknownOldSymbolIsDropped)
     EXPECT_EQ (rest->GetMark (1)->m_code, 43);
     EXPECT_EQ (rest->m_length, 106);
 }
+
+// Marks take their playback from the track's articulation of their code;
+// trills and codes without an articulation are left alone.
+TEST_F (CRawHeadTest, PlaybackFromTrackArticulations)
+{
+    const std::pair<int, int> table[] = { { 16, 0 }, { 30, 14 }, { 52, 15 }, { 36, 16 }, { 38, 18 }, { 32, 19 },
+                                          { 35, 22 }, { 31, 23 }, { 70, 25 }, { 81, 36 }, { 0, -1 }, { 1, -1 },
+                                          { 39, -1 }, { 82, -1 }, { 250, -1 } };
+    for (const auto& [code, articulation] : table)
+        EXPECT_EQ (CRawHead::GetMarkArticulation (code), articulation) << code;
+
+    CRawHead* note = NoteFixture::AddNote (m_buffer, { 0 });
+    for (int code : { 17, 0, 71 })
+        note = note->ToggleMark (m_buffer, NoteFixture::Mark (code));
+    std::vector<int> asked;
+    note->SetPlaybackFromTrack ([&asked] (int articulation, std::uint8_t* playback)
+    {
+        asked.push_back (articulation);
+        playback[15] = static_cast<std::uint8_t> (articulation);
+    });
+    EXPECT_EQ (asked, (std::vector<int> { 1, 26 }));
+    EXPECT_EQ (note->GetMark (0)->m_playback[15], 1);
+    EXPECT_EQ (note->GetMark (1)->m_playback[15], 0);
+    EXPECT_EQ (note->GetMark (2)->m_playback[15], 26);
+}
