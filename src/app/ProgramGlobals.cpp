@@ -1,7 +1,11 @@
 #include "app/ProgramGlobals.h"
 
 #include "files/FileVersion.h"
+#include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
 #include "notation/TNoteMark.h"
@@ -24,6 +28,10 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetBarItemGlobals();
+    ResetTrkBarGlobals();
+    ResetTrackGlobals();
+    ResetCurrentChain();
     ResetNoteMarkGlobals();
     ResetDragState();
 }

@@ -179,6 +179,16 @@ std::int64_t CBinStream::Tell() const
     return (m_input != nullptr ? m_input->getPosition() : 0) - m_available;
 }
 
+// Nothing left in the open chunk, or in the block and the file.
+bool CBinStream::IsAtEnd() const
+{
+    if (m_available > 0)
+        return false;
+    if (m_bounded)
+        return true;
+    return m_input == nullptr || m_input->isExhausted();
+}
+
 // Reads one byte, 0 when nothing is left.
 std::uint8_t CBinStream::ReadByte()
 {
@@ -286,6 +296,24 @@ void CBinStream::ReadPString (char* buffer, int size)
 std::int16_t CBinStream::ScaleOldCoord (int value)
 {
     return static_cast<std::int16_t> (static_cast<int> (static_cast<float> (value * 5) * 100.0f / 120.0f));
+}
+
+// Moves the fields of an old flag byte from the top bits to the bottom bits.
+std::uint8_t CBinStream::ReorderBitFields (std::uint8_t value, std::initializer_list<int> widths)
+{
+    int from = 8;   // the old field ends below this bit
+    int to = 0;     // the new field starts at this bit
+    unsigned result = 0;
+    for (const int width : widths)
+    {
+        if (width <= 0 || width > from)
+            break;
+        from -= width;
+        const unsigned field = (static_cast<unsigned> (value) >> from) & ((1u << width) - 1u);
+        result |= field << to;
+        to += width;
+    }
+    return static_cast<std::uint8_t> (result);
 }
 
 // Reads a coordinate and rescales it.

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     // Whether a chunk is open and has nothing left.
     bool IsChunkExhausted() const { return m_bounded && m_available == 0; }
 
+    // Whether the next read finds nothing: an open chunk is exhausted, or no
+    // chunk is open and neither the loaded block nor the file has bytes left.
+    bool IsAtEnd() const;
+
     std::uint8_t ReadByte();
     void ReadByte (std::uint8_t& field);        // unchanged when nothing is left
     bool ReadBool();
@@ -101,6 +106,13 @@ public:
 
     // An old-format coordinate in current units: × 5 × 100 / 120, truncated.
     static std::int16_t ScaleOldCoord (int value);
+
+    // Converts a flag byte of the old binary formats, whose fields fill it
+    // from bit 7 downwards, into the current order, which fills it from bit 0
+    // upwards; each field keeps its value. The layout is the field widths in
+    // order, first field first (summing to 8 at most): { 1, 1, 6 } moves bit
+    // 7 to bit 0, bit 6 to bit 1 and bits 5-0 to bits 7-2.
+    static std::uint8_t ReorderBitFields (std::uint8_t value, std::initializer_list<int> widths);
 
 private:
     // Takes up to k bytes by the refill rule; false when a bounded chunk has

@@ -1,9 +1,13 @@
 #include "files/FileVersion.h"
 
 int gFileVersion = 0;
+bool gReadingMacFile = false;
+bool gOldBinaryHeader = false;
 
-// Forgets the version of the last file read.
+// Forgets the version and the flags of the last file read.
 void ResetFileVersion()
 {
     gFileVersion = 0;
+    gReadingMacFile = false;
+    gOldBinaryHeader = false;
 }

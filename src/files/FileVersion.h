@@ -1,9 +1,23 @@
 #pragma once
 
+// The reading context of the binary score files: only one file is read at a
+// time, and the readers set these before any record is read.
+
 // The version of the score file being read, major × 256 + minor (0x0400 is
 // version 4.0); set by the file readers, compared by the old-format
 // conversions (768, 1024, 1280, 1360, ...).
 extern int gFileVersion;
 
-// Clears the version (no file being read).
+// Set while a file written by the Mac program is read (the binary reader
+// takes it from bit 4 of the header's file-type byte, the open operation sets
+// it around the old Mac reader). The item records of such files already
+// carry their layout; the version-based widening of older records leaves
+// them as read.
+extern bool gReadingMacFile;
+
+// Set while a binary file older than version 4.0 is read: its item records
+// lack the colour and offset-clock bytes of the bar-item header.
+extern bool gOldBinaryHeader;
+
+// Clears the version and the flags (no file being read).
 void ResetFileVersion();

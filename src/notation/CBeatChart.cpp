@@ -259,15 +259,16 @@ int CBeatChart::ClockToPos (int clock, const TMeter& meter, int barLength, bool 
 }
 
 // Reads the pulse count and the pulses of the old Mac record.
-void CBeatChart::ReadMacBody (CBinStream& stream)
+void CBeatChart::Ops::ReadMacBody (CBeatChart& self, CBinStream& stream, int capacity)
 {
-    const int n = std::clamp (static_cast<int> (stream.ReadShort()), 0, MAX_PULSES);
-    m_numPulses = static_cast<std::int16_t> (n);
-    m_length = static_cast<std::int16_t> (SizeForPulses (n));
+    const int room = std::max (0, (capacity - SizeForPulses (0)) / static_cast<int> (sizeof (TPulse)));
+    const int n = std::clamp (static_cast<int> (stream.ReadShort()), 0, std::min (MAX_PULSES, room));
+    self.m_numPulses = static_cast<std::int16_t> (n);
+    self.m_length = static_cast<std::int16_t> (SizeForPulses (n));
 
     for (int i = 0; i < n; ++i)
     {
-        TPulse& pulse = GetPulse (i);
+        TPulse& pulse = self.GetPulse (i);
         pulse.slot = stream.ReadShort();
         pulse.numSlots = stream.ReadShort();
         pulse.space = static_cast<std::int16_t> (stream.ReadShort() * 500 / 120);

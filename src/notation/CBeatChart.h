@@ -76,11 +76,6 @@ struct CBeatChart : CBarItem
     // pulses spreads the clocks linearly over the note area.
     int ClockToPos (int clock, const TMeter& meter, int barLength, bool exact) const;
 
-    // Reads the body of the old Mac record: the pulse count, then per pulse
-    // slot, width, space (converted × 500 / 120) and clock. The record must
-    // lie in storage of SizeForPulses (MAX_PULSES) bytes.
-    void ReadMacBody (CBinStream& stream);
-
     // Makes this chart the one whose pulses are being dragged.
     void BeginDrag (int pulse);
 
@@ -98,6 +93,11 @@ struct CBeatChart : CBarItem
         // Reads at most MAX_PULSES pulses; the record must lie in storage of
         // SizeForPulses (MAX_PULSES) bytes, as the bar's reader gives it.
         static void ReadXml (CBeatChart& self, const juce::XmlElement& element);
+        // Reads the body of the old Mac record: the pulse count, then per
+        // pulse slot, width, space (converted × 500 / 120) and clock. A
+        // negative count reads no pulse; the pulses kept are at most
+        // MAX_PULSES and at most what capacity bytes of storage hold.
+        static void ReadMacBody (CBeatChart& self, CBinStream& stream, int capacity);
     };
 };
 

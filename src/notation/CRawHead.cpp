@@ -513,7 +513,7 @@ int CRawHead::GetMarkArticulation (int code)
 }
 
 // Each mark with an articulation takes the track's event for it.
-void CRawHead::SetPlaybackFromTrack (const std::function<void (int, std::uint8_t*)>& fill)
+void CRawHead::SetPlaybackFromTrack (const std::function<void (int, TPlayback&)>& fill)
 {
     for (int i = 0; i < GetNumMarks(); ++i)
         if (auto* mark = GetMark (i))
@@ -527,8 +527,8 @@ void CRawHead::SetMark (TNoteMark& mark, int code, int index)
     mark.SetSymbol (code, index);
     if (mark.IsFermata())
     {
-        mark.m_playback[0] |= 0x20;
-        mark.m_playback[8] = 10;
+        mark.m_playback.m_flags |= 0x20;
+        mark.m_playback.m_pauseValue = 10;
     }
 }
 
@@ -1023,10 +1023,10 @@ void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
 
         if (version < VERSION_4_0 || (version == VERSION_4_0 && build < 2))
         {
-            mark->m_playback[11] = 246;
-            mark->m_playback[12] = 246;
+            mark->m_playback.m_offsetClock[0] = -10;
+            mark->m_playback.m_offsetClock[1] = -10;
         }
-        mark->m_playback[16] = 0;
-        mark->m_playback[17] = 0;
+        mark->m_playback.m_keySwitchVel[0] = 0;
+        mark->m_playback.m_keySwitchVel[1] = 0;
     }
 }

@@ -121,7 +121,7 @@ struct CRawHead : CBarItem
     static int GetMarkArticulation (int code);
     // Fills each mark's playback record with the track's articulation event
     // for its code: fill (articulation, record) is the track's lookup.
-    void SetPlaybackFromTrack (const std::function<void (int, std::uint8_t*)>& fill);
+    void SetPlaybackFromTrack (const std::function<void (int, TPlayback&)>& fill);
 
     // Fills a mark record for a code; fermatas also get their pause.
     static void SetMark (TNoteMark& mark, int code, int index);

@@ -1,6 +1,5 @@
 #include "notation/CRawNote.h"
 
-#include "files/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -791,21 +791,23 @@ void CRawNote::ConvertVoiceSlot (std::span<const std::uint8_t> deviceTable)
 {
     constexpr std::size_t CHANNEL_BYTE = 293;
     constexpr std::size_t ENTRY_SIZE = 32;
-    const auto convert = [deviceTable] (std::uint8_t& channel)
+    // Channels of 0 (the voice's) and below (not set) stay.
+    const auto convert = [deviceTable] (auto& channel)
     {
-        if (channel == 0)
+        const int c = channel;
+        if (c <= 0)
             return;
-        const std::size_t entry = channel < 2 ? 0 : static_cast<std::size_t> (channel - 1);
+        const std::size_t entry = c < 2 ? 0 : static_cast<std::size_t> (c - 1);
         const std::size_t at = CHANNEL_BYTE + entry * ENTRY_SIZE;
         if (at < deviceTable.size())
-            channel = static_cast<std::uint8_t> (deviceTable[at] + 1);
+            channel = static_cast<std::remove_reference_t<decltype (channel)>> (deviceTable[at] + 1);
     };
     for (int i = 0; i < m_numParts; ++i)
         if (auto* head = GetPart (i))
             convert (head->m_channel);
     for (int i = 0; i < GetNumMarks(); ++i)
         if (auto* mark = GetMark (i))
-            convert (mark->m_playback[1]);
+            convert (mark->m_playback.m_channel);
 }
 
 // The measures a head's performed end reaches, in the edit-MIDI-data mode.
@@ -816,8 +818,9 @@ int CRawNote::Ops::GetBarSpan (const CRawNote& self)
 
 // The old Mac bit orders of the note's and heads' flag bytes, the
 // big-endian performed times, and the old head types.
-void CRawNote::Ops::SwapMacFields (CRawNote& self)
+void CRawNote::Ops::SwapMacFields (CRawNote& self, int fileVersion, int capacity)
 {
+    CRawHead::Ops::SwapMacFields (self, fileVersion, capacity);
     self.m_stem = static_cast<std::uint8_t> ((self.m_stem << 1) | (self.m_stem >> 7));
     const std::uint8_t old25 = self.m_noteFlags;
     self.m_noteFlags = static_cast<std::uint8_t> ((Reverse (old25) & 0xC7) | (((old25 >> 2) & 7) << 3));
@@ -837,7 +840,7 @@ void CRawNote::Ops::SwapMacFields (CRawNote& self)
         b[2] = static_cast<std::uint8_t> ((b2 << 5) | (b2 >> 3));
         b[3] = static_cast<std::uint8_t> (((b3 >> 6) & 3) | (((b3 >> 5) & 1) << 2) | (((b3 >> 4) & 1) << 3)
                                           | (((b3 >> 3) & 1) << 4) | ((b3 & 7) << 5));
-        if (gFileVersion >= 0x0400)
+        if (fileVersion >= 0x0400)
         {
             head->m_clocks = BigEndian16 (b + 12);
             head->m_offsetTime = static_cast<std::int16_t> (BigEndian16 (b + 14));

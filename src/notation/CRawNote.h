@@ -177,7 +177,7 @@ struct CRawNote : CRawHead
         static bool PointInside (CRawNote& self, juce::Point<int> point);
         static void Draw (CRawNote& self);
         static int GetBarSpan (const CRawNote& self);
-        static void SwapMacFields (CRawNote& self);
+        static void SwapMacFields (CRawNote& self, int fileVersion, int capacity);
         static void WriteXml (const CRawNote& self, juce::XmlElement& element);
         // Never writes past the record's length on entry (the storage the
         // reader gave it); heads and marks that do not fit are dropped.

@@ -245,8 +245,9 @@ void CRest::Ops::ReadXml (CRest& self, const juce::XmlElement& element)
 }
 
 // The old Mac bit order of the link byte, and the short rests' old heights.
-void CRest::Ops::SwapMacFields (CRest& self)
+void CRest::Ops::SwapMacFields (CRest& self, int fileVersion, int capacity)
 {
+    CRawHead::Ops::SwapMacFields (self, fileVersion, capacity);
     std::uint8_t r = 0;
     for (int i = 0; i < 8; ++i)
         if ((self.m_links & (1 << i)) != 0)

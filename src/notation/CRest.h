@@ -58,7 +58,7 @@ struct CRest : CRawHead
         static int GetStaffPos (const CRest& self);
         static int GetPartStaffPos (const CRest& self, int part);
         static void SetStaffPos (CRest& self, int position);
-        static void SwapMacFields (CRest& self);
+        static void SwapMacFields (CRest& self, int fileVersion, int capacity);
         static void WriteXml (const CRest& self, juce::XmlElement& element);
         // Never writes past the record's length on entry; marks that do not
         // fit are dropped.

@@ -15,82 +15,6 @@ namespace
 {
     constexpr std::uint16_t FIRST_PRIVATE_SYMBOL = 0xE834;
 
-    // One field of the 32-byte playback record and its attribute.
-    struct TPlaybackField
-    {
-        const char* name;
-        int offset;
-        int width;       // 1 or 2 bytes
-        bool isSigned;
-    };
-
-    // The playback record's fields in writing order.
-    constexpr TPlaybackField PLAYBACK_FIELDS[] = {
-        { "flags", 0, 1, false },          { "channelNumber", 1, 1, true },
-        { "keySwitch0", 2, 1, true },      { "keySwitch1", 3, 1, true },
-        { "keySwitchVel0", 16, 1, false }, { "keySwitchVel1", 17, 1, false },
-        { "ctrlNum0", 4, 1, true },        { "ctrlNum1", 5, 1, true },
-        { "ctrlValue0", 6, 1, false },     { "ctrlValue1", 7, 1, false },
-        { "pauseValue", 8, 1, false },     { "velocityType", 9, 1, false },
-        { "tremolo", 10, 1, true },        { "offsetClock0", 11, 1, true },
-        { "offsetClock1", 12, 1, true },   { "prgSwitch0", 13, 1, true },
-        { "prgSwitch1", 14, 1, true },     { "bankIndex0", 19, 1, false },
-        { "bankIndex1", 20, 1, false },    { "attackFromValue", 24, 2, true },
-        { "attackToValue", 26, 2, true },  { "durValue", 28, 2, true },
-        { "velValue", 30, 2, true },
-    };
-    constexpr int PLAYBACK_INDEX = 15;
-
-    // A field's value with its sign.
-    int GetPlaybackField (const std::uint8_t* record, const TPlaybackField& field)
-    {
-        if (field.width == 2)
-        {
-            std::int16_t v;
-            std::memcpy (&v, record + field.offset, 2);
-            return v;
-        }
-        return field.isSigned ? static_cast<std::int8_t> (record[field.offset]) : record[field.offset];
-    }
-
-    // Stores a value truncated to the field's width.
-    void SetPlaybackField (std::uint8_t* record, const TPlaybackField& field, int value)
-    {
-        if (field.width == 2)
-        {
-            const auto v = static_cast<std::int16_t> (value);
-            std::memcpy (record + field.offset, &v, 2);
-        }
-        else
-        {
-            record[field.offset] = static_cast<std::uint8_t> (value);
-        }
-    }
-
-    // Writes the playback record as a "Playback" element: "index" always,
-    // every other field only when not 0.
-    void WritePlaybackXml (const std::uint8_t* record, juce::XmlElement& element)
-    {
-        CXmlAttr::SetInt (element, "index", record[PLAYBACK_INDEX]);
-        for (const auto& field : PLAYBACK_FIELDS)
-            CXmlAttr::SetIntIfNonZero (element, field.name, GetPlaybackField (record, field));
-    }
-
-    // Reads a "Playback" element: a missing "index" keeps the index, an old
-    // "voiceNumber" wins over "channelNumber", other missing fields give 0.
-    void ReadPlaybackXml (std::uint8_t* record, const juce::XmlElement& element)
-    {
-        if (CXmlAttr::Has (element, "index"))
-            record[PLAYBACK_INDEX] = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "index", 0));
-        for (const auto& field : PLAYBACK_FIELDS)
-        {
-            const char* name = field.name;
-            if (field.offset == 1 && CXmlAttr::Has (element, "voiceNumber"))
-                name = "voiceNumber";
-            SetPlaybackField (record, field, CXmlAttr::GetInt (element, name, 0));
-        }
-    }
-
     // Sets or clears a bit of the flag byte.
     void SetFlag (std::uint8_t& flags, std::uint8_t bit, bool on)
     {
@@ -210,7 +134,7 @@ int TNoteMark::SetSymbol (int code, int index)
     }
     else if (code == 43 || code == 44)
     {
-        m_playback[0] |= 0x20;
+        m_playback.m_flags |= 0x20;
     }
     else if (code >= 70 && code <= 89)
     {
@@ -247,7 +171,7 @@ void TNoteMark::WriteXml (juce::XmlElement& element) const
     CXmlAttr::SetInt (element, "playType", GetPlayType());
     CXmlAttr::SetIntIfNonZero (element, "hOffset", m_hOffset);
     CXmlAttr::SetIntIfNonZero (element, "vOffset", m_vOffset);
-    WritePlaybackXml (m_playback, *element.createNewChildElement ("Playback"));
+    m_playback.WriteXml (*element.createNewChildElement ("Playback"));
 
     if (m_code < 2)
     {
@@ -299,7 +223,7 @@ int TNoteMark::ReadXml (const juce::XmlElement& element)
     m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
     m_vOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "vOffset", 0));
     if (const auto* playback = CXmlAttr::FindChild (element, "Playback"))
-        ReadPlaybackXml (m_playback, *playback);
+        m_playback.ReadXml (*playback);
 
     if (m_code < 2)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/items/TPlayback.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -58,7 +59,6 @@ struct TNoteMark
 {
     static constexpr int FIXED_SIZE = 40;
     static constexpr int MAX_SIZE = 54;
-    static constexpr int PLAYBACK_SIZE = 32;
 
     // Bits of the flag byte.
     static constexpr std::uint8_t DELETED = 0x01;
@@ -85,7 +85,7 @@ struct TNoteMark
     std::uint8_t m_flags;                  // 3: bits above
     std::int16_t m_hOffset;                // 4: hundredths of a space
     std::int16_t m_vOffset;                // 6: hundredths of a space; positive moves away from the note
-    std::uint8_t m_playback[PLAYBACK_SIZE];// 8: the mark's playback record
+    TPlayback m_playback;                  // 8: the mark's playback record
     union                                  // 40: by code
     {
         TTrillFields m_trill;

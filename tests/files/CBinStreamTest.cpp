@@ -101,3 +101,35 @@ TEST (BinStream, DamagedLengthsAndSkips)
     EXPECT_EQ (missing.ReadLong(), 0);
     EXPECT_EQ (missing.OpenChunk (TAG_DATA), 0);
 }
+
+// The end test: an open chunk ends with its body, an unbounded stream with
+// its loaded block and the file.
+TEST (BinStream, AtEnd)
+{
+    CBinStream in = StreamOf ({ 'D', 'A', 'T', 'A', 0, 0, 0, 2, 0x12, 0x34, 0x56 });
+    EXPECT_FALSE (in.IsAtEnd());
+    ASSERT_EQ (in.OpenChunk (TAG_DATA), 2);
+    EXPECT_FALSE (in.IsAtEnd());
+    EXPECT_EQ (in.ReadShort(), 0x1234);
+    EXPECT_TRUE (in.IsAtEnd());          // the body is read, the file is not
+    in.EndChunk();
+    EXPECT_FALSE (in.IsAtEnd());
+    EXPECT_EQ (in.ReadByte(), 0x56);
+    EXPECT_TRUE (in.IsAtEnd());
+
+    CBinStream empty = StreamOf ({});
+    EXPECT_TRUE (empty.IsAtEnd());
+}
+
+// Flag bytes of the old formats fill from bit 7 down; converted they fill
+// from bit 0 up with every field's value kept.
+TEST (BinStream, ReorderBitFields)
+{
+    EXPECT_EQ (CBinStream::ReorderBitFields (0x80, { 1, 1, 6 }), 0x01);    // first field to bit 0
+    EXPECT_EQ (CBinStream::ReorderBitFields (0x40, { 1, 1, 6 }), 0x02);    // second field to bit 1
+    EXPECT_EQ (CBinStream::ReorderBitFields (0x05, { 1, 1, 6 }), 0x14);    // third to bits 7-2, value 5
+    EXPECT_EQ (CBinStream::ReorderBitFields (0x0D, { 1, 1, 1, 1, 1, 3 }), 0xB0);   // hidden, voice 5
+    EXPECT_EQ (CBinStream::ReorderBitFields (0x96, { 1, 1, 1, 1, 1, 1, 1, 1 }), 0x69);   // reversed
+    EXPECT_EQ (CBinStream::ReorderBitFields (0x3C, { 4, 4 }), 0xC3);       // nibbles swapped
+    EXPECT_EQ (CBinStream::ReorderBitFields (0xC1, { 2, 6 }), 0x07);       // rotated left by 2
+}

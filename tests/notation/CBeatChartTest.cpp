@@ -309,8 +309,9 @@ TEST_F (BeatChartTest, ReadMacBody)
         0x02, 0x00, 0x02, 0x00, 0x00, 0xF0, 0x03, 0xC0,     // slot 512, width 512, space 240, clock 960
     };
     ChartStorage storage;
+    const int room = CBeatChart::SizeForPulses (CBeatChart::MAX_PULSES);
     CBinStream stream (std::make_unique<juce::MemoryInputStream> (body, sizeof (body), false));
-    storage.Chart().ReadMacBody (stream);
+    storage.Chart().ReadMacBody (stream, room);
 
     const CBeatChart& chart = storage.Chart();
     EXPECT_EQ (chart.m_numPulses, 2);
@@ -324,15 +325,21 @@ TEST_F (BeatChartTest, ReadMacBody)
     // and the missing pulses read as zeros.
     const std::uint8_t negative[] = { 0xFF, 0xFE };
     CBinStream negativeStream (std::make_unique<juce::MemoryInputStream> (negative, sizeof (negative), false));
-    storage.Chart().ReadMacBody (negativeStream);
+    storage.Chart().ReadMacBody (negativeStream, room);
     EXPECT_EQ (storage.Chart().m_numPulses, 0);
 
     const std::uint8_t huge[] = { 0x7F, 0xFF, 0x00, 0x07 };
     CBinStream hugeStream (std::make_unique<juce::MemoryInputStream> (huge, sizeof (huge), false));
-    storage.Chart().ReadMacBody (hugeStream);
+    storage.Chart().ReadMacBody (hugeStream, room);
     EXPECT_EQ (storage.Chart().m_numPulses, CBeatChart::MAX_PULSES);
     EXPECT_EQ (storage.Chart().GetPulse (0).slot, 7);
     EXPECT_EQ (storage.Chart().GetPulse (CBeatChart::MAX_PULSES - 1).clock, 0);
+
+    // Smaller storage holds fewer pulses: the count is cut to what fits.
+    CBinStream smallStream (std::make_unique<juce::MemoryInputStream> (body, sizeof (body), false));
+    storage.Chart().ReadMacBody (smallStream, CBeatChart::SizeForPulses (1) + 7);
+    EXPECT_EQ (storage.Chart().m_numPulses, 1);
+    EXPECT_EQ (storage.Chart().m_length, 30);
 }
 
 // Dragging pulses marks the chart active until the drop; the reset clears it.

@@ -186,13 +186,13 @@ TEST_F (CRawHeadTest, PlaybackFromTrackArticulations)
     for (int code : { 17, 0, 71 })
         note = note->ToggleMark (m_buffer, NoteFixture::Mark (code));
     std::vector<int> asked;
-    note->SetPlaybackFromTrack ([&asked] (int articulation, std::uint8_t* playback)
+    note->SetPlaybackFromTrack ([&asked] (int articulation, TPlayback& playback)
     {
         asked.push_back (articulation);
-        playback[15] = static_cast<std::uint8_t> (articulation);
+        playback.m_index = static_cast<std::uint8_t> (articulation);
     });
     EXPECT_EQ (asked, (std::vector<int> { 1, 26 }));
-    EXPECT_EQ (note->GetMark (0)->m_playback[15], 1);
-    EXPECT_EQ (note->GetMark (1)->m_playback[15], 0);
-    EXPECT_EQ (note->GetMark (2)->m_playback[15], 26);
+    EXPECT_EQ (note->GetMark (0)->m_playback.m_index, 1);
+    EXPECT_EQ (note->GetMark (1)->m_playback.m_index, 0);
+    EXPECT_EQ (note->GetMark (2)->m_playback.m_index, 26);
 }

@@ -41,7 +41,7 @@ namespace
             TNoteMark trill = NoteFixture::Mark (0);
             trill.m_trill.endSlot = 700;
             trill.m_trill.clocks = 60;
-            trill.m_playback[15] = 2;
+            trill.m_playback.m_index = 2;
             CRawHead* item = note;
             for (const auto& mark : { NoteFixture::Mark (25), trill, NoteFixture::Mark (39) })
                 item = item->ToggleMark (m_buffer, mark);

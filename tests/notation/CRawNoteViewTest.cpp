@@ -193,7 +193,7 @@ TEST_F (CRawNoteViewTest, ConvertOldVersion)
     for (const auto& mark : { trill, symbol, old })
         item = item->ToggleMark (m_buffer, mark);
     note = static_cast<CRawNote*> (item);
-    note->GetMark (1)->m_playback[16] = 9;
+    note->GetMark (1)->m_playback.m_keySwitchVel[0] = 9;
 
     note->ConvertOldVersion (0x0300, 0);
     EXPECT_EQ (note->GetValueIndex(), EIGHTH_NOTE_INDEX);
@@ -208,9 +208,9 @@ TEST_F (CRawNoteViewTest, ConvertOldVersion)
     EXPECT_EQ (note->m_links, CRawNote::SLUR_IN);
     EXPECT_EQ (t->m_trill.endSlot, 2100 - 2048);
     EXPECT_EQ (t->m_trill.endBar, 2);
-    EXPECT_EQ (t->m_playback[11], 246);
+    EXPECT_EQ (t->m_playback.m_offsetClock[0], -10);
     EXPECT_EQ (note->GetMark (1)->m_code, 111);
-    EXPECT_EQ (note->GetMark (1)->m_playback[16], 0);
+    EXPECT_EQ (note->GetMark (1)->m_playback.m_keySwitchVel[0], 0);
     EXPECT_EQ (note->GetMark (2)->m_code, 105);
 
     // Files of 5.0 and later are left alone.
@@ -238,8 +238,7 @@ TEST_F (CRawNoteViewTest, SwapMacFields)
     bytes[14] = 0xFF; bytes[15] = 0xF6;   // -10 big-endian
     note->GetPart (1)->m_flags = 40;      // type 40 has no old meaning
 
-    gFileVersion = 0x0400;
-    note->SwapMacFields();
+    note->SwapMacFields (0x0400, note->m_length);
     EXPECT_TRUE (note->StemIsUp());
     EXPECT_EQ (note->m_noteFlags & CRawNote::STEM_EXTRA, 1 << 3);
     EXPECT_TRUE (note->HasNoteFlag (CRawNote::RECORDED));
@@ -354,7 +353,7 @@ TEST_F (CRawNoteViewTest, ConvertVoiceSlot)
     note->GetPart (0)->m_channel = 1;   // entry 0
     note->GetPart (1)->m_channel = 3;   // entry 2
     note->GetPart (2)->m_channel = 40;  // entry 39: past the table
-    note->GetMark (0)->m_playback[1] = 2;
+    note->GetMark (0)->m_playback.m_channel = 2;
     std::vector<std::uint8_t> table (293 + 32 * 3, 0);
     table[293] = 5;
     table[293 + 32] = 6;
@@ -363,5 +362,5 @@ TEST_F (CRawNoteViewTest, ConvertVoiceSlot)
     EXPECT_EQ (note->GetPart (0)->m_channel, 6);
     EXPECT_EQ (note->GetPart (1)->m_channel, 8);
     EXPECT_EQ (note->GetPart (2)->m_channel, 40);
-    EXPECT_EQ (note->GetMark (0)->m_playback[1], 7);
+    EXPECT_EQ (note->GetMark (0)->m_playback.m_channel, 7);
 }

@@ -267,6 +267,6 @@ TEST_F (CRestTest, MarkHitTestAndDeletedMarks)
 
     TNoteMark mark = TNoteMark::Make();
     CRawHead::SetMark (mark, 40, 0);
-    EXPECT_EQ (mark.m_playback[0], 0x20);
-    EXPECT_EQ (mark.m_playback[8], 10);
+    EXPECT_EQ (mark.m_playback.m_flags, 0x20);
+    EXPECT_EQ (mark.m_playback.m_pauseValue, 10);
 }

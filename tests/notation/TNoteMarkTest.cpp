@@ -58,7 +58,7 @@ TEST_F (TNoteMarkTest, SetSymbolFillsTheRecord)
     mark.SetSymbol (5, 0);
     EXPECT_EQ (mark.GetPlayType(), 1);
     mark.SetSymbol (44, 0);
-    EXPECT_EQ (mark.m_playback[0], 0x20);
+    EXPECT_EQ (mark.m_playback.m_flags, 0x20);
     gMarkWaveType = 4;
     mark.SetSymbol (82, 0);
     EXPECT_EQ (mark.m_jazz.waveType, 4);
@@ -98,9 +98,9 @@ TEST_F (TNoteMarkTest, KindsRoundTrip)
         mark.SetSymbol (code, 1);
         mark.m_hOffset = -25;
         mark.m_flags |= TNoteMark::FLIP;
-        mark.m_playback[15] = 7;     // index
-        mark.m_playback[11] = 0xF6;  // offset clock 0: -10
-        mark.m_playback[28] = 50;    // duration value
+        mark.m_playback.m_index = 7;
+        mark.m_playback.m_offsetClock[0] = -10;
+        mark.m_playback.m_durValue = 50;
         if (code < 2)
         {
             mark.m_trill.endBar = 2;

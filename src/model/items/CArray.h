@@ -24,14 +24,24 @@ public:
         Clear();
     }
 
-    // New storage for as many elements, each copy-constructed from the source's.
+    // New storage for as many elements, each copy-constructed from the
+    // source's. An element copy that throws destroys the copies made so far
+    // and frees the storage before the error goes on.
     CArray (const CArray& other)
     {
         Reallocate (other.m_count);
-        for (int i = 0; i < other.m_count; ++i)
+        try
         {
-            new (m_pData + i) T (other.m_pData[i]);
-            ++m_count;
+            for (int i = 0; i < other.m_count; ++i)
+            {
+                new (m_pData + i) T (other.m_pData[i]);
+                ++m_count;
+            }
+        }
+        catch (...)
+        {
+            Clear();
+            throw;
         }
     }
 
@@ -183,9 +193,11 @@ public:
 
     // Reads one array of the older binary score format: the tag (raw four
     // bytes), a big-endian int16 count (0 when the chunk is exhausted), then
-    // each element by its own ReadMac, numbered by its index. A wrong tag
-    // throws TError 3, a negative count or one above maxCount throws TError
-    // 10 (a corrupted file); in both cases the array is left as it was.
+    // each element by its own ReadMac, numbered by its index; an element
+    // read through the item operations gets its own size as the room it may
+    // fill. A wrong tag throws TError 3, a negative count or one above
+    // maxCount throws TError 10 (a corrupted file); in both cases the array
+    // is left as it was.
     template <class TScore, class TStream>
     void ReadLegacy (TScore* score, TStream& stream, std::uint32_t expectedTag, int maxCount)
     {
@@ -197,7 +209,10 @@ public:
         Resize (count);
         for (int i = 0; i < count; ++i)
         {
-            m_pData[i].ReadMac (score, stream);
+            if constexpr (requires { m_pData[i].ReadMac (score, stream, 0); })
+                m_pData[i].ReadMac (score, stream, static_cast<int> (sizeof (T)));
+            else
+                m_pData[i].ReadMac (score, stream);
             m_pData[i].m_number = static_cast<std::int16_t> (i);
         }
     }

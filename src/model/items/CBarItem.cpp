@@ -1,12 +1,24 @@
 #include "model/items/CBarItem.h"
 
+#include "files/CBinStream.h"
+#include "files/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
+#include "model/items/OldRecordReading.h"
 #include "prefs/PrefsColors.h"
+#include "tasks/core/TError.h"
 
 #include <algorithm>
 #include <cstring>
+
+bool gDrawHidden = false;
+
+// Clears the hidden-drawing flag.
+void ResetBarItemGlobals()
+{
+    gDrawHidden = false;
+}
 
 // ---------------------------------------------------------------------------
 // Dispatchers of the bar-item operations.
@@ -409,6 +421,24 @@ bool CBarItem::Ops::InsertBytes (CBarItem& self, int position, int count, int ca
     return true;
 }
 
+// Fills mute, hidden, voice, clock and slot from an oldest-PC-format header.
+bool CBarItem::Ops::ConvertPcHeader (CBarItem& self, const std::uint8_t* oldRecord, int oldLength)
+{
+    constexpr int OLD_HEADER_SIZE = 10;
+    if (oldRecord == nullptr || oldLength < OLD_HEADER_SIZE)
+        return false;
+    const auto littleEndian = [oldRecord] (int at)
+    {
+        return static_cast<std::int16_t> (oldRecord[at] | (oldRecord[at + 1] << 8));
+    };
+    self.SetMute ((oldRecord[4] & 0x02) != 0);
+    self.SetHidden ((oldRecord[5] & 0x10) != 0);
+    self.SetVoice (oldRecord[5] >> 5);
+    self.SetClock (littleEndian (6));
+    self.SetSlot (littleEndian (8));
+    return true;
+}
+
 // Stores the playback offset.
 void CBarItem::Ops::SetOffsetClock (CBarItem& self, int value) { self.m_offsetClock = static_cast<std::int8_t> (value); }
 // Keeps no end offset.
@@ -419,7 +449,110 @@ void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
 void CBarItem::Ops::SpanHook (CBarItem&) {}
 // The whole default record: plain bar items carry no marks.
 int CBarItem::Ops::GetFixedSize (const CBarItem& self) { return GetItemLength (self); }
-// The header's own old-format conversion runs in the old Mac reader.
-void CBarItem::Ops::SwapMacFields (CBarItem&) {}
 // Nothing of a plain bar item changed between versions.
 void CBarItem::Ops::ConvertOldVersion (CBarItem&, int, int) {}
+
+// ---------------------------------------------------------------------------
+// Records of the older binary score files.
+
+// Reads the common header, then, for a bar item, its flag bytes (stored from
+// their top bit down), clock and slot, and, unless the file is older than
+// version 4.0, its colour and offset clock.
+void CBarItem::Ops::ReadMacHeader (CBarItem& self, CBinStream& stream, int capacity)
+{
+    CScoreItem::Ops::ReadMacHeader (self, stream, capacity);
+    if (! HasStoredBarHeader (self.m_type) || self.m_length <= 0)
+        return;
+
+    self.m_staffByte = CBinStream::ReorderBitFields (stream.ReadByte(), { 1, 1, 6 });
+    self.m_flags = CBinStream::ReorderBitFields (stream.ReadByte(), { 1, 1, 1, 1, 1, 3 });
+    self.m_clock = stream.ReadShort();
+    self.m_slot = stream.ReadShort();
+    // Bit 1 of the staff byte is the old mute bit; bits 1-3 are cleared.
+    self.SetMute ((self.m_staffByte & 0x02) != 0);
+    self.m_staffByte = static_cast<std::uint8_t> (self.m_staffByte & ~0x0E);
+    // The slot field of a MIDI data item of a Mac file holds two bytes, not a number.
+    if (gReadingMacFile && self.IsData())
+    {
+        const auto slot = static_cast<std::uint16_t> (self.m_slot);
+        self.m_slot = static_cast<std::int16_t> ((slot >> 8) | (slot << 8));
+    }
+    if (! gOldBinaryHeader)
+    {
+        self.m_color = stream.ReadByte();
+        self.m_offsetClock = static_cast<std::int8_t> (stream.ReadByte());
+    }
+}
+
+// Reads the body behind the bar-item header raw, puts the item on staff 0
+// and converts the common fields.
+void CBarItem::Ops::ReadMacBody (CBarItem& self, CBinStream& stream, int capacity)
+{
+    bool whole = true;
+    if (self.m_length > BAR_ITEM_HEADER_SIZE)
+        whole = ReadRecordBytes (self, stream, BAR_ITEM_HEADER_SIZE, std::min<int> (self.m_length, capacity));
+    self.SetStaff (0);
+    self.SwapMacFields (gFileVersion, capacity);
+    if (! whole)
+        MarkRecordUnreadable (self);
+}
+
+// Reads a whole bar-item record. A length that does not cover the common
+// header is not a record (TError 3); a code that cannot stand in a bar, or a
+// bar item whose length does not cover its own header, is damaged (TError 10).
+void CBarItem::Ops::ReadMac (CBarItem& self, CScore*, CBinStream& stream, int capacity)
+{
+    self.ReadMacHeader (stream, capacity);
+    if (self.m_length < SCORE_ITEM_HEADER_SIZE)
+        ThrowReadError (ERROR_INVALID_FILE);
+
+    // Codes from the measure's (8) to the last MIDI data code, and the end of bar.
+    const TItemType type = self.m_type;
+    if (type != EOB_OBJ && (type < BAR_OBJ || type > DATA_LAST_OBJ))
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+
+    if (HasStoredBarHeader (type) && type != EOB_OBJ)
+    {
+        // Files before 4.0 store no colour and offset clock.
+        if (gOldBinaryHeader)
+        {
+            self.m_color = 0;
+            self.m_offsetClock = 0;
+            self.SetLength (std::min (self.m_length + 2, MAX_READ_LENGTH));
+        }
+        if (self.m_length < BAR_ITEM_HEADER_SIZE)
+            ThrowReadError (ERROR_CORRUPTED_FILE);
+    }
+
+    const int stored = CapLengthToRoom (self, capacity);
+    self.ReadMacBody (stream, capacity);
+    if (self.m_length > 0)
+        self.UpgradeMacRecord (gOldBinaryHeader ? 768 : 1024, capacity);
+    FinishRecordRead (self, stream, stored, capacity);
+}
+
+// Before version 768 the staff byte held only the needs-update bit and the
+// old mute bit; records of Mac files are widened to the newer header here.
+void CBarItem::Ops::SwapMacFields (CBarItem& self, int fileVersion, int capacity)
+{
+    if (fileVersion >= 768)
+        return;
+    if ((self.m_staffByte & 0x02) != 0)
+        self.m_flags |= BAR_ITEM_MUTE;
+    self.m_staffByte &= BAR_ITEM_NEEDS_UPDATE;
+    if (gReadingMacFile && IsWidenedOldCode (self.m_type)
+        && ! self.InsertBytes (18, 2, capacity))
+        MarkRecordUnreadable (self);
+}
+
+// Records of files before version 768 lack the colour and offset clock: two
+// zero bytes go in at the colour position, unless a Mac file is read (its
+// records were widened when their fields were converted). A record that has
+// no room to grow is marked unreadable.
+void CBarItem::Ops::UpgradeMacRecord (CBarItem& self, int fileVersion, int capacity)
+{
+    if (fileVersion >= 768 || gReadingMacFile || ! IsWidenedOldCode (self.m_type))
+        return;
+    if (! self.InsertBytes (18, 2, capacity))
+        MarkRecordUnreadable (self);
+}

@@ -10,6 +10,10 @@ struct TFontInfo;
 
 // The operations that bar items add to those of CScoreItem, in the same form.
 // Staff positions are in half spaces (0 the middle line, larger values higher).
+// ConvertPcHeader reads the 10-byte header of a record of the oldest PC
+// format (little-endian length, type, a byte, the flag byte with the mute bit
+// 1, the voice byte with the hidden bit 4 and the voice in bits 5-7, clock and
+// slot); false, changing nothing, for a shorter old record.
 #define STAVERLY_BAR_ITEM_OPS(X)                                                           \
     X (void, IBarItem, (int voice, int clock, int slot), (voice, clock, slot), ) /* new item in place */ \
     X (void, LinkStaff, (), (), )                                                           \
@@ -82,6 +86,7 @@ struct TFontInfo;
     X (void, UpdatePlayback, (int track), (track), )   /* -1: the current track */           \
     X (void, SetSlotRaw, (int slot), (slot), )         /* unclamped */                       \
     X (void, DrawDragAnchor, (int y), (y), )                                                \
+    X (bool, ConvertPcHeader, (const std::uint8_t* oldRecord, int oldLength), (oldRecord, oldLength), ) /* oldest PC format */ \
     X (void, AfterRead, (), (), )                                                           \
     X (bool, InsertBytes, (int position, int count, int capacity), (position, count, capacity), ) \
     X (void, SetOffsetClock, (int value), (value), )                                        \
@@ -89,7 +94,6 @@ struct TFontInfo;
     X (void, SyncFromPart, (const CBarItem& partItem), (partItem), )                        \
     X (void, SpanHook, (), (), )                                                            \
     X (int, GetFixedSize, (), (), const)               /* bytes before a note's or rest's marks */ \
-    X (void, SwapMacFields, (), (), )                  /* old Mac record: bit orders, byte orders */ \
     X (void, ConvertOldVersion, (int version, int build), (version, build), ) /* older files' fields */
 
 // Bits of the staff byte.
@@ -107,6 +111,15 @@ constexpr int BAR_ITEM_VOICE_SHIFT = 5;                // bits 5-7
 
 // The highest slot of a bar.
 constexpr int MAX_SLOT = 1023;
+
+// Set by the drawing code while it draws an item as hidden (a hidden item
+// shown on screen, or one of a voice other than the current one): the item
+// is drawn in the hidden-item colour (CScoreItem::SetDrawColor). Cleared
+// again after the item.
+extern bool gDrawHidden;
+
+// Brings the bar items' drawing state back to its start value.
+void ResetBarItemGlobals();
 
 #pragma pack(push, 1)
 
@@ -162,6 +175,11 @@ struct CBarItem : CScoreItem
         static void ReadXml (CBarItem& self, const juce::XmlElement& element);
         static bool IsValid (const CBarItem& self);
         static float Scale (const CBarItem& self, float value);
+        static void ReadMacHeader (CBarItem& self, CBinStream& stream, int capacity);
+        static void ReadMacBody (CBarItem& self, CBinStream& stream, int capacity);
+        static void ReadMac (CBarItem& self, CScore* score, CBinStream& stream, int capacity);
+        static void SwapMacFields (CBarItem& self, int fileVersion, int capacity);
+        static void UpgradeMacRecord (CBarItem& self, int fileVersion, int capacity);
     };
 
     // Whether the item passes a staff/voice filter (-1 halves match any): it

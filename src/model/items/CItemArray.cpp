@@ -1,8 +1,12 @@
 #include "model/items/CItemArray.h"
 
+#include "files/CBinStream.h"
 #include "model/items/ItemFactory.h"
+#include "tasks/core/TError.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace
@@ -319,6 +323,78 @@ std::unique_ptr<CItemArray> CItemArray::Clone() const
     return copy;
 }
 
+// A buffer with the end-of-bar item alone.
+std::unique_ptr<CItemArray> CItemArray::CreateClosed()
+{
+    auto items = std::unique_ptr<CItemArray> (new (std::nothrow) CItemArray());
+    if (items == nullptr || items->AppendItem (CBarItem()) == nullptr)
+        return nullptr;
+    return items;
+}
+
+// Copies the bytes into the target or a new buffer.
+CItemArray* CItemArray::CopyInto (CItemArray* target) const
+{
+    if (target != nullptr)
+        return CopyTo (*target) ? target : nullptr;
+    auto copy = std::unique_ptr<CItemArray> (new (std::nothrow) CItemArray());
+    if (copy == nullptr || ! CopyTo (*copy))
+        return nullptr;
+    return copy.release();
+}
+
+// Lists the records up to the end-of-bar item.
+bool CItemArray::GetRecords (std::vector<CBarItem*>& records)
+{
+    records.clear();
+    CBarItem* r = GetFirstRecord();
+    for (; r != nullptr && r->m_type != EOB_OBJ; r = GetRecordAfter (r))
+        records.push_back (r);
+    return r != nullptr;
+}
+
+// The records before the end-of-bar item without the deleted bit.
+std::vector<CBarItem*> CItemArray::GetLiveRecords()
+{
+    std::vector<CBarItem*> records;
+    GetRecords (records);
+    std::erase_if (records, [] (const CBarItem* r) { return IsMarkedDeleted (*r); });
+    return records;
+}
+
+// Writes the records in the new order in front of the rest of the buffer.
+void CItemArray::Reorder (const std::vector<CBarItem*>& order)
+{
+    std::vector<std::uint8_t> block;
+    block.reserve (static_cast<std::size_t> (GetSize()));
+    std::int64_t covered = 0;
+    for (const CBarItem* record : order)
+    {
+        block.insert (block.end(), record->GetBytes(), record->GetBytes() + record->m_length);
+        covered += record->m_length;
+    }
+    if (covered > GetSize())
+        return;
+    std::memcpy (GetData(), block.data(), block.size());
+}
+
+// A new block of the records and an end-of-bar item.
+bool CItemArray::RebuildFrom (const std::vector<CBarItem*>& records)
+{
+    std::vector<std::uint8_t> block;
+    for (const CBarItem* record : records)
+        block.insert (block.end(), record->GetBytes(), record->GetBytes() + record->m_length);
+    const CBarItem endOfBar;
+    block.insert (block.end(), endOfBar.GetBytes(), endOfBar.GetBytes() + BAR_ITEM_HEADER_SIZE);
+
+    CItemBuffer rebuilt;
+    if (! rebuilt.SetSize (static_cast<std::int64_t> (block.size())))
+        return false;
+    std::memcpy (rebuilt.GetData(), block.data(), block.size());
+    static_cast<CItemBuffer&> (*this) = std::move (rebuilt);
+    return true;
+}
+
 // Counts the records before the end-of-bar item.
 int CItemArray::CountItems() const
 {
@@ -358,8 +434,67 @@ CBarItem* CItemArray::GetRecordAfter (const CBarItem* record)
     return SoundRecordAt (offset + record->m_length);
 }
 
+// Lets each of the first count records map its fonts through the table.
+void CItemArray::UpdateAllFonts (std::span<const TFontStorage> fontTable)
+{
+    CBarItem* record = GetFirstRecord();
+    for (int i = 0; i < m_count && record != nullptr; ++i)
+    {
+        record->UpdateFonts (fontTable);
+        record = GetRecordAfter (record);
+    }
+}
+
 // Gives a record its class again from its type code.
 CScoreItem* CItemArray::Revive (CScoreItem* record)
 {
     return ReviveItem (record->m_type, record);
+}
+
+// Revives the index-th record and reads it from the stream in its room.
+CBarItem* CItemArray::ReadItem (CBinStream& stream, int index)
+{
+    CBarItem* record = GetItemAt (index);
+    if (record == nullptr)
+        return nullptr;
+    const std::int64_t room = GetSize() - OffsetOf (record);
+    Revive (record);
+    record->ReadMac (nullptr, stream, static_cast<int> (std::min<std::int64_t> (room, MAX_RECORD_LENGTH)));
+    return record;
+}
+
+// Reads a counted list of old records into a new buffer and takes it over.
+void CItemArray::ReadLegacyList (CScore* score, CBinStream& stream)
+{
+    const int count = stream.ReadShort();
+
+    CItemArray list;
+    const CBarItem endOfBar;
+    if (! list.SetSize (BAR_ITEM_HEADER_SIZE))
+        ThrowMemoryError();
+    std::memcpy (list.GetData(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+
+    std::vector<std::uint8_t> scratchBytes (LEGACY_SCRATCH_SIZE);
+    auto* scratch = reinterpret_cast<CBarItem*> (scratchBytes.data());
+    int kept = 0;
+    for (int i = 0; i < count && ! stream.IsAtEnd(); ++i)
+    {
+        // A fresh end-of-bar item each time: nothing of the record before
+        // (its class, its bytes) decides how the next one is read.
+        std::fill (scratchBytes.begin(), scratchBytes.end(), std::uint8_t { 0 });
+        std::memcpy (scratchBytes.data(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+
+        scratch->ReadMac (score, stream, LEGACY_SCRATCH_SIZE);
+        // Deleted and damaged records are dropped, and so is an end-of-bar
+        // record: the list has its own.
+        if (IsMarkedDeleted (*scratch) || scratch->m_type == EOB_OBJ)
+            continue;
+        if (list.AppendItem (*scratch) == nullptr)
+            ThrowMemoryError();
+        ++kept;
+    }
+
+    static_cast<CItemBuffer&> (*this) = std::move (static_cast<CItemBuffer&> (list));
+    m_count = kept;
+    stream.EndChunk();
 }

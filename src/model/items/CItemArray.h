@@ -11,6 +11,10 @@
 #include "model/items/CItemBuffer.h"
 
 #include <memory>
+#include <vector>
+
+class CBinStream;
+class CScore;
 
 class CItemArray : public CItemBuffer
 {
@@ -72,6 +76,30 @@ public:
     // heap refuses.
     std::unique_ptr<CItemArray> Clone() const;
 
+    // A new buffer holding only the end-of-bar item; null when memory runs out.
+    static std::unique_ptr<CItemArray> CreateClosed();
+
+    // Copies these bytes into the target, or into a new buffer when the
+    // target is null. Answers the buffer copied into, or null when memory
+    // runs out (the target is then unchanged, a new buffer freed).
+    CItemArray* CopyInto (CItemArray* target) const;
+
+    // The records before the end-of-bar item; false when the walk does not
+    // reach one (a damaged buffer), the records up to the damage then listed.
+    bool GetRecords (std::vector<CBarItem*>& records);
+
+    // The records before the end-of-bar item that are not marked deleted.
+    std::vector<CBarItem*> GetLiveRecords();
+
+    // Writes this buffer's records before its end-of-bar item (all of them,
+    // as GetRecords lists them) in a new order; the rest stays.
+    void Reorder (const std::vector<CBarItem*>& order);
+
+    // Replaces the contents by copies of the records (which may lie in this
+    // buffer) and a fresh end-of-bar item; false (unchanged) when memory
+    // runs out.
+    bool RebuildFrom (const std::vector<CBarItem*>& records);
+
     // The number of records before the end-of-bar item, deleted ones included.
     int CountItems() const;
 
@@ -85,8 +113,35 @@ public:
     // buffer or at a damaged record.
     CBarItem* GetRecordAfter (const CBarItem* record);
 
+    // Passes the score's font table to UpdateFonts of each of the first
+    // count records, deleted ones included; a count beyond the records
+    // stops at the buffer's end or at a damaged record.
+    void UpdateAllFonts (std::span<const TFontStorage> fontTable);
+
     // Gives a record of the buffer its class again from its type code.
     CScoreItem* Revive (CScoreItem* record);
+
+    // The room of the scratch record that ReadLegacyList reads each record
+    // into; a record stated longer is passed over and dropped.
+    static constexpr int LEGACY_SCRATCH_SIZE = 8196;
+
+    // Gives the index-th record its class again (Revive) and lets it read
+    // itself from an older binary score file (ReadMac, without a score); the
+    // bytes from the record to the buffer's end are the room it may fill.
+    // The record, or null when the buffer has no index-th record. The
+    // reader's errors (TError 3, 10) pass through.
+    CBarItem* ReadItem (CBinStream& stream, int index);
+
+    // Replaces the buffer by a list of an older binary score file: a
+    // big-endian 16-bit count, then the records, each read by its ReadMac
+    // into a scratch record of LEGACY_SCRATCH_SIZE bytes. The records that
+    // are neither deleted, damaged nor end-of-bar items are kept in order,
+    // closed by one end-of-bar item, and the count becomes their number. A negative count
+    // reads nothing, and reading stops where the stream ends whatever the
+    // count said. The stream's chunk is ended afterwards. A reader error
+    // (TError 3, 10) or a refused allocation (TError 2) leaves the buffer as
+    // it was.
+    void ReadLegacyList (CScore* score, CBinStream& stream);
 
 private:
     // The sound record starting at an offset, or null.

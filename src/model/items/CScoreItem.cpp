@@ -1,9 +1,19 @@
 #include "model/items/CScoreItem.h"
 
+#include "files/CBinStream.h"
+#include "model/items/CBarItem.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
+#include "model/items/OldRecordReading.h"
+#include "model/items/TEnclosure.h"
+#include "model/score/TChainView.h"
+#include "prefs/PrefsColors.h"
+#include "render/CArtist.h"
+#include "render/TFontInfo.h"
+#include "tasks/core/TError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +25,180 @@
 // Each dispatcher routes the operation to the class of the record's type code.
 STAVERLY_SCORE_ITEM_OPS (STAVERLY_DEFINE_SCORE_DISPATCHER)
 #undef STAVERLY_DEFINE_SCORE_DISPATCHER
+
+namespace
+{
+    // The music-font glyphs of the glyph frames: the one whose width is the
+    // step of the repeated glyphs, the box, and the brackets open at the
+    // bottom and at the top (start, repeated middle, half-height end, end).
+    constexpr std::uint16_t GLYPH_FRAME_STEP = 45;
+    constexpr std::uint16_t GLYPH_BOX_START = 165;
+    constexpr std::uint16_t GLYPH_BOX_MIDDLE = 166;
+    constexpr std::uint16_t GLYPH_BOX_END = 167;
+    constexpr std::uint16_t GLYPH_OPEN_BOTTOM_START = 91;
+    constexpr std::uint16_t GLYPH_OPEN_BOTTOM_MIDDLE = 175;
+    constexpr std::uint16_t GLYPH_OPEN_BOTTOM_HALF_END = 170;
+    constexpr std::uint16_t GLYPH_OPEN_BOTTOM_END = 93;
+    constexpr std::uint16_t GLYPH_OPEN_TOP_START = 162;
+    constexpr std::uint16_t GLYPH_OPEN_TOP_MIDDLE = 163;
+    constexpr std::uint16_t GLYPH_OPEN_TOP_HALF_END = 171;
+    constexpr std::uint16_t GLYPH_OPEN_TOP_END = 164;
+
+    // The enclosure types.
+    constexpr int ENCLOSURE_RECTANGLE = 0;
+    constexpr int ENCLOSURE_ROUNDED = 1;
+    constexpr int ENCLOSURE_OVAL = 2;
+    constexpr int ENCLOSURE_BOX = 4;
+    constexpr int ENCLOSURE_LAST_OPEN_BOTTOM = 7;
+    constexpr int ENCLOSURE_LAST_OPEN_TOP = 10;
+
+    // The corner radius of a rounded enclosure drawn without an item.
+    constexpr int SHAPE_CORNER_RADIUS = 6;
+
+    // One enclosure to draw: its type, frame (view units), pen width, line
+    // unit, the corner radius of the rounded rectangle, and the glyph row.
+    struct TFrameShape
+    {
+        int type;
+        CRect frame;
+        int pen;
+        int unit;
+        int cornerRadius;
+        int glyphRowY;
+        bool glyphRow;
+    };
+
+    // Draws a glyph repeated every step from start + step while the next
+    // position plus a step stays left of the right edge. A step that is not
+    // positive (a font without the measuring glyph) repeats nothing.
+    void DrawRepeatedGlyph (int start, int right, int step, int y, std::uint16_t code)
+    {
+        if (step <= 0)
+            return;
+        for (std::int64_t x = static_cast<std::int64_t> (start) + step; x + step < right; x += step)
+            gArtist->DrawGlyph (static_cast<float> (x), static_cast<float> (y), code);
+    }
+
+    // Draws the glyph frames 4-10: the frame is first widened around the
+    // measuring glyph, then drawn with glyphs on the glyph row or with lines.
+    void DrawGlyphFrame (const TFrameShape& shape)
+    {
+        const int k = shape.unit;
+        const int pen = shape.pen;
+        const int g = gArtist->GetGlyphWidth (GLYPH_FRAME_STEP);
+        int left = shape.frame.m_x - g / 6;
+        int right = shape.frame.m_x + shape.frame.m_width + k / 2;
+        int top = shape.frame.m_y;
+        int bottom = shape.frame.m_y + shape.frame.m_height;
+
+        // Widen by k, alternately on the right and on the left, until the
+        // frame is wider than the glyph.
+        if (g >= right - left)
+        {
+            const int steps = (g - (right - left)) / k + 1;
+            right += (steps + 1) / 2 * k;
+            left -= steps / 2 * k;
+        }
+
+        const auto y = static_cast<float> (shape.glyphRowY);
+        if (shape.type == ENCLOSURE_BOX)
+        {
+            if (shape.glyphRow)
+            {
+                gArtist->DrawGlyph (static_cast<float> (left + k), y, GLYPH_BOX_START);
+                DrawRepeatedGlyph (left, right, g, shape.glyphRowY, GLYPH_BOX_MIDDLE);
+                gArtist->DrawGlyph (static_cast<float> (right - k), y, GLYPH_BOX_END);
+            }
+            else
+            {
+                const CRect box { left - k, top - k, right - left + 2 * k, bottom - top + 2 * k };
+                gArtist->DrawRoundedRect (box, static_cast<float> (3 * k), 1.75f * static_cast<float> (pen));
+            }
+            return;
+        }
+
+        const bool openBottom = shape.type <= ENCLOSURE_LAST_OPEN_BOTTOM;
+        const int kind = (shape.type - ENCLOSURE_BOX - 1) % 3;   // 0 open, 1 half-height end, 2 end
+        if (shape.glyphRow)
+        {
+            const std::uint16_t start = openBottom ? GLYPH_OPEN_BOTTOM_START : GLYPH_OPEN_TOP_START;
+            const std::uint16_t middle = openBottom ? GLYPH_OPEN_BOTTOM_MIDDLE : GLYPH_OPEN_TOP_MIDDLE;
+            const std::uint16_t ends[3] = {
+                middle, openBottom ? GLYPH_OPEN_BOTTOM_HALF_END : GLYPH_OPEN_TOP_HALF_END,
+                openBottom ? GLYPH_OPEN_BOTTOM_END : GLYPH_OPEN_TOP_END };
+            gArtist->DrawGlyph (static_cast<float> (left), y, start);
+            DrawRepeatedGlyph (left, right, g, shape.glyphRowY, middle);
+            gArtist->DrawGlyph (static_cast<float> (right - g), y, ends[kind]);
+            return;
+        }
+
+        left += pen / 5;
+        top += pen - 1;
+        right -= pen / 4;
+        bottom += pen / 4;
+        const auto p = static_cast<float> (pen);
+        const auto l = static_cast<float> (left), r = static_cast<float> (right);
+        const auto t = static_cast<float> (top), b = static_cast<float> (bottom);
+        const auto middleY = static_cast<float> (top + (bottom - top) / 2);
+        gArtist->DrawThickLine (l, t, l, b, p);
+        if (openBottom)
+        {
+            gArtist->DrawThickLine (l, t, r, t, p);
+            if (kind == 1)
+                gArtist->DrawThickLine (r, t, r, middleY, p);
+        }
+        else
+        {
+            gArtist->DrawThickLine (l, b, r + p, b, p);
+            if (kind == 1)
+                gArtist->DrawThickLine (r, middleY, r, b, p);
+        }
+        if (kind == 2)
+            gArtist->DrawThickLine (r, t, r, b, p);
+    }
+
+    // Draws an enclosure by its type; unknown types draw nothing.
+    void DrawFrameShape (const TFrameShape& shape)
+    {
+        const auto pen = static_cast<float> (shape.pen);
+        switch (shape.type)
+        {
+            case ENCLOSURE_RECTANGLE:
+                gArtist->DrawRect (shape.frame, pen);
+                return;
+            case ENCLOSURE_ROUNDED:
+                gArtist->DrawRoundedRect (shape.frame, static_cast<float> (shape.cornerRadius), pen);
+                return;
+            case ENCLOSURE_OVAL:
+            {
+                const int grow = 2 * shape.unit;
+                const CRect& f = shape.frame;
+                gArtist->DrawEllipse ({ f.m_x - grow, f.m_y - grow, f.m_width + 2 * grow, f.m_height + 2 * grow }, pen);
+                return;
+            }
+            default:
+                if (shape.type >= ENCLOSURE_BOX && shape.type <= ENCLOSURE_LAST_OPEN_TOP)
+                    DrawGlyphFrame (shape);
+                return;
+        }
+    }
+
+    // A scaled size cut to a whole 16-bit number; sizes beyond the range
+    // are held at its ends.
+    std::int16_t TruncToInt16 (float value)
+    {
+        if (std::isnan (value))
+            return 0;
+        return static_cast<std::int16_t> (std::clamp (value, -32768.0f, 32767.0f));
+    }
+}
+
+// Draws an enclosure shape without an item: line unit 1, corner radius 6,
+// glyphs on the frame's bottom edge.
+void DrawEnclosureShape (int type, const CRect& frame, int pen, bool glyphRow)
+{
+    DrawFrameShape ({ type, frame, pen, 1, SHAPE_CORNER_RADIUS, frame.m_y + frame.m_height, glyphRow });
+}
 
 // ---------------------------------------------------------------------------
 // Plain members.
@@ -125,6 +309,54 @@ int CScoreItem::UnscaleSixteenths (int value) const
 float CScoreItem::ScaleToSixteenths (int sixteenths) const
 {
     return Scale (static_cast<float> (sixteenths)) / 16.0f;
+}
+
+// Chooses the palette colour for the item's state and sets it in the artist.
+void CScoreItem::SetDrawColor (bool selected, int voice) const
+{
+    int colour = 0;
+    if (selected)
+        colour = gSelectionColor;
+    else if (gDrawHidden)
+        colour = gHiddenColor;
+    else if (gChainView.showVoiceColors)
+        colour = (voice >= 0 && voice < 8) ? gVoiceColors[voice] : GetColor();
+    gArtist->SetPaletteColour (colour);
+}
+
+// Palette colour 0.
+void CScoreItem::ResetDrawColor() const
+{
+    gArtist->SetPaletteColour (0);
+}
+
+// Frames the text box: margins, shift and pen at the item's scale.
+void CScoreItem::DrawEnclosure (juce::Point<int> topLeft, juce::Point<int> bottomRight, int glyphRowY, bool onPage,
+                                const TEnclosure& enclosure) const
+{
+    const int hMargin = ScaleSixteenths (enclosure.hMargin);
+    const int vMargin = ScaleSixteenths (enclosure.vMargin);
+    const int hShift = ScaleSixteenths (enclosure.hShift);
+    const int vShift = ScaleSixteenths (enclosure.vShift);
+
+    int left = std::min (bottomRight.x + hMargin, topLeft.x - hMargin);
+    const int width = bottomRight.x + hMargin - left;
+    int top = std::min (bottomRight.y + vMargin, topLeft.y - vMargin);
+    const int height = bottomRight.y + vMargin - top;
+    left += hShift;
+    top += vShift;
+
+    const int pen = std::max (1, ScaleSixteenths (enclosure.enclThickness));
+    const int unit = std::max (1, static_cast<int> (TruncToInt16 (Scale (1.0f))));
+    const CRect frame { left - pen, top - pen, std::max (0, width + 2 * pen), std::max (0, height + 2 * pen) };
+    DrawFrameShape ({ enclosure.enclType, frame, pen, unit, 3 * unit, glyphRowY, onPage });
+}
+
+// The font's id, scaled size and style to the artist.
+void CScoreItem::SetFont (const TFontInfo& font) const
+{
+    const std::int16_t size = TruncToInt16 (Scale (static_cast<float> (font.m_size)));
+    gArtist->SetFont (font.m_id, static_cast<float> (size), font.m_style, 0);
 }
 
 // Writes "length" (without the class slot), "status" and a non-zero "scalePct".
@@ -458,3 +690,57 @@ void CScoreItem::Ops::SetTextWord (CScoreItem&, int) {}
 void CScoreItem::Ops::SetTextFlag (CScoreItem&, int) {}
 // Keeps no text byte.
 void CScoreItem::Ops::SetTextByte (CScoreItem&, int) {}
+// Holds no font references.
+void CScoreItem::Ops::UpdateFonts (CScoreItem&, std::span<const TFontStorage>) {}
+
+// ---------------------------------------------------------------------------
+// Records of the older binary score files.
+
+// Reads the stored length, type code and scale and gives the record the class
+// of its code. A class whose record would not fit the room is refused as
+// damaged (TError 10) before anything of it is touched.
+void CScoreItem::Ops::ReadMacHeader (CScoreItem& self, CBinStream& stream, int capacity)
+{
+    if (capacity < MIN_READ_CAPACITY)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+
+    const int stored = stream.ReadShort();
+    const TItemType type = stream.ReadByte();
+    const std::uint8_t scale = stream.ReadByte();
+    if (RoomNeededFor (type) > capacity)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+
+    // The stored length counts a 4-byte class slot, ours has 8 bytes.
+    const int length = std::min (stored + 4, MAX_READ_LENGTH);
+    self.m_scalePct = scale;
+    self.SetLength (std::clamp (length, 0, capacity));   // the class sees only its room
+    ReviveItem (type, &self);
+    self.SetLength (type == EOB_OBJ ? BAR_ITEM_HEADER_SIZE : length);
+}
+
+// Reads the rest of the record raw. Bytes from a file carry no owned
+// pointers, and a record of a code that is none of ours stays deleted.
+void CScoreItem::Ops::ReadMacBody (CScoreItem& self, CBinStream& stream, int capacity)
+{
+    const bool whole = ReadRecordBytes (self, stream, SCORE_ITEM_HEADER_SIZE, std::min<int> (self.m_length, capacity));
+    self.ReviveFields();
+    if (! whole || GetItemTypeInfo (self.m_type).family == TItemFamily::NONE)
+        MarkRecordUnreadable (self);
+}
+
+// Reads a whole record: a length that does not even cover the header (zero
+// and negative ones included) is not a record (TError 3).
+void CScoreItem::Ops::ReadMac (CScoreItem& self, CScore*, CBinStream& stream, int capacity)
+{
+    self.ReadMacHeader (stream, capacity);
+    if (self.m_length < SCORE_ITEM_HEADER_SIZE)
+        ThrowReadError (ERROR_INVALID_FILE);
+    const int stored = CapLengthToRoom (self, capacity);
+    self.ReadMacBody (stream, capacity);
+    FinishRecordRead (self, stream, stored, capacity);
+}
+
+// Nothing to convert in the common header.
+void CScoreItem::Ops::SwapMacFields (CScoreItem&, int, int) {}
+// Nothing to widen: only bar items carry the newer header bytes.
+void CScoreItem::Ops::UpgradeMacRecord (CScoreItem&, int, int) {}

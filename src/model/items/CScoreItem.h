@@ -6,13 +6,19 @@
 
 #include "model/items/ItemTypes.h"
 #include "model/items/TItemSV.h"
+#include "render/CRect.h"
+#include "render/TFontStorage.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <span>
 
+class CBinStream;
+class CScore;
 struct CItemAltered;
 struct TEnclosure;
+struct TFontInfo;
 
 // Builds "x, a, b" from x and a parenthesised list "(a, b)", or "x" from "()".
 #define STAVERLY_UNPAREN(...) __VA_ARGS__
@@ -23,7 +29,9 @@ struct TEnclosure;
 // The operations of every score record that item classes may give their own
 // behaviour: X (result, name, (parameters), (arguments), qualifier).
 // Points and rectangles are in view units; a part is a sub-part of an item (a
-// note's head part), WHOLE_ITEM_PART (-32767) the whole item.
+// note's head part), WHOLE_ITEM_PART (-32767) the whole item. The readers of
+// the older binary files take capacity, the bytes of storage from the
+// record's start: nothing is ever written at or past it.
 #define STAVERLY_SCORE_ITEM_OPS(X)                                                         \
     X (void, ReviveFields, (), (), )                   /* after a byte copy: clears owned pointers */ \
     X (void, ReleaseData, (), (), )                    /* structure records free what they own */ \
@@ -78,6 +86,11 @@ struct TEnclosure;
     X (void, ApplyAlteredOffsets, (const CItemAltered& altered), (altered), )               \
     X (bool, IsCollisionAware, (), (), const)                                               \
     X (bool, IsMuted, (), (), const)                                                        \
+    X (void, ReadMacHeader, (CBinStream& stream, int capacity), (stream, capacity), ) /* older binary files */ \
+    X (void, ReadMacBody, (CBinStream& stream, int capacity), (stream, capacity), )         \
+    X (void, ReadMac, (CScore* score, CBinStream& stream, int capacity), (score, stream, capacity), ) \
+    X (void, SwapMacFields, (int fileVersion, int capacity), (fileVersion, capacity), )     \
+    X (void, UpgradeMacRecord, (int fileVersion, int capacity), (fileVersion, capacity), )  \
     X (void, WriteXml, (juce::XmlElement& element), (element), const)                       \
     X (void, ReadXml, (const juce::XmlElement& element), (element), )                       \
     X (bool, MatchesController, (int controller), (controller), const)                      \
@@ -102,7 +115,8 @@ struct TEnclosure;
     X (void, SetTextBlock, (const std::uint8_t* block), (block), ) /* 12 bytes in */        \
     X (void, SetTextWord, (int value), (value), )                                           \
     X (void, SetTextFlag, (int value), (value), )                                           \
-    X (void, SetTextByte, (int value), (value), )
+    X (void, SetTextByte, (int value), (value), )                                           \
+    X (void, UpdateFonts, (std::span<const TFontStorage> fontTable), (fontTable), ) /* texts and lyrics map their font ids through the score's font table */
 
 #define STAVERLY_DECLARE_ITEM_OP(Ret, Name, Params, Args, Qual) Ret Name Params Qual;
 
@@ -169,6 +183,31 @@ struct CScoreItem
     int UnscaleSixteenths (int value) const;
     // Scale (n) / 16 as a floating value.
     float ScaleToSixteenths (int sixteenths) const;
+
+    // Sets the artist's colour for drawing the item, a palette colour number:
+    // the selection colour when selected; else the hidden-item colour while
+    // hidden items are drawn (gDrawHidden); else, when the score being drawn
+    // shows voice colours, the colour of the voice (0-7) or, for any other
+    // voice (-1 by convention), the item's own colour (GetColor); else 0.
+    void SetDrawColor (bool selected, int voice) const;
+    // Sets the artist's colour back to palette colour 0 (black).
+    void ResetDrawColor() const;
+
+    // Draws the enclosure of a text whose box runs from topLeft to
+    // bottomRight (view units): the frame is the box grown by the margins and
+    // moved by the shift, grown again by the pen, and drawn by its type as
+    // DrawEnclosureShape draws it, with the item's line unit (one item unit
+    // at its scale) and a corner radius of three units. Margins, shift and
+    // thickness are in sixteenths of an item unit and go through the item's
+    // own scaling; the pen and the line unit are at least 1. The glyph frames
+    // (types 4-10) are drawn with music glyphs on the row glyphRowY when
+    // onPage is set, else with lines.
+    void DrawEnclosure (juce::Point<int> topLeft, juce::Point<int> bottomRight, int glyphRowY, bool onPage,
+                        const TEnclosure& enclosure) const;
+
+    // Selects a font record in the artist at the item's scale: its id, its
+    // point size scaled and cut to a whole 16-bit number, and its style.
+    void SetFont (const TFontInfo& font) const;
 
     // Writes the header attributes "length" (minus the class slot), "status"
     // and "scalePct" (only when not 0).
@@ -248,6 +287,18 @@ struct CScoreItem
 };
 
 #pragma pack(pop)
+
+// Draws the frame of an enclosure type around a frame rectangle (view units)
+// with a pen width, as the enclosure pickers show it: 0 rectangle, 1 rounded
+// rectangle (corner radius 6), 2 oval (the frame grown by 2 on every side),
+// 3 nothing, 4 box, 5-7 brackets open at the bottom, 8-10 brackets open at
+// the top; any other type draws nothing. The line unit is 1. With glyphRow
+// set, types 4-10 are drawn with music glyphs on the frame's bottom edge
+// (a start glyph, a middle glyph repeated every width of music glyph 45, and
+// a closing glyph: the box's one unit, the brackets' one such width inside
+// the right edge; a width that is not positive repeats nothing), else with
+// lines.
+void DrawEnclosureShape (int type, const CRect& frame, int pen, bool glyphRow);
 
 static_assert (sizeof (CScoreItem) == SCORE_ITEM_HEADER_SIZE);
 static_assert (alignof (CScoreItem) == 1);

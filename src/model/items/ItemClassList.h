@@ -6,7 +6,10 @@
 // it up. Codes that have no line behave as the base of their family.
 
 #include "model/items/CBarItem.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CArrayItem.h"
+#include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
@@ -15,6 +18,9 @@
 // X (type code, class)
 #define STAVERLY_ITEM_CLASSES(X) \
     X (2, CStaff)       \
+    X (3, CTrack)       \
+    X (4, CTrkBar)      \
+    X (8, CBar)         \
     X (9, CBeatChart)   \
     X (112, CRawNote)   \
     X (128, CRest)      \

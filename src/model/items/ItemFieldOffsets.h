@@ -199,6 +199,8 @@ namespace SymbolField
 
 namespace TempoField
 {
+    constexpr int FLAGS = 20;            // bits 4-7 beat note value, bit 2 dotted beat
+    constexpr int VALUE = 24;            // uint16: tempo, hundredths of a beat per minute
     constexpr int H_OFFSET = 26;         // int16
     constexpr int V_OFFSET = 28;         // int16
     constexpr int METRO_TEXT = 46;       // zero-terminated UTF-8

@@ -5,6 +5,7 @@
 #include "files/XmlListAttributes.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
@@ -743,7 +744,7 @@ int CStaff::GetSpaceValue() const
 // Reads the "STAF" record: big-endian fields of a tagged block (or of the
 // bare stream), never past the block's end; keys and clefs out of their
 // tables read as C major and the treble clef.
-void CStaff::ReadMac (CBinStream& stream)
+void CStaff::ReadMacStaff (CBinStream& stream)
 {
     SetDefaults();
     m_staffY = 0;
@@ -817,6 +818,15 @@ void CStaff::ReadMac (CBinStream& stream)
     for (auto& repel : m_repel)
         repel = 0;
     m_length = RECORD_SIZE;
+}
+
+// The staff reads its own record in the class table; storage too small for
+// a staff takes nothing (TError 10).
+void CStaff::Ops::ReadMac (CStaff& self, CScore*, CBinStream& stream, int capacity)
+{
+    if (capacity < RECORD_SIZE)
+        ThrowReadError (ERROR_CORRUPTED_FILE);
+    self.ReadMacStaff (stream);
 }
 
 // ---------------------------------------------------------------------------

@@ -288,9 +288,6 @@ struct CStaff : CArrayItem
     // The ledger lines a note at a scale position needs (none inside -5..5).
     void DrawLedgerLines (float x, int scalePos, int row) const;
 
-    // Reads the old Mac "STAF" record (tagged or bare) from the stream.
-    void ReadMac (CBinStream& stream);
-
     // The staff's behaviour in the class table.
     struct Ops : CArrayItem::Ops
     {
@@ -307,9 +304,15 @@ struct CStaff : CArrayItem
         static void WriteXml (const CStaff& self, juce::XmlElement& element);
         // Reads the "Staff" element itself.
         static void ReadXml (CStaff& self, const juce::XmlElement& element);
+        // Reads the old Mac "STAF" record (tagged or bare) from the stream
+        // into the staff's own fields (the score is not used); storage of
+        // fewer than RECORD_SIZE bytes throws TError 10, reading nothing.
+        static void ReadMac (CStaff& self, CScore* score, CBinStream& stream, int capacity);
     };
 
 private:
+    // The old Mac "STAF" record's reader.
+    void ReadMacStaff (CBinStream& stream);
     // View length of a page length: / 4 printing, (zoom + 25) / 1600 on screen.
     static float PageToViewF (float pageLength);
     static int PageToView (int pageLength);

@@ -26,7 +26,8 @@ struct TChainBar
 // current for drawing (the page pane's paint, the chain linking) fills it from
 // the chain score (its linear-view zoom while the linear view is on, else its
 // page zoom) and the current page (its top margin, and its left text edge:
-// the left margin, or the right one on odd pages of mirrored margins).
+// the left margin, or the right one on odd pages of mirrored margins). Item
+// drawing also reads the chain score's "showVoiceColors" setting from it.
 //
 // Until the current-position chain exists, it also carries what rhythmic
 // items and staves read of it: the current staff, the measures of the track
@@ -40,7 +41,6 @@ struct TChainView
     int zoom = 75;          // zoom percent of the chain score
     int topMargin = 0;      // the page's top margin, view units
     int leftTextEdge = 0;   // the page's left text edge, view units
-
     const CStaff* pStaff = nullptr;   // the current staff; null: items draw nothing
     std::vector<TChainBar> bars;      // bars[0] the current measure, then the following ones
     int systemClefX = 0;              // x of the system's start clef (view units)
@@ -50,7 +50,7 @@ struct TChainView
     int keySigX = 0;                  // x of the system's key signature (view units)
     std::uint16_t trackLineMap = 0x7C0;   // the track's line map
     bool linearView = false;
-    bool showVoiceColors = false;
+    bool showVoiceColors = false;     // items are drawn in their voices' colours
     bool editMidiData = false;        // the edit-MIDI-data mode of the raw view
     int currentVoice = -1;            // -1: all voices are shown
     int stemLineUnits = 12;           // the engraver's stem width, page units
@@ -64,9 +64,9 @@ struct TChainView
     bool showDynamicsRows = false;
     bool showTimeCodeRow = false;
     int timeCodeStaff = 0;            // number of the system's first shown staff
-    bool rawHeads = false;
+    bool rawHeads = false;            // the "RawHeads" preference: raw notes draw note heads
     int headWidth = 0;                // stored by the last drawn note or rest for its marks
-    int stemInset = 0;                // from a head's edge to its stem, same            // the "RawHeads" preference: raw notes draw note heads
+    int stemInset = 0;                // from a head's edge to its stem, same
 };
 
 extern TChainView gChainView;

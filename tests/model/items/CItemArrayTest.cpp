@@ -372,3 +372,33 @@ TEST_F (CItemArrayTest, CutDamagedClosesTheBuffer)
     EXPECT_FALSE (empty.CutDamaged());
     EXPECT_EQ (empty.GetSize(), 0);
 }
+
+// Passing the font table along walks at most the counted records and never
+// past the buffer's end or a damaged record, whatever the count says; the
+// base behaviour leaves every record as it was.
+TEST_F (CItemArrayTest, UpdateAllFontsStaysInsideTheBuffer)
+{
+    TFontStorage table[2] {};
+    table[0].m_id = 3;
+    std::memcpy (table[0].m_name, "Times", 6);
+    table[1].m_id = 4;
+    std::memset (table[1].m_name, 'A', TFontStorage::NAME_SIZE);   // a full name, no terminator
+
+    std::vector<std::uint8_t> damaged = Bytes ({ { TEXT_OBJ, 44, 0, false, 1 }, { LYRIC_OBJ, 26, 480, true } });
+    const auto runsPast = Bytes ({ { TEXT_OBJ, 60, 960 } });
+    damaged.insert (damaged.end(), runsPast.begin(), runsPast.begin() + 30);
+    const std::vector<std::vector<std::uint8_t>> buffers {
+        {}, damaged, Bytes ({ { TEXT_OBJ, 44, 0 }, EOB }), Bytes ({ { 200, 24, 0 } }) };
+
+    for (const auto& bytes : buffers)
+        for (const int count : { -3, 0, 1, 2, 3, 50 })
+        {
+            SCOPED_TRACE ("buffer of " + std::to_string (bytes.size()) + " bytes, count " + std::to_string (count));
+            CItemArray array;
+            Fill (array, bytes);
+            array.SetCount (count);
+            array.UpdateAllFonts (table);
+            array.UpdateAllFonts ({});
+            EXPECT_EQ (Contents (array), bytes);
+        }
+}

@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "files/CBinStream.h"
 #include "files/FileVersion.h"
+#include "model/items/CArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/ItemFactory.h"
 #include "model/score/CStaff.h"
@@ -100,7 +101,7 @@ namespace
     {
         CStaff staff;
         CBinStream stream (std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), true));
-        staff.ReadMac (stream);
+        staff.ReadMac (nullptr, stream, static_cast<int> (sizeof (CStaff)));
         return staff;
     }
 }
@@ -382,6 +383,30 @@ TEST_F (StaffTest, ReadMacOldVersion)
     EXPECT_EQ (bare.m_brackets[0].width, 100);
 }
 
+// An array of staves read by the legacy array reader: each staff reads its
+// own record through the class table, with its own size as its room.
+TEST_F (StaffTest, ReadLegacyArrayOfStaves)
+{
+    gFileVersion = 0x0300;
+    TBigEndian file;
+    file.Text ("STFL").Short (2);
+    for (int key : { 9, 3 })
+    {
+        const TBigEndian body = StafBody (key, 1, false);
+        const TBigEndian record = Tagged (body, static_cast<int> (body.bytes.size()));
+        file.bytes.insert (file.bytes.end(), record.bytes.begin(), record.bytes.end());
+    }
+    CBinStream stream (std::make_unique<juce::MemoryInputStream> (file.bytes.data(), file.bytes.size(), true));
+
+    CArray<CStaff> staves;
+    staves.ReadLegacy (static_cast<CScore*> (nullptr), stream, CBinStream::MakeTag ('S', 'T', 'F', 'L'), 128);
+    ASSERT_EQ (staves.GetCount(), 2);
+    EXPECT_EQ (staves[0].m_key, 9);
+    EXPECT_EQ (staves[1].m_key, 3);
+    EXPECT_EQ (staves[1].m_number, 1);
+    EXPECT_EQ (staves[1].m_brackets[0].width, 100);
+}
+
 // Damaged old records: a key or clef outside the tables reads as C major and
 // treble; a block length longer than the file reads zeros; no read leaves the data.
 TEST_F (StaffTest, ReadMacDamagedRecord)
@@ -403,6 +428,14 @@ TEST_F (StaffTest, ReadMacDamagedRecord)
     EXPECT_EQ (cut.m_vOffset, 0);
     EXPECT_EQ (cut.m_lyricOffsets[3], 0);
     EXPECT_EQ (cut.m_brackets[0].type, 0);
+
+    // Storage smaller than a staff record is refused before anything is read.
+    CStaff small;
+    CBinStream stream (std::make_unique<juce::MemoryInputStream> (body.bytes.data(), body.bytes.size(), true));
+    small.m_key = 3;
+    EXPECT_THROW (small.ReadMac (nullptr, stream, CStaff::RECORD_SIZE - 1), TError);
+    EXPECT_EQ (small.m_key, 3);
+    EXPECT_EQ (stream.Tell(), 0);
 }
 
 // Font unit and space by printing, zoom, size and row.

@@ -1,0 +1,346 @@
+#pragma once
+
+// One instrument track of a score (type code 3, 11488 bytes): its names and
+// how they are shown, its staff kind (one to three staves, drum or
+// tablature), clef, key, transposition, strings and tunings, the drum map,
+// eight playback voices, the articulation and technique playback tables,
+// dynamic levels, buses, and one track-bar per measure of the score.
+//
+// Unlike the item records the track record is naturally aligned (the field
+// positions below are those of the record format). The track owns its
+// track-bar array and through it every track-bar's items: copying a track
+// copies all of them, moving it moves them, destroying it frees them.
+//
+// Voice arguments: 0-7; -1 means all eight voices for setters and voice 0
+// for getters unless said otherwise. Byte settings of -1 mean "not set".
+
+#include "model/items/CArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/items/TSoundMap.h"
+#include "model/score/CArrayItem.h"
+#include "render/TFontInfo.h"
+
+class CScore;
+struct CTrack;
+
+// A playback voice of a track (32 bytes).
+struct TTrackVoice
+{
+    std::int32_t deviceId;          // output device (0, 1 players; 2-253 MIDI ports; 2000+ plug-ins)
+    std::int32_t pluginIndex;       // -1 none
+    std::int32_t port;
+    std::int32_t libraryIndex;      // sound library on the device; never below 0
+    std::uint8_t voiceSoloMute;     // bit 0 muted, bit 1 soloed
+    std::uint8_t channel;           // MIDI channel 0-15
+    std::uint8_t playFlag;          // the byte after the channel; not saved
+    std::int8_t pitch;              // pitch offset in semitones
+    std::int8_t volume;             // -1 not set
+    std::int8_t pan;                // 64 centre
+    std::int8_t reverb;             // controller 91; -1 not set
+    std::int8_t chorus;             // controller 93; -1 not set
+    std::int8_t expression;         // controller 11; -1 not set
+    std::int8_t modulation;         // controller 1; -1 not set
+    std::int32_t patchId;           // low byte program, bits above the bank; -1 none
+};
+static_assert (sizeof (TTrackVoice) == 32);
+
+// One drum map entry (10 bytes): how a drum pitch is written.
+struct TDrumPart
+{
+    std::int16_t pitch;             // MIDI key of the drum sound
+    std::int16_t head;              // notehead code
+    std::int16_t staffPos;          // staff position it is written on
+    std::int16_t voice;
+    std::int16_t channel;           // playback channel
+};
+static_assert (sizeof (TDrumPart) == 10);
+
+// Identifies a sound in a device's library: eight int16 values.
+struct TSoundId
+{
+    std::int16_t values[8];
+};
+static_assert (sizeof (TSoundId) == 16);
+
+// One articulation name of a loaded patch with its value (68 bytes).
+struct TPatchArticulation
+{
+    char name[64];
+    std::int32_t value;
+};
+static_assert (sizeof (TPatchArticulation) == 68);
+
+// A note entry of a device's drum kit list.
+struct TDrumKitNote
+{
+    int pitch;
+    int head;
+    int staffPos;
+    int voice;
+};
+
+// The device definitions' "Standard Kit" list of a track's device: fills at
+// most max entries and answers their count. Installed by the device module;
+// without it every kit is empty.
+using TStandardKitLookup = int (*) (const CTrack& track, TDrumKitNote* out, int max);
+extern TStandardKitLookup gStandardKitLookup;
+
+// The palette colours new tracks take in turn, and the turn counter (set to
+// 0 by each new score).
+extern const int gTrackColors[12];
+extern int gTrackColorCount;
+// The drum pitches in staff order.
+extern const int gDrumOrder[21];
+
+// Brings gTrackColorCount back to 0.
+void ResetTrackGlobals();
+
+struct CTrack : CArrayItem
+{
+    static constexpr int RECORD_SIZE = 11488;
+    static constexpr int NUM_VOICES = 8;
+    static constexpr int NUM_DRUM_PARTS = 48;
+    static constexpr int NUM_TECHNIQUES = 16;
+    static constexpr int MAX_STRINGS = 8;
+    static constexpr int NAME_SIZE = 64;
+    // The track list's standard row height, pixels.
+    static constexpr int STANDARD_ROW_HEIGHT = 44;
+
+    // Display and playback flags (m_flags).
+    static constexpr std::uint8_t SHOW_NAME = 0x01;
+    static constexpr std::uint8_t SHOW_ABBR = 0x02;
+    static constexpr std::uint8_t SHOW_VOICES = 0x04;
+    static constexpr std::uint8_t TRANSPOSED = 0x08;   // shown at written pitch
+    static constexpr std::uint8_t PLAY = 0x10;
+    static constexpr std::uint8_t MUTE = 0x20;
+    static constexpr std::uint8_t SOLO = 0x40;
+    static constexpr std::uint8_t RECORD_ARMED = 0x80; // never saved
+    // Staff and view flags (m_viewFlags).
+    static constexpr std::uint8_t HIDE_KEY_SIGS = 0x01;
+    static constexpr std::uint8_t SHOW_PART_NAME = 0x02;
+    static constexpr std::uint8_t HIDE_GUITAR_FRAMES = 0x04;
+    static constexpr std::uint8_t HIDDEN = 0x08;       // not saved with the track
+    static constexpr std::uint8_t SHOW_IMAGE = 0x10;
+    // Track types.
+    static constexpr int TYPE_DRUM = 3;
+    static constexpr int TYPE_TABLATURE = 4;
+
+    std::int32_t m_trackListHeight;            // 16: pixels
+    std::int32_t m_imageIndex;                 // 20: negative: no picture
+    std::int32_t m_uniqueId;                   // 24
+    std::uint8_t m_flags;                      // 28
+    std::uint8_t m_viewFlags;                  // 29
+    std::uint8_t m_numVoices;                  // 30: 1-8 (0 from a file: none)
+    std::uint8_t m_ksEnharmonic;               // 31: bits 0 and 1
+    std::uint8_t m_spare32[2];                 // 32
+    std::int32_t m_trackType;                  // 36: 0-2 one to three staves, 3 drum, 4 tablature
+    std::int32_t m_spare40;                    // 40
+    std::int32_t m_transposeSteps;             // 44: semitones
+    std::int32_t m_rangeHigh;                  // 48: MIDI note
+    std::int32_t m_rangeLow;                   // 52
+    std::int32_t m_engineTrackIndex;           // 56
+    std::int32_t m_nameHOffset;                // 60
+    std::int32_t m_nameVOffset;                // 64
+    std::int32_t m_abbrHOffset;                // 68
+    std::int32_t m_abbrVOffset;                // 72
+    std::int32_t m_spare76[2];                 // 76
+    char m_name[NAME_SIZE];                    // 84: UTF-8, NUL-terminated
+    char m_abbr[NAME_SIZE];                    // 148
+    char m_shortName[NAME_SIZE];               // 212
+    TTrackVoice m_voices[NUM_VOICES];          // 276
+    char m_voiceNames[NUM_VOICES][NAME_SIZE];  // 532
+    TDrumPart m_drumMap[NUM_DRUM_PARTS];       // 1044
+    std::int32_t m_stemDirection[NUM_VOICES];  // 1524: 0 automatic, 1 up, 2 down
+    std::uint8_t m_clef;                       // 1556
+    std::uint8_t m_transposeClef;              // 1557
+    std::int8_t m_key;                         // 1558: key code (0 C major)
+    std::uint8_t m_staffSize;                  // 1559
+    std::uint8_t m_staffFlags;                 // 1560
+    std::uint8_t m_staffFlags2;                // 1561
+    std::uint8_t m_capo;                       // 1562
+    std::uint8_t m_numStrings;                 // 1563: 0-8
+    std::uint16_t m_lineMap;                   // 1564: 0x7C0 the five lines
+    std::uint8_t m_tunings[MAX_STRINGS];       // 1566: open-string pitches
+    TFontInfo m_tabFont;                       // 1574: size 0 = the score's tablature font
+    std::int32_t m_spare1580[2];               // 1580
+    std::int32_t m_color;                      // 1588: palette colour number
+    std::int32_t m_sourceBus;                  // 1592
+    std::int32_t m_groupBus;                   // 1596: -1 none
+    std::int32_t m_volumeController;           // 1600: -1 the device's
+    std::int32_t m_tablatureSize;              // 1604: 0 the staff size
+    std::uint8_t m_savedMute;                  // 1608
+    std::uint8_t m_savedSolo;                  // 1609
+    std::uint8_t m_aTonal;                     // 1610
+    std::int32_t m_savedVoiceSoloMute[NUM_VOICES]; // 1612
+    TSoundId m_voiceSounds[NUM_VOICES];        // 1644
+    std::int32_t m_channels[NUM_VOICES];       // 1772
+    CScore* m_pScore;                          // 1808: not owned
+    TSoundMap m_articulationMap;               // 1816: by articulation code
+    TSoundMap m_expressionMap;                 // 3866: by technique slot
+    std::int32_t m_dynamicValues[16];          // 5916
+    char m_techniqueNames[NUM_TECHNIQUES][NAME_SIZE]; // 5980
+    TFontInfo m_techniqueFonts[NUM_TECHNIQUES]; // 7004
+    CArray<CTrkBar> m_trkBars;                 // 7104: one per measure
+    std::uint8_t m_arraySlotRest[16];          // 7120: the rest of the record's array slot
+    TPatchArticulation m_patchArticulations[64]; // 7136: not saved
+
+    // Type 3, length 11488, every field 0, no track-bars; SetDefaults or
+    // Initialize before use.
+    CTrack();
+    // Copies every field and every track-bar with its own items; throws
+    // TError 2 when memory runs out.
+    CTrack (const CTrack& other);
+    CTrack& operator= (const CTrack& other);
+    // Takes the other track's fields and track-bars.
+    CTrack (CTrack&& other) noexcept;
+    CTrack& operator= (CTrack&& other) noexcept;
+    ~CTrack() = default;
+
+    // Resets every field but the track-bars and patch articulations to the
+    // defaults for a score; takes the next track colour.
+    void SetDefaults (CScore* score);
+    // SetDefaults, then the number, picture 0, device 0 and empty names.
+    void Initialize (CScore* score, int number);
+    // Copies the settings of the instrument (not its identity, techniques or
+    // track-bars) into another track.
+    void CopySettings (CTrack& target) const;
+    // The drum map from the device's "Standard Kit".
+    void InitDrumMap();
+    // Puts drum parts 0..n-1 into staff order (gDrumOrder first, then the
+    // others in map order; later duplicates of an ordered pitch dropped) and
+    // fills the rest with pitch 60.
+    void SortDrumMap (int count);
+
+    // --- Track-bars ---
+    int GetNumTrkBars() const { return m_trkBars.GetCount(); }
+    // Null outside the array.
+    CTrkBar* GetTrkBar (int index);
+    // Appends empty records (no buffer) or removes from the end.
+    void SetNumTrkBars (int count);
+    // Inserts an initialised track-bar (only the end-of-bar item) at the index.
+    void InsertTrkBar (int index, CScore* score);
+    // Removes the track-bar at the index with its items.
+    void RemoveTrkBar (int index);
+
+    // --- Settings ---
+    // Staves of the track: one to three for staff groups, one for drum and tablature.
+    int GetNumStaves() const;
+    bool IsDrumTrack() const { return m_trackType == TYPE_DRUM; }
+    bool IsTablature() const { return m_trackType == TYPE_TABLATURE; }
+    bool GetStaffFlag (int index) const;
+    void SetStaffFlag (int index, bool value);
+    int GetKeySigEnharmonic (int index) const;
+    void SetKeySigEnharmonicBit();
+    int GetNameHOffset (bool full) const { return full ? m_nameHOffset : m_abbrHOffset; }
+    int GetNameVOffset (bool full) const { return full ? m_nameVOffset : m_abbrVOffset; }
+    void ResetNameHOffset (bool full) { (full ? m_nameHOffset : m_abbrHOffset) = 0; }
+    void ResetNameVOffset (bool full) { (full ? m_nameVOffset : m_abbrVOffset) = 0; }
+    int GetClef() const { return m_clef; }
+    int GetKey() const { return m_key; }
+    void SetKey (int key) { m_key = static_cast<std::int8_t> (key); }
+    int GetTransposeClef() const;
+    int GetTransposition() const;
+    int GetDisplayTransposition() const;
+    bool IsTransposing() const;
+    int GetTransposedKey() const;
+    int GetRangeHigh() const;
+    int GetRangeLow() const;
+    // Clamped to 1-8.
+    bool SetNumVoices (int count);
+    // The voice count a file gives, clamped to 0-8 (0: no voices in use).
+    void SetNumVoicesFromFile (int count);
+    // The number of strings, clamped to 0-8 (the tunings hold eight).
+    void SetNumStrings (int count);
+    // The number of strings, never more than the tunings hold.
+    int GetNumStrings() const { return m_numStrings < MAX_STRINGS ? m_numStrings : MAX_STRINGS; }
+    int GetStemDir (int voice) const;
+    bool IsStemAuto (int voice) const { return GetStemDir (voice) == 0; }
+    void SetStemDir (int voice, int value);
+    void SetVolumeControllerNumber (int value) { m_volumeController = value; }
+    int GetVolumeControllerNumber() const { return m_volumeController; }
+    void GetArticulationMap (TSoundMap& out) const { out = m_articulationMap; }
+    void SetArticulationMap (const TSoundMap& map) { m_articulationMap = map; }
+    // Stores only codes 0-35, 40 and 41.
+    void SetArticulationEvent (int code, const TPlayback& record);
+    // Slots 0-15 only; Get answers false for others.
+    void SetExpressionEvent (int slot, const TPlayback& record);
+    bool GetExpressionEvent (int slot, TPlayback& out) const;
+    TFontInfo GetTechniqueFont (int slot) const;
+
+    // --- Solo and mute ---
+    void SaveSoloMute();
+    void RestoreSoloMute();
+    bool IsMute (int voice) const;
+    bool IsSolo (int voice) const;
+    // Mutes or unmutes the track (-1) or a voice; muting switches solo off
+    // for the same track or voice.
+    void SetMute (int voice, bool on);
+    // Solos or unsolos; soloing switches mute off.
+    void SetSolo (int voice, bool on);
+
+    // --- Voices ---
+    int GetVoicePort (int voice) const;
+    void SetVoicePorts (int port);
+    int GetVoicePluginIndex() const { return m_voices[0].pluginIndex; }
+    void SetVoicePluginIndexes (int value);
+    // Negative channels store 0.
+    void SetVoiceChannel (int voice, int channel);
+    int GetVoiceChannel (int voice) const;
+    int GetVoicePitch (int voice) const;
+    int GetVoiceVolume (int voice) const;
+    int GetVoicePan (int voice) const;
+    void SetVoicePitch (int voice, int pitch);
+    // 91 reverb, 93 chorus, 1 modulation, 11 expression; others 0.
+    int GetVoiceController (int voice, int controller) const;
+    int GetVoicePatch (int voice) const;
+    int GetVoiceBank (int voice) const;
+    int GetVoiceProgram (int voice) const;
+    // Replaces a stored value above 1000 by 0 (and keeps the 0).
+    int GetVoiceLibrary (int voice);
+    // Negative values store 0.
+    void SetVoiceLibrary (int voice, int index);
+    void SetVoiceSound (int voice, const TSoundId& sound);
+    int GetVoiceSpare (int voice) const;
+    void SetVoiceSpare (int voice, int value);
+
+    struct Ops : CArrayItem::Ops
+    {
+        static void ReviveFields (CTrack& self);
+        // The target becomes a copy with its own item buffers; it keeps its
+        // number and last bit.
+        static bool CopyTo (const CTrack& self, CScoreItem& target);
+        static int GetColor (const CTrack& self);
+        static void SetColor (CTrack& self, int color);
+    };
+
+private:
+    // Copies the bytes of this track from one field up to another into the target.
+    template <typename TFirst, typename TEnd>
+    void CopyRange (CTrack& target, TFirst CTrack::* first, TEnd CTrack::* end) const;
+    // Copies the plain fields (everything but the track-bar array).
+    void CopyPlainFields (const CTrack& other);
+    // The voice a getter reads: below 1 (and -1) voice 0.
+    static int GetterVoice (int voice);
+    // SetMute (mute) and SetSolo; with exchange, the other state is
+    // switched off once.
+    void ChangeSoloMute (int voice, bool on, bool mute, bool exchange);
+};
+
+static_assert (sizeof (CTrack) == CTrack::RECORD_SIZE);
+STAVERLY_ASSERT_OFFSET (CTrack, m_trackListHeight, 16)
+STAVERLY_ASSERT_OFFSET (CTrack, m_trackType, 36)
+STAVERLY_ASSERT_OFFSET (CTrack, m_name, 84)
+STAVERLY_ASSERT_OFFSET (CTrack, m_voices, 276)
+STAVERLY_ASSERT_OFFSET (CTrack, m_voiceNames, 532)
+STAVERLY_ASSERT_OFFSET (CTrack, m_drumMap, 1044)
+STAVERLY_ASSERT_OFFSET (CTrack, m_clef, 1556)
+STAVERLY_ASSERT_OFFSET (CTrack, m_tabFont, 1574)
+STAVERLY_ASSERT_OFFSET (CTrack, m_color, TrackField::COLOR)
+STAVERLY_ASSERT_OFFSET (CTrack, m_savedVoiceSoloMute, 1612)
+STAVERLY_ASSERT_OFFSET (CTrack, m_pScore, 1808)
+STAVERLY_ASSERT_OFFSET (CTrack, m_articulationMap, 1816)
+STAVERLY_ASSERT_OFFSET (CTrack, m_dynamicValues, 5916)
+STAVERLY_ASSERT_OFFSET (CTrack, m_techniqueFonts, 7004)
+STAVERLY_ASSERT_OFFSET (CTrack, m_trkBars, 7104)
+STAVERLY_ASSERT_OFFSET (CTrack, m_patchArticulations, 7136)

@@ -1,0 +1,943 @@
+#include "model/items/CTrkBar.h"
+
+#include "model/items/CRawMemory.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/CXmlAttr.h"
+#include "model/items/HeadFields.h"
+#include "model/items/ItemFactory.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/items/CTrack.h"
+#include "model/score/CBar.h"
+#include "model/score/ScoreLinks.h"
+#include "notation/CBeatChart.h"
+#include "tasks/core/TError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+std::uint8_t gHoldNoteValues = 0;
+TMarkedItemServices gMarkedItemServices;
+
+// Clears the "Hold Note Values" option.
+void ResetTrkBarGlobals()
+{
+    gHoldNoteValues = 0;
+}
+
+namespace
+{
+    // The bar length used when a track-bar has no measure to ask: 4/4.
+    constexpr int DEFAULT_BAR_CLOCKS = 1920;
+
+    // Whether a record carries the deleted bit (read directly: records of
+    // unknown codes are plain score items with this bit set).
+    bool IsMarkedDeleted (const CBarItem& item)
+    {
+        return (item.m_flags & BAR_ITEM_DELETED) != 0;
+    }
+
+    // The refit request of a beam (bit 5 of its first own byte).
+    constexpr std::uint8_t BEAM_REFIT = 0x20;
+    // A head's beam bit (byte 22, bit 3).
+    constexpr std::uint8_t HEAD_HAS_BEAM = 0x08;
+
+    // A running clock truncated to an int; a voice crammed with more notes
+    // than any bar holds stays within the int range.
+    int TruncClock (double clock)
+    {
+        return static_cast<int> (std::clamp (clock, -1.0e9, 1.0e9));
+    }
+
+    // MIDI data items (170-175).
+    bool IsMidiData (const CBarItem& item)
+    {
+        return item.m_type >= AFTERTOUCH_OBJ && item.m_type <= DATA_LAST_OBJ;
+    }
+
+    // Clefs, key signatures and ottavas stand before other items of their clock.
+    bool IsFrontItem (const CBarItem& item)
+    {
+        return item.m_type == CLEF_OBJ || item.m_type == KEYSIG_OBJ || item.m_type == OTTAVA_OBJ;
+    }
+
+    // The end slot of a slur-like record (tuplets), read by position.
+    int EndSlotOf (const CBarItem& item)
+    {
+        return item.GetRecordInt16 (TieTypeField::END_SLOT);
+    }
+
+    // The sort's exchange test: whether q (directly behind p) goes first.
+    bool GoesBefore (const CBarItem& q, const CBarItem& p)
+    {
+        if (p.m_clock != q.m_clock)
+            return p.m_clock > q.m_clock;
+        if (IsMarkedDeleted (p) || IsMarkedDeleted (q))
+            return false;
+
+        const bool pHead = p.IsRawHeadItem();
+        const bool qHead = q.IsRawHeadItem();
+        if (! pHead)
+        {
+            if (IsFrontItem (q) && ! IsFrontItem (p))
+                return true;
+            if (p.IsTuplet() && q.IsTuplet() && EndSlotOf (p) < EndSlotOf (q))
+                return true;
+            return p.IsHairpin() && q.IsDynamic();
+        }
+        if (! qHead)
+            return true;
+        if (p.GetStaff() != q.GetStaff())
+            return p.GetStaff() > q.GetStaff();
+        return p.IsNoteOrRawNote() && q.IsNoteOrRawNote()
+               && GetNumHeadParts (p) > 0 && GetNumHeadParts (q) > 0
+               && GetPartOffset (p, 0) > GetPartOffset (q, 0);
+    }
+
+    // The live records of a buffer up to its end-of-bar item, in order.
+    std::vector<CBarItem*> LiveRecords (CItemArray* items)
+    {
+        return items != nullptr ? items->GetLiveRecords() : std::vector<CBarItem*> {};
+    }
+
+    // The state of one staff/voice while RecalcClocks walks the items.
+    struct TVoiceState
+    {
+        int noteCount = 0;
+        int restCount = 0;
+        int graceCount = 0;
+        int graceRunStart = 0;
+        int tupletDepth = 0;
+        const CBarItem* tuplets[8] {};
+        double clock = 0.0;
+    };
+
+    // Spreads the grace notes of a staff/voice found in list[from, to) before
+    // the target offset, unless their starts already strictly increase.
+    void SpreadGraceNotes (const std::vector<CBarItem*>& list, int from, int to, int svCode, int target)
+    {
+        std::vector<CBarItem*> graces;
+        for (int i = from; i < to; ++i)
+        {
+            CBarItem* item = list[static_cast<std::size_t> (i)];
+            if (item->IsNoteOrRawNote() && IsGraceHead (*item) && item->GetSVCode() == svCode
+                && GetNumHeadParts (*item) > 0)
+                graces.push_back (item);
+        }
+        const int n = static_cast<int> (graces.size());
+        if (n < 2)
+            return;
+
+        bool increasing = true;
+        for (int i = 1; i < n && increasing; ++i)
+            increasing = GetHeadStart (*graces[static_cast<std::size_t> (i)])
+                         > GetHeadStart (*graces[static_cast<std::size_t> (i - 1)]);
+        if (increasing)
+            return;
+
+        int total = 0;
+        for (const CBarItem* g : graces)
+            total += GetPartLength (*g, 0);
+        const int step = total / n;
+        for (int i = 0; i < n; ++i)
+        {
+            CBarItem& g = *graces[static_cast<std::size_t> (i)];
+            const int offset = target - total + i * step;
+            for (int part = 0; part < GetNumHeadParts (g); ++part)
+                SetPartOffset (g, part, offset);
+        }
+    }
+
+    // The clock of a slot from the beat chart's pulses, with a closing point
+    // at 1024 and the bar length.
+    int ClockFromChart (const CBeatChart& chart, int slot, int barLength)
+    {
+        const int n = chart.GetNumPulses();
+        if (n <= 0)
+            return 0;
+        if (slot <= chart.GetPulse (0).slot)
+            return chart.GetPulse (0).clock;
+        for (int i = 0; i < n; ++i)
+        {
+            const int eSlot = chart.GetPulse (i).slot;
+            const int eClock = chart.GetPulse (i).clock;
+            const int nextSlot = i + 1 < n ? chart.GetPulse (i + 1).slot : 1024;
+            const int nextClock = i + 1 < n ? chart.GetPulse (i + 1).clock : barLength;
+            const int span = nextSlot - eSlot;
+            if (slot >= eSlot && slot <= nextSlot && span > 0)
+                return eClock + ((slot - eSlot) * (nextClock - eClock) + span / 2 - 1) / span;
+        }
+        return chart.GetPulse (n - 1).clock;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Construction, copy and destruction.
+
+// Zeroes every field behind the header.
+CTrkBar::CTrkBar() noexcept
+{
+    std::memset (GetBytes() + SCORE_ITEM_HEADER_SIZE, 0, RECORD_SIZE - SCORE_ITEM_HEADER_SIZE);
+    m_type = TRKBAR_OBJ;
+    m_length = RECORD_SIZE;
+}
+
+// Copies the record and duplicates the item buffer.
+CTrkBar::CTrkBar (const CTrkBar& other)
+    : CArrayItem (other)
+{
+    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+    m_pItems = nullptr;
+    if (! CopyItemsFrom (other))
+        throw TError { ERROR_OUT_OF_MEMORY };
+}
+
+// Copies the record over this one with a buffer of its own.
+CTrkBar& CTrkBar::operator= (const CTrkBar& other)
+{
+    if (this != &other)
+    {
+        CTrkBar copy (other);
+        *this = std::move (copy);
+    }
+    return *this;
+}
+
+// Takes the record and the buffer of the other track-bar.
+CTrkBar::CTrkBar (CTrkBar&& other) noexcept
+    : CArrayItem (other)
+{
+    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+    other.m_pItems = nullptr;
+}
+
+// Frees this buffer and takes the other's record and buffer.
+CTrkBar& CTrkBar::operator= (CTrkBar&& other) noexcept
+{
+    if (this != &other)
+    {
+        FreeItems();
+        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+        other.m_pItems = nullptr;
+    }
+    return *this;
+}
+
+// Frees the buffer.
+CTrkBar::~CTrkBar()
+{
+    FreeItems();
+}
+
+// Deletes the owned buffer and clears the pointer.
+void CTrkBar::FreeItems()
+{
+    delete m_pItems;
+    m_pItems = nullptr;
+}
+
+// A new buffer with a copy of the other's bytes (none when it has none).
+bool CTrkBar::CopyItemsFrom (const CTrkBar& other)
+{
+    if (other.m_pItems == nullptr)
+        return true;
+    m_pItems = other.m_pItems->CopyInto (nullptr);
+    return m_pItems != nullptr;
+}
+
+// Clears the record, links the score and starts a buffer with the end-of-bar item.
+CBarItem* CTrkBar::Initialize (CScore* score)
+{
+    FreeItems();
+    Clear();
+    m_type = TRKBAR_OBJ;
+    m_length = RECORD_SIZE;
+    m_pScore = score;
+    m_lineMap = FIVE_LINES;
+    m_pItems = CItemArray::CreateClosed().release();
+    return m_pItems != nullptr ? m_pItems->GetFirstRecord() : nullptr;
+}
+
+// Initialize with a bar and a track index.
+CBarItem* CTrkBar::InitializeAt (CScore* score, int track, int bar)
+{
+    CBarItem* endOfBar = Initialize (score);
+    m_number = static_cast<std::int16_t> (bar);
+    m_track = track;
+    return endOfBar;
+}
+
+// ---------------------------------------------------------------------------
+// Item operations.
+
+// Opens a zeroed record of the code's default length at the clock.
+CBarItem* CTrkBar::CreateItem (int type, int clock)
+{
+    if (m_pItems == nullptr)
+        return nullptr;
+    CBarItem probe;
+    probe.m_type = static_cast<TItemType> (type);
+    const int length = GetItemLength (probe);
+    if (length <= 0)
+        return nullptr;
+    CBarItem* gap = m_pItems->InsertSpace (clock < 0 ? 0 : clock, length, false);
+    if (gap == nullptr)
+        return nullptr;
+    ReviveItem (static_cast<TItemType> (type), gap);
+    gap->m_type = static_cast<TItemType> (type);
+    gap->SetLength (length);
+    gap->SetClock (clock < 0 ? 0 : clock);
+    return gap;
+}
+
+// Copies the record into the buffer at its clock.
+CBarItem* CTrkBar::InsertItem (CBarItem& item, bool after)
+{
+    if (m_pItems == nullptr || item.m_length < BAR_ITEM_HEADER_SIZE)
+        return nullptr;
+    if (item.m_clock < 0)
+        item.m_clock = 0;
+    CBarItem* gap = m_pItems->InsertSpace (item.m_clock, item.m_length, after);
+    if (gap == nullptr)
+        return nullptr;
+    std::memcpy (gap->GetBytes(), item.GetBytes(), static_cast<std::size_t> (item.m_length));
+    return gap;
+}
+
+// A copy of the item directly behind it.
+CBarItem* CTrkBar::DuplicateItem (CBarItem* item)
+{
+    return m_pItems != nullptr ? m_pItems->DuplicateItem (item) : nullptr;
+}
+
+// The buffer's first record.
+CBarItem* CTrkBar::GetFirstItem()
+{
+    return m_pItems != nullptr ? m_pItems->GetFirstRecord() : nullptr;
+}
+
+// Sets the deleted bit of every live item.
+void CTrkBar::DeleteAllItems()
+{
+    for (CBarItem* item : LiveRecords (m_pItems))
+        item->m_flags |= BAR_ITEM_DELETED;
+}
+
+// Rebuilds the buffer from its live records and refits their lengths.
+void CTrkBar::PurgeDeletedItems()
+{
+    if (m_pItems == nullptr)
+        return;
+
+    if (! m_pItems->RebuildFrom (m_pItems->GetLiveRecords()))
+        return;
+
+    // Bring each record to its natural size (a note whose parts were
+    // counted differently gets its true length back).
+    for (CBarItem* item = m_pItems->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+         item = m_pItems->GetRecordAfter (item))
+    {
+        const int natural = item->GetSize();
+        if (natural == item->m_length)
+            continue;
+        item = m_pItems->ResizeItem (item, natural - item->m_length);
+        if (item == nullptr)
+            break;
+    }
+}
+
+// Grows a note by count head parts, the marks moving behind them.
+CBarItem* CTrkBar::AddHeadParts (CBarItem* note, const void* source, int count)
+{
+    if (m_pItems == nullptr || note == nullptr || count < 0)
+        return nullptr;
+    if (count == 0)
+        return note;
+    const int parts = GetNumHeadParts (*note);
+    if (parts + count > 255)
+        return nullptr;
+    const int oldLength = note->m_length;
+    const int grow = RhythmField::PART_SIZE * count;
+    CBarItem* grown = m_pItems->ResizeItem (note, grow);
+    if (grown == nullptr)
+        return nullptr;
+
+    std::uint8_t* bytes = grown->GetBytes();
+    const int partsEnd = RhythmField::FIRST_PART + RhythmField::PART_SIZE * parts;
+    if (GetNumMarks (*grown) > 0 && oldLength > partsEnd)
+        std::memmove (bytes + partsEnd + grow, bytes + partsEnd, static_cast<std::size_t> (oldLength - partsEnd));
+    if (source != nullptr)
+        std::memcpy (bytes + partsEnd, source, static_cast<std::size_t> (grow));
+    else
+        std::memset (bytes + partsEnd, 0, static_cast<std::size_t> (grow));
+    SetNumHeadParts (*grown, parts + count);
+    return grown;
+}
+
+// Orders the records. The exchange test of neighbours is applied as an
+// insertion sort, which makes the same exchanges as a bubble sort that starts
+// again after each one.
+void CTrkBar::SortItems()
+{
+    if (m_pItems == nullptr)
+        return;
+    std::vector<CBarItem*> records;
+    if (! m_pItems->GetRecords (records) || records.size() < 2)
+        return;   // nothing to order, or a damaged buffer that must not be reshuffled
+
+    bool moved = false;
+    for (std::size_t i = 1; i < records.size(); ++i)
+        for (std::size_t j = i; j > 0 && GoesBefore (*records[j], *records[j - 1]); --j)
+        {
+            std::swap (records[j], records[j - 1]);
+            moved = true;
+        }
+    if (moved)
+        m_pItems->Reorder (records);
+}
+
+// The measure of the bar index in the score, else the current measure.
+CBar* CTrkBar::GetBar() const
+{
+    if (CBar* bar = GetScoreBar (m_pScore, m_number))
+        return bar;
+    return gCurBar;
+}
+
+// Recomputes the clocks (see the header).
+int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
+{
+    if (m_pItems == nullptr)
+        return 0;
+    CBar* bar = GetBar();
+    const int barLength = bar != nullptr ? bar->m_meter.m_barClocks : DEFAULT_BAR_CLOCKS;
+    const bool pickup = bar != nullptr && bar->IsPickup();
+
+    // 1. The live items but MIDI data, by slot; a key signature at slot 0
+    // comes first, non-heads before heads, heads by their start.
+    std::vector<CBarItem*> list;
+    for (CBarItem* item : LiveRecords (m_pItems))
+        if (! IsMidiData (*item))
+            list.push_back (item);
+    auto sortSlot = [] (const CBarItem* item) {
+        return (item->IsKeySig() && item->m_slot == 0) ? -32767 : static_cast<int> (item->m_slot);
+    };
+    std::stable_sort (list.begin(), list.end(), [&] (const CBarItem* a, const CBarItem* b) {
+        if (sortSlot (a) != sortSlot (b))
+            return sortSlot (a) < sortSlot (b);
+        if (a->IsRawHeadItem() != b->IsRawHeadItem())
+            return ! a->IsRawHeadItem();
+        if (a->IsNoteOrRest() && b->IsNoteOrRest())
+            return GetHeadStart (*a) < GetHeadStart (*b);
+        return false;
+    });
+
+    // 2. The states of the 64 staff/voice codes.
+    TVoiceState states[NUM_SV_CODES];
+    double greatest = 0.0;
+    int endClock = barLength;
+    bool sawClef = false;
+    bool sawGrace = false;
+
+    // 3. First pass.
+    const int count = static_cast<int> (list.size());
+    for (int index = 0; index < count; ++index)
+    {
+        CBarItem& item = *list[static_cast<std::size_t> (index)];
+        if (item.IsRawNote())
+            continue;
+        TVoiceState& s = states[item.GetSVCode() & (NUM_SV_CODES - 1)];
+
+        if (item.IsNoteOrRest())
+        {
+            const int newClock = TruncClock (s.clock);
+            if (item.IsNote() && gHoldNoteValues != 0)
+            {
+                const int shift = item.m_clock - newClock;
+                for (int part = 0; part < GetNumHeadParts (item); ++part)
+                    SetPartOffset (item, part, GetPartOffset (item, part) + shift);
+            }
+            item.m_clock = static_cast<std::int16_t> (newClock);
+
+            const bool grace = item.IsNote() && IsGraceHead (item);
+            if (grace)
+            {
+                if (s.graceCount == 0)
+                    s.graceRunStart = index;
+                ++s.graceCount;
+                sawGrace = true;
+            }
+            else if (item.IsNote())
+            {
+                ++s.noteCount;
+                if (s.graceCount > 1 && gHoldNoteValues == 0 && GetNumHeadParts (item) > 0)
+                    SpreadGraceNotes (list, s.graceRunStart, index, item.GetSVCode(), GetPartOffset (item, 0));
+                s.graceCount = 0;
+            }
+            else
+            {
+                ++s.restCount;
+            }
+
+            if (! grace)
+            {
+                double d = GetHeadDuration (item);
+                if (GetTupletTop (item) != 0 && s.tupletDepth > 1)
+                {
+                    const CBarItem& outer = *s.tuplets[s.tupletDepth - 2];
+                    if (GetTupletTop (outer) != 0)
+                        d = d * GetTupletBot (outer) / GetTupletTop (outer);
+                }
+                d += 0.0001;
+                if (s.tupletDepth > 0 && item.m_slot >= EndSlotOf (*s.tuplets[s.tupletDepth - 1]))
+                    --s.tupletDepth;
+                if (item.IsRest() && d >= barLength)
+                    s.clock += barLength;
+                else
+                    s.clock += d;
+                if (s.clock > greatest)
+                {
+                    greatest = s.clock;
+                    endClock = TruncClock (s.clock);
+                }
+            }
+            continue;
+        }
+
+        if (item.IsTuplet())
+        {
+            if (s.tupletDepth < 8)
+                s.tuplets[s.tupletDepth++] = &item;
+        }
+        else
+        {
+            while (s.tupletDepth > 0 && item.m_slot >= EndSlotOf (*s.tuplets[s.tupletDepth - 1]))
+                --s.tupletDepth;
+        }
+
+        const bool hiddenTempo = item.IsTempo() && item.IsHidden();
+        if (! hiddenTempo && ! item.IsGuitarFrame())
+            item.m_clock = static_cast<std::int16_t> (TruncClock (s.clock));
+        if (item.IsClef())
+            sawClef = true;
+    }
+
+    // 4. Clefs take the clock of the first head at or right of them on their staff.
+    if (sawClef)
+    {
+        for (int index = 0; index < count; ++index)
+        {
+            CBarItem& clef = *list[static_cast<std::size_t> (index)];
+            if (! clef.IsClef())
+                continue;
+            const int staff = clef.GetStaff();
+            bool found = false;
+            for (int j = index + 1; j < count && ! found; ++j)
+            {
+                const CBarItem& head = *list[static_cast<std::size_t> (j)];
+                if (head.IsNoteOrRest() && head.m_slot >= clef.m_slot && head.m_clock >= clef.m_clock
+                    && HeadIsOnStaff (head, staff))
+                {
+                    clef.m_clock = head.m_clock;
+                    found = true;
+                }
+            }
+            const int staves = GetTrackStaffCount();
+            for (int s = 0; s < staves && ! found; ++s)
+                for (const CBarItem* note : LiveRecords (m_pItems))
+                    if (note->IsNoteOrRawNote() && note->GetStaff() == s && note->m_slot >= clef.m_slot
+                        && note->m_clock > clef.m_clock && HeadIsOnStaff (*note, s))
+                    {
+                        clef.m_clock = note->m_clock;
+                        found = true;
+                        break;
+                    }
+        }
+    }
+
+    // 5. Runs of grace notes with no main note after them.
+    if (sawGrace && gHoldNoteValues == 0)
+        for (int code = 0; code < NUM_SV_CODES; ++code)
+            if (states[code].graceCount > 1)
+                SpreadGraceNotes (list, states[code].graceRunStart, count, code, 0);
+
+    // 7. Sort.
+    SortItems();
+
+    // 8. Attached items take clocks between the heads around them.
+    std::vector<std::int64_t> pending;
+    int x0 = 0;
+    int c0 = 0;
+    for (CBarItem* item : LiveRecords (m_pItems))
+    {
+        switch (item->m_type)
+        {
+            case HAIRPIN_OBJ: case DYNAMIC_OBJ: case SYMBOL_OBJ: case PEDAL_OBJ:
+            case EXPRESSION_OBJ: case GUITARFRAME_OBJ:
+                pending.push_back (item->GetBytes() - m_pItems->GetData());
+                continue;
+            default:
+                break;
+        }
+        if (! item->IsNoteOrRest())
+            continue;
+        const int x = item->m_slot;
+        const int c = item->m_clock;
+        for (const std::int64_t offset : pending)
+        {
+            auto& p = *reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset);
+            if (x > x0 && p.m_slot != x)
+            {
+                const float f = static_cast<float> (c0)
+                                + static_cast<float> (c - c0) * static_cast<float> (p.m_slot - x0)
+                                      / static_cast<float> (x - x0);
+                p.m_clock = static_cast<std::int16_t> (static_cast<int> (f));
+            }
+            else
+            {
+                p.m_clock = static_cast<std::int16_t> (c);
+            }
+        }
+        pending.clear();
+        x0 = x;
+        c0 = c;
+    }
+
+    // 9. Items after the last head from the beat chart, then the final order.
+    if (! pending.empty() && bar != nullptr)
+        if (const CBeatChart* chart = bar->GetBeatChart())
+            for (const std::int64_t offset : pending)
+            {
+                auto& p = *reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset);
+                p.m_clock = static_cast<std::int16_t> (ClockFromChart (*chart, p.m_slot, barLength));
+            }
+    SortItems();
+
+    // 10. A changed content length reaches the measure and the score's times.
+    if (bar != nullptr && endClock != bar->m_actualLength)
+    {
+        bar->Recalc();
+        const int numBars = GetScoreNumBars (m_pScore);
+        std::int32_t time = 0;
+        for (int i = 0; i < numBars; ++i)
+            if (CBar* b = GetScoreBar (m_pScore, i))
+            {
+                b->m_scoreTime = time;
+                time += b->GetLength();
+            }
+    }
+
+    // 11. A short pickup ends at the barline.
+    if (pickup && endClock < barLength)
+    {
+        const int shift = barLength - endClock;
+        for (CBarItem* item : LiveRecords (m_pItems))
+            if (! IsMidiData (*item) && ! item->IsRawNote())
+                item->m_clock = static_cast<std::int16_t> (item->m_clock + shift);
+    }
+
+    // 12. The first staff/voice that does not fill the measure.
+    if (outTrack == nullptr)
+        return 0;
+    for (int code = 0; code < NUM_SV_CODES; ++code)
+    {
+        const TVoiceState& s = states[code];
+        const int reached = TruncClock (s.clock);
+        const bool misfit = pickup ? reached > barLength
+                                   : (s.clock != 0.0 && reached != barLength
+                                      && (s.noteCount > 0 || s.restCount > 1));
+        if (misfit)
+        {
+            *outTrack = m_track;
+            if (outVoice != nullptr)
+                *outVoice = code;
+            return reached - barLength;
+        }
+    }
+    return 0;
+}
+
+// The staves of the track: one to three for staff groups, else one.
+int CTrkBar::GetTrackStaffCount() const
+{
+    const CTrack* track = GetScoreTrack (m_pScore, m_track);
+    return track != nullptr ? track->GetNumStaves() : 1;
+}
+
+// The current track-bar, its track and its measure.
+void CTrkBar::LinkChain()
+{
+    if (CBar* bar = GetBar())
+        bar->LinkChain();
+    gChainScore = m_pScore;
+    gCurTrkBar = this;
+    gCurTrack = GetScoreTrack (m_pScore, m_track);
+}
+
+// Redoes the marked items (see the header).
+void CTrkBar::UpdateMarkedItems (int beamFlags)
+{
+    if (m_pItems == nullptr)
+        return;
+    const TMarkedItemServices& services = gMarkedItemServices;
+    LinkChain();
+    if (services.initAutoBeam != nullptr)
+        services.initAutoBeam (m_pScore, *this, 1);
+
+    // 2. Beams, groups; slurs and tuplets are counted.
+    std::vector<std::int64_t> tuplets;
+    std::vector<std::int64_t> slurs;
+    CBarItem* item = m_pItems->GetFirstRecord();
+    while (item != nullptr && item->m_type != EOB_OBJ)
+    {
+        if (IsMarkedDeleted (*item) || ! item->NeedsUpdate())
+        {
+            item = m_pItems->GetRecordAfter (item);
+            continue;
+        }
+        const std::int64_t offset = item->GetBytes() - m_pItems->GetData();
+        if (item->IsBeam())
+        {
+            item->SetNeedsUpdate (false);
+            int flags = beamFlags;
+            const std::uint8_t options = item->GetRecordByte (BeamField::OPTIONS);
+            if ((options & BEAM_REFIT) != 0)
+            {
+                flags |= 1;
+                item->SetRecordByte (BeamField::OPTIONS, options & ~BEAM_REFIT);
+            }
+            if (services.updateBeam != nullptr)
+            {
+                item = services.updateBeam (*item, flags);
+                if (item == nullptr)
+                    return;
+                continue;
+            }
+        }
+        else if (item->IsSlur())
+            slurs.push_back (offset);
+        else if (item->IsTuplet())
+            tuplets.push_back (offset);
+        else if (item->IsGroup() && item->GetRecordByte (TieTypeField::KIND) == 3 && services.placeGroup != nullptr)
+            services.placeGroup (*item);
+        item = m_pItems->GetRecordAfter (reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset));
+    }
+
+    // 3. Heads that lost their beam.
+    if (services.findBeam != nullptr)
+        for (CBarItem* head : LiveRecords (m_pItems))
+            if (head->IsNoteOrRest() && (head->GetRecordByte (RhythmField::FLAGS) & HEAD_HAS_BEAM) != 0
+                && ! services.findBeam (*this, *head))
+            {
+                head->SetRecordByte (RhythmField::FLAGS, head->GetRecordByte (RhythmField::FLAGS) & ~HEAD_HAS_BEAM);
+                if (services.layoutHead != nullptr)
+                    services.layoutHead (*head);
+            }
+
+    // 4. Marked tuplets, by staff/voice (the refit may move records).
+    if (! tuplets.empty() && services.refitTuplet != nullptr)
+    {
+        std::vector<int> codes;
+        for (const std::int64_t offset : tuplets)
+            codes.push_back (reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset)->GetSVCode());
+        for (const int code : codes)
+            services.refitTuplet (*this, code, services.tupletSetting);
+    }
+
+    // 5. Marked slurs, each fitted to its notes; the current track-bar is
+    // this one again afterwards.
+    if (! slurs.empty())
+    {
+        std::vector<CBarItem*> marked;
+        for (CBarItem* r : LiveRecords (m_pItems))
+            if (r->IsSlur() && r->NeedsUpdate())
+                marked.push_back (r);
+        for (CBarItem* slur : marked)
+        {
+            slur->SetNeedsUpdate (false);
+            if (services.fitSlur != nullptr)
+                services.fitSlur (*this, *slur);
+        }
+        LinkChain();
+    }
+
+    // 6. Refitted tuplets change durations.
+    if (! tuplets.empty())
+        RecalcClocks (nullptr, nullptr);
+}
+
+// Whether a live picture item names the image.
+bool CTrkBar::HasImageItem (int imageId)
+{
+    for (const CBarItem* item : LiveRecords (m_pItems))
+        if (item->IsGraphicImage() && item->GetValue() == imageId)
+            return true;
+    return false;
+}
+
+// Any staff byte set.
+bool CTrkBar::IsAnyStaffSelected() const
+{
+    return m_staffSelected[0] != 0 || m_staffSelected[1] != 0 || m_staffSelected[2] != 0 || m_staffSelected[3] != 0;
+}
+
+// Stores the value for one staff or all four.
+void CTrkBar::SetStaffSelected (int staff, std::uint8_t value)
+{
+    if (staff == ALL_STAVES)
+        std::memset (m_staffSelected, value, sizeof (m_staffSelected));
+    else if (staff >= 0 && staff < 4)
+        m_staffSelected[staff] = value;
+}
+
+// ---------------------------------------------------------------------------
+// The track-bar's behaviour in the class table.
+
+// A raw copy carries no buffer of its own.
+void CTrkBar::Ops::ReviveFields (CTrkBar& self)
+{
+    self.m_pItems = nullptr;
+}
+
+// Frees the buffer; the record stays.
+void CTrkBar::Ops::ReleaseData (CTrkBar& self)
+{
+    self.FreeItems();
+}
+
+// The buffer's bytes.
+int CTrkBar::Ops::GetDataSize (const CTrkBar& self)
+{
+    return self.m_pItems != nullptr ? static_cast<int> (self.m_pItems->GetSize()) : 0;
+}
+
+// Copies the buffer and the bar's settings into another track-bar; the
+// target keeps its element flags, voice use, staff map and score link.
+// False (target unchanged) when memory runs out or the target is no track-bar.
+bool CTrkBar::Ops::CopyTo (const CTrkBar& self, CScoreItem& target)
+{
+    if (&target == &self)
+        return true;
+    // A bare element header carrying the code copies as an element.
+    if (self.m_length < RECORD_SIZE)
+        return CArrayItem::Ops::CopyTo (self, target);
+    if (target.m_type != TRKBAR_OBJ || target.m_length < RECORD_SIZE)
+        return false;
+    auto& other = static_cast<CTrkBar&> (target);
+    if (self.m_pItems != nullptr)
+    {
+        CItemArray* items = self.m_pItems->CopyInto (other.m_pItems);
+        if (items == nullptr)
+            return false;
+        other.m_pItems = items;
+    }
+    other.m_number = self.m_number;
+    other.m_track = self.m_track;
+    std::memcpy (other.m_staffSelected, self.m_staffSelected, sizeof (self.m_staffSelected));
+    std::memcpy (other.m_reserved21, self.m_reserved21, sizeof (self.m_reserved21));
+    other.m_ossiaAbove = self.m_ossiaAbove;
+    other.m_ossiaBelow = self.m_ossiaBelow;
+    other.m_keyAtStart = self.m_keyAtStart;
+    other.m_linkedToPrevious = 0;
+    return true;
+}
+
+// Writes the "TrkBar" element: number and header, ossia, staff map, items.
+void CTrkBar::Ops::WriteXml (const CTrkBar& self, juce::XmlElement& element)
+{
+    auto* trkBar = element.createNewChildElement ("TrkBar");
+    CArrayItem::Ops::WriteXml (self, *trkBar);
+    CXmlAttr::SetIntIfNonZero (*trkBar, "ossiaAbove", self.m_ossiaAbove);
+    CXmlAttr::SetIntIfNonZero (*trkBar, "ossiaBelow", self.m_ossiaBelow);
+
+    auto* staffMap = trkBar->createNewChildElement ("Staffmap");
+    CXmlAttr::SetInt (*staffMap, "use", self.m_useStaffMap);
+    CXmlAttr::SetInt (*staffMap, "clefAtEnd", self.m_clefAtEnd);
+    CXmlAttr::SetInt (*staffMap, "lineMap", self.m_lineMap);
+
+    const std::vector<CBarItem*> items = LiveRecords (self.m_pItems);
+    auto* list = trkBar->createNewChildElement ("Items");
+    CXmlAttr::SetInt (*list, "numItems", static_cast<int> (items.size()));
+    for (const CBarItem* item : items)
+    {
+        const juce::String name = item->GetTypeName();
+        if (name.isNotEmpty())
+            item->WriteXml (*list->createNewChildElement (name));
+    }
+}
+
+// Reads the "TrkBar" element; items are appended to what the buffer holds.
+void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
+{
+    CArrayItem::Ops::ReadXml (self, element);
+    CXmlAttr::ReadInto (element, "ossiaAbove", self.m_ossiaAbove);
+    CXmlAttr::ReadInto (element, "ossiaBelow", self.m_ossiaBelow);
+
+    if (const auto* staffMap = CXmlAttr::FindChild (element, "Staffmap"))
+    {
+        if (CXmlAttr::Has (*staffMap, "use"))
+            self.m_useStaffMap = CXmlAttr::GetBool (*staffMap, "use", false) ? 1 : 0;
+        if (CXmlAttr::Has (*staffMap, "clefAtEnd"))
+            self.m_clefAtEnd = CXmlAttr::GetBool (*staffMap, "clefAtEnd", false) ? 1 : 0;
+        CXmlAttr::ReadInto (*staffMap, "lineMap", self.m_lineMap);
+    }
+
+    if (const auto* list = CXmlAttr::FindChild (element, "Items"))
+    {
+        if (self.m_pItems == nullptr)
+            self.m_pItems = CItemArray::CreateClosed().release();
+        if (self.m_pItems == nullptr)
+            ThrowMemoryError();
+        const int count = CXmlAttr::GetInt (*list, "numItems", 0);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto* child = list->getChildElement (i);
+            if (child == nullptr)
+                break;
+            CBarItem* item = CTrkBar::ReadItemXml (*child);
+            if (item == nullptr)
+                continue;
+            if ((item->m_flags & BAR_ITEM_MUTE) != 0 && item->GetColor() == 11)
+                item->m_color = 0;
+            if (item->m_clock < 0)
+                item->m_clock = 0;
+            if (self.m_pItems->AppendItem (*item) == nullptr)
+                ThrowMemoryError();
+        }
+    }
+
+    self.SortItems();
+    self.m_type = TRKBAR_OBJ;
+    self.m_length = RECORD_SIZE;
+}
+
+// Builds one item from its element in the shared scratch record; null when
+// its code is not a bar item's or its natural size does not fit a record.
+CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
+{
+    static std::vector<std::uint8_t> scratch;
+    scratch.assign (CTrkBar::XML_SCRATCH_SIZE, 0);
+    const int code = CXmlAttr::GetInt (child, "status", 0);
+    if (code < 0 || code > 255 || code == EOB_OBJ
+        || GetItemTypeInfo (static_cast<TItemType> (code)).family != TItemFamily::BAR_ITEM)
+        return nullptr;
+
+    auto* item = reinterpret_cast<CBarItem*> (scratch.data());
+    const CBarItem endOfBar;
+    std::memcpy (item->GetBytes(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+    ReviveItem (static_cast<TItemType> (code), item);
+    const TItemType revived = item->m_type;
+    item->ReadXml (child);
+    // The header reader takes "status" again; a legacy code becomes the
+    // class its now-read kind byte names.
+    if (code == OLD_JUMPER_OBJ || code == OLD_GRAPHIC_OBJ)
+        ReviveItem (static_cast<TItemType> (code), item);
+    else
+        item->m_type = revived;
+    const int natural = item->GetSize();
+    if (natural < BAR_ITEM_HEADER_SIZE || natural > CTrkBar::XML_SCRATCH_SIZE)
+        return nullptr;
+    item->SetLength (natural);
+    return item;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// A track's table of 64 playback records (2050 bytes, packed): its
+// articulation map, indexed by articulation code, or its expression map,
+// indexed by technique slot (0-15).
+
+#include "model/items/TPlayback.h"
+
+#pragma pack(push, 1)
+
+struct TSoundMap
+{
+    static constexpr int NUM_ENTRIES = 64;
+
+    std::int16_t m_header;
+    TPlayback m_entries[NUM_ENTRIES];
+};
+
+#pragma pack(pop)
+
+static_assert (sizeof (TSoundMap) == 2050);
+static_assert (std::is_trivially_copyable_v<TSoundMap>);
+
+// Gives a table its defaults: for articulations (forExpressions false) or for
+// the technique slots (true).
+void ResetSoundMap (TSoundMap& map, bool forExpressions);
+
+// The entry of a track's articulation map that plays a note mark; -1 when
+// the mark has no articulation.
+int MarkToArticulation (int markCode);

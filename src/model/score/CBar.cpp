@@ -1,0 +1,908 @@
+#include "model/score/CBar.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/CXmlAttr.h"
+#include "model/items/HeadFields.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/score/ScoreLinks.h"
+#include "notation/CBeatChart.h"
+#include "tasks/core/TError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace
+{
+    // Defaults of a new measure.
+    constexpr int DEFAULT_WIDTH = 1200;
+    constexpr int DEFAULT_TEMPO = 10000;      // 100 beats per minute
+    constexpr int DEFAULT_TEMPO_NOTE = 3;     // quarter note
+    constexpr int DEFAULT_HOLLYWOOD_WIDTH = 12;
+    constexpr int DEFAULT_METER_GAP = 150;
+    constexpr int DEFAULT_NOTES_OFFSET = 100;
+    constexpr int DEFAULT_RIGHT_GAP = 100;
+    // The scratch record an end repeat is built in.
+    constexpr int JUMPER_SCRATCH = 256;
+    constexpr int JUMPER_LENGTH = 30;
+    constexpr int JUMPER_PASSES = 22;         // byte: number of passes
+    // Positions of a bar-number item's offset to the shown number (int16).
+    constexpr int BAR_NUMBER_OFFSET = 28;
+
+    // Whether a record carries the deleted bit.
+    bool IsMarkedDeleted (const CBarItem& item)
+    {
+        return (item.m_flags & BAR_ITEM_DELETED) != 0;
+    }
+
+    // The jump kind of a jump item (its first byte behind the header).
+    int JumpKind (const CBarItem& item)
+    {
+        return item.GetRecordByte (JumperField::KIND);
+    }
+
+    // The number of measures an ending spans (int16 at 26).
+    int EndingSpan (const CBarItem& item)
+    {
+        return item.GetRecordInt16 (EndingField::BAR_SPAN);
+    }
+
+    // The end slot of a tuplet (int16 at 28).
+    int TupletEndSlot (const CBarItem& item)
+    {
+        return item.GetRecordInt16 (TieTypeField::END_SLOT);
+    }
+}
+
+// Calls f for every live record of the list before its end item, until f
+// answers false.
+template <typename TFunction>
+void CBar::ForEachLive (TFunction&& f)
+{
+    if (m_pItems == nullptr)
+        return;
+    for (CBarItem* r : m_pItems->GetLiveRecords())
+        if (! f (*r))
+            return;
+}
+
+// The first live record that passes the test, or null.
+template <typename TPredicate>
+CBarItem* CBar::FindFirstLive (TPredicate&& test)
+{
+    CBarItem* found = nullptr;
+    ForEachLive ([&] (CBarItem& item) {
+        if (test (item))
+            found = &item;
+        return found == nullptr;
+    });
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// Construction, copy and destruction.
+
+// Every field 0: type 8, length 236, no list.
+CBar::CBar() noexcept
+{
+    std::memset (GetBytes() + SCORE_ITEM_HEADER_SIZE, 0, RECORD_SIZE - SCORE_ITEM_HEADER_SIZE);
+    m_type = BAR_OBJ;
+    m_length = RECORD_SIZE;
+}
+
+// Copies the record with a list of its own, its caches pointing into it.
+CBar::CBar (const CBar& other)
+    : CArrayItem (other)
+{
+    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+    m_pItems = nullptr;
+    if (! CopyItemsFrom (other))
+        throw TError { ERROR_OUT_OF_MEMORY };
+    LinkItems();
+}
+
+// Copies the record over this one with a list of its own.
+CBar& CBar::operator= (const CBar& other)
+{
+    if (this != &other)
+    {
+        CBar copy (other);
+        *this = std::move (copy);
+    }
+    return *this;
+}
+
+// Takes the other measure's record and list; the caches stay valid.
+CBar::CBar (CBar&& other) noexcept
+    : CArrayItem (other)
+{
+    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+    other.m_pItems = nullptr;
+    other.m_pEndingItem = nullptr;
+    other.m_pBeatChart = nullptr;
+    other.m_pBarNumberItem = nullptr;
+}
+
+// Frees this list and takes the other's record and list.
+CBar& CBar::operator= (CBar&& other) noexcept
+{
+    if (this != &other)
+    {
+        FreeItems();
+        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
+        other.m_pItems = nullptr;
+        other.m_pEndingItem = nullptr;
+        other.m_pBeatChart = nullptr;
+        other.m_pBarNumberItem = nullptr;
+    }
+    return *this;
+}
+
+// Frees the list.
+CBar::~CBar()
+{
+    FreeItems();
+}
+
+// Deletes the list and forgets the pointers into it.
+void CBar::FreeItems()
+{
+    delete m_pItems;
+    m_pItems = nullptr;
+    m_pEndingItem = nullptr;
+    m_pBeatChart = nullptr;
+    m_pBarNumberItem = nullptr;
+}
+
+// A new list with a copy of the other's bytes (none when it has none).
+bool CBar::CopyItemsFrom (const CBar& other)
+{
+    if (other.m_pItems == nullptr)
+        return true;
+    m_pItems = other.m_pItems->CopyInto (nullptr);
+    return m_pItems != nullptr;
+}
+
+// Gives the measure a list holding only the end item when it has none.
+bool CBar::EnsureItems()
+{
+    if (m_pItems == nullptr)
+        m_pItems = CItemArray::CreateClosed().release();
+    return m_pItems != nullptr;
+}
+
+// Sets the measure up for a score (see the header).
+void CBar::Init (CScore* score)
+{
+    FreeItems();
+    Clear();
+    m_type = BAR_OBJ;
+    m_length = RECORD_SIZE;
+    m_pScore = score;
+
+    m_meter.m_topNum = 4;
+    m_meter.m_botNum = 4;
+    m_meter.m_flags1 = TMeter::FLAG1_COMMON_TIME;
+    m_meter.m_flags2 = TMeter::FLAG2_SHOW_MAIN;
+    std::memset (m_meter.m_compTop, 0, sizeof (m_meter.m_compTop));
+    std::memset (m_meter.m_compBot, 0, sizeof (m_meter.m_compBot));
+    m_meter.m_beamPat[0] = 4;
+    m_meter.m_secondaryPat = 4;
+    m_meter.m_numPulses = 4;
+    m_meter.CalcWidth();
+
+    m_meterGap = DEFAULT_METER_GAP;
+    m_notesOffset = DEFAULT_NOTES_OFFSET;
+    m_rightGap = DEFAULT_RIGHT_GAP;
+    m_flags = SHOW_METER;
+    m_width = DEFAULT_WIDTH;
+    m_tempo = DEFAULT_TEMPO;
+    m_tempoNoteHead = DEFAULT_TEMPO_NOTE;
+    m_tempoNoteDot = 0;
+    m_hollywoodWidth = DEFAULT_HOLLYWOOD_WIDTH;
+    m_underEndingBar = -1;
+    m_actualLength = m_meter.m_barClocks;
+    m_bcWidth = DEFAULT_WIDTH;
+    m_userWidth = DEFAULT_WIDTH;
+
+    if (! EnsureItems() || ! NewBeatChart (m_meter.m_numPulses, true))
+        ThrowMemoryError();
+}
+
+// Init, then the number and the meter of a kind.
+void CBar::InitWithMeter (CScore* score, int number, int meterKind)
+{
+    Init (score);
+    m_number = static_cast<std::int16_t> (number);
+    m_meter.Init (meterKind, false);
+}
+
+// Makes the measure, its score and its system current.
+CStaff* CBar::LinkChain()
+{
+    gCurBar = this;
+    gChainScore = m_pScore;
+    gCurLine = m_pLine;
+    gCurPage = nullptr;
+    gCurStaff = nullptr;
+    if (m_pLine != nullptr && gSystemChainHook != nullptr)
+        gSystemChainHook (m_pLine);
+    return gCurStaff;
+}
+
+// Stores the left barline code (four bits).
+void CBar::SetLeftType (int type)
+{
+    m_barTypes = static_cast<std::uint8_t> ((m_barTypes & 0xF0) | (type & 0x0F));
+}
+
+// Stores the right barline code (four bits).
+void CBar::SetRightType (int type)
+{
+    m_barTypes = static_cast<std::uint8_t> ((m_barTypes & 0x0F) | ((type & 0x0F) << 4));
+}
+
+// ---------------------------------------------------------------------------
+// Bar-level item list.
+
+// Caches the last live beat chart, ending and bar number; takes the tempo
+// from the last live tempo item at clock 0.
+void CBar::LinkItems()
+{
+    m_pEndingItem = nullptr;
+    m_pBeatChart = nullptr;
+    m_pBarNumberItem = nullptr;
+    ForEachLive ([this] (CBarItem& item) {
+        switch (item.m_type)
+        {
+            case BEATCHART_OBJ: m_pBeatChart = static_cast<CBeatChart*> (&item); break;
+            case ENDING_OBJ:    m_pEndingItem = &item; break;
+            case BARNUMBER_OBJ: m_pBarNumberItem = &item; break;
+            case TEMPO_OBJ:
+                if (item.m_clock == 0)
+                {
+                    const int flags = item.GetRecordByte (TempoField::FLAGS);
+                    m_tempoNoteHead = flags >> 4;
+                    m_tempoNoteDot = (flags >> 2) & 1;
+                    m_tempo = static_cast<std::uint16_t> (item.GetRecordInt16 (TempoField::VALUE));
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    });
+}
+
+// Refreshes and answers the cached beat chart.
+CBeatChart* CBar::GetBeatChart()
+{
+    LinkItems();
+    return m_pBeatChart;
+}
+
+// Inserts a copy of the record in clock order.
+CBarItem* CBar::AddBarItem (const CBarItem& item)
+{
+    if (! EnsureItems())
+        return nullptr;
+    if (item.IsBeatChart())
+        if (CBarItem* first = FindFirstLive ([] (const CBarItem& r) { return r.IsBeatChart(); }))
+            m_pItems->RemoveBytes (first);
+    CBarItem* copy = m_pItems->InsertItemByClock (item);
+    LinkItems();
+    return copy;
+}
+
+// Replaces the bar number.
+CBarItem* CBar::ReplaceBarNumber (const CBarItem& item)
+{
+    RemoveBarNumber();
+    return AddBarItem (item);
+}
+
+// A copy of a record directly behind it.
+CBarItem* CBar::InsertItem (CBarItem* item)
+{
+    if (m_pItems == nullptr)
+        return nullptr;
+    CBarItem* first = m_pItems->DuplicateItem (item);
+    LinkItems();
+    return first;
+}
+
+// Removes a record; jump kinds take their barlines with them.
+void CBar::RemoveBarItem (CBarItem* item)
+{
+    if (m_pItems == nullptr || item == nullptr)
+        return;
+    const int kind = item->IsJumper() ? JumpKind (*item) : -1;
+    if (kind == JUMP_END_REPEAT)
+    {
+        SetRightType (0);
+        m_pItems->RemoveBytes (item);
+    }
+    else if (kind == JUMP_ENDING_1 || kind == JUMP_ENDING_2)
+    {
+        const int span = EndingSpan (*item);
+        const int last = m_number + span - 1;
+        m_pItems->RemoveBytes (item);
+        CBar* lastBar = last == m_number ? this : GetScoreBar (m_pScore, last);
+        if (lastBar != nullptr)
+            lastBar->RemoveJumpKind (JUMP_END_REPEAT);
+    }
+    else
+    {
+        m_pItems->RemoveBytes (item);
+    }
+    LinkItems();
+}
+
+// Cuts the cached bar number out.
+void CBar::RemoveBarNumber()
+{
+    LinkItems();
+    if (m_pBarNumberItem != nullptr)
+        m_pItems->RemoveBytes (m_pBarNumberItem);
+    LinkItems();
+}
+
+// Counts the live jump items.
+int CBar::CountJumps()
+{
+    int count = 0;
+    ForEachLive ([&count] (CBarItem& item) {
+        if (item.IsJumper())
+            ++count;
+        return true;
+    });
+    return count;
+}
+
+// The n-th live jump item.
+CBarItem* CBar::GetJump (int n)
+{
+    return FindFirstLive ([&n] (const CBarItem& item) { return item.IsJumper() && n-- == 0; });
+}
+
+// The first live ending jump.
+CBarItem* CBar::FindEnding()
+{
+    return FindFirstLive ([] (const CBarItem& item) {
+        return item.IsJumper() && (JumpKind (item) == JUMP_ENDING_1 || JumpKind (item) == JUMP_ENDING_2);
+    });
+}
+
+// The first live end repeat.
+CBarItem* CBar::FindRepeat()
+{
+    return FindFirstLive ([] (const CBarItem& item) { return item.IsJumper() && JumpKind (item) == JUMP_END_REPEAT; });
+}
+
+// Whether a jump target is in the list.
+bool CBar::HasJumpTarget()
+{
+    return FindFirstLive ([] (const CBarItem& item) { return item.IsJumper() && JumpKind (item) == JUMP_TARGET; }) != nullptr;
+}
+
+// Clears the right barline and removes the first live jump of the kind.
+void CBar::RemoveJumpKind (int kind)
+{
+    SetRightType (0);
+    CBarItem* found = FindFirstLive ([kind] (const CBarItem& item) { return item.IsJumper() && JumpKind (item) == kind; });
+    if (found == nullptr)
+        return;
+    RemoveBarItem (found);
+    LinkScoreJumps (m_pScore);
+}
+
+// Adds an end repeat to this measure or the last one of its multi-rest.
+bool CBar::AddRepeat()
+{
+    CBar* target = this;
+    if (m_multiBarAmount >= 1)
+        if (CBar* last = GetScoreBar (m_pScore, m_number + m_multiBarAmount - 1))
+            target = last;
+    target->RemoveJumpKind (JUMP_END_REPEAT);
+
+    // The jump item of an end repeat: kind 8, one pass.
+    std::uint8_t scratch[JUMPER_SCRATCH] = {};
+    auto* jumper = reinterpret_cast<CBarItem*> (scratch);
+    jumper->m_type = JUMPER_OBJ;
+    jumper->m_length = JUMPER_LENGTH;
+    jumper->SetRecordByte (JumperField::KIND, JUMP_END_REPEAT);
+    jumper->SetRecordByte (JUMPER_PASSES, 1);
+
+    if (target->AddBarItem (*jumper) == nullptr)
+        return false;
+    target->SortItems();
+    target->SetRightType (3);
+    LinkScoreJumps (m_pScore);
+    return true;
+}
+
+// Stable sort by clock: equal clocks keep their order.
+void CBar::SortItems()
+{
+    std::vector<CBarItem*> records;
+    if (m_pItems != nullptr && m_pItems->GetRecords (records) && records.size() > 1)
+    {
+        std::stable_sort (records.begin(), records.end(),
+                          [] (const CBarItem* a, const CBarItem* b) { return a->m_clock < b->m_clock; });
+        m_pItems->Reorder (records);
+    }
+    LinkItems();
+}
+
+// Rebuilds the list without deleted records and orphaned part alterations.
+void CBar::PurgeItems()
+{
+    if (m_pItems == nullptr)
+        return;
+    const std::vector<CBarItem*> live = m_pItems->GetLiveRecords();
+    std::vector<CBarItem*> kept;
+    for (CBarItem* item : live)
+    {
+        if (item->IsItemAltered())
+        {
+            const int appliesTo = item->GetRecordInt16 (ItemAlteredField::KIND);
+            const bool partnered = std::any_of (live.begin(), live.end(), [&] (const CBarItem* other) {
+                return other != item && other->m_type == appliesTo && other->GetAlterId() == item->GetAlterId();
+            });
+            if (! partnered)
+                continue;
+        }
+        kept.push_back (item);
+    }
+    if (m_pItems->RebuildFrom (kept))
+        LinkItems();
+}
+
+// Steps the cursor to the next live record of the type.
+bool CBar::FindItemAt (CBarItem*& cursor, int type)
+{
+    if (m_pItems == nullptr)
+        return false;
+    CBarItem* r = cursor == nullptr ? m_pItems->GetFirstRecord() : m_pItems->GetRecordAfter (cursor);
+    for (; r != nullptr; r = m_pItems->GetRecordAfter (r))
+    {
+        cursor = r;
+        if (r->m_type == EOB_OBJ)
+            return false;
+        if (! IsMarkedDeleted (*r) && (type == 0 || r->m_type == type))
+            return true;
+    }
+    return false;
+}
+
+// The own bar number, or the one of barNumberBar.
+CBarItem* CBar::GetBarNumberItem (bool ownOnly)
+{
+    LinkItems();
+    if (m_pBarNumberItem != nullptr || ownOnly)
+        return m_pBarNumberItem;
+    CBar* governing = m_barNumberBar >= 0 ? GetScoreBar (m_pScore, m_barNumberBar) : nullptr;
+    if (governing != nullptr)
+    {
+        governing->LinkItems();
+        if (governing->m_pBarNumberItem != nullptr)
+            return governing->m_pBarNumberItem;
+    }
+    m_barNumberBar = -1;
+    return nullptr;
+}
+
+// The number plus the governing bar number's offset.
+int CBar::GetShownNumber()
+{
+    const CBarItem* item = GetBarNumberItem (false);
+    return m_number + (item != nullptr ? item->GetRecordInt16 (BAR_NUMBER_OFFSET) : 0);
+}
+
+// The measures the ending covers.
+int CBar::GetEndingRange (int& first, int& last)
+{
+    LinkItems();
+    first = m_number;
+    const int span = m_pEndingItem != nullptr ? EndingSpan (*m_pEndingItem) : 1;
+    last = first + span - 1;
+    return span - 1;
+}
+
+// Counts the records before the end item.
+int CBar::CountRecords() const
+{
+    return m_pItems != nullptr ? m_pItems->CountItems() : 0;
+}
+
+// The first record of the list.
+CBarItem* CBar::GetFirstRecord()
+{
+    return m_pItems != nullptr ? m_pItems->GetFirstRecord() : nullptr;
+}
+
+// The duration of the last head before the position, or the beats of the
+// guitar frames before it; a linear clock when there is neither.
+int CBar::ClockOfItem (int track, TItemSV filter, int position)
+{
+    int result = 0;
+    bool found = false;
+    const CTrack* owner = GetScoreTrack (m_pScore, track);
+    CTrkBar* trkBar = owner != nullptr ? const_cast<CTrack*> (owner)->GetTrkBar (m_number) : nullptr;
+    if (trkBar != nullptr && trkBar->m_pItems != nullptr)
+    {
+        CItemArray& items = *trkBar->m_pItems;
+        for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
+        {
+            if (! r->IsNoteOrRest() || IsGraceHead (*r) || ! r->PassesFilter (filter))
+                continue;
+            found = true;
+            if (r->m_slot >= position)
+                break;
+            result = static_cast<std::int16_t> (static_cast<int> (GetHeadDuration (*r)));
+        }
+        if (result == 0)
+        {
+            const TItemSV frames { 0, -1 };
+            for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
+            {
+                if (! r->IsGuitarFrame() || ! r->PassesFilter (frames))
+                    continue;
+                found = true;
+                if (r->m_slot >= position)
+                    break;
+                result += m_meter.m_beatClocks;
+            }
+        }
+    }
+    if (found)
+        return result;
+    // A position is turned into a clock: position × L / 1024, rounded.
+    return (position * GetLength() + 512) / 1024;
+}
+
+// ---------------------------------------------------------------------------
+// Timing and positions.
+
+// The longest content of any track's notes and rests in this measure.
+int CBar::Recalc()
+{
+    int longest = 0;
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack* track = GetScoreTrack (m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
+        if (trkBar == nullptr || trkBar->m_pItems == nullptr)
+            continue;
+        int start = m_meter.m_barClocks;
+        int end = 0;
+        bool pickupSkip = IsPickup();
+        const CBarItem* stacks[8][4] {};
+        int depth[8] {};
+
+        CItemArray& items = *trkBar->m_pItems;
+        for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
+        {
+            if (IsMarkedDeleted (*r) || r->IsRawNote() || r->IsData() || (r->IsTempo() && r->IsHidden()))
+                continue;
+            if (pickupSkip && r->IsRest())
+                continue;
+            if (r->IsNote())
+                pickupSkip = false;
+            const int voice = r->GetVoice() & 7;
+            if (r->IsTuplet())
+            {
+                if (depth[voice] < 4)
+                    stacks[voice][depth[voice]++] = r;
+                continue;
+            }
+            if (! r->IsNoteOrRest())
+            {
+                while (depth[voice] > 0 && TupletEndSlot (*stacks[voice][depth[voice] - 1]) <= r->m_slot)
+                    --depth[voice];
+                continue;
+            }
+            if (IsGraceHead (*r))
+                continue;
+            double d = GetHeadDuration (*r);
+            if (GetTupletTop (*r) != 0)
+            {
+                // The enclosing tuplet shortens the inner one's notes by its own ratio.
+                if (depth[voice] >= 2)
+                {
+                    const CBarItem& outer = *stacks[voice][depth[voice] - 2];
+                    if (GetTupletTop (outer) != 0)
+                        d = d * GetTupletBot (outer) / GetTupletTop (outer);
+                }
+                d += 0.0001;
+            }
+            if (depth[voice] > 0 && r->m_slot >= TupletEndSlot (*stacks[voice][depth[voice] - 1]))
+                --depth[voice];
+            start = std::min (start, static_cast<int> (r->m_clock));
+            end = std::max (end, static_cast<int> (r->m_clock + d));
+        }
+        if (end != 0)
+            longest = std::max (longest, end - start);
+    }
+    m_actualLength = static_cast<std::int16_t> ((IsPickup() && longest != 0)
+                                                    ? longest
+                                                    : std::max (longest, static_cast<int> (m_meter.m_barClocks)));
+    return m_actualLength;
+}
+
+// Replaces the beat chart by a new one of n slots.
+bool CBar::NewBeatChart (int numSlots, bool fill)
+{
+    numSlots = std::clamp (numSlots, 1, static_cast<int> (CBeatChart::MAX_PULSES));
+    if (CBeatChart* old = GetBeatChart())
+        m_pItems->RemoveBytes (old);
+
+    std::vector<std::uint8_t> storage (static_cast<std::size_t> (CBeatChart::SizeForPulses (numSlots)), 0);
+    auto* chart = reinterpret_cast<CBeatChart*> (storage.data());
+    const CBeatChart blank;
+    std::memcpy (chart->GetBytes(), blank.GetBytes(), sizeof (CBeatChart));
+    chart->m_numPulses = static_cast<std::int16_t> (numSlots);
+    chart->SetLength (CBeatChart::SizeForPulses (numSlots));
+    if (fill)
+        chart->InitPulses (CBeatChart::DEFAULT_PULSE_SPACE, m_meter.m_beatClocks);
+    return AddBarItem (*chart) != nullptr;
+}
+
+// The larger of the bar clocks and the content.
+int CBar::GetLength() const
+{
+    return std::max (static_cast<int> (m_meter.m_barClocks), static_cast<int> (m_actualLength));
+}
+
+// How much a pickup's content falls short of the bar.
+int CBar::GetPickupGap() const
+{
+    return (IsPickup() && m_actualLength < m_meter.m_barClocks) ? m_meter.m_barClocks - m_actualLength : 0;
+}
+
+// A clock as a fraction (1024ths) of the measure's length.
+int CBar::ClockToFraction (int clock) const
+{
+    const int length = std::max (1, GetLength());
+    return (clock * 1024 + length / 2 - 1) / length;
+}
+
+// A clock's position: on the beat chart, or linear without one.
+int CBar::ClockToPos (int clock, bool exact)
+{
+    const CBeatChart* chart = GetBeatChart();
+    if (clock < 0 || chart == nullptr)
+    {
+        const int p = ClockToFraction (clock);
+        return chart != nullptr && chart->GetNumPulses() > 0 ? chart->GetPulse (0).slot + p : p;
+    }
+    return chart->ClockToPos (clock, m_meter, GetLength(), exact);
+}
+
+// Runs the track-bars' marked-item update with beam flags 1.
+void CBar::UpdateMarkedItems()
+{
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+        if (CTrack* track = GetScoreTrack (m_pScore, t))
+            if (CTrkBar* trkBar = track->GetTrkBar (m_number))
+                trkBar->UpdateMarkedItems (1);
+}
+
+// ---------------------------------------------------------------------------
+// The measure's behaviour in the class table.
+
+// A raw copy carries no list and no pointers into one.
+void CBar::Ops::ReviveFields (CBar& self)
+{
+    self.m_pItems = nullptr;
+    self.m_pEndingItem = nullptr;
+    self.m_pBeatChart = nullptr;
+    self.m_pBarNumberItem = nullptr;
+}
+
+// Frees the list.
+void CBar::Ops::ReleaseData (CBar& self)
+{
+    self.FreeItems();
+}
+
+// Copies the record and the list's bytes into another measure.
+bool CBar::Ops::CopyTo (const CBar& self, CScoreItem& target)
+{
+    if (&target == &self)
+        return true;
+    // A bare element header carrying the code copies as an element.
+    if (self.m_length < RECORD_SIZE)
+        return CArrayItem::Ops::CopyTo (self, target);
+    if (target.m_type != BAR_OBJ || target.m_length < RECORD_SIZE)
+        return false;
+    auto& other = static_cast<CBar&> (target);
+    CItemArray* items = other.m_pItems;
+    CScore* score = other.m_pScore;
+    if (self.m_pItems != nullptr)
+    {
+        items = self.m_pItems->CopyInto (items);
+        if (items == nullptr)
+            return false;
+    }
+    CArrayItem::Ops::CopyTo (self, other);
+    other.m_pItems = items;
+    other.m_pScore = score;
+    other.LinkItems();
+    return true;
+}
+
+// The record and its list.
+int CBar::Ops::GetDataSize (const CBar& self)
+{
+    return RECORD_SIZE + (self.m_pItems != nullptr ? static_cast<int> (self.m_pItems->GetSize()) : 0);
+}
+
+namespace
+{
+    // The flag attributes of "Settings" with their bits, in writing order.
+    struct TBarFlagAttr
+    {
+        const char* name;
+        std::uint8_t bit;
+    };
+
+    const TBarFlagAttr BAR_FLAG_ATTRS[] = {
+        { "alwaysShowMeter", CBar::ALWAYS_SHOW_METER },
+        { "showMeter", CBar::SHOW_METER },
+        { "hidden", CBar::HIDDEN },
+        { "pickup", CBar::PICKUP },
+        { "hasWarning", CBar::HAS_WARNING },
+        { "splitSystem", CBar::SPLIT_SYSTEM },
+        { "locked", CBar::LOCKED },
+    };
+}
+
+// Writes the "Measure" element.
+void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
+{
+    auto* measure = element.createNewChildElement ("Measure");
+    CArrayItem::Ops::WriteXml (self, *measure);
+    CXmlAttr::SetInt (*measure, "xPos", self.m_xPos);
+    CXmlAttr::SetInt (*measure, "width", self.m_width);
+    CXmlAttr::SetInt (*measure, "bcWidth", self.m_bcWidth);
+    CXmlAttr::SetInt (*measure, "userWidth", self.m_userWidth);
+    CXmlAttr::SetInt (*measure, "firstSlotSpace", self.m_firstSlotSpace);
+
+    auto* settings = measure->createNewChildElement ("Settings");
+    for (const auto& flag : BAR_FLAG_ATTRS)
+        if ((self.m_flags & flag.bit) != 0)
+            CXmlAttr::SetInt (*settings, flag.name, 1);
+    CXmlAttr::SetIntIfNonZero (*settings, "leftType", self.GetLeftType());
+    CXmlAttr::SetIntIfNonZero (*settings, "rightType", self.GetRightType());
+    CXmlAttr::SetIntIfNonZero (*settings, "multiBarAmount", self.m_multiBarAmount);
+    CXmlAttr::SetIntIfNonZero (*settings, "numMBLineBars", self.m_numMBLineBars);
+    CXmlAttr::SetIntIfNonZero (*settings, "maxCrossBar", self.m_maxCrossBar);
+    CXmlAttr::SetIntIfNonZero (*settings, "underEndingBar", self.m_underEndingBar);
+    CXmlAttr::SetIntIfNonZero (*settings, "bcStaff", self.m_bcStaff);
+    CXmlAttr::SetIntIfNonZero (*settings, "lineBreak", self.m_lineBreak);
+    CXmlAttr::SetIntIfNonZero (*settings, "makeSystem", self.m_makeSystem);
+    CXmlAttr::SetInt (*settings, "scoreTime", self.m_scoreTime);
+    CXmlAttr::SetInt (*settings, "smpteTime", self.m_smpteTime);
+    CXmlAttr::SetInt (*settings, "tempo", self.m_tempo);
+    CXmlAttr::SetInt (*settings, "tempoNoteHead", self.m_tempoNoteHead);
+    CXmlAttr::SetInt (*settings, "tempoNoteDot", self.m_tempoNoteDot);
+
+    self.m_meter.WriteXml (*measure);
+
+    auto* number = measure->createNewChildElement ("MeasureNumber");
+    CXmlAttr::SetInt (*number, "bar", self.m_barNumberBar);
+    CXmlAttr::SetIntIfNonZero (*number, "hOffset", self.m_barNumberHOffset);
+    CXmlAttr::SetIntIfNonZero (*number, "vOffset", self.m_barNumberVOffset);
+    CXmlAttr::SetIntIfNonZero (*number, "actualNumber", self.m_actualNumber);
+
+    auto* hollywood = measure->createNewChildElement ("Hollywood");
+    CXmlAttr::SetInt (*hollywood, "width", self.m_hollywoodWidth);
+    CXmlAttr::SetIntIfNonZero (*hollywood, "xOffset", self.m_hollywoodXOffset);
+    CXmlAttr::SetIntIfNonZero (*hollywood, "yOffset", self.m_hollywoodYOffset);
+    CXmlAttr::SetIntIfNonZero (*hollywood, "topGapOffset", self.m_topGapOffset);
+    CXmlAttr::SetIntIfNonZero (*hollywood, "bottomGapOffset", self.m_bottomGapOffset);
+    CXmlAttr::SetIntIfNonZero (*hollywood, "centerHPos", self.m_centerHPos);
+
+    const std::vector<CBarItem*> live = self.m_pItems != nullptr ? self.m_pItems->GetLiveRecords() : std::vector<CBarItem*> {};
+    auto* list = measure->createNewChildElement ("Items");
+    CXmlAttr::SetInt (*list, "numItems", static_cast<int> (live.size()));
+    for (const CBarItem* item : live)
+    {
+        const juce::String name = item->GetTypeName();
+        if (name.isNotEmpty())
+            item->WriteXml (*list->createNewChildElement (name));
+    }
+}
+
+// Reads the "Measure" element over what Init set up.
+void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
+{
+    CArrayItem::Ops::ReadXml (self, element);
+    // xPos and width lie at unaligned positions of the packed record: no
+    // reference may bind to them.
+    if (CXmlAttr::Has (element, "xPos"))
+        self.m_xPos = CXmlAttr::GetInt (element, "xPos", 0);
+    if (CXmlAttr::Has (element, "width"))
+        self.m_width = CXmlAttr::GetInt (element, "width", 0);
+    CXmlAttr::ReadInto (element, "bcWidth", self.m_bcWidth);
+    CXmlAttr::ReadInto (element, "userWidth", self.m_userWidth);
+    CXmlAttr::ReadInto (element, "firstSlotSpace", self.m_firstSlotSpace);
+
+    if (const auto* settings = CXmlAttr::FindChild (element, "Settings"))
+    {
+        for (const auto& flag : BAR_FLAG_ATTRS)
+            if (CXmlAttr::Has (*settings, flag.name))
+                self.m_flags = static_cast<std::uint8_t> (CXmlAttr::GetBool (*settings, flag.name, false)
+                                                              ? (self.m_flags | flag.bit)
+                                                              : (self.m_flags & ~flag.bit));
+        if (CXmlAttr::Has (*settings, "leftType"))
+            self.SetLeftType (CXmlAttr::GetInt (*settings, "leftType", 0));
+        if (CXmlAttr::Has (*settings, "rightType"))
+            self.SetRightType (CXmlAttr::GetInt (*settings, "rightType", 0));
+        CXmlAttr::ReadInto (*settings, "multiBarAmount", self.m_multiBarAmount);
+        CXmlAttr::ReadInto (*settings, "numMBLineBars", self.m_numMBLineBars);
+        CXmlAttr::ReadInto (*settings, "maxCrossBar", self.m_maxCrossBar);
+        CXmlAttr::ReadInto (*settings, "underEndingBar", self.m_underEndingBar);
+        CXmlAttr::ReadInto (*settings, "bcStaff", self.m_bcStaff);
+        CXmlAttr::ReadInto (*settings, "lineBreak", self.m_lineBreak);
+        CXmlAttr::ReadInto (*settings, "makeSystem", self.m_makeSystem);
+        CXmlAttr::ReadInto (*settings, "scoreTime", self.m_scoreTime);
+        CXmlAttr::ReadInto (*settings, "smpteTime", self.m_smpteTime);
+        CXmlAttr::ReadInto (*settings, "tempo", self.m_tempo);
+        CXmlAttr::ReadInto (*settings, "tempoNoteHead", self.m_tempoNoteHead);
+        CXmlAttr::ReadInto (*settings, "tempoNoteDot", self.m_tempoNoteDot);
+    }
+
+    self.m_meter.ReadXml (element);
+
+    if (const auto* number = CXmlAttr::FindChild (element, "MeasureNumber"))
+    {
+        CXmlAttr::ReadInto (*number, "bar", self.m_barNumberBar);
+        CXmlAttr::ReadInto (*number, "hOffset", self.m_barNumberHOffset);
+        CXmlAttr::ReadInto (*number, "vOffset", self.m_barNumberVOffset);
+        CXmlAttr::ReadInto (*number, "actualNumber", self.m_actualNumber);
+    }
+
+    if (const auto* hollywood = CXmlAttr::FindChild (element, "Hollywood"))
+    {
+        CXmlAttr::ReadInto (*hollywood, "width", self.m_hollywoodWidth);
+        CXmlAttr::ReadInto (*hollywood, "xOffset", self.m_hollywoodXOffset);
+        CXmlAttr::ReadInto (*hollywood, "yOffset", self.m_hollywoodYOffset);
+        CXmlAttr::ReadInto (*hollywood, "topGapOffset", self.m_topGapOffset);
+        CXmlAttr::ReadInto (*hollywood, "bottomGapOffset", self.m_bottomGapOffset);
+        CXmlAttr::ReadInto (*hollywood, "centerHPos", self.m_centerHPos);
+        if (self.m_hollywoodWidth == 0)
+            self.m_hollywoodWidth = DEFAULT_HOLLYWOOD_WIDTH;
+    }
+
+    // The file's items replace the beat chart Init made.
+    if (CBeatChart* chart = self.GetBeatChart())
+        self.m_pItems->RemoveBytes (chart);
+
+    if (const auto* list = CXmlAttr::FindChild (element, "Items"))
+    {
+        if (! self.EnsureItems())
+            ThrowMemoryError();
+        const int count = CXmlAttr::GetInt (*list, "numItems", 0);
+        for (int i = 0; i < count; ++i)
+        {
+            const auto* child = list->getChildElement (i);
+            if (child == nullptr)
+                break;
+            const CBarItem* item = CTrkBar::ReadItemXml (*child);
+            if (item != nullptr && self.m_pItems->InsertItemByClock (*item) == nullptr)
+                ThrowMemoryError();
+        }
+    }
+
+    self.LinkItems();
+    self.m_type = BAR_OBJ;
+    self.m_length = RECORD_SIZE;
+}

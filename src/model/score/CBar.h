@@ -1,0 +1,264 @@
+#pragma once
+
+// One measure of the score across all tracks (type code 8, 236 bytes): its
+// meter, barline types, tempo, position and width on its system, the spacing
+// values the layout derives, the bar-number placement, and a packed list of
+// bar-level items (beat chart, bar number, tempo marks, repeats and endings,
+// bar-wide texts, part alterations) closed by an end-of-list item.
+//
+// Units: clocks 480 per quarter; positions in 1/1024 of the note area;
+// widths and xPos in score units (1/1200 inch); gaps and offsets in spacing
+// values (hundredths of the system's spacing unit).
+//
+// The measure owns its item list: copying a measure copies the list, moving
+// it moves the list, destroying it frees the list. The cached item pointers
+// point into the list and are valid until it changes (LinkItems refreshes).
+
+#include "model/items/CItemArray.h"
+#include "model/score/CArrayItem.h"
+#include "notation/TMeter.h"
+
+#include <type_traits>
+
+struct CBeatChart;
+struct CLine;
+class CScore;
+struct CStaff;
+struct TItemSV;
+
+#pragma pack(push, 1)
+
+struct CBar : CArrayItem
+{
+    static constexpr int RECORD_SIZE = 236;
+
+    // Bits of m_flags.
+    static constexpr std::uint8_t ALWAYS_SHOW_METER = 0x01;
+    static constexpr std::uint8_t SHOW_METER = 0x02;
+    static constexpr std::uint8_t HIDDEN = 0x04;          // covered by a multi-measure rest
+    static constexpr std::uint8_t PICKUP = 0x08;          // an incomplete first measure
+    static constexpr std::uint8_t SHOW_BEAT_CHART = 0x10; // view setting, never written
+    static constexpr std::uint8_t HAS_WARNING = 0x20;     // a courtesy key signature closes it
+    static constexpr std::uint8_t SPLIT_SYSTEM = 0x40;
+    static constexpr std::uint8_t LOCKED = 0x80;          // the beat chart is not rebuilt
+
+    // Jump kinds of the jump items (48-50).
+    static constexpr int JUMP_TARGET = 1;
+    static constexpr int JUMP_END_REPEAT = 8;
+    static constexpr int JUMP_ENDING_1 = 9;
+    static constexpr int JUMP_ENDING_2 = 10;
+
+    std::uint8_t m_flags;               // 16: the bits above
+    std::uint8_t m_barTypes;            // 17: low four bits left barline, high four right barline
+    TMeter m_meter;                     // 18
+    std::uint16_t m_tempo;              // 46: hundredths of a beat per minute
+    std::int16_t m_actualLength;        // 48: clocks of the content
+    std::int16_t m_bcWidth;             // 50: natural width of the notes, spacing values
+    std::int16_t m_userWidth;           // 52: width asked for in justification
+    std::int16_t m_keyGap;              // 54
+    std::int16_t m_notesOffset;         // 56: left edge to the note area
+    std::int16_t m_warningWidth;        // 58: courtesy key signature, 97 per accidental
+    std::uint8_t m_reserved60[18];      // 60: kept with the record
+    std::int16_t m_barNumberBar;        // 78: measure whose bar number governs here; -1 none
+    std::int16_t m_barNumberHOffset;    // 80
+    std::int16_t m_barNumberVOffset;    // 82
+    std::int16_t m_actualNumber;        // 84: count number of the measure
+    std::int16_t m_multiBarAmount;      // 86: measures it stands for as a multi-rest; 0 none
+    std::int16_t m_maxCrossBar;         // 88
+    std::int16_t m_underEndingBar;      // 90: measure whose ending covers this one; -1 none
+    std::uint8_t m_bcStaff;             // 92: staff of the bar-level items
+    std::uint8_t m_lineBreak;           // 93: the system breaks after this measure
+    std::uint8_t m_makeSystem;          // 94: this measure begins a system
+    std::uint8_t m_reserved95;          // 95
+    std::int32_t m_scoreTime;           // 96: clock of the measure's start in the score
+    std::int32_t m_smpteTime;           // 100
+    std::int32_t m_tempoNoteHead;       // 104: note value of the tempo's beat
+    std::int32_t m_tempoNoteDot;        // 108: 1 dotted beat
+    std::int32_t m_reserved112;         // 112
+    std::int16_t m_numMBLineBars;       // 116
+    std::int16_t m_hollywoodWidth;      // 118
+    std::int16_t m_hollywoodXOffset;    // 120
+    std::int16_t m_hollywoodYOffset;    // 122
+    std::int16_t m_topGapOffset;        // 124
+    std::int16_t m_bottomGapOffset;     // 126
+    std::int16_t m_centerHPos;          // 128
+    std::int32_t m_xPos;                // 130: left edge from the system's text area, score units
+    std::int32_t m_width;               // 134: score units
+    std::int32_t m_rightGap;            // 138
+    std::int32_t m_meterGap;            // 142
+    std::int16_t m_keySigWidth;         // 146
+    std::int16_t m_reserved148;         // 148
+    std::int32_t m_otherGap;            // 150
+    std::int16_t m_legacyValue;         // 154
+    std::int32_t m_naturalWidth;        // 156
+    std::int32_t m_firstSlotSpace;      // 160
+    std::int32_t m_firstSlotPos;        // 164
+    std::uint8_t m_reserved168[12];     // 168
+    CItemArray* m_pItems;               // 180: owned bar-level list; null until Init
+    CBarItem* m_pEndingItem;            // 188: cached: last live ending (50)
+    CBeatChart* m_pBeatChart;           // 196: cached: last live beat chart (9)
+    CBarItem* m_pBarNumberItem;         // 204: cached: last live bar number (10)
+    CLine* m_pLine;                     // 212: the system showing the measure; not owned
+    CBarItem* m_pEditItem;              // 220: item an in-place editor is creating; not owned
+    CScore* m_pScore;                   // 228: the owning score; not owned
+
+    // Type 8, length 236, no list and no cached pointers; call Init before use.
+    CBar() noexcept;
+    // Copies every field and gives the copy its own list; throws TError 2
+    // when memory runs out.
+    CBar (const CBar& other);
+    CBar& operator= (const CBar& other);
+    // Takes the other measure's fields and list; the other keeps none.
+    CBar (CBar&& other) noexcept;
+    CBar& operator= (CBar&& other) noexcept;
+    // Frees the list.
+    ~CBar();
+
+    // Initialises the measure for a score: 4/4 common time, tempo 100 bpm,
+    // widths 1200, a list holding the end item and an even beat chart.
+    void Init (CScore* score);
+    // Init, then the number and a meter of a kind (TMeter::Init).
+    void InitWithMeter (CScore* score, int number, int meterKind);
+    // Makes the measure current: gCurBar, gChainScore, gCurLine and, through
+    // the system, gCurPage and gCurStaff. Answers gCurStaff.
+    CStaff* LinkChain();
+
+    // The item list (null before Init). Read the packed pointer fields
+    // through accessors: a reference to them would be misaligned.
+    CItemArray* GetItems() const { return m_pItems; }
+    CScore* GetScore() const { return m_pScore; }
+    CLine* GetLine() const { return m_pLine; }
+
+    int GetLeftType() const { return m_barTypes & 0x0F; }
+    int GetRightType() const { return m_barTypes >> 4; }
+    void SetLeftType (int type);
+    void SetRightType (int type);
+    bool IsPickup() const { return (m_flags & PICKUP) != 0; }
+    bool IsHidden() const { return (m_flags & HIDDEN) != 0; }
+    bool IsLocked() const { return (m_flags & LOCKED) != 0; }
+    bool IsShowMeter() const { return (m_flags & SHOW_METER) != 0; }
+    // Whether the left barline is a start repeat (2 or 9) / the right an end repeat (3 or 10).
+    bool HasStartRepeat() const { return GetLeftType() == 2 || GetLeftType() == 9; }
+    bool HasEndRepeat() const { return GetRightType() == 3 || GetRightType() == 10; }
+
+    // --- Bar-level item list ---
+
+    // Refreshes the cached pointers and the tempo values from the list.
+    void LinkItems();
+    // The last live beat chart (cached); null when none.
+    CBeatChart* GetBeatChart();
+    // Copies a record into the list in clock order (a beat chart replaces the
+    // first one there); null when the list cannot grow.
+    CBarItem* AddBarItem (const CBarItem& item);
+    // Removes the bar number, then AddBarItem.
+    CBarItem* ReplaceBarNumber (const CBarItem& item);
+    // A copy of a record of the list directly behind it; the record where it now lies.
+    CBarItem* InsertItem (CBarItem* item);
+    // Removes a record of the list (an end repeat clears the right barline,
+    // an ending removes the end repeat of its last measure).
+    void RemoveBarItem (CBarItem* item);
+    // Cuts the cached bar-number item out of the list.
+    void RemoveBarNumber();
+    // Live jump items (48-50).
+    int CountJumps();
+    // The n-th live jump item (0 = first); null past the last.
+    CBarItem* GetJump (int n);
+    // The first live jump item of kind 9 or 10 / of kind 8.
+    CBarItem* FindEnding();
+    CBarItem* FindRepeat();
+    // Whether a jump item of kind 1 is in the list.
+    bool HasJumpTarget();
+    // Clears the right barline and removes the first live jump item of the kind.
+    void RemoveJumpKind (int kind);
+    // Adds an end repeat to this measure, or to the last one a multi-rest stands for.
+    bool AddRepeat();
+    // Stable sort of the records by clock, then LinkItems.
+    void SortItems();
+    // Rebuilds the list without deleted records and orphaned part alterations.
+    void PurgeItems();
+    // Advances the cursor (null: from the start) to the next live record of
+    // the type (0 any); false at the end item (the cursor then points at it).
+    bool FindItemAt (CBarItem*& cursor, int type);
+    // The measure's own bar-number item, or (without ownOnly) the governing
+    // one of barNumberBar; a bad barNumberBar is reset to -1.
+    CBarItem* GetBarNumberItem (bool ownOnly);
+    // The number shown for the measure.
+    int GetShownNumber();
+    // first = the number, last = the ending's last measure; answers span - 1.
+    int GetEndingRange (int& first, int& last);
+    // Records before the end item, deleted ones included.
+    int CountRecords() const;
+    CBarItem* GetFirstRecord();
+    // The clock at a position (1024ths) for a track's notes of a staff/voice.
+    int ClockOfItem (int track, TItemSV filter, int position);
+
+    // --- Timing and positions ---
+
+    // Recomputes and answers actualLength from the notes of every track.
+    int Recalc();
+    // Replaces the beat chart by a new one of n slots (evenly filled with fill).
+    bool NewBeatChart (int numSlots, bool fill);
+    // The larger of the bar clocks and actualLength.
+    int GetLength() const;
+    // The bar clocks minus actualLength for a short pickup, else 0.
+    int GetPickupGap() const;
+    // (clock × 1024 + L/2 − 1) / L with L = GetLength (1 at least).
+    int ClockToFraction (int clock) const;
+    // The position of a clock on the beat chart.
+    int ClockToPos (int clock, bool exact);
+    // Redoes the marked items of every track's track-bar in this measure.
+    void UpdateMarkedItems();
+
+    struct Ops : CArrayItem::Ops
+    {
+        static void ReviveFields (CBar& self);
+        static void ReleaseData (CBar& self);
+        // Deep copy: the target keeps its number, last bit, list identity and score.
+        static bool CopyTo (const CBar& self, CScoreItem& target);
+        // The record length plus the list's bytes.
+        static int GetDataSize (const CBar& self);
+        // Adds a "Measure" child to the element.
+        static void WriteXml (const CBar& self, juce::XmlElement& element);
+        // Reads the "Measure" element of a measure that Init has just set up.
+        static void ReadXml (CBar& self, const juce::XmlElement& element);
+    };
+
+private:
+    // A deep copy of another measure's list; false (no list) when memory runs out.
+    bool CopyItemsFrom (const CBar& other);
+    // Frees the list and clears the cached pointers.
+    void FreeItems();
+    // Gives the measure a list holding only the end item when it has none;
+    // false when memory runs out.
+    bool EnsureItems();
+    // Calls f for the live records of the list up to the end item.
+    template <typename TFunction>
+    void ForEachLive (TFunction&& f);
+    // The first live record that passes the test, or null.
+    template <typename TPredicate>
+    CBarItem* FindFirstLive (TPredicate&& test);
+};
+
+#pragma pack(pop)
+
+static_assert (sizeof (CBar) == CBar::RECORD_SIZE);
+STAVERLY_ASSERT_OFFSET (CBar, m_flags, 16)
+STAVERLY_ASSERT_OFFSET (CBar, m_meter, 18)
+STAVERLY_ASSERT_OFFSET (CBar, m_tempo, 46)
+STAVERLY_ASSERT_OFFSET (CBar, m_warningWidth, 58)
+STAVERLY_ASSERT_OFFSET (CBar, m_barNumberBar, 78)
+STAVERLY_ASSERT_OFFSET (CBar, m_underEndingBar, 90)
+STAVERLY_ASSERT_OFFSET (CBar, m_bcStaff, 92)
+STAVERLY_ASSERT_OFFSET (CBar, m_scoreTime, 96)
+STAVERLY_ASSERT_OFFSET (CBar, m_tempoNoteHead, 104)
+STAVERLY_ASSERT_OFFSET (CBar, m_numMBLineBars, 116)
+STAVERLY_ASSERT_OFFSET (CBar, m_centerHPos, 128)
+STAVERLY_ASSERT_OFFSET (CBar, m_xPos, 130)
+STAVERLY_ASSERT_OFFSET (CBar, m_meterGap, 142)
+STAVERLY_ASSERT_OFFSET (CBar, m_otherGap, 150)
+STAVERLY_ASSERT_OFFSET (CBar, m_naturalWidth, 156)
+STAVERLY_ASSERT_OFFSET (CBar, m_firstSlotPos, 164)
+STAVERLY_ASSERT_OFFSET (CBar, m_pItems, 180)
+STAVERLY_ASSERT_OFFSET (CBar, m_pBeatChart, 196)
+STAVERLY_ASSERT_OFFSET (CBar, m_pLine, 212)
+STAVERLY_ASSERT_OFFSET (CBar, m_pScore, 228)

@@ -1,0 +1,36 @@
+#pragma once
+
+// What measures and track-bars ask of the score that owns them: its measures
+// and tracks by index. The score module installs the look-ups (gScoreLinks);
+// until it does, and for records that belong to no score, every look-up
+// answers "none" and callers fall back to the current measure (gCurBar).
+
+struct CBar;
+class CScore;
+struct CTrack;
+
+struct TScoreLinks
+{
+    CBar* (*getBar) (CScore* score, int index) = nullptr;      // null outside 0 .. count - 1
+    int (*getNumBars) (CScore* score) = nullptr;
+    CTrack* (*getTrack) (CScore* score, int index) = nullptr;  // null outside 0 .. count - 1
+    int (*getNumTracks) (CScore* score) = nullptr;
+    void (*linkJumps) (CScore* score) = nullptr;               // resolves the score's jumps
+};
+
+extern TScoreLinks gScoreLinks;
+
+// The score's measure at an index; null without a score, a look-up or such a measure.
+CBar* GetScoreBar (CScore* score, int index);
+// The number of the score's measures; 0 without a score or a look-up.
+int GetScoreNumBars (CScore* score);
+// The score's track at an index; null without a score, a look-up or such a track.
+CTrack* GetScoreTrack (CScore* score, int index);
+// The number of the score's tracks; 0 without a score or a look-up.
+int GetScoreNumTracks (CScore* score);
+
+// Lets the score resolve its jumps again; nothing without a score or a hook.
+void LinkScoreJumps (CScore* score);
+
+// Removes the installed look-ups.
+void ResetScoreLinks();
