@@ -2,6 +2,7 @@
 
 #include "model/items/CItemArray.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
@@ -544,7 +545,7 @@ juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
 // right of it, then moved by the code.
 juce::Point<int> CRawHead::GetJazzMarkPoint (const TNoteMark& mark, int x) const
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return { x, 0 };
     const int row = GetStaff();
@@ -577,7 +578,7 @@ juce::Point<int> CRawHead::GetJazzMarkPoint (const TNoteMark& mark, int x) const
 // staff avoidance, then x by the alignment and y from the position.
 juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return { x, 0 };
     const int row = GetStaff();
@@ -717,7 +718,7 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
 // The marks that are not deleted, in the item's music-font size.
 void CRawHead::DrawMarks (int x)
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr || GetNumMarks() == 0)
         return;
     float size = 3.0f * staff->GetFontSize (GetStaff());
@@ -734,7 +735,7 @@ void CRawHead::DrawMarks (int x)
 // Draws one mark at its point in the item's colour.
 void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return;
     const auto point = GetMarkPoint (mark, x);
@@ -831,7 +832,7 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
 // the end slot of the end bar on this system, else to the system's end.
 void CRawHead::DrawTrill (const TNoteMark& mark, float px, float py, float size)
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     const int row = GetStaff();
     const auto glyph = MarkGlyph (mark, mark.IsDrawnAbove());
     float right = px;
@@ -867,7 +868,7 @@ void CRawHead::DrawTrill (const TNoteMark& mark, float px, float py, float size)
 // system's end less one wave glyph; never less than one glyph after start.
 int CRawHead::GetTrillEndX (const TNoteMark& mark, int startX) const
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     const int wave = static_cast<int> (std::max (1.0f, gArtist->GetGlyphWidthF (GLYPH_WAVE)));
     const auto& bars = gChainView.bars;
     const int endBar = mark.m_trill.endBar;
@@ -890,7 +891,7 @@ int CRawHead::GetTrillEndX (const TNoteMark& mark, int startX) const
 // The glyph's width across, the metric extents around the mark point.
 juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return {};
     const auto point = GetMarkPoint (mark, x);
@@ -924,7 +925,7 @@ juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
 // The first mark whose grown rectangle holds the point.
 bool CRawHead::HitTestMarks (juce::Point<int> point, int x)
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return false;
     gArtist->PushFont();

@@ -1,6 +1,7 @@
 #include "notation/CRawNote.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchSpelling.h"
@@ -317,7 +318,7 @@ int CRawNote::GetXmlRecordLength (const juce::XmlElement& element)
 juce::Rectangle<int> CRawNote::GetHeadBar (int n) const
 {
     const auto* head = GetPart (n);
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (head == nullptr || staff == nullptr || gChainView.bars.empty())
         return {};
 
@@ -432,8 +433,8 @@ int CRawNote::Ops::GetPartEndClock (const CRawNote& self, int part)
 // Head n's staff position, the heads' average, or the slash row of a slash note.
 int CRawNote::Ops::GetPartStaffPos (const CRawNote& self, int part)
 {
-    if (self.HasFlag (RHYTHMIC) && gChainView.pStaff != nullptr)
-        return gChainView.pStaff->m_slashSPos;
+    if (self.HasFlag (RHYTHMIC) && gCurStaff != nullptr)
+        return gCurStaff->m_slashSPos;
     if (part != WHOLE_ITEM_PART)
     {
         const auto* head = self.GetPart (part);
@@ -494,8 +495,8 @@ void CRawNote::Ops::GetPartBounds (const CRawNote& self, juce::Rectangle<int>& b
         if (part != WHOLE_ITEM_PART && part != i)
             continue;
         auto bar = self.GetHeadBar (i);
-        if (gChainView.rawHeads && gChainView.pStaff != nullptr)
-            bar.setWidth (std::max (1, static_cast<int> (gChainView.pStaff->GetFontSize (0))));
+        if (gChainView.rawHeads && gCurStaff != nullptr)
+            bar.setWidth (std::max (1, static_cast<int> (gCurStaff->GetFontSize (0))));
         if (bar.getWidth() == 0)
             bar.setWidth (2);
         bounds = bounds.isEmpty() ? bar : bounds.getUnion (bar);
@@ -536,7 +537,7 @@ bool CRawNote::Ops::PointInside (CRawNote& self, juce::Point<int> point)
 // edit-MIDI-data mode.
 void CRawNote::Ops::Draw (CRawNote& self)
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr || gChainView.bars.empty())
         return;
 
@@ -724,7 +725,7 @@ void CRawNote::BeginDrag (juce::Point<int> press)
 void CRawNote::MoveTo (const TDragStep& step)
 {
     auto* head = GetPart (gHitPart);
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (head == nullptr || staff == nullptr)
         return;
 
@@ -777,7 +778,7 @@ void CRawNote::DropAt()
 juce::Rectangle<int> CRawNote::GetHeadPoint (int n) const
 {
     const auto* head = GetPart (n);
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (head == nullptr || staff == nullptr)
         return {};
     const int row = head->GetStaff();

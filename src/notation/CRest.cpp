@@ -1,6 +1,7 @@
 #include "notation/CRest.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
@@ -139,7 +140,7 @@ void CRest::Ops::SetStaffPos (CRest& self, int position) { self.m_sPos = static_
 // and half rests outside the staff, and the dots.
 void CRest::Ops::Draw (CRest& self)
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return;
 
@@ -185,7 +186,7 @@ void CRest::Ops::Draw (CRest& self)
 // The glyph's box from the value table, widened for dots.
 void CRest::Ops::GetBounds (const CRest& self, juce::Rectangle<int>& bounds)
 {
-    const CStaff* staff = gChainView.pStaff;
+    const CStaff* staff = gCurStaff;
     if (staff == nullptr)
     {
         bounds = {};

@@ -4,6 +4,7 @@
 // item buffer the way the type factory leaves them.
 
 #include "model/items/CItemArray.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
@@ -20,7 +21,7 @@ namespace NoteFixture
     {
         staff.Reset (2000, 0);
         staff.SetIndent (400, 8000);
-        gChainView.pStaff = &staff;
+        gCurStaff = &staff;
     }
 
     // A buffer holding only the end-of-bar item.

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-struct CStaff;
-
 // One measure of the system being drawn as notes and rests see it, view
 // units: the note area's left edge and width, the measure's length in
 // clocks, and its place among the measures that follow.
@@ -29,10 +27,11 @@ struct TChainBar
 // the left margin, or the right one on odd pages of mirrored margins). Item
 // drawing also reads the chain score's "showVoiceColors" setting from it.
 //
-// Until the current-position chain exists, it also carries what rhythmic
-// items and staves read of it: the current staff, the measures of the track
-// from the current one on (slot and clock to x), and the score's view
-// switches that staff drawing reads.
+// Until the chain's measures and systems reach them, it also carries what
+// rhythmic items and staves read of them: the measures of the track from the
+// current one on (slot and clock to x), the system's clef and key positions,
+// the engraver's line widths and the score's view switches. The current
+// staff is the chain's gCurStaff.
 //
 // With no score being drawn it holds zoom 75, at which one page unit is 1/16
 // view unit, and zero margins.
@@ -41,7 +40,6 @@ struct TChainView
     int zoom = 75;          // zoom percent of the chain score
     int topMargin = 0;      // the page's top margin, view units
     int leftTextEdge = 0;   // the page's left text edge, view units
-    const CStaff* pStaff = nullptr;   // the current staff; null: items draw nothing
     std::vector<TChainBar> bars;      // bars[0] the current measure, then the following ones
     int systemClefX = 0;              // x of the system's start clef (view units)
     int systemTop = 0;                // top of the system (view units)

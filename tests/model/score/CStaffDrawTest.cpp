@@ -3,6 +3,7 @@
 // lines, and a staff with a raw chord drawn into a picture.
 
 #include "app/ProgramGlobals.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
@@ -212,7 +213,7 @@ TEST_F (CStaffDrawTest, RawChordOnStaff)
     ASSERT_TRUE (fonts.HasMusicFont());
     gChainView = TChainView();
     gChainView.zoom = 375;
-    gChainView.pStaff = &m_staff;
+    gCurStaff = &m_staff;
     gChainView.rawHeads = true;
     gChainView.systemClefX = 60;
     gChainView.bars = { TChainBar { 200, 500, 1920 } };
