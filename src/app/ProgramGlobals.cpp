@@ -12,11 +12,13 @@
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
+#include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
+#include "tasks/core/DragState.h"
 #include "tasks/core/TError.h"
 
 // Calls the reset of each module that owns program-wide globals.
@@ -40,4 +42,6 @@ void ResetProgramGlobals()
     CAlert::Reset();
     ResetVoiceNames();
     ResetTemplatePreview();
+    ResetNoteMarkGlobals();
+    ResetDragState();
 }

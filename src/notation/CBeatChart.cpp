@@ -2,8 +2,10 @@
 
 #include "files/CBinStream.h"
 #include "model/items/CXmlAttr.h"
+#include "model/score/TChainView.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/TMeter.h"
+#include "render/CArtist.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -338,4 +340,52 @@ void CBeatChart::Ops::ReadXml (CBeatChart& self, const juce::XmlElement& element
         CXmlAttr::ReadInto (*child, "space", pulse.space);
         CXmlAttr::ReadInto (*child, "clock", pulse.clock);
     }
+}
+
+// Pulse lines, or the band with its pulse squares and the selected pulse's line.
+void CBeatChart::Ops::Draw (CBeatChart& self)
+{
+    if (gChainView.bars.empty())
+        return;
+    const auto& bar = gChainView.bars.front();
+    if (! gShowPulseLines && ! bar.showBeatChart)
+        return;
+
+    // The accent colour of the chart's marks.
+    const juce::Colour accent (0xFF2F7FD0);
+    const int m = gPrinting ? 24 : (gChainView.zoom + 25) * 6 / 100;
+    const int count = self.GetNumPulses();
+
+    if (gShowPulseLines)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto& pulse = self.GetPulse (i);
+            const bool onBeat = bar.beatClocks > 0 && pulse.clock % bar.beatClocks == 0;
+            gArtist->SetColour (accent.withAlpha (onBeat ? 0.25f : 0.1f));
+            gArtist->DrawVBar (static_cast<float> (ChainClockToX (pulse.clock)), static_cast<float> (gChainView.systemTop),
+                               static_cast<float> (gChainView.systemBottom), 1.0f, 1);
+        }
+        gArtist->SetColour (juce::Colours::black);
+        return;
+    }
+
+    const int top = gChainView.barItemStaffTop;
+    const CRect band { bar.noteLeft, top, bar.width, 4 * m };
+    gArtist->SetColour (accent.withAlpha (0.1f));
+    gArtist->FillRect (band);
+    gArtist->SetColour (accent);
+    gArtist->DrawRect (band, 1.0f);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& pulse = self.GetPulse (i);
+        const bool onBeat = bar.beatClocks > 0 && pulse.clock % bar.beatClocks == 0;
+        const int x = ChainSlotToX (pulse.slot);
+        const int squareTop = top + (onBeat ? m : 2 * m);
+        gArtist->DrawRect ({ x - m / 2, squareTop, m, m }, 1.0f);
+        if (gActiveBeatChart == &self && gActiveBeatPulse == i)
+            gArtist->DrawVBar (static_cast<float> (x), static_cast<float> (squareTop + m),
+                               static_cast<float> (gChainView.systemBottom), 1.0f, 1);
+    }
+    gArtist->SetColour (juce::Colours::black);
 }

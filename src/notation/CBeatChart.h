@@ -86,6 +86,9 @@ struct CBeatChart : CBarItem
     struct Ops : CBarItem::Ops
     {
         static int GetSize (const CBeatChart& self);
+        // With gShowPulseLines a line per pulse down the system; with the
+        // bar's display switch a band above the bar with a square per pulse.
+        static void Draw (CBeatChart& self);
         static void WriteXml (const CBeatChart& self, juce::XmlElement& element);
         // Reads at most MAX_PULSES pulses; the record must lie in storage of
         // SizeForPulses (MAX_PULSES) bytes, as the bar's reader gives it.

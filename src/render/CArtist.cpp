@@ -13,6 +13,8 @@ CArtist gScreenArtist;
 CArtist* gArtist = &gScreenArtist;
 bool gPrinting = false;
 bool gGrooveSet = false;
+bool gExportingImage = false;
+bool gPlaying = false;
 bool gDragging = false;
 float gNoteNudge = 0.0f;
 std::span<TFontMapEntry> gFontMap;
@@ -1827,6 +1829,8 @@ void ResetArtistGlobals()
     gArtist = &gScreenArtist;
     gPrinting = false;
     gGrooveSet = false;
+    gExportingImage = false;
+    gPlaying = false;
     gDragging = false;
     gNoteNudge = 0.0f;
     gFontMap = {};

@@ -289,6 +289,10 @@ extern CArtist* gArtist;
 // Set by the print job while it runs: colours ignore alpha, pattern fills are
 // white, handles are not drawn, beams are not moved half a unit down.
 extern bool gPrinting;
+// Set while a page is rendered into a picture file: no handles or editing aids.
+extern bool gExportingImage;
+// Set while the score plays back: no handles or editing aids.
+extern bool gPlaying;
 // The current score uses music-font set 1: rounded joints and ends on strokes.
 extern bool gGrooveSet;
 // A mouse-drag edit runs: handles lose their white background.

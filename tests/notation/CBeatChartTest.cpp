@@ -1,8 +1,10 @@
 #include "app/ProgramGlobals.h"
 #include "files/CBinStream.h"
+#include "model/score/TChainView.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CBeatChart.h"
 #include "notation/TMeter.h"
+#include "support/CRecordingArtist.h"
 
 #include <gtest/gtest.h>
 
@@ -357,4 +359,58 @@ TEST_F (BeatChartTest, DragState)
     EXPECT_EQ (gActiveBeatChart, nullptr);
     EXPECT_EQ (gActiveBeatPulse, -1);
     EXPECT_FALSE (gShowPulseLines);
+}
+
+// Drawing: nothing unless pulse lines or the bar's chart are shown; pulse
+// lines run down the system at each clock, stronger on beats; the band
+// shows a square per pulse, one square lower off the beat, and the
+// dragged pulse's line.
+TEST_F (BeatChartTest, Drawing)
+{
+    ChartStorage storage;
+    storage.WithPulses (3);
+    auto& chart = storage.Chart();
+    const std::int16_t clocks[3] = { 0, 240, 480 };
+    for (int i = 0; i < 3; ++i)
+    {
+        chart.GetPulse (i).clock = clocks[i];
+        chart.GetPulse (i).slot = static_cast<std::int16_t> (i * 341);
+    }
+    CRecordingArtist artist;
+    gArtist = &artist;
+    gChainView.bars = { TChainBar { 100, 960, 1920 } };
+    gChainView.systemTop = 50;
+    gChainView.systemBottom = 400;
+    gChainView.barItemStaffTop = 80;
+
+    chart.Draw();
+    EXPECT_TRUE (artist.m_calls.empty());
+
+    gShowPulseLines = true;
+    chart.Draw();
+    const auto lines = artist.Named ("DrawVBar");
+    ASSERT_EQ (lines.size(), 3u);
+    EXPECT_EQ (lines[1].m_args[0], 100 + 240 * 960 / 1920);
+    EXPECT_EQ (lines[1].m_args[1], 50);
+    EXPECT_EQ (lines[1].m_args[2], 400);
+    const auto colours = artist.Named ("SetColour");
+    EXPECT_EQ (juce::Colour ((juce::uint32) colours[0].m_args[0]).getFloatAlpha() > 0.2f, true);
+    EXPECT_EQ (juce::Colour ((juce::uint32) colours[1].m_args[0]).getFloatAlpha() < 0.2f, true);
+
+    gShowPulseLines = false;
+    gChainView.bars[0].showBeatChart = true;
+    gActiveBeatChart = &chart;
+    gActiveBeatPulse = 1;
+    artist.Clear();
+    chart.Draw();
+    const int m = (75 + 25) * 6 / 100;
+    const auto rects = artist.Named ("DrawRect");
+    ASSERT_EQ (rects.size(), 4u);   // the band and three squares
+    EXPECT_EQ (rects[1].m_args[1], 80 + m);
+    EXPECT_EQ (rects[2].m_args[1], 80 + 2 * m);
+    EXPECT_EQ (rects[2].m_args[0], ChainSlotToX (341) - m / 2);
+    const auto selected = artist.Named ("DrawVBar");
+    ASSERT_EQ (selected.size(), 1u);
+    EXPECT_EQ (selected[0].m_args[1], 80 + 3 * m);
+    EXPECT_EQ (selected[0].m_args[2], 400);
 }

@@ -447,6 +447,10 @@ void CBarItem::Ops::SetEndOffsetClock (CBarItem&, int) {}
 void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
 // Nothing to do.
 void CBarItem::Ops::SpanHook (CBarItem&) {}
+// The whole default record: plain bar items carry no marks.
+int CBarItem::Ops::GetFixedSize (const CBarItem& self) { return GetItemLength (self); }
+// Nothing of a plain bar item changed between versions.
+void CBarItem::Ops::ConvertOldVersion (CBarItem&, int, int) {}
 
 // ---------------------------------------------------------------------------
 // Records of the older binary score files.

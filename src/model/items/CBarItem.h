@@ -92,7 +92,9 @@ struct TFontInfo;
     X (void, SetOffsetClock, (int value), (value), )                                        \
     X (void, SetEndOffsetClock, (int value), (value), )                                     \
     X (void, SyncFromPart, (const CBarItem& partItem), (partItem), )                        \
-    X (void, SpanHook, (), (), )
+    X (void, SpanHook, (), (), )                                                            \
+    X (int, GetFixedSize, (), (), const)               /* bytes before a note's or rest's marks */ \
+    X (void, ConvertOldVersion, (int version, int build), (version, build), ) /* older files' fields */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0

@@ -14,6 +14,8 @@
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
+#include "notation/CRawNote.h"
+#include "notation/CRest.h"
 
 // X (type code, class)
 #define STAVERLY_ITEM_CLASSES(X) \
@@ -24,4 +26,7 @@
     X (4, CTrkBar)      \
     X (8, CBar)         \
     X (9, CBeatChart)   \
+    X (112, CRawNote)   \
+    X (128, CRest)      \
+    X (144, CRawNote)   \
     X (255, CBarItem)

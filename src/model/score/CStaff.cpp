@@ -992,3 +992,341 @@ void CStaff::Ops::ReadXml (CStaff& self, const juce::XmlElement& element)
                              [child] (const char* name, auto& field) { CXmlAttr::ReadInto (*child, name, field); });
     }
 }
+
+// ---------------------------------------------------------------------------
+// Drawing.
+
+namespace
+{
+    constexpr std::uint16_t GLYPH_FLAT = 0xE260;
+    constexpr std::uint16_t GLYPH_NATURAL = 0xE261;
+    constexpr std::uint16_t GLYPH_SHARP = 0xE262;
+    constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
+    constexpr int CLEF_TABLATURE = 13;
+    constexpr int FIRST_LYRIC_ROW = 10;
+    constexpr int SLASH_ROW = 8;
+    constexpr int TIME_CODE_ROW = 9;
+    constexpr int FIRST_DYNAMICS_ROW = 4;
+
+    // The colour of the text-row handles and guide lines.
+    const juce::Colour GUIDE_COLOUR (0xFF4682B4);
+    // The colour of a locked staff's end marks.
+    const juce::Colour LOCK_COLOUR (0xFFD04040);
+
+    // One accidental of a key signature: its scale position and glyph.
+    struct TKeyAccidental
+    {
+        int pos;
+        std::uint16_t glyph;
+    };
+
+    // Sharps (+1), flats (-1), none (0) or the mixed extra key 15 (2).
+    int KeyKind (int key)
+    {
+        if (key == EXTRA_KEY_INDEX)
+            return 2;
+        return key > 7 ? 1 : (key > 0 ? -1 : 0);
+    }
+
+    // The accidentals of a key under a clef, in drawing order. The extra key
+    // 15 draws its B flat, E flat and F sharp (never "eight sharps").
+    int KeyAccidentals (int key, const TClefInfo& clef, TKeyAccidental* out)
+    {
+        key = ValidKeyIndex (key);
+        if (key == EXTRA_KEY_INDEX)
+        {
+            out[0] = { clef.flatPos[0], GLYPH_FLAT };
+            out[1] = { clef.flatPos[1], GLYPH_FLAT };
+            out[2] = { clef.sharpPos[0], GLYPH_SHARP };
+            return 3;
+        }
+        const int n = key > 7 ? key - 7 : key;
+        for (int j = 0; j < n; ++j)
+            out[j] = key > 7 ? TKeyAccidental { clef.sharpPos[j], GLYPH_SHARP } : TKeyAccidental { clef.flatPos[j], GLYPH_FLAT };
+        return n;
+    }
+}
+
+// One five-line set per shown track staff over the line length.
+void CStaff::DrawLines() const
+{
+    DrawLinesBetween (GetLeftX(), GetLeftX() + GetLineLength());
+}
+
+// One line set per shown track staff from x1 to x2, with the staff's own line map.
+void CStaff::DrawLinesBetween (int x1, int x2) const
+{
+    for (int i = 0; i < GetRowCount(); ++i)
+        if (m_staffHidden[i] == 0)
+            gArtist->DrawStaffLines (static_cast<float> (x1), static_cast<float> (GetTop (i)), static_cast<float> (x2 - x1),
+                                     GetSpaceSize (0), static_cast<std::int16_t> (m_lineMap),
+                                     PageToViewScaled (gChainView.staffLineUnits, i));
+}
+
+// Five lines and two end bars on an ossia row.
+void CStaff::DrawOssiaStaff (int x1, int x2, int n, bool above) const
+{
+    const int r = above ? n + 2 : n + 4;
+    const float t = PageToViewScaled (gChainView.staffLineUnits, r);
+    const int left = static_cast<int> (static_cast<float> (x1) - t);
+    const int right = static_cast<int> (static_cast<float> (x2) - t);
+    const float space = GetSpaceSize (r);
+    const int top = GetTop (r);
+    gArtist->DrawStaffLines (static_cast<float> (left), static_cast<float> (top), static_cast<float> (right - left) + t,
+                             space, static_cast<std::int16_t> (FIVE_LINES), t);
+    const auto y0 = static_cast<float> (static_cast<int> (static_cast<float> (top) - 2.0f * space));
+    const auto y1 = static_cast<float> (static_cast<int> (static_cast<float> (top) + 2.0f * space + t));
+    gArtist->DrawVBar (static_cast<float> (left), y0, y1, t, 0);
+    gArtist->DrawVBar (static_cast<float> (right), y0, y1, t, 0);
+}
+
+// The row's clef glyph: tablature clefs centred on the lines, percussion
+// clefs half a unit lower on two- and four-line staves.
+void CStaff::DrawClef (int x, int row) const
+{
+    const int c = ValidClefIndex (GetClef (row));
+    const float fs = GetFontSize (0);
+    float fx = static_cast<float> (x);
+    float y;
+    if (c == CLEF_TABLATURE)
+    {
+        fx += fs;
+        const float small = row > 2 ? 0.75f : 1.0f;
+        y = static_cast<float> (GetTopLineY (0) + GetHeight (row) / 2
+                                + (static_cast<int> (Scale (16.0f, row) * 0.0625f * small) + 1) / 2);
+    }
+    else
+    {
+        y = static_cast<float> (PosToY (gClefTable[c].refPos, row, 0));
+        if ((c == 11 || c == 12) && (m_lineMap == 0x180 || m_lineMap == 0x3C0))
+            y += fs * 0.5f;
+    }
+    gArtist->DrawClef (fx, y, c, GetHeight (row));
+}
+
+// Naturals for what the previous key had and the new key does not, then the
+// new key's accidentals, each one font unit further.
+void CStaff::DrawKeySig (int x1, int x2, int key, int previous, int clef, int cancel, int style, bool before,
+                         int row, int colour) const
+{
+    if (gChainView.showVoiceColors && colour >= 0)
+        gArtist->SetPaletteColour (colour);
+
+    const float fs = GetFontSize (0);
+    const int u = static_cast<int> (fs);
+    key = ValidKeyIndex (key);
+    const int prev = cancel != 0 ? ValidKeyIndex (previous) : 0;
+    const TClefInfo& clefInfo = ClefInfo (clef);
+
+    TKeyAccidental newAcc[7], prevAcc[7];
+    const int nNew = KeyAccidentals (key, clefInfo, newAcc);
+    const int nPrev = KeyAccidentals (prev, clefInfo, prevAcc);
+    const int kNew = KeyKind (key), kPrev = KeyKind (prev);
+
+    // Which previous accidentals get a natural, where they start before x1,
+    // and how far the new accidentals keep from them.
+    int firstNatural = 0, numNaturals = 0, beforeX = x1, gapAfter = u / 2;
+    bool followNaturals = true;
+    if (key == 0)
+    {
+        numNaturals = nPrev;
+        beforeX = x1 - (nPrev + 1) * u;
+        followNaturals = false;
+    }
+    else if (kNew == 2 || kPrev == 2)
+    {
+        numNaturals = prev != key ? nPrev : 0;
+        beforeX = x1 - numNaturals * u;
+    }
+    else if (kNew == 1 && kPrev <= 0)
+    {
+        numNaturals = nPrev;
+        beforeX = x1 - numNaturals * u;
+    }
+    else if (kNew == -1 && kPrev == 1)
+    {
+        numNaturals = nPrev;
+        beforeX = x1 - numNaturals * u;
+        gapAfter = static_cast<int> (fs / 2.0f);
+    }
+    else if (kNew == kPrev && nPrev > nNew)
+    {
+        firstNatural = cancel == 1 ? 0 : nNew;
+        numNaturals = nPrev - firstNatural;
+        beforeX = kNew == 1 ? x2 - (numNaturals + 1) * u : static_cast<int> (static_cast<float> (x1) - numNaturals * fs);
+    }
+
+    const bool drawNaturals = style != 1 && numNaturals > 0;
+    const bool drawAccidentals = style != 0;
+    int x = before ? beforeX : x2;
+    if (drawNaturals)
+        for (int j = firstNatural; j < firstNatural + numNaturals; ++j)
+        {
+            gArtist->DrawGlyph (static_cast<float> (x), static_cast<float> (PosToY (prevAcc[j].pos, row, 0)), GLYPH_NATURAL);
+            x += u;
+        }
+
+    if (drawAccidentals && ! (drawNaturals && ! followNaturals))
+    {
+        x = (before || ! drawNaturals) ? x2 : x + gapAfter;
+        for (int j = 0; j < nNew; ++j)
+        {
+            gArtist->DrawGlyph (static_cast<float> (x), static_cast<float> (PosToY (newAcc[j].pos, row, 0)), newAcc[j].glyph);
+            x += u;
+        }
+    }
+
+    if (colour >= 0)
+        gArtist->SetPaletteColour (0);
+}
+
+// The handle box left of the staff lines at the row's height.
+int CStaff::GetRowHandleRect (int textRow, juce::Rectangle<int>& out) const
+{
+    const int c = std::max (4, static_cast<int> (Scale (4.0f, 0)));
+    int y;
+    if (textRow < FIRST_DYNAMICS_ROW)
+        y = OffsetToY (m_chordVOffsets[std::max (textRow, 0)], 0);
+    else if (textRow < SLASH_ROW)
+        y = OffsetToY (m_dynamicOffsets[textRow - FIRST_DYNAMICS_ROW], textRow - FIRST_DYNAMICS_ROW);
+    else if (textRow == SLASH_ROW)
+        y = PosToY (m_slashSPos, 0, 0);
+    else if (textRow == TIME_CODE_ROW)
+        y = OffsetToY (m_timeCodeVOffset, 0);
+    else
+        y = OffsetToY (m_lyricOffsets[std::min (textRow - FIRST_LYRIC_ROW, NUM_LYRIC_ROWS - 1)], 0);
+
+    const int x = GetLeftX();
+    out = { x - 2 * c, y - c, static_cast<int> (1.5 * c), 2 * c };
+    return out.getY();
+}
+
+// The point against the handle box.
+bool CStaff::HitRowHandle (juce::Point<int> point, int textRow) const
+{
+    juce::Rectangle<int> box;
+    GetRowHandleRect (textRow, box);
+    return box.contains (point);
+}
+
+// A five-sided arrow pointing at the lines, and the row's guide line when marked.
+void CStaff::DrawRowHandle (int textRow) const
+{
+    juce::Rectangle<int> box;
+    GetRowHandleRect (textRow, box);
+    const int c = box.getHeight() / 2;
+    const int y = box.getY() + c;
+    const auto x = static_cast<float> (GetLeftX());
+    const float fc = static_cast<float> (c), fy = static_cast<float> (y);
+
+    juce::Path handle;
+    handle.startNewSubPath (x - 2 * fc, fy - fc);
+    handle.lineTo (x - fc, fy - fc);
+    handle.lineTo (x, fy);
+    handle.lineTo (x - fc, fy + fc);
+    handle.lineTo (x - 2 * fc, fy + fc);
+    handle.closeSubPath();
+    gArtist->SetColour (GUIDE_COLOUR.withAlpha (0.5f));
+    gArtist->FillPath (handle);
+
+    if (GetRowMark (textRow) != 0)
+    {
+        const float t = PageToViewScaled (textRow >= FIRST_LYRIC_ROW ? 16 : 12, 0);
+        gArtist->DrawHBar (x, fy, static_cast<float> (GetRightX() - 1), t, 1);
+    }
+    gArtist->SetPaletteColour (0);
+}
+
+// Lines one font unit apart from the first line beyond the staff outwards.
+void CStaff::DrawLedgerLines (float x, int scalePos, int row) const
+{
+    if (scalePos >= -5 && scalePos <= 5)
+        return;
+    const int f = static_cast<int> (GetFontSize (row));
+    int g = 1;
+    const int zoomed = gPrinting ? 2 : static_cast<int> ((gChainView.zoom + 25) * 0.5 / 100.0);
+    if (zoomed > 1)
+        g = zoomed;
+    const float x0 = x - static_cast<float> (f / 2);
+    const float x1 = x + static_cast<float> (f / 2 + g + f);
+    const float t = Scale (0.75f, row);
+
+    const bool above = scalePos >= 6;
+    const int count = above ? (scalePos - 4) / 2 : (-scalePos - 6) / 2 + 1;
+    int y = PosToY (above ? 6 : -6, row, 0);
+    for (int i = 0; i < count; ++i, y += above ? -f : f)
+        gArtist->DrawHBar (x0, static_cast<float> (y), x1, t, 1);
+}
+
+// The staff's lines, lock marks, start clef and key, and the text-row handles.
+void CStaff::Ops::Draw (CStaff& self)
+{
+    const float fs = self.GetFontSize (0);
+    gArtist->SetMusicFont (3.0f * fs, 0);
+    const int X = self.GetLeftX();
+    const int len = self.GetLineLength();
+    const bool editing = ! gPrinting && ! gPlaying && ! gExportingImage;
+
+    for (int i = 0; i < self.GetRowCount(); ++i)
+    {
+        if (self.m_staffHidden[i] != 0)
+            continue;
+        self.m_stemThickness = static_cast<std::int32_t> (self.PageToViewScaled (gChainView.stemLineUnits, i));
+        self.m_headWidth = gArtist->GetGlyphWidth (GLYPH_BLACK_NOTEHEAD);
+        gArtist->DrawStaffLines (static_cast<float> (X), static_cast<float> (self.GetTop (i)), static_cast<float> (len),
+                                 self.GetSpaceSize (0), static_cast<std::int16_t> (gChainView.trackLineMap),
+                                 self.PageToViewScaled (gChainView.staffLineUnits, i));
+
+        if (self.IsLocked() && editing)
+        {
+            gArtist->SaveState();
+            gArtist->SetColour (LOCK_COLOUR);
+            const int size = static_cast<int> (self.Scale (3.0f, i));
+            gArtist->DrawHandle (X, self.GetTop (i), size, true);
+            gArtist->DrawHandle (X + len, self.GetTop (i), size, true);
+            gArtist->RestoreState();
+        }
+
+        gArtist->PushFont();
+        if ((self.m_flagsB & FLAGB_SHOW_CLEF) != 0 && ! gChainView.linearView)
+            self.DrawClef (gChainView.systemClefX, i);
+
+        if ((self.m_flagsB & FLAGB_SHOW_KEY_SIG) != 0 && (self.m_flagsB & FLAGB_NO_START_KEY) == 0 && ! gChainView.linearView)
+        {
+            const int colour = self.m_keySigColor;
+            if (gChainView.showVoiceColors && colour >= 0)
+                gArtist->SetPaletteColour (colour);
+            const int k = ValidKeyIndex (self.m_key);
+            if (k != 0)
+            {
+                TKeyAccidental acc[7];
+                const int n = KeyAccidentals (k, ClefInfo (self.GetClef (i)), acc);
+                int x = gChainView.keySigX;
+                for (int j = 0; j < n; ++j)
+                {
+                    gArtist->DrawGlyph (static_cast<float> (x), static_cast<float> (self.PosToY (acc[j].pos, i, 0)), acc[j].glyph);
+                    x += static_cast<int> (self.GetFontSize (0));
+                }
+            }
+            if (k != 0 || colour != -1)
+                gArtist->SetPaletteColour (0);
+        }
+        gArtist->PopFont();
+    }
+
+    if (! editing)
+        return;
+    const auto& v = gChainView;
+    if (v.showChordRows)
+        for (int row = 0; row < std::min (v.numChordRows, NUM_CHORD_ROWS); ++row)
+            self.DrawRowHandle (row);
+    if (v.showLyricRow)
+        self.DrawRowHandle (FIRST_LYRIC_ROW + std::clamp (v.lyricLine, 0, NUM_LYRIC_ROWS - 1));
+    if (v.showSlashRow)
+        self.DrawRowHandle (SLASH_ROW);
+    if (v.showDynamicsRows)
+        for (int row = 0; row < self.GetRowCount(); ++row)
+            self.DrawRowHandle (FIRST_DYNAMICS_ROW + row);
+    if (v.showTimeCodeRow && self.m_number == v.timeCodeStaff)
+        self.DrawRowHandle (TIME_CODE_ROW);
+}

@@ -262,11 +262,39 @@ struct CStaff : CArrayItem
     // The stored staff size in points.
     int GetPointSize() const { return m_pointSize; }
 
+    // --- Drawing, through gArtist (view units) ---
+
+    // The staff lines of every shown track staff over the whole line length.
+    void DrawLines() const;
+    // The same from x1 to x2.
+    void DrawLinesBetween (int x1, int x2) const;
+    // A small five-line segment with end bars from x1 to x2 on row n + 2
+    // (above) or n + 4 (below): rows 3 and 5 for n = 1.
+    void DrawOssiaStaff (int x1, int x2, int n, bool above) const;
+    // The clef of a row (3: row 0's, 5: the last track staff's) at x.
+    void DrawClef (int x, int row) const;
+    // A key signature with cancelling naturals. Keys 0-15; cancel 0 ignores
+    // the previous key, 1 cancels all of it; style 0 naturals only, 1 the
+    // accidentals only, 2 both; before: the naturals stand before x1 and the
+    // accidentals start at x2; colour: palette index, negative none.
+    void DrawKeySig (int x1, int x2, int key, int previous, int clef, int cancel, int style, bool before,
+                     int row, int colour) const;
+    // The handle rectangle of a text row (0-17); returns its top.
+    int GetRowHandleRect (int textRow, juce::Rectangle<int>& out) const;
+    // Whether the point lies on the row's handle (right and bottom edges outside).
+    bool HitRowHandle (juce::Point<int> point, int textRow) const;
+    // The handle of a text row and, when the row is marked, its guide line.
+    void DrawRowHandle (int textRow) const;
+    // The ledger lines a note at a scale position needs (none inside -5..5).
+    void DrawLedgerLines (float x, int scalePos, int row) const;
+
     // The staff's behaviour in the class table.
     struct Ops : CArrayItem::Ops
     {
         static void ReviveFields (CStaff& self);
         static void ReleaseData (CStaff& self);
+        // Lines, start-of-system clef and key, lock marks and row handles.
+        static void Draw (CStaff& self);
         static bool CopyTo (const CStaff& self, CScoreItem& target);
         static void GetBounds (const CStaff& self, juce::Rectangle<int>& bounds);
         static int GetVOffset (const CStaff& self);

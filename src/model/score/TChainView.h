@@ -1,5 +1,23 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+// One measure of the system being drawn as notes and rests see it, view
+// units: the note area's left edge and width, the measure's length in
+// clocks, and its place among the measures that follow.
+struct TChainBar
+{
+    int noteLeft = 0;          // left edge of the note area
+    int width = 0;             // width of the note area
+    int length = 1920;         // clocks
+    bool last = false;         // the score's last measure
+    bool lastOfSystem = false; // the last measure of its system
+    int gapToNext = 0;         // from the system's right end to the next measure's left edge
+    int beatClocks = 480;      // clocks of the meter's beat
+    bool showBeatChart = false;// the measure's beat-chart display switch (not stored)
+};
+
 // What the staff conversions read of the drawing in progress besides the
 // print flag: the zoom of the score being drawn and the text-area edges of
 // the current page, in view units. Whoever makes a page, system or bar
@@ -9,6 +27,12 @@
 // the left margin, or the right one on odd pages of mirrored margins). Item
 // drawing also reads the chain score's "showVoiceColors" setting from it.
 //
+// Until the chain's measures and systems reach them, it also carries what
+// rhythmic items and staves read of them: the measures of the track from the
+// current one on (slot and clock to x), the system's clef and key positions,
+// the engraver's line widths and the score's view switches. The current
+// staff is the chain's gCurStaff.
+//
 // With no score being drawn it holds zoom 75, at which one page unit is 1/16
 // view unit, and zero margins.
 struct TChainView
@@ -16,10 +40,41 @@ struct TChainView
     int zoom = 75;          // zoom percent of the chain score
     int topMargin = 0;      // the page's top margin, view units
     int leftTextEdge = 0;   // the page's left text edge, view units
-    bool showVoiceColors = false;   // items are drawn in their voices' colours
+    std::vector<TChainBar> bars;      // bars[0] the current measure, then the following ones
+    int systemClefX = 0;              // x of the system's start clef (view units)
+    int systemTop = 0;                // top of the system (view units)
+    int systemBottom = 0;             // bottom of the system's last shown staff
+    int barItemStaffTop = 0;          // top of the staff that carries the bar-level items
+    int keySigX = 0;                  // x of the system's key signature (view units)
+    std::uint16_t trackLineMap = 0x7C0;   // the track's line map
+    bool linearView = false;
+    bool showVoiceColors = false;     // items are drawn in their voices' colours
+    bool editMidiData = false;        // the edit-MIDI-data mode of the raw view
+    int currentVoice = -1;            // -1: all voices are shown
+    int stemLineUnits = 12;           // the engraver's stem width, page units
+    int staffLineUnits = 12;          // the engraver's staff-line width, page units
+    // The view switches of the staff's text-row handles.
+    bool showChordRows = false;
+    int numChordRows = 0;
+    bool showLyricRow = false;
+    int lyricLine = 0;                // current lyric line 0-7
+    bool showSlashRow = false;
+    bool showDynamicsRows = false;
+    bool showTimeCodeRow = false;
+    int timeCodeStaff = 0;            // number of the system's first shown staff
+    bool rawHeads = false;            // the "RawHeads" preference: raw notes draw note heads
+    int headWidth = 0;                // stored by the last drawn note or rest for its marks
+    int stemInset = 0;                // from a head's edge to its stem, same
 };
 
 extern TChainView gChainView;
 
 // Brings the chain view back to "no score being drawn".
 void ResetChainView();
+
+// The x of a slot (0-1023) in the current measure; the note area's left edge
+// when no measure is set.
+int ChainSlotToX (int slot);
+
+// The x of a clock in the current measure, measured linearly over its length.
+int ChainClockToX (int clock);

@@ -52,10 +52,10 @@ namespace
     };
 
     // The classes that are built, from the one class list.
-    std::set<std::string> BuiltClasses()
+    std::map<int, std::string> BuiltClasses()
     {
-        std::set<std::string> built;
-#define STAVERLY_TEST_COLLECT(code, Class) built.insert (#Class);
+        std::map<int, std::string> built;
+#define STAVERLY_TEST_COLLECT(code, Class) built[code] = #Class;
         STAVERLY_ITEM_CLASSES (STAVERLY_TEST_COLLECT)
 #undef STAVERLY_TEST_COLLECT
         return built;
@@ -101,11 +101,13 @@ TEST_F (ItemTypesTest, EveryCodeHasItsLengthNameAndClass)
         EXPECT_EQ (raw.Item().GetTypeName(), juce::String (e.name));
         EXPECT_STREQ (GetItemTypeInfo (static_cast<TItemType> (code)).className, e.className);
 
-        // The row that dispatches the code: its own class once built, else its family's base.
+        // The row that dispatches the code: the class its line in the class
+        // list names (notes stand on the raw note's class until their own
+        // is built), else its family's base.
         std::string row;
         const auto family = GetItemTypeInfo (static_cast<TItemType> (code)).family;
-        if (built.count (e.className) != 0)
-            row = e.className;
+        if (built.count (code) != 0)
+            row = built.at (code);
         else if (family == TItemFamily::STRUCTURE)
             row = "CArrayItem";
         else if (family == TItemFamily::BAR_ITEM)

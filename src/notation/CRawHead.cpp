@@ -1,0 +1,1033 @@
+#include "notation/CRawHead.h"
+
+#include "model/items/CItemArray.h"
+#include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
+#include "prefs/PrefsColors.h"
+#include "notation/SymbolMetrics.h"
+#include "render/CArtist.h"
+#include "render/FontTable.h"
+#include "tasks/core/DragState.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+    // The rhythm flags written as 1 when set, in writing order (isGrace apart).
+    struct TFlagAttr
+    {
+        const char* name;
+        std::uint8_t bit;
+    };
+
+    constexpr TFlagAttr FLAG_ATTRS[] = {
+        { "isRhythmic", CRawHead::RHYTHMIC },
+        { "isGrace", CRawHead::GRACE },
+        { "hasBeam", CRawHead::HAS_BEAM },
+        { "hasCrossBeam", CRawHead::CROSS_BEAM },
+        { "hasTuplet", CRawHead::HAS_TUPLET },
+    };
+
+    // Calls f (mark) for each mark of the "Marks" child that reading keeps,
+    // at most seven, until f answers false. Old symbols that reading could
+    // not convert are dropped.
+    template <typename TFunction>
+    void ForEachKeptMark (const juce::XmlElement& element, TFunction&& f)
+    {
+        const auto* marks = CXmlAttr::FindChild (element, "Marks");
+        if (marks == nullptr)
+            return;
+        int count = 0;
+        for (auto* child : marks->getChildIterator())
+        {
+            if (count == CRawHead::MAX_MARKS)
+                break;
+            TNoteMark mark = TNoteMark::Make();
+            mark.ReadXml (*child);
+            if (mark.m_code == TNoteMark::CODE_OLD_SYMBOL)
+                continue;
+            if (! f (mark))
+                break;
+            ++count;
+        }
+    }
+}
+
+// Stores the value index in bits 4-7 of byte 23.
+void CRawHead::SetValueIndex (int index)
+{
+    m_valueFlags = static_cast<std::uint8_t> ((m_valueFlags & 0x0F) | ((index & 0x0F) << VALUE_SHIFT));
+}
+
+// Stores the dot count in bits 6-7 of byte 22.
+void CRawHead::SetNumDots (int dots)
+{
+    m_rhythmFlags = static_cast<std::uint8_t> ((m_rhythmFlags & 0x3F) | ((dots & 3) << DOTS_SHIFT));
+}
+
+// Stores the mark count in bits 1-3 of byte 23.
+void CRawHead::SetNumMarks (int count)
+{
+    m_valueFlags = static_cast<std::uint8_t> ((m_valueFlags & 0xF1) | ((count & 7) << MARKS_SHIFT));
+}
+
+// Sets or clears a rhythm flag.
+void CRawHead::SetRhythmFlag (std::uint8_t bit, bool on)
+{
+    m_rhythmFlags = static_cast<std::uint8_t> (on ? (m_rhythmFlags | bit) : (m_rhythmFlags & ~bit));
+}
+
+// Sets or clears the tremolo-beam bit.
+void CRawHead::SetTremoloBeam (bool on)
+{
+    m_valueFlags = static_cast<std::uint8_t> (on ? (m_valueFlags | TREMOLO_BEAM) : (m_valueFlags & ~TREMOLO_BEAM));
+}
+
+// Selection colour, voice colour or black.
+void CRawHead::PickDrawColour (bool selected) const
+{
+    if (selected && ! gPrinting)
+        gArtist->SetPaletteColour (gSelectionColor);
+    else if (gChainView.showVoiceColors)
+        gArtist->SetPaletteColour (GetColor());
+    else
+        gArtist->SetColour (juce::Colours::black);
+}
+
+// The value's clocks with dots (each adding half the last addition),
+// scaled by the tuplet ratio and halved by a tremolo beam.
+double CRawHead::GetDuration() const
+{
+    const int index = GetValueIndex();
+    double duration;
+    if (index == 0)
+    {
+        duration = gNoteDurations[0];
+    }
+    else
+    {
+        // Indexes past the table (a damaged value nibble) count as the shortest value.
+        int clocks = gNoteDurations[ValidNoteValueIndex (index)];
+        int increment = clocks / 2;
+        for (int dot = 0; dot < GetNumDots(); ++dot)
+        {
+            clocks += increment;
+            increment /= 2;
+        }
+        duration = clocks;
+        if (m_tupletTop != 0)
+            duration = duration * m_tupletBot / m_tupletTop;
+    }
+    if (HasTremoloBeam())
+        duration /= 2.0;
+    return duration;
+}
+
+// The clock where the item ends.
+double CRawHead::GetEndClock() const
+{
+    return GetClock() + GetDuration();
+}
+
+// Flags of the value: one for an eighth, two for a sixteenth, ...
+int CRawHead::GetNumFlags() const
+{
+    const int index = ValidNoteValueIndex (GetValueIndex());
+    return index > 3 ? index - 3 : 0;
+}
+
+// Adds a dot; three dots become none.
+void CRawHead::CycleDots()
+{
+    SetNumDots ((GetNumDots() + 1) % (MAX_DOTS + 1));
+}
+
+// Walks the stored mark lengths from the fixed size; a mark that is shorter
+// than its fixed part or runs past the record ends the walk.
+const TNoteMark* CRawHead::GetMark (int n) const
+{
+    if (n < 0 || n >= GetNumMarks())
+        return nullptr;
+    int position = GetFixedSize();
+    for (int i = 0;; ++i)
+    {
+        if (position < BAR_ITEM_HEADER_SIZE || position + TNoteMark::FIXED_SIZE > m_length)
+            return nullptr;
+        const auto* mark = reinterpret_cast<const TNoteMark*> (GetBytes() + position);
+        if (mark->m_length < TNoteMark::FIXED_SIZE || position + mark->m_length > m_length)
+            return nullptr;
+        if (i == n)
+            return mark;
+        position += mark->m_length;
+    }
+}
+
+// Mark n, writable.
+TNoteMark* CRawHead::GetMark (int n)
+{
+    return const_cast<TNoteMark*> (static_cast<const CRawHead*> (this)->GetMark (n));
+}
+
+// The position behind the last sound mark.
+int CRawHead::GetMarksEnd() const
+{
+    int end = GetFixedSize();
+    for (int i = 0; i < GetNumMarks(); ++i)
+    {
+        const auto* mark = GetMark (i);
+        if (mark == nullptr)
+            break;
+        end = static_cast<int> (reinterpret_cast<const std::uint8_t*> (mark) - GetBytes()) + mark->m_length;
+    }
+    return end;
+}
+
+// The first mark with the code.
+int CRawHead::FindMark (int code) const
+{
+    for (int i = 0; i < GetNumMarks(); ++i)
+        if (const auto* mark = GetMark (i); mark != nullptr && mark->m_code == code)
+            return i;
+    return -1;
+}
+
+// Adds the mark behind the last one, or removes the one of the same code.
+CRawHead* CRawHead::ToggleMark (CItemArray& buffer, const TNoteMark& mark)
+{
+    if (GetNumMarks() >= MAX_MARKS || (IsRest() && ! mark.IsRestMark()))
+        return this;
+
+    if (const int existing = FindMark (mark.m_code); existing >= 0)
+        return RemoveMark (buffer, existing);
+
+    const int length = TNoteMark::GetLengthForCode (mark.m_code);
+    const int end = GetMarksEnd();
+    auto* item = static_cast<CRawHead*> (buffer.ResizeItem (this, length));
+    if (item == nullptr)
+        return nullptr;
+
+    // The record grew at its end; the new mark goes behind the last one.
+    std::memcpy (item->GetBytes() + end, &mark, static_cast<std::size_t> (length));
+    reinterpret_cast<TNoteMark*> (item->GetBytes() + end)->m_length = static_cast<std::int16_t> (length);
+    item->SetNumMarks (item->GetNumMarks() + 1);
+    return item;
+}
+
+// Closes the gap of mark n and shrinks the record by its length.
+CRawHead* CRawHead::RemoveMark (CItemArray& buffer, int n)
+{
+    auto* mark = GetMark (n);
+    if (mark == nullptr)
+        return this;
+
+    const int position = static_cast<int> (reinterpret_cast<std::uint8_t*> (mark) - GetBytes());
+    const int length = mark->m_length;
+    std::memmove (GetBytes() + position, GetBytes() + position + length,
+                  static_cast<std::size_t> (m_length - position - length));
+    SetNumMarks (GetNumMarks() - 1);
+    auto* item = static_cast<CRawHead*> (buffer.ResizeItem (this, -length));
+    return item != nullptr ? item : this;
+}
+
+// "index", the tuplet ratio, dots and the flags set.
+void CRawHead::WriteRhythmXml (juce::XmlElement& element) const
+{
+    CXmlAttr::SetInt (element, "index", GetValueIndex());
+    if (m_tupletTop != 0)
+    {
+        CXmlAttr::SetInt (element, "tupletTop", m_tupletTop);
+        CXmlAttr::SetInt (element, "tupletBot", m_tupletBot);
+    }
+    if (GetNumDots() != 0)
+    {
+        CXmlAttr::SetInt (element, "numDots", GetNumDots());
+        if (HasFlag (DOTS_RIGHT))
+            CXmlAttr::SetInt (element, "shiftDotsRight", 1);
+    }
+    for (const auto& flag : FLAG_ATTRS)
+    {
+        const bool on = flag.bit == GRACE ? IsGrace() : HasFlag (flag.bit);
+        if (on)
+            CXmlAttr::SetInt (element, flag.name, 1);
+    }
+    if (HasTremoloBeam())
+        CXmlAttr::SetInt (element, "hasTremoloBeam", 1);
+}
+
+// Reads the value, ratio and dots (missing numbers 0) and the flags (missing false).
+void CRawHead::ReadRhythmXml (const juce::XmlElement& element)
+{
+    // The value nibble can hold 9-15, which no table knows.
+    SetValueIndex (ValidNoteValueIndex (CXmlAttr::GetInt (element, "index", 0)));
+    m_tupletTop = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "tupletTop", 0));
+    m_tupletBot = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "tupletBot", 0));
+    SetNumDots (CXmlAttr::GetInt (element, "numDots", 0));
+    SetRhythmFlag (DOTS_RIGHT, CXmlAttr::GetBool (element, "shiftDotsRight", false));
+    for (const auto& flag : FLAG_ATTRS)
+        SetRhythmFlag (flag.bit, CXmlAttr::GetBool (element, flag.name, false));
+    SetTremoloBeam (CXmlAttr::GetBool (element, "hasTremoloBeam", false));
+}
+
+// One element per mark, named by its code, under a "Marks" child.
+void CRawHead::WriteMarkList (juce::XmlElement& element) const
+{
+    if (GetNumMarks() == 0)
+        return;
+    auto* marks = element.createNewChildElement ("Marks");
+    for (int i = 0; i < GetNumMarks(); ++i)
+    {
+        const auto* mark = GetMark (i);
+        if (mark == nullptr)
+            break;
+        // Kind fields beyond a short stored record read as 0.
+        TNoteMark copy = TNoteMark::Make();
+        std::memcpy (&copy, mark, static_cast<std::size_t> (std::min<int> (mark->m_length, TNoteMark::MAX_SIZE)));
+        copy.WriteXml (*marks->createNewChildElement (copy.GetElementName()));
+    }
+}
+
+// Reads the marks that are kept and fit, one behind the other.
+int CRawHead::ReadMarkList (const juce::XmlElement& element, int capacity)
+{
+    int position = GetFixedSize();
+    int count = 0;
+    ForEachKeptMark (element, [&] (const TNoteMark& mark)
+    {
+        if (position + mark.m_length > capacity)
+            return false;
+        std::memcpy (GetBytes() + position, &mark, static_cast<std::size_t> (mark.m_length));
+        position += mark.m_length;
+        ++count;
+        return true;
+    });
+    SetNumMarks (count);
+    return position;
+}
+
+// The lengths of the marks ReadMarkList would keep.
+int CRawHead::GetMarkListLength (const juce::XmlElement& element)
+{
+    int total = 0;
+    ForEachKeptMark (element, [&] (const TNoteMark& mark)
+    {
+        total += mark.m_length;
+        return true;
+    });
+    return total;
+}
+
+// Reads the header and rhythm into the storage the record has; a record
+// shorter than fixedSize keeps only its header and is dropped. The type
+// code stays the record's (a raw note may become a note and back).
+int CRawHead::BeginReadXml (const juce::XmlElement& element, int fixedSize)
+{
+    const int capacity = m_length;
+    const TItemType type = m_type;
+    if (capacity < fixedSize)
+    {
+        CBarItem::Ops::ReadXml (*this, element);
+        m_type = type;
+        SetLength (capacity);
+        MarkDeleted();
+        return -1;
+    }
+    CRawHead::Ops::ReadXml (*this, element);
+    SetLength (capacity);
+    const bool noteType = type == RAWNOTE_OBJ || type == NOTE_OBJ;
+    if (! (noteType && IsNoteOrRawNote()))
+        m_type = type;
+    return capacity;
+}
+
+// ---------------------------------------------------------------------------
+// Behaviour shared by notes and rests.
+
+// Stores the clock as given.
+void CRawHead::Ops::SetClock (CRawHead& self, int clock)
+{
+    self.m_clock = static_cast<std::int16_t> (clock);
+}
+
+// The grace bit of byte 22.
+bool CRawHead::Ops::IsGrace (const CRawHead& self)
+{
+    return self.HasFlag (GRACE);
+}
+
+// Takes the slot, kept at most 1023.
+void CRawHead::Ops::SetSlotRaw (CRawHead& self, int slot)
+{
+    self.SetSlot (std::min (slot, MAX_SLOT));
+}
+
+// The fixed bytes plus the length each mark's code needs.
+int CRawHead::Ops::GetSize (const CRawHead& self)
+{
+    int size = self.GetFixedSize();
+    for (int i = 0; i < self.GetNumMarks(); ++i)
+        if (const auto* mark = self.GetMark (i))
+            size += TNoteMark::GetLengthForCode (mark->m_code);
+    return size;
+}
+
+// The bar-item header attributes, then the rhythm attributes.
+void CRawHead::Ops::WriteXml (const CRawHead& self, juce::XmlElement& element)
+{
+    CBarItem::Ops::WriteXml (self, element);
+    self.WriteRhythmXml (element);
+}
+
+// The bar-item header attributes, then the rhythm attributes.
+void CRawHead::Ops::ReadXml (CRawHead& self, const juce::XmlElement& element)
+{
+    CBarItem::Ops::ReadXml (self, element);
+    self.ReadRhythmXml (element);
+}
+
+// ---------------------------------------------------------------------------
+// Marks on the page.
+
+namespace
+{
+    constexpr std::uint16_t GLYPH_WAVE = 0xEAA9;
+    constexpr std::uint16_t GLYPH_ARROW_UP = 0xEB78;
+    constexpr std::uint16_t GLYPH_ARROW_DOWN = 0xEB7C;
+    constexpr std::uint16_t GLYPH_FIRST_METER_DIGIT = 0xE080;
+    constexpr std::uint16_t GLYPH_FINGERING_ONE = 0xE881;
+    constexpr float SMALL_ACCIDENTAL_SCALE = 0.6f;
+
+    // The accidentals small accidentals (13-15) are drawn as.
+    constexpr std::uint16_t SMALL_ACCIDENTAL_GLYPHS[3] = { 0xE260, 0xE262, 0xE261 };
+    // The wave glyphs of the wave line (82) by wave type 0-6.
+    constexpr std::uint16_t WAVE_GLYPHS[7] = { 0xEAB4, 0xEAB5, 0xEAB8, 0xEAB9, 0xEABA, 0xEABB, 0xEAAA };
+
+    // Hundredths of a space in view units on a staff row.
+    float SpaceHundredths (const CStaff& staff, int row, int hundredths)
+    {
+        return static_cast<float> (hundredths) * staff.GetSpaceSize (row) / 100.0f;
+    }
+
+    // The glyph a mark draws on its side, after the substitutions by kind.
+    std::uint16_t MarkGlyph (const TNoteMark& mark, bool above)
+    {
+        const auto& metrics = GetSymbolMetrics (mark.m_code);
+        if (mark.IsSymbol())
+            return mark.m_symbol.symbol;
+        if (mark.IsSmallAccidental())
+            return SMALL_ACCIDENTAL_GLYPHS[mark.m_code - 13];
+        if (mark.IsFingering())
+            return static_cast<std::uint16_t> (GLYPH_FIRST_METER_DIGIT + mark.m_code - 7);
+        if (mark.IsWaveLine())
+            return WAVE_GLYPHS[std::min<int> (mark.m_jazz.waveType, 6)];
+        if (mark.IsFermata() && mark.GetKindValue() != 0)
+        {
+            const int shape = std::min (mark.GetKindValue(), 2);
+            return static_cast<std::uint16_t> ((shape == 1 ? 0xE4C4 : 0xE4C6) + (above ? 0 : 1));
+        }
+        const std::uint16_t glyph = above ? metrics.above : metrics.below;
+        if ((mark.m_flags & TNoteMark::INVERTED) != 0)
+        {
+            if (glyph == 0xE567)
+                return 0xE568;
+            if (glyph == 0xE56E)
+                return 0xE5BD;
+        }
+        return glyph;
+    }
+
+    // The width of a mark's glyph at the current font.
+    float MarkGlyphWidth (const TNoteMark& mark, bool above)
+    {
+        const float w = gArtist->GetGlyphWidthF (MarkGlyph (mark, above));
+        return mark.IsSmallAccidental() ? w * SMALL_ACCIDENTAL_SCALE : w;
+    }
+}
+
+// The stem bit of notes; rests count as stem up.
+bool CRawHead::IsMarkStemUp() const
+{
+    return IsRest() || (GetRecordByte (24) & 0x01) != 0;
+}
+
+// Head 0's position, or the rest's.
+int CRawHead::GetStemBasePos() const
+{
+    return GetPartStaffPos (0);
+}
+
+// The highest head's position; 0 for a rest.
+int CRawHead::GetTopScalePos() const
+{
+    if (IsRest() || GetNumParts() == 0)
+        return 0;
+    int top = GetPartStaffPos (0);
+    for (int i = 1; i < GetNumParts(); ++i)
+        top = std::max (top, GetPartStaffPos (i));
+    return top;
+}
+
+// The lowest head's position; 0 for a rest.
+int CRawHead::GetBottomScalePos() const
+{
+    if (IsRest() || GetNumParts() == 0)
+        return 0;
+    int bottom = GetPartStaffPos (0);
+    for (int i = 1; i < GetNumParts(); ++i)
+        bottom = std::min (bottom, GetPartStaffPos (i));
+    return bottom;
+}
+
+// Two steps beyond head 0 on the side; a rest answers 2 or -2.
+int CRawHead::GetMarkStaffPos (bool above) const
+{
+    const int base = IsRest() ? 0 : GetPartStaffPos (0);
+    return above ? base + 2 : base - 2;
+}
+
+// One step beyond the stem base on the side, in hundredths of a space.
+int CRawHead::GetMarkBasePos (bool above) const
+{
+    return above ? (GetStemBasePos() + 1) * 50 : (GetStemBasePos() - 1) * 50;
+}
+
+// The articulation table of the mark codes.
+int CRawHead::GetMarkArticulation (int code)
+{
+    if (code >= 16 && code <= 30)
+        return code - 16;
+    if (code == 52)
+        return 15;
+    if (code >= 36 && code <= 38)
+        return code - 20;
+    if (code >= 32 && code <= 35)
+        return code - 13;
+    if (code == TNoteMark::CODE_ARPEGGIO)
+        return 23;
+    if (code >= 70 && code <= 81)
+        return code - 45;
+    return -1;
+}
+
+// Each mark with an articulation takes the track's event for it.
+void CRawHead::SetPlaybackFromTrack (const std::function<void (int, TPlayback&)>& fill)
+{
+    for (int i = 0; i < GetNumMarks(); ++i)
+        if (auto* mark = GetMark (i))
+            if (const int articulation = GetMarkArticulation (mark->m_code); articulation >= 0)
+                fill (articulation, mark->m_playback);
+}
+
+// Fills the record; fermatas pause 10 with the pause flag set.
+void CRawHead::SetMark (TNoteMark& mark, int code, int index)
+{
+    mark.SetSymbol (code, index);
+    if (mark.IsFermata())
+    {
+        mark.m_playback.m_flags |= 0x20;
+        mark.m_playback.m_pauseValue = 10;
+    }
+}
+
+// Jazz marks 70-77 beside the head, all others by their metric row.
+juce::Point<int> CRawHead::GetMarkPoint (TNoteMark& mark, int x) const
+{
+    if (mark.m_code >= 70 && mark.m_code <= 77)
+        return GetJazzMarkPoint (mark, x);
+    return GetStandardMarkPoint (mark, x);
+}
+
+// Beside the highest head: left of it by the glyph and the stem inset, or
+// right of it, then moved by the code.
+juce::Point<int> CRawHead::GetJazzMarkPoint (const TNoteMark& mark, int x) const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return { x, 0 };
+    const int row = GetStaff();
+    const auto& m = GetSymbolMetrics (mark.m_code);
+    const int hw = gChainView.headWidth;
+    const int si = gChainView.stemInset;
+
+    const float g = MarkGlyphWidth (mark, true);
+    float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
+    if (m.alignment == 0 || m.alignment == 2)
+        px -= g + static_cast<float> (si);
+    else if (m.alignment == 1)
+        px += static_cast<float> (hw) + 1.25f * static_cast<float> (si);
+    const int top = IsRest() ? GetStemBasePos() : GetTopScalePos();
+    float py = static_cast<float> (staff->PosToY (top, row, 0)) - SpaceHundredths (*staff, row, mark.m_vOffset);
+    if (mark.m_code == 70)
+    {
+        py -= SpaceHundredths (*staff, row, 150);
+        px += static_cast<float> (si);
+    }
+    else if (mark.m_code <= 73)
+        py += 2.0f * static_cast<float> (si);
+    else if (mark.m_code == 74)
+        py -= SpaceHundredths (*staff, row, 125);
+    py += SpaceHundredths (*staff, row, m.upper);
+    return { static_cast<int> (px), static_cast<int> (py) };
+}
+
+// Places the mark by its metric row: the side, the start position, the
+// staff avoidance, then x by the alignment and y from the position.
+juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return { x, 0 };
+    const int row = GetStaff();
+    const auto& m = GetSymbolMetrics (mark.m_code);
+    const bool stemUp = IsMarkStemUp();
+    const bool stemmed = GetValueIndex() >= 2;
+    const int hw = gChainView.headWidth;
+    const int si = gChainView.stemInset;
+    const float space = staff->GetSpaceSize (row);
+
+    // 1. The side.
+    bool above;
+    switch (m.placement)
+    {
+        case 2: above = stemUp; break;
+        case 1: above = ! stemUp; break;
+        case 3: above = true; break;
+        default: above = false; break;
+    }
+    if (mark.IsFlipped())
+        above = ! above;
+
+    // 2. The start position, hundredths of a space above the middle line.
+    int pos;
+    if (m.placement == 2)
+    {
+        if (above)
+            pos = stemmed ? GetMarkBasePos (true) - m.upper - 100 : GetMarkBasePos (true) + m.lower + 50;
+        else
+            pos = stemmed ? GetMarkBasePos (false) + m.lower + 100 : GetMarkBasePos (false) - m.upper;
+    }
+    else
+    {
+        pos = above ? 50 * (GetStemBasePos() - 2) : 50 * (GetStemBasePos() + 2);
+    }
+
+    // 3. Staff avoidance.
+    if (! mark.IsTremolo() && m.avoidance != 0)
+    {
+        const auto evenSteps = [] (int p) { return ((std::abs (p) + 24) / 50) % 2 == 0; };
+        if (above)
+        {
+            if (m.avoidance == 2)
+                pos = std::max (pos + m.gap, m.clearance + 200) + m.lower;
+            else if (pos >= 200)
+                pos += m.gap + m.lower;
+            else
+            {
+                pos += 50;
+                if (pos == 200)
+                    pos = m.clearance + 200;
+                else
+                {
+                    if (evenSteps (pos))
+                        pos += 50;
+                    pos -= (m.upper + 1) / 2;
+                }
+            }
+        }
+        else
+        {
+            if (m.avoidance == 2)
+            {
+                pos = std::min (pos - m.gap, -200 - m.clearance);
+                if (m.above == m.below)
+                    pos -= m.upper;
+            }
+            else if (pos <= -200)
+                pos -= m.gap + m.upper;
+            else
+            {
+                pos -= 50;
+                if (pos == -200)
+                    pos -= m.gap + (m.upper + 1) / 2;
+                else
+                {
+                    if (evenSteps (pos))
+                        pos -= 50;
+                    pos -= (m.upper + 1) / 2;
+                }
+            }
+            if (mark.m_code == 37)
+                pos -= m.upper;
+        }
+    }
+
+    // 4. Horizontal offset and alignment.
+    float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
+    const float g = MarkGlyphWidth (mark, above);
+    const float scale = m_scalePct != 0 ? m_scalePct / 100.0f : 1.0f;
+    if (m.alignment == 0 || m.alignment == 2)
+        px -= gArtist->GetGlyphWidthF (m.above);
+    else if (m.alignment == 1)
+        px += static_cast<float> (hw);
+    else if (mark.IsTremolo())
+        px += ! stemmed ? 1.25f * static_cast<float> (hw) * scale / 2.0f
+                        : static_cast<float> (above ? hw - si : si);
+    else if (! stemmed)
+        px += (1.25f * static_cast<float> (hw) * scale - g + 1.0f) / 2.0f;
+    else if (m.alignment == 4 && above == stemUp)
+        px += static_cast<float> (above ? hw - si : si) - std::max (1.0f, g / 2.0f);
+    else
+        px += (static_cast<float> (hw) * scale - g + 1.0f) / 2.0f;
+
+    // 5. Vertical: from the middle line, then the offsets by side.
+    const float offset = static_cast<float> (pos) * space / 100.0f;
+    float py = static_cast<float> (staff->GetTop (row)) - offset;
+    if (offset < 0.0f && space > 6.0f)
+        py += 1.0f;
+    const float fontSize = staff->GetFontSize (row);
+    if (above)
+    {
+        if (mark.m_code == 21)
+            py -= SpaceHundredths (*staff, row, 25);
+        py -= SpaceHundredths (*staff, row, mark.m_vOffset);
+        if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
+            py -= fontSize;
+    }
+    else
+    {
+        if (mark.m_code == 21)
+            py -= SpaceHundredths (*staff, row, 60);
+        const auto below = m.below;
+        if (mark.IsFlipped() && (below == 0xE611 || below == 0xE613))
+            py += SpaceHundredths (*staff, row, stemUp ? 150 : 125);
+        py += SpaceHundredths (*staff, row, mark.m_vOffset);
+        if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
+            py += fontSize;
+    }
+
+    // 7. The side chosen.
+    mark.m_flags = static_cast<std::uint8_t> (above ? (mark.m_flags | TNoteMark::DRAW_ABOVE)
+                                                    : (mark.m_flags & ~TNoteMark::DRAW_ABOVE));
+    return { static_cast<int> (px), static_cast<int> (py) };
+}
+
+// The marks that are not deleted, in the item's music-font size.
+void CRawHead::DrawMarks (int x)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || GetNumMarks() == 0)
+        return;
+    float size = 3.0f * staff->GetFontSize (GetStaff());
+    if (m_scalePct != 0)
+        size = static_cast<float> ((static_cast<int> (m_scalePct) * static_cast<int> (size) + 49) / 100);
+    gArtist->PushFont();
+    gArtist->SetMusicFont (size, 0);
+    for (int i = 0; i < GetNumMarks(); ++i)
+        if (auto* mark = GetMark (i); mark != nullptr && ! mark->IsDeleted())
+            DrawMark (x, *mark, size);
+    gArtist->PopFont();
+}
+
+// Draws one mark at its point in the item's colour.
+void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return;
+    const auto point = GetMarkPoint (mark, x);
+    const bool above = mark.IsDrawnAbove();
+    const auto px = static_cast<float> (point.x), py = static_cast<float> (point.y);
+
+    if (mark.IsSymbol())
+    {
+        const TFontInfo font = mark.GetFont();
+        if (IsMusicFont (font.m_id))
+            gArtist->DrawGlyph (px, py, mark.m_symbol.symbol);
+        else
+        {
+            gArtist->PushFont();
+            gArtist->SetFontInfo (font);
+            gArtist->DrawCharAt (px, py, mark.m_symbol.symbol);
+            gArtist->PopFont();
+        }
+        return;
+    }
+
+    if (IsRest())
+    {
+        gArtist->DrawGlyph (px, py, MarkGlyph (mark, above));
+        return;
+    }
+
+    if (mark.IsArpeggio())
+    {
+        // A vertical wave left of the chord from its lowest to its highest head.
+        const int low = GetBottomScalePos(), high = GetTopScalePos();
+        const int row = GetStaff();
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        CPoint from { waveX, staff->PosToY (low, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_arpeggio.endVOffset)) };
+        CPoint to { waveX, staff->PosToY (high, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_vOffset)) };
+        if (high - low < 3)
+            to.m_y -= static_cast<int> (staff->GetSpaceSize (row) / 2.0f);
+        gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
+        if (mark.GetKindValue() == 2)
+            gArtist->DrawGlyph (static_cast<float> (waveX), static_cast<float> (to.m_y), GLYPH_ARROW_UP);
+        else if (mark.GetKindValue() == 1)
+            gArtist->DrawGlyph (static_cast<float> (waveX), static_cast<float> (from.m_y), GLYPH_ARROW_DOWN);
+        return;
+    }
+
+    if (mark.IsTrill())
+    {
+        DrawTrill (mark, px, py, size);
+        return;
+    }
+
+    if (mark.IsWaveLine())
+    {
+        // From the mark point to the point its end offsets give.
+        const int row = GetStaff();
+        CPoint from { point.x, point.y };
+        CPoint to { point.x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endHOffset)),
+                    point.y + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endVOffset)) };
+        gArtist->DrawGlyphLine (from, to, MarkGlyph (mark, above));
+        return;
+    }
+
+    if (mark.IsFingering())
+    {
+        const float nudge = (gArtist->GetGlyphWidthF (GLYPH_FINGERING_ONE) - gArtist->GetGlyphWidthF (MarkGlyph (mark, above))) / 2.0f;
+        gArtist->DrawGlyph (px + nudge, py - staff->Scale (10.0f, GetStaff()) / 3.0f, MarkGlyph (mark, above));
+        return;
+    }
+
+    if (mark.IsSmallAccidental())
+    {
+        gArtist->PushFont();
+        gArtist->SetMusicFont (size * SMALL_ACCIDENTAL_SCALE, 0);
+        gArtist->DrawGlyph (px, py, MarkGlyph (mark, above));
+        gArtist->PopFont();
+        return;
+    }
+
+    const auto glyph = MarkGlyph (mark, above);
+    const float t = staff->Scale (1.0f, GetStaff());
+    if (mark.m_code == 21)
+    {
+        // Marcato with a line: a bar as wide as the glyph, 2 t below its point.
+        const float y = above ? py - 2.0f * t : py;
+        gArtist->DrawGlyph (px, y, glyph);
+        gArtist->FillRectF (px, y + 2.0f * t, gArtist->GetGlyphWidthF (glyph), t);
+        return;
+    }
+    gArtist->DrawGlyph (px, py, glyph);
+}
+
+// The trill glyph (none for the trill line), its auxiliary accidental at
+// 0.6 size above it (beside it with a section), and the section's wave to
+// the end slot of the end bar on this system, else to the system's end.
+void CRawHead::DrawTrill (const TNoteMark& mark, float px, float py, float size)
+{
+    const CStaff* staff = gCurStaff;
+    const int row = GetStaff();
+    const auto glyph = MarkGlyph (mark, mark.IsDrawnAbove());
+    float right = px;
+    if (mark.m_code != 2)
+    {
+        gArtist->DrawGlyph (px, py, glyph);
+        right = px + gArtist->GetGlyphWidthF (glyph);
+    }
+
+    constexpr std::uint16_t AUX_ACCIDENTALS[4] = { 0, 0xE262, 0xE260, 0xE261 };
+    if (mark.m_trill.accidental >= 1 && mark.m_trill.accidental <= 3)
+    {
+        const auto accidental = AUX_ACCIDENTALS[mark.m_trill.accidental];
+        gArtist->PushFont();
+        gArtist->SetMusicFont (size * SMALL_ACCIDENTAL_SCALE, 0);
+        if (mark.HasSection())
+            gArtist->DrawGlyph (right, py, accidental);
+        else
+            gArtist->DrawGlyph (px, py - staff->GetFontSize (row), accidental);
+        right += mark.HasSection() ? gArtist->GetGlyphWidthF (accidental) : 0.0f;
+        gArtist->PopFont();
+    }
+
+    if (! mark.HasSection())
+        return;
+    CPoint from { static_cast<int> (right + SpaceHundredths (*staff, row, mark.m_trill.sectionHOffset)),
+                  static_cast<int> (py + SpaceHundredths (*staff, row, mark.m_trill.sectionVOffset)) };
+    CPoint to { GetTrillEndX (mark, from.m_x), from.m_y };
+    gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
+}
+
+// The end slot of the end bar when that bar lies on this system, else the
+// system's end less one wave glyph; never less than one glyph after start.
+int CRawHead::GetTrillEndX (const TNoteMark& mark, int startX) const
+{
+    const CStaff* staff = gCurStaff;
+    const int wave = static_cast<int> (std::max (1.0f, gArtist->GetGlyphWidthF (GLYPH_WAVE)));
+    const auto& bars = gChainView.bars;
+    const int endBar = mark.m_trill.endBar;
+    bool onSystem = endBar >= 0 && endBar < static_cast<int> (bars.size());
+    for (int b = 0; onSystem && b < endBar; ++b)
+        onSystem = ! bars[static_cast<std::size_t> (b)].lastOfSystem;
+    int endX;
+    if (onSystem)
+    {
+        const auto& bar = bars[static_cast<std::size_t> (endBar)];
+        endX = bar.noteLeft + (std::clamp<int> (mark.m_trill.endSlot, 0, 1024) * bar.width + 511) / 1024;
+    }
+    else
+    {
+        endX = (staff != nullptr ? staff->GetRightX() : startX) - wave;
+    }
+    return std::max (endX, startX + wave);
+}
+
+// The glyph's width across, the metric extents around the mark point.
+juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return {};
+    const auto point = GetMarkPoint (mark, x);
+    const auto& m = GetSymbolMetrics (mark.m_code);
+    const int row = GetStaff();
+    const float upper = SpaceHundredths (*staff, row, m.upper);
+    const float height = SpaceHundredths (*staff, row, m.upper + m.lower);
+
+    if (mark.IsArpeggio() && ! IsRest())
+    {
+        // The wave's extent, 0.75 of the font size wide.
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        const int low = staff->PosToY (GetBottomScalePos(), row, 0);
+        const int high = staff->PosToY (GetTopScalePos(), row, 0);
+        return { waveX, high, static_cast<int> (0.75f * staff->GetFontSize (row)), std::max (1, low - high) };
+    }
+    if (mark.IsWaveLine())
+    {
+        const juce::Point<int> end { point.x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endHOffset)),
+                                     point.y + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endVOffset)) };
+        return juce::Rectangle<int> (point, end).withTrimmedTop (-static_cast<int> (upper));
+    }
+
+    float width = MarkGlyphWidth (mark, mark.IsDrawnAbove());
+    if (mark.IsTrill() && mark.HasSection())
+        width = static_cast<float> (GetTrillEndX (mark, point.x + static_cast<int> (width)) - point.x);
+    auto box = juce::Rectangle<float> (static_cast<float> (point.x), static_cast<float> (point.y) - upper, width, height);
+    return box.toNearestInt();
+}
+
+// The first mark whose grown rectangle holds the point.
+bool CRawHead::HitTestMarks (juce::Point<int> point, int x)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return false;
+    gArtist->PushFont();
+    gArtist->SetMusicFont (3.0f * staff->GetFontSize (GetStaff()), 0);
+    const int grow = static_cast<int> (staff->Scale (2.0f, GetStaff()));
+    bool hit = false;
+    for (int i = 0; i < GetNumMarks() && ! hit; ++i)
+    {
+        auto* mark = GetMark (i);
+        if (mark == nullptr)
+            break;
+        if (GetMarkBounds (*mark, x).expanded (grow).contains (point))
+        {
+            gHitPart = i;
+            gHitArea = HIT_AREA_MARK;
+            hit = true;
+        }
+    }
+    gArtist->PopFont();
+    return hit;
+}
+
+// ---------------------------------------------------------------------------
+// Older files.
+
+namespace
+{
+    constexpr int VERSION_4_0 = 0x0400;
+    constexpr int VERSION_4_2 = 0x0402;
+    constexpr int VERSION_4_16 = 0x0410;
+    constexpr int VERSION_5_0 = 0x0500;
+    constexpr int TRILL_SIZE = 54;
+}
+
+// The steps of the upgrade that a version below 5.0 needs, mark by mark.
+void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
+{
+    if (version >= VERSION_5_0)
+        return;
+
+    if ((version < VERSION_4_2 || (version == VERSION_4_2 && build < 9)) && self.IsGrace())
+        self.SetValueIndex (EIGHTH_NOTE_INDEX);
+
+    const bool isNote = self.IsNote();
+    for (int i = 0; i < self.GetNumMarks(); ++i)
+    {
+        auto* mark = self.GetMark (i);
+        if (mark == nullptr)
+            break;
+
+        if (mark->m_code == TNoteMark::CODE_OLD_SYMBOL && mark->m_length >= 48)
+        {
+            for (int k = 0; k < 8; ++k)
+                if (gOldSymbolGlyphs[k] == mark->m_symbol.symbol)
+                    mark->m_code = static_cast<std::uint8_t> (100 + k);
+        }
+        else if (mark->m_code == TNoteMark::CODE_FREE_SYMBOL && mark->m_length >= 48
+                 && IsMusicFont (mark->GetFont().m_id) && mark->m_symbol.symbol >= 220 && mark->m_symbol.symbol <= 227)
+        {
+            // Symbols 220-227 of the music font are the codes 108-115; 228
+            // has no code of its own and stays a free symbol.
+            mark->m_code = static_cast<std::uint8_t> (mark->m_symbol.symbol - 112);
+        }
+
+        if (mark->IsTrill() && mark->m_length >= TRILL_SIZE)
+        {
+            if (isNote && version < VERSION_4_0)
+            {
+                auto& note = static_cast<CRawNote&> (self);
+                if (note.IsShiftedRight())
+                    mark->m_trill.auxFirst = 1;
+                note.SetNoteFlag (CRawNote::SHIFT_RIGHT, false);
+                mark->m_trill.interval = static_cast<std::uint8_t> (mark->m_flags >> 6);
+                mark->m_trill.accidental = static_cast<std::uint8_t> ((mark->m_flags >> 4) & 3);
+                const int style = note.m_links >> 5;
+                mark->m_trill.style = static_cast<std::uint8_t> ((mark->m_trill.style & 0x8F) | (style << 4));
+                mark->m_trill.clocks = static_cast<std::uint8_t> (480 >> style);
+                mark->m_flags &= 0x0F;
+                note.m_links &= 0x1F;
+            }
+            // End slots past the bar's end count into the following bars.
+            for (int guard = 0; mark->m_trill.endSlot > 1024 && guard < 64; ++guard)
+            {
+                mark->m_trill.endSlot = static_cast<std::int16_t> (mark->m_trill.endSlot - 1024);
+                ++mark->m_trill.endBar;
+            }
+        }
+
+        if (version < VERSION_4_16)
+        {
+            if (mark->m_code == 4)
+                mark->m_flags |= TNoteMark::PLAY_LOWER;
+            else if (mark->m_code == 5)
+                mark->SetPlayType (1);
+        }
+
+        if (version < VERSION_4_0 || (version == VERSION_4_0 && build < 2))
+        {
+            mark->m_playback.m_offsetClock[0] = -10;
+            mark->m_playback.m_offsetClock[1] = -10;
+        }
+        mark->m_playback.m_keySwitchVel[0] = 0;
+        mark->m_playback.m_keySwitchVel[1] = 0;
+    }
+}

@@ -1,0 +1,865 @@
+#include "notation/CRawNote.h"
+
+#include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/PitchSpelling.h"
+#include "render/CArtist.h"
+#include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace
+{
+    constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
+    // A performed end is never counted further than the last clock a bar
+    // position can hold; drawing and the bar span use the same cap.
+    constexpr int MAX_END_CLOCK = 32767;
+    // Other voices draw their bars in this grey.
+    const juce::Colour INACTIVE_VOICE_COLOUR (0xFFB0B0B0);
+
+    // A 2-bit field as a signed value -2..1.
+    int SignedTwoBits (int bits)
+    {
+        bits &= 3;
+        return bits >= 2 ? bits - 4 : bits;
+    }
+
+    // Sets or clears bits of a byte.
+    void SetBits (std::uint8_t& byte, std::uint8_t bits, bool on)
+    {
+        byte = static_cast<std::uint8_t> (on ? (byte | bits) : (byte & ~bits));
+    }
+
+    // A flag attribute of a head: its byte (0-3 of the head part) and bit.
+    struct THeadFlag
+    {
+        const char* name;
+        int byteIndex;
+        std::uint8_t bit;
+    };
+
+    // The head flags written after the accidental, in writing order.
+    constexpr THeadFlag LINK_FLAGS[] = {
+        { "glissIn", 1, THeadPart::GLISS_IN },   { "glissOut", 1, THeadPart::GLISS_OUT },
+        { "slideIn", 2, THeadPart::SLIDE_IN },   { "slideOut", 2, THeadPart::SLIDE_OUT },
+        { "tieIn", 1, THeadPart::TIE_IN },       { "tieOut", 1, THeadPart::TIE_OUT },
+        { "oppositeSide", 1, THeadPart::OPPOSITE },
+    };
+
+    // The note flags of bytes 25 and 26 written as 1 when set, in writing order
+    // after "stemUp", "stemHeight" and "hideStem"/"shiftRight"/"stemExtra".
+    struct TNoteFlag
+    {
+        const char* name;
+        bool inLinks;
+        std::uint8_t bit;
+    };
+
+    constexpr TNoteFlag NOTE_FLAGS[] = {
+        { "wasRecorded", false, CRawNote::RECORDED }, { "isTablature", false, CRawNote::TABLATURE },
+        { "startSlur", true, CRawNote::SLUR_IN },     { "endSlur", true, CRawNote::SLUR_OUT },
+        { "startBend", true, CRawNote::BEND_IN },     { "endBend", true, CRawNote::BEND_OUT },
+        { "hideSlash", false, CRawNote::HIDE_SLASH },
+    };
+
+    // The bytes of a head part as an array.
+    std::uint8_t* HeadBytes (THeadPart& head) { return reinterpret_cast<std::uint8_t*> (&head); }
+    const std::uint8_t* HeadBytes (const THeadPart& head) { return reinterpret_cast<const std::uint8_t*> (&head); }
+
+    // Writes one head part's "Head" element.
+    void WriteHead (const THeadPart& head, bool hasDots, juce::XmlElement& element)
+    {
+        CXmlAttr::SetInt (element, "sPos", head.m_sPos);
+        CXmlAttr::SetInt (element, "clocks", head.m_clocks);
+        CXmlAttr::SetInt (element, "pitch", head.m_pitch);
+        CXmlAttr::SetInt (element, "onVelocity", head.m_onVelocity);
+        CXmlAttr::SetInt (element, "offVelocity", head.m_offVelocity);
+        CXmlAttr::SetIntIfNonZero (element, "headType", head.GetHeadType());
+        CXmlAttr::SetIntIfNonZero (element, "offsetTime", head.m_offsetTime);
+        CXmlAttr::SetIntIfNonZero (element, "staff", head.GetStaff());
+        CXmlAttr::SetIntIfNonZero (element, "scalePct", head.m_scalePct);
+        CXmlAttr::SetIntIfNonZero (element, "hidden", head.IsHidden() ? 1 : 0);
+        if (head.GetAccidental() != 0)
+        {
+            CXmlAttr::SetInt (element, "accidental", head.GetAccidental());
+            CXmlAttr::SetIntIfNonZero (element, "showAcc", head.ShowsAccidental() ? 1 : 0);
+            CXmlAttr::SetIntIfNonZero (element, "lockAcc", (head.m_accFlags & THeadPart::LOCK_ACC) != 0 ? 1 : 0);
+            CXmlAttr::SetIntIfNonZero (element, "accOffset", head.m_accOffset);
+        }
+        for (const auto& flag : LINK_FLAGS)
+            if ((HeadBytes (head)[flag.byteIndex] & flag.bit) != 0)
+                CXmlAttr::SetInt (element, flag.name, 1);
+        CXmlAttr::SetIntIfNonZero (element, "hOffset", head.GetHOffset());
+        CXmlAttr::SetIntIfNonZero (element, "hasParen", (head.m_links & THeadPart::PAREN) != 0 ? 1 : 0);
+        // A note without dots keeps no dot offset.
+        if (hasDots)
+            CXmlAttr::SetIntIfNonZero (element, "dotVOffset", head.GetDotVOffset());
+        CXmlAttr::SetIntIfNonZero (element, "courtesy", (head.m_accFlags & THeadPart::COURTESY) != 0 ? 1 : 0);
+        CXmlAttr::SetIntIfNonZero (element, "channel", head.m_channel);
+    }
+
+    // Reads one "Head" element; missing numbers 0, missing flags false.
+    void ReadHead (THeadPart& head, const juce::XmlElement& element)
+    {
+        const auto flag = [&element] (const char* name) { return CXmlAttr::GetBool (element, name, false); };
+        const auto number = [&element] (const char* name) { return CXmlAttr::GetInt (element, name, 0); };
+
+        const std::uint8_t selected = head.m_flags & THeadPart::SELECTED;
+        head.m_flags = static_cast<std::uint8_t> (selected | (flag ("hidden") ? THeadPart::HIDDEN : 0)
+                                                  | ((number ("headType") & 0x3F) << THeadPart::HEAD_TYPE_SHIFT));
+        for (const auto& f : LINK_FLAGS)
+            SetBits (HeadBytes (head)[f.byteIndex], f.bit, flag (f.name));
+        head.m_links = static_cast<std::uint8_t> ((head.m_links & 0xCF) | ((number ("hOffset") & 3) << THeadPart::H_OFFSET_SHIFT));
+        SetBits (head.m_links, THeadPart::PAREN, flag ("hasParen"));
+        head.m_slide = static_cast<std::uint8_t> ((head.m_slide & 0x1F) | ((number ("staff") & 7) << THeadPart::STAFF_SHIFT));
+        head.m_accFlags = static_cast<std::uint8_t> ((number ("dotVOffset") & 3)
+                                                     | (flag ("showAcc") ? THeadPart::SHOW_ACC : 0)
+                                                     | (flag ("lockAcc") ? THeadPart::LOCK_ACC : 0)
+                                                     | (flag ("courtesy") ? THeadPart::COURTESY : 0)
+                                                     | ((number ("accidental") & 7) << THeadPart::ACC_SHIFT));
+        head.m_accOffset = static_cast<std::uint8_t> (number ("accOffset"));
+        head.m_sPos = static_cast<std::int8_t> (number ("sPos"));
+        head.m_scalePct = static_cast<std::uint8_t> (number ("scalePct"));
+        head.m_pitch = static_cast<std::uint8_t> (number ("pitch"));
+        head.m_onVelocity = static_cast<std::uint8_t> (number ("onVelocity"));
+        head.m_offVelocity = static_cast<std::uint8_t> (number ("offVelocity"));
+        head.m_channel = static_cast<std::uint8_t> (CXmlAttr::Has (element, "divisi") ? number ("divisi") : number ("channel"));
+        head.m_clocks = static_cast<std::uint16_t> (number ("clocks"));
+        head.m_offsetTime = static_cast<std::int16_t> (number ("offsetTime"));
+    }
+
+    // The x of a clock in a measure of the chain, spread evenly over its note area.
+    int ClockToX (const TChainBar& bar, int clock)
+    {
+        if (bar.length <= 0)
+            return bar.noteLeft;
+        const int pos = static_cast<int> (static_cast<std::int64_t> (clock) * 1024 / bar.length);
+        return bar.noteLeft + (pos * bar.width + 511) / 1024;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Head parts.
+
+// The signed horizontal displacement.
+int THeadPart::GetHOffset() const { return SignedTwoBits (m_links >> H_OFFSET_SHIFT); }
+// The signed dot offset.
+int THeadPart::GetDotVOffset() const { return SignedTwoBits (m_accFlags); }
+
+// Sets or clears the selected bit.
+void THeadPart::SetSelected (bool on)
+{
+    SetBits (m_flags, SELECTED, on);
+}
+
+// ---------------------------------------------------------------------------
+// Plain members.
+
+// Head n when it lies inside the head count and the record.
+const THeadPart* CRawNote::GetPart (int n) const
+{
+    if (n < 0 || n >= m_numParts)
+        return nullptr;
+    const int position = FIXED_SIZE + n * PART_SIZE;
+    if (position + PART_SIZE > m_length)
+        return nullptr;
+    return reinterpret_cast<const THeadPart*> (GetBytes() + position);
+}
+
+// Head n, writable.
+THeadPart* CRawNote::GetPart (int n)
+{
+    return const_cast<THeadPart*> (static_cast<const CRawNote*> (this)->GetPart (n));
+}
+
+// Sets or clears the stem-up bit.
+void CRawNote::SetStemUp (bool up)
+{
+    SetBits (m_stem, STEM_UP, up);
+}
+
+// Bits 1-7 of byte 24 as a signed value.
+int CRawNote::GetStemHeight() const
+{
+    return static_cast<std::int8_t> (m_stem) >> 1;
+}
+
+// Stores a signed 7-bit stem height.
+void CRawNote::SetStemHeight (int height)
+{
+    m_stem = static_cast<std::uint8_t> ((m_stem & STEM_UP) | ((height & 0x7F) << 1));
+}
+
+// Sets or clears a link bit.
+void CRawNote::SetLink (std::uint8_t bit, bool on)
+{
+    SetBits (m_links, bit, on);
+}
+
+// Sets or clears a bit of byte 25.
+void CRawNote::SetNoteFlag (std::uint8_t bit, bool on)
+{
+    SetBits (m_noteFlags, bit, on);
+}
+
+// Shifted right by its bit, or by head 0 displaced right under a stem-down note.
+bool CRawNote::IsShiftedRight() const
+{
+    if (HasNoteFlag (SHIFT_RIGHT))
+        return true;
+    const auto* head = GetPart (0);
+    return head != nullptr && head->GetHOffset() == 1 && ! StemIsUp();
+}
+
+// Any head tied from the previous note.
+bool CRawNote::HasTieIn() const
+{
+    for (int i = 0; i < m_numParts; ++i)
+        if (const auto* head = GetPart (i); head != nullptr && (head->m_links & THeadPart::TIE_IN) != 0)
+            return true;
+    return false;
+}
+
+// Any head tied to the next note.
+bool CRawNote::HasTieOut() const
+{
+    for (int i = 0; i < m_numParts; ++i)
+        if (const auto* head = GetPart (i); head != nullptr && (head->m_links & THeadPart::TIE_OUT) != 0)
+            return true;
+    return false;
+}
+
+// The heads with the selected bit.
+int CRawNote::CountSelectedParts() const
+{
+    int count = 0;
+    for (int i = 0; i < m_numParts; ++i)
+        if (const auto* head = GetPart (i); head != nullptr && head->IsSelected())
+            ++count;
+    return count;
+}
+
+// A head's performed length, or the heads' average.
+int CRawNote::GetPerformedLength (int n) const
+{
+    if (n != WHOLE_ITEM_PART)
+    {
+        const auto* head = GetPart (n);
+        return head != nullptr ? head->m_clocks : 0;
+    }
+    int sum = 0, count = 0;
+    for (int i = 0; i < m_numParts; ++i)
+        if (const auto* head = GetPart (i))
+        {
+            sum += head->m_clocks;
+            ++count;
+        }
+    return count != 0 ? sum / count : 0;
+}
+
+// Moves head n by steps.
+void CRawNote::ShiftHeadPos (int n, int steps)
+{
+    if (auto* head = GetPart (n))
+        head->m_sPos = static_cast<std::int8_t> (head->m_sPos + steps);
+}
+
+// Closes the gap of head n inside the record.
+void CRawNote::DeleteHeadPart (int n)
+{
+    if (GetPart (n) == nullptr)
+        return;
+    DeSelectPart (n);
+    if (m_numParts == 1)
+    {
+        MarkDeleted();
+        return;
+    }
+
+    const int position = FIXED_SIZE + n * PART_SIZE;
+    std::memmove (GetBytes() + position, GetBytes() + position + PART_SIZE,
+                  static_cast<std::size_t> (m_length - position - PART_SIZE));
+    std::memset (GetBytes() + m_length - PART_SIZE, 0, PART_SIZE);
+    --m_numParts;
+
+    bool anyShown = false;
+    for (int i = 0; i < m_numParts; ++i)
+        if (const auto* head = GetPart (i); head != nullptr && ! head->IsHidden())
+            anyShown = true;
+    // A raw note arranges nothing; notes lay their heads out again when drawn.
+    if (! anyShown)
+        MarkDeleted();
+}
+
+// Deletes the selected heads from the last one.
+void CRawNote::DeleteSelected()
+{
+    for (int i = m_numParts - 1; i >= 0 && ! IsDeleted(); --i)
+        if (const auto* head = GetPart (i); head != nullptr && head->IsSelected())
+            DeleteHeadPart (i);
+}
+
+// 28 + 16 per head read + the kept marks.
+int CRawNote::GetXmlRecordLength (const juce::XmlElement& element)
+{
+    int heads = 1;
+    if (const auto* parts = CXmlAttr::FindChild (element, "Parts"))
+        heads = std::clamp (parts->getNumChildElements(), 1, MAX_PARTS);
+    return FIXED_SIZE + heads * PART_SIZE + GetMarkListLength (element);
+}
+
+// The bar of head n in the raw view: from its performed start to its
+// performed end, carried over the following measures, three staff units high.
+juce::Rectangle<int> CRawNote::GetHeadBar (int n) const
+{
+    const auto* head = GetPart (n);
+    const CStaff* staff = gCurStaff;
+    if (head == nullptr || staff == nullptr || gChainView.bars.empty())
+        return {};
+
+    const auto& bars = gChainView.bars;
+    const int start = std::max (0, m_clock + head->m_offsetTime);
+    const int x0 = ClockToX (bars[0], start);
+
+    int remaining = std::min (start + static_cast<int> (head->m_clocks), MAX_END_CLOCK);
+    int extra = 0;
+    std::size_t i = 0;
+    // A measure of no length would never be passed; it ends the walk.
+    while (bars[i].length > 0 && remaining >= bars[i].length && ! bars[i].last && i + 1 < bars.size())
+    {
+        remaining -= bars[i].length;
+        if (bars[i].lastOfSystem)
+            extra += bars[i].gapToNext;
+        ++i;
+    }
+    const auto& bar = bars[i];
+    int x1 = bar.noteLeft + extra;
+    if (bar.length > 0)
+    {
+        const int p = static_cast<int> ((static_cast<std::int64_t> (remaining) * 1024 + bar.length / 2 - 1) / bar.length);
+        x1 += (p * bar.width + 511) / 1024;
+    }
+    const int width = x1 - x0 > 0 ? x1 - x0 : 2;
+
+    const int row = head->GetStaff();
+    const int y = staff->PosToY (head->m_sPos, row, 0);
+    const int height = std::max (1, static_cast<int> (staff->Scale (3.0f, row)));
+    return { x0, y - height / 2, width, height };
+}
+
+// ---------------------------------------------------------------------------
+// Behaviour.
+
+// The head parts follow byte 28.
+int CRawNote::Ops::GetFixedSize (const CRawNote& self) { return FIXED_SIZE + self.m_numParts * PART_SIZE; }
+// Byte 27.
+int CRawNote::Ops::GetNumParts (const CRawNote& self) { return self.m_numParts; }
+
+// Selects the note and head n, or every head for the whole item.
+void CRawNote::Ops::SelectPart (CRawNote& self, int part)
+{
+    if (part != WHOLE_ITEM_PART && (part < 0 || part >= self.m_numParts))
+        return;
+    self.SetSelected (true);
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (auto* head = self.GetPart (i); head != nullptr && (part == WHOLE_ITEM_PART || part == i))
+            head->SetSelected (true);
+}
+
+// Deselects head n or every head; the note stays selected while a head is.
+void CRawNote::Ops::DeSelectPart (CRawNote& self, int part)
+{
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (auto* head = self.GetPart (i); head != nullptr && (part == WHOLE_ITEM_PART || part == i))
+            head->SetSelected (false);
+    if (self.CountSelectedParts() == 0)
+        CBarItem::Ops::DeSelectPart (self, part);
+}
+
+// The note's selected bit and head n's.
+bool CRawNote::Ops::IsPartSelected (const CRawNote& self, int part)
+{
+    if (! self.IsSelected())
+        return false;
+    if (part == WHOLE_ITEM_PART)
+        return true;
+    const auto* head = self.GetPart (part);
+    return head != nullptr && head->IsSelected();
+}
+
+// Deletes every head from the last; the note ends deleted.
+void CRawNote::Ops::Delete (CRawNote& self)
+{
+    for (int i = self.m_numParts - 1; i >= 0 && ! self.IsDeleted(); --i)
+        self.DeleteHeadPart (i);
+    self.MarkDeleted();
+}
+
+// The clock of head n, or the heads' average.
+int CRawNote::Ops::GetPartClock (const CRawNote& self, int part)
+{
+    if (part != WHOLE_ITEM_PART || self.m_numParts == 1)
+    {
+        const auto* head = self.GetPart (part == WHOLE_ITEM_PART ? 0 : part);
+        return self.m_clock + (head != nullptr ? head->m_offsetTime : 0);
+    }
+    int sum = 0;
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (const auto* head = self.GetPart (i))
+            sum += self.m_clock + head->m_offsetTime;
+    return self.m_numParts != 0 ? sum / self.m_numParts : self.m_clock;
+}
+
+// The performed end of head n, or the heads' average.
+int CRawNote::Ops::GetPartEndClock (const CRawNote& self, int part)
+{
+    if (part != WHOLE_ITEM_PART || self.m_numParts == 1)
+    {
+        const auto* head = self.GetPart (part == WHOLE_ITEM_PART ? 0 : part);
+        return self.m_clock + (head != nullptr ? head->m_offsetTime + head->m_clocks : 0);
+    }
+    int sum = 0;
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (const auto* head = self.GetPart (i))
+            sum += self.m_clock + head->m_offsetTime + head->m_clocks;
+    return self.m_numParts != 0 ? sum / self.m_numParts : self.m_clock;
+}
+
+// Head n's staff position, the heads' average, or the slash row of a slash note.
+int CRawNote::Ops::GetPartStaffPos (const CRawNote& self, int part)
+{
+    if (self.HasFlag (RHYTHMIC) && gCurStaff != nullptr)
+        return gCurStaff->m_slashSPos;
+    if (part != WHOLE_ITEM_PART)
+    {
+        const auto* head = self.GetPart (part);
+        return head != nullptr ? head->m_sPos : 0;
+    }
+    int sum = 0;
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (const auto* head = self.GetPart (i))
+            sum += head->m_sPos;
+    return self.m_numParts != 0 ? sum / self.m_numParts : 0;
+}
+
+// The average staff position.
+int CRawNote::Ops::GetStaffPos (const CRawNote& self) { return self.GetPartStaffPos (WHOLE_ITEM_PART); }
+
+// Stores head n's staff position.
+void CRawNote::Ops::SetPartStaffPos (CRawNote& self, int part, int position)
+{
+    if (auto* head = self.GetPart (part))
+        head->m_sPos = static_cast<std::int8_t> (position);
+}
+
+// Stores head 0's staff position.
+void CRawNote::Ops::SetStaffPos (CRawNote& self, int position) { self.SetPartStaffPos (0, position); }
+
+// The staff bits of head n.
+int CRawNote::Ops::GetPartStaff (const CRawNote& self, int part)
+{
+    const auto* head = self.GetPart (part);
+    return head != nullptr ? head->GetStaff() : self.GetStaff();
+}
+
+// The staff in the header and in every head.
+void CRawNote::Ops::SetStaff (CRawNote& self, int staff)
+{
+    CBarItem::Ops::SetStaff (self, staff);
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (auto* head = self.GetPart (i))
+            head->m_slide = static_cast<std::uint8_t> ((head->m_slide & 0x1F) | ((staff & 7) << THeadPart::STAFF_SHIFT));
+}
+
+// Any head on a staff other than the first.
+bool CRawNote::Ops::IsOnLowerStaff (const CRawNote& self)
+{
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (const auto* head = self.GetPart (i); head != nullptr && head->GetStaff() != 0)
+            return true;
+    return false;
+}
+
+// Head n's bar, or the union over the heads; one note head wide with
+// "RawHeads" on, never 0 wide.
+void CRawNote::Ops::GetPartBounds (const CRawNote& self, juce::Rectangle<int>& bounds, int part)
+{
+    bounds = {};
+    for (int i = 0; i < self.m_numParts; ++i)
+    {
+        if (part != WHOLE_ITEM_PART && part != i)
+            continue;
+        auto bar = self.GetHeadBar (i);
+        if (gChainView.rawHeads && gCurStaff != nullptr)
+            bar.setWidth (std::max (1, static_cast<int> (gCurStaff->GetFontSize (0))));
+        if (bar.getWidth() == 0)
+            bar.setWidth (2);
+        bounds = bounds.isEmpty() ? bar : bounds.getUnion (bar);
+    }
+}
+
+// The head whose bar holds the point becomes the hit part; in the
+// edit-MIDI-data mode the velocity bars are hit as well.
+bool CRawNote::Ops::PointInside (CRawNote& self, juce::Point<int> point)
+{
+    gHitArea = HIT_AREA_HEAD;
+    for (int i = 0; i < self.m_numParts; ++i)
+    {
+        const auto* head = self.GetPart (i);
+        if (head == nullptr || (head->IsHidden() && ! head->IsSelected()))
+            continue;
+        juce::Rectangle<int> bar;
+        self.GetPartBounds (bar, i);
+        if (bar.contains (point))
+        {
+            gHitPart = i;
+            return true;
+        }
+    }
+    if (gChainView.editMidiData)
+        for (int i = 0; i < self.m_numParts; ++i)
+            if (self.GetHeadPoint (i).contains (point))
+            {
+                gHitPart = i;
+                gHitArea = HIT_AREA_TIMING;
+                return true;
+            }
+    return false;
+}
+
+// The raw view: one bar (or note head) per drawn head over its performed
+// time, ledger lines where the staff shows them, velocity bars in the
+// edit-MIDI-data mode.
+void CRawNote::Ops::Draw (CRawNote& self)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || gChainView.bars.empty())
+        return;
+
+    const bool editMode = gChainView.editMidiData;
+    const bool ownVoice = gChainView.currentVoice < 0 || gChainView.currentVoice == self.GetVoice();
+    const bool showLegers = (staff->m_flagsB & CStaff::FLAGB_SHOW_LEGERS) != 0;
+
+    for (int i = 0; i < self.m_numParts; ++i)
+    {
+        const auto* head = self.GetPart (i);
+        if (head == nullptr)
+            continue;
+        if (! editMode && head->IsHidden() && ! (head->IsSelected() && ! gPrinting))
+            continue;
+
+        const auto bar = self.GetHeadBar (i);
+        const int row = head->GetStaff();
+        gArtist->SetColour (juce::Colours::black);
+        if (showLegers)
+            staff->DrawLedgerLines (static_cast<float> (bar.getX()), head->m_sPos, row);
+
+        if (! ownVoice)
+        {
+            gArtist->SetColour (INACTIVE_VOICE_COLOUR);
+            gArtist->FillRectF ((float) bar.getX(), (float) bar.getY(), (float) bar.getWidth(), (float) bar.getHeight());
+            continue;
+        }
+
+        self.PickDrawColour (head->IsSelected() && self.IsSelected());
+        if (gChainView.rawHeads)
+            gArtist->DrawGlyph ((float) bar.getX(), (float) staff->PosToY (head->m_sPos, row, 0), GLYPH_BLACK_NOTEHEAD);
+        else
+            gArtist->FillRoundedRectF ((float) bar.getX(), (float) bar.getY(), (float) bar.getWidth(),
+                                       (float) bar.getHeight(), (float) bar.getHeight() / 2.0f);
+    }
+
+    if (editMode)
+    {
+        // Unselected heads first, so that the selected ones lie on top.
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < self.m_numParts; ++i)
+            {
+                const auto* head = self.GetPart (i);
+                if (head == nullptr || head->IsSelected() != (pass == 1))
+                    continue;
+                const int row = head->GetStaff();
+                const int h = staff->GetHeight (row);
+                const int top = staff->GetTopLineY (row);
+                const int barHeight = h * head->m_onVelocity / 128;
+                self.PickDrawColour (head->IsSelected());
+                gArtist->FillRectF ((float) self.GetHeadBar (i).getX(), (float) (top - h / 2 - barHeight),
+                                    (float) std::max (2, h / 6), (float) barHeight);
+            }
+    }
+    gArtist->SetColour (juce::Colours::black);
+}
+
+// The rhythm, the note's flags, its heads and its marks.
+void CRawNote::Ops::WriteXml (const CRawNote& self, juce::XmlElement& element)
+{
+    CRawHead::Ops::WriteXml (self, element);
+    if (self.StemIsUp())
+        CXmlAttr::SetInt (element, "stemUp", 1);
+    CXmlAttr::SetIntIfNonZero (element, "stemHeight", self.GetStemHeight());
+    if (self.HasNoteFlag (HIDE_STEM))
+        CXmlAttr::SetInt (element, "hideStem", 1);
+    if (self.IsShiftedRight())
+        CXmlAttr::SetInt (element, "shiftRight", 1);
+    if ((self.m_noteFlags & STEM_EXTRA) != 0)
+        CXmlAttr::SetInt (element, "stemExtra", 1);
+    for (const auto& flag : NOTE_FLAGS)
+        if (((flag.inLinks ? self.m_links : self.m_noteFlags) & flag.bit) != 0)
+            CXmlAttr::SetInt (element, flag.name, 1);
+
+    auto* parts = element.createNewChildElement ("Parts");
+    for (int i = 0; i < self.m_numParts; ++i)
+        if (const auto* head = self.GetPart (i))
+            WriteHead (*head, self.GetNumDots() != 0, *parts->createNewChildElement ("Head"));
+
+    self.WriteMarkList (element);
+}
+
+// Reads into the storage the record has: the head count is capped by the
+// byte and by the storage, the marks by their field and the storage, and
+// the record's length becomes what was read (never the "length" attribute).
+void CRawNote::Ops::ReadXml (CRawNote& self, const juce::XmlElement& element)
+{
+    const int capacity = self.BeginReadXml (element, static_cast<int> (sizeof (CRawNote)));
+    if (capacity < 0)
+        return;
+
+    self.SetStemUp (CXmlAttr::GetBool (element, "stemUp", false));
+    self.SetStemHeight (CXmlAttr::GetInt (element, "stemHeight", 0));
+    self.SetNoteFlag (HIDE_STEM, CXmlAttr::GetBool (element, "hideStem", false));
+    self.SetNoteFlag (SHIFT_RIGHT, CXmlAttr::GetBool (element, "shiftRight", false));
+    self.m_noteFlags = static_cast<std::uint8_t> ((self.m_noteFlags & ~STEM_EXTRA)
+                                                  | (CXmlAttr::GetBool (element, "stemExtra", false) ? 0x08 : 0));
+    for (const auto& flag : NOTE_FLAGS)
+        SetBits (flag.inLinks ? self.m_links : self.m_noteFlags, flag.bit, CXmlAttr::GetBool (element, flag.name, false));
+
+    int heads = 0;
+    if (const auto* parts = CXmlAttr::FindChild (element, "Parts"))
+    {
+        const int room = (capacity - FIXED_SIZE) / PART_SIZE;
+        heads = std::min ({ parts->getNumChildElements(), MAX_PARTS, room });
+        int k = 0;
+        for (auto* child : parts->getChildIterator())
+        {
+            if (k == heads)
+                break;
+            auto* head = reinterpret_cast<THeadPart*> (self.GetBytes() + FIXED_SIZE + k * PART_SIZE);
+            std::memset (head, 0, PART_SIZE);
+            ReadHead (*head, *child);
+            ++k;
+        }
+    }
+    self.m_numParts = static_cast<std::uint8_t> (heads);
+    if (heads == 0)
+        self.MarkDeleted();
+
+    const int end = self.ReadMarkList (element, capacity);
+    self.SetLength (std::max (end, static_cast<int> (sizeof (CRawNote))));
+}
+
+// ---------------------------------------------------------------------------
+// Performed lengths across measures, dragging, and old records.
+
+namespace
+{
+    // Old Mac head types 0-23 of notes that are not tablature notes.
+    constexpr std::uint8_t OLD_HEAD_TYPES[24] = { 0,  1,  2,  8,  4,  2,  3,  3,  11, 11, 12, 12,
+                                                  13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18, 18 };
+
+    // A byte with its bit order reversed.
+    std::uint8_t Reverse (std::uint8_t b)
+    {
+        std::uint8_t r = 0;
+        for (int i = 0; i < 8; ++i)
+            if ((b & (1 << i)) != 0)
+                r = static_cast<std::uint8_t> (r | (0x80 >> i));
+        return r;
+    }
+
+    // A big-endian 16-bit value from two bytes.
+    std::uint16_t BigEndian16 (const std::uint8_t* bytes)
+    {
+        return static_cast<std::uint16_t> ((bytes[0] << 8) | bytes[1]);
+    }
+}
+
+// The measures a shown head's performed end reaches beyond the note's own.
+int CRawNote::GetPerformedBarSpan() const
+{
+    if (! gChainView.editMidiData || gChainView.bars.empty())
+        return 0;
+    const auto& bars = gChainView.bars;
+    int span = 0;
+    for (int i = 0; i < m_numParts; ++i)
+    {
+        const auto* head = GetPart (i);
+        if (head == nullptr || head->IsHidden())
+            continue;
+        int end = std::min (m_clock + head->m_offsetTime + static_cast<int> (head->m_clocks), MAX_END_CLOCK);
+        int count = 0;
+        // A measure of no length would never be passed; it ends the count.
+        for (std::size_t b = 0; b < bars.size() && bars[b].length > 0 && end >= bars[b].length && ! bars[b].lastOfSystem; ++b)
+        {
+            end -= bars[b].length;
+            ++count;
+        }
+        span = std::max (span, count);
+    }
+    return span;
+}
+
+// Remembers where the drag started.
+void CRawNote::BeginDrag (juce::Point<int> press)
+{
+    gDragLastY = press.y;
+}
+
+// A fret per step on a tablature note with Ctrl held; otherwise the hit head
+// steps up or down a staff position (and its pitch with it, by the staff's
+// clef and key) each time the pointer has moved half a space.
+void CRawNote::MoveTo (const TDragStep& step)
+{
+    auto* head = GetPart (gHitPart);
+    const CStaff* staff = gCurStaff;
+    if (head == nullptr || staff == nullptr)
+        return;
+
+    if (HasNoteFlag (TABLATURE) && gCtrlDown)
+    {
+        const int type = head->GetHeadType();
+        if (type < 32)
+            return;
+        int fret = type - 32;
+        if (step.dy < 0 && fret < 26)
+            ++fret;
+        else if (step.dy > 0 && fret > 0)
+            --fret;
+        head->m_flags = static_cast<std::uint8_t> ((head->m_flags & 0x03) | ((32 + fret) << THeadPart::HEAD_TYPE_SHIFT));
+        return;
+    }
+
+    const int row = head->GetStaff();
+    const int y = step.pressY + step.dy;
+    const float half = staff->GetSpaceSize (row) / 2.0f;
+    if (std::abs (static_cast<float> (y - gDragLastY)) < half)
+        return;
+    const int direction = y < gDragLastY ? 1 : -1;
+    const int pos = std::clamp (head->m_sPos + direction, -127, 127);
+    head->m_sPos = static_cast<std::int8_t> (pos);
+    head->m_pitch = static_cast<std::uint8_t> (ScalePosToPitch (pos, staff->GetClef (row), staff->GetKey()));
+    gDragLastY = y;
+}
+
+// Inside its measure the note takes its performed start as its clock, the
+// heads keep their performed times, and the slot follows the clock.
+void CRawNote::DropAt()
+{
+    const auto* first = GetPart (0);
+    if (first == nullptr || gChainView.bars.empty())
+        return;
+    const auto& bar = gChainView.bars.front();
+    const int clock = m_clock + first->m_offsetTime;
+    if (clock < 0 || clock >= bar.length)
+        return;   // other measures take the note through its track-bar
+    const int shift = first->m_offsetTime;
+    for (int i = 0; i < m_numParts; ++i)
+        if (auto* head = GetPart (i))
+            head->m_offsetTime = static_cast<std::int16_t> (head->m_offsetTime - shift);
+    m_clock = static_cast<std::int16_t> (clock);
+    SetSlot (static_cast<int> (static_cast<std::int64_t> (clock) * 1024 / bar.length));
+}
+
+// The velocity-bar frame above the staff.
+juce::Rectangle<int> CRawNote::GetHeadPoint (int n) const
+{
+    const auto* head = GetPart (n);
+    const CStaff* staff = gCurStaff;
+    if (head == nullptr || staff == nullptr)
+        return {};
+    const int row = head->GetStaff();
+    const int h = staff->GetHeight (row);
+    const int top = staff->GetTopLineY (row) - h * 3 / 2;
+    return { GetHeadBar (n).getX(), top, std::max (2, h / 6), h };
+}
+
+// Maps the old voice slots through the device table.
+void CRawNote::ConvertVoiceSlot (std::span<const std::uint8_t> deviceTable)
+{
+    constexpr std::size_t CHANNEL_BYTE = 293;
+    constexpr std::size_t ENTRY_SIZE = 32;
+    // Channels of 0 (the voice's) and below (not set) stay.
+    const auto convert = [deviceTable] (auto& channel)
+    {
+        const int c = channel;
+        if (c <= 0)
+            return;
+        const std::size_t entry = c < 2 ? 0 : static_cast<std::size_t> (c - 1);
+        const std::size_t at = CHANNEL_BYTE + entry * ENTRY_SIZE;
+        if (at < deviceTable.size())
+            channel = static_cast<std::remove_reference_t<decltype (channel)>> (deviceTable[at] + 1);
+    };
+    for (int i = 0; i < m_numParts; ++i)
+        if (auto* head = GetPart (i))
+            convert (head->m_channel);
+    for (int i = 0; i < GetNumMarks(); ++i)
+        if (auto* mark = GetMark (i))
+            convert (mark->m_playback.m_channel);
+}
+
+// The measures a head's performed end reaches, in the edit-MIDI-data mode.
+int CRawNote::Ops::GetBarSpan (const CRawNote& self)
+{
+    return self.GetPerformedBarSpan();
+}
+
+// The old Mac bit orders of the note's and heads' flag bytes, the
+// big-endian performed times, and the old head types.
+void CRawNote::Ops::SwapMacFields (CRawNote& self, int fileVersion, int capacity)
+{
+    CRawHead::Ops::SwapMacFields (self, fileVersion, capacity);
+    self.m_stem = static_cast<std::uint8_t> ((self.m_stem << 1) | (self.m_stem >> 7));
+    const std::uint8_t old25 = self.m_noteFlags;
+    self.m_noteFlags = static_cast<std::uint8_t> ((Reverse (old25) & 0xC7) | (((old25 >> 2) & 7) << 3));
+    const std::uint8_t old26 = self.m_links;
+    self.m_links = static_cast<std::uint8_t> ((Reverse (old26) & 0x0F) | ((old26 & 0x0F) << 4));
+
+    const bool tablature = self.HasNoteFlag (TABLATURE);
+    for (int i = 0; i < self.m_numParts; ++i)
+    {
+        auto* head = self.GetPart (i);
+        if (head == nullptr)
+            break;
+        auto* b = HeadBytes (*head);
+        const std::uint8_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
+        b[0] = static_cast<std::uint8_t> (((b0 >> 7) & 1) | (((b0 >> 6) & 1) << 1) | ((b0 & 0x3F) << 2));
+        b[1] = static_cast<std::uint8_t> ((Reverse (b1) & 0xCF) | (((b1 >> 2) & 3) << 4));
+        b[2] = static_cast<std::uint8_t> ((b2 << 5) | (b2 >> 3));
+        b[3] = static_cast<std::uint8_t> (((b3 >> 6) & 3) | (((b3 >> 5) & 1) << 2) | (((b3 >> 4) & 1) << 3)
+                                          | (((b3 >> 3) & 1) << 4) | ((b3 & 7) << 5));
+        if (fileVersion >= 0x0400)
+        {
+            head->m_clocks = BigEndian16 (b + 12);
+            head->m_offsetTime = static_cast<std::int16_t> (BigEndian16 (b + 14));
+        }
+        else
+        {
+            head->m_clocks = BigEndian16 (b + 12);
+            b[10] = 0;
+            b[11] = 0;
+        }
+        if (! tablature)
+        {
+            // Types past the old list had no meaning: they become normal heads.
+            const int t = head->GetHeadType();
+            const int mapped = t < 24 ? OLD_HEAD_TYPES[t] : 0;
+            head->m_flags = static_cast<std::uint8_t> ((head->m_flags & 0x03) | (mapped << THeadPart::HEAD_TYPE_SHIFT));
+        }
+        if (head->m_offVelocity == 0)
+            head->m_offVelocity = 64;
+    }
+}

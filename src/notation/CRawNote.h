@@ -1,0 +1,203 @@
+#pragma once
+
+#include "model/items/ItemFieldOffsets.h"
+#include "notation/CRawHead.h"
+
+#include <span>
+
+struct TDragStep;
+
+#pragma pack(push, 1)
+
+// One head of a note or raw note (16 bytes): its pitch, staff position,
+// accidental and ties, and its performed start and length.
+struct THeadPart
+{
+    // Byte 0.
+    static constexpr std::uint8_t HIDDEN = 0x01;
+    static constexpr std::uint8_t SELECTED = 0x02;
+    static constexpr int HEAD_TYPE_SHIFT = 2;     // bits 2-7: 0 normal, 2 slash, 3 slash without stem,
+                                                  // 32-58 tablature frets 0-26, 1 no head
+    // Byte 1.
+    static constexpr std::uint8_t GLISS_IN = 0x01;
+    static constexpr std::uint8_t GLISS_OUT = 0x02;
+    static constexpr std::uint8_t TIE_IN = 0x04;
+    static constexpr std::uint8_t TIE_OUT = 0x08;
+    static constexpr int H_OFFSET_SHIFT = 4;      // bits 4-5: signed, -1 left of the column, +1 right
+    static constexpr std::uint8_t OPPOSITE = 0x40;
+    static constexpr std::uint8_t PAREN = 0x80;
+    // Byte 2.
+    static constexpr std::uint8_t SLIDE_IN = 0x01;
+    static constexpr std::uint8_t SLIDE_OUT = 0x02;
+    static constexpr int STAFF_SHIFT = 5;         // bits 5-7: the track's staff, 0 the first
+    // Byte 3.
+    static constexpr std::uint8_t SHOW_ACC = 0x04;
+    static constexpr std::uint8_t LOCK_ACC = 0x08;
+    static constexpr std::uint8_t COURTESY = 0x10;
+    static constexpr int ACC_SHIFT = 5;           // bits 5-7: 0 none, 1 sharp, 2 flat, 3 natural,
+                                                  // 4 double sharp, 5 double flat
+
+    std::uint8_t m_flags;          // 0
+    std::uint8_t m_links;          // 1
+    std::uint8_t m_slide;          // 2
+    std::uint8_t m_accFlags;       // 3: bits 0-1 signed dot offset, then the bits above
+    std::uint8_t m_accOffset;      // 4: extra space before the accidental, quarter units
+    std::int8_t m_sPos;            // 5: half spaces from the middle line, upward positive
+    std::uint8_t m_scalePct;       // 6: 0 = the note's
+    std::uint8_t m_pitch;          // 7: MIDI pitch
+    std::uint8_t m_onVelocity;     // 8
+    std::uint8_t m_offVelocity;    // 9
+    std::uint8_t m_channel;        // 10: 0 = the voice's
+    std::uint8_t m_pad;            // 11
+    std::uint16_t m_clocks;        // 12: performed length, clocks
+    std::int16_t m_offsetTime;     // 14: performed start relative to the note's clock
+
+    bool IsHidden() const { return (m_flags & HIDDEN) != 0; }
+    bool IsSelected() const { return (m_flags & SELECTED) != 0; }
+    int GetHeadType() const { return m_flags >> HEAD_TYPE_SHIFT; }
+    int GetHOffset() const;        // -2..1
+    int GetStaff() const { return m_slide >> STAFF_SHIFT; }
+    int GetAccidental() const { return m_accFlags >> ACC_SHIFT; }
+    int GetDotVOffset() const;     // -2..1
+    bool ShowsAccidental() const { return (m_accFlags & SHOW_ACC) != 0; }
+    void SetSelected (bool on);
+};
+
+using CHeadPtr = THeadPart*;
+
+// A note or chord as it was performed (type 112): head parts, each with its
+// own pitch, staff position, start offset, performed length and velocities,
+// on one rhythmic value. CNote (144) keeps this record unchanged. The head
+// parts follow byte 28 (as many as byte 27 says, at least one while the note
+// lives); the marks follow the last head part.
+//
+// Stem height: a signed count of quarter spaces added to the computed stem.
+struct CRawNote : CRawHead
+{
+    static constexpr int FIXED_SIZE = 28;      // before the head parts
+    static constexpr int PART_SIZE = 16;
+    static constexpr int MAX_PARTS = 255;
+
+    // Bits of byte 24.
+    static constexpr std::uint8_t STEM_UP = 0x01;      // bits 1-7: signed stem height
+    // Bits of byte 25.
+    static constexpr std::uint8_t HIDE_SLASH = 0x01;
+    static constexpr std::uint8_t HIDE_STEM = 0x02;
+    static constexpr std::uint8_t SHIFT_RIGHT = 0x04;
+    static constexpr std::uint8_t STEM_EXTRA = 0x38;   // bits 3-5, set by automatic beaming
+    static constexpr std::uint8_t RECORDED = 0x40;
+    static constexpr std::uint8_t TABLATURE = 0x80;
+    // Bits of byte 26.
+    static constexpr std::uint8_t SLUR_IN = 0x01;      // a slur ends here ("startSlur")
+    static constexpr std::uint8_t SLUR_OUT = 0x02;     // a slur starts here ("endSlur")
+    static constexpr std::uint8_t BEND_IN = 0x04;      // "startBend"
+    static constexpr std::uint8_t BEND_OUT = 0x08;     // "endBend"
+
+    std::uint8_t m_stem;          // 24
+    std::uint8_t m_noteFlags;     // 25
+    std::uint8_t m_links;         // 26
+    std::uint8_t m_numParts;      // 27
+    THeadPart m_firstPart;        // 28: head part 0; the others follow it
+
+    // Head part n, or null outside the head count or the record.
+    THeadPart* GetPart (int n);
+    const THeadPart* GetPart (int n) const;
+
+    bool StemIsUp() const { return (m_stem & STEM_UP) != 0; }
+    void SetStemUp (bool up);
+    int GetStemHeight() const;           // -64..63 quarter spaces
+    void SetStemHeight (int height);
+    bool HasLink (std::uint8_t bit) const { return (m_links & bit) != 0; }
+    void SetLink (std::uint8_t bit, bool on);
+    bool HasNoteFlag (std::uint8_t bit) const { return (m_noteFlags & bit) != 0; }
+    void SetNoteFlag (std::uint8_t bit, bool on);
+
+    // The shift-right bit, or head 0 displaced right on a stem-down note.
+    bool IsShiftedRight() const;
+    bool HasTieIn() const;
+    bool HasTieOut() const;
+    int CountSelectedParts() const;
+    // Head n's performed length; the average over all heads for WHOLE_ITEM_PART.
+    int GetPerformedLength (int n) const;
+    // Adds steps to head n's staff position.
+    void ShiftHeadPos (int n, int steps);
+
+    // Removes head n: the later heads and the marks move forward by 16 bytes
+    // and the record keeps its stored length. A note with one head, or whose
+    // remaining heads are all hidden, is marked deleted instead.
+    void DeleteHeadPart (int n);
+    // Deletes the selected heads, last to first.
+    void DeleteSelected();
+
+    // The velocity-bar frame of head n in the raw view: at the head's start,
+    // its top 1.5 staff heights above the top line, max (2, height / 6)
+    // wide and one staff height high.
+    juce::Rectangle<int> GetHeadPoint (int n) const;
+
+    // In the edit-MIDI-data mode, the most measures after the note's own
+    // that a shown head's performed end reaches; 0 otherwise.
+    int GetPerformedBarSpan() const;
+
+    // Dragging in the raw view: the press point; the drag steps (a fret per
+    // step on a tablature note with Ctrl held, else a staff step per half
+    // space moved); the drop moves the note to its performed start.
+    void BeginDrag (juce::Point<int> press);
+    void MoveTo (const TDragStep& step);
+    void DropAt();
+
+    // Old PC files: each head's channel and each mark's playback channel
+    // that is not 0 becomes the channel byte (at 293 + 32 × entry) of the
+    // device table entry (c < 2 ? 0 : c - 1), plus 1. Entries outside the
+    // table leave the channel as it is.
+    void ConvertVoiceSlot (std::span<const std::uint8_t> deviceTable);
+
+    // The record length an element needs: 28 + 16 per head (at most 255,
+    // at least one) + the kept marks. A reader gives the record at least this
+    // much storage before ReadXml.
+    static int GetXmlRecordLength (const juce::XmlElement& element);
+
+    struct Ops : CRawHead::Ops
+    {
+        static int GetFixedSize (const CRawNote& self);
+        static int GetNumParts (const CRawNote& self);
+        static void SelectPart (CRawNote& self, int part);
+        static void DeSelectPart (CRawNote& self, int part);
+        static bool IsPartSelected (const CRawNote& self, int part);
+        static void Delete (CRawNote& self);
+        static int GetPartClock (const CRawNote& self, int part);
+        static int GetPartEndClock (const CRawNote& self, int part);
+        static int GetPartStaffPos (const CRawNote& self, int part);
+        static int GetStaffPos (const CRawNote& self);
+        static void SetPartStaffPos (CRawNote& self, int part, int position);
+        static void SetStaffPos (CRawNote& self, int position);
+        static int GetPartStaff (const CRawNote& self, int part);
+        static void SetStaff (CRawNote& self, int staff);
+        static bool IsOnLowerStaff (const CRawNote& self);
+        static void GetPartBounds (const CRawNote& self, juce::Rectangle<int>& bounds, int part);
+        static bool PointInside (CRawNote& self, juce::Point<int> point);
+        static void Draw (CRawNote& self);
+        static int GetBarSpan (const CRawNote& self);
+        static void SwapMacFields (CRawNote& self, int fileVersion, int capacity);
+        static void WriteXml (const CRawNote& self, juce::XmlElement& element);
+        // Never writes past the record's length on entry (the storage the
+        // reader gave it); heads and marks that do not fit are dropped.
+        static void ReadXml (CRawNote& self, const juce::XmlElement& element);
+    };
+
+private:
+    // The bar of head n as the raw view draws it, view units.
+    juce::Rectangle<int> GetHeadBar (int n) const;
+};
+
+#pragma pack(pop)
+
+static_assert (sizeof (THeadPart) == CRawNote::PART_SIZE);
+static_assert (sizeof (CRawNote) == 44);
+static_assert (std::is_trivially_copyable_v<CRawNote>);
+STAVERLY_ASSERT_OFFSET (CRawNote, m_rhythmFlags, NoteField::GRACE)
+STAVERLY_ASSERT_OFFSET (CRawNote, m_valueFlags, NoteField::OPTIONS)
+STAVERLY_ASSERT_OFFSET (CRawNote, m_stem, NoteField::FLAGS_24)
+STAVERLY_ASSERT_OFFSET (CRawNote, m_noteFlags, NoteField::FLAGS_25)
+STAVERLY_ASSERT_OFFSET (CRawNote, m_links, NoteField::LINKS)
+STAVERLY_ASSERT_OFFSET (CRawNote, m_numParts, NoteField::NUM_PARTS)
+STAVERLY_ASSERT_OFFSET (CRawNote, m_firstPart, 28)

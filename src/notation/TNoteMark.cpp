@@ -1,0 +1,284 @@
+#include "notation/TNoteMark.h"
+
+#include "model/items/CXmlAttr.h"
+#include "notation/SymbolMetrics.h"
+#include "render/FontTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+TFontInfo gFreeSymbolFont;
+std::uint16_t gFreeSymbol = 0xE4C0;
+std::uint8_t gMarkWaveType = 0;
+
+namespace
+{
+    constexpr std::uint16_t FIRST_PRIVATE_SYMBOL = 0xE834;
+
+    // Sets or clears a bit of the flag byte.
+    void SetFlag (std::uint8_t& flags, std::uint8_t bit, bool on)
+    {
+        flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));
+    }
+
+    // Writes a flag attribute as 1 when the bit is set.
+    void WriteFlag (juce::XmlElement& element, const char* name, bool on)
+    {
+        if (on)
+            CXmlAttr::SetInt (element, name, 1);
+    }
+
+    // The position of a glyph in the old-symbol table, or -1.
+    int FindOldSymbol (std::uint16_t symbol)
+    {
+        for (int i = 0; i < 8; ++i)
+            if (gOldSymbolGlyphs[i] == symbol)
+                return i;
+        return -1;
+    }
+}
+
+// Brings the free-symbol choice back to the music font's fermata and wave type 0.
+void ResetNoteMarkGlobals()
+{
+    gFreeSymbolFont = gMusicFont;
+    gFreeSymbol = 0xE4C0;
+    gMarkWaveType = 0;
+}
+
+// The record length the code's kind needs.
+int TNoteMark::GetLengthForCode (int code)
+{
+    if (code >= 0 && code <= 2)
+        return 54;
+    if (code == CODE_ARPEGGIO)
+        return 44;
+    if (code >= 70 && code <= 89)
+        return 46;
+    if ((code >= 100 && code <= 115) || code == CODE_OLD_SYMBOL || code == CODE_FREE_SYMBOL)
+        return 48;
+    return FIXED_SIZE;
+}
+
+// An all-zero record of code 0 with the fixed length.
+TNoteMark TNoteMark::Make()
+{
+    TNoteMark mark;
+    std::memset (&mark, 0, sizeof (mark));
+    mark.m_length = FIXED_SIZE;
+    return mark;
+}
+
+// Stores the play type in bits 6-7.
+void TNoteMark::SetPlayType (int type)
+{
+    m_flags = static_cast<std::uint8_t> ((m_flags & 0x3F) | ((type & 3) << PLAY_TYPE_SHIFT));
+}
+
+// The symbol's font record.
+TFontInfo TNoteMark::GetFont() const
+{
+    TFontInfo font;
+    std::memcpy (&font, m_symbol.font, sizeof (font));
+    return font;
+}
+
+// Stores the symbol's font record.
+void TNoteMark::SetFont (const TFontInfo& font)
+{
+    std::memcpy (m_symbol.font, &font, sizeof (font));
+}
+
+// Fills the record for a new mark of a code.
+int TNoteMark::SetSymbol (int code, int index)
+{
+    m_flags &= DRAW_ABOVE;
+    m_code = static_cast<std::uint8_t> (code);
+    std::memset (reinterpret_cast<std::uint8_t*> (this) + 4, 0, FIXED_SIZE - 4);
+
+    const int i = std::clamp (index, 0, 7);
+    if (code == CODE_NEW_OLD_SYMBOL)
+    {
+        m_code = static_cast<std::uint8_t> (100 + i);
+        SetFont (gMusicFont);
+        m_symbol.symbol = gOldSymbolGlyphs[i];
+    }
+    else if (code == CODE_NEW_FONT_SYMBOL)
+    {
+        m_code = static_cast<std::uint8_t> (108 + i);
+        SetFont (gMusicFont);
+        m_symbol.symbol = static_cast<std::uint16_t> (FIRST_PRIVATE_SYMBOL + i);
+    }
+    else if (code == CODE_FREE_SYMBOL)
+    {
+        SetFont (gFreeSymbolFont);
+        m_symbol.symbol = gFreeSymbol;
+    }
+    else if (code >= 0 && code <= 2)
+    {
+        m_trill.accidental = 0;
+        m_trill.interval = 0;
+    }
+    else if (code == 4)
+    {
+        m_flags |= PLAY_LOWER;
+    }
+    else if (code == 5)
+    {
+        SetPlayType (1);
+    }
+    else if (code >= 13 && code <= 15)
+    {
+        constexpr std::int16_t offsets[3] = { 50, 75, 62 };
+        m_vOffset = offsets[code - 13];
+    }
+    else if (code == 43 || code == 44)
+    {
+        m_playback.m_flags |= 0x20;
+    }
+    else if (code >= 70 && code <= 89)
+    {
+        m_jazz.waveType = code == CODE_WAVE_LINE ? gMarkWaveType : 0;
+    }
+
+    m_length = static_cast<std::int16_t> (GetLengthForCode (m_code));
+    return m_length;
+}
+
+// The element name the code is written under.
+juce::String TNoteMark::GetElementName() const
+{
+    if (m_code < 2)
+        return "Trill";
+    if (IsArpeggio())
+        return "Arpeggio";
+    if (IsJazz())
+        return "Jazz";
+    if (m_code == CODE_FREE_SYMBOL)
+        return "Symbol";
+    return "Mark";
+}
+
+// Writes the common attributes, the playback child and the kind's attributes.
+void TNoteMark::WriteXml (juce::XmlElement& element) const
+{
+    CXmlAttr::SetInt (element, "length", m_length);
+    CXmlAttr::SetInt (element, "type", m_code);
+    WriteFlag (element, "isDeleted", IsDeleted());
+    WriteFlag (element, "hasSection", HasSection());
+    WriteFlag (element, "flip", IsFlipped());
+    WriteFlag (element, "drawAbove", IsDrawnAbove());
+    CXmlAttr::SetInt (element, "playType", GetPlayType());
+    CXmlAttr::SetIntIfNonZero (element, "hOffset", m_hOffset);
+    CXmlAttr::SetIntIfNonZero (element, "vOffset", m_vOffset);
+    m_playback.WriteXml (*element.createNewChildElement ("Playback"));
+
+    if (m_code < 2)
+    {
+        CXmlAttr::SetIntIfNonZero (element, "sectionHOffset", m_trill.sectionHOffset);
+        CXmlAttr::SetIntIfNonZero (element, "sectionVOffset", m_trill.sectionVOffset);
+        CXmlAttr::SetInt (element, "clocks", m_trill.clocks);
+        CXmlAttr::SetInt (element, "style", m_trill.style);
+        CXmlAttr::SetInt (element, "numNotes", m_trill.numNotes);
+        CXmlAttr::SetInt (element, "auxFirst", m_trill.auxFirst);
+        CXmlAttr::SetInt (element, "accidental", m_trill.accidental);
+        CXmlAttr::SetInt (element, "interval", m_trill.interval);
+        CXmlAttr::SetInt (element, "endSlot", m_trill.endSlot);
+        CXmlAttr::SetIntIfNonZero (element, "endBar", m_trill.endBar);
+    }
+    else if (m_code >= 3 && m_code <= 5)
+    {
+        WriteFlag (element, "playLower", (m_flags & PLAY_LOWER) != 0);
+    }
+    else if (IsArpeggio())
+    {
+        WriteFlag (element, "hasUpArrow", GetKindValue() == 2);
+        WriteFlag (element, "hasDownArrow", GetKindValue() == 1);
+        CXmlAttr::SetIntIfNonZero (element, "endStaff", m_arpeggio.endStaff);
+        CXmlAttr::SetIntIfNonZero (element, "endVOffset", m_arpeggio.endVOffset);
+    }
+    else if (IsJazz())
+    {
+        CXmlAttr::SetInt (element, "waveType", m_jazz.waveType);
+        CXmlAttr::SetIntIfNonZero (element, "endHOffset", m_jazz.endHOffset);
+        CXmlAttr::SetIntIfNonZero (element, "endVOffset", m_jazz.endVOffset);
+    }
+    else if (IsSymbol())
+    {
+        CXmlAttr::SetInt (element, "symbol", m_symbol.symbol);
+        SetFontAttribute (element, "font", GetFont());
+    }
+}
+
+// Reads the common attributes, the playback child and the kind's attributes.
+int TNoteMark::ReadXml (const juce::XmlElement& element)
+{
+    CXmlAttr::ReadInto (element, "length", m_length);
+    CXmlAttr::ReadInto (element, "type", m_code);
+    SetFlag (m_flags, DELETED, CXmlAttr::GetBool (element, "isDeleted", false));
+    SetFlag (m_flags, HAS_SECTION, CXmlAttr::GetBool (element, "hasSection", HasSection()));
+    SetFlag (m_flags, FLIP, CXmlAttr::GetBool (element, "flip", IsFlipped()));
+    SetFlag (m_flags, DRAW_ABOVE, CXmlAttr::GetBool (element, "drawAbove", IsDrawnAbove()));
+    SetPlayType (CXmlAttr::GetInt (element, "playType", 0));
+    m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
+    m_vOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "vOffset", 0));
+    if (const auto* playback = CXmlAttr::FindChild (element, "Playback"))
+        m_playback.ReadXml (*playback);
+
+    if (m_code < 2)
+    {
+        m_trill.sectionHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "sectionHOffset", 0));
+        m_trill.sectionVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "sectionVOffset", 0));
+        m_trill.clocks = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "clocks", 0));
+        m_trill.style = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "style", 0));
+        m_trill.numNotes = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "numNotes", 0));
+        m_trill.auxFirst = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "auxFirst", 0));
+        m_trill.accidental = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "accidental", 0));
+        m_trill.interval = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "interval", 0));
+        m_trill.endSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endSlot", 0));
+        m_trill.endBar = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endBar", 0));
+    }
+    else if (m_code >= 3 && m_code <= 5)
+    {
+        SetFlag (m_flags, PLAY_LOWER, CXmlAttr::GetBool (element, "playLower", false));
+    }
+    else if (IsArpeggio())
+    {
+        SetFlag (m_flags, ARROW_UP, CXmlAttr::GetBool (element, "hasUpArrow", false));
+        SetFlag (m_flags, ARROW_DOWN, CXmlAttr::GetBool (element, "hasDownArrow", false));
+        m_arpeggio.endStaff = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endStaff", 0));
+        m_arpeggio.endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endVOffset", 0));
+    }
+    else if (IsJazz())
+    {
+        m_jazz.waveType = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "waveType", 0));
+        m_jazz.endHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endHOffset", 0));
+        m_jazz.endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endVOffset", 0));
+    }
+    else if (IsSymbol() || m_code == CODE_OLD_SYMBOL)
+    {
+        CXmlAttr::ReadInto (element, "symbol", m_symbol.symbol);
+        TFontInfo font = GetFont();
+        GetFontAttribute (element, "font", font);
+        SetFont (font);
+    }
+
+    if (m_code == CODE_OLD_SYMBOL)
+        if (const int place = FindOldSymbol (m_symbol.symbol); place >= 0)
+            m_code = static_cast<std::uint8_t> (100 + place);
+
+    m_length = static_cast<std::int16_t> (GetLengthForCode (m_code));
+    return m_length;
+}
+
+// The glyph above of the code's metric row.
+std::uint16_t TNoteMark::GetGlyph() const
+{
+    return GetSymbolMetrics (m_code).above;
+}
+
+// The placement of the code's metric row.
+int TNoteMark::GetPlacementKind() const
+{
+    return GetSymbolMetrics (m_code).placement;
+}

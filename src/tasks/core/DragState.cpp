@@ -1,0 +1,19 @@
+#include "tasks/core/DragState.h"
+
+int gHitPart = 0;
+int gHitArea = 0;
+bool gShiftDown = false;
+bool gAltDown = false;
+bool gCtrlDown = false;
+int gDragLastY = 0;
+
+// Forgets the last hit and the drag state.
+void ResetDragState()
+{
+    gHitPart = 0;
+    gHitArea = 0;
+    gShiftDown = false;
+    gAltDown = false;
+    gCtrlDown = false;
+    gDragLastY = 0;
+}
