@@ -336,3 +336,19 @@ TEST_F (TrackXmlTest, OlderArticulationLayout)
     EXPECT_EQ (newer->m_articulationMap.m_entries[15].m_attackFromValue, -20);
     EXPECT_EQ (newer->m_articulationMap.m_entries[19].m_tremolo, 5);
 }
+
+// A track reached as a plain score item writes and reads its "Track" element
+// through the class table, as the score's generic writers reach it.
+TEST_F (TrackXmlTest, ElementIsReachedThroughTheClassTable)
+{
+    const auto track = FullTrack();
+    const CScoreItem& item = *track;
+    juce::XmlElement tracks ("Tracks");
+    item.WriteXml (tracks);
+    ASSERT_EQ (tracks.getNumChildElements(), 1);
+    EXPECT_TRUE (tracks.getChildElement (0)->hasTagName ("Track"));
+
+    auto back = NewTrack();
+    static_cast<CScoreItem&> (*back).ReadXml (*tracks.getChildElement (0));
+    EXPECT_TRUE (Write (*back)->isEquivalentTo (Write (*track).get(), false));
+}
