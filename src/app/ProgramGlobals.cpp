@@ -8,6 +8,8 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
+#include "notation/CNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
@@ -33,5 +35,7 @@ void ResetProgramGlobals()
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetNoteMarkGlobals();
+    ResetNoteGlobals();
+    ResetNoteLinks();
     ResetDragState();
 }

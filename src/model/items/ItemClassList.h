@@ -12,6 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 
@@ -24,5 +25,5 @@
     X (9, CBeatChart)   \
     X (112, CRawNote)   \
     X (128, CRest)      \
-    X (144, CRawNote)   \
+    X (144, CNote)      \
     X (255, CBarItem)
