@@ -608,15 +608,9 @@ bool CRawNote::GetTieDir (int position, int voiceStemDir) const
         int upper = -1;
         int lower = -1;
         FindUpperAndLowerVoices (*gCurTrkBar, GetStaff(), upper, lower);
-        if (upper >= 0 && lower >= 0)
-        {
-            if (GetVoice() == upper)
-                return true;
-            if (GetVoice() == lower)
-                return false;
-            // A further voice: above when it comes before the lower voice.
-            return GetVoice() < lower;
-        }
+        // Every voice but the upper one lies under it: its ties bow below.
+        if (upper >= 0)
+            return GetVoice() == upper;
     }
 
     const int n = m_numParts;
