@@ -793,6 +793,135 @@ void CRawNote::CycleEnharmonic (int clef, int key, int n)
         SetNeedsUpdate (true);
 }
 
+// The key's accidental for a pitch, from the key row's chromatic table.
+static int KeyAccidentalOf (int pitch, int key)
+{
+    const TKeyInfo& info = KeyInfo (key);
+    return info.chromaticAcc[FloorMod (pitch - info.tonicPitch + 120, 12)];
+}
+
+// Chromatic steps take the key's sign for the new pitch; diatonic steps
+// the key's pitch of the next position.
+bool CRawNote::StepHead (int n, int clef, int key, bool up, bool chromatic)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr || (gCurTrack != nullptr && (gCurTrack->IsDrumTrack() || gCurTrack->IsTablature())))
+        return false;
+    const int low = gCurTrack != nullptr ? gCurTrack->GetRangeLow() : 0;
+    const int high = gCurTrack != nullptr ? gCurTrack->GetRangeHigh() : 127;
+    const int dir = up ? 1 : -1;
+    int pitch = h->m_pitch;
+    if (chromatic)
+    {
+        const int neighbour = ScalePosToPitch (h->m_sPos + dir, clef, key);
+        const int target = pitch + dir;
+        if ((up ? neighbour <= pitch : neighbour >= pitch) || target < low || target > high || target < 0 || target > 127)
+            return false;
+        const int acc = KeyAccidentalOf (target, key);
+        h->m_pitch = static_cast<std::uint8_t> (target);
+        h->SetAccidental (acc);
+        h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (target, clef, key), -128, 127));
+        h->SetAccBits (THeadPart::SHOW_ACC, acc != 0);
+        return true;
+    }
+    // A pitch already outside the range is first brought back two steps.
+    if ((! up && pitch < low) || (up && pitch > high))
+        pitch = std::clamp (ScalePosToPitch (h->m_sPos - 2 * dir, clef, key), 0, 127);
+    const int target = ScalePosToPitch (h->m_sPos + dir, clef, key);
+    if ((up ? target <= pitch : target >= pitch) || target < low || target > high || target < 0 || target > 127
+        || h->m_sPos + dir > 127 || h->m_sPos + dir < -128)
+        return false;
+    h->SetAccBits (THeadPart::SHOW_ACC, false);
+    h->SetAccidental (0);
+    h->m_sPos = static_cast<std::int8_t> (h->m_sPos + dir);
+    h->m_pitch = static_cast<std::uint8_t> (target);
+    return true;
+}
+
+// Each selected head by interval, key steps or semitones; ties starting on
+// it are left to the tie search.
+void CRawNote::Transpose (int amount, int mode, bool respell, int clef, int key)
+{
+    if (HasNoteFlag (TABLATURE))
+        return;
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        THeadPart* h = GetPart (n);
+        if (h == nullptr || ! h->IsSelected())
+            continue;
+        const int posOffset = ClefInfo (clef).posOffset;
+        if (mode == 1)
+        {
+            int step = FloorMod (h->m_sPos - posOffset, 7);
+            int acc = h->GetAccidental();
+            AddIntervalInKey (step, acc, amount, key, false);
+            const int pos = h->m_sPos + amount;
+            if (pos < -128 || pos > 127)
+                continue;
+            h->m_sPos = static_cast<std::int8_t> (pos);
+            int keyAcc = 0;
+            h->m_pitch = static_cast<std::uint8_t> (std::clamp (ScalePosToPitch (pos, clef, key, keyAcc), 0, 127));
+            if (respell)
+                SpellHead (n, acc, false, clef, key);
+            else
+                h->SetAccidental (keyAcc);
+            h->SetAccBits (THeadPart::LOCK_ACC, false);
+        }
+        else if (mode != 0)
+        {
+            const int target = h->m_pitch + amount;
+            if (target < 0 || target > 127)
+                continue;
+            h->m_pitch = static_cast<std::uint8_t> (target);
+            h->SetAccidental (KeyAccidentalOf (target, key));
+            h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (target, clef, key), -128, 127));
+        }
+        else
+        {
+            const int oldStep = h->m_sPos - posOffset;
+            int step = oldStep;
+            int acc = h->GetAccidental();
+            const int change = TransposeStepByInterval (step, acc, amount);
+            const int pos = h->m_sPos + (step - oldStep);
+            if (pos < -128 || pos > 127)
+                continue;
+            h->m_pitch = static_cast<std::uint8_t> (std::clamp (h->m_pitch + change, 0, 127));
+            h->m_sPos = static_cast<std::int8_t> (pos);
+            int keyAcc = 0;
+            ScalePosToPitch (pos, clef, key, keyAcc);
+            if (acc == keyAcc)
+                acc = 0;
+            else if ((acc == ACC_SHARP && keyAcc == ACC_FLAT) || (acc == ACC_FLAT && keyAcc == ACC_SHARP))
+                acc = ACC_NATURAL;
+            h->SetAccidental (acc);
+            h->SetAccBits (THeadPart::SHOW_ACC, true);
+        }
+    }
+    if (! HasFlag (RHYTHMIC))
+        SetStemDir (3, true);
+    ArrangeHeads();
+}
+
+// The new staff must be one of the track's rows; the head is placed by its
+// pitch there and takes the key's sign.
+void CRawNote::MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int key)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr)
+        return;
+    const int rows = gCurTrack != nullptr ? gCurTrack->GetNumStaves()
+                                          : (gCurTrkBar != nullptr ? gCurTrkBar->GetTrackStaffCount() : 1);
+    const int staff = h->GetStaff() + step;
+    // A staff index below 0 would wrap to 7 in its three bits.
+    if (staff < 0 || staff > 1 || staff >= rows)
+        return;
+    if (wholeNote && n == 0)
+        SetStaff (staff);
+    h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (h->m_pitch, clef, key), -128, 127));
+    h->m_slide = static_cast<std::uint8_t> ((h->m_slide & 0x1F) | (staff << THeadPart::STAFF_SHIFT));
+    h->SetAccidental (KeyAccidentalOf (h->m_pitch, key));
+}
+
 // The sign's width with its column offset and gap, more for a courtesy
 // sign, scaled on grace notes.
 int CRawNote::GetAccidentalWidth (int n) const

@@ -163,6 +163,21 @@ struct CRawNote : CRawHead
     // Respells the selected heads enharmonically (C sharp to D flat, and so
     // on); n >= 0 respells head n alone. Tablature notes stay as they are.
     void CycleEnharmonic (int clef, int key, int n = -1);
+    // Moves head n one semitone (chromatic) or one staff step up or down
+    // within the track's range; false when it may not move. Drum and
+    // tablature tracks are left to their maps: false.
+    bool StepHead (int n, int clef, int key, bool up, bool chromatic);
+    // Transposes the selected heads: mode 0 by a qualified interval (code of
+    // the interval table, negative downward), 1 by steps within the key
+    // (respell: spelled with the computed sign), 2 by semitones. Heads that
+    // would leave the pitch range stay. Then the stem and the layout follow.
+    void Transpose (int amount, int mode, bool respell, int clef, int key);
+    // Moves head n to the neighbouring staff of its track (step -1 or +1),
+    // re-placed by its pitch under the new staff's clef and key; the whole
+    // note takes the staff when n is 0 and wholeNote is set. Staves outside
+    // the track's rows are refused.
+    void MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int key);
+
     // The room head n's accidental takes, hundredths of a space (0 without
     // a shown accidental).
     int GetAccidentalWidth (int n) const;

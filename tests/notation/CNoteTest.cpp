@@ -10,12 +10,14 @@
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
 #include "notation/NoteFixture.h"
+#include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "support/CRecordingArtist.h"
 #include "tasks/core/DragState.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace
@@ -667,4 +669,97 @@ TEST_F (CNoteTest, TypeCodeDispatchesToTheNote)
     raw->SetStemUp (true);
     raw->ArrangeHeads();
     EXPECT_EQ (raw->GetPart (0)->m_sPos, -5) << "raw notes keep their heads as played";
+}
+
+// Stepping a head: chromatic steps take the key's sign, diatonic ones the
+// next position; the track's range stops both.
+TEST_F (CNoteTest, StepHead)
+{
+    auto track = std::make_unique<CTrack>();
+    track->m_rangeLow = 55;
+    track->m_rangeHigh = 62;
+    gCurTrack = track.get();
+
+    CNote* note = Note ({ -6 });
+    note->SetHeadPitchFromPos (0, 0, TREBLE, C_MAJOR);
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, true, true));
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 61);
+    EXPECT_EQ (note->GetPart (0)->GetAccidental(), ACC_SHARP);
+    EXPECT_TRUE (note->GetPart (0)->ShowsAccidental());
+    EXPECT_EQ (note->GetPart (0)->m_sPos, -6);
+
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, true, false));
+    EXPECT_EQ (note->GetPart (0)->m_sPos, -5);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 62);
+    EXPECT_FALSE (note->GetPart (0)->ShowsAccidental());
+
+    // At the top of the range nothing moves.
+    const auto before = *note->GetPart (0);
+    EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, true, false));
+    EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, true, true));
+    EXPECT_EQ (std::memcmp (&before, note->GetPart (0), sizeof before), 0);
+
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, false, false));
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 60);
+
+    track->m_trackType = CTrack::TYPE_DRUM;
+    EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, false, false));
+}
+
+// Transposing the selected heads by semitones, by steps in the key and by
+// an interval; a pitch that would leave 0-127 stays.
+TEST_F (CNoteTest, Transpose)
+{
+    CNote* note = Note ({ -6, 0 });
+    note->GetPart (0)->m_pitch = 60;
+    note->GetPart (1)->m_pitch = 126;
+    note->GetPart (0)->SetSelected (true);
+    note->GetPart (1)->SetSelected (true);
+    note->Transpose (2, 2, false, TREBLE, C_MAJOR);
+    ASSERT_EQ (note->m_numParts, 2);
+    EXPECT_NE (At (*note, -5), nullptr) << "C up a tone is D";
+    EXPECT_EQ (At (*note, -5)->m_pitch, 62);
+    EXPECT_NE (At (*note, 0), nullptr) << "126 + 2 leaves the range: unchanged";
+    EXPECT_EQ (At (*note, 0)->m_pitch, 126);
+
+    CNote* inKey = Note ({ -6 });
+    inKey->GetPart (0)->m_pitch = 60;
+    inKey->GetPart (0)->SetSelected (true);
+    inKey->Transpose (2, 1, false, TREBLE, D_MAJOR);
+    EXPECT_EQ (inKey->GetPart (0)->m_sPos, -4);
+    EXPECT_EQ (inKey->GetPart (0)->m_pitch, 64) << "a third up from C in D major is E";
+
+    CNote* unselected = Note ({ -6 });
+    unselected->GetPart (0)->m_pitch = 60;
+    unselected->Transpose (5, 2, false, TREBLE, C_MAJOR);
+    EXPECT_EQ (unselected->GetPart (0)->m_pitch, 60);
+}
+
+// Moving a head between the track's staves: the first and the second only,
+// and only staves the track has; the position follows the pitch.
+TEST_F (CNoteTest, MoveHeadToStaff)
+{
+    auto track = std::make_unique<CTrack>();
+    track->m_trackType = 1;   // two staves
+    gCurTrack = track.get();
+    ASSERT_EQ (track->GetNumStaves(), 2);
+
+    CNote* note = Note ({ -6 });
+    note->GetPart (0)->m_pitch = 60;
+    note->MoveHeadToStaff (0, -1, true, TREBLE, C_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->GetStaff(), 0) << "no staff above the first";
+
+    constexpr int BASS = 1;
+    note->MoveHeadToStaff (0, 1, true, BASS, C_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->GetStaff(), 1);
+    EXPECT_EQ (note->GetStaff(), 1);
+    EXPECT_EQ (note->GetPart (0)->m_sPos, PitchToScalePos (60, BASS, C_MAJOR));
+
+    note->MoveHeadToStaff (0, 1, true, TREBLE, C_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->GetStaff(), 1) << "a third staff is refused";
+
+    track->m_trackType = 0;
+    CNote* single = Note ({ -6 });
+    single->MoveHeadToStaff (0, 1, true, BASS, C_MAJOR);
+    EXPECT_EQ (single->GetPart (0)->GetStaff(), 0) << "a one-staff track has no second staff";
 }
