@@ -463,6 +463,40 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     gHitArea = savedHitArea;
 }
 
+// From the outer heads, the base head, the tip head or the stem's middle.
+int CNote::GetOuterSPos (bool above, bool tipHead) const
+{
+    const THeadPart* head0 = GetPart (0);
+    if (head0 == nullptr)
+        return 0;
+    const bool up = StemIsUp();
+    const int side = above ? 1 : -1;
+    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+    {
+        int lowest = head0->m_sPos;
+        int highest = head0->m_sPos;
+        for (int n = 0; n < m_numParts; ++n)
+            if (const THeadPart* h = GetPart (n))
+            {
+                lowest = std::min (lowest, static_cast<int> (h->m_sPos));
+                highest = std::max (highest, static_cast<int> (h->m_sPos));
+            }
+        return above ? highest + 1 : lowest - 1;
+    }
+    if (above != up)
+        return GetBasePos() + side;
+    if (tipHead)
+    {
+        const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
+        return (tip != nullptr ? tip->m_sPos : head0->m_sPos) + side;
+    }
+    int half = GetStemLength (false) / 2;
+    const int pct = m_scalePct != 0 ? m_scalePct : (IsGrace() ? 0 : head0->m_scalePct);
+    if (pct != 0)
+        half = (half * pct + 49) / 100;
+    return up ? GetBasePos() + half : GetBasePos() - half - 1;
+}
+
 // The re-layout request on everything attached but pedal marks.
 void CNote::FlagAttachedItems()
 {

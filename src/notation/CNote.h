@@ -49,6 +49,13 @@ struct CNote : CRawNote
     // return. The hit-test globals and gFoundTrkBar are kept.
     void CollectAttachedItems (TAttachedItems& list, int part);
 
+    // A staff position just outside the note on one side: beside the outer
+    // head of a stemless note, beside the base head away from the stem, one
+    // beyond the tip head (tipHead), else half the stem past the base (one
+    // more below a stem-down note). Beamed notes are answered from the stem
+    // as well until the beam's line at the note can be asked.
+    int GetOuterSPos (bool above, bool tipHead) const;
+
     // Flags every attached item but pedal marks for re-layout.
     void FlagAttachedItems();
 

@@ -763,3 +763,27 @@ TEST_F (CNoteTest, MoveHeadToStaff)
     single->MoveHeadToStaff (0, 1, true, BASS, C_MAJOR);
     EXPECT_EQ (single->GetPart (0)->GetStaff(), 0) << "a one-staff track has no second staff";
 }
+
+// Positions just outside a note: half the stem past the base (one more
+// below a stem-down note), the base side away from the stem, the tip head,
+// and the outer heads of a whole note.
+TEST_F (CNoteTest, OuterPositions)
+{
+    CNote* up = Note ({ -2 }, true);
+    EXPECT_EQ (up->GetOuterSPos (true, false), 5);
+    CNote* down = Note ({ 2 }, false);
+    EXPECT_EQ (down->GetOuterSPos (false, false), -6) << "one further than the mirror case";
+    EXPECT_EQ (up->GetOuterSPos (false, false), -3);
+    EXPECT_EQ (down->GetOuterSPos (true, false), 3);
+
+    CNote* chord = Note ({ -4, 0, 3 }, true);
+    EXPECT_EQ (chord->GetOuterSPos (true, true), 4);
+
+    CNote* whole = Note ({ -4, 3 }, true, 1);
+    EXPECT_EQ (whole->GetOuterSPos (true, false), 4);
+    EXPECT_EQ (whole->GetOuterSPos (false, false), -5);
+
+    CNote* cue = Note ({ -2 }, true);
+    cue->m_scalePct = 50;
+    EXPECT_EQ (cue->GetOuterSPos (true, false), -2 + ((10 / 2) * 50 + 49) / 100);
+}
