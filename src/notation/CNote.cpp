@@ -117,6 +117,15 @@ namespace
 // ---------------------------------------------------------------------------
 // Chord layout.
 
+// A raw note of the input position that becomes a note.
+void CNote::InitFromPlacement (const TPlacement& placement)
+{
+    CRawNote::InitFromPlacement (placement);
+    m_type = NOTE_OBJ;
+    m_length = NATURAL_LENGTH;
+    ArrangeHeads();
+}
+
 // Columns of accidental ranges, then the fine pulls and the courtesy room.
 void CNote::StackAccidentals (const std::vector<int>& heads, const std::vector<int>& accidentals)
 {

@@ -32,6 +32,9 @@ struct CNote : CRawNote
     // Capacity of the attached-items lists of the note's own edits.
     static constexpr int ATTACHED_CAPACITY = 1204;
 
+    // As the raw note's, then the record becomes a note (type 144).
+    void InitFromPlacement (const TPlacement& placement);
+
     // Lays out the accidentals of the heads in the list (walking order of
     // the chord layout): columns of occupied position ranges, the fine
     // pulls of a leading natural and the room of courtesy signs. heads are

@@ -14,6 +14,7 @@
 #include "notation/PitchTables.h"
 #include "support/CRecordingArtist.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -787,4 +788,73 @@ TEST_F (CNoteTest, OuterPositions)
     CNote* cue = Note ({ -2 }, true);
     cue->m_scalePct = 50;
     EXPECT_EQ (cue->GetOuterSPos (true, false), -2 + ((10 / 2) * 50 + 49) / 100);
+}
+
+// A new note from the input position, spelled from a played pitch or a
+// clicked position.
+TEST_F (CNoteTest, PlacementAndSpellingFromInput)
+{
+    std::vector<std::uint8_t> storage (CNote::NATURAL_LENGTH, 0);
+    auto* note = reinterpret_cast<CNote*> (storage.data());
+    TPlacement placement;
+    placement.voice = 2;
+    placement.clock = 480;
+    placement.slot = 256;
+    placement.staffPos = -4;
+    placement.pitch = 64;
+    placement.noteValue = 4;
+    placement.numDots = 1;
+    placement.stemMode = 0;
+    note->InitFromPlacement (placement);
+    EXPECT_EQ (note->m_type, NOTE_OBJ);
+    EXPECT_EQ (note->m_length, CNote::NATURAL_LENGTH);
+    EXPECT_EQ (note->GetVoice(), 2);
+    EXPECT_EQ (note->GetSlot(), 256);
+    EXPECT_EQ (note->m_numParts, 1);
+    EXPECT_EQ (note->GetValueIndex(), 4);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 64);
+    EXPECT_EQ (note->GetPart (0)->GetDotVOffset(), 1) << "a dotted note on a line";
+    EXPECT_TRUE (note->StemIsUp());
+
+    struct TCase
+    {
+        int pitch;
+        int accidental;
+        int key;
+        int pos;
+        int newPitch;
+        int newAcc;
+    };
+    const TCase cases[] = {
+        { 61, 0, C_MAJOR, -6, 61, ACC_SHARP },            // played: the key's spelling, C sharp
+        { 61, ACC_FLAT, C_MAJOR, -5, 61, ACC_FLAT },      // asked for a flat: D flat
+        { -1, 0, D_MAJOR, -3, 66, 0 },                    // clicked F in D major sounds F sharp
+        { -1, ACC_NATURAL, D_MAJOR, -3, 65, ACC_NATURAL },
+        { -1, ACC_FLAT, C_MAJOR, -2, 66, ACC_FLAT },      // clicked G flat
+    };
+    for (const auto& c : cases)
+    {
+        CNote* head = Note ({ 0 });
+        TPlacement input;
+        input.pitch = c.pitch;
+        input.accidental = c.accidental;
+        input.staffPos = c.pos;
+        head->SetHeadFromRaw (0, input, TREBLE, c.key);
+        EXPECT_EQ (head->GetPart (0)->m_sPos, c.pos) << "pitch " << c.pitch << " sign " << c.accidental;
+        EXPECT_EQ (head->GetPart (0)->m_pitch, c.newPitch) << "pitch " << c.pitch << " sign " << c.accidental;
+        EXPECT_EQ (head->GetPart (0)->GetAccidental(), c.newAcc) << "pitch " << c.pitch << " sign " << c.accidental;
+    }
+
+    // A clicked position takes the sign a head of the voice already has there.
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    gCurTrkBar = &trkBar;
+    CNote* earlier = InsertNote (*trkBar.GetItems(), { -6 }, 0);
+    earlier->GetPart (0)->SetAccidental (ACC_SHARP);
+    CNote* later = Note ({ 0 });
+    TPlacement click;
+    click.staffPos = -6;
+    later->SetHeadFromRaw (0, click, TREBLE, C_MAJOR);
+    EXPECT_EQ (later->GetPart (0)->GetAccidental(), ACC_SHARP);
+    EXPECT_EQ (later->GetPart (0)->m_pitch, 61);
 }
