@@ -115,6 +115,74 @@ namespace
 }
 
 // ---------------------------------------------------------------------------
+// Dots and marks.
+
+// The rhythm base's dot cycle, then the performed lengths and the layout.
+void CNote::CycleDots()
+{
+    CRawHead::CycleDots();
+    const int duration = static_cast<int> (GetDuration());
+    for (int n = 0; n < m_numParts; ++n)
+        if (THeadPart* h = GetPart (n))
+            h->m_clocks = static_cast<std::uint16_t> (std::clamp (duration, 0, 65535));
+    ArrangeHeads();
+}
+
+// Trills get their note clocks from the value before the mark is added.
+CRawHead* CNote::ToggleMark (CItemArray& buffer, const TNoteMark& mark)
+{
+    if (GetNumMarks() >= MAX_MARKS)
+        return this;
+    TNoteMark copy = mark;
+    if ((copy.m_code == 0 || copy.m_code == 1) && copy.m_trill.clocks == 0)
+    {
+        const int index = GetValueIndex();
+        copy.m_trill.clocks = static_cast<std::uint8_t> (index >= 6 ? 480 >> (index - 2) : 60);
+    }
+    return CRawHead::ToggleMark (buffer, copy);
+}
+
+// Text marks by the lowest text mark; others beyond the marks on their side.
+void CNote::StackMark (TNoteMark& mark, bool above)
+{
+    const auto isText = [] (const TNoteMark& m) { return m.m_code >= 100 && m.m_code <= 107; };
+    if (isText (mark))
+    {
+        int lowest = mark.m_vOffset - 150;
+        for (int i = 0; i < GetNumMarks(); ++i)
+            if (const TNoteMark* m = GetMark (i); m != nullptr && isText (*m))
+                lowest = std::min (lowest, m->m_vOffset - 150);
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + lowest);
+        return;
+    }
+    bool anyAbove = false;
+    bool anyBelow = false;
+    int largest = 0;
+    int smallest = 0;
+    for (int i = 0; i < GetNumMarks(); ++i)
+    {
+        const TNoteMark* m = GetMark (i);
+        if (m == nullptr || m == &mark || m->IsDeleted() || (m->m_code >= 31 && m->m_code <= 35))
+            continue;
+        if (m->IsFlipped() != m->IsDrawnAbove())
+        {
+            const int reach = m->m_vOffset + 150 + (m->IsTrill() ? 50 : 0);
+            largest = anyAbove ? std::max (largest, reach) : reach;
+            anyAbove = true;
+        }
+        else
+        {
+            smallest = anyBelow ? std::min (smallest, static_cast<int> (m->m_vOffset)) : m->m_vOffset;
+            anyBelow = true;
+        }
+    }
+    if (above && anyAbove && mark.m_vOffset <= largest)
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + largest);
+    else if (! above && anyBelow && mark.m_vOffset >= smallest)
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + 150);
+}
+
+// ---------------------------------------------------------------------------
 // Chord layout.
 
 // A raw note of the input position that becomes a note.

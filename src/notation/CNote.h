@@ -35,6 +35,18 @@ struct CNote : CRawNote
     // As the raw note's, then the record becomes a note (type 144).
     void InitFromPlacement (const TPlacement& placement);
 
+    // One more dot (three wrap to none); every head's performed length
+    // becomes the new duration; the heads are laid out again.
+    void CycleDots();
+    // Adds or removes a mark as the rhythm base does; a trill whose clocks
+    // are still 0 first gets 480 >> (value - 2) for thirty-seconds and
+    // shorter, else 60. The answer is where the note lies now.
+    CRawHead* ToggleMark (CItemArray& buffer, const TNoteMark& mark);
+    // Stacks a new mark (one of this note's) clear of the marks on its side:
+    // text marks under the lowest text mark, others beyond the outermost
+    // mark above or below (offsets in hundredths of a space).
+    void StackMark (TNoteMark& mark, bool above);
+
     // Lays out the accidentals of the heads in the list (walking order of
     // the chord layout): columns of occupied position ranges, the fine
     // pulls of a leading natural and the room of courtesy signs. heads are

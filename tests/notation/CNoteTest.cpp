@@ -858,3 +858,71 @@ TEST_F (CNoteTest, PlacementAndSpellingFromInput)
     EXPECT_EQ (later->GetPart (0)->GetAccidental(), ACC_SHARP);
     EXPECT_EQ (later->GetPart (0)->m_pitch, 61);
 }
+
+// Dots cycle 0, 1, 2, 3, 0 and every head plays the new duration; a trill
+// mark takes its note clocks from the value; an eighth mark is refused.
+TEST_F (CNoteTest, DotsAndTrillClocks)
+{
+    CNote* note = Note ({ -6, 0 });
+    note->SetNumDots (2);
+    note->CycleDots();
+    EXPECT_EQ (note->GetNumDots(), 3);
+    EXPECT_EQ (note->GetPart (0)->m_clocks, 900);
+    EXPECT_EQ (note->GetPart (1)->m_clocks, 900);
+    note->CycleDots();
+    EXPECT_EQ (note->GetNumDots(), 0);
+    EXPECT_EQ (note->GetPart (1)->m_clocks, 480);
+
+    struct TCase
+    {
+        int index;
+        int given;
+        int clocks;
+    };
+    const TCase cases[] = { { 3, 0, 60 }, { 5, 0, 60 }, { 6, 0, 30 }, { 7, 0, 15 }, { 3, 20, 20 } };
+    for (const auto& c : cases)
+    {
+        CNote* trilled = Note ({ 0 }, true, c.index);
+        TNoteMark trill = NoteFixture::Mark (0);
+        trill.m_trill.clocks = static_cast<std::uint8_t> (c.given);
+        auto* result = static_cast<CNote*> (trilled->ToggleMark (m_buffer, trill));
+        ASSERT_NE (result, nullptr);
+        ASSERT_EQ (result->GetNumMarks(), 1);
+        EXPECT_EQ (result->GetMark (0)->m_trill.clocks, c.clocks) << "value " << c.index;
+    }
+
+    CNote* full = Note ({ 0 });
+    CRawHead* at = full;
+    for (const int code : { 16, 17, 18, 19, 20, 21, 22 })
+        at = at->ToggleMark (m_buffer, NoteFixture::Mark (code));
+    ASSERT_EQ (at->GetNumMarks(), 7);
+    EXPECT_EQ (static_cast<CNote*> (at)->ToggleMark (m_buffer, NoteFixture::Mark (0)), at);
+    EXPECT_EQ (at->GetNumMarks(), 7);
+}
+
+// A new mark stacks beyond the marks on its side; text marks under the
+// lowest text mark.
+TEST_F (CNoteTest, StackMark)
+{
+    CRawHead* at = Note ({ 0 });
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (16));
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (17));
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (18));
+    auto* note = static_cast<CNote*> (at);
+    TNoteMark* first = note->GetMark (0);
+    first->m_flags = TNoteMark::DRAW_ABOVE;
+    first->m_vOffset = 40;
+    TNoteMark* below = note->GetMark (1);
+    below->m_flags = 0;
+    below->m_vOffset = 10;
+    TNoteMark* fresh = note->GetMark (2);
+    fresh->m_vOffset = 0;
+    note->StackMark (*fresh, true);
+    EXPECT_EQ (fresh->m_vOffset, 190) << "beyond the mark above: 40 + 150";
+    fresh->m_vOffset = 0;
+    note->StackMark (*fresh, false);
+    EXPECT_EQ (fresh->m_vOffset, 0) << "inside the marks below: stays";
+    fresh->m_vOffset = 20;
+    note->StackMark (*fresh, false);
+    EXPECT_EQ (fresh->m_vOffset, 170);
+}
