@@ -1,11 +1,13 @@
 #include "notation/CNote.h"
 
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
+#include "notation/SymbolMetrics.h"
 #include "render/CArtist.h"
 #include "tasks/core/DragState.h"
 
@@ -140,6 +142,102 @@ CRawHead* CNote::ToggleMark (CItemArray& buffer, const TNoteMark& mark)
         copy.m_trill.clocks = static_cast<std::uint8_t> (index >= 6 ? 480 >> (index - 2) : 60);
     }
     return CRawHead::ToggleMark (buffer, copy);
+}
+
+// The record, its side, its code's defaults, then its place among the others.
+void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
+{
+    mark.SetSymbol (code, value);
+    code = mark.m_code;
+    if (code == 39 || code == 40)
+    {
+        auto* playback = reinterpret_cast<std::uint8_t*> (&mark.m_playback);
+        playback[0] = static_cast<std::uint8_t> (playback[0] | 0x20);
+        playback[8] = 10;
+    }
+
+    const bool up = StemIsUp();
+    bool side = false;
+    switch (GetSymbolMetrics (code).placement)
+    {
+        case 1: side = ! up; break;
+        case 2: side = up; break;
+        case 3: side = true; break;
+        default: side = false; break;
+    }
+    bool flip = false;
+    bool drawAbove = side;
+    if (gAltDown)
+    {
+        flip = ! side;
+        drawAbove = true;
+    }
+    else if (gShiftDown)
+    {
+        flip = side;
+        drawAbove = side;
+    }
+    else if (useStem)
+    {
+        flip = side != up;
+        drawAbove = side || up;
+    }
+    else
+    {
+        const int trackDir = gCurTrack != nullptr ? gCurTrack->GetStemDir (std::max (0, GetVoice())) : 0;
+        if (trackDir == 1)
+        {
+            flip = ! side;
+            drawAbove = true;
+        }
+        else if (trackDir == 2)
+        {
+            flip = side;
+            drawAbove = side;
+        }
+    }
+    mark.m_flags = static_cast<std::uint8_t> ((mark.m_flags & ~(TNoteMark::FLIP | TNoteMark::DRAW_ABOVE))
+                                              | (flip ? TNoteMark::FLIP : 0) | (drawAbove ? TNoteMark::DRAW_ABOVE : 0));
+
+    const int index = GetValueIndex();
+    if (code <= 2)
+    {
+        auto& trill = mark.m_trill;
+        if (code <= 1)
+        {
+            trill.interval = GetSymbolMetrics (code).above != 0xE566 ? 1 : 0;
+            trill.sectionHOffset = 200;
+        }
+        mark.m_flags = static_cast<std::uint8_t> (code == 2 ? (mark.m_flags | TNoteMark::HAS_SECTION)
+                                                            : (mark.m_flags & ~TNoteMark::HAS_SECTION));
+        trill.sectionVOffset = 0;
+        trill.endBar = 0;
+        trill.endSlot = static_cast<std::int16_t> (GetSlot() + (code == 2 ? 128 : 0));
+        const int speed = index <= 3 ? 2 : index - 1;
+        trill.style = static_cast<std::uint8_t> ((trill.style & 0x0F) | (speed << 4));
+        trill.clocks = static_cast<std::uint8_t> (480 >> (speed + 1));
+    }
+    else if (code >= 8 && code <= 12)
+        mark.m_hOffset = 16;
+    else if (code == TNoteMark::CODE_ARPEGGIO)
+    {
+        mark.m_hOffset = -100;
+        mark.m_arpeggio.endVOffset = 75;
+        return;
+    }
+    else if (code >= 32 && code <= 35)
+    {
+        const int clocks = std::clamp (static_cast<int> (GetDuration()) - 1, 0, 65535);
+        for (int n = 0; n < m_numParts; ++n)
+            if (THeadPart* h = GetPart (n))
+                h->m_clocks = static_cast<std::uint16_t> (clocks);
+        return;
+    }
+
+    if (mark.IsJazz())
+        mark.m_flags = static_cast<std::uint8_t> (mark.m_flags & ~TNoteMark::FLIP);
+    else
+        StackMark (mark, mark.IsDrawnAbove());
 }
 
 // Text marks by the lowest text mark; others beyond the marks on their side.

@@ -12,6 +12,7 @@
 #include "notation/NoteFixture.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
+#include "notation/SymbolMetrics.h"
 #include "support/CRecordingArtist.h"
 #include "tasks/core/DragState.h"
 #include "tasks/core/TPlacement.h"
@@ -925,4 +926,97 @@ TEST_F (CNoteTest, StackMark)
     fresh->m_vOffset = 20;
     note->StackMark (*fresh, false);
     EXPECT_EQ (fresh->m_vOffset, 170);
+}
+
+// The side of a new mark from its placement kind, the stem, the modifier
+// keys and the track's setting; the code's own defaults.
+TEST_F (CNoteTest, NewMarkSideAndDefaults)
+{
+    // A code of each placement kind among the articulations.
+    int byKind[5] = { -1, -1, -1, -1, -1 };
+    for (int code = 16; code <= 52; ++code)
+    {
+        const int kind = GetSymbolMetrics (code).placement;
+        if (kind <= 4 && byKind[kind] < 0)
+            byKind[kind] = code;
+    }
+    ASSERT_GE (byKind[1], 0);
+    ASSERT_GE (byKind[2], 0);
+    ASSERT_GE (byKind[3], 0);
+    struct TCase
+    {
+        int kind;
+        bool up;
+        bool alt;
+        bool shift;
+        bool useStem;
+        bool flip;
+        bool drawAbove;
+    };
+    const TCase cases[] = {
+        { 1, true, false, false, false, false, false },   // opposite the stem: below a stem-up note
+        { 1, false, false, false, false, false, true },
+        { 2, true, false, false, false, false, true },    // on the stem's side
+        { 3, false, false, false, false, false, true },   // always above
+        { 1, true, true, false, false, true, true },      // Alt: the other side, drawn above
+        { 3, true, false, true, false, true, true },      // Shift: flip as the side
+        { 1, true, false, false, true, true, true },      // by the stem: flipped against it
+        { 3, false, false, false, true, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ 0 }, c.up);
+        gAltDown = c.alt;
+        gShiftDown = c.shift;
+        TNoteMark mark = TNoteMark::Make();
+        note->SetMark (mark, byKind[c.kind], 0, c.useStem);
+        EXPECT_EQ (mark.IsFlipped(), c.flip) << "kind " << c.kind << " up " << c.up;
+        EXPECT_EQ (mark.IsDrawnAbove(), c.drawAbove) << "kind " << c.kind << " up " << c.up;
+    }
+    gAltDown = false;
+    gShiftDown = false;
+
+    // A track that wants the voice's stems up draws marks above.
+    auto track = std::make_unique<CTrack>();
+    track->SetStemDir (0, 1);
+    gCurTrack = track.get();
+    {
+        CNote* note = Note ({ 0 }, true);
+        TNoteMark mark = TNoteMark::Make();
+        note->SetMark (mark, byKind[1], 0, false);
+        EXPECT_TRUE (mark.IsDrawnAbove());
+        EXPECT_TRUE (mark.IsFlipped());
+    }
+    gCurTrack = nullptr;
+
+    struct TTrillCase
+    {
+        int code;
+        int index;
+        int clocks;
+        bool section;
+        int endSlot;
+    };
+    const TTrillCase trills[] = { { 0, 3, 60, false, 100 }, { 1, 4, 30, false, 100 }, { 2, 5, 15, true, 228 } };
+    for (const auto& t : trills)
+    {
+        CNote* note = Note ({ 0 }, true, t.index);
+        note->m_slot = 100;
+        TNoteMark mark = TNoteMark::Make();
+        note->SetMark (mark, t.code, 0, true);
+        EXPECT_EQ (mark.m_trill.clocks, t.clocks) << "trill " << t.code;
+        EXPECT_EQ (mark.HasSection(), t.section);
+        EXPECT_EQ (mark.m_trill.endSlot, t.endSlot);
+        EXPECT_EQ (mark.m_trill.sectionHOffset, t.code <= 1 ? 200 : 0);
+    }
+
+    CNote* note = Note ({ 0, 2 }, true);
+    TNoteMark arpeggio = TNoteMark::Make();
+    note->SetMark (arpeggio, TNoteMark::CODE_ARPEGGIO, 0, true);
+    EXPECT_EQ (arpeggio.m_hOffset, -100);
+    EXPECT_EQ (arpeggio.m_arpeggio.endVOffset, 75);
+    TNoteMark tremolo = TNoteMark::Make();
+    note->SetMark (tremolo, 33, 0, true);
+    EXPECT_EQ (note->GetPart (0)->m_clocks, 479);
+    EXPECT_EQ (note->GetPart (1)->m_clocks, 479);
 }
