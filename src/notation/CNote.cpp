@@ -670,6 +670,21 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
     return up ? GetBasePos() + half : GetBasePos() - half - 1;
 }
 
+// From the note's own bar over the attached items' track-bars; the hit
+// globals are kept by the collection.
+void CNote::GetAffectedBars (int& first, int& last)
+{
+    first = last = gCurTrkBar != nullptr ? gCurTrkBar->GetBarIndex() : 0;
+    auto list = std::make_unique<TAttachedItems>();
+    CollectAttachedItems (*list, WHOLE_ITEM_PART);
+    for (int i = 0; i < list->count; ++i)
+        if (const CTrkBar* where = list->entries[static_cast<std::size_t> (i)].trkBar)
+        {
+            first = std::min (first, where->GetBarIndex());
+            last = std::max (last, where->GetBarIndex());
+        }
+}
+
 // The re-layout request on everything attached but pedal marks.
 void CNote::FlagAttachedItems()
 {
@@ -838,6 +853,20 @@ void CNote::Ops::Draw (CNote& self)
     gArtist->SetColour (juce::Colours::black);
     gArtist->PopFont();
 }
+
+// The raw view's span in the edit-MIDI-data mode; else the first trill's.
+int CNote::Ops::GetBarSpan (const CNote& self)
+{
+    if (gChainView.editMidiData)
+        return CRawNote::Ops::GetBarSpan (self);
+    for (int i = 0; i < self.GetNumMarks(); ++i)
+        if (const TNoteMark* mark = self.GetMark (i); mark != nullptr && (mark->m_code == 0 || mark->m_code == 1))
+            return mark->m_trill.endBar;
+    return 0;
+}
+
+// Never re-placed by the generic drop.
+bool CNote::Ops::IsMovable (const CNote&) { return false; }
 
 // ---------------------------------------------------------------------------
 // Hit tests.

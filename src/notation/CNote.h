@@ -77,6 +77,9 @@ struct CNote : CRawNote
     // as well until the beam's line at the note can be asked.
     int GetOuterSPos (bool above, bool tipHead) const;
 
+    // The first and last bar index touched by the note and what hangs on it.
+    void GetAffectedBars (int& first, int& last);
+
     // Flags every attached item but pedal marks for re-layout.
     void FlagAttachedItems();
 
@@ -97,6 +100,10 @@ struct CNote : CRawNote
         static void Draw (CNote& self);
         static bool PointInside (CNote& self, juce::Point<int> point);
         static void GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds, int part);
+        // The end bar of the first trill mark (codes 0 and 1), else 0.
+        static int GetBarSpan (const CNote& self);
+        // Notes move only through their own drag.
+        static bool IsMovable (const CNote& self);
     };
 };
 

@@ -1020,3 +1020,50 @@ TEST_F (CNoteTest, NewMarkSideAndDefaults)
     EXPECT_EQ (note->GetPart (0)->m_clocks, 479);
     EXPECT_EQ (note->GetPart (1)->m_clocks, 479);
 }
+
+namespace
+{
+    // The track-bar that FindSlurInLaterBar answers from.
+    CTrkBar* gLaterBar = nullptr;
+
+    // A slur search that finds the first live item of the later bar.
+    CBarItem* FindSlurInLaterBar (CTrkBar&, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = gLaterBar;
+        CBarItem* item = gLaterBar->GetItems()->GetFirstRecord();
+        return link == TNoteLink::SLUR_OUT && ! item->IsDeleted() ? item : nullptr;
+    }
+}
+
+// The bar span of a note is its first trill's; notes are never moved by the
+// generic drop; the affected bars reach the attached items' track-bars.
+TEST_F (CNoteTest, BarSpanMovableAndAffectedBars)
+{
+    CRawHead* at = Note ({ 0 });
+    EXPECT_EQ (at->GetBarSpan(), 0);
+    EXPECT_FALSE (at->IsMovable());
+    TNoteMark trill = NoteFixture::Mark (1);
+    trill.m_trill.endBar = 2;
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (16));
+    at = at->ToggleMark (m_buffer, trill);
+    EXPECT_EQ (at->GetBarSpan(), 2);
+
+    CTrkBar here;
+    here.InitializeAt (nullptr, 0, 4);
+    CTrkBar later;
+    later.InitializeAt (nullptr, 0, 6);
+    gCurTrkBar = &here;
+    CBarItem slur;
+    slur.m_type = SLUR_OBJ;
+    later.GetItems()->InsertItemByClock (slur);
+    CNote* note = InsertNote (*here.GetItems(), { 0 }, 0);
+    note->SetLink (CRawNote::SLUR_OUT, true);
+    gLaterBar = &later;
+    gNoteLinkFinder = &FindSlurInLaterBar;
+    int first = -1;
+    int last = -1;
+    note->GetAffectedBars (first, last);
+    EXPECT_EQ (first, 4);
+    EXPECT_EQ (last, 6);
+    EXPECT_FALSE (later.GetItems()->GetFirstRecord()->IsDeleted());
+}
