@@ -12,6 +12,8 @@
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
+#include "notation/CNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
@@ -43,5 +45,7 @@ void ResetProgramGlobals()
     ResetVoiceNames();
     ResetTemplatePreview();
     ResetNoteMarkGlobals();
+    ResetNoteGlobals();
+    ResetNoteLinks();
     ResetDragState();
 }

@@ -14,6 +14,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 
@@ -28,5 +29,5 @@
     X (9, CBeatChart)   \
     X (112, CRawNote)   \
     X (128, CRest)      \
-    X (144, CRawNote)   \
+    X (144, CNote)      \
     X (255, CBarItem)
