@@ -218,9 +218,12 @@ void CTrkBarKeys::RedoAccidentals()
             bool shown = false;
             if ((part.m_accFlags & THeadPart::LOCK_ACC) != 0)
             {
-                shown = ! drumTab && present != 0;
+                // A forced accidental always has a code to show (a natural
+                // where the pitch needs none), so it shows from the first
+                // pass on, not only once an earlier pass has written a code.
                 if (c == 0)
                     c = ACC_NATURAL;
+                shown = ! drumTab;
             }
             else if (m_trkBar.m_noKey != 0 && ! tieIn)
             {

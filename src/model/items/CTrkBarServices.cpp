@@ -47,6 +47,18 @@ namespace
         return hairpin.GetRecordInt16 (HairpinField::KIND) != 0;
     }
 
+    // Measures from a hairpin's own to its end measure.
+    int SpanOf (const CBarItem& hairpin)
+    {
+        return std::max (0, static_cast<int> (hairpin.GetRecordInt16 (HairpinField::BAR_SPAN)));
+    }
+
+    // A hairpin's end slot in its end measure.
+    int EndSlotOf (const CBarItem& hairpin)
+    {
+        return hairpin.GetRecordInt16 (HairpinField::END_SLOT);
+    }
+
     // Whether a hairpin runs both ways.
     bool IsTwoWay (const CBarItem& hairpin)
     {
@@ -104,8 +116,8 @@ void CTrkBarServices::SetHairpinDynamics (CBarItem& hairpin)
 {
     const int here = m_trkBar.GetResolvedBarIndex();
     const int start = here * 1024 + hairpin.m_slot;
-    const int endBar = here + hairpin.GetBarSpan();
-    const int end = endBar * 1024 + hairpin.GetEndSlot();
+    const int endBar = here + SpanOf (hairpin);
+    const int end = endBar * 1024 + EndSlotOf (hairpin);
     const int numBars = std::max (GetScoreNumBars (m_trkBar.GetScore()), here + 1);
     const int lastBar = std::min (endBar + 1, numBars - 1);
     const bool decrescendo = IsDecrescendo (hairpin);
@@ -149,7 +161,7 @@ void CTrkBarServices::SetHairpinDynamics (CBarItem& hairpin)
             }
             else
             {
-                const int itemEnd = (b + item->GetBarSpan()) * 1024 + item->GetEndSlot();
+                const int itemEnd = (b + SpanOf (*item)) * 1024 + EndSlotOf (*item);
                 if (itemEnd <= start)
                     startLevel = GetHairpinValue (*item, END_VALUE);
                 else if (position >= end)
