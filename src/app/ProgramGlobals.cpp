@@ -8,6 +8,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
@@ -35,6 +36,7 @@ void ResetProgramGlobals()
     ResetFileVersion();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
+    ResetTrkBarSearchGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetScoreGlobals();
