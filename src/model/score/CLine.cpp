@@ -629,41 +629,19 @@ void CLine::RemoveStaffFromBrackets (int s)
 // Lets the brackets take in a staff placed at s.
 void CLine::InsertStaffInBrackets (int s, bool up)
 {
-    if (m_pStaves == nullptr || s < 0 || s >= m_pStaves->GetCount())
-        return;
-    const int count = m_pStaves->GetCount();
-    for (TBracket& b : (*m_pStaves)[s].m_brackets)
-        b = TBracket {};
-    for (int i = 0; i <= count - 2; ++i)
-        for (int k = 0; k < CStaff::NUM_BRACKETS; ++k)
-        {
-            TBracket& b = (*m_pStaves)[i].m_brackets[k];
-            if (! IsRealBracket (b) || i == s)
-                continue;
-            const int last = i + b.staffSpan;
-            if (i < s && last >= s)
-            {
-                ++b.staffSpan;
-                (*m_pStaves)[s].m_brackets[k] = MarkerOf (b);
-            }
-            else if (! up && last == s - 1)
-            {
-                ++b.staffSpan;
-                (*m_pStaves)[s].m_brackets[k] = MarkerOf (b);
-            }
-            else if (up && i == s + 1)
-            {
-                TBracket moved = b;
-                ++moved.staffSpan;
-                b = MarkerOf (b);
-                (*m_pStaves)[s].m_brackets[k] = moved;
-            }
-        }
-    RenumberStaves();
+    FitBracketsToStaff (s, true, ! up);
 }
 
 // Attaches a staff added at the edge of a group.
 void CLine::AttachStaffToBrackets (int s, bool extend)
+{
+    FitBracketsToStaff (s, false, extend);
+}
+
+// Empties staff s's slots, then lets the brackets around it take it in:
+// those that cover it grow (growCovering); a bracket ending just above it
+// grows down to it (fromAbove), or one starting just below it moves up.
+void CLine::FitBracketsToStaff (int s, bool growCovering, bool fromAbove)
 {
     if (m_pStaves == nullptr || s < 0 || s >= m_pStaves->GetCount())
         return;
@@ -676,12 +654,14 @@ void CLine::AttachStaffToBrackets (int s, bool extend)
             TBracket& b = (*m_pStaves)[i].m_brackets[k];
             if (! IsRealBracket (b) || i == s)
                 continue;
-            if (extend && i + b.staffSpan == s - 1)
+            const int last = i + b.staffSpan;
+            const bool covers = growCovering && i < s && last >= s;
+            if (covers || (fromAbove && last == s - 1))
             {
                 ++b.staffSpan;
                 (*m_pStaves)[s].m_brackets[k] = MarkerOf (b);
             }
-            else if (! extend && i == s + 1)
+            else if (! fromAbove && i == s + 1)
             {
                 TBracket moved = b;
                 ++moved.staffSpan;

@@ -210,6 +210,8 @@ struct CLine : CArrayItem
     };
 
 private:
+    // What InsertStaffInBrackets and AttachStaffToBrackets share.
+    void FitBracketsToStaff (int s, bool growCovering, bool fromAbove);
     // The old Mac "LINE" record's reader.
     void ReadMacSystem (CScore* score, CBinStream& stream);
     // Copies the fields of another system (not its staves) over this one.

@@ -233,3 +233,25 @@ TEST_F (LineStavesTest, HideEmptyStaves)
     EXPECT_FALSE ((*line.GetStaves())[0].IsVisible());
     EXPECT_TRUE ((*line.GetStaves())[2].IsVisible());
 }
+
+// A staff placed inside a group joins it; one added at an edge is attached
+// below (extend) or above it; a moved staff takes its brackets along.
+TEST_F (LineStavesTest, StavesJoinBracketsWhereTheyArePlaced)
+{
+    CLine line = MakeLine (nullptr, 4);
+    line.SetBracket (1, 1, 2, false);
+    line.AddStaff (2, 0, 0);
+    line.InsertStaffInBrackets (2, false);
+    EXPECT_EQ (Fields (Slot (line, 1, 0)), (std::vector<int> { 1, 2, 0, 0, 125, -130 }));
+    EXPECT_EQ (Slot (line, 2, 0).type, 7);
+
+    line.AddStaff (4, 0, 0);
+    line.AttachStaffToBrackets (4, true);
+    EXPECT_EQ (Slot (line, 1, 0).staffSpan, 3);
+    EXPECT_EQ (Slot (line, 4, 0).type, 7);
+
+    line.AddStaff (0, 0, 0);
+    line.AttachStaffToBrackets (1, false);
+    EXPECT_EQ (Fields (Slot (line, 1, 0)), (std::vector<int> { 1, 4, 0, 0, 125, -130 }));
+    EXPECT_EQ (Slot (line, 2, 0).type, 7);
+}
