@@ -12,6 +12,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
+#include "notation/CClef.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
@@ -44,4 +45,5 @@ void ResetProgramGlobals()
     ResetTemplatePreview();
     ResetNoteMarkGlobals();
     ResetDragState();
+    ResetClefGlobals();
 }
