@@ -13,6 +13,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
+#include "notation/CClef.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
@@ -46,4 +47,5 @@ void ResetProgramGlobals()
     ResetTemplatePreview();
     ResetNoteMarkGlobals();
     ResetDragState();
+    ResetClefGlobals();
 }

@@ -6,6 +6,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/TPaper.h"
+#include "model/score/TTempoMap.h"
 #include "model/score/TScoreContext.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
@@ -295,6 +296,27 @@ public:
     // wide (truncated) while the Raziro font set is active.
     int GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const;
 
+    // --- Relinking and timing ---
+    // Renumbers tracks, track-bars, pages, systems and measures, links each to
+    // its score, system and page, hides the measures under multi-measure
+    // rests, runs the score clocks and the counted numbers, then links the
+    // jumps. With extend, measures left over after the last system go into
+    // new systems of the last system's size (the engraver's bars per system
+    // when it holds none, at least one), the last one taking the remainder.
+    void RelinkAll (bool extend);
+    // Targets of segnos, codas, D.S. and D.C. jumps and repeats; endings are
+    // cut to the score and count the endings of their group.
+    void LinkJumps();
+    // Carries clef and key through the track-bars (key signatures learn the
+    // key they replace and how wide they are, courtesy signatures mark their
+    // measure), then the timing.
+    void RecalcBars();
+    // The tempo map, the pauses, each measure's start in milliseconds and the
+    // score's total time.
+    void RecalcTiming();
+    // Each measure's start clock: the lengths of the measures before it.
+    void RecalcScoreTimes();
+
     // --- Fields ---
     int m_undoIndex = 0;                                   // done tasks; the rest is the redo tail
     std::vector<std::unique_ptr<CScoreTask>> m_undoList;   // oldest first, owned
@@ -305,6 +327,10 @@ public:
     std::unique_ptr<CLineArray> m_pLines;
     std::unique_ptr<CPageArray> m_pPages;
     std::unique_ptr<CPageItemArray> m_pPageItems;
+
+    TTempoMap m_tempoMap;                 // built by RecalcBars and RecalcTiming
+    std::vector<TPauseEntry> m_pauses;    // same
+    std::int64_t m_totalTime = 0;         // milliseconds to the end of the last measure
 
     TLayout m_layout;
     CPage m_linePage;                     // stands for the pages in the linear view
@@ -339,6 +365,9 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
+    // The tempo map, pauses and milliseconds: exact sums (the full pass) or
+    // whole milliseconds per stretch (the timing pass).
+    void RecalcTimes (bool exact);
     // Files a task; the list's room is made first, so that a refused
     // allocation leaves the list and the task with the caller untouched.
     void FileTask (std::unique_ptr<CScoreTask>& task);
