@@ -121,23 +121,6 @@ int CTrkBarVoices::CountVoices()
     return count;
 }
 
-// One note's stem.
-bool CTrkBarVoices::ApplyStemDir (CBarItem& note, int dir)
-{
-    auto& raw = static_cast<CRawNote&> (note);
-    bool up = dir == STEM_UP;
-    if (dir == STEM_AUTO)
-    {
-        int high = 0;
-        int low = 0;
-        GetExtent (note, high, low);
-        up = high + low < 0;
-    }
-    const bool changed = raw.StemIsUp() != up;
-    raw.SetStemUp (up);
-    return changed;
-}
-
 // Stem directions of a staff.
 void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
 {
@@ -185,7 +168,10 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
     cursor = nullptr;
     while (m_trkBar.GetNextNote (cursor, filter))
     {
-        if (ApplyStemDir (*cursor, dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)]))
+        auto& note = static_cast<CRawNote&> (*cursor);
+        const bool wasUp = note.StemIsUp();
+        note.SetStemDir (dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)], true);
+        if (note.StemIsUp() != wasUp)
         {
             changed = true;
             cursor->SetNeedsUpdate (true);

@@ -61,10 +61,6 @@ public:
     // Whether a voice other than the filter's is in use (voiceUsed).
     bool HasOtherVoice (TItemSV sv) const;
 
-    // Sets one note's stem (STEM_UP, STEM_DOWN, or STEM_AUTO: up when its
-    // heads lie mostly below the middle line); answers whether it changed.
-    static bool ApplyStemDir (CBarItem& note, int dir);
-
 private:
     CTrkBar& m_trkBar;
 };
