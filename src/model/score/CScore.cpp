@@ -1478,3 +1478,616 @@ void CScore::RecalcScoreTimes()
         clock += measure.GetLength();
     }
 }
+
+// ---------------------------------------------------------------------------
+// Re-flow into systems and pages.
+
+namespace
+{
+    // Line-break kinds of a measure (m_lineBreak).
+    constexpr int BREAK_PAGE = 1;
+    constexpr int BREAK_SYSTEM = 2;
+    // An overflow below this keeps a measure that is not the last on its system.
+    constexpr int OVERFLOW_TOLERANCE = 400;
+    // A multi-measure rest's width per measure it covers (at most ten).
+    constexpr int MULTI_REST_UNIT_WIDTH = 300;
+    // A page scale of 0 (from a file) counts as this.
+    constexpr int DEFAULT_PAGE_SCALE = 100;
+
+    // value × 100 / scale, rounded up from half.
+    int ScaleByPercent (int value, int percent)
+    {
+        return static_cast<int> ((static_cast<std::int64_t> (value) * 100 + percent / 2 - 1) / percent);
+    }
+}
+
+// Whether no track holds anything in the measure but rests.
+static bool HoldsOnlyRests (CScore& score, int bar)
+{
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        CTrkBar* trkBar = score.GetTrkBar (t, bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        for (const CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            if (item->m_type != REST_OBJ)
+                return false;
+    }
+    return true;
+}
+
+// Whether a bar-level item of the measure reports kind 1 (a system break).
+static bool HasKindOneItem (CBar& bar)
+{
+    CBarItem* cursor = nullptr;
+    while (bar.FindItemAt (cursor, 0))
+        if (cursor->GetKind() == 1)
+            return true;
+    return false;
+}
+
+// The width a measure asks for: its content (or its multi-measure rest), its
+// key change, and the courtesy signature at its end unless it is the last.
+static int NaturalWidth (CScore& score, int index)
+{
+    CBar& bar = *score.GetBar (index);
+    if (bar.IsHidden())
+        return 0;
+    int width = bar.m_bcWidth;
+    if (bar.m_multiBarAmount > 0 && ! score.BarsEvenly())
+        width = std::min<int> (bar.m_multiBarAmount, 10) * MULTI_REST_UNIT_WIDTH;
+    width += bar.m_keySigWidth;
+    if (index < score.GetNumBars() - 1)
+        width += bar.m_warningWidth;
+    return width;
+}
+
+// Breaks the measures into systems from startSystem on; see the header.
+bool CScore::ReflowBars (bool redraw, bool forceBreaks, int startSystem, const TBarsPerSystem* partEntry)
+{
+    juce::ignoreUnused (redraw);
+    const int numBars = GetNumBars();
+    const int numLines = GetNumLines();
+    if (m_bLinearView || GetNumTracks() == 0 || numBars == 0 || numLines == 0)
+        return true;
+
+    TBarsPerSystem settings;
+    if (partEntry != nullptr)
+        settings = *partEntry;
+    else
+    {
+        settings.barsPerSystem = m_layout.barsPerSystem;
+        settings.lowerBarCount = m_layout.lowerBarCount;
+        settings.upperBarCount = m_layout.barCount;
+    }
+
+    startSystem = std::clamp (startSystem, 0, numLines - 1);
+    const bool first = startSystem > 0;
+    std::vector<int> barCounts;
+    std::vector<int> unitCounts;
+    barCounts.reserve (static_cast<std::size_t> (numBars + 1));
+    for (int l = 0; l < startSystem; ++l)
+    {
+        const CLine& line = (*m_pLines)[l];
+        barCounts.push_back (line.m_numBars);
+        int shown = 0;
+        for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars && b < numBars; ++b)
+            if (! (*m_pBars)[b].IsHidden())
+                ++shown;
+        unitCounts.push_back (shown);
+    }
+
+    int current = startSystem;             // index of the existing system whose width limits the current one
+    barCounts.push_back (0);
+    unitCounts.push_back (0);
+    int runningWidth = 0;
+    int limit = (*m_pLines)[current].m_width;
+    int fixedEnd = -1;
+    const int startBar = std::clamp<int> ((*m_pLines)[current].m_firstBar, 0, numBars);
+
+    for (int b = startBar; b < numBars; ++b)
+    {
+        CBar& bar = (*m_pBars)[b];
+        int width = NaturalWidth (*this, b);
+        if (bar.IsLocked() || bar.IsHidden() || bar.m_multiBarAmount > 0 || HoldsOnlyRests (*this, b))
+            width = std::max<int> (width, gEngraver.emptyBarMinSpace);
+
+        bool breakAsked = false;
+        bool holdWidthBreak = false;
+        if (b > 0)
+        {
+            const int before = (*m_pBars)[b - 1].m_lineBreak;
+            if (before == BREAK_PAGE || (before == BREAK_SYSTEM && ! (first && b == startBar)))
+                breakAsked = true;
+        }
+        if (bar.m_makeSystem > 0)
+        {
+            fixedEnd = b + bar.m_makeSystem;
+            if (b > 0)
+                breakAsked = true;
+        }
+        else if (fixedEnd >= 0)
+        {
+            if (b >= fixedEnd)
+            {
+                breakAsked = true;
+                fixedEnd = -1;
+            }
+            else
+                holdWidthBreak = true;
+        }
+
+        int& units = unitCounts.back();
+        int& bars = barCounts.back();
+        if (settings.barsPerSystem)
+        {
+            if (units < settings.lowerBarCount || units < settings.upperBarCount)
+                holdWidthBreak = true;
+            else
+                breakAsked = true;
+        }
+        else if (HasKindOneItem (bar))
+            breakAsked = true;
+
+        runningWidth += width;
+        int overflow = runningWidth - limit;
+        const bool last = b == numBars - 1;
+        if (! last && (*m_pBars)[b + 1].m_makeSystem > 0)
+            overflow = 0;
+        else if (overflow > 0 && ((! last && overflow < OVERFLOW_TOLERANCE) || bar.m_lineBreak == BREAK_PAGE
+                                  || bar.m_lineBreak == BREAK_SYSTEM))
+            overflow = 0;
+
+        // A system never starts while the current one holds no measures.
+        const bool newSystem = bars > 0
+                               && ((breakAsked && (forceBreaks || overflow > 0 || bars != 1))
+                                   || (overflow > 0 && ! holdWidthBreak));
+        if (newSystem)
+        {
+            barCounts.push_back (1);
+            unitCounts.push_back (1);
+            runningWidth = width;
+            if (current < numLines - 1)
+                limit = (*m_pLines)[++current].m_width;
+        }
+        else
+        {
+            ++bars;
+            ++units;
+        }
+
+        if (bar.m_multiBarAmount > 0)
+        {
+            const int followers = std::min (bar.m_multiBarAmount - 1, numBars - 1 - b);
+            barCounts.back() += followers;
+            b += followers;
+        }
+    }
+
+    SetLineCount (redraw, barCounts);
+    return true;
+}
+
+// Exactly one system per count, each given its measures.
+void CScore::SetLineCount (bool redraw, const std::vector<int>& barCounts)
+{
+    const int wanted = static_cast<int> (barCounts.size());
+    while (m_pLines->GetCount() > wanted)
+        m_pLines->Remove (m_pLines->GetCount() - 1);
+    while (m_pLines->GetCount() < wanted)
+        if (NewLine (m_pLines->GetCount(), nullptr) == nullptr)
+            ThrowMemoryError();
+
+    const int numBars = GetNumBars();
+    int bar = 0;
+    for (int l = 0; l < wanted; ++l)
+    {
+        CLine& line = (*m_pLines)[l];
+        line.m_firstBar = bar;
+        line.m_numBars = barCounts[static_cast<std::size_t> (l)];
+        line.m_numPhysicalBars = 0;
+        line.SetLastElement (l == wanted - 1);
+        for (int b = bar; b < bar + line.m_numBars && b < numBars; ++b)
+        {
+            (*m_pBars)[b].m_pLine = &line;
+            if (! (*m_pBars)[b].IsHidden())
+                ++line.m_numPhysicalBars;
+        }
+        bar += line.m_numBars;
+    }
+    for (int l = 0; l < wanted; ++l)
+        JustifyLine ((*m_pLines)[l]);
+    RelinkAll (false);
+    Paginate (redraw, false, nullptr);
+    RelinkAll (false);
+    RecalcBars();
+}
+
+// The measures share the system's width in proportion to their natural
+// widths; the system is overfull when they do not fit.
+void CScore::JustifyLine (CLine& line)
+{
+    const int numBars = GetNumBars();
+    const int first = std::clamp<int> (line.m_firstBar, 0, numBars);
+    const int end = std::clamp<int> (first + line.m_numBars, first, numBars);
+    std::int64_t total = 0;
+    for (int b = first; b < end; ++b)
+        total += NaturalWidth (*this, b);
+    line.m_overfull = total > line.m_width ? 1 : 0;
+    std::int64_t x = 0;
+    for (int b = first; b < end; ++b)
+    {
+        CBar& bar = (*m_pBars)[b];
+        const int natural = NaturalWidth (*this, b);
+        std::int64_t width = total > 0 ? natural * static_cast<std::int64_t> (line.m_width) / total : 0;
+        if (b == end - 1 && total > 0)
+            width = line.m_width - x;
+        bar.m_xPos = static_cast<std::int32_t> (x);
+        bar.m_width = static_cast<std::int32_t> (std::max<std::int64_t> (width, 0));
+        x += width;
+    }
+}
+
+// The paper height less both margins, at the page scale.
+int CScore::GetAvailableHeight() const
+{
+    const int scale = m_pageScale > 0 ? m_pageScale : DEFAULT_PAGE_SCALE;
+    const int height = GetOrientedHeight();
+    return ScaleByPercent (height, scale) - ScaleByPercent (m_paper.topMargin, scale)
+           - ScaleByPercent (m_paper.bottomMargin, scale);
+}
+
+// The distance above the system and its shown staves, four spaces each and
+// their distances apart.
+int CScore::GetSystemExtent (const CLine& system)
+{
+    int height = system.m_vOffset;
+    bool firstShown = true;
+    for (int s = 0; s < system.m_numStaves; ++s)
+    {
+        const CStaff* staff = system.GetStaff (s);
+        if (staff == nullptr || ! staff->IsVisible())
+            continue;
+        const float space = staff->GetPageSpace();
+        height += static_cast<int> (4.0f * space);
+        if (! firstShown)
+            height += static_cast<int> (space * static_cast<float> (staff->m_distance[0]) / 100.0f);
+        firstShown = false;
+    }
+    return height;
+}
+
+// The systems over the pages; see the header.
+bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partEntry)
+{
+    juce::ignoreUnused (redraw);
+    if (GetNumBars() == 0 || GetNumTracks() == 0 || m_bLinearView)
+        return true;
+    const bool fixedPages = partEntry != nullptr ? partEntry->systemsPerPage : m_layout.systemsPerPage;
+    const int lower = partEntry != nullptr ? partEntry->minSystemsPerPage : m_layout.minSystemsPerPage;
+    const int upper = partEntry != nullptr ? partEntry->maxSystemsPerPage : m_layout.maxSystemsPerPage;
+
+    // Blank pages at the end (after page 0) are kept as they are.
+    int trailingBlank = 0;
+    for (int p = m_pPages->GetCount() - 1; p > 0 && (*m_pPages)[p].m_isBlank != 0; --p)
+        ++trailingBlank;
+    std::vector<int> oldCounts;
+    for (const CPage& page : *m_pPages)
+        oldCounts.push_back (page.m_numLines);
+
+    const int available = GetAvailableHeight();
+    const int numLines = GetNumLines();
+    int page = 0;
+    int held = 0;
+    int used = 0;
+    int top = 0;
+
+    auto nextPage = [&]() -> bool {
+        ++page;
+        if (page >= m_pPages->GetCount() && AddPage (page) == nullptr)
+            return false;
+        return true;
+    };
+    auto closePage = [&]() {
+        CPage& p = (*m_pPages)[page];
+        p.m_topLine = static_cast<std::int16_t> (top);
+        p.m_numLines = static_cast<std::int16_t> (held);
+        if (held > 0)
+            (*m_pLines)[top + held - 1].m_lastOnPage = 1;
+    };
+
+    for (int l = 0; l < numLines; ++l)
+    {
+        CLine& system = (*m_pLines)[l];
+        system.m_vOffset = std::max<int> (system.m_vOffset, gEngraver.systemSpace - 400);
+        system.m_vScale = 0.0f;
+        while ((*m_pPages)[page].m_isBlank != 0)
+        {
+            (*m_pPages)[page].m_numLines = 0;
+            (*m_pPages)[page].m_topLine = static_cast<std::int16_t> (l);
+            if (! nextPage())
+                return false;
+        }
+        const int extent = GetSystemExtent (system);
+        bool stays = held == 0;
+        if (! stays)
+        {
+            const bool full = fixedPages && held >= lower && held >= upper;
+            const int before = system.m_firstBar - 1;
+            const bool pageBreak = before >= 0 && before < GetNumBars() && (*m_pBars)[before].m_lineBreak == BREAK_PAGE;
+            const bool counted = ! keepCounts || page >= static_cast<int> (oldCounts.size())
+                                 || held < oldCounts[static_cast<std::size_t> (page)];
+            stays = ! full && ! pageBreak && counted && used + extent <= available;
+        }
+        if (! stays)
+        {
+            closePage();
+            if (! nextPage())
+                return false;
+            while ((*m_pPages)[page].m_isBlank != 0)
+            {
+                (*m_pPages)[page].m_numLines = 0;
+                (*m_pPages)[page].m_topLine = static_cast<std::int16_t> (l);
+                if (! nextPage())
+                    return false;
+            }
+            held = 0;
+            used = 0;
+        }
+        if (held == 0)
+            top = l;
+        system.m_firstOnPage = held == 0 ? 1 : 0;
+        system.m_lastOnPage = 0;
+        system.m_pageNumber = page;
+        ++held;
+        used += extent;
+    }
+    closePage();
+
+    // Pages after the last one used go, except the blank ones at the end.
+    const int keepUntil = page + 1;
+    std::vector<CPage> blanks;
+    for (int p = std::max (keepUntil, m_pPages->GetCount() - trailingBlank); p < m_pPages->GetCount(); ++p)
+        if ((*m_pPages)[p].m_isBlank != 0)
+            blanks.push_back ((*m_pPages)[p]);
+    while (m_pPages->GetCount() > keepUntil)
+        m_pPages->Remove (m_pPages->GetCount() - 1);
+    for (const CPage& blank : blanks)
+    {
+        CPage& added = m_pPages->Add (blank);
+        added.m_numLines = 0;
+        added.m_topLine = static_cast<std::int16_t> (numLines);
+    }
+    RelinkAll (false);
+    return true;
+}
+
+// A fresh page in the array at the index.
+CPage* CScore::InsertPage (int index)
+{
+    if (index < 0 || index > m_pPages->GetCount())
+        return nullptr;
+    CPage page;
+    page.Init (this);
+    CPage& inserted = m_pPages->Insert (index, page);
+    inserted.m_isBlank = 0;
+    inserted.m_numLines = 0;
+    return &inserted;
+}
+
+// InsertPage; its systems would follow those of the page before.
+CPage* CScore::AddPage (int index)
+{
+    CPage* page = InsertPage (index);
+    if (page == nullptr)
+        return nullptr;
+    if (index > 0)
+    {
+        const CPage& before = (*m_pPages)[index - 1];
+        page->m_topLine = static_cast<std::int16_t> (before.m_topLine + before.m_numLines);
+    }
+    else
+        page->m_topLine = 0;
+    for (int p = 0; p < m_pPages->GetCount(); ++p)
+        (*m_pPages)[p].m_number = static_cast<std::int16_t> (p);
+    return page;
+}
+
+// ---------------------------------------------------------------------------
+// Structure edits.
+
+// A 4/4 measure at the index with a track-bar per track, like its neighbour.
+CBar* CScore::InsertBar (int index)
+{
+    const int count = GetNumBars();
+    index = std::clamp (index, 0, count);
+    CBar fresh;
+    fresh.Init (this);
+    CBar& bar = m_pBars->Insert (index, fresh);
+    for (int t = 0; t < GetNumTracks(); ++t)
+        (*m_pTracks)[t].InsertTrkBar (index, this);
+
+    const int neighbour = index > 0 ? index - 1 : (count > 0 ? 1 : -1);
+    if (neighbour >= 0)
+    {
+        const CBar& from = (*m_pBars)[neighbour];
+        bar.m_actualLength = from.m_actualLength;
+        bar.m_meter = from.m_meter;
+        bar.m_tempo = from.m_tempo;
+        bar.m_tempoNoteHead = from.m_tempoNoteHead;
+        bar.m_tempoNoteDot = from.m_tempoNoteDot;
+        if (! bar.NewBeatChart (std::max<int> (1, from.m_meter.m_topNum), true))
+            ThrowMemoryError();
+        if (index > 0)
+        {
+            bar.m_meter.SetShowMain (false);
+            bar.m_meter.SetShowComp (false);
+        }
+        else
+        {
+            CBar& oldFirst = (*m_pBars)[1];
+            oldFirst.m_meter.SetShowMain (false);
+            oldFirst.m_meter.SetShowComp (false);
+        }
+    }
+    for (int b = 0; b < GetNumBars(); ++b)
+    {
+        (*m_pBars)[b].m_number = static_cast<std::int16_t> (b);
+        (*m_pBars)[b].SetLastElement (b == GetNumBars() - 1);
+    }
+    return &(*m_pBars)[index];
+}
+
+// Inserts the measures, then fills the last system up to the engraver's bars
+// per line and opens new systems after it for the rest.
+CBar* CScore::AddBars (int index, int count)
+{
+    if (m_pLines->GetCount() == 0)
+    {
+        if (m_pPages->GetCount() == 0 && AddPage (0) == nullptr)
+            return nullptr;
+        if (NewLine (0, &(*m_pPages)[0]) == nullptr)
+            return nullptr;
+        index = 0;
+    }
+    index = std::clamp (index, 0, GetNumBars());
+    for (int i = 0; i < count; ++i)
+        if (InsertBar (index) == nullptr)
+            return nullptr;
+
+    const int perLine = std::max<int> (1, gEngraver.barsPerLine);
+    int lineIndex = m_pLines->GetCount() - 1;
+    for (int i = 0; i < count; ++i)
+    {
+        CLine* line = &(*m_pLines)[lineIndex];
+        if (line->m_numPhysicalBars >= perLine)
+        {
+            const int page = line->m_pageNumber;
+            line = NewLine (lineIndex + 1, GetPage (page));
+            if (line == nullptr)
+                return nullptr;
+            ++lineIndex;
+        }
+        ++line->m_numBars;
+        ++line->m_numPhysicalBars;
+    }
+    RelinkAll (false);
+    for (int l = 0; l < m_pLines->GetCount(); ++l)
+        JustifyLine ((*m_pLines)[l]);
+    Paginate (true, false, nullptr);
+    RecalcBars();
+    return GetBar (index);
+}
+
+// One measure at the end of the score, outside the linear view.
+CBar* CScore::AppendBar()
+{
+    const bool linear = m_bLinearView;
+    m_bLinearView = false;
+    CBar* bar = AddBars (GetNumBars(), 1);
+    m_bLinearView = linear;
+    return bar;
+}
+
+// An empty system at the index, a copy of its neighbour's settings and staves.
+CLine* CScore::NewLine (int index, CPage* page)
+{
+    const int count = m_pLines->GetCount();
+    if (index < 0 || index > count)
+        return nullptr;
+    const int neighbour = index > 0 ? index - 1 : (count > 0 ? 0 : -1);
+    CLine fresh;
+    fresh.Init (this, GetNumTracks());
+    if (neighbour >= 0)
+        fresh.Copy ((*m_pLines)[neighbour]);
+    CLine& line = m_pLines->Insert (index, fresh);
+    if (page == nullptr && neighbour >= 0)
+        page = GetPage ((*m_pLines)[neighbour == index ? index + 1 : neighbour].m_pageNumber);
+    if (page == nullptr)
+        page = GetPage (-1);
+    if (page != nullptr)
+    {
+        line.m_pageNumber = page->m_number;
+        ++page->m_numLines;
+    }
+    line.m_hOffset = 0;
+    line.m_numBars = 0;
+    line.m_numPhysicalBars = 0;
+    line.m_number = static_cast<std::int16_t> (index);
+    return &line;
+}
+
+// A track with a staff in every system and the others' key signatures.
+int CScore::InsertTrack (int index, bool after, int trackType)
+{
+    const int numTracks = GetNumTracks();
+    if (index >= MAX_TRACKS || numTracks >= MAX_TRACKS)
+        return -1;
+    const int numBars = GetNumBars();
+    int at = index < 0 ? numTracks : std::min (index + (after ? 1 : 0), numTracks);
+    const int reference = index < 0 ? std::clamp (m_context.m_track, 0, std::max (numTracks - 1, 0))
+                                    : std::min (index, numTracks - 1);
+
+    CTrack track;
+    track.Initialize (this, at);
+    for (int b = 0; b < numBars; ++b)
+        track.InsertTrkBar (b, this);
+    int clef = 0;
+    if (numTracks > 0)
+    {
+        const CTrack& from = (*m_pTracks)[reference];
+        track.m_staffSize = from.m_staffSize;
+        track.m_clef = from.m_clef;
+        track.m_transposeClef = (trackType == 3 || trackType == 4) ? from.m_clef : from.m_transposeClef;
+        track.m_key = from.m_key;
+        track.m_imageIndex = from.m_imageIndex;
+        clef = from.m_clef;
+    }
+
+    // The key signatures of the other tracks, taken in concert pitch; a copy
+    // that finds no room leaves the score as it was.
+    for (int b = 1; b < numBars; ++b)
+    {
+        CKeySig* found = nullptr;
+        for (int t = 0; t < numTracks && found == nullptr; ++t)
+        {
+            CTrkBar* trkBar = GetTrkBar (t, b);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                continue;
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                if (item->IsNonCourtesyKeySig())
+                {
+                    found = reinterpret_cast<CKeySig*> (item);
+                    break;
+                }
+        }
+        if (found == nullptr)
+            continue;
+        CKeySig copy = *found;
+        copy.m_key = copy.m_concertKey;
+        if (track.GetTrkBar (b)->InsertItem (copy, false) == nullptr)
+            return -1;
+    }
+
+    m_pTracks->Insert (at, track);
+    for (int l = 0; l < m_pLines->GetCount(); ++l)
+    {
+        (*m_pLines)[l].AddStaff (at, trackType, clef);
+        ++(*m_pLines)[l].m_numStaves;
+        (*m_pLines)[l].RenumberStaves();
+    }
+    if (m_pLines->GetCount() > 0)
+        if (CStaff* staff = (*m_pLines)[0].GetStaff (at))
+            staff->SetKey ((*m_pTracks)[at].m_key);
+    RelinkAll (false);
+    NewTrackId (at);
+    RecalcBars();
+    return at;
+}
+
+// The next unique id of the score.
+void CScore::NewTrackId (int track)
+{
+    if (CTrack* t = GetTrack (track))
+        t->m_uniqueId = m_nextTrackId++;
+}

@@ -33,6 +33,31 @@ bool TTempoMap::InsertTempoChange (int bar, int clock, int quarterTempo, int val
     return true;
 }
 
+// Steps of 120 clocks from start to end, each tempo and time rounded alike.
+bool TTempoMap::AddTempoRamp (int bar, int start, int end, int startTempo, int endTempo, int noteValue, bool dotted)
+{
+    constexpr std::int64_t STEP_CLOCKS = 120;
+    const std::int64_t span = static_cast<std::int64_t> (end) - start;
+    const std::int64_t count = span / STEP_CLOCKS;
+    if (count <= 0)
+        return true;
+    const std::int64_t rounding = count / 2 - 1;
+    const std::int64_t change = static_cast<std::int64_t> (endTempo) - startTempo;
+    std::int64_t last = -1;
+    for (std::int64_t i = 0; i <= count; ++i)
+    {
+        const std::int64_t tempo = (change * i + rounding) / count + startTempo;
+        const std::int64_t time = (span * i + rounding) / count + start;
+        if (tempo == last)
+            continue;
+        last = tempo;
+        if (! InsertTempoChange (bar, static_cast<int> (time), TempoToQuarterBpm (static_cast<int> (tempo), noteValue, dotted),
+                                 static_cast<int> (tempo)))
+            return false;
+    }
+    return true;
+}
+
 // The beat's clocks (half again when dotted) at the clamped tempo, in quarters.
 int TempoToQuarterBpm (int tempo, int noteValue, bool dotted)
 {

@@ -30,6 +30,13 @@ struct TTempoMap
     // entry at the same clock; false when the map cannot grow.
     bool InsertTempoChange (int bar, int clock, int quarterTempo, int value);
     void Clear() { m_entries.clear(); }
+    // A gradual change from startTempo at clock start to endTempo at clock
+    // end (tempos in hundredths of beats of a note value, dotted or not): one
+    // step every 120 clocks, an entry wherever the tempo changes. Computed in
+    // 64 bits, so ramps over hundreds of measures keep their times. True when
+    // the span holds no step; false when the map cannot grow (the entries
+    // made before stay).
+    bool AddTempoRamp (int bar, int start, int end, int startTempo, int endTempo, int noteValue, bool dotted);
 };
 
 // Milliseconds are clocks × this / the quarter-note tempo in hundredths.

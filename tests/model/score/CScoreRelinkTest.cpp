@@ -317,3 +317,27 @@ TEST_F (ScoreRelinkTest, CarriedKeys)
     EXPECT_EQ (score.GetTrkBar (0, 5)->m_keyAtStart, 8);
     EXPECT_EQ (score.GetTrkBar (0, 1)->m_keyAtStart, 0);
 }
+
+// A gradual change over 300 measures of 4/4 (576000 clocks) keeps its times:
+// the steps rise in clock order and the last lands on the end.
+TEST_F (ScoreRelinkTest, TempoRampOverHundredsOfMeasures)
+{
+    TTempoMap map;
+    const int end = 300 * 1920;
+    ASSERT_TRUE (map.AddTempoRamp (0, 0, end, 6000, 12000, 3, false));
+    ASSERT_GT (map.m_entries.size(), 2u);
+    EXPECT_EQ (map.m_entries.front().clock, 0);
+    EXPECT_EQ (map.m_entries.front().value, 6000);
+    EXPECT_EQ (map.m_entries.back().value, 12000);
+    EXPECT_EQ (map.m_entries.back().clock, end);
+    for (std::size_t i = 1; i < map.m_entries.size(); ++i)
+    {
+        EXPECT_GT (map.m_entries[i].clock, map.m_entries[i - 1].clock);
+        EXPECT_GT (map.m_entries[i].value, map.m_entries[i - 1].value);
+    }
+
+    // A span under one step changes nothing; one clock per entry.
+    EXPECT_TRUE (map.AddTempoRamp (0, 100, 219, 6000, 9000, 3, false));
+    ASSERT_TRUE (map.InsertTempoChange (0, 0, 5000, 5000));
+    EXPECT_EQ (map.m_entries.front().quarterTempo, 5000);
+}
