@@ -3,11 +3,11 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
-#include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
+#include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
@@ -17,25 +17,24 @@
 
 namespace
 {
-    constexpr std::uint8_t KEYSIG_COURTESY = 0x40;
     constexpr int MAJOR_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
 
     // Whether a key signature only announces the next one.
     bool IsCourtesyKeySig (const CBarItem& item)
     {
-        return (item.GetRecordByte (KeySigField::FLAGS) & KEYSIG_COURTESY) != 0;
+        return static_cast<const CKeySig&> (item).HasFlag (CKeySig::COURTESY);
     }
 
     // The key code of a key signature, kept to the table.
     int KeyOf (const CBarItem& item)
     {
-        return ValidKeyIndex (static_cast<std::int8_t> (item.GetRecordByte (KeySigField::VALUE)));
+        return ValidKeyIndex (item.GetValue());
     }
 
     // The clef code of a clef item, kept to the table.
     int ClefOf (const CBarItem& item)
     {
-        return ValidClefIndex (item.GetRecordByte (ClefField::VALUE));
+        return ValidClefIndex (item.GetValue());
     }
 
     // The position of middle C under a clef.
