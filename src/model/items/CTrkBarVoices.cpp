@@ -28,14 +28,9 @@ namespace
             high = low = item.GetStaffPos();
             return;
         }
-        const auto& note = static_cast<const CRawNote&> (item);
-        const int parts = GetNumHeadParts (note);
-        high = low = parts > 0 ? note.GetPart (0)->m_sPos : 0;
-        for (int n = 1; n < parts; ++n)
-        {
-            high = std::max (high, static_cast<int> (note.GetPart (n)->m_sPos));
-            low = std::min (low, static_cast<int> (note.GetPart (n)->m_sPos));
-        }
+        const auto& note = static_cast<const CRawHead&> (item);
+        high = note.GetTopScalePos();
+        low = note.GetBottomScalePos();
     }
 
     // Half of a sum rounded half away from zero.
