@@ -26,16 +26,27 @@ namespace
         return item.GetStaff() == filter.staff && (filter.voice == -1 || item.GetVoice() == filter.voice);
     }
 
-    // Whether a note is drawn right of its slot: shifted right, or its first
-    // head on the right side of a stem that does not point up.
-    bool IsDrawnRight (const CBarItem& item)
-    {
-        if (item.m_type != NOTE_OBJ)
-            return false;
-        const auto& note = static_cast<const CRawNote&> (item);
-        const THeadPart* part = note.GetPart (0);
-        return note.HasNoteFlag (CRawNote::SHIFT_RIGHT) || (part != nullptr && part->GetHOffset() == 1 && ! note.StemIsUp());
-    }
+}
+
+// Shifted right, or the first head right of a stem that does not point up.
+bool CTrkBarSearch::IsDrawnRight (const CBarItem& item)
+{
+    if (item.m_type != NOTE_OBJ)
+        return false;
+    const auto& note = static_cast<const CRawNote&> (item);
+    const THeadPart* part = note.GetPart (0);
+    return note.HasNoteFlag (CRawNote::SHIFT_RIGHT) || (part != nullptr && part->GetHOffset() == 1 && ! note.StemIsUp());
+}
+
+// One music-font size of the track's staff in note-area positions.
+int CTrkBarSearch::GetRightShift() const
+{
+    const int width = gChainView.bars.empty() ? 0 : gChainView.bars[0].width;
+    const CStaff* staff = m_trkBar.GetStaff();
+    if (staff == nullptr || width <= 0)
+        return 0;
+    const int size = static_cast<int> (staff->GetFontSize (0));
+    return (size * 1024 + width / 2 - 1) / width;
 }
 
 // An item at a clock.
@@ -73,13 +84,7 @@ CBarItem* CTrkBarSearch::FindHeadAtSlot (TItemSV filter, int slot, int tolerance
 {
     const int low = slot - tolerance / 2;
     const int high = slot + 2 * tolerance;
-    int shift = 0;
-    const int width = gChainView.bars.empty() ? 0 : gChainView.bars[0].width;
-    if (const CStaff* staff = m_trkBar.GetStaff(); staff != nullptr && width > 0)
-    {
-        const int size = static_cast<int> (staff->GetFontSize (0));
-        shift = (size * 1024 + width / 2 - 1) / width;
-    }
+    const int shift = GetRightShift();
     CBarItem* cursor = nullptr;
     while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextAnyHead (cursor))
     {

@@ -51,6 +51,13 @@ public:
     // without the next note, or at the score's last measure.
     int GetTiedEndClock (CBarItem& note, int headIndex, bool usePerformed);
 
+    // Whether a note is drawn right of its slot (shifted right, or its first
+    // head right of a stem that does not point up).
+    static bool IsDrawnRight (const CBarItem& item);
+    // One music-font size of the track's staff in note-area positions
+    // (1024ths of the measure's note area); 0 while the area has no width.
+    int GetRightShift() const;
+
 private:
     CTrkBar& m_trkBar;
 };

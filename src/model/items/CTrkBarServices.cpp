@@ -3,11 +3,14 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarKeys.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
+#include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
@@ -91,6 +94,36 @@ namespace
         const THeadPart* part = static_cast<const CRawNote&> (note).GetPart (0);
         return part != nullptr ? part->m_clocks : 0;
     }
+}
+
+// The clock a voice has reached at a slot.
+int CTrkBarServices::GetVoiceClockAtSlot (TItemSV filter, int slot)
+{
+    const CBar* bar = m_trkBar.GetBar();
+    const int barLength = m_trkBar.GetBarLength();
+    int result = 0;
+    if (bar != nullptr && bar->IsPickup() && bar->m_actualLength < barLength)
+        result = barLength - bar->m_actualLength;
+
+    const CTrkBarSearch search (m_trkBar);
+    const int shift = std::max (1, search.GetRightShift());
+    CBarItem* head = nullptr;
+    while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextHead (head, filter))
+    {
+        if (IsGraceHead (*head))
+            continue;
+        const int x = head->m_slot + (CTrkBarSearch::IsDrawnRight (*head) ? shift : 0);
+        if (x >= slot)
+            return result;
+        result = static_cast<int> (static_cast<const CRawHead&> (*head).GetEndClock() + 0.9);
+    }
+    if (result != 0)
+        return result;
+    CBar* chartBar = m_trkBar.GetBar();
+    const CBeatChart* chart = chartBar != nullptr ? chartBar->GetBeatChart() : nullptr;
+    const int clock = chart != nullptr ? chart->SlotToClock (slot, barLength, false) : 0;
+    const int beat = m_trkBar.GetBeatLength();
+    return clock / beat * beat;
 }
 
 // Straight lines between the start, middle and end levels.

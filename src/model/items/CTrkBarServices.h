@@ -7,6 +7,8 @@
 // Positions across measures: measure × 1024 + slot (hairpins), measure ×
 // 65536 + clock (raw-note spans). Levels are MIDI velocities 0-127.
 
+#include "model/items/TItemSV.h"
+
 struct CBarItem;
 struct CTrkBar;
 
@@ -20,6 +22,11 @@ public:
     static constexpr int NEAR_DISTANCE = 256;
 
     explicit CTrkBarServices (CTrkBar& trkBar) : m_trkBar (trkBar) {}
+
+    // The clock at which a staff/voice reaches a slot: the end of the last
+    // head left of it (a pickup measure starts late); with no head before
+    // it, the slot's clock in the beat chart taken down to a whole beat.
+    int GetVoiceClockAtSlot (TItemSV filter, int slot);
 
     // Sets a hairpin of this track-bar's start, end and (two-way) middle
     // levels from the dynamics and hairpins of its staff and voice around

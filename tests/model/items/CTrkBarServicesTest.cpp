@@ -158,3 +158,23 @@ TEST_F (TrkBarServicesTest, SplitStavesTakesLargeCells)
         lower += item->GetStaff() == 1 ? 1 : 0;
     EXPECT_EQ (lower, 87);
 }
+
+// The clock a voice has reached at a slot: the end of the last head left of
+// it; 0 at the first head; a pickup measure starts late; grace notes and
+// other voices do not count.
+TEST_F (TrkBarServicesTest, VoiceClockAtSlot)
+{
+    Build (1, 2);
+    CTrkBar& t = TrkBar (0, 0);
+    Fill (t, { Note (0, 0, 3, 0, { {} }), Note (480, 512, 3, 0, { {} }), Note (0, 300, 2, 1, { {} }),
+               RawItems::Grace (900, 600, 4, RawItems::THead {}) });
+    CTrkBarServices services (t);
+    EXPECT_EQ (services.GetVoiceClockAtSlot ({ 0, 0 }, 700), 960);
+    EXPECT_EQ (services.GetVoiceClockAtSlot ({ 0, 0 }, 512), 480);
+    EXPECT_EQ (services.GetVoiceClockAtSlot ({ 0, 0 }, 0), 0);
+
+    CBar& bar = *m_score.GetBar (0);
+    bar.m_flags |= CBar::PICKUP;
+    bar.m_actualLength = 960;
+    EXPECT_EQ (services.GetVoiceClockAtSlot ({ 0, 0 }, 0), 960);
+}
