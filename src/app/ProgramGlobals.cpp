@@ -8,10 +8,12 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
+#include "notation/CClef.h"
 #include "notation/CNote.h"
 #include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
@@ -37,6 +39,7 @@ void ResetProgramGlobals()
     ResetFileVersion();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
+    ResetTrkBarSearchGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetScoreGlobals();
@@ -48,4 +51,5 @@ void ResetProgramGlobals()
     ResetNoteGlobals();
     ResetNoteLinks();
     ResetDragState();
+    ResetClefGlobals();
 }

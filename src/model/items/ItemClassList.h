@@ -14,6 +14,8 @@
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeatChart.h"
+#include "notation/CClef.h"
+#include "notation/CKeySig.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
@@ -27,6 +29,8 @@
     X (4, CTrkBar)      \
     X (8, CBar)         \
     X (9, CBeatChart)   \
+    X (18, CClef)       \
+    X (23, CKeySig)     \
     X (112, CRawNote)   \
     X (128, CRest)      \
     X (144, CNote)      \

@@ -6,6 +6,7 @@
 
 class CBinStream;
 class CScore;
+struct CTrack;
 
 using CStaffArray = CArray<CStaff>;
 
@@ -120,8 +121,65 @@ struct CLine : CArrayItem
     // Inserts a staff with the defaults at the index (clamped into
     // 0 .. numStaves), of a track type and a clef (index into the clef table).
     void AddStaff (int index, int staffType, int clef);
-    // Numbers the staves by their index and marks the last one.
+    // Numbers the staves by their index, marks the last one and shortens
+    // every bracket that would reach past the last staff.
     void RenumberStaves();
+    // The number of shown staves.
+    int CountShownStaves() const;
+    // The smallest shown index above i, or -1.
+    int NextShownStaff (int i) const;
+    // The largest shown index below i, or -1.
+    int PrevShownStaff (int i) const;
+    // Track i of the score (-1: the current track); null outside the tracks.
+    CTrack* GetTrack (int i) const;
+    // The clef of a staff (which 3: clefs[0]; 5: the track's last staff;
+    // otherwise clefs[which], 0-3) and its key; false without the staff.
+    bool GetStaffClef (int index, int which, int& clef, int& key) const;
+    // Sets clefs[0]; staves of two or three rows get clef 1 in rows 1 and 2.
+    void SetStaffClef (int index, int clef);
+    void SetStaffLineMap (int index, int lineMap);
+    void SetStaffType (int index, int staffType);
+    // pointSize p, spaceSize 4 p (low 28 bits of p sign-extended), fontSize 3 p / 4.
+    void SetStaffPointSize (int index, int pointSize);
+    // Removes a staff; the first staff left gets distance 0 and the staves
+    // are stacked again. Callers adjust the brackets first
+    // (RemoveStaffFromBrackets).
+    void RemoveStaff (int index);
+    // Moves a staff; the distances stay with the positions and the brackets
+    // follow the staff.
+    void MoveStaff (int from, int to);
+    // Shows every staff and stacks them again.
+    void ShowAllStaves();
+    // Shows only the staves whose track holds a live item (other than MIDI
+    // data and key signatures) in the system's measures; staff 0 when none.
+    void HideEmptyStaves();
+
+    // Brackets. kind 127 joins the barlines of start .. end; other kinds put
+    // a bracket (1 brace, 2 with hooks, 4 thin, others plain) over
+    // start .. end (inclusive) in the first free slot. update is kept for
+    // the callers that re-lay the system out afterwards.
+    void SetBracket (int kind, int start, int end, bool update);
+    // The first bracket slot (0-3) that no bracket covering staff s takes; -1 when none is free.
+    int FindFreeBracketSlot (int s) const;
+    // Whether a bracket covers staff s.
+    bool IsBracketed (int s) const;
+    // The first staff at or above s whose nearest bracket end reaches s.
+    bool FindBracketStart (int s, int& first) const;
+    // Takes staff s out of the brackets that cover it.
+    void RemoveStaffFromBrackets (int s);
+    // Lets the brackets around s take in a staff just placed there (up: it
+    // came from below).
+    void InsertStaffInBrackets (int s, bool up);
+    // Attaches a staff added at the edge of a group (extend: below the group).
+    void AttachStaffToBrackets (int s, bool extend);
+
+    // Sets the staff distances (page units) from the engraver's staffSpace,
+    // groupSpace and systemSpace: index -1 all staves, otherwise only the
+    // staff at index + 1. Then SpaceStaves.
+    void SetStaffDistances (int index);
+    // Stacks the shown staves from baseY and finds the reference staff
+    // (maxSpacing, maxFontSize; maxSpacing is never left 0).
+    void SpaceStaves();
 
 
     // The system's behaviour in the class table.
@@ -152,6 +210,8 @@ struct CLine : CArrayItem
     };
 
 private:
+    // What InsertStaffInBrackets and AttachStaffToBrackets share.
+    void FitBracketsToStaff (int s, bool growCovering, bool fromAbove);
     // The old Mac "LINE" record's reader.
     void ReadMacSystem (CScore* score, CBinStream& stream);
     // Copies the fields of another system (not its staves) over this one.

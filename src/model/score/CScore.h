@@ -6,6 +6,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/TPaper.h"
+#include "model/score/TTempoMap.h"
 #include "model/score/TScoreContext.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
@@ -29,6 +30,19 @@ struct CBarItem;
 // view: one item unit is (zoom + 25) / 100 of them on the screen and 4 while
 // printing. Indexes are 0-based; -1 as an index argument means the current
 // one of the score's context.
+// The fixed-bars and systems-per-page settings of a layout: the score's, or
+// a part's in their place.
+struct TBarsPerSystem
+{
+    bool barsPerSystem = false;
+    bool barsEvenly = false;
+    int lowerBarCount = 2;
+    int upperBarCount = 4;
+    bool systemsPerPage = false;
+    int minSystemsPerPage = 2;
+    int maxSystemsPerPage = 9;
+};
+
 class CScore
 {
 public:
@@ -295,6 +309,80 @@ public:
     // wide (truncated) while the Raziro font set is active.
     int GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const;
 
+    // --- Relinking and timing ---
+    // Renumbers tracks, track-bars, pages, systems and measures, links each to
+    // its score, system and page, hides the measures under multi-measure
+    // rests, runs the score clocks and the counted numbers, then links the
+    // jumps. With extend, measures left over after the last system go into
+    // new systems of the last system's size (the engraver's bars per system
+    // when it holds none, at least one), the last one taking the remainder.
+    void RelinkAll (bool extend);
+    // Targets of segnos, codas, D.S. and D.C. jumps and repeats; endings are
+    // cut to the score and count the endings of their group.
+    void LinkJumps();
+    // Carries clef and key through the track-bars (key signatures learn the
+    // key they replace and how wide they are, courtesy signatures mark their
+    // measure), then the timing.
+    void RecalcBars();
+    // The tempo map, the pauses, each measure's start in milliseconds and the
+    // score's total time.
+    void RecalcTiming();
+    // Each measure's start clock: the lengths of the measures before it.
+    void RecalcScoreTimes();
+
+    // --- Re-flow into systems and pages ---
+    // Breaks the measures into systems from a system on (the systems before
+    // it keep theirs), by their natural widths, the breaks asked for, fixed
+    // systems and the bars-per-system setting (those of a part entry when one
+    // is given), then gives the systems their measures (SetLineCount).
+    // forceBreaks takes every asked-for break even when the measure fits.
+    // Always true.
+    bool ReflowBars (bool redraw, bool forceBreaks, int startSystem, const TBarsPerSystem* partEntry);
+    // Makes exactly as many systems as counts, gives each its measures,
+    // justifies, relinks, paginates and recalculates the measures.
+    void SetLineCount (bool redraw, const std::vector<int>& barCounts);
+    // Distributes the systems over the pages by their heights, page breaks
+    // and the systems-per-page setting; blank pages take no systems and those
+    // at the end are kept. False when a page cannot be added.
+    bool Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partEntry);
+    // A page inserted at the index, bound to the score, neither blank nor
+    // holding systems; null when it cannot be made.
+    CPage* InsertPage (int index);
+    // InsertPage, then the page's first system follows the page before.
+    CPage* AddPage (int index);
+    // The room for systems on a page, score units: the paper height less
+    // both margins at the page scale (a scale of 0 counts as 100).
+    int GetAvailableHeight() const;
+    // The height a system takes below what lies above it, score units.
+    static int GetSystemExtent (const CLine& system);
+    // Whether the measures are spread evenly over fixed systems.
+    bool BarsEvenly() const { return m_layout.barsPerSystem && m_layout.barsEvenly; }
+
+    // --- Structure edits ---
+    // A 4/4 measure inserted at the index (kept to the count) with a
+    // track-bar in every track; it copies its neighbour's meter, length and
+    // tempo. Throws TError 2 when memory runs out.
+    CBar* InsertBar (int index);
+    // count measures at the index, placed into systems of the engraver's bars
+    // per line; then relinked, paginated and recalculated. Null on failure.
+    CBar* AddBars (int index, int count);
+    // One measure at the end, placed as AddBars does.
+    CBar* AppendBar();
+    // An empty system at the index copying a neighbour's settings and
+    // staves, counted on the page (or the neighbour's); null past the end.
+    CLine* NewLine (int index, CPage* page);
+    // A track at the index (after it with after; -1 appends) of a track type
+    // (0-2 one to three staves, 3 drum, 4 tablature), with a staff in every
+    // system and the key signatures of the other tracks. The new index, or
+    // -1 when the score holds MAX_TRACKS tracks already, the index is above
+    // the last allowed, or a key signature cannot be copied (the score is
+    // then unchanged).
+    int InsertTrack (int index, bool after, int trackType);
+    // Gives the track the next unique id.
+    void NewTrackId (int track);
+
+    static constexpr int MAX_TRACKS = 128;
+
     // --- Fields ---
     int m_undoIndex = 0;                                   // done tasks; the rest is the redo tail
     std::vector<std::unique_ptr<CScoreTask>> m_undoList;   // oldest first, owned
@@ -305,6 +393,10 @@ public:
     std::unique_ptr<CLineArray> m_pLines;
     std::unique_ptr<CPageArray> m_pPages;
     std::unique_ptr<CPageItemArray> m_pPageItems;
+
+    TTempoMap m_tempoMap;                 // built by RecalcBars and RecalcTiming
+    std::vector<TPauseEntry> m_pauses;    // same
+    std::int64_t m_totalTime = 0;         // milliseconds to the end of the last measure
 
     TLayout m_layout;
     CPage m_linePage;                     // stands for the pages in the linear view
@@ -339,6 +431,12 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
+    // Spreads the system's width over its measures (xPos and width) in
+    // proportion to their natural widths; overfull when they do not fit.
+    void JustifyLine (CLine& line);
+    // The tempo map, pauses and milliseconds: exact sums (the full pass) or
+    // whole milliseconds per stretch (the timing pass).
+    void RecalcTimes (bool exact);
     // Files a task; the list's room is made first, so that a refused
     // allocation leaves the list and the task with the caller untouched.
     void FileTask (std::unique_ptr<CScoreTask>& task);

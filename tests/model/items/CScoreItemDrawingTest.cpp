@@ -56,12 +56,12 @@ namespace
         CRecordingArtist m_artist;
     };
 
-    // A bar item of a type without a class of its own (a clef): the bar-item
-    // colour and scaling apply.
+    // A bar item of a type without a class of its own (a symbol): the
+    // bar-item colour and scaling apply.
     CBarItem MakeBarItem (int voice, int colourByte, int scalePct)
     {
         CBarItem item;
-        item.Init (CLEF_OBJ, BAR_ITEM_HEADER_SIZE);
+        item.Init (SYMBOL_OBJ, BAR_ITEM_HEADER_SIZE);
         item.SetVoice (voice);
         item.SetColor (colourByte);
         item.SetScale (scalePct);
