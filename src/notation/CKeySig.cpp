@@ -1,8 +1,14 @@
 #include "notation/CKeySig.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
+#include "render/CArtist.h"
 
 namespace
 {
@@ -79,8 +85,48 @@ int CKeySig::GetNumSymbols() const
     return CountKeySigAccidentals (0, k);
 }
 
+// Sixteenths of a space on the signature's staff row, in view units.
+static float SixteenthsToView (const CStaff& staff, int row, int sixteenths)
+{
+    return static_cast<float> (sixteenths) * staff.GetSpaceSize (row) / 16.0f;
+}
+
+// At the note area's start plus the offset, or back from the measure's end.
+float CKeySig::GetDrawX (const CStaff& staff) const
+{
+    const int row = GetStaff();
+    if (HasFlag (COURTESY))
+    {
+        const int right = ChainSlotToX (1024);
+        const int barLine = gCurBar != nullptr ? gCurBar->GetRightType() : 0;
+        const int gap = (barLine == 3 || barLine == 10) ? 300 : 100;
+        return static_cast<float> (right) - SixteenthsToView (staff, row, GetNumSymbols() * 100 + gap);
+    }
+    return static_cast<float> (ChainSlotToX (0)) + SixteenthsToView (staff, row, m_hOffset);
+}
+
 // ---------------------------------------------------------------------------
 // Behaviour.
+
+// On every shown track staff, with naturals unless the signature stands
+// before the bar line or this or the track's measure is without key.
+void CKeySig::Ops::Draw (CKeySig& self)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || self.HasFlag (DONT_SHOW) || (staff->m_flagsB & CStaff::FLAGB_SHOW_KEY_SIG) == 0)
+        return;
+    if (self.HasFlag (COURTESY))
+        self.SetFlag (BEFORE_BAR, false);
+    const int x = static_cast<int> (self.GetDrawX (*staff));
+    const bool noKeyHere = self.m_atonal != 0 || (gCurTrkBar != nullptr && gCurTrkBar->m_noKey != 0);
+    const int style = (self.HasFlag (BEFORE_BAR) || noKeyHere) ? 1 : 2;
+    const int key = self.m_atonal != 0 ? 0 : self.m_key;
+    self.SetDrawColor (self.IsSelected() && ! gPrinting, -1);
+    for (int row = 0; row < staff->GetRowCount(); ++row)
+        staff->DrawKeySig (x, x, key, self.m_prevKey, self.m_clef, self.GetCancelType(), style,
+                           self.HasFlag (BEFORE_BAR), row, self.GetColor());
+    self.ResetDrawColor();
+}
 
 // The horizontal offset, sixteenths of a space.
 int CKeySig::Ops::GetHOffset (const CKeySig& self) { return self.m_hOffset; }
