@@ -1,6 +1,7 @@
 #include "notation/CKeySig.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
@@ -16,22 +17,6 @@ namespace
     bool IsSharpKey (int key)
     {
         return key >= 8;
-    }
-
-    // Reverses the bit order of a byte (old Mac flag bytes).
-    std::uint8_t ReverseBits (std::uint8_t value)
-    {
-        std::uint8_t r = 0;
-        for (int i = 0; i < 8; ++i)
-            if ((value & (1 << i)) != 0)
-                r = static_cast<std::uint8_t> (r | (0x80 >> i));
-        return r;
-    }
-
-    // A big-endian int16 of an old record.
-    std::int16_t BigEndianField (const std::uint8_t* bytes)
-    {
-        return static_cast<std::int16_t> ((bytes[0] << 8) | bytes[1]);
     }
 
     // The flag attributes written when set, in writing order.
@@ -151,9 +136,9 @@ void CKeySig::Ops::SwapMacFields (CKeySig& self, int fileVersion, int capacity)
     if (self.m_length < RECORD_LENGTH || capacity < RECORD_LENGTH)
         return;
     auto* bytes = reinterpret_cast<std::uint8_t*> (&self);
-    self.m_flags2 = ReverseBits (self.m_flags2);
-    self.m_hOffset = static_cast<std::int16_t> (BigEndianField (bytes + 26) * 500 / 120);
-    self.m_oldOffset = static_cast<std::int16_t> (BigEndianField (bytes + 28) * 500 / 120);
+    self.m_flags2 = ReverseBitOrder (self.m_flags2);
+    self.m_hOffset = static_cast<std::int16_t> (static_cast<std::int16_t> (BigEndianUInt16 (bytes + 26)) * 500 / 120);
+    self.m_oldOffset = static_cast<std::int16_t> (static_cast<std::int16_t> (BigEndianUInt16 (bytes + 28)) * 500 / 120);
     if (self.m_key > 7)
         ++self.m_key;
     if (self.m_concertKey > 7)
