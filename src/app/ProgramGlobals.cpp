@@ -13,6 +13,8 @@
 #include "model/score/TChainView.h"
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
+#include "notation/CNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
@@ -44,6 +46,8 @@ void ResetProgramGlobals()
     ResetVoiceNames();
     ResetTemplatePreview();
     ResetNoteMarkGlobals();
+    ResetNoteGlobals();
+    ResetNoteLinks();
     ResetDragState();
     ResetClefGlobals();
 }

@@ -16,6 +16,7 @@
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 
@@ -32,5 +33,5 @@
     X (23, CKeySig)     \
     X (112, CRawNote)   \
     X (128, CRest)      \
-    X (144, CRawNote)   \
+    X (144, CNote)      \
     X (255, CBarItem)
