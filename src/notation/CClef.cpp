@@ -1,6 +1,7 @@
 #include "notation/CClef.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -21,12 +22,6 @@ namespace
 {
     // The tool with which range selection picks up clefs.
     constexpr int CLEF_RANGE_TOOL = 3;
-
-    // Reads a big-endian int16 from two bytes of a record.
-    std::int16_t BigEndianField (const std::uint8_t* bytes)
-    {
-        return static_cast<std::int16_t> ((bytes[0] << 8) | bytes[1]);
-    }
 
     // The x at which the glyph starts (it ends at the slot) and its width,
     // view units, on the current staff.
@@ -185,7 +180,7 @@ void CClef::Ops::SwapMacFields (CClef& self, int fileVersion, int capacity)
     if (self.m_length < RECORD_LENGTH)
         return;
     const auto* bytes = reinterpret_cast<const std::uint8_t*> (&self);
-    self.m_hOffset = static_cast<std::int16_t> (BigEndianField (bytes + ClefField::H_OFFSET) * 500 / 120);
+    self.m_hOffset = static_cast<std::int16_t> (static_cast<std::int16_t> (BigEndianUInt16 (bytes + ClefField::H_OFFSET)) * 500 / 120);
 }
 
 // The header, then "index", "scalePos" and "hOffset", always.

@@ -1,8 +1,15 @@
 #include "notation/CKeySig.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
+#include "render/CArtist.h"
 
 namespace
 {
@@ -10,22 +17,6 @@ namespace
     bool IsSharpKey (int key)
     {
         return key >= 8;
-    }
-
-    // Reverses the bit order of a byte (old Mac flag bytes).
-    std::uint8_t ReverseBits (std::uint8_t value)
-    {
-        std::uint8_t r = 0;
-        for (int i = 0; i < 8; ++i)
-            if ((value & (1 << i)) != 0)
-                r = static_cast<std::uint8_t> (r | (0x80 >> i));
-        return r;
-    }
-
-    // A big-endian int16 of an old record.
-    std::int16_t BigEndianField (const std::uint8_t* bytes)
-    {
-        return static_cast<std::int16_t> ((bytes[0] << 8) | bytes[1]);
     }
 
     // The flag attributes written when set, in writing order.
@@ -79,8 +70,48 @@ int CKeySig::GetNumSymbols() const
     return CountKeySigAccidentals (0, k);
 }
 
+// Sixteenths of a space on the signature's staff row, in view units.
+static float SixteenthsToView (const CStaff& staff, int row, int sixteenths)
+{
+    return static_cast<float> (sixteenths) * staff.GetSpaceSize (row) / 16.0f;
+}
+
+// At the note area's start plus the offset, or back from the measure's end.
+float CKeySig::GetDrawX (const CStaff& staff) const
+{
+    const int row = GetStaff();
+    if (HasFlag (COURTESY))
+    {
+        const int right = ChainSlotToX (1024);
+        const int barLine = gCurBar != nullptr ? gCurBar->GetRightType() : 0;
+        const int gap = (barLine == 3 || barLine == 10) ? 300 : 100;
+        return static_cast<float> (right) - SixteenthsToView (staff, row, GetNumSymbols() * 100 + gap);
+    }
+    return static_cast<float> (ChainSlotToX (0)) + SixteenthsToView (staff, row, m_hOffset);
+}
+
 // ---------------------------------------------------------------------------
 // Behaviour.
+
+// On every shown track staff, with naturals unless the signature stands
+// before the bar line or this or the track's measure is without key.
+void CKeySig::Ops::Draw (CKeySig& self)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || self.HasFlag (DONT_SHOW) || (staff->m_flagsB & CStaff::FLAGB_SHOW_KEY_SIG) == 0)
+        return;
+    if (self.HasFlag (COURTESY))
+        self.SetFlag (BEFORE_BAR, false);
+    const int x = static_cast<int> (self.GetDrawX (*staff));
+    const bool noKeyHere = self.m_atonal != 0 || (gCurTrkBar != nullptr && gCurTrkBar->m_noKey != 0);
+    const int style = (self.HasFlag (BEFORE_BAR) || noKeyHere) ? 1 : 2;
+    const int key = self.m_atonal != 0 ? 0 : self.m_key;
+    self.SetDrawColor (self.IsSelected() && ! gPrinting, -1);
+    for (int row = 0; row < staff->GetRowCount(); ++row)
+        staff->DrawKeySig (x, x, key, self.m_prevKey, self.m_clef, self.GetCancelType(), style,
+                           self.HasFlag (BEFORE_BAR), row, self.GetColor());
+    self.ResetDrawColor();
+}
 
 // The horizontal offset, sixteenths of a space.
 int CKeySig::Ops::GetHOffset (const CKeySig& self) { return self.m_hOffset; }
@@ -105,9 +136,9 @@ void CKeySig::Ops::SwapMacFields (CKeySig& self, int fileVersion, int capacity)
     if (self.m_length < RECORD_LENGTH || capacity < RECORD_LENGTH)
         return;
     auto* bytes = reinterpret_cast<std::uint8_t*> (&self);
-    self.m_flags2 = ReverseBits (self.m_flags2);
-    self.m_hOffset = static_cast<std::int16_t> (BigEndianField (bytes + 26) * 500 / 120);
-    self.m_oldOffset = static_cast<std::int16_t> (BigEndianField (bytes + 28) * 500 / 120);
+    self.m_flags2 = ReverseBitOrder (self.m_flags2);
+    self.m_hOffset = static_cast<std::int16_t> (static_cast<std::int16_t> (BigEndianUInt16 (bytes + 26)) * 500 / 120);
+    self.m_oldOffset = static_cast<std::int16_t> (static_cast<std::int16_t> (BigEndianUInt16 (bytes + 28)) * 500 / 120);
     if (self.m_key > 7)
         ++self.m_key;
     if (self.m_concertKey > 7)

@@ -3,6 +3,8 @@
 #include "model/items/CBarItem.h"
 #include "model/items/ItemFieldOffsets.h"
 
+struct CStaff;
+
 #pragma pack(push, 1)
 
 // A key change (type 23, 32 bytes) at a slot of a track-bar, as a rule at the
@@ -47,8 +49,15 @@ struct CKeySig : CBarItem
     // room for them.
     int GetNumSymbols() const;
 
+    // The x at which the signature stands, view units: at the start of the
+    // current measure's note area plus the offset, or, for a courtesy
+    // signature, back from the measure's end by its symbols and the gap to
+    // the bar line (wider after an end-repeat bar line).
+    float GetDrawX (const CStaff& staff) const;
+
     struct Ops : CBarItem::Ops
     {
+        static void Draw (CKeySig& self);
         static int GetHOffset (const CKeySig& self);
         static void SetHOffset (CKeySig& self, int value);
         static int GetValue (const CKeySig& self);

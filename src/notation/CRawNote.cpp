@@ -3,6 +3,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -1347,21 +1348,6 @@ namespace
     constexpr std::uint8_t OLD_HEAD_TYPES[24] = { 0,  1,  2,  8,  4,  2,  3,  3,  11, 11, 12, 12,
                                                   13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18, 18 };
 
-    // A byte with its bit order reversed.
-    std::uint8_t Reverse (std::uint8_t b)
-    {
-        std::uint8_t r = 0;
-        for (int i = 0; i < 8; ++i)
-            if ((b & (1 << i)) != 0)
-                r = static_cast<std::uint8_t> (r | (0x80 >> i));
-        return r;
-    }
-
-    // A big-endian 16-bit value from two bytes.
-    std::uint16_t BigEndian16 (const std::uint8_t* bytes)
-    {
-        return static_cast<std::uint16_t> ((bytes[0] << 8) | bytes[1]);
-    }
 }
 
 // The measures a shown head's performed end reaches beyond the note's own.
@@ -1500,9 +1486,9 @@ void CRawNote::Ops::SwapMacFields (CRawNote& self, int fileVersion, int capacity
     CRawHead::Ops::SwapMacFields (self, fileVersion, capacity);
     self.m_stem = static_cast<std::uint8_t> ((self.m_stem << 1) | (self.m_stem >> 7));
     const std::uint8_t old25 = self.m_noteFlags;
-    self.m_noteFlags = static_cast<std::uint8_t> ((Reverse (old25) & 0xC7) | (((old25 >> 2) & 7) << 3));
+    self.m_noteFlags = static_cast<std::uint8_t> ((ReverseBitOrder (old25) & 0xC7) | (((old25 >> 2) & 7) << 3));
     const std::uint8_t old26 = self.m_links;
-    self.m_links = static_cast<std::uint8_t> ((Reverse (old26) & 0x0F) | ((old26 & 0x0F) << 4));
+    self.m_links = static_cast<std::uint8_t> ((ReverseBitOrder (old26) & 0x0F) | ((old26 & 0x0F) << 4));
 
     const bool tablature = self.HasNoteFlag (TABLATURE);
     for (int i = 0; i < self.m_numParts; ++i)
@@ -1513,18 +1499,18 @@ void CRawNote::Ops::SwapMacFields (CRawNote& self, int fileVersion, int capacity
         auto* b = HeadBytes (*head);
         const std::uint8_t b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
         b[0] = static_cast<std::uint8_t> (((b0 >> 7) & 1) | (((b0 >> 6) & 1) << 1) | ((b0 & 0x3F) << 2));
-        b[1] = static_cast<std::uint8_t> ((Reverse (b1) & 0xCF) | (((b1 >> 2) & 3) << 4));
+        b[1] = static_cast<std::uint8_t> ((ReverseBitOrder (b1) & 0xCF) | (((b1 >> 2) & 3) << 4));
         b[2] = static_cast<std::uint8_t> ((b2 << 5) | (b2 >> 3));
         b[3] = static_cast<std::uint8_t> (((b3 >> 6) & 3) | (((b3 >> 5) & 1) << 2) | (((b3 >> 4) & 1) << 3)
                                           | (((b3 >> 3) & 1) << 4) | ((b3 & 7) << 5));
         if (fileVersion >= 0x0400)
         {
-            head->m_clocks = BigEndian16 (b + 12);
-            head->m_offsetTime = static_cast<std::int16_t> (BigEndian16 (b + 14));
+            head->m_clocks = BigEndianUInt16 (b + 12);
+            head->m_offsetTime = static_cast<std::int16_t> (BigEndianUInt16 (b + 14));
         }
         else
         {
-            head->m_clocks = BigEndian16 (b + 12);
+            head->m_clocks = BigEndianUInt16 (b + 12);
             b[10] = 0;
             b[11] = 0;
         }

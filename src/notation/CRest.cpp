@@ -1,5 +1,6 @@
 #include "notation/CRest.h"
 
+#include "model/items/OldRecordReading.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
@@ -249,11 +250,7 @@ void CRest::Ops::ReadXml (CRest& self, const juce::XmlElement& element)
 void CRest::Ops::SwapMacFields (CRest& self, int fileVersion, int capacity)
 {
     CRawHead::Ops::SwapMacFields (self, fileVersion, capacity);
-    std::uint8_t r = 0;
-    for (int i = 0; i < 8; ++i)
-        if ((self.m_links & (1 << i)) != 0)
-            r = static_cast<std::uint8_t> (r | (0x80 >> i));
-    self.m_links = r;
+    self.m_links = ReverseBitOrder (self.m_links);
     switch (self.GetValueIndex())
     {
         case 4: --self.m_sPos; break;

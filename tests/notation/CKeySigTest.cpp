@@ -5,8 +5,14 @@
 #include "notation/CKeySig.h"
 #include "notation/NoteFixture.h"
 #include "notation/PitchTables.h"
+#include "model/score/CBar.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "support/CRecordingArtist.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -163,4 +169,78 @@ TEST_F (CKeySigTest, OldMacRecord)
     EXPECT_TRUE (Sig().HasFlag (CKeySig::COURTESY));
     EXPECT_EQ (Sig().m_hOffset, 24 * 500 / 120);
     EXPECT_EQ (Sig().m_atonal, 0);
+}
+
+namespace
+{
+    // A key signature drawn on a staff that shows key signatures.
+    class CKeySigDrawTest : public CKeySigTest
+    {
+    protected:
+        void SetUp() override
+        {
+            CKeySigTest::SetUp();
+            NoteFixture::SetUpStaff (m_staff);
+            m_staff.m_flagsB |= CStaff::FLAGB_SHOW_KEY_SIG;
+            gChainView.bars = { TChainBar { 100, 1024, 1920 } };
+            gArtist = &m_artist;
+        }
+
+        // The accidental glyphs drawn, in order.
+        std::vector<double> Glyphs()
+        {
+            m_artist.Clear();
+            Sig().Draw();
+            std::vector<double> codes;
+            for (const auto& call : m_artist.Named ("DrawGlyph"))
+                codes.push_back (call.m_args[2]);
+            return codes;
+        }
+
+        CStaff m_staff;
+        CRecordingArtist m_artist;
+    };
+}
+
+// Three sharps to one with cancel type 1: three naturals then one sharp;
+// before the bar line only the sharp; hidden, or on a staff without key
+// signatures, nothing.
+TEST_F (CKeySigDrawTest, NaturalsAndAccidentals)
+{
+    Sig().m_prevKey = 10;
+    Sig().m_key = 8;
+    Sig().SetCancelType (1);
+    const auto both = Glyphs();
+    EXPECT_EQ (std::count (both.begin(), both.end(), 0xE261), 3) << m_artist.Dump();
+    EXPECT_EQ (std::count (both.begin(), both.end(), 0xE262), 1) << m_artist.Dump();
+
+    Sig().SetFlag (CKeySig::BEFORE_BAR, true);
+    const auto before = Glyphs();
+    EXPECT_EQ (std::count (before.begin(), before.end(), 0xE261), 0);
+    EXPECT_EQ (std::count (before.begin(), before.end(), 0xE262), 1);
+
+    Sig().SetFlag (CKeySig::DONT_SHOW, true);
+    EXPECT_TRUE (Glyphs().empty());
+    Sig().SetFlag (CKeySig::DONT_SHOW, false);
+    m_staff.m_flagsB = static_cast<std::uint8_t> (m_staff.m_flagsB & ~CStaff::FLAGB_SHOW_KEY_SIG);
+    EXPECT_TRUE (Glyphs().empty());
+}
+
+// A courtesy signature stands back from the measure's end; after an end
+// repeat 200 sixteenths of a space further.
+TEST_F (CKeySigDrawTest, CourtesyPosition)
+{
+    CBar bar;
+    gCurBar = &bar;
+    Sig().m_key = 9;
+    Sig().SetFlag (CKeySig::COURTESY, true);
+    const float plain = Sig().GetDrawX (m_staff);
+    EXPECT_NEAR (plain, ChainSlotToX (1024) - (200 + 100) * m_staff.GetSpaceSize (0) / 16.0f, 0.01);
+    bar.SetRightType (3);
+    EXPECT_NEAR (plain - Sig().GetDrawX (m_staff), 200 * m_staff.GetSpaceSize (0) / 16.0f, 0.01);
+    gCurBar = nullptr;
+
+    Sig().SetFlag (CKeySig::COURTESY, false);
+    Sig().m_hOffset = 32;
+    EXPECT_NEAR (Sig().GetDrawX (m_staff), ChainSlotToX (0) + 2 * m_staff.GetSpaceSize (0), 0.01);
 }

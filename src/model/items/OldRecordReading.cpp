@@ -105,3 +105,19 @@ void FinishRecordRead (CScoreItem& record, CBinStream& stream, int storedLength,
     if (! whole)
         MarkRecordUnreadable (record);
 }
+
+// Bit i moves to bit 7 - i.
+std::uint8_t ReverseBitOrder (std::uint8_t value)
+{
+    std::uint8_t r = 0;
+    for (int i = 0; i < 8; ++i)
+        if ((value & (1 << i)) != 0)
+            r = static_cast<std::uint8_t> (r | (0x80 >> i));
+    return r;
+}
+
+// The high byte first.
+std::uint16_t BigEndianUInt16 (const std::uint8_t* bytes)
+{
+    return static_cast<std::uint16_t> ((bytes[0] << 8) | bytes[1]);
+}

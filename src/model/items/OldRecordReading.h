@@ -32,6 +32,12 @@ bool ReadRecordBytes (CScoreItem& record, CBinStream& stream, int from, int to);
 // Passes over count bytes of the stream; false when it ended first.
 bool SkipStreamBytes (CBinStream& stream, int count);
 
+// A byte with its bit order reversed (flag bytes of the old Mac format).
+std::uint8_t ReverseBitOrder (std::uint8_t value);
+
+// A big-endian 16-bit value from two bytes of an old record.
+std::uint16_t BigEndianUInt16 (const std::uint8_t* bytes);
+
 // Marks a record that could not be read whole: the deleted bit of its flag
 // byte (bit 1 of byte 13), which list readers and walkers test directly. The
 // record must be at least 14 bytes long.

@@ -2091,3 +2091,129 @@ void CScore::NewTrackId (int track)
     if (CTrack* t = GetTrack (track))
         t->m_uniqueId = m_nextTrackId++;
 }
+
+// One measure at a time from the end of the last system.
+void CScore::DeleteBars (int index, int count)
+{
+    for (int i = 0; i < count && index >= 0 && index < GetNumBars(); ++i)
+    {
+        m_pBars->Remove (index);
+        for (int t = 0; t < GetNumTracks(); ++t)
+            (*m_pTracks)[t].RemoveTrkBar (index);
+        if (m_pLines->GetCount() == 0)
+            continue;
+        const int lastLine = m_pLines->GetCount() - 1;
+        CLine& last = (*m_pLines)[lastLine];
+        if (--last.m_numBars > 0)
+        {
+            RelinkAll (false);
+            continue;
+        }
+        const int pageIndex = last.m_pageNumber;
+        m_pLines->Remove (lastLine);
+        if (CPage* page = GetPage (pageIndex))
+            if (--page->m_numLines <= 0 && m_pPages->GetCount() > 1)
+                m_pPages->Remove (pageIndex);
+        RelinkAll (false);
+    }
+    if (GetNumBars() > 0)
+    {
+        Paginate (true, false, nullptr);
+        SetCurPosition (-1, -1, -1, -1);
+    }
+}
+
+// The track, its track-bars and its staves go.
+void CScore::DeleteTrack (int index)
+{
+    if (index < 0 || index >= GetNumTracks())
+        return;
+    m_pTracks->Remove (index);
+    for (int l = 0; l < m_pLines->GetCount(); ++l)
+    {
+        CLine& line = (*m_pLines)[l];
+        if (CStaffArray* staves = line.GetStaves(); staves != nullptr && index < staves->GetCount())
+        {
+            staves->Remove (index);
+            line.m_numStaves = staves->GetCount();
+            line.RenumberStaves();
+        }
+    }
+    if (GetNumTracks() == 0)
+    {
+        while (m_pLines->GetCount() > 1)
+            m_pLines->Remove (m_pLines->GetCount() - 1);
+        while (m_pPages->GetCount() > 1)
+            m_pPages->Remove (m_pPages->GetCount() - 1);
+        m_pBars->Resize (0);
+        for (CLine& line : *m_pLines)
+        {
+            line.m_numBars = 0;
+            line.m_numPhysicalBars = 0;
+        }
+        if (m_pPages->GetCount() > 0)
+            (*m_pPages)[0].m_numLines = static_cast<std::int16_t> (m_pLines->GetCount());
+    }
+    RelinkAll (false);
+    m_context.m_track = std::max (0, index - 1);
+}
+
+// The track and its staff in every system take the new index.
+void CScore::MoveTrack (int from, int to)
+{
+    const int count = GetNumTracks();
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
+        return;
+    const CTrack moved = (*m_pTracks)[from];
+    m_pTracks->Remove (from);
+    m_pTracks->Insert (to, moved);
+    for (int l = 0; l < m_pLines->GetCount(); ++l)
+    {
+        CLine& line = (*m_pLines)[l];
+        CStaffArray* staves = line.GetStaves();
+        if (staves == nullptr || from >= staves->GetCount() || to >= staves->GetCount())
+            continue;
+        const CStaff staff = (*staves)[from];
+        staves->Remove (from);
+        staves->Insert (to, staff);
+        line.RenumberStaves();
+    }
+    RelinkAll (false);
+    UpdateLayout();
+    m_context.m_track = to;
+}
+
+// Pages and systems renumbered from their counts; see the header.
+int CScore::UpdateLayout()
+{
+    RelinkAll (false);
+    const int numBars = GetNumBars();
+    int line = 0;
+    int bar = 0;
+    for (int p = 0; p < m_pPages->GetCount() && line < m_pLines->GetCount(); ++p)
+    {
+        CPage& page = (*m_pPages)[p];
+        page.m_topLine = static_cast<std::int16_t> (line);
+        page.SetLastElement (p == m_pPages->GetCount() - 1);
+        for (int i = 0; i < page.m_numLines && line < m_pLines->GetCount(); ++i, ++line)
+        {
+            CLine& system = (*m_pLines)[line];
+            system.m_number = static_cast<std::int16_t> (line);
+            system.m_firstBar = bar;
+            for (int b = bar; b < bar + system.m_numBars && b < numBars; ++b)
+                (*m_pBars)[b].m_pLine = &system;
+            JustifyLine (system);
+            bar += system.m_numBars;
+            if (bar >= numBars)
+            {
+                // No systems after the one that reaches the last measure.
+                while (m_pLines->GetCount() > line + 1)
+                    m_pLines->Remove (m_pLines->GetCount() - 1);
+                page.m_numLines = static_cast<std::int16_t> (i + 1);
+                break;
+            }
+        }
+    }
+    RelinkAll (true);
+    return m_pLines->GetCount();
+}

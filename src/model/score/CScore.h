@@ -380,6 +380,19 @@ public:
     int InsertTrack (int index, bool after, int trackType);
     // Gives the track the next unique id.
     void NewTrackId (int track);
+    // Removes count measures from the index with their track-bars; the last
+    // system gives up one measure each (a system left empty goes, and a page
+    // left without systems); then paginates.
+    void DeleteBars (int index, int count);
+    // Removes a track with its track-bars and its staff in every system; with
+    // no track left only the first system and page remain, without measures.
+    void DeleteTrack (int index);
+    // Moves a track and its staves to another index.
+    void MoveTrack (int from, int to);
+    // Renumbers pages and systems from their counts, drops systems past the
+    // last measure, and gives left-over measures new systems. The number of
+    // systems.
+    int UpdateLayout();
 
     static constexpr int MAX_TRACKS = 128;
 

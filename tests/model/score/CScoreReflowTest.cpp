@@ -312,3 +312,77 @@ TEST_F (ScoreReflowTest, InsertTracks)
     EXPECT_TRUE (refusedCopy);
     EXPECT_EQ (keyed.GetNumTracks(), 3);
 }
+
+// Deleting measures takes them from the last system, which goes when empty,
+// and its page with it; the measures slide back.
+TEST_F (ScoreReflowTest, DeleteMeasures)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 9, 4, 2);   // systems 4, 4, 1 on pages of 2
+    ASSERT_EQ (score.GetNumPages(), 2);
+    score.GetBar (5)->m_tempo = 4321;
+    score.DeleteBars (1, 2);
+    EXPECT_EQ (score.GetNumBars(), 7);
+    EXPECT_EQ (score.GetTrack (1)->GetNumTrkBars(), 7);
+    EXPECT_EQ (score.GetBar (3)->m_tempo, 4321);
+    ASSERT_EQ (score.GetNumLines(), 2);
+    EXPECT_EQ (score.GetLine (1)->m_numBars, 3);
+    EXPECT_EQ (score.GetNumPages(), 1);
+    EXPECT_EQ (score.GetBar (6)->m_number, 6);
+    EXPECT_TRUE (score.GetBar (6)->IsLastElement());
+
+    score.DeleteBars (50, 3);   // past the end: nothing
+    EXPECT_EQ (score.GetNumBars(), 7);
+}
+
+// Moving a track moves its staff in every system; deleting one removes its
+// track-bars and staves; the last track leaves an empty first system.
+TEST_F (ScoreReflowTest, MoveAndDeleteTracks)
+{
+    CScore score;
+    ScoreFixture::Build (score, 3, 4, 2, 1);
+    for (int t = 0; t < 3; ++t)
+        for (int l = 0; l < 2; ++l)
+            score.GetLine (l)->GetStaff (t)->SetKey (t + 1);
+    score.MoveTrack (0, 2);
+    EXPECT_EQ (score.GetTrack (2)->m_uniqueId, 0);
+    EXPECT_EQ (score.GetTrack (0)->m_uniqueId, 1);
+    EXPECT_EQ (score.GetTrack (2)->m_number, 2);
+    EXPECT_EQ (score.GetTrkBar (2, 3)->m_track, 2);
+    for (int l = 0; l < 2; ++l)
+    {
+        EXPECT_EQ (score.GetLine (l)->GetStaff (2)->GetKey(), 1);
+        EXPECT_EQ (score.GetLine (l)->GetStaff (0)->GetKey(), 2);
+    }
+
+    score.DeleteTrack (1);
+    EXPECT_EQ (score.GetNumTracks(), 2);
+    EXPECT_EQ (score.GetLine (1)->GetStaves()->GetCount(), 2);
+    EXPECT_EQ (score.GetLine (1)->GetStaff (1)->GetKey(), 1);
+    score.DeleteTrack (0);
+    score.DeleteTrack (0);
+    EXPECT_EQ (score.GetNumTracks(), 0);
+    EXPECT_EQ (score.GetNumBars(), 0);
+    EXPECT_EQ (score.GetNumLines(), 1);
+    EXPECT_EQ (score.GetNumPages(), 1);
+}
+
+// Renumbering follows the pages' counts; systems past the last measure go
+// and measures left over get new systems.
+TEST_F (ScoreReflowTest, UpdateLayout)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 10, 4, 3);   // 4, 4, 2
+    score.GetLine (2)->m_numBars = 6;           // reaches the end early
+    score.GetLine (1)->m_numBars = 0;
+    EXPECT_EQ (score.UpdateLayout(), 3);
+    EXPECT_EQ (score.GetLine (2)->m_firstBar, 4);
+
+    score.GetLine (0)->m_numBars = 10;
+    EXPECT_EQ (score.UpdateLayout(), 1);
+    EXPECT_EQ (score.GetPage (0)->m_numLines, 1);
+
+    score.GetLine (0)->m_numBars = 3;
+    EXPECT_EQ (score.UpdateLayout(), 4);
+    EXPECT_EQ (score.GetLine (3)->m_numBars, 1);
+}
