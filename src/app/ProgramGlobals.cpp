@@ -7,6 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/TChainView.h"
+#include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
@@ -30,6 +31,7 @@ void ResetProgramGlobals()
     ResetFileVersion();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
+    ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetNoteMarkGlobals();

@@ -11,6 +11,7 @@
 #include "model/score/CArrayItem.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
+#include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
@@ -22,6 +23,7 @@
     X (4, CTrkBar)      \
     X (8, CBar)         \
     X (9, CBeatChart)   \
+    X (16, CBeam)       \
     X (112, CRawNote)   \
     X (128, CRest)      \
     X (144, CRawNote)   \
