@@ -387,16 +387,16 @@ TBeamPlacement PlaceBeamEnds (const std::vector<TPlaceNote>& notes, const TPlace
     return p;
 }
 
-// The note's heads and value; stems of 7 steps (5 for grace notes).
+// The note's heads, value and stem lengths (see the header).
 TPlaceNote DescribeNote (const CRawNote& note, int barOffset)
 {
     TPlaceNote d;
     d.top = note.GetTopScalePos();
     d.bottom = note.GetBottomScalePos();
     d.grace = note.HasFlag (CRawHead::GRACE);
-    d.stemLength = d.grace ? 5 : 7;
-    d.innerStemLength = d.stemLength;
     d.valueIndex = note.GetValueIndex();
+    d.stemLength = d.valueIndex <= 1 ? 0 : 14 + note.GetStemHeight();
+    d.innerStemLength = note.GetStemHeight();
     d.slot = note.m_slot + 1024 * barOffset;
     d.scalePct = note.m_scalePct;
     d.rhythmic = note.HasFlag (CRawHead::RHYTHMIC);

@@ -24,8 +24,8 @@ struct TPlaceNote
 {
     int top = 0;                // highest head position (slash notes: the slash position)
     int bottom = 0;             // lowest head position
-    int stemLength = 7;         // stem length in steps as an end note
-    int innerStemLength = 7;    // as an inner note
+    int stemLength = 14;        // stem length as an end note, quarter spaces
+    int innerStemLength = 0;    // as an inner note (the stored stem height only)
     int valueIndex = 4;         // note value index (4 eighth)
     int slot = 0;
     int scalePct = 0;           // 0 and 100 unscaled
@@ -66,7 +66,8 @@ TBeamPlacement PlaceBeamEnds (const std::vector<TPlaceNote>& notes, const TPlace
 bool ChooseStemUp (const std::vector<TPlaceNote>& notes, const TPlaceOptions& options);
 
 // What placement reads of a note record (raw notes stand for notes until
-// the note class gives stem lengths: a stem of 7 steps, 5 for grace notes).
+// the note class gives stem lengths: 14 quarter spaces with the stored
+// stem height, none for whole notes; inner notes the stem height alone).
 TPlaceNote DescribeNote (const CRawNote& note, int barOffset);
 
 // Places the beam between its notes (PlaceBeam on one staff): sets the
