@@ -338,6 +338,12 @@ void CBeam::Ops::Delete (CBeam& self)
     self.MarkDeleted();
 }
 
+// The page draws a beam as its body.
+void CBeam::Ops::Draw (CBeam& self)
+{
+    self.DrawBody (false);
+}
+
 // Draws the beam through the current artist (see BeamLayout).
 void CBeam::Ops::DrawBody (CBeam& self, bool)
 {

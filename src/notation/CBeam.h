@@ -147,6 +147,7 @@ struct CBeam : CBarItem
         // Un-beams the members in the track-bars the beam spans, then marks
         // the beam deleted.
         static void Delete (CBeam& self);
+        static void Draw (CBeam& self);
         static void DrawBody (CBeam& self, bool continuation);
         static void GetBounds (const CBeam& self, juce::Rectangle<int>& bounds);
         static void SwapMacFields (CBeam& self, int fileVersion, int capacity);
