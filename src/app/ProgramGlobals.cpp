@@ -9,6 +9,8 @@
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
+#include "notation/CNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
@@ -35,5 +37,7 @@ void ResetProgramGlobals()
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetNoteMarkGlobals();
+    ResetNoteGlobals();
+    ResetNoteLinks();
     ResetDragState();
 }

@@ -1,10 +1,15 @@
 #include "notation/CRawNote.h"
 
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "tasks/core/DragState.h"
 #include "tasks/core/TDragStep.h"
@@ -156,6 +161,30 @@ void THeadPart::SetSelected (bool on)
 {
     SetBits (m_flags, SELECTED, on);
 }
+
+// The displacement in bits 4-5 of byte 1.
+void THeadPart::SetHOffset (int offset)
+{
+    m_links = static_cast<std::uint8_t> ((m_links & ~0x30) | ((offset & 3) << H_OFFSET_SHIFT));
+}
+
+// The dot offset in bits 0-1 of byte 3.
+void THeadPart::SetDotVOffset (int offset)
+{
+    m_accFlags = static_cast<std::uint8_t> ((m_accFlags & ~0x03) | (offset & 3));
+}
+
+// The accidental kind in bits 5-7 of byte 3.
+void THeadPart::SetAccidental (int accidental)
+{
+    m_accFlags = static_cast<std::uint8_t> ((m_accFlags & 0x1F) | ((accidental & 7) << ACC_SHIFT));
+}
+
+// Sets or clears accidental bits.
+void THeadPart::SetAccBits (std::uint8_t bits, bool on) { SetBits (m_accFlags, bits, on); }
+
+// Sets or clears link bits.
+void THeadPart::SetLinkBits (std::uint8_t bits, bool on) { SetBits (m_links, bits, on); }
 
 // ---------------------------------------------------------------------------
 // Plain members.
@@ -350,6 +379,566 @@ juce::Rectangle<int> CRawNote::GetHeadBar (int n) const
     const int y = staff->PosToY (head->m_sPos, row, 0);
     const int height = std::max (1, static_cast<int> (staff->Scale (3.0f, row)));
     return { x0, y - height / 2, width, height };
+}
+
+// ---------------------------------------------------------------------------
+// Stems and ties.
+
+namespace
+{
+    // The engraver's gap between an accidental and its head, hundredths of a space.
+    constexpr int ACCIDENTAL_GAP = 12;
+    // Semitones of the letters C D E F G A B above C.
+    constexpr int STEP_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
+
+    // The lowest and highest head positions.
+    void HeadRange (const CRawNote& note, int& lowest, int& highest)
+    {
+        lowest = 127;
+        highest = -128;
+        for (int n = 0; n < note.m_numParts; ++n)
+            if (const THeadPart* h = note.GetPart (n))
+            {
+                lowest = std::min (lowest, static_cast<int> (h->m_sPos));
+                highest = std::max (highest, static_cast<int> (h->m_sPos));
+            }
+    }
+
+    // Whether a voice other than `voice` holds items in the track-bar.
+    bool OtherVoiceUsed (const CTrkBar* trkBar, int voice)
+    {
+        if (trkBar == nullptr)
+            return false;
+        for (int v = 0; v < 8; ++v)
+            if (v != voice && trkBar->m_voiceUsed[v] != 0)
+                return true;
+        return false;
+    }
+
+    // The upper and lower voices of a staff in the track-bar: the used voice
+    // with the highest head (the first on equal heights) and the next used
+    // voice after it; -1 where there is none.
+    void FindUpperAndLowerVoices (CTrkBar& trkBar, int staff, int& upper, int& lower)
+    {
+        std::array<int, 8> top {};
+        std::array<bool, 8> used {};
+        top.fill (-1000);
+        if (CItemArray* items = trkBar.GetItems())
+            for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+                 item = items->GetRecordAfter (item))
+            {
+                if ((item->m_type != NOTE_OBJ && item->m_type != REST_OBJ) || item->IsDeleted() || item->GetStaff() != staff)
+                    continue;
+                const auto v = static_cast<std::size_t> (item->GetVoice());
+                used[v] = true;
+                if (item->m_type == NOTE_OBJ)
+                    top[v] = std::max (top[v], static_cast<const CRawNote*> (item)->GetTopScalePos());
+            }
+        upper = -1;
+        lower = -1;
+        for (int v = 0; v < 8; ++v)
+            if (used[static_cast<std::size_t> (v)] && (upper < 0 || top[static_cast<std::size_t> (v)] > top[static_cast<std::size_t> (upper)]))
+                upper = v;
+        for (int v = upper + 1; upper >= 0 && v < 8; ++v)
+            if (used[static_cast<std::size_t> (v)])
+            {
+                lower = v;
+                break;
+            }
+    }
+}
+
+// Slash notes keep their stem; the track's voice setting, then the heads'
+// distances from the middle line decide.
+void CRawNote::SetStemDir (int mode, bool refindTies)
+{
+    if (HasFlag (RHYTHMIC))
+        return;
+    const int voice = std::max (0, GetVoice());
+    if (mode == 3)
+    {
+        mode = gCurTrack != nullptr ? gCurTrack->GetStemDir (voice) : 0;
+        if (OtherVoiceUsed (gCurTrkBar, voice))
+            return;
+    }
+    const bool wasUp = StemIsUp();
+    const THeadPart* head0 = GetPart (0);
+    if (mode == 1 || IsGrace())
+        SetStemUp (true);
+    else if (mode == 2)
+        SetStemUp (false);
+    else if (head0 != nullptr)
+    {
+        int lowest = 0;
+        int highest = 0;
+        HeadRange (*this, lowest, highest);
+        if (gCurTrack != nullptr && gCurTrack->IsDrumTrack())
+            SetStemUp (head0->m_sPos >= 0);
+        else if (m_numParts == 1)
+            SetStemUp (head0->m_sPos < 0);
+        else
+            SetStemUp (std::abs (lowest) > std::abs (highest));
+    }
+    ArrangeHeads();
+
+    if (refindTies && gCurTrkBar != nullptr && gNoteLinkFinder != nullptr)
+    {
+        const int trackDir = gCurTrack != nullptr ? gCurTrack->GetStemDir (voice) : 0;
+        for (int n = 0; n < m_numParts; ++n)
+        {
+            THeadPart* h = GetPart (n);
+            if (h == nullptr || (h->m_links & THeadPart::TIE_OUT) == 0)
+                continue;
+            CTrkBar* where = nullptr;
+            CBarItem* tie = gNoteLinkFinder (*gCurTrkBar, *this, TNoteLink::TIE_OUT, n, where);
+            if (tie == nullptr)
+            {
+                h->SetLinkBits (THeadPart::TIE_OUT, false);
+                continue;
+            }
+            const bool above = trackDir == 1 ? true : (trackDir == 2 ? false : GetTieDir (h->m_sPos, 0));
+            if (((tie->GetRecordByte (TieTypeField::FLAGS) & 1) != 0) != above)
+                tie->Flip (false);
+        }
+    }
+    if (StemIsUp() != wasUp)
+        FlagAttachedItemsOfNote();
+}
+
+// Flags the items hanging on a pitched note for re-layout.
+void CRawNote::FlagAttachedItemsOfNote()
+{
+    if (m_type == NOTE_OBJ)
+        static_cast<CNote*> (this)->FlagAttachedItems();
+}
+
+// The slash row moved out by non-slash heads, a drum chord's outer head, or head 0.
+int CRawNote::GetBasePos() const
+{
+    const THeadPart* head0 = GetPart (0);
+    if (head0 == nullptr)
+        return 0;
+    const bool up = StemIsUp();
+    if (HasFlag (RHYTHMIC))
+    {
+        int pos = gCurStaff != nullptr ? gCurStaff->m_slashSPos : 0;
+        for (int n = 0; n < m_numParts; ++n)
+            if (const THeadPart* h = GetPart (n); h != nullptr && h->GetHeadType() != 2 && h->GetHeadType() != 3)
+                pos = up ? std::min (pos, static_cast<int> (h->m_sPos)) : std::max (pos, static_cast<int> (h->m_sPos));
+        return pos;
+    }
+    if (m_numParts > 1 && gCurTrack != nullptr && gCurTrack->IsDrumTrack())
+    {
+        int lowest = 0;
+        int highest = 0;
+        HeadRange (*this, lowest, highest);
+        return up ? lowest : highest;
+    }
+    return head0->m_sPos;
+}
+
+// From the base to the outer visible head, an octave at least, kept near
+// the middle line for far heads, longer for many flags, scaled, plus the
+// stored height.
+int CRawNote::GetStemLength (bool storedOnly) const
+{
+    if (storedOnly)
+        return GetStemHeight();
+    const int index = GetValueIndex();
+    if (index <= 1)
+        return 0;
+    const bool grace = IsGrace();
+    int length = 14;
+    if (! HasFlag (RHYTHMIC))
+    {
+        int last = std::max (0, m_numParts - 1);
+        while (last > 0 && GetPart (last) != nullptr && GetPart (last)->IsHidden())
+            --last;
+        const THeadPart* outer = GetPart (last);
+        const THeadPart* head0 = GetPart (0);
+        if (outer == nullptr || head0 == nullptr)
+            return GetStemHeight();
+        int e = outer->m_sPos;
+        const int b = GetBasePos();
+        bool extend = true;
+        if (StemIsUp())
+        {
+            if (! grace && e <= -8)
+            {
+                e = -7;
+                extend = false;
+            }
+            length = 2 * (e - b) + 14 - (e > 0 && ! grace ? 1 : 0);
+        }
+        else
+        {
+            if (! grace && e >= 8)
+            {
+                e = 7;
+                extend = false;
+            }
+            length = 2 * (b - e) + 14 - (e < 0 && ! grace ? 1 : 0);
+        }
+        if (index >= 6 && ! grace && extend)
+            length += 3 * (index - 5);
+        if (outer->GetStaff() != head0->GetStaff() && gCurStaff != nullptr)
+        {
+            const float distance = static_cast<float> (std::abs (gCurStaff->GetTop (outer->GetStaff()) - gCurStaff->GetTop (head0->GetStaff())));
+            length += 4 * static_cast<int> (distance / gCurStaff->GetFontSize (head0->GetStaff()));
+        }
+    }
+    const int pct = m_scalePct;
+    if (pct != 0)
+    {
+        if (pct < 100 && ! grace)
+            length -= 4;
+        else
+            length = (pct * length + 49) / 100;
+    }
+    return length + GetStemHeight();
+}
+
+// The upper voice bows above and the lower below; one voice by the stem,
+// the track's setting and the chord's shape.
+bool CRawNote::GetTieDir (int position, int voiceStemDir) const
+{
+    const bool up = StemIsUp();
+    if (gCurTrkBar != nullptr && OtherVoiceUsed (gCurTrkBar, GetVoice()))
+    {
+        int upper = -1;
+        int lower = -1;
+        FindUpperAndLowerVoices (*gCurTrkBar, GetStaff(), upper, lower);
+        // Every voice but the upper one lies under it: its ties bow below.
+        if (upper >= 0)
+            return GetVoice() == upper;
+    }
+
+    const int n = m_numParts;
+    if (n <= 1)
+    {
+        if (voiceStemDir == 1)
+            return false;
+        if (voiceStemDir == 2)
+            return true;
+        return ! up;
+    }
+
+    if (GetPart (n - 1) == nullptr)
+        return ! up;
+    int i = 0;
+    while (i < n - 1 && GetPart (i)->m_sPos != position)
+        ++i;
+    int ties = 0;
+    int displaced = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        const THeadPart* h = GetPart (k);
+        ties += (h->m_links & THeadPart::TIE_OUT) != 0 ? 1 : 0;
+        displaced += h->GetHOffset() != 0 ? 1 : 0;
+    }
+    const int highest = up ? n - 1 : 0;
+    const int lowest = up ? 0 : n - 1;
+    const THeadPart& h = *GetPart (i);
+    const auto hOffset = [&] (int k) { return k >= 0 && k < n ? GetPart (k)->GetHOffset() : 0; };
+    const bool outer = displaced < 2 || (displaced == 2 && n == 4) || i == 0 || i == n - 1;
+
+    bool above = position > 0 || (position == 0 && ! up);
+    if (i == highest)
+        return true;
+    if (i == lowest)
+        return false;
+    if (ties == 4)
+    {
+        if (displaced == 2 && n == 4)
+            above = true;
+        else if (i == 1)
+            above = ! up;
+        else if (i == 2)
+            above = up;
+    }
+    else if (ties == 5)
+        above = i > 2 ? up : ! up;
+
+    if (above && outer && h.GetHOffset() < 0 && i + 1 < n)
+    {
+        const int next = GetPart (i + 1)->m_sPos;
+        if (next < 0 || next > position + 3)
+            above = false;
+    }
+    else if (! above)
+    {
+        if (up && hOffset (i - 1) == 1 && outer)
+            above = true;
+        else if (! up && hOffset (i + 1) < 0 && outer)
+            above = true;
+    }
+    if (h.GetHOffset() == 1 && ! above && outer)
+        return ties > 2 && i != n - 1 && i + 1 < n && GetPart (i + 1)->m_sPos > position + 1;
+    if (n > 2)
+    {
+        if (up && i == n - 2 && hOffset (i + 1) == 1)
+            return false;
+        if (! up && i == 1 && hOffset (i - 1) == 1)
+            return false;
+    }
+    return above;
+}
+
+// ---------------------------------------------------------------------------
+// Spelling.
+
+// The key's pitch at the position, altered by the accidental against the key's own.
+void CRawNote::SetHeadPitchFromPos (int n, int accidental, int clef, int key)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr)
+        return;
+    int keyAcc = 0;
+    int pitch = ScalePosToPitch (h->m_sPos, clef, key, keyAcc);
+    if (accidental != 0 && accidental != keyAcc)
+        switch (accidental)
+        {
+            case ACC_FLAT: pitch -= 1; break;
+            case ACC_SHARP: pitch += 1; break;
+            case ACC_NATURAL: pitch += keyAcc == ACC_SHARP ? -1 : (keyAcc == ACC_FLAT ? 1 : 0); break;
+            case ACC_DOUBLE_SHARP: pitch += 2; break;
+            case ACC_DOUBLE_FLAT:
+                pitch -= 2;
+                h->m_accOffset = 24;
+                break;
+            default: break;
+        }
+    h->m_pitch = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
+}
+
+// The plain letter's pitch under the clef, altered by the accidental alone.
+void CRawNote::SpellHead (int n, int accidental, bool parenthesised, int clef, int key)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr)
+        return;
+    h->m_accOffset = 0;
+    if (accidental < 0)
+    {
+        h->SetAccBits (THeadPart::COURTESY, false);
+        h->SetAccidental (0);
+        h->m_pitch = static_cast<std::uint8_t> (std::clamp (ScalePosToPitch (h->m_sPos, clef, key), 0, 127));
+        return;
+    }
+    const int fromC = h->m_sPos - ClefInfo (clef).posOffset;
+    int pitch = 60 + 12 * FloorDiv (fromC, 7) + STEP_SEMITONES[FloorMod (fromC, 7)];
+    if (pitch >= 128)
+        pitch = 116 + FloorMod (pitch - 116, 12);
+    else if (pitch < 0)
+        pitch = FloorMod (pitch, 12);
+    switch (accidental)
+    {
+        case ACC_SHARP: pitch += 1; break;
+        case ACC_FLAT: pitch -= 1; break;
+        case ACC_DOUBLE_SHARP: pitch += 2; break;
+        case ACC_DOUBLE_FLAT:
+            pitch -= 2;
+            h->m_accOffset = 24;
+            break;
+        default: break;
+    }
+    h->m_pitch = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
+    h->SetAccidental (accidental);
+    h->SetAccBits (THeadPart::COURTESY, parenthesised);
+    if (parenthesised)
+        h->m_accOffset = static_cast<std::uint8_t> (h->m_accOffset + 12);
+    h->SetAccBits (THeadPart::LOCK_ACC, gAltDown || parenthesised);
+}
+
+// The letter and the sign in use give the enharmonic spelling and the step
+// of the position; other combinations stay.
+void CRawNote::CycleEnharmonic (int clef, int key, int n)
+{
+    if (HasNoteFlag (TABLATURE))
+        return;
+    // { new accidental, position step } by sign 0-5, for C/F, E/B and D/G/A.
+    struct TRespell
+    {
+        int accidental;
+        int step;
+        bool valid;
+    };
+    static constexpr TRespell CF[6] = { { 1, -1, true }, { 2, 1, true }, { 0, -1, true },
+                                        { 1, -1, true }, { 0, 1, true }, { 0, 0, false } };
+    static constexpr TRespell EB[6] = { { 2, 1, true }, { 0, 1, true }, { 1, -1, true },
+                                        { 2, 1, true }, { 1, 1, true }, { 0, -1, true } };
+    static constexpr TRespell DGA[6] = { { 0, 0, false }, { 2, 1, true }, { 1, -1, true },
+                                         { 0, 0, false }, { 0, 1, true }, { 0, -1, true } };
+    bool changed = false;
+    for (int k = 0; k < m_numParts; ++k)
+    {
+        THeadPart* h = GetPart (k);
+        if (h == nullptr || (n >= 0 ? k != n : ! h->IsSelected()))
+            continue;
+        int keyAcc = 0;
+        ScalePosToPitch (h->m_sPos, clef, key, keyAcc);
+        const int sign = h->GetAccidental() != 0 ? h->GetAccidental() : keyAcc;
+        if (sign > 5)
+            continue;
+        const int letter = FloorMod (h->m_sPos - ClefInfo (clef).posOffset, 7);
+        const TRespell* row = (letter == 0 || letter == 3) ? CF : ((letter == 2 || letter == 6) ? EB : DGA);
+        const TRespell& r = row[sign];
+        if (! r.valid)
+            continue;
+        h->SetAccidental (r.accidental);
+        ShiftHeadPos (k, r.step);
+        changed = true;
+    }
+    if (changed)
+        SetNeedsUpdate (true);
+}
+
+// The key's accidental for a pitch, from the key row's chromatic table.
+static int KeyAccidentalOf (int pitch, int key)
+{
+    const TKeyInfo& info = KeyInfo (key);
+    return info.chromaticAcc[FloorMod (pitch - info.tonicPitch + 120, 12)];
+}
+
+// Chromatic steps take the key's sign for the new pitch; diatonic steps
+// the key's pitch of the next position.
+bool CRawNote::StepHead (int n, int clef, int key, bool up, bool chromatic)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr || (gCurTrack != nullptr && (gCurTrack->IsDrumTrack() || gCurTrack->IsTablature())))
+        return false;
+    const int low = gCurTrack != nullptr ? gCurTrack->GetRangeLow() : 0;
+    const int high = gCurTrack != nullptr ? gCurTrack->GetRangeHigh() : 127;
+    const int dir = up ? 1 : -1;
+    int pitch = h->m_pitch;
+    if (chromatic)
+    {
+        const int neighbour = ScalePosToPitch (h->m_sPos + dir, clef, key);
+        const int target = pitch + dir;
+        if ((up ? neighbour <= pitch : neighbour >= pitch) || target < low || target > high || target < 0 || target > 127)
+            return false;
+        const int acc = KeyAccidentalOf (target, key);
+        h->m_pitch = static_cast<std::uint8_t> (target);
+        h->SetAccidental (acc);
+        h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (target, clef, key), -128, 127));
+        h->SetAccBits (THeadPart::SHOW_ACC, acc != 0);
+        return true;
+    }
+    // A pitch already outside the range is first brought back two steps.
+    if ((! up && pitch < low) || (up && pitch > high))
+        pitch = std::clamp (ScalePosToPitch (h->m_sPos - 2 * dir, clef, key), 0, 127);
+    const int target = ScalePosToPitch (h->m_sPos + dir, clef, key);
+    if ((up ? target <= pitch : target >= pitch) || target < low || target > high || target < 0 || target > 127
+        || h->m_sPos + dir > 127 || h->m_sPos + dir < -128)
+        return false;
+    h->SetAccBits (THeadPart::SHOW_ACC, false);
+    h->SetAccidental (0);
+    h->m_sPos = static_cast<std::int8_t> (h->m_sPos + dir);
+    h->m_pitch = static_cast<std::uint8_t> (target);
+    return true;
+}
+
+// Each selected head by interval, key steps or semitones; ties starting on
+// it are left to the tie search.
+void CRawNote::Transpose (int amount, int mode, bool respell, int clef, int key)
+{
+    if (HasNoteFlag (TABLATURE))
+        return;
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        THeadPart* h = GetPart (n);
+        if (h == nullptr || ! h->IsSelected())
+            continue;
+        const int posOffset = ClefInfo (clef).posOffset;
+        if (mode == 1)
+        {
+            int step = FloorMod (h->m_sPos - posOffset, 7);
+            int acc = h->GetAccidental();
+            AddIntervalInKey (step, acc, amount, key, false);
+            const int pos = h->m_sPos + amount;
+            if (pos < -128 || pos > 127)
+                continue;
+            h->m_sPos = static_cast<std::int8_t> (pos);
+            int keyAcc = 0;
+            h->m_pitch = static_cast<std::uint8_t> (std::clamp (ScalePosToPitch (pos, clef, key, keyAcc), 0, 127));
+            if (respell)
+                SpellHead (n, acc, false, clef, key);
+            else
+                h->SetAccidental (keyAcc);
+            h->SetAccBits (THeadPart::LOCK_ACC, false);
+        }
+        else if (mode != 0)
+        {
+            const int target = h->m_pitch + amount;
+            if (target < 0 || target > 127)
+                continue;
+            h->m_pitch = static_cast<std::uint8_t> (target);
+            h->SetAccidental (KeyAccidentalOf (target, key));
+            h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (target, clef, key), -128, 127));
+        }
+        else
+        {
+            const int oldStep = h->m_sPos - posOffset;
+            int step = oldStep;
+            int acc = h->GetAccidental();
+            const int change = TransposeStepByInterval (step, acc, amount);
+            const int pos = h->m_sPos + (step - oldStep);
+            if (pos < -128 || pos > 127)
+                continue;
+            h->m_pitch = static_cast<std::uint8_t> (std::clamp (h->m_pitch + change, 0, 127));
+            h->m_sPos = static_cast<std::int8_t> (pos);
+            int keyAcc = 0;
+            ScalePosToPitch (pos, clef, key, keyAcc);
+            if (acc == keyAcc)
+                acc = 0;
+            else if ((acc == ACC_SHARP && keyAcc == ACC_FLAT) || (acc == ACC_FLAT && keyAcc == ACC_SHARP))
+                acc = ACC_NATURAL;
+            h->SetAccidental (acc);
+            h->SetAccBits (THeadPart::SHOW_ACC, true);
+        }
+    }
+    if (! HasFlag (RHYTHMIC))
+        SetStemDir (3, true);
+    ArrangeHeads();
+}
+
+// The new staff must be one of the track's rows; the head is placed by its
+// pitch there and takes the key's sign.
+void CRawNote::MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int key)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr)
+        return;
+    const int rows = gCurTrack != nullptr ? gCurTrack->GetNumStaves()
+                                          : (gCurTrkBar != nullptr ? gCurTrkBar->GetTrackStaffCount() : 1);
+    const int staff = h->GetStaff() + step;
+    // A staff index below 0 would wrap to 7 in its three bits.
+    if (staff < 0 || staff > 1 || staff >= rows)
+        return;
+    if (wholeNote && n == 0)
+        SetStaff (staff);
+    h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (h->m_pitch, clef, key), -128, 127));
+    h->m_slide = static_cast<std::uint8_t> ((h->m_slide & 0x1F) | (staff << THeadPart::STAFF_SHIFT));
+    h->SetAccidental (KeyAccidentalOf (h->m_pitch, key));
+}
+
+// The sign's width with its column offset and gap, more for a courtesy
+// sign, scaled on grace notes.
+int CRawNote::GetAccidentalWidth (int n) const
+{
+    const THeadPart* h = GetPart (n);
+    if (h == nullptr || h->GetAccidental() == 0 || ! h->ShowsAccidental())
+        return 0;
+    int width = static_cast<int> (4.0 * h->m_accOffset + (h->GetAccidental() == ACC_SHARP ? 112.5 : 95.0));
+    width += ACCIDENTAL_GAP;
+    if (h->IsCourtesy())
+        width += 150;
+    if (IsGrace())
+    {
+        const int pct = m_scalePct != 0 ? m_scalePct : 100;
+        width = (pct * width + 49) / 100;
+    }
+    return width;
 }
 
 // ---------------------------------------------------------------------------

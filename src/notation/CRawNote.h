@@ -61,6 +61,19 @@ struct THeadPart
     int GetDotVOffset() const;     // -2..1
     bool ShowsAccidental() const { return (m_accFlags & SHOW_ACC) != 0; }
     void SetSelected (bool on);
+    // Stores the displacement: -1 (or 2, 3) left, 0 in line, +1 right.
+    void SetHOffset (int offset);
+    // Stores the dot offset: +1 a step higher, 0 beside the head, -1 lower.
+    void SetDotVOffset (int offset);
+    // Stores the accidental kind (0-7).
+    void SetAccidental (int accidental);
+    // Sets or clears bits of byte 3 (SHOW_ACC, LOCK_ACC, COURTESY).
+    void SetAccBits (std::uint8_t bits, bool on);
+    bool IsCourtesy() const { return (m_accFlags & COURTESY) != 0; }
+    bool IsLocked() const { return (m_accFlags & LOCK_ACC) != 0; }
+    bool IsOppositeSide() const { return (m_links & OPPOSITE) != 0; }
+    // Sets or clears bits of byte 1 (ties, glissandi, OPPOSITE).
+    void SetLinkBits (std::uint8_t bits, bool on);
 };
 
 using CHeadPtr = THeadPart*;
@@ -121,6 +134,53 @@ struct CRawNote : CRawHead
     int GetPerformedLength (int n) const;
     // Adds steps to head n's staff position.
     void ShiftHeadPos (int n, int steps);
+
+    // --- Stems and ties (positions in half spaces, lengths in quarter spaces)
+
+    // Points the stem: mode 0 automatic, 1 up, 2 down, 3 the track's
+    // setting for the note's voice (left alone while another voice of the
+    // track-bar holds items). Slash notes keep their stem. Lays the heads
+    // out again; with refindTies, clears tie-out bits without a tie and
+    // flips ties to the side they belong on. A changed direction flags the
+    // items hanging on a note for re-layout.
+    void SetStemDir (int mode, bool refindTies);
+    // The staff position of the head at the stem's base.
+    int GetBasePos() const;
+    // The stem length in quarter spaces from the base head (0 for whole
+    // notes and longer), or only the stored stem height with storedOnly.
+    int GetStemLength (bool storedOnly) const;
+    // True when a tie from the head at the position bows above; the voice's
+    // stem setting is 0 automatic, 1 up, 2 down.
+    bool GetTieDir (int position, int voiceStemDir) const;
+
+    // --- Spelling (clef 0-13, key 0-15 as in the pitch tables)
+
+    // Head n's pitch from its position, the key and an accidental kind.
+    void SetHeadPitchFromPos (int n, int accidental, int clef, int key);
+    // Head n spelled with an accidental (-1: the key's); parenthesised
+    // signs are courtesy signs and locked.
+    void SpellHead (int n, int accidental, bool parenthesised, int clef, int key);
+    // Respells the selected heads enharmonically (C sharp to D flat, and so
+    // on); n >= 0 respells head n alone. Tablature notes stay as they are.
+    void CycleEnharmonic (int clef, int key, int n = -1);
+    // Moves head n one semitone (chromatic) or one staff step up or down
+    // within the track's range; false when it may not move. Drum and
+    // tablature tracks are left to their maps: false.
+    bool StepHead (int n, int clef, int key, bool up, bool chromatic);
+    // Transposes the selected heads: mode 0 by a qualified interval (code of
+    // the interval table, negative downward), 1 by steps within the key
+    // (respell: spelled with the computed sign), 2 by semitones. Heads that
+    // would leave the pitch range stay. Then the stem and the layout follow.
+    void Transpose (int amount, int mode, bool respell, int clef, int key);
+    // Moves head n to the neighbouring staff of its track (step -1 or +1),
+    // re-placed by its pitch under the new staff's clef and key; the whole
+    // note takes the staff when n is 0 and wholeNote is set. Staves outside
+    // the track's rows are refused.
+    void MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int key);
+
+    // The room head n's accidental takes, hundredths of a space (0 without
+    // a shown accidental).
+    int GetAccidentalWidth (int n) const;
 
     // Removes head n: the later heads and the marks move forward by 16 bytes
     // and the record keeps its stored length. A note with one head, or whose
@@ -185,6 +245,8 @@ struct CRawNote : CRawHead
     };
 
 private:
+    // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
+    void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.
     juce::Rectangle<int> GetHeadBar (int n) const;
 };

@@ -447,6 +447,8 @@ void CBarItem::Ops::SetEndOffsetClock (CBarItem&, int) {}
 void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
 // Nothing to do.
 void CBarItem::Ops::SpanHook (CBarItem&) {}
+// Only notes lay out their heads.
+void CBarItem::Ops::ArrangeHeads (CBarItem&) {}
 // The whole default record: plain bar items carry no marks.
 int CBarItem::Ops::GetFixedSize (const CBarItem& self) { return GetItemLength (self); }
 // Nothing of a plain bar item changed between versions.

@@ -93,6 +93,7 @@ struct TFontInfo;
     X (void, SetEndOffsetClock, (int value), (value), )                                     \
     X (void, SyncFromPart, (const CBarItem& partItem), (partItem), )                        \
     X (void, SpanHook, (), (), )                                                            \
+    X (void, ArrangeHeads, (), (), )                   /* a note's chord layout */          \
     X (int, GetFixedSize, (), (), const)               /* bytes before a note's or rest's marks */ \
     X (void, ConvertOldVersion, (int version, int build), (version, build), ) /* older files' fields */
 

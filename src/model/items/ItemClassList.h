@@ -13,6 +13,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 
@@ -26,5 +27,5 @@
     X (16, CBeam)       \
     X (112, CRawNote)   \
     X (128, CRest)      \
-    X (144, CRawNote)   \
+    X (144, CNote)      \
     X (255, CBarItem)

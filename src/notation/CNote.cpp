@@ -1,0 +1,794 @@
+#include "notation/CNote.h"
+
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/PitchTables.h"
+#include "render/CArtist.h"
+#include "tasks/core/DragState.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+bool gAutoBeaming = false;
+
+// The layout keeps no state between notes.
+void ResetNoteGlobals()
+{
+    gAutoBeaming = false;
+}
+
+namespace
+{
+    constexpr std::uint16_t GLYPH_DOUBLE_WHOLE_HEAD = 0xE0A0;
+    constexpr std::uint16_t GLYPH_WHOLE_HEAD = 0xE0A2;
+    constexpr std::uint16_t GLYPH_HALF_HEAD = 0xE0A3;
+    constexpr std::uint16_t GLYPH_BLACK_HEAD = 0xE0A4;
+    constexpr std::uint16_t GLYPH_SLASH_HEAD = 0xE101;
+    constexpr std::uint16_t GLYPH_FLAG_8TH_UP = 0xE240;    // down flags follow each up flag
+    constexpr std::uint16_t GLYPH_PAREN_LEFT = 0xE26A;
+    constexpr std::uint16_t GLYPH_PAREN_RIGHT = 0xE26B;
+
+    // The accidental glyphs by kind 1-7.
+    constexpr std::uint16_t ACCIDENTAL_GLYPHS[8] = { 0, 0xE262, 0xE260, 0xE261, 0xE263, 0xE264, 0xF588, 0xF586 };
+
+    constexpr int FIRST_FRET_HEAD = 32;
+    constexpr int LAST_FRET_HEAD = 58;
+    // The engraver's gap between an accidental and its head, hundredths of a space.
+    constexpr int ACCIDENTAL_GAP = 12;
+
+    // Whether a head type is a tablature fret number.
+    bool IsFretHead (int type) { return type >= FIRST_FRET_HEAD && type <= LAST_FRET_HEAD; }
+
+    // One occupied vertical range of an accidental column.
+    struct TColumnEntry
+    {
+        int top;
+        int bottom;
+        int pos;
+    };
+
+    // The columns of the accidental layout: a fixed table on the stack.
+    struct TColumns
+    {
+        std::array<std::array<TColumnEntry, CNote::MAX_COLUMN_ENTRIES>, CNote::MAX_ACC_COLUMNS> entries {};
+        std::array<int, CNote::MAX_ACC_COLUMNS> counts {};
+
+        // Whether a range may stand in the column: no entry overlaps it
+        // less than 6 positions away, and the column has room.
+        bool Fits (int column, const TColumnEntry& range) const
+        {
+            const auto c = static_cast<std::size_t> (column);
+            if (counts[c] >= CNote::MAX_COLUMN_ENTRIES)
+                return false;
+            for (int i = 0; i < counts[c]; ++i)
+            {
+                const auto& e = entries[c][static_cast<std::size_t> (i)];
+                const bool overlaps = e.bottom <= range.top && e.top >= range.bottom;
+                if (overlaps && std::abs (e.pos - range.pos) < 6)
+                    return false;
+            }
+            return true;
+        }
+
+        // Stores a range; a full column drops it.
+        void Store (int column, const TColumnEntry& range)
+        {
+            const auto c = static_cast<std::size_t> (column);
+            if (counts[c] < CNote::MAX_COLUMN_ENTRIES)
+                entries[c][static_cast<std::size_t> (counts[c]++)] = range;
+        }
+    };
+
+    // Adds to an accidental offset, kept to its byte.
+    void AddAccOffset (THeadPart& head, int delta)
+    {
+        head.m_accOffset = static_cast<std::uint8_t> (std::clamp (head.m_accOffset + delta, 0, 255));
+    }
+
+    // The sort order of the chord layout: hidden parts last; with the stem up
+    // higher staves first and ascending positions, with it down lower staves
+    // first and descending positions.
+    bool HeadComesBefore (const THeadPart& a, const THeadPart& b, bool stemUp)
+    {
+        if (a.IsHidden() != b.IsHidden())
+            return ! a.IsHidden();
+        if (a.GetStaff() != b.GetStaff())
+            return stemUp ? a.GetStaff() > b.GetStaff() : a.GetStaff() < b.GetStaff();
+        return stemUp ? a.m_sPos < b.m_sPos : a.m_sPos > b.m_sPos;
+    }
+
+    // The music-font size of the note's heads (three font units, scaled).
+    float NoteFontSize (const CNote& note, const CStaff& staff)
+    {
+        const float fs = staff.GetFontSize (note.GetStaff());
+        const int pct = note.m_scalePct != 0 ? note.m_scalePct : 100;
+        return 3.0f * fs * static_cast<float> (pct) / 100.0f;
+    }
+
+    // A length in hundredths of a space as view units on the note's staff.
+    float SpaceHundredths (const CStaff& staff, int row, float hundredths)
+    {
+        return staff.GetSpaceSize (row) * hundredths / 100.0f;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Chord layout.
+
+// Columns of accidental ranges, then the fine pulls and the courtesy room.
+void CNote::StackAccidentals (const std::vector<int>& heads, const std::vector<int>& accidentals)
+{
+    TColumns columns;
+    const auto lowered = [] (const THeadPart& h, int top, int bottom) {
+        const int drop = 32 * h.GetStaff();
+        return TColumnEntry { top - drop, bottom - drop, h.m_sPos };
+    };
+
+    for (const int n : heads)
+    {
+        const THeadPart* h = GetPart (n);
+        if (h != nullptr && h->GetHOffset() < 0)
+            columns.Store (0, lowered (*h, h->m_sPos + 1, h->m_sPos - 1));
+    }
+
+    std::vector<int> order = accidentals;
+    if (order.size() == 3)
+        std::swap (order[1], order[2]);
+    for (const int n : order)
+    {
+        THeadPart* h = GetPart (n);
+        if (h == nullptr)
+            continue;
+        const int bottom = h->m_sPos - (h->GetAccidental() == ACC_FLAT ? 1 : 3);
+        const TColumnEntry range = lowered (*h, h->m_sPos + 3, bottom);
+        h->m_accOffset = static_cast<std::uint8_t> (MAX_ACC_COLUMNS * ACC_COLUMN);
+        for (int column = 0; column < MAX_ACC_COLUMNS; ++column)
+            if (columns.Fits (column, range))
+            {
+                columns.Store (column, range);
+                h->m_accOffset = static_cast<std::uint8_t> (column * ACC_COLUMN);
+                break;
+            }
+    }
+
+    const int count = static_cast<int> (accidentals.size());
+    const auto part = [&] (int i) { return GetPart (accidentals[static_cast<std::size_t> (i)]); };
+    THeadPart* first = count > 0 ? part (0) : nullptr;
+    if (first != nullptr && first->GetAccidental() == ACC_NATURAL)
+    {
+        // A natural above pulls the sign below it back toward the head.
+        const auto pull = [&] (const THeadPart& other) {
+            if (other.GetStaff() != first->GetStaff())
+                return 0;
+            const int above = first->m_sPos - other.m_sPos;
+            if (above == 5)
+                return ACC_COLUMN;
+            if (above == 4 && (other.GetAccidental() == ACC_FLAT || other.GetAccidental() == ACC_NATURAL))
+                return ACC_COLUMN / 2;
+            return 0;
+        };
+        if (count == 2)
+            AddAccOffset (*part (1), -pull (*part (1)));
+        else if (count == 3)
+        {
+            const int drop = pull (*part (2));
+            AddAccOffset (*part (1), -drop);
+            AddAccOffset (*part (2), -drop);
+        }
+        else if (count >= 5)
+        {
+            THeadPart& last = *part (count - 1);
+            THeadPart& second = *part (count - 2);
+            THeadPart& third = *part (count - 3);
+            if (second.m_accOffset > third.m_accOffset)
+                std::swap (second.m_accOffset, last.m_accOffset < second.m_accOffset ? third.m_accOffset
+                                                                                      : last.m_accOffset);
+        }
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        THeadPart* courtesy = part (i);
+        if (courtesy == nullptr || ! courtesy->IsCourtesy())
+            continue;
+        AddAccOffset (*courtesy, 3);
+        const int room = courtesy->GetAccidental() == ACC_DOUBLE_FLAT ? 54 : 24;
+        for (int k = 0; k < count; ++k)
+        {
+            THeadPart* other = part (k);
+            if (k != i && other != nullptr && ! other->IsCourtesy() && other->m_accOffset > courtesy->m_accOffset
+                && std::abs (other->m_sPos - courtesy->m_sPos) < 6)
+                AddAccOffset (*other, room);
+        }
+    }
+}
+
+// Sorts the heads, puts seconds on the other side of the stem, moves dots
+// off the lines and lays out the accidentals.
+void CNote::Ops::ArrangeHeads (CNote& self)
+{
+    self.SetRhythmFlag (DOTS_RIGHT, false);
+    const bool keepOffsets = gAutoBeaming;
+    const int numParts = self.m_numParts;
+    if (numParts <= 0 || self.GetPart (numParts - 1) == nullptr)
+        return;
+
+    const auto layOut = [&] (THeadPart& h) {
+        h.SetHOffset (0);
+        if (! keepOffsets)
+            h.m_accOffset = 0;
+        h.SetDotVOffset ((h.m_sPos & 1) == 0 ? 1 : 0);
+    };
+
+    if (numParts == 1)
+    {
+        THeadPart& h = *self.GetPart (0);
+        layOut (h);
+        self.SetNoteFlag (TABLATURE, IsFretHead (h.GetHeadType()));
+        return;
+    }
+
+    const bool up = self.StemIsUp();
+    std::vector<THeadPart> sorted (static_cast<std::size_t> (numParts));
+    std::memcpy (sorted.data(), self.GetPart (0), sorted.size() * sizeof (THeadPart));
+    std::stable_sort (sorted.begin(), sorted.end(),
+                      [up] (const THeadPart& a, const THeadPart& b) { return HeadComesBefore (a, b, up); });
+    std::memcpy (self.GetPart (0), sorted.data(), sorted.size() * sizeof (THeadPart));
+
+    std::vector<int> heads;
+    std::vector<int> accidentals;
+    self.SetNoteFlag (TABLATURE, false);
+    const bool rhythmic = self.HasFlag (RHYTHMIC);
+    for (int k = 0; k < numParts; ++k)
+    {
+        const int n = up ? numParts - 1 - k : k;
+        THeadPart& h = *self.GetPart (n);
+        if (IsFretHead (h.GetHeadType()))
+            self.SetNoteFlag (TABLATURE, true);
+        layOut (h);
+        if (h.IsHidden())
+            continue;
+        heads.push_back (n);
+        if (h.GetAccidental() != 0 && h.ShowsAccidental() && ! rhythmic)
+            accidentals.push_back (n);
+    }
+
+    // The visible heads run from the highest to the lowest in both directions.
+    const auto head = [&] (std::size_t i) -> THeadPart& { return *self.GetPart (heads[i]); };
+    if (! heads.empty() && up)
+    {
+        std::size_t ref = heads.size() - 1;
+        for (std::size_t i = heads.size() - 1; i-- > 0;)
+        {
+            THeadPart& h = head (i);
+            THeadPart& r = head (ref);
+            const int above = h.m_sPos - r.m_sPos;
+            if (h.GetStaff() == r.GetStaff() && (above == 0 || above == 1) && r.GetHOffset() == 0)
+            {
+                h.SetHOffset (1);
+                self.SetRhythmFlag (DOTS_RIGHT, true);
+                if ((r.m_sPos & 1) == 0)
+                    r.SetDotVOffset (-1);
+            }
+            ref = i;
+        }
+        // From the first head displaced right down to the lowest, line heads
+        // take their dots into the space above.
+        bool from = false;
+        for (int n = static_cast<int> (heads.size()) - 2; n >= 0; --n)
+        {
+            THeadPart& h = *self.GetPart (n);
+            from = from || h.GetHOffset() == 1;
+            if (from && (h.m_sPos & 1) == 0)
+                h.SetDotVOffset (1);
+        }
+    }
+    else if (! heads.empty())
+    {
+        bool lowerDots = false;
+        std::size_t ref = 0;
+        for (std::size_t i = 1; i < heads.size(); ++i)
+        {
+            THeadPart& h = head (i);
+            THeadPart& r = head (ref);
+            const int below = r.m_sPos - h.m_sPos;
+            if (h.GetStaff() == r.GetStaff() && (below == 0 || below == 1) && r.GetHOffset() == 0)
+            {
+                h.SetHOffset (H_OFFSET_LEFT);
+                lowerDots = true;
+            }
+            if (lowerDots && (h.m_sPos & 1) == 0)
+                h.SetDotVOffset (-1);
+            ref = i;
+        }
+    }
+
+    if (! keepOffsets)
+    {
+        if (accidentals.size() == 1)
+        {
+            THeadPart& a = *self.GetPart (accidentals[0]);
+            a.m_accOffset = a.GetHOffset() < 0 ? ACC_COLUMN : 0;
+            if (! up && a.GetHOffset() == 0)
+            {
+                const int reachBelow = a.GetAccidental() == ACC_SHARP ? 3 : 2;
+                for (int n = 0; n < numParts; ++n)
+                {
+                    const THeadPart& other = *self.GetPart (n);
+                    if (n != accidentals[0] && other.GetHOffset() < 0 && other.m_sPos >= a.m_sPos - reachBelow
+                        && other.m_sPos <= a.m_sPos + 3)
+                        a.m_accOffset = ACC_COLUMN;
+                }
+            }
+        }
+        else
+            self.StackAccidentals (heads, accidentals);
+
+        if (self.GetValueIndex() <= 1)
+            for (const int n : accidentals)
+                if (self.GetPart (n)->m_accOffset >= ACC_COLUMN)
+                    AddAccOffset (*self.GetPart (n), 8);
+    }
+
+    const bool beamed = self.HasFlag (HAS_BEAM);
+    for (int n = 0; n < numParts; ++n)
+    {
+        THeadPart& h = *self.GetPart (n);
+        if (! beamed)
+            h.SetLinkBits (THeadPart::OPPOSITE, false);
+        else if (h.IsOppositeSide())
+            h.SetHOffset ((h.GetHOffset() + (up ? 1 : -1)) & 3);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attached items.
+
+// Beams, slur and bend chains, tuplets, the heads' links, then the items at
+// the note's slot; temporary deleted bits are cleared before returning.
+void CNote::CollectAttachedItems (TAttachedItems& list, int part)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr)
+        return;
+    const int savedHitPart = gHitPart;
+    const int savedHitArea = gHitArea;
+
+    // Items marked deleted while a search must pass over them.
+    std::array<CBarItem*, 64> hidden {};
+    std::size_t numHidden = 0;
+    const auto hide = [&] (CBarItem* item) {
+        if (numHidden < hidden.size() && ! item->IsDeleted())
+        {
+            item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
+            hidden[numHidden++] = item;
+            return true;
+        }
+        return false;
+    };
+    const auto find = [&] (TNoteLink link, int n, CTrkBar& from, CTrkBar*& where) -> CBarItem* {
+        where = &from;
+        if (gNoteLinkFinder == nullptr)
+            return nullptr;
+        CBarItem* item = gNoteLinkFinder (from, *this, link, n, where);
+        if (where == nullptr)
+            where = &from;
+        return item;
+    };
+    // Every item of a kind: each found one is hidden for the next search.
+    const auto collectAll = [&] (TNoteLink link) {
+        CTrkBar* where = nullptr;
+        while (CBarItem* item = find (link, 0, *trkBar, where))
+        {
+            list.Add (0, item, this, where);
+            if (! hide (item))
+                break;
+        }
+    };
+
+    if (HasFlag (HAS_BEAM))
+    {
+        CTrkBar* where = nullptr;
+        if (CBarItem* beam = find (TNoteLink::BEAM, 0, *trkBar, where))
+        {
+            list.Add (0, beam, this, where);
+            if (HasTremoloBeam() && hide (beam))
+            {
+                CTrkBar* second = nullptr;
+                if (CBarItem* other = find (TNoteLink::BEAM, 0, *where, second))
+                    list.Add (0, other, this, second);
+            }
+        }
+    }
+    if (HasLink (SLUR_IN))
+        collectAll (TNoteLink::SLUR_IN);
+    if (HasLink (BEND_IN))
+        collectAll (TNoteLink::BEND_IN);
+    if (HasLink (SLUR_OUT))
+        collectAll (TNoteLink::SLUR_OUT);
+    if (HasLink (BEND_OUT))
+        collectAll (TNoteLink::BEND_OUT);
+    if (HasFlag (HAS_TUPLET))
+        collectAll (TNoteLink::TUPLET);
+
+    struct THeadLink
+    {
+        TNoteLink link;
+        std::uint8_t THeadPart::*field;
+        std::uint8_t bit;
+    };
+    static constexpr THeadLink HEAD_LINKS[] = {
+        { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN },
+        { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT },
+        { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN },
+        { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT },
+        { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN },
+        { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT },
+    };
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        THeadPart* head = GetPart (n);
+        if (head == nullptr || (part != WHOLE_ITEM_PART && part != n))
+            continue;
+        for (const auto& link : HEAD_LINKS)
+        {
+            if ((head->*link.field & link.bit) == 0)
+                continue;
+            CTrkBar* where = nullptr;
+            if (CBarItem* item = find (link.link, n, *trkBar, where))
+                list.Add (n, item, this, where);
+            else if (gNoteLinkFinder != nullptr && ! head->IsSelected())
+                head->*link.field = static_cast<std::uint8_t> (head->*link.field & ~link.bit);
+        }
+    }
+
+    for (std::size_t i = 0; i < numHidden; ++i)
+        hidden[i]->m_flags = static_cast<std::uint8_t> (hidden[i]->m_flags & ~BAR_ITEM_DELETED);
+
+    if (CItemArray* items = trkBar->GetItems())
+        for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+             item = items->GetRecordAfter (item))
+        {
+            const int type = item->m_type;
+            if ((type == DYNAMIC_OBJ || type == LYRIC_OBJ || type == PEDAL_OBJ) && ! item->IsDeleted()
+                && item->GetSlot() == GetSlot() && item->GetStaff() == GetStaff() && item->GetVoice() == GetVoice())
+                list.Add (0, item, this, trkBar);
+        }
+
+    gHitPart = savedHitPart;
+    gHitArea = savedHitArea;
+}
+
+// From the outer heads, the base head, the tip head or the stem's middle.
+int CNote::GetOuterSPos (bool above, bool tipHead) const
+{
+    const THeadPart* head0 = GetPart (0);
+    if (head0 == nullptr)
+        return 0;
+    const bool up = StemIsUp();
+    const int side = above ? 1 : -1;
+    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+    {
+        int lowest = head0->m_sPos;
+        int highest = head0->m_sPos;
+        for (int n = 0; n < m_numParts; ++n)
+            if (const THeadPart* h = GetPart (n))
+            {
+                lowest = std::min (lowest, static_cast<int> (h->m_sPos));
+                highest = std::max (highest, static_cast<int> (h->m_sPos));
+            }
+        return above ? highest + 1 : lowest - 1;
+    }
+    if (above != up)
+        return GetBasePos() + side;
+    if (tipHead)
+    {
+        const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
+        return (tip != nullptr ? tip->m_sPos : head0->m_sPos) + side;
+    }
+    int half = GetStemLength (false) / 2;
+    const int pct = m_scalePct != 0 ? m_scalePct : (IsGrace() ? 0 : head0->m_scalePct);
+    if (pct != 0)
+        half = (half * pct + 49) / 100;
+    return up ? GetBasePos() + half : GetBasePos() - half - 1;
+}
+
+// The re-layout request on everything attached but pedal marks.
+void CNote::FlagAttachedItems()
+{
+    auto list = std::make_unique<TAttachedItems>();
+    CollectAttachedItems (*list, WHOLE_ITEM_PART);
+    for (int i = 0; i < list->count; ++i)
+    {
+        CBarItem* item = list->entries[static_cast<std::size_t> (i)].item;
+        if (item->m_type != PEDAL_OBJ)
+            item->SetNeedsUpdate (true);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing.
+
+// Double whole, whole, half or black; a slash head; none for a hidden head.
+std::uint16_t CNote::GetHeadGlyph (const THeadPart& head) const
+{
+    const int type = head.GetHeadType();
+    if (type == 1)
+        return 0;
+    if (type == 2 || type == 3)
+        return GLYPH_SLASH_HEAD;
+    switch (GetValueIndex())
+    {
+        case 0: return GLYPH_DOUBLE_WHOLE_HEAD;
+        case 1: return GLYPH_WHOLE_HEAD;
+        case 2: return GLYPH_HALF_HEAD;
+        default: return GLYPH_BLACK_HEAD;
+    }
+}
+
+// The slot's x.
+float CNote::GetHeadX() const
+{
+    return static_cast<float> (ChainSlotToX (GetSlot()));
+}
+
+// Ledger lines, the accidental left of the column, and the head beside the
+// stem's side by its displacement.
+void CNote::DrawHead (int n, float x, float headWidth)
+{
+    const CStaff* staff = gCurStaff;
+    const THeadPart* head = GetPart (n);
+    if (staff == nullptr || head == nullptr)
+        return;
+    const int row = head->GetStaff();
+    const int y = staff->PosToY (head->m_sPos, row, 0);
+    const int hOffset = head->GetHOffset();
+    const float hx = x + (hOffset == 1 ? headWidth : (hOffset < 0 ? -headWidth : 0.0f));
+
+    if ((staff->m_flagsB & CStaff::FLAGB_SHOW_LEGERS) != 0)
+        staff->DrawLedgerLines (hx, head->m_sPos, row);
+
+    PickDrawColour (IsSelected() && (head->IsSelected() || CountSelectedParts() == 0));
+    const int kind = head->GetAccidental();
+    if (kind != 0 && head->ShowsAccidental() && ! HasFlag (RHYTHMIC))
+    {
+        const std::uint16_t glyph = ACCIDENTAL_GLYPHS[kind];
+        const float glyphWidth = gArtist->GetGlyphWidthF (glyph);
+        float ax = x - SpaceHundredths (*staff, row, 4.0f * head->m_accOffset + ACCIDENTAL_GAP) - glyphWidth;
+        if (head->IsCourtesy())
+        {
+            const float parenWidth = gArtist->GetGlyphWidthF (GLYPH_PAREN_RIGHT);
+            gArtist->DrawGlyph (ax - parenWidth, static_cast<float> (y), GLYPH_PAREN_RIGHT);
+            ax -= parenWidth;
+            gArtist->DrawGlyph (ax - glyphWidth, static_cast<float> (y), glyph);
+            ax -= glyphWidth + gArtist->GetGlyphWidthF (GLYPH_PAREN_LEFT);
+            gArtist->DrawGlyph (ax, static_cast<float> (y), GLYPH_PAREN_LEFT);
+        }
+        else
+            gArtist->DrawGlyph (ax, static_cast<float> (y), glyph);
+    }
+
+    if (IsFretHead (head->GetHeadType()))
+        gArtist->DrawNumberCentred (hx + headWidth / 2.0f, static_cast<float> (y), head->GetHeadType() - FIRST_FRET_HEAD);
+    else if (const std::uint16_t glyph = GetHeadGlyph (*head); glyph != 0)
+        gArtist->DrawGlyph (hx, static_cast<float> (y), glyph);
+}
+
+// The y of the stem tip: the base head moved by the stem length.
+int CNote::GetStemTipY() const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return 0;
+    const int row = GetStaff();
+    const int base = staff->PosToY (GetBasePos(), row, 0);
+    const float length = staff->GetSpaceSize (row) * static_cast<float> (GetStemLength (false)) / 4.0f;
+    return StemIsUp() ? base - static_cast<int> (length) : base + static_cast<int> (length);
+}
+
+// From the farthest head to the tip, on the right of the column with the
+// stem up and on its left with it down; an unbeamed note's flags at the tip.
+void CNote::DrawStem (float x, float headWidth)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || GetValueIndex() <= 1 || HasNoteFlag (HIDE_STEM))
+        return;
+    const int row = GetStaff();
+    const bool up = StemIsUp();
+    int far = GetBasePos();
+    for (int n = 0; n < m_numParts; ++n)
+        if (const THeadPart* h = GetPart (n); h != nullptr && ! h->IsHidden() && h->GetStaff() == GetPart (0)->GetStaff())
+            far = up ? std::max (far, static_cast<int> (h->m_sPos)) : std::min (far, static_cast<int> (h->m_sPos));
+    const float thickness = staff->PageToViewScaled (gChainView.stemLineUnits, row);
+    const float sx = up ? x + headWidth - thickness / 2.0f : x + thickness / 2.0f;
+    const int tip = GetStemTipY();
+    const int yFrom = staff->PosToY (up ? std::min (far, GetBasePos()) : std::max (far, GetBasePos()), row, 0);
+    gArtist->DrawStem (sx, yFrom, tip, up, thickness);
+
+    if (! HasFlag (HAS_BEAM) && GetNumFlags() > 0)
+    {
+        const auto glyph = static_cast<std::uint16_t> (GLYPH_FLAG_8TH_UP + 2 * (GetNumFlags() - 1) + (up ? 0 : 1));
+        gArtist->DrawGlyph (sx - thickness / 2.0f, static_cast<float> (tip), glyph);
+    }
+}
+
+// One dot per dot count behind the column (a head further right when the
+// dots are shifted), moved by each head's dot offset.
+void CNote::DrawDots (float x, float headWidth)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || GetNumDots() == 0)
+        return;
+    const float space = staff->GetSpaceSize (GetStaff());
+    const float startX = x + headWidth * (HasFlag (DOTS_RIGHT) ? 2.0f : 1.0f) + space / 4.0f;
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        const THeadPart* h = GetPart (n);
+        if (h == nullptr || h->IsHidden())
+            continue;
+        const int y = staff->PosToY (h->m_sPos + h->GetDotVOffset(), h->GetStaff(), 0);
+        for (int d = 0; d < GetNumDots(); ++d)
+            gArtist->DrawAugDot (startX + static_cast<float> (d) * space / 2.0f, y);
+    }
+}
+
+// The heads with their accidentals, the stem and flags, the dots and the
+// marks; in the edit-MIDI-data view the raw note's bars.
+void CNote::Ops::Draw (CNote& self)
+{
+    const CStaff* staff = gCurStaff;
+    if (gChainView.editMidiData)
+    {
+        CRawNote::Ops::Draw (self);
+        return;
+    }
+    if (staff == nullptr)
+        return;
+    gArtist->PushFont();
+    gArtist->SetMusicFont (NoteFontSize (self, *staff), 0);
+    const THeadPart* first = self.GetPart (0);
+    const float headWidth = first != nullptr ? gArtist->GetGlyphWidthF (self.GetHeadGlyph (*first)) : 0.0f;
+    gChainView.headWidth = static_cast<int> (headWidth);
+    const float x = self.GetHeadX();
+
+    for (int n = 0; n < self.m_numParts; ++n)
+        if (const THeadPart* h = self.GetPart (n); h != nullptr && (! h->IsHidden() || (h->IsSelected() && ! gPrinting)))
+            self.DrawHead (n, x, headWidth);
+    self.PickDrawColour (self.IsSelected());
+    self.DrawStem (x, headWidth);
+    self.DrawDots (x, headWidth);
+    self.DrawMarks (static_cast<int> (x));
+    gArtist->SetColour (juce::Colours::black);
+    gArtist->PopFont();
+}
+
+// ---------------------------------------------------------------------------
+// Hit tests.
+
+// A square of three staff-line thicknesses (at least 1 each) on the tip.
+juce::Rectangle<int> CNote::GetStemHandle() const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return {};
+    const int row = GetStaff();
+    const int line = std::max (1, static_cast<int> (staff->PageToViewScaled (gChainView.staffLineUnits, row)));
+    const int size = 3 * line;
+    const float headWidth = static_cast<float> (gChainView.headWidth);
+    const int x = static_cast<int> (StemIsUp() ? GetHeadX() + headWidth : GetHeadX());
+    return { x - size / 2, GetStemTipY() - size / 2, size, size };
+}
+
+// A head's glyph box beside the column, the stem handle, or the union of
+// the heads, their accidentals, the dots and the stem.
+void CNote::Ops::GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds, int part)
+{
+    bounds = {};
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return;
+    if (gChainView.editMidiData)
+    {
+        CRawNote::Ops::GetPartBounds (self, bounds, part);
+        return;
+    }
+    if (part == -2)
+    {
+        bounds = self.GetStemHandle();
+        return;
+    }
+    const float space = staff->GetSpaceSize (self.GetStaff());
+    const int pct = self.m_scalePct != 0 ? self.m_scalePct : 100;
+    const int headWidth = gChainView.headWidth > 0 ? gChainView.headWidth : static_cast<int> (space * 1.18f * pct / 100.0f);
+    const int height = static_cast<int> (space * pct / 100.0f);
+    const int x = static_cast<int> (self.GetHeadX());
+    const auto headBox = [&] (const THeadPart& h) {
+        const int hOffset = h.GetHOffset();
+        const int hx = x + (hOffset == 1 ? headWidth : (hOffset < 0 ? -headWidth : 0));
+        const int y = staff->PosToY (h.m_sPos, h.GetStaff(), 0);
+        return juce::Rectangle<int> (hx, y - height / 2, headWidth, height);
+    };
+    if (part != WHOLE_ITEM_PART)
+    {
+        if (const THeadPart* h = self.GetPart (part))
+            bounds = headBox (*h);
+        return;
+    }
+    for (int n = 0; n < self.m_numParts; ++n)
+    {
+        const THeadPart* h = self.GetPart (n);
+        if (h == nullptr || h->IsHidden())
+            continue;
+        auto box = headBox (*h);
+        if (h->ShowsAccidental() && h->GetAccidental() != 0)
+        {
+            float widen = space * static_cast<float> (h->m_accOffset * 4 + 100) / 100.0f;
+            if (h->GetStaff() >= 3)
+                widen *= 0.75f;
+            box = box.withLeft (box.getX() - static_cast<int> (widen));
+        }
+        bounds = bounds.isEmpty() ? box : bounds.getUnion (box);
+    }
+    if (self.GetNumDots() > 0)
+        bounds = bounds.withRight (bounds.getRight() + headWidth * self.GetNumDots());
+    if (self.GetValueIndex() > 1 && ! self.HasNoteFlag (HIDE_STEM))
+    {
+        const int tip = self.GetStemTipY();
+        bounds = bounds.getUnion (juce::Rectangle<int> (bounds.getX(), tip, 1, 1));
+        if (self.StemIsUp() && ! self.HasFlag (HAS_BEAM) && self.GetNumFlags() > 0)
+            bounds = bounds.withRight (bounds.getRight() + headWidth);
+    }
+}
+
+// Heads and accidentals, then marks, then the stem handle.
+bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
+{
+    if (! self.IsVisible() && ! self.IsSelected())
+        return false;
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return false;
+    for (int n = 0; n < self.m_numParts; ++n)
+    {
+        const THeadPart* h = self.GetPart (n);
+        if (h == nullptr || (h->IsHidden() && ! h->IsSelected()))
+            continue;
+        juce::Rectangle<int> box;
+        GetPartBounds (self, box, n);
+        if (box.contains (point))
+        {
+            gHitPart = n;
+            gHitArea = HIT_AREA_HEAD;
+            return true;
+        }
+        if (h->ShowsAccidental() && h->GetAccidental() != 0)
+        {
+            const float space = staff->GetSpaceSize (h->GetStaff());
+            const int width = static_cast<int> (space * (h->IsCourtesy() ? 2.0f : 1.0f));
+            const int right = box.getX() - static_cast<int> (space * (4.0f * h->m_accOffset + ACCIDENTAL_GAP) / 100.0f);
+            const int y = staff->PosToY (h->m_sPos, h->GetStaff(), 0);
+            const int height = static_cast<int> (space * 1.5f);
+            if (juce::Rectangle<int> (right - width, y - height / 2, width, height).contains (point))
+            {
+                gHitPart = n;
+                gHitArea = HIT_AREA_ACCIDENTAL;
+                return true;
+            }
+        }
+    }
+    if (self.HitTestMarks (point, static_cast<int> (self.GetHeadX())))
+        return true;
+    const int index = self.GetValueIndex();
+    const bool beamed = self.HasFlag (HAS_BEAM);
+    if (index >= 2 && (! beamed || index <= 3) && self.GetStemHandle().contains (point))
+    {
+        gHitPart = -2;
+        gHitArea = HIT_AREA_HEAD;
+        return true;
+    }
+    return false;
+}

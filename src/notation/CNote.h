@@ -1,0 +1,85 @@
+#pragma once
+
+#include "notation/CRawNote.h"
+#include "notation/NoteLinks.h"
+
+#include <vector>
+
+// Set by the automatic beaming while it lays notes out again: the chord
+// layout then keeps every accidental offset as it is.
+extern bool gAutoBeaming;
+
+// Brings the note globals back to their start values.
+void ResetNoteGlobals();
+
+#pragma pack(push, 1)
+
+// A pitched note or chord of a voice (type 144): the raw note's record
+// unchanged (28 bytes, 16 per head part, then the marks), with the layout
+// of its chord, its drawing and hit tests and the items hanging on it.
+//
+// Staff positions are half spaces from the middle line, upward positive;
+// accidental offsets are in units of which one accidental column takes 24.
+struct CNote : CRawNote
+{
+    static constexpr int NATURAL_LENGTH = 44;
+    // One accidental column in accidental-offset units; 8 columns at most.
+    static constexpr int ACC_COLUMN = 24;
+    static constexpr int MAX_ACC_COLUMNS = 8;
+    static constexpr int MAX_COLUMN_ENTRIES = 32;
+    // The displacement the layout writes for a head left of the stem.
+    static constexpr int H_OFFSET_LEFT = 3;
+    // Capacity of the attached-items lists of the note's own edits.
+    static constexpr int ATTACHED_CAPACITY = 1204;
+
+    // Lays out the accidentals of the heads in the list (walking order of
+    // the chord layout): columns of occupied position ranges, the fine
+    // pulls of a leading natural and the room of courtesy signs. heads are
+    // the visible heads, used to seed column 0 with the left-displaced ones.
+    void StackAccidentals (const std::vector<int>& heads, const std::vector<int>& accidentals);
+
+    // The head glyph for the value (a whole, half or black head; 0 for none).
+    std::uint16_t GetHeadGlyph (const THeadPart& head) const;
+
+    // Fills the list with what hangs on head part `part` (WHOLE_ITEM_PART
+    // for every head): beams, slur and bend chains, tuplets, ties,
+    // glissandi, slides, then the dynamics, lyrics and pedals at the note.
+    // Searches that must find several items of a kind mark each found one
+    // deleted for the next search and clear every such bit before they
+    // return. The hit-test globals and gFoundTrkBar are kept.
+    void CollectAttachedItems (TAttachedItems& list, int part);
+
+    // A staff position just outside the note on one side: beside the outer
+    // head of a stemless note, beside the base head away from the stem, one
+    // beyond the tip head (tipHead), else half the stem past the base (one
+    // more below a stem-down note). Beamed notes are answered from the stem
+    // as well until the beam's line at the note can be asked.
+    int GetOuterSPos (bool above, bool tipHead) const;
+
+    // Flags every attached item but pedal marks for re-layout.
+    void FlagAttachedItems();
+
+    // Drawing steps (view units; the current staff is the chain's).
+    void DrawHead (int n, float x, float headWidth);
+    void DrawStem (float x, float headWidth);
+    void DrawDots (float x, float headWidth);
+    // The page x of the note's head column (the slot's x, shifted right).
+    float GetHeadX() const;
+    // The y of the stem tip (view units).
+    int GetStemTipY() const;
+    // The stem handle: a square of three staff-line thicknesses on the tip.
+    juce::Rectangle<int> GetStemHandle() const;
+
+    struct Ops : CRawNote::Ops
+    {
+        static void ArrangeHeads (CNote& self);
+        static void Draw (CNote& self);
+        static bool PointInside (CNote& self, juce::Point<int> point);
+        static void GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds, int part);
+    };
+};
+
+#pragma pack(pop)
+
+static_assert (sizeof (CNote) == CNote::NATURAL_LENGTH);
+static_assert (std::is_trivially_copyable_v<CNote>);

@@ -1,0 +1,65 @@
+#pragma once
+
+// What ties a note to the items hanging on it: the attached-items list its
+// edits fill and the track-bar search that finds each linked item. The
+// search belongs to the track-bar walking code, which installs it; until it
+// does, no linked item is found and the link bits stay as they are.
+
+#include <array>
+
+struct CBarItem;
+struct CRawNote;
+struct CTrkBar;
+
+// What a search looks for, seen from the note.
+enum class TNoteLink
+{
+    BEAM,           // a beam holding the note
+    SLUR_IN,        // a slur ending on the note ("startSlur")
+    SLUR_OUT,       // a slur starting on it ("endSlur")
+    BEND_IN,        // a bend or slide ending on the note ("startBend")
+    BEND_OUT,       // one starting on it ("endBend")
+    TUPLET,         // a tuplet of the note's staff and voice over its slot
+    TIE_IN,         // the tie ending on head part `part`
+    TIE_OUT,        // the tie starting on it
+    GLISS_IN,
+    GLISS_OUT,
+    SLIDE_IN,       // a bend of kind 32 ending on the head part
+    SLIDE_OUT,
+};
+
+// Finds the first item of the kind, skipping deleted items, searching from
+// trkBar (items of a neighbouring track-bar may be answered; foundIn then
+// names it, else it is trkBar). Null when there is none.
+using TNoteLinkFinder = CBarItem* (*) (CTrkBar& trkBar, const CRawNote& note, TNoteLink link, int part,
+                                       CTrkBar*& foundIn);
+extern TNoteLinkFinder gNoteLinkFinder;
+
+// One entry of an attached-items list.
+struct TAttachedItem
+{
+    int part = 0;                  // head part; 0 for items of the whole note
+    CBarItem* item = nullptr;
+    CRawNote* note = nullptr;
+    CTrkBar* trkBar = nullptr;     // the track-bar holding the item
+};
+
+// A list of the items hanging on notes, of a fixed capacity (at most
+// CAPACITY); entries past it are dropped silently, none is entered twice.
+struct TAttachedItems
+{
+    static constexpr int CAPACITY = 1204;
+
+    int capacity = CAPACITY;       // the entries used, at most CAPACITY
+    int count = 0;
+    std::array<TAttachedItem, CAPACITY> entries {};
+
+    // Adds an entry unless the item is listed or the list is full; true
+    // when it was added.
+    bool Add (int part, CBarItem* item, CRawNote* note, CTrkBar* trkBar);
+    // Whether the item is listed.
+    bool Contains (const CBarItem* item) const;
+};
+
+// Brings the search back to "none installed".
+void ResetNoteLinks();

@@ -1,0 +1,789 @@
+// Pitched notes: stem direction and length, the chord layout (seconds, dots,
+// accidental columns), tie sides, spelling and respelling, accidental room,
+// drawing through the artist, hit tests and the items hanging on a note.
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/CNote.h"
+#include "notation/NoteFixture.h"
+#include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
+#include "support/CRecordingArtist.h"
+#include "tasks/core/DragState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace
+{
+    constexpr int TREBLE = 0;
+    constexpr int C_MAJOR = 0;
+    constexpr int F_MAJOR = 1;
+    constexpr int D_MAJOR = 9;
+
+    // A head wish: position and accidental kind (shown when not 0).
+    struct THeadSpec
+    {
+        int pos;
+        int acc = 0;
+        bool courtesy = false;
+    };
+
+    // A note buffer on a staff, drawn through a recording artist.
+    class CNoteTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            NoteFixture::InitBuffer (m_buffer);
+            NoteFixture::SetUpStaff (m_staff);
+            gChainView.bars = { TChainBar { 100, 1024, 1920 } };
+            gArtist = &m_artist;
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // A quarter note (type 144) with heads at the positions.
+        CNote* Note (const std::vector<int>& positions, bool stemUp = true, int valueIndex = 3)
+        {
+            auto* note = static_cast<CNote*> (NoteFixture::AddNote (m_buffer, positions, NOTE_OBJ));
+            note->SetValueIndex (valueIndex);
+            note->SetStemUp (stemUp);
+            return note;
+        }
+
+        // A note whose heads carry shown accidentals.
+        CNote* Chord (const std::vector<THeadSpec>& heads, bool stemUp, int valueIndex = 3)
+        {
+            std::vector<int> positions;
+            for (const auto& h : heads)
+                positions.push_back (h.pos);
+            CNote* note = Note (positions, stemUp, valueIndex);
+            for (std::size_t k = 0; k < heads.size(); ++k)
+            {
+                THeadPart* part = note->GetPart (static_cast<int> (k));
+                part->SetAccidental (heads[k].acc);
+                part->SetAccBits (THeadPart::SHOW_ACC, heads[k].acc != 0);
+                part->SetAccBits (THeadPart::COURTESY, heads[k].courtesy);
+            }
+            return note;
+        }
+
+        // A note of a voice inserted by clock into a track-bar's items.
+        static CNote* InsertNote (CItemArray& items, const std::vector<int>& positions, int voice)
+        {
+            auto bytes = NoteFixture::MakeNoteBytes (positions, NOTE_OBJ);
+            auto* record = reinterpret_cast<CBarItem*> (bytes.data());
+            record->SetVoice (voice);
+            return static_cast<CNote*> (items.InsertItemByClock (*record));
+        }
+
+        // The head part at a position (after sorting).
+        static const THeadPart* At (const CNote& note, int pos)
+        {
+            for (int n = 0; n < note.m_numParts; ++n)
+                if (note.GetPart (n)->m_sPos == pos)
+                    return note.GetPart (n);
+            return nullptr;
+        }
+
+        CItemArray m_buffer;
+        CStaff m_staff;
+        CRecordingArtist m_artist;
+    };
+}
+
+// Automatic stems: below the middle line up, on and above it down; a chord
+// by its farther outer head (equal distances down); grace notes always up.
+TEST_F (CNoteTest, AutomaticStemDirection)
+{
+    struct TCase
+    {
+        std::vector<int> positions;
+        bool grace;
+        bool up;
+    };
+    const TCase cases[] = {
+        { { 0 }, false, false },  { { -1 }, false, true },      { { 4 }, false, false },
+        { { -5, 3 }, false, true }, { { -4, 4 }, false, false }, { { -2, 5 }, false, false },
+        { { 3 }, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note (c.positions, ! c.up);
+        note->SetRhythmFlag (CRawHead::GRACE, c.grace);
+        note->SetStemDir (0, false);
+        EXPECT_EQ (note->StemIsUp(), c.up) << "first head " << c.positions[0];
+    }
+}
+
+// Modes 1 and 2 force the stem; mode 3 takes the track's voice setting but
+// leaves the note alone while another voice of the bar holds items; a slash
+// note keeps its stem.
+TEST_F (CNoteTest, StemModesAndTrackSetting)
+{
+    CNote* note = Note ({ 4 }, false);
+    note->SetStemDir (1, false);
+    EXPECT_TRUE (note->StemIsUp());
+    note->SetStemDir (2, false);
+    EXPECT_FALSE (note->StemIsUp());
+
+    auto track = std::make_unique<CTrack>();
+    track->SetStemDir (0, 1);
+    gCurTrack = track.get();
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    gCurTrkBar = &trkBar;
+    trkBar.m_voiceUsed[0] = 1;
+    note->SetStemDir (3, false);
+    EXPECT_TRUE (note->StemIsUp());
+
+    trkBar.m_voiceUsed[1] = 1;
+    track->SetStemDir (0, 2);
+    note->SetStemDir (3, false);
+    EXPECT_TRUE (note->StemIsUp()) << "a second voice leaves the note as it is";
+
+    note->SetRhythmFlag (CRawHead::RHYTHMIC, true);
+    note->SetStemDir (2, false);
+    EXPECT_TRUE (note->StemIsUp());
+}
+
+// Stem lengths in quarter spaces.
+TEST_F (CNoteTest, StemLengths)
+{
+    struct TCase
+    {
+        std::vector<int> positions;
+        bool up;
+        int index;
+        int scale;
+        bool grace;
+        int height;
+        int length;
+    };
+    const TCase cases[] = {
+        { { -2 }, true, 1, 0, false, 0, 0 },          // a whole note has no stem
+        { { -2 }, true, 0, 0, false, 5, 0 },          // nor a double whole, stored height or not
+        { { -2 }, true, 3, 0, false, 0, 14 },         // an octave
+        { { -10 }, true, 4, 0, false, 0, 20 },        // reaches the middle line, no flag room
+        { { -2 }, true, 6, 0, false, 0, 17 },         // a thirty-second gets 3 more
+        { { -2 }, true, 8, 0, false, 0, 23 },         // a 128th 9 more
+        { { -12 }, true, 8, 0, false, 0, 24 },        // far below: no extension
+        { { 2 }, true, 3, 0, false, 0, 13 },          // up from above the middle line: one shorter
+        { { 10 }, false, 3, 0, false, 0, 20 },        // mirrored
+        { { -2 }, false, 3, 0, false, 0, 13 },        // down from below the middle line
+        { { -4, 0, 3 }, true, 3, 0, false, 0, 27 },   // to the top head, one shorter above the middle
+        { { 3, 0, -4 }, false, 3, 0, false, 0, 27 },  // stem down: head 0 the top, to the lowest
+        { { -2 }, true, 3, 75, false, 0, 10 },        // cue size: 4 shorter
+        { { -2 }, true, 3, 60, true, 0, 8 },          // grace at 60 %
+        { { -2 }, true, 3, 120, false, 0, 17 },       // larger: scaled
+        { { -2 }, true, 3, 0, false, -3, 11 },        // stored height added
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note (c.positions, c.up, c.index);
+        note->m_scalePct = static_cast<std::uint8_t> (c.scale);
+        note->SetRhythmFlag (CRawHead::GRACE, c.grace);
+        note->SetStemHeight (c.height);
+        EXPECT_EQ (note->GetStemLength (false), c.length) << "head " << c.positions[0] << " index " << c.index;
+        EXPECT_EQ (note->GetStemLength (true), c.height);
+    }
+}
+
+// A second with the stem up puts the upper head right of the stem and moves
+// the line head's dot down; with the stem down the lower head goes left. A
+// unison counts as a second.
+TEST_F (CNoteTest, SecondsAndDots)
+{
+    CNote* up = Note ({ -5, -6 }, true);
+    up->SetNumDots (1);
+    up->ArrangeHeads();
+    EXPECT_EQ (up->GetPart (0)->m_sPos, -6) << "stem up sorts upward";
+    EXPECT_EQ (At (*up, -5)->GetHOffset(), 1);
+    EXPECT_EQ (At (*up, -6)->GetHOffset(), 0);
+    EXPECT_TRUE (up->HasFlag (CRawHead::DOTS_RIGHT));
+    EXPECT_EQ (At (*up, -6)->GetDotVOffset(), -1);
+    EXPECT_EQ (At (*up, -5)->GetDotVOffset(), 0);
+
+    CNote* down = Note ({ -6, -5 }, false);
+    down->ArrangeHeads();
+    EXPECT_EQ (down->GetPart (0)->m_sPos, -5) << "stem down sorts downward";
+    EXPECT_EQ (At (*down, -6)->GetHOffset(), -1);
+    EXPECT_EQ ((At (*down, -6)->m_links >> THeadPart::H_OFFSET_SHIFT) & 3, CNote::H_OFFSET_LEFT);
+    EXPECT_FALSE (down->HasFlag (CRawHead::DOTS_RIGHT));
+    EXPECT_EQ (At (*down, -6)->GetDotVOffset(), -1);
+
+    CNote* unison = Note ({ 2, 2 }, true);
+    unison->ArrangeHeads();
+    EXPECT_EQ (unison->GetPart (1)->GetHOffset(), 1);
+
+    // A cluster alternates sides: E F G with the stem up puts only F right.
+    CNote* cluster = Note ({ -2, -4, -3 }, true);
+    cluster->ArrangeHeads();
+    EXPECT_EQ (At (*cluster, -4)->GetHOffset(), 0);
+    EXPECT_EQ (At (*cluster, -3)->GetHOffset(), 1);
+    EXPECT_EQ (At (*cluster, -2)->GetHOffset(), 0);
+
+    // Apart by a third: no displacement, line heads' dots go up.
+    CNote* third = Note ({ 0, 2 }, true);
+    third->ArrangeHeads();
+    EXPECT_EQ (third->GetPart (0)->GetHOffset() + third->GetPart (1)->GetHOffset(), 0);
+    EXPECT_EQ (third->GetPart (0)->GetDotVOffset(), 1);
+    EXPECT_FALSE (third->HasFlag (CRawHead::DOTS_RIGHT));
+
+    // Hidden heads sort last and take no part.
+    CNote* hidden = Note ({ -5, -6 }, true);
+    hidden->GetPart (0)->m_flags |= THeadPart::HIDDEN;
+    hidden->ArrangeHeads();
+    EXPECT_EQ (hidden->GetPart (1)->m_sPos, -5);
+    EXPECT_EQ (hidden->GetPart (0)->GetHOffset(), 0);
+}
+
+// The accidental columns: the order first, third, second for three signs,
+// the pull of a leading natural, a single sign beside a left head, whole
+// notes' extra room, courtesy room and the ninth column.
+TEST_F (CNoteTest, AccidentalColumns)
+{
+    struct TCase
+    {
+        const char* what;
+        std::vector<THeadSpec> heads;
+        bool up;
+        int index;
+        std::vector<int> offsets;   // accidental offset by the heads' order above
+    };
+    const TCase cases[] = {
+        { "one sign", { { 0, ACC_SHARP } }, true, 3, { 0 } },
+        { "three flats by seconds: first, third, second", { { 2, ACC_FLAT }, { 1, ACC_FLAT }, { 0, ACC_FLAT } }, true, 3,
+          { 0, 48, 24 } },
+        { "apart by an octave share a column", { { 7, ACC_SHARP }, { 0, ACC_SHARP } }, true, 3, { 0, 0 } },
+        { "a sixth apart share a column", { { 5, ACC_SHARP }, { -1, ACC_SHARP } }, true, 3, { 0, 0 } },
+        { "a natural five above pulls 24 back", { { 5, ACC_NATURAL }, { 0, ACC_FLAT } }, true, 3, { 0, 0 } },
+        { "a natural four above a flat pulls 12", { { 4, ACC_NATURAL }, { 0, ACC_FLAT } }, true, 3, { 0, 12 } },
+        { "four above a sharp: no pull", { { 4, ACC_NATURAL }, { 0, ACC_SHARP } }, true, 3, { 0, 24 } },
+        { "whole notes: 8 more from the second column", { { 2, ACC_FLAT }, { 0, ACC_FLAT } }, true, 1, { 0, 32 } },
+        { "a courtesy sign takes 3, the sign beyond it 24",
+          { { 2, ACC_FLAT, true }, { 0, ACC_FLAT } }, true, 3, { 3, 48 } },
+        { "beyond a courtesy double flat 54",
+          { { 2, ACC_DOUBLE_FLAT, true }, { 0, ACC_FLAT } }, true, 3, { 3, 78 } },
+        { "a sharp beside a left head below moves a column (stem down)",
+          { { 3, ACC_SHARP }, { 1 }, { 0 } }, false, 3, { 24, 0, 0 } },
+        { "a flat keeps its place there", { { 3, ACC_FLAT }, { 1 }, { 0 } }, false, 3, { 0, 0, 0 } },
+        { "its own head left of the stem", { { 1 }, { 0, ACC_SHARP } }, false, 3, { 0, 24 } },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Chord (c.heads, c.up, c.index);
+        note->ArrangeHeads();
+        for (std::size_t k = 0; k < c.heads.size(); ++k)
+        {
+            const THeadPart* h = At (*note, c.heads[k].pos);
+            ASSERT_NE (h, nullptr);
+            if (c.heads[k].acc != 0)
+            {
+                EXPECT_EQ (h->m_accOffset, c.offsets[k]) << c.what << ", head at " << c.heads[k].pos;
+            }
+        }
+    }
+
+    // Nine signs in reach of each other: the ninth takes the offset 192.
+    std::vector<THeadSpec> nine;
+    for (int k = 0; k < 9; ++k)
+        nine.push_back ({ k / 2, ACC_SHARP });
+    CNote* crowded = Chord (nine, true);
+    crowded->ArrangeHeads();
+    std::vector<int> offsets;
+    for (int n = 0; n < crowded->m_numParts; ++n)
+        offsets.push_back (crowded->GetPart (n)->m_accOffset);
+    std::sort (offsets.begin(), offsets.end());
+    EXPECT_EQ (offsets, (std::vector<int> { 0, 24, 48, 72, 96, 120, 144, 168, 192 }));
+
+    // Forty signs far apart: a column holds 32 ranges, the rest go to the next.
+    std::vector<THeadSpec> many;
+    for (int k = 0; k < 40; ++k)
+        many.push_back ({ -120 + 6 * k, ACC_FLAT });
+    CNote* tall = Chord (many, true);
+    tall->ArrangeHeads();
+    int secondColumn = 0;
+    for (int n = 0; n < tall->m_numParts; ++n)
+        secondColumn += tall->GetPart (n)->m_accOffset == 24 ? 1 : 0;
+    EXPECT_EQ (secondColumn, 8);
+
+    // While the automatic beaming lays a note out, its offsets stay.
+    CNote* kept = Chord ({ { 0, ACC_SHARP } }, true);
+    kept->GetPart (0)->m_accOffset = 40;
+    gAutoBeaming = true;
+    kept->ArrangeHeads();
+    EXPECT_EQ (kept->GetPart (0)->m_accOffset, 40);
+    gAutoBeaming = false;
+    kept->ArrangeHeads();
+    EXPECT_EQ (kept->GetPart (0)->m_accOffset, 0);
+}
+
+// Tie sides: the upper voice above, the second below; one voice by the
+// track setting or the stem; chords by their outer heads.
+TEST_F (CNoteTest, TieSides)
+{
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    gCurTrkBar = &trkBar;
+    CItemArray& items = *trkBar.GetItems();
+    InsertNote (items, { 1 }, 0);
+    InsertNote (items, { -3 }, 1);
+    auto* upper = static_cast<CNote*> (items.GetFirstRecord());
+    auto* lower = static_cast<CNote*> (items.GetRecordAfter (upper));
+    if (upper->GetVoice() == 1)
+        std::swap (upper, lower);
+    ASSERT_EQ (lower->GetVoice(), 1);
+    ASSERT_EQ (upper->GetVoice(), 0);
+    trkBar.m_voiceUsed[0] = 1;
+    trkBar.m_voiceUsed[1] = 1;
+    EXPECT_TRUE (upper->GetTieDir (1, 0));
+    EXPECT_FALSE (lower->GetTieDir (-3, 0));
+    // The voice with the higher notes is the upper one, whatever its number.
+    lower->SetPartStaffPos (0, 6);
+    EXPECT_TRUE (lower->GetTieDir (6, 0));
+    EXPECT_FALSE (upper->GetTieDir (1, 0));
+
+    trkBar.m_voiceUsed[1] = 0;
+    CNote* single = Note ({ 2 }, false);
+    EXPECT_TRUE (single->GetTieDir (2, 0)) << "stem down: above";
+    single->SetStemUp (true);
+    EXPECT_FALSE (single->GetTieDir (2, 0));
+    EXPECT_TRUE (single->GetTieDir (2, 2));
+    EXPECT_FALSE (single->GetTieDir (2, 1));
+
+    CNote* chord = Note ({ -4, 0, 3 }, true);
+    chord->ArrangeHeads();
+    EXPECT_TRUE (chord->GetTieDir (3, 0)) << "top head";
+    EXPECT_FALSE (chord->GetTieDir (-4, 0)) << "bottom head";
+    EXPECT_FALSE (chord->GetTieDir (0, 0)) << "middle line, stem up: below";
+    EXPECT_TRUE (Note ({ 0 }, false)->GetTieDir (0, 0)) << "middle line, stem down: above";
+}
+
+// Pitches from positions under the key and an accidental.
+TEST_F (CNoteTest, PitchFromPosition)
+{
+    struct TCase
+    {
+        int pos;
+        int acc;
+        int key;
+        int pitch;
+        int accOffset;
+    };
+    const TCase cases[] = {
+        { -6, 0, C_MAJOR, 60, 0 }, { -6, ACC_SHARP, C_MAJOR, 61, 0 }, { -6, ACC_FLAT, C_MAJOR, 59, 0 },
+        { -6, ACC_DOUBLE_SHARP, C_MAJOR, 62, 0 }, { -6, ACC_DOUBLE_FLAT, C_MAJOR, 58, 24 },
+        { 0, 0, F_MAJOR, 70, 0 }, { 0, ACC_NATURAL, F_MAJOR, 71, 0 }, { 0, ACC_FLAT, F_MAJOR, 70, 0 },
+        { -3, ACC_NATURAL, D_MAJOR, 65, 0 }, { -3, 0, D_MAJOR, 66, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ c.pos });
+        note->SetHeadPitchFromPos (0, c.acc, TREBLE, c.key);
+        EXPECT_EQ (note->GetPart (0)->m_pitch, c.pitch) << "position " << c.pos << " sign " << c.acc;
+        EXPECT_EQ (note->GetPart (0)->m_accOffset, c.accOffset);
+    }
+}
+
+// Explicit spelling: the plain letter altered by the sign alone; courtesy
+// signs are locked and stand 12 further out; -1 returns to the key.
+TEST_F (CNoteTest, SpellHead)
+{
+    CNote* note = Note ({ -6 });
+    note->SpellHead (0, ACC_DOUBLE_FLAT, false, TREBLE, D_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 58);
+    EXPECT_EQ (note->GetPart (0)->m_accOffset, 24);
+    EXPECT_FALSE (note->GetPart (0)->IsLocked());
+
+    note->SpellHead (0, ACC_DOUBLE_FLAT, true, TREBLE, D_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->m_accOffset, 36);
+    EXPECT_TRUE (note->GetPart (0)->IsCourtesy());
+    EXPECT_TRUE (note->GetPart (0)->IsLocked());
+    EXPECT_EQ (note->GetPart (0)->GetAccidental(), ACC_DOUBLE_FLAT);
+
+    note->SpellHead (0, ACC_NATURAL, false, TREBLE, D_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 60) << "the natural of C in D major is C";
+
+    note->SpellHead (0, -1, false, TREBLE, D_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 61) << "the key's C sharp";
+    EXPECT_EQ (note->GetPart (0)->GetAccidental(), 0);
+    EXPECT_FALSE (note->GetPart (0)->IsCourtesy());
+
+    // Far positions stay inside the pitch range.
+    CNote* high = Note ({ 120 });
+    high->SpellHead (0, ACC_SHARP, false, TREBLE, C_MAJOR);
+    EXPECT_GE (high->GetPart (0)->m_pitch, 116);
+    EXPECT_LE (high->GetPart (0)->m_pitch, 127);
+    CNote* low = Note ({ -120 });
+    low->SpellHead (0, ACC_FLAT, false, TREBLE, C_MAJOR);
+    EXPECT_LE (low->GetPart (0)->m_pitch, 11);
+}
+
+// The enharmonic cycle by letter and sign; combinations outside the table stay.
+TEST_F (CNoteTest, EnharmonicCycle)
+{
+    struct TCase
+    {
+        int pos;
+        int acc;
+        int key;
+        int newAcc;
+        int newPos;
+    };
+    const TCase cases[] = {
+        { -6, ACC_SHARP, C_MAJOR, ACC_FLAT, -5 },          // C sharp to D flat
+        { -5, ACC_FLAT, C_MAJOR, ACC_SHARP, -6 },          // and back
+        { -6, 0, C_MAJOR, ACC_SHARP, -7 },                 // C to B sharp
+        { -6, ACC_NATURAL, C_MAJOR, ACC_SHARP, -7 },
+        { -6, ACC_FLAT, C_MAJOR, 0, -7 },                  // C flat to B
+        { -6, ACC_DOUBLE_SHARP, C_MAJOR, 0, -5 },          // C double sharp to D
+        { -4, 0, C_MAJOR, ACC_FLAT, -3 },                  // E to F flat
+        { -4, ACC_SHARP, C_MAJOR, 0, -3 },                 // E sharp to F
+        { -4, ACC_FLAT, C_MAJOR, ACC_SHARP, -5 },          // E flat to D sharp
+        { -4, ACC_DOUBLE_SHARP, C_MAJOR, ACC_SHARP, -3 },  // E double sharp to F sharp
+        { -4, ACC_DOUBLE_FLAT, C_MAJOR, 0, -5 },           // E double flat to D
+        { -2, ACC_SHARP, C_MAJOR, ACC_FLAT, -1 },          // G sharp to A flat
+        { -5, ACC_DOUBLE_FLAT, C_MAJOR, 0, -6 },           // D double flat to C
+        { -3, 0, D_MAJOR, ACC_FLAT, -2 },                  // the key's F sharp to G flat
+        { -2, 0, C_MAJOR, 0, -2 },                         // G natural: no other name
+        { -6, ACC_DOUBLE_FLAT, C_MAJOR, ACC_DOUBLE_FLAT, -6 },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ c.pos, 8 });
+        note->GetPart (0)->SetAccidental (c.acc);
+        note->GetPart (0)->SetSelected (true);
+        note->CycleEnharmonic (TREBLE, c.key);
+        EXPECT_EQ (note->GetPart (0)->GetAccidental(), c.newAcc) << "position " << c.pos << " sign " << c.acc;
+        EXPECT_EQ (note->GetPart (0)->m_sPos, c.newPos) << "position " << c.pos << " sign " << c.acc;
+        EXPECT_EQ (note->GetPart (1)->m_sPos, 8) << "unselected heads stay";
+    }
+
+    CNote* tab = Note ({ -6 });
+    tab->GetPart (0)->SetAccidental (ACC_SHARP);
+    tab->SetNoteFlag (CRawNote::TABLATURE, true);
+    tab->CycleEnharmonic (TREBLE, C_MAJOR, 0);
+    EXPECT_EQ (tab->GetPart (0)->GetAccidental(), ACC_SHARP);
+}
+
+// The room of an accidental in hundredths of a space.
+TEST_F (CNoteTest, AccidentalWidth)
+{
+    CNote* note = Chord ({ { 0, ACC_FLAT }, { 4, ACC_SHARP }, { 8, ACC_FLAT, true }, { 10, ACC_SHARP } }, true);
+    note->GetPart (3)->SetAccBits (THeadPart::SHOW_ACC, false);
+    note->GetPart (1)->m_accOffset = 24;
+    const int flat = note->GetAccidentalWidth (0);
+    EXPECT_EQ (note->GetAccidentalWidth (1) - flat, 96 + 17) << "a column and half a unit more for a sharp";
+    EXPECT_EQ (note->GetAccidentalWidth (2) - flat, 150) << "a courtesy flat";
+    EXPECT_EQ (note->GetAccidentalWidth (3), 0) << "not shown";
+
+    note->SetRhythmFlag (CRawHead::GRACE, true);
+    note->m_scalePct = 50;
+    EXPECT_EQ (note->GetAccidentalWidth (0), (50 * flat + 49) / 100);
+}
+
+// A chord with a second and accidentals: the heads on both sides of the
+// stem, the accidentals in their columns left of the column, the stem on
+// the right from the lowest head to the tip, one flag.
+TEST_F (CNoteTest, DrawsChordThroughTheArtist)
+{
+    m_staff.m_flagsB |= CStaff::FLAGB_SHOW_LEGERS;
+    CNote* note = Chord ({ { -6, ACC_SHARP }, { -5, ACC_FLAT }, { -2 } }, true, 4);
+    note->ArrangeHeads();
+    note->Draw();
+
+    const float x = static_cast<float> (ChainSlotToX (0));
+    const float w = m_artist.m_defaultCharWidth;
+    const auto glyphs = m_artist.Named ("DrawGlyph");
+    std::vector<std::pair<double, double>> heads;
+    std::vector<std::tuple<double, double, int>> signs;
+    for (const auto& call : glyphs)
+    {
+        const int code = static_cast<int> (call.m_args[2]);
+        if (code == 0xE0A4)
+            heads.emplace_back (call.m_args[0], call.m_args[1]);
+        if (code == 0xE262 || code == 0xE260)
+            signs.emplace_back (call.m_args[0], call.m_args[1], code);
+    }
+    ASSERT_EQ (heads.size(), 3u) << m_artist.Dump();
+    EXPECT_DOUBLE_EQ (heads[0].first, x);
+    EXPECT_EQ (heads[0].second, m_staff.PosToY (-6, 0, 0));
+    EXPECT_DOUBLE_EQ (heads[1].first, x + w) << "the upper head of the second, right of the stem";
+    EXPECT_EQ (heads[1].second, m_staff.PosToY (-5, 0, 0));
+    EXPECT_DOUBLE_EQ (heads[2].first, x);
+
+    ASSERT_EQ (signs.size(), 2u);
+    const double sharpX = std::get<0> (signs[0]);
+    const double flatX = std::get<0> (signs[1]);
+    EXPECT_EQ (std::get<2> (signs[0]), 0xE262);
+    EXPECT_LT (sharpX, x);
+    EXPECT_LT (flatX, x);
+    const float space = m_staff.GetSpaceSize (0);
+    EXPECT_NEAR (std::abs (sharpX - flatX), space * 96 / 100.0, 1.0) << "one column apart";
+
+    const auto stems = m_artist.Named ("DrawStem");
+    ASSERT_EQ (stems.size(), 1u);
+    EXPECT_GT (stems[0].m_args[0], x + w / 2) << "right of the column";
+    EXPECT_EQ (stems[0].m_args[1], m_staff.PosToY (-6, 0, 0));
+    EXPECT_EQ (stems[0].m_args[2], note->GetStemTipY());
+    // The stem runs to an octave above the top head less one step: 2 × 4 + 14 quarter spaces from the base.
+    EXPECT_NEAR (m_staff.PosToY (-6, 0, 0) - stems[0].m_args[2], space * 22 / 4.0, 1.0);
+
+    int flags = 0;
+    for (const auto& call : glyphs)
+        flags += call.m_args[2] == 0xE240 ? 1 : 0;
+    EXPECT_EQ (flags, 1);
+    const auto ledgers = m_artist.Named ("DrawHBar");
+    ASSERT_EQ (ledgers.size(), 1u) << "middle C only";
+    EXPECT_EQ (ledgers[0].m_args[1], m_staff.PosToY (-6, 0, 0));
+}
+
+// Hits: a head, an accidental, the stem handle of an unbeamed or beamed
+// quarter but not of a beamed eighth, and nothing for a hidden note.
+TEST_F (CNoteTest, HitTests)
+{
+    CNote* note = Chord ({ { -6, ACC_SHARP }, { -2 } }, true, 3);
+    note->ArrangeHeads();
+    note->Draw();
+    const int x = ChainSlotToX (0);
+    const int y = m_staff.PosToY (-2, 0, 0);
+    ASSERT_TRUE (note->PointInside ({ x + 2, y }));
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_EQ (gHitArea, HIT_AREA_HEAD);
+
+    const float space = m_staff.GetSpaceSize (0);
+    ASSERT_TRUE (note->PointInside ({ x - static_cast<int> (space * 0.62f), m_staff.PosToY (-6, 0, 0) }));
+    EXPECT_EQ (gHitPart, 0);
+    EXPECT_EQ (gHitArea, HIT_AREA_ACCIDENTAL);
+
+    const auto handle = note->GetStemHandle();
+    ASSERT_TRUE (note->PointInside (handle.getCentre()));
+    EXPECT_EQ (gHitPart, -2);
+
+    note->SetRhythmFlag (CRawHead::HAS_BEAM, true);
+    EXPECT_TRUE (note->PointInside (handle.getCentre()));
+    note->SetValueIndex (4);
+    gHitPart = 0;
+    note->PointInside (note->GetStemHandle().getCentre());
+    EXPECT_NE (gHitPart, -2) << "the beam takes a beamed eighth's stem";
+
+    note->SetHidden (true);
+    EXPECT_FALSE (note->PointInside ({ x + 2, y }));
+}
+
+namespace
+{
+    // A search over the current track-bar's items: slurs (type 27) for the
+    // slur links, ties (30) for tie links, the first that is not deleted.
+    CBarItem* FindFirstLive (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = &trkBar;
+        const int wanted = link == TNoteLink::SLUR_OUT ? SLUR_OBJ : (link == TNoteLink::TIE_OUT ? TIE_OBJ : -1);
+        CItemArray* items = trkBar.GetItems();
+        for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+             item = items->GetRecordAfter (item))
+            if (item->m_type == wanted && ! item->IsDeleted())
+                return item;
+        return nullptr;
+    }
+}
+
+// Collecting finds each slur of a chain once by hiding the found ones, and
+// every hiding bit is cleared again; the items at the note's slot follow;
+// a missing tie clears its bit unless the head is selected.
+TEST_F (CNoteTest, CollectAttachedItemsRestoresDeletedBits)
+{
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    gCurTrkBar = &trkBar;
+    CItemArray& items = *trkBar.GetItems();
+    CBarItem slur;
+    slur.m_type = SLUR_OBJ;
+    items.InsertItemByClock (slur);
+    items.InsertItemByClock (slur);
+    CBarItem dynamic;
+    dynamic.m_type = DYNAMIC_OBJ;
+    items.InsertItemByClock (dynamic);
+    dynamic.m_slot = 5;
+    items.InsertItemByClock (dynamic);
+    CNote* note = InsertNote (items, { 0, 2 }, 0);
+    note->SetLink (CRawNote::SLUR_OUT, true);
+    note->GetPart (0)->SetLinkBits (THeadPart::TIE_OUT, true);
+    note->GetPart (1)->SetLinkBits (THeadPart::TIE_OUT, true);
+    note->GetPart (1)->SetSelected (true);
+    gNoteLinkFinder = &FindFirstLive;
+    gHitPart = 7;
+    gHitArea = 3;
+
+    auto list = std::make_unique<TAttachedItems>();
+    note->CollectAttachedItems (*list, WHOLE_ITEM_PART);
+    ASSERT_EQ (list->count, 3);
+    EXPECT_EQ (list->entries[0].item->m_type, SLUR_OBJ);
+    EXPECT_EQ (list->entries[1].item->m_type, SLUR_OBJ);
+    EXPECT_NE (list->entries[0].item, list->entries[1].item);
+    EXPECT_EQ (list->entries[2].item->m_type, DYNAMIC_OBJ);
+    EXPECT_EQ (list->entries[2].item->GetSlot(), 0);
+    EXPECT_EQ (list->entries[0].note, note);
+    EXPECT_EQ (list->entries[0].trkBar, &trkBar);
+    for (CBarItem* item = items.GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+         item = items.GetRecordAfter (item))
+        EXPECT_FALSE (item->IsDeleted()) << "type " << static_cast<int> (item->m_type);
+    EXPECT_EQ (note->GetPart (0)->m_links & THeadPart::TIE_OUT, 0) << "missing tie: bit cleared";
+    EXPECT_NE (note->GetPart (1)->m_links & THeadPart::TIE_OUT, 0) << "selected head keeps it";
+    EXPECT_EQ (gHitPart, 7);
+    EXPECT_EQ (gHitArea, 3);
+
+    // A list of capacity 1 keeps the first item only.
+    auto small = std::make_unique<TAttachedItems>();
+    small->capacity = 1;
+    note->CollectAttachedItems (*small, WHOLE_ITEM_PART);
+    EXPECT_EQ (small->count, 1);
+
+    // A changed stem flags them for re-layout.
+    note->SetStemUp (true);
+    note->SetStemDir (2, false);
+    int flagged = 0;
+    for (CBarItem* item = items.GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+         item = items.GetRecordAfter (item))
+        flagged += item->NeedsUpdate() ? 1 : 0;
+    EXPECT_EQ (flagged, 3) << "two slurs and the dynamic";
+}
+
+// Type 144 is a note and dispatches to its own layout.
+TEST_F (CNoteTest, TypeCodeDispatchesToTheNote)
+{
+    CNote* note = Note ({ -5, -6 }, true);
+    CBarItem* item = note;
+    item->ArrangeHeads();
+    EXPECT_EQ (note->GetPart (1)->GetHOffset(), 1);
+
+    auto* raw = NoteFixture::AddNote (m_buffer, { -5, -6 }, RAWNOTE_OBJ);
+    raw->SetStemUp (true);
+    raw->ArrangeHeads();
+    EXPECT_EQ (raw->GetPart (0)->m_sPos, -5) << "raw notes keep their heads as played";
+}
+
+// Stepping a head: chromatic steps take the key's sign, diatonic ones the
+// next position; the track's range stops both.
+TEST_F (CNoteTest, StepHead)
+{
+    auto track = std::make_unique<CTrack>();
+    track->m_rangeLow = 55;
+    track->m_rangeHigh = 62;
+    gCurTrack = track.get();
+
+    CNote* note = Note ({ -6 });
+    note->SetHeadPitchFromPos (0, 0, TREBLE, C_MAJOR);
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, true, true));
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 61);
+    EXPECT_EQ (note->GetPart (0)->GetAccidental(), ACC_SHARP);
+    EXPECT_TRUE (note->GetPart (0)->ShowsAccidental());
+    EXPECT_EQ (note->GetPart (0)->m_sPos, -6);
+
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, true, false));
+    EXPECT_EQ (note->GetPart (0)->m_sPos, -5);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 62);
+    EXPECT_FALSE (note->GetPart (0)->ShowsAccidental());
+
+    // At the top of the range nothing moves.
+    const auto before = *note->GetPart (0);
+    EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, true, false));
+    EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, true, true));
+    EXPECT_EQ (std::memcmp (&before, note->GetPart (0), sizeof before), 0);
+
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, false, false));
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 60);
+
+    track->m_trackType = CTrack::TYPE_DRUM;
+    EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, false, false));
+}
+
+// Transposing the selected heads by semitones, by steps in the key and by
+// an interval; a pitch that would leave 0-127 stays.
+TEST_F (CNoteTest, Transpose)
+{
+    CNote* note = Note ({ -6, 0 });
+    note->GetPart (0)->m_pitch = 60;
+    note->GetPart (1)->m_pitch = 126;
+    note->GetPart (0)->SetSelected (true);
+    note->GetPart (1)->SetSelected (true);
+    note->Transpose (2, 2, false, TREBLE, C_MAJOR);
+    ASSERT_EQ (note->m_numParts, 2);
+    EXPECT_NE (At (*note, -5), nullptr) << "C up a tone is D";
+    EXPECT_EQ (At (*note, -5)->m_pitch, 62);
+    EXPECT_NE (At (*note, 0), nullptr) << "126 + 2 leaves the range: unchanged";
+    EXPECT_EQ (At (*note, 0)->m_pitch, 126);
+
+    CNote* inKey = Note ({ -6 });
+    inKey->GetPart (0)->m_pitch = 60;
+    inKey->GetPart (0)->SetSelected (true);
+    inKey->Transpose (2, 1, false, TREBLE, D_MAJOR);
+    EXPECT_EQ (inKey->GetPart (0)->m_sPos, -4);
+    EXPECT_EQ (inKey->GetPart (0)->m_pitch, 64) << "a third up from C in D major is E";
+
+    CNote* unselected = Note ({ -6 });
+    unselected->GetPart (0)->m_pitch = 60;
+    unselected->Transpose (5, 2, false, TREBLE, C_MAJOR);
+    EXPECT_EQ (unselected->GetPart (0)->m_pitch, 60);
+}
+
+// Moving a head between the track's staves: the first and the second only,
+// and only staves the track has; the position follows the pitch.
+TEST_F (CNoteTest, MoveHeadToStaff)
+{
+    auto track = std::make_unique<CTrack>();
+    track->m_trackType = 1;   // two staves
+    gCurTrack = track.get();
+    ASSERT_EQ (track->GetNumStaves(), 2);
+
+    CNote* note = Note ({ -6 });
+    note->GetPart (0)->m_pitch = 60;
+    note->MoveHeadToStaff (0, -1, true, TREBLE, C_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->GetStaff(), 0) << "no staff above the first";
+
+    constexpr int BASS = 1;
+    note->MoveHeadToStaff (0, 1, true, BASS, C_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->GetStaff(), 1);
+    EXPECT_EQ (note->GetStaff(), 1);
+    EXPECT_EQ (note->GetPart (0)->m_sPos, PitchToScalePos (60, BASS, C_MAJOR));
+
+    note->MoveHeadToStaff (0, 1, true, TREBLE, C_MAJOR);
+    EXPECT_EQ (note->GetPart (0)->GetStaff(), 1) << "a third staff is refused";
+
+    track->m_trackType = 0;
+    CNote* single = Note ({ -6 });
+    single->MoveHeadToStaff (0, 1, true, BASS, C_MAJOR);
+    EXPECT_EQ (single->GetPart (0)->GetStaff(), 0) << "a one-staff track has no second staff";
+}
+
+// Positions just outside a note: half the stem past the base (one more
+// below a stem-down note), the base side away from the stem, the tip head,
+// and the outer heads of a whole note.
+TEST_F (CNoteTest, OuterPositions)
+{
+    CNote* up = Note ({ -2 }, true);
+    EXPECT_EQ (up->GetOuterSPos (true, false), 5);
+    CNote* down = Note ({ 2 }, false);
+    EXPECT_EQ (down->GetOuterSPos (false, false), -6) << "one further than the mirror case";
+    EXPECT_EQ (up->GetOuterSPos (false, false), -3);
+    EXPECT_EQ (down->GetOuterSPos (true, false), 3);
+
+    CNote* chord = Note ({ -4, 0, 3 }, true);
+    EXPECT_EQ (chord->GetOuterSPos (true, true), 4);
+
+    CNote* whole = Note ({ -4, 3 }, true, 1);
+    EXPECT_EQ (whole->GetOuterSPos (true, false), 4);
+    EXPECT_EQ (whole->GetOuterSPos (false, false), -5);
+
+    CNote* cue = Note ({ -2 }, true);
+    cue->m_scalePct = 50;
+    EXPECT_EQ (cue->GetOuterSPos (true, false), -2 + ((10 / 2) * 50 + 49) / 100);
+}
