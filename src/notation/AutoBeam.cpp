@@ -8,6 +8,7 @@
 #include "notation/BeamLayout.h"
 #include "notation/BeamPlacement.h"
 #include "notation/CBeam.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/TMeter.h"
 #include "notation/TNoteMark.h"
@@ -358,6 +359,16 @@ namespace
             beam.MarkDeleted();
             return 0;
         }
+        // Notes whose stem turned lay their chords out again, keeping their
+        // accidental offsets.
+        gAutoBeaming = true;
+        for (const TBeamEntry& entry : notes)
+            if (entry.item->IsNote() && entry.item->NeedsUpdate())
+            {
+                entry.item->SetNeedsUpdate (false);
+                entry.item->ArrangeHeads();
+            }
+        gAutoBeaming = false;
 
         std::vector<int> counts (static_cast<std::size_t> (n));
         for (int i = 0; i < n; ++i)

@@ -199,24 +199,19 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
             continue;
         }
         auto& note = static_cast<CRawNote&> (*member.item);
-        if (note.HasNoteFlag (CRawNote::SHIFT_RIGHT))
+        if (note.IsShiftedRight())
             member.x += m.headWidth;
         int top = 0, bottom = 0;
         GetHeadRange (note, top, bottom);
         const int row = note.GetStaff();
-        const int topY = staff->PosToY (top, row, 0);
-        const int bottomY = staff->PosToY (bottom, row, 0);
-        int lineY = LineYAt (ends, member.x);
-        // The beam above the head: the stem goes up from the lowest head
-        // at the head's right edge.
-        const bool up = bottomY > lineY;
+        const int lineY = LineYAt (ends, member.x);
+        // The beam above the head: the stem goes up from the lowest head at
+        // the head's right edge, and leaves the note at its base head.
+        const bool up = staff->PosToY (bottom, row, 0) > lineY;
         if (up)
-        {
             member.x += m.headWidth;
-            lineY = LineYAt (ends, member.x);
-        }
-        member.attachY = up ? bottomY : topY;
         note.SetStemUp (up);
+        member.attachY = staff->PosToY (note.GetBasePos(), row, 0);
         member.extra = (note.m_noteFlags & CRawNote::STEM_EXTRA) >> 3;
     }
 

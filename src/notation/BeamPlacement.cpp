@@ -395,8 +395,8 @@ TPlaceNote DescribeNote (const CRawNote& note, int barOffset)
     d.bottom = note.GetBottomScalePos();
     d.grace = note.HasFlag (CRawHead::GRACE);
     d.valueIndex = note.GetValueIndex();
-    d.stemLength = d.valueIndex <= 1 ? 0 : 14 + note.GetStemHeight();
-    d.innerStemLength = note.GetStemHeight();
+    d.stemLength = note.GetStemLength (false);
+    d.innerStemLength = note.GetStemLength (true);
     d.slot = note.m_slot + 1024 * barOffset;
     d.scalePct = note.m_scalePct;
     d.rhythmic = note.HasFlag (CRawHead::RHYTHMIC);

@@ -65,9 +65,8 @@ TBeamPlacement PlaceBeamEnds (const std::vector<TPlaceNote>& notes, const TPlace
 // counts; otherwise the first note's. Grace first notes point up.
 bool ChooseStemUp (const std::vector<TPlaceNote>& notes, const TPlaceOptions& options);
 
-// What placement reads of a note record (raw notes stand for notes until
-// the note class gives stem lengths: 14 quarter spaces with the stored
-// stem height, none for whole notes; inner notes the stem height alone).
+// What placement reads of a note record: its heads, value and the note's
+// stem lengths (GetStemLength; inner notes its stored height alone).
 TPlaceNote DescribeNote (const CRawNote& note, int barOffset);
 
 // Places the beam between its notes (PlaceBeam on one staff): sets the

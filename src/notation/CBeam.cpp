@@ -5,6 +5,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/ScoreLinks.h"
+#include "notation/AutoBeam.h"
 #include "notation/BeamLayout.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
@@ -331,8 +332,14 @@ void CBeam::Ops::Delete (CBeam& self)
                 head.m_flags = static_cast<std::uint8_t> (head.m_flags & ~BAR_ITEM_MUTE);
                 head.SetTremoloBeam (false);
             }
-            if (head.IsNote() && gMarkedItemServices.layoutHead != nullptr)
-                gMarkedItemServices.layoutHead (head);
+            // A note takes its voice's stem direction again, unless a task
+            // is re-beaming the voice, and lays its heads out.
+            if (head.IsNote())
+            {
+                if (! gBeamContext.rebeaming)
+                    static_cast<CRawNote&> (head).SetStemDir (3, false);
+                head.ArrangeHeads();
+            }
         }
     }
     self.MarkDeleted();
