@@ -4,6 +4,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "tasks/core/DragState.h"
@@ -31,9 +32,6 @@ namespace
     constexpr std::uint16_t GLYPH_FLAG_8TH_UP = 0xE240;    // down flags follow each up flag
     constexpr std::uint16_t GLYPH_PAREN_LEFT = 0xE26A;
     constexpr std::uint16_t GLYPH_PAREN_RIGHT = 0xE26B;
-
-    // The accidental glyphs by kind 1-7.
-    constexpr std::uint16_t ACCIDENTAL_GLYPHS[8] = { 0, 0xE262, 0xE260, 0xE261, 0xE263, 0xE264, 0xF588, 0xF586 };
 
     constexpr int FIRST_FRET_HEAD = 32;
     constexpr int LAST_FRET_HEAD = 58;
@@ -556,7 +554,7 @@ void CNote::DrawHead (int n, float x, float headWidth)
     const int kind = head->GetAccidental();
     if (kind != 0 && head->ShowsAccidental() && ! HasFlag (RHYTHMIC))
     {
-        const std::uint16_t glyph = ACCIDENTAL_GLYPHS[kind];
+        const std::uint16_t glyph = GetAccidentalGlyph (kind);
         const float glyphWidth = gArtist->GetGlyphWidthF (glyph);
         float ax = x - SpaceHundredths (*staff, row, 4.0f * head->m_accOffset + ACCIDENTAL_GAP) - glyphWidth;
         if (head->IsCourtesy())

@@ -687,6 +687,22 @@ bool CRawNote::GetTieDir (int position, int voiceStemDir) const
 // ---------------------------------------------------------------------------
 // Spelling.
 
+// A pitch raised or lowered by a sign (a natural or none leaves it); a
+// double flat stands one column out, away from its wide glyph's neighbour.
+static int AlterPitch (THeadPart& head, int pitch, int accidental)
+{
+    switch (accidental)
+    {
+        case ACC_SHARP: return pitch + 1;
+        case ACC_FLAT: return pitch - 1;
+        case ACC_DOUBLE_SHARP: return pitch + 2;
+        case ACC_DOUBLE_FLAT:
+            head.m_accOffset = 24;
+            return pitch - 2;
+        default: return pitch;
+    }
+}
+
 // The key's pitch at the position, altered by the accidental against the key's own.
 void CRawNote::SetHeadPitchFromPos (int n, int accidental, int clef, int key)
 {
@@ -695,19 +711,10 @@ void CRawNote::SetHeadPitchFromPos (int n, int accidental, int clef, int key)
         return;
     int keyAcc = 0;
     int pitch = ScalePosToPitch (h->m_sPos, clef, key, keyAcc);
-    if (accidental != 0 && accidental != keyAcc)
-        switch (accidental)
-        {
-            case ACC_FLAT: pitch -= 1; break;
-            case ACC_SHARP: pitch += 1; break;
-            case ACC_NATURAL: pitch += keyAcc == ACC_SHARP ? -1 : (keyAcc == ACC_FLAT ? 1 : 0); break;
-            case ACC_DOUBLE_SHARP: pitch += 2; break;
-            case ACC_DOUBLE_FLAT:
-                pitch -= 2;
-                h->m_accOffset = 24;
-                break;
-            default: break;
-        }
+    if (accidental == ACC_NATURAL)
+        pitch += keyAcc == ACC_SHARP ? -1 : (keyAcc == ACC_FLAT ? 1 : 0);
+    else if (accidental != keyAcc)
+        pitch = AlterPitch (*h, pitch, accidental);
     h->m_pitch = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
 }
 
@@ -731,17 +738,7 @@ void CRawNote::SpellHead (int n, int accidental, bool parenthesised, int clef, i
         pitch = 116 + FloorMod (pitch - 116, 12);
     else if (pitch < 0)
         pitch = FloorMod (pitch, 12);
-    switch (accidental)
-    {
-        case ACC_SHARP: pitch += 1; break;
-        case ACC_FLAT: pitch -= 1; break;
-        case ACC_DOUBLE_SHARP: pitch += 2; break;
-        case ACC_DOUBLE_FLAT:
-            pitch -= 2;
-            h->m_accOffset = 24;
-            break;
-        default: break;
-    }
+    pitch = AlterPitch (*h, pitch, accidental);
     h->m_pitch = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
     h->SetAccidental (accidental);
     h->SetAccBits (THeadPart::COURTESY, parenthesised);

@@ -1,5 +1,6 @@
 #include "render/CArtist.h"
 
+#include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 
 #include "render/FontTable.h"
@@ -57,12 +58,6 @@ namespace
     constexpr std::uint16_t NOTE_SYMBOLS_DOWN[6] = { 0xE1D0, 0xE1D2, 0xE1D4, 0xE1D6, 0xE1D8, 0xE1DA };
 
     constexpr int CLEF_TABLATURE = 13;
-
-    // The first entries of the note glyph table: none, accidentals, bracketed
-    // accidentals, a placeholder 1, and the rests.
-    constexpr std::uint16_t NOTE_GLYPHS[21] = { 0,      0xE262, 0xE260, 0xE261, 0xE263, 0xE264, 0xF588,
-                                                0xF586, 0xF587, 0xF589, 0xF58A, 1,      0xE4E2, 0xE4E3,
-                                                0xE4E4, 0xE4E5, 0xE4E6, 0xE4E7, 0xE4E8, 0xE4E9, 0xE4EA };
 
     // The chord-root names drawn with a music accidental, in search order.
     const char* const FLAT_TOKENS[] = { "Cb", "Db", "Eb", "Fb", "Gb", "Ab", "Bb" };
@@ -538,9 +533,9 @@ void CArtist::DrawGlyphNudged (float x, int y, std::uint16_t code, bool shiftDow
 // Draws an entry of the note glyph table; unknown entries draw nothing.
 void CArtist::DrawTableGlyph (float x, int y, int index)
 {
-    if (index < 0 || index >= static_cast<int> (std::size (NOTE_GLYPHS)) || NOTE_GLYPHS[index] < 0xE000)
+    if (index < 0 || index >= NUM_NOTE_GLYPHS || gNoteGlyphTable[index] < 0xE000)
         return;
-    DrawGlyph (x, static_cast<float> (y), NOTE_GLYPHS[index]);
+    DrawGlyph (x, static_cast<float> (y), gNoteGlyphTable[index]);
 }
 
 // Draws a rest glyph (0 double whole ... 8 the 128th rest).

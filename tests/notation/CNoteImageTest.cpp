@@ -13,6 +13,8 @@
 #include "render/CArtist.h"
 #include "support/CFontTestSetup.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -109,16 +111,8 @@ TEST (CNoteImage, ChordWithSecondAndAccidentals)
         EXPECT_GT (CountInk (image, { x + w - 3, notes[0]->GetStemTipY() + 2, 4, s }), 2) << "the stem at its tip";
     }
 
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory()
-                          .getChildFile ("note-chord.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (image, out));
-    }
+    ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "note-chord.png"));
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("note-chord.png");
     EXPECT_GT (file.getSize(), 1000);
     ResetProgramGlobals();
 }

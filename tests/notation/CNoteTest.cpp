@@ -769,11 +769,12 @@ TEST_F (CNoteTest, MoveHeadToStaff)
 // and the outer heads of a whole note.
 TEST_F (CNoteTest, OuterPositions)
 {
+    // Each note is read before the next is added: adding may move the buffer.
     CNote* up = Note ({ -2 }, true);
     EXPECT_EQ (up->GetOuterSPos (true, false), 5);
+    EXPECT_EQ (up->GetOuterSPos (false, false), -3);
     CNote* down = Note ({ 2 }, false);
     EXPECT_EQ (down->GetOuterSPos (false, false), -6) << "one further than the mirror case";
-    EXPECT_EQ (up->GetOuterSPos (false, false), -3);
     EXPECT_EQ (down->GetOuterSPos (true, false), 3);
 
     CNote* chord = Note ({ -4, 0, 3 }, true);

@@ -5,6 +5,8 @@
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -427,16 +429,8 @@ TEST_F (CArtistImageTest, WritesSampleSheet)
         DrawLayoutMarker (60.0f + 90.0f * (float) kind, 590.0f, 3.0f, kind, 1.5f);
     End();
 
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory()
-                          .getChildFile ("artist-samples.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (m_image, out));
-    }
+    ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (m_image, "artist-samples.png"));
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("artist-samples.png");
     EXPECT_GT (file.getSize(), 10000);
     EXPECT_GT (CountInk (m_image.convertedToFormat (juce::Image::ARGB)), 0);
 }

@@ -41,6 +41,18 @@ namespace TestEnvironment
         return juce::File (STAVERLY_TEST_DATA_DIR).getChildFile (topic + "_data");
     }
 
+    // Replaces the file with the picture's PNG form.
+    bool WritePictureBesideProgram (const juce::Image& image, const juce::String& name)
+    {
+        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                              .getParentDirectory()
+                              .getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+        return out.openedOk() && png.writeImageToStream (image, out);
+    }
+
     // Creates a new empty folder under the temporary home.
     juce::File MakeTempFolder (const juce::String& prefix)
     {

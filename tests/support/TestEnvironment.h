@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 // What every test process runs in: a fresh temporary home folder (so that
 // preferences, data folders and user files never touch the real ones) and
@@ -21,4 +22,8 @@ namespace TestEnvironment
 
     // A new empty folder under the temporary home, removed with the home.
     juce::File MakeTempFolder (const juce::String& prefix);
+
+    // Writes a picture as PNG beside the test program under the name (an
+    // older file of that name is replaced); true when it was written.
+    bool WritePictureBesideProgram (const juce::Image& image, const juce::String& name);
 }

@@ -13,6 +13,8 @@
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -254,15 +256,7 @@ TEST_F (CStaffDrawTest, RawChordOnStaff)
         drawAll();
         gScreenArtist.SetGraphics (nullptr);
     }
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                          .getParentDirectory()
-                          .getChildFile ("staff-chord.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (image, out));
-    }
+    ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "staff-chord.png"));
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("staff-chord.png");
     EXPECT_GT (file.getSize(), 1000);
 }

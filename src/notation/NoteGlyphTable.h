@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+// The music-font code points of the note symbols by symbol index: 0 none,
+// 1-7 the accidentals by kind (sharp, flat, natural, double sharp, double
+// flat and two further signs), 8-10 bracketed signs, 11 a placeholder
+// (not a glyph), 12-20 the rests from the double whole down. Entries below
+// U+E000 are not glyphs.
+constexpr int NUM_NOTE_GLYPHS = 21;
+extern const std::uint16_t gNoteGlyphTable[NUM_NOTE_GLYPHS];
+
+// The glyph of an accidental kind 1-7; 0 for none or a kind outside the table.
+std::uint16_t GetAccidentalGlyph (int accidental);
