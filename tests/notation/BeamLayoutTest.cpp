@@ -11,6 +11,7 @@
 #include "notation/NoteFixture.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -325,15 +326,9 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
         drawAll();
         gScreenArtist.SetGraphics (nullptr);
     }
+    ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "beams.png"));
     const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                           .getParentDirectory()
                           .getChildFile ("beams.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        juce::PNGImageFormat png;
-        ASSERT_TRUE (png.writeImageToStream (image, out));
-    }
     EXPECT_GT (file.getSize(), 1000);
 }
