@@ -44,6 +44,24 @@ namespace
         return gBeamContext.bar != nullptr ? gBeamContext.bar->m_meter : common;
     }
 
+    // A window of secondary-beam breaks: pattern units / divisor long from
+    // the group's start, its end the first past the clock; without breaks
+    // the group itself.
+    void SetSecondaryWindow (bool breaks, int pattern, int divisor, int clock, int& length, int& end)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        if (! breaks || pattern <= 0)
+        {
+            end = ctx.groupEnd;
+            length = ctx.firstGroupClocks;
+            return;
+        }
+        length = std::max (1, pattern * ctx.unitClocks / divisor);
+        end = ctx.groupStart + length;
+        while (clock >= end)
+            end += length;
+    }
+
     // The rhythm view of an item.
     CRawHead& Head (CBarItem* item)
     {
@@ -565,30 +583,10 @@ void InitBeatGroups (int clock)
     while (clock >= ctx.groupEnd && ctx.groupUnits > 0)
         NextBeatGroup();
 
-    if ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY) != 0 && meter.m_secondaryPat > 0)
-    {
-        ctx.window16 = std::max (1, meter.m_secondaryPat * ctx.unitClocks / 2);
-        ctx.window16End = ctx.groupStart + ctx.window16;
-        while (clock >= ctx.window16End)
-            ctx.window16End += ctx.window16;
-    }
-    else
-    {
-        ctx.window16End = ctx.groupEnd;
-        ctx.window16 = ctx.firstGroupClocks;
-    }
-    if ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY_32) != 0 && meter.m_secondaryPat32 > 0)
-    {
-        ctx.window32 = std::max (1, meter.m_secondaryPat32 * ctx.unitClocks / 4);
-        ctx.window32End = ctx.groupStart + ctx.window32;
-        while (clock >= ctx.window32End)
-            ctx.window32End += ctx.window32;
-    }
-    else
-    {
-        ctx.window32End = ctx.groupEnd;
-        ctx.window32 = ctx.firstGroupClocks;
-    }
+    SetSecondaryWindow ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY) != 0, meter.m_secondaryPat, 2, clock,
+                        ctx.window16, ctx.window16End);
+    SetSecondaryWindow ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY_32) != 0, meter.m_secondaryPat32, 4, clock,
+                        ctx.window32, ctx.window32End);
 }
 
 // The next group of the pattern, wrapping to the first where it holds 0.

@@ -148,13 +148,7 @@ TEST_F (AutoBeamTest, EditingInsideACrossBarBeamCutsItAtTheBarline)
     score.FillBar (0, "h q e e");
     score.FillBar (1, "e e q h");
     // A user's beam over the last two eighths of bar 0 and the first two of bar 1.
-    InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
-    auto& ctx = gBeamContext;
-    for (int bar = 0; bar < 2; ++bar)
-        for (CBarItem* item : score.TrkBar (bar).GetItems()->GetLiveRecords())
-            if (item->IsNote() && static_cast<CRawHead*> (item)->GetValueIndex() == 4)
-                ctx.items.push_back ({ item, &score.TrkBar (bar) });
-    ASSERT_TRUE (BeamCollectedNotes (false));
+    ASSERT_TRUE (score.BeamSelection (0, 1, 4));
     ASSERT_EQ (score.Beams (0), "1440 1680 1920 2160");
     EXPECT_EQ (score.FirstBeam (0)->GetBarSpan(), 1);
 
@@ -196,10 +190,7 @@ TEST_F (AutoBeamTest, TremoloBetweenTwoHalvesInsetsItsStrokes)
 {
     CBeamScore score (1);
     score.FillBar (0, "h h");
-    InitAutoBeam (score.Score(), score.TrkBar (0), false, 2, false);
-    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
-        gBeamContext.items.push_back ({ item, &score.TrkBar (0) });
-    ASSERT_TRUE (BeamCollectedNotes (false));
+    ASSERT_TRUE (score.BeamSelection (0, 0, 2, 2));
     CBeam* beam = score.FirstBeam (0);
     ASSERT_NE (beam, nullptr);
     EXPECT_TRUE (beam->Has (CBeam::TREMOLO));

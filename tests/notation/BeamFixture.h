@@ -125,6 +125,19 @@ namespace BeamFixture
             AutoBeam (0, TItemSV { 0, 0 }, 0, 0x7fff);
         }
 
+        // Beams the notes and rests of one value in the measures from first to
+        // last as a user's selection (outside the beat rules); false when
+        // the beam could not be inserted.
+        bool BeamSelection (int first, int last, int valueIndex, int tremolo = 0)
+        {
+            InitAutoBeam (Score(), TrkBar (first), false, tremolo, false);
+            for (int bar = first; bar <= last; ++bar)
+                for (CBarItem* item : TrkBar (bar).GetItems()->GetLiveRecords())
+                    if (item->IsNoteOrRest() && static_cast<CRawHead*> (item)->GetValueIndex() == valueIndex)
+                        gBeamContext.items.push_back ({ item, &TrkBar (bar) });
+            return BeamCollectedNotes (false);
+        }
+
         // The live beams of a measure, each as the clocks of its members in
         // this measure and the next ones ("0 240 | 480 600"), grace beams
         // marked "g".

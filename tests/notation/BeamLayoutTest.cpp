@@ -101,11 +101,7 @@ TEST_F (BeamLayoutTest, HeadsOnBothSidesOfTheBeamGetOppositeStems)
 {
     CBeamScore score (1);
     score.FillBar (0, "e:-6 e:6 q h");
-    InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
-    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
-        if (static_cast<CRawHead*> (item)->GetValueIndex() == 4)
-            gBeamContext.items.push_back ({ item, &score.TrkBar (0) });
-    ASSERT_TRUE (BeamCollectedNotes (false));
+    ASSERT_TRUE (score.BeamSelection (0, 0, 4));
     Link (score);
     CBeam* beam = score.FirstBeam (0);
     ASSERT_NE (beam, nullptr);
@@ -125,11 +121,7 @@ TEST_F (BeamLayoutTest, RestAsFirstMemberAndRestInside)
 {
     CBeamScore score (1);
     score.FillBar (0, "er e e e h");
-    InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
-    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
-        if (static_cast<CRawHead*> (item)->GetValueIndex() == 4)
-            gBeamContext.items.push_back ({ item, &score.TrkBar (0) });
-    ASSERT_TRUE (BeamCollectedNotes (false));
+    ASSERT_TRUE (score.BeamSelection (0, 0, 4));
     Link (score);
     CBeam* beam = score.FirstBeam (0);
     ASSERT_NE (beam, nullptr);
@@ -143,11 +135,7 @@ TEST_F (BeamLayoutTest, RestAsFirstMemberAndRestInside)
 
     // A rest later in the beam moves the stem position past its glyph.
     score.FillBar (0, "e er e e h");
-    InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
-    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
-        if (static_cast<CRawHead*> (item)->GetValueIndex() == 4)
-            gBeamContext.items.push_back ({ item, &score.TrkBar (0) });
-    ASSERT_TRUE (BeamCollectedNotes (false));
+    ASSERT_TRUE (score.BeamSelection (0, 0, 4));
     Link (score);
     beam = score.FirstBeam (0);
     ends = GetBeamEnds (*beam);

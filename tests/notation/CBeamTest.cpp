@@ -270,12 +270,7 @@ TEST_F (CBeamTest, DeletingUnbeamsTheMembers)
     CBeamScore score (2);
     score.FillBar (0, "h q e e");
     score.FillBar (1, "e e q h");
-    InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
-    for (int bar = 0; bar < 2; ++bar)
-        for (CBarItem* item : score.TrkBar (bar).GetItems()->GetLiveRecords())
-            if (static_cast<CRawHead*> (item)->GetValueIndex() == 4)
-                gBeamContext.items.push_back ({ item, &score.TrkBar (bar) });
-    ASSERT_TRUE (BeamCollectedNotes (false));
+    ASSERT_TRUE (score.BeamSelection (0, 1, 4));
     CBeam* beam = score.FirstBeam (0);
     ASSERT_NE (beam, nullptr);
     // Make it a tremolo beam with muted members.
