@@ -420,6 +420,38 @@ void DrawBeam (CBeam& beam)
     beam.ResetDrawColor();
 }
 
+// The handle under the point (see the header).
+int HitTestBeam (CBeam& beam, juce::Point<int> point)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return -1;
+    TBeamEnds ends = GetBeamEnds (beam);
+    const TBeamMetrics m = GetMetrics (beam, *staff);
+    const int u = std::max (1, static_cast<int> (staff->Scale (2.0f, m.row)));
+    if ((beam.m_options2 & CBeam::TABLATURE) != 0)
+    {
+        ends.left.m_x -= 2 * u;
+        ends.right.m_x -= 2 * u;
+    }
+    const int t = std::min (u, 6);
+    auto near = [&] (const CPoint& end)
+    {
+        return std::abs (point.x - end.m_x) <= t && std::abs (point.y - end.m_y) <= t;
+    };
+    if (near (ends.left))
+        return 0;
+    if (near (ends.right))
+        return 100;
+    if (point.x > ends.left.m_x && point.x < ends.right.m_x)
+    {
+        const int lineY = LineYAt (ends, point.x);
+        if (point.y >= lineY && point.y <= lineY + m.beamThickness)
+            return 1;
+    }
+    return -1;
+}
+
 // From the left end to the right end plus a quarter font size; from the
 // higher end down to the lower plus half a font size per level depth.
 juce::Rectangle<int> GetBeamBounds (const CBeam& beam)

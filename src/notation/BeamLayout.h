@@ -68,5 +68,11 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends);
 // Draws the beam: stems, primary, secondary levels, tuplet digits, handles.
 void DrawBeam (CBeam& beam);
 
+// The handle a point hits: 0 the left end, 100 the right end (within
+// min (u, 6) of the end point, u the length 2 scaled to the zoom), 1 the
+// beam between them (from its line down one beam thickness); -1 none.
+// Tablature beams have their ends 2 u further left.
+int HitTestBeam (CBeam& beam, juce::Point<int> point);
+
 // The box of the beam (GetBounds).
 juce::Rectangle<int> GetBeamBounds (const CBeam& beam);

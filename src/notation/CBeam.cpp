@@ -9,6 +9,7 @@
 #include "notation/BeamLayout.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
+#include "tasks/core/DragState.h"
 
 #include <algorithm>
 
@@ -361,6 +362,16 @@ void CBeam::Ops::DrawBody (CBeam& self, bool)
 void CBeam::Ops::GetBounds (const CBeam& self, juce::Rectangle<int>& bounds)
 {
     bounds = GetBeamBounds (self);
+}
+
+// The handle under the point goes to gHitPart.
+bool CBeam::Ops::HitTest (CBeam& self, juce::Point<int> point, int)
+{
+    const int part = HitTestBeam (self, point);
+    if (part < 0)
+        return false;
+    gHitPart = part;
+    return true;
 }
 
 // The bar-item conversion, then the bit order of bytes 20 and 21.

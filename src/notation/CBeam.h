@@ -150,6 +150,8 @@ struct CBeam : CBarItem
         static void Draw (CBeam& self);
         static void DrawBody (CBeam& self, bool continuation);
         static void GetBounds (const CBeam& self, juce::Rectangle<int>& bounds);
+        // The handles: gHitPart 0 the left end, 100 the right, 1 the beam.
+        static bool HitTest (CBeam& self, juce::Point<int> point, int part);
         static void SwapMacFields (CBeam& self, int fileVersion, int capacity);
         static void WriteXml (const CBeam& self, juce::XmlElement& element);
         // Never writes past the record's length on entry; levels that do not

@@ -9,6 +9,7 @@
 #include "notation/BeamFixture.h"
 #include "notation/BeamLayout.h"
 #include "notation/NoteFixture.h"
+#include "tasks/core/DragState.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 #include "support/TestEnvironment.h"
@@ -233,6 +234,37 @@ TEST_F (BeamLayoutTest, EndBarPastTheLastMeasureIsClamped)
     GetBeamEnds (*beam);
     EXPECT_EQ (beam->GetBarSpan(), 0);
     EXPECT_EQ (beam->GetEndSlot(), 1023);
+}
+
+TEST_F (BeamLayoutTest, HandlesAtTheEndsAndAlongTheBeam)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e:-4 e:-3 e:-2 e:-1 h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    const TBeamEnds ends = GetBeamEnds (*beam);
+    struct TCase
+    {
+        juce::Point<int> point;
+        bool hit;
+        int part;
+    };
+    const int midX = (ends.left.m_x + ends.right.m_x) / 2;
+    const int midY = CPoint::InterpolateY (ends.left, ends.right, midX);
+    const TCase cases[] = {
+        { { ends.left.m_x, ends.left.m_y }, true, 0 },
+        { { ends.left.m_x + 1, ends.left.m_y - 1 }, true, 0 },
+        { { ends.right.m_x, ends.right.m_y }, true, 100 },
+        { { midX, midY + 1 }, true, 1 },
+        { { midX, midY - 20 }, false, -1 },
+        { { ends.right.m_x + 40, ends.right.m_y }, false, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        gHitPart = -1;
+        EXPECT_EQ (beam->HitTest (c.point, 0), c.hit) << c.point.x << "," << c.point.y;
+        EXPECT_EQ (gHitPart, c.part) << c.point.x << "," << c.point.y;
+    }
 }
 
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
