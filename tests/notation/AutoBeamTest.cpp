@@ -3,7 +3,9 @@
 // and the level records of the beams built.
 
 #include "app/ProgramGlobals.h"
+#include "model/items/CRawMemory.h"
 #include "notation/BeamFixture.h"
+#include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +233,41 @@ TEST_F (AutoBeamTest, MarkedBeamsAreRebuiltThroughTheTrackBarsPass)
     beam->SetNeedsUpdate (true);
     score.TrkBar (0).UpdateMarkedItems (0);
     EXPECT_EQ (score.Beams (0), "0 240 480 | 960 1200 1440 1680");
+}
+
+TEST_F (AutoBeamTest, ABeamThatCannotGrowReportsTheFailure)
+{
+    // Two eighths become eighth and sixteenth: the rebuilt beam needs a
+    // second level. When its record cannot grow the edit fails with the
+    // memory error and the beam keeps its old record.
+    CBeamScore score (1);
+    score.FillBar (0, "e e q h");
+    score.AutoBeamBar (0);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_EQ (beam->GetLevelCount(), 1);
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->m_clock == 240 && item->IsNote())
+            static_cast<CRawHead*> (item)->SetValueIndex (5);
+    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+    CRawMemory::FailAfter (0);
+    try
+    {
+        UpdateBeam (*beam, 0);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const TError& error)
+    {
+        EXPECT_EQ (error.m_code, ERROR_OUT_OF_MEMORY);
+    }
+    CRawMemory::FailAfter (-1);
+    beam = score.FirstBeam (0);
+    EXPECT_EQ (beam->m_length, CBeam::NATURAL_SIZE);
+    EXPECT_EQ (beam->GetLevelCount(), 1);
+
+    // With memory the same rebuild grows the record to two levels.
+    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+    beam = UpdateBeam (*beam, 0);
+    EXPECT_EQ (beam->GetLevelCount(), 2);
+    EXPECT_EQ (beam->m_length, CBeam::FIXED_SIZE + 2 * CBeam::LEVEL_SIZE);
 }
