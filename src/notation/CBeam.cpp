@@ -4,12 +4,14 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/AutoBeam.h"
 #include "notation/BeamLayout.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TPlacement.h"
 
 #include <algorithm>
 
@@ -176,6 +178,41 @@ void CBeam::DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bo
     }
     std::int16_t& offset = left ? levels[0].m_startVOffset : levels[0].m_endVOffset;
     offset = static_cast<std::int16_t> (offset + (alt ? KEY_DRAG_STEP : fineStep));
+}
+
+// The new beam's header and flags (see the header).
+void CBeam::InitFromPlacement (const TPlacement& placement)
+{
+    m_type = BEAM_OBJ;
+    IBarItem (placement.voice, placement.clock, placement.slot);
+    SetStaff (placement.staff);
+    m_options = static_cast<std::uint8_t> (BEAT_BOUND | (placement.grace ? GRACE : 0));
+    m_staves = 0;
+    m_firstSecondary = 0;
+    // One primary level from the slot; the builder fills the rest.
+    m_numLevels = 1;
+    m_firstLevel.SetLevel (1);
+    SetSlot (placement.slot);
+}
+
+// The strokes' slots and the ends' offsets (see the header).
+void CBeam::Nudge (int dx, int dy)
+{
+    if (Has (TREMOLO) && dx != 0)
+        for (int n = 1; n < GetLevelCount(); ++n)
+        {
+            TBeamLevel& level = GetLevels()[n];
+            level.m_startSlot = static_cast<std::int16_t> (std::clamp (level.m_startSlot + dx, 0, MAX_SLOT));
+            level.m_endSlot = static_cast<std::int16_t> (std::clamp (level.m_endSlot - dx, 0, MAX_SLOT));
+        }
+    if (dy != 0 && gCurStaff != nullptr)
+    {
+        const int before = m_firstLevel.m_startVOffset;
+        const int after = gCurStaff->NudgeOffset (before, dy > 0 ? 1 : -1);
+        m_firstLevel.m_startVOffset = static_cast<std::int16_t> (after);
+        m_firstLevel.m_endVOffset = static_cast<std::int16_t> (m_firstLevel.m_endVOffset + after - before);
+    }
+    m_slot = m_firstLevel.m_startSlot;
 }
 
 // 34 + 16 per "Part" child of "Parts", within one and MAX_LEVELS.

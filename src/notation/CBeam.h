@@ -6,6 +6,7 @@
 struct CRawHead;
 struct CTrkBar;
 struct TDragStep;
+struct TPlacement;
 
 #pragma pack(push, 1)
 
@@ -118,6 +119,18 @@ struct CBeam : CBarItem
     // alt/ctrl the keys held. firstStep: the first step of this drag
     // (feathering toggles once per drag).
     void DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bool firstStep);
+
+    // Sets up a new beam at the input position: voice, clock, slot and
+    // staff, beat-bound, grace from the placement, every other flag of
+    // bytes 20 and 21 cleared, firstSecondary 0, one primary level from
+    // the slot.
+    void InitFromPlacement (const TPlacement& placement);
+    // Arrow keys: a tremolo beam's strokes (levels from 1) start dx slots
+    // later and end dx slots earlier (kept within 0-1023); dy (its sign)
+    // moves the left end's vertical offset to the next value drawn one
+    // view unit further on the current staff, and the right end's by the
+    // same amount. The header slot follows level 0 again.
+    void Nudge (int dx, int dy);
 
     // The record length the element needs: 34 + 16 per "Part" (at most
     // MAX_LEVELS, at least one).

@@ -6,6 +6,8 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFactory.h"
 #include "notation/BeamFixture.h"
+#include "notation/NoteFixture.h"
+#include "tasks/core/TPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -322,4 +324,55 @@ TEST_F (CBeamTest, OldMacBitOrderAndRevival)
     reinterpret_cast<CBeam*> (raw.data())->m_numLevels = 1;
     EXPECT_EQ (item->GetSize(), CBeam::NATURAL_SIZE);
     EXPECT_EQ (GetItemTypeInfo (BEAM_OBJ).length, CBeam::NATURAL_SIZE);
+}
+
+TEST_F (CBeamTest, PlacedAndNudged)
+{
+    auto bytes = Storage (3);
+    CBeam& beam = Beam (bytes);
+    beam.m_options = 0xFF;
+    beam.m_staves = 0xFF;
+    beam.m_firstSecondary = 2;
+    TPlacement placement;
+    placement.voice = 3;
+    placement.clock = 960;
+    placement.slot = 512;
+    placement.staff = 1;
+    placement.grace = true;
+    beam.InitFromPlacement (placement);
+    EXPECT_EQ (beam.GetVoice(), 3);
+    EXPECT_EQ (beam.m_clock, 960);
+    EXPECT_EQ (beam.GetStaff(), 1);
+    EXPECT_EQ (beam.m_options, CBeam::BEAT_BOUND | CBeam::GRACE);
+    EXPECT_EQ (beam.m_staves, 0);
+    EXPECT_EQ (beam.m_firstSecondary, 0);
+    EXPECT_EQ (beam.m_numLevels, 1);
+    EXPECT_EQ (beam.m_firstLevel.GetLevel(), 1);
+    EXPECT_EQ (beam.GetSlot(), 512);
+
+    // Strokes of a tremolo beam move in from both ends, kept within the bar.
+    beam.SetOption (CBeam::TREMOLO, true);
+    beam.m_numLevels = 3;
+    beam.m_length = static_cast<std::int16_t> (bytes.size());
+    beam.SetSlot (100);
+    beam.GetLevels()[1].m_startSlot = 100;
+    beam.GetLevels()[1].m_endSlot = 1020;
+    beam.GetLevels()[2].m_startSlot = 0;
+    beam.GetLevels()[2].m_endSlot = 1023;
+    beam.Nudge (-10, 0);
+    EXPECT_EQ (beam.GetLevels()[1].m_startSlot, 90);
+    EXPECT_EQ (beam.GetLevels()[1].m_endSlot, 1023);
+    EXPECT_EQ (beam.GetLevels()[2].m_startSlot, 0);
+    EXPECT_EQ (beam.m_firstLevel.m_startSlot, 100);
+    EXPECT_EQ (beam.m_slot, 100);
+
+    // A vertical step moves both ends by the same drawn amount.
+    CStaff staff;
+    NoteFixture::SetUpStaff (staff);
+    beam.m_firstLevel.m_endVOffset = 40;
+    beam.Nudge (0, 1);
+    const int step = beam.m_firstLevel.m_startVOffset;
+    EXPECT_GT (step, 0);
+    EXPECT_NE (staff.OffsetToY (step, 0), staff.OffsetToY (0, 0));
+    EXPECT_EQ (beam.m_firstLevel.m_endVOffset, 40 + step);
 }

@@ -14,4 +14,5 @@ struct TPlacement
     int tupletTop = 0;
     int tupletBot = 0;
     bool atPosition = false;   // placed at staffPos on purpose (rests keep it)
+    bool grace = false;        // the tool enters grace notes
 };
