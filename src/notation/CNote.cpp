@@ -1,11 +1,13 @@
 #include "notation/CNote.h"
 
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
+#include "notation/SymbolMetrics.h"
 #include "render/CArtist.h"
 #include "tasks/core/DragState.h"
 
@@ -115,7 +117,180 @@ namespace
 }
 
 // ---------------------------------------------------------------------------
+// Dots and marks.
+
+// The rhythm base's dot cycle, then the performed lengths and the layout.
+void CNote::CycleDots()
+{
+    CRawHead::CycleDots();
+    const int duration = static_cast<int> (GetDuration());
+    for (int n = 0; n < m_numParts; ++n)
+        if (THeadPart* h = GetPart (n))
+            h->m_clocks = static_cast<std::uint16_t> (std::clamp (duration, 0, 65535));
+    ArrangeHeads();
+}
+
+// Trills get their note clocks from the value before the mark is added.
+CRawHead* CNote::ToggleMark (CItemArray& buffer, const TNoteMark& mark)
+{
+    if (GetNumMarks() >= MAX_MARKS)
+        return this;
+    TNoteMark copy = mark;
+    if ((copy.m_code == 0 || copy.m_code == 1) && copy.m_trill.clocks == 0)
+    {
+        const int index = GetValueIndex();
+        copy.m_trill.clocks = static_cast<std::uint8_t> (index >= 6 ? 480 >> (index - 2) : 60);
+    }
+    return CRawHead::ToggleMark (buffer, copy);
+}
+
+// The record, its side, its code's defaults, then its place among the others.
+void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
+{
+    mark.SetSymbol (code, value);
+    code = mark.m_code;
+    if (code == 39 || code == 40)
+    {
+        auto* playback = reinterpret_cast<std::uint8_t*> (&mark.m_playback);
+        playback[0] = static_cast<std::uint8_t> (playback[0] | 0x20);
+        playback[8] = 10;
+    }
+
+    const bool up = StemIsUp();
+    bool side = false;
+    switch (GetSymbolMetrics (code).placement)
+    {
+        case 1: side = ! up; break;
+        case 2: side = up; break;
+        case 3: side = true; break;
+        default: side = false; break;
+    }
+    bool flip = false;
+    bool drawAbove = side;
+    if (gAltDown)
+    {
+        flip = ! side;
+        drawAbove = true;
+    }
+    else if (gShiftDown)
+    {
+        flip = side;
+        drawAbove = side;
+    }
+    else if (useStem)
+    {
+        flip = side != up;
+        drawAbove = side || up;
+    }
+    else
+    {
+        const int trackDir = gCurTrack != nullptr ? gCurTrack->GetStemDir (std::max (0, GetVoice())) : 0;
+        if (trackDir == 1)
+        {
+            flip = ! side;
+            drawAbove = true;
+        }
+        else if (trackDir == 2)
+        {
+            flip = side;
+            drawAbove = side;
+        }
+    }
+    mark.m_flags = static_cast<std::uint8_t> ((mark.m_flags & ~(TNoteMark::FLIP | TNoteMark::DRAW_ABOVE))
+                                              | (flip ? TNoteMark::FLIP : 0) | (drawAbove ? TNoteMark::DRAW_ABOVE : 0));
+
+    const int index = GetValueIndex();
+    if (code <= 2)
+    {
+        auto& trill = mark.m_trill;
+        if (code <= 1)
+        {
+            trill.interval = GetSymbolMetrics (code).above != 0xE566 ? 1 : 0;
+            trill.sectionHOffset = 200;
+        }
+        mark.m_flags = static_cast<std::uint8_t> (code == 2 ? (mark.m_flags | TNoteMark::HAS_SECTION)
+                                                            : (mark.m_flags & ~TNoteMark::HAS_SECTION));
+        trill.sectionVOffset = 0;
+        trill.endBar = 0;
+        trill.endSlot = static_cast<std::int16_t> (GetSlot() + (code == 2 ? 128 : 0));
+        const int speed = index <= 3 ? 2 : index - 1;
+        trill.style = static_cast<std::uint8_t> ((trill.style & 0x0F) | (speed << 4));
+        trill.clocks = static_cast<std::uint8_t> (480 >> (speed + 1));
+    }
+    else if (code >= 8 && code <= 12)
+        mark.m_hOffset = 16;
+    else if (code == TNoteMark::CODE_ARPEGGIO)
+    {
+        mark.m_hOffset = -100;
+        mark.m_arpeggio.endVOffset = 75;
+        return;
+    }
+    else if (code >= 32 && code <= 35)
+    {
+        const int clocks = std::clamp (static_cast<int> (GetDuration()) - 1, 0, 65535);
+        for (int n = 0; n < m_numParts; ++n)
+            if (THeadPart* h = GetPart (n))
+                h->m_clocks = static_cast<std::uint16_t> (clocks);
+        return;
+    }
+
+    if (mark.IsJazz())
+        mark.m_flags = static_cast<std::uint8_t> (mark.m_flags & ~TNoteMark::FLIP);
+    else
+        StackMark (mark, mark.IsDrawnAbove());
+}
+
+// Text marks by the lowest text mark; others beyond the marks on their side.
+void CNote::StackMark (TNoteMark& mark, bool above)
+{
+    const auto isText = [] (const TNoteMark& m) { return m.m_code >= 100 && m.m_code <= 107; };
+    if (isText (mark))
+    {
+        int lowest = mark.m_vOffset - 150;
+        for (int i = 0; i < GetNumMarks(); ++i)
+            if (const TNoteMark* m = GetMark (i); m != nullptr && isText (*m))
+                lowest = std::min (lowest, m->m_vOffset - 150);
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + lowest);
+        return;
+    }
+    bool anyAbove = false;
+    bool anyBelow = false;
+    int largest = 0;
+    int smallest = 0;
+    for (int i = 0; i < GetNumMarks(); ++i)
+    {
+        const TNoteMark* m = GetMark (i);
+        if (m == nullptr || m == &mark || m->IsDeleted() || (m->m_code >= 31 && m->m_code <= 35))
+            continue;
+        if (m->IsFlipped() != m->IsDrawnAbove())
+        {
+            const int reach = m->m_vOffset + 150 + (m->IsTrill() ? 50 : 0);
+            largest = anyAbove ? std::max (largest, reach) : reach;
+            anyAbove = true;
+        }
+        else
+        {
+            smallest = anyBelow ? std::min (smallest, static_cast<int> (m->m_vOffset)) : m->m_vOffset;
+            anyBelow = true;
+        }
+    }
+    if (above && anyAbove && mark.m_vOffset <= largest)
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + largest);
+    else if (! above && anyBelow && mark.m_vOffset >= smallest)
+        mark.m_vOffset = static_cast<std::int16_t> (mark.m_vOffset + 150);
+}
+
+// ---------------------------------------------------------------------------
 // Chord layout.
+
+// A raw note of the input position that becomes a note.
+void CNote::InitFromPlacement (const TPlacement& placement)
+{
+    CRawNote::InitFromPlacement (placement);
+    m_type = NOTE_OBJ;
+    m_length = NATURAL_LENGTH;
+    ArrangeHeads();
+}
 
 // Columns of accidental ranges, then the fine pulls and the courtesy room.
 void CNote::StackAccidentals (const std::vector<int>& heads, const std::vector<int>& accidentals)
@@ -495,6 +670,21 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
     return up ? GetBasePos() + half : GetBasePos() - half - 1;
 }
 
+// From the note's own bar over the attached items' track-bars; the hit
+// globals are kept by the collection.
+void CNote::GetAffectedBars (int& first, int& last)
+{
+    first = last = gCurTrkBar != nullptr ? gCurTrkBar->GetBarIndex() : 0;
+    auto list = std::make_unique<TAttachedItems>();
+    CollectAttachedItems (*list, WHOLE_ITEM_PART);
+    for (int i = 0; i < list->count; ++i)
+        if (const CTrkBar* where = list->entries[static_cast<std::size_t> (i)].trkBar)
+        {
+            first = std::min (first, where->GetBarIndex());
+            last = std::max (last, where->GetBarIndex());
+        }
+}
+
 // The re-layout request on everything attached but pedal marks.
 void CNote::FlagAttachedItems()
 {
@@ -663,6 +853,20 @@ void CNote::Ops::Draw (CNote& self)
     gArtist->SetColour (juce::Colours::black);
     gArtist->PopFont();
 }
+
+// The raw view's span in the edit-MIDI-data mode; else the first trill's.
+int CNote::Ops::GetBarSpan (const CNote& self)
+{
+    if (gChainView.editMidiData)
+        return CRawNote::Ops::GetBarSpan (self);
+    for (int i = 0; i < self.GetNumMarks(); ++i)
+        if (const TNoteMark* mark = self.GetMark (i); mark != nullptr && (mark->m_code == 0 || mark->m_code == 1))
+            return mark->m_trill.endBar;
+    return 0;
+}
+
+// Never re-placed by the generic drop.
+bool CNote::Ops::IsMovable (const CNote&) { return false; }
 
 // ---------------------------------------------------------------------------
 // Hit tests.

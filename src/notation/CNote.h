@@ -32,6 +32,27 @@ struct CNote : CRawNote
     // Capacity of the attached-items lists of the note's own edits.
     static constexpr int ATTACHED_CAPACITY = 1204;
 
+    // As the raw note's, then the record becomes a note (type 144).
+    void InitFromPlacement (const TPlacement& placement);
+
+    // One more dot (three wrap to none); every head's performed length
+    // becomes the new duration; the heads are laid out again.
+    void CycleDots();
+    // Adds or removes a mark as the rhythm base does; a trill whose clocks
+    // are still 0 first gets 480 >> (value - 2) for thirty-seconds and
+    // shorter, else 60. The answer is where the note lies now.
+    CRawHead* ToggleMark (CItemArray& buffer, const TNoteMark& mark);
+    // Fills a new mark for a code (value: the symbol index of symbol codes)
+    // and decides its side from the code's placement kind, the modifier
+    // keys, the stem (useStem) or the track's stem setting for the voice,
+    // then its code's defaults and its stacking.
+    void SetMark (TNoteMark& mark, int code, int value, bool useStem);
+    using CRawHead::SetMark;
+    // Stacks a new mark (one of this note's) clear of the marks on its side:
+    // text marks under the lowest text mark, others beyond the outermost
+    // mark above or below (offsets in hundredths of a space).
+    void StackMark (TNoteMark& mark, bool above);
+
     // Lays out the accidentals of the heads in the list (walking order of
     // the chord layout): columns of occupied position ranges, the fine
     // pulls of a leading natural and the room of courtesy signs. heads are
@@ -56,6 +77,9 @@ struct CNote : CRawNote
     // as well until the beam's line at the note can be asked.
     int GetOuterSPos (bool above, bool tipHead) const;
 
+    // The first and last bar index touched by the note and what hangs on it.
+    void GetAffectedBars (int& first, int& last);
+
     // Flags every attached item but pedal marks for re-layout.
     void FlagAttachedItems();
 
@@ -76,6 +100,10 @@ struct CNote : CRawNote
         static void Draw (CNote& self);
         static bool PointInside (CNote& self, juce::Point<int> point);
         static void GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds, int part);
+        // The end bar of the first trill mark (codes 0 and 1), else 0.
+        static int GetBarSpan (const CNote& self);
+        // Notes move only through their own drag.
+        static bool IsMovable (const CNote& self);
     };
 };
 

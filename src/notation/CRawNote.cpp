@@ -13,6 +13,7 @@
 #include "render/CArtist.h"
 #include "tasks/core/DragState.h"
 #include "tasks/core/TDragStep.h"
+#include "tasks/core/TPlacement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -917,6 +918,95 @@ void CRawNote::MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int k
     h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (h->m_pitch, clef, key), -128, 127));
     h->m_slide = static_cast<std::uint8_t> ((h->m_slide & 0x1F) | (staff << THeadPart::STAFF_SHIFT));
     h->SetAccidental (KeyAccidentalOf (h->m_pitch, key));
+}
+
+// One head at the input position, the tool's value, and the stem.
+void CRawNote::InitFromPlacement (const TPlacement& placement)
+{
+    m_type = RAWNOTE_OBJ;
+    IBarItem (placement.voice, placement.clock, placement.slot);
+    SetStaff (placement.staff);
+    std::memset (&m_firstPart, 0, sizeof m_firstPart);
+    m_numParts = 1;
+    THeadPart& head = m_firstPart;
+    head.m_sPos = static_cast<std::int8_t> (std::clamp (placement.staffPos, -128, 127));
+    head.m_pitch = static_cast<std::uint8_t> (std::clamp (placement.pitch, 0, 127));
+    head.SetAccidental (ValidAccidentalKind (placement.accidental));
+    head.m_slide = static_cast<std::uint8_t> ((placement.staff & 7) << THeadPart::STAFF_SHIFT);
+
+    // The rhythm: no marks, the tool's value; only the beam bit stays.
+    m_valueFlags = static_cast<std::uint8_t> (m_valueFlags & TREMOLO_BEAM);
+    m_rhythmFlags = static_cast<std::uint8_t> (m_rhythmFlags & HAS_BEAM);
+    SetValueIndex (ValidNoteValueIndex (placement.noteValue));
+    SetNumDots (std::clamp (placement.numDots, 0, MAX_DOTS));
+    SetRhythmFlag (GRACE, placement.grace);
+    m_noteFlags = static_cast<std::uint8_t> (m_noteFlags & (HIDE_SLASH | RECORDED));
+    m_links = static_cast<std::uint8_t> (m_links & ~(0xE0 | BEND_IN | BEND_OUT));
+
+    if (placement.slashEntry != 0)
+    {
+        head.m_flags = static_cast<std::uint8_t> ((placement.slashEntry == 1 ? 2 : 3) << THeadPart::HEAD_TYPE_SHIFT);
+        SetRhythmFlag (RHYTHMIC, true);
+        if (placement.slashEntry == 2)
+            SetNoteFlag (HIDE_STEM, true);
+        if (gCurTrack == nullptr || ! gCurTrack->IsDrumTrack())
+        {
+            SetRhythmFlag (RHYTHMIC, head.GetHeadType() == 2);
+            if (HasFlag (RHYTHMIC))
+                SetStemUp (false);
+        }
+    }
+    head.SetDotVOffset (GetNumDots() > 0 && (GetBasePos() & 1) == 0 ? 1 : 0);
+
+    m_tupletTop = static_cast<std::uint8_t> (placement.tupletTop);
+    m_tupletBot = static_cast<std::uint8_t> (placement.tupletBot);
+    head.m_onVelocity = static_cast<std::uint8_t> (std::clamp (placement.onVelocity, 0, 127));
+    head.m_offVelocity = static_cast<std::uint8_t> (std::clamp (placement.offVelocity, 0, 127));
+    head.m_clocks = static_cast<std::uint16_t> (std::clamp (placement.clocks, 0, 65535));
+    SetStemDir (placement.stemMode, false);
+    SetStemHeight (0);
+}
+
+// A played pitch or a clicked position; then the stem by the track.
+void CRawNote::SetHeadFromRaw (int n, const TPlacement& placement, int clef, int key)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr || (gCurTrack != nullptr && gCurTrack->IsDrumTrack()))
+        return;
+    h->m_sPos = static_cast<std::int8_t> (std::clamp (placement.staffPos, -128, 127));
+    if (placement.slashEntry != 0)
+        SetRhythmFlag (RHYTHMIC, true);
+    if (placement.pitch >= 0)
+    {
+        const int pitch = std::clamp (placement.pitch, 0, 127);
+        const int keyAcc = KeyAccidentalOf (pitch, key);
+        h->m_pitch = static_cast<std::uint8_t> (pitch);
+        h->SetAccidental (keyAcc);
+        h->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (pitch, clef, key), -128, 127));
+        if (keyAcc != 0 && keyAcc != ACC_NATURAL && placement.accidental != 0 && placement.accidental != keyAcc)
+            CycleEnharmonic (clef, key, n);
+    }
+    else
+    {
+        int acc = ValidAccidentalKind (placement.accidental);
+        // A head of the voice already on this position lends its sign.
+        if (CItemArray* items = gCurTrkBar != nullptr ? gCurTrkBar->GetItems() : nullptr)
+            for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+                 item = items->GetRecordAfter (item))
+            {
+                if (item == this || item->m_type != NOTE_OBJ || item->IsDeleted() || item->GetStaff() != GetStaff()
+                    || item->GetVoice() != GetVoice())
+                    continue;
+                const auto* other = static_cast<const CRawNote*> (item);
+                for (int k = 0; k < other->m_numParts; ++k)
+                    if (const THeadPart* o = other->GetPart (k); o != nullptr && o->m_sPos == h->m_sPos)
+                        acc = o->GetAccidental();
+            }
+        h = GetPart (n);
+        h->SetAccidental (acc);
+        SetHeadPitchFromPos (n, acc, clef, key);
+    }
+    SetStemDir (3, true);
 }
 
 // The sign's width with its column offset and gap, more for a courtesy

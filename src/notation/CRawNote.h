@@ -6,6 +6,7 @@
 #include <span>
 
 struct TDragStep;
+struct TPlacement;
 
 #pragma pack(push, 1)
 
@@ -134,6 +135,15 @@ struct CRawNote : CRawHead
     int GetPerformedLength (int n) const;
     // Adds steps to head n's staff position.
     void ShiftHeadPos (int n, int steps);
+
+    // A new one-headed note of the input position (type 112): the record
+    // must hold 44 bytes. Drum and tablature heads are left to their maps.
+    void InitFromPlacement (const TPlacement& placement);
+    // Spells head n from the input position: a played pitch takes the key's
+    // sign (respelled once when another sign was asked for), a clicked
+    // position the asked sign or the one a head of the voice already shows
+    // there. Then the stem takes the track's setting.
+    void SetHeadFromRaw (int n, const TPlacement& placement, int clef, int key);
 
     // --- Stems and ties (positions in half spaces, lengths in quarter spaces)
 

@@ -12,8 +12,10 @@
 #include "notation/NoteFixture.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
+#include "notation/SymbolMetrics.h"
 #include "support/CRecordingArtist.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -787,4 +789,281 @@ TEST_F (CNoteTest, OuterPositions)
     CNote* cue = Note ({ -2 }, true);
     cue->m_scalePct = 50;
     EXPECT_EQ (cue->GetOuterSPos (true, false), -2 + ((10 / 2) * 50 + 49) / 100);
+}
+
+// A new note from the input position, spelled from a played pitch or a
+// clicked position.
+TEST_F (CNoteTest, PlacementAndSpellingFromInput)
+{
+    std::vector<std::uint8_t> storage (CNote::NATURAL_LENGTH, 0);
+    auto* note = reinterpret_cast<CNote*> (storage.data());
+    TPlacement placement;
+    placement.voice = 2;
+    placement.clock = 480;
+    placement.slot = 256;
+    placement.staffPos = -4;
+    placement.pitch = 64;
+    placement.noteValue = 4;
+    placement.numDots = 1;
+    placement.stemMode = 0;
+    note->InitFromPlacement (placement);
+    EXPECT_EQ (note->m_type, NOTE_OBJ);
+    EXPECT_EQ (note->m_length, CNote::NATURAL_LENGTH);
+    EXPECT_EQ (note->GetVoice(), 2);
+    EXPECT_EQ (note->GetSlot(), 256);
+    EXPECT_EQ (note->m_numParts, 1);
+    EXPECT_EQ (note->GetValueIndex(), 4);
+    EXPECT_EQ (note->GetPart (0)->m_pitch, 64);
+    EXPECT_EQ (note->GetPart (0)->GetDotVOffset(), 1) << "a dotted note on a line";
+    EXPECT_TRUE (note->StemIsUp());
+
+    struct TCase
+    {
+        int pitch;
+        int accidental;
+        int key;
+        int pos;
+        int newPitch;
+        int newAcc;
+    };
+    const TCase cases[] = {
+        { 61, 0, C_MAJOR, -6, 61, ACC_SHARP },            // played: the key's spelling, C sharp
+        { 61, ACC_FLAT, C_MAJOR, -5, 61, ACC_FLAT },      // asked for a flat: D flat
+        { -1, 0, D_MAJOR, -3, 66, 0 },                    // clicked F in D major sounds F sharp
+        { -1, ACC_NATURAL, D_MAJOR, -3, 65, ACC_NATURAL },
+        { -1, ACC_FLAT, C_MAJOR, -2, 66, ACC_FLAT },      // clicked G flat
+    };
+    for (const auto& c : cases)
+    {
+        CNote* head = Note ({ 0 });
+        TPlacement input;
+        input.pitch = c.pitch;
+        input.accidental = c.accidental;
+        input.staffPos = c.pos;
+        head->SetHeadFromRaw (0, input, TREBLE, c.key);
+        EXPECT_EQ (head->GetPart (0)->m_sPos, c.pos) << "pitch " << c.pitch << " sign " << c.accidental;
+        EXPECT_EQ (head->GetPart (0)->m_pitch, c.newPitch) << "pitch " << c.pitch << " sign " << c.accidental;
+        EXPECT_EQ (head->GetPart (0)->GetAccidental(), c.newAcc) << "pitch " << c.pitch << " sign " << c.accidental;
+    }
+
+    // A clicked position takes the sign a head of the voice already has there.
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    gCurTrkBar = &trkBar;
+    CNote* earlier = InsertNote (*trkBar.GetItems(), { -6 }, 0);
+    earlier->GetPart (0)->SetAccidental (ACC_SHARP);
+    CNote* later = Note ({ 0 });
+    TPlacement click;
+    click.staffPos = -6;
+    later->SetHeadFromRaw (0, click, TREBLE, C_MAJOR);
+    EXPECT_EQ (later->GetPart (0)->GetAccidental(), ACC_SHARP);
+    EXPECT_EQ (later->GetPart (0)->m_pitch, 61);
+}
+
+// Dots cycle 0, 1, 2, 3, 0 and every head plays the new duration; a trill
+// mark takes its note clocks from the value; an eighth mark is refused.
+TEST_F (CNoteTest, DotsAndTrillClocks)
+{
+    CNote* note = Note ({ -6, 0 });
+    note->SetNumDots (2);
+    note->CycleDots();
+    EXPECT_EQ (note->GetNumDots(), 3);
+    EXPECT_EQ (note->GetPart (0)->m_clocks, 900);
+    EXPECT_EQ (note->GetPart (1)->m_clocks, 900);
+    note->CycleDots();
+    EXPECT_EQ (note->GetNumDots(), 0);
+    EXPECT_EQ (note->GetPart (1)->m_clocks, 480);
+
+    struct TCase
+    {
+        int index;
+        int given;
+        int clocks;
+    };
+    const TCase cases[] = { { 3, 0, 60 }, { 5, 0, 60 }, { 6, 0, 30 }, { 7, 0, 15 }, { 3, 20, 20 } };
+    for (const auto& c : cases)
+    {
+        CNote* trilled = Note ({ 0 }, true, c.index);
+        TNoteMark trill = NoteFixture::Mark (0);
+        trill.m_trill.clocks = static_cast<std::uint8_t> (c.given);
+        auto* result = static_cast<CNote*> (trilled->ToggleMark (m_buffer, trill));
+        ASSERT_NE (result, nullptr);
+        ASSERT_EQ (result->GetNumMarks(), 1);
+        EXPECT_EQ (result->GetMark (0)->m_trill.clocks, c.clocks) << "value " << c.index;
+    }
+
+    CNote* full = Note ({ 0 });
+    CRawHead* at = full;
+    for (const int code : { 16, 17, 18, 19, 20, 21, 22 })
+        at = at->ToggleMark (m_buffer, NoteFixture::Mark (code));
+    ASSERT_EQ (at->GetNumMarks(), 7);
+    EXPECT_EQ (static_cast<CNote*> (at)->ToggleMark (m_buffer, NoteFixture::Mark (0)), at);
+    EXPECT_EQ (at->GetNumMarks(), 7);
+}
+
+// A new mark stacks beyond the marks on its side; text marks under the
+// lowest text mark.
+TEST_F (CNoteTest, StackMark)
+{
+    CRawHead* at = Note ({ 0 });
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (16));
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (17));
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (18));
+    auto* note = static_cast<CNote*> (at);
+    TNoteMark* first = note->GetMark (0);
+    first->m_flags = TNoteMark::DRAW_ABOVE;
+    first->m_vOffset = 40;
+    TNoteMark* below = note->GetMark (1);
+    below->m_flags = 0;
+    below->m_vOffset = 10;
+    TNoteMark* fresh = note->GetMark (2);
+    fresh->m_vOffset = 0;
+    note->StackMark (*fresh, true);
+    EXPECT_EQ (fresh->m_vOffset, 190) << "beyond the mark above: 40 + 150";
+    fresh->m_vOffset = 0;
+    note->StackMark (*fresh, false);
+    EXPECT_EQ (fresh->m_vOffset, 0) << "inside the marks below: stays";
+    fresh->m_vOffset = 20;
+    note->StackMark (*fresh, false);
+    EXPECT_EQ (fresh->m_vOffset, 170);
+}
+
+// The side of a new mark from its placement kind, the stem, the modifier
+// keys and the track's setting; the code's own defaults.
+TEST_F (CNoteTest, NewMarkSideAndDefaults)
+{
+    // A code of each placement kind among the articulations.
+    int byKind[5] = { -1, -1, -1, -1, -1 };
+    for (int code = 16; code <= 52; ++code)
+    {
+        const int kind = GetSymbolMetrics (code).placement;
+        if (kind <= 4 && byKind[kind] < 0)
+            byKind[kind] = code;
+    }
+    ASSERT_GE (byKind[1], 0);
+    ASSERT_GE (byKind[2], 0);
+    ASSERT_GE (byKind[3], 0);
+    struct TCase
+    {
+        int kind;
+        bool up;
+        bool alt;
+        bool shift;
+        bool useStem;
+        bool flip;
+        bool drawAbove;
+    };
+    const TCase cases[] = {
+        { 1, true, false, false, false, false, false },   // opposite the stem: below a stem-up note
+        { 1, false, false, false, false, false, true },
+        { 2, true, false, false, false, false, true },    // on the stem's side
+        { 3, false, false, false, false, false, true },   // always above
+        { 1, true, true, false, false, true, true },      // Alt: the other side, drawn above
+        { 3, true, false, true, false, true, true },      // Shift: flip as the side
+        { 1, true, false, false, true, true, true },      // by the stem: flipped against it
+        { 3, false, false, false, true, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ 0 }, c.up);
+        gAltDown = c.alt;
+        gShiftDown = c.shift;
+        TNoteMark mark = TNoteMark::Make();
+        note->SetMark (mark, byKind[c.kind], 0, c.useStem);
+        EXPECT_EQ (mark.IsFlipped(), c.flip) << "kind " << c.kind << " up " << c.up;
+        EXPECT_EQ (mark.IsDrawnAbove(), c.drawAbove) << "kind " << c.kind << " up " << c.up;
+    }
+    gAltDown = false;
+    gShiftDown = false;
+
+    // A track that wants the voice's stems up draws marks above.
+    auto track = std::make_unique<CTrack>();
+    track->SetStemDir (0, 1);
+    gCurTrack = track.get();
+    {
+        CNote* note = Note ({ 0 }, true);
+        TNoteMark mark = TNoteMark::Make();
+        note->SetMark (mark, byKind[1], 0, false);
+        EXPECT_TRUE (mark.IsDrawnAbove());
+        EXPECT_TRUE (mark.IsFlipped());
+    }
+    gCurTrack = nullptr;
+
+    struct TTrillCase
+    {
+        int code;
+        int index;
+        int clocks;
+        bool section;
+        int endSlot;
+    };
+    const TTrillCase trills[] = { { 0, 3, 60, false, 100 }, { 1, 4, 30, false, 100 }, { 2, 5, 15, true, 228 } };
+    for (const auto& t : trills)
+    {
+        CNote* note = Note ({ 0 }, true, t.index);
+        note->m_slot = 100;
+        TNoteMark mark = TNoteMark::Make();
+        note->SetMark (mark, t.code, 0, true);
+        EXPECT_EQ (mark.m_trill.clocks, t.clocks) << "trill " << t.code;
+        EXPECT_EQ (mark.HasSection(), t.section);
+        EXPECT_EQ (mark.m_trill.endSlot, t.endSlot);
+        EXPECT_EQ (mark.m_trill.sectionHOffset, t.code <= 1 ? 200 : 0);
+    }
+
+    CNote* note = Note ({ 0, 2 }, true);
+    TNoteMark arpeggio = TNoteMark::Make();
+    note->SetMark (arpeggio, TNoteMark::CODE_ARPEGGIO, 0, true);
+    EXPECT_EQ (arpeggio.m_hOffset, -100);
+    EXPECT_EQ (arpeggio.m_arpeggio.endVOffset, 75);
+    TNoteMark tremolo = TNoteMark::Make();
+    note->SetMark (tremolo, 33, 0, true);
+    EXPECT_EQ (note->GetPart (0)->m_clocks, 479);
+    EXPECT_EQ (note->GetPart (1)->m_clocks, 479);
+}
+
+namespace
+{
+    // The track-bar that FindSlurInLaterBar answers from.
+    CTrkBar* gLaterBar = nullptr;
+
+    // A slur search that finds the first live item of the later bar.
+    CBarItem* FindSlurInLaterBar (CTrkBar&, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = gLaterBar;
+        CBarItem* item = gLaterBar->GetItems()->GetFirstRecord();
+        return link == TNoteLink::SLUR_OUT && ! item->IsDeleted() ? item : nullptr;
+    }
+}
+
+// The bar span of a note is its first trill's; notes are never moved by the
+// generic drop; the affected bars reach the attached items' track-bars.
+TEST_F (CNoteTest, BarSpanMovableAndAffectedBars)
+{
+    CRawHead* at = Note ({ 0 });
+    EXPECT_EQ (at->GetBarSpan(), 0);
+    EXPECT_FALSE (at->IsMovable());
+    TNoteMark trill = NoteFixture::Mark (1);
+    trill.m_trill.endBar = 2;
+    at = at->ToggleMark (m_buffer, NoteFixture::Mark (16));
+    at = at->ToggleMark (m_buffer, trill);
+    EXPECT_EQ (at->GetBarSpan(), 2);
+
+    CTrkBar here;
+    here.InitializeAt (nullptr, 0, 4);
+    CTrkBar later;
+    later.InitializeAt (nullptr, 0, 6);
+    gCurTrkBar = &here;
+    CBarItem slur;
+    slur.m_type = SLUR_OBJ;
+    later.GetItems()->InsertItemByClock (slur);
+    CNote* note = InsertNote (*here.GetItems(), { 0 }, 0);
+    note->SetLink (CRawNote::SLUR_OUT, true);
+    gLaterBar = &later;
+    gNoteLinkFinder = &FindSlurInLaterBar;
+    int first = -1;
+    int last = -1;
+    note->GetAffectedBars (first, last);
+    EXPECT_EQ (first, 4);
+    EXPECT_EQ (last, 6);
+    EXPECT_FALSE (later.GetItems()->GetFirstRecord()->IsDeleted());
 }

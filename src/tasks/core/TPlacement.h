@@ -14,5 +14,13 @@ struct TPlacement
     int tupletTop = 0;
     int tupletBot = 0;
     bool atPosition = false;   // placed at staffPos on purpose (rests keep it)
-    bool grace = false;        // the tool enters grace notes
+    // Notes:
+    int pitch = -1;            // MIDI pitch played; -1 placed by clicking a position
+    int accidental = 0;        // 0 none, 1 sharp, 2 flat, 3 natural, 4 double sharp, 5 double flat
+    bool grace = false;
+    int stemMode = 3;          // 0 automatic, 1 up, 2 down, 3 the track's setting for the voice
+    int slashEntry = 0;        // 0 none, 1 slash heads, 2 slash heads without stems
+    int onVelocity = 100;
+    int offVelocity = 64;
+    int clocks = 480;          // performed length
 };
