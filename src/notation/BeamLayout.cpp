@@ -453,7 +453,8 @@ int HitTestBeam (CBeam& beam, juce::Point<int> point)
 }
 
 // From the left end to the right end plus a quarter font size; from the
-// higher end down to the lower plus half a font size per level depth.
+// higher end down to the lower plus half a font size per level depth; a
+// shown tuplet number's place included.
 juce::Rectangle<int> GetBeamBounds (const CBeam& beam)
 {
     const CStaff* staff = gCurStaff;
@@ -466,9 +467,19 @@ juce::Rectangle<int> GetBeamBounds (const CBeam& beam)
     int depth = 1;
     for (int n = 1; n < beam.GetLevelCount(); ++n)
         depth = std::max (depth, beam.GetLevels()[n].GetLevel());
-    const int top = std::min (ends.left.m_y, ends.right.m_y);
-    const int bottom = std::max (ends.left.m_y, ends.right.m_y) + static_cast<int> (fs / 2.0f * depth);
+    int top = std::min (ends.left.m_y, ends.right.m_y);
+    int bottom = std::max (ends.left.m_y, ends.right.m_y) + static_cast<int> (fs / 2.0f * depth);
     const int left = ends.left.m_x;
     const int right = ends.right.m_x + static_cast<int> (fs / 4.0f);
+    // A tuplet number on the primary: below the line with the left stem
+    // down, above it with the stem up.
+    if (beam.m_firstLevel.m_tuplet != 0 && ! beam.HasStaffFlag (CBeam::HIDE_TUPLET) && ! beam.Has (CBeam::BROKEN))
+    {
+        const int lineY = LineYAt (ends, (left + ends.right.m_x) / 2);
+        if (beam.m_firstLevel.Has (TBeamLevel::LEFT_UP))
+            top = std::min (top, lineY - static_cast<int> (fs / 2.0f));
+        else
+            bottom = std::max (bottom, lineY + static_cast<int> (2.5f * fs));
+    }
     return { left, top, std::max (0, right - left), std::max (0, bottom - top) };
 }

@@ -223,6 +223,28 @@ TEST_F (BeamLayoutTest, TupletDigitsOnTheBeam)
     EXPECT_TRUE (digits().empty());
 }
 
+TEST_F (BeamLayoutTest, BoundsCoverTheEndsLevelsAndTupletNumber)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e3:4 e3:4 e3:4 q h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_FALSE (beam->m_firstLevel.Has (TBeamLevel::LEFT_UP));
+    const TBeamEnds ends = GetBeamEnds (*beam);
+    const float fs = m_staff.GetFontSize (0);
+    juce::Rectangle<int> box;
+    beam->GetBounds (box);
+    EXPECT_EQ (box.getX(), ends.left.m_x);
+    EXPECT_EQ (box.getRight(), ends.right.m_x + static_cast<int> (fs / 4.0f));
+    EXPECT_EQ (box.getY(), std::min (ends.left.m_y, ends.right.m_y));
+    // The number below the stems-down beam reaches 2.5 font sizes down.
+    EXPECT_GE (box.getBottom(), ends.left.m_y + static_cast<int> (2.5f * fs));
+
+    beam->SetStaffFlag (CBeam::HIDE_TUPLET, true);
+    beam->GetBounds (box);
+    EXPECT_EQ (box.getBottom(), std::max (ends.left.m_y, ends.right.m_y) + static_cast<int> (fs / 2.0f));
+}
+
 TEST_F (BeamLayoutTest, EndBarPastTheLastMeasureIsClamped)
 {
     CBeamScore score (1);
