@@ -358,16 +358,7 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
     drawAll();
     EXPECT_GE (m_artist.Named ("DrawBeam").size(), static_cast<std::size_t> (beams));
 
-    juce::Image image (juce::Image::ARGB, 1500, 400, true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (juce::Colours::white);
-        gArtist = &gScreenArtist;
-        gScreenArtist.SetGraphics (&g);
-        gScreenArtist.SetColour (juce::Colours::black);
-        drawAll();
-        gScreenArtist.SetGraphics (nullptr);
-    }
+    const juce::Image image = TestEnvironment::PaintPicture (1500, 400, drawAll);
     ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "beams.png"));
     const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                           .getParentDirectory()
