@@ -471,6 +471,23 @@ namespace
         return records;
     }
 
+    // Whether the beam may choose its stem side for a note: not while another
+    // voice has notes or rests on the note's staff in the track-bar, nor
+    // when the track fixes the voice's stem direction.
+    bool StemSideIsFree (const CRawNote& note)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        if (! ctx.freeStem || ctx.trkBar == nullptr || ctx.trkBar->GetItems() == nullptr)
+            return ctx.freeStem;
+        if (const CTrack* track = GetScoreTrack (ctx.trkBar->GetScore(), ctx.trkBar->m_track))
+            if (! track->IsStemAuto (note.GetVoice()))
+                return false;
+        for (CBarItem* item : ctx.trkBar->GetItems()->GetLiveRecords())
+            if (item->IsNoteOrRest() && item->GetStaff() == note.GetStaff() && item->GetVoice() != note.GetVoice())
+                return false;
+        return true;
+    }
+
     // The notes (not rests) of the context's members and their bar offsets.
     void NotesOf (std::vector<CRawNote*>& out, std::vector<int>& offsets)
     {
@@ -845,7 +862,7 @@ int BuildBeam (CBeam& work)
     std::vector<int> offsets;
     NotesOf (noteList, offsets);
     TPlaceOptions options;
-    options.freeStem = ctx.freeStem;
+    options.freeStem = StemSideIsFree (first);
     options.tremoloStrokes = ctx.tremolo;
     PlaceBeam (work, noteList, offsets, ! endsStillBeamed, options);
     work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < 2);
@@ -958,7 +975,7 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
     if ((flags & 1) != 0 && ! noteList.empty())
     {
         TPlaceOptions options;
-        options.freeStem = ctx.freeStem;
+        options.freeStem = StemSideIsFree (*noteList.front());
         PlaceBeam (beam, noteList, offsets, (flags & 2) != 0, options);
     }
 

@@ -271,3 +271,46 @@ TEST_F (AutoBeamTest, ABeamThatCannotGrowReportsTheFailure)
     EXPECT_EQ (beam->GetLevelCount(), 2);
     EXPECT_EQ (beam->m_length, CBeam::FIXED_SIZE + 2 * CBeam::LEVEL_SIZE);
 }
+
+TEST_F (AutoBeamTest, StemSideIsFreeOnlyForALoneAutomaticVoice)
+{
+    // High eighths take stems down when the beam may choose; with a second
+    // voice on the staff, or the voice's stems fixed by the track, they keep
+    // their own (up) stems.
+    auto stems = [] (CBeamScore& score)
+    {
+        std::string text;
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote() && item->GetVoice() == 0 && static_cast<CRawHead*> (item)->GetValueIndex() == 4)
+                text += static_cast<CRawNote*> (item)->StemIsUp() ? "u" : "d";
+        return text;
+    };
+    auto fill = [] (CBeamScore& score, bool secondVoice)
+    {
+        score.FillBar (0, "e:5 e:6 q h");
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote())
+                static_cast<CRawNote*> (item)->SetStemUp (true);
+        if (secondVoice)
+        {
+            auto rest = RawItems::Rest (0, 0, 1, 0, 1);
+            score.TrkBar (0).InsertItem (RawItems::Item (rest), true);
+        }
+    };
+
+    CBeamScore free (1);
+    fill (free, false);
+    free.AutoBeamBar (0);
+    EXPECT_EQ (stems (free), "dd");
+
+    CBeamScore twoVoices (1);
+    fill (twoVoices, true);
+    twoVoices.AutoBeamBar (0);
+    EXPECT_EQ (stems (twoVoices), "uu");
+
+    CBeamScore fixed (1);
+    fill (fixed, false);
+    fixed.m_score.m_tracks[0].SetStemDir (0, 1);
+    fixed.AutoBeamBar (0);
+    EXPECT_EQ (stems (fixed), "uu");
+}
