@@ -1,18 +1,25 @@
 #include "app/ProgramGlobals.h"
 
+#include "app/CAlert.h"
+#include "app/TemplatePreview.h"
 #include "files/FileVersion.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
+#include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
+#include "notation/CClef.h"
 #include "notation/CNote.h"
 #include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
+#include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
@@ -33,11 +40,18 @@ void ResetProgramGlobals()
     ResetFileVersion();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
+    ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
+    ResetScoreGlobals();
+    ResetEngraverGlobals();
+    CAlert::Reset();
+    ResetVoiceNames();
+    ResetTemplatePreview();
     ResetNoteMarkGlobals();
     ResetNoteGlobals();
     ResetNoteLinks();
     ResetDragState();
+    ResetClefGlobals();
 }

@@ -116,6 +116,18 @@ void CBinStream::GiveBackBuffer()
     m_position = 0;
 }
 
+// Reads the tag; a tagged record opens its chunk, a bare one gets its first
+// four bytes back. The logical position is made the file's, so that the
+// length and the body come right after the tag.
+bool CBinStream::OpenTaggedRecord (std::uint32_t tag)
+{
+    const bool tagged = ReadTag() == tag;
+    Skip (tagged ? 0 : -4);
+    if (tagged)
+        OpenChunk (0);
+    return tagged;
+}
+
 // Opens a chunk with its tag, its length and its body.
 int CBinStream::OpenChunk (std::uint32_t expectedTag)
 {

@@ -43,6 +43,12 @@ public:
     // tag that differs (its bytes stay consumed) or an empty body.
     int OpenChunk (std::uint32_t expectedTag);
 
+    // Opens a record of the old formats that may start with its tag: with
+    // the tag, its length follows and the body is read as a chunk (true; end
+    // it with EndChunk); without it, the four bytes read belong to the
+    // record and are given back (false).
+    bool OpenTaggedRecord (std::uint32_t tag);
+
     // Throws away what is left of the loaded block and ends the chunk.
     void EndChunk();
 

@@ -2,6 +2,8 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarServices.h"
+#include "model/items/CTrkBarVoices.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/ScoreLinks.h"
@@ -482,10 +484,8 @@ namespace
         if (const CTrack* track = GetScoreTrack (ctx.trkBar->GetScore(), ctx.trkBar->m_track))
             if (! track->IsStemAuto (note.GetVoice()))
                 return false;
-        for (CBarItem* item : ctx.trkBar->GetItems()->GetLiveRecords())
-            if (item->IsNoteOrRest() && item->GetStaff() == note.GetStaff() && item->GetVoice() != note.GetVoice())
-                return false;
-        return true;
+        TVoiceRanges ranges {};
+        return CTrkBarVoices (*ctx.trkBar).GetVoiceRanges (note.GetStaff(), ranges, false) <= 1;
     }
 
     // The notes (not rests) of the context's members and their bar offsets.
@@ -498,16 +498,6 @@ namespace
                 out.push_back (static_cast<CRawNote*> (e.item));
                 offsets.push_back (BarOffset (notes.front(), e));
             }
-    }
-
-    // The clock the filter's notes and rests reach at a slot: that of the
-    // first one at or after it, else the end of the bar.
-    int ClockAtSlot (CTrkBar& trkBar, int slot, TItemSV filter)
-    {
-        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-            if (item->IsNoteOrRest() && item->PassesFilter (filter) && item->m_slot >= slot)
-                return item->m_clock;
-        return gBeamContext.bar != nullptr ? gBeamContext.bar->m_meter.m_barClocks : TO_BAR_END;
     }
 
     // The live record that starts at a byte offset of a track-bar's buffer.
@@ -669,7 +659,7 @@ void AutoBeam (int, TItemSV filter, int from, int to)
             {
                 auto& beam = static_cast<CBeam&> (*item);
                 if (to < TO_BAR_END && beam.GetBarSpan() == 0)
-                    to = std::max (to, ClockAtSlot (*trkBar, beam.GetEndSlot(), filter));
+                    to = std::max (to, CTrkBarServices (*trkBar).GetVoiceClockAtSlot (filter, beam.GetEndSlot()));
                 else if (to < TO_BAR_END)
                     to = TO_BAR_END;
                 beam.Delete();

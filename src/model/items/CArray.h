@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 template <class T>
 class CArray
@@ -106,11 +107,24 @@ public:
         if (count <= 0)
             return;
         index = ClampIndex (index);
-        const T copy (element);   // the element may live in this array
+        // Every copy is made before the gap opens: a copy that runs out of
+        // memory then leaves the array as it was. (The element may live in
+        // this array.)
+        std::vector<T> copies;
+        try
+        {
+            copies.reserve (static_cast<std::size_t> (count));
+        }
+        catch (const std::bad_alloc&)
+        {
+            throw TError { ERROR_OUT_OF_MEMORY };
+        }
+        for (int i = 0; i < count; ++i)
+            copies.emplace_back (element);
         EnsureAllocated (m_count + count);
         OpenGap (index, count);
         for (int i = 0; i < count; ++i)
-            new (m_pData + index + i) T (copy);
+            new (m_pData + index + i) T (std::move (copies[static_cast<std::size_t> (i)]));
         m_count += count;
     }
 

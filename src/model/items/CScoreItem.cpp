@@ -280,11 +280,11 @@ float CScoreItem::UnscaleForView (float value, int zoom, bool printing)
     return value * 100.0f / static_cast<float> (zoom + 25);
 }
 
-// View units back to item units. Without a current chain score nothing is
-// scaled, which is the state of the program until scores are drawn.
+// View units back to item units at the zoom of the drawing in progress
+// (zoom 75, where nothing is scaled, when no score is being drawn).
 float CScoreItem::Unscale (float value) const
 {
-    return value;
+    return UnscaleForView (value, gChainView.zoom, gPrinting);
 }
 
 // Scales a number of sixteenths of an item unit and truncates.
@@ -672,9 +672,12 @@ int CScoreItem::Ops::GetPageNumber (const CScoreItem&) { return 0; }
 // Keeps no page.
 void CScoreItem::Ops::SetPageNumber (CScoreItem&, int) {}
 
-// Item units to view units; without a current chain score the value is
-// unchanged, which is the state of the program until scores are drawn.
-float CScoreItem::Ops::Scale (const CScoreItem&, float value) { return value; }
+// Item units to view units at the zoom of the drawing in progress (the chain
+// score's; zoom 75, where nothing is scaled, when no score is being drawn).
+float CScoreItem::Ops::Scale (const CScoreItem&, float value)
+{
+    return ScaleForView (value, gChainView.zoom, gPrinting);
+}
 
 // No text option.
 bool CScoreItem::Ops::IsTextOption (const CScoreItem&) { return false; }

@@ -1,5 +1,7 @@
 #include "model/items/CTrack.h"
 
+#include "model/items/CTrackXml.h"
+
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
 #include "tasks/core/TError.h"
@@ -718,4 +720,16 @@ int CTrack::Ops::GetColor (const CTrack& self)
 void CTrack::Ops::SetColor (CTrack& self, int color)
 {
     self.m_color = color;
+}
+
+// Writes the track as a "Track" child of the parent element.
+void CTrack::Ops::WriteXml (const CTrack& self, juce::XmlElement& element)
+{
+    CTrackXml::WriteXml (self, element);
+}
+
+// Reads the track's settings from its "Track" element.
+void CTrack::Ops::ReadXml (CTrack& self, const juce::XmlElement& element)
+{
+    CTrackXml::ReadTrackXml (self, element, false);
 }

@@ -312,6 +312,10 @@ struct CTrack : CArrayItem
         static bool CopyTo (const CTrack& self, CScoreItem& target);
         static int GetColor (const CTrack& self);
         static void SetColor (CTrack& self, int color);
+        // Adds the "Track" element to the parent (CTrackXml).
+        static void WriteXml (const CTrack& self, juce::XmlElement& element);
+        // Reads a "Track" element into the track (CTrackXml).
+        static void ReadXml (CTrack& self, const juce::XmlElement& element);
     };
 
 private:

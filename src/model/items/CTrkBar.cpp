@@ -8,6 +8,10 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "notation/PitchTables.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "tasks/core/TError.h"
@@ -400,7 +404,7 @@ void CTrkBar::SortItems()
 // The measure of the bar index in the score, else the current measure.
 CBar* CTrkBar::GetBar() const
 {
-    if (CBar* bar = GetScoreBar (m_pScore, m_number))
+    if (CBar* bar = GetScoreBar (m_pScore, GetResolvedBarIndex()))
         return bar;
     return gCurBar;
 }
@@ -665,14 +669,223 @@ int CTrkBar::GetTrackStaffCount() const
     return track != nullptr ? track->GetNumStaves() : 1;
 }
 
-// The current track-bar, its track and its measure.
+// The current track-bar with its track, measure, system, staff and page.
 void CTrkBar::LinkChain()
 {
-    if (CBar* bar = GetBar())
+    CBar* bar = GetBar();
+    if (bar != nullptr)
         bar->LinkChain();
     gChainScore = m_pScore;
     gCurTrkBar = this;
-    gCurTrack = GetScoreTrack (m_pScore, m_track);
+    gCurTrack = GetTrack();
+    gCurBar = bar;
+    CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    gCurLine = line;
+    if (line == nullptr)
+        return;
+    gCurStaff = line->GetStaff (m_track);
+    CScore* score = line->GetScore() != nullptr ? line->GetScore() : m_pScore;
+    if (score == nullptr)
+        return;
+    if (score->IsLinearView())
+        gCurPage = &score->m_linePage;
+    else
+        gCurPage = score->GetPage (line->m_pageNumber);
+}
+
+// ---------------------------------------------------------------------------
+// Walkers.
+
+namespace
+{
+    // Steps a cursor to the next live record that the test accepts.
+    template <typename TTest>
+    bool WalkTo (CItemArray* items, CBarItem*& cursor, TTest accepts)
+    {
+        if (items == nullptr)
+            return false;
+        cursor = cursor == nullptr ? items->GetFirstRecord() : items->GetRecordAfter (cursor);
+        while (cursor != nullptr && cursor->m_type != EOB_OBJ)
+        {
+            if (! IsMarkedDeleted (*cursor) && accepts (*cursor))
+                return true;
+            cursor = items->GetRecordAfter (cursor);
+        }
+        return false;
+    }
+
+    // Whether a record passes a staff/voice filter (-1 halves match any).
+    bool MatchesFilter (const CBarItem& item, TItemSV filter)
+    {
+        return item.PassesFilter (filter);
+    }
+}
+
+// Any live item of the filter.
+bool CTrkBar::GetNextItem (CBarItem*& cursor, TItemSV filter)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) { return MatchesFilter (item, filter); });
+}
+
+// A live item of a type (0 any) and of the filter.
+bool CTrkBar::GetNextItemOfType (CBarItem*& cursor, int type, TItemSV filter)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) {
+        return (type == 0 || item.m_type == type) && MatchesFilter (item, filter);
+    });
+}
+
+// A note or rest of the filter.
+bool CTrkBar::GetNextHead (CBarItem*& cursor, TItemSV filter)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) {
+        return (item.m_type == NOTE_OBJ || item.m_type == REST_OBJ) && MatchesFilter (item, filter);
+    });
+}
+
+// A note of the filter.
+bool CTrkBar::GetNextNote (CBarItem*& cursor, TItemSV filter)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) {
+        return item.m_type == NOTE_OBJ && MatchesFilter (item, filter);
+    });
+}
+
+// A note or rest anywhere.
+bool CTrkBar::GetNextAnyHead (CBarItem*& cursor)
+{
+    return WalkTo (m_pItems, cursor, [] (const CBarItem& item) {
+        return item.m_type == NOTE_OBJ || item.m_type == REST_OBJ;
+    });
+}
+
+// A note anywhere.
+bool CTrkBar::GetNextAnyNote (CBarItem*& cursor)
+{
+    return WalkTo (m_pItems, cursor, [] (const CBarItem& item) { return item.m_type == NOTE_OBJ; });
+}
+
+// A note or raw note anywhere.
+bool CTrkBar::GetNextAnyNoteOrRaw (CBarItem*& cursor)
+{
+    return WalkTo (m_pItems, cursor, [] (const CBarItem& item) {
+        return item.m_type == NOTE_OBJ || item.m_type == RAWNOTE_OBJ;
+    });
+}
+
+// An item of a type (0 any) anywhere.
+bool CTrkBar::FindNextOfType (CBarItem*& cursor, int type)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) { return type == 0 || item.m_type == type; });
+}
+
+// A raw note of the filter.
+bool CTrkBar::GetNextRawNote (CBarItem*& cursor, TItemSV filter)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) {
+        return item.m_type == RAWNOTE_OBJ && MatchesFilter (item, filter);
+    });
+}
+
+// A raw note, rest or note of the filter.
+bool CTrkBar::GetNextHeadOrRaw (CBarItem*& cursor, TItemSV filter)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) {
+        return (item.m_type == NOTE_OBJ || item.m_type == REST_OBJ || item.m_type == RAWNOTE_OBJ)
+               && MatchesFilter (item, filter);
+    });
+}
+
+// A note or raw note of the filter.
+bool CTrkBar::GetNextNoteOrRaw (CBarItem*& cursor, TItemSV filter)
+{
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) {
+        return (item.m_type == NOTE_OBJ || item.m_type == RAWNOTE_OBJ) && MatchesFilter (item, filter);
+    });
+}
+
+// A raw note anywhere.
+bool CTrkBar::GetNextAnyRawNote (CBarItem*& cursor)
+{
+    return WalkTo (m_pItems, cursor, [] (const CBarItem& item) { return item.m_type == RAWNOTE_OBJ; });
+}
+
+// ---------------------------------------------------------------------------
+// Where the track-bar lies.
+
+// The measure index, -1 resolved through the score's position context.
+int CTrkBar::GetResolvedBarIndex() const
+{
+    if (m_number == -1 && m_pScore != nullptr)
+        return m_pScore->GetContext().m_measure;
+    return m_number;
+}
+
+// The track index, -1 resolved through the score's position context.
+int CTrkBar::GetResolvedTrackIndex() const
+{
+    if (m_track == -1 && m_pScore != nullptr)
+        return m_pScore->GetContext().m_track;
+    return m_track;
+}
+
+// The measure's system.
+CLine* CTrkBar::GetLine() const
+{
+    const CBar* bar = GetBar();
+    return bar != nullptr ? bar->GetLine() : nullptr;
+}
+
+// The track of the track-bar.
+CTrack* CTrkBar::GetTrack() const
+{
+    return GetScoreTrack (m_pScore, GetResolvedTrackIndex());
+}
+
+// The track's staff in the measure's system.
+CStaff* CTrkBar::GetStaff() const
+{
+    const CLine* line = GetLine();
+    return line != nullptr ? line->GetStaff (m_track) : nullptr;
+}
+
+// The measure's bar length in clocks.
+int CTrkBar::GetBarLength() const
+{
+    const CBar* bar = GetBar();
+    return bar != nullptr ? static_cast<int> (bar->m_meter.m_barClocks) : DEFAULT_BAR_CLOCKS;
+}
+
+// The meter's beat length in clocks.
+int CTrkBar::GetBeatLength() const
+{
+    const CBar* bar = GetBar();
+    const int beat = bar != nullptr ? static_cast<int> (bar->m_meter.m_beatClocks) : CLOCKS_PER_QUARTER;
+    return std::max (1, beat);
+}
+
+// The larger of the bar length and the measure's actual length.
+int CTrkBar::GetFilledLength() const
+{
+    const CBar* bar = GetBar();
+    const int actual = bar != nullptr ? static_cast<int> (bar->m_actualLength) : 0;
+    return std::max (GetBarLength(), actual);
+}
+
+// The track's track-bar of another measure.
+CTrkBar* CTrkBar::GetSibling (int barIndex) const
+{
+    CTrack* track = GetTrack();
+    if (track == nullptr || barIndex < 0 || barIndex >= track->GetNumTrkBars())
+        return nullptr;
+    return track->GetTrkBar (barIndex);
+}
+
+// Whether no measure follows this one.
+bool CTrkBar::IsLastBar() const
+{
+    const int count = GetScoreNumBars (m_pScore);
+    return count == 0 || GetResolvedBarIndex() >= count - 1;
 }
 
 // Redoes the marked items (see the header).

@@ -10,11 +10,15 @@
 // per quarter; slots 0-1023 across the measure's note area.
 
 #include "model/items/CItemArray.h"
+#include "model/items/TItemSV.h"
 #include "model/score/CArrayItem.h"
 
 #include <type_traits>
 
 struct CBar;
+struct CLine;
+struct CStaff;
+struct CTrack;
 class CScore;
 struct CTrkBar;
 
@@ -147,7 +151,9 @@ struct CTrkBar : CArrayItem
     // out, marked tuplets refitted and marked slurs fitted to their notes;
     // after refitted tuplets the clocks are recomputed.
     void UpdateMarkedItems (int beamFlags);
-    // Makes this track-bar, its track and its measure current.
+    // Makes this track-bar the current position: gCurTrkBar, gChainScore,
+    // gCurTrack, gCurBar, gCurLine, gCurStaff and gCurPage (the score's own
+    // page in the linear view).
     void LinkChain();
     // Whether a live picture item refers to the image id.
     bool HasImageItem (int imageId);
@@ -163,6 +169,52 @@ struct CTrkBar : CArrayItem
     // The number of staves of this track-bar's track (1 when the score
     // cannot answer).
     int GetTrackStaffCount() const;
+
+    // --- Walkers ---
+    // Each takes a cursor: null starts at the first record, a record is
+    // first stepped past. True with the cursor on the next live record that
+    // passes the filter (TItemSV halves of -1 match any); false with the
+    // cursor on the end-of-bar item (reset it to null before walking again),
+    // or at once when the track-bar has no buffer.
+    bool GetNextItem (CBarItem*& cursor, TItemSV filter);
+    // type 0: any type.
+    bool GetNextItemOfType (CBarItem*& cursor, int type, TItemSV filter);
+    // Notes and rests.
+    bool GetNextHead (CBarItem*& cursor, TItemSV filter);
+    bool GetNextNote (CBarItem*& cursor, TItemSV filter);
+    bool GetNextAnyHead (CBarItem*& cursor);
+    bool GetNextAnyNote (CBarItem*& cursor);
+    // Notes and raw notes of any staff and voice.
+    bool GetNextAnyNoteOrRaw (CBarItem*& cursor);
+    // type 0: any type; any staff and voice.
+    bool FindNextOfType (CBarItem*& cursor, int type);
+    bool GetNextRawNote (CBarItem*& cursor, TItemSV filter);
+    // Raw notes, rests and notes.
+    bool GetNextHeadOrRaw (CBarItem*& cursor, TItemSV filter);
+    bool GetNextNoteOrRaw (CBarItem*& cursor, TItemSV filter);
+    bool GetNextAnyRawNote (CBarItem*& cursor);
+
+    // --- Where the track-bar lies ---
+    // The measure index with -1 resolved to the score's current measure.
+    int GetResolvedBarIndex() const;
+    // The track index with -1 resolved to the score's current track.
+    int GetResolvedTrackIndex() const;
+    // The system that shows the measure; null without one.
+    CLine* GetLine() const;
+    // The track; null when the index lies outside the score's tracks.
+    CTrack* GetTrack() const;
+    // The track's staff in the measure's system (the system clamps the index).
+    CStaff* GetStaff() const;
+    // Clocks of the measure's meter (1920 without a measure), of its beat,
+    // and the larger of the bar length and the measure's actual length.
+    int GetBarLength() const;
+    int GetBeatLength() const;
+    int GetFilledLength() const;
+    // The track-bar of the same track in another measure (by index); null
+    // outside the track.
+    CTrkBar* GetSibling (int barIndex) const;
+    // Whether this is the last measure of the score.
+    bool IsLastBar() const;
 
     // Builds one item from an element of an "Items" list in a scratch record
     // of XML_SCRATCH_SIZE bytes: the class is chosen by "status" alone. Null

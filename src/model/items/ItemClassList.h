@@ -10,21 +10,29 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CArrayItem.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CStaff.h"
 #include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
+#include "notation/CClef.h"
+#include "notation/CKeySig.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 
 // X (type code, class)
 #define STAVERLY_ITEM_CLASSES(X) \
+    X (0, CPage)        \
+    X (1, CLine)        \
     X (2, CStaff)       \
     X (3, CTrack)       \
     X (4, CTrkBar)      \
     X (8, CBar)         \
     X (9, CBeatChart)   \
     X (16, CBeam)       \
+    X (18, CClef)       \
+    X (23, CKeySig)     \
     X (112, CRawNote)   \
     X (128, CRest)      \
     X (144, CNote)      \

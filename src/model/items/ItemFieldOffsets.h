@@ -154,7 +154,9 @@ namespace HarpPedField
 
 namespace ItemAlteredField
 {
-    constexpr int KIND = 20;             // int16
+    constexpr int KIND = 20;             // int16: type code of the altered item
+    constexpr int NUM_OFFSETS = 24;      // int16: values in use
+    constexpr int VALUES = 26;           // int16 × 16: the altered item's values
 }
 
 namespace LyricField

@@ -750,12 +750,7 @@ void CStaff::ReadMacStaff (CBinStream& stream)
     m_staffY = 0;
     m_staffType = 0;
 
-    const bool tagged = stream.ReadTag() == STAF_TAG;
-    // The logical position is made the file's, so that the block's length and
-    // body come right after the tag; a bare record starts with those four bytes.
-    stream.Skip (tagged ? 0 : -4);
-    if (tagged)
-        stream.OpenChunk (0);
+    const bool tagged = stream.OpenTaggedRecord (STAF_TAG);
 
     stream.ReadShort();
     stream.ReadByte();

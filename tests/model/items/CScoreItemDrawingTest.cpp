@@ -56,23 +56,24 @@ namespace
         CRecordingArtist m_artist;
     };
 
-    // A bar item of a type without a class of its own (a clef): the bar-item
-    // colour and scaling apply.
+    // A bar item of a type without a class of its own (a symbol): the
+    // bar-item colour and scaling apply.
     CBarItem MakeBarItem (int voice, int colourByte, int scalePct)
     {
         CBarItem item;
-        item.Init (CLEF_OBJ, BAR_ITEM_HEADER_SIZE);
+        item.Init (SYMBOL_OBJ, BAR_ITEM_HEADER_SIZE);
         item.SetVoice (voice);
         item.SetColor (colourByte);
         item.SetScale (scalePct);
         return item;
     }
 
-    // A plain score item (a system record's header is enough).
+    // A plain score item: a header of a code that no class stands for (the
+    // structure codes have classes that read their whole record).
     CScoreItem MakeScoreItem()
     {
         CScoreItem item;
-        item.Init (LINE_OBJ, SCORE_ITEM_HEADER_SIZE);
+        item.Init (static_cast<TItemType> (99), SCORE_ITEM_HEADER_SIZE);
         return item;
     }
 

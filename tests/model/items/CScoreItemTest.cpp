@@ -89,6 +89,7 @@ TEST_F (CScoreItemTest, CopyAndCloneTakeTheWholeRecord)
 TEST_F (CScoreItemTest, RectangleTestsFollowTheirEdgeRules)
 {
     CScoreItem item;
+    item.Init (static_cast<TItemType> (99), SCORE_ITEM_HEADER_SIZE);   // a code of no class: the base behaviour
     juce::Rectangle<int> bounds;
     item.GetBounds (bounds);
     EXPECT_TRUE (bounds.isEmpty());

@@ -37,18 +37,19 @@ TEST (CArrayItemTest, NumberAttributeComesFirstAndMissingKeeps)
     element.Init (PAGE_OBJ, 200);
     element.m_number = 3;
     juce::XmlElement xml ("Page");
-    element.WriteXml (xml);
+    // The element behaviour itself (a page record answers with its own).
+    CArrayItem::Ops::WriteXml (element, xml);
     EXPECT_EQ (xml.getAttributeName (0), "number");
     EXPECT_EQ (xml.getAttributeValue (0), "3");
     EXPECT_EQ (xml.getAttributeName (1), "length");
 
     CArrayItem back;
-    back.ReadXml (xml);
+    CArrayItem::Ops::ReadXml (back, xml);
     EXPECT_EQ (back.m_number, 3);
     EXPECT_EQ (back.m_length, 200);
 
     juce::XmlElement noNumber ("Page");
-    back.ReadXml (noNumber);
+    CArrayItem::Ops::ReadXml (back, noNumber);
     EXPECT_EQ (back.m_number, 3);
     EXPECT_FALSE (back.IsDeleted());
 }

@@ -8,6 +8,7 @@
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "tasks/core/TError.h"
+#include "support/TBigEndianBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +52,7 @@ namespace
         return staff;
     }
 
-    // Appends big-endian values to a byte list.
-    struct TBigEndian
-    {
-        std::vector<std::uint8_t> bytes;
-
-        TBigEndian& Byte (int v) { bytes.push_back (static_cast<std::uint8_t> (v)); return *this; }
-        TBigEndian& Short (int v) { Byte (v >> 8); return Byte (v); }
-        TBigEndian& Long (int v) { Short (v >> 16); return Short (v); }
-        TBigEndian& Text (const char* t) { while (*t != 0) Byte (*t++); return *this; }
-    };
+    using TBigEndian = TBigEndianBytes;
 
     // The body of an old "STAF" record; the extra values of version 4 files only when asked.
     TBigEndian StafBody (int key, int clef, bool withVersion4Values)
@@ -92,8 +84,7 @@ namespace
     {
         TBigEndian b;
         b.Text ("STAF").Long (claimedLength);
-        b.bytes.insert (b.bytes.end(), body.bytes.begin(), body.bytes.end());
-        return b;
+        return b.Append (body);
     }
 
     // Reads a staff from bytes.

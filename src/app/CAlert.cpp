@@ -1,0 +1,43 @@
+#include "app/CAlert.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+    bool gRecordingAlerts = false;
+    juce::StringArray gRecordedAlerts;
+}
+
+// Records the message while recording, else shows it without blocking.
+void CAlert::Show (const juce::String& message)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (message);
+        return;
+    }
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            juce::JUCEApplication::getInstance() != nullptr
+                                                ? juce::JUCEApplication::getInstance()->getApplicationName()
+                                                : juce::String(),
+                                            message);
+}
+
+// Keeps later messages in the list.
+void CAlert::StartRecording()
+{
+    gRecordingAlerts = true;
+}
+
+// The list of recorded messages.
+const juce::StringArray& CAlert::GetRecorded()
+{
+    return gRecordedAlerts;
+}
+
+// Back to showing messages, with an empty list.
+void CAlert::Reset()
+{
+    gRecordingAlerts = false;
+    gRecordedAlerts.clear();
+}

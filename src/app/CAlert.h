@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The one way the program tells the user of a failure ("Memory Error!" and
+// the like). The program shows a message box; tests switch recording on, and
+// the messages are then kept in a list instead of reaching the screen.
+class CAlert
+{
+public:
+    // Shows the message (or records it while recording is on).
+    static void Show (const juce::String& message);
+
+    // Keeps the messages instead of showing them, from now on.
+    static void StartRecording();
+    // The messages recorded since recording started, oldest first.
+    static const juce::StringArray& GetRecorded();
+
+    // Stops recording and forgets the recorded messages.
+    static void Reset();
+};

@@ -1,0 +1,9 @@
+#include "app/TemplatePreview.h"
+
+bool gTemplatePreview = false;
+
+// No template is being previewed.
+void ResetTemplatePreview()
+{
+    gTemplatePreview = false;
+}

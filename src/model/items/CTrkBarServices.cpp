@@ -1,0 +1,322 @@
+#include "model/items/CTrkBarServices.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarKeys.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HeadFields.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "model/score/ScoreLinks.h"
+#include "notation/CBeatChart.h"
+#include "notation/CRawNote.h"
+#include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace
+{
+    // Hairpin fields behind the bar-item header.
+    constexpr int HAIRPIN_IS_BOTH = 22;      // byte: crescendo then decrescendo, or the reverse
+    constexpr int HAIRPIN_VALUES = 46;       // 7 × int16 playback levels
+    constexpr int START_VALUE = 0;
+    constexpr int MIDDLE_VALUE = 3;
+    constexpr int END_VALUE = 6;
+    constexpr int TWO_STAVES = 1;
+    constexpr int CELL_SPAN = 65536;
+
+    // A level of a hairpin.
+    int GetHairpinValue (const CBarItem& hairpin, int index)
+    {
+        return hairpin.GetRecordInt16 (HAIRPIN_VALUES + 2 * index);
+    }
+
+    // Stores a level of a hairpin.
+    void SetHairpinValue (CBarItem& hairpin, int index, int value)
+    {
+        hairpin.SetRecordInt16 (HAIRPIN_VALUES + 2 * index, value);
+    }
+
+    // Whether a hairpin gets softer.
+    bool IsDecrescendo (const CBarItem& hairpin)
+    {
+        return hairpin.GetRecordInt16 (HairpinField::KIND) != 0;
+    }
+
+    // Measures from a hairpin's own to its end measure.
+    int SpanOf (const CBarItem& hairpin)
+    {
+        return std::max (0, static_cast<int> (hairpin.GetRecordInt16 (HairpinField::BAR_SPAN)));
+    }
+
+    // A hairpin's end slot in its end measure.
+    int EndSlotOf (const CBarItem& hairpin)
+    {
+        return hairpin.GetRecordInt16 (HairpinField::END_SLOT);
+    }
+
+    // Whether a hairpin runs both ways.
+    bool IsTwoWay (const CBarItem& hairpin)
+    {
+        return hairpin.GetRecordByte (HAIRPIN_IS_BOTH) != 0;
+    }
+
+    // The placement (all voices or one) of a dynamic or a hairpin.
+    int PlacementOf (const CBarItem& item)
+    {
+        return item.m_type == DYNAMIC_OBJ ? item.GetRecordByte (DynamicField::OPTION)
+                                          : item.GetRecordByte (HairpinField::OPTION);
+    }
+
+    // A level kept to its low byte, signed.
+    int LowByte (int level)
+    {
+        return static_cast<std::int8_t> (static_cast<std::uint8_t> (level & 0xFF));
+    }
+
+    // The pitch of a raw note (its first head).
+    int PitchOf (const CBarItem& note)
+    {
+        const THeadPart* part = static_cast<const CRawNote&> (note).GetPart (0);
+        return part != nullptr ? part->m_pitch : 0;
+    }
+
+    // The length of a raw note (its first head's).
+    int LengthOf (const CBarItem& note)
+    {
+        const THeadPart* part = static_cast<const CRawNote&> (note).GetPart (0);
+        return part != nullptr ? part->m_clocks : 0;
+    }
+}
+
+// The clock a voice has reached at a slot.
+int CTrkBarServices::GetVoiceClockAtSlot (TItemSV filter, int slot)
+{
+    const CBar* bar = m_trkBar.GetBar();
+    const int barLength = m_trkBar.GetBarLength();
+    int result = 0;
+    if (bar != nullptr && bar->IsPickup() && bar->m_actualLength < barLength)
+        result = barLength - bar->m_actualLength;
+
+    const CTrkBarSearch search (m_trkBar);
+    const int shift = std::max (1, search.GetRightShift());
+    CBarItem* head = nullptr;
+    while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextHead (head, filter))
+    {
+        if (IsGraceHead (*head))
+            continue;
+        const int x = head->m_slot + (CTrkBarSearch::IsDrawnRight (*head) ? shift : 0);
+        if (x >= slot)
+            return result;
+        result = static_cast<int> (static_cast<const CRawHead&> (*head).GetEndClock() + 0.9);
+    }
+    if (result != 0)
+        return result;
+    CBar* chartBar = m_trkBar.GetBar();
+    const CBeatChart* chart = chartBar != nullptr ? chartBar->GetBeatChart() : nullptr;
+    const int clock = chart != nullptr ? chart->SlotToClock (slot, barLength, false) : 0;
+    const int beat = m_trkBar.GetBeatLength();
+    return clock / beat * beat;
+}
+
+// Straight lines between the start, middle and end levels.
+void CTrkBarServices::InterpolateHairpin (CBarItem& hairpin)
+{
+    const int start = GetHairpinValue (hairpin, START_VALUE);
+    const int end = GetHairpinValue (hairpin, END_VALUE);
+    if (IsTwoWay (hairpin))
+    {
+        const int middle = GetHairpinValue (hairpin, MIDDLE_VALUE);
+        for (int i = 1; i < MIDDLE_VALUE; ++i)
+            SetHairpinValue (hairpin, i, start + (middle - start) * i / MIDDLE_VALUE);
+        for (int i = MIDDLE_VALUE + 1; i < END_VALUE; ++i)
+            SetHairpinValue (hairpin, i, middle + (end - middle) * (i - MIDDLE_VALUE) / (END_VALUE - MIDDLE_VALUE));
+        return;
+    }
+    for (int i = 1; i < END_VALUE; ++i)
+        SetHairpinValue (hairpin, i, start + (end - start) * i / END_VALUE);
+}
+
+// A hairpin's levels from the dynamics around it.
+void CTrkBarServices::SetHairpinDynamics (CBarItem& hairpin)
+{
+    const int here = m_trkBar.GetResolvedBarIndex();
+    const int start = here * 1024 + hairpin.m_slot;
+    const int endBar = here + SpanOf (hairpin);
+    const int end = endBar * 1024 + EndSlotOf (hairpin);
+    const int numBars = std::max (GetScoreNumBars (m_trkBar.GetScore()), here + 1);
+    const int lastBar = std::min (endBar + 1, numBars - 1);
+    const bool decrescendo = IsDecrescendo (hairpin);
+    const bool twoWay = IsTwoWay (hairpin);
+    const TItemSV filter = hairpin.GetItemSV();
+    const int placement = PlacementOf (hairpin);
+
+    int startLevel = -1;
+    int endLevel = -1;
+    const CBarItem* lastSeen = nullptr;
+    for (int b = 0; b <= lastBar; ++b)
+    {
+        CTrkBar* trkBar = b == here ? &m_trkBar : m_trkBar.GetSibling (b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        CBarItem* item = nullptr;
+        while (trkBar->GetNextItem (item, filter))
+        {
+            if (item == &hairpin || (item->m_type != DYNAMIC_OBJ && item->m_type != HAIRPIN_OBJ)
+                || PlacementOf (*item) != placement)
+                continue;
+            lastSeen = item;
+            const int position = b * 1024 + item->m_slot;
+            bool skipRest = false;
+            if (item->m_type == DYNAMIC_OBJ)
+            {
+                const int level = item->GetRecordInt16 (DynamicField::VALUE);
+                if (position <= start)
+                {
+                    startLevel = level;
+                    endLevel = twoWay ? startLevel : (decrescendo ? startLevel - 10 : startLevel + 10);
+                }
+                else if (position >= end)
+                {
+                    if (position - end < NEAR_DISTANCE)
+                        endLevel = level;
+                    else
+                        endLevel += std::max (0, level - startLevel) / 2;
+                    skipRest = true;
+                }
+            }
+            else
+            {
+                const int itemEnd = (b + SpanOf (*item)) * 1024 + EndSlotOf (*item);
+                if (itemEnd <= start)
+                    startLevel = GetHairpinValue (*item, END_VALUE);
+                else if (position >= end)
+                {
+                    if (position - end < NEAR_DISTANCE)
+                        endLevel = GetHairpinValue (*item, START_VALUE);
+                    else
+                        endLevel += std::max (0, GetHairpinValue (*item, START_VALUE) - startLevel) / 2;
+                    skipRest = true;
+                }
+            }
+            if (skipRest)
+                break;
+        }
+    }
+
+    if (lastSeen != nullptr && lastSeen->m_type == HAIRPIN_OBJ && IsDecrescendo (*lastSeen) == decrescendo)
+        return;
+    if (startLevel == -1 && endLevel == -1)
+        return;
+    if (startLevel != -1)
+        SetHairpinValue (hairpin, START_VALUE, LowByte (startLevel));
+    if (endLevel != -1)
+        SetHairpinValue (hairpin, END_VALUE, LowByte (endLevel));
+    if (twoWay)
+    {
+        const int s = GetHairpinValue (hairpin, START_VALUE);
+        const int e = GetHairpinValue (hairpin, END_VALUE);
+        int middle = std::min (127, 2 * e - s + 20);
+        if (decrescendo)
+            middle = 2 * s - middle;
+        SetHairpinValue (hairpin, MIDDLE_VALUE, std::min (127, middle));
+    }
+    InterpolateHairpin (hairpin);
+}
+
+// A raw note to staff 1, spelled for that staff's clef and key.
+void CTrkBarServices::MoveToLowerStaff (CBarItem& note)
+{
+    note.SetStaff (1);
+    int clef = 0;
+    int key = 0;
+    CTrkBarKeys (m_trkBar).GetClefAndKey (note.m_slot, 1, clef, key, nullptr);
+    THeadPart* part = static_cast<CRawNote&> (note).GetPart (0);
+    if (part == nullptr)
+        return;
+    const TKeyInfo& info = KeyInfo (key);
+    const int accidental = info.chromaticAcc[FloorMod (part->m_pitch - info.tonicPitch, 12)];
+    part->m_accFlags = static_cast<std::uint8_t> ((part->m_accFlags & 0x1F) | ((accidental & 7) << THeadPart::ACC_SHIFT));
+    part->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (part->m_pitch, clef, key), -128, 127));
+}
+
+// Low raw notes to the lower staff.
+void CTrkBarServices::SplitStaves (int trackIndex, int quantizeIndex, int splitPoint)
+{
+    CScore* score = m_trkBar.GetScore();
+    if (trackIndex == -1 && score != nullptr)
+        trackIndex = score->GetContext().m_track;
+    const CTrack* track = GetScoreTrack (score, trackIndex);
+    if (track == nullptr || track->m_trackType != TWO_STAVES || m_trkBar.GetItems() == nullptr)
+        return;
+    const int grid = std::max (1, static_cast<int> (gNoteDurations[ValidNoteValueIndex (quantizeIndex)]));
+
+    // 1. Per cell, the notes below the split pitch.
+    std::map<int, std::vector<CBarItem*>> cells;
+    CBarItem* cursor = nullptr;
+    while (m_trkBar.GetNextAnyRawNote (cursor))
+        cells[FloorDiv (cursor->m_clock + grid / 2 - 1, grid) * grid].push_back (cursor);
+    for (auto& [cell, notes] : cells)
+    {
+        std::vector<int> pitches;
+        for (const CBarItem* note : notes)
+            pitches.push_back (PitchOf (*note));
+        std::sort (pitches.begin(), pitches.end(), std::greater<int>());
+        int split = splitPoint;
+        for (std::size_t i = 1; i < pitches.size(); ++i)
+        {
+            const int gap = pitches[i - 1] - pitches[i];
+            if (gap > 12 || (i >= 3 && gap >= 5))
+            {
+                split = pitches[i] + 1;
+                break;
+            }
+        }
+        for (CBarItem* note : notes)
+            if (PitchOf (*note) < split)
+                MoveToLowerStaff (*note);
+    }
+
+    // 2. Notes that sound under one more than an octave above them.
+    const int here = m_trkBar.GetResolvedBarIndex();
+    CTrkBar* neighbours[3] = { here > 0 ? m_trkBar.GetSibling (here - 1) : nullptr, &m_trkBar,
+                               m_trkBar.IsLastBar() ? nullptr : m_trkBar.GetSibling (here + 1) };
+    cursor = nullptr;
+    while (m_trkBar.GetNextAnyRawNote (cursor))
+    {
+        const long long from = static_cast<long long> (here) * CELL_SPAN + cursor->m_clock;
+        const long long to = from + LengthOf (*cursor);
+        bool lower = false;
+        for (int k = 0; k < 3 && ! lower; ++k)
+        {
+            CTrkBar* other = neighbours[k];
+            if (other == nullptr || other->GetItems() == nullptr)
+                continue;
+            const int bar = here - 1 + k;
+            CBarItem* o = nullptr;
+            while (other->GetNextAnyRawNote (o))
+            {
+                if (o == cursor)
+                    continue;
+                const long long oFrom = static_cast<long long> (bar) * CELL_SPAN + o->m_clock;
+                const long long oTo = oFrom + LengthOf (*o);
+                const bool overlaps = (oFrom >= from && oFrom <= to) || (oTo >= from && oTo <= to)
+                                      || (from >= oFrom && from <= oTo);
+                if (overlaps && PitchOf (*o) > PitchOf (*cursor) + 12)
+                {
+                    lower = true;
+                    break;
+                }
+            }
+        }
+        if (lower)
+            MoveToLowerStaff (*cursor);
+    }
+}

@@ -1,0 +1,309 @@
+#include "model/items/CTrkBarVoices.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
+#include "model/items/ItemTypes.h"
+#include "notation/CRawNote.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+    // Value indexes of the rests that stand three steps tall.
+    constexpr int QUARTER_INDEX = 3;
+    constexpr int THIRTY_SECOND_INDEX = 6;
+    constexpr int SIXTY_FOURTH_INDEX = 7;
+    // Rest places never go further than this from the middle line.
+    constexpr int REST_LIMIT = 8;
+    // No staff position lies beyond this; the clearing walk stops there.
+    constexpr int POSITION_LIMIT = 128;
+
+    // The highest and lowest staff positions of a note, or a rest's own.
+    void GetExtent (const CBarItem& item, int& high, int& low)
+    {
+        if (item.m_type == REST_OBJ)
+        {
+            high = low = item.GetStaffPos();
+            return;
+        }
+        const auto& note = static_cast<const CRawHead&> (item);
+        high = note.GetTopScalePos();
+        low = note.GetBottomScalePos();
+    }
+
+    // Half of a sum rounded half away from zero.
+    int HalfAwayFromZero (int sum)
+    {
+        return sum >= 0 ? (sum + 1) / 2 : -((-sum + 1) / 2);
+    }
+
+    // The end clock of a head, truncated.
+    int EndClockOf (const CBarItem& head)
+    {
+        return static_cast<int> (static_cast<const CRawHead&> (head).GetEndClock());
+    }
+}
+
+// The voice statistics of a staff.
+int CTrkBarVoices::GetVoiceRanges (int staff, TVoiceRanges& out, bool restsExcluded)
+{
+    out = TVoiceRanges {};
+    std::fill (std::begin (m_trkBar.m_voiceUsed), std::end (m_trkBar.m_voiceUsed), std::uint8_t { 0 });
+    int sums[NUM_VOICES] = {};
+    CBarItem* cursor = nullptr;
+    while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextHead (cursor, TItemSV { staff, -1 }))
+    {
+        if (restsExcluded && cursor->m_type == REST_OBJ)
+            continue;
+        const int v = std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1);
+        int high = 0;
+        int low = 0;
+        GetExtent (*cursor, high, low);
+        m_trkBar.m_voiceUsed[v] = 1;
+        TVoiceRanges::TVoice& voice = out.voices[v];
+        if (voice.count > 0)
+        {
+            voice.highest = std::max (voice.highest, high);
+            voice.lowest = std::min (voice.lowest, low);
+        }
+        else
+        {
+            voice.highest = high;
+            voice.lowest = low;
+        }
+        sums[v] += HalfAwayFromZero (high + low);
+        ++voice.count;
+    }
+    int used = 0;
+    for (int v = 0; v < NUM_VOICES; ++v)
+    {
+        TVoiceRanges::TVoice& voice = out.voices[v];
+        if (voice.count == 0)
+            continue;
+        ++used;
+        const int c = voice.count;
+        if (c > 1)
+            voice.middle = sums[v] >= 0 ? (sums[v] + c / 2 - 1) / c : (sums[v] + 1 - c / 2) / c;
+        else
+            voice.middle = sums[v];
+    }
+    if (used == 0)
+    {
+        out.voices[0].count = 1;
+        used = 1;
+    }
+    out.numVoices = static_cast<std::int16_t> (used);
+    return used;
+}
+
+// The voices holding notes or rests on any staff.
+int CTrkBarVoices::CountVoices()
+{
+    std::fill (std::begin (m_trkBar.m_voiceUsed), std::end (m_trkBar.m_voiceUsed), std::uint8_t { 0 });
+    int count = 0;
+    CBarItem* cursor = nullptr;
+    while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextAnyHead (cursor))
+    {
+        const int v = std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1);
+        if (m_trkBar.m_voiceUsed[v] == 0)
+        {
+            m_trkBar.m_voiceUsed[v] = 1;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Stem directions of a staff.
+void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
+{
+    if (m_trkBar.GetItems() == nullptr)
+        return;
+    m_trkBar.LinkChain();
+    const TItemSV filter { staff, -1 };
+    int dir[NUM_VOICES] = {};
+    CBarItem* cursor = nullptr;
+    if (fromTrack)
+    {
+        const CTrack* track = m_trkBar.GetTrack();
+        for (int v = 0; v < NUM_VOICES; ++v)
+            dir[v] = track != nullptr ? track->GetStemDir (v) : STEM_AUTO;
+        bool allSet = true;
+        while (allSet && m_trkBar.GetNextNote (cursor, filter))
+        {
+            const int d = dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)];
+            const bool up = static_cast<CRawNote&> (*cursor).StemIsUp();
+            if ((d == STEM_UP && ! up) || (d == STEM_DOWN && up) || d == STEM_AUTO)
+                allSet = false;
+        }
+        if (allSet)
+            return;
+    }
+    else
+    {
+        TVoiceRanges ranges;
+        const int n = GetVoiceRanges (staff, ranges, true);
+        if (n < 2)
+            return;
+        int highest = 0;
+        for (int v = 1; v < n; ++v)
+            if (ranges.voices[v].middle > ranges.voices[highest].middle)
+                highest = v;
+        int lowest = n - 1;
+        for (int v = n - 2; v >= 0; --v)
+            if (ranges.voices[v].middle < ranges.voices[lowest].middle)
+                lowest = v;
+        dir[highest] = STEM_UP;
+        dir[lowest] = STEM_DOWN;
+    }
+
+    bool changed = false;
+    cursor = nullptr;
+    while (m_trkBar.GetNextNote (cursor, filter))
+    {
+        auto& note = static_cast<CRawNote&> (*cursor);
+        const bool wasUp = note.StemIsUp();
+        note.SetStemDir (dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)], true);
+        if (note.StemIsUp() != wasUp)
+        {
+            changed = true;
+            cursor->SetNeedsUpdate (true);
+        }
+    }
+    if (changed)
+    {
+        cursor = nullptr;
+        while (m_trkBar.GetNextHead (cursor, filter))
+            if (cursor->m_type == REST_OBJ)
+                PositionRest (*cursor);
+    }
+    m_trkBar.UpdateMarkedItems (3);
+    m_trkBar.LinkChain();
+}
+
+// The vertical place of a rest.
+void CTrkBarVoices::PositionRest (CBarItem& rest)
+{
+    TVoiceRanges ranges;
+    const int n = GetVoiceRanges (rest.GetStaff(), ranges, true);
+    if (n < 2)
+    {
+        rest.SetStaffPos (0);
+        return;
+    }
+    const int upper = ranges.voices[1].middle > ranges.voices[0].middle ? 1 : 0;
+    const TVoiceRanges::TVoice& u = ranges.voices[upper];
+    const TVoiceRanges::TVoice& l = ranges.voices[1 - upper];
+    const int value = static_cast<const CRawHead&> (rest).GetValueIndex();
+    const int h = (value == QUARTER_INDEX || value == THIRTY_SECOND_INDEX || value == SIXTY_FOURTH_INDEX) ? 3 : 2;
+    const bool above = rest.GetVoice() == upper;
+
+    int d = 0;
+    if (above)
+    {
+        if (l.highest < -4)
+            d = u.middle >= 4 ? 4 : (u.lowest >= -2 ? 2 : 0);
+        else if (u.lowest < 2)
+            d = 2;
+        else if (u.lowest < 4)
+            d = 0;
+        else
+        {
+            d = std::max (l.highest + 4, 4);
+            d += std::abs (d % 2);
+        }
+        d = std::min (d, REST_LIMIT);
+    }
+    else
+    {
+        if (u.lowest > 4)
+            d = l.middle <= -4 ? -4 : (l.lowest <= -2 ? -2 : 0);
+        else if (l.highest > 2)
+            d = -2;
+        else
+        {
+            d = std::min (u.lowest - 4, -4);
+            d -= std::abs (d % 2);
+        }
+        d = std::max (d, -REST_LIMIT);
+    }
+
+    // Step away from every head at the rest's slot until none is met.
+    const int step = above ? 1 : -1;
+    bool moved = true;
+    while (moved && std::abs (d) < POSITION_LIMIT)
+    {
+        moved = false;
+        CBarItem* cursor = nullptr;
+        while (m_trkBar.GetNextAnyNote (cursor))
+        {
+            if (cursor->m_slot != rest.m_slot)
+                continue;
+            const auto& note = static_cast<const CRawNote&> (*cursor);
+            int i = d + h;
+            const int parts = GetNumHeadParts (note);
+            for (int k = 0; k < parts; ++k)
+            {
+                const int pos = note.GetPart (k)->m_sPos;
+                if (i - 2 * h <= pos && pos <= i)
+                {
+                    i += step;
+                    d += step;
+                    moved = true;
+                }
+            }
+        }
+    }
+    rest.SetStaffPos (d);
+}
+
+// Hides the secondary voices' rests that repeat voice 0.
+void CTrkBarVoices::HideDuplicateRests (int staff)
+{
+    if (m_trkBar.GetItems() == nullptr)
+        return;
+    auto hideRests = [&] (int voice, int from, int to) {
+        CBarItem* rest = nullptr;
+        while (m_trkBar.GetNextHead (rest, TItemSV { staff, voice }))
+            if (rest->m_type == REST_OBJ && rest->m_clock >= from && rest->m_clock < to)
+                rest->SetHidden (true);
+    };
+    for (int v = 1; v < NUM_VOICES; ++v)
+    {
+        int e = 0;
+        CBarItem* note = nullptr;
+        while (m_trkBar.GetNextNote (note, TItemSV { staff, v }))
+        {
+            CBarItem* head = nullptr;
+            while (m_trkBar.GetNextHead (head, TItemSV { staff, 0 }))
+                if (head->m_clock == note->m_clock)
+                    hideRests (v, e, head->m_clock);
+            e = EndClockOf (*note);
+        }
+        hideRests (v, e, 0x7FFFFFFF);
+    }
+
+    CBarItem* rest = nullptr;
+    while (m_trkBar.GetNextHead (rest, TItemSV { staff, 0 }))
+    {
+        if (rest->m_type != REST_OBJ)
+            continue;
+        bool shared = false;
+        CBarItem* other = nullptr;
+        while (! shared && m_trkBar.GetNextHead (other, TItemSV { staff, -1 }))
+            shared = other->GetVoice() >= 1 && ! other->IsHidden() && other->m_clock == rest->m_clock;
+        if (! shared)
+            rest->SetStaffPos (0);
+    }
+}
+
+// Whether another voice is in use.
+bool CTrkBarVoices::HasOtherVoice (TItemSV sv) const
+{
+    for (int v = 0; v < NUM_VOICES; ++v)
+        if (v != sv.voice && m_trkBar.m_voiceUsed[v] != 0)
+            return true;
+    return false;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The voices of a staff of a track-bar: where each voice lies on the staff,
+// the stem directions that follow from the track's setting or from the
+// voices' relative places, the vertical places of rests between two voices,
+// the rests of secondary voices that only repeat the first voice's rests,
+// and the voices in use.
+//
+// Staff positions are steps from the middle line (one per line or space,
+// upwards positive). Voices 0-7; staves of the track 0-7.
+
+#include "model/items/TItemSV.h"
+
+#include <cstdint>
+
+struct CBarItem;
+struct CTrkBar;
+
+// The voice statistics of one staff.
+struct TVoiceRanges
+{
+    // One voice: counted items, highest and lowest staff position, middle.
+    struct TVoice
+    {
+        std::int32_t count = 0;
+        std::int32_t highest = 0;
+        std::int32_t lowest = 0;
+        std::int32_t middle = 0;
+    };
+
+    std::int16_t numVoices = 0;   // voices with at least one counted item; at least 1
+    TVoice voices[8];
+};
+
+class CTrkBarVoices
+{
+public:
+    static constexpr int NUM_VOICES = 8;
+    // Stem settings of a voice (the track's, or worked out here).
+    static constexpr int STEM_AUTO = 0;
+    static constexpr int STEM_UP = 1;
+    static constexpr int STEM_DOWN = 2;
+
+    explicit CTrkBarVoices (CTrkBar& trkBar) : m_trkBar (trkBar) {}
+
+    // Fills the statistics of the notes (and rests, unless excluded) of a
+    // staff and rewrites the track-bar's voiceUsed bytes; answers numVoices.
+    int GetVoiceRanges (int staff, TVoiceRanges& out, bool restsExcluded);
+    // Rewrites voiceUsed from the notes and rests of every staff; answers
+    // the number of voices in use.
+    int CountVoices();
+    // Sets the stems of a staff's notes: from the track's per-voice setting
+    // (fromTrack), or with two or more voices up for the highest voice and
+    // down for the lowest; rests are placed again when a stem changed.
+    void SetStemDirections (int staff, bool fromTrack);
+    // Places a rest vertically clear of the other voice.
+    void PositionRest (CBarItem& rest);
+    // Hides rests of voices 1-7 that stand where voice 0 already has a
+    // head, and re-centres voice 0's rests that no other voice shares.
+    void HideDuplicateRests (int staff);
+    // Whether a voice other than the filter's is in use (voiceUsed).
+    bool HasOtherVoice (TItemSV sv) const;
+
+private:
+    CTrkBar& m_trkBar;
+};

@@ -1,0 +1,483 @@
+#pragma once
+
+#include "model/items/CPageItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/TPaper.h"
+#include "model/score/TTempoMap.h"
+#include "model/score/TScoreContext.h"
+#include "prefs/TEngraverSettings.h"
+#include "prefs/TNoteSpacing.h"
+#include "render/CRect.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+class CScoreTask;
+struct CBarItem;
+
+// The score document: the layout model (tracks, measures, systems, pages,
+// page items), the document settings, the paper, the current position and
+// the undo list. gScore is the score shown and edited, gMainScore its main
+// score (a part score's parent).
+//
+// Units: score units of 1/1200 inch for the paper and page geometry; item
+// units of 1/75 inch (16 score units); view units are pixels of the page
+// view: one item unit is (zoom + 25) / 100 of them on the screen and 4 while
+// printing. Indexes are 0-based; -1 as an index argument means the current
+// one of the score's context.
+// The fixed-bars and systems-per-page settings of a layout: the score's, or
+// a part's in their place.
+struct TBarsPerSystem
+{
+    bool barsPerSystem = false;
+    bool barsEvenly = false;
+    int lowerBarCount = 2;
+    int upperBarCount = 4;
+    bool systemsPerPage = false;
+    int minSystemsPerPage = 2;
+    int maxSystemsPerPage = 9;
+};
+
+class CScore
+{
+public:
+    // Most tasks the undo list holds; at this count the oldest go.
+    static constexpr int MAX_UNDO_TASKS = 1000;
+    // How many of the oldest tasks go when the list is full.
+    static constexpr int UNDO_DROP_COUNT = 99;
+    // The version stamp a new score carries: major in the high byte, minor
+    // in the low byte, and the release number.
+    static constexpr int PROGRAM_VERSION = 0x0510;
+    static constexpr int PROGRAM_RELEASE = 0;
+
+    // The layout settings ("Layout" of the score file).
+    struct TLayout
+    {
+        bool multiRests = true;         // gather empty measures into multi-measure rests
+        bool showMRRange = false;
+        bool showMRBelow = false;
+        std::int16_t minMulti = 3;
+        std::int16_t maxMulti = 16;
+        bool barsPerSystem = false;     // fixed number of measures per system
+        bool barsEvenly = false;
+        std::int16_t lowerBarCount = 2;
+        std::int16_t barCount = 4;      // measures per system with barsPerSystem
+        bool systemsPerPage = false;
+        std::int16_t minSystemsPerPage = 2;
+        std::int16_t maxSystemsPerPage = 9;
+    };
+
+    // The document settings ("Settings", "Chords", "TimeCode" of the score file).
+    struct TSettings
+    {
+        std::int16_t version[3] = { 0, PROGRAM_VERSION, PROGRAM_RELEASE };
+        bool filledRests = true;
+        bool landScape = false;         // paper width and height swap
+        bool transposed = false;
+        bool separations = false;
+        bool separationsRight = false;
+        bool rightJustifyTrackNames = false;
+        bool wingedRepeats = false;
+        bool leftEdge = true;
+        bool showRulers = false;
+        bool showVoiceColors = false;
+        bool showMargins = true;
+        bool doubleBarAtEnd = true;
+        bool centerSingleNotes = false;
+        bool showAsBooklet = false;
+        bool showGrid = false;
+        bool printCueNotes = true;
+        std::int8_t capoPos = 0;
+        std::int8_t capoTextPos = 0;
+        std::int8_t numberSystem = 0;
+        std::uint8_t fileType = 0;
+        std::int8_t playStyle = 0;
+        bool playRepeats = false;
+        bool showFrames = false;
+        bool bassBelow = false;
+        bool replaceOmit = false;
+        bool largeChords = false;
+        bool showInvisibles = false;
+        bool solidBarre = false;
+        bool showLegend = false;
+        bool nashville = false;
+        bool halfDim = false;
+        bool omitMaj7 = false;
+        bool omitSus4 = false;
+        bool grooveSymbols = false;
+        bool loweredAccidentals = false;
+        bool showGroupNames = false;
+        bool showGroupAbbr = false;
+        bool useAlternateMeterOnParts = false;
+        // Per chord component (major, minor, major7, sus, aug, alterations).
+        std::int16_t chordSpelling[6] = {};
+        std::int16_t chordBaseline[6] = { 1, 1, 1, 1, 1, 1 };
+        std::int16_t chordScale[6] = { 80, 80, 80, 80, 80, 80 };
+        bool parenAlterations = false;
+        bool parenModifiers = false;
+        bool parenMajor7 = false;
+        std::int16_t belowStyle = 0;
+        std::int16_t multiRestPct = 90;
+        std::int16_t viewType = 0;
+        std::int16_t viewFitType = 0;
+        // Time code: "pos", "atEnd", "type", "hideFirst", "centerText",
+        // "drawGrid", "drawTempo".
+        std::int8_t timeCodePos = 0;
+        bool timeCodeAtEnd = false;
+        std::int8_t timeCodeType = 0;
+        bool timeCodeHideFirst = false;
+        bool timeCodeCenterText = false;
+        bool timeCodeDrawGrid = false;
+        bool timeCodeDrawTempo = false;
+        std::int32_t videoAtTime = 0;   // ms, subtracted from score times
+        std::int32_t videoFromTime = 0;
+        std::int16_t frames = 1;
+        std::int32_t start = 0;
+        std::int16_t trackHeight = 44;  // row height of the track view
+    };
+
+    // The print settings.
+    struct TPrinter
+    {
+        std::int32_t duplex = 0;
+        std::int32_t sizeIndex = 0;
+        std::int32_t scale = 100;       // percent
+        std::int32_t source = 0;
+        juce::String name;
+    };
+
+    // An empty score with the defaults: no tracks, measures, systems or pages.
+    CScore();
+    // Destroy, then DestroyData.
+    ~CScore();
+
+    CScore (const CScore&) = delete;
+    CScore& operator= (const CScore&) = delete;
+
+    // First release step: the undo list, the containers, the own system's staves.
+    void Destroy();
+    // Second release step: the program's glyph map link, the strings and lists.
+    void DestroyData();
+
+    // --- Counts and lookups (-1: the current index) ---
+    int GetNumTracks() const;
+    int GetNumBars() const;
+    int GetNumLines() const;                  // 1 in the linear view
+    int GetNumPages() const;                  // 1 in the linear view
+    CTrack* GetTrack (int index);
+    CBar* GetBar (int index);
+    CLine* GetLine (int index);               // the own system in the linear view
+    CPage* GetPage (int index);               // the own page in the linear view
+    // The track-bar of a track in a measure; null when either is out of range.
+    CTrkBar* GetTrkBar (int track, int measure);
+    bool IsEmpty() const;                     // no track or no measure
+    int GetNumPageItems() const;
+    // The n-th page item (0 <= n < GetNumPageItems()); null past the list.
+    CBarItem* GetPageItem (int n);
+    // The page whose systems hold a measure, -1 when none.
+    int GetPageOfLine (int measure);
+    // The first measure of a page's first system, -1 when there is no such page.
+    int GetLineOfPage (int page);
+    // Whether the linear view is on.
+    bool IsLinearView() const { return m_bLinearView; }
+
+    // The staff type and clef a new staff of track i takes (0 and 0 when the
+    // track does not exist).
+    void GetTrackStaffSettings (int track, int& staffType, int& clef);
+    // Whether track i is hidden.
+    bool IsTrackHidden (int track);
+
+    // --- Current position ---
+    // The context with its indexes clamped and its pointers refreshed.
+    TScoreContext& GetContext();
+    // Copies the context (as it stands) into a record.
+    void CopyContext (TScoreContext& target) const { target = m_context; }
+    // Stores the current voice (0-7).
+    void SetVoice (int voice) { m_context.m_voice = voice; }
+    // Stores the horizontal position (1/1024 of the note area).
+    void SetHPos (int position) { m_context.m_hPos = position; }
+    // Makes a position current: track (-1 current), staff (-1 keep), measure
+    // (-1 current), clock (-1 keep). A hidden track gives way to the first
+    // track that is not hidden (when all are hidden the asked one is shown
+    // again). Answers the playback time of the position in milliseconds
+    // (0 for an empty score).
+    double SetCurPosition (int track, int staff, int measure, int clock);
+    // Stores the clock and its horizontal position, then SetCurPosition.
+    void SetCurClock (int measure, int clock);
+    // SetCurPosition at a measure, then the horizontal position (-1 keeps it).
+    void SetCurBar (int measure, int position);
+    // SetCurPosition at a track, everything else kept.
+    void GotoTrack (int track);
+    // The time in milliseconds from the score's start of a clock in a
+    // measure (-1: current), following the measure's tempo marks.
+    double GetClockTime (int measure, int clock);
+    // The measure and clock at a time in milliseconds, into the record.
+    void SetPlayPos (double time, TScoreContext& target);
+    // Fills the drawing chain view (zoom and the page's margins) for a page.
+    void FillChainView (const CPage* page) const;
+
+    // --- Undo list ---
+    // Prepares, runs and finishes a task, then files it (when it changed the
+    // score and saved a snapshot) or destroys it. A failure puts the saved
+    // state back, destroys the task and tells the user; nothing is thrown.
+    void DoTask (CScoreTask* task);
+    // Files an executed task: drops the redo tail, keeps at most 1000 tasks.
+    void AddUndoTask (CScoreTask* task);
+    // Removes and destroys the newest task; the index becomes the new count.
+    void DropLastTask();
+    // Destroys every task.
+    void ClearUndoList();
+    // Steps back over the newest done task (swap, finish); false when none.
+    bool Undo();
+    // Redoes the first undone task; false when none.
+    bool Redo();
+    // The number of done tasks.
+    int GetUndoIndex() const { return m_undoIndex; }
+    // The number of tasks on the list, done and undone.
+    int GetNumUndoTasks() const { return static_cast<int> (m_undoList.size()); }
+    CScoreTask* GetUndoTask (int index) const;
+    // The task filed last, or null.
+    CScoreTask* GetLastTask() const { return m_pLastTask; }
+    // "Undo" and "Redo" (translated) with the name of the task they act on.
+    juce::String GetUndoText() const;
+    juce::String GetRedoText() const;
+
+    // --- Units ---
+    int ToView (int length) const;                          // item units to view units
+    float ToViewF (float length) const;
+    float ScoreToViewF (float length) const;                // score units to view units
+    int FromView (int length) const;                        // view units to item units
+    static float FromViewF (float length);                  // at gChainScore's zoom
+    static CRect RectToView (const CRect& rect);            // at gScore's zoom
+    static CRect RectFromView (const CRect& rect);
+    int ScaleToPage (int length) const;                     // score units at the page scale, rounded
+    float ScaleToPageF (float length) const;
+
+    // --- Margins, view units ---
+    int GetTopMargin() const;
+    int GetLeftMargin() const;
+    int GetBottomMargin() const;
+    int GetRightMargin() const;
+    // The stored margin (raw) or the margin at the page scale.
+    int GetTopMarginScaled (bool raw) const;
+    int GetLeftMarginScaled (bool raw) const;
+    int GetBottomMarginScaled (bool raw) const;
+    int GetRightMarginScaled (bool raw) const;
+    // The left margin of a page (the right one on odd facing pages).
+    int GetPageLeftMargin (int page) const;
+    // The right edge of a page's text area.
+    int GetPageRightEdge (int page) const;
+    int GetTextWidthView() const;
+    int GetTextHeightView() const;
+    // The top margin in view units.
+    int GetTopMarginView() const { return GetTopMargin(); }
+    int GetBottomEdgeView() const;
+
+    // --- Paper ---
+    // Score units (raw) or at the page scale; the linear width in the linear view.
+    int GetPaperWidth (bool raw) const;
+    // In the linear view: below the own system's last shown staff + 2400.
+    int GetPaperHeight (bool raw) const;
+    int GetPageWidth() const;                               // view units, always the page zoom
+    int GetPageHeight() const;                              // view units
+    int GetTextWidth (bool raw) const;
+    int GetTextHeight (bool raw) const;
+
+    // --- Settings ---
+    void SetLandscape (bool landscape, bool relayout);
+    void SetPageScale (int percent, bool relayout);
+    void SetZoomValue (int percent);
+    // The zoom in percent: the linear view's while it is on, else the page view's.
+    int GetZoom() const { return m_bLinearView ? m_linearZoom : m_zoom; }
+    // The view kind.
+    int GetViewType() const { return m_settings.viewType; }
+    // The fit mode of the view.
+    int GetViewFitType() const { return m_settings.viewFitType; }
+    // Whether the zoom is free: view kind 0 and no fit to the width.
+    bool IsFreeZoom() const { return m_settings.viewType == 0 && m_settings.viewFitType != 1; }
+    // Copies the engraver settings out.
+    void GetEngraverSettings (TEngraverSettings& target) const { target = m_engraver; }
+    // Copies the note-spacing table (with the grace spacing) out.
+    void GetNoteSpacingTable (TNoteSpacing& target) const { target = m_noteSpacing; }
+    // The width of a duration class (clamped to 0-7): column 1 for the first
+    // variant, else column 2 for the second, else column 0; 1.2 times as
+    // wide (truncated) while the Raziro font set is active.
+    int GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const;
+
+    // --- Relinking and timing ---
+    // Renumbers tracks, track-bars, pages, systems and measures, links each to
+    // its score, system and page, hides the measures under multi-measure
+    // rests, runs the score clocks and the counted numbers, then links the
+    // jumps. With extend, measures left over after the last system go into
+    // new systems of the last system's size (the engraver's bars per system
+    // when it holds none, at least one), the last one taking the remainder.
+    void RelinkAll (bool extend);
+    // Targets of segnos, codas, D.S. and D.C. jumps and repeats; endings are
+    // cut to the score and count the endings of their group.
+    void LinkJumps();
+    // Carries clef and key through the track-bars (key signatures learn the
+    // key they replace and how wide they are, courtesy signatures mark their
+    // measure), then the timing.
+    void RecalcBars();
+    // The tempo map, the pauses, each measure's start in milliseconds and the
+    // score's total time.
+    void RecalcTiming();
+    // Each measure's start clock: the lengths of the measures before it.
+    void RecalcScoreTimes();
+
+    // --- Re-flow into systems and pages ---
+    // Breaks the measures into systems from a system on (the systems before
+    // it keep theirs), by their natural widths, the breaks asked for, fixed
+    // systems and the bars-per-system setting (those of a part entry when one
+    // is given), then gives the systems their measures (SetLineCount).
+    // forceBreaks takes every asked-for break even when the measure fits.
+    // Always true.
+    bool ReflowBars (bool redraw, bool forceBreaks, int startSystem, const TBarsPerSystem* partEntry);
+    // Makes exactly as many systems as counts, gives each its measures,
+    // justifies, relinks, paginates and recalculates the measures.
+    void SetLineCount (bool redraw, const std::vector<int>& barCounts);
+    // Distributes the systems over the pages by their heights, page breaks
+    // and the systems-per-page setting; blank pages take no systems and those
+    // at the end are kept. False when a page cannot be added.
+    bool Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partEntry);
+    // A page inserted at the index, bound to the score, neither blank nor
+    // holding systems; null when it cannot be made.
+    CPage* InsertPage (int index);
+    // InsertPage, then the page's first system follows the page before.
+    CPage* AddPage (int index);
+    // The room for systems on a page, score units: the paper height less
+    // both margins at the page scale (a scale of 0 counts as 100).
+    int GetAvailableHeight() const;
+    // The height a system takes below what lies above it, score units.
+    static int GetSystemExtent (const CLine& system);
+    // Whether the measures are spread evenly over fixed systems.
+    bool BarsEvenly() const { return m_layout.barsPerSystem && m_layout.barsEvenly; }
+
+    // --- Structure edits ---
+    // A 4/4 measure inserted at the index (kept to the count) with a
+    // track-bar in every track; it copies its neighbour's meter, length and
+    // tempo. Throws TError 2 when memory runs out.
+    CBar* InsertBar (int index);
+    // count measures at the index, placed into systems of the engraver's bars
+    // per line; then relinked, paginated and recalculated. Null on failure.
+    CBar* AddBars (int index, int count);
+    // One measure at the end, placed as AddBars does.
+    CBar* AppendBar();
+    // An empty system at the index copying a neighbour's settings and
+    // staves, counted on the page (or the neighbour's); null past the end.
+    CLine* NewLine (int index, CPage* page);
+    // A track at the index (after it with after; -1 appends) of a track type
+    // (0-2 one to three staves, 3 drum, 4 tablature), with a staff in every
+    // system and the key signatures of the other tracks. The new index, or
+    // -1 when the score holds MAX_TRACKS tracks already, the index is above
+    // the last allowed, or a key signature cannot be copied (the score is
+    // then unchanged).
+    int InsertTrack (int index, bool after, int trackType);
+    // Gives the track the next unique id.
+    void NewTrackId (int track);
+
+    static constexpr int MAX_TRACKS = 128;
+
+    // --- Fields ---
+    int m_undoIndex = 0;                                   // done tasks; the rest is the redo tail
+    std::vector<std::unique_ptr<CScoreTask>> m_undoList;   // oldest first, owned
+    CScoreTask* m_pLastTask = nullptr;                     // filed last, not owned
+
+    std::unique_ptr<CArray<CTrack>> m_pTracks;   // each track owns its track-bars
+    std::unique_ptr<CArray<CBar>> m_pBars;
+    std::unique_ptr<CLineArray> m_pLines;
+    std::unique_ptr<CPageArray> m_pPages;
+    std::unique_ptr<CPageItemArray> m_pPageItems;
+
+    TTempoMap m_tempoMap;                 // built by RecalcBars and RecalcTiming
+    std::vector<TPauseEntry> m_pauses;    // same
+    std::int64_t m_totalTime = 0;         // milliseconds to the end of the last measure
+
+    TLayout m_layout;
+    CPage m_linePage;                     // stands for the pages in the linear view
+    CLine m_line;                         // stands for the systems in the linear view
+    std::int64_t m_lastAutoSave = 0;      // seconds
+    TSettings m_settings;
+    std::int16_t m_pageScale = 85;        // percent: score units are divided by it on the page
+    std::int16_t m_zoom = 100;            // percent, page view
+    TPaper m_paper;
+    std::int16_t m_fontType = 0;          // active font set 0-2
+    std::int16_t m_linearZoom = 100;      // percent, linear view
+    TPrinter m_printer;
+    std::int32_t m_linearWidth = 0;       // paper width in the linear view
+    std::int32_t m_curPart = -1;          // part shown, -1 the full score
+    std::int32_t m_background = 3;
+    std::int32_t m_partBackground = 8;
+    std::int32_t m_graphIndex = -1;       // plug-in graph of the audio engine, -1 none
+    std::int32_t m_voiceColors[8] = { 0, 5, 60, 66, 85, 95, 6, 72 };
+    std::int32_t m_nextTrackId = 0;
+    bool m_bLinearView = false;
+    bool m_bModified = false;             // changed since the last save
+    bool m_bAutoSaveDirty = false;        // changed since the last automatic save
+    TScoreContext m_context;
+    juce::File m_file;
+    CScore* m_pParent = nullptr;          // main score of a part score, not owned
+    TEngraverSettings m_engraver;
+    TNoteSpacing m_noteSpacing;
+    juce::String m_extractPath;
+    juce::String m_extractNames;
+    juce::String m_name;                  // shown in the window title
+
+private:
+    // The system's share of a measure's chain: its page and first staff.
+    static void LinkSystemChain (CLine* line);
+    // Spreads the system's width over its measures (xPos and width) in
+    // proportion to their natural widths; overfull when they do not fit.
+    void JustifyLine (CLine& line);
+    // The tempo map, pauses and milliseconds: exact sums (the full pass) or
+    // whole milliseconds per stretch (the timing pass).
+    void RecalcTimes (bool exact);
+    // Files a task; the list's room is made first, so that a refused
+    // allocation leaves the list and the task with the caller untouched.
+    void FileTask (std::unique_ptr<CScoreTask>& task);
+    // Destroys the task at a position of the list and removes it.
+    void RemoveTask (std::size_t index);
+    // A margin in view units: score units at the zoom (or the printer), then
+    // at the page scale, truncated.
+    int MarginToView (int margin) const;
+    // The paper width and height as oriented (landscape swaps them).
+    int GetOrientedWidth() const;
+    int GetOrientedHeight() const;
+};
+
+// The score being shown and edited, and its main score.
+extern CScore* gScore;
+extern CScore* gMainScore;
+
+// What step entry and MIDI thru play to: the output of the current voice,
+// published by CScore::SetCurPosition.
+struct TCurrentOutput
+{
+    int deviceId = 0;     // device id; plug-ins 2000 + instance, -1 none
+    int port = 0;
+    int channel = 0;      // 0-15
+    int patchId = -1;     // bank bytes and program; -1 none
+};
+extern TCurrentOutput gCurrentOutput;
+// The current position's playback time in seconds.
+extern double gCurrentTime;
+// The play position's time in milliseconds (SetPlayTimeValue).
+extern double gPlayTime;
+// Which music-font set is active program-wide (set when a score changes its
+// music font): the Raziro family (set 1) and the Bravura family (set 2).
+extern bool gRaziroFontSetActive;
+extern bool gBravuraFontSetActive;
+
+// Moves the main score's context to the measure and clock at a time (ms).
+void SetPlayPosFromTime (double time);
+// Stores the play position's time (ms).
+void SetPlayTimeValue (double time);
+
+// Forgets the current scores (they are owned elsewhere) and the published
+// position values.
+void ResetScoreGlobals();

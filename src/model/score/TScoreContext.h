@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+class CScore;
+struct CBar;
+struct CLine;
+struct CPage;
+struct CStaff;
+struct CTrack;
+struct CTrkBar;
+struct CScoreItem;
+
+// The current position of a score: indexes of the current page, system,
+// track, staff and measure, the clock and horizontal position inside the
+// measure, and pointers to the current objects (refreshed from the indexes
+// by CScore::GetContext and CScore::SetCurPosition). Hit tests and note
+// entry fill records of this type too.
+//
+// Clocks are 480 per quarter note; the horizontal position is in 1/1024 of
+// the measure's note area (1024 = the end of the measure).
+struct TScoreContext
+{
+    static constexpr int NUM_FLAGS = 16;
+    static constexpr int FLAG_LINEAR_VIEW = 2;     // copy of the score's linear-view flag
+    static constexpr int FLAG_CHORD_ROWS = 3;      // 3-7: baseline display flags of the page view:
+    static constexpr int FLAG_LYRICS = 4;          //      chord rows, lyrics, slash chords,
+    static constexpr int FLAG_SLASH_CHORDS = 5;    //      dynamics, time code
+    static constexpr int FLAG_DYNAMICS = 6;
+    static constexpr int FLAG_TIME_CODE = 7;
+    static constexpr int FLAG_ALL_VOICES = 9;      // operations that filter by voice take every voice
+    static constexpr int NUM_HIT_VALUES = 9;
+    static constexpr int NUM_ENTRY_VALUES = 21;
+
+    std::uint8_t m_flags[NUM_FLAGS];    // FLAG_... bytes; 12-14 note-entry flags
+    std::int32_t m_point[2];            // page point (x, y) of the last hit test, view units
+    std::int32_t m_voice;               // current voice 0-7
+    std::int32_t m_page;                // current page index
+    std::int32_t m_track;               // current track index
+    std::int32_t m_system;              // current system index
+    std::int32_t m_measure;             // current measure index
+    std::int32_t m_beat;                // beat of the clock in the measure
+    std::int32_t m_hPos;                // horizontal position, 1/1024 of the note area
+    double m_clock;                     // clock in the measure
+    std::int32_t m_noteEntryValue;      // note entry (60 by default)
+    // [0] staff position (half spaces), [1] page x of the position, [2] staff
+    // offset, [3] and [4] the point in the page's text area.
+    std::int32_t m_hitValues[NUM_HIT_VALUES];
+    std::int32_t m_staff;               // current staff of the track (0 first); the hit part in a hit result
+    // [0] hit part, [1] hit voice, [2] note value, [9] duration in clocks,
+    // [10] and [11] note-entry values (100 each), [12] the track's per-voice value.
+    std::int32_t m_entryValues[NUM_ENTRY_VALUES];
+    CBar* m_pBar;                       // current measure
+    CLine* m_pLine;                     // current system
+    CPage* m_pPage;                     // current page
+    CStaff* m_pStaff;                   // staff of the current track in the current system
+    CTrack* m_pTrack;                   // current track
+    CTrkBar* m_pTrkBar;                 // current track in the current measure
+    CScoreItem* m_pItem;                // item of the last search or hit test
+    void* m_pView;                      // used by the page view
+
+    // Zeroes the record and sets the defaults: all voices, note-entry value
+    // 60, entry values 100 and 100.
+    void Reset();
+};

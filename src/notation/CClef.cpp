@@ -1,0 +1,209 @@
+#include "notation/CClef.h"
+
+#include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/PitchTables.h"
+#include "render/CArtist.h"
+#include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
+
+#include <algorithm>
+
+CClef* gDraggedClef = nullptr;
+int gClefDragDx = 0;
+int gClefDragStartSlot = 0;
+int gClefDragStartPos = 0;
+int gMouseTool = 0;
+
+namespace
+{
+    // The tool with which range selection picks up clefs.
+    constexpr int CLEF_RANGE_TOOL = 3;
+
+    // Reads a big-endian int16 from two bytes of a record.
+    std::int16_t BigEndianField (const std::uint8_t* bytes)
+    {
+        return static_cast<std::int16_t> ((bytes[0] << 8) | bytes[1]);
+    }
+
+    // The x at which the glyph starts (it ends at the slot) and its width,
+    // view units, on the current staff.
+    float GlyphLeft (const CClef& clef, const CStaff& staff, float& width)
+    {
+        const int row = clef.GetStaff();
+        const float space = staff.GetSpaceSize (row);
+        // The running drag total is in view units already.
+        const float x = static_cast<float> (ChainSlotToX (clef.GetSlot())) + clef.m_hOffset * space / 16.0f
+                        + (gDraggedClef == &clef ? static_cast<float> (gClefDragDx) : 0.0f);
+        gArtist->PushFont();
+        gArtist->SetMusicFont (staff.GetMusicFontSize (row), 0);
+        width = gArtist->GetGlyphWidthF (static_cast<std::uint16_t> (ClefInfo (clef.m_index).glyph));
+        gArtist->PopFont();
+        return x - width;
+    }
+
+    // Whether a clef index is a G clef (treble, treble 8va, treble 8vb).
+    bool IsGClef (int index)
+    {
+        return index == 0 || index == 7 || index == 9;
+    }
+}
+
+// Forgets the clef being dragged and its movement.
+void ResetClefGlobals()
+{
+    gDraggedClef = nullptr;
+    gClefDragDx = 0;
+    gClefDragStartSlot = 0;
+    gClefDragStartPos = 0;
+    gMouseTool = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Plain members.
+
+// The C clefs are the rows 2-6 of the clef table.
+bool CClef::IsCClef() const
+{
+    return m_index >= FIRST_C_CLEF && m_index <= LAST_C_CLEF;
+}
+
+// (position + 4) / 2 counts the lines from the bottom; the rows follow the lines.
+int CClef::CClefIndexForPos (int scalePos)
+{
+    static constexpr int BY_LINE[5] = { 4, 5, 2, 3, 6 };
+    const int pos = std::clamp (scalePos, -4, 4);
+    return BY_LINE[(pos + 4) / 2];
+}
+
+// The index follows the anchor position.
+void CClef::SetIndexFromPos()
+{
+    m_index = static_cast<std::uint8_t> (CClefIndexForPos (m_scalePos));
+}
+
+// Shift is taken as held so the drag keeps to one direction.
+void CClef::BeginDrag()
+{
+    gShiftDown = true;
+    gDraggedClef = this;
+    gClefDragDx = 0;
+    gClefDragStartSlot = GetSlot();
+    gClefDragStartPos = m_scalePos;
+}
+
+// Horizontal steps run up a total; a C clef follows the pointer to a line.
+void CClef::MoveTo (const TDragStep& step)
+{
+    if (step.horizontal)
+    {
+        gClefDragDx += step.dx;
+        return;
+    }
+    if (! IsCClef())
+        return;
+    const int d = step.staffPos - gClefDragStartPos;
+    if (d < -4 || d > 4)
+        return;
+    // Rounded down to an even position, a line (also below 0).
+    m_scalePos = static_cast<std::int8_t> (d & ~1);
+}
+
+// A drag that ran up no movement and left the position as it began.
+bool CClef::DragMovedAnything()
+{
+    return gDraggedClef != nullptr
+           && (gClefDragDx != 0 || gDraggedClef->m_scalePos != gClefDragStartPos);
+}
+
+// ---------------------------------------------------------------------------
+// Behaviour.
+
+// The glyph ends at the slot, anchored on its position of the clef's staff.
+void CClef::Ops::Draw (CClef& self)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return;
+    const int row = self.GetStaff();
+    float width = 0.0f;
+    const float x = GlyphLeft (self, *staff, width);
+    const int y = staff->PosToY (self.m_scalePos, row, 0);
+
+    gArtist->PushFont();
+    gArtist->SetMusicFont (staff->GetMusicFontSize (row), 0);
+    self.SetDrawColor (self.IsSelected() && ! gPrinting, -1);
+    gArtist->DrawGlyph (x, static_cast<float> (y), static_cast<std::uint16_t> (ClefInfo (self.m_index).glyph));
+    self.ResetDrawColor();
+    gArtist->PopFont();
+}
+
+// The glyph's width; one font size above and below the anchor, two above for G clefs.
+void CClef::Ops::GetBounds (const CClef& self, juce::Rectangle<int>& bounds)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+    {
+        bounds = {};
+        return;
+    }
+    const int row = self.GetStaff();
+    float width = 0.0f;
+    const float x = GlyphLeft (self, *staff, width);
+    const int y = staff->PosToY (self.m_scalePos, row, 0);
+    const float f = staff->GetFontSize (row);
+    const float top = static_cast<float> (y) - (IsGClef (self.m_index) ? 2.0f * f : f);
+    const float bottom = static_cast<float> (y) + f;
+    bounds = juce::Rectangle<float> (x, top, width, bottom - top).getSmallestIntegerContainer();
+}
+
+// The horizontal offset, sixteenths of a space.
+int CClef::Ops::GetHOffset (const CClef& self) { return self.m_hOffset; }
+// Stores the horizontal offset.
+void CClef::Ops::SetHOffset (CClef& self, int value) { self.m_hOffset = static_cast<std::int16_t> (value); }
+// The anchor position.
+int CClef::Ops::GetStaffPos (const CClef& self) { return self.m_scalePos; }
+// Stores the anchor position.
+void CClef::Ops::SetStaffPos (CClef& self, int position) { self.m_scalePos = static_cast<std::int8_t> (position); }
+// The clef index.
+int CClef::Ops::GetValue (const CClef& self) { return self.m_index; }
+// Stores the clef index, kept to the table.
+void CClef::Ops::SetValue (CClef& self, int value) { self.m_index = static_cast<std::uint8_t> (ValidClefIndex (value)); }
+// A clef belongs to no voice.
+void CClef::Ops::SetVoice (CClef& self, int) { CBarItem::Ops::SetVoice (self, 0); }
+// Clefs move only through their own drag.
+bool CClef::Ops::IsMovable (const CClef&) { return false; }
+// Only the range tool picks up clefs.
+bool CClef::Ops::IsRangeSelectable (const CClef&) { return gMouseTool == CLEF_RANGE_TOOL; }
+
+// The header's conversion, then the big-endian offset in the new units.
+void CClef::Ops::SwapMacFields (CClef& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (&self);
+    self.m_hOffset = static_cast<std::int16_t> (BigEndianField (bytes + ClefField::H_OFFSET) * 500 / 120);
+}
+
+// The header, then "index", "scalePos" and "hOffset", always.
+void CClef::Ops::WriteXml (const CClef& self, juce::XmlElement& element)
+{
+    CBarItem::Ops::WriteXml (self, element);
+    CXmlAttr::SetInt (element, "index", self.m_index);
+    CXmlAttr::SetInt (element, "scalePos", self.m_scalePos);
+    CXmlAttr::SetInt (element, "hOffset", self.m_hOffset);
+}
+
+// Missing attributes read as 0; an index outside the table becomes the treble clef.
+void CClef::Ops::ReadXml (CClef& self, const juce::XmlElement& element)
+{
+    CBarItem::Ops::ReadXml (self, element);
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    self.m_index = static_cast<std::uint8_t> (ValidClefIndex (CXmlAttr::GetInt (element, "index", 0)));
+    self.m_scalePos = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "scalePos", 0));
+    self.m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
+}

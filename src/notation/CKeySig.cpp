@@ -1,0 +1,156 @@
+#include "notation/CKeySig.h"
+
+#include "model/items/CXmlAttr.h"
+#include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
+
+namespace
+{
+    // Keys 8-14 are the sharp keys; the extra key 15 counts with them.
+    bool IsSharpKey (int key)
+    {
+        return key >= 8;
+    }
+
+    // Reverses the bit order of a byte (old Mac flag bytes).
+    std::uint8_t ReverseBits (std::uint8_t value)
+    {
+        std::uint8_t r = 0;
+        for (int i = 0; i < 8; ++i)
+            if ((value & (1 << i)) != 0)
+                r = static_cast<std::uint8_t> (r | (0x80 >> i));
+        return r;
+    }
+
+    // A big-endian int16 of an old record.
+    std::int16_t BigEndianField (const std::uint8_t* bytes)
+    {
+        return static_cast<std::int16_t> ((bytes[0] << 8) | bytes[1]);
+    }
+
+    // The flag attributes written when set, in writing order.
+    struct TFlagAttr
+    {
+        const char* name;
+        std::uint8_t bit;
+    };
+
+    constexpr TFlagAttr FLAG_ATTRS[] = {
+        { "dontShow", CKeySig::DONT_SHOW }, { "warning", CKeySig::WARNING },
+        { "beforeBar", CKeySig::BEFORE_BAR }, { "opaque", CKeySig::OPAQUE },
+        { "courtesy", CKeySig::COURTESY },   { "minor", CKeySig::MINOR },
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Plain members.
+
+// Sets or clears a bit of the flag byte.
+void CKeySig::SetFlag (std::uint8_t bit, bool on)
+{
+    m_flags2 = static_cast<std::uint8_t> (on ? (m_flags2 | bit) : (m_flags2 & ~bit));
+}
+
+// Stores the cancel type in bits 3-4.
+void CKeySig::SetCancelType (int type)
+{
+    m_flags2 = static_cast<std::uint8_t> ((m_flags2 & ~CANCEL_MASK) | ((type << CANCEL_SHIFT) & CANCEL_MASK));
+}
+
+// The new accidentals and the naturals the cancel type asks for.
+int CKeySig::GetNumSymbols() const
+{
+    int k = 0;
+    int p = 0;
+    if (m_atonal == 0)
+    {
+        k = ValidKeyIndex (m_key);
+        p = ValidKeyIndex (m_prevKey);
+        if (GetCancelType() == 0 || p == k)
+            p = 0;
+    }
+    if (GetCancelType() != 1)
+        return CountKeySigAccidentals (p, k);
+
+    const bool allCancelled = (IsSharpKey (p) && ! IsSharpKey (k))
+                              || (! IsSharpKey (p) && m_atonal == 0 && IsSharpKey (k)) || k < p;
+    if (allCancelled)
+        return CountKeySigAccidentals (0, p) + CountKeySigAccidentals (0, k);
+    return CountKeySigAccidentals (0, k);
+}
+
+// ---------------------------------------------------------------------------
+// Behaviour.
+
+// The horizontal offset, sixteenths of a space.
+int CKeySig::Ops::GetHOffset (const CKeySig& self) { return self.m_hOffset; }
+// Stores the horizontal offset.
+void CKeySig::Ops::SetHOffset (CKeySig& self, int value) { self.m_hOffset = static_cast<std::int16_t> (value); }
+// The new key.
+int CKeySig::Ops::GetValue (const CKeySig& self) { return self.m_key; }
+// Stores the new key, kept to the table.
+void CKeySig::Ops::SetValue (CKeySig& self, int value) { self.m_key = static_cast<std::int8_t> (ValidKeyIndex (value)); }
+// A key signature belongs to no voice.
+void CKeySig::Ops::SetVoice (CKeySig& self, int) { CBarItem::Ops::SetVoice (self, 0); }
+// Key signatures are not dragged.
+bool CKeySig::Ops::IsMovable (const CKeySig&) { return false; }
+// Range selection leaves key signatures alone.
+bool CKeySig::Ops::IsRangeSelectable (const CKeySig&) { return false; }
+
+// The header's conversion; the flag bits reversed, the two offsets big-endian
+// in the new units, the sharp keys one row further (the extra key came later).
+void CKeySig::Ops::SwapMacFields (CKeySig& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (self.m_length < RECORD_LENGTH || capacity < RECORD_LENGTH)
+        return;
+    auto* bytes = reinterpret_cast<std::uint8_t*> (&self);
+    self.m_flags2 = ReverseBits (self.m_flags2);
+    self.m_hOffset = static_cast<std::int16_t> (BigEndianField (bytes + 26) * 500 / 120);
+    self.m_oldOffset = static_cast<std::int16_t> (BigEndianField (bytes + 28) * 500 / 120);
+    if (self.m_key > 7)
+        ++self.m_key;
+    if (self.m_concertKey > 7)
+        ++self.m_concertKey;
+    self.m_key = static_cast<std::int8_t> (ValidKeyIndex (self.m_key));
+    self.m_concertKey = static_cast<std::int8_t> (ValidKeyIndex (self.m_concertKey));
+    self.m_atonal = 0;
+    self.SetLength (RECORD_LENGTH);
+}
+
+// Keys, clef and width always; flags, cancel type, atonal and offset when set.
+void CKeySig::Ops::WriteXml (const CKeySig& self, juce::XmlElement& element)
+{
+    CBarItem::Ops::WriteXml (self, element);
+    CXmlAttr::SetInt (element, "key", self.m_key);
+    CXmlAttr::SetInt (element, "prevKey", self.m_prevKey);
+    CXmlAttr::SetInt (element, "concertKey", self.m_concertKey);
+    CXmlAttr::SetInt (element, "clef", self.m_clef);
+    CXmlAttr::SetInt (element, "numSpaces", self.m_numSpaces);
+    for (const auto& flag : FLAG_ATTRS)
+        if (self.HasFlag (flag.bit))
+            CXmlAttr::SetInt (element, flag.name, 1);
+    CXmlAttr::SetIntIfNonZero (element, "cancelType", self.GetCancelType());
+    if (self.m_atonal != 0)
+        CXmlAttr::SetInt (element, "atonal", 1);
+    CXmlAttr::SetIntIfNonZero (element, "hOffset", self.m_hOffset);
+}
+
+// Missing attributes read as 0; keys and the clef are kept to their tables.
+void CKeySig::Ops::ReadXml (CKeySig& self, const juce::XmlElement& element)
+{
+    CBarItem::Ops::ReadXml (self, element);
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    self.m_key = static_cast<std::int8_t> (ValidKeyIndex (CXmlAttr::GetInt (element, "key", 0)));
+    self.m_prevKey = static_cast<std::int8_t> (ValidKeyIndex (CXmlAttr::GetInt (element, "prevKey", 0)));
+    self.m_concertKey = static_cast<std::int8_t> (ValidKeyIndex (CXmlAttr::GetInt (element, "concertKey", 0)));
+    self.m_clef = static_cast<std::uint8_t> (ValidClefIndex (CXmlAttr::GetInt (element, "clef", 0)));
+    self.m_numSpaces = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "numSpaces", 0));
+    self.m_flags2 = 0;
+    for (const auto& flag : FLAG_ATTRS)
+        self.SetFlag (flag.bit, CXmlAttr::GetBool (element, flag.name, false));
+    self.SetCancelType (CXmlAttr::GetInt (element, "cancelType", 0));
+    self.m_atonal = CXmlAttr::GetBool (element, "atonal", false) ? 1 : 0;
+    self.m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
+}

@@ -1,0 +1,343 @@
+// The score's relinking, jump links, carried key state and timing: measure
+// starts in milliseconds under tempo changes, dotted beats and fermatas.
+
+#include "app/ProgramGlobals.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/score/CScore.h"
+#include "notation/CKeySig.h"
+#include "notation/CRest.h"
+#include "notation/NoteFixture.h"
+#include "support/ScoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace
+{
+    class ScoreRelinkTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override { ResetProgramGlobals(); }
+    };
+
+    // Sets every measure to a tempo of quarter notes (hundredths per minute).
+    void SetTempo (CScore& score, int tempo, int noteValue = 3, int dotted = 0)
+    {
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            CBar& bar = *score.GetBar (b);
+            bar.m_tempo = static_cast<std::uint16_t> (tempo);
+            bar.m_tempoNoteHead = noteValue;
+            bar.m_tempoNoteDot = dotted;
+        }
+    }
+
+    // Adds a bar-level record of a type and length, zeroed, shaped by a callback.
+    CBarItem* AddBarRecord (CBar& bar, TItemType type, int length, const std::function<void (CBarItem&)>& shape)
+    {
+        std::array<std::uint8_t, 256> bytes {};
+        auto* item = reinterpret_cast<CBarItem*> (bytes.data());
+        item->m_type = type;
+        item->m_length = static_cast<std::int16_t> (length);
+        shape (*item);
+        return bar.AddBarItem (*item);
+    }
+
+    // A tempo mark at a clock: a tempo in beats of a note value.
+    CBarItem* AddTempoMark (CBar& bar, int clock, int tempo, int noteValue, bool dotted = false)
+    {
+        return AddBarRecord (bar, TEMPO_OBJ, 122, [&] (CBarItem& item) {
+            item.m_clock = static_cast<std::int16_t> (clock);
+            item.SetRecordByte (TempoField::FLAGS, (noteValue << 4) | (dotted ? 0x04 : 0));
+            item.SetRecordInt16 (TempoField::VALUE, tempo);
+        });
+    }
+
+    // A jump item of a kind.
+    CBarItem* AddJump (CBar& bar, int kind, TItemType type = JUMPER_OBJ, int span = 1)
+    {
+        return AddBarRecord (bar, type, type == ENDING_OBJ ? 114 : 30, [&] (CBarItem& item) {
+            item.SetRecordByte (JumperField::KIND, kind);
+            item.SetRecordInt16 (26, span);
+        });
+    }
+
+    // The target of the measure's first jump item of a kind (any kind: -1).
+    int JumpTarget (CScore& score, int bar, int kind = -1)
+    {
+        for (int n = 0;; ++n)
+        {
+            CBarItem* jump = score.GetBar (bar)->GetJump (n);
+            if (jump == nullptr)
+                return -99;
+            if (kind < 0 || jump->GetRecordByte (JumperField::KIND) == kind)
+                return jump->GetRecordInt16 (26);
+        }
+    }
+}
+
+// 4/4 at quarter = 120: two seconds a measure; a tempo mark at 960 of
+// measure 2 doubles the speed from there on, one at clock 0 of measure 5
+// changes that measure's own tempo.
+TEST_F (ScoreRelinkTest, MeasureStartsWithTempoChanges)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 8, 4, 2);
+    SetTempo (score, 12000);
+    score.RelinkAll (false);
+    score.RecalcTiming();
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ (score.GetBar (b)->m_smpteTime, 2000 * b) << "measure " << b;
+    EXPECT_EQ (score.m_totalTime, 16000);
+
+    AddTempoMark (*score.GetBar (2), 960, 24000, 3);
+    AddTempoMark (*score.GetBar (5), 0, 6000, 3);
+    score.RecalcTiming();
+    const int expected[8] = { 0, 2000, 4000, 5500, 6500, 7500, 11500, 15500 };
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ (score.GetBar (b)->m_smpteTime, expected[b]) << "measure " << b;
+    EXPECT_EQ (score.m_totalTime, 19500);
+    EXPECT_EQ (score.GetBar (2)->m_tempo, 12000);   // the mark at 960 only enters the map
+    EXPECT_EQ (score.GetBar (3)->m_tempo, 24000);
+    EXPECT_EQ (score.GetBar (5)->m_tempo, 6000);    // the mark at clock 0 is the measure's own
+
+    // Entries: every measure start and the mark at 960, in clock order.
+    ASSERT_EQ (score.m_tempoMap.m_entries.size(), 9u);
+    EXPECT_EQ (score.m_tempoMap.m_entries[3].clock, 2 * 1920 + 960);
+    EXPECT_EQ (score.m_tempoMap.m_entries[3].bar, 2);
+    EXPECT_EQ (score.m_tempoMap.m_entries[3].quarterTempo, 24000);
+}
+
+// A dotted-quarter beat at 120 is a quarter at 180; tempos outside
+// 1000-30000 are kept to it.
+TEST_F (ScoreRelinkTest, DottedBeatTempo)
+{
+    EXPECT_EQ (TempoToQuarterBpm (12000, 3, true), 18000);
+    EXPECT_EQ (TempoToQuarterBpm (500, 3, false), 1000);
+    EXPECT_EQ (TempoToQuarterBpm (40000, 3, false), 30000);
+    EXPECT_EQ (TempoToQuarterBpm (6000, 2, false), 12000);
+
+    CScore score;
+    ScoreFixture::Build (score, 1, 4, 4, 1);
+    SetTempo (score, 12000, 3, 1);
+    score.RelinkAll (false);
+    score.RecalcTiming();
+    // 1920 clocks × 12500 / 18000 = 1333.3 ms a measure, whole ms per stretch.
+    EXPECT_EQ (score.GetBar (1)->m_smpteTime, 1333);
+    EXPECT_EQ (score.GetBar (3)->m_smpteTime, 3999);
+    score.RecalcBars();
+    EXPECT_EQ (score.GetBar (3)->m_smpteTime, 4000);   // the full pass sums exactly
+}
+
+// A fermata on a rest with a two-second pause in measure 2 delays measures
+// 3 and later and the total time by 2000 ms.
+TEST_F (ScoreRelinkTest, FermataPause)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 5, 5, 1);
+    SetTempo (score, 12000);
+    score.RelinkAll (false);
+
+    CTrkBar* trkBar = score.GetTrkBar (0, 2);
+    ASSERT_NE (trkBar, nullptr);
+    auto restBytes = NoteFixture::Storage (REST_OBJ, CRest::FIXED_SIZE);
+    auto* rest = reinterpret_cast<CRest*> (trkBar->InsertItem (*reinterpret_cast<CBarItem*> (restBytes.data()), false));
+    ASSERT_NE (rest, nullptr);
+    TNoteMark fermata = TNoteMark::Make();
+    CRawHead::SetMark (fermata, 39, 0);
+    fermata.m_playback.m_pauseValue = 20;
+    fermata.m_playback.m_flags |= 0x20;
+    ASSERT_NE (rest->ToggleMark (*trkBar->GetItems(), fermata), nullptr);
+
+    score.RecalcTiming();
+    const int expected[5] = { 0, 2000, 4000, 8000, 10000 };
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ (score.GetBar (b)->m_smpteTime, expected[b]) << "measure " << b;
+    EXPECT_EQ (score.m_totalTime, 12000);
+    ASSERT_EQ (score.m_pauses.size(), 1u);
+    EXPECT_EQ (score.m_pauses[0].bar, 2);
+}
+
+// Hundreds of measures: clocks and milliseconds stay exact.
+TEST_F (ScoreRelinkTest, LongScoreTiming)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 600, 6, 10);
+    SetTempo (score, 3000);   // a slow 30 quarter notes a minute: 8 s a measure
+    score.RelinkAll (false);
+    score.RecalcTiming();
+    EXPECT_EQ (score.GetBar (599)->m_scoreTime, 599 * 1920);
+    EXPECT_EQ (score.GetBar (599)->m_smpteTime, 599 * 8000);
+    EXPECT_EQ (score.m_totalTime, 600LL * 8000);
+}
+
+// Numbers, counts and hidden measures: a pickup is not counted, a
+// multi-measure rest of 4 at measure 10 hides 11-13 and shows 14.
+TEST_F (ScoreRelinkTest, RelinkCountsAndHides)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 20, 5, 2);
+    score.GetBar (0)->m_flags |= CBar::PICKUP;
+    score.GetBar (0)->m_actualLength = 0;
+    score.GetBar (10)->m_multiBarAmount = 4;
+    score.GetBar (12)->m_flags |= CBar::HIDDEN;
+    score.RelinkAll (false);
+
+    EXPECT_EQ (score.GetBar (1)->m_actualNumber, 0);
+    EXPECT_EQ (score.GetBar (5)->m_actualNumber, 4);
+    for (int b = 0; b < 20; ++b)
+    {
+        const bool hidden = b >= 11 && b <= 13;
+        EXPECT_EQ (score.GetBar (b)->IsHidden(), hidden) << "measure " << b;
+        EXPECT_EQ (score.GetBar (b)->m_number, b);
+        EXPECT_EQ (score.GetBar (b)->m_scoreTime, 1920 * b);
+    }
+    EXPECT_EQ (score.GetLine (2)->m_numPhysicalBars, 2);   // measures 10-14: 10 and 14 shown
+    EXPECT_EQ (score.GetLine (2)->m_firstBar, 10);
+    EXPECT_EQ (score.GetLine (3)->m_pageNumber, 1);
+    EXPECT_TRUE (score.GetLine (1)->m_lastOnPage);
+    EXPECT_TRUE (score.GetLine (2)->m_firstOnPage);
+    EXPECT_EQ (score.GetBar (12)->GetLine(), score.GetLine (2));
+    EXPECT_EQ (score.GetTrkBar (1, 7)->m_track, 1);
+    EXPECT_EQ (score.GetTrkBar (1, 7)->GetBarIndex(), 7);
+    EXPECT_TRUE (score.GetTrkBar (1, 19)->IsLastElement());
+}
+
+// Extending: a 50-measure score whose one system holds 10 gets four more of
+// 10; when the last system holds none, new systems take the engraver's bars
+// per system and the walk still ends.
+TEST_F (ScoreRelinkTest, ExtendAppendsSystems)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 50, 50, 1);
+    score.GetLine (0)->m_numBars = 10;
+    score.RelinkAll (true);
+    ASSERT_EQ (score.GetNumLines(), 5);
+    for (int l = 0; l < 5; ++l)
+    {
+        EXPECT_EQ (score.GetLine (l)->m_numBars, 10);
+        EXPECT_EQ (score.GetLine (l)->m_firstBar, 10 * l);
+    }
+    EXPECT_EQ (score.GetPage (0)->m_numLines, 5);
+
+    CScore empty;
+    ScoreFixture::Build (empty, 1, 7, 7, 1);
+    empty.GetLine (0)->m_numBars = 0;
+    empty.m_engraver.barsPerLine = 0;
+    empty.RelinkAll (true);
+    EXPECT_EQ (empty.GetNumLines(), 8);
+    EXPECT_EQ (empty.GetLine (7)->m_firstBar, 6);
+}
+
+// Segno, coda, D.S., D.C. and repeats find their measures; stacks without
+// entries give -1 and endings are cut to the score and counted.
+TEST_F (ScoreRelinkTest, JumpTargets)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 12, 4, 3);
+    AddJump (*score.GetBar (2), 0);            // segno
+    AddJump (*score.GetBar (3), 2);            // To Coda
+    AddJump (*score.GetBar (6), 3);            // D.S. al Coda
+    AddJump (*score.GetBar (7), 3);            // D.S. with no segno left
+    AddJump (*score.GetBar (8), 1);            // coda
+    AddJump (*score.GetBar (8), 5);            // D.C. al Coda
+    score.GetBar (4)->SetLeftType (2);         // start repeat
+    AddJump (*score.GetBar (5), 8);            // repeat
+    AddJump (*score.GetBar (9), 8);            // repeat with the stack used up
+    AddJump (*score.GetBar (10), 9, ENDING_OBJ, 1);
+    AddJump (*score.GetBar (11), 10, ENDING_OBJ, 4);
+    score.GetBar (10)->SetRightType (3);
+    score.RelinkAll (false);
+
+    EXPECT_EQ (JumpTarget (score, 2), -1);
+    EXPECT_EQ (JumpTarget (score, 6), 2);
+    EXPECT_EQ (JumpTarget (score, 7), -1);
+    EXPECT_EQ (JumpTarget (score, 3), 8);      // the To Coda learns the coda's measure
+    EXPECT_EQ (JumpTarget (score, 8, 1), -1);
+    EXPECT_EQ (JumpTarget (score, 8, 5), 0);
+    EXPECT_EQ (JumpTarget (score, 5), 4);
+    EXPECT_EQ (JumpTarget (score, 9), 4);
+    EXPECT_EQ (JumpTarget (score, 11), 1);     // cut to the score's end
+    EXPECT_EQ (score.GetBar (10)->FindEnding()->GetRecordByte (21), 2);
+    EXPECT_EQ (score.GetBar (11)->FindEnding()->GetRecordByte (21), 1);
+    EXPECT_EQ (score.GetBar (11)->m_underEndingBar, -1);
+}
+
+// Seventeen segnos: the stack keeps sixteen, the D.S. still finds the latest kept.
+TEST_F (ScoreRelinkTest, JumpStacksAreBounded)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 18, 18, 1);
+    for (int b = 0; b < 17; ++b)
+        AddJump (*score.GetBar (b), 0);
+    AddJump (*score.GetBar (17), 4);
+    score.RelinkAll (false);
+    EXPECT_EQ (JumpTarget (score, 17), 15);
+}
+
+// Key signatures learn the key they replace and their width; one repeating
+// the key in force is dropped; a courtesy signature marks its measure.
+TEST_F (ScoreRelinkTest, CarriedKeys)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 6, 4, 1);
+    SetTempo (score, 12000);
+    score.RelinkAll (false);
+
+    auto addSig = [&] (int bar, int key, int cancel, bool courtesy = false) {
+        auto bytes = NoteFixture::Storage (KEYSIG_OBJ, CKeySig::RECORD_LENGTH);
+        auto* sig = reinterpret_cast<CKeySig*> (bytes.data());
+        sig->m_key = static_cast<std::int8_t> (key);
+        sig->SetCancelType (cancel);
+        sig->SetFlag (CKeySig::COURTESY, courtesy);
+        return static_cast<CKeySig*> (score.GetTrkBar (0, bar)->InsertItem (*sig, false));
+    };
+    CKeySig* first = addSig (1, 10, 2);    // three sharps
+    CKeySig* same = addSig (2, 10, 2);     // repeats it
+    CKeySig* down = addSig (4, 8, 1);      // one sharp, all cancelled
+    CKeySig* warn = addSig (3, 8, 1, true);
+    score.RecalcBars();
+
+    EXPECT_EQ (first->m_prevKey, 0);
+    EXPECT_EQ (first->m_numSpaces, 3);
+    EXPECT_EQ (score.GetBar (1)->m_keySigWidth, 3 * 97);
+    EXPECT_TRUE (same->IsDeleted());
+    EXPECT_EQ (down->m_prevKey, 10);
+    EXPECT_EQ (down->m_numSpaces, 4);
+    EXPECT_FALSE (down->IsDeleted());
+    // Measure 4 opens the second system: its staff draws the key.
+    EXPECT_TRUE (down->HasFlag (CKeySig::DONT_SHOW));
+    EXPECT_EQ (score.GetLine (1)->GetStaff (0)->GetKey(), 8);
+    EXPECT_TRUE ((score.GetBar (3)->m_flags & CBar::HAS_WARNING) != 0);
+    EXPECT_EQ (score.GetBar (3)->m_warningWidth, 400);
+    EXPECT_EQ (warn->m_prevKey, 10);
+    EXPECT_EQ (score.GetTrkBar (0, 5)->m_keyAtStart, 8);
+    EXPECT_EQ (score.GetTrkBar (0, 1)->m_keyAtStart, 0);
+}
+
+// A gradual change over 300 measures of 4/4 (576000 clocks) keeps its times:
+// the steps rise in clock order and the last lands on the end.
+TEST_F (ScoreRelinkTest, TempoRampOverHundredsOfMeasures)
+{
+    TTempoMap map;
+    const int end = 300 * 1920;
+    ASSERT_TRUE (map.AddTempoRamp (0, 0, end, 6000, 12000, 3, false));
+    ASSERT_GT (map.m_entries.size(), 2u);
+    EXPECT_EQ (map.m_entries.front().clock, 0);
+    EXPECT_EQ (map.m_entries.front().value, 6000);
+    EXPECT_EQ (map.m_entries.back().value, 12000);
+    EXPECT_EQ (map.m_entries.back().clock, end);
+    for (std::size_t i = 1; i < map.m_entries.size(); ++i)
+    {
+        EXPECT_GT (map.m_entries[i].clock, map.m_entries[i - 1].clock);
+        EXPECT_GT (map.m_entries[i].value, map.m_entries[i - 1].value);
+    }
+
+    // A span under one step changes nothing; one clock per entry.
+    EXPECT_TRUE (map.AddTempoRamp (0, 100, 219, 6000, 9000, 3, false));
+    ASSERT_TRUE (map.InsertTempoChange (0, 0, 5000, 5000));
+    EXPECT_EQ (map.m_entries.front().quarterTempo, 5000);
+}

@@ -1,0 +1,49 @@
+#include "support/ScoreFixture.h"
+
+#include "model/score/CScore.h"
+
+#include <algorithm>
+
+// Tracks, measures with their track-bars, systems and pages in order.
+void ScoreFixture::Build (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage)
+{
+    score.m_pTracks->Resize (numTracks);
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack& track = (*score.m_pTracks)[t];
+        track.Initialize (&score, t);
+        track.m_uniqueId = t;
+        track.SetLastElement (t == numTracks - 1);
+        for (int b = 0; b < numBars; ++b)
+            track.InsertTrkBar (b, &score);
+    }
+
+    const int numLines = (numBars + barsPerSystem - 1) / barsPerSystem;
+    const int numPages = (numLines + systemsPerPage - 1) / systemsPerPage;
+    score.m_pBars->Resize (numBars);
+    score.m_pLines->Resize (numLines);
+    score.m_pPages->Resize (numPages);
+    for (int b = 0; b < numBars; ++b)
+    {
+        CBar& bar = (*score.m_pBars)[b];
+        bar.Init (&score);
+        bar.m_number = static_cast<std::int16_t> (b);
+        bar.m_pLine = &(*score.m_pLines)[b / barsPerSystem];
+        bar.SetLastElement (b == numBars - 1);
+    }
+    for (int l = 0; l < numLines; ++l)
+    {
+        CLine& line = (*score.m_pLines)[l];
+        line.InitAt (&score, l, l / systemsPerPage, numTracks);
+        line.m_firstBar = l * barsPerSystem;
+        line.m_numBars = std::min (barsPerSystem, numBars - line.m_firstBar);
+        line.SetLastElement (l == numLines - 1);
+    }
+    for (int p = 0; p < numPages; ++p)
+    {
+        CPage& page = (*score.m_pPages)[p];
+        const int top = p * systemsPerPage;
+        page.Init (&score, p, top, std::min (systemsPerPage, numLines - top));
+        page.SetLastElement (p == numPages - 1);
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class CScore;
+
+namespace ScoreFixture
+{
+    // Gives an empty score its structure: numTracks tracks (numbered, with
+    // uniqueIds), numBars measures of 4/4 with a track-bar per track, systems
+    // of barsPerSystem measures (one staff per track) and pages of
+    // systemsPerPage systems, all linked to the score and numbered.
+    void Build (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage);
+}
