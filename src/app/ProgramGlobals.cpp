@@ -12,6 +12,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
+#include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CNote.h"
@@ -40,6 +41,7 @@ void ResetProgramGlobals()
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetTrkBarSearchGlobals();
+    ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetScoreGlobals();

@@ -1103,15 +1103,10 @@ void CArtist::DrawBeam (const CPoint& start, const CPoint& end, CPoint& left, CP
 
     if (level != 0)
     {
+        // Each end moves by the depth, a feathered end a third as far.
         const std::int64_t d = (static_cast<std::int64_t> (thickness) + gap) * level;
-        if (thirdRight)
-            right.m_y = Trunc (right.m_y + d / 3.0);
-        else
-            left.m_y = Trunc (left.m_y + static_cast<double> (d));
-        if (thirdLeft)
-            left.m_y = Trunc (left.m_y + d / 3.0);
-        else
-            right.m_y = Trunc (right.m_y + static_cast<double> (d));
+        left.m_y = Trunc (left.m_y + (thirdLeft ? d / 3.0 : static_cast<double> (d)));
+        right.m_y = Trunc (right.m_y + (thirdRight ? d / 3.0 : static_cast<double> (d)));
     }
 
     const float t = static_cast<float> (thickness);

@@ -146,7 +146,9 @@ public:
     virtual void DrawVBar (float x, float y0, float y1, float thickness, int align);
     virtual void DrawStem (float x, int yA, int yB, bool up, float thickness);
     // start/end: the beam's first and last stem ends; left/right (in and out):
-    // the part to draw; level 0 is the main beam; the two flags are unused.
+    // the part to draw; level 0 is the main beam, level k lies k × (thickness
+    // + gap) away, a third of that at a feathered end (thirdRight,
+    // thirdLeft); the two unused flags are ignored.
     virtual void DrawBeam (const CPoint& start, const CPoint& end, CPoint& left, CPoint& right, int thickness,
                            bool unused1, bool unused2, int level, int gap, bool thirdRight, bool thirdLeft);
     virtual void DrawBeamPoints (CPoint& start, CPoint& end, CPoint& left, CPoint& right, int thickness,

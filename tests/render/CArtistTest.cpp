@@ -596,13 +596,17 @@ TEST_F (CArtistTest, Beams)
     EXPECT_EQ (left.m_y, 0 + 7);         // (5 + 2) x level 1 on both ends: a parallel beam
     EXPECT_EQ (right.m_y, 50 + 7);
 
-    // thirdRight moves the right end a third as far and leaves the left end's
-    // full move to the thirdLeft test: the right end gets 7 / 3 and 7.
+    // A feathered end moves a third as far, the other end the whole depth.
     left = start;
     right = end;
     m_artist.DrawBeam (start, end, left, right, 5, false, false, 1, 2, true, false);
-    EXPECT_EQ (left.m_y, 0);
-    EXPECT_EQ (right.m_y, 50 + 2 + 7);
+    EXPECT_EQ (left.m_y, 0 + 7);
+    EXPECT_EQ (right.m_y, 50 + 2);
+    left = start;
+    right = end;
+    m_artist.DrawBeam (start, end, left, right, 5, false, false, 3, 2, false, true);
+    EXPECT_EQ (left.m_y, 0 + 7);
+    EXPECT_EQ (right.m_y, 50 + 21);
 
     m_artist.Clear();
     gPrinting = true;

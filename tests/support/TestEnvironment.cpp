@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "render/CArtist.h"
+
 namespace
 {
     juce::File gTestHome;
@@ -39,6 +41,20 @@ namespace TestEnvironment
     juce::File DataFolder (const juce::String& topic)
     {
         return juce::File (STAVERLY_TEST_DATA_DIR).getChildFile (topic + "_data");
+    }
+
+    // Paints the drawing on white through the screen artist.
+    juce::Image PaintPicture (int width, int height, const std::function<void()>& draw)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::white);
+        gArtist = &gScreenArtist;
+        gScreenArtist.SetGraphics (&g);
+        gScreenArtist.SetColour (juce::Colours::black);
+        draw();
+        gScreenArtist.SetGraphics (nullptr);
+        return image;
     }
 
     // Replaces the file with the picture's PNG form.

@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 // What every test process runs in: a fresh temporary home folder (so that
 // preferences, data folders and user files never touch the real ones) and
 // the framework started for GUI work without a window.
@@ -22,6 +24,10 @@ namespace TestEnvironment
 
     // A new empty folder under the temporary home, removed with the home.
     juce::File MakeTempFolder (const juce::String& prefix);
+
+    // A white picture of the size with what draw draws through the screen
+    // artist (made gArtist, in black, while it draws).
+    juce::Image PaintPicture (int width, int height, const std::function<void()>& draw);
 
     // Writes a picture as PNG beside the test program under the name (an
     // older file of that name is replaced); true when it was written.

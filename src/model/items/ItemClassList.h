@@ -13,6 +13,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
+#include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
@@ -29,6 +30,7 @@
     X (4, CTrkBar)      \
     X (8, CBar)         \
     X (9, CBeatChart)   \
+    X (16, CBeam)       \
     X (18, CClef)       \
     X (23, CKeySig)     \
     X (112, CRawNote)   \

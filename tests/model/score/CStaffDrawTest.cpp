@@ -246,16 +246,7 @@ TEST_F (CStaffDrawTest, RawChordOnStaff)
     EXPECT_EQ (heads[2].m_args[1], m_staff.PosToY (9, 0, 0));
     EXPECT_EQ (m_artist.Named ("DrawHBar").size(), 2u);
 
-    juce::Image image (juce::Image::ARGB, 900, 500, true);
-    {
-        juce::Graphics g (image);
-        g.fillAll (juce::Colours::white);
-        gArtist = &gScreenArtist;
-        gScreenArtist.SetGraphics (&g);
-        gScreenArtist.SetColour (juce::Colours::black);
-        drawAll();
-        gScreenArtist.SetGraphics (nullptr);
-    }
+    const juce::Image image = TestEnvironment::PaintPicture (900, 500, drawAll);
     ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "staff-chord.png"));
     const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("staff-chord.png");
     EXPECT_GT (file.getSize(), 1000);

@@ -1,0 +1,1025 @@
+#include "notation/AutoBeam.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarServices.h"
+#include "model/items/CTrkBarVoices.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/ScoreLinks.h"
+#include "notation/BeamLayout.h"
+#include "notation/BeamPlacement.h"
+#include "notation/CBeam.h"
+#include "notation/CNote.h"
+#include "notation/CRawNote.h"
+#include "notation/TMeter.h"
+#include "notation/TNoteMark.h"
+#include "tasks/core/TError.h"
+
+#include <algorithm>
+#include <cstring>
+
+TBeamContext gBeamContext;
+
+namespace
+{
+    // The end of the bar as a "to" clock.
+    constexpr int TO_BAR_END = 0x7fff;
+    // The work buffer UpdateBeam rebuilds a beam in.
+    constexpr int UPDATE_WORK_SIZE = 4096;
+    // The single-note tremolo marks are 31 + strokes.
+    constexpr int TREMOLO_MARK_BASE = 31;
+    constexpr int FIRST_TREMOLO_MARK = 32;
+    constexpr int LAST_TREMOLO_MARK = 36;
+    // The deepest level a record's three bits hold.
+    constexpr int MAX_LEVEL_NUMBER = 7;
+
+    // The meter of the context's bar; 4/4 without a bar.
+    const TMeter& ContextMeter()
+    {
+        static TMeter common = []
+        {
+            TMeter m {};
+            m.Init (TMeter::KIND_4_4, false);
+            return m;
+        }();
+        return gBeamContext.bar != nullptr ? gBeamContext.bar->m_meter : common;
+    }
+
+    // A window of secondary-beam breaks: pattern units / divisor long from
+    // the group's start, its end the first past the clock; without breaks
+    // the group itself.
+    void SetSecondaryWindow (bool breaks, int pattern, int divisor, int clock, int& length, int& end)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        if (! breaks || pattern <= 0)
+        {
+            end = ctx.groupEnd;
+            length = ctx.firstGroupClocks;
+            return;
+        }
+        length = std::max (1, pattern * ctx.unitClocks / divisor);
+        end = ctx.groupStart + length;
+        while (clock >= end)
+            end += length;
+    }
+
+    // The rhythm view of an item.
+    CRawHead& Head (CBarItem* item)
+    {
+        return *static_cast<CRawHead*> (item);
+    }
+
+    bool IsGraceItem (const CBarItem* item)
+    {
+        return static_cast<const CRawHead*> (item)->HasFlag (CRawHead::GRACE);
+    }
+
+    bool InTuplet (const CBarItem* item)
+    {
+        return static_cast<const CRawHead*> (item)->m_tupletTop != 0;
+    }
+
+    // Flags of a note; a note with a hidden stem counts none.
+    int FlagCount (const CBarItem* item)
+    {
+        if (item->IsNote() && static_cast<const CRawNote*> (item)->HasNoteFlag (CRawNote::HIDE_STEM))
+            return 0;
+        return static_cast<const CRawHead*> (item)->GetNumFlags();
+    }
+
+    int Duration (const CBarItem* item)
+    {
+        return static_cast<int> (static_cast<const CRawHead*> (item)->GetDuration());
+    }
+
+    // The bars from the context's first member's track-bar to an entry's.
+    int BarOffset (const TBeamEntry& base, const TBeamEntry& entry)
+    {
+        if (base.trkBar == nullptr || entry.trkBar == nullptr)
+            return 0;
+        return entry.trkBar->GetBarIndex() - base.trkBar->GetBarIndex();
+    }
+
+    // Leaves only the notes of the first beat in the group; the others go
+    // back to the items still to be read.
+    void CutBackToFirstBeat (std::vector<int>& group, int firstBeat, int beatLength)
+    {
+        std::size_t keep = 0;
+        while (keep < group.size()
+               && gBeamContext.items[static_cast<std::size_t> (group[keep])].item->m_clock / beatLength == firstBeat)
+            ++keep;
+        if (keep < group.size())
+            gBeamContext.readPos = group[keep];
+        group.resize (keep);
+    }
+
+    // One group by the meter's beats, from the read position (CollectBeatGroup).
+    std::vector<int> CollectBeatGroup()
+    {
+        TBeamContext& ctx = gBeamContext;
+        const TMeter& meter = ContextMeter();
+        std::vector<int> group;
+        int firstBeat = 0, beatLength = 480, firstDuration = 0, firstIndex = 0;
+        bool otherFlags = false;
+
+        while (ctx.readPos < static_cast<int> (ctx.items.size()))
+        {
+            const int at = ctx.readPos;
+            CBarItem* item = ctx.items[static_cast<std::size_t> (at)].item;
+            if (IsGraceItem (item))
+            {
+                ++ctx.graceMet;
+                ++ctx.readPos;
+                continue;
+            }
+            const bool rest = item->IsRest();
+            if ((rest && ! InTuplet (item)) || (! rest && FlagCount (item) < 1))
+            {
+                ++ctx.readPos;
+                break;
+            }
+
+            if (group.empty())
+            {
+                InitBeatGroups (item->m_clock);
+                const int beatClocks = std::max<int> (1, meter.m_beatClocks);
+                const bool onBeat = item->m_clock % beatClocks == 0;
+                beatLength = meter.m_botNum == 2 ? 480 : std::max (1, ctx.pulseClocks);
+                firstBeat = item->m_clock / beatLength;
+                firstDuration = Duration (item);
+                firstIndex = Head (item).GetValueIndex();
+                if (InTuplet (item) && onBeat)
+                    ctx.groupEnd = std::max ({ ctx.groupEnd, item->m_clock + firstDuration * Head (item).m_tupletTop,
+                                               item->m_clock + beatLength });
+                // An off-beat note right after a quarter or longer stays alone.
+                if (beatClocks == 480 && ! onBeat && at > 0 && ! InTuplet (item)
+                    && Head (ctx.items[static_cast<std::size_t> (at - 1)].item).GetValueIndex() <= 3)
+                {
+                    ++ctx.readPos;
+                    group.push_back (at);
+                    break;
+                }
+                otherFlags = ! rest && FlagCount (item) != ctx.unitLevel;
+                group.push_back (at);
+                ++ctx.readPos;
+                continue;
+            }
+
+            if (item->m_clock >= ctx.groupEnd)
+                break;
+            if (ctx.tremolo > 0 && group.size() >= 2)
+                break;
+            const int beat = item->m_clock / beatLength;
+            if (beat != firstBeat)
+            {
+                bool cut = false;
+                if (InTuplet (item))
+                {
+                    const int span = Duration (item) * Head (item).m_tupletTop;
+                    cut = span > 0 && item->m_clock % span == 0;
+                }
+                else if (! rest)
+                {
+                    const int flags = FlagCount (item);
+                    cut = flags < ctx.unitLevel;
+                    if (meter.m_botNum < 8)
+                        cut = cut || Duration (item) != firstDuration || otherFlags
+                              || Head (item).GetValueIndex() != firstIndex || flags > 1;
+                }
+                if (cut)
+                {
+                    CutBackToFirstBeat (group, firstBeat, beatLength);
+                    return group;
+                }
+            }
+            if (! rest && FlagCount (item) != ctx.unitLevel)
+                otherFlags = true;
+            group.push_back (at);
+            ++ctx.readPos;
+        }
+        return group;
+    }
+
+    // One group outside the beat rules, or of grace notes (CollectBeamGroup).
+    std::vector<int> CollectBeamGroup()
+    {
+        TBeamContext& ctx = gBeamContext;
+        std::vector<int> group;
+        int graceClock = -1;
+        while (ctx.readPos < static_cast<int> (ctx.items.size()))
+        {
+            const int at = ctx.readPos;
+            CBarItem* item = ctx.items[static_cast<std::size_t> (at)].item;
+            const bool grace = IsGraceItem (item);
+            if (grace != ctx.gracePass)
+            {
+                if (! ctx.gracePass)
+                    ++ctx.graceMet;
+                ++ctx.readPos;
+                // A regular note after grace notes ends a grace group.
+                if (ctx.gracePass && ! group.empty())
+                    break;
+                continue;
+            }
+            if (ctx.beatBound && item->IsNote() && FlagCount (item) < 1)
+            {
+                ++ctx.readPos;
+                break;
+            }
+            if (grace)
+            {
+                if (graceClock >= 0 && item->m_clock != graceClock)
+                    break;
+                graceClock = item->m_clock;
+            }
+            if (ctx.tremolo > 0 && group.size() >= 2)
+                break;
+            group.push_back (at);
+            ++ctx.readPos;
+        }
+        return group;
+    }
+
+    // Whether any member after index j is a note with at least level beams.
+    bool NoteFollows (const std::vector<int>& counts, int j, int level)
+    {
+        const auto& notes = gBeamContext.notes;
+        for (std::size_t k = static_cast<std::size_t> (j) + 1; k < notes.size(); ++k)
+            if (! notes[k].item->IsRest() && counts[k] >= level)
+                return true;
+        return false;
+    }
+
+    // The last member of a level record starting at a member (FindPartEnd).
+    int FindPartEnd (const std::vector<int>& counts, int level, int start, bool firstRecord)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        const TMeter& meter = ContextMeter();
+        const auto& notes = ctx.notes;
+        const int n = static_cast<int> (notes.size());
+        const bool breaks = (meter.m_flags2 & (TMeter::FLAG2_BREAK_SECONDARY | TMeter::FLAG2_BREAK_SECONDARY_32)) != 0;
+        for (int j = start + 1; j < n; ++j)
+        {
+            const TBeamEntry& entry = notes[static_cast<std::size_t> (j)];
+            CBarItem* item = entry.item;
+            if (! item->IsRest() && counts[static_cast<std::size_t> (j)] < level)
+                return j - 1;
+            if (level > 1 && breaks && entry.trkBar != notes[static_cast<std::size_t> (start)].trkBar)
+                return j - 1;
+            if (item->IsRest())
+            {
+                if ((ctx.beatBound || ! firstRecord) && ! NoteFollows (counts, j, level))
+                    return j - 1;
+                if (level > 1 && FlagCount (item) < level)
+                    return j - 1;
+                continue;
+            }
+            if (level > 1 && j + 1 < n && ! InTuplet (item))
+            {
+                const int duration = Duration (item);
+                const CRawHead& next = Head (notes[static_cast<std::size_t> (j + 1)].item);
+                if (duration > 0 && item->m_clock % (2 * duration) == 0 && next.GetNumDots() > 0
+                    && next.GetValueIndex() + next.GetNumDots() == Head (item).GetValueIndex())
+                    return j - 1;
+            }
+            if (! firstRecord && ! IsGraceItem (item) && ! InTuplet (item))
+            {
+                if ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY) != 0 && item->m_clock >= ctx.window16End)
+                    return j - 1;
+                if (level > 2 && (meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY_32) != 0
+                    && item->m_clock >= ctx.window32End)
+                    return j - 1;
+            }
+        }
+        return n - 1;
+    }
+
+    // A one-member record becomes a stub (SetFractionalBeam).
+    void SetFractionalBeam (int index, TBeamLevel& record)
+    {
+        const auto& notes = gBeamContext.notes;
+        record.Set (TBeamLevel::FRACTIONAL, true);
+        bool left = index != 0;
+        const bool last = index + 1 == static_cast<int> (notes.size());
+        if (index != 0 && ! last)
+        {
+            CBarItem* item = notes[static_cast<std::size_t> (index)].item;
+            const int duration = Duration (item);
+            if (! InTuplet (item))
+                left = duration > 0 && item->m_clock % (2 * duration) != 0;
+            else
+            {
+                const CRawHead& prev = Head (notes[static_cast<std::size_t> (index - 1)].item);
+                left = prev.m_tupletTop == Head (item).m_tupletTop || prev.GetValueIndex() == Head (item).GetValueIndex();
+                if (gBeamContext.tupletUnit > 0 && item->m_clock % gBeamContext.tupletUnit == 0)
+                    left = false;
+            }
+        }
+        record.Set (TBeamLevel::FRACTIONAL_LEFT, left);
+    }
+
+    // The stem direction of a member: its own for a note, the first note's for a rest.
+    bool MemberStemUp (int index, bool firstNoteUp)
+    {
+        CBarItem* item = gBeamContext.notes[static_cast<std::size_t> (index)].item;
+        return item->IsRest() ? firstNoteUp : static_cast<CRawNote*> (item)->StemIsUp();
+    }
+
+    // The line height of the beam at a member, staff positions.
+    double LineHeightAt (const CBeam& beam, int startAbs, int endAbs, int slotAbs)
+    {
+        if (endAbs == startAbs)
+            return beam.m_startSPos;
+        return beam.m_startSPos + static_cast<double> (beam.m_endSPos - beam.m_startSPos) * (slotAbs - startAbs)
+                                      / (endAbs - startAbs);
+    }
+
+    // The level records of the beam over the context's members
+    // (BuildBeamParts); the record count, 0 without a note.
+    int BuildBeamParts (CBeam& beam, int capacity)
+    {
+        TBeamContext& ctx = gBeamContext;
+        auto& notes = ctx.notes;
+        const int n = static_cast<int> (notes.size());
+        if (n == 0)
+            return 0;
+        const TBeamEntry& base = notes.front();
+        auto absSlot = [&] (int i)
+        {
+            const TBeamEntry& e = notes[static_cast<std::size_t> (i)];
+            return e.item->m_slot + 1024 * BarOffset (base, e);
+        };
+
+        // Each note's stem toward the beam line.
+        const int startAbs = beam.m_firstLevel.m_startSlot;
+        const int endAbs = beam.m_firstLevel.m_endSlot + 1024 * beam.m_firstLevel.m_endBar;
+        bool anyNote = false;
+        bool firstNoteUp = true;
+        for (int i = 0; i < n; ++i)
+        {
+            CBarItem* item = notes[static_cast<std::size_t> (i)].item;
+            auto& head = Head (item);
+            head.SetRhythmFlag (CRawHead::HAS_BEAM, true);
+            if (item->IsRest())
+                continue;
+            auto& note = static_cast<CRawNote&> (*item);
+            const bool up = LineHeightAt (beam, startAbs, endAbs, absSlot (i)) > note.GetBottomScalePos();
+            if (note.StemIsUp() != up)
+                note.SetNeedsUpdate (true);
+            note.SetStemUp (up);
+            note.SetNoteFlag (CRawNote::STEM_EXTRA, false);
+            note.SetTremoloBeam (ctx.tremolo > 0);
+            if (! anyNote)
+                firstNoteUp = up;
+            anyNote = true;
+        }
+        if (! anyNote)
+        {
+            beam.MarkDeleted();
+            return 0;
+        }
+        // Notes whose stem turned lay their chords out again, keeping their
+        // accidental offsets.
+        gAutoBeaming = true;
+        for (const TBeamEntry& entry : notes)
+            if (entry.item->IsNote() && entry.item->NeedsUpdate())
+            {
+                entry.item->SetNeedsUpdate (false);
+                entry.item->ArrangeHeads();
+            }
+        gAutoBeaming = false;
+
+        std::vector<int> counts (static_cast<std::size_t> (n));
+        for (int i = 0; i < n; ++i)
+        {
+            CBarItem* item = notes[static_cast<std::size_t> (i)].item;
+            int c = ctx.tremolo > 0 ? ctx.tremolo : FlagCount (item);
+            if (! ctx.beatBound)
+                c = std::max (c, 1);
+            else if (item->IsRest())
+                c = 0;
+            counts[static_cast<std::size_t> (i)] = c;
+        }
+
+        const int room = std::min (CBeam::MAX_LEVELS, (capacity - CBeam::FIXED_SIZE) / CBeam::LEVEL_SIZE);
+        int records = 0;
+        int primaryTuplet = 0;
+        TBeamLevel* levels = beam.GetLevels();
+        for (int level = 1; level <= MAX_LEVEL_NUMBER && records < room; ++level)
+        {
+            if (std::none_of (counts.begin(), counts.end(), [level] (int c) { return c >= level; }))
+                break;
+            int i = 0;
+            while (i < n && records < room)
+            {
+                CBarItem* item = notes[static_cast<std::size_t> (i)].item;
+                const bool rest = item->IsRest();
+                if (counts[static_cast<std::size_t> (i)] < level || (records > 0 && rest))
+                {
+                    ++i;
+                    continue;
+                }
+                const bool firstRecord = records == 0;
+                InitBeatGroups (item->m_clock);
+                int end = FindPartEnd (counts, level, i, firstRecord);
+                // A record does not end on rests.
+                if (ctx.beatBound || (end + 1 < n && end - i + 1 > 2) || ! firstRecord)
+                    while (end > i && notes[static_cast<std::size_t> (end)].item->IsRest())
+                        --end;
+
+                TBeamLevel& record = levels[records++];
+                record = TBeamLevel {};
+                record.SetLevel (level);
+                record.m_startSlot = item->m_slot;
+                record.m_startBar = static_cast<std::uint8_t> (BarOffset (base, notes[static_cast<std::size_t> (i)]));
+                if (record.m_startBar != 0)
+                    Head (item).SetRhythmFlag (CRawHead::CROSS_BEAM, true);
+                record.Set (TBeamLevel::LEFT_UP, MemberStemUp (i, firstNoteUp));
+                const TBeamEntry& last = notes[static_cast<std::size_t> (end)];
+                record.m_endSlot = last.item->m_slot;
+                record.m_endBar = static_cast<std::uint8_t> (BarOffset (base, last));
+                record.Set (TBeamLevel::RIGHT_UP, last.item->IsRest() || MemberStemUp (end, firstNoteUp));
+                for (int k = i + 1; k <= end; ++k)
+                    if (BarOffset (base, notes[static_cast<std::size_t> (k)]) != 0)
+                        Head (notes[static_cast<std::size_t> (k)].item).SetRhythmFlag (CRawHead::CROSS_BEAM, true);
+                if (end == i)
+                {
+                    SetFractionalBeam (i, record);
+                    const bool up = MemberStemUp (i, firstNoteUp);
+                    record.Set (TBeamLevel::LEFT_UP, up);
+                    record.Set (TBeamLevel::RIGHT_UP, up);
+                }
+                const int tuplet = Head (item).m_tupletTop;
+                if (firstRecord)
+                    primaryTuplet = record.m_tuplet = static_cast<std::uint8_t> (tuplet);
+                else if (tuplet != primaryTuplet)
+                    record.m_tuplet = static_cast<std::uint8_t> (tuplet);
+                i = end + 1;
+            }
+        }
+
+        beam.SetOption (CBeam::BEAT_BOUND, ctx.beatBound);
+        beam.SetOption (CBeam::TREMOLO, ctx.tremolo > 0);
+        beam.m_numLevels = static_cast<std::uint8_t> (std::max (1, records));
+        beam.SetLength (CBeam::FIXED_SIZE + CBeam::LEVEL_SIZE * beam.m_numLevels);
+        // The primary's right end follows the last note.
+        for (int i = n - 1; i >= 0; --i)
+            if (! notes[static_cast<std::size_t> (i)].item->IsRest())
+            {
+                levels[0].Set (TBeamLevel::RIGHT_UP, MemberStemUp (i, firstNoteUp));
+                break;
+            }
+        return records;
+    }
+
+    // Whether the beam may choose its stem side for a note: not while another
+    // voice has notes or rests on the note's staff in the track-bar, nor
+    // when the track fixes the voice's stem direction.
+    bool StemSideIsFree (const CRawNote& note)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        if (! ctx.freeStem || ctx.trkBar == nullptr || ctx.trkBar->GetItems() == nullptr)
+            return ctx.freeStem;
+        if (const CTrack* track = GetScoreTrack (ctx.trkBar->GetScore(), ctx.trkBar->m_track))
+            if (! track->IsStemAuto (note.GetVoice()))
+                return false;
+        TVoiceRanges ranges {};
+        return CTrkBarVoices (*ctx.trkBar).GetVoiceRanges (note.GetStaff(), ranges, false) <= 1;
+    }
+
+    // The notes (not rests) of the context's members and their bar offsets.
+    void NotesOf (std::vector<CRawNote*>& out, std::vector<int>& offsets)
+    {
+        const auto& notes = gBeamContext.notes;
+        for (const TBeamEntry& e : notes)
+            if (! e.item->IsRest())
+            {
+                out.push_back (static_cast<CRawNote*> (e.item));
+                offsets.push_back (BarOffset (notes.front(), e));
+            }
+    }
+
+    // The live record that starts at a byte offset of a track-bar's buffer.
+    CBarItem* RecordAt (CTrkBar& trkBar, std::int64_t offset)
+    {
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            if (item->GetBytes() - trkBar.GetItems()->GetData() == offset)
+                return item;
+        return nullptr;
+    }
+
+    // Deletes a beam in its own track-bar, the context kept.
+    void DeleteBeamIn (CTrkBar& trkBar, CBeam& beam)
+    {
+        CTrkBar* saved = gCurTrkBar;
+        gCurTrkBar = &trkBar;
+        beam.Delete();
+        gCurTrkBar = saved;
+    }
+
+    // The marked-item pass's entries.
+    void InitForMarkedItems (CScore* score, CTrkBar& trkBar, int mode)
+    {
+        InitAutoBeam (score, trkBar, mode == 1, 0, false);
+    }
+
+    CBarItem* UpdateForMarkedItems (CBarItem& beam, int flags)
+    {
+        return UpdateBeam (static_cast<CBeam&> (beam), flags);
+    }
+
+    bool HasBeamForMarkedItems (CTrkBar& trkBar, const CBarItem& head)
+    {
+        return FindBeam (trkBar, head) != nullptr;
+    }
+}
+
+// The context's start values, and the beaming entries of the marked-item pass.
+void ResetAutoBeamGlobals()
+{
+    gBeamContext = TBeamContext {};
+    gMarkedItemServices.initAutoBeam = &InitForMarkedItems;
+    gMarkedItemServices.updateBeam = &UpdateForMarkedItems;
+    gMarkedItemServices.findBeam = &HasBeamForMarkedItems;
+}
+
+// Makes the track-bar current and records its measure and the mode.
+bool InitAutoBeam (CScore* score, CTrkBar& trkBar, bool beatBound, int tremolo, bool gracePass)
+{
+    TBeamContext& ctx = gBeamContext;
+    trkBar.LinkChain();
+    ctx.trkBar = &trkBar;
+    ctx.bar = trkBar.GetBar();
+    if (ctx.bar == nullptr)
+        ctx.bar = gCurBar;
+    ctx.score = score;
+    ctx.track = trkBar.m_track;
+    ctx.items.clear();
+    ctx.readPos = 0;
+    ctx.notes.clear();
+    ctx.graceMet = 0;
+    ctx.fixedGrace = false;
+    ctx.notationMode = false;
+    ctx.beatBound = beatBound;
+    ctx.tremolo = tremolo;
+    ctx.gracePass = gracePass;
+    return gracePass;
+}
+
+// The groups of the bar's beam pattern up to the clock (see the header).
+void InitBeatGroups (int clock)
+{
+    TBeamContext& ctx = gBeamContext;
+    const TMeter& meter = ContextMeter();
+    switch (meter.m_botNum)
+    {
+        case 16: ctx.unitClocks = 120; ctx.unitLevel = 2; break;
+        case 32: ctx.unitClocks = 60; ctx.unitLevel = 3; break;
+        case 64: ctx.unitClocks = 30; ctx.unitLevel = 4; break;
+        case 128: ctx.unitClocks = 15; ctx.unitLevel = 5; break;
+        default: ctx.unitClocks = 240; ctx.unitLevel = 1; break;
+    }
+    ctx.pulseClocks = meter.m_barClocks / std::max<int> (1, meter.m_numPulses);
+    ctx.groupIndex = 0;
+    ctx.groupUnits = meter.m_beamPat[0];
+    ctx.groupStart = 0;
+    // Without a pattern the bar is one group.
+    ctx.groupEnd = ctx.groupUnits > 0 ? ctx.unitClocks * ctx.groupUnits : std::max<int> (1, meter.m_barClocks);
+    ctx.firstGroupClocks = ctx.groupEnd;
+    while (clock >= ctx.groupEnd && ctx.groupUnits > 0)
+        NextBeatGroup();
+
+    SetSecondaryWindow ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY) != 0, meter.m_secondaryPat, 2, clock,
+                        ctx.window16, ctx.window16End);
+    SetSecondaryWindow ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY_32) != 0, meter.m_secondaryPat32, 4, clock,
+                        ctx.window32, ctx.window32End);
+}
+
+// The next group of the pattern, wrapping to the first where it holds 0.
+int NextBeatGroup()
+{
+    TBeamContext& ctx = gBeamContext;
+    const TMeter& meter = ContextMeter();
+    ctx.groupIndex = (ctx.groupIndex + 1) % 4;
+    if (meter.m_beamPat[ctx.groupIndex] == 0)
+        ctx.groupIndex = 0;
+    ctx.groupUnits = meter.m_beamPat[ctx.groupIndex];
+    const int length = ctx.unitClocks * ctx.groupUnits;
+    ctx.groupStart = ctx.groupEnd;
+    ctx.groupEnd += length;
+    return length;
+}
+
+// Beams the filter's notes and rests in the context's track-bar (see the header).
+void AutoBeam (int, TItemSV filter, int from, int to)
+{
+    TBeamContext& ctx = gBeamContext;
+    CTrkBar* trkBar = ctx.trkBar;
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+        return;
+    if (ctx.bar != nullptr && ctx.bar->IsPickup())
+        from = 0;
+    trkBar->LinkChain();
+
+    const bool savedGracePass = ctx.gracePass;
+    bool hasGrace = false;
+    if (! ctx.gracePass)
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            if (item->IsNoteOrRest() && item->PassesFilter (filter) && IsGraceItem (item))
+                hasGrace = true;
+
+    const int passes = (! ctx.gracePass && hasGrace) ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+    {
+        if (pass == 1)
+            ctx.gracePass = true;
+        InitBeatGroups (from);
+        InitBeatGroups (from - from % std::max (1, ctx.firstGroupClocks));
+        const int windowStart = ctx.groupStart;
+        auto inWindow = [&] (const CBarItem* item)
+        {
+            return item->m_clock >= windowStart && item->m_clock <= to;
+        };
+        auto ofKind = [&] (const CBarItem* item)
+        {
+            return item->IsBeam() ? item->IsGrace() == ctx.gracePass
+                                  : item->IsNoteOrRest() && IsGraceItem (item) == ctx.gracePass;
+        };
+
+        // Old beams in the window go; beams reaching into it from before are
+        // rebuilt without the window's notes.
+        std::vector<std::pair<CTrkBar*, std::int64_t>> rebuild;
+        bool unbeamedBefore = false;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            if (item->IsDeleted() || ! item->PassesFilter (filter) || ! ofKind (item) || ! inWindow (item))
+                continue;
+            if (item->IsBeam())
+            {
+                auto& beam = static_cast<CBeam&> (*item);
+                if (to < TO_BAR_END && beam.GetBarSpan() == 0)
+                    to = std::max (to, CTrkBarServices (*trkBar).GetVoiceClockAtSlot (filter, beam.GetEndSlot()));
+                else if (to < TO_BAR_END)
+                    to = TO_BAR_END;
+                beam.Delete();
+                continue;
+            }
+            auto& head = Head (item);
+            if (! head.HasFlag (CRawHead::HAS_BEAM))
+            {
+                unbeamedBefore = true;
+                continue;
+            }
+            CTrkBar* owner = nullptr;
+            CBeam* beam = FindBeam (*trkBar, *item, &owner);
+            if (beam == nullptr)
+                continue;
+            if (head.HasFlag (CRawHead::CROSS_BEAM) && unbeamedBefore && owner != trkBar)
+            {
+                // Cut the beam from the earlier bar at its barline.
+                beam->SetEnd (0, 1024);
+                head.SetRhythmFlag (CRawHead::CROSS_BEAM, false);
+            }
+            head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+            const std::pair<CTrkBar*, std::int64_t> key { owner, beam->GetBytes() - owner->GetItems()->GetData() };
+            if (std::find (rebuild.begin(), rebuild.end(), key) == rebuild.end())
+                rebuild.push_back (key);
+        }
+        // Later records first, so that a resize leaves the earlier offsets.
+        std::sort (rebuild.begin(), rebuild.end(),
+                   [] (const auto& a, const auto& b) { return a.first != b.first ? a.first < b.first : a.second > b.second; });
+        for (const auto& [owner, offset] : rebuild)
+        {
+            TBeamContext saved = ctx;
+            CBarItem* record = RecordAt (*owner, offset);
+            if (record != nullptr && record->IsBeam())
+            {
+                InitAutoBeam (ctx.score, *owner, saved.beatBound, 0, saved.gracePass);
+                UpdateBeam (static_cast<CBeam&> (*record), 3);
+            }
+            ctx = saved;
+            trkBar->LinkChain();
+        }
+
+        // The window's notes and rests, unbeamed, into the item list.
+        ctx.items.clear();
+        ctx.readPos = 0;
+        ctx.graceMet = 0;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            if (! item->IsNoteOrRest() || ! item->PassesFilter (filter) || ! ofKind (item) || ! inWindow (item))
+                continue;
+            if (static_cast<int> (ctx.items.size()) >= TBeamContext::MAX_ITEMS)
+                break;
+            Head (item).SetRhythmFlag (CRawHead::HAS_BEAM, false);
+            ctx.items.push_back ({ item, trkBar });
+        }
+        if (ctx.items.size() > 1 || (ctx.items.size() == 1 && ctx.tremolo > 0))
+            BeamCollectedNotes (false);
+    }
+    ctx.gracePass = savedGracePass;
+}
+
+// Groups the collected items and inserts their beams (see the header).
+bool BeamCollectedNotes (bool markNew)
+{
+    TBeamContext& ctx = gBeamContext;
+    if (ctx.items.size() == 1 && ctx.tremolo > 0)
+    {
+        // A tremolo on one note is a mark.
+        const TBeamEntry entry = ctx.items.front();
+        auto* head = static_cast<CRawHead*> (entry.item);
+        if (entry.trkBar == nullptr || entry.trkBar->GetItems() == nullptr)
+            return false;
+        CItemArray& buffer = *entry.trkBar->GetItems();
+        for (int n = head->GetNumMarks() - 1; n >= 0 && head != nullptr; --n)
+        {
+            const TNoteMark* mark = head->GetMark (n);
+            if (mark != nullptr && mark->m_code >= FIRST_TREMOLO_MARK && mark->m_code <= LAST_TREMOLO_MARK)
+                head = head->RemoveMark (buffer, n);
+        }
+        if (head == nullptr)
+            return false;
+        TNoteMark mark = TNoteMark::Make();
+        mark.SetSymbol (TREMOLO_MARK_BASE + ctx.tremolo, 0);
+        return head->ToggleMark (buffer, mark) != nullptr;
+    }
+
+    std::vector<std::pair<std::vector<std::uint8_t>, CTrkBar*>> built;
+    const bool savedGracePass = ctx.gracePass;
+    ctx.graceMet = 0;
+    for (int run = 0; run < 2; ++run)
+    {
+        if (run == 1)
+        {
+            if (savedGracePass || ctx.graceMet == 0)
+                break;
+            ctx.gracePass = true;
+        }
+        ctx.readPos = 0;
+        while (ctx.readPos < static_cast<int> (ctx.items.size())
+               && static_cast<int> (built.size()) < TBeamContext::MAX_BEAMS)
+        {
+            const std::vector<int> group = (ctx.beatBound && ! ctx.gracePass) ? CollectBeatGroup() : CollectBeamGroup();
+            const std::size_t minimum = ctx.beatBound ? 2 : 1;
+            if (group.size() < minimum)
+                continue;
+            ctx.notes.clear();
+            for (const int index : group)
+                ctx.notes.push_back (ctx.items[static_cast<std::size_t> (index)]);
+            std::vector<std::uint8_t> work (TBeamContext::WORK_SIZE, 0);
+            auto& beam = *reinterpret_cast<CBeam*> (work.data());
+            if (BuildBeam (beam) > 0)
+            {
+                work.resize (static_cast<std::size_t> (beam.m_length));
+                built.emplace_back (std::move (work), ctx.notes.front().trkBar);
+            }
+        }
+    }
+    ctx.gracePass = savedGracePass;
+
+    for (auto& [bytes, trkBar] : built)
+    {
+        auto& beam = *reinterpret_cast<CBeam*> (bytes.data());
+        CBarItem* inserted = trkBar->InsertItem (beam, false);
+        if (inserted == nullptr)
+            return false;
+        if (markNew)
+            inserted->AddUpdateRect();
+        trkBar->RecalcClocks (nullptr, nullptr);
+    }
+    return true;
+}
+
+// Builds a beam over the context's notes (see the header).
+int BuildBeam (CBeam& work)
+{
+    TBeamContext& ctx = gBeamContext;
+    auto& notes = ctx.notes;
+    work.m_type = BEAM_OBJ;
+    work.SetLength (CBeam::NATURAL_SIZE);
+    work.m_numLevels = 1;
+    work.SetOption (CBeam::GRACE, false);
+    work.m_flags = static_cast<std::uint8_t> (work.m_flags | BAR_ITEM_HIDDEN);
+
+    const TBeamEntry* firstNote = nullptr;
+    const TBeamEntry* lastNote = nullptr;
+    bool endsStillBeamed = false;
+    for (const TBeamEntry& entry : notes)
+    {
+        CBarItem* item = entry.item;
+        auto& head = Head (item);
+        if (head.HasFlag (CRawHead::HAS_BEAM))
+        {
+            CTrkBar* owner = nullptr;
+            if (CBeam* old = FindBeam (*entry.trkBar, *item, &owner))
+                if (! old->Has (CBeam::TREMOLO) || old->GetSlot() == item->m_slot)
+                    DeleteBeamIn (*owner, *old);
+        }
+        if (IsGraceItem (item))
+            work.SetOption (CBeam::GRACE, true);
+        if (! item->IsHidden())
+            work.m_flags = static_cast<std::uint8_t> (work.m_flags & ~BAR_ITEM_HIDDEN);
+        if (! item->IsRest())
+        {
+            if (firstNote == nullptr)
+                firstNote = &entry;
+            lastNote = &entry;
+        }
+    }
+    if (firstNote != nullptr)
+        endsStillBeamed = Head (firstNote->item).HasFlag (CRawHead::HAS_BEAM)
+                          || Head (lastNote->item).HasFlag (CRawHead::HAS_BEAM);
+    if (ctx.tremolo > 0)
+        work.m_firstSecondary = 0;
+    else
+        work.m_firstSecondary = 1;
+
+    if (firstNote == nullptr)
+        return 0;
+    const auto& first = static_cast<const CRawNote&> (*firstNote->item);
+    const auto& last = static_cast<const CRawNote&> (*lastNote->item);
+    work.m_flags = static_cast<std::uint8_t> ((work.m_flags & ~BAR_ITEM_MUTE) | (first.m_flags & BAR_ITEM_MUTE));
+    if ((first.m_scalePct != 0 && last.m_scalePct != 0) || work.Has (CBeam::GRACE))
+        work.m_scalePct = first.m_scalePct;
+    if (ctx.beatBound && firstNote == lastNote)
+        return 0;
+
+    work.SetVoice (first.GetVoice());
+    work.SetStaff (first.GetStaff());
+    std::vector<CRawNote*> noteList;
+    std::vector<int> offsets;
+    NotesOf (noteList, offsets);
+    TPlaceOptions options;
+    options.freeStem = StemSideIsFree (first);
+    options.tremoloStrokes = ctx.tremolo;
+    PlaceBeam (work, noteList, offsets, ! endsStillBeamed, options);
+    work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < 2);
+    work.m_options2 = static_cast<std::uint8_t> ((work.m_options2 & ~CBeam::FIXED_GRACE)
+                                                  | (ctx.fixedGrace ? CBeam::FIXED_GRACE : 0));
+
+    const TBeamEntry& startEntry = ctx.beatBound ? *firstNote : notes.front();
+    const TBeamEntry& endEntry = ctx.beatBound ? *lastNote : notes.back();
+    work.m_clock = startEntry.item->m_clock;
+    work.SetSlot (startEntry.item->m_slot);
+    work.SetEnd (ctx.beatBound ? 0 : BarOffset (startEntry, endEntry), endEntry.item->m_slot);
+
+    const int records = BuildBeamParts (work, TBeamContext::WORK_SIZE);
+
+    if (ctx.tremolo > 0 && records > 0)
+    {
+        const int firstParts = first.m_numParts, lastParts = last.m_numParts;
+        if (firstParts == lastParts)
+        {
+            work.m_tremoloNotes = static_cast<std::int8_t> (ctx.tremolo);
+            static_cast<CRawNote&> (*firstNote->item).m_flags |= BAR_ITEM_MUTE;
+        }
+        const int index = first.GetValueIndex();
+        const bool connected = index == 2 || index >= 4;
+        work.SetStaffFlag (CBeam::CONNECTED_TREMOLOS, connected);
+        int from = 0;
+        if (connected)
+            from = index <= 4 ? 1 : std::max (1, index - 3);
+        work.m_firstSecondary = static_cast<std::uint8_t> (from);
+        const bool stemless = work.Has (CBeam::NO_STEMS);
+        for (int n = from; n < work.GetLevelCount(); ++n)
+        {
+            TBeamLevel& level = work.GetLevels()[n];
+            level.m_startHOffset = static_cast<std::int16_t> (stemless ? 200 : 100);
+            level.m_endHOffset = static_cast<std::int16_t> (stemless ? -200 : -100);
+            if (stemless && ! level.Has (TBeamLevel::LEFT_UP))
+                level.m_startHOffset = 300;
+            if (stemless && level.Has (TBeamLevel::RIGHT_UP))
+                level.m_endHOffset = -300;
+        }
+    }
+    return records;
+}
+
+// The beam's members from its track-bar (the context's) on (see the header).
+void CollectBeamNotes (CBeam& beam)
+{
+    TBeamContext& ctx = gBeamContext;
+    ctx.notes.clear();
+    if (ctx.trkBar == nullptr)
+        return;
+    bool ended = false;
+    for (int k = 0; k <= beam.GetBarSpan() && ! ended; ++k)
+    {
+        CTrkBar* trkBar = GetBeamTrkBar (*ctx.trkBar, k);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            if (! beam.IsMember (*item, k))
+                continue;
+            auto& head = Head (item);
+            if (ended)
+            {
+                head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+                continue;
+            }
+            if (item->IsRest())
+            {
+                if (beam.Has (CBeam::BEAT_BOUND) && ! InTuplet (item))
+                {
+                    head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+                    continue;
+                }
+                ctx.beatBound = false;
+            }
+            else
+            {
+                const bool hidden = static_cast<CRawNote*> (item)->HasNoteFlag (CRawNote::HIDE_STEM);
+                if (hidden || (beam.Has (CBeam::BEAT_BOUND) && head.GetValueIndex() <= 3))
+                {
+                    head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+                    ended = ! hidden;
+                    continue;
+                }
+            }
+            if (static_cast<int> (ctx.notes.size()) < TBeamContext::MAX_ITEMS)
+                ctx.notes.push_back ({ item, trkBar });
+        }
+    }
+}
+
+// Rebuilds the beam over its members (see the header).
+CBeam* UpdateBeam (CBeam& beam, int flags)
+{
+    TBeamContext& ctx = gBeamContext;
+    if (ctx.trkBar == nullptr || ctx.trkBar->GetItems() == nullptr)
+        return &beam;
+    ctx.beatBound = beam.Has (CBeam::BEAT_BOUND);
+    ctx.fixedGrace = (beam.m_options2 & CBeam::FIXED_GRACE) != 0;
+    ctx.tremolo = beam.Has (CBeam::TREMOLO) ? beam.GetLevelCount() : 0;
+    CollectBeamNotes (beam);
+    auto& notes = ctx.notes;
+    if (notes.size() == 1 && notes.front().item->IsRest())
+        return &beam;
+
+    std::vector<CRawNote*> noteList;
+    std::vector<int> offsets;
+    NotesOf (noteList, offsets);
+    if ((flags & 1) != 0 && ! noteList.empty())
+    {
+        TPlaceOptions options;
+        options.freeStem = StemSideIsFree (*noteList.front());
+        PlaceBeam (beam, noteList, offsets, (flags & 2) != 0, options);
+    }
+
+    const bool sameSlot = notes.size() >= 2 && notes.front().item->m_slot == notes.back().item->m_slot
+                          && notes.front().trkBar == notes.back().trkBar;
+    if (notes.empty() || (ctx.beatBound && notes.size() < 2) || sameSlot)
+    {
+        DeleteBeamIn (*ctx.trkBar, beam);
+        return &beam;
+    }
+
+    std::vector<std::uint8_t> work (UPDATE_WORK_SIZE, 0);
+    std::memcpy (work.data(), beam.GetBytes(), static_cast<std::size_t> (std::min<int> (beam.m_length, UPDATE_WORK_SIZE)));
+    auto& copy = *reinterpret_cast<CBeam*> (work.data());
+    copy.m_flags = static_cast<std::uint8_t> (copy.m_flags & ~BAR_ITEM_SELECTED);
+    const TBeamEntry& first = notes.front();
+    const TBeamEntry& last = notes.back();
+    copy.m_clock = first.item->m_clock;
+    copy.SetSlot (first.item->m_slot);
+    copy.m_firstLevel.m_startBar = 0;
+    copy.SetStartStaff (first.item->GetPartStaff (0));
+    copy.SetEnd (BarOffset (first, last), last.item->m_slot);
+    copy.SetEndStaff (last.item->GetPartStaff (0));
+    BuildBeamParts (copy, UPDATE_WORK_SIZE);
+
+    const int delta = copy.m_length - beam.m_length;
+    CBarItem* target = &beam;
+    if (delta != 0)
+    {
+        target = ctx.trkBar->GetItems()->ResizeItem (&beam, delta);
+        if (target == nullptr)
+            ThrowMemoryError();
+    }
+    std::memcpy (target->GetBytes(), work.data(), static_cast<std::size_t> (copy.m_length));
+    return static_cast<CBeam*> (target);
+}
+
+// The live beam whose members include the head (see the header).
+CBeam* FindBeam (CTrkBar& trkBar, const CBarItem& head, CTrkBar** outTrkBar)
+{
+    const int barIndex = trkBar.GetBarIndex();
+    CTrack* track = GetScoreTrack (trkBar.GetScore(), trkBar.m_track);
+    for (int k = 0; k <= 255 && k <= std::max (0, barIndex); ++k)
+    {
+        CTrkBar* candidate = k == 0 ? &trkBar : (track != nullptr ? track->GetTrkBar (barIndex - k) : nullptr);
+        if (candidate == nullptr || candidate->GetItems() == nullptr)
+            break;
+        for (CBarItem* item : candidate->GetItems()->GetLiveRecords())
+            if (item->IsBeam() && ! item->IsDeleted() && static_cast<CBeam*> (item)->IsMember (head, k))
+            {
+                if (outTrkBar != nullptr)
+                    *outTrkBar = candidate;
+                return static_cast<CBeam*> (item);
+            }
+    }
+    return nullptr;
+}

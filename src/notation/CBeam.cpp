@@ -1,0 +1,548 @@
+#include "notation/CBeam.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/ScoreLinks.h"
+#include "notation/AutoBeam.h"
+#include "notation/BeamLayout.h"
+#include "notation/CRawHead.h"
+#include "notation/CRawNote.h"
+#include "tasks/core/DragState.h"
+#include "tasks/core/TPlacement.h"
+
+#include <algorithm>
+
+namespace
+{
+    // Sets or clears bits of a byte.
+    void SetBits (std::uint8_t& byte, std::uint8_t bits, bool on)
+    {
+        byte = static_cast<std::uint8_t> (on ? (byte | bits) : (byte & ~bits));
+    }
+
+    // A flag attribute of the beam's element with its bit.
+    struct TFlagAttr
+    {
+        const char* name;
+        std::uint8_t bit;
+    };
+
+    constexpr TFlagAttr OPTION_ATTRS[] = {
+        { "beatBound", CBeam::BEAT_BOUND }, { "isGrace", CBeam::GRACE },
+        { "isTremolo", CBeam::TREMOLO },    { "noStems", CBeam::NO_STEMS },
+        { "broken", CBeam::BROKEN },        { "leftFeathered", CBeam::LEFT_FEATHERED },
+        { "rightFeathered", CBeam::RIGHT_FEATHERED },
+    };
+
+    // The vertical step of a Shift or Alt drag, fine units.
+    constexpr int KEY_DRAG_STEP = 12;
+}
+
+// ---------------------------------------------------------------------------
+// Level records.
+
+// Sets or clears flag bits of the level.
+void TBeamLevel::Set (std::uint8_t bit, bool on)
+{
+    SetBits (m_flags, bit, on);
+}
+
+// Keeps the level number in bits 5-7.
+void TBeamLevel::SetLevel (int level)
+{
+    m_flags = static_cast<std::uint8_t> ((m_flags & 0x1F) | ((level & 7) << LEVEL_SHIFT));
+}
+
+// ---------------------------------------------------------------------------
+// Plain members.
+
+// Sets or clears bits of byte 20.
+void CBeam::SetOption (std::uint8_t bit, bool on)
+{
+    SetBits (m_options, bit, on);
+}
+
+// Sets or clears bits of byte 21.
+void CBeam::SetStaffFlag (std::uint8_t bit, bool on)
+{
+    SetBits (m_staves, bit, on);
+}
+
+// The stored count, cut to the levels that lie whole inside the record.
+int CBeam::GetLevelCount() const
+{
+    const int room = std::max (0, (m_length - FIXED_SIZE) / LEVEL_SIZE);
+    return std::min<int> (m_numLevels, room);
+}
+
+// Level n inside the count and the record, else null.
+TBeamLevel* CBeam::GetLevel (int n)
+{
+    return (n >= 0 && n < GetLevelCount()) ? GetLevels() + n : nullptr;
+}
+
+// Level n inside the count and the record, else null.
+const TBeamLevel* CBeam::GetLevel (int n) const
+{
+    return (n >= 0 && n < GetLevelCount()) ? GetLevels() + n : nullptr;
+}
+
+// Staff, voice, beam bit and grace state, then the slot (clock for grace
+// beams) range of the first and the last bar.
+bool CBeam::IsMember (const CBarItem& head, int barOffset) const
+{
+    if (! head.IsNoteOrRest() || head.IsDeleted())
+        return false;
+    if (head.GetStaff() != GetStaff() || head.GetVoice() != GetVoice())
+        return false;
+    const auto& rhythm = static_cast<const CRawHead&> (head);
+    if (! rhythm.HasFlag (CRawHead::HAS_BEAM) || rhythm.HasFlag (CRawHead::GRACE) != Has (GRACE))
+        return false;
+    const TBeamLevel& primary = m_firstLevel;
+    const bool grace = Has (GRACE);
+    if (barOffset < 0 || barOffset > primary.m_endBar)
+        return false;
+    if (barOffset == 0)
+    {
+        if (grace ? head.m_clock < m_clock : head.m_slot < primary.m_startSlot)
+            return false;
+    }
+    if (barOffset == primary.m_endBar)
+    {
+        if (grace ? head.m_clock != m_clock : head.m_slot > primary.m_endSlot)
+            return false;
+    }
+    return true;
+}
+
+// Toggles the end's feather bit and clears the end's vertical offsets.
+void CBeam::ToggleFeather (int side)
+{
+    const std::uint8_t bit = side == 0 ? LEFT_FEATHERED : RIGHT_FEATHERED;
+    SetOption (bit, ! Has (bit));
+    for (int i = 0; i < GetLevelCount(); ++i)
+        (side == 0 ? GetLevels()[i].m_startVOffset : GetLevels()[i].m_endVOffset) = 0;
+}
+
+// The drag step on the levels (see the header).
+void CBeam::DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bool firstStep)
+{
+    const int count = GetLevelCount();
+    if (count == 0)
+        return;
+    TBeamLevel* levels = GetLevels();
+    const bool left = hitPart == 0;
+
+    if (hitPart == 1)
+    {
+        levels[0].m_startVOffset = static_cast<std::int16_t> (levels[0].m_startVOffset + fineStep);
+        levels[0].m_endVOffset = static_cast<std::int16_t> (levels[0].m_endVOffset + fineStep);
+        return;
+    }
+
+    if (Has (TREMOLO))
+    {
+        const int first = (HasStaffFlag (CONNECTED_TREMOLOS) && ! ctrl) ? m_firstSecondary : 0;
+        for (int i = first; i < count; ++i)
+        {
+            TBeamLevel& level = levels[i];
+            if (left)
+            {
+                level.m_startHOffset = static_cast<std::int16_t> (level.m_startHOffset + dx);
+                if (alt)
+                    level.m_endHOffset = static_cast<std::int16_t> (level.m_endHOffset - dx);
+            }
+            else
+            {
+                level.m_endHOffset = static_cast<std::int16_t> (level.m_endHOffset + dx);
+                if (alt)
+                    level.m_startHOffset = static_cast<std::int16_t> (level.m_startHOffset - dx);
+            }
+            // The strokes may not cross their notes.
+            level.m_startHOffset = static_cast<std::int16_t> (std::max<int> (0, level.m_startHOffset));
+            level.m_endHOffset = static_cast<std::int16_t> (std::min<int> (0, level.m_endHOffset));
+            std::int16_t& offset = left ? level.m_startVOffset : level.m_endVOffset;
+            offset = static_cast<std::int16_t> (offset + fineStep);
+        }
+        return;
+    }
+
+    if (alt && count >= 2)
+    {
+        if (firstStep)
+            ToggleFeather (left ? 0 : 1);
+        return;
+    }
+    std::int16_t& offset = left ? levels[0].m_startVOffset : levels[0].m_endVOffset;
+    offset = static_cast<std::int16_t> (offset + (alt ? KEY_DRAG_STEP : fineStep));
+}
+
+// The new beam's header and flags (see the header).
+void CBeam::InitFromPlacement (const TPlacement& placement)
+{
+    m_type = BEAM_OBJ;
+    IBarItem (placement.voice, placement.clock, placement.slot);
+    SetStaff (placement.staff);
+    m_options = static_cast<std::uint8_t> (BEAT_BOUND | (placement.grace ? GRACE : 0));
+    m_staves = 0;
+    m_firstSecondary = 0;
+    // One primary level from the slot; the builder fills the rest.
+    m_numLevels = 1;
+    m_firstLevel.SetLevel (1);
+    SetSlot (placement.slot);
+}
+
+// The strokes' slots and the ends' offsets (see the header).
+void CBeam::Nudge (int dx, int dy)
+{
+    if (Has (TREMOLO) && dx != 0)
+        for (int n = 1; n < GetLevelCount(); ++n)
+        {
+            TBeamLevel& level = GetLevels()[n];
+            level.m_startSlot = static_cast<std::int16_t> (std::clamp (level.m_startSlot + dx, 0, MAX_SLOT));
+            level.m_endSlot = static_cast<std::int16_t> (std::clamp (level.m_endSlot - dx, 0, MAX_SLOT));
+        }
+    if (dy != 0 && gCurStaff != nullptr)
+    {
+        const int before = m_firstLevel.m_startVOffset;
+        const int after = gCurStaff->NudgeOffset (before, dy > 0 ? 1 : -1);
+        m_firstLevel.m_startVOffset = static_cast<std::int16_t> (after);
+        m_firstLevel.m_endVOffset = static_cast<std::int16_t> (m_firstLevel.m_endVOffset + after - before);
+    }
+    m_slot = m_firstLevel.m_startSlot;
+}
+
+// 34 + 16 per "Part" child of "Parts", within one and MAX_LEVELS.
+int CBeam::GetXmlRecordLength (const juce::XmlElement& element)
+{
+    int parts = 0;
+    if (const auto* list = CXmlAttr::FindChild (element, "Parts"))
+        for (const auto* child : list->getChildIterator())
+            if (CXmlAttr::HasName (*child, "Part"))
+                ++parts;
+    return FIXED_SIZE + LEVEL_SIZE * std::clamp (parts, 1, MAX_LEVELS);
+}
+
+// ---------------------------------------------------------------------------
+// Dispatched behaviour.
+
+// Beams have no editor.
+void CBeam::Ops::EditAction (CBeam&) {}
+
+// 34 + 16 per level, one level at least.
+int CBeam::Ops::GetSize (const CBeam& self)
+{
+    return FIXED_SIZE + LEVEL_SIZE * std::max<int> (1, self.m_numLevels);
+}
+
+// Level 0's start slot.
+int CBeam::Ops::GetSlot (const CBeam& self)
+{
+    return self.m_firstLevel.m_startSlot;
+}
+
+// The level count.
+int CBeam::Ops::GetNumParts (const CBeam& self)
+{
+    return self.m_numLevels;
+}
+
+// Level 0's start offset.
+int CBeam::Ops::GetVOffset (const CBeam& self)
+{
+    return self.m_firstLevel.m_startVOffset;
+}
+
+// Level 0's end bar.
+int CBeam::Ops::GetBarSpan (const CBeam& self)
+{
+    return self.m_firstLevel.m_endBar;
+}
+
+// Level 0's end slot.
+int CBeam::Ops::GetEndSlot (const CBeam& self)
+{
+    return self.m_firstLevel.m_endSlot;
+}
+
+// Sets level 0's end slot.
+void CBeam::Ops::SetEndSlot (CBeam& self, int value)
+{
+    self.m_firstLevel.m_endSlot = static_cast<std::int16_t> (value);
+}
+
+// Level 0's start slot and the header slot, at most 1023.
+void CBeam::Ops::SetSlot (CBeam& self, int slot)
+{
+    const auto s = static_cast<std::int16_t> (std::min (slot, MAX_SLOT));
+    self.m_firstLevel.m_startSlot = s;
+    self.m_slot = s;
+}
+
+// Bits 0-2 of byte 21.
+int CBeam::Ops::GetStartStaff (const CBeam& self)
+{
+    return self.m_staves & START_STAFF_MASK;
+}
+
+// Bits 3-5 of byte 21.
+int CBeam::Ops::GetEndStaff (const CBeam& self)
+{
+    return (self.m_staves >> END_STAFF_SHIFT) & START_STAFF_MASK;
+}
+
+// Stores bits 0-2 of byte 21.
+void CBeam::Ops::SetStartStaff (CBeam& self, int staff)
+{
+    self.m_staves = static_cast<std::uint8_t> ((self.m_staves & ~START_STAFF_MASK) | (staff & START_STAFF_MASK));
+}
+
+// Stores bits 3-5 of byte 21.
+void CBeam::Ops::SetEndStaff (CBeam& self, int staff)
+{
+    const std::uint8_t mask = START_STAFF_MASK << END_STAFF_SHIFT;
+    self.m_staves = static_cast<std::uint8_t> ((self.m_staves & ~mask) | ((staff << END_STAFF_SHIFT) & mask));
+}
+
+// Level 0's end offset.
+int CBeam::Ops::GetEndVOffset (const CBeam& self)
+{
+    return self.m_firstLevel.m_endVOffset;
+}
+
+// Beams have a right end.
+bool CBeam::Ops::HasEndPoint (const CBeam&)
+{
+    return true;
+}
+
+// Level 0's bar span and end slot.
+void CBeam::Ops::SetEnd (CBeam& self, int barSpan, int endSlot)
+{
+    self.m_firstLevel.m_endBar = static_cast<std::uint8_t> (barSpan);
+    self.m_firstLevel.m_endSlot = static_cast<std::int16_t> (endSlot);
+}
+
+// Either end on a lower staff of the track.
+bool CBeam::Ops::IsOnLowerStaff (const CBeam& self)
+{
+    return self.GetStartStaff() != 0 || self.GetEndStaff() != 0;
+}
+
+// The grace bit.
+bool CBeam::Ops::IsGrace (const CBeam& self)
+{
+    return self.Has (GRACE);
+}
+
+// The generic drop does not move beams.
+bool CBeam::Ops::IsMovable (const CBeam&)
+{
+    return false;
+}
+
+// Walks the track-bars from the beam's (the current one) through its span,
+// takes the beam bit (and a tremolo beam's mute and tremolo bits) from every
+// member and lets it be laid out again; then the beam is deleted.
+void CBeam::Ops::Delete (CBeam& self)
+{
+    CTrkBar* first = gCurTrkBar;
+    const bool tremolo = self.Has (TREMOLO);
+    const int span = self.m_firstLevel.m_endBar;
+    for (int k = 0; k <= span && first != nullptr; ++k)
+    {
+        CTrkBar* trkBar = GetBeamTrkBar (*first, k);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        std::vector<CBarItem*> members;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            if (self.IsMember (*item, k))
+                members.push_back (item);
+        for (CBarItem* item : members)
+        {
+            auto& head = static_cast<CRawHead&> (*item);
+            head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+            if (tremolo)
+            {
+                head.m_flags = static_cast<std::uint8_t> (head.m_flags & ~BAR_ITEM_MUTE);
+                head.SetTremoloBeam (false);
+            }
+            // A note takes its voice's stem direction again, unless a task
+            // is re-beaming the voice, and lays its heads out.
+            if (head.IsNote())
+            {
+                if (! gBeamContext.rebeaming)
+                    static_cast<CRawNote&> (head).SetStemDir (3, false);
+                head.ArrangeHeads();
+            }
+        }
+    }
+    self.MarkDeleted();
+}
+
+// The page draws a beam as its body.
+void CBeam::Ops::Draw (CBeam& self)
+{
+    self.DrawBody (false);
+}
+
+// Draws the beam through the current artist (see BeamLayout).
+void CBeam::Ops::DrawBody (CBeam& self, bool)
+{
+    DrawBeam (self);
+}
+
+// The rectangle of the end points (BeamLayout).
+void CBeam::Ops::GetBounds (const CBeam& self, juce::Rectangle<int>& bounds)
+{
+    bounds = GetBeamBounds (self);
+}
+
+// The handle under the point goes to gHitPart.
+bool CBeam::Ops::HitTest (CBeam& self, juce::Point<int> point, int)
+{
+    const int part = HitTestBeam (self, point);
+    if (part < 0)
+        return false;
+    gHitPart = part;
+    return true;
+}
+
+// The bar-item conversion, then the bit order of bytes 20 and 21.
+void CBeam::Ops::SwapMacFields (CBeam& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    for (std::uint8_t* byte : { &self.m_options, &self.m_staves })
+    {
+        std::uint8_t r = 0;
+        for (int i = 0; i < 8; ++i)
+            if ((*byte & (1 << i)) != 0)
+                r = static_cast<std::uint8_t> (r | (0x80 >> i));
+        *byte = r;
+    }
+}
+
+// The flags when set, the positions always, then "Parts" with a "Part" per level.
+void CBeam::Ops::WriteXml (const CBeam& self, juce::XmlElement& element)
+{
+    CBarItem::Ops::WriteXml (self, element);
+    for (const auto& attr : OPTION_ATTRS)
+        if (self.Has (attr.bit))
+            CXmlAttr::SetInt (element, attr.name, 1);
+    CXmlAttr::SetInt (element, "firstSecondary", self.m_firstSecondary);
+    CXmlAttr::SetInt (element, "startSPos", self.m_startSPos);
+    CXmlAttr::SetInt (element, "endSPos", self.m_endSPos);
+    CXmlAttr::SetIntIfNonZero (element, "startStaff", self.GetStartStaff());
+    CXmlAttr::SetIntIfNonZero (element, "endStaff", self.GetEndStaff());
+    if (self.HasStaffFlag (HIDE_TUPLET))
+        CXmlAttr::SetInt (element, "hideTuplet", 1);
+    if (self.m_tremoloNotes > 0)
+    {
+        CXmlAttr::SetInt (element, "tremoloNotes", self.m_tremoloNotes);
+        if (self.HasStaffFlag (CONNECTED_TREMOLOS))
+            CXmlAttr::SetInt (element, "connectedToTremolos", 1);
+    }
+    if ((self.m_options2 & FIXED_GRACE) != 0)
+        CXmlAttr::SetInt (element, "fixedGrace", 1);
+    if ((self.m_options2 & TABLATURE) != 0)
+        CXmlAttr::SetInt (element, "isTablature", 1);
+
+    auto* parts = element.createNewChildElement ("Parts");
+    for (int i = 0; i < self.GetLevelCount(); ++i)
+    {
+        const TBeamLevel& level = self.GetLevels()[i];
+        auto* part = parts->createNewChildElement ("Part");
+        CXmlAttr::SetInt (*part, "level", level.GetLevel());
+        CXmlAttr::SetInt (*part, "leftUp", level.Has (TBeamLevel::LEFT_UP) ? 1 : 0);
+        CXmlAttr::SetInt (*part, "rightUp", level.Has (TBeamLevel::RIGHT_UP) ? 1 : 0);
+        if (level.Has (TBeamLevel::FRACTIONAL))
+        {
+            CXmlAttr::SetInt (*part, "fractional", 1);
+            CXmlAttr::SetInt (*part, "fractionalLeft", level.Has (TBeamLevel::FRACTIONAL_LEFT) ? 1 : 0);
+        }
+        if (level.Has (TBeamLevel::FLIP_SIDE))
+            CXmlAttr::SetInt (*part, "flipSide", 1);
+        CXmlAttr::SetIntIfNonZero (*part, "tuplet", level.m_tuplet);
+        CXmlAttr::SetIntIfNonZero (*part, "startBar", level.m_startBar);
+        CXmlAttr::SetIntIfNonZero (*part, "endBar", level.m_endBar);
+        CXmlAttr::SetInt (*part, "startSlot", level.m_startSlot);
+        CXmlAttr::SetInt (*part, "endSlot", level.m_endSlot);
+        CXmlAttr::SetIntIfNonZero (*part, "startHOffset", level.m_startHOffset);
+        CXmlAttr::SetIntIfNonZero (*part, "endHOffset", level.m_endHOffset);
+        CXmlAttr::SetIntIfNonZero (*part, "startVOffset", level.m_startVOffset);
+        CXmlAttr::SetIntIfNonZero (*part, "endVOffset", level.m_endVOffset);
+    }
+}
+
+// Reads into the storage the record has on entry (see the header).
+void CBeam::Ops::ReadXml (CBeam& self, const juce::XmlElement& element)
+{
+    const int capacity = self.m_length;
+    CBarItem::Ops::ReadXml (self, element);
+    self.m_type = BEAM_OBJ;
+    self.SetLength (capacity);
+    if (capacity < NATURAL_SIZE)
+    {
+        self.MarkDeleted();
+        return;
+    }
+
+    self.m_options = static_cast<std::uint8_t> (self.m_options & SAME_STAFF);
+    for (const auto& attr : OPTION_ATTRS)
+        self.SetOption (attr.bit, CXmlAttr::GetBool (element, attr.name, false));
+    CXmlAttr::ReadInto (element, "firstSecondary", self.m_firstSecondary);
+    CXmlAttr::ReadInto (element, "startSPos", self.m_startSPos);
+    CXmlAttr::ReadInto (element, "endSPos", self.m_endSPos);
+    self.m_staves = 0;
+    self.SetStartStaff (CXmlAttr::GetInt (element, "startStaff", 0));
+    self.SetEndStaff (CXmlAttr::GetInt (element, "endStaff", 0));
+    self.SetStaffFlag (HIDE_TUPLET, CXmlAttr::GetBool (element, "hideTuplet", false));
+    self.SetStaffFlag (CONNECTED_TREMOLOS, CXmlAttr::GetBool (element, "connectedToTremolos", false));
+    self.m_tremoloNotes = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "tremoloNotes", 0));
+    self.m_options2 = 0;
+    if (CXmlAttr::GetBool (element, "fixedGrace", false))
+        self.m_options2 |= FIXED_GRACE;
+    if (CXmlAttr::GetBool (element, "isTablature", false))
+        self.m_options2 |= TABLATURE;
+
+    const int room = std::min (MAX_LEVELS, (capacity - FIXED_SIZE) / LEVEL_SIZE);
+    int count = 0;
+    if (const auto* list = CXmlAttr::FindChild (element, "Parts"))
+        for (const auto* part : list->getChildIterator())
+        {
+            if (! CXmlAttr::HasName (*part, "Part") || count >= room)
+                continue;
+            TBeamLevel& level = self.GetLevels()[count++];
+            level = TBeamLevel {};
+            level.SetLevel (CXmlAttr::GetInt (*part, "level", 0));
+            level.Set (TBeamLevel::LEFT_UP, CXmlAttr::GetBool (*part, "leftUp", false));
+            level.Set (TBeamLevel::RIGHT_UP, CXmlAttr::GetBool (*part, "rightUp", false));
+            level.Set (TBeamLevel::FRACTIONAL, CXmlAttr::GetBool (*part, "fractional", false));
+            level.Set (TBeamLevel::FRACTIONAL_LEFT, CXmlAttr::GetBool (*part, "fractionalLeft", false));
+            level.Set (TBeamLevel::FLIP_SIDE, CXmlAttr::GetBool (*part, "flipSide", false));
+            level.m_tuplet = static_cast<std::uint8_t> (CXmlAttr::GetInt (*part, "tuplet", 0));
+            level.m_startBar = static_cast<std::uint8_t> (CXmlAttr::GetInt (*part, "startBar", 0));
+            level.m_endBar = static_cast<std::uint8_t> (CXmlAttr::GetInt (*part, "endBar", 0));
+            level.m_startSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "startSlot", 0));
+            level.m_endSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "endSlot", 0));
+            level.m_startHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "startHOffset", 0));
+            level.m_endHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "endHOffset", 0));
+            level.m_startVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "startVOffset", 0));
+            level.m_endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "endVOffset", 0));
+        }
+
+    if (count == 0)
+    {
+        self.m_numLevels = 1;
+        self.SetLength (NATURAL_SIZE);
+        self.MarkDeleted();
+        return;
+    }
+    self.m_numLevels = static_cast<std::uint8_t> (count);
+    self.SetLength (FIXED_SIZE + LEVEL_SIZE * count);
+    // The header slot always follows level 0.
+    self.m_slot = self.m_firstLevel.m_startSlot;
+}

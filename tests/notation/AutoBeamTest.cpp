@@ -1,0 +1,316 @@
+// Automatic beaming: beat groups of the meter, rests and tuplets inside
+// groups, off-beat notes, beams cut at the barline, tremolos, grace notes
+// and the level records of the beams built.
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CRawMemory.h"
+#include "notation/BeamFixture.h"
+#include "tasks/core/TError.h"
+
+#include <gtest/gtest.h>
+
+using namespace BeamFixture;
+
+namespace
+{
+    class AutoBeamTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override { ResetProgramGlobals(); }
+    };
+
+    struct TGroupingCase
+    {
+        const char* name;
+        int meterKind;
+        const char* tokens;
+        const char* beams;     // members' clocks per beam
+    };
+
+    const TGroupingCase GROUPING_CASES[] = {
+        { "4/4 eight eighths", TMeter::KIND_4_4, "e e e e e e e e", "0 240 480 720 | 960 1200 1440 1680" },
+        { "4/4 eighths and sixteenths", TMeter::KIND_4_4, "e e s s e e", "0 240 | 480 600 720" },
+        { "6/8 six eighths", TMeter::KIND_6_8, "e e e e e e", "0 240 480 | 720 960 1200" },
+        { "quarter rest ends the group", TMeter::KIND_4_4, "e qr e e e e e", "960 1200 1440 1680" },
+        { "eighth rest ends the group", TMeter::KIND_4_4, "e e er e e e e e", "0 240 | 960 1200 1440 1680" },
+        { "rest inside a triplet stays", TMeter::KIND_4_4, "e3 er3 e3 q h", "0 160 320" },
+        { "single eighth between quarters", TMeter::KIND_4_4, "q e q q e", "" },
+        { "off-beat after a quarter", TMeter::KIND_4_4, "e q s s h", "" },
+        { "on the beat after a quarter", TMeter::KIND_4_4, "q e e h", "480 720" },
+        { "sixteenths in one beat", TMeter::KIND_4_4, "s s s s q h", "0 120 240 360" },
+    };
+}
+
+TEST_F (AutoBeamTest, GroupsNotesByTheMetersBeats)
+{
+    for (const auto& c : GROUPING_CASES)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1, c.meterKind);
+        score.FillBar (0, c.tokens);
+        score.AutoBeamBar (0);
+        EXPECT_EQ (score.Beams (0), c.beams);
+    }
+}
+
+TEST_F (AutoBeamTest, UnbeamedNotesLoseTheirBeamBitAndMembersGetIt)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "e q s s h");
+    // A stale beam bit on the off-beat eighths goes.
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        static_cast<CRawHead*> (item)->SetRhythmFlag (CRawHead::HAS_BEAM, true);
+    score.AutoBeamBar (0);
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        EXPECT_FALSE (static_cast<CRawHead*> (item)->HasFlag (CRawHead::HAS_BEAM)) << item->m_clock;
+
+    score.FillBar (0, "e e q h");
+    score.AutoBeamBar (0);
+    int beamed = 0;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote() && static_cast<CRawHead*> (item)->HasFlag (CRawHead::HAS_BEAM))
+            ++beamed;
+    EXPECT_EQ (beamed, 2);
+}
+
+TEST_F (AutoBeamTest, RebeamingReplacesTheOldBeams)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "e e e e e e e e");
+    score.AutoBeamBar (0);
+    score.AutoBeamBar (0);
+    int live = 0;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        live += item->IsBeam() && ! item->IsDeleted() ? 1 : 0;
+    EXPECT_EQ (live, 2);
+    EXPECT_EQ (score.Beams (0), "0 240 480 720 | 960 1200 1440 1680");
+}
+
+TEST_F (AutoBeamTest, LevelRecordsOfMixedValues)
+{
+    // Eighth, two sixteenths: the primary over all three, a secondary over
+    // the sixteenths.
+    CBeamScore score (1);
+    score.FillBar (0, "e s s q h");
+    score.AutoBeamBar (0);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_EQ (beam->GetLevelCount(), 2);
+    EXPECT_TRUE (beam->Has (CBeam::BEAT_BOUND));
+    EXPECT_EQ (beam->m_length, 34 + 2 * 16);
+    const TBeamLevel& primary = beam->GetLevels()[0];
+    const TBeamLevel& secondary = beam->GetLevels()[1];
+    EXPECT_EQ (primary.GetLevel(), 1);
+    EXPECT_EQ (primary.m_startSlot, 0);
+    EXPECT_EQ (primary.m_endSlot, 360 * 1024 / 1920);
+    EXPECT_EQ (secondary.GetLevel(), 2);
+    EXPECT_EQ (secondary.m_startSlot, 240 * 1024 / 1920);
+    EXPECT_EQ (secondary.m_endSlot, 360 * 1024 / 1920);
+    EXPECT_FALSE (secondary.Has (TBeamLevel::FRACTIONAL));
+    EXPECT_EQ (beam->m_slot, primary.m_startSlot);
+}
+
+TEST_F (AutoBeamTest, LoneShortNoteGetsAFractionalStub)
+{
+    // Eighths then a sixteenth in the next beat: the sixteenth is cut off,
+    // the eighths' beam has one level.
+    CBeamScore score (1);
+    score.FillBar (0, "e e s e q h");
+    score.AutoBeamBar (0);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_EQ (beam->GetLevelCount(), 1);
+
+    score.FillBar (0, "s e s q h");
+    score.AutoBeamBar (0);
+    beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    // Sixteenth, eighth, sixteenth inside one beat: a stub at each end.
+    ASSERT_EQ (beam->GetLevelCount(), 3);
+    EXPECT_TRUE (beam->GetLevels()[1].Has (TBeamLevel::FRACTIONAL));
+    EXPECT_FALSE (beam->GetLevels()[1].Has (TBeamLevel::FRACTIONAL_LEFT));
+    EXPECT_TRUE (beam->GetLevels()[2].Has (TBeamLevel::FRACTIONAL));
+    EXPECT_TRUE (beam->GetLevels()[2].Has (TBeamLevel::FRACTIONAL_LEFT));
+}
+
+TEST_F (AutoBeamTest, TripletBeamShowsItsNumberOnThePrimary)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "e3 e3 e3 q h");
+    score.AutoBeamBar (0);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    EXPECT_EQ (beam->GetLevels()[0].m_tuplet, 3);
+}
+
+TEST_F (AutoBeamTest, EditingInsideACrossBarBeamCutsItAtTheBarline)
+{
+    CBeamScore score (2);
+    score.FillBar (0, "h q e e");
+    score.FillBar (1, "e e q h");
+    // A user's beam over the last two eighths of bar 0 and the first two of bar 1.
+    ASSERT_TRUE (score.BeamSelection (0, 1, 4));
+    ASSERT_EQ (score.Beams (0), "1440 1680 1920 2160");
+    EXPECT_EQ (score.FirstBeam (0)->GetBarSpan(), 1);
+
+    // Re-beaming bar 1 by the beats (after an edit there) cuts the beam at
+    // the barline: bar 0 keeps its two eighths, bar 1 gets its own beam.
+    for (CBarItem* item : score.TrkBar (1).GetItems()->GetLiveRecords())
+        if (item->m_clock == 0)
+            static_cast<CRawHead*> (item)->SetRhythmFlag (CRawHead::HAS_BEAM, false);
+    score.AutoBeamBar (1);
+    EXPECT_EQ (score.Beams (0), "1440 1680");
+    EXPECT_EQ (score.FirstBeam (0)->GetBarSpan(), 0);
+    EXPECT_EQ (score.Beams (1), "0 240");
+}
+
+TEST_F (AutoBeamTest, SingleNoteTremoloBecomesAMark)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "h h");
+    InitAutoBeam (score.Score(), score.TrkBar (0), false, 3, false);
+    CBarItem* first = score.TrkBar (0).GetItems()->GetLiveRecords().front();
+    gBeamContext.items.push_back ({ first, &score.TrkBar (0) });
+    ASSERT_TRUE (BeamCollectedNotes (false));
+
+    EXPECT_EQ (score.Beams (0), "");
+    auto* note = static_cast<CRawHead*> (score.TrkBar (0).GetItems()->GetLiveRecords().front());
+    ASSERT_EQ (note->GetNumMarks(), 1);
+    EXPECT_EQ (note->GetMark (0)->m_code, 34);
+
+    // Again with two strokes: the old tremolo mark is replaced.
+    InitAutoBeam (score.Score(), score.TrkBar (0), false, 2, false);
+    gBeamContext.items.push_back ({ score.TrkBar (0).GetItems()->GetLiveRecords().front(), &score.TrkBar (0) });
+    ASSERT_TRUE (BeamCollectedNotes (false));
+    note = static_cast<CRawHead*> (score.TrkBar (0).GetItems()->GetLiveRecords().front());
+    ASSERT_EQ (note->GetNumMarks(), 1);
+    EXPECT_EQ (note->GetMark (0)->m_code, 33);
+}
+
+TEST_F (AutoBeamTest, TremoloBetweenTwoHalvesInsetsItsStrokes)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "h h");
+    ASSERT_TRUE (score.BeamSelection (0, 0, 2, 2));
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    EXPECT_TRUE (beam->Has (CBeam::TREMOLO));
+    EXPECT_EQ (beam->m_tremoloNotes, 2);
+    EXPECT_TRUE (beam->HasStaffFlag (CBeam::CONNECTED_TREMOLOS));
+    ASSERT_EQ (beam->GetLevelCount(), 2);
+    EXPECT_EQ (beam->m_firstSecondary, 1);
+    EXPECT_EQ (beam->GetLevels()[0].m_startHOffset, 0);
+    EXPECT_EQ (beam->GetLevels()[1].m_startHOffset, 100);
+    EXPECT_EQ (beam->GetLevels()[1].m_endHOffset, -100);
+    // The first note sounds the tremolo: it is muted, and both carry the tremolo bit.
+    const auto records = score.TrkBar (0).GetItems()->GetLiveRecords();
+    EXPECT_TRUE (records[1]->IsMuted());
+    EXPECT_TRUE (static_cast<CRawHead*> (records[1])->HasTremoloBeam());
+    EXPECT_TRUE (static_cast<CRawHead*> (records[2])->HasTremoloBeam());
+}
+
+TEST_F (AutoBeamTest, GraceNotesAreBeamedInTheirOwnPass)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "gs gs e e e e h");
+    score.AutoBeamBar (0);
+    EXPECT_EQ (score.Beams (0), "g0 0 | 0 240 480 720");
+}
+
+TEST_F (AutoBeamTest, MarkedBeamsAreRebuiltThroughTheTrackBarsPass)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "e e e e e e e e");
+    score.AutoBeamBar (0);
+    // The fourth eighth becomes a quarter rest's place: its beam bit goes and
+    // the beam is marked; the track-bar's pass rebuilds it over three notes.
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->m_clock == 720 && item->IsNote())
+            static_cast<CRawHead*> (item)->SetValueIndex (3);
+    beam->SetNeedsUpdate (true);
+    score.TrkBar (0).UpdateMarkedItems (0);
+    EXPECT_EQ (score.Beams (0), "0 240 480 | 960 1200 1440 1680");
+}
+
+TEST_F (AutoBeamTest, ABeamThatCannotGrowReportsTheFailure)
+{
+    // Two eighths become eighth and sixteenth: the rebuilt beam needs a
+    // second level. When its record cannot grow the edit fails with the
+    // memory error and the beam keeps its old record.
+    CBeamScore score (1);
+    score.FillBar (0, "e e q h");
+    score.AutoBeamBar (0);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_EQ (beam->GetLevelCount(), 1);
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->m_clock == 240 && item->IsNote())
+            static_cast<CRawHead*> (item)->SetValueIndex (5);
+    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+    CRawMemory::FailAfter (0);
+    try
+    {
+        UpdateBeam (*beam, 0);
+        ADD_FAILURE() << "no error";
+    }
+    catch (const TError& error)
+    {
+        EXPECT_EQ (error.m_code, ERROR_OUT_OF_MEMORY);
+    }
+    CRawMemory::FailAfter (-1);
+    beam = score.FirstBeam (0);
+    EXPECT_EQ (beam->m_length, CBeam::NATURAL_SIZE);
+    EXPECT_EQ (beam->GetLevelCount(), 1);
+
+    // With memory the same rebuild grows the record to two levels.
+    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+    beam = UpdateBeam (*beam, 0);
+    EXPECT_EQ (beam->GetLevelCount(), 2);
+    EXPECT_EQ (beam->m_length, CBeam::FIXED_SIZE + 2 * CBeam::LEVEL_SIZE);
+}
+
+TEST_F (AutoBeamTest, StemSideIsFreeOnlyForALoneAutomaticVoice)
+{
+    // High eighths take stems down when the beam may choose; with a second
+    // voice on the staff, or the voice's stems fixed by the track, they keep
+    // their own (up) stems.
+    auto stems = [] (CBeamScore& score)
+    {
+        std::string text;
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote() && item->GetVoice() == 0 && static_cast<CRawHead*> (item)->GetValueIndex() == 4)
+                text += static_cast<CRawNote*> (item)->StemIsUp() ? "u" : "d";
+        return text;
+    };
+    auto fill = [] (CBeamScore& score, bool secondVoice)
+    {
+        score.FillBar (0, "e:5 e:6 q h");
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote())
+                static_cast<CRawNote*> (item)->SetStemUp (true);
+        if (secondVoice)
+        {
+            auto rest = RawItems::Rest (0, 0, 1, 0, 1);
+            score.TrkBar (0).InsertItem (RawItems::Item (rest), true);
+        }
+    };
+
+    CBeamScore free (1);
+    fill (free, false);
+    free.AutoBeamBar (0);
+    EXPECT_EQ (stems (free), "dd");
+
+    CBeamScore twoVoices (1);
+    fill (twoVoices, true);
+    twoVoices.AutoBeamBar (0);
+    EXPECT_EQ (stems (twoVoices), "uu");
+
+    CBeamScore fixed (1);
+    fill (fixed, false);
+    fixed.m_score.m_tracks[0].SetStemDir (0, 1);
+    fixed.AutoBeamBar (0);
+    EXPECT_EQ (stems (fixed), "uu");
+}

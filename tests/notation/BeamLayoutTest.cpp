@@ -1,0 +1,367 @@
+// Beam layout and drawing: the end points, the member stems and their
+// directions, the levels with feathers and stubs, tuplet digits, and a
+// picture of beamed groups for a person to look at.
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/BeamFixture.h"
+#include "notation/BeamLayout.h"
+#include "notation/NoteFixture.h"
+#include "tasks/core/DragState.h"
+#include "support/CFontTestSetup.h"
+#include "support/CRecordingArtist.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace BeamFixture;
+
+namespace
+{
+    constexpr int NOTE_LEFT = 200;
+    constexpr int NOTE_WIDTH = 800;
+
+    class BeamLayoutTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            gArtist = &m_artist;
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // Beams a measure and makes it the one being drawn.
+        void BeamAndLink (CBeamScore& score, const std::string& tokens, int tremolo = 0)
+        {
+            score.FillBar (0, tokens);
+            score.AutoBeamBar (0, tremolo);
+            Link (score);
+        }
+
+        // The chain as the drawing finds it: the measure's track-bar, the staff
+        // and the note area.
+        void Link (CBeamScore& score)
+        {
+            score.TrkBar (0).LinkChain();
+            NoteFixture::SetUpStaff (m_staff);
+            gChainView.bars = { TChainBar { NOTE_LEFT, NOTE_WIDTH, 1920 }, TChainBar { NOTE_LEFT + NOTE_WIDTH, NOTE_WIDTH, 1920 } };
+        }
+
+        // The DrawBeam calls made by the beam itself.
+        std::vector<CRecordingArtist::TCall> Beams() const
+        {
+            std::vector<CRecordingArtist::TCall> calls;
+            for (const auto& call : m_artist.TopLevel())
+                if (call.m_name == "DrawBeam")
+                    calls.push_back (call);
+            return calls;
+        }
+
+        CRecordingArtist m_artist;
+        CStaff m_staff;
+    };
+}
+
+TEST_F (BeamLayoutTest, StemsOfEveryMemberMeetTheBeam)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e:-4 e:-3 e:-2 e:-1 h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    TBeamEnds ends = GetBeamEnds (*beam);
+    const auto members = LayoutBeamMembers (*beam, ends);
+    ASSERT_EQ (members.size(), 4u);
+    EXPECT_EQ (members[0].role, TBeamMember::ROLE_FIRST);
+    EXPECT_EQ (members[1].role, TBeamMember::ROLE_MIDDLE);
+    EXPECT_EQ (members[3].role, TBeamMember::ROLE_LAST);
+    for (const auto& m : members)
+    {
+        // Stems up: from the head up to the beam.
+        EXPECT_TRUE (static_cast<CRawNote*> (m.item)->StemIsUp());
+        EXPECT_LT (m.endY, m.attachY);
+    }
+    EXPECT_EQ (ends.left.m_x, members.front().x);
+    EXPECT_EQ (ends.right.m_x, members.back().x);
+    EXPECT_TRUE (beam->m_firstLevel.Has (TBeamLevel::LEFT_UP));
+
+    m_artist.Clear();
+    beam->Draw();
+    int stems = 0;
+    for (const auto& call : m_artist.TopLevel())
+        stems += call.m_name == "DrawStem" ? 1 : 0;
+    EXPECT_EQ (stems, 4);
+    ASSERT_EQ (Beams().size(), 1u);
+    // The rising beam: its right end lies higher on the page.
+    EXPECT_LT (Beams()[0].m_args[3], Beams()[0].m_args[1]);
+}
+
+TEST_F (BeamLayoutTest, HeadsOnBothSidesOfTheBeamGetOppositeStems)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "e:-6 e:6 q h");
+    ASSERT_TRUE (score.BeamSelection (0, 0, 4));
+    Link (score);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    // A beam laid between the two heads (a mid-staff beam).
+    beam->m_startSPos = 0;
+    beam->m_endSPos = 0;
+    beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
+    TBeamEnds ends = GetBeamEnds (*beam);
+    const auto members = LayoutBeamMembers (*beam, ends);
+    ASSERT_EQ (members.size(), 2u);
+    EXPECT_TRUE (static_cast<CRawNote*> (members[0].item)->StemIsUp());
+    EXPECT_FALSE (static_cast<CRawNote*> (members[1].item)->StemIsUp());
+    EXPECT_GT (members[1].endY, members[1].attachY);
+}
+
+TEST_F (BeamLayoutTest, RestAsFirstMemberAndRestInside)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "er e e e h");
+    ASSERT_TRUE (score.BeamSelection (0, 0, 4));
+    Link (score);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    EXPECT_EQ (beam->GetSlot(), 0);   // outside beat-bound mode from the first item, the rest
+    TBeamEnds ends = GetBeamEnds (*beam);
+    const auto members = LayoutBeamMembers (*beam, ends);
+    ASSERT_EQ (members.size(), 4u);
+    EXPECT_TRUE (members[0].isRest);
+    EXPECT_EQ (members[0].x, NOTE_LEFT);
+    EXPECT_EQ (ends.left.m_x, NOTE_LEFT);
+
+    // A rest later in the beam moves the stem position past its glyph.
+    score.FillBar (0, "e er e e h");
+    ASSERT_TRUE (score.BeamSelection (0, 0, 4));
+    Link (score);
+    beam = score.FirstBeam (0);
+    ends = GetBeamEnds (*beam);
+    const auto later = LayoutBeamMembers (*beam, ends);
+    ASSERT_EQ (later.size(), 4u);
+    ASSERT_TRUE (later[1].isRest);
+    EXPECT_GT (later[1].x, BeamSlotToX (0, later[1].slot));
+}
+
+TEST_F (BeamLayoutTest, FeatheredEndsAndStubs)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "s s s s q h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_EQ (beam->GetLevelCount(), 2);
+    beam->ToggleFeather (0);
+    m_artist.Clear();
+    beam->Draw();
+    auto pieces = Beams();
+    ASSERT_EQ (pieces.size(), 2u);
+    // Level 0 unfeathered in its depth; level 1 drawn with the left feather flag.
+    EXPECT_EQ (pieces[0].m_args[9], 0);
+    EXPECT_EQ (std::abs (pieces[1].m_args[9]), 1);
+    EXPECT_EQ (pieces[1].m_args[12], 1);   // thirdLeft
+    EXPECT_EQ (pieces[1].m_args[11], 0);   // thirdRight
+
+    // A stub of one head's width.
+    CBeamScore stubbed (1);
+    BeamAndLink (stubbed, "s e s q h");
+    beam = stubbed.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_EQ (beam->GetLevelCount(), 3);
+    m_artist.Clear();
+    beam->Draw();
+    pieces = Beams();
+    ASSERT_EQ (pieces.size(), 3u);
+    const double stubWidth = pieces[1].m_args[2] - pieces[1].m_args[0];
+    EXPECT_GT (stubWidth, 0);
+    EXPECT_LT (stubWidth, pieces[0].m_args[2] - pieces[0].m_args[0]);
+    EXPECT_EQ (pieces[1].m_args[0], pieces[0].m_args[0]);            // right of the first stem
+    EXPECT_EQ (pieces[2].m_args[2] - pieces[2].m_args[0], stubWidth); // left of the last stem
+    EXPECT_NEAR (pieces[2].m_args[2], pieces[0].m_args[2], 2.0);
+}
+
+TEST_F (BeamLayoutTest, LevelsWhoseEndsMatchNoMemberAreNotDrawn)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "s s s s q h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    beam->GetLevels()[1].m_endSlot = 999;
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_EQ (Beams().size(), 1u);
+}
+
+TEST_F (BeamLayoutTest, TupletDigitsOnTheBeam)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e3 e3 e3 q h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    auto digits = [&]
+    {
+        std::vector<int> codes;
+        for (const auto& call : m_artist.TopLevel())
+            if (call.m_name == "DrawGlyph" && call.m_args[2] >= 0xE880 && call.m_args[2] <= 0xE889)
+                codes.push_back (static_cast<int> (call.m_args[2]));
+        return codes;
+    };
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_EQ (digits(), (std::vector<int> { 0xE883 }));
+
+    beam->GetLevels()[0].m_tuplet = 12;
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_EQ (digits(), (std::vector<int> { 0xE881, 0xE882 }));
+
+    beam->SetStaffFlag (CBeam::HIDE_TUPLET, true);
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_TRUE (digits().empty());
+}
+
+TEST_F (BeamLayoutTest, BoundsCoverTheEndsLevelsAndTupletNumber)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e3:4 e3:4 e3:4 q h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_FALSE (beam->m_firstLevel.Has (TBeamLevel::LEFT_UP));
+    const TBeamEnds ends = GetBeamEnds (*beam);
+    const float fs = m_staff.GetFontSize (0);
+    juce::Rectangle<int> box;
+    beam->GetBounds (box);
+    EXPECT_EQ (box.getX(), ends.left.m_x);
+    EXPECT_EQ (box.getRight(), ends.right.m_x + static_cast<int> (fs / 4.0f));
+    EXPECT_EQ (box.getY(), std::min (ends.left.m_y, ends.right.m_y));
+    // The number below the stems-down beam reaches 2.5 font sizes down.
+    EXPECT_GE (box.getBottom(), ends.left.m_y + static_cast<int> (2.5f * fs));
+
+    beam->SetStaffFlag (CBeam::HIDE_TUPLET, true);
+    beam->GetBounds (box);
+    EXPECT_EQ (box.getBottom(), std::max (ends.left.m_y, ends.right.m_y) + static_cast<int> (fs / 2.0f));
+}
+
+TEST_F (BeamLayoutTest, EndBarPastTheLastMeasureIsClamped)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e e e e h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    gChainView.bars[0].last = true;
+    beam->SetEnd (2, 500);
+    GetBeamEnds (*beam);
+    EXPECT_EQ (beam->GetBarSpan(), 0);
+    EXPECT_EQ (beam->GetEndSlot(), 1023);
+}
+
+TEST_F (BeamLayoutTest, HandlesAtTheEndsAndAlongTheBeam)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e:-4 e:-3 e:-2 e:-1 h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    const TBeamEnds ends = GetBeamEnds (*beam);
+    struct TCase
+    {
+        juce::Point<int> point;
+        bool hit;
+        int part;
+    };
+    const int midX = (ends.left.m_x + ends.right.m_x) / 2;
+    const int midY = CPoint::InterpolateY (ends.left, ends.right, midX);
+    const TCase cases[] = {
+        { { ends.left.m_x, ends.left.m_y }, true, 0 },
+        { { ends.left.m_x + 1, ends.left.m_y - 1 }, true, 0 },
+        { { ends.right.m_x, ends.right.m_y }, true, 100 },
+        { { midX, midY + 1 }, true, 1 },
+        { { midX, midY - 20 }, false, -1 },
+        { { ends.right.m_x + 40, ends.right.m_y }, false, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        gHitPart = -1;
+        EXPECT_EQ (beam->HitTest (c.point, 0), c.hit) << c.point.x << "," << c.point.y;
+        EXPECT_EQ (gHitPart, c.part) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e e e e h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    beam->m_flags |= BAR_ITEM_SELECTED;
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_EQ (m_artist.Named ("DrawHandle").size(), 2u);
+    gPrinting = true;
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_TRUE (m_artist.Named ("DrawHandle").empty());
+}
+
+// Beamed groups on a staff in a picture: eighths, sixteenths with stubs, a
+// triplet, a falling and a feathered group.
+TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    CBeamScore score (1);
+    score.FillBar (0, "e:-3 e:2 s:4 s:3 e:1 e3:-2 e3:0 e3:-1 s:5 e:2 s:0");
+    score.AutoBeamBar (0);
+    score.TrkBar (0).LinkChain();
+    gChainView = TChainView();
+    gChainView.zoom = 375;
+    gChainView.bars = { TChainBar { 120, 1250, 1920 } };
+    m_staff.Reset (2000, 0);
+    m_staff.SetIndent (400, 8000);
+    m_staff.SetStaffY (1000);
+    gCurStaff = &m_staff;
+    CBeam* feathered = nullptr;
+    int beams = 0;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsBeam())
+        {
+            ++beams;
+            if (static_cast<CBeam*> (item)->GetLevelCount() > 1 && feathered == nullptr)
+                feathered = static_cast<CBeam*> (item);
+        }
+    ASSERT_GE (beams, 3);
+    ASSERT_NE (feathered, nullptr);
+    feathered->ToggleFeather (1);
+
+    auto drawAll = [&]
+    {
+        m_staff.DrawLines();
+        // The beams first: they set the stems the heads are drawn with.
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsBeam())
+                item->Draw();
+        gArtist->PushFont();
+        gArtist->SetMusicFont (3.0f * m_staff.GetFontSize (0), 0);
+        gArtist->SetColour (juce::Colours::black);
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote())
+            {
+                const auto& note = *static_cast<CRawNote*> (item);
+                gArtist->DrawGlyph (static_cast<float> (ChainSlotToX (item->m_slot)),
+                                    static_cast<float> (m_staff.PosToY (note.GetPart (0)->m_sPos, 0, 0)), 0xE0A4);
+            }
+        gArtist->PopFont();
+    };
+    gArtist = &m_artist;
+    drawAll();
+    EXPECT_GE (m_artist.Named ("DrawBeam").size(), static_cast<std::size_t> (beams));
+
+    const juce::Image image = TestEnvironment::PaintPicture (1500, 400, drawAll);
+    ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "beams.png"));
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                          .getParentDirectory()
+                          .getChildFile ("beams.png");
+    EXPECT_GT (file.getSize(), 1000);
+}
