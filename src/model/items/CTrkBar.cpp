@@ -1141,6 +1141,9 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
     std::memcpy (item->GetBytes(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
     ReviveItem (static_cast<TItemType> (code), item);
     const TItemType revived = item->m_type;
+    // The whole scratch is the record's storage while it reads: notes, rests
+    // and beams size themselves from their heads, marks and levels.
+    item->m_length = static_cast<std::int16_t> (CTrkBar::XML_SCRATCH_SIZE);
     item->ReadXml (child);
     // The header reader takes "status" again; a legacy code becomes the
     // class its now-read kind byte names.

@@ -412,6 +412,32 @@ TEST_F (TrkBarTest, XmlReaderSkipsWhatCannotBeAnItem)
     EXPECT_EQ (items->getNumChildElements(), 0);
 }
 
+// Notes, rests and beams read inside a track-bar get the room their heads,
+// marks and levels need, and come back whole rather than deleted.
+TEST_F (TrkBarTest, XmlReaderGivesVariableRecordsTheirRoom)
+{
+    const char* text = R"(<TrkBar number="1"><Items numItems="2">
+        <Note length="36" status="144" clock="0" slot="0"><Parts>
+          <Head pitch="60"/><Head pitch="64"/><Head pitch="67"/></Parts></Note>
+        <Rest status="128" clock="480" slot="512"/>
+        </Items></TrkBar>)";
+    auto xml = juce::parseXML (juce::String (text));
+    ASSERT_NE (xml, nullptr);
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    trkBar.ReadXml (*xml);
+
+    const auto records = Records (*trkBar.GetItems());
+    ASSERT_EQ (records.size(), 2u);
+    EXPECT_EQ (records[0]->m_type, 144);
+    EXPECT_FALSE (records[0]->IsDeleted());
+    EXPECT_EQ (records[0]->GetNumParts(), 3);
+    EXPECT_EQ (records[0]->m_length, 28 + 3 * 16);
+    EXPECT_EQ (records[1]->m_type, 128);
+    EXPECT_FALSE (records[1]->IsDeleted());
+    EXPECT_TRUE (trkBar.GetItems()->IsSound());
+}
+
 namespace
 {
     // What the fake services saw.
