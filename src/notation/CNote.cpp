@@ -780,10 +780,11 @@ int CNote::GetStemTipY() const
 
 // From the farthest head to the tip, on the right of the column with the
 // stem up and on its left with it down; an unbeamed note's flags at the tip.
+// A beamed note's stem is drawn by its beam, which knows where it ends.
 void CNote::DrawStem (float x, float headWidth)
 {
     const CStaff* staff = gCurStaff;
-    if (staff == nullptr || GetValueIndex() <= 1 || HasNoteFlag (HIDE_STEM))
+    if (staff == nullptr || GetValueIndex() <= 1 || HasNoteFlag (HIDE_STEM) || HasFlag (HAS_BEAM))
         return;
     const int row = GetStaff();
     const bool up = StemIsUp();

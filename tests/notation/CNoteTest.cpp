@@ -548,6 +548,21 @@ TEST_F (CNoteTest, DrawsChordThroughTheArtist)
     EXPECT_EQ (ledgers[0].m_args[1], m_staff.PosToY (-6, 0, 0));
 }
 
+// A beamed note leaves its stem to the beam, which draws it to the beam line;
+// drawing it here too would give two stems.
+TEST_F (CNoteTest, BeamedNoteLeavesItsStemToTheBeam)
+{
+    CNote* note = Chord ({ { -2 } }, true, 4);
+    note->SetRhythmFlag (CRawHead::HAS_BEAM, true);
+    note->ArrangeHeads();
+    note->Draw();
+    EXPECT_TRUE (m_artist.Named ("DrawStem").empty()) << m_artist.Dump();
+    int flags = 0;
+    for (const auto& call : m_artist.Named ("DrawGlyph"))
+        flags += call.m_args[2] == 0xE240 ? 1 : 0;
+    EXPECT_EQ (flags, 0);
+}
+
 // Hits: a head, an accidental, the stem handle of an unbeamed or beamed
 // quarter but not of a beamed eighth, and nothing for a hidden note.
 TEST_F (CNoteTest, HitTests)
