@@ -7,6 +7,7 @@
 #include "model/items/ItemOps.h"
 #include "model/items/OldRecordReading.h"
 #include "prefs/PrefsColors.h"
+#include "prefs/TEngraverSettings.h"
 #include "tasks/core/TError.h"
 
 #include <algorithm>
@@ -557,4 +558,23 @@ void CBarItem::Ops::UpgradeMacRecord (CBarItem& self, int fileVersion, int capac
         return;
     if (! self.InsertBytes (18, 2, capacity))
         MarkRecordUnreadable (self);
+}
+
+// The scale percent a cue-sized item of this kind takes from the engraver settings.
+static int CuePercent (const CBarItem& item)
+{
+    return item.m_type == TEXT_OBJ || item.m_type == PAGETEXT_OBJ ? gEngraver.cueTextPct : gEngraver.cueNotePct;
+}
+
+// Makes the item cue-sized and silent, or gives it its own size and sound back.
+void CBarItem::Ops::SetCue (CBarItem& self, bool cue)
+{
+    self.SetScale (cue ? CuePercent (self) : 0);
+    self.SetMute (cue);
+}
+
+// Tells whether the item is at its kind's cue percent and muted.
+bool CBarItem::Ops::IsCue (const CBarItem& self)
+{
+    return self.GetScale() == CuePercent (self) && self.IsMuted();
 }

@@ -95,7 +95,9 @@ struct TFontInfo;
     X (void, SpanHook, (), (), )                                                            \
     X (void, ArrangeHeads, (), (), )                   /* a note's chord layout */          \
     X (int, GetFixedSize, (), (), const)               /* bytes before a note's or rest's marks */ \
-    X (void, ConvertOldVersion, (int version, int build), (version, build), ) /* older files' fields */
+    X (void, ConvertOldVersion, (int version, int build), (version, build), ) /* older files' fields */ \
+    X (void, SetCue, (bool cue), (cue), )              /* engraver's cue percent and mute */ \
+    X (bool, IsCue, (), (), const)                     /* at the cue percent and muted */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0

@@ -5,6 +5,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/ItemOps.h"
 #include "prefs/PrefsColors.h"
+#include "prefs/TEngraverSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -261,4 +262,37 @@ TEST_F (CBarItemTest, ItemClassOverridesAndInheritsThroughItsOps)
     EXPECT_EQ (probe.m_slot, 1023);
     ops.SetClock (probe, 960);
     EXPECT_EQ (ops.GetClock (probe), 960);
+}
+
+// Cue size comes from the engraver's percents (texts and page texts their own)
+// together with the mute bit; an item at the percent but sounding is not cue.
+TEST_F (CBarItemTest, CueSizeTakesTheEngraverPercentAndMutes)
+{
+    gEngraver.cueNotePct = 60;
+    gEngraver.cueTextPct = 80;
+    const struct
+    {
+        TItemType code;
+        int percent;
+    } cases[] = { { 20, 60 }, { 22, 60 }, { TEXT_OBJ, 80 }, { PAGETEXT_OBJ, 80 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (static_cast<int> (c.code));
+        CBarItem item;
+        item.m_type = c.code;
+        item.m_length = 20;
+        item.SetCue (true);
+        EXPECT_EQ (item.GetScale(), c.percent);
+        EXPECT_TRUE (item.IsMuted());
+        EXPECT_TRUE (item.IsCue());
+
+        item.SetMute (false);
+        EXPECT_FALSE (item.IsCue()) << "at the cue percent but sounding";
+
+        item.SetCue (false);
+        EXPECT_EQ (item.GetScale(), 0);
+        EXPECT_FALSE (item.IsMuted());
+        EXPECT_FALSE (item.IsCue());
+    }
 }
