@@ -251,6 +251,23 @@ namespace
         return false;
     }
 
+    // The context's tuplet span and unit and the beam's first secondary level
+    // from its members.
+    void ApplyTupletSubdivision (CBeam& beam)
+    {
+        TBeamContext& ctx = gBeamContext;
+        std::vector<TSubdivisionMember> members;
+        for (const TBeamEntry& entry : ctx.notes)
+        {
+            const auto& head = static_cast<const CRawHead&> (*entry.item);
+            members.push_back ({ Duration (entry.item), head.GetValueIndex(), head.m_tupletTop });
+        }
+        const TTupletSubdivision sub = SetTupletSubdivision (members, beam.m_firstSecondary);
+        ctx.tupletSpan = sub.span;
+        ctx.tupletUnit = sub.unit;
+        beam.m_firstSecondary = static_cast<std::uint8_t> (std::min (sub.firstSecondary, 255));
+    }
+
     // The last member of a level record starting at a member (FindPartEnd).
     int FindPartEnd (const std::vector<int>& counts, int level, int start, bool firstRecord)
     {
@@ -281,6 +298,13 @@ namespace
                 const CRawHead& next = Head (notes[static_cast<std::size_t> (j + 1)].item);
                 if (duration > 0 && item->m_clock % (2 * duration) == 0 && next.GetNumDots() > 0
                     && next.GetValueIndex() + next.GetNumDots() == Head (item).GetValueIndex())
+                    return j - 1;
+            }
+            if (! firstRecord && ! IsGraceItem (item) && InTuplet (item))
+            {
+                // A subdivided tuplet group cuts its secondary beams on the unit.
+                const int top = Head (item).m_tupletTop;
+                if (ctx.tupletUnit > 0 && (top % 2 == 0 || top % 3 == 0) && item->m_clock % ctx.tupletUnit == 0)
                     return j - 1;
             }
             if (! firstRecord && ! IsGraceItem (item) && ! InTuplet (item))
@@ -389,6 +413,11 @@ namespace
                 entry.item->ArrangeHeads();
             }
         gAutoBeaming = false;
+
+        if (ctx.tremolo > 0 || beam.Has (CBeam::GRACE))
+            ctx.tupletSpan = ctx.tupletUnit = 0;
+        else
+            ApplyTupletSubdivision (beam);
 
         std::vector<int> counts (static_cast<std::size_t> (n));
         for (int i = 0; i < n; ++i)
@@ -834,7 +863,7 @@ int BuildBeam (CBeam& work)
     if (ctx.tremolo > 0)
         work.m_firstSecondary = 0;
     else
-        work.m_firstSecondary = 1;
+        ApplyTupletSubdivision (work);
 
     if (firstNote == nullptr)
         return 0;
@@ -1022,4 +1051,54 @@ CBeam* FindBeam (CTrkBar& trkBar, const CBarItem& head, CTrkBar** outTrkBar)
             }
     }
     return nullptr;
+}
+
+// The span, unit and first secondary level of a group (see the header).
+TTupletSubdivision SetTupletSubdivision (const std::vector<TSubdivisionMember>& members, int firstSecondary)
+{
+    TTupletSubdivision sub;
+    sub.firstSecondary = firstSecondary > 0 ? firstSecondary : 1;
+    long long total = 0;
+    int shortest = 0;
+    int top = 0;
+    for (const TSubdivisionMember& m : members)
+    {
+        total += std::max (m.duration, 0);
+        if (m.duration > 0 && (shortest == 0 || m.duration < shortest))
+            shortest = m.duration;
+        if (top == 0)
+            top = m.tupletTop;
+    }
+    // Members without length give no span: nothing is cut.
+    if (shortest == 0)
+        return sub;
+    const long long count = static_cast<long long> (members.size());
+    long long m = shortest;
+    if (total > count * m)
+        m *= 2;
+    long long span = m * (top != 0 ? top : 1);
+    const long long tuplet = span;
+    while (span < total)
+        span *= 2;
+
+    if (firstSecondary == 0 && top != 0 && tuplet < total && span == 6 * m)
+    {
+        // The members meeting at the first half-span boundary.
+        long long clock = 0;
+        for (std::size_t i = 0; i + 1 < members.size(); ++i)
+        {
+            clock += std::max (members[i].duration, 0);
+            if (clock == span / 2)
+            {
+                if (members[i].valueIndex == members[i + 1].valueIndex)
+                    sub.firstSecondary = 2;
+                break;
+            }
+            if (clock > span / 2)
+                break;
+        }
+    }
+    sub.span = static_cast<int> (std::min<long long> (span, 0x7fffffff));
+    sub.unit = static_cast<int> ((total + 1) / sub.firstSecondary);
+    return sub;
 }

@@ -97,6 +97,29 @@ int NextBeatGroup();
 // (0x7fff: the bar's end) in the context's track-bar.
 void AutoBeam (int track, TItemSV filter, int from, int to);
 
+// One member as the tuplet subdivision sees it: its dotted duration in
+// clocks, its value index and its tuplet number (0 outside a tuplet).
+struct TSubdivisionMember
+{
+    int duration = 0;
+    int valueIndex = 0;
+    int tupletTop = 0;
+};
+
+// Where secondary beams of a group are cut: the tuplet span and unit in
+// clocks and the beam's firstSecondary.
+struct TTupletSubdivision
+{
+    int span = 0;
+    int unit = 0;
+    int firstSecondary = 1;
+};
+
+// The span covers the group in tuplets of its shortest value; a group of
+// two tuplets of six shortest values each, with equal values where they
+// meet, is cut in two (firstSecondary 2). A non-zero firstSecondary stays.
+TTupletSubdivision SetTupletSubdivision (const std::vector<TSubdivisionMember>& members, int firstSecondary);
+
 // Groups the collected items and inserts a beam for each group; false when
 // a beam could not be inserted (the beams inserted before stay).
 bool BeamCollectedNotes (bool markNew);

@@ -1,5 +1,6 @@
 #include "notation/BeamPlacement.h"
 
+#include "model/score/CStaff.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 
@@ -419,9 +420,27 @@ void PlaceBeam (CBeam& beam, const std::vector<CRawNote*>& notes, const std::vec
     options.graceBeam = beam.Has (CBeam::GRACE);
     options.beamScalePct = beam.m_scalePct;
 
-    const TBeamPlacement p = PlaceBeamEnds (described, options);
-    for (CRawNote* note : notes)
-        note->SetStemUp (p.up);
+    // A head on another staff than the first note's puts the beam between the staves.
+    const int firstStaff = notes.front()->GetStaff();
+    std::vector<TCrossNote> cross;
+    bool crosses = false;
+    for (const CRawNote* note : notes)
+    {
+        TCrossNote c;
+        c.row = note->GetStaff();
+        for (int part = 0; part < note->GetNumParts(); ++part)
+        {
+            c.heads.push_back ({ note->GetPartStaff (part), note->GetPartStaffPos (part) });
+            crosses = crosses || c.heads.back().row != firstStaff;
+        }
+        cross.push_back (std::move (c));
+    }
+    const bool acrossStaves = crosses && options.staff != nullptr;
+
+    TBeamPlacement p = acrossStaves ? PlaceCrossStaffBeam (cross, *options.staff) : PlaceBeamEnds (described, options);
+    if (! acrossStaves)
+        for (CRawNote* note : notes)
+            note->SetStemUp (p.up);
     beam.SetStaff (notes.front()->GetStaff());
     beam.SetStartStaff (notes.front()->GetPartStaff (0));
     beam.SetEndStaff (notes.back()->GetPartStaff (0));
@@ -430,6 +449,64 @@ void PlaceBeam (CBeam& beam, const std::vector<CRawNote*>& notes, const std::vec
     TBeamLevel& primary = beam.m_firstLevel;
     primary.m_startVOffset = static_cast<std::int16_t> (p.startVOffset);
     primary.m_endVOffset = static_cast<std::int16_t> (p.endVOffset);
-    primary.Set (TBeamLevel::LEFT_UP, p.up);
-    primary.Set (TBeamLevel::RIGHT_UP, p.up);
+    primary.Set (TBeamLevel::LEFT_UP, acrossStaves ? notes.front()->StemIsUp() : p.up);
+    primary.Set (TBeamLevel::RIGHT_UP, acrossStaves ? notes.back()->StemIsUp() : p.up);
+}
+
+// The cross-staff beam's ends and offsets (see the header).
+TBeamPlacement PlaceCrossStaffBeam (const std::vector<TCrossNote>& notes, const TStaffGeometry& geometry)
+{
+    TBeamPlacement p;
+    if (notes.empty() || ! geometry.posToY || ! geometry.yToPos)
+        return p;
+    const int firstRow = notes.front().row;
+    bool haveHigh = false, haveLow = false;
+    int high = 0, low = 0;
+    for (const TCrossNote& note : notes)
+        for (const TCrossHead& head : note.heads)
+        {
+            const int y = geometry.posToY (head.pos, head.row);
+            if (head.row == firstRow)
+            {
+                if (! haveHigh || y < high)
+                    high = y;
+                haveHigh = true;
+            }
+            else
+            {
+                if (! haveLow || y > low)
+                    low = y;
+                haveLow = true;
+            }
+        }
+    // Without heads on one side the beam keeps to the other side's extreme.
+    if (! haveHigh && ! haveLow)
+        return p;
+    if (! haveHigh)
+        high = low;
+    if (! haveLow)
+        low = high;
+    const int y = high + (low - high) / 2;
+
+    std::int16_t fine = 0;
+    p.startPos = geometry.yToPos (y, firstRow, fine);
+    p.startVOffset = fine;
+    fine = 0;
+    p.endPos = geometry.yToPos (y, notes.back().row, fine);
+    p.endVOffset = fine;
+    if ((firstRow == 0 || firstRow == 1) && notes.back().row == 1)
+    {
+        p.startPos += 2;
+        p.endPos += 2;
+    }
+    return p;
+}
+
+// Over the staff's rows (see the header).
+TBeamPlacement PlaceCrossStaffBeam (const std::vector<TCrossNote>& notes, const CStaff& staff)
+{
+    TStaffGeometry geometry;
+    geometry.posToY = [&staff] (int pos, int row) { return staff.PosToY (pos, row, 0); };
+    geometry.yToPos = [&staff] (int y, int row, std::int16_t& fine) { return staff.YToPosClamped (y, row, fine); };
+    return PlaceCrossStaffBeam (notes, geometry);
 }

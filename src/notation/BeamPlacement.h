@@ -10,9 +10,12 @@
 // offsets are hundredths of a space (UNIT_SPACE). Slots of later bars count
 // 1024 per bar.
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 struct CBeam;
+class CStaff;
 struct CRawNote;
 
 constexpr int UNIT_SPACE = 100;
@@ -45,6 +48,7 @@ struct TPlaceOptions
     bool graceBeam = false;
     int beamScalePct = 0;       // the beam's own percent, 0 none
     int tremoloStrokes = 0;     // a tremolo between notes
+    const CStaff* staff = nullptr;  // the track's staves, for beams across them
 };
 
 // The result: the side, both positions and both offsets.
@@ -74,3 +78,33 @@ TPlaceNote DescribeNote (const CRawNote& note, int barOffset);
 // and every note's stem direction.
 void PlaceBeam (CBeam& beam, const std::vector<CRawNote*>& notes, const std::vector<int>& barOffsets,
                 bool allowFreeStem, const TPlaceOptions& base);
+
+// One head of a beam that crosses staves: its track staff row and position.
+struct TCrossHead
+{
+    int row = 0;
+    int pos = 0;
+};
+
+// One member of a cross-staff beam: the row of its stem base and its heads.
+struct TCrossNote
+{
+    int row = 0;
+    std::vector<TCrossHead> heads;
+};
+
+// Page geometry of the track's staves: the y of a position (y grows
+// downward) and the position nearest a y with the fine offset left over.
+struct TStaffGeometry
+{
+    std::function<int (int pos, int row)> posToY;
+    std::function<int (int y, int row, std::int16_t& fine)> yToPos;
+};
+
+// A beam across staves lies halfway between the highest head on the first
+// note's staff and the lowest head on the others; each end reads that
+// height on its own note's staff. Side and slope stay as the notes have them.
+TBeamPlacement PlaceCrossStaffBeam (const std::vector<TCrossNote>& notes, const TStaffGeometry& geometry);
+
+// The same over a staff's own rows.
+TBeamPlacement PlaceCrossStaffBeam (const std::vector<TCrossNote>& notes, const CStaff& staff);

@@ -314,3 +314,39 @@ TEST_F (AutoBeamTest, StemSideIsFreeOnlyForALoneAutomaticVoice)
     fixed.AutoBeamBar (0);
     EXPECT_EQ (stems (fixed), "uu");
 }
+
+// The tuplet span covers the group in tuplets of its shortest value; two
+// tuplets of three meeting on equal values cut the secondary beams in two.
+TEST (AutoBeamSubdivision, SpanUnitAndFirstSecondary)
+{
+    using M = TSubdivisionMember;
+    const M e3 { 160, 4, 3 };   // triplet eighth
+    const M s3 { 80, 5, 3 };    // triplet sixteenth
+    const M e { 240, 4, 0 };
+    const M s { 120, 5, 0 };
+    struct Case
+    {
+        const char* name;
+        std::vector<M> members;
+        int firstSecondary;
+        int span, unit, result;
+    };
+    const Case cases[] = {
+        { "one triplet", { e3, e3, e3 }, 0, 480, 481, 1 },
+        { "two triplets", { e3, e3, e3, e3, e3, e3 }, 0, 960, 480, 2 },
+        { "two triplets, values differ at the half", { e3, e3, s3, s3, e3, e3 }, 0, 960, 801, 1 },
+        { "two triplets, already subdivided", { e3, e3, e3, e3, e3, e3 }, 3, 960, 320, 3 },
+        { "plain eighths", { e, e, e, e }, 0, 960, 961, 1 },
+        { "eighth and two sixteenths", { e, s, s }, 0, 480, 481, 1 },
+        { "no members", {}, 0, 0, 0, 1 },
+        { "members without length", { { 0, 4, 3 }, { 0, 4, 3 } }, 0, 0, 0, 1 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const TTupletSubdivision sub = SetTupletSubdivision (c.members, c.firstSecondary);
+        EXPECT_EQ (sub.span, c.span);
+        EXPECT_EQ (sub.unit, c.unit);
+        EXPECT_EQ (sub.firstSecondary, c.result);
+    }
+}

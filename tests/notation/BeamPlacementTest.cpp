@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
     // Eighth notes at the positions (one head each), slots 0, 100, 200 ...
@@ -231,4 +233,63 @@ TEST_F (BeamPlacementTest, PlaceBeamWritesTheBeamAndTheStems)
     EXPECT_FALSE (first->StemIsUp());
     EXPECT_FALSE (second->StemIsUp());
     EXPECT_FALSE (beam.m_firstLevel.Has (TBeamLevel::LEFT_UP));
+}
+
+namespace
+{
+    // Staff rows 400 units apart, a step 10 units; the fine offset is the
+    // units left between the y and the nearest step.
+    TStaffGeometry RowGeometry()
+    {
+        TStaffGeometry g;
+        g.posToY = [] (int pos, int row) { return 1000 + 400 * row - 10 * pos; };
+        g.yToPos = [] (int y, int row, std::int16_t& fine)
+        {
+            const int pos = static_cast<int> (std::lround ((1000 + 400 * row - y) / 10.0));
+            fine = static_cast<std::int16_t> (y - (1000 + 400 * row - 10 * pos));
+            return pos;
+        };
+        return g;
+    }
+}
+
+// A beam across staves lies halfway between the highest head on the first
+// staff and the lowest on the others, read on each end note's own staff;
+// ending on the second staff from the first or second raises it two steps.
+TEST (BeamPlacement, CrossStaffBeam)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<TCrossNote> notes;
+        int startPos, endPos, startVOffset, endVOffset;
+    };
+    const Case cases[] = {
+        // high y 1040, low y 1360, middle 1200: -20 on row 0, 20 on row 1, both +2
+        { "down to the second staff", { { 0, { { 0, -4 } } }, { 1, { { 1, 4 } } } }, -18, 22, 0, 0 },
+        // high y 1360 (row 1), low y 1060 on row 0 (the lowest there): middle 1210
+        { "up from the second staff", { { 1, { { 1, 4 } } }, { 0, { { 0, -6 } } } }, 19, -21, 0, 0 },
+        // first on row 2: no rise
+        { "third to second staff", { { 2, { { 2, 0 } } }, { 1, { { 1, 0 } } } }, 20, -20, 0, 0 },
+        // a chord spanning both staves: the first-staff head counts for the high side
+        { "chord across staves", { { 0, { { 0, 2 }, { 1, 6 } } }, { 0, { { 0, 0 } } } }, -16, -16, 0, 0 },
+        // middle 1205 falls halfway between steps on both rows: the units left over
+        { "between steps", { { 0, { { 0, -4 } } }, { 1, { { 1, 3 } } } }, -19, 22, -5, 5 },
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const TBeamPlacement p = PlaceCrossStaffBeam (c.notes, RowGeometry());
+        EXPECT_EQ (p.startPos, c.startPos);
+        EXPECT_EQ (p.endPos, c.endPos);
+        EXPECT_EQ (p.startVOffset, c.startVOffset);
+        EXPECT_EQ (p.endVOffset, c.endVOffset);
+    }
+
+    // No members, or no geometry: nothing placed, nothing read.
+    const TBeamPlacement none = PlaceCrossStaffBeam ({}, RowGeometry());
+    EXPECT_EQ (none.startPos, 0);
+    EXPECT_EQ (none.endPos, 0);
+    const TBeamPlacement blind = PlaceCrossStaffBeam ({ { 0, { { 1, 0 } } } }, TStaffGeometry {});
+    EXPECT_EQ (blind.startPos, 0);
 }
