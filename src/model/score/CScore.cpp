@@ -1996,15 +1996,32 @@ CLine* CScore::NewLine (int index, CPage* page)
     if (index < 0 || index > count)
         return nullptr;
     const int neighbour = index > 0 ? index - 1 : (count > 0 ? 0 : -1);
-    CLine fresh;
-    fresh.Init (this, GetNumTracks());
-    if (neighbour >= 0)
-        fresh.Copy ((*m_pLines)[neighbour]);
-    CLine& line = m_pLines->Insert (index, fresh);
     if (page == nullptr && neighbour >= 0)
-        page = GetPage ((*m_pLines)[neighbour == index ? index + 1 : neighbour].m_pageNumber);
+        page = GetPage ((*m_pLines)[neighbour].m_pageNumber);
     if (page == nullptr)
         page = GetPage (-1);
+    return PlaceNewLine (index, neighbour >= 0 ? &(*m_pLines)[neighbour] : nullptr, page);
+}
+
+// As NewLine, but the first place always takes a fresh system and the page
+// is given by its index.
+CLine* CScore::InsertSystemAt (int index, int pageIndex)
+{
+    if (index > m_pLines->GetCount())
+        return nullptr;
+    index = std::max (index, 0);
+    return PlaceNewLine (index, index > 0 ? &(*m_pLines)[index - 1] : nullptr, GetPage (pageIndex));
+}
+
+// An empty system at the index, a copy of the model's settings and staves
+// when there is one, counted on the page.
+CLine* CScore::PlaceNewLine (int index, const CLine* model, CPage* page)
+{
+    CLine fresh;
+    fresh.Init (this, GetNumTracks());
+    if (model != nullptr)
+        fresh.Copy (*model);
+    CLine& line = m_pLines->Insert (index, fresh);
     if (page != nullptr)
     {
         line.m_pageNumber = page->m_number;
@@ -2015,6 +2032,130 @@ CLine* CScore::NewLine (int index, CPage* page)
     line.m_numPhysicalBars = 0;
     line.m_number = static_cast<std::int16_t> (index);
     return &line;
+}
+
+// A new page before or after the given one, with as many systems of as many
+// empty measures, placed as the given page's systems are.
+bool CScore::InsertPageWithSystems (int pageIndex, bool after)
+{
+    if (pageIndex < 0 || pageIndex >= m_pPages->GetCount())
+        return false;
+    struct TPlacement
+    {
+        std::int32_t hOffset = 0, vOffset = 0, nameOffset = 0;
+        int numBars = 1;
+    };
+    std::vector<TPlacement> placements;
+    const CPage& page = (*m_pPages)[pageIndex];
+    for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines && l < m_pLines->GetCount(); ++l)
+    {
+        const CLine& line = (*m_pLines)[l];
+        placements.push_back ({ line.m_hOffset, line.m_vOffset, line.m_nameOffset, std::max (0, line.m_numBars) });
+    }
+    if (placements.empty())
+        placements.push_back ({});
+    const int firstLine = std::clamp<int> (after ? page.m_topLine + page.m_numLines : page.m_topLine, 0, m_pLines->GetCount());
+    int barIndex = firstLine < m_pLines->GetCount() ? (*m_pLines)[firstLine].m_firstBar : GetNumBars();
+    barIndex = std::clamp (barIndex, 0, GetNumBars());
+
+    CPage* added = AddPage (pageIndex + (after ? 1 : 0));
+    if (added == nullptr)
+        return false;
+    added->m_topLine = static_cast<std::int16_t> (firstLine);
+    const int count = static_cast<int> (placements.size());
+    for (int i = 0; i < count; ++i)
+    {
+        CLine* line = NewLine (firstLine + i, added);
+        if (line == nullptr)
+            return false;
+        for (int b = 0; b < placements[i].numBars; ++b)
+            if (InsertBar (barIndex++) == nullptr)
+                return false;
+        line = &(*m_pLines)[firstLine + i];
+        line->m_numBars = placements[i].numBars;
+        line->m_numPhysicalBars = placements[i].numBars;
+    }
+    RelinkAll (false);
+    for (int i = 0; i < count; ++i)
+    {
+        CLine& line = (*m_pLines)[firstLine + i];
+        line.m_hOffset = placements[i].hOffset;
+        line.m_vOffset = placements[i].vOffset;
+        line.m_nameOffset = placements[i].nameOffset;
+        JustifyLine (line);
+    }
+    if (pageIndex == 0)
+        if (CLine* next = GetLine (firstLine + count))
+        {
+            const CLine* following = GetLine (firstLine + count + 1);
+            next->m_hOffset = following != nullptr ? following->m_hOffset : 0;
+            next->m_vOffset = 1200;
+            JustifyLine (*next);
+        }
+    return true;
+}
+
+// The system, and its measures when asked, with the counts that point at them.
+void CScore::DeleteLine (int index, bool withBars)
+{
+    if (index < 0 || index >= m_pLines->GetCount())
+        return;
+    CLine& line = (*m_pLines)[index];
+    const int first = line.m_firstBar;
+    const int removed = withBars ? std::clamp<int> (line.m_numBars, 0, std::max (0, GetNumBars() - std::max (first, 0))) : 0;
+    if (removed > 0 && first >= 0)
+    {
+        for (int i = 0; i < removed; ++i)
+        {
+            m_pBars->Remove (first);
+            for (int t = 0; t < GetNumTracks(); ++t)
+                (*m_pTracks)[t].RemoveTrkBar (first);
+        }
+        for (int l = index + 1; l < m_pLines->GetCount(); ++l)
+            (*m_pLines)[l].m_firstBar -= removed;
+        for (int b = 0; b < GetNumBars(); ++b)
+        {
+            (*m_pBars)[b].m_number = static_cast<std::int16_t> (b);
+            (*m_pBars)[b].SetLastElement (b == GetNumBars() - 1);
+        }
+    }
+    if (CPage* page = GetPage (line.m_pageNumber); page != nullptr && page->m_numLines > 0)
+        --page->m_numLines;
+    m_pLines->Remove (index);
+    for (int l = index; l < m_pLines->GetCount(); ++l)
+        (*m_pLines)[l].m_number = static_cast<std::int16_t> (l);
+}
+
+// The page with its systems and measures; the first system's place survives
+// the loss of the first page.
+void CScore::DeletePage (int index)
+{
+    if (m_bLinearView || m_pPages->GetCount() <= 1 || index < 0 || index >= m_pPages->GetCount())
+        return;
+    CPage& page = (*m_pPages)[index];
+    std::int32_t hOffset = 0, vOffset = 0, nameOffset = 0;
+    if (const CLine* first = GetLine (page.m_topLine); first != nullptr && page.m_numLines > 0)
+    {
+        hOffset = first->m_hOffset;
+        vOffset = first->m_vOffset;
+        nameOffset = first->m_nameOffset;
+    }
+    if (! page.m_isBlank)
+    {
+        const int top = page.m_topLine;
+        for (int n = page.m_numLines; n > 0 && top >= 0 && top < m_pLines->GetCount(); --n)
+            DeleteLine (top, true);
+    }
+    m_pPages->Remove (index);
+    RelinkAll (false);
+    if (index == 0 && GetNumBars() > 0 && ! (*m_pPages)[0].m_isBlank && (*m_pPages)[0].m_numLines > 0)
+        if (CLine* first = GetLine ((*m_pPages)[0].m_topLine))
+        {
+            first->m_hOffset = hOffset;
+            first->m_vOffset = vOffset;
+            first->m_nameOffset = nameOffset;
+            JustifyLine (*first);
+        }
 }
 
 // A track with a staff in every system and the others' key signatures.
@@ -2076,6 +2217,7 @@ int CScore::InsertTrack (int index, bool after, int trackType)
         ++(*m_pLines)[l].m_numStaves;
         (*m_pLines)[l].RenumberStaves();
     }
+    ShiftBracketsForNewTrack (at);
     if (m_pLines->GetCount() > 0)
         if (CStaff* staff = (*m_pLines)[0].GetStaff (at))
             staff->SetKey ((*m_pTracks)[at].m_key);
@@ -2083,6 +2225,25 @@ int CScore::InsertTrack (int index, bool after, int trackType)
     NewTrackId (at);
     RecalcBars();
     return at;
+}
+
+// Brackets of the staves above a new track that reach down to its index
+// take in its staff.
+void CScore::ShiftBracketsForNewTrack (int track)
+{
+    for (int l = 0; l < m_pLines->GetCount(); ++l)
+    {
+        CLine& line = (*m_pLines)[l];
+        for (int s = 0; s < track; ++s)
+        {
+            CStaff* staff = line.GetStaff (s);
+            if (staff == nullptr)
+                continue;
+            for (TBracket& bracket : staff->m_brackets)
+                if (bracket.type != 0 && bracket.type != 7 && s + bracket.staffSpan >= track)
+                    ++bracket.staffSpan;
+        }
+    }
 }
 
 // The next unique id of the score.
@@ -2134,6 +2295,7 @@ void CScore::DeleteTrack (int index)
         CLine& line = (*m_pLines)[l];
         if (CStaffArray* staves = line.GetStaves(); staves != nullptr && index < staves->GetCount())
         {
+            line.RemoveStaffFromBrackets (index);
             staves->Remove (index);
             line.m_numStaves = staves->GetCount();
             line.RenumberStaves();
@@ -2170,13 +2332,10 @@ void CScore::MoveTrack (int from, int to)
     for (int l = 0; l < m_pLines->GetCount(); ++l)
     {
         CLine& line = (*m_pLines)[l];
-        CStaffArray* staves = line.GetStaves();
+        const CStaffArray* staves = line.GetStaves();
         if (staves == nullptr || from >= staves->GetCount() || to >= staves->GetCount())
             continue;
-        const CStaff staff = (*staves)[from];
-        staves->Remove (from);
-        staves->Insert (to, staff);
-        line.RenumberStaves();
+        line.MoveStaff (from, to);
     }
     RelinkAll (false);
     UpdateLayout();

@@ -371,6 +371,24 @@ public:
     // An empty system at the index copying a neighbour's settings and
     // staves, counted on the page (or the neighbour's); null past the end.
     CLine* NewLine (int index, CPage* page);
+    // As NewLine, for the importers: at 0 (or below) a fresh system, else a
+    // copy of the system before; the page by index (-1: the current page).
+    // Null past the end.
+    CLine* InsertSystemAt (int index, int pageIndex);
+    // Removes the system at the index (nothing outside the array), and with
+    // withBars its measures and their track-bars; the later systems' first
+    // measures move back and its page counts one system less. Not relinked.
+    void DeleteLine (int index, bool withBars);
+    // Removes the page with its systems and measures (the only page, an index
+    // outside the array and the linear view leave the score alone). When the
+    // first page goes, the new first system keeps the old one's offsets.
+    void DeletePage (int index);
+    // A page before the given one (after it with after) holding as many
+    // systems of as many empty measures as that page, at its systems'
+    // offsets (a page without systems counts as one system of one measure).
+    // False for a page index outside the array or when a page or system
+    // cannot be made.
+    bool InsertPageWithSystems (int pageIndex, bool after);
     // A track at the index (after it with after; -1 appends) of a track type
     // (0-2 one to three staves, 3 drum, 4 tablature), with a staff in every
     // system and the key signatures of the other tracks. The new index, or
@@ -395,6 +413,16 @@ public:
     int UpdateLayout();
 
     static constexpr int MAX_TRACKS = 128;
+
+private:
+    // An empty system at the index with the model's settings and staves (a
+    // fresh one without model), counted on the page when there is one.
+    CLine* PlaceNewLine (int index, const CLine* model, CPage* page);
+    // Every system's brackets that reach the new track's index from a staff
+    // above it span one staff more.
+    void ShiftBracketsForNewTrack (int track);
+
+public:
 
     // --- Fields ---
     int m_undoIndex = 0;                                   // done tasks; the rest is the redo tail

@@ -386,3 +386,212 @@ TEST_F (ScoreReflowTest, UpdateLayout)
     EXPECT_EQ (score.UpdateLayout(), 4);
     EXPECT_EQ (score.GetLine (3)->m_numBars, 1);
 }
+
+// Deleting a system with its measures moves the later systems' first
+// measures back; without them the measures stay; indices outside do nothing.
+TEST_F (ScoreReflowTest, DeleteSystem)
+{
+    struct Case { int line; bool withBars; int bars; int lines; int firstOfSecond; int page0Lines; };
+    const Case cases[] = {
+        {  0, true,  6, 2, 4, 1 },    // first system, 4 measures go
+        {  2, true,  8, 2, 4, 2 },    // last system, its 2 measures go
+        {  1, false, 10, 2, 8, 1 },   // measures kept
+        { -1, true,  10, 3, 4, 2 },   // outside: nothing
+        {  3, true,  10, 3, 4, 2 },
+    };
+    for (const Case& c : cases)
+    {
+        CScore score;
+        ScoreFixture::Build (score, 2, 10, 4, 2);   // systems 4, 4, 2 on pages of 2
+        score.GetBar (9)->m_tempo = 777;
+        score.DeleteLine (c.line, c.withBars);
+        EXPECT_EQ (score.GetNumBars(), c.bars) << c.line;
+        EXPECT_EQ (score.GetTrack (1)->GetNumTrkBars(), c.bars) << c.line;
+        ASSERT_EQ (score.GetNumLines(), c.lines) << c.line;
+        EXPECT_EQ (score.GetLine (1)->m_firstBar, c.firstOfSecond) << c.line;
+        EXPECT_EQ (score.GetLine (1)->m_number, 1) << c.line;
+        EXPECT_EQ (score.GetPage (0)->m_numLines, c.page0Lines) << c.line;
+        EXPECT_TRUE (score.GetBar (c.bars - 1)->IsLastElement()) << c.line;
+        if (c.withBars && c.line == 0)
+        {
+            EXPECT_EQ (score.GetBar (5)->m_tempo, 777);
+        }
+    }
+}
+
+// Deleting a page removes its systems and measures; the only page, an index
+// outside and the linear view leave the score alone; losing page 0 keeps the
+// first system's offsets on the new first system.
+TEST_F (ScoreReflowTest, DeletePage)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 10, 2, 2);   // 5 systems of 2: pages of 2, 2, 1
+    ASSERT_EQ (score.GetNumPages(), 3);
+    score.GetLine (0)->m_hOffset = 11;
+    score.GetLine (0)->m_vOffset = 22;
+    score.GetLine (0)->m_nameOffset = 33;
+
+    for (int outside : { -1, 3, 50 })
+        score.DeletePage (outside);
+    score.m_bLinearView = true;
+    score.DeletePage (1);
+    score.m_bLinearView = false;
+    ASSERT_EQ (score.GetNumPages(), 3);
+    ASSERT_EQ (score.GetNumBars(), 10);
+
+    score.DeletePage (2);   // the last page
+    EXPECT_EQ (score.GetNumPages(), 2);
+    EXPECT_EQ (score.GetNumLines(), 4);
+    EXPECT_EQ (score.GetNumBars(), 8);
+
+    score.DeletePage (0);   // the first page
+    ASSERT_EQ (score.GetNumPages(), 1);
+    ASSERT_EQ (score.GetNumLines(), 2);
+    EXPECT_EQ (score.GetNumBars(), 4);
+    EXPECT_EQ (score.GetTrack (0)->GetNumTrkBars(), 4);
+    EXPECT_EQ (score.GetLine (0)->m_firstBar, 0);
+    EXPECT_EQ (score.GetLine (0)->m_pageNumber, 0);
+    EXPECT_EQ (score.GetLine (0)->m_hOffset, 11);
+    EXPECT_EQ (score.GetLine (0)->m_vOffset, 22);
+    EXPECT_EQ (score.GetLine (0)->m_nameOffset, 33);
+    EXPECT_EQ (score.GetPage (0)->m_numLines, 2);
+
+    score.DeletePage (0);   // the only page stays
+    EXPECT_EQ (score.GetNumPages(), 1);
+    EXPECT_EQ (score.GetNumBars(), 4);
+}
+
+// A system for the importers: a fresh one at the front, a copy of the one
+// before elsewhere, on the page given by index; none past the end.
+TEST_F (ScoreReflowTest, InsertSystemAt)
+{
+    struct Case { int index; int page; bool made; bool copied; int at; };
+    const Case cases[] = {
+        {  0, 0, true,  false, 0 },   // first: fresh
+        { -3, 0, true,  false, 0 },   // below: fresh at the front
+        {  1, 1, true,  true,  1 },   // copies the system before
+        {  3, 1, true,  true,  3 },   // after the last
+        {  4, 1, false, false, 0 },   // past the end
+    };
+    for (const Case& c : cases)
+    {
+        CScore score;
+        ScoreFixture::Build (score, 1, 6, 2, 2);   // 3 systems: pages of 2, 1
+        for (int l = 0; l < 3; ++l)
+            score.GetLine (l)->m_maxSpacing = 500 + l;
+        CLine* line = score.InsertSystemAt (c.index, c.page);
+        ASSERT_EQ (line != nullptr, c.made) << c.index;
+        if (! c.made)
+        {
+            EXPECT_EQ (score.GetNumLines(), 3);
+            continue;
+        }
+        EXPECT_EQ (score.GetNumLines(), 4) << c.index;
+        EXPECT_EQ (line, score.GetLine (c.at)) << c.index;
+        EXPECT_EQ (line->m_numBars, 0);
+        EXPECT_EQ (line->m_pageNumber, c.page);
+        EXPECT_EQ (score.GetPage (c.page)->m_numLines, c.page == 0 ? 3 : 2) << c.index;
+        if (c.copied)
+        {
+            EXPECT_EQ (line->m_maxSpacing, 500 + c.at - 1) << c.index;
+        }
+        else
+        {
+            EXPECT_NE (line->m_maxSpacing, 500) << c.index;
+        }
+    }
+}
+
+// A page laid out like another: as many systems of as many empty measures,
+// at the same offsets, before or after it; a page index outside fails.
+TEST_F (ScoreReflowTest, InsertPageWithSystems)
+{
+    struct Case { int page; bool after; bool made; int newPage; int firstLine; int firstBar; };
+    const Case cases[] = {
+        {  0, false, true,  0, 0, 0 },   // before the first page
+        {  0, true,  true,  1, 2, 6 },   // after the first page
+        {  1, true,  true,  2, 3, 9 },   // after the last page
+        { -1, false, false, 0, 0, 0 },
+        {  2, false, false, 0, 0, 0 },
+    };
+    for (const Case& c : cases)
+    {
+        CScore score;
+        ScoreFixture::Build (score, 2, 9, 3, 2);   // 3 systems of 3: pages of 2, 1
+        score.GetLine (0)->m_vOffset = 40;
+        score.GetLine (1)->m_vOffset = 50;
+        score.GetLine (1)->m_hOffset = 7;
+        score.GetLine (2)->m_vOffset = 60;
+        score.GetBar (0)->m_tempo = 1234;
+        const bool made = score.InsertPageWithSystems (c.page, c.after);
+        ASSERT_EQ (made, c.made) << c.page;
+        if (! made)
+        {
+            EXPECT_EQ (score.GetNumPages(), 2);
+            EXPECT_EQ (score.GetNumBars(), 9);
+            continue;
+        }
+        const int systems = c.page == 0 ? 2 : 1;
+        ASSERT_EQ (score.GetNumPages(), 3) << c.page;
+        EXPECT_EQ (score.GetNumLines(), 3 + systems) << c.page;
+        EXPECT_EQ (score.GetNumBars(), 9 + 3 * systems) << c.page;
+        EXPECT_EQ (score.GetTrack (1)->GetNumTrkBars(), 9 + 3 * systems) << c.page;
+        EXPECT_EQ (score.GetPage (c.newPage)->m_numLines, systems) << c.page;
+        EXPECT_EQ (score.GetPage (c.newPage)->m_topLine, c.firstLine) << c.page;
+        for (int i = 0; i < systems; ++i)
+        {
+            const CLine* line = score.GetLine (c.firstLine + i);
+            EXPECT_EQ (line->m_numBars, 3);
+            EXPECT_EQ (line->m_firstBar, c.firstBar + 3 * i);
+            EXPECT_EQ (line->m_pageNumber, c.newPage);
+            EXPECT_EQ (line->m_vOffset, c.page == 0 ? 40 + 10 * i : 60);
+        }
+        if (c.page == 0 && ! c.after)
+        {
+            // The old first system moves down below the new page's systems.
+            EXPECT_EQ (score.GetLine (2)->m_vOffset, 1200);
+            EXPECT_EQ (score.GetLine (2)->m_hOffset, 7);
+            EXPECT_EQ (score.GetBar (6)->m_tempo, 1234);
+        }
+    }
+}
+
+// A bracket spanning the place of a new track takes in its staff in every
+// system; one ending above it, or one of kind 7, stays; deleting a track in
+// the bracket shrinks it again.
+TEST_F (ScoreReflowTest, BracketsFollowTrackEdits)
+{
+    CScore score;
+    ScoreFixture::Build (score, 4, 4, 2, 1);
+    for (int l = 0; l < 2; ++l)
+    {
+        score.GetLine (l)->SetBracket (2, 0, 1, false);   // staves 0-1
+        score.GetLine (l)->GetStaff (2)->m_brackets[0].type = 7;
+        score.GetLine (l)->GetStaff (2)->m_brackets[0].staffSpan = 1;
+    }
+    // The span of the first bracket slot of the given kind on a staff.
+    auto span = [&score] (int line, int staff, int kind)
+    {
+        for (const TBracket& bracket : score.GetLine (line)->GetStaff (staff)->m_brackets)
+            if (bracket.type == kind)
+                return static_cast<int> (bracket.staffSpan);
+        return -1;
+    };
+    struct Step { int insertAt; int expect0; };
+    const Step steps[] = {
+        { 1, 2 },    // inside the bracket: it grows
+        { 2, 3 },    // at its last staff: it grows
+        { 5, 3 },    // below it: unchanged
+    };
+    for (const Step& step : steps)
+    {
+        ASSERT_EQ (score.InsertTrack (step.insertAt, false, 0), step.insertAt);
+        for (int l = 0; l < 2; ++l)
+            EXPECT_EQ (span (l, 0, 2), step.expect0) << step.insertAt << " system " << l;
+    }
+    EXPECT_EQ (span (0, 4, 7), 1);   // the kind-7 entry moved down, not grown
+
+    score.DeleteTrack (1);
+    for (int l = 0; l < 2; ++l)
+        EXPECT_EQ (span (l, 0, 2), 2) << l;
+}
