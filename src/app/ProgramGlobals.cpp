@@ -9,7 +9,9 @@
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/RepaintLinks.h"
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
@@ -54,4 +56,6 @@ void ResetProgramGlobals()
     ResetNoteLinks();
     ResetDragState();
     ResetClefGlobals();
+    ResetRepaintLinks();
+    ResetCollisionLinks();
 }

@@ -792,13 +792,6 @@ void CRawNote::CycleEnharmonic (int clef, int key, int n)
         SetNeedsUpdate (true);
 }
 
-// The key's accidental for a pitch, from the key row's chromatic table.
-static int KeyAccidentalOf (int pitch, int key)
-{
-    const TKeyInfo& info = KeyInfo (key);
-    return info.chromaticAcc[FloorMod (pitch - info.tonicPitch + 120, 12)];
-}
-
 // Chromatic steps take the key's sign for the new pitch; diatonic steps
 // the key's pitch of the next position.
 bool CRawNote::StepHead (int n, int clef, int key, bool up, bool chromatic)

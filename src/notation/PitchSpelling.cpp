@@ -61,6 +61,13 @@ int FloorDiv (int a, int m)
     return (a - FloorMod (a, m)) / m;
 }
 
+// The key row's chromatic table at the pitch class above the tonic.
+int KeyAccidentalOf (int pitch, int key)
+{
+    const TKeyInfo& info = KeyInfo (key);
+    return info.chromaticAcc[FloorMod (pitch - info.tonicPitch, 12)];
+}
+
 // Places a pitch on the staff: the clef's middle-C position plus the degree above the tonic.
 int PitchToScalePos (int pitch, int clef, int key)
 {

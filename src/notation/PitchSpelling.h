@@ -33,6 +33,10 @@ int FloorDiv (int a, int m);
 // The scale position at which a pitch is written under a clef in a key.
 int PitchToScalePos (int pitch, int clef, int key);
 
+// The accidental kind a key writes a pitch with (its chromatic table,
+// counted from the tonic).
+int KeyAccidentalOf (int pitch, int key);
+
 // The pitch of a scale position under a clef in a key, folded into 0-127;
 // keyAccidental receives the accidental kind the key gives that position.
 int ScalePosToPitch (int scalePos, int clef, int key, int& keyAccidental);

@@ -6,11 +6,13 @@
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/RepaintLinks.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "notation/PitchTables.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
@@ -888,6 +890,64 @@ bool CTrkBar::IsLastBar() const
     return count == 0 || GetResolvedBarIndex() >= count - 1;
 }
 
+namespace
+{
+    // The page x of a place offset score units into a measure's system: the
+    // margin on the left of the page that holds the system plus that page's
+    // scaled offset. 0 without a system, a score or a page.
+    int SystemOffsetToX (const CBar& bar, int offset)
+    {
+        const CLine* line = bar.GetLine();
+        CScore* score = bar.GetScore() != nullptr ? bar.GetScore() : (line != nullptr ? line->GetScore() : nullptr);
+        if (line == nullptr || score == nullptr)
+            return 0;
+        const CPage* page = score->GetPage (line->m_pageNumber);
+        if (page == nullptr)
+            return 0;
+        return score->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (offset);
+    }
+
+    // The repaint record kind of a track-bar's area.
+    constexpr int TRKBAR_REPAINT_KIND = 8;
+    // The margin around a track-bar's area queued for repaint, sixteenths of a unit.
+    constexpr int REPAINT_MARGIN = 96;
+}
+
+// The slot of a clock on the measure's beat chart.
+int CTrkBar::ClockToSlot (int clock) const
+{
+    if (CBar* bar = GetBar())
+        return bar->ClockToPos (clock, false);
+    const int length = std::max (1, GetBarLength());
+    return (clock * 1024 + length / 2 - 1) / length;
+}
+
+// The track's area from the measure's edges and the staff's lines.
+void CTrkBar::GetStaffRect (juce::Rectangle<int>& rect, int staff) const
+{
+    rect = {};
+    const CBar* bar = GetBar();
+    const CStaff* s = GetStaff();
+    if (bar == nullptr || s == nullptr)
+        return;
+    int first = staff;
+    int last = staff;
+    if (staff == ALL_STAVES || staff == -1)
+    {
+        first = 0;
+        last = (s->m_staffType >= 0 && s->m_staffType < 3) ? static_cast<int> (s->m_staffType) : 0;
+    }
+    // A track has at most three staves.
+    first = std::clamp (first, 0, 2);
+    last = std::clamp (last, first, 2);
+
+    const int left = SystemOffsetToX (*bar, bar->m_xPos);
+    const int right = SystemOffsetToX (*bar, bar->m_xPos + bar->m_width);
+    const int top = s->GetTopLineY (first);
+    const int below = static_cast<int> (s->Scale (16.0f, 0) * 0.0625f);
+    rect = { left, top, right - left, s->GetBottomLineY (last) + below - top };
+}
+
 // Redoes the marked items (see the header).
 void CTrkBar::UpdateMarkedItems (int beamFlags)
 {
@@ -1123,6 +1183,32 @@ void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
     self.SortItems();
     self.m_type = TRKBAR_OBJ;
     self.m_length = RECORD_SIZE;
+}
+
+// The whole track's area.
+void CTrkBar::Ops::GetBounds (const CTrkBar& self, juce::Rectangle<int>& bounds)
+{
+    self.GetStaffRect (bounds, ALL_STAVES);
+}
+
+// The area with a margin on every side, to the current page of the shown score.
+void CTrkBar::Ops::AddUpdateRect (CTrkBar& self)
+{
+    juce::Rectangle<int> area;
+    self.GetBounds (area);
+    const int margin = gCurPage != nullptr ? gCurPage->ScaleSixteenths (REPAINT_MARGIN) : 0;
+    area = { area.getX() - margin, area.getY() - margin, std::max (0, area.getWidth() + 2 * margin),
+             std::max (0, area.getHeight() + 2 * margin) };
+    if (gScore == nullptr)
+        return;
+    QueueRepaint (gScore, TRKBAR_REPAINT_KIND, gCurPage != nullptr ? gCurPage->m_number : -1, area);
+}
+
+// The page of the measure's system.
+int CTrkBar::Ops::GetPageNumber (const CTrkBar& self)
+{
+    const CLine* line = self.GetLine();
+    return line != nullptr ? line->GetPageNumber() : -1;
 }
 
 // Builds one item from its element in the shared scratch record; null when

@@ -215,6 +215,15 @@ struct CTrkBar : CArrayItem
     CTrkBar* GetSibling (int barIndex) const;
     // Whether this is the last measure of the score.
     bool IsLastBar() const;
+    // The slot (0-1023) of a clock on the measure's beat chart; the clock's
+    // share of the bar length without a measure.
+    int ClockToSlot (int clock) const;
+    // The area of the track in the measure, view units: from the measure's
+    // left to its right edge, from the top line of a staff of the track
+    // (0-2) to its bottom line and one sixteenth of 16 staff-scaled units
+    // below it; ALL_STAVES or -1 take the whole track. Empty when the
+    // measure has no system or the system no staff for the track.
+    void GetStaffRect (juce::Rectangle<int>& rect, int staff) const;
 
     // Builds one item from an element of an "Items" list in a scratch record
     // of XML_SCRATCH_SIZE bytes: the class is chosen by "status" alone. Null
@@ -235,6 +244,13 @@ struct CTrkBar : CArrayItem
         static void WriteXml (const CTrkBar& self, juce::XmlElement& element);
         // Reads the "TrkBar" element itself.
         static void ReadXml (CTrkBar& self, const juce::XmlElement& element);
+        // The area of the whole track in the measure (GetStaffRect).
+        static void GetBounds (const CTrkBar& self, juce::Rectangle<int>& bounds);
+        // Queues the area, grown by 96 sixteenths of a unit of the current
+        // page, for repainting on the current page of the displayed score.
+        static void AddUpdateRect (CTrkBar& self);
+        // The page number of the system that shows the measure; -1 without one.
+        static int GetPageNumber (const CTrkBar& self);
     };
 
 private:

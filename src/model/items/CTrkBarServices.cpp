@@ -4,11 +4,15 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TMidiPendingNote.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/TChainView.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
@@ -20,6 +24,14 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+TCollisionLinks gCollisionLinks;
+
+// No collision entries installed.
+void ResetCollisionLinks()
+{
+    gCollisionLinks = TCollisionLinks {};
+}
 
 namespace
 {
@@ -163,7 +175,7 @@ void CTrkBarServices::SetHairpinDynamics (CBarItem& hairpin)
     const CBarItem* lastSeen = nullptr;
     for (int b = 0; b <= lastBar; ++b)
     {
-        CTrkBar* trkBar = b == here ? &m_trkBar : m_trkBar.GetSibling (b);
+        CTrkBar* trkBar = TrkBarAt (b);
         if (trkBar == nullptr || trkBar->GetItems() == nullptr)
             continue;
         CBarItem* item = nullptr;
@@ -231,20 +243,209 @@ void CTrkBarServices::SetHairpinDynamics (CBarItem& hairpin)
     InterpolateHairpin (hairpin);
 }
 
+// The track-bar of a measure of the track.
+CTrkBar* CTrkBarServices::TrkBarAt (int bar) const
+{
+    return bar == m_trkBar.GetResolvedBarIndex() ? &m_trkBar : m_trkBar.GetSibling (bar);
+}
+
+// The key's accidental and the staff position under the clef of the note's staff.
+void CTrkBarServices::SpellFirstHead (CBarItem& note)
+{
+    THeadPart* part = static_cast<CRawNote&> (note).GetPart (0);
+    if (part == nullptr)
+        return;
+    int clef = 0;
+    int key = 0;
+    CTrkBarKeys (m_trkBar).GetClefAndKey (note.m_slot, note.GetStaff(), clef, key, nullptr);
+    part->SetAccidental (KeyAccidentalOf (part->m_pitch, key));
+    part->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (part->m_pitch, clef, key), -128, 127));
+}
+
 // A raw note to staff 1, spelled for that staff's clef and key.
 void CTrkBarServices::MoveToLowerStaff (CBarItem& note)
 {
     note.SetStaff (1);
-    int clef = 0;
-    int key = 0;
-    CTrkBarKeys (m_trkBar).GetClefAndKey (note.m_slot, 1, clef, key, nullptr);
-    THeadPart* part = static_cast<CRawNote&> (note).GetPart (0);
-    if (part == nullptr)
+    SpellFirstHead (note);
+}
+
+// A position from the x, then the heads around it.
+int CTrkBarServices::XToClock (int x)
+{
+    const int p = ChainXToSlot (x);
+    int next = m_trkBar.GetBarLength();
+    int previous = 0;
+    const int staves = m_trkBar.GetTrackStaffCount();
+    for (int s = 0; s < staves && m_trkBar.GetItems() != nullptr; ++s)
+    {
+        CBarItem* head = nullptr;
+        while (m_trkBar.GetNextHead (head, TItemSV { s, -1 }))
+        {
+            if (head->m_slot == p)
+                return head->m_clock;
+            if (head->m_slot > p)
+            {
+                next = head->m_clock;
+                break;
+            }
+            previous = head->m_clock;
+        }
+    }
+    const int nextPos = m_trkBar.ClockToSlot (next);
+    const int previousPos = m_trkBar.ClockToSlot (previous);
+    if (nextPos == previousPos)
+        return next;
+    if (p < 0)
+        return m_trkBar.GetResolvedBarIndex() == 0 ? 0 : p;
+    const int span = nextPos - previousPos;
+    return previous + ((p - previousPos) * (next - previous) + span / 2 - 1) / span;
+}
+
+// The pitch offset of the ottava over this measure.
+int CTrkBarServices::GetOttavaShift (const CBarItem& item)
+{
+    const int here = m_trkBar.GetResolvedBarIndex();
+    const TItemSV filter = item.GetItemSV();
+    for (int b = 0; b <= here; ++b)
+    {
+        CTrkBar* trkBar = TrkBarAt (b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        CBarItem* ottava = nullptr;
+        while (trkBar->GetNextItemOfType (ottava, OTTAVA_OBJ, filter))
+            if (b + ottava->GetRecordInt16 (OttavaField::BAR_SPAN) >= here)
+                return ottava->GetRecordInt16 (OttavaField::PITCH_OFFSET);
+    }
+    return 0;
+}
+
+// One offset per system segment, each clear of the notes under the line there.
+void CTrkBarServices::PlaceOttava (CBarItem& ottava)
+{
+    const bool below = ((ottava.GetRecordByte (OttavaField::KIND) >> OttavaField::TYPE_SHIFT) & 1) != 0;
+    const int here = m_trkBar.GetResolvedBarIndex();
+    const int endBar = here + std::max (0, static_cast<int> (ottava.GetRecordInt16 (OttavaField::BAR_SPAN)));
+    const int numBars = GetScoreNumBars (m_trkBar.GetScore());
+    const int lastBar = numBars > 0 ? std::min (endBar, numBars - 1) : here;
+    const int endSlot = ottava.GetRecordInt16 (OttavaField::END_SLOT);
+    const TItemSV filter { ottava.GetStaff(), -1 };
+
+    int segment = -1;
+    const CLine* segmentLine = nullptr;
+    int extreme = 0;
+    for (int b = here; b <= lastBar; ++b)
+    {
+        CTrkBar* trkBar = TrkBarAt (b);
+        if (trkBar == nullptr)
+            break;
+        const CLine* line = trkBar->GetLine();
+        if (segment < 0 || line != segmentLine)
+        {
+            ++segment;
+            segmentLine = line;
+            extreme = below ? 32767 : -32767;
+        }
+        CBarItem* note = nullptr;
+        while (trkBar->GetItems() != nullptr && trkBar->GetNextNote (note, filter))
+        {
+            if (b == endBar && note->m_slot > endSlot)
+                continue;
+            const auto& head = static_cast<const CRawHead&> (*note);
+            extreme = below ? std::min (extreme, head.GetBottomScalePos()) : std::max (extreme, head.GetTopScalePos());
+        }
+
+        // Systems past the sixteenth share the last entry.
+        const int entry = std::min (segment, OttavaField::NUM_LINE_V_OFFSETS - 1);
+        const int field = entry == 0 ? OttavaField::V_OFFSET : OttavaField::LINE_V_OFFSETS + 2 * entry;
+        int offset = ottava.GetRecordInt16 (field);
+        if (below)
+        {
+            extreme -= 100;
+            if (extreme < -offset)
+                offset = -extreme;
+        }
+        else
+        {
+            extreme += 50;
+            if (extreme > -offset)
+                offset = -extreme;
+        }
+        ottava.SetRecordInt16 (field, std::clamp (offset, -32768, 32767));
+    }
+}
+
+// The avoidance again over the linked track-bars up to this one.
+void CTrkBarServices::RedoCollisions()
+{
+    const TCollisionLinks& links = gCollisionLinks;
+    if (links.isAutomatic == nullptr || ! links.isAutomatic() || (gScore != nullptr && gScore->IsLinearView()))
         return;
-    const TKeyInfo& info = KeyInfo (key);
-    const int accidental = info.chromaticAcc[FloorMod (part->m_pitch - info.tonicPitch, 12)];
-    part->m_accFlags = static_cast<std::uint8_t> ((part->m_accFlags & 0x1F) | ((accidental & 7) << THeadPart::ACC_SHIFT));
-    part->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (part->m_pitch, clef, key), -128, 127));
+    const int here = m_trkBar.GetResolvedBarIndex();
+    int first = std::max (0, here - 1);
+    while (first > 0)
+    {
+        const CTrkBar* start = TrkBarAt (first);
+        if (start == nullptr || start->m_linkedToPrevious == 0)
+            break;
+        --first;
+    }
+
+    for (int b = first; b <= here; ++b)
+    {
+        CTrkBar* trkBar = TrkBarAt (b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        if (gScore != nullptr && links.saveTrkBar != nullptr)
+            links.saveTrkBar (gScore, m_trkBar.GetResolvedTrackIndex(), b);
+        std::vector<CBarItem*> aware;
+        CBarItem* item = nullptr;
+        while (trkBar->FindNextOfType (item, 0))
+            if (item->IsCollisionAware())
+                aware.push_back (item);
+        for (CBarItem* a : aware)
+            a->ClearRepel();
+        if (links.avoidCollisions != nullptr)
+            for (CBarItem* a : aware)
+                links.avoidCollisions (*trkBar, *a);
+    }
+    if (gCurPage != nullptr && links.fitSystems != nullptr)
+        links.fitSystems (*gCurPage);
+}
+
+// A recorded raw note, spelled and stemmed.
+bool CTrkBarServices::AddRawNote (const TMidiPendingNote& event, int staff)
+{
+    CBarItem* item = m_trkBar.CreateItem (RAWNOTE_OBJ, event.clock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, event.clock, m_trkBar.ClockToSlot (event.clock));
+    item->SetVoice (event.voice);
+    m_trkBar.LinkChain();
+
+    auto& note = static_cast<CRawNote&> (*item);
+    note.m_numParts = 1;
+    note.SetValueIndex (3);
+    note.m_flags = static_cast<std::uint8_t> (note.m_flags | BAR_ITEM_MARKED);
+    note.SetNoteFlag (CRawNote::RECORDED, true);
+    THeadPart& part = *note.GetPart (0);
+    int pitch = event.pitch;
+    const CTrack* track = m_trkBar.GetTrack();
+    const CScore* score = m_trkBar.GetScore();
+    if (score != nullptr && score->m_settings.transposed && track != nullptr)
+        pitch += track->GetTransposition();
+    part.m_pitch = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
+    part.m_onVelocity = event.velocity;
+    part.m_offVelocity = event.releaseVelocity;
+    part.m_clocks = static_cast<std::uint16_t> (std::clamp (event.duration, 0, 65535));
+    part.m_flags = static_cast<std::uint8_t> (part.m_flags & ~0x30);
+    part.m_slide = static_cast<std::uint8_t> (part.m_slide & 0x1F);
+    note.SetStaff (staff == -1 ? 0 : staff);
+    part.SetAccBits (THeadPart::SHOW_ACC, true);
+
+    SpellFirstHead (note);
+    note.SetStemHeight (0);
+    note.SetStemDir (3, false);
+    return true;
 }
 
 // Low raw notes to the lower staff.

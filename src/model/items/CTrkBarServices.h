@@ -1,8 +1,9 @@
 #pragma once
 
-// Track-bar services for lines and recording: the playback levels of a
-// hairpin from the dynamics and hairpins around it, and the distribution of
-// recorded raw notes over the two staves of a grand staff.
+// Track-bar services for lines and recording: the clock of a place in the
+// measure, the playback levels of a hairpin from the dynamics and hairpins
+// around it, the pitch shift and vertical place of ottava lines, recorded
+// raw notes and their distribution over the two staves of a grand staff.
 //
 // Positions across measures: measure × 1024 + slot (hairpins), measure ×
 // 65536 + clock (raw-note spans). Levels are MIDI velocities 0-127.
@@ -10,7 +11,31 @@
 #include "model/items/TItemSV.h"
 
 struct CBarItem;
+struct CPage;
 struct CTrkBar;
+struct TMidiPendingNote;
+class CScore;
+
+// What re-running the automatic collision avoidance needs of the modules
+// that own it; each installs its entry. Without the preference entry the
+// avoidance counts as switched off.
+struct TCollisionLinks
+{
+    // Whether automatic collision avoidance is on (the preference).
+    bool (*isAutomatic) () = nullptr;
+    // Saves a track-bar (track, measure) for undo in the score's running
+    // edit task; nothing when no task runs.
+    void (*saveTrkBar) (CScore* score, int track, int measure) = nullptr;
+    // Places a collision-aware item of a track-bar clear of the others.
+    void (*avoidCollisions) (CTrkBar& trkBar, CBarItem& item) = nullptr;
+    // Has a page measure its systems again.
+    void (*fitSystems) (CPage& page) = nullptr;
+};
+
+extern TCollisionLinks gCollisionLinks;
+
+// Removes the installed entries.
+void ResetCollisionLinks();
 
 class CTrkBarServices
 {
@@ -28,12 +53,42 @@ public:
     // it, the slot's clock in the beat chart taken down to a whole beat.
     int GetVoiceClockAtSlot (TItemSV filter, int slot);
 
+    // The clock a page x stands for in the measure: the clock of a head at
+    // that slot, else a share of the way between the heads around it (on
+    // any staff of the track); a place left of the note area answers its
+    // (negative) slot, or 0 in the first measure.
+    int XToClock (int x);
+
     // Sets a hairpin of this track-bar's start, end and (two-way) middle
     // levels from the dynamics and hairpins of its staff and voice around
     // it, then fills the levels between them. Unchanged when nothing
     // around it sets a level, or when the last item met is a hairpin
     // running the same way.
     void SetHairpinDynamics (CBarItem& hairpin);
+
+    // The pitch offset (semitones) of the first ottava line of the item's
+    // staff and voice, in this or an earlier measure, whose measures reach
+    // this one; 0 when none does.
+    int GetOttavaShift (const CBarItem& item);
+
+    // Moves an ottava line of this track-bar clear of the notes of its staff
+    // under it: one vertical offset per system it crosses (vOffset, then
+    // lineVOffsets 1-15; later systems share entry 15). Its span is walked
+    // no further than the score's last measure.
+    void PlaceOttava (CBarItem& ottava);
+
+    // A raw note (112) from a recorded note event on a staff of the track
+    // (-1: 0): a quarter value, marked and flagged as recorded, spelled for
+    // the clef and key at its place, its stem set from the track. False
+    // when the item cannot be created.
+    bool AddRawNote (const TMidiPendingNote& event, int staff);
+
+    // Runs the automatic collision avoidance again (when it is on and the
+    // shown score is not in the linear view) over the track-bar before this
+    // one, those linked before it, and this one: each is saved for undo, its
+    // collision-aware items lose their avoidance offsets and are placed
+    // again; then the current page measures its systems.
+    void RedoCollisions();
 
     // On a two-staff track (trackIndex -1: the score's current track),
     // sends the low raw notes to staff 1: per quantize cell (a value index
@@ -49,6 +104,12 @@ private:
     // Writes a raw note to staff 1 with the accidental and staff position
     // that the clef and key of that staff at its slot give.
     void MoveToLowerStaff (CBarItem& note);
+    // Gives a raw note's first head the accidental and staff position that
+    // the clef and key of the note's staff at its slot give its pitch.
+    void SpellFirstHead (CBarItem& note);
+    // The track's track-bar of a measure (this one for its own); null
+    // outside the track.
+    CTrkBar* TrkBarAt (int bar) const;
 
     CTrkBar& m_trkBar;
 };

@@ -2,12 +2,17 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarLinks.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
+#include "notation/AutoBeam.h"
 #include "notation/CRawNote.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -37,6 +42,17 @@ namespace
     int HalfAwayFromZero (int sum)
     {
         return sum >= 0 ? (sum + 1) / 2 : -((-sum + 1) / 2);
+    }
+
+    // Whether a tie-like item bows above: ties and tuplets by the sign of
+    // their height, the others by their above bit.
+    bool IsAbove (const CBarItem& item)
+    {
+        if (item.m_type == TIE_OBJ)
+            return item.GetRecordInt16 (TieTypeField::TIE_HEIGHT) >= 0;
+        if (item.m_type == TUPLET_OBJ)
+            return item.GetRecordInt16 (TieTypeField::TUPLET_HEIGHT) >= 0;
+        return (item.GetRecordByte (TieTypeField::FLAGS) & 1) != 0;
     }
 
     // The end clock of a head, truncated.
@@ -159,18 +175,27 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
         dir[lowest] = STEM_DOWN;
     }
 
+    // Notes whose stem turned, or that carry the marked bit, have their
+    // slurs, beam and tuplet redone.
     bool changed = false;
+    std::vector<CBarItem*> refit;
+    CTrkBarLinks links (m_trkBar);
     cursor = nullptr;
     while (m_trkBar.GetNextNote (cursor, filter))
     {
         auto& note = static_cast<CRawNote&> (*cursor);
         const bool wasUp = note.StemIsUp();
         note.SetStemDir (dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)], true);
-        if (note.StemIsUp() != wasUp)
+        const bool turned = note.StemIsUp() != wasUp;
+        if (turned)
         {
             changed = true;
             cursor->SetNeedsUpdate (true);
         }
+        if (turned || (cursor->m_flags & BAR_ITEM_MARKED) != 0)
+            for (const int kind : { CTrkBarLinks::SLURS_ENDING, CTrkBarLinks::SLURS_STARTING, CTrkBarLinks::BEAMS,
+                                    CTrkBarLinks::TUPLETS })
+                links.CollectLinkedItems (*cursor, refit, kind);
     }
     if (changed)
     {
@@ -179,8 +204,42 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
             if (cursor->m_type == REST_OBJ)
                 PositionRest (*cursor);
     }
+    for (CBarItem* item : refit)
+        item->SetNeedsUpdate (true);
+
+    // Ties of a voice with a set direction bow to its side.
+    cursor = nullptr;
+    while (m_trkBar.GetNextItem (cursor, filter))
+    {
+        if (! cursor->IsTieType())
+            continue;
+        const int d = dir[std::clamp (cursor->GetVoice(), 0, NUM_VOICES - 1)];
+        const bool above = IsAbove (*cursor);
+        if ((d == STEM_UP && ! above) || (d == STEM_DOWN && above))
+            cursor->Flip (false);
+    }
     m_trkBar.UpdateMarkedItems (3);
     m_trkBar.LinkChain();
+}
+
+// Redoes the head layout of the current track-bar's notes from a slot on.
+void CTrkBarVoices::RefreshNotesFrom (TItemSV sv, int slot)
+{
+    if (gCurTrkBar == nullptr)
+        return;
+    CBarItem* cursor = nullptr;
+    while (gCurTrkBar->GetNextNote (cursor, sv))
+        if (cursor->m_slot >= slot)
+            cursor->UpdateForNotes();
+}
+
+// Automatic beaming of the filter from the clock to the bar's end.
+void CTrkBarVoices::AutoBeamFrom (TItemSV sv, int clock)
+{
+    if (m_trkBar.GetItems() == nullptr)
+        return;
+    InitAutoBeam (m_trkBar.GetScore(), m_trkBar, true, 0, false);
+    AutoBeam (m_trkBar.GetResolvedTrackIndex(), sv, clock, 0x7FFF);
 }
 
 // The vertical place of a rest.

@@ -51,7 +51,9 @@ public:
     int CountVoices();
     // Sets the stems of a staff's notes: from the track's per-voice setting
     // (fromTrack), or with two or more voices up for the highest voice and
-    // down for the lowest; rests are placed again when a stem changed.
+    // down for the lowest; rests are placed again when a stem changed. The
+    // beams, tuplets and slurs of notes whose stem changed or that carry the
+    // marked bit are redone, and ties turned to their voice's side.
     void SetStemDirections (int staff, bool fromTrack);
     // Places a rest vertically clear of the other voice.
     void PositionRest (CBarItem& rest);
@@ -60,6 +62,12 @@ public:
     void HideDuplicateRests (int staff);
     // Whether a voice other than the filter's is in use (voiceUsed).
     bool HasOtherVoice (TItemSV sv) const;
+    // In the current track-bar (gCurTrkBar), lays out again every note of
+    // the filter at or right of a slot.
+    static void RefreshNotesFrom (TItemSV sv, int slot);
+    // Beams the filter's notes of this track-bar from a clock to the end of
+    // the measure.
+    void AutoBeamFrom (TItemSV sv, int clock);
 
 private:
     CTrkBar& m_trkBar;

@@ -27,3 +27,12 @@ int ChainClockToX (int clock)
         return bar.noteLeft;
     return bar.noteLeft + static_cast<int> (static_cast<std::int64_t> (clock) * bar.width / bar.length);
 }
+
+// The inverse of ChainSlotToX, as the measure's own x to slot conversion rounds.
+int ChainXToSlot (int x)
+{
+    if (gChainView.bars.empty() || gChainView.bars.front().width <= 0)
+        return 0;
+    const auto& bar = gChainView.bars.front();
+    return ((x - bar.noteLeft) * 1024 + bar.width / 2 - 1) / bar.width;
+}

@@ -4,6 +4,9 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/CTrack.h"
+#include "model/items/TMidiPendingNote.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "model/score/CLine.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchSpelling.h"
@@ -177,4 +180,226 @@ TEST_F (TrkBarServicesTest, VoiceClockAtSlot)
     bar.m_flags |= CBar::PICKUP;
     bar.m_actualLength = 960;
     EXPECT_EQ (services.GetVoiceClockAtSlot ({ 0, 0 }, 0), 960);
+}
+
+namespace
+{
+    // An ottava line of a kind (0 8va, 1 8vb, 2 15ma, 3 15mb) on a staff.
+    RawItems::TBytes Ottava (int slot, int kind, int span, int endSlot, int pitchOffset, int staff = 0, int voice = 0)
+    {
+        RawItems::TBytes bytes = RawItems::Record (OTTAVA_OBJ, 98, slot, slot, staff, voice);
+        CBarItem& item = RawItems::Item (bytes);
+        item.SetRecordByte (OttavaField::KIND, kind << OttavaField::TYPE_SHIFT);
+        item.SetRecordInt16 (OttavaField::BAR_SPAN, span);
+        item.SetRecordInt16 (OttavaField::END_SLOT, endSlot);
+        item.SetRecordInt16 (OttavaField::PITCH_OFFSET, pitchOffset);
+        return bytes;
+    }
+
+    // The vertical offset of an ottava's segment (0 the first system).
+    int SegmentOffset (const CBarItem& ottava, int segment)
+    {
+        return segment == 0 ? ottava.GetRecordInt16 (OttavaField::V_OFFSET)
+                            : ottava.GetRecordInt16 (OttavaField::LINE_V_OFFSETS + 2 * segment);
+    }
+}
+
+// The clock of a page x: a head's own clock on its slot (on any staff of
+// the track), a share of the way between the heads around it, the bar
+// length after the last; left of the note area the slot itself, or 0 in
+// the first measure.
+TEST_F (TrkBarServicesTest, XToClock)
+{
+    Build (1, 2);
+    m_score.GetTrack (0)->m_trackType = 1;
+    const int left = 100;
+    gChainView.bars = { TChainBar { left, 1024 } };
+    CTrkBar& t = TrkBar (0, 0);
+    const int beat2 = t.ClockToSlot (960);
+    const int beat3 = t.ClockToSlot (1440);
+    ASSERT_GT (beat2, 0);
+    ASSERT_GT (beat3, beat2);
+    Fill (t, { Note (0, 0, 2, 0, { {} }), Note (960, beat2, 2, 0, { {} }), Note (1440, beat3, 3, 1, { { 0, 60, 1 } }, 1) });
+    CTrkBarServices services (t);
+
+    EXPECT_EQ (services.XToClock (left), 0);
+    EXPECT_EQ (services.XToClock (left + beat2), 960);
+    EXPECT_EQ (services.XToClock (left + beat3), 1440);             // a head of the lower staff
+    const int between = services.XToClock (left + beat2 / 2);
+    EXPECT_GT (between, 0);
+    EXPECT_LT (between, 960);
+    EXPECT_EQ (services.XToClock (left - 40), 0);
+
+    // Later measures answer the slot, rounded as the x to slot conversion rounds.
+    EXPECT_EQ (CTrkBarServices (TrkBar (0, 1)).XToClock (left - 40), -39);
+}
+
+// The pitch shift of the ottava that reaches a measure, in its staff and
+// voice; an ottava that ended earlier or lies on another staff gives none.
+TEST_F (TrkBarServicesTest, OttavaShift)
+{
+    Build (2, 4);
+    Fill (TrkBar (0, 0), { Ottava (0, 1, 1, 512, -12), Ottava (0, 0, 3, 512, 12, 1) });
+    Fill (TrkBar (0, 2), { Ottava (100, 2, 0, 900, 24) });
+    Fill (TrkBar (1, 1), { Ottava (0, 0, 0, 900, 12) });
+    const RawItems::TBytes note = Note (0, 0, 3, 0, { {} });
+    const RawItems::TBytes lower = Note (0, 0, 3, 0, { {} }, 1);
+    const struct { int bar; const RawItems::TBytes* item; int shift; } cases[] = {
+        { 0, &note, -12 }, { 1, &note, -12 }, { 2, &note, 24 }, { 3, &note, 0 }, { 3, &lower, 12 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (CTrkBarServices (TrkBar (0, c.bar)).GetOttavaShift (RawItems::Item (*c.item)), c.shift) << c.bar;
+}
+
+// An 8vb line over two systems: each system gets its own offset, the
+// second in lineVOffsets entry 1, each clear of the lowest head under it
+// there; in the end measure only heads up to the end slot count. An 8va
+// line is placed above the highest heads.
+TEST_F (TrkBarServicesTest, PlaceOttavaPerSystem)
+{
+    Build (1, 3, 1);
+    auto note = [] (int slot, int sPos) { return Note (slot * 2, slot, 3, 0, { { sPos, 60 } }); };
+    auto items = Fill (TrkBar (0, 0), { Ottava (0, 1, 1, 500, -12), note (100, -3), note (600, 2) });
+    Fill (TrkBar (0, 1), { note (100, -6), note (700, -12) });
+    CBarItem& below = *items[0];
+    CTrkBarServices (TrkBar (0, 0)).PlaceOttava (below);
+    EXPECT_EQ (SegmentOffset (below, 0), 103);
+    EXPECT_EQ (SegmentOffset (below, 1), 106);
+    EXPECT_EQ (SegmentOffset (below, 2), 0);
+
+    items = Fill (TrkBar (0, 0), { Ottava (0, 0, 0, 1023, 12), note (100, 3), note (600, 7) });
+    CTrkBarServices (TrkBar (0, 0)).PlaceOttava (*items[0]);
+    EXPECT_EQ (SegmentOffset (*items[0], 0), -57);
+
+    // A span past the last measure stops at the last measure.
+    items = Fill (TrkBar (0, 1), { Ottava (0, 1, 40, 500, -12), note (100, -6) });
+    Fill (TrkBar (0, 2), { note (900, -1) });
+    CTrkBarServices (TrkBar (0, 1)).PlaceOttava (*items[0]);
+    EXPECT_EQ (SegmentOffset (*items[0], 0), 106);
+    EXPECT_EQ (SegmentOffset (*items[0], 1), 101);
+}
+
+// A recorded note becomes a marked, recorded raw quarter on its staff,
+// spelled by the key in effect, with its velocities and its length (cut to
+// 16 bits); a score shown transposed adds the track's transposition.
+TEST_F (TrkBarServicesTest, AddRawNote)
+{
+    Build (1, 1);
+    CStaff& staff = *m_score.GetLine (0)->GetStaff (0);
+    staff.m_key = 8;   // G major
+    CTrkBar& t = TrkBar (0, 0);
+    TMidiPendingNote event;
+    event.clock = 480;
+    event.pitch = 66;
+    event.velocity = 90;
+    event.releaseVelocity = 40;
+    event.voice = 2;
+    event.duration = 70000;
+    ASSERT_TRUE (CTrkBarServices (t).AddRawNote (event, -1));
+
+    auto items = RawItems::Records (*t.GetItems());
+    ASSERT_EQ (items.size(), 1u);
+    auto& note = static_cast<CRawNote&> (*items[0]);
+    EXPECT_EQ (note.m_type, RAWNOTE_OBJ);
+    EXPECT_EQ (note.m_clock, 480);
+    EXPECT_EQ (note.m_slot, t.ClockToSlot (480));
+    EXPECT_EQ (note.GetVoice(), 2);
+    EXPECT_EQ (note.GetStaff(), 0);
+    EXPECT_EQ (note.GetValueIndex(), 3);
+    EXPECT_NE (note.m_flags & BAR_ITEM_MARKED, 0);
+    EXPECT_TRUE (note.HasNoteFlag (CRawNote::RECORDED));
+    ASSERT_EQ (note.m_numParts, 1);
+    const THeadPart& part = *note.GetPart (0);
+    EXPECT_EQ (part.m_pitch, 66);
+    EXPECT_EQ (part.m_onVelocity, 90);
+    EXPECT_EQ (part.m_offVelocity, 40);
+    EXPECT_EQ (part.m_clocks, 65535);
+    EXPECT_EQ (part.GetAccidental(), KeyAccidentalOf (66, 8));
+    EXPECT_EQ (part.m_sPos, PitchToScalePos (66, 0, 8));
+    EXPECT_TRUE (part.ShowsAccidental());
+    EXPECT_EQ (note.GetStemHeight(), 0);
+
+    // The lower staff of a grand staff, at written pitch.
+    m_score.GetTrack (0)->m_trackType = 1;
+    staff.SetStaffType (1);
+    staff.m_clefs[1] = 1;
+    m_score.GetTrack (0)->m_transposeSteps = -2;
+    m_score.m_settings.transposed = true;
+    event.clock = 0;
+    event.pitch = 43;
+    ASSERT_TRUE (CTrkBarServices (t).AddRawNote (event, 1));
+    auto& low = static_cast<CRawNote&> (*RawItems::Records (*t.GetItems())[0]);
+    EXPECT_EQ (low.GetStaff(), 1);
+    EXPECT_EQ (low.GetPart (0)->GetStaff(), 1);
+    EXPECT_EQ (low.GetPart (0)->m_pitch, 41);
+    EXPECT_EQ (low.GetPart (0)->m_sPos, PitchToScalePos (41, 1, 8));
+
+    // A track-bar without a buffer makes nothing.
+    CTrkBar bare;
+    EXPECT_FALSE (CTrkBarServices (bare).AddRawNote (event, 0));
+}
+
+namespace
+{
+    // The calls the collision entries received: (measure saved) and
+    // (measure, slot) of every item placed.
+    std::vector<int> gSavedBars;
+    std::vector<std::pair<int, int>> gPlaced;
+    int gFits = 0;
+
+    // Installs entries that record their calls; the preference as given.
+    void InstallCollisionRecorder (bool automatic)
+    {
+        gSavedBars.clear();
+        gPlaced.clear();
+        gFits = 0;
+        gCollisionLinks.isAutomatic = automatic ? +[] { return true; } : +[] { return false; };
+        gCollisionLinks.saveTrkBar = [] (CScore*, int, int measure) { gSavedBars.push_back (measure); };
+        gCollisionLinks.avoidCollisions = [] (CTrkBar& trkBar, CBarItem& item) {
+            gPlaced.emplace_back (trkBar.GetBarIndex(), item.m_slot);
+        };
+        gCollisionLinks.fitSystems = [] (CPage&) { ++gFits; };
+    }
+}
+
+// The avoidance runs again from the measure before this one, reaching
+// further back while measures are linked to their predecessors, never
+// before the first; only collision-aware items are placed; nothing happens
+// with the preference off or in the linear view.
+TEST_F (TrkBarServicesTest, RedoCollisions)
+{
+    Build (1, 5);
+    gScore = &m_score;
+    for (int b = 0; b < 5; ++b)
+        Fill (TrkBar (0, b), { RawItems::Tuplet (0, 10 + b, 300, 3, 2), Note (0, 20, 3, 0, { {} }) });
+    TrkBar (0, 2).m_linkedToPrevious = 1;
+    TrkBar (0, 1).m_linkedToPrevious = 1;
+    TrkBar (0, 3).LinkChain();
+
+    const struct { int bar; std::vector<int> saved; } cases[] = {
+        { 4, { 3, 4 } },          // measure 3 is not linked back
+        { 3, { 0, 1, 2, 3 } },    // 2 and 1 are linked back; the walk stops at measure 0
+        { 0, { 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        InstallCollisionRecorder (true);
+        CTrkBarServices (TrkBar (0, c.bar)).RedoCollisions();
+        EXPECT_EQ (gSavedBars, c.saved) << c.bar;
+        std::vector<std::pair<int, int>> placed;
+        for (const int b : c.saved)
+            placed.emplace_back (b, 10 + b);
+        EXPECT_EQ (gPlaced, placed) << c.bar;
+        EXPECT_EQ (gFits, 1);
+    }
+
+    InstallCollisionRecorder (false);
+    CTrkBarServices (TrkBar (0, 3)).RedoCollisions();
+    EXPECT_TRUE (gSavedBars.empty());
+
+    InstallCollisionRecorder (true);
+    m_score.m_bLinearView = true;
+    CTrkBarServices (TrkBar (0, 3)).RedoCollisions();
+    EXPECT_TRUE (gPlaced.empty());
+    gScore = nullptr;
 }
