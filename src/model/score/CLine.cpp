@@ -389,6 +389,31 @@ void CLine::SetStaffPointSize (int index, int pointSize)
     }
 }
 
+// Missing sizes and text-row offsets of the staves get their defaults.
+void CLine::FixStaffDefaults()
+{
+    LinkChain();
+    for (int i = 0; i < m_numStaves; ++i)
+    {
+        CStaff* staff = GetStaff (i);
+        if (staff == nullptr)
+            break;
+        if (staff->m_fontSize == 0)
+        {
+            staff->m_fontSize = CStaff::NORMAL_POINT_SIZE;
+            staff->m_pointSize = CStaff::NORMAL_POINT_SIZE;
+            // A staff without a space would draw its lines on top of each other.
+            if (staff->m_spaceSize == 0)
+                staff->m_spaceSize = 4 * CStaff::NORMAL_POINT_SIZE;
+        }
+        for (auto& offset : staff->m_dynamicOffsets)
+            if (offset == 0)
+                offset = 400;
+        if (staff->m_timeCodeVOffset == 0)
+            staff->m_timeCodeVOffset = -500;
+    }
+}
+
 // Removes a staff and stacks the rest again.
 void CLine::RemoveStaff (int index)
 {

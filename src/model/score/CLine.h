@@ -141,6 +141,11 @@ struct CLine : CArrayItem
     void SetStaffType (int index, int staffType);
     // pointSize p, spaceSize 4 p (low 28 bits of p sign-extended), fontSize 3 p / 4.
     void SetStaffPointSize (int index, int pointSize);
+    // Fills what a score file left at 0 (after reading): the system becomes
+    // current; a staff without a music-font size gets point and font size 24
+    // (and the normal space when it has none either), dynamics rows 400, the
+    // time-code row -500.
+    void FixStaffDefaults();
     // Removes a staff; the first staff left gets distance 0 and the staves
     // are stacked again. Callers adjust the brackets first
     // (RemoveStaffFromBrackets).

@@ -255,3 +255,34 @@ TEST_F (LineStavesTest, StavesJoinBracketsWhereTheyArePlaced)
     EXPECT_EQ (Fields (Slot (line, 1, 0)), (std::vector<int> { 1, 4, 0, 0, 125, -130 }));
     EXPECT_EQ (Slot (line, 2, 0).type, 7);
 }
+
+// After a file is read, what it left at 0 gets its default: sizes of 24
+// with a space to draw with, dynamics rows 400, the time-code row -500;
+// values that were set stay.
+TEST_F (LineStavesTest, FixStaffDefaults)
+{
+    CLine line = MakeLine (&m_score, 2);
+    CStaff& bare = (*line.GetStaves())[0];
+    CStaff& set = (*line.GetStaves())[1];
+    bare.m_fontSize = 0;
+    bare.m_pointSize = 0;
+    bare.m_spaceSize = 0;
+    for (auto& offset : bare.m_dynamicOffsets)
+        offset = 0;
+    bare.m_dynamicOffsets[2] = 123;
+    bare.m_timeCodeVOffset = 0;
+    set.SetPointSize (20);
+    set.m_timeCodeVOffset = -700;
+    line.FixStaffDefaults();
+
+    EXPECT_EQ (bare.m_fontSize, 24);
+    EXPECT_EQ (bare.m_pointSize, 24);
+    EXPECT_EQ (bare.m_spaceSize, 96);
+    EXPECT_EQ ((std::vector<int> { bare.m_dynamicOffsets[0], bare.m_dynamicOffsets[1], bare.m_dynamicOffsets[2],
+                                   bare.m_dynamicOffsets[3] }),
+               (std::vector<int> { 400, 400, 123, 400 }));
+    EXPECT_EQ (bare.m_timeCodeVOffset, -500);
+    EXPECT_EQ (set.m_pointSize, 20);
+    EXPECT_EQ (set.m_fontSize, 15);
+    EXPECT_EQ (set.m_timeCodeVOffset, -700);
+}
