@@ -12,14 +12,18 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
+#include "render/CArtist.h"
+#include "render/TFontInfo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -372,6 +376,89 @@ void CTrkBarServices::PlaceOttava (CBarItem& ottava)
         }
         ottava.SetRecordInt16 (field, std::clamp (offset, -32768, 32767));
     }
+}
+
+namespace
+{
+    // Lyric fields behind the bar-item header.
+    constexpr int LYRIC_FLAGS = 20;
+    constexpr int LYRIC_VERSE = 32;
+    constexpr int LYRIC_FONT = 34;
+    constexpr int LYRIC_TEXT = 44;
+    // Syllables with an extender, a verse number or a tie start at the
+    // note's x; the others are centred under the head.
+    constexpr std::uint8_t LYRIC_NOT_CENTRED = 0x02 | 0x10 | 0x20;
+
+    // The width of a syllable's text in the artist's measure, in its own
+    // font when it names one.
+    int MeasureLyricText (const CBarItem& lyric)
+    {
+        if (gArtist == nullptr)
+            return 0;
+        TFontInfo font;
+        std::memcpy (&font, lyric.GetBytes() + LYRIC_FONT, sizeof font);
+        if (lyric.m_length >= LYRIC_FONT + static_cast<int> (sizeof font) && font.m_size != 0)
+            lyric.SetFont (font);
+        return gArtist->GetStringWidth (lyric.GetRecordText (LYRIC_TEXT));
+    }
+
+    // A system's width in view units.
+    int SystemWidthView (const CLine& line, int zoom)
+    {
+        const std::int64_t width = line.m_width;
+        return static_cast<int> (gPrinting ? width * 4 / 16 : (zoom + 25) * width / 1600);
+    }
+}
+
+// The first lyric of the verse ahead, with the x the cursor stands at.
+CTrkBar* CTrkBarServices::FindNextLyricPos (TItemSV filter, int slot, int verse, int& outX, int& outCount)
+{
+    outCount = 0;
+    const int here = m_trkBar.GetResolvedBarIndex();
+    const int numBars = std::max (GetScoreNumBars (m_trkBar.GetScore()), here + 1);
+    for (int b = here; b < numBars; ++b)
+    {
+        CTrkBar* trkBar = TrkBarAt (b);
+        if (trkBar == nullptr)
+            break;
+        const int limit = b == here ? slot : -32767;
+        CBarItem* item = nullptr;
+        while (trkBar->GetItems() != nullptr && trkBar->GetNextItem (item, filter))
+        {
+            if (item->m_slot <= limit)
+                continue;
+            if (item->m_type == NOTE_OBJ)
+                ++outCount;
+            if (item->m_type != LYRIC_OBJ || item->GetRecordInt16 (LYRIC_VERSE) != verse)
+                continue;
+
+            int x = ChainBarSlotToX (b - here, item->m_slot);
+            const CStaff* staff = trkBar->GetStaff();
+            const int hOffset = item->GetRecordInt16 (LyricField::H_OFFSET);
+            if (hOffset != 0 && staff != nullptr)
+                x += static_cast<int> (staff->Scale (static_cast<float> (hOffset), 0) / 16.0f);
+            if ((item->GetRecordByte (LYRIC_FLAGS) & LYRIC_NOT_CENTRED) == 0)
+                x += (staff != nullptr ? (staff->m_headWidth + 1) / 2 : 0) - MeasureLyricText (*item) / 2;
+
+            // Systems before the lyric's own lie to the left of it.
+            const CLine* firstLine = m_trkBar.GetLine();
+            const CLine* lyricLine = trkBar->GetLine();
+            CScore* score = m_trkBar.GetScore();
+            if (firstLine != nullptr && lyricLine != nullptr && score != nullptr)
+                for (int l = firstLine->m_number; l < lyricLine->m_number; ++l)
+                {
+                    const CLine* line = score->GetLine (l);
+                    if (line == nullptr)
+                        break;
+                    x += SystemWidthView (*line, score->GetZoom());
+                    if (line->IsLastElement())
+                        break;
+                }
+            outX = x;
+            return trkBar;
+        }
+    }
+    return nullptr;
 }
 
 // The avoidance again over the linked track-bars up to this one.

@@ -83,6 +83,14 @@ public:
     // when the item cannot be created.
     bool AddRawNote (const TMidiPendingNote& event, int staff);
 
+    // The next lyric of a verse for the lyric cursor: from this track-bar
+    // on, the first lyric of the filter and verse right of the slot (any
+    // slot in later measures). outX gets the page x where its text starts,
+    // running on across the systems before it; outCount the notes passed
+    // before it. Null (outX and outCount as far as counted) after the last
+    // measure.
+    CTrkBar* FindNextLyricPos (TItemSV filter, int slot, int verse, int& outX, int& outCount);
+
     // Runs the automatic collision avoidance again (when it is on and the
     // shown score is not in the linear view) over the track-bar before this
     // one, those linked before it, and this one: each is saved for undo, its

@@ -11,9 +11,16 @@ void ResetChainView()
 // Spreads the slots evenly over the current measure's note area.
 int ChainSlotToX (int slot)
 {
+    return ChainBarSlotToX (0, slot);
+}
+
+// Spreads the slots evenly over the note area of a following measure.
+int ChainBarSlotToX (int barOffset, int slot)
+{
     if (gChainView.bars.empty())
         return 0;
-    const auto& bar = gChainView.bars.front();
+    const bool reached = barOffset >= 0 && barOffset < static_cast<int> (gChainView.bars.size());
+    const auto& bar = gChainView.bars[reached ? static_cast<std::size_t> (barOffset) : 0];
     return bar.noteLeft + (slot * bar.width + 511) / 1024;
 }
 

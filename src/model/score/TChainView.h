@@ -76,6 +76,10 @@ void ResetChainView();
 // when no measure is set.
 int ChainSlotToX (int slot);
 
+// The x of a slot in the measure barOffset measures after the current one;
+// the current measure stands in for one the chain view does not reach.
+int ChainBarSlotToX (int barOffset, int slot);
+
 // The x of a clock in the current measure, measured linearly over its length.
 int ChainClockToX (int clock);
 

@@ -7,6 +7,8 @@
 #include "model/items/TMidiPendingNote.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
 #include "model/score/CLine.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchSpelling.h"
@@ -402,4 +404,67 @@ TEST_F (TrkBarServicesTest, RedoCollisions)
     CTrkBarServices (TrkBar (0, 3)).RedoCollisions();
     EXPECT_TRUE (gPlaced.empty());
     gScore = nullptr;
+}
+
+namespace
+{
+    // A lyric syllable of a verse at a slot, with its flags, text and offset.
+    RawItems::TBytes Lyric (int slot, int verse, int flags, const std::string& text, int hOffset = 0)
+    {
+        const int dataLength = (static_cast<int> (text.size()) + 2) & ~1;
+        RawItems::TBytes bytes = RawItems::Record (LYRIC_OBJ, 44 + dataLength, slot * 2, slot);
+        CBarItem& item = RawItems::Item (bytes);
+        item.SetRecordByte (20, flags);
+        item.SetRecordInt16 (LyricField::H_OFFSET, hOffset);
+        item.SetRecordInt16 (30, dataLength);
+        item.SetRecordInt16 (32, verse);
+        std::copy (text.begin(), text.end(), bytes.begin() + 44);
+        return bytes;
+    }
+}
+
+// The lyric cursor's next place: the first syllable of the verse right of
+// the slot, counting the notes passed; a centred syllable stands half its
+// text left of the head's middle, others at the slot's x (plus their
+// offset); one on a later system is reached across the systems before it.
+TEST_F (TrkBarServicesTest, FindNextLyricPos)
+{
+    Build (1, 3, 2);
+    CRecordingArtist artist;
+    gArtist = &artist;
+    gChainView.bars = { TChainBar { 100, 1024 }, TChainBar { 1200, 1024 } };
+    m_score.GetLine (0)->m_width = 8000;
+    CStaff& staff = *m_score.GetLine (0)->GetStaff (0);
+    staff.m_headWidth = 9;
+    m_score.GetLine (1)->GetStaff (0)->m_headWidth = 9;
+    Fill (TrkBar (0, 0), { Note (200, 100, 3, 0, { {} }), Lyric (100, 0, 0x02, "Ah"), Note (600, 300, 3, 0, { {} }),
+                           Lyric (300, 1, 0, "oh"), Note (1000, 500, 3, 0, { {} }), Lyric (500, 0, 0, "la") });
+    Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { {} }), Lyric (0, 0, 0x10, "Sing", 160) });
+    Fill (TrkBar (0, 2), { Note (400, 200, 3, 0, { {} }), Lyric (200, 0, 0x20, "on") });
+    const int shift = static_cast<int> (staff.Scale (160.0f, 0) / 16.0f);
+    const int firstSystem = 125 * 8000 / 1600;
+
+    const struct { int bar; int slot; int verse; int foundBar; int x; int count; } cases[] = {
+        { 0, 0, 0, 0, 200, 1 },                       // extender: at the slot's x
+        { 0, 100, 0, 0, 600 + 5 - 10, 2 },            // centred: head middle less half of "la"
+        { 0, 100, 1, 0, 400 + 5 - 10, 1 },
+        { 0, 500, 0, 1, 1200 + shift, 1 },           // the next measure, with its offset
+        { 1, 100, 0, 2, 1400 + firstSystem, 1 },      // the next system
+    };
+    const TItemSV filter { 0, 0 };
+    for (const auto& c : cases)
+    {
+        int x = -1;
+        int count = -1;
+        CTrkBar* found = CTrkBarServices (TrkBar (0, c.bar)).FindNextLyricPos (filter, c.slot, c.verse, x, count);
+        ASSERT_EQ (found, &TrkBar (0, c.foundBar)) << c.bar << "/" << c.slot;
+        EXPECT_EQ (x, c.x) << c.bar << "/" << c.slot;
+        EXPECT_EQ (count, c.count) << c.bar << "/" << c.slot;
+    }
+
+    int x = 0;
+    int count = 0;
+    EXPECT_EQ (CTrkBarServices (TrkBar (0, 0)).FindNextLyricPos (filter, 0, 7, x, count), nullptr);
+    EXPECT_EQ (count, 5);
+    gArtist = nullptr;
 }
