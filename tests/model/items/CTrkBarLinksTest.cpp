@@ -70,8 +70,9 @@ namespace
     }
 }
 
-// Link flags whose item is gone are cleared, the others kept; rests lose
-// only a beam or tuplet flag; with no search installed nothing is touched.
+// Link flags whose item is gone (or deleted) are cleared, the others kept;
+// rests lose only a beam or tuplet flag; with no search installed nothing
+// is touched.
 TEST_F (TrkBarLinksTest, RepairNoteLinks)
 {
     Build (1, 1);
@@ -97,6 +98,11 @@ TEST_F (TrkBarLinksTest, RepairNoteLinks)
     EXPECT_EQ (note.m_rhythmFlags, CRawHead::HAS_BEAM);
     links.RepairNoteLinks (restItem);
     EXPECT_EQ (restItem.m_rhythmFlags, CRawHead::HAS_TUPLET);
+
+    // A note whose slur was deleted loses its slur-out flag.
+    items[1]->m_flags |= BAR_ITEM_DELETED;
+    links.RepairNoteLinks (note);
+    EXPECT_EQ (note.m_links, CRawNote::BEND_IN);
 }
 
 // Every linked item of a kind is gathered once, each search passing what
