@@ -58,4 +58,5 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetCollisionLinks();
+    ResetTechniqueLinks();
 }

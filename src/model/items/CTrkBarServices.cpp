@@ -9,6 +9,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TMidiPendingNote.h"
+#include "model/items/TPlayback.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -35,6 +36,14 @@ TCollisionLinks gCollisionLinks;
 void ResetCollisionLinks()
 {
     gCollisionLinks = TCollisionLinks {};
+}
+
+TTechniqueLinks gTechniqueLinks;
+
+// No technique entries installed.
+void ResetTechniqueLinks()
+{
+    gTechniqueLinks = TTechniqueLinks {};
 }
 
 namespace
@@ -459,6 +468,24 @@ CTrkBar* CTrkBarServices::FindNextLyricPos (TItemSV filter, int slot, int verse,
         }
     }
     return nullptr;
+}
+
+// The switches of the expressions and symbols up to the slot.
+void CTrkBarServices::ApplyTechniques (int slot, TItemSV filter)
+{
+    const TTechniqueLinks& links = gTechniqueLinks;
+    CTrack* track = m_trkBar.GetTrack();
+    if (links.getPlayback == nullptr || links.sendSwitches == nullptr || track == nullptr)
+        return;
+    CBarItem* item = nullptr;
+    while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextItem (item, filter))
+    {
+        if ((item->m_type != EXPRESSION_OBJ && item->m_type != SYMBOL_OBJ) || item->m_slot > slot)
+            continue;
+        TPlayback record {};
+        if (links.getPlayback (*item, record))
+            links.sendSwitches (*track, record);
+    }
 }
 
 // The avoidance again over the linked track-bars up to this one.

@@ -12,8 +12,10 @@
 
 struct CBarItem;
 struct CPage;
+struct CTrack;
 struct CTrkBar;
 struct TMidiPendingNote;
+struct TPlayback;
 class CScore;
 
 // What re-running the automatic collision avoidance needs of the modules
@@ -36,6 +38,23 @@ extern TCollisionLinks gCollisionLinks;
 
 // Removes the installed entries.
 void ResetCollisionLinks();
+
+// What applying playing techniques needs of the item and playback modules;
+// without both entries nothing is applied.
+struct TTechniqueLinks
+{
+    // Fills the 32-byte playback record of an expression or a symbol; false
+    // when the item plays nothing.
+    bool (*getPlayback) (const CBarItem& item, TPlayback& out) = nullptr;
+    // Sends a playback record's technique switches for a track at once
+    // (technique slot 0 with the record).
+    void (*sendSwitches) (CTrack& track, const TPlayback& record) = nullptr;
+};
+
+extern TTechniqueLinks gTechniqueLinks;
+
+// Removes the installed entries.
+void ResetTechniqueLinks();
 
 class CTrkBarServices
 {
@@ -90,6 +109,11 @@ public:
     // before it. Null (outX and outCount as far as counted) after the last
     // measure.
     CTrkBar* FindNextLyricPos (TItemSV filter, int slot, int verse, int& outX, int& outCount);
+
+    // Puts the track into the playing techniques in force at a slot: the
+    // switches of every expression and symbol of the filter at or left of
+    // the slot are sent, in buffer order.
+    void ApplyTechniques (int slot, TItemSV filter);
 
     // Runs the automatic collision avoidance again (when it is on and the
     // shown score is not in the linear view) over the track-bar before this

@@ -468,3 +468,37 @@ TEST_F (TrkBarServicesTest, FindNextLyricPos)
     EXPECT_EQ (count, 5);
     gArtist = nullptr;
 }
+
+namespace
+{
+    // The key switches sent, in order.
+    std::vector<int> gSentSwitches;
+}
+
+// The techniques in force at a slot: the expressions and symbols of the
+// filter at or left of it, in buffer order; other items, other voices and
+// items right of the slot send nothing; without the entries nothing is sent.
+TEST_F (TrkBarServicesTest, ApplyTechniques)
+{
+    Build (1, 1);
+    gSentSwitches.clear();
+    auto technique = [] (int type, int slot, int keySwitch, int voice = 0) {
+        RawItems::TBytes bytes = RawItems::Record (type, 80, slot * 2, slot, 0, voice);
+        RawItems::Item (bytes).SetRecordByte (79, keySwitch);
+        return bytes;
+    };
+    Fill (TrkBar (0, 0), { technique (EXPRESSION_OBJ, 0, 40), technique (TEXT_OBJ, 10, 41), technique (SYMBOL_OBJ, 20, 42),
+                           technique (EXPRESSION_OBJ, 30, 43, 1), technique (EXPRESSION_OBJ, 400, 44),
+                           technique (SYMBOL_OBJ, 500, 45) });
+    CTrkBarServices services (TrkBar (0, 0));
+    services.ApplyTechniques (400, { 0, 0 });
+    EXPECT_TRUE (gSentSwitches.empty());
+
+    gTechniqueLinks.getPlayback = [] (const CBarItem& item, TPlayback& out) {
+        out.m_keySwitch[0] = static_cast<std::int8_t> (item.GetRecordByte (79));
+        return true;
+    };
+    gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback& record) { gSentSwitches.push_back (record.m_keySwitch[0]); };
+    services.ApplyTechniques (400, { 0, 0 });
+    EXPECT_EQ (gSentSwitches, (std::vector<int> { 40, 42, 44 }));
+}
