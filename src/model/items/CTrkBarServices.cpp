@@ -405,9 +405,12 @@ namespace
         if (gArtist == nullptr)
             return 0;
         TFontInfo font;
-        std::memcpy (&font, lyric.GetBytes() + LYRIC_FONT, sizeof font);
-        if (lyric.m_length >= LYRIC_FONT + static_cast<int> (sizeof font) && font.m_size != 0)
-            lyric.SetFont (font);
+        if (lyric.m_length >= LYRIC_FONT + static_cast<int> (sizeof font))
+        {
+            std::memcpy (&font, lyric.GetBytes() + LYRIC_FONT, sizeof font);
+            if (font.m_size != 0)
+                lyric.SetFont (font);
+        }
         return gArtist->GetStringWidth (lyric.GetRecordText (LYRIC_TEXT));
     }
 
