@@ -6,6 +6,7 @@
 #include "model/items/CTrkBarVoices.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
+#include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/BeamLayout.h"
 #include "notation/BeamPlacement.h"
@@ -359,6 +360,27 @@ namespace
                                       / (endAbs - startAbs);
     }
 
+    // Whether the beam line passes above a note at its slot. On one staff
+    // the staff positions tell; a beam or note on other staves of the track
+    // is measured by page heights on the current staff's rows.
+    bool BeamAboveNote (const CBeam& beam, int startAbs, int endAbs, int slotAbs, const CRawNote& note)
+    {
+        bool oneStaff = beam.GetStartStaff() == beam.GetEndStaff();
+        for (int part = 0; part < note.GetNumParts(); ++part)
+            oneStaff = oneStaff && GetHeadStaff (note, part) == beam.GetStartStaff();
+        if (oneStaff || gCurStaff == nullptr)
+            return LineHeightAt (beam, startAbs, endAbs, slotAbs) > note.GetBottomScalePos();
+        const TBeamLevel& primary = beam.m_firstLevel;
+        const double y0 = gCurStaff->PosToY (beam.m_startSPos, beam.GetStartStaff(), primary.m_startVOffset);
+        const double y1 = gCurStaff->PosToY (beam.m_endSPos, beam.GetEndStaff(), primary.m_endVOffset);
+        const double lineY = endAbs == startAbs ? y0 : y0 + (y1 - y0) * (slotAbs - startAbs) / (endAbs - startAbs);
+        // The lowest head on the page carries an up stem.
+        int lowest = gCurStaff->PosToY (note.GetPartStaffPos (0), GetHeadStaff (note, 0), 0);
+        for (int part = 1; part < note.GetNumParts(); ++part)
+            lowest = std::max (lowest, gCurStaff->PosToY (note.GetPartStaffPos (part), GetHeadStaff (note, part), 0));
+        return lineY < lowest;
+    }
+
     // The level records of the beam over the context's members
     // (BuildBeamParts); the record count, 0 without a note.
     int BuildBeamParts (CBeam& beam, int capacity)
@@ -388,7 +410,7 @@ namespace
             if (item->IsRest())
                 continue;
             auto& note = static_cast<CRawNote&> (*item);
-            const bool up = LineHeightAt (beam, startAbs, endAbs, absSlot (i)) > note.GetBottomScalePos();
+            const bool up = BeamAboveNote (beam, startAbs, endAbs, absSlot (i), note);
             if (note.StemIsUp() != up)
                 note.SetNeedsUpdate (true);
             note.SetStemUp (up);
@@ -797,6 +819,9 @@ bool BeamCollectedNotes (bool markNew)
             ctx.notes.clear();
             for (const int index : group)
                 ctx.notes.push_back (ctx.items[static_cast<std::size_t> (index)]);
+            // The group's track-bar and system are current while it is built.
+            if (ctx.notes.front().trkBar != nullptr)
+                ctx.notes.front().trkBar->LinkChain();
             std::vector<std::uint8_t> work (TBeamContext::WORK_SIZE, 0);
             auto& beam = *reinterpret_cast<CBeam*> (work.data());
             if (BuildBeam (beam) > 0)
@@ -861,7 +886,10 @@ int BuildBeam (CBeam& work)
         endsStillBeamed = Head (firstNote->item).HasFlag (CRawHead::HAS_BEAM)
                           || Head (lastNote->item).HasFlag (CRawHead::HAS_BEAM);
     if (ctx.tremolo > 0)
+    {
         work.m_firstSecondary = 0;
+        ctx.tupletSpan = ctx.tupletUnit = 0;
+    }
     else
         ApplyTupletSubdivision (work);
 
@@ -883,6 +911,8 @@ int BuildBeam (CBeam& work)
     TPlaceOptions options;
     options.freeStem = StemSideIsFree (first);
     options.tremoloStrokes = ctx.tremolo;
+    options.tupletSpan = ctx.tupletSpan != 0;
+    options.staff = gCurStaff;
     PlaceBeam (work, noteList, offsets, ! endsStillBeamed, options);
     work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < 2);
     work.m_options2 = static_cast<std::uint8_t> ((work.m_options2 & ~CBeam::FIXED_GRACE)
@@ -993,8 +1023,15 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
     NotesOf (noteList, offsets);
     if ((flags & 1) != 0 && ! noteList.empty())
     {
+        // The span of the members' tuplets decides flat figures.
+        if (ctx.tremolo > 0 || beam.Has (CBeam::GRACE))
+            ctx.tupletSpan = ctx.tupletUnit = 0;
+        else
+            ApplyTupletSubdivision (beam);
         TPlaceOptions options;
         options.freeStem = StemSideIsFree (*noteList.front());
+        options.tupletSpan = ctx.tupletSpan != 0;
+        options.staff = gCurStaff;
         PlaceBeam (beam, noteList, offsets, (flags & 2) != 0, options);
     }
 
@@ -1015,9 +1052,15 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
     copy.m_clock = first.item->m_clock;
     copy.SetSlot (first.item->m_slot);
     copy.m_firstLevel.m_startBar = 0;
-    copy.SetStartStaff (first.item->GetPartStaff (0));
+    // The ends' staves: of the head at the stem's end with the stem up, else head 0's.
+    const bool leftUp = copy.m_firstLevel.Has (TBeamLevel::LEFT_UP);
+    auto endStaff = [leftUp] (const CBarItem& item)
+    {
+        return item.IsNote() ? GetBeamEndStaff (static_cast<const CRawNote&> (item), leftUp) : item.GetStaff();
+    };
+    copy.SetStartStaff (endStaff (*first.item));
     copy.SetEnd (BarOffset (first, last), last.item->m_slot);
-    copy.SetEndStaff (last.item->GetPartStaff (0));
+    copy.SetEndStaff (endStaff (*last.item));
     BuildBeamParts (copy, UPDATE_WORK_SIZE);
 
     const int delta = copy.m_length - beam.m_length;

@@ -9,6 +9,7 @@
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
+#include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -42,14 +43,21 @@ namespace
         return (value * percent + 49) / 100;
     }
 
-    // The metrics for the current staff. The beam is half a space thick with
-    // a quarter space between levels until the engraver's settings reach it.
+    // A line width of the engraver's settings (page units) on the staff, in
+    // whole view units, scaled by the beam's percent, at least 1.
+    int EngraverWidth (int pageUnits, const CStaff& staff, int row, int percent)
+    {
+        const int width = static_cast<int> (staff.PageToViewScaled (pageUnits, row) + 0.5f);
+        return std::max (1, ScaleByPercent (width, percent));
+    }
+
+    // The metrics for the current staff: the beam's thickness and the gap
+    // between its levels come from the engraver's settings.
     TBeamMetrics GetMetrics (const CBeam& beam, const CStaff& staff)
     {
         TBeamMetrics m;
         m.row = beam.GetStartStaff();
         m.fontSize = staff.GetFontSize (m.row);
-        const float space = staff.GetSpaceSize (m.row);
         m.musicSize = 3.0f * m.fontSize;
         if (beam.m_scalePct != 0 && beam.m_scalePct != 100)
             m.musicSize = m.musicSize * beam.m_scalePct / 100.0f;
@@ -59,8 +67,8 @@ namespace
                                                                                GLYPH_BLACK_NOTEHEAD)));
         gArtist->PopFont();
         m.stemThickness = std::max (1.0f, staff.PageToViewScaled (gChainView.stemLineUnits, m.row));
-        m.beamThickness = std::max (1, ScaleByPercent (static_cast<int> (space / 2.0f + 0.5f), beam.m_scalePct));
-        m.spacing = std::max (1, ScaleByPercent (static_cast<int> (space / 4.0f + 0.5f), beam.m_scalePct));
+        m.beamThickness = EngraverWidth (gEngraver.beamLineUnits, staff, m.row, beam.m_scalePct);
+        m.spacing = EngraverWidth (gEngraver.beamGapUnits, staff, m.row, beam.m_scalePct);
         if (m.fontSize >= 2.0f * static_cast<float> (m.beamThickness))
             ++m.spacing;
         m.fractionalWidth = std::min (static_cast<int> (m.fontSize), m.headWidth);

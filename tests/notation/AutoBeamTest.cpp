@@ -4,6 +4,10 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "support/ScoreFixture.h"
 #include "notation/BeamFixture.h"
 #include "tasks/core/TError.h"
 
@@ -349,4 +353,49 @@ TEST (AutoBeamSubdivision, SpanUnitAndFirstSecondary)
         EXPECT_EQ (sub.unit, c.unit);
         EXPECT_EQ (sub.firstSecondary, c.result);
     }
+}
+
+// A beam whose second note has its head on the lower staff of a grand staff
+// lies between the staves: the upper note's stem points down to it, the
+// lower note's up, and the ends are read on each note's own staff.
+TEST_F (AutoBeamTest, BeamAcrossTheStavesOfAGrandStaff)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 1, 1, 1);
+    CStaff& staff = *(*score.m_pLines)[0].GetStaff (0);
+    staff.Reset (2000, 1);
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    std::vector<RawItems::TBytes> records;
+    int clock = 0;
+    for (const char* token : { "e:-2", "e:2", "q", "h" })
+    {
+        records.push_back (MakeItem (ParseToken (token), clock, 1920));
+        clock += static_cast<int> (reinterpret_cast<const CRawHead&> (RawItems::Item (records.back())).GetDuration());
+    }
+    reinterpret_cast<CRawNote&> (RawItems::Item (records[1])).GetPart (0)->m_slide = 1 << THeadPart::STAFF_SHIFT;
+    RawItems::Fill (*trkBar.GetItems(), records);
+    InitAutoBeam (&score, trkBar, true, 0, false);
+    ASSERT_EQ (gCurStaff, &staff);
+    AutoBeam (0, TItemSV { 0, 0 }, 0, 0x7fff);
+
+    CBeam* beam = nullptr;
+    std::string stems;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+    {
+        if (item->IsBeam())
+            beam = static_cast<CBeam*> (item);
+        else if (item->IsNote() && static_cast<CRawHead*> (item)->GetValueIndex() == 4)
+            stems += static_cast<CRawNote*> (item)->StemIsUp() ? "u" : "d";
+    }
+    ASSERT_NE (beam, nullptr);
+    EXPECT_EQ (beam->GetStartStaff(), 0);
+    EXPECT_EQ (beam->GetEndStaff(), 1);
+    const int startY = staff.PosToY (beam->m_startSPos, 0, beam->GetVOffset());
+    const int endY = staff.PosToY (beam->m_endSPos, 1, beam->GetEndVOffset());
+    // Both ends between the heads, at one height but for the two steps a
+    // beam ending on the second staff rises.
+    EXPECT_GT (startY, staff.PosToY (-2, 0, 0));
+    EXPECT_LT (endY, staff.PosToY (2, 1, 0));
+    EXPECT_NEAR (startY, endY, staff.GetSpaceSize (0) + 1);
+    EXPECT_EQ (stems, "du");
 }

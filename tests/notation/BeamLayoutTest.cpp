@@ -9,6 +9,7 @@
 #include "notation/BeamFixture.h"
 #include "notation/BeamLayout.h"
 #include "notation/NoteFixture.h"
+#include "prefs/TEngraverSettings.h"
 #include "tasks/core/DragState.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
@@ -180,6 +181,33 @@ TEST_F (BeamLayoutTest, FeatheredEndsAndStubs)
     EXPECT_EQ (pieces[1].m_args[0], pieces[0].m_args[0]);            // right of the first stem
     EXPECT_EQ (pieces[2].m_args[2] - pieces[2].m_args[0], stubWidth); // left of the last stem
     EXPECT_NEAR (pieces[2].m_args[2], pieces[0].m_args[2], 2.0);
+}
+
+// The beam's thickness and the gap between its levels follow the engraver's
+// settings: doubling both doubles what every level is drawn with.
+TEST_F (BeamLayoutTest, ThicknessAndGapFromTheEngraverSettings)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "s s s s q h");
+    gChainView.zoom = 375;
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    auto drawn = [&]
+    {
+        m_artist.Clear();
+        beam->Draw();
+        const auto pieces = Beams();
+        return std::make_pair (pieces.at (1).m_args[8], pieces.at (1).m_args[10]);
+    };
+    const auto [thickness, gap] = drawn();
+    const double space = m_staff.GetSpaceSize (0);
+    EXPECT_NEAR (thickness, space / 2, 1.0);
+    gEngraver.beamLineUnits = 100;
+    gEngraver.beamGapUnits = 50;
+    const auto [thick, wide] = drawn();
+    EXPECT_NEAR (thick, space, 1.0);
+    EXPECT_GT (wide, gap);
+    EXPECT_NEAR (wide, space / 2, 1.0);
 }
 
 TEST_F (BeamLayoutTest, LevelsWhoseEndsMatchNoMemberAreNotDrawn)
