@@ -1,5 +1,7 @@
 #include "notation/CBeam.h"
 
+#include "files/CBinStream.h"
+#include "files/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
@@ -36,6 +38,17 @@ namespace
         { "broken", CBeam::BROKEN },        { "leftFeathered", CBeam::LEFT_FEATHERED },
         { "rightFeathered", CBeam::RIGHT_FEATHERED },
     };
+
+    // Swaps the two bytes of a 16-bit field.
+    std::int16_t SwapBytes (std::int16_t value)
+    {
+        const auto v = static_cast<std::uint16_t> (value);
+        return static_cast<std::int16_t> (static_cast<std::uint16_t> ((v >> 8) | (v << 8)));
+    }
+
+    // File versions the old-record conversion compares with.
+    constexpr int VERSION_3_0 = 0x0300;
+    constexpr int VERSION_4_0 = 0x0400;
 
     // The vertical step of a Shift or Alt drag, fine units.
     constexpr int KEY_DRAG_STEP = 12;
@@ -423,6 +436,50 @@ void CBeam::Ops::SwapMacFields (CBeam& self, int fileVersion, int capacity)
                 r = static_cast<std::uint8_t> (r | (0x80 >> i));
         *byte = r;
     }
+}
+
+// The older layouts of the header bytes and the levels (see the header).
+void CBeam::Ops::ConvertOldVersion (CBeam& self, int version, int)
+{
+    auto* bytes = self.GetBytes();
+    if (gReadingPcFile && version < VERSION_3_0)
+    {
+        // The two bytes after the header's clock held nothing of the beam.
+        bytes[16] = 0;
+        bytes[17] = 0;
+    }
+    if (version < VERSION_4_0)
+        for (int at = 26; at < 34; at += 2)
+            std::swap (bytes[at], bytes[at + 1]);
+
+    const int count = self.GetLevelCount();
+    if (version >= VERSION_3_0 || gReadingPcFile)
+        for (int n = 0; n < count; ++n)
+        {
+            TBeamLevel& level = self.GetLevels()[n];
+            // Old flag bytes held the five flags from bit 7 down, then the level.
+            level.m_flags = CBinStream::ReorderBitFields (level.m_flags, { 1, 1, 1, 1, 1, 3 });
+            level.m_startSlot = SwapBytes (level.m_startSlot);
+            level.m_endSlot = SwapBytes (level.m_endSlot);
+            for (std::int16_t* offset : { &level.m_startHOffset, &level.m_endHOffset, &level.m_startVOffset,
+                                          &level.m_endVOffset })
+                *offset = CBinStream::ScaleOldCoord (SwapBytes (*offset));
+        }
+    if (version < VERSION_4_0)
+    {
+        self.SetOption (BROKEN, false);
+        if (self.Has (TREMOLO))
+            self.m_tremoloNotes = static_cast<std::int8_t> (count);
+    }
+
+    // The stored count may promise more levels than the record holds.
+    if (count == 0)
+    {
+        self.MarkDeleted();
+        return;
+    }
+    self.m_numLevels = static_cast<std::uint8_t> (count);
+    self.SetLength (FIXED_SIZE + LEVEL_SIZE * count);
 }
 
 // The flags when set, the positions always, then "Parts" with a "Part" per level.

@@ -166,6 +166,11 @@ struct CBeam : CBarItem
         // The handles: gHitPart 0 the left end, 100 the right, 1 the beam.
         static bool HitTest (CBeam& self, juce::Point<int> point, int part);
         static void SwapMacFields (CBeam& self, int fileVersion, int capacity);
+        // Older files' level layout and offsets (version: major × 256 +
+        // minor); the old PC format (gReadingPcFile) converts its levels
+        // whatever the version. The level count is cut to what the record
+        // holds; a record without a whole level is marked deleted.
+        static void ConvertOldVersion (CBeam& self, int version, int build);
         static void WriteXml (const CBeam& self, juce::XmlElement& element);
         // Never writes past the record's length on entry; levels that do not
         // fit are dropped. Without levels the beam is marked deleted.
