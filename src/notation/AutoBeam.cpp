@@ -13,6 +13,7 @@
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
 #include "notation/TMeter.h"
 #include "notation/TNoteMark.h"
 #include "tasks/core/TError.h"
@@ -269,14 +270,88 @@ namespace
         beam.m_firstSecondary = static_cast<std::uint8_t> (std::min (sub.firstSecondary, 255));
     }
 
+    // Whether two members are tuplet members of one kind: ratio and value.
+    bool SameTupletKind (const CBarItem* a, const CBarItem* b)
+    {
+        const CRawHead& x = Head (const_cast<CBarItem*> (a));
+        const CRawHead& y = Head (const_cast<CBarItem*> (b));
+        return x.m_tupletTop == y.m_tupletTop && x.m_tupletBot == y.m_tupletBot && x.GetValueIndex() == y.GetValueIndex();
+    }
+
+    // Where a tuplet member's secondary beam is cut on its own: the members
+    // from the previous one on are all tuplets of its kind, and the member
+    // starts a new tuplet (the span doubled when the beam holds exactly two).
+    bool StartsTupletSpan (int j, long long beamClocks)
+    {
+        const auto& notes = gBeamContext.notes;
+        const CBarItem* prev = notes[static_cast<std::size_t> (j - 1)].item;
+        if (! InTuplet (prev))
+            return false;
+        for (std::size_t k = static_cast<std::size_t> (j); k < notes.size(); ++k)
+            if (! SameTupletKind (prev, notes[k].item))
+                return false;
+        long long span = static_cast<long long> (Duration (prev)) * Head (const_cast<CBarItem*> (prev)).m_tupletTop;
+        if (span > 0 && beamClocks == 2 * span)
+            span *= 2;
+        return span > 0 && notes[static_cast<std::size_t> (j)].item->m_clock % span == 0;
+    }
+
+    // The secondary-beam rules of a tuplet member j of a record starting at
+    // start (level level): whether the record ends before it. runClocks is
+    // the running position in the sixteenth windows, grown here.
+    bool TupletStopsRecord (int j, int start, int level, int& runClocks)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        const TMeter& meter = ContextMeter();
+        const auto& notes = ctx.notes;
+        CBarItem* item = notes[static_cast<std::size_t> (j)].item;
+        const CRawHead& head = Head (item);
+        const int top = head.m_tupletTop;
+
+        // A run of one tuplet's members of equal value ends before it.
+        if (top % 3 == 0)
+        {
+            int run = 0;
+            for (int k = j - 1; k >= start && SameTupletKind (notes[static_cast<std::size_t> (k)].item, item); --k)
+                ++run;
+            if (run == top)
+                return true;
+        }
+        if (meter.IsBreakSecondary() && ctx.window16 > 0 && runClocks >= ctx.window16)
+        {
+            runClocks %= ctx.window16;
+            return true;
+        }
+        if (level > 2 && meter.IsBreakSecondary32() && ctx.window32 > 0 && runClocks >= ctx.window32)
+            return true;
+        runClocks += Duration (item);
+        // A subdivided group cuts on its unit.
+        if (ctx.tupletUnit > 0 && (top % 2 == 0 || top % 3 == 0) && item->m_clock % ctx.tupletUnit == 0)
+            return true;
+        // Written beats of the tuplet: twice its value's length times the
+        // notes whose time it takes.
+        const int valueIndex = head.GetValueIndex();
+        const int beat = ValidNoteValueIndex (valueIndex) ? gNoteDurations[valueIndex] * head.m_tupletBot * 2 : 0;
+        return j - start >= 2 && beat > 0 && item->m_clock % beat == 0;
+    }
+
     // The last member of a level record starting at a member (FindPartEnd).
-    int FindPartEnd (const std::vector<int>& counts, int level, int start, bool firstRecord)
+    // runClocks carries the running position of the level's tuplet members.
+    // firstSecondary above 1 subdivides plain members by their index.
+    int FindPartEnd (const std::vector<int>& counts, int level, int start, bool firstRecord, int firstSecondary,
+                     int& runClocks)
     {
         const TBeamContext& ctx = gBeamContext;
         const TMeter& meter = ContextMeter();
         const auto& notes = ctx.notes;
         const int n = static_cast<int> (notes.size());
-        const bool breaks = (meter.m_flags2 & (TMeter::FLAG2_BREAK_SECONDARY | TMeter::FLAG2_BREAK_SECONDARY_32)) != 0;
+        const bool breaks = meter.IsBreakSecondary() || meter.IsBreakSecondary32();
+        long long beamClocks = 0;
+        for (const TBeamEntry& entry : notes)
+            beamClocks += Duration (entry.item);
+        if (InTuplet (notes[static_cast<std::size_t> (start)].item))
+            runClocks += Duration (notes[static_cast<std::size_t> (start)].item);
+
         for (int j = start + 1; j < n; ++j)
         {
             const TBeamEntry& entry = notes[static_cast<std::size_t> (j)];
@@ -301,21 +376,33 @@ namespace
                     && next.GetValueIndex() + next.GetNumDots() == Head (item).GetValueIndex())
                     return j - 1;
             }
-            if (! firstRecord && ! IsGraceItem (item) && InTuplet (item))
+            if (firstRecord || IsGraceItem (item))
+                continue;
+
+            const CBarItem* prev = notes[static_cast<std::size_t> (j - 1)].item;
+            if (InTuplet (item) && StartsTupletSpan (j, beamClocks))
+                return j - 1;
+            // A tuplet boundary: another ratio, or another value inside a tuplet.
+            const CRawHead& head = Head (item);
+            const CRawHead& before = Head (const_cast<CBarItem*> (prev));
+            const bool boundary = head.m_tupletTop != before.m_tupletTop
+                                  || (InTuplet (item) && head.GetValueIndex() != before.GetValueIndex());
+            if (boundary && ! prev->IsRest() && counts[static_cast<std::size_t> (j)] <= level
+                && counts[static_cast<std::size_t> (j - 1)] <= level)
+                return j - 1;
+
+            if (InTuplet (item))
             {
-                // A subdivided tuplet group cuts its secondary beams on the unit.
-                const int top = Head (item).m_tupletTop;
-                if (ctx.tupletUnit > 0 && (top % 2 == 0 || top % 3 == 0) && item->m_clock % ctx.tupletUnit == 0)
+                if (TupletStopsRecord (j, start, level, runClocks))
                     return j - 1;
+                continue;
             }
-            if (! firstRecord && ! IsGraceItem (item) && ! InTuplet (item))
-            {
-                if ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY) != 0 && item->m_clock >= ctx.window16End)
-                    return j - 1;
-                if (level > 2 && (meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY_32) != 0
-                    && item->m_clock >= ctx.window32End)
-                    return j - 1;
-            }
+            if (firstSecondary > 1 && j % firstSecondary == 0)
+                return j - 1;
+            if (meter.IsBreakSecondary() && item->m_clock >= ctx.window16End)
+                return j - 1;
+            if (level > 2 && meter.IsBreakSecondary32() && item->m_clock >= ctx.window32End)
+                return j - 1;
         }
         return n - 1;
     }
@@ -461,6 +548,14 @@ namespace
         {
             if (std::none_of (counts.begin(), counts.end(), [level] (int c) { return c >= level; }))
                 break;
+            // The running position of the level's tuplet members starts in
+            // the window of its first member.
+            int runClocks = 0;
+            for (int k = 0; k < n && counts[static_cast<std::size_t> (k)] < level; ++k)
+                runClocks += Duration (notes[static_cast<std::size_t> (k)].item);
+            InitBeatGroups (notes.front().item->m_clock);
+            if (ctx.window16 > 0)
+                runClocks %= ctx.window16;
             int i = 0;
             while (i < n && records < room)
             {
@@ -473,7 +568,8 @@ namespace
                 }
                 const bool firstRecord = records == 0;
                 InitBeatGroups (item->m_clock);
-                int end = FindPartEnd (counts, level, i, firstRecord);
+                int end = FindPartEnd (counts, level, i, firstRecord, ctx.tremolo > 0 ? 0 : beam.m_firstSecondary,
+                                       runClocks);
                 // A record does not end on rests.
                 if (ctx.beatBound || (end + 1 < n && end - i + 1 > 2) || ! firstRecord)
                     while (end > i && notes[static_cast<std::size_t> (end)].item->IsRest())

@@ -399,3 +399,62 @@ TEST_F (AutoBeamTest, BeamAcrossTheStavesOfAGrandStaff)
     EXPECT_NEAR (startY, endY, staff.GetSpaceSize (0) + 1);
     EXPECT_EQ (stems, "du");
 }
+
+namespace
+{
+    // The secondary level records of a beam as the clocks of their ends in
+    // a 4/4 bar ("0-160 240-400"), a stub marked "f".
+    std::string SecondaryRecords (const CBeam& beam)
+    {
+        std::string text;
+        for (int n = 1; n < beam.GetLevelCount(); ++n)
+        {
+            const TBeamLevel& level = beam.GetLevels()[n];
+            if (! text.empty())
+                text += " ";
+            text += std::to_string ((level.m_startSlot * 1920 + 1023) / 1024) + "-"
+                    + std::to_string ((level.m_endSlot * 1920 + 1023) / 1024)
+                    + (level.Has (TBeamLevel::FRACTIONAL) ? "f" : "");
+        }
+        return text;
+    }
+}
+
+// Where secondary beams break inside a beam: after one tuplet's notes, at
+// the boundary between a tuplet and plain notes, and every n notes when the
+// beam is subdivided by n.
+TEST_F (AutoBeamTest, SecondaryBeamsBreakAtTupletsAndSubdivisions)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        int subdivision;    // 0: beamed by the beats
+        const char* records;
+    };
+    const TCase cases[] = {
+        { "two triplets of sixteenths", "s3 s3 s3 s3 s3 s3 q h", 0, "0-160 240-400" },
+        { "triplet sixteenths, then plain ones", "s3 s3 s3 s s q h", 0, "0-160 240-360" },
+        { "plain sixteenths", "s s s s q h", 0, "0-360" },
+        { "eight sixteenths subdivided by two", "s s s s s s s s h", 2, "0-120 240-360 480-600 720-840" },
+        { "eight sixteenths subdivided by four", "s s s s s s s s h", 4, "0-360 480-840" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1);
+        score.FillBar (0, c.tokens);
+        if (c.subdivision == 0)
+            score.AutoBeamBar (0);
+        else
+        {
+            ASSERT_TRUE (score.BeamSelection (0, 0, 5));
+            score.FirstBeam (0)->m_firstSecondary = static_cast<std::uint8_t> (c.subdivision);
+            InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
+            UpdateBeam (*score.FirstBeam (0), 0);
+        }
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        EXPECT_EQ (SecondaryRecords (*beam), c.records);
+    }
+}

@@ -21,7 +21,7 @@ namespace BeamFixture
 {
     // One item of a token list: "e" eighth, "s" sixteenth, "q" quarter,
     // "h" half, "t" thirty-second; "r" after the value a rest ("qr");
-    // "3" after it a triplet member ("e3"); "g" before it a grace note
+    // "3" after it a triplet member ("e3", "s3"); "g" before it a grace note
     // ("ge"). Each head sits at the position given after ":" ("e:3"),
     // else 0.
     struct TToken
