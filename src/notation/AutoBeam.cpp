@@ -438,6 +438,101 @@ namespace
         return item->IsRest() ? firstNoteUp : static_cast<CRawNote*> (item)->StemIsUp();
     }
 
+    // Stores a note's extra stem levels (bits 3-5 of its note flags).
+    void SetStemExtra (CBarItem* item, int extra)
+    {
+        if (! item->IsNote())
+            return;
+        auto& note = static_cast<CRawNote&> (*item);
+        note.m_noteFlags = static_cast<std::uint8_t> ((note.m_noteFlags & ~CRawNote::STEM_EXTRA)
+                                                      | ((std::clamp (extra, 0, 7) << 3) & CRawNote::STEM_EXTRA));
+    }
+
+    // Whether level record a covers the stretch from one bar and slot to another.
+    bool Covers (const TBeamLevel& a, int startBar, int startSlot, int endBar, int endSlot)
+    {
+        const int from = a.m_startBar * 1024 + a.m_startSlot;
+        const int to = a.m_endBar * 1024 + a.m_endSlot;
+        return from <= startBar * 1024 + startSlot && to >= endBar * 1024 + endSlot;
+    }
+
+    // The highest level among the records before index that cover a stretch
+    // and lie on the flipped side or not; 0 when none does.
+    int HighestCovering (const TBeamLevel* levels, int index, bool flipped, int startBar, int startSlot, int endBar,
+                         int endSlot)
+    {
+        int highest = 0;
+        for (int k = 0; k < index; ++k)
+            if (levels[k].Has (TBeamLevel::FLIP_SIDE) == flipped && Covers (levels[k], startBar, startSlot, endBar, endSlot))
+                highest = std::max (highest, levels[k].GetLevel());
+        return highest;
+    }
+
+    // A secondary record of a beam whose stems point both ways: which side
+    // of the primary it lies on, how high it stacks there, and how many
+    // extra levels its members' stems reach through (PlaceMixedStemPart).
+    void PlaceMixedStemPart (int first, int end, TBeamLevel* levels, int index, bool firstNoteUp)
+    {
+        const auto& notes = gBeamContext.notes;
+        const TBeamEntry& base = notes.front();
+        TBeamLevel& record = levels[index];
+        auto stemUp = [&] (int k) { return MemberStemUp (k, firstNoteUp); };
+        auto barOf = [&] (int k) { return BarOffset (base, notes[static_cast<std::size_t> (k)]); };
+        auto slotOf = [&] (int k) { return notes[static_cast<std::size_t> (k)].item->m_slot; };
+        // The highest covering record of a side over one member.
+        auto coveringAt = [&] (int k, bool flipped)
+        {
+            return HighestCovering (levels, index, flipped, barOf (k), slotOf (k), barOf (k), slotOf (k));
+        };
+        auto stackAbove = [&] (bool flipped)
+        {
+            return std::max (flipped ? 1 : 0, HighestCovering (levels, index, flipped, record.m_startBar,
+                                                                record.m_startSlot, record.m_endBar, record.m_endSlot))
+                   + 1;
+        };
+
+        int others = 0;
+        for (int k = first; k <= end; ++k)
+            if (! notes[static_cast<std::size_t> (k)].item->IsRest() && stemUp (k) != firstNoteUp)
+            {
+                SetStemExtra (notes[static_cast<std::size_t> (k)].item, record.GetLevel() - 1);
+                ++others;
+            }
+
+        const TBeamLevel& primary = levels[0];
+        const bool atPrimaryStart = record.m_startBar == primary.m_startBar && record.m_startSlot == primary.m_startSlot;
+        const int members = end - first + 1;
+        const int n = static_cast<int> (notes.size());
+        if ((members == 1 && others == 1) || (! atPrimaryStart && members > 1))
+        {
+            const bool secondTurns = n > 1 && stemUp (1) != firstNoteUp;
+            if (secondTurns || stemUp (end) != firstNoteUp)
+            {
+                record.Set (TBeamLevel::FLIP_SIDE, true);
+                record.SetLevel (stackAbove (true));
+                for (int k = first; k <= end; ++k)
+                    SetStemExtra (notes[static_cast<std::size_t> (k)].item, coveringAt (k, false) - 1);
+            }
+            return;
+        }
+
+        int last = end;
+        while (last > first && notes[static_cast<std::size_t> (last)].item->IsRest())
+            --last;
+        const bool endsFirstWay = stemUp (first) == firstNoteUp && stemUp (last) == firstNoteUp;
+        const bool atBeamEnd = last == n - 1 || end == n - 1;
+        if (endsFirstWay || (first != 0 && ! atBeamEnd))
+        {
+            record.SetLevel (stackAbove (false));
+            return;
+        }
+        record.Set (TBeamLevel::FLIP_SIDE, true);
+        record.SetLevel (stackAbove (true));
+        for (int k = first; k <= end; ++k)
+            SetStemExtra (notes[static_cast<std::size_t> (k)].item,
+                          stemUp (k) == firstNoteUp ? record.GetLevel() : coveringAt (k, false) - 1);
+    }
+
     // The line height of the beam at a member, staff positions.
     double LineHeightAt (const CBeam& beam, int startAbs, int endAbs, int slotAbs)
     {
@@ -540,6 +635,11 @@ namespace
             counts[static_cast<std::size_t> (i)] = c;
         }
 
+        // Stems on both sides of the beam place its secondary records apart.
+        bool mixedStems = false;
+        for (int i = 0; i < n; ++i)
+            mixedStems = mixedStems || MemberStemUp (i, firstNoteUp) != firstNoteUp;
+
         const int room = std::min (CBeam::MAX_LEVELS, (capacity - CBeam::FIXED_SIZE) / CBeam::LEVEL_SIZE);
         int records = 0;
         int primaryTuplet = 0;
@@ -590,6 +690,8 @@ namespace
                 for (int k = i + 1; k <= end; ++k)
                     if (BarOffset (base, notes[static_cast<std::size_t> (k)]) != 0)
                         Head (notes[static_cast<std::size_t> (k)].item).SetRhythmFlag (CRawHead::CROSS_BEAM, true);
+                if (! firstRecord && mixedStems)
+                    PlaceMixedStemPart (i, end, levels, records - 1, firstNoteUp);
                 if (end == i)
                 {
                     SetFractionalBeam (i, record);

@@ -458,3 +458,51 @@ TEST_F (AutoBeamTest, SecondaryBeamsBreakAtTupletsAndSubdivisions)
         EXPECT_EQ (SecondaryRecords (*beam), c.records);
     }
 }
+
+// A beam moved between the heads turns the stems of the notes above it
+// down. Its secondary beam stays on the first note's side when the group
+// ends that way, the turned notes' stems reaching through one level; when
+// the group ends the other way it moves to the other side of the primary.
+TEST_F (AutoBeamTest, SecondaryBeamOfStemsOnBothSides)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        bool flipped;
+        int level;
+        const char* stems;
+        const char* extras;     // each note's extra stem levels
+    };
+    const TCase cases[] = {
+        { "ends on the first note's side", "s:-6 s:-6 s:6 s:-6 q h", false, 2, "uudu", "0010" },
+        { "ends on the other side", "s:-6 s:6 s:-6 s:6 q h", true, 2, "udud", "2020" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1);
+        score.FillBar (0, c.tokens);
+        score.AutoBeamBar (0);
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        beam->m_startSPos = beam->m_endSPos = 0;
+        beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
+        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+        beam = UpdateBeam (*beam, 0);
+        ASSERT_EQ (beam->GetLevelCount(), 2);
+        const TBeamLevel& secondary = beam->GetLevels()[1];
+        EXPECT_EQ (secondary.Has (TBeamLevel::FLIP_SIDE), c.flipped);
+        EXPECT_EQ (secondary.GetLevel(), c.level);
+        std::string extras, stems;
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote() && static_cast<CRawHead*> (item)->GetValueIndex() == 5)
+            {
+                const auto& note = *static_cast<CRawNote*> (item);
+                extras += std::to_string ((note.m_noteFlags & CRawNote::STEM_EXTRA) >> 3);
+                stems += note.StemIsUp() ? "u" : "d";
+            }
+        EXPECT_EQ (stems, c.stems);
+        EXPECT_EQ (extras, c.extras);
+    }
+}
