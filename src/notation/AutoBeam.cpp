@@ -860,6 +860,41 @@ int NextBeatGroup()
     return length;
 }
 
+namespace
+{
+    // Where the window of an automatic beaming starts: at the start of the
+    // beat group holding from, unless the group's notes before from are
+    // beamed on their own: other values than the group's unit from a pulse
+    // on (the window starts one pulse into the group), or a tuplet that
+    // starts exactly at from (the window starts there).
+    template <typename TOfKind>
+    int FindWindowStart (CTrkBar& trkBar, TItemSV filter, int from, int to, TOfKind ofKind)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        const int groupStart = ctx.groupStart;
+        int firstTop = -1;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        {
+            if (! item->IsNoteOrRest() || ! item->PassesFilter (filter) || ! ofKind (item))
+                continue;
+            if (item->m_clock < groupStart || item->m_clock > to)
+                continue;
+            if (item->m_clock >= ctx.groupEnd)
+                break;
+            const int top = Head (item).m_tupletTop;
+            if (firstTop < 0)
+                firstTop = top;
+            if (FlagCount (item) != ctx.unitLevel && from >= groupStart + ctx.pulseClocks
+                && (top == 0 || top != firstTop))
+                return groupStart + ctx.pulseClocks;
+            const long long span = static_cast<long long> (Duration (item)) * top;
+            if (item->m_clock == from && top != 0 && span > 0 && item->m_clock % span == 0)
+                return from;
+        }
+        return groupStart;
+    }
+}
+
 // Beams the filter's notes and rests in the context's track-bar (see the header).
 void AutoBeam (int, TItemSV filter, int from, int to)
 {
@@ -885,15 +920,15 @@ void AutoBeam (int, TItemSV filter, int from, int to)
             ctx.gracePass = true;
         InitBeatGroups (from);
         InitBeatGroups (from - from % std::max (1, ctx.firstGroupClocks));
-        const int windowStart = ctx.groupStart;
-        auto inWindow = [&] (const CBarItem* item)
-        {
-            return item->m_clock >= windowStart && item->m_clock <= to;
-        };
         auto ofKind = [&] (const CBarItem* item)
         {
             return item->IsBeam() ? item->IsGrace() == ctx.gracePass
                                   : item->IsNoteOrRest() && IsGraceItem (item) == ctx.gracePass;
+        };
+        const int windowStart = FindWindowStart (*trkBar, filter, from, to, ofKind);
+        auto inWindow = [&] (const CBarItem* item)
+        {
+            return item->m_clock >= windowStart && item->m_clock <= to;
         };
 
         // Old beams in the window go; beams reaching into it from before are

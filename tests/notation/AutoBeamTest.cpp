@@ -506,3 +506,36 @@ TEST_F (AutoBeamTest, SecondaryBeamOfStemsOnBothSides)
         EXPECT_EQ (extras, c.extras);
     }
 }
+
+// Beaming again from a later beat leaves the beams before it alone when the
+// beat group's earlier notes are beamed on their own: shorter values than
+// the group's unit, or a tuplet starting where the beaming starts. Eighths
+// of one group are beamed again from the group's start.
+TEST_F (AutoBeamTest, BeamingFromALaterBeatKeepsIndependentEarlierBeams)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        bool kept;
+        const char* beams;
+    };
+    const TCase cases[] = {
+        { "sixteenths", "s s s s s s s s h", true, "0 120 240 360 | 480 600 720 840" },
+        { "a tuplet at the start", "e e e3 e3 e3 h", true, "0 240 | 480 640 800" },
+        { "eighths of one group", "e e e e q q", false, "0 240 480 720" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1);
+        score.FillBar (0, c.tokens);
+        score.AutoBeamBar (0);
+        // The first beam carries a mark of the user's (a feathered end).
+        score.FirstBeam (0)->SetOption (CBeam::RIGHT_FEATHERED, true);
+        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+        AutoBeam (0, TItemSV { 0, 0 }, 480, 0x7fff);
+        EXPECT_EQ (score.Beams (0), c.beams);
+        EXPECT_EQ (score.FirstBeam (0)->Has (CBeam::RIGHT_FEATHERED), c.kept);
+    }
+}
