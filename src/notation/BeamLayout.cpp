@@ -460,6 +460,43 @@ int HitTestBeam (CBeam& beam, juce::Point<int> point)
     return -1;
 }
 
+// The end points, the line between them and the tuplet number's place.
+bool BeamMeetsRect (const CBeam& beam, const juce::Rectangle<int>& rect)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return false;
+    CBeam copy = beam;
+    // The ends without the write-backs of the clamp.
+    TBeamEnds ends = GetBeamEnds (copy);
+    const float fs = staff->GetFontSize (beam.GetStartStaff());
+    const TBeamLevel& primary = beam.m_firstLevel;
+    if (! primary.Has (TBeamLevel::LEFT_UP))
+        ends.left.m_y += static_cast<int> (fs / 4.0f);
+    if (! primary.Has (TBeamLevel::RIGHT_UP))
+        ends.right.m_y += static_cast<int> (fs / 4.0f);
+    const juce::Point<int> left (ends.left.m_x, ends.left.m_y);
+    const juce::Point<int> right (ends.right.m_x, ends.right.m_y);
+    if (rect.contains (left) || rect.contains (right))
+        return true;
+    if (rect.toFloat().intersects (juce::Line<float> (left.toFloat(), right.toFloat())))
+        return true;
+    if (primary.m_tuplet == 0 || beam.HasStaffFlag (CBeam::HIDE_TUPLET) || beam.Has (CBeam::BROKEN))
+        return false;
+    // The number's place: half a font size above the line with the left
+    // stem up, 2.5 font sizes below it with the stem down; a font size wide
+    // per digit.
+    const int mx = (left.x + right.x) / 2;
+    const int lineY = LineYAt (ends, mx);
+    const int digits = primary.m_tuplet >= 10 ? 2 : 1;
+    const int width = static_cast<int> (fs * digits);
+    const juce::Rectangle<int> number = primary.Has (TBeamLevel::LEFT_UP)
+                                            ? juce::Rectangle<int> (mx - width / 2, lineY - static_cast<int> (fs / 2.0f), width,
+                                                                    static_cast<int> (fs / 2.0f))
+                                            : juce::Rectangle<int> (mx - width / 2, lineY, width, static_cast<int> (2.5f * fs));
+    return number.intersects (rect);
+}
+
 // From the left end to the right end plus a quarter font size; from the
 // higher end down to the lower plus half a font size per level depth; a
 // shown tuplet number's place included.

@@ -74,5 +74,10 @@ void DrawBeam (CBeam& beam);
 // Tablature beams have their ends 2 u further left.
 int HitTestBeam (CBeam& beam, juce::Point<int> point);
 
+// Whether a rectangle meets the beam: either end point (a quarter font size
+// lower at an end whose stem points down), the straight line between them,
+// or the place of a shown tuplet number on the primary.
+bool BeamMeetsRect (const CBeam& beam, const juce::Rectangle<int>& rect);
+
 // The box of the beam (GetBounds).
 juce::Rectangle<int> GetBeamBounds (const CBeam& beam);

@@ -414,6 +414,12 @@ void CBeam::Ops::GetBounds (const CBeam& self, juce::Rectangle<int>& bounds)
     bounds = GetBeamBounds (self);
 }
 
+// The beam's own shape against the rectangle (BeamLayout).
+bool CBeam::Ops::HitsRect (const CBeam& self, const juce::Rectangle<int>& rect)
+{
+    return BeamMeetsRect (self, rect);
+}
+
 // The handle under the point goes to gHitPart.
 bool CBeam::Ops::HitTest (CBeam& self, juce::Point<int> point, int)
 {

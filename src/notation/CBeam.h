@@ -163,6 +163,9 @@ struct CBeam : CBarItem
         static void Draw (CBeam& self);
         static void DrawBody (CBeam& self, bool continuation);
         static void GetBounds (const CBeam& self, juce::Rectangle<int>& bounds);
+        // The ends, the line between them or the tuplet number meet the
+        // rectangle (not the whole box of a sloping beam).
+        static bool HitsRect (const CBeam& self, const juce::Rectangle<int>& rect);
         // The handles: gHitPart 0 the left end, 100 the right, 1 the beam.
         static bool HitTest (CBeam& self, juce::Point<int> point, int part);
         static void SwapMacFields (CBeam& self, int fileVersion, int capacity);

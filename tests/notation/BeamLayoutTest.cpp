@@ -317,6 +317,43 @@ TEST_F (BeamLayoutTest, HandlesAtTheEndsAndAlongTheBeam)
     }
 }
 
+// A rectangle meets a sloping beam only along the beam itself, not in the
+// empty corner of its box; the tuplet number's place counts.
+TEST_F (BeamLayoutTest, RectanglesMeetTheBeamLineNotItsBox)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e3:-4 e3:-3 e3:-1 q h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_TRUE (beam->m_firstLevel.Has (TBeamLevel::LEFT_UP));
+    const TBeamEnds ends = GetBeamEnds (*beam);
+    ASSERT_GT (ends.left.m_y, ends.right.m_y + 3);
+    const int midX = (ends.left.m_x + ends.right.m_x) / 2;
+    const int midY = CPoint::InterpolateY (ends.left, ends.right, midX);
+    struct TCase
+    {
+        const char* name;
+        juce::Rectangle<int> rect;
+        bool meets;
+    };
+    const TCase cases[] = {
+        { "the left end", { ends.left.m_x - 1, ends.left.m_y - 1, 3, 3 }, true },
+        { "across the middle of the line", { midX - 1, midY - 5, 2, 10 }, true },
+        { "the empty corner of the box", { ends.left.m_x + 1, ends.right.m_y - 1, 2, 2 }, false },
+        { "the tuplet number above the middle", { midX - 1, midY - 3, 2, 2 }, true },
+        { "far to the right", { ends.right.m_x + 50, ends.right.m_y, 5, 5 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (beam->HitsRect (c.rect), c.meets);
+    }
+    // The empty corner lies inside the beam's box all the same.
+    juce::Rectangle<int> box;
+    beam->GetBounds (box);
+    EXPECT_TRUE (box.intersects (cases[2].rect));
+}
+
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
 {
     CBeamScore score (1);
