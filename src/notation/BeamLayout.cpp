@@ -89,6 +89,29 @@ namespace
         return CPoint::InterpolateY (ends.left, ends.right, x);
     }
 
+    // How the current track shows the rhythm of tablature.
+    enum class TTabRhythm
+    {
+        NOT_TABLATURE,
+        HIDDEN,         // no rhythm drawn
+        INSIDE,         // stems among the strings
+        OUTSIDE,        // stems and beams kept off the staff
+    };
+
+    // Bits of the track's second staff-flag byte.
+    constexpr std::uint8_t TAB_STEMS_OUTSIDE = 0x01;
+    constexpr std::uint8_t TAB_RHYTHMS = 0x04;
+
+    TTabRhythm GetTabRhythm()
+    {
+        const CTrack* track = gCurTrack;
+        if (track == nullptr || ! track->IsTablature())
+            return TTabRhythm::NOT_TABLATURE;
+        if ((track->m_staffFlags2 & TAB_RHYTHMS) == 0)
+            return TTabRhythm::HIDDEN;
+        return (track->m_staffFlags2 & TAB_STEMS_OUTSIDE) != 0 ? TTabRhythm::OUTSIDE : TTabRhythm::INSIDE;
+    }
+
     // Whether the chain view says the measures end before the offset.
     bool PastLastBar (int barOffset)
     {
@@ -148,6 +171,14 @@ TBeamEnds GetBeamEnds (CBeam& beam)
         ends.right.m_x += m.headWidth;
     ends.left.m_y = staff->PosToY (beam.m_startSPos, beam.GetStartStaff(), primary.m_startVOffset);
     ends.right.m_y = staff->PosToY (beam.m_endSPos, beam.GetEndStaff(), primary.m_endVOffset);
+    // Tablature rhythm outside the staff: a beam above keeps a font size
+    // above the top line.
+    if (GetTabRhythm() == TTabRhythm::OUTSIDE && primary.Has (TBeamLevel::LEFT_UP))
+    {
+        const int limit = staff->GetTopLineY (m.row) - static_cast<int> (m.fontSize);
+        ends.left.m_y = std::min (ends.left.m_y, limit);
+        ends.right.m_y = std::min (ends.right.m_y, limit);
+    }
     return ends;
 }
 
@@ -161,6 +192,7 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
         return members;
     const TBeamMetrics m = GetMetrics (beam, *staff);
     const TBeamLevel& primary = beam.m_firstLevel;
+    const TTabRhythm tabRhythm = GetTabRhythm();
 
     for (int k = 0; k <= primary.m_endBar && static_cast<int> (members.size()) < MAX_BEAM_MEMBERS; ++k)
     {
@@ -209,17 +241,29 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
         auto& note = static_cast<CRawNote&> (*member.item);
         if (note.IsShiftedRight())
             member.x += m.headWidth;
-        int top = 0, bottom = 0;
-        GetHeadRange (note, top, bottom);
         const int row = note.GetStaff();
-        const int lineY = LineYAt (ends, member.x);
-        // The beam above the head: the stem goes up from the lowest head at
-        // the head's right edge, and leaves the note at its base head.
-        const bool up = staff->PosToY (bottom, row, 0) > lineY;
-        if (up)
-            member.x += m.headWidth;
-        note.SetStemUp (up);
         member.attachY = staff->PosToY (note.GetBasePos(), row, 0);
+        if (note.HasNoteFlag (CRawNote::TABLATURE))
+        {
+            // A fret number's stem stands at its middle.
+            member.x += m.headWidth / 2 - static_cast<int> (m.stemThickness);
+            beam.m_options2 = static_cast<std::uint8_t> (beam.m_options2 | CBeam::TABLATURE);
+        }
+        else
+        {
+            int top = 0, bottom = 0;
+            GetHeadRange (note, top, bottom);
+            const int lineY = LineYAt (ends, member.x);
+            // The beam above the head: the stem goes up from the lowest head at
+            // the head's right edge, and leaves the note at its base head.
+            const bool up = staff->PosToY (bottom, row, 0) > lineY;
+            if (up)
+                member.x += m.headWidth;
+            note.SetStemUp (up);
+            const THeadPart* head = note.GetPart (0);
+            if (up && tabRhythm != TTabRhythm::NOT_TABLATURE && head != nullptr && head->GetHeadType() == 2)
+                member.x += m.headWidth / 2;
+        }
         member.extra = (note.m_noteFlags & CRawNote::STEM_EXTRA) >> 3;
     }
 
@@ -272,11 +316,25 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
 void DrawBeam (CBeam& beam)
 {
     const CStaff* staff = gCurStaff;
-    if (staff == nullptr || beam.GetLevelCount() == 0)
+    const TTabRhythm tabRhythm = GetTabRhythm();
+    if (staff == nullptr || beam.GetLevelCount() == 0 || tabRhythm == TTabRhythm::HIDDEN)
         return;
     TBeamEnds ends = GetBeamEnds (beam);
     const TBeamMetrics m = GetMetrics (beam, *staff);
     std::vector<TBeamMember> members = LayoutBeamMembers (beam, ends);
+    if (tabRhythm == TTabRhythm::OUTSIDE)
+    {
+        // Stems and beam stay half a font size off the staff on the beam's side.
+        const bool above = beam.m_firstLevel.Has (TBeamLevel::LEFT_UP);
+        const int half = static_cast<int> (m.fontSize / 2.0f);
+        const int limit = above ? staff->GetTopLineY (m.row) - half : staff->GetBottomLineY (m.row) + half;
+        auto keepOff = [&] (int& y) { y = above ? std::min (y, limit) : std::max (y, limit); };
+        for (TBeamMember& member : members)
+            if (! member.isRest)
+                keepOff (member.endY);
+        keepOff (ends.left.m_y);
+        keepOff (ends.right.m_y);
+    }
     const TBeamLevel& primary = beam.m_firstLevel;
     const bool broken = beam.Has (CBeam::BROKEN);
     const bool leftUp = primary.Has (TBeamLevel::LEFT_UP);

@@ -354,6 +354,48 @@ TEST_F (BeamLayoutTest, RectanglesMeetTheBeamLineNotItsBox)
     EXPECT_TRUE (box.intersects (cases[2].rect));
 }
 
+// On a tablature track a beam is drawn only when the track shows rhythm;
+// with the rhythm outside the staff a beam above the notes keeps off the
+// top line, and fret-number notes mark the beam as a tablature beam.
+TEST_F (BeamLayoutTest, TablatureRhythm)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e:-4 e:-3 e:-2 e:-1 h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    CTrack& track = score.m_score.m_tracks[0];
+    track.m_trackType = CTrack::TYPE_TABLATURE;
+
+    track.m_staffFlags2 = 0;
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_TRUE (m_artist.TopLevel().empty());
+
+    track.m_staffFlags2 = 0x04;   // rhythm among the strings
+    const TBeamEnds inside = GetBeamEnds (*beam);
+    track.m_staffFlags2 = 0x05;   // rhythm outside the staff
+    const TBeamEnds outside = GetBeamEnds (*beam);
+    const int limit = m_staff.GetTopLineY (0) - static_cast<int> (m_staff.GetFontSize (0));
+    ASSERT_GT (inside.left.m_y, limit);
+    EXPECT_EQ (outside.left.m_y, limit);
+    EXPECT_EQ (outside.right.m_y, std::min (inside.right.m_y, limit));
+    m_artist.Clear();
+    beam->Draw();
+    for (const auto& call : m_artist.TopLevel())
+        if (call.m_name == "DrawStem")
+        {
+            EXPECT_LE (std::min (call.m_args[1], call.m_args[2]), m_staff.GetTopLineY (0) - m_staff.GetFontSize (0) / 2);
+        }
+    EXPECT_EQ (beam->m_options2 & CBeam::TABLATURE, 0);
+
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote())
+            static_cast<CRawNote*> (item)->SetNoteFlag (CRawNote::TABLATURE, true);
+    TBeamEnds ends = GetBeamEnds (*beam);
+    LayoutBeamMembers (*beam, ends);
+    EXPECT_NE (beam->m_options2 & CBeam::TABLATURE, 0);
+}
+
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
 {
     CBeamScore score (1);
