@@ -542,25 +542,64 @@ namespace
                                       / (endAbs - startAbs);
     }
 
-    // Whether the beam line passes above a note at its slot. On one staff
-    // the staff positions tell; a beam or note on other staves of the track
-    // is measured by page heights on the current staff's rows.
-    bool BeamAboveNote (const CBeam& beam, int startAbs, int endAbs, int slotAbs, const CRawNote& note)
+    // Where the beam line passes a note: on one staff as a staff position,
+    // for a beam or note on other staves of the track as a page height on
+    // the current staff's rows.
+    struct TLineAtNote
     {
-        bool oneStaff = beam.GetStartStaff() == beam.GetEndStaff();
+        bool oneStaff = true;
+        double height = 0.0;    // staff position of the line
+        double y = 0.0;         // page height of the line
+    };
+
+    // The beam line at a note's slot.
+    TLineAtNote LineAtNote (const CBeam& beam, int startAbs, int endAbs, int slotAbs, const CRawNote& note)
+    {
+        TLineAtNote line;
+        line.oneStaff = beam.GetStartStaff() == beam.GetEndStaff();
         for (int part = 0; part < note.GetNumParts(); ++part)
-            oneStaff = oneStaff && GetHeadStaff (note, part) == beam.GetStartStaff();
-        if (oneStaff || gCurStaff == nullptr)
-            return LineHeightAt (beam, startAbs, endAbs, slotAbs) > note.GetBottomScalePos();
+            line.oneStaff = line.oneStaff && GetHeadStaff (note, part) == beam.GetStartStaff();
+        line.oneStaff = line.oneStaff || gCurStaff == nullptr;
+        line.height = LineHeightAt (beam, startAbs, endAbs, slotAbs);
+        if (line.oneStaff)
+            return line;
         const TBeamLevel& primary = beam.m_firstLevel;
         const double y0 = gCurStaff->PosToY (beam.m_startSPos, beam.GetStartStaff(), primary.m_startVOffset);
         const double y1 = gCurStaff->PosToY (beam.m_endSPos, beam.GetEndStaff(), primary.m_endVOffset);
-        const double lineY = endAbs == startAbs ? y0 : y0 + (y1 - y0) * (slotAbs - startAbs) / (endAbs - startAbs);
-        // The lowest head on the page carries an up stem.
-        int lowest = gCurStaff->PosToY (note.GetPartStaffPos (0), GetHeadStaff (note, 0), 0);
+        line.y = endAbs == startAbs ? y0 : y0 + (y1 - y0) * (slotAbs - startAbs) / (endAbs - startAbs);
+        return line;
+    }
+
+    // How far a head lies above the line: positive above, negative below.
+    double HeadAboveLine (const TLineAtNote& line, const CRawNote& note, int part)
+    {
+        if (line.oneStaff)
+            return note.GetPartStaffPos (part) - line.height;
+        return line.y - gCurStaff->PosToY (note.GetPartStaffPos (part), GetHeadStaff (note, part), 0);
+    }
+
+    // Whether the stem of a note points up to the beam: the line passes
+    // above its lowest head. Heads beyond the line on the stem's far side
+    // are marked opposite (not on slash notes); a changed mark asks for a
+    // new layout of the note.
+    bool PointStemAtLine (const TLineAtNote& line, CRawNote& note)
+    {
+        double lowest = HeadAboveLine (line, note, 0);
         for (int part = 1; part < note.GetNumParts(); ++part)
-            lowest = std::max (lowest, gCurStaff->PosToY (note.GetPartStaffPos (part), GetHeadStaff (note, part), 0));
-        return lineY < lowest;
+            lowest = std::min (lowest, HeadAboveLine (line, note, part));
+        const bool up = lowest < 0.0;
+        if (note.HasFlag (CRawHead::RHYTHMIC))
+            return up;
+        for (int part = 0; part < note.GetNumParts(); ++part)
+        {
+            THeadPart& head = *note.GetPart (part);
+            const double above = HeadAboveLine (line, note, part);
+            const bool opposite = up ? above > 0.0 : above < 0.0;
+            if (head.IsOppositeSide() != opposite)
+                note.SetNeedsUpdate (true);
+            head.SetLinkBits (THeadPart::OPPOSITE, opposite);
+        }
+        return up;
     }
 
     // The level records of the beam over the context's members
@@ -592,7 +631,7 @@ namespace
             if (item->IsRest())
                 continue;
             auto& note = static_cast<CRawNote&> (*item);
-            const bool up = BeamAboveNote (beam, startAbs, endAbs, absSlot (i), note);
+            const bool up = PointStemAtLine (LineAtNote (beam, startAbs, endAbs, absSlot (i), note), note);
             if (note.StemIsUp() != up)
                 note.SetNeedsUpdate (true);
             note.SetStemUp (up);

@@ -6,6 +6,7 @@
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
+#include "notation/BeamPlacement.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
@@ -263,6 +264,15 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
             const THeadPart* head = note.GetPart (0);
             if (up && tabRhythm != TTabRhythm::NOT_TABLATURE && head != nullptr && head->GetHeadType() == 2)
                 member.x += m.headWidth / 2;
+            // Heads beyond the beam send a stem of their own to it.
+            for (int part = 0; part < note.GetNumParts(); ++part)
+                if (note.GetPart (part)->IsOppositeSide())
+                {
+                    const int y = staff->PosToY (note.GetPartStaffPos (part), GetHeadStaff (note, part), 0);
+                    if (! member.hasOpposite || (up ? y < member.oppositeY : y > member.oppositeY))
+                        member.oppositeY = y;
+                    member.hasOpposite = true;
+                }
         }
         member.extra = (note.m_noteFlags & CRawNote::STEM_EXTRA) >> 3;
     }
@@ -362,6 +372,13 @@ void DrawBeam (CBeam& beam)
                 continue;
             const bool up = member.endY < member.attachY;
             gArtist->DrawStem (static_cast<float> (member.x), member.attachY, member.endY, up, m.stemThickness);
+            if (member.hasOpposite)
+            {
+                const int past = static_cast<int> (staff->Scale (2.0f, m.row));
+                const int end = member.endY + (member.oppositeY < member.endY ? past : -past);
+                gArtist->DrawStem (static_cast<float> (member.x), member.oppositeY, end, member.oppositeY > end,
+                                   m.stemThickness);
+            }
         }
 
     const bool leftFeather = beam.Has (CBeam::LEFT_FEATHERED);

@@ -44,6 +44,8 @@ struct TBeamMember
     int role = ROLE_MIDDLE;
     int extra = 0;          // extra levels on the stem
     bool isRest = false;
+    bool hasOpposite = false;   // heads on the beam's far side
+    int oppositeY = 0;          // the farthest of them
 };
 
 // The most members the layout pass lists.

@@ -396,6 +396,47 @@ TEST_F (BeamLayoutTest, TablatureRhythm)
     EXPECT_NE (beam->m_options2 & CBeam::TABLATURE, 0);
 }
 
+// A beam laid through a chord: the head beyond the beam is marked opposite
+// and sends a stem piece of its own to the beam, past it by two units.
+TEST_F (BeamLayoutTest, ChordHeadBeyondTheBeamGetsItsOwnStem)
+{
+    CBeamScore score (1);
+    auto chord = RawItems::Note (0, 0, 4, 0, 0, { RawItems::THead {}, RawItems::THead {} });
+    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (0)->m_sPos = -6;
+    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (1)->m_sPos = 6;
+    RawItems::Fill (*score.TrkBar (0).GetItems(),
+                    { chord, MakeItem (ParseToken ("e:-6"), 240, 1920), MakeItem (ParseToken ("q"), 480, 1920),
+                      MakeItem (ParseToken ("h"), 960, 1920) });
+    score.AutoBeamBar (0);
+    Link (score);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    beam->m_startSPos = beam->m_endSPos = 0;
+    beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
+    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+    beam = UpdateBeam (*beam, 0);
+    Link (score);
+
+    CRawNote* first = nullptr;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote() && first == nullptr)
+            first = static_cast<CRawNote*> (item);
+    ASSERT_NE (first, nullptr);
+    ASSERT_EQ (first->m_numParts, 2);
+    EXPECT_TRUE (first->StemIsUp());
+    EXPECT_FALSE (first->GetPart (0)->IsOppositeSide());
+    EXPECT_TRUE (first->GetPart (1)->IsOppositeSide());
+
+    m_artist.Clear();
+    beam->Draw();
+    const auto stems = m_artist.Named ("DrawStem");
+    ASSERT_EQ (stems.size(), 3u);
+    const int highHead = m_staff.PosToY (6, 0, 0);
+    const int lineY = m_staff.PosToY (0, 0, 0);
+    EXPECT_EQ (stems[1].m_args[1], highHead);
+    EXPECT_GT (stems[1].m_args[2], lineY);
+}
+
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
 {
     CBeamScore score (1);
