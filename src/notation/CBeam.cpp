@@ -13,6 +13,7 @@
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
 #include "tasks/core/TPlacement.h"
 
 #include <algorithm>
@@ -190,7 +191,36 @@ void CBeam::DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bo
         return;
     }
     std::int16_t& offset = left ? levels[0].m_startVOffset : levels[0].m_endVOffset;
-    offset = static_cast<std::int16_t> (offset + (alt ? KEY_DRAG_STEP : fineStep));
+    // Alt moves by the key step in the drag's direction.
+    const int keyStep = fineStep < 0 ? -KEY_DRAG_STEP : KEY_DRAG_STEP;
+    offset = static_cast<std::int16_t> (offset + (alt ? keyStep : fineStep));
+}
+
+// The drag step from the pointer (see the header).
+void CBeam::MoveTo (const TDragStep& step, bool firstStep)
+{
+    const int hitPart = gHitPart;
+    const int dy = step.dy == 0 ? 0 : (step.dy + 1) / 2;
+    int fineStep = 0;
+    if (dy != 0 && (gShiftDown || gAltDown))
+        fineStep = dy < 0 ? -KEY_DRAG_STEP : KEY_DRAG_STEP;
+    else if (dy != 0 && gCurStaff != nullptr)
+    {
+        // The dragged ends follow the pointer, quantised on their staves.
+        const TBeamEnds ends = GetBeamEnds (*this);
+        std::int16_t fine = 0;
+        if (hitPart == 0 || hitPart == 1)
+        {
+            m_startSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (ends.left.m_y + dy, GetStartStaff(), fine));
+            m_firstLevel.m_startVOffset = fine;
+        }
+        if (hitPart == 100 || hitPart == 1)
+        {
+            m_endSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (ends.right.m_y + dy, GetEndStaff(), fine));
+            m_firstLevel.m_endVOffset = fine;
+        }
+    }
+    DragStep (hitPart, fineStep, step.dH, gAltDown, gCtrlDown, firstStep);
 }
 
 // The new beam's header and flags (see the header).

@@ -119,6 +119,13 @@ struct CBeam : CBarItem
     // alt/ctrl the keys held. firstStep: the first step of this drag
     // (feathering toggles once per drag).
     void DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bool firstStep);
+    // One step of a drag of the hit part (gHitPart) with the keys held
+    // (gShiftDown, gAltDown, gCtrlDown): the pointer's vertical move is
+    // halved; with Shift or Alt it moves the end by a key step, otherwise
+    // the dragged end (both for the whole beam) is put at its page height
+    // plus the move, quantised on its staff (gCurStaff). The horizontal
+    // move (step.dH) reaches tremolo strokes.
+    void MoveTo (const TDragStep& step, bool firstStep);
 
     // Sets up a new beam at the input position: voice, clock, slot and
     // staff, beat-bound, grace from the placement, every other flag of

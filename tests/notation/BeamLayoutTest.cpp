@@ -11,6 +11,7 @@
 #include "notation/NoteFixture.h"
 #include "prefs/TEngraverSettings.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 #include "support/TestEnvironment.h"
@@ -435,6 +436,57 @@ TEST_F (BeamLayoutTest, ChordHeadBeyondTheBeamGetsItsOwnStem)
     const int lineY = m_staff.PosToY (0, 0, 0);
     EXPECT_EQ (stems[1].m_args[1], highHead);
     EXPECT_GT (stems[1].m_args[2], lineY);
+}
+
+// Dragging follows the pointer at half its speed: a dragged end (both for
+// the whole beam) lands at its height plus the move, on its staff's
+// positions; with Shift the end moves by a key step instead.
+TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e:-4 e:-3 e:-2 e:-1 h");
+    gChainView.zoom = 375;
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    auto heights = [&]
+    {
+        const TBeamEnds ends = GetBeamEnds (*beam);
+        return std::make_pair (ends.left.m_y, ends.right.m_y);
+    };
+    struct TCase
+    {
+        const char* name;
+        int part;
+        int dy;
+        bool shift;
+        int leftMove, rightMove;
+    };
+    const TCase cases[] = {
+        { "left end down", 0, 40, false, 20, 0 },
+        { "right end up", 100, -31, false, 0, -15 },
+        { "whole beam down", 1, 20, false, 10, 10 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = heights();
+        gHitPart = c.part;
+        TDragStep step;
+        step.dy = c.dy;
+        beam->MoveTo (step, true);
+        const auto after = heights();
+        EXPECT_NEAR (after.first - before.first, c.leftMove, 1.0);
+        EXPECT_NEAR (after.second - before.second, c.rightMove, 1.0);
+    }
+
+    // Shift: the key step of 12 fine units in the pointer's direction.
+    const int offset = beam->GetEndVOffset();
+    gHitPart = 100;
+    gShiftDown = true;
+    TDragStep up;
+    up.dy = -9;
+    beam->MoveTo (up, true);
+    EXPECT_EQ (beam->GetEndVOffset(), offset - 12);
 }
 
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
