@@ -505,8 +505,12 @@ TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
     EXPECT_TRUE (m_artist.Named ("DrawHandle").empty());
 }
 
-// Beamed groups on a staff in a picture: eighths, sixteenths with stubs, a
-// triplet, a falling and a feathered group.
+// Beamed groups on two staves in a picture. Upper staff: eighths, two
+// sixteenths and an eighth whose secondary beam is feathered at its right
+// end, a triplet with its number, and sixteenth stubs either side of an
+// eighth. Lower staff: four sixteenths with their beam moved between the
+// heads (stems both ways, the secondary beam on the far side), and a chord
+// with the beam through it (the upper head sends its own stem down to it).
 TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
 {
     CFontTestSetup fonts;
@@ -514,14 +518,54 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
     CBeamScore score (1);
     score.FillBar (0, "e:-3 e:2 s:4 s:3 e:1 e3:-2 e3:0 e3:-1 s:5 e:2 s:0");
     score.AutoBeamBar (0);
-    score.TrkBar (0).LinkChain();
+    CBeamScore mixed (1);
+    auto chord = RawItems::Note (960, 512, 4, 0, 0, { RawItems::THead {}, RawItems::THead {} });
+    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (0)->m_sPos = -5;
+    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (1)->m_sPos = 5;
+    std::vector<RawItems::TBytes> records;
+    int clock = 0;
+    for (const char* token : { "s:-6", "s:6", "s:-6", "s:6" })
+    {
+        records.push_back (MakeItem (ParseToken (token), clock, 1920));
+        clock += 120;
+    }
+    records.push_back (chord);
+    records.push_back (MakeItem (ParseToken ("e:-5"), 1200, 1920));
+    records.push_back (MakeItem (ParseToken ("h"), 1440, 1920));
+    RawItems::Fill (*mixed.TrkBar (0).GetItems(), records);
+    mixed.AutoBeamBar (0);
+    for (CBarItem* item : mixed.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsBeam())
+        {
+            // Each beam laid through the middle of the staff.
+            auto& beam = static_cast<CBeam&> (*item);
+            beam.m_startSPos = beam.m_endSPos = 0;
+            beam.m_firstLevel.m_startVOffset = beam.m_firstLevel.m_endVOffset = 0;
+        }
+    for (bool again = true; again;)
+    {
+        again = false;
+        for (CBarItem* item : mixed.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsBeam() && ! item->NeedsUpdate())
+            {
+                item->SetNeedsUpdate (true);
+                InitAutoBeam (mixed.Score(), mixed.TrkBar (0), true, 0, false);
+                UpdateBeam (static_cast<CBeam&> (*item), 0);
+                again = true;
+                break;
+            }
+    }
+
     gChainView = TChainView();
     gChainView.zoom = 375;
     gChainView.bars = { TChainBar { 120, 1250, 1920 } };
     m_staff.Reset (2000, 0);
     m_staff.SetIndent (400, 8000);
     m_staff.SetStaffY (1000);
-    gCurStaff = &m_staff;
+    CStaff lower;
+    lower.Reset (2000, 0);
+    lower.SetIndent (400, 8000);
+    lower.SetStaffY (2300);
     CBeam* feathered = nullptr;
     int beams = 0;
     for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
@@ -535,30 +579,30 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
     ASSERT_NE (feathered, nullptr);
     feathered->ToggleFeather (1);
 
-    auto drawAll = [&]
+    auto drawBar = [] (CBeamScore& bar, CStaff& staff)
     {
-        m_staff.DrawLines();
+        bar.TrkBar (0).LinkChain();
+        gCurStaff = &staff;
+        staff.DrawLines();
         // The beams first: they set the stems the heads are drawn with.
-        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        for (CBarItem* item : bar.TrkBar (0).GetItems()->GetLiveRecords())
             if (item->IsBeam())
                 item->Draw();
-        gArtist->PushFont();
-        gArtist->SetMusicFont (3.0f * m_staff.GetFontSize (0), 0);
-        gArtist->SetColour (juce::Colours::black);
-        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        // The notes draw their own heads and leave the stems to the beams.
+        for (CBarItem* item : bar.TrkBar (0).GetItems()->GetLiveRecords())
             if (item->IsNote())
-            {
-                const auto& note = *static_cast<CRawNote*> (item);
-                gArtist->DrawGlyph (static_cast<float> (ChainSlotToX (item->m_slot)),
-                                    static_cast<float> (m_staff.PosToY (note.GetPart (0)->m_sPos, 0, 0)), 0xE0A4);
-            }
-        gArtist->PopFont();
+                item->Draw();
+    };
+    auto drawAll = [&]
+    {
+        drawBar (score, m_staff);
+        drawBar (mixed, lower);
     };
     gArtist = &m_artist;
     drawAll();
     EXPECT_GE (m_artist.Named ("DrawBeam").size(), static_cast<std::size_t> (beams));
 
-    const juce::Image image = TestEnvironment::PaintPicture (1500, 400, drawAll);
+    const juce::Image image = TestEnvironment::PaintPicture (1500, 700, drawAll);
     ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "beams.png"));
     const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                           .getParentDirectory()
