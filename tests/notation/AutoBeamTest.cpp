@@ -486,10 +486,7 @@ TEST_F (AutoBeamTest, SecondaryBeamOfStemsOnBothSides)
         score.AutoBeamBar (0);
         CBeam* beam = score.FirstBeam (0);
         ASSERT_NE (beam, nullptr);
-        beam->m_startSPos = beam->m_endSPos = 0;
-        beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
-        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
-        beam = UpdateBeam (*beam, 0);
+        beam = score.LayThroughMiddle (*beam);
         ASSERT_EQ (beam->GetLevelCount(), 2);
         const TBeamLevel& secondary = beam->GetLevels()[1];
         EXPECT_EQ (secondary.Has (TBeamLevel::FLIP_SIDE), c.flipped);

@@ -402,20 +402,14 @@ TEST_F (BeamLayoutTest, TablatureRhythm)
 TEST_F (BeamLayoutTest, ChordHeadBeyondTheBeamGetsItsOwnStem)
 {
     CBeamScore score (1);
-    auto chord = RawItems::Note (0, 0, 4, 0, 0, { RawItems::THead {}, RawItems::THead {} });
-    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (0)->m_sPos = -6;
-    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (1)->m_sPos = 6;
     RawItems::Fill (*score.TrkBar (0).GetItems(),
-                    { chord, MakeItem (ParseToken ("e:-6"), 240, 1920), MakeItem (ParseToken ("q"), 480, 1920),
+                    { MakeChord (0, 0, 4, { -6, 6 }), MakeItem (ParseToken ("e:-6"), 240, 1920), MakeItem (ParseToken ("q"), 480, 1920),
                       MakeItem (ParseToken ("h"), 960, 1920) });
     score.AutoBeamBar (0);
     Link (score);
     CBeam* beam = score.FirstBeam (0);
     ASSERT_NE (beam, nullptr);
-    beam->m_startSPos = beam->m_endSPos = 0;
-    beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
-    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
-    beam = UpdateBeam (*beam, 0);
+    beam = score.LayThroughMiddle (*beam);
     Link (score);
 
     CRawNote* first = nullptr;
@@ -519,9 +513,6 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
     score.FillBar (0, "e:-3 e:2 s:4 s:3 e:1 e3:-2 e3:0 e3:-1 s:5 e:2 s:0");
     score.AutoBeamBar (0);
     CBeamScore mixed (1);
-    auto chord = RawItems::Note (960, 512, 4, 0, 0, { RawItems::THead {}, RawItems::THead {} });
-    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (0)->m_sPos = -5;
-    reinterpret_cast<CRawNote&> (RawItems::Item (chord)).GetPart (1)->m_sPos = 5;
     std::vector<RawItems::TBytes> records;
     int clock = 0;
     for (const char* token : { "s:-6", "s:6", "s:-6", "s:6" })
@@ -529,31 +520,22 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
         records.push_back (MakeItem (ParseToken (token), clock, 1920));
         clock += 120;
     }
-    records.push_back (chord);
+    records.push_back (MakeChord (960, 512, 4, { -5, 5 }));
     records.push_back (MakeItem (ParseToken ("e:-5"), 1200, 1920));
     records.push_back (MakeItem (ParseToken ("h"), 1440, 1920));
     RawItems::Fill (*mixed.TrkBar (0).GetItems(), records);
     mixed.AutoBeamBar (0);
-    for (CBarItem* item : mixed.TrkBar (0).GetItems()->GetLiveRecords())
-        if (item->IsBeam())
-        {
-            // Each beam laid through the middle of the staff.
-            auto& beam = static_cast<CBeam&> (*item);
-            beam.m_startSPos = beam.m_endSPos = 0;
-            beam.m_firstLevel.m_startVOffset = beam.m_firstLevel.m_endVOffset = 0;
-        }
-    for (bool again = true; again;)
+    // Each beam laid through the middle of the staff (their records may
+    // move: each is found again).
+    for (std::size_t n = 0;; ++n)
     {
-        again = false;
+        std::vector<CBeam*> beams;
         for (CBarItem* item : mixed.TrkBar (0).GetItems()->GetLiveRecords())
-            if (item->IsBeam() && ! item->NeedsUpdate())
-            {
-                item->SetNeedsUpdate (true);
-                InitAutoBeam (mixed.Score(), mixed.TrkBar (0), true, 0, false);
-                UpdateBeam (static_cast<CBeam&> (*item), 0);
-                again = true;
-                break;
-            }
+            if (item->IsBeam())
+                beams.push_back (static_cast<CBeam*> (item));
+        if (n >= beams.size())
+            break;
+        mixed.LayThroughMiddle (*beams[n]);
     }
 
     gChainView = TChainView();
