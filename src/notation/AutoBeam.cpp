@@ -33,6 +33,8 @@ namespace
     constexpr int TREMOLO_MARK_BASE = 31;
     constexpr int FIRST_TREMOLO_MARK = 32;
     constexpr int LAST_TREMOLO_MARK = 36;
+    // The track's staff switch that draws every beam flat.
+    constexpr int TRACK_FLAT_BEAMS = 6;
     // The deepest level a record's three bits hold.
     constexpr int MAX_LEVEL_NUMBER = 7;
 
@@ -767,6 +769,8 @@ namespace
     bool StemSideIsFree (const CRawNote& note)
     {
         const TBeamContext& ctx = gBeamContext;
+        if (ctx.keepStems)
+            return false;
         if (! ctx.freeStem || ctx.trkBar == nullptr || ctx.trkBar->GetItems() == nullptr)
             return ctx.freeStem;
         if (const CTrack* track = GetScoreTrack (ctx.trkBar->GetScore(), ctx.trkBar->m_track))
@@ -774,6 +778,24 @@ namespace
                 return false;
         TVoiceRanges ranges {};
         return CTrkBarVoices (*ctx.trkBar).GetVoiceRanges (note.GetStaff(), ranges, false) <= 1;
+    }
+
+    // The placement switches for a beam over the context's notes: whether
+    // its stem side is free, the track's flat beams, the stem-flip task, the
+    // context's tuplet span, tremolo and staff.
+    TPlaceOptions PlaceOptionsFor (const CRawNote& first)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        TPlaceOptions options;
+        options.freeStem = StemSideIsFree (first);
+        options.flipTask = ctx.flippingStems;
+        options.tremoloStrokes = ctx.tremolo;
+        options.tupletSpan = ctx.tupletSpan != 0;
+        options.staff = gCurStaff;
+        if (ctx.trkBar != nullptr)
+            if (const CTrack* track = GetScoreTrack (ctx.trkBar->GetScore(), ctx.trkBar->m_track))
+                options.flatBeams = track->GetStaffFlag (TRACK_FLAT_BEAMS);
+        return options;
     }
 
     // The notes (not rests) of the context's members and their bar offsets.
@@ -1180,12 +1202,7 @@ int BuildBeam (CBeam& work)
     std::vector<CRawNote*> noteList;
     std::vector<int> offsets;
     NotesOf (noteList, offsets);
-    TPlaceOptions options;
-    options.freeStem = StemSideIsFree (first);
-    options.tremoloStrokes = ctx.tremolo;
-    options.tupletSpan = ctx.tupletSpan != 0;
-    options.staff = gCurStaff;
-    PlaceBeam (work, noteList, offsets, ! endsStillBeamed, options);
+    PlaceBeam (work, noteList, offsets, ! endsStillBeamed, PlaceOptionsFor (first));
     work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < 2);
     work.m_options2 = static_cast<std::uint8_t> ((work.m_options2 & ~CBeam::FIXED_GRACE)
                                                   | (ctx.fixedGrace ? CBeam::FIXED_GRACE : 0));
@@ -1300,11 +1317,7 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
             ctx.tupletSpan = ctx.tupletUnit = 0;
         else
             ApplyTupletSubdivision (beam);
-        TPlaceOptions options;
-        options.freeStem = StemSideIsFree (*noteList.front());
-        options.tupletSpan = ctx.tupletSpan != 0;
-        options.staff = gCurStaff;
-        PlaceBeam (beam, noteList, offsets, (flags & 2) != 0, options);
+        PlaceBeam (beam, noteList, offsets, (flags & 2) != 0, PlaceOptionsFor (*noteList.front()));
     }
 
     const bool sameSlot = notes.size() >= 2 && notes.front().item->m_slot == notes.back().item->m_slot

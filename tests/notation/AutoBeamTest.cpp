@@ -317,6 +317,36 @@ TEST_F (AutoBeamTest, StemSideIsFreeOnlyForALoneAutomaticVoice)
     fixed.m_score.m_tracks[0].SetStemDir (0, 1);
     fixed.AutoBeamBar (0);
     EXPECT_EQ (stems (fixed), "uu");
+
+    // An edit that rebuilds beams without changing stems (adding dots).
+    CBeamScore kept (1);
+    fill (kept, false);
+    gBeamContext.keepStems = true;
+    kept.AutoBeamBar (0);
+    EXPECT_EQ (stems (kept), "uu");
+}
+
+// A track that draws its beams flat: a rising pair gets a level beam above
+// the higher note.
+TEST_F (AutoBeamTest, TrackWithFlatBeams)
+{
+    for (const bool flat : { false, true })
+    {
+        CBeamScore score (1);
+        score.m_score.m_tracks[0].SetStaffFlag (6, flat);
+        score.FillBar (0, "e:-6 e:-2 q h");
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote())
+                static_cast<CRawNote*> (item)->SetStemUp (true);
+        score.AutoBeamBar (0);
+        const CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        EXPECT_EQ (beam->m_startSPos == beam->m_endSPos, flat) << flat;
+        if (flat)
+        {
+            EXPECT_EQ (beam->m_startSPos, -2 + 7);
+        }
+    }
 }
 
 // The tuplet span covers the group in tuplets of its shortest value; two
