@@ -13,6 +13,7 @@
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/PitchTables.h"
 #include "notation/TMeter.h"
 #include "notation/TNoteMark.h"
@@ -923,6 +924,23 @@ int NextBeatGroup()
 
 namespace
 {
+    // Marks for re-layout the tuplet over a note of an eighth or shorter
+    // that belongs to one; true when one was marked.
+    bool MarkTupletOf (CTrkBar& trkBar, CBarItem& item)
+    {
+        if (! item.IsNote() || gNoteLinkFinder == nullptr)
+            return false;
+        const auto& note = static_cast<const CRawNote&> (item);
+        if (note.GetValueIndex() < EIGHTH_NOTE_INDEX || ! note.HasFlag (CRawHead::HAS_TUPLET))
+            return false;
+        CTrkBar* foundIn = &trkBar;
+        CBarItem* tuplet = gNoteLinkFinder (trkBar, note, TNoteLink::TUPLET, 0, foundIn);
+        if (tuplet == nullptr)
+            return false;
+        tuplet->SetNeedsUpdate (true);
+        return true;
+    }
+
     // Where the window of an automatic beaming starts: at the start of the
     // beat group holding from, unless the group's notes before from are
     // beamed on their own: other values than the group's unit from a pulse
@@ -1060,8 +1078,20 @@ void AutoBeam (int, TItemSV filter, int from, int to)
             Head (item).SetRhythmFlag (CRawHead::HAS_BEAM, false);
             ctx.items.push_back ({ item, trkBar });
         }
+        // Tuplets over eighths and shorter are laid out again with the beams.
+        bool tupletMarked = false;
+        for (const TBeamEntry& entry : ctx.items)
+            tupletMarked = MarkTupletOf (*trkBar, *entry.item) || tupletMarked;
         if (ctx.items.size() > 1 || (ctx.items.size() == 1 && ctx.tremolo > 0))
             BeamCollectedNotes (false);
+        if (tupletMarked)
+        {
+            // The track-bar's pass prepares the context for itself.
+            const TBeamContext saved = ctx;
+            trkBar->UpdateMarkedItems (0);
+            ctx = saved;
+            trkBar->LinkChain();
+        }
     }
     ctx.gracePass = savedGracePass;
 }
@@ -1304,6 +1334,10 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
     ctx.tremolo = beam.Has (CBeam::TREMOLO) ? beam.GetLevelCount() : 0;
     CollectBeamNotes (beam);
     auto& notes = ctx.notes;
+    if (! beam.Has (CBeam::GRACE))
+        for (const TBeamEntry& entry : notes)
+            if (entry.item->IsNote() && InTuplet (entry.item))
+                Head (entry.item).SetRhythmFlag (CRawHead::HAS_TUPLET, true);
     if (notes.size() == 1 && notes.front().item->IsRest())
         return &beam;
 

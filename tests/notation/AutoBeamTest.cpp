@@ -5,6 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CurrentChain.h"
+#include "notation/NoteLinks.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "support/ScoreFixture.h"
@@ -565,4 +566,62 @@ TEST_F (AutoBeamTest, BeamingFromALaterBeatKeepsIndependentEarlierBeams)
         EXPECT_EQ (score.Beams (0), c.beams);
         EXPECT_EQ (score.FirstBeam (0)->Has (CBeam::RIGHT_FEATHERED), c.kept);
     }
+}
+
+namespace
+{
+    int gTupletRefits = 0;
+}
+
+// Beaming a triplet of eighths asks for its tuplet to be laid out again
+// (through the track-bar's pass over marked items); rebuilding a beam gives
+// its tuplet notes their tuplet bit.
+TEST_F (AutoBeamTest, TupletsOfBeamedNotesAreLaidOutAgain)
+{
+    CBeamScore score (1);
+    std::vector<RawItems::TBytes> records { RawItems::Tuplet (0, 0, 480 * 1024 / 1920, 3, 2) };
+    for (int k = 0; k < 3; ++k)
+    {
+        records.push_back (MakeItem (ParseToken ("e3"), 160 * k, 1920));
+        reinterpret_cast<CRawHead&> (RawItems::Item (records.back())).SetRhythmFlag (CRawHead::HAS_TUPLET, true);
+    }
+    records.push_back (MakeItem (ParseToken ("q"), 480, 1920));
+    records.push_back (MakeItem (ParseToken ("h"), 960, 1920));
+    RawItems::Fill (*score.TrkBar (0).GetItems(), records);
+
+    gNoteLinkFinder = [] (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn) -> CBarItem*
+    {
+        foundIn = &trkBar;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            if (link == TNoteLink::TUPLET && item->IsTuplet())
+                return item;
+        return nullptr;
+    };
+    gTupletRefits = 0;
+    // The pass's tuplet refit counts its calls while the test runs.
+    struct TRefitHook
+    {
+        decltype (gMarkedItemServices.refitTuplet) saved = gMarkedItemServices.refitTuplet;
+        TRefitHook() { gMarkedItemServices.refitTuplet = [] (CTrkBar&, int, int) { ++gTupletRefits; }; }
+        ~TRefitHook() { gMarkedItemServices.refitTuplet = saved; }
+    } hook;
+    score.AutoBeamBar (0);
+    EXPECT_GE (gTupletRefits, 1);
+    EXPECT_EQ (score.Beams (0), "0 160 320");
+
+    // Without the tuplet bit the notes have no tuplet to mark; a rebuild
+    // of their beam gives it back.
+    gTupletRefits = 0;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote())
+            static_cast<CRawHead*> (item)->SetRhythmFlag (CRawHead::HAS_TUPLET, false);
+    score.AutoBeamBar (0);
+    EXPECT_EQ (gTupletRefits, 0);
+    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+    UpdateBeam (*score.FirstBeam (0), 0);
+    int withBit = 0;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote() && static_cast<CRawHead*> (item)->HasFlag (CRawHead::HAS_TUPLET))
+            ++withBit;
+    EXPECT_EQ (withBit, 3);
 }
