@@ -133,6 +133,26 @@ CTrkBar* GetBeamTrkBar (CTrkBar& first, int offset)
     return track != nullptr ? track->GetTrkBar (first.GetBarIndex() + offset) : nullptr;
 }
 
+// The members bar by bar, in record order.
+std::vector<TBeamMemberAt> FindBeamMembers (const CBeam& beam, CTrkBar& first, int limit)
+{
+    std::vector<TBeamMemberAt> members;
+    for (int k = 0; k <= beam.m_firstLevel.m_endBar; ++k)
+    {
+        CTrkBar* trkBar = GetBeamTrkBar (first, k);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            if (beam.IsMember (*item, k))
+            {
+                if (static_cast<int> (members.size()) >= limit)
+                    return members;
+                members.push_back ({ item, k });
+            }
+    }
+    return members;
+}
+
 // The slot's x in the chain view's measure at the offset; past the measures
 // it carries, the right edge of the last one.
 int BeamSlotToX (int barOffset, int slot)
@@ -195,30 +215,22 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
     const TBeamLevel& primary = beam.m_firstLevel;
     const TTabRhythm tabRhythm = GetTabRhythm();
 
-    for (int k = 0; k <= primary.m_endBar && static_cast<int> (members.size()) < MAX_BEAM_MEMBERS; ++k)
+    for (const TBeamMemberAt& found : FindBeamMembers (beam, *first))
     {
-        CTrkBar* trkBar = GetBeamTrkBar (*first, k);
-        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-            break;
-        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-        {
-            if (! beam.IsMember (*item, k))
-                continue;
-            if (static_cast<int> (members.size()) >= MAX_BEAM_MEMBERS)
-                break;
-            beam.m_flags = static_cast<std::uint8_t> ((beam.m_flags & ~BAR_ITEM_MUTE) | (item->m_flags & BAR_ITEM_MUTE));
-            TBeamMember member;
-            member.item = item;
-            member.barOffset = k;
-            member.slot = item->m_slot;
-            member.isRest = item->IsRest();
-            member.x = BeamSlotToX (k, item->m_slot);
-            if (k == 0 && item->m_slot == primary.m_startSlot)
-                member.role = TBeamMember::ROLE_FIRST;
-            else if (k == primary.m_endBar && item->m_slot == primary.m_endSlot)
-                member.role = TBeamMember::ROLE_LAST;
-            members.push_back (member);
-        }
+        CBarItem* item = found.item;
+        const int k = found.barOffset;
+        beam.m_flags = static_cast<std::uint8_t> ((beam.m_flags & ~BAR_ITEM_MUTE) | (item->m_flags & BAR_ITEM_MUTE));
+        TBeamMember member;
+        member.item = item;
+        member.barOffset = k;
+        member.slot = item->m_slot;
+        member.isRest = item->IsRest();
+        member.x = BeamSlotToX (k, item->m_slot);
+        if (k == 0 && item->m_slot == primary.m_startSlot)
+            member.role = TBeamMember::ROLE_FIRST;
+        else if (k == primary.m_endBar && item->m_slot == primary.m_endSlot)
+            member.role = TBeamMember::ROLE_LAST;
+        members.push_back (member);
     }
 
     beam.m_options2 = static_cast<std::uint8_t> (beam.m_options2 & ~CBeam::TABLATURE);

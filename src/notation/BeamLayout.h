@@ -55,6 +55,18 @@ constexpr int MAX_BEAM_MEMBERS = 256;
 // given one for 0, null past the track's last.
 CTrkBar* GetBeamTrkBar (CTrkBar& first, int offset);
 
+// A member of a beam and the bars from the beam's bar to its own.
+struct TBeamMemberAt
+{
+    CBarItem* item = nullptr;
+    int barOffset = 0;
+};
+
+// The members of a beam in order, from the beam's track-bar (first)
+// through its bar span and not past the track's last track-bar; at most
+// limit of them.
+std::vector<TBeamMemberAt> FindBeamMembers (const CBeam& beam, CTrkBar& first, int limit = MAX_BEAM_MEMBERS);
+
 // The x of a slot in the measure barOffset measures after the current one.
 int BeamSlotToX (int barOffset, int slot);
 

@@ -17,6 +17,7 @@
 #include "tasks/core/TPlacement.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -196,6 +197,34 @@ void CBeam::DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bo
     offset = static_cast<std::int16_t> (offset + (alt ? keyStep : fineStep));
 }
 
+// Each end given a height takes it as a position and fine offset on its staff.
+void CBeam::SetEndHeights (int leftY, int rightY)
+{
+    if (gCurStaff == nullptr)
+        return;
+    std::int16_t fine = 0;
+    if (leftY != NO_HEIGHT)
+    {
+        m_startSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (leftY, GetStartStaff(), fine));
+        m_firstLevel.m_startVOffset = fine;
+    }
+    if (rightY != NO_HEIGHT)
+    {
+        m_endSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (rightY, GetEndStaff(), fine));
+        m_firstLevel.m_endVOffset = fine;
+    }
+}
+
+// The ends at their old heights on the target staff, then the repaint.
+void CBeam::DropAt (int leftY, int rightY)
+{
+    SetEndHeights (leftY, rightY);
+    AddUpdateRect();
+    if (gCurTrkBar != nullptr)
+        for (const TBeamMemberAt& member : FindBeamMembers (*this, *gCurTrkBar, INT_MAX))
+            member.item->AddUpdateRect();
+}
+
 // The drag step from the pointer (see the header).
 void CBeam::MoveTo (const TDragStep& step, bool firstStep)
 {
@@ -208,17 +237,8 @@ void CBeam::MoveTo (const TDragStep& step, bool firstStep)
     {
         // The dragged ends follow the pointer, quantised on their staves.
         const TBeamEnds ends = GetBeamEnds (*this);
-        std::int16_t fine = 0;
-        if (hitPart == 0 || hitPart == 1)
-        {
-            m_startSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (ends.left.m_y + dy, GetStartStaff(), fine));
-            m_firstLevel.m_startVOffset = fine;
-        }
-        if (hitPart == 100 || hitPart == 1)
-        {
-            m_endSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (ends.right.m_y + dy, GetEndStaff(), fine));
-            m_firstLevel.m_endVOffset = fine;
-        }
+        SetEndHeights (hitPart == 0 || hitPart == 1 ? ends.left.m_y + dy : NO_HEIGHT,
+                       hitPart == 100 || hitPart == 1 ? ends.right.m_y + dy : NO_HEIGHT);
     }
     DragStep (hitPart, fineStep, step.dH, gAltDown, gCtrlDown, firstStep);
 }
@@ -392,21 +412,11 @@ bool CBeam::Ops::IsMovable (const CBeam&)
 // member and lets it be laid out again; then the beam is deleted.
 void CBeam::Ops::Delete (CBeam& self)
 {
-    CTrkBar* first = gCurTrkBar;
     const bool tremolo = self.Has (TREMOLO);
-    const int span = self.m_firstLevel.m_endBar;
-    for (int k = 0; k <= span && first != nullptr; ++k)
-    {
-        CTrkBar* trkBar = GetBeamTrkBar (*first, k);
-        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-            break;
-        std::vector<CBarItem*> members;
-        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-            if (self.IsMember (*item, k))
-                members.push_back (item);
-        for (CBarItem* item : members)
+    if (gCurTrkBar != nullptr)
+        for (const TBeamMemberAt& member : FindBeamMembers (self, *gCurTrkBar, INT_MAX))
         {
-            auto& head = static_cast<CRawHead&> (*item);
+            auto& head = static_cast<CRawHead&> (*member.item);
             head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
             if (tremolo)
             {
@@ -422,7 +432,6 @@ void CBeam::Ops::Delete (CBeam& self)
                 head.ArrangeHeads();
             }
         }
-    }
     self.MarkDeleted();
 }
 

@@ -119,6 +119,18 @@ struct CBeam : CBarItem
     // alt/ctrl the keys held. firstStep: the first step of this drag
     // (feathering toggles once per drag).
     void DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bool firstStep);
+    // A height that SetEndHeights leaves alone.
+    static constexpr int NO_HEIGHT = INT32_MIN;
+    // Puts the ends at page heights (view units of the current staff;
+    // NO_HEIGHT keeps an end): each becomes a staff position and fine
+    // offset on its end's staff.
+    void SetEndHeights (int leftY, int rightY);
+    // After a drop or paste on the current staff and track-bar: the ends
+    // take the page heights they had before the move (leftY, rightY) on
+    // their staves here, and the beam and its members are queued for
+    // repaint.
+    void DropAt (int leftY, int rightY);
+
     // One step of a drag of the hit part (gHitPart) with the keys held
     // (gShiftDown, gAltDown, gCtrlDown): the pointer's vertical move is
     // halved; with Shift or Alt it moves the end by a key step, otherwise

@@ -481,6 +481,15 @@ TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
     up.dy = -9;
     beam->MoveTo (up, true);
     EXPECT_EQ (beam->GetEndVOffset(), offset - 12);
+
+    // Dropped on a staff lying elsewhere, the ends keep the page heights
+    // they had: their positions on the new staff are taken again.
+    const auto dragged = heights();
+    m_staff.SetStaffY (1300);
+    ASSERT_NE (heights(), dragged);
+    beam->DropAt (dragged.first, dragged.second);
+    EXPECT_NEAR (heights().first, dragged.first, 1.0);
+    EXPECT_NEAR (heights().second, dragged.second, 1.0);
 }
 
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
