@@ -220,6 +220,9 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
         CBarItem* item = found.item;
         const int k = found.barOffset;
         beam.m_flags = static_cast<std::uint8_t> ((beam.m_flags & ~BAR_ITEM_MUTE) | (item->m_flags & BAR_ITEM_MUTE));
+        // Notes drawn without stems from this beam are not laid out by it.
+        if (beam.Has (CBeam::NO_STEMS))
+            continue;
         TBeamMember member;
         member.item = item;
         member.barOffset = k;

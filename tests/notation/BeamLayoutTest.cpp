@@ -492,6 +492,27 @@ TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
     EXPECT_NEAR (heights().second, dragged.second, 1.0);
 }
 
+// A tremolo between notes drawn without stems lays out no members: its
+// strokes stand at their stored slots and offsets between the heads.
+TEST_F (BeamLayoutTest, TremoloWithoutStemsKeepsItsStoredPlaces)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "h h");
+    ASSERT_TRUE (score.BeamSelection (0, 0, 2, 2));
+    Link (score);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    beam->SetOption (CBeam::NO_STEMS, true);
+    TBeamEnds ends = GetBeamEnds (*beam);
+    const TBeamEnds stored = ends;
+    EXPECT_TRUE (LayoutBeamMembers (*beam, ends).empty());
+    EXPECT_EQ (ends.left.m_x, stored.left.m_x);
+    EXPECT_EQ (ends.right.m_x, stored.right.m_x);
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_EQ (Beams().size(), static_cast<std::size_t> (beam->GetLevelCount()));
+}
+
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
 {
     CBeamScore score (1);
