@@ -536,6 +536,22 @@ namespace
                           stemUp (k) == firstNoteUp ? record.GetLevel() : coveringAt (k, false) - 1);
     }
 
+    // The tuplet item of the voice over a note in a track-bar; null for
+    // rests, without one, or while no search is installed.
+    CBarItem* FindTupletOver (CTrkBar& trkBar, const CBarItem& item)
+    {
+        if (! item.IsNote() || gNoteLinkFinder == nullptr)
+            return nullptr;
+        CTrkBar* foundIn = &trkBar;
+        return gNoteLinkFinder (trkBar, static_cast<const CRawNote&> (item), TNoteLink::TUPLET, 0, foundIn);
+    }
+
+    // Whether a tuplet item of the voice covers a member note.
+    bool TupletItemCovers (const TBeamEntry& entry)
+    {
+        return entry.trkBar != nullptr && FindTupletOver (*entry.trkBar, *entry.item) != nullptr;
+    }
+
     // The line height of the beam at a member, staff positions.
     double LineHeightAt (const CBeam& beam, int startAbs, int endAbs, int slotAbs)
     {
@@ -744,8 +760,11 @@ namespace
                 const int tuplet = Head (item).m_tupletTop;
                 if (firstRecord)
                     primaryTuplet = record.m_tuplet = static_cast<std::uint8_t> (tuplet);
-                else if (tuplet != primaryTuplet)
+                else if (tuplet != primaryTuplet || (level == 2 && ctx.notationMode))
                     record.m_tuplet = static_cast<std::uint8_t> (tuplet);
+                // A tuplet item over the first secondary level's start shows the number itself.
+                if (level == 2 && record.m_tuplet != 0 && TupletItemCovers (notes[static_cast<std::size_t> (i)]))
+                    record.m_tuplet = 0;
                 i = end + 1;
             }
         }
@@ -928,13 +947,12 @@ namespace
     // that belongs to one; true when one was marked.
     bool MarkTupletOf (CTrkBar& trkBar, CBarItem& item)
     {
-        if (! item.IsNote() || gNoteLinkFinder == nullptr)
+        if (! item.IsNote())
             return false;
         const auto& note = static_cast<const CRawNote&> (item);
         if (note.GetValueIndex() < EIGHTH_NOTE_INDEX || ! note.HasFlag (CRawHead::HAS_TUPLET))
             return false;
-        CTrkBar* foundIn = &trkBar;
-        CBarItem* tuplet = gNoteLinkFinder (trkBar, note, TNoteLink::TUPLET, 0, foundIn);
+        CBarItem* tuplet = FindTupletOver (trkBar, item);
         if (tuplet == nullptr)
             return false;
         tuplet->SetNeedsUpdate (true);

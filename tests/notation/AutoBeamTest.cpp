@@ -571,6 +571,16 @@ TEST_F (AutoBeamTest, BeamingFromALaterBeatKeepsIndependentEarlierBeams)
 namespace
 {
     int gTupletRefits = 0;
+
+    // The note-link search of these tests: any tuplet item of the track-bar.
+    CBarItem* FirstTupletInBar (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = &trkBar;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            if (link == TNoteLink::TUPLET && item->IsTuplet())
+                return item;
+        return nullptr;
+    }
 }
 
 // Beaming a triplet of eighths asks for its tuplet to be laid out again
@@ -589,14 +599,7 @@ TEST_F (AutoBeamTest, TupletsOfBeamedNotesAreLaidOutAgain)
     records.push_back (MakeItem (ParseToken ("h"), 960, 1920));
     RawItems::Fill (*score.TrkBar (0).GetItems(), records);
 
-    gNoteLinkFinder = [] (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn) -> CBarItem*
-    {
-        foundIn = &trkBar;
-        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-            if (link == TNoteLink::TUPLET && item->IsTuplet())
-                return item;
-        return nullptr;
-    };
+    gNoteLinkFinder = &FirstTupletInBar;
     gTupletRefits = 0;
     // The pass's tuplet refit counts its calls while the test runs.
     struct TRefitHook
@@ -624,4 +627,28 @@ TEST_F (AutoBeamTest, TupletsOfBeamedNotesAreLaidOutAgain)
         if (item->IsNote() && static_cast<CRawHead*> (item)->HasFlag (CRawHead::HAS_TUPLET))
             ++withBit;
     EXPECT_EQ (withBit, 3);
+}
+
+// A triplet after an eighth shows its number on the secondary beam over it,
+// unless a tuplet item over the notes shows it already.
+TEST_F (AutoBeamTest, TupletNumberOnTheSecondaryBeam)
+{
+    for (const bool tupletItem : { false, true })
+    {
+        SCOPED_TRACE (tupletItem ? "with a tuplet item" : "without");
+        CBeamScore score (1);
+        score.FillBar (0, "e s3 s3 s3 q h");
+        if (tupletItem)
+        {
+            auto tuplet = RawItems::Tuplet (240, 128, 256, 3, 2);
+            score.TrkBar (0).InsertItem (RawItems::Item (tuplet), true);
+            gNoteLinkFinder = &FirstTupletInBar;
+        }
+        score.AutoBeamBar (0);
+        const CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        ASSERT_EQ (beam->GetLevelCount(), 2);
+        EXPECT_EQ (beam->GetLevels()[0].m_tuplet, 0);
+        EXPECT_EQ (beam->GetLevels()[1].m_tuplet, tupletItem ? 0 : 3);
+    }
 }
