@@ -3,6 +3,7 @@
 int gFileVersion = 0;
 bool gReadingMacFile = false;
 bool gOldBinaryHeader = false;
+bool gReadingPcFile = false;
 
 // Forgets the version and the flags of the last file read.
 void ResetFileVersion()
@@ -10,4 +11,5 @@ void ResetFileVersion()
     gFileVersion = 0;
     gReadingMacFile = false;
     gOldBinaryHeader = false;
+    gReadingPcFile = false;
 }

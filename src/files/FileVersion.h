@@ -19,5 +19,9 @@ extern bool gReadingMacFile;
 // lack the colour and offset-clock bytes of the bar-item header.
 extern bool gOldBinaryHeader;
 
+// Set while a file of the old version-2 (PC) format is read: some records
+// of that format are converted whatever their version says.
+extern bool gReadingPcFile;
+
 // Clears the version and the flags (no file being read).
 void ResetFileVersion();

@@ -6,12 +6,15 @@
 #include "model/items/CTrkBarVoices.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
+#include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/BeamLayout.h"
 #include "notation/BeamPlacement.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/NoteLinks.h"
+#include "notation/PitchTables.h"
 #include "notation/TMeter.h"
 #include "notation/TNoteMark.h"
 #include "tasks/core/TError.h"
@@ -31,6 +34,8 @@ namespace
     constexpr int TREMOLO_MARK_BASE = 31;
     constexpr int FIRST_TREMOLO_MARK = 32;
     constexpr int LAST_TREMOLO_MARK = 36;
+    // The track's staff switch that draws every beam flat.
+    constexpr int TRACK_FLAT_BEAMS = 6;
     // The deepest level a record's three bits hold.
     constexpr int MAX_LEVEL_NUMBER = 7;
 
@@ -268,14 +273,88 @@ namespace
         beam.m_firstSecondary = static_cast<std::uint8_t> (std::min (sub.firstSecondary, 255));
     }
 
+    // Whether two members are tuplet members of one kind: ratio and value.
+    bool SameTupletKind (const CBarItem* a, const CBarItem* b)
+    {
+        const CRawHead& x = Head (const_cast<CBarItem*> (a));
+        const CRawHead& y = Head (const_cast<CBarItem*> (b));
+        return x.m_tupletTop == y.m_tupletTop && x.m_tupletBot == y.m_tupletBot && x.GetValueIndex() == y.GetValueIndex();
+    }
+
+    // Where a tuplet member's secondary beam is cut on its own: the members
+    // from the previous one on are all tuplets of its kind, and the member
+    // starts a new tuplet (the span doubled when the beam holds exactly two).
+    bool StartsTupletSpan (int j, long long beamClocks)
+    {
+        const auto& notes = gBeamContext.notes;
+        const CBarItem* prev = notes[static_cast<std::size_t> (j - 1)].item;
+        if (! InTuplet (prev))
+            return false;
+        for (std::size_t k = static_cast<std::size_t> (j); k < notes.size(); ++k)
+            if (! SameTupletKind (prev, notes[k].item))
+                return false;
+        long long span = static_cast<long long> (Duration (prev)) * Head (const_cast<CBarItem*> (prev)).m_tupletTop;
+        if (span > 0 && beamClocks == 2 * span)
+            span *= 2;
+        return span > 0 && notes[static_cast<std::size_t> (j)].item->m_clock % span == 0;
+    }
+
+    // The secondary-beam rules of a tuplet member j of a record starting at
+    // start (level level): whether the record ends before it. runClocks is
+    // the running position in the sixteenth windows, grown here.
+    bool TupletStopsRecord (int j, int start, int level, int& runClocks)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        const TMeter& meter = ContextMeter();
+        const auto& notes = ctx.notes;
+        CBarItem* item = notes[static_cast<std::size_t> (j)].item;
+        const CRawHead& head = Head (item);
+        const int top = head.m_tupletTop;
+
+        // A run of one tuplet's members of equal value ends before it.
+        if (top % 3 == 0)
+        {
+            int run = 0;
+            for (int k = j - 1; k >= start && SameTupletKind (notes[static_cast<std::size_t> (k)].item, item); --k)
+                ++run;
+            if (run == top)
+                return true;
+        }
+        if (meter.IsBreakSecondary() && ctx.window16 > 0 && runClocks >= ctx.window16)
+        {
+            runClocks %= ctx.window16;
+            return true;
+        }
+        if (level > 2 && meter.IsBreakSecondary32() && ctx.window32 > 0 && runClocks >= ctx.window32)
+            return true;
+        runClocks += Duration (item);
+        // A subdivided group cuts on its unit.
+        if (ctx.tupletUnit > 0 && (top % 2 == 0 || top % 3 == 0) && item->m_clock % ctx.tupletUnit == 0)
+            return true;
+        // Written beats of the tuplet: twice its value's length times the
+        // notes whose time it takes.
+        const int valueIndex = head.GetValueIndex();
+        const int beat = ValidNoteValueIndex (valueIndex) ? gNoteDurations[valueIndex] * head.m_tupletBot * 2 : 0;
+        return j - start >= 2 && beat > 0 && item->m_clock % beat == 0;
+    }
+
     // The last member of a level record starting at a member (FindPartEnd).
-    int FindPartEnd (const std::vector<int>& counts, int level, int start, bool firstRecord)
+    // runClocks carries the running position of the level's tuplet members.
+    // firstSecondary above 1 subdivides plain members by their index.
+    int FindPartEnd (const std::vector<int>& counts, int level, int start, bool firstRecord, int firstSecondary,
+                     int& runClocks)
     {
         const TBeamContext& ctx = gBeamContext;
         const TMeter& meter = ContextMeter();
         const auto& notes = ctx.notes;
         const int n = static_cast<int> (notes.size());
-        const bool breaks = (meter.m_flags2 & (TMeter::FLAG2_BREAK_SECONDARY | TMeter::FLAG2_BREAK_SECONDARY_32)) != 0;
+        const bool breaks = meter.IsBreakSecondary() || meter.IsBreakSecondary32();
+        long long beamClocks = 0;
+        for (const TBeamEntry& entry : notes)
+            beamClocks += Duration (entry.item);
+        if (InTuplet (notes[static_cast<std::size_t> (start)].item))
+            runClocks += Duration (notes[static_cast<std::size_t> (start)].item);
+
         for (int j = start + 1; j < n; ++j)
         {
             const TBeamEntry& entry = notes[static_cast<std::size_t> (j)];
@@ -300,21 +379,33 @@ namespace
                     && next.GetValueIndex() + next.GetNumDots() == Head (item).GetValueIndex())
                     return j - 1;
             }
-            if (! firstRecord && ! IsGraceItem (item) && InTuplet (item))
+            if (firstRecord || IsGraceItem (item))
+                continue;
+
+            const CBarItem* prev = notes[static_cast<std::size_t> (j - 1)].item;
+            if (InTuplet (item) && StartsTupletSpan (j, beamClocks))
+                return j - 1;
+            // A tuplet boundary: another ratio, or another value inside a tuplet.
+            const CRawHead& head = Head (item);
+            const CRawHead& before = Head (const_cast<CBarItem*> (prev));
+            const bool boundary = head.m_tupletTop != before.m_tupletTop
+                                  || (InTuplet (item) && head.GetValueIndex() != before.GetValueIndex());
+            if (boundary && ! prev->IsRest() && counts[static_cast<std::size_t> (j)] <= level
+                && counts[static_cast<std::size_t> (j - 1)] <= level)
+                return j - 1;
+
+            if (InTuplet (item))
             {
-                // A subdivided tuplet group cuts its secondary beams on the unit.
-                const int top = Head (item).m_tupletTop;
-                if (ctx.tupletUnit > 0 && (top % 2 == 0 || top % 3 == 0) && item->m_clock % ctx.tupletUnit == 0)
+                if (TupletStopsRecord (j, start, level, runClocks))
                     return j - 1;
+                continue;
             }
-            if (! firstRecord && ! IsGraceItem (item) && ! InTuplet (item))
-            {
-                if ((meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY) != 0 && item->m_clock >= ctx.window16End)
-                    return j - 1;
-                if (level > 2 && (meter.m_flags2 & TMeter::FLAG2_BREAK_SECONDARY_32) != 0
-                    && item->m_clock >= ctx.window32End)
-                    return j - 1;
-            }
+            if (firstSecondary > 1 && j % firstSecondary == 0)
+                return j - 1;
+            if (meter.IsBreakSecondary() && item->m_clock >= ctx.window16End)
+                return j - 1;
+            if (level > 2 && meter.IsBreakSecondary32() && item->m_clock >= ctx.window32End)
+                return j - 1;
         }
         return n - 1;
     }
@@ -350,6 +441,117 @@ namespace
         return item->IsRest() ? firstNoteUp : static_cast<CRawNote*> (item)->StemIsUp();
     }
 
+    // Stores a note's extra stem levels (bits 3-5 of its note flags).
+    void SetStemExtra (CBarItem* item, int extra)
+    {
+        if (! item->IsNote())
+            return;
+        auto& note = static_cast<CRawNote&> (*item);
+        note.m_noteFlags = static_cast<std::uint8_t> ((note.m_noteFlags & ~CRawNote::STEM_EXTRA)
+                                                      | ((std::clamp (extra, 0, 7) << 3) & CRawNote::STEM_EXTRA));
+    }
+
+    // Whether level record a covers the stretch from one bar and slot to another.
+    bool Covers (const TBeamLevel& a, int startBar, int startSlot, int endBar, int endSlot)
+    {
+        const int from = a.m_startBar * 1024 + a.m_startSlot;
+        const int to = a.m_endBar * 1024 + a.m_endSlot;
+        return from <= startBar * 1024 + startSlot && to >= endBar * 1024 + endSlot;
+    }
+
+    // The highest level among the records before index that cover a stretch
+    // and lie on the flipped side or not; 0 when none does.
+    int HighestCovering (const TBeamLevel* levels, int index, bool flipped, int startBar, int startSlot, int endBar,
+                         int endSlot)
+    {
+        int highest = 0;
+        for (int k = 0; k < index; ++k)
+            if (levels[k].Has (TBeamLevel::FLIP_SIDE) == flipped && Covers (levels[k], startBar, startSlot, endBar, endSlot))
+                highest = std::max (highest, levels[k].GetLevel());
+        return highest;
+    }
+
+    // A secondary record of a beam whose stems point both ways: which side
+    // of the primary it lies on, how high it stacks there, and how many
+    // extra levels its members' stems reach through (PlaceMixedStemPart).
+    void PlaceMixedStemPart (int first, int end, TBeamLevel* levels, int index, bool firstNoteUp)
+    {
+        const auto& notes = gBeamContext.notes;
+        const TBeamEntry& base = notes.front();
+        TBeamLevel& record = levels[index];
+        auto stemUp = [&] (int k) { return MemberStemUp (k, firstNoteUp); };
+        auto barOf = [&] (int k) { return BarOffset (base, notes[static_cast<std::size_t> (k)]); };
+        auto slotOf = [&] (int k) { return notes[static_cast<std::size_t> (k)].item->m_slot; };
+        // The highest covering record of a side over one member.
+        auto coveringAt = [&] (int k, bool flipped)
+        {
+            return HighestCovering (levels, index, flipped, barOf (k), slotOf (k), barOf (k), slotOf (k));
+        };
+        auto stackAbove = [&] (bool flipped)
+        {
+            return std::max (flipped ? 1 : 0, HighestCovering (levels, index, flipped, record.m_startBar,
+                                                                record.m_startSlot, record.m_endBar, record.m_endSlot))
+                   + 1;
+        };
+
+        int others = 0;
+        for (int k = first; k <= end; ++k)
+            if (! notes[static_cast<std::size_t> (k)].item->IsRest() && stemUp (k) != firstNoteUp)
+            {
+                SetStemExtra (notes[static_cast<std::size_t> (k)].item, record.GetLevel() - 1);
+                ++others;
+            }
+
+        const TBeamLevel& primary = levels[0];
+        const bool atPrimaryStart = record.m_startBar == primary.m_startBar && record.m_startSlot == primary.m_startSlot;
+        const int members = end - first + 1;
+        const int n = static_cast<int> (notes.size());
+        if ((members == 1 && others == 1) || (! atPrimaryStart && members > 1))
+        {
+            const bool secondTurns = n > 1 && stemUp (1) != firstNoteUp;
+            if (secondTurns || stemUp (end) != firstNoteUp)
+            {
+                record.Set (TBeamLevel::FLIP_SIDE, true);
+                record.SetLevel (stackAbove (true));
+                for (int k = first; k <= end; ++k)
+                    SetStemExtra (notes[static_cast<std::size_t> (k)].item, coveringAt (k, false) - 1);
+            }
+            return;
+        }
+
+        int last = end;
+        while (last > first && notes[static_cast<std::size_t> (last)].item->IsRest())
+            --last;
+        const bool endsFirstWay = stemUp (first) == firstNoteUp && stemUp (last) == firstNoteUp;
+        const bool atBeamEnd = last == n - 1 || end == n - 1;
+        if (endsFirstWay || (first != 0 && ! atBeamEnd))
+        {
+            record.SetLevel (stackAbove (false));
+            return;
+        }
+        record.Set (TBeamLevel::FLIP_SIDE, true);
+        record.SetLevel (stackAbove (true));
+        for (int k = first; k <= end; ++k)
+            SetStemExtra (notes[static_cast<std::size_t> (k)].item,
+                          stemUp (k) == firstNoteUp ? record.GetLevel() : coveringAt (k, false) - 1);
+    }
+
+    // The tuplet item of the voice over a note in a track-bar; null for
+    // rests, without one, or while no search is installed.
+    CBarItem* FindTupletOver (CTrkBar& trkBar, const CBarItem& item)
+    {
+        if (! item.IsNote() || gNoteLinkFinder == nullptr)
+            return nullptr;
+        CTrkBar* foundIn = &trkBar;
+        return gNoteLinkFinder (trkBar, static_cast<const CRawNote&> (item), TNoteLink::TUPLET, 0, foundIn);
+    }
+
+    // Whether a tuplet item of the voice covers a member note.
+    bool TupletItemCovers (const TBeamEntry& entry)
+    {
+        return entry.trkBar != nullptr && FindTupletOver (*entry.trkBar, *entry.item) != nullptr;
+    }
+
     // The line height of the beam at a member, staff positions.
     double LineHeightAt (const CBeam& beam, int startAbs, int endAbs, int slotAbs)
     {
@@ -357,6 +559,66 @@ namespace
             return beam.m_startSPos;
         return beam.m_startSPos + static_cast<double> (beam.m_endSPos - beam.m_startSPos) * (slotAbs - startAbs)
                                       / (endAbs - startAbs);
+    }
+
+    // Where the beam line passes a note: on one staff as a staff position,
+    // for a beam or note on other staves of the track as a page height on
+    // the current staff's rows.
+    struct TLineAtNote
+    {
+        bool oneStaff = true;
+        double height = 0.0;    // staff position of the line
+        double y = 0.0;         // page height of the line
+    };
+
+    // The beam line at a note's slot.
+    TLineAtNote LineAtNote (const CBeam& beam, int startAbs, int endAbs, int slotAbs, const CRawNote& note)
+    {
+        TLineAtNote line;
+        line.oneStaff = beam.GetStartStaff() == beam.GetEndStaff();
+        for (int part = 0; part < note.GetNumParts(); ++part)
+            line.oneStaff = line.oneStaff && GetHeadStaff (note, part) == beam.GetStartStaff();
+        line.oneStaff = line.oneStaff || gCurStaff == nullptr;
+        line.height = LineHeightAt (beam, startAbs, endAbs, slotAbs);
+        if (line.oneStaff)
+            return line;
+        const TBeamLevel& primary = beam.m_firstLevel;
+        const double y0 = gCurStaff->PosToY (beam.m_startSPos, beam.GetStartStaff(), primary.m_startVOffset);
+        const double y1 = gCurStaff->PosToY (beam.m_endSPos, beam.GetEndStaff(), primary.m_endVOffset);
+        line.y = endAbs == startAbs ? y0 : y0 + (y1 - y0) * (slotAbs - startAbs) / (endAbs - startAbs);
+        return line;
+    }
+
+    // How far a head lies above the line: positive above, negative below.
+    double HeadAboveLine (const TLineAtNote& line, const CRawNote& note, int part)
+    {
+        if (line.oneStaff)
+            return note.GetPartStaffPos (part) - line.height;
+        return line.y - gCurStaff->PosToY (note.GetPartStaffPos (part), GetHeadStaff (note, part), 0);
+    }
+
+    // Whether the stem of a note points up to the beam: the line passes
+    // above its lowest head. Heads beyond the line on the stem's far side
+    // are marked opposite (not on slash notes); a changed mark asks for a
+    // new layout of the note.
+    bool PointStemAtLine (const TLineAtNote& line, CRawNote& note)
+    {
+        double lowest = HeadAboveLine (line, note, 0);
+        for (int part = 1; part < note.GetNumParts(); ++part)
+            lowest = std::min (lowest, HeadAboveLine (line, note, part));
+        const bool up = lowest < 0.0;
+        if (note.HasFlag (CRawHead::RHYTHMIC))
+            return up;
+        for (int part = 0; part < note.GetNumParts(); ++part)
+        {
+            THeadPart& head = *note.GetPart (part);
+            const double above = HeadAboveLine (line, note, part);
+            const bool opposite = up ? above > 0.0 : above < 0.0;
+            if (head.IsOppositeSide() != opposite)
+                note.SetNeedsUpdate (true);
+            head.SetLinkBits (THeadPart::OPPOSITE, opposite);
+        }
+        return up;
     }
 
     // The level records of the beam over the context's members
@@ -388,7 +650,7 @@ namespace
             if (item->IsRest())
                 continue;
             auto& note = static_cast<CRawNote&> (*item);
-            const bool up = LineHeightAt (beam, startAbs, endAbs, absSlot (i)) > note.GetBottomScalePos();
+            const bool up = PointStemAtLine (LineAtNote (beam, startAbs, endAbs, absSlot (i), note), note);
             if (note.StemIsUp() != up)
                 note.SetNeedsUpdate (true);
             note.SetStemUp (up);
@@ -431,6 +693,11 @@ namespace
             counts[static_cast<std::size_t> (i)] = c;
         }
 
+        // Stems on both sides of the beam place its secondary records apart.
+        bool mixedStems = false;
+        for (int i = 0; i < n; ++i)
+            mixedStems = mixedStems || MemberStemUp (i, firstNoteUp) != firstNoteUp;
+
         const int room = std::min (CBeam::MAX_LEVELS, (capacity - CBeam::FIXED_SIZE) / CBeam::LEVEL_SIZE);
         int records = 0;
         int primaryTuplet = 0;
@@ -439,6 +706,14 @@ namespace
         {
             if (std::none_of (counts.begin(), counts.end(), [level] (int c) { return c >= level; }))
                 break;
+            // The running position of the level's tuplet members starts in
+            // the window of its first member.
+            int runClocks = 0;
+            for (int k = 0; k < n && counts[static_cast<std::size_t> (k)] < level; ++k)
+                runClocks += Duration (notes[static_cast<std::size_t> (k)].item);
+            InitBeatGroups (notes.front().item->m_clock);
+            if (ctx.window16 > 0)
+                runClocks %= ctx.window16;
             int i = 0;
             while (i < n && records < room)
             {
@@ -451,7 +726,8 @@ namespace
                 }
                 const bool firstRecord = records == 0;
                 InitBeatGroups (item->m_clock);
-                int end = FindPartEnd (counts, level, i, firstRecord);
+                int end = FindPartEnd (counts, level, i, firstRecord, ctx.tremolo > 0 ? 0 : beam.m_firstSecondary,
+                                       runClocks);
                 // A record does not end on rests.
                 if (ctx.beatBound || (end + 1 < n && end - i + 1 > 2) || ! firstRecord)
                     while (end > i && notes[static_cast<std::size_t> (end)].item->IsRest())
@@ -472,6 +748,8 @@ namespace
                 for (int k = i + 1; k <= end; ++k)
                     if (BarOffset (base, notes[static_cast<std::size_t> (k)]) != 0)
                         Head (notes[static_cast<std::size_t> (k)].item).SetRhythmFlag (CRawHead::CROSS_BEAM, true);
+                if (! firstRecord && mixedStems)
+                    PlaceMixedStemPart (i, end, levels, records - 1, firstNoteUp);
                 if (end == i)
                 {
                     SetFractionalBeam (i, record);
@@ -482,8 +760,11 @@ namespace
                 const int tuplet = Head (item).m_tupletTop;
                 if (firstRecord)
                     primaryTuplet = record.m_tuplet = static_cast<std::uint8_t> (tuplet);
-                else if (tuplet != primaryTuplet)
+                else if (tuplet != primaryTuplet || (level == 2 && ctx.notationMode))
                     record.m_tuplet = static_cast<std::uint8_t> (tuplet);
+                // A tuplet item over the first secondary level's start shows the number itself.
+                if (level == 2 && record.m_tuplet != 0 && TupletItemCovers (notes[static_cast<std::size_t> (i)]))
+                    record.m_tuplet = 0;
                 i = end + 1;
             }
         }
@@ -508,6 +789,8 @@ namespace
     bool StemSideIsFree (const CRawNote& note)
     {
         const TBeamContext& ctx = gBeamContext;
+        if (ctx.keepStems)
+            return false;
         if (! ctx.freeStem || ctx.trkBar == nullptr || ctx.trkBar->GetItems() == nullptr)
             return ctx.freeStem;
         if (const CTrack* track = GetScoreTrack (ctx.trkBar->GetScore(), ctx.trkBar->m_track))
@@ -515,6 +798,24 @@ namespace
                 return false;
         TVoiceRanges ranges {};
         return CTrkBarVoices (*ctx.trkBar).GetVoiceRanges (note.GetStaff(), ranges, false) <= 1;
+    }
+
+    // The placement switches for a beam over the context's notes: whether
+    // its stem side is free, the track's flat beams, the stem-flip task, the
+    // context's tuplet span, tremolo and staff.
+    TPlaceOptions PlaceOptionsFor (const CRawNote& first)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        TPlaceOptions options;
+        options.freeStem = StemSideIsFree (first);
+        options.flipTask = ctx.flippingStems;
+        options.tremoloStrokes = ctx.tremolo;
+        options.tupletSpan = ctx.tupletSpan != 0;
+        options.staff = gCurStaff;
+        if (ctx.trkBar != nullptr)
+            if (const CTrack* track = GetScoreTrack (ctx.trkBar->GetScore(), ctx.trkBar->m_track))
+                options.flatBeams = track->GetStaffFlag (TRACK_FLAT_BEAMS);
+        return options;
     }
 
     // The notes (not rests) of the context's members and their bar offsets.
@@ -640,6 +941,57 @@ int NextBeatGroup()
     return length;
 }
 
+namespace
+{
+    // Marks for re-layout the tuplet over a note of an eighth or shorter
+    // that belongs to one; true when one was marked.
+    bool MarkTupletOf (CTrkBar& trkBar, CBarItem& item)
+    {
+        if (! item.IsNote())
+            return false;
+        const auto& note = static_cast<const CRawNote&> (item);
+        if (note.GetValueIndex() < EIGHTH_NOTE_INDEX || ! note.HasFlag (CRawHead::HAS_TUPLET))
+            return false;
+        CBarItem* tuplet = FindTupletOver (trkBar, item);
+        if (tuplet == nullptr)
+            return false;
+        tuplet->SetNeedsUpdate (true);
+        return true;
+    }
+
+    // Where the window of an automatic beaming starts: at the start of the
+    // beat group holding from, unless the group's notes before from are
+    // beamed on their own: other values than the group's unit from a pulse
+    // on (the window starts one pulse into the group), or a tuplet that
+    // starts exactly at from (the window starts there).
+    template <typename TOfKind>
+    int FindWindowStart (CTrkBar& trkBar, TItemSV filter, int from, int to, TOfKind ofKind)
+    {
+        const TBeamContext& ctx = gBeamContext;
+        const int groupStart = ctx.groupStart;
+        int firstTop = -1;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        {
+            if (! item->IsNoteOrRest() || ! item->PassesFilter (filter) || ! ofKind (item))
+                continue;
+            if (item->m_clock < groupStart || item->m_clock > to)
+                continue;
+            if (item->m_clock >= ctx.groupEnd)
+                break;
+            const int top = Head (item).m_tupletTop;
+            if (firstTop < 0)
+                firstTop = top;
+            if (FlagCount (item) != ctx.unitLevel && from >= groupStart + ctx.pulseClocks
+                && (top == 0 || top != firstTop))
+                return groupStart + ctx.pulseClocks;
+            const long long span = static_cast<long long> (Duration (item)) * top;
+            if (item->m_clock == from && top != 0 && span > 0 && item->m_clock % span == 0)
+                return from;
+        }
+        return groupStart;
+    }
+}
+
 // Beams the filter's notes and rests in the context's track-bar (see the header).
 void AutoBeam (int, TItemSV filter, int from, int to)
 {
@@ -665,15 +1017,15 @@ void AutoBeam (int, TItemSV filter, int from, int to)
             ctx.gracePass = true;
         InitBeatGroups (from);
         InitBeatGroups (from - from % std::max (1, ctx.firstGroupClocks));
-        const int windowStart = ctx.groupStart;
-        auto inWindow = [&] (const CBarItem* item)
-        {
-            return item->m_clock >= windowStart && item->m_clock <= to;
-        };
         auto ofKind = [&] (const CBarItem* item)
         {
             return item->IsBeam() ? item->IsGrace() == ctx.gracePass
                                   : item->IsNoteOrRest() && IsGraceItem (item) == ctx.gracePass;
+        };
+        const int windowStart = FindWindowStart (*trkBar, filter, from, to, ofKind);
+        auto inWindow = [&] (const CBarItem* item)
+        {
+            return item->m_clock >= windowStart && item->m_clock <= to;
         };
 
         // Old beams in the window go; beams reaching into it from before are
@@ -744,8 +1096,20 @@ void AutoBeam (int, TItemSV filter, int from, int to)
             Head (item).SetRhythmFlag (CRawHead::HAS_BEAM, false);
             ctx.items.push_back ({ item, trkBar });
         }
+        // Tuplets over eighths and shorter are laid out again with the beams.
+        bool tupletMarked = false;
+        for (const TBeamEntry& entry : ctx.items)
+            tupletMarked = MarkTupletOf (*trkBar, *entry.item) || tupletMarked;
         if (ctx.items.size() > 1 || (ctx.items.size() == 1 && ctx.tremolo > 0))
             BeamCollectedNotes (false);
+        if (tupletMarked)
+        {
+            // The track-bar's pass prepares the context for itself.
+            const TBeamContext saved = ctx;
+            trkBar->UpdateMarkedItems (0);
+            ctx = saved;
+            trkBar->LinkChain();
+        }
     }
     ctx.gracePass = savedGracePass;
 }
@@ -797,6 +1161,9 @@ bool BeamCollectedNotes (bool markNew)
             ctx.notes.clear();
             for (const int index : group)
                 ctx.notes.push_back (ctx.items[static_cast<std::size_t> (index)]);
+            // The group's track-bar and system are current while it is built.
+            if (ctx.notes.front().trkBar != nullptr)
+                ctx.notes.front().trkBar->LinkChain();
             std::vector<std::uint8_t> work (TBeamContext::WORK_SIZE, 0);
             auto& beam = *reinterpret_cast<CBeam*> (work.data());
             if (BuildBeam (beam) > 0)
@@ -861,7 +1228,10 @@ int BuildBeam (CBeam& work)
         endsStillBeamed = Head (firstNote->item).HasFlag (CRawHead::HAS_BEAM)
                           || Head (lastNote->item).HasFlag (CRawHead::HAS_BEAM);
     if (ctx.tremolo > 0)
+    {
         work.m_firstSecondary = 0;
+        ctx.tupletSpan = ctx.tupletUnit = 0;
+    }
     else
         ApplyTupletSubdivision (work);
 
@@ -880,10 +1250,7 @@ int BuildBeam (CBeam& work)
     std::vector<CRawNote*> noteList;
     std::vector<int> offsets;
     NotesOf (noteList, offsets);
-    TPlaceOptions options;
-    options.freeStem = StemSideIsFree (first);
-    options.tremoloStrokes = ctx.tremolo;
-    PlaceBeam (work, noteList, offsets, ! endsStillBeamed, options);
+    PlaceBeam (work, noteList, offsets, ! endsStillBeamed, PlaceOptionsFor (first));
     work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < 2);
     work.m_options2 = static_cast<std::uint8_t> ((work.m_options2 & ~CBeam::FIXED_GRACE)
                                                   | (ctx.fixedGrace ? CBeam::FIXED_GRACE : 0));
@@ -985,6 +1352,10 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
     ctx.tremolo = beam.Has (CBeam::TREMOLO) ? beam.GetLevelCount() : 0;
     CollectBeamNotes (beam);
     auto& notes = ctx.notes;
+    if (! beam.Has (CBeam::GRACE))
+        for (const TBeamEntry& entry : notes)
+            if (entry.item->IsNote() && InTuplet (entry.item))
+                Head (entry.item).SetRhythmFlag (CRawHead::HAS_TUPLET, true);
     if (notes.size() == 1 && notes.front().item->IsRest())
         return &beam;
 
@@ -993,9 +1364,12 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
     NotesOf (noteList, offsets);
     if ((flags & 1) != 0 && ! noteList.empty())
     {
-        TPlaceOptions options;
-        options.freeStem = StemSideIsFree (*noteList.front());
-        PlaceBeam (beam, noteList, offsets, (flags & 2) != 0, options);
+        // The span of the members' tuplets decides flat figures.
+        if (ctx.tremolo > 0 || beam.Has (CBeam::GRACE))
+            ctx.tupletSpan = ctx.tupletUnit = 0;
+        else
+            ApplyTupletSubdivision (beam);
+        PlaceBeam (beam, noteList, offsets, (flags & 2) != 0, PlaceOptionsFor (*noteList.front()));
     }
 
     const bool sameSlot = notes.size() >= 2 && notes.front().item->m_slot == notes.back().item->m_slot
@@ -1015,9 +1389,15 @@ CBeam* UpdateBeam (CBeam& beam, int flags)
     copy.m_clock = first.item->m_clock;
     copy.SetSlot (first.item->m_slot);
     copy.m_firstLevel.m_startBar = 0;
-    copy.SetStartStaff (first.item->GetPartStaff (0));
+    // The ends' staves: of the head at the stem's end with the stem up, else head 0's.
+    const bool leftUp = copy.m_firstLevel.Has (TBeamLevel::LEFT_UP);
+    auto endStaff = [leftUp] (const CBarItem& item)
+    {
+        return item.IsNote() ? GetBeamEndStaff (static_cast<const CRawNote&> (item), leftUp) : item.GetStaff();
+    };
+    copy.SetStartStaff (endStaff (*first.item));
     copy.SetEnd (BarOffset (first, last), last.item->m_slot);
-    copy.SetEndStaff (last.item->GetPartStaff (0));
+    copy.SetEndStaff (endStaff (*last.item));
     BuildBeamParts (copy, UPDATE_WORK_SIZE);
 
     const int delta = copy.m_length - beam.m_length;

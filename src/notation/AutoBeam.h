@@ -52,6 +52,11 @@ struct TBeamContext
     // Set by edit tasks that re-beam a voice: deleted beams leave the
     // members' stems as they are.
     bool rebeaming = false;
+    // Set by edit tasks that rebuild beams without changing stems (adding
+    // dots or tuplets): beams keep the first note's stem side.
+    bool keepStems = false;
+    // Set while a stem-flip task runs: grace beams keep their notes' side.
+    bool flippingStems = false;
 
     // The items AutoBeam collected, and where the grouping reads.
     std::vector<TBeamEntry> items;

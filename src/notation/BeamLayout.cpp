@@ -6,9 +6,11 @@
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
+#include "notation/BeamPlacement.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
+#include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -42,14 +44,21 @@ namespace
         return (value * percent + 49) / 100;
     }
 
-    // The metrics for the current staff. The beam is half a space thick with
-    // a quarter space between levels until the engraver's settings reach it.
+    // A line width of the engraver's settings (page units) on the staff, in
+    // whole view units, scaled by the beam's percent, at least 1.
+    int EngraverWidth (int pageUnits, const CStaff& staff, int row, int percent)
+    {
+        const int width = static_cast<int> (staff.PageToViewScaled (pageUnits, row) + 0.5f);
+        return std::max (1, ScaleByPercent (width, percent));
+    }
+
+    // The metrics for the current staff: the beam's thickness and the gap
+    // between its levels come from the engraver's settings.
     TBeamMetrics GetMetrics (const CBeam& beam, const CStaff& staff)
     {
         TBeamMetrics m;
         m.row = beam.GetStartStaff();
         m.fontSize = staff.GetFontSize (m.row);
-        const float space = staff.GetSpaceSize (m.row);
         m.musicSize = 3.0f * m.fontSize;
         if (beam.m_scalePct != 0 && beam.m_scalePct != 100)
             m.musicSize = m.musicSize * beam.m_scalePct / 100.0f;
@@ -59,8 +68,8 @@ namespace
                                                                                GLYPH_BLACK_NOTEHEAD)));
         gArtist->PopFont();
         m.stemThickness = std::max (1.0f, staff.PageToViewScaled (gChainView.stemLineUnits, m.row));
-        m.beamThickness = std::max (1, ScaleByPercent (static_cast<int> (space / 2.0f + 0.5f), beam.m_scalePct));
-        m.spacing = std::max (1, ScaleByPercent (static_cast<int> (space / 4.0f + 0.5f), beam.m_scalePct));
+        m.beamThickness = EngraverWidth (gEngraver.beamLineUnits, staff, m.row, beam.m_scalePct);
+        m.spacing = EngraverWidth (gEngraver.beamGapUnits, staff, m.row, beam.m_scalePct);
         if (m.fontSize >= 2.0f * static_cast<float> (m.beamThickness))
             ++m.spacing;
         m.fractionalWidth = std::min (static_cast<int> (m.fontSize), m.headWidth);
@@ -81,6 +90,29 @@ namespace
         return CPoint::InterpolateY (ends.left, ends.right, x);
     }
 
+    // How the current track shows the rhythm of tablature.
+    enum class TTabRhythm
+    {
+        NOT_TABLATURE,
+        HIDDEN,         // no rhythm drawn
+        INSIDE,         // stems among the strings
+        OUTSIDE,        // stems and beams kept off the staff
+    };
+
+    // Bits of the track's second staff-flag byte.
+    constexpr std::uint8_t TAB_STEMS_OUTSIDE = 0x01;
+    constexpr std::uint8_t TAB_RHYTHMS = 0x04;
+
+    TTabRhythm GetTabRhythm()
+    {
+        const CTrack* track = gCurTrack;
+        if (track == nullptr || ! track->IsTablature())
+            return TTabRhythm::NOT_TABLATURE;
+        if ((track->m_staffFlags2 & TAB_RHYTHMS) == 0)
+            return TTabRhythm::HIDDEN;
+        return (track->m_staffFlags2 & TAB_STEMS_OUTSIDE) != 0 ? TTabRhythm::OUTSIDE : TTabRhythm::INSIDE;
+    }
+
     // Whether the chain view says the measures end before the offset.
     bool PastLastBar (int barOffset)
     {
@@ -99,6 +131,26 @@ CTrkBar* GetBeamTrkBar (CTrkBar& first, int offset)
         return &first;
     CTrack* track = GetScoreTrack (first.m_pScore, first.m_track);
     return track != nullptr ? track->GetTrkBar (first.GetBarIndex() + offset) : nullptr;
+}
+
+// The members bar by bar, in record order.
+std::vector<TBeamMemberAt> FindBeamMembers (const CBeam& beam, CTrkBar& first, int limit)
+{
+    std::vector<TBeamMemberAt> members;
+    for (int k = 0; k <= beam.m_firstLevel.m_endBar; ++k)
+    {
+        CTrkBar* trkBar = GetBeamTrkBar (first, k);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            if (beam.IsMember (*item, k))
+            {
+                if (static_cast<int> (members.size()) >= limit)
+                    return members;
+                members.push_back ({ item, k });
+            }
+    }
+    return members;
 }
 
 // The slot's x in the chain view's measure at the offset; past the measures
@@ -140,6 +192,14 @@ TBeamEnds GetBeamEnds (CBeam& beam)
         ends.right.m_x += m.headWidth;
     ends.left.m_y = staff->PosToY (beam.m_startSPos, beam.GetStartStaff(), primary.m_startVOffset);
     ends.right.m_y = staff->PosToY (beam.m_endSPos, beam.GetEndStaff(), primary.m_endVOffset);
+    // Tablature rhythm outside the staff: a beam above keeps a font size
+    // above the top line.
+    if (GetTabRhythm() == TTabRhythm::OUTSIDE && primary.Has (TBeamLevel::LEFT_UP))
+    {
+        const int limit = staff->GetTopLineY (m.row) - static_cast<int> (m.fontSize);
+        ends.left.m_y = std::min (ends.left.m_y, limit);
+        ends.right.m_y = std::min (ends.right.m_y, limit);
+    }
     return ends;
 }
 
@@ -153,31 +213,27 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
         return members;
     const TBeamMetrics m = GetMetrics (beam, *staff);
     const TBeamLevel& primary = beam.m_firstLevel;
+    const TTabRhythm tabRhythm = GetTabRhythm();
 
-    for (int k = 0; k <= primary.m_endBar && static_cast<int> (members.size()) < MAX_BEAM_MEMBERS; ++k)
+    for (const TBeamMemberAt& found : FindBeamMembers (beam, *first))
     {
-        CTrkBar* trkBar = GetBeamTrkBar (*first, k);
-        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-            break;
-        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-        {
-            if (! beam.IsMember (*item, k))
-                continue;
-            if (static_cast<int> (members.size()) >= MAX_BEAM_MEMBERS)
-                break;
-            beam.m_flags = static_cast<std::uint8_t> ((beam.m_flags & ~BAR_ITEM_MUTE) | (item->m_flags & BAR_ITEM_MUTE));
-            TBeamMember member;
-            member.item = item;
-            member.barOffset = k;
-            member.slot = item->m_slot;
-            member.isRest = item->IsRest();
-            member.x = BeamSlotToX (k, item->m_slot);
-            if (k == 0 && item->m_slot == primary.m_startSlot)
-                member.role = TBeamMember::ROLE_FIRST;
-            else if (k == primary.m_endBar && item->m_slot == primary.m_endSlot)
-                member.role = TBeamMember::ROLE_LAST;
-            members.push_back (member);
-        }
+        CBarItem* item = found.item;
+        const int k = found.barOffset;
+        beam.m_flags = static_cast<std::uint8_t> ((beam.m_flags & ~BAR_ITEM_MUTE) | (item->m_flags & BAR_ITEM_MUTE));
+        // Notes drawn without stems from this beam are not laid out by it.
+        if (beam.Has (CBeam::NO_STEMS))
+            continue;
+        TBeamMember member;
+        member.item = item;
+        member.barOffset = k;
+        member.slot = item->m_slot;
+        member.isRest = item->IsRest();
+        member.x = BeamSlotToX (k, item->m_slot);
+        if (k == 0 && item->m_slot == primary.m_startSlot)
+            member.role = TBeamMember::ROLE_FIRST;
+        else if (k == primary.m_endBar && item->m_slot == primary.m_endSlot)
+            member.role = TBeamMember::ROLE_LAST;
+        members.push_back (member);
     }
 
     beam.m_options2 = static_cast<std::uint8_t> (beam.m_options2 & ~CBeam::TABLATURE);
@@ -201,17 +257,38 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
         auto& note = static_cast<CRawNote&> (*member.item);
         if (note.IsShiftedRight())
             member.x += m.headWidth;
-        int top = 0, bottom = 0;
-        GetHeadRange (note, top, bottom);
         const int row = note.GetStaff();
-        const int lineY = LineYAt (ends, member.x);
-        // The beam above the head: the stem goes up from the lowest head at
-        // the head's right edge, and leaves the note at its base head.
-        const bool up = staff->PosToY (bottom, row, 0) > lineY;
-        if (up)
-            member.x += m.headWidth;
-        note.SetStemUp (up);
         member.attachY = staff->PosToY (note.GetBasePos(), row, 0);
+        if (note.HasNoteFlag (CRawNote::TABLATURE))
+        {
+            // A fret number's stem stands at its middle.
+            member.x += m.headWidth / 2 - static_cast<int> (m.stemThickness);
+            beam.m_options2 = static_cast<std::uint8_t> (beam.m_options2 | CBeam::TABLATURE);
+        }
+        else
+        {
+            int top = 0, bottom = 0;
+            GetHeadRange (note, top, bottom);
+            const int lineY = LineYAt (ends, member.x);
+            // The beam above the head: the stem goes up from the lowest head at
+            // the head's right edge, and leaves the note at its base head.
+            const bool up = staff->PosToY (bottom, row, 0) > lineY;
+            if (up)
+                member.x += m.headWidth;
+            note.SetStemUp (up);
+            const THeadPart* head = note.GetPart (0);
+            if (up && tabRhythm != TTabRhythm::NOT_TABLATURE && head != nullptr && head->GetHeadType() == 2)
+                member.x += m.headWidth / 2;
+            // Heads beyond the beam send a stem of their own to it.
+            for (int part = 0; part < note.GetNumParts(); ++part)
+                if (note.GetPart (part)->IsOppositeSide())
+                {
+                    const int y = staff->PosToY (note.GetPartStaffPos (part), GetHeadStaff (note, part), 0);
+                    if (! member.hasOpposite || (up ? y < member.oppositeY : y > member.oppositeY))
+                        member.oppositeY = y;
+                    member.hasOpposite = true;
+                }
+        }
         member.extra = (note.m_noteFlags & CRawNote::STEM_EXTRA) >> 3;
     }
 
@@ -264,11 +341,25 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
 void DrawBeam (CBeam& beam)
 {
     const CStaff* staff = gCurStaff;
-    if (staff == nullptr || beam.GetLevelCount() == 0)
+    const TTabRhythm tabRhythm = GetTabRhythm();
+    if (staff == nullptr || beam.GetLevelCount() == 0 || tabRhythm == TTabRhythm::HIDDEN)
         return;
     TBeamEnds ends = GetBeamEnds (beam);
     const TBeamMetrics m = GetMetrics (beam, *staff);
     std::vector<TBeamMember> members = LayoutBeamMembers (beam, ends);
+    if (tabRhythm == TTabRhythm::OUTSIDE)
+    {
+        // Stems and beam stay half a font size off the staff on the beam's side.
+        const bool above = beam.m_firstLevel.Has (TBeamLevel::LEFT_UP);
+        const int half = static_cast<int> (m.fontSize / 2.0f);
+        const int limit = above ? staff->GetTopLineY (m.row) - half : staff->GetBottomLineY (m.row) + half;
+        auto keepOff = [&] (int& y) { y = above ? std::min (y, limit) : std::max (y, limit); };
+        for (TBeamMember& member : members)
+            if (! member.isRest)
+                keepOff (member.endY);
+        keepOff (ends.left.m_y);
+        keepOff (ends.right.m_y);
+    }
     const TBeamLevel& primary = beam.m_firstLevel;
     const bool broken = beam.Has (CBeam::BROKEN);
     const bool leftUp = primary.Has (TBeamLevel::LEFT_UP);
@@ -296,6 +387,13 @@ void DrawBeam (CBeam& beam)
                 continue;
             const bool up = member.endY < member.attachY;
             gArtist->DrawStem (static_cast<float> (member.x), member.attachY, member.endY, up, m.stemThickness);
+            if (member.hasOpposite)
+            {
+                const int past = static_cast<int> (staff->Scale (2.0f, m.row));
+                const int end = member.endY + (member.oppositeY < member.endY ? past : -past);
+                gArtist->DrawStem (static_cast<float> (member.x), member.oppositeY, end, member.oppositeY > end,
+                                   m.stemThickness);
+            }
         }
 
     const bool leftFeather = beam.Has (CBeam::LEFT_FEATHERED);
@@ -450,6 +548,43 @@ int HitTestBeam (CBeam& beam, juce::Point<int> point)
             return 1;
     }
     return -1;
+}
+
+// The end points, the line between them and the tuplet number's place.
+bool BeamMeetsRect (const CBeam& beam, const juce::Rectangle<int>& rect)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return false;
+    CBeam copy = beam;
+    // The ends without the write-backs of the clamp.
+    TBeamEnds ends = GetBeamEnds (copy);
+    const float fs = staff->GetFontSize (beam.GetStartStaff());
+    const TBeamLevel& primary = beam.m_firstLevel;
+    if (! primary.Has (TBeamLevel::LEFT_UP))
+        ends.left.m_y += static_cast<int> (fs / 4.0f);
+    if (! primary.Has (TBeamLevel::RIGHT_UP))
+        ends.right.m_y += static_cast<int> (fs / 4.0f);
+    const juce::Point<int> left (ends.left.m_x, ends.left.m_y);
+    const juce::Point<int> right (ends.right.m_x, ends.right.m_y);
+    if (rect.contains (left) || rect.contains (right))
+        return true;
+    if (rect.toFloat().intersects (juce::Line<float> (left.toFloat(), right.toFloat())))
+        return true;
+    if (primary.m_tuplet == 0 || beam.HasStaffFlag (CBeam::HIDE_TUPLET) || beam.Has (CBeam::BROKEN))
+        return false;
+    // The number's place: half a font size above the line with the left
+    // stem up, 2.5 font sizes below it with the stem down; a font size wide
+    // per digit.
+    const int mx = (left.x + right.x) / 2;
+    const int lineY = LineYAt (ends, mx);
+    const int digits = primary.m_tuplet >= 10 ? 2 : 1;
+    const int width = static_cast<int> (fs * digits);
+    const juce::Rectangle<int> number = primary.Has (TBeamLevel::LEFT_UP)
+                                            ? juce::Rectangle<int> (mx - width / 2, lineY - static_cast<int> (fs / 2.0f), width,
+                                                                    static_cast<int> (fs / 2.0f))
+                                            : juce::Rectangle<int> (mx - width / 2, lineY, width, static_cast<int> (2.5f * fs));
+    return number.intersects (rect);
 }
 
 // From the left end to the right end plus a quarter font size; from the

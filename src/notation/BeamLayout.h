@@ -44,6 +44,8 @@ struct TBeamMember
     int role = ROLE_MIDDLE;
     int extra = 0;          // extra levels on the stem
     bool isRest = false;
+    bool hasOpposite = false;   // heads on the beam's far side
+    int oppositeY = 0;          // the farthest of them
 };
 
 // The most members the layout pass lists.
@@ -52,6 +54,18 @@ constexpr int MAX_BEAM_MEMBERS = 256;
 // The track-bar a number of measures after the given one in its track; the
 // given one for 0, null past the track's last.
 CTrkBar* GetBeamTrkBar (CTrkBar& first, int offset);
+
+// A member of a beam and the bars from the beam's bar to its own.
+struct TBeamMemberAt
+{
+    CBarItem* item = nullptr;
+    int barOffset = 0;
+};
+
+// The members of a beam in order, from the beam's track-bar (first)
+// through its bar span and not past the track's last track-bar; at most
+// limit of them.
+std::vector<TBeamMemberAt> FindBeamMembers (const CBeam& beam, CTrkBar& first, int limit = MAX_BEAM_MEMBERS);
 
 // The x of a slot in the measure barOffset measures after the current one.
 int BeamSlotToX (int barOffset, int slot);
@@ -73,6 +87,11 @@ void DrawBeam (CBeam& beam);
 // beam between them (from its line down one beam thickness); -1 none.
 // Tablature beams have their ends 2 u further left.
 int HitTestBeam (CBeam& beam, juce::Point<int> point);
+
+// Whether a rectangle meets the beam: either end point (a quarter font size
+// lower at an end whose stem points down), the straight line between them,
+// or the place of a shown tuplet number on the primary.
+bool BeamMeetsRect (const CBeam& beam, const juce::Rectangle<int>& rect);
 
 // The box of the beam (GetBounds).
 juce::Rectangle<int> GetBeamBounds (const CBeam& beam);

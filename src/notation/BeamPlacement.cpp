@@ -406,6 +406,23 @@ TPlaceNote DescribeNote (const CRawNote& note, int barOffset)
     return d;
 }
 
+// Head n's staff bits, else the note's staff.
+int GetHeadStaff (const CRawNote& note, int part)
+{
+    const THeadPart* head = note.GetPart (part);
+    return head != nullptr ? head->GetStaff() : note.GetStaff();
+}
+
+// The topmost head's staff with the stem up, head 0's otherwise.
+int GetBeamEndStaff (const CRawNote& note, bool stemUp)
+{
+    int staff = GetHeadStaff (note, 0);
+    if (stemUp)
+        for (int part = 1; part < note.GetNumParts(); ++part)
+            staff = std::min (staff, GetHeadStaff (note, part));
+    return staff;
+}
+
 // Places the beam (see the header).
 void PlaceBeam (CBeam& beam, const std::vector<CRawNote*>& notes, const std::vector<int>& barOffsets,
                 bool allowFreeStem, const TPlaceOptions& base)
@@ -427,10 +444,10 @@ void PlaceBeam (CBeam& beam, const std::vector<CRawNote*>& notes, const std::vec
     for (const CRawNote* note : notes)
     {
         TCrossNote c;
-        c.row = note->GetStaff();
+        c.row = GetHeadStaff (*note, 0);
         for (int part = 0; part < note->GetNumParts(); ++part)
         {
-            c.heads.push_back ({ note->GetPartStaff (part), note->GetPartStaffPos (part) });
+            c.heads.push_back ({ GetHeadStaff (*note, part), note->GetPartStaffPos (part) });
             crosses = crosses || c.heads.back().row != firstStaff;
         }
         cross.push_back (std::move (c));
@@ -442,8 +459,9 @@ void PlaceBeam (CBeam& beam, const std::vector<CRawNote*>& notes, const std::vec
         for (CRawNote* note : notes)
             note->SetStemUp (p.up);
     beam.SetStaff (notes.front()->GetStaff());
-    beam.SetStartStaff (notes.front()->GetPartStaff (0));
-    beam.SetEndStaff (notes.back()->GetPartStaff (0));
+    const bool firstUp = notes.front()->StemIsUp();
+    beam.SetStartStaff (GetBeamEndStaff (*notes.front(), firstUp));
+    beam.SetEndStaff (GetBeamEndStaff (*notes.back(), firstUp));
     beam.m_startSPos = static_cast<std::int8_t> (p.startPos);
     beam.m_endSPos = static_cast<std::int8_t> (p.endPos);
     TBeamLevel& primary = beam.m_firstLevel;

@@ -73,6 +73,14 @@ bool ChooseStemUp (const std::vector<TPlaceNote>& notes, const TPlaceOptions& op
 // stem lengths (GetStemLength; inner notes its stored height alone).
 TPlaceNote DescribeNote (const CRawNote& note, int barOffset);
 
+// The track staff a head of a note stands on (0 the first); the note's own
+// staff for a part it does not have.
+int GetHeadStaff (const CRawNote& note, int part);
+
+// The staff a beam end takes from its note: with the stem up the staff of
+// the head at the stem's end (the highest staff row), else head 0's.
+int GetBeamEndStaff (const CRawNote& note, bool stemUp);
+
 // Places the beam between its notes (PlaceBeam on one staff): sets the
 // beam's positions, the primary level's offsets and up bits, the staves,
 // and every note's stem direction.

@@ -1,5 +1,7 @@
 #include "notation/CBeam.h"
 
+#include "files/CBinStream.h"
+#include "files/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
@@ -11,9 +13,11 @@
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
 #include "tasks/core/TPlacement.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -36,6 +40,17 @@ namespace
         { "broken", CBeam::BROKEN },        { "leftFeathered", CBeam::LEFT_FEATHERED },
         { "rightFeathered", CBeam::RIGHT_FEATHERED },
     };
+
+    // Swaps the two bytes of a 16-bit field.
+    std::int16_t SwapBytes (std::int16_t value)
+    {
+        const auto v = static_cast<std::uint16_t> (value);
+        return static_cast<std::int16_t> (static_cast<std::uint16_t> ((v >> 8) | (v << 8)));
+    }
+
+    // File versions the old-record conversion compares with.
+    constexpr int VERSION_3_0 = 0x0300;
+    constexpr int VERSION_4_0 = 0x0400;
 
     // The vertical step of a Shift or Alt drag, fine units.
     constexpr int KEY_DRAG_STEP = 12;
@@ -177,7 +192,55 @@ void CBeam::DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bo
         return;
     }
     std::int16_t& offset = left ? levels[0].m_startVOffset : levels[0].m_endVOffset;
-    offset = static_cast<std::int16_t> (offset + (alt ? KEY_DRAG_STEP : fineStep));
+    // Alt moves by the key step in the drag's direction.
+    const int keyStep = fineStep < 0 ? -KEY_DRAG_STEP : KEY_DRAG_STEP;
+    offset = static_cast<std::int16_t> (offset + (alt ? keyStep : fineStep));
+}
+
+// Each end given a height takes it as a position and fine offset on its staff.
+void CBeam::SetEndHeights (int leftY, int rightY)
+{
+    if (gCurStaff == nullptr)
+        return;
+    std::int16_t fine = 0;
+    if (leftY != NO_HEIGHT)
+    {
+        m_startSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (leftY, GetStartStaff(), fine));
+        m_firstLevel.m_startVOffset = fine;
+    }
+    if (rightY != NO_HEIGHT)
+    {
+        m_endSPos = static_cast<std::int8_t> (gCurStaff->YToPosClamped (rightY, GetEndStaff(), fine));
+        m_firstLevel.m_endVOffset = fine;
+    }
+}
+
+// The ends at their old heights on the target staff, then the repaint.
+void CBeam::DropAt (int leftY, int rightY)
+{
+    SetEndHeights (leftY, rightY);
+    AddUpdateRect();
+    if (gCurTrkBar != nullptr)
+        for (const TBeamMemberAt& member : FindBeamMembers (*this, *gCurTrkBar, INT_MAX))
+            member.item->AddUpdateRect();
+}
+
+// The drag step from the pointer (see the header).
+void CBeam::MoveTo (const TDragStep& step, bool firstStep)
+{
+    const int hitPart = gHitPart;
+    const int dy = step.dy == 0 ? 0 : (step.dy + 1) / 2;
+    int fineStep = 0;
+    if (dy != 0 && (gShiftDown || gAltDown))
+        fineStep = dy < 0 ? -KEY_DRAG_STEP : KEY_DRAG_STEP;
+    else if (dy != 0 && gCurStaff != nullptr)
+    {
+        // The dragged ends follow the pointer, quantised on their staves.
+        const TBeamEnds ends = GetBeamEnds (*this);
+        SetEndHeights (hitPart == 0 || hitPart == 1 ? ends.left.m_y + dy : NO_HEIGHT,
+                       hitPart == 100 || hitPart == 1 ? ends.right.m_y + dy : NO_HEIGHT);
+    }
+    DragStep (hitPart, fineStep, step.dH, gAltDown, gCtrlDown, firstStep);
 }
 
 // The new beam's header and flags (see the header).
@@ -349,21 +412,11 @@ bool CBeam::Ops::IsMovable (const CBeam&)
 // member and lets it be laid out again; then the beam is deleted.
 void CBeam::Ops::Delete (CBeam& self)
 {
-    CTrkBar* first = gCurTrkBar;
     const bool tremolo = self.Has (TREMOLO);
-    const int span = self.m_firstLevel.m_endBar;
-    for (int k = 0; k <= span && first != nullptr; ++k)
-    {
-        CTrkBar* trkBar = GetBeamTrkBar (*first, k);
-        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-            break;
-        std::vector<CBarItem*> members;
-        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-            if (self.IsMember (*item, k))
-                members.push_back (item);
-        for (CBarItem* item : members)
+    if (gCurTrkBar != nullptr)
+        for (const TBeamMemberAt& member : FindBeamMembers (self, *gCurTrkBar, INT_MAX))
         {
-            auto& head = static_cast<CRawHead&> (*item);
+            auto& head = static_cast<CRawHead&> (*member.item);
             head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
             if (tremolo)
             {
@@ -379,7 +432,6 @@ void CBeam::Ops::Delete (CBeam& self)
                 head.ArrangeHeads();
             }
         }
-    }
     self.MarkDeleted();
 }
 
@@ -399,6 +451,12 @@ void CBeam::Ops::DrawBody (CBeam& self, bool)
 void CBeam::Ops::GetBounds (const CBeam& self, juce::Rectangle<int>& bounds)
 {
     bounds = GetBeamBounds (self);
+}
+
+// The beam's own shape against the rectangle (BeamLayout).
+bool CBeam::Ops::HitsRect (const CBeam& self, const juce::Rectangle<int>& rect)
+{
+    return BeamMeetsRect (self, rect);
 }
 
 // The handle under the point goes to gHitPart.
@@ -423,6 +481,50 @@ void CBeam::Ops::SwapMacFields (CBeam& self, int fileVersion, int capacity)
                 r = static_cast<std::uint8_t> (r | (0x80 >> i));
         *byte = r;
     }
+}
+
+// The older layouts of the header bytes and the levels (see the header).
+void CBeam::Ops::ConvertOldVersion (CBeam& self, int version, int)
+{
+    auto* bytes = self.GetBytes();
+    if (gReadingPcFile && version < VERSION_3_0)
+    {
+        // The two bytes after the header's clock held nothing of the beam.
+        bytes[16] = 0;
+        bytes[17] = 0;
+    }
+    if (version < VERSION_4_0)
+        for (int at = 26; at < 34; at += 2)
+            std::swap (bytes[at], bytes[at + 1]);
+
+    const int count = self.GetLevelCount();
+    if (version >= VERSION_3_0 || gReadingPcFile)
+        for (int n = 0; n < count; ++n)
+        {
+            TBeamLevel& level = self.GetLevels()[n];
+            // Old flag bytes held the five flags from bit 7 down, then the level.
+            level.m_flags = CBinStream::ReorderBitFields (level.m_flags, { 1, 1, 1, 1, 1, 3 });
+            level.m_startSlot = SwapBytes (level.m_startSlot);
+            level.m_endSlot = SwapBytes (level.m_endSlot);
+            for (std::int16_t* offset : { &level.m_startHOffset, &level.m_endHOffset, &level.m_startVOffset,
+                                          &level.m_endVOffset })
+                *offset = CBinStream::ScaleOldCoord (SwapBytes (*offset));
+        }
+    if (version < VERSION_4_0)
+    {
+        self.SetOption (BROKEN, false);
+        if (self.Has (TREMOLO))
+            self.m_tremoloNotes = static_cast<std::int8_t> (count);
+    }
+
+    // The stored count may promise more levels than the record holds.
+    if (count == 0)
+    {
+        self.MarkDeleted();
+        return;
+    }
+    self.m_numLevels = static_cast<std::uint8_t> (count);
+    self.SetLength (FIXED_SIZE + LEVEL_SIZE * count);
 }
 
 // The flags when set, the positions always, then "Parts" with a "Part" per level.

@@ -119,6 +119,25 @@ struct CBeam : CBarItem
     // alt/ctrl the keys held. firstStep: the first step of this drag
     // (feathering toggles once per drag).
     void DragStep (int hitPart, int fineStep, int dx, bool alt, bool ctrl, bool firstStep);
+    // A height that SetEndHeights leaves alone.
+    static constexpr int NO_HEIGHT = INT32_MIN;
+    // Puts the ends at page heights (view units of the current staff;
+    // NO_HEIGHT keeps an end): each becomes a staff position and fine
+    // offset on its end's staff.
+    void SetEndHeights (int leftY, int rightY);
+    // After a drop or paste on the current staff and track-bar: the ends
+    // take the page heights they had before the move (leftY, rightY) on
+    // their staves here, and the beam and its members are queued for
+    // repaint.
+    void DropAt (int leftY, int rightY);
+
+    // One step of a drag of the hit part (gHitPart) with the keys held
+    // (gShiftDown, gAltDown, gCtrlDown): the pointer's vertical move is
+    // halved; with Shift or Alt it moves the end by a key step, otherwise
+    // the dragged end (both for the whole beam) is put at its page height
+    // plus the move, quantised on its staff (gCurStaff). The horizontal
+    // move (step.dH) reaches tremolo strokes.
+    void MoveTo (const TDragStep& step, bool firstStep);
 
     // Sets up a new beam at the input position: voice, clock, slot and
     // staff, beat-bound, grace from the placement, every other flag of
@@ -163,9 +182,17 @@ struct CBeam : CBarItem
         static void Draw (CBeam& self);
         static void DrawBody (CBeam& self, bool continuation);
         static void GetBounds (const CBeam& self, juce::Rectangle<int>& bounds);
+        // The ends, the line between them or the tuplet number meet the
+        // rectangle (not the whole box of a sloping beam).
+        static bool HitsRect (const CBeam& self, const juce::Rectangle<int>& rect);
         // The handles: gHitPart 0 the left end, 100 the right, 1 the beam.
         static bool HitTest (CBeam& self, juce::Point<int> point, int part);
         static void SwapMacFields (CBeam& self, int fileVersion, int capacity);
+        // Older files' level layout and offsets (version: major × 256 +
+        // minor); the old PC format (gReadingPcFile) converts its levels
+        // whatever the version. The level count is cut to what the record
+        // holds; a record without a whole level is marked deleted.
+        static void ConvertOldVersion (CBeam& self, int version, int build);
         static void WriteXml (const CBeam& self, juce::XmlElement& element);
         // Never writes past the record's length on entry; levels that do not
         // fit are dropped. Without levels the beam is marked deleted.

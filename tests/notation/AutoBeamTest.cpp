@@ -4,6 +4,11 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/CurrentChain.h"
+#include "notation/NoteLinks.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "support/ScoreFixture.h"
 #include "notation/BeamFixture.h"
 #include "tasks/core/TError.h"
 
@@ -313,6 +318,36 @@ TEST_F (AutoBeamTest, StemSideIsFreeOnlyForALoneAutomaticVoice)
     fixed.m_score.m_tracks[0].SetStemDir (0, 1);
     fixed.AutoBeamBar (0);
     EXPECT_EQ (stems (fixed), "uu");
+
+    // An edit that rebuilds beams without changing stems (adding dots).
+    CBeamScore kept (1);
+    fill (kept, false);
+    gBeamContext.keepStems = true;
+    kept.AutoBeamBar (0);
+    EXPECT_EQ (stems (kept), "uu");
+}
+
+// A track that draws its beams flat: a rising pair gets a level beam above
+// the higher note.
+TEST_F (AutoBeamTest, TrackWithFlatBeams)
+{
+    for (const bool flat : { false, true })
+    {
+        CBeamScore score (1);
+        score.m_score.m_tracks[0].SetStaffFlag (6, flat);
+        score.FillBar (0, "e:-6 e:-2 q h");
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote())
+                static_cast<CRawNote*> (item)->SetStemUp (true);
+        score.AutoBeamBar (0);
+        const CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        EXPECT_EQ (beam->m_startSPos == beam->m_endSPos, flat) << flat;
+        if (flat)
+        {
+            EXPECT_EQ (beam->m_startSPos, -2 + 7);
+        }
+    }
 }
 
 // The tuplet span covers the group in tuplets of its shortest value; two
@@ -348,5 +383,272 @@ TEST (AutoBeamSubdivision, SpanUnitAndFirstSecondary)
         EXPECT_EQ (sub.span, c.span);
         EXPECT_EQ (sub.unit, c.unit);
         EXPECT_EQ (sub.firstSecondary, c.result);
+    }
+}
+
+// A beam whose second note has its head on the lower staff of a grand staff
+// lies between the staves: the upper note's stem points down to it, the
+// lower note's up, and the ends are read on each note's own staff.
+TEST_F (AutoBeamTest, BeamAcrossTheStavesOfAGrandStaff)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 1, 1, 1);
+    CStaff& staff = *(*score.m_pLines)[0].GetStaff (0);
+    staff.Reset (2000, 1);
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    std::vector<RawItems::TBytes> records;
+    int clock = 0;
+    for (const char* token : { "e:-2", "e:2", "q", "h" })
+    {
+        records.push_back (MakeItem (ParseToken (token), clock, 1920));
+        clock += static_cast<int> (reinterpret_cast<const CRawHead&> (RawItems::Item (records.back())).GetDuration());
+    }
+    reinterpret_cast<CRawNote&> (RawItems::Item (records[1])).GetPart (0)->m_slide = 1 << THeadPart::STAFF_SHIFT;
+    RawItems::Fill (*trkBar.GetItems(), records);
+    InitAutoBeam (&score, trkBar, true, 0, false);
+    ASSERT_EQ (gCurStaff, &staff);
+    AutoBeam (0, TItemSV { 0, 0 }, 0, 0x7fff);
+
+    CBeam* beam = nullptr;
+    std::string stems;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+    {
+        if (item->IsBeam())
+            beam = static_cast<CBeam*> (item);
+        else if (item->IsNote() && static_cast<CRawHead*> (item)->GetValueIndex() == 4)
+            stems += static_cast<CRawNote*> (item)->StemIsUp() ? "u" : "d";
+    }
+    ASSERT_NE (beam, nullptr);
+    EXPECT_EQ (beam->GetStartStaff(), 0);
+    EXPECT_EQ (beam->GetEndStaff(), 1);
+    const int startY = staff.PosToY (beam->m_startSPos, 0, beam->GetVOffset());
+    const int endY = staff.PosToY (beam->m_endSPos, 1, beam->GetEndVOffset());
+    // Both ends between the heads, at one height but for the two steps a
+    // beam ending on the second staff rises.
+    EXPECT_GT (startY, staff.PosToY (-2, 0, 0));
+    EXPECT_LT (endY, staff.PosToY (2, 1, 0));
+    EXPECT_NEAR (startY, endY, staff.GetSpaceSize (0) + 1);
+    EXPECT_EQ (stems, "du");
+}
+
+namespace
+{
+    // The secondary level records of a beam as the clocks of their ends in
+    // a 4/4 bar ("0-160 240-400"), a stub marked "f".
+    std::string SecondaryRecords (const CBeam& beam)
+    {
+        std::string text;
+        for (int n = 1; n < beam.GetLevelCount(); ++n)
+        {
+            const TBeamLevel& level = beam.GetLevels()[n];
+            if (! text.empty())
+                text += " ";
+            text += std::to_string ((level.m_startSlot * 1920 + 1023) / 1024) + "-"
+                    + std::to_string ((level.m_endSlot * 1920 + 1023) / 1024)
+                    + (level.Has (TBeamLevel::FRACTIONAL) ? "f" : "");
+        }
+        return text;
+    }
+}
+
+// Where secondary beams break inside a beam: after one tuplet's notes, at
+// the boundary between a tuplet and plain notes, and every n notes when the
+// beam is subdivided by n.
+TEST_F (AutoBeamTest, SecondaryBeamsBreakAtTupletsAndSubdivisions)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        int subdivision;    // 0: beamed by the beats
+        const char* records;
+    };
+    const TCase cases[] = {
+        { "two triplets of sixteenths", "s3 s3 s3 s3 s3 s3 q h", 0, "0-160 240-400" },
+        { "triplet sixteenths, then plain ones", "s3 s3 s3 s s q h", 0, "0-160 240-360" },
+        { "plain sixteenths", "s s s s q h", 0, "0-360" },
+        { "eight sixteenths subdivided by two", "s s s s s s s s h", 2, "0-120 240-360 480-600 720-840" },
+        { "eight sixteenths subdivided by four", "s s s s s s s s h", 4, "0-360 480-840" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1);
+        score.FillBar (0, c.tokens);
+        if (c.subdivision == 0)
+            score.AutoBeamBar (0);
+        else
+        {
+            ASSERT_TRUE (score.BeamSelection (0, 0, 5));
+            score.FirstBeam (0)->m_firstSecondary = static_cast<std::uint8_t> (c.subdivision);
+            InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
+            UpdateBeam (*score.FirstBeam (0), 0);
+        }
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        EXPECT_EQ (SecondaryRecords (*beam), c.records);
+    }
+}
+
+// A beam moved between the heads turns the stems of the notes above it
+// down. Its secondary beam stays on the first note's side when the group
+// ends that way, the turned notes' stems reaching through one level; when
+// the group ends the other way it moves to the other side of the primary.
+TEST_F (AutoBeamTest, SecondaryBeamOfStemsOnBothSides)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        bool flipped;
+        int level;
+        const char* stems;
+        const char* extras;     // each note's extra stem levels
+    };
+    const TCase cases[] = {
+        { "ends on the first note's side", "s:-6 s:-6 s:6 s:-6 q h", false, 2, "uudu", "0010" },
+        { "ends on the other side", "s:-6 s:6 s:-6 s:6 q h", true, 2, "udud", "2020" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1);
+        score.FillBar (0, c.tokens);
+        score.AutoBeamBar (0);
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        beam = score.LayThroughMiddle (*beam);
+        ASSERT_EQ (beam->GetLevelCount(), 2);
+        const TBeamLevel& secondary = beam->GetLevels()[1];
+        EXPECT_EQ (secondary.Has (TBeamLevel::FLIP_SIDE), c.flipped);
+        EXPECT_EQ (secondary.GetLevel(), c.level);
+        std::string extras, stems;
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote() && static_cast<CRawHead*> (item)->GetValueIndex() == 5)
+            {
+                const auto& note = *static_cast<CRawNote*> (item);
+                extras += std::to_string ((note.m_noteFlags & CRawNote::STEM_EXTRA) >> 3);
+                stems += note.StemIsUp() ? "u" : "d";
+            }
+        EXPECT_EQ (stems, c.stems);
+        EXPECT_EQ (extras, c.extras);
+    }
+}
+
+// Beaming again from a later beat leaves the beams before it alone when the
+// beat group's earlier notes are beamed on their own: shorter values than
+// the group's unit, or a tuplet starting where the beaming starts. Eighths
+// of one group are beamed again from the group's start.
+TEST_F (AutoBeamTest, BeamingFromALaterBeatKeepsIndependentEarlierBeams)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        bool kept;
+        const char* beams;
+    };
+    const TCase cases[] = {
+        { "sixteenths", "s s s s s s s s h", true, "0 120 240 360 | 480 600 720 840" },
+        { "a tuplet at the start", "e e e3 e3 e3 h", true, "0 240 | 480 640 800" },
+        { "eighths of one group", "e e e e q q", false, "0 240 480 720" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1);
+        score.FillBar (0, c.tokens);
+        score.AutoBeamBar (0);
+        // The first beam carries a mark of the user's (a feathered end).
+        score.FirstBeam (0)->SetOption (CBeam::RIGHT_FEATHERED, true);
+        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+        AutoBeam (0, TItemSV { 0, 0 }, 480, 0x7fff);
+        EXPECT_EQ (score.Beams (0), c.beams);
+        EXPECT_EQ (score.FirstBeam (0)->Has (CBeam::RIGHT_FEATHERED), c.kept);
+    }
+}
+
+namespace
+{
+    int gTupletRefits = 0;
+
+    // The note-link search of these tests: any tuplet item of the track-bar.
+    CBarItem* FirstTupletInBar (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = &trkBar;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            if (link == TNoteLink::TUPLET && item->IsTuplet())
+                return item;
+        return nullptr;
+    }
+}
+
+// Beaming a triplet of eighths asks for its tuplet to be laid out again
+// (through the track-bar's pass over marked items); rebuilding a beam gives
+// its tuplet notes their tuplet bit.
+TEST_F (AutoBeamTest, TupletsOfBeamedNotesAreLaidOutAgain)
+{
+    CBeamScore score (1);
+    std::vector<RawItems::TBytes> records { RawItems::Tuplet (0, 0, 480 * 1024 / 1920, 3, 2) };
+    for (int k = 0; k < 3; ++k)
+    {
+        records.push_back (MakeItem (ParseToken ("e3"), 160 * k, 1920));
+        reinterpret_cast<CRawHead&> (RawItems::Item (records.back())).SetRhythmFlag (CRawHead::HAS_TUPLET, true);
+    }
+    records.push_back (MakeItem (ParseToken ("q"), 480, 1920));
+    records.push_back (MakeItem (ParseToken ("h"), 960, 1920));
+    RawItems::Fill (*score.TrkBar (0).GetItems(), records);
+
+    gNoteLinkFinder = &FirstTupletInBar;
+    gTupletRefits = 0;
+    // The pass's tuplet refit counts its calls while the test runs.
+    struct TRefitHook
+    {
+        decltype (gMarkedItemServices.refitTuplet) saved = gMarkedItemServices.refitTuplet;
+        TRefitHook() { gMarkedItemServices.refitTuplet = [] (CTrkBar&, int, int) { ++gTupletRefits; }; }
+        ~TRefitHook() { gMarkedItemServices.refitTuplet = saved; }
+    } hook;
+    score.AutoBeamBar (0);
+    EXPECT_GE (gTupletRefits, 1);
+    EXPECT_EQ (score.Beams (0), "0 160 320");
+
+    // Without the tuplet bit the notes have no tuplet to mark; a rebuild
+    // of their beam gives it back.
+    gTupletRefits = 0;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote())
+            static_cast<CRawHead*> (item)->SetRhythmFlag (CRawHead::HAS_TUPLET, false);
+    score.AutoBeamBar (0);
+    EXPECT_EQ (gTupletRefits, 0);
+    InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+    UpdateBeam (*score.FirstBeam (0), 0);
+    int withBit = 0;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote() && static_cast<CRawHead*> (item)->HasFlag (CRawHead::HAS_TUPLET))
+            ++withBit;
+    EXPECT_EQ (withBit, 3);
+}
+
+// A triplet after an eighth shows its number on the secondary beam over it,
+// unless a tuplet item over the notes shows it already.
+TEST_F (AutoBeamTest, TupletNumberOnTheSecondaryBeam)
+{
+    for (const bool tupletItem : { false, true })
+    {
+        SCOPED_TRACE (tupletItem ? "with a tuplet item" : "without");
+        CBeamScore score (1);
+        score.FillBar (0, "e s3 s3 s3 q h");
+        if (tupletItem)
+        {
+            auto tuplet = RawItems::Tuplet (240, 128, 256, 3, 2);
+            score.TrkBar (0).InsertItem (RawItems::Item (tuplet), true);
+            gNoteLinkFinder = &FirstTupletInBar;
+        }
+        score.AutoBeamBar (0);
+        const CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        ASSERT_EQ (beam->GetLevelCount(), 2);
+        EXPECT_EQ (beam->GetLevels()[0].m_tuplet, 0);
+        EXPECT_EQ (beam->GetLevels()[1].m_tuplet, tupletItem ? 0 : 3);
     }
 }

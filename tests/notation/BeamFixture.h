@@ -21,7 +21,7 @@ namespace BeamFixture
 {
     // One item of a token list: "e" eighth, "s" sixteenth, "q" quarter,
     // "h" half, "t" thirty-second; "r" after the value a rest ("qr");
-    // "3" after it a triplet member ("e3"); "g" before it a grace note
+    // "3" after it a triplet member ("e3", "s3"); "g" before it a grace note
     // ("ge"). Each head sits at the position given after ":" ("e:3"),
     // else 0.
     struct TToken
@@ -79,6 +79,16 @@ namespace BeamFixture
             auto& note = reinterpret_cast<CRawNote&> (RawItems::Item (bytes));
             note.GetPart (0)->m_sPos = static_cast<std::int8_t> (t.position);
         }
+        return bytes;
+    }
+
+    // A chord of a value at a clock and slot, one head per position.
+    inline RawItems::TBytes MakeChord (int clock, int slot, int valueIndex, const std::vector<int>& positions)
+    {
+        auto bytes = RawItems::Note (clock, slot, valueIndex, 0, 0, std::vector<RawItems::THead> (positions.size()));
+        auto& note = reinterpret_cast<CRawNote&> (RawItems::Item (bytes));
+        for (std::size_t k = 0; k < positions.size(); ++k)
+            note.GetPart (static_cast<int> (k))->m_sPos = static_cast<std::int8_t> (positions[k]);
         return bytes;
     }
 
@@ -161,6 +171,18 @@ namespace BeamFixture
                 text += members;
             }
             return text;
+        }
+
+        // Lays a beam of measure 0 along the middle line and rebuilds it over
+        // its notes without placing it again (as after a user's drag), so
+        // that notes on both sides point their stems at it. Answers where
+        // the beam lies now.
+        CBeam* LayThroughMiddle (CBeam& beam)
+        {
+            beam.m_startSPos = beam.m_endSPos = 0;
+            beam.m_firstLevel.m_startVOffset = beam.m_firstLevel.m_endVOffset = 0;
+            InitAutoBeam (Score(), TrkBar (0), beam.Has (CBeam::BEAT_BOUND), 0, false);
+            return UpdateBeam (beam, 0);
         }
 
         // The first live beam of a measure, or null.

@@ -9,7 +9,9 @@
 #include "notation/BeamFixture.h"
 #include "notation/BeamLayout.h"
 #include "notation/NoteFixture.h"
+#include "prefs/TEngraverSettings.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TDragStep.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 #include "support/TestEnvironment.h"
@@ -182,6 +184,33 @@ TEST_F (BeamLayoutTest, FeatheredEndsAndStubs)
     EXPECT_NEAR (pieces[2].m_args[2], pieces[0].m_args[2], 2.0);
 }
 
+// The beam's thickness and the gap between its levels follow the engraver's
+// settings: doubling both doubles what every level is drawn with.
+TEST_F (BeamLayoutTest, ThicknessAndGapFromTheEngraverSettings)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "s s s s q h");
+    gChainView.zoom = 375;
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    auto drawn = [&]
+    {
+        m_artist.Clear();
+        beam->Draw();
+        const auto pieces = Beams();
+        return std::make_pair (pieces.at (1).m_args[8], pieces.at (1).m_args[10]);
+    };
+    const auto [thickness, gap] = drawn();
+    const double space = m_staff.GetSpaceSize (0);
+    EXPECT_NEAR (thickness, space / 2, 1.0);
+    gEngraver.beamLineUnits = 100;
+    gEngraver.beamGapUnits = 50;
+    const auto [thick, wide] = drawn();
+    EXPECT_NEAR (thick, space, 1.0);
+    EXPECT_GT (wide, gap);
+    EXPECT_NEAR (wide, space / 2, 1.0);
+}
+
 TEST_F (BeamLayoutTest, LevelsWhoseEndsMatchNoMemberAreNotDrawn)
 {
     CBeamScore score (1);
@@ -289,6 +318,201 @@ TEST_F (BeamLayoutTest, HandlesAtTheEndsAndAlongTheBeam)
     }
 }
 
+// A rectangle meets a sloping beam only along the beam itself, not in the
+// empty corner of its box; the tuplet number's place counts.
+TEST_F (BeamLayoutTest, RectanglesMeetTheBeamLineNotItsBox)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e3:-4 e3:-3 e3:-1 q h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    ASSERT_TRUE (beam->m_firstLevel.Has (TBeamLevel::LEFT_UP));
+    const TBeamEnds ends = GetBeamEnds (*beam);
+    ASSERT_GT (ends.left.m_y, ends.right.m_y + 3);
+    const int midX = (ends.left.m_x + ends.right.m_x) / 2;
+    const int midY = CPoint::InterpolateY (ends.left, ends.right, midX);
+    struct TCase
+    {
+        const char* name;
+        juce::Rectangle<int> rect;
+        bool meets;
+    };
+    const TCase cases[] = {
+        { "the left end", { ends.left.m_x - 1, ends.left.m_y - 1, 3, 3 }, true },
+        { "across the middle of the line", { midX - 1, midY - 5, 2, 10 }, true },
+        { "the empty corner of the box", { ends.left.m_x + 1, ends.right.m_y - 1, 2, 2 }, false },
+        { "the tuplet number above the middle", { midX - 1, midY - 3, 2, 2 }, true },
+        { "far to the right", { ends.right.m_x + 50, ends.right.m_y, 5, 5 }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (beam->HitsRect (c.rect), c.meets);
+    }
+    // The empty corner lies inside the beam's box all the same.
+    juce::Rectangle<int> box;
+    beam->GetBounds (box);
+    EXPECT_TRUE (box.intersects (cases[2].rect));
+}
+
+// On a tablature track a beam is drawn only when the track shows rhythm;
+// with the rhythm outside the staff a beam above the notes keeps off the
+// top line, and fret-number notes mark the beam as a tablature beam.
+TEST_F (BeamLayoutTest, TablatureRhythm)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e:-4 e:-3 e:-2 e:-1 h");
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    CTrack& track = score.m_score.m_tracks[0];
+    track.m_trackType = CTrack::TYPE_TABLATURE;
+
+    track.m_staffFlags2 = 0;
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_TRUE (m_artist.TopLevel().empty());
+
+    track.m_staffFlags2 = 0x04;   // rhythm among the strings
+    const TBeamEnds inside = GetBeamEnds (*beam);
+    track.m_staffFlags2 = 0x05;   // rhythm outside the staff
+    const TBeamEnds outside = GetBeamEnds (*beam);
+    const int limit = m_staff.GetTopLineY (0) - static_cast<int> (m_staff.GetFontSize (0));
+    ASSERT_GT (inside.left.m_y, limit);
+    EXPECT_EQ (outside.left.m_y, limit);
+    EXPECT_EQ (outside.right.m_y, std::min (inside.right.m_y, limit));
+    m_artist.Clear();
+    beam->Draw();
+    for (const auto& call : m_artist.TopLevel())
+        if (call.m_name == "DrawStem")
+        {
+            EXPECT_LE (std::min (call.m_args[1], call.m_args[2]), m_staff.GetTopLineY (0) - m_staff.GetFontSize (0) / 2);
+        }
+    EXPECT_EQ (beam->m_options2 & CBeam::TABLATURE, 0);
+
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote())
+            static_cast<CRawNote*> (item)->SetNoteFlag (CRawNote::TABLATURE, true);
+    TBeamEnds ends = GetBeamEnds (*beam);
+    LayoutBeamMembers (*beam, ends);
+    EXPECT_NE (beam->m_options2 & CBeam::TABLATURE, 0);
+}
+
+// A beam laid through a chord: the head beyond the beam is marked opposite
+// and sends a stem piece of its own to the beam, past it by two units.
+TEST_F (BeamLayoutTest, ChordHeadBeyondTheBeamGetsItsOwnStem)
+{
+    CBeamScore score (1);
+    RawItems::Fill (*score.TrkBar (0).GetItems(),
+                    { MakeChord (0, 0, 4, { -6, 6 }), MakeItem (ParseToken ("e:-6"), 240, 1920), MakeItem (ParseToken ("q"), 480, 1920),
+                      MakeItem (ParseToken ("h"), 960, 1920) });
+    score.AutoBeamBar (0);
+    Link (score);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    beam = score.LayThroughMiddle (*beam);
+    Link (score);
+
+    CRawNote* first = nullptr;
+    for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        if (item->IsNote() && first == nullptr)
+            first = static_cast<CRawNote*> (item);
+    ASSERT_NE (first, nullptr);
+    ASSERT_EQ (first->m_numParts, 2);
+    EXPECT_TRUE (first->StemIsUp());
+    EXPECT_FALSE (first->GetPart (0)->IsOppositeSide());
+    EXPECT_TRUE (first->GetPart (1)->IsOppositeSide());
+
+    m_artist.Clear();
+    beam->Draw();
+    const auto stems = m_artist.Named ("DrawStem");
+    ASSERT_EQ (stems.size(), 3u);
+    const int highHead = m_staff.PosToY (6, 0, 0);
+    const int lineY = m_staff.PosToY (0, 0, 0);
+    EXPECT_EQ (stems[1].m_args[1], highHead);
+    EXPECT_GT (stems[1].m_args[2], lineY);
+}
+
+// Dragging follows the pointer at half its speed: a dragged end (both for
+// the whole beam) lands at its height plus the move, on its staff's
+// positions; with Shift the end moves by a key step instead.
+TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
+{
+    CBeamScore score (1);
+    BeamAndLink (score, "e:-4 e:-3 e:-2 e:-1 h");
+    gChainView.zoom = 375;
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    auto heights = [&]
+    {
+        const TBeamEnds ends = GetBeamEnds (*beam);
+        return std::make_pair (ends.left.m_y, ends.right.m_y);
+    };
+    struct TCase
+    {
+        const char* name;
+        int part;
+        int dy;
+        bool shift;
+        int leftMove, rightMove;
+    };
+    const TCase cases[] = {
+        { "left end down", 0, 40, false, 20, 0 },
+        { "right end up", 100, -31, false, 0, -15 },
+        { "whole beam down", 1, 20, false, 10, 10 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = heights();
+        gHitPart = c.part;
+        TDragStep step;
+        step.dy = c.dy;
+        beam->MoveTo (step, true);
+        const auto after = heights();
+        EXPECT_NEAR (after.first - before.first, c.leftMove, 1.0);
+        EXPECT_NEAR (after.second - before.second, c.rightMove, 1.0);
+    }
+
+    // Shift: the key step of 12 fine units in the pointer's direction.
+    const int offset = beam->GetEndVOffset();
+    gHitPart = 100;
+    gShiftDown = true;
+    TDragStep up;
+    up.dy = -9;
+    beam->MoveTo (up, true);
+    EXPECT_EQ (beam->GetEndVOffset(), offset - 12);
+
+    // Dropped on a staff lying elsewhere, the ends keep the page heights
+    // they had: their positions on the new staff are taken again.
+    const auto dragged = heights();
+    m_staff.SetStaffY (1300);
+    ASSERT_NE (heights(), dragged);
+    beam->DropAt (dragged.first, dragged.second);
+    EXPECT_NEAR (heights().first, dragged.first, 1.0);
+    EXPECT_NEAR (heights().second, dragged.second, 1.0);
+}
+
+// A tremolo between notes drawn without stems lays out no members: its
+// strokes stand at their stored slots and offsets between the heads.
+TEST_F (BeamLayoutTest, TremoloWithoutStemsKeepsItsStoredPlaces)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "h h");
+    ASSERT_TRUE (score.BeamSelection (0, 0, 2, 2));
+    Link (score);
+    CBeam* beam = score.FirstBeam (0);
+    ASSERT_NE (beam, nullptr);
+    beam->SetOption (CBeam::NO_STEMS, true);
+    TBeamEnds ends = GetBeamEnds (*beam);
+    const TBeamEnds stored = ends;
+    EXPECT_TRUE (LayoutBeamMembers (*beam, ends).empty());
+    EXPECT_EQ (ends.left.m_x, stored.left.m_x);
+    EXPECT_EQ (ends.right.m_x, stored.right.m_x);
+    m_artist.Clear();
+    beam->Draw();
+    EXPECT_EQ (Beams().size(), static_cast<std::size_t> (beam->GetLevelCount()));
+}
+
 TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
 {
     CBeamScore score (1);
@@ -305,8 +529,12 @@ TEST_F (BeamLayoutTest, SelectedBeamShowsHandlesButNotOnPaper)
     EXPECT_TRUE (m_artist.Named ("DrawHandle").empty());
 }
 
-// Beamed groups on a staff in a picture: eighths, sixteenths with stubs, a
-// triplet, a falling and a feathered group.
+// Beamed groups on two staves in a picture. Upper staff: eighths, two
+// sixteenths and an eighth whose secondary beam is feathered at its right
+// end, a triplet with its number, and sixteenth stubs either side of an
+// eighth. Lower staff: four sixteenths with their beam moved between the
+// heads (stems both ways, the secondary beam on the far side), and a chord
+// with the beam through it (the upper head sends its own stem down to it).
 TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
 {
     CFontTestSetup fonts;
@@ -314,14 +542,42 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
     CBeamScore score (1);
     score.FillBar (0, "e:-3 e:2 s:4 s:3 e:1 e3:-2 e3:0 e3:-1 s:5 e:2 s:0");
     score.AutoBeamBar (0);
-    score.TrkBar (0).LinkChain();
+    CBeamScore mixed (1);
+    std::vector<RawItems::TBytes> records;
+    int clock = 0;
+    for (const char* token : { "s:-6", "s:6", "s:-6", "s:6" })
+    {
+        records.push_back (MakeItem (ParseToken (token), clock, 1920));
+        clock += 120;
+    }
+    records.push_back (MakeChord (960, 512, 4, { -5, 5 }));
+    records.push_back (MakeItem (ParseToken ("e:-5"), 1200, 1920));
+    records.push_back (MakeItem (ParseToken ("h"), 1440, 1920));
+    RawItems::Fill (*mixed.TrkBar (0).GetItems(), records);
+    mixed.AutoBeamBar (0);
+    // Each beam laid through the middle of the staff (their records may
+    // move: each is found again).
+    for (std::size_t n = 0;; ++n)
+    {
+        std::vector<CBeam*> beams;
+        for (CBarItem* item : mixed.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsBeam())
+                beams.push_back (static_cast<CBeam*> (item));
+        if (n >= beams.size())
+            break;
+        mixed.LayThroughMiddle (*beams[n]);
+    }
+
     gChainView = TChainView();
     gChainView.zoom = 375;
     gChainView.bars = { TChainBar { 120, 1250, 1920 } };
     m_staff.Reset (2000, 0);
     m_staff.SetIndent (400, 8000);
     m_staff.SetStaffY (1000);
-    gCurStaff = &m_staff;
+    CStaff lower;
+    lower.Reset (2000, 0);
+    lower.SetIndent (400, 8000);
+    lower.SetStaffY (2300);
     CBeam* feathered = nullptr;
     int beams = 0;
     for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
@@ -335,30 +591,30 @@ TEST_F (BeamLayoutTest, PictureOfBeamedGroups)
     ASSERT_NE (feathered, nullptr);
     feathered->ToggleFeather (1);
 
-    auto drawAll = [&]
+    auto drawBar = [] (CBeamScore& bar, CStaff& staff)
     {
-        m_staff.DrawLines();
+        bar.TrkBar (0).LinkChain();
+        gCurStaff = &staff;
+        staff.DrawLines();
         // The beams first: they set the stems the heads are drawn with.
-        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        for (CBarItem* item : bar.TrkBar (0).GetItems()->GetLiveRecords())
             if (item->IsBeam())
                 item->Draw();
-        gArtist->PushFont();
-        gArtist->SetMusicFont (3.0f * m_staff.GetFontSize (0), 0);
-        gArtist->SetColour (juce::Colours::black);
-        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+        // The notes draw their own heads and leave the stems to the beams.
+        for (CBarItem* item : bar.TrkBar (0).GetItems()->GetLiveRecords())
             if (item->IsNote())
-            {
-                const auto& note = *static_cast<CRawNote*> (item);
-                gArtist->DrawGlyph (static_cast<float> (ChainSlotToX (item->m_slot)),
-                                    static_cast<float> (m_staff.PosToY (note.GetPart (0)->m_sPos, 0, 0)), 0xE0A4);
-            }
-        gArtist->PopFont();
+                item->Draw();
+    };
+    auto drawAll = [&]
+    {
+        drawBar (score, m_staff);
+        drawBar (mixed, lower);
     };
     gArtist = &m_artist;
     drawAll();
     EXPECT_GE (m_artist.Named ("DrawBeam").size(), static_cast<std::size_t> (beams));
 
-    const juce::Image image = TestEnvironment::PaintPicture (1500, 400, drawAll);
+    const juce::Image image = TestEnvironment::PaintPicture (1500, 700, drawAll);
     ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "beams.png"));
     const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                           .getParentDirectory()

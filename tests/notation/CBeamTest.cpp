@@ -2,6 +2,7 @@
 // membership, dragging, feathering, deleting and the old Mac bit order.
 
 #include "app/ProgramGlobals.h"
+#include "files/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFactory.h"
@@ -324,6 +325,92 @@ TEST_F (CBeamTest, OldMacBitOrderAndRevival)
     reinterpret_cast<CBeam*> (raw.data())->m_numLevels = 1;
     EXPECT_EQ (item->GetSize(), CBeam::NATURAL_SIZE);
     EXPECT_EQ (GetItemTypeInfo (BEAM_OBJ).length, CBeam::NATURAL_SIZE);
+}
+
+// Older files: level flag bytes held the five flags from bit 7 down and the
+// level in bits 0-2, slots and offsets were big-endian and offsets in old
+// units; files before 4.0 kept the eight bytes from the tremolo count
+// byte-swapped, knew no broken beams and counted tremolo notes by levels.
+TEST_F (CBeamTest, OlderFilesConvertTheirLevels)
+{
+    auto swap = [] (int v) { return static_cast<std::int16_t> (((v & 0xFF) << 8) | ((v >> 8) & 0xFF)); };
+    // Two levels in the old layout: leftUp and level 2, slot 256, offset 12.
+    auto oldBeam = [&]
+    {
+        auto bytes = Storage (2);
+        CBeam& beam = Beam (bytes);
+        beam.m_options = CBeam::TREMOLO | CBeam::BROKEN;
+        beam.m_slot = 77;
+        bytes[28] = 0xAA;
+        bytes[29] = 0xBB;
+        for (int n = 0; n < 2; ++n)
+        {
+            TBeamLevel& level = beam.GetLevels()[n];
+            level.m_flags = 0x22;
+            level.m_startSlot = swap (256);
+            level.m_endSlot = swap (1000);
+            level.m_startVOffset = swap (12);
+            level.m_endHOffset = swap (-24);
+        }
+        return bytes;
+    };
+    struct TCase
+    {
+        const char* name;
+        int version;
+        bool pc;
+        bool levelsConverted, headerSwapped, slotCleared;
+    };
+    const TCase cases[] = {
+        { "version 3.0", 0x0300, false, true, true, false },
+        { "version 4.0", 0x0400, false, true, false, false },
+        { "version 2 of the PC format", 0x0200, true, true, true, true },
+        { "version 2, not the PC format", 0x0200, false, false, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto bytes = oldBeam();
+        CBeam& beam = Beam (bytes);
+        gReadingPcFile = c.pc;
+        beam.ConvertOldVersion (c.version, 0);
+        const TBeamLevel& level = beam.GetLevels()[1];
+        if (c.levelsConverted)
+        {
+            EXPECT_EQ (level.GetLevel(), 2);
+            EXPECT_TRUE (level.Has (TBeamLevel::LEFT_UP));
+            EXPECT_FALSE (level.Has (TBeamLevel::FRACTIONAL));
+            EXPECT_EQ (level.m_startSlot, 256);
+            EXPECT_EQ (level.m_endSlot, 1000);
+            EXPECT_EQ (level.m_startVOffset, 50);
+            EXPECT_EQ (level.m_endHOffset, -100);
+        }
+        else
+            EXPECT_EQ (level.m_flags, 0x22);
+        EXPECT_EQ (bytes[28], c.headerSwapped ? 0xBB : 0xAA);
+        EXPECT_EQ (beam.Has (CBeam::BROKEN), ! c.headerSwapped);
+        if (c.headerSwapped)
+        {
+            EXPECT_EQ (beam.m_tremoloNotes, 2);
+        }
+        EXPECT_EQ (beam.m_slot, c.slotCleared ? 0 : 77);
+        EXPECT_EQ (beam.m_length, CBeam::FIXED_SIZE + 2 * CBeam::LEVEL_SIZE);
+    }
+    gReadingPcFile = false;
+
+    // A count promising more levels than the record holds is cut to them;
+    // a record without a whole level is deleted.
+    auto bytes = Storage (2);
+    Beam (bytes).m_numLevels = 9;
+    Beam (bytes).ConvertOldVersion (0x0400, 0);
+    EXPECT_EQ (Beam (bytes).m_numLevels, 2);
+    EXPECT_EQ (Beam (bytes).m_length, CBeam::FIXED_SIZE + 2 * CBeam::LEVEL_SIZE);
+    EXPECT_FALSE (Beam (bytes).IsDeleted());
+    auto shortBytes = Storage (1);
+    Beam (shortBytes).m_length = CBeam::FIXED_SIZE + 8;
+    Beam (shortBytes).ConvertOldVersion (0x0400, 0);
+    EXPECT_TRUE (Beam (shortBytes).IsDeleted());
+    EXPECT_EQ (Beam (shortBytes).m_length, CBeam::FIXED_SIZE + 8);
 }
 
 TEST_F (CBeamTest, PlacedAndNudged)
