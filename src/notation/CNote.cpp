@@ -1,7 +1,10 @@
 #include "notation/CNote.h"
 
 #include "model/items/CTrack.h"
+#include "items/CTie.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/score/ScoreLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -668,6 +671,265 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
     if (pct != 0)
         half = (half * pct + 49) / 100;
     return up ? GetBasePos() + half : GetBasePos() - half - 1;
+}
+
+// ---------------------------------------------------------------------------
+// Ties.
+
+namespace
+{
+    // The tie starting on head n of a note in the current track-bar.
+    CTie* TieFromHead (CNote& note, int n)
+    {
+        if (gCurTrkBar == nullptr)
+            return nullptr;
+        CBarItem* tie = CTrkBarSearch (*gCurTrkBar).FindTieFrom (note, n, false);
+        return tie != nullptr && tie->m_length >= CTie::RECORD_LENGTH ? static_cast<CTie*> (tie) : nullptr;
+    }
+
+    // The displacement of head k, 0 outside the chord.
+    int HOffsetOf (const CRawNote& note, int k)
+    {
+        const THeadPart* h = note.GetPart (k);
+        return h != nullptr ? h->GetHOffset() : 0;
+    }
+}
+
+// Side, height and offsets of every tie starting on the note.
+void CNote::AlignTies (int track, bool setDirection)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr)
+        return;
+    const CTrack* trk = track < 0 ? gCurTrack : GetScoreTrack (trkBar->m_pScore, track);
+    const int voice = std::max (0, GetVoice());
+    const int voiceStemDir = trk != nullptr ? trk->GetStemDir (voice) : 0;
+    bool alone = true;
+    for (int v = 0; v < 8; ++v)
+        alone = alone && (v == voice || trkBar->m_voiceUsed[v] == 0);
+
+    const int n = m_numParts;
+    const int index = GetValueIndex();
+    const int dots = GetNumDots();
+    const bool up = StemIsUp();
+    const bool hasStem = index >= 2;
+    const bool longValue = index <= 1;
+    int displaced = 0;
+    int lowest = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        displaced += HOffsetOf (*this, k) != 0 ? 1 : 0;
+        if (GetPart (k)->m_sPos < GetPart (lowest)->m_sPos)
+            lowest = k;
+    }
+    const bool flagged = ! HasFlag (HAS_BEAM) && index >= 4 && ! HasNoteFlag (HIDE_STEM);
+    CTrkBar* savedFound = gFoundTrkBar;
+
+    for (int i = 0; i < n; ++i)
+    {
+        THeadPart* head = GetPart (i);
+        if (head == nullptr || (head->m_links & THeadPart::TIE_OUT) == 0)
+            continue;
+        CTie* tie = TieFromHead (*this, i);
+        if (tie == nullptr || (! setDirection && ! tie->IsSelected()))
+            continue;
+        bool above = tie->IsAbove();
+        if (setDirection)
+        {
+            above = GetTieDir (head->m_sPos, voiceStemDir);
+            tie->SetAbove (above);
+            const int height = index < 3 ? 96 : 75;
+            tie->m_height = static_cast<std::int16_t> (above ? height : -height);
+        }
+        const bool stemSide = above == up;
+        const bool crowded = displaced >= 2 && i != 0 && i != n - 1;
+        const bool flaggedLast = flagged && i == n - 1;
+        const int hOffset = head->GetHOffset();
+        const THeadPart* next = i + 1 < n ? GetPart (i + 1) : nullptr;
+
+        int vOffset = 0;
+        int startH = 0;
+        int endH = 0;
+        if (n == 1)
+        {
+            vOffset = above ? -50 : 60;
+            if (stemSide && hasStem)
+                vOffset = above ? -48 : 48;
+            startH = -36;
+            endH = 36;
+            if (stemSide && up && hasStem)
+                startH = 12;
+            else if (stemSide && ! up)
+                endH = -12;
+        }
+        else if (dots > 0)
+        {
+            startH += 50 * dots + 25 + (dots >= 2 ? 12 : 0);
+            if (HasFlag (DOTS_RIGHT) || (flaggedLast && up && GetStemHeight() < 0))
+                startH += 100;
+        }
+        if (dots == 0 && ! crowded)
+        {
+            if (hOffset < 0 && ! above && ! flaggedLast && ((next != nullptr && next->m_sPos <= head->m_sPos) || i == lowest))
+            {
+                startH = longValue ? -156 : -106;
+                vOffset = i == n - 1 ? 12 : -12;
+            }
+            const bool nextStepUp = next != nullptr && next->m_sPos == head->m_sPos + 1;
+            if ((above && hOffset != 1 && up && (nextStepUp || flaggedLast))
+                || ((! above || hOffset == 1) && (hOffset == 1 || (hOffset == 0 && displaced >= 2 && flaggedLast))))
+                startH = longValue ? 162 : 112;
+        }
+        else if (dots == 0 && displaced > 0 && up)
+            startH = longValue ? 162 : 112;
+        if (crowded || ! alone)
+        {
+            if (next != nullptr && next->GetHOffset() < 0)
+                vOffset -= 12;
+            if (hOffset < 0)
+                vOffset += 12;
+            if (next != nullptr && next->GetHOffset() == 1)
+                vOffset += 12;
+            if (hOffset == 1)
+                vOffset -= 12;
+        }
+        if (longValue)
+            startH += 25;
+
+        int k = i;
+        CBarItem* endItem = CTrkBarSearch (*trkBar).FindNextTiedNote (*this, k);
+        if (endItem != nullptr && endItem->m_type == NOTE_OBJ)
+        {
+            const auto& endNote = static_cast<const CRawNote&> (*endItem);
+            const int m = endNote.m_numParts;
+            const THeadPart* endHead = endNote.GetPart (k);
+            const int far = endNote.GetValueIndex() <= 1 ? 150 : 100;
+            int endDisplaced = 0;
+            bool leftBefore = false;
+            for (int j = 0; j < m; ++j)
+            {
+                endDisplaced += HOffsetOf (endNote, j) != 0 ? 1 : 0;
+                leftBefore = leftBefore || (j < k && HOffsetOf (endNote, j) < 0);
+            }
+            int highestEnd = 0;
+            for (int j = 0; j < m; ++j)
+                if (endNote.GetPart (j)->m_sPos > endNote.GetPart (highestEnd)->m_sPos)
+                    highestEnd = j;
+            if (endHead != nullptr && alone)
+            {
+                const int eh = endHead->GetHOffset();
+                const THeadPart* after = k + 1 < m ? endNote.GetPart (k + 1) : nullptr;
+                if (eh < 0)
+                    endH = -far;
+                else if (eh == 1 && (k == highestEnd || (above && after != nullptr && after->m_sPos > endHead->m_sPos + 2)))
+                    endH = far;
+                else if (eh == 0 && ! endNote.StemIsUp() && k != 0 && k != m - 1 && endDisplaced > 1 && leftBefore)
+                    endH = -far;
+            }
+            else if (endHead != nullptr && endDisplaced > 0 && ! endNote.StemIsUp())
+            {
+                if (endHead->GetHOffset() < 0 || (! above && k + 1 < m && HOffsetOf (endNote, k + 1) < 0))
+                    endH = -far;
+            }
+        }
+        tie->m_startHOffset = static_cast<std::int16_t> (startH);
+        tie->m_endHOffset = static_cast<std::int16_t> (endH);
+        tie->m_startVOffset = tie->m_endVOffset = static_cast<std::int16_t> (vOffset);
+    }
+    gFoundTrkBar = savedFound;
+}
+
+// Tie-out bits from the ties at the note's slot.
+void CNote::RelinkTies()
+{
+    for (int k = 0; k < m_numParts; ++k)
+        GetPart (k)->SetLinkBits (THeadPart::TIE_OUT, false);
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+        return;
+    bool any = false;
+    CBarItem* cursor = nullptr;
+    while (trkBar->GetNextItemOfType (cursor, TIE_OBJ, GetItemSV()))
+    {
+        const CTieType* tie = CTrkBarSearch::AsSpanner (*cursor);
+        if (tie == nullptr || cursor->m_slot != m_slot)
+            continue;
+        for (int k = 0; k < m_numParts; ++k)
+            if (THeadPart* h = GetPart (k); h->m_sPos == tie->m_startSPos && h->m_pitch == tie->GetPitch())
+            {
+                h->SetLinkBits (THeadPart::TIE_OUT, true);
+                any = true;
+                break;
+            }
+    }
+    if (any)
+        AlignTies (-1, false);
+}
+
+// Ends and starts of the heads' ties follow the note to its new slot.
+void CNote::MoveTiesToSlot (int slot)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr)
+        return;
+    for (int k = 0; k < m_numParts; ++k)
+    {
+        THeadPart* h = GetPart (k);
+        if ((h->m_links & THeadPart::TIE_IN) != 0)
+        {
+            if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieTo (*this, k))
+                tie->SetEndSlot (slot);
+            else
+                h->SetLinkBits (THeadPart::TIE_IN, false);
+        }
+        if ((h->m_links & THeadPart::TIE_OUT) != 0)
+        {
+            if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieFrom (*this, k, false))
+                tie->SetSlotRaw (slot);
+            else
+                h->SetLinkBits (THeadPart::TIE_OUT, false);
+        }
+    }
+}
+
+// The tie of head n takes the head's pitch and its new position.
+void CNote::MoveTieWithHead (int n, int steps, int oldPitch)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr || (h->m_links & THeadPart::TIE_OUT) == 0 || gCurTrkBar == nullptr)
+        return;
+    const std::uint8_t pitch = h->m_pitch;
+    if (oldPitch >= 0)
+        h->m_pitch = static_cast<std::uint8_t> (oldPitch);
+    CBarItem* found = CTrkBarSearch (*gCurTrkBar).FindTieFrom (*this, n, false);
+    h->m_pitch = pitch;
+    CTieType* tie = found != nullptr ? CTrkBarSearch::AsSpanner (*found) : nullptr;
+    if (tie == nullptr)
+    {
+        h->SetLinkBits (THeadPart::TIE_OUT, false);
+        return;
+    }
+    if (tie->m_startSPos == h->m_sPos)
+    {
+        tie->SetPitch (pitch);
+        tie->m_startSPos = tie->m_endSPos = static_cast<std::int16_t> (h->m_sPos + steps);
+    }
+}
+
+// Both ties of the head go; their bits are cleared.
+void CNote::DeleteTiesOfHead (int n)
+{
+    THeadPart* h = GetPart (n);
+    CTrkBar* trkBar = gCurTrkBar;
+    if (h == nullptr || trkBar == nullptr)
+        return;
+    if ((h->m_links & THeadPart::TIE_OUT) != 0)
+        if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieFrom (*this, n, false))
+            tie->MarkDeleted();
+    if ((h->m_links & THeadPart::TIE_IN) != 0)
+        if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieTo (*this, n))
+            tie->MarkDeleted();
+    h->SetLinkBits (THeadPart::TIE_OUT | THeadPart::TIE_IN, false);
 }
 
 // From the note's own bar over the attached items' track-bars; the hit

@@ -77,6 +77,29 @@ struct CNote : CRawNote
     // as well until the beam's line at the note can be asked.
     int GetOuterSPos (bool above, bool tipHead) const;
 
+    // Places every tie starting on the note (track: the track whose voice
+    // stem settings apply, -1 the current one). With setDirection each tie
+    // takes its side from GetTieDir and its height (96 for half notes and
+    // longer, 75 otherwise; negative below); without it only the selected
+    // ties are placed, on the side they lie. Offsets keep the arc clear of
+    // the stem, flags, dots and displaced heads at both ends (hundredths of
+    // a space; one step is 50).
+    void AlignTies (int track, bool setDirection);
+    // Sets the tie-out bits again from the ties at the note's slot in the
+    // current track-bar (the head of each tie's position and pitch) and
+    // places them when any was found.
+    void RelinkTies();
+    // Carries the ties at the heads along when the note moves to a new slot:
+    // a tie ending on a head ends at the slot, one starting there starts at
+    // it; a bit whose tie is missing is cleared.
+    void MoveTiesToSlot (int slot);
+    // Carries the tie starting on head n along when the head moves by
+    // steps: its pitch becomes the head's and both its positions the new
+    // one (searched with the old pitch when one is given, else -1).
+    void MoveTieWithHead (int n, int steps, int oldPitch);
+    // Deletes the ties starting and ending on head n and clears its bits.
+    void DeleteTiesOfHead (int n);
+
     // The first and last bar index touched by the note and what hangs on it.
     void GetAffectedBars (int& first, int& last);
 

@@ -2,6 +2,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
@@ -618,6 +619,17 @@ bool CRawNote::GetTieDir (int position, int voiceStemDir) const
     const int n = m_numParts;
     if (n <= 1)
     {
+        // A stem-up note whose tie leads to a head right of the stem bows above.
+        if (up && m_type == NOTE_OBJ && gCurTrkBar != nullptr)
+        {
+            CTrkBar* savedFound = gFoundTrkBar;
+            int head = 0;
+            CBarItem* next = CTrkBarSearch (*gCurTrkBar).FindNextTiedNote (const_cast<CRawNote&> (*this), head);
+            gFoundTrkBar = savedFound;
+            if (next != nullptr && next->m_type == NOTE_OBJ)
+                if (const THeadPart* p = static_cast<const CRawNote*> (next)->GetPart (head); p != nullptr && p->GetHOffset() == 1)
+                    return true;
+        }
         if (voiceStemDir == 1)
             return false;
         if (voiceStemDir == 2)
