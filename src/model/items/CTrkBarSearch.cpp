@@ -1040,7 +1040,7 @@ CBarItem* CTrkBarSearch::FindNextLyricSlot (TItemSV filter, int slot, int verse,
                 continue;
             if (cursor->m_type == LYRIC_OBJ)
             {
-                if (remembered != nullptr)
+                if (remembered != nullptr && cursor->m_slot > remembered->m_slot)
                     return remembered;
                 if (cursor->GetRecordInt16 (LyricField::VERSE) == verse)
                     return cursor;
