@@ -866,70 +866,150 @@ void CNote::RelinkTies()
         AlignTies (-1, false);
 }
 
-// Ends and starts of the heads' ties follow the note to its new slot.
-void CNote::MoveTiesToSlot (int slot)
+namespace
+{
+    // One kind of item linked to a head part: the bit that says so and the
+    // search that finds it from the note's track-bar.
+    struct THeadLinkKind
+    {
+        std::uint8_t THeadPart::*field;
+        std::uint8_t bit;
+        bool endsHere;     // the item ends on the head (else starts there)
+        CBarItem* (*find) (CTrkBarSearch& search, CNote& note, int part);
+    };
+
+    constexpr THeadLinkKind HEAD_LINK_KINDS[] = {
+        { &THeadPart::m_links, THeadPart::TIE_IN, true,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindTieTo (n, k); } },
+        { &THeadPart::m_links, THeadPart::TIE_OUT, false,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindTieFrom (n, k, false); } },
+        { &THeadPart::m_links, THeadPart::GLISS_IN, true,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindGlissandoTo (n, k); } },
+        { &THeadPart::m_links, THeadPart::GLISS_OUT, false,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindGlissandoFrom (n, k); } },
+        { &THeadPart::m_slide, THeadPart::SLIDE_IN, true,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindPitchBendTo (n, k); } },
+        { &THeadPart::m_slide, THeadPart::SLIDE_OUT, false,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindPitchBendFrom (n, k); } },
+    };
+
+    // Clears a head's link bit.
+    void ClearLink (THeadPart& head, const THeadLinkKind& kind)
+    {
+        head.*kind.field = static_cast<std::uint8_t> (head.*kind.field & ~kind.bit);
+    }
+}
+
+// Ties, glissandi and slides of every head follow the note to its slot,
+// then the lyrics standing at the note.
+void CNote::MoveLinksToSlot (int slot)
 {
     CTrkBar* trkBar = gCurTrkBar;
-    if (trkBar == nullptr)
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
         return;
+    CTrkBar* savedFound = gFoundTrkBar;
+    CTrkBarSearch search (*trkBar);
     for (int k = 0; k < m_numParts; ++k)
-    {
-        THeadPart* h = GetPart (k);
-        if ((h->m_links & THeadPart::TIE_IN) != 0)
+        for (const auto& kind : HEAD_LINK_KINDS)
         {
-            if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieTo (*this, k))
-                tie->SetEndSlot (slot);
+            THeadPart* h = GetPart (k);
+            if ((h->*kind.field & kind.bit) == 0)
+                continue;
+            if (CBarItem* item = kind.find (search, *this, k))
+            {
+                // Glissandi and slides may not have their class yet: their
+                // end slot is written into the spanner block itself.
+                if (! kind.endsHere)
+                    item->SetSlotRaw (slot);
+                else if (CTieType* spanner = CTrkBarSearch::AsSpanner (*item))
+                    spanner->m_endSlot = static_cast<std::int16_t> (slot);
+            }
             else
-                h->SetLinkBits (THeadPart::TIE_IN, false);
+                ClearLink (*h, kind);
         }
-        if ((h->m_links & THeadPart::TIE_OUT) != 0)
-        {
-            if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieFrom (*this, k, false))
-                tie->SetSlotRaw (slot);
-            else
-                h->SetLinkBits (THeadPart::TIE_OUT, false);
-        }
-    }
+    CBarItem* cursor = nullptr;
+    while (trkBar->GetNextItemOfType (cursor, LYRIC_OBJ, GetItemSV()))
+        if (cursor->m_slot == m_slot && cursor->m_clock == m_clock && ! cursor->IsSelected())
+            cursor->SetSlotRaw (slot);
+    gFoundTrkBar = savedFound;
 }
 
-// The tie of head n takes the head's pitch and its new position.
-void CNote::MoveTieWithHead (int n, int steps, int oldPitch)
+// The tie starting on the head takes its pitch and new position (found with
+// the old pitch); glissandi and slides move the end lying on the head.
+void CNote::CarryHeadLinks (int n, int steps, int oldPitch)
 {
     THeadPart* h = GetPart (n);
-    if (h == nullptr || (h->m_links & THeadPart::TIE_OUT) == 0 || gCurTrkBar == nullptr)
+    if (h == nullptr || gCurTrkBar == nullptr || gCurTrkBar->GetItems() == nullptr)
         return;
-    const std::uint8_t pitch = h->m_pitch;
-    if (oldPitch >= 0)
-        h->m_pitch = static_cast<std::uint8_t> (oldPitch);
-    CBarItem* found = CTrkBarSearch (*gCurTrkBar).FindTieFrom (*this, n, false);
-    h->m_pitch = pitch;
-    CTieType* tie = found != nullptr ? CTrkBarSearch::AsSpanner (*found) : nullptr;
-    if (tie == nullptr)
+    CTrkBar* savedFound = gFoundTrkBar;
+    CTrkBarSearch search (*gCurTrkBar);
+    for (const auto& kind : HEAD_LINK_KINDS)
     {
-        h->SetLinkBits (THeadPart::TIE_OUT, false);
-        return;
+        if ((h->*kind.field & kind.bit) == 0 || kind.bit == THeadPart::TIE_IN)
+            continue;
+        const std::uint8_t pitch = h->m_pitch;
+        if (kind.bit == THeadPart::TIE_OUT && oldPitch >= 0)
+            h->m_pitch = static_cast<std::uint8_t> (oldPitch);
+        CBarItem* found = kind.find (search, *this, n);
+        h->m_pitch = pitch;
+        CTieType* item = found != nullptr ? CTrkBarSearch::AsSpanner (*found) : nullptr;
+        if (item == nullptr)
+        {
+            ClearLink (*h, kind);
+            continue;
+        }
+        if (kind.bit == THeadPart::TIE_OUT)
+        {
+            if (item->m_startSPos == h->m_sPos)
+            {
+                item->SetPitch (pitch);
+                item->m_startSPos = item->m_endSPos = static_cast<std::int16_t> (h->m_sPos + steps);
+            }
+        }
+        else if (kind.endsHere)
+        {
+            item->SetPitch (pitch);
+            item->m_endSPos = static_cast<std::int16_t> (item->m_endSPos + steps);
+        }
+        else
+            item->m_startSPos = static_cast<std::int16_t> (item->m_startSPos + steps);
     }
-    if (tie->m_startSPos == h->m_sPos)
-    {
-        tie->SetPitch (pitch);
-        tie->m_startSPos = tie->m_endSPos = static_cast<std::int16_t> (h->m_sPos + steps);
-    }
+    gFoundTrkBar = savedFound;
 }
 
-// Both ties of the head go; their bits are cleared.
-void CNote::DeleteTiesOfHead (int n)
+// Deletes the ties, glissandi and slides of head n (each in the track-bar
+// it lies in, so that a tie clears its other end too) and clears the bits.
+void CNote::DeleteHeadLinks (int n)
 {
-    THeadPart* h = GetPart (n);
     CTrkBar* trkBar = gCurTrkBar;
-    if (h == nullptr || trkBar == nullptr)
+    if (GetPart (n) == nullptr || trkBar == nullptr || trkBar->GetItems() == nullptr)
         return;
-    if ((h->m_links & THeadPart::TIE_OUT) != 0)
-        if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieFrom (*this, n, false))
-            tie->MarkDeleted();
-    if ((h->m_links & THeadPart::TIE_IN) != 0)
-        if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieTo (*this, n))
-            tie->MarkDeleted();
-    h->SetLinkBits (THeadPart::TIE_OUT | THeadPart::TIE_IN, false);
+    CTrkBar* savedFound = gFoundTrkBar;
+    for (const auto& kind : HEAD_LINK_KINDS)
+    {
+        THeadPart* h = GetPart (n);
+        if ((h->*kind.field & kind.bit) == 0)
+            continue;
+        CTrkBarSearch search (*trkBar);
+        if (CBarItem* item = kind.find (search, *this, n))
+        {
+            CTrkBar* where = gFoundTrkBar != nullptr ? gFoundTrkBar : trkBar;
+            if (where != trkBar)
+                where->LinkChain();
+            item->Delete();
+            if (where != trkBar)
+                trkBar->LinkChain();
+        }
+        ClearLink (*GetPart (n), kind);
+    }
+    gFoundTrkBar = savedFound;
+}
+
+// Carries what hangs on the heads to the new slot, then moves.
+void CNote::Ops::SetSlotRaw (CNote& self, int slot)
+{
+    self.MoveLinksToSlot (std::min (slot, MAX_SLOT));
+    CRawNote::Ops::SetSlotRaw (self, slot);
 }
 
 // From the note's own bar over the attached items' track-bars; the hit

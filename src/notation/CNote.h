@@ -89,16 +89,18 @@ struct CNote : CRawNote
     // current track-bar (the head of each tie's position and pitch) and
     // places them when any was found.
     void RelinkTies();
-    // Carries the ties at the heads along when the note moves to a new slot:
-    // a tie ending on a head ends at the slot, one starting there starts at
-    // it; a bit whose tie is missing is cleared.
-    void MoveTiesToSlot (int slot);
-    // Carries the tie starting on head n along when the head moves by
-    // steps: its pitch becomes the head's and both its positions the new
-    // one (searched with the old pitch when one is given, else -1).
-    void MoveTieWithHead (int n, int steps, int oldPitch);
-    // Deletes the ties starting and ending on head n and clears its bits.
-    void DeleteTiesOfHead (int n);
+    // Carries the ties, glissandi and slides of the heads along when the
+    // note moves to a slot (an item ending on a head ends at the slot, one
+    // starting there starts at it; a bit whose item is missing is cleared),
+    // and the unselected lyrics at the note's slot and clock.
+    void MoveLinksToSlot (int slot);
+    // Carries the items starting or ending on head n along when the head
+    // moves by steps: the tie starting there (searched with the old pitch
+    // when one is given, else -1) takes the head's pitch and both positions
+    // the new one; glissandi and slides move their end on the head.
+    void CarryHeadLinks (int n, int steps, int oldPitch);
+    // Deletes the ties, glissandi and slides of head n and clears its bits.
+    void DeleteHeadLinks (int n);
 
     // The first and last bar index touched by the note and what hangs on it.
     void GetAffectedBars (int& first, int& last);
@@ -127,6 +129,8 @@ struct CNote : CRawNote
         static int GetBarSpan (const CNote& self);
         // Notes move only through their own drag.
         static bool IsMovable (const CNote& self);
+        // Takes the ties, glissandi, slides and lyrics along to the slot.
+        static void SetSlotRaw (CNote& self, int slot);
     };
 };
 

@@ -294,18 +294,23 @@ int CRawNote::GetPerformedLength (int n) const
     return count != 0 ? sum / count : 0;
 }
 
-// Moves head n by steps.
+// Moves head n by steps; a note's ties, glissandi and slides follow.
 void CRawNote::ShiftHeadPos (int n, int steps)
 {
+    if (m_type == NOTE_OBJ && steps != 0)
+        static_cast<CNote*> (this)->CarryHeadLinks (n, steps, -1);
     if (auto* head = GetPart (n))
         head->m_sPos = static_cast<std::int8_t> (head->m_sPos + steps);
 }
 
-// Closes the gap of head n inside the record.
+// Closes the gap of head n inside the record; a note's ties, glissandi and
+// slides on the head go first.
 void CRawNote::DeleteHeadPart (int n)
 {
     if (GetPart (n) == nullptr)
         return;
+    if (m_type == NOTE_OBJ)
+        static_cast<CNote*> (this)->DeleteHeadLinks (n);
     DeSelectPart (n);
     if (m_numParts == 1)
     {

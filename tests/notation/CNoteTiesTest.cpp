@@ -1,6 +1,7 @@
 #include "model/items/TrkBarFixture.h"
 
 #include "items/CTie.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "notation/CNote.h"
@@ -170,30 +171,66 @@ TEST_F (NoteTiesTest, EditsCarryTheirTies)
     CNote& second = AsNote (items[2]);
     CTie& tie = AsTie (items[1]);
 
-    second.MoveTiesToSlot (600);
+    second.MoveLinksToSlot (600);
     EXPECT_EQ (tie.m_endSlot, 600);
     second.m_slot = 600;
-    first.MoveTiesToSlot (40);
+    first.MoveLinksToSlot (40);
     EXPECT_EQ (tie.m_slot, 40);
     first.m_slot = 40;
 
     first.GetPart (0)->m_pitch = 62;
-    first.MoveTieWithHead (0, 1, 60);
+    first.CarryHeadLinks (0, 1, 60);
     EXPECT_EQ (tie.GetPitch(), 62);
     EXPECT_EQ (tie.m_startSPos, 1);
     EXPECT_EQ (tie.m_endSPos, 1);
 
     // A head whose tie is missing loses its bit.
     first.GetPart (0)->m_pitch = 70;
-    first.MoveTieWithHead (0, 1, -1);
+    first.CarryHeadLinks (0, 1, -1);
     EXPECT_EQ (first.GetPart (0)->m_links & TIE_OUT, 0);
-    first.MoveTiesToSlot (80);
+    first.MoveLinksToSlot (80);
     EXPECT_EQ (tie.m_slot, 40);
 
     // The tie ending on the second note's head goes with the head.
     tie.m_endSPos = 0;
     tie.SetPitch (60);
-    second.DeleteTiesOfHead (0);
+    second.DeleteHeadLinks (0);
     EXPECT_TRUE (tie.IsDeleted());
+    EXPECT_EQ (second.GetPart (0)->m_links & TIE_IN, 0);
+}
+
+// The note's own edits reach what hangs on its heads: a new slot moves the
+// ties, glissandi and the lyric at the note; a moved head its tie and its
+// glissando's end; a deleted head its ties, whose other ends lose their bits.
+TEST_F (NoteTiesTest, NoteEditsReachTheirLinkedItems)
+{
+    RawItems::TBytes gliss = RawItems::Spanner (GLISSANDO_OBJ, 102, 0, 0, 0, 512, 0, 0, 60);
+    RawItems::TBytes lyric = RawItems::Record (LYRIC_OBJ, 44, 960, 512, 0, 0);
+    auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_OUT | THeadPart::GLISS_OUT } }), Tie (0, 512, 0, 60),
+                                        gliss, lyric, Note (960, 512, 3, 0, { { 0, 60, 0, TIE_IN | THeadPart::GLISS_IN } }) });
+    TrkBar (0, 1).LinkChain();
+    CNote& first = AsNote (items[0]);
+    CNote& second = AsNote (items[4]);
+
+    second.SetSlotRaw (700);
+    EXPECT_EQ (second.m_slot, 700);
+    EXPECT_EQ (items[1]->GetRecordInt16 (TieTypeField::END_SLOT), 700);
+    EXPECT_EQ (items[2]->GetRecordInt16 (TieTypeField::END_SLOT), 700);
+    EXPECT_EQ (items[3]->m_slot, 700);
+
+    // A head moved up two steps: the glissando's end and the tie follow.
+    second.ShiftHeadPos (0, 2);
+    EXPECT_EQ (second.GetPart (0)->m_sPos, 2);
+    EXPECT_EQ (items[2]->GetRecordInt16 (24), 2);
+    first.ShiftHeadPos (0, 1);
+    EXPECT_EQ (items[1]->GetRecordInt16 (TieTypeField::STAFF_POS), 1);
+    EXPECT_EQ (items[2]->GetRecordInt16 (TieTypeField::STAFF_POS), 1);
+
+    // Deleting the first note's head deletes its tie and glissando.
+    items[1]->SetRecordInt16 (24, 2);
+    first.DeleteHeadPart (0);
+    EXPECT_TRUE (first.IsDeleted());
+    EXPECT_TRUE (items[1]->IsDeleted());
+    EXPECT_TRUE (items[2]->IsDeleted());
     EXPECT_EQ (second.GetPart (0)->m_links & TIE_IN, 0);
 }
