@@ -164,14 +164,9 @@ bool CTie::CreateTiesForNote (CRawNote& note, bool sameBar, int endSlot, int voi
 // The engraver's tie offsets pull both ends in; one height for both ends.
 void CTie::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
 {
-    if (gCurTrkBar != nullptr)
-        ClampEndToScore (*gCurTrkBar);
-    const CStaff* staff = gCurStaff;
+    const CStaff* staff = BeginEndPoints (start, end);
     if (staff == nullptr)
-    {
-        start = end = {};
         return;
-    }
     int startH = m_startHOffset;
     int startV = m_startVOffset;
     int endH = m_endHOffset;

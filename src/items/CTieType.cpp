@@ -107,14 +107,9 @@ void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
         static_cast<CTie*> (this)->GetEndPoints (start, end);
         return;
     }
-    if (gCurTrkBar != nullptr)
-        ClampEndToScore (*gCurTrkBar);
-    const CStaff* staff = gCurStaff;
+    const CStaff* staff = BeginEndPoints (start, end);
     if (staff == nullptr)
-    {
-        start = end = {};
         return;
-    }
     int startH = 0, startV = 0, endH = 0, endV = 0;
     GetOffsets (startH, startV, endH, endV);
     const int row = GetStartStaffBits();
@@ -124,6 +119,17 @@ void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
     start.y = staff->PosToY (GetSPos (false), row, startV);
     end.x = BeamSlotToX (m_endBar, m_endSlot) + static_cast<int> (staff->Scale (static_cast<float> (endH), row) * 0.0625f);
     end.y = staff->PosToY (GetSPos (true), GetEndStaffBits(), endV);
+}
+
+// The end clamped into the score; the current staff, or none with both
+// points at 0.
+const CStaff* CTieType::BeginEndPoints (juce::Point<int>& start, juce::Point<int>& end)
+{
+    if (gCurTrkBar != nullptr)
+        ClampEndToScore (*gCurTrkBar);
+    if (gCurStaff == nullptr)
+        start = end = {};
+    return gCurStaff;
 }
 
 // The stored position, or the staff's rhythmic line for a rhythmic start

@@ -14,6 +14,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+struct CStaff;
 struct CTrkBar;
 
 // Which part of an item the pointer grabbed: 0 the start, 100 the end,
@@ -82,6 +83,10 @@ struct CTieType : CBarItem
     int GetShapePoints (juce::Point<int>* points, int capacity);
     // Draws the shape from its points.
     void DrawShape (const juce::Point<int>* points, int count);
+    // What every shape's end points begin with: an end past the score's
+    // last measure pulled back, and the current staff (null, with both
+    // points at 0, when there is none).
+    const CStaff* BeginEndPoints (juce::Point<int>& start, juce::Point<int>& end);
     // Start and end on the page (view units); needs the current chain.
     void GetEndPoints (juce::Point<int>& start, juce::Point<int>& end);
 

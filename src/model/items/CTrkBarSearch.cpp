@@ -414,6 +414,46 @@ CBarItem* CTrkBarSearch::FindToNote (CBarItem& note, int type, TItemSV filter, T
     return nullptr;
 }
 
+// A glissando or bend (type) of the note's filter starting at the head's
+// position (any head: ANY_HEAD).
+CBarItem* CTrkBarSearch::FindFromHead (CBarItem& note, int head, int type)
+{
+    const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
+    if (head != ANY_HEAD && part == nullptr)
+        return nullptr;
+    return FindFromNote (note, type, note.GetItemSV(), [part] (CBarItem& item) {
+        const CTieType* sp = AsSpanner (item);
+        return sp != nullptr && (part == nullptr || sp->GetSPos (false) == part->m_sPos);
+    });
+}
+
+// A glissando or bend (type) of the note's voice ending on its staff at the
+// head's position (any head: ANY_HEAD).
+CBarItem* CTrkBarSearch::FindToHead (CBarItem& note, int head, int type)
+{
+    const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
+    if (head != ANY_HEAD && part == nullptr)
+        return nullptr;
+    const int voice = note.GetVoice();
+    const int staff = note.GetStaff();
+    return FindToNote (note, type, { -1, -1 }, [&] (CBarItem& item) {
+        const CTieType* sp = AsSpanner (item);
+        return sp != nullptr && item.GetVoice() == voice && sp->GetEndStaffBits() == staff
+               && (part == nullptr || sp->m_endSPos == part->m_sPos);
+    });
+}
+
+// A found bend when it is a slide; otherwise nothing, and gFoundTrkBar as
+// it was before the search.
+CBarItem* CTrkBarSearch::KeepPitchBend (CBarItem* bend)
+{
+    if (bend != nullptr && IsPitchBend (*bend))
+        return bend;
+    if (bend != nullptr)
+        gFoundTrkBar = m_savedFound;
+    return nullptr;
+}
+
 // A slur of the note's filter at its slot.
 CBarItem* CTrkBarSearch::FindSlurFrom (CBarItem& note)
 {
@@ -423,36 +463,20 @@ CBarItem* CTrkBarSearch::FindSlurFrom (CBarItem& note)
 // A glissando starting at the head's position.
 CBarItem* CTrkBarSearch::FindGlissandoFrom (CBarItem& note, int head)
 {
-    const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
-    if (head != ANY_HEAD && part == nullptr)
-        return nullptr;
-    return FindFromNote (note, GLISSANDO_OBJ, note.GetItemSV(), [part] (CBarItem& item) {
-        const CTieType* sp = AsSpanner (item);
-        return sp != nullptr && (part == nullptr || sp->GetSPos (false) == part->m_sPos);
-    });
+    return FindFromHead (note, head, GLISSANDO_OBJ);
 }
 
 // A bend starting at the head's position.
 CBarItem* CTrkBarSearch::FindBendFrom (CBarItem& note, int head)
 {
-    const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
-    if (head != ANY_HEAD && part == nullptr)
-        return nullptr;
-    return FindFromNote (note, BEND_OBJ, note.GetItemSV(), [part] (CBarItem& item) {
-        const CTieType* sp = AsSpanner (item);
-        return sp != nullptr && (part == nullptr || sp->GetSPos (false) == part->m_sPos);
-    });
+    return FindFromHead (note, head, BEND_OBJ);
 }
 
 // The bend found, when it is a slide.
 CBarItem* CTrkBarSearch::FindPitchBendFrom (CBarItem& note, int head)
 {
-    CTrkBar* saved = gFoundTrkBar;
-    CBarItem* bend = FindBendFrom (note, head);
-    if (bend != nullptr && IsPitchBend (*bend))
-        return bend;
-    gFoundTrkBar = saved;
-    return nullptr;
+    m_savedFound = gFoundTrkBar;
+    return KeepPitchBend (FindBendFrom (note, head));
 }
 
 // A tie of the head's pitch from its position.
@@ -497,42 +521,20 @@ CBarItem* CTrkBarSearch::FindSlurTo (CBarItem& note, bool retryAnyVoice)
 // A glissando of the voice ending at the head's position.
 CBarItem* CTrkBarSearch::FindGlissandoTo (CBarItem& note, int head)
 {
-    const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
-    if (head != ANY_HEAD && part == nullptr)
-        return nullptr;
-    const int voice = note.GetVoice();
-    const int staff = note.GetStaff();
-    return FindToNote (note, GLISSANDO_OBJ, { -1, -1 }, [&] (CBarItem& item) {
-        const CTieType* sp = AsSpanner (item);
-        return sp != nullptr && item.GetVoice() == voice && sp->GetEndStaffBits() == staff
-               && (part == nullptr || sp->m_endSPos == part->m_sPos);
-    });
+    return FindToHead (note, head, GLISSANDO_OBJ);
 }
 
 // A bend of the voice ending at the head's position.
 CBarItem* CTrkBarSearch::FindBendTo (CBarItem& note, int head)
 {
-    const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
-    if (head != ANY_HEAD && part == nullptr)
-        return nullptr;
-    const int voice = note.GetVoice();
-    const int staff = note.GetStaff();
-    return FindToNote (note, BEND_OBJ, { -1, -1 }, [&] (CBarItem& item) {
-        const CTieType* sp = AsSpanner (item);
-        return sp != nullptr && item.GetVoice() == voice && sp->GetEndStaffBits() == staff
-               && (part == nullptr || sp->m_endSPos == part->m_sPos);
-    });
+    return FindToHead (note, head, BEND_OBJ);
 }
 
 // The bend found, when it is a slide.
 CBarItem* CTrkBarSearch::FindPitchBendTo (CBarItem& note, int head)
 {
-    CTrkBar* saved = gFoundTrkBar;
-    CBarItem* bend = FindBendTo (note, head);
-    if (bend != nullptr && IsPitchBend (*bend))
-        return bend;
-    gFoundTrkBar = saved;
-    return nullptr;
+    m_savedFound = gFoundTrkBar;
+    return KeepPitchBend (FindBendTo (note, head));
 }
 
 // A tie of the head's pitch ending at its position.
@@ -899,8 +901,9 @@ void CTrkBarSearch::CollectHeadsInRange (CBarItem& item, std::vector<CBarItem*>&
 // ---------------------------------------------------------------------------
 // Across measures by position.
 
-// Right of the slot here; the first note of each following measure.
-CBarItem* CTrkBarSearch::FindNextNote (TItemSV filter, int slot, int* measure)
+// The visits, measure by measure, until one answers.
+template <typename TVisit>
+CBarItem* CTrkBarSearch::AcrossMeasures (int slot, int* measure, bool forward, TVisit visit)
 {
     CTrkBar* trkBar = &m_trkBar;
     int limit = slot;
@@ -908,63 +911,54 @@ CBarItem* CTrkBarSearch::FindNextNote (TItemSV filter, int slot, int* measure)
     {
         if (measure != nullptr)
             *measure = trkBar->GetResolvedBarIndex();
-        CBarItem* cursor = nullptr;
-        while (trkBar->GetItems() != nullptr && trkBar->GetNextNote (cursor, filter))
-            if (cursor->m_slot > limit)
-                return cursor;
-        if (measure == nullptr || trkBar->IsLastBar())
+        if (trkBar->GetItems() != nullptr)
+            if (CBarItem* found = visit (*trkBar, limit))
+                return found;
+        if (measure == nullptr || (forward ? trkBar->IsLastBar() : trkBar->GetResolvedBarIndex() <= 0))
             return nullptr;
-        trkBar = trkBar->GetSibling (trkBar->GetResolvedBarIndex() + 1);
+        trkBar = trkBar->GetSibling (trkBar->GetResolvedBarIndex() + (forward ? 1 : -1));
         if (trkBar == nullptr)
             return nullptr;
-        limit = INT_MIN;
+        limit = forward ? INT_MIN : INT_MAX;
     }
+}
+
+// Right of the slot here; the first note of each following measure.
+CBarItem* CTrkBarSearch::FindNextNote (TItemSV filter, int slot, int* measure)
+{
+    return AcrossMeasures (slot, measure, true, [filter] (CTrkBar& trkBar, int limit) -> CBarItem* {
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextNote (cursor, filter))
+            if (cursor->m_slot > limit)
+                return cursor;
+        return nullptr;
+    });
 }
 
 // The rightmost note left of the slot here; of each earlier measure.
 CBarItem* CTrkBarSearch::FindPrevNote (TItemSV filter, int slot, int* measure)
 {
-    CTrkBar* trkBar = &m_trkBar;
-    int limit = slot;
-    for (;;)
-    {
-        if (measure != nullptr)
-            *measure = trkBar->GetResolvedBarIndex();
+    return AcrossMeasures (slot, measure, false, [filter] (CTrkBar& trkBar, int limit) {
         CBarItem* best = nullptr;
         CBarItem* cursor = nullptr;
-        while (trkBar->GetItems() != nullptr && trkBar->GetNextNote (cursor, filter))
+        while (trkBar.GetNextNote (cursor, filter))
             if (cursor->m_slot < limit && (best == nullptr || cursor->m_slot > best->m_slot))
                 best = cursor;
-        if (best != nullptr || measure == nullptr || trkBar->GetResolvedBarIndex() <= 0)
-            return best;
-        trkBar = trkBar->GetSibling (trkBar->GetResolvedBarIndex() - 1);
-        if (trkBar == nullptr)
-            return nullptr;
-        limit = INT_MAX;
-    }
+        return best;
+    });
 }
 
 // The last item of the type left of the slot here; of each earlier measure.
 CBarItem* CTrkBarSearch::FindPrevItemOfType (TItemSV filter, int slot, int type, int* measure)
 {
-    CTrkBar* trkBar = &m_trkBar;
-    int limit = slot;
-    for (;;)
-    {
-        if (measure != nullptr)
-            *measure = trkBar->GetResolvedBarIndex();
+    return AcrossMeasures (slot, measure, false, [filter, type] (CTrkBar& trkBar, int limit) {
         CBarItem* last = nullptr;
         CBarItem* cursor = nullptr;
-        while (trkBar->GetItems() != nullptr && trkBar->GetNextItemOfType (cursor, type, filter))
+        while (trkBar.GetNextItemOfType (cursor, type, filter))
             if (cursor->m_slot < limit)
                 last = cursor;
-        if (last != nullptr || measure == nullptr || trkBar->GetResolvedBarIndex() <= 0)
-            return last;
-        trkBar = trkBar->GetSibling (trkBar->GetResolvedBarIndex() - 1);
-        if (trkBar == nullptr)
-            return nullptr;
-        limit = INT_MAX;
-    }
+        return last;
+    });
 }
 
 // The neighbouring head here, else one measure on (or back with a measure).
@@ -1004,37 +998,23 @@ CBarItem* CTrkBarSearch::FindAdjacentHead (TItemSV filter, int slot, int* measur
 CBarItem* CTrkBarSearch::FindNextLikeItem (CBarItem& item, int& measure)
 {
     const bool grace = IsGraceHead (item);
-    CTrkBar* trkBar = &m_trkBar;
-    int limit = item.m_slot;
-    for (;;)
-    {
-        measure = trkBar->GetResolvedBarIndex();
+    return AcrossMeasures (item.m_slot, &measure, true, [&item, grace] (CTrkBar& trkBar, int limit) -> CBarItem* {
         CBarItem* cursor = nullptr;
-        while (trkBar->GetItems() != nullptr && trkBar->GetNextItemOfType (cursor, item.m_type, item.GetItemSV()))
+        while (trkBar.GetNextItemOfType (cursor, item.m_type, item.GetItemSV()))
             if (cursor->m_slot > limit && cursor != &item && (item.m_type != NOTE_OBJ || IsGraceHead (*cursor) == grace))
                 return cursor;
-        if (trkBar->IsLastBar())
-            return nullptr;
-        trkBar = trkBar->GetSibling (trkBar->GetResolvedBarIndex() + 1);
-        if (trkBar == nullptr)
-            return nullptr;
-        limit = INT_MIN;
-    }
+        return nullptr;
+    });
 }
 
 // A lyric of the verse met first, else the first note once a second note
-// (or any lyric) follows it.
+// (or any lyric after it) follows, or at the end of its measure.
 CBarItem* CTrkBarSearch::FindNextLyricSlot (TItemSV filter, int slot, int verse, int* measure, bool skipTied)
 {
-    CTrkBar* trkBar = &m_trkBar;
-    int limit = slot;
-    CBarItem* remembered = nullptr;
-    for (;;)
-    {
-        if (measure != nullptr)
-            *measure = trkBar->GetResolvedBarIndex();
+    return AcrossMeasures (slot, measure, true, [=] (CTrkBar& trkBar, int limit) -> CBarItem* {
+        CBarItem* remembered = nullptr;
         CBarItem* cursor = nullptr;
-        while (trkBar->GetItems() != nullptr && trkBar->GetNextItem (cursor, filter))
+        while (trkBar.GetNextItem (cursor, filter))
         {
             if (cursor->m_slot <= limit)
                 continue;
@@ -1042,7 +1022,7 @@ CBarItem* CTrkBarSearch::FindNextLyricSlot (TItemSV filter, int slot, int verse,
             {
                 if (remembered != nullptr && cursor->m_slot > remembered->m_slot)
                     return remembered;
-                if (cursor->GetRecordInt16 (LyricField::VERSE) == verse)
+                if (remembered == nullptr && cursor->GetRecordInt16 (LyricField::VERSE) == verse)
                     return cursor;
             }
             else if (cursor->m_type == NOTE_OBJ)
@@ -1050,36 +1030,22 @@ CBarItem* CTrkBarSearch::FindNextLyricSlot (TItemSV filter, int slot, int verse,
                 if (remembered != nullptr)
                     return remembered;
                 if (skipTied && static_cast<CRawNote&> (*cursor).HasTieIn())
-                {
                     limit = cursor->m_slot;
-                    continue;
-                }
-                remembered = cursor;
+                else
+                    remembered = cursor;
             }
         }
-        if (remembered != nullptr)
-            return remembered;
-        if (measure == nullptr || trkBar->IsLastBar())
-            return nullptr;
-        trkBar = trkBar->GetSibling (trkBar->GetResolvedBarIndex() + 1);
-        if (trkBar == nullptr)
-            return nullptr;
-        limit = INT_MIN;
-    }
+        return remembered;
+    });
 }
 
 // The last note (or lyric of the verse) left of the slot; earlier measures from their end.
 CBarItem* CTrkBarSearch::FindPrevLyricSlot (TItemSV filter, int slot, int verse, int* measure, bool skipTied)
 {
-    CTrkBar* trkBar = &m_trkBar;
-    int limit = slot;
-    for (;;)
-    {
-        if (measure != nullptr)
-            *measure = trkBar->GetResolvedBarIndex();
+    return AcrossMeasures (slot, measure, false, [=] (CTrkBar& trkBar, int limit) {
         CBarItem* found = nullptr;
         CBarItem* cursor = nullptr;
-        while (trkBar->GetItems() != nullptr && trkBar->GetNextItem (cursor, filter))
+        while (trkBar.GetNextItem (cursor, filter))
         {
             if (cursor->m_slot >= limit)
                 continue;
@@ -1088,13 +1054,8 @@ CBarItem* CTrkBarSearch::FindPrevLyricSlot (TItemSV filter, int slot, int verse,
             else if (cursor->m_type == NOTE_OBJ && ! (skipTied && static_cast<CRawNote&> (*cursor).HasTieIn()))
                 found = cursor;
         }
-        if (found != nullptr || measure == nullptr || trkBar->GetResolvedBarIndex() <= 0)
-            return found;
-        trkBar = trkBar->GetSibling (trkBar->GetResolvedBarIndex() - 1);
-        if (trkBar == nullptr)
-            return nullptr;
-        limit = INT_MAX;
-    }
+        return found;
+    });
 }
 
 // The first lyric of the verse in the nearest measure back that has one.

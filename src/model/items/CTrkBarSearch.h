@@ -210,8 +210,19 @@ private:
     // and back to measure 0.
     template <typename TTest>
     CBarItem* FindToNote (CBarItem& note, int type, TItemSV filter, TTest test);
+    // Glissandi and bends by the head's position, at either end.
+    CBarItem* FindFromHead (CBarItem& note, int head, int type);
+    CBarItem* FindToHead (CBarItem& note, int head, int type);
+    // The bend when it is a slide; else null with gFoundTrkBar put back.
+    CBarItem* KeepPitchBend (CBarItem* bend);
+    // Visits this track-bar and, with a measure out-parameter, the following
+    // (forward) or earlier ones until the visit answers an item; each visit
+    // gets the slot limit (the slot here, every slot elsewhere).
+    template <typename TVisit>
+    CBarItem* AcrossMeasures (int slot, int* measure, bool forward, TVisit visit);
     // The end search shared by FindEndNote and FindEndHead.
     CBarItem* FindEnd (CBarItem& item, bool restsToo);
 
     CTrkBar& m_trkBar;
+    CTrkBar* m_savedFound = nullptr;   // gFoundTrkBar before a pitch-bend search
 };
