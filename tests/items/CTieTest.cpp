@@ -382,3 +382,38 @@ TEST_F (TieTest, CreateTiesForNote)
     EXPECT_EQ (out.size(), std::size_t (CTie::RECORD_LENGTH));
     EXPECT_FALSE (chord.GetPart (1)->IsSelected());
 }
+
+// The spanner block's own operations: moving moves the end only up and
+// down, the staff goes to the header and the start, a spanner whose notes
+// are gone deletes itself while a note at its end slot keeps it.
+TEST_F (TieTest, SpannerBlockOperations)
+{
+    auto items = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 0, 60 } }), TieBytes (100, 400, 0, false, true),
+                                        Note (480, 400, 3, 0, { { 0, 60 } }) });
+    CTie& tie = AsTie (items[1]);
+    tie.MoveBy (7, 3);
+    EXPECT_EQ (tie.GetHOffset(), 7);
+    EXPECT_EQ (tie.GetVOffset(), 3);
+    EXPECT_EQ (tie.GetEndHOffset(), 0);
+    EXPECT_EQ (tie.GetEndVOffset(), 3);
+    tie.SetStaff (2);
+    EXPECT_EQ (tie.GetStaff(), 2);
+    EXPECT_EQ (tie.GetStartStaff(), 2);
+    EXPECT_EQ (tie.GetEndStaff(), 0);
+    EXPECT_TRUE (tie.CrossesStaff());
+    tie.SetStaff (0);
+    EXPECT_FALSE (tie.CrossesStaff());
+    tie.SetEnd (2, 300);
+    EXPECT_EQ (tie.GetBarSpan(), 2);
+    EXPECT_EQ (tie.GetEndSlot(), 300);
+    tie.SetEnd (0, 400);
+
+    items[0]->m_flags |= BAR_ITEM_DELETED;
+    EXPECT_FALSE (tie.DeleteIfNoNotes (TrkBar (0, 1), true));   // the note at its end slot
+    items[2]->m_flags |= BAR_ITEM_DELETED;
+    EXPECT_TRUE (tie.DeleteIfNoNotes (TrkBar (0, 1), false));
+    EXPECT_FALSE (tie.IsDeleted());
+    LinkBar (1);
+    EXPECT_TRUE (tie.DeleteIfNoNotes (TrkBar (0, 1), true));
+    EXPECT_TRUE (tie.IsDeleted());
+}

@@ -296,16 +296,39 @@ TEST_F (TrkBarSearchTest, StartAndEndNotes)
     static_cast<CRawHead*> (bar2[0])->SetRhythmFlag (CRawHead::HAS_BEAM, true);
     CTrkBarSearch search (TrkBar (0, 1));
 
-    EXPECT_EQ (search.FindStartNote (*bar1[1]), bar1[0]);   // tie: its head carries tie-out
-    EXPECT_EQ (search.FindStartNote (*bar1[2]), bar1[0]);   // slur: the note's slur-out link
-    EXPECT_EQ (search.FindStartNote (*bar1[3]), bar1[0]);   // beam: the beam bit
-    EXPECT_EQ (search.FindStartNote (*bar1[4]), bar1[0]);   // tuplet: any note
-    EXPECT_EQ (search.FindEndNote (*bar1[1]), bar2[0]);
-    EXPECT_EQ (gFoundTrkBar, &TrkBar (0, 2));
-    EXPECT_EQ (search.FindEndNote (*bar1[3]), bar2[0]);
-    EXPECT_EQ (search.FindEndNote (*bar1[2]), nullptr);     // a rest at its end, no slur-in link
-    EXPECT_EQ (search.FindEndHead (*bar1[2]), nullptr);     // rests take only tuplets
-    EXPECT_EQ (search.FindEndNote (*bar2[1]), nullptr);     // a rest is no spanning item
+    // Each search, what it should find and where, and where it said it found it.
+    struct TCase
+    {
+        const char* name;
+        CBarItem* found;
+        CBarItem* expected;
+        CTrkBar* where;
+        CTrkBar* foundIn;
+    };
+    CTrkBar* one = &TrkBar (0, 1);
+    CTrkBar* two = &TrkBar (0, 2);
+    const auto run = [] (const char* name, CBarItem* found, CBarItem* expected, CTrkBar* where) {
+        const TCase c { name, found, expected, where, found != nullptr ? gFoundTrkBar : nullptr };
+        gFoundTrkBar = nullptr;
+        return c;
+    };
+    const TCase cases[] = {
+        run ("tie starts where its head carries tie-out", search.FindStartNote (*bar1[1]), bar1[0], one),
+        run ("slur starts at the note's slur-out link", search.FindStartNote (*bar1[2]), bar1[0], one),
+        run ("beam starts at a note with the beam bit", search.FindStartNote (*bar1[3]), bar1[0], one),
+        run ("tuplet starts at any note", search.FindStartNote (*bar1[4]), bar1[0], one),
+        run ("tie ends a measure on", search.FindEndNote (*bar1[1]), bar2[0], two),
+        run ("beam ends a measure on", search.FindEndNote (*bar1[3]), bar2[0], two),
+        run ("slur end: a rest, no slur-in link", search.FindEndNote (*bar1[2]), nullptr, nullptr),
+        run ("slur end heads: rests end only tuplets", search.FindEndHead (*bar1[2]), nullptr, nullptr),
+        run ("a rest is no spanning item", search.FindEndNote (*bar2[1]), nullptr, nullptr),
+        run ("a note has no start note", search.FindStartNote (*bar1[0]), nullptr, nullptr),
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.found, c.expected) << c.name;
+        EXPECT_EQ (c.foundIn, c.where) << c.name;
+    }
 
     int head = -1;
     EXPECT_EQ (search.FindTiedHead (*bar1[1], head, false), bar2[0]);
