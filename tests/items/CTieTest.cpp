@@ -417,3 +417,29 @@ TEST_F (TieTest, SpannerBlockOperations)
     EXPECT_TRUE (tie.DeleteIfNoNotes (TrkBar (0, 1), true));
     EXPECT_TRUE (tie.IsDeleted());
 }
+
+// Inside a track-bar's element a tie is written as "Tie" and read back by
+// its "status" as a tie: the buffer comes back byte for byte.
+TEST_F (TieTest, TieInsideATrackBarElement)
+{
+    auto items = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 2, 72, 0, TIE_OUT } }), TieBytes (100, 0, 2, true, false) });
+    AsTie (items[1]).SetPitch (72);
+    AsTie (items[1]).m_childOffsets[CTie::CHILD_HEIGHT] = -20;
+    juce::XmlElement written ("Track");
+    TrkBar (0, 1).WriteXml (written);
+    const juce::XmlElement* trkBar = written.getChildElement (0);
+    ASSERT_NE (trkBar, nullptr);
+    const juce::XmlElement* list = trkBar->getChildByName ("Items");
+    ASSERT_NE (list, nullptr);
+    ASSERT_NE (list->getChildByName ("Tie"), nullptr) << XmlText::Line (written);
+
+    CTrkBar copy;
+    copy.Initialize (nullptr);
+    copy.ReadXml (*trkBar);
+    const auto read = RawItems::Records (*copy.GetItems());
+    ASSERT_EQ (read.size(), 2u);
+    const CBarItem* tie = read[0]->m_type == TIE_OBJ ? read[0] : read[1];   // heads sort last at one clock
+    ASSERT_EQ (tie->m_type, TIE_OBJ);
+    EXPECT_EQ (tie->m_length, CTie::RECORD_LENGTH);
+    EXPECT_EQ (std::memcmp (tie, items[1], CTie::RECORD_LENGTH), 0);
+}
