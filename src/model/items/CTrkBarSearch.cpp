@@ -227,15 +227,6 @@ namespace
                || item.m_type == SLUR_OBJ;
     }
 
-    // The ends of a spanning item, from its record.
-    struct TSpan
-    {
-        int endBar = 0;
-        int endSlot = 0;
-        int startStaff = 0;
-        int endStaff = 0;
-    };
-
     // Spanners from their block, hairpins from their fields, the others
     // (beams) through their operations.
     TSpan SpanOf (CBarItem& item)
@@ -580,15 +571,12 @@ CBarItem* CTrkBarSearch::FindStartNote (CBarItem& item)
     return nullptr;
 }
 
-// The span clamped and written back; the heads at the end slot there.
-CBarItem* CTrkBarSearch::FindEnd (CBarItem& item, bool restsToo)
+// A span past the track's last measure becomes the last measure, written
+// back into the item; false for a negative span, which no end can have.
+bool CTrkBarSearch::ClampSpan (CBarItem& item, TSpan& span)
 {
-    const bool beam = item.m_type == BEAM_OBJ;
-    if (! beam && AsSpanner (item) == nullptr)
-        return nullptr;
-    TSpan span = SpanOf (item);
     if (span.endBar < 0)
-        return nullptr;
+        return false;
     const CTrack* track = m_trkBar.GetTrack();
     const int here = m_trkBar.GetResolvedBarIndex();
     if (track != nullptr && here + span.endBar > track->GetNumTrkBars() - 1)
@@ -596,6 +584,18 @@ CBarItem* CTrkBarSearch::FindEnd (CBarItem& item, bool restsToo)
         span.endBar = std::max (0, track->GetNumTrkBars() - 1 - here);
         StoreBarSpan (item, span.endBar);
     }
+    return true;
+}
+
+// The span clamped and written back; the heads at the end slot there.
+CBarItem* CTrkBarSearch::FindEnd (CBarItem& item, bool restsToo)
+{
+    const bool beam = item.m_type == BEAM_OBJ;
+    if (! beam && AsSpanner (item) == nullptr)
+        return nullptr;
+    TSpan span = SpanOf (item);
+    if (! ClampSpan (item, span))
+        return nullptr;
     CTrkBar* target = Sibling (span.endBar);
     if (target == nullptr || target->GetItems() == nullptr)
         return nullptr;
@@ -633,10 +633,12 @@ CBarItem* CTrkBarSearch::FindEndHead (CBarItem& item) { return FindEnd (item, tr
 // clamps, so no caller sees a tie lose its end note once.
 CBarItem* CTrkBarSearch::FindTiedHead (CBarItem& item, int& head, bool backward)
 {
-    CTieType* sp = AsSpanner (item);
-    if (sp == nullptr)
+    const CTieType* sp = AsSpanner (item);
+    if (sp == nullptr && item.m_type != BEAM_OBJ)
         return nullptr;
+    TSpan span = SpanOf (item);
     const THeadLink link = HeadLinkOf (item, ! backward);
+    const int staff = backward ? span.startStaff : span.endStaff;
     const auto tryIn = [&] (CTrkBar* trkBar, int slot) -> CBarItem* {
         if (trkBar == nullptr || trkBar->GetItems() == nullptr)
             return nullptr;
@@ -647,10 +649,8 @@ CBarItem* CTrkBarSearch::FindTiedHead (CBarItem& item, int& head, bool backward)
                 continue;
             int part = 0;
             if (link.bit != 0)
-                part = FindLinkedPart (*cursor, backward ? sp->GetStartStaffBits() : sp->GetEndStaffBits(),
-                                       backward ? sp->m_startSPos : sp->m_endSPos, link);
-            else if (cursor->GetStaff() != (backward ? sp->GetStartStaffBits() : sp->GetEndStaffBits())
-                     || ! AcceptsNote (item, *cursor, ! backward))
+                part = FindLinkedPart (*cursor, staff, backward ? sp->m_startSPos : sp->m_endSPos, link);
+            else if (cursor->GetStaff() != staff || (sp != nullptr && ! AcceptsNote (item, *cursor, ! backward)))
                 part = -1;
             if (part >= 0)
             {
@@ -667,13 +667,9 @@ CBarItem* CTrkBarSearch::FindTiedHead (CBarItem& item, int& head, bool backward)
             return note;
         return m_trkBar.GetResolvedBarIndex() > 0 ? tryIn (Sibling (-1), item.m_slot) : nullptr;
     }
-    if (sp->m_endBar < 0)
+    if (! ClampSpan (item, span))
         return nullptr;
-    const CTrack* track = m_trkBar.GetTrack();
-    const int here = m_trkBar.GetResolvedBarIndex();
-    if (track != nullptr && here + sp->m_endBar > track->GetNumTrkBars() - 1)
-        sp->m_endBar = static_cast<std::int16_t> (std::max (0, track->GetNumTrkBars() - 1 - here));
-    return tryIn (Sibling (sp->m_endBar), sp->m_endSlot);
+    return tryIn (Sibling (span.endBar), span.endSlot);
 }
 
 // ---------------------------------------------------------------------------

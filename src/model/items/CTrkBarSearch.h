@@ -29,6 +29,15 @@ struct TBarClock
     int clock = 0;
 };
 
+// The ends of a spanning item as its record gives them.
+struct TSpan
+{
+    int endBar = 0;       // bars from the item's measure to its end's
+    int endSlot = 0;
+    int startStaff = 0;
+    int endStaff = 0;
+};
+
 // One entry of the list of slurs passing over a head.
 struct TSlurOver
 {
@@ -220,6 +229,9 @@ private:
     // gets the slot limit (the slot here, every slot elsewhere).
     template <typename TVisit>
     CBarItem* AcrossMeasures (int slot, int* measure, bool forward, TVisit visit);
+    // Clamps a span to the track's last measure (written back); false for
+    // a negative span.
+    bool ClampSpan (CBarItem& item, TSpan& span);
     // The end search shared by FindEndNote and FindEndHead.
     CBarItem* FindEnd (CBarItem& item, bool restsToo);
 

@@ -470,3 +470,24 @@ TEST_F (TrkBarSearchTest, SlursOverAHead)
     EXPECT_TRUE (search.CollectSlursOver (*bar3[1], list, 0));
     EXPECT_TRUE (list.empty());
 }
+
+// A damaged chain whose tie leads back to its own note ends: the chain
+// span stays that note's, and every search returns.
+TEST_F (TrkBarSearchTest, DamagedTieChainEnds)
+{
+    auto bar2 = Fill (TrkBar (0, 2), { Note (480, 256, 3, 0, { { 0, 60, 0, TIE_IN | TIE_OUT } }), Tie (480, 256, 0, 256, 0, 60) });
+    TBarClock start;
+    TBarClock end;
+    EXPECT_EQ (CTrkBarSearch (TrkBar (0, 2)).GetTieChainSpan (*bar2[0], 0, start, end), 480);
+    EXPECT_EQ (start.bar, 2);
+    EXPECT_EQ (end.bar, 2);
+    EXPECT_EQ (CTrkBarSearch (TrkBar (0, 2)).GetTiedEndClock (*bar2[0], 0, false), 480);
+
+    // A beam's other end: the note on its end staff at its end slot.
+    auto bar3 = Fill (TrkBar (0, 3), { Beam (0, 1, 128), Note (0, 0, 4, 0, { {} }) });
+    auto bar4 = Fill (TrkBar (0, 4), { Note (0, 128, 4, 0, { {} }) });
+    int head = -1;
+    EXPECT_EQ (CTrkBarSearch (TrkBar (0, 3)).FindTiedHead (*bar3[0], head, false), bar4[0]);
+    EXPECT_EQ (head, 0);
+    EXPECT_EQ (CTrkBarSearch (TrkBar (0, 3)).FindTiedHead (*bar3[0], head, true), bar3[1]);
+}
