@@ -269,6 +269,7 @@ namespace
         std::uint8_t bit = 0;
     };
 
+    // The link of ties, glissandi and slides; none for the other kinds.
     THeadLink HeadLinkOf (const CBarItem& item, bool end)
     {
         if (item.m_type == TIE_OBJ)
