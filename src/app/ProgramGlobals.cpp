@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "app/TemplatePreview.h"
 #include "files/FileVersion.h"
+#include "items/CTieType.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -43,6 +44,7 @@ void ResetProgramGlobals()
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetTrkBarSearchGlobals();
+    ResetTieTypeGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();

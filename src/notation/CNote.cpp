@@ -1,7 +1,10 @@
 #include "notation/CNote.h"
 
 #include "model/items/CTrack.h"
+#include "items/CTie.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/score/ScoreLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -668,6 +671,345 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
     if (pct != 0)
         half = (half * pct + 49) / 100;
     return up ? GetBasePos() + half : GetBasePos() - half - 1;
+}
+
+// ---------------------------------------------------------------------------
+// Ties.
+
+namespace
+{
+    // The tie starting on head n of a note in the current track-bar.
+    CTie* TieFromHead (CNote& note, int n)
+    {
+        if (gCurTrkBar == nullptr)
+            return nullptr;
+        CBarItem* tie = CTrkBarSearch (*gCurTrkBar).FindTieFrom (note, n, false);
+        return tie != nullptr && tie->m_length >= CTie::RECORD_LENGTH ? static_cast<CTie*> (tie) : nullptr;
+    }
+
+    // The displacement of head k, 0 outside the chord.
+    int HOffsetOf (const CRawNote& note, int k)
+    {
+        const THeadPart* h = note.GetPart (k);
+        return h != nullptr ? h->GetHOffset() : 0;
+    }
+}
+
+// Side, height and offsets of every tie starting on the note.
+void CNote::AlignTies (int track, bool setDirection)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr)
+        return;
+    const CTrack* trk = track < 0 ? gCurTrack : GetScoreTrack (trkBar->m_pScore, track);
+    const int voice = std::max (0, GetVoice());
+    const int voiceStemDir = trk != nullptr ? trk->GetStemDir (voice) : 0;
+    bool alone = true;
+    for (int v = 0; v < 8; ++v)
+        alone = alone && (v == voice || trkBar->m_voiceUsed[v] == 0);
+
+    const int n = m_numParts;
+    const int index = GetValueIndex();
+    const int dots = GetNumDots();
+    const bool up = StemIsUp();
+    const bool hasStem = index >= 2;
+    const bool longValue = index <= 1;
+    int displaced = 0;
+    int lowest = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        displaced += HOffsetOf (*this, k) != 0 ? 1 : 0;
+        if (GetPart (k)->m_sPos < GetPart (lowest)->m_sPos)
+            lowest = k;
+    }
+    const bool flagged = ! HasFlag (HAS_BEAM) && index >= 4 && ! HasNoteFlag (HIDE_STEM);
+    CTrkBar* savedFound = gFoundTrkBar;
+
+    for (int i = 0; i < n; ++i)
+    {
+        THeadPart* head = GetPart (i);
+        if (head == nullptr || (head->m_links & THeadPart::TIE_OUT) == 0)
+            continue;
+        CTie* tie = TieFromHead (*this, i);
+        if (tie == nullptr || (! setDirection && ! tie->IsSelected()))
+            continue;
+        bool above = tie->IsAbove();
+        if (setDirection)
+        {
+            above = GetTieDir (head->m_sPos, voiceStemDir);
+            tie->SetAbove (above);
+            const int height = index < 3 ? 96 : 75;
+            tie->m_height = static_cast<std::int16_t> (above ? height : -height);
+        }
+        const bool stemSide = above == up;
+        const bool crowded = displaced >= 2 && i != 0 && i != n - 1;
+        const bool flaggedLast = flagged && i == n - 1;
+        const int hOffset = head->GetHOffset();
+        const THeadPart* next = i + 1 < n ? GetPart (i + 1) : nullptr;
+
+        int vOffset = 0;
+        int startH = 0;
+        int endH = 0;
+        if (n == 1)
+        {
+            vOffset = above ? -50 : 60;
+            if (stemSide && hasStem)
+                vOffset = above ? -48 : 48;
+            startH = -36;
+            endH = 36;
+            if (stemSide && up && hasStem)
+                startH = 12;
+            else if (stemSide && ! up)
+                endH = -12;
+        }
+        else if (dots > 0)
+        {
+            startH += 50 * dots + 25 + (dots >= 2 ? 12 : 0);
+            if (HasFlag (DOTS_RIGHT) || (flaggedLast && up && GetStemHeight() < 0))
+                startH += 100;
+        }
+        if (dots == 0 && ! crowded)
+        {
+            if (hOffset < 0 && ! above && ! flaggedLast && ((next != nullptr && next->m_sPos <= head->m_sPos) || i == lowest))
+            {
+                startH = longValue ? -156 : -106;
+                vOffset = i == n - 1 ? 12 : -12;
+            }
+            const bool nextStepUp = next != nullptr && next->m_sPos == head->m_sPos + 1;
+            if ((above && hOffset != 1 && up && (nextStepUp || flaggedLast))
+                || ((! above || hOffset == 1) && (hOffset == 1 || (hOffset == 0 && displaced >= 2 && flaggedLast))))
+                startH = longValue ? 162 : 112;
+        }
+        else if (dots == 0 && displaced > 0 && up)
+            startH = longValue ? 162 : 112;
+        if (crowded || ! alone)
+        {
+            if (next != nullptr && next->GetHOffset() < 0)
+                vOffset -= 12;
+            if (hOffset < 0)
+                vOffset += 12;
+            if (next != nullptr && next->GetHOffset() == 1)
+                vOffset += 12;
+            if (hOffset == 1)
+                vOffset -= 12;
+        }
+        if (longValue)
+            startH += 25;
+
+        int k = i;
+        CBarItem* endItem = CTrkBarSearch (*trkBar).FindNextTiedNote (*this, k);
+        if (endItem != nullptr && endItem->m_type == NOTE_OBJ)
+        {
+            const auto& endNote = static_cast<const CRawNote&> (*endItem);
+            const int m = endNote.m_numParts;
+            const THeadPart* endHead = endNote.GetPart (k);
+            const int far = endNote.GetValueIndex() <= 1 ? 150 : 100;
+            int endDisplaced = 0;
+            bool leftBefore = false;
+            for (int j = 0; j < m; ++j)
+            {
+                endDisplaced += HOffsetOf (endNote, j) != 0 ? 1 : 0;
+                leftBefore = leftBefore || (j < k && HOffsetOf (endNote, j) < 0);
+            }
+            int highestEnd = 0;
+            for (int j = 0; j < m; ++j)
+                if (endNote.GetPart (j)->m_sPos > endNote.GetPart (highestEnd)->m_sPos)
+                    highestEnd = j;
+            if (endHead != nullptr && alone)
+            {
+                const int eh = endHead->GetHOffset();
+                const THeadPart* after = k + 1 < m ? endNote.GetPart (k + 1) : nullptr;
+                if (eh < 0)
+                    endH = -far;
+                else if (eh == 1 && (k == highestEnd || (above && after != nullptr && after->m_sPos > endHead->m_sPos + 2)))
+                    endH = far;
+                else if (eh == 0 && ! endNote.StemIsUp() && k != 0 && k != m - 1 && endDisplaced > 1 && leftBefore)
+                    endH = -far;
+            }
+            else if (endHead != nullptr && endDisplaced > 0 && ! endNote.StemIsUp())
+            {
+                if (endHead->GetHOffset() < 0 || (! above && k + 1 < m && HOffsetOf (endNote, k + 1) < 0))
+                    endH = -far;
+            }
+        }
+        tie->m_startHOffset = static_cast<std::int16_t> (startH);
+        tie->m_endHOffset = static_cast<std::int16_t> (endH);
+        tie->m_startVOffset = tie->m_endVOffset = static_cast<std::int16_t> (vOffset);
+    }
+    gFoundTrkBar = savedFound;
+}
+
+// Tie-out bits from the ties at the note's slot.
+void CNote::RelinkTies()
+{
+    for (int k = 0; k < m_numParts; ++k)
+        GetPart (k)->SetLinkBits (THeadPart::TIE_OUT, false);
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+        return;
+    bool any = false;
+    CBarItem* cursor = nullptr;
+    while (trkBar->GetNextItemOfType (cursor, TIE_OBJ, GetItemSV()))
+    {
+        const CTieType* tie = CTrkBarSearch::AsSpanner (*cursor);
+        if (tie == nullptr || cursor->m_slot != m_slot)
+            continue;
+        for (int k = 0; k < m_numParts; ++k)
+            if (THeadPart* h = GetPart (k); h->m_sPos == tie->m_startSPos && h->m_pitch == tie->GetPitch())
+            {
+                h->SetLinkBits (THeadPart::TIE_OUT, true);
+                any = true;
+                break;
+            }
+    }
+    if (any)
+        AlignTies (-1, false);
+}
+
+namespace
+{
+    // One kind of item linked to a head part: the bit that says so and the
+    // search that finds it from the note's track-bar.
+    struct THeadLinkKind
+    {
+        std::uint8_t THeadPart::*field;
+        std::uint8_t bit;
+        bool endsHere;     // the item ends on the head (else starts there)
+        CBarItem* (*find) (CTrkBarSearch& search, CNote& note, int part);
+    };
+
+    constexpr THeadLinkKind HEAD_LINK_KINDS[] = {
+        { &THeadPart::m_links, THeadPart::TIE_IN, true,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindTieTo (n, k); } },
+        { &THeadPart::m_links, THeadPart::TIE_OUT, false,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindTieFrom (n, k, false); } },
+        { &THeadPart::m_links, THeadPart::GLISS_IN, true,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindGlissandoTo (n, k); } },
+        { &THeadPart::m_links, THeadPart::GLISS_OUT, false,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindGlissandoFrom (n, k); } },
+        { &THeadPart::m_slide, THeadPart::SLIDE_IN, true,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindPitchBendTo (n, k); } },
+        { &THeadPart::m_slide, THeadPart::SLIDE_OUT, false,
+          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindPitchBendFrom (n, k); } },
+    };
+
+    // Clears a head's link bit.
+    void ClearLink (THeadPart& head, const THeadLinkKind& kind)
+    {
+        head.*kind.field = static_cast<std::uint8_t> (head.*kind.field & ~kind.bit);
+    }
+}
+
+// Ties, glissandi and slides of every head follow the note to its slot,
+// then the lyrics standing at the note.
+void CNote::MoveLinksToSlot (int slot)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+        return;
+    CTrkBar* savedFound = gFoundTrkBar;
+    CTrkBarSearch search (*trkBar);
+    for (int k = 0; k < m_numParts; ++k)
+        for (const auto& kind : HEAD_LINK_KINDS)
+        {
+            THeadPart* h = GetPart (k);
+            if ((h->*kind.field & kind.bit) == 0)
+                continue;
+            if (CBarItem* item = kind.find (search, *this, k))
+            {
+                // Glissandi and slides may not have their class yet: their
+                // end slot is written into the spanner block itself.
+                if (! kind.endsHere)
+                    item->SetSlotRaw (slot);
+                else if (CTieType* spanner = CTrkBarSearch::AsSpanner (*item))
+                    spanner->m_endSlot = static_cast<std::int16_t> (slot);
+            }
+            else
+                ClearLink (*h, kind);
+        }
+    CBarItem* cursor = nullptr;
+    while (trkBar->GetNextItemOfType (cursor, LYRIC_OBJ, GetItemSV()))
+        if (cursor->m_slot == m_slot && cursor->m_clock == m_clock && ! cursor->IsSelected())
+            cursor->SetSlotRaw (slot);
+    gFoundTrkBar = savedFound;
+}
+
+// The tie starting on the head takes its pitch and new position (found with
+// the old pitch); glissandi and slides move the end lying on the head.
+void CNote::CarryHeadLinks (int n, int steps, int oldPitch)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr || gCurTrkBar == nullptr || gCurTrkBar->GetItems() == nullptr)
+        return;
+    CTrkBar* savedFound = gFoundTrkBar;
+    CTrkBarSearch search (*gCurTrkBar);
+    for (const auto& kind : HEAD_LINK_KINDS)
+    {
+        if ((h->*kind.field & kind.bit) == 0 || kind.bit == THeadPart::TIE_IN)
+            continue;
+        const std::uint8_t pitch = h->m_pitch;
+        if (kind.bit == THeadPart::TIE_OUT && oldPitch >= 0)
+            h->m_pitch = static_cast<std::uint8_t> (oldPitch);
+        CBarItem* found = kind.find (search, *this, n);
+        h->m_pitch = pitch;
+        CTieType* item = found != nullptr ? CTrkBarSearch::AsSpanner (*found) : nullptr;
+        if (item == nullptr)
+        {
+            ClearLink (*h, kind);
+            continue;
+        }
+        if (kind.bit == THeadPart::TIE_OUT)
+        {
+            if (item->m_startSPos == h->m_sPos)
+            {
+                item->SetPitch (pitch);
+                item->m_startSPos = item->m_endSPos = static_cast<std::int16_t> (h->m_sPos + steps);
+            }
+        }
+        else if (kind.endsHere)
+        {
+            item->SetPitch (pitch);
+            item->m_endSPos = static_cast<std::int16_t> (item->m_endSPos + steps);
+        }
+        else
+            item->m_startSPos = static_cast<std::int16_t> (item->m_startSPos + steps);
+    }
+    gFoundTrkBar = savedFound;
+}
+
+// Deletes the ties, glissandi and slides of head n (each in the track-bar
+// it lies in, so that a tie clears its other end too) and clears the bits.
+void CNote::DeleteHeadLinks (int n)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (GetPart (n) == nullptr || trkBar == nullptr || trkBar->GetItems() == nullptr)
+        return;
+    CTrkBar* savedFound = gFoundTrkBar;
+    for (const auto& kind : HEAD_LINK_KINDS)
+    {
+        THeadPart* h = GetPart (n);
+        if ((h->*kind.field & kind.bit) == 0)
+            continue;
+        CTrkBarSearch search (*trkBar);
+        if (CBarItem* item = kind.find (search, *this, n))
+        {
+            CTrkBar* where = gFoundTrkBar != nullptr ? gFoundTrkBar : trkBar;
+            if (where != trkBar)
+                where->LinkChain();
+            item->Delete();
+            if (where != trkBar)
+                trkBar->LinkChain();
+        }
+        ClearLink (*GetPart (n), kind);
+    }
+    gFoundTrkBar = savedFound;
+}
+
+// Carries what hangs on the heads to the new slot, then moves.
+void CNote::Ops::SetSlotRaw (CNote& self, int slot)
+{
+    self.MoveLinksToSlot (std::min (slot, MAX_SLOT));
+    CRawNote::Ops::SetSlotRaw (self, slot);
 }
 
 // From the note's own bar over the attached items' track-bars; the hit

@@ -77,6 +77,31 @@ struct CNote : CRawNote
     // as well until the beam's line at the note can be asked.
     int GetOuterSPos (bool above, bool tipHead) const;
 
+    // Places every tie starting on the note (track: the track whose voice
+    // stem settings apply, -1 the current one). With setDirection each tie
+    // takes its side from GetTieDir and its height (96 for half notes and
+    // longer, 75 otherwise; negative below); without it only the selected
+    // ties are placed, on the side they lie. Offsets keep the arc clear of
+    // the stem, flags, dots and displaced heads at both ends (hundredths of
+    // a space; one step is 50).
+    void AlignTies (int track, bool setDirection);
+    // Sets the tie-out bits again from the ties at the note's slot in the
+    // current track-bar (the head of each tie's position and pitch) and
+    // places them when any was found.
+    void RelinkTies();
+    // Carries the ties, glissandi and slides of the heads along when the
+    // note moves to a slot (an item ending on a head ends at the slot, one
+    // starting there starts at it; a bit whose item is missing is cleared),
+    // and the unselected lyrics at the note's slot and clock.
+    void MoveLinksToSlot (int slot);
+    // Carries the items starting or ending on head n along when the head
+    // moves by steps: the tie starting there (searched with the old pitch
+    // when one is given, else -1) takes the head's pitch and both positions
+    // the new one; glissandi and slides move their end on the head.
+    void CarryHeadLinks (int n, int steps, int oldPitch);
+    // Deletes the ties, glissandi and slides of head n and clears its bits.
+    void DeleteHeadLinks (int n);
+
     // The first and last bar index touched by the note and what hangs on it.
     void GetAffectedBars (int& first, int& last);
 
@@ -104,6 +129,8 @@ struct CNote : CRawNote
         static int GetBarSpan (const CNote& self);
         // Notes move only through their own drag.
         static bool IsMovable (const CNote& self);
+        // Takes the ties, glissandi, slides and lyrics along to the slot.
+        static void SetSlotRaw (CNote& self, int slot);
     };
 };
 

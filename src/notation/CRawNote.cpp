@@ -2,6 +2,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
@@ -293,18 +294,23 @@ int CRawNote::GetPerformedLength (int n) const
     return count != 0 ? sum / count : 0;
 }
 
-// Moves head n by steps.
+// Moves head n by steps; a note's ties, glissandi and slides follow.
 void CRawNote::ShiftHeadPos (int n, int steps)
 {
+    if (m_type == NOTE_OBJ && steps != 0)
+        static_cast<CNote*> (this)->CarryHeadLinks (n, steps, -1);
     if (auto* head = GetPart (n))
         head->m_sPos = static_cast<std::int8_t> (head->m_sPos + steps);
 }
 
-// Closes the gap of head n inside the record.
+// Closes the gap of head n inside the record; a note's ties, glissandi and
+// slides on the head go first.
 void CRawNote::DeleteHeadPart (int n)
 {
     if (GetPart (n) == nullptr)
         return;
+    if (m_type == NOTE_OBJ)
+        static_cast<CNote*> (this)->DeleteHeadLinks (n);
     DeSelectPart (n);
     if (m_numParts == 1)
     {
@@ -618,6 +624,17 @@ bool CRawNote::GetTieDir (int position, int voiceStemDir) const
     const int n = m_numParts;
     if (n <= 1)
     {
+        // A stem-up note whose tie leads to a head right of the stem bows above.
+        if (up && m_type == NOTE_OBJ && gCurTrkBar != nullptr)
+        {
+            CTrkBar* savedFound = gFoundTrkBar;
+            int head = 0;
+            CBarItem* next = CTrkBarSearch (*gCurTrkBar).FindNextTiedNote (const_cast<CRawNote&> (*this), head);
+            gFoundTrkBar = savedFound;
+            if (next != nullptr && next->m_type == NOTE_OBJ)
+                if (const THeadPart* p = static_cast<const CRawNote*> (next)->GetPart (head); p != nullptr && p->GetHOffset() == 1)
+                    return true;
+        }
         if (voiceStemDir == 1)
             return false;
         if (voiceStemDir == 2)

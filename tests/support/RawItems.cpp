@@ -57,6 +57,26 @@ namespace RawItems
         return bytes;
     }
 
+    // A spanner with its block written byte by byte.
+    TBytes Spanner (int type, int length, int clock, int slot, int endBar, int endSlot, int sPos, int endSPos,
+                    int pitch, int staff, int voice)
+    {
+        TBytes bytes = Record (type, length, clock, slot, staff, voice);
+        const auto put16 = [&bytes] (std::size_t at, int value) {
+            const auto v = static_cast<std::int16_t> (value);
+            std::memcpy (&bytes[at], &v, 2);
+        };
+        bytes[20] = static_cast<std::uint8_t> (((staff & 7) << 2) | ((staff & 7) << 5));
+        bytes[21] = static_cast<std::uint8_t> ((pitch & 0x7F) << 1);
+        put16 (22, sPos);
+        put16 (24, endSPos);
+        put16 (26, endBar);
+        put16 (28, endSlot);
+        if (type == 30 && length >= 52)
+            put16 (40, 100);
+        return bytes;
+    }
+
     // A tuplet item with its end slot and ratio.
     TBytes Tuplet (int clock, int slot, int endSlot, int top, int bot, int staff, int voice)
     {

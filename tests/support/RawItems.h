@@ -36,6 +36,12 @@ namespace RawItems
     // A tuplet (type 31) ending at a slot, tupletTop in tupletBot.
     TBytes Tuplet (int clock, int slot, int endSlot, int top, int bot, int staff = 0, int voice = 0);
 
+    // A spanner record (slur 27, tie 30, glissando 21, bend 33 ...) with the
+    // spanner block: both staves the item's staff, start and end positions,
+    // pitch, bar span and end slot; a tie (52 bytes and more) gets height 100.
+    TBytes Spanner (int type, int length, int clock, int slot, int endBar, int endSlot, int sPos, int endSPos,
+                    int pitch, int staff = 0, int voice = 0);
+
     // Sets the tuplet ratio bytes of a head record.
     void SetRatio (TBytes& record, int top, int bot);
     // Sets or clears the deleted bit.

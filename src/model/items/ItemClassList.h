@@ -5,6 +5,7 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CTie.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -33,6 +34,7 @@
     X (16, CBeam)       \
     X (18, CClef)       \
     X (23, CKeySig)     \
+    X (30, CTie)        \
     X (112, CRawNote)   \
     X (128, CRest)      \
     X (144, CNote)      \

@@ -163,6 +163,7 @@ namespace LyricField
 {
     constexpr int H_OFFSET = 22;         // int16
     constexpr int V_OFFSET = 24;         // int16
+    constexpr int VERSE = 32;            // int16: 0 the first verse
     constexpr int FONT = 34;             // 6-byte font record
 }
 

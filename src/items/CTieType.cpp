@@ -1,0 +1,397 @@
+#include "items/CTieType.h"
+
+#include "items/CTie.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CXmlAttr.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/BeamLayout.h"
+#include "render/CArtist.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+int gHitHandle = 0;
+
+// No handle grabbed.
+void ResetTieTypeGlobals()
+{
+    gHitHandle = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The block's fields.
+
+// Bits 2-4 of the staff byte.
+void CTieType::SetStartStaffBits (int staff)
+{
+    m_spanFlags = static_cast<std::uint8_t> ((m_spanFlags & ~(7 << START_STAFF_SHIFT)) | ((staff & 7) << START_STAFF_SHIFT));
+}
+
+// Bits 5-7 of the staff byte.
+void CTieType::SetEndStaffBits (int staff)
+{
+    m_spanFlags = static_cast<std::uint8_t> ((m_spanFlags & ~(7 << END_STAFF_SHIFT)) | ((staff & 7) << END_STAFF_SHIFT));
+}
+
+// Bits 1-7 of the pitch byte.
+void CTieType::SetPitch (int pitch)
+{
+    m_pitchByte = static_cast<std::uint8_t> ((m_pitchByte & RHYTHMIC) | ((pitch & 0x7F) << 1));
+}
+
+// Bit 0 of the pitch byte.
+void CTieType::SetIsRhythmic (bool on)
+{
+    m_pitchByte = static_cast<std::uint8_t> (on ? (m_pitchByte | RHYTHMIC) : (m_pitchByte & ~RHYTHMIC));
+}
+
+// ---------------------------------------------------------------------------
+// Operations by shape.
+
+// Ties answer from their height's sign, the others from the above bit.
+bool CTieType::IsAbove() const
+{
+    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
+        return static_cast<const CTie*> (this)->m_height >= 0;
+    return (m_spanFlags & ABOVE) != 0;
+}
+
+// The above bit only.
+void CTieType::SetAbove (bool above)
+{
+    m_spanFlags = static_cast<std::uint8_t> (above ? (m_spanFlags | ABOVE) : (m_spanFlags & ~ABOVE));
+}
+
+// The four stored offsets.
+void CTieType::GetOffsets (int& startH, int& startV, int& endH, int& endV) const
+{
+    startH = m_startHOffset;
+    startV = m_startVOffset;
+    endH = m_endHOffset;
+    endV = m_endVOffset;
+}
+
+// Ties give their arc; the base gives the two end points.
+int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
+{
+    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
+        return static_cast<CTie*> (this)->GetShapePoints (points, capacity);
+    if (capacity < 2)
+        return 0;
+    GetEndPoints (points[0], points[1]);
+    return 2;
+}
+
+// Ties draw their arc; the base draws a straight line in the item's style.
+void CTieType::DrawShape (const juce::Point<int>* points, int count)
+{
+    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
+    {
+        static_cast<CTie*> (this)->DrawShape (points, count);
+        return;
+    }
+    if (count >= 2)
+        gArtist->DrawStyledLine (static_cast<float> (points[0].x), static_cast<float> (points[0].y),
+                                 static_cast<float> (points[count - 1].x), static_cast<float> (points[count - 1].y),
+                                 m_style, std::max (1.0f, ScaleLength (1.0f)));
+}
+
+// Slot and position of each end, moved by the offsets (see the header).
+void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
+{
+    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
+    {
+        static_cast<CTie*> (this)->GetEndPoints (start, end);
+        return;
+    }
+    const CStaff* staff = BeginEndPoints (start, end);
+    if (staff == nullptr)
+        return;
+    int startH = 0, startV = 0, endH = 0, endV = 0;
+    GetOffsets (startH, startV, endH, endV);
+    const int row = GetStartStaffBits();
+    start.x = ChainSlotToX (m_slot);
+    if (startH != 0)
+        start.x += static_cast<int> (staff->Scale (static_cast<float> (startH), row) * 0.0625f);
+    start.y = staff->PosToY (GetSPos (false), row, startV);
+    end.x = BeamSlotToX (m_endBar, m_endSlot) + static_cast<int> (staff->Scale (static_cast<float> (endH), row) * 0.0625f);
+    end.y = staff->PosToY (GetSPos (true), GetEndStaffBits(), endV);
+}
+
+// The end clamped into the score; the current staff, or none with both
+// points at 0.
+const CStaff* CTieType::BeginEndPoints (juce::Point<int>& start, juce::Point<int>& end)
+{
+    if (gCurTrkBar != nullptr)
+        ClampEndToScore (*gCurTrkBar);
+    if (gCurStaff == nullptr)
+        start = end = {};
+    return gCurStaff;
+}
+
+// The stored position, or the staff's rhythmic line for a rhythmic start
+// note (glissandi always keep the stored one).
+int CTieType::GetSPos (bool end) const
+{
+    const int stored = end ? m_endSPos : m_startSPos;
+    if (! IsRhythmic() || m_type == GLISSANDO_OBJ)
+        return stored;
+    const CStaff* staff = gCurTrkBar != nullptr ? gCurTrkBar->GetStaff() : gCurStaff;
+    return staff != nullptr ? staff->m_slashSPos : stored;
+}
+
+// Either end on another staff of the track.
+bool CTieType::CrossesStaff() const
+{
+    const int staff = GetStaff();
+    return GetStartStaffBits() != staff || GetEndStaffBits() != staff;
+}
+
+// An end bar that the track does not reach becomes the item's own.
+bool CTieType::ClampEndToScore (const CTrkBar& trkBar)
+{
+    if (m_endBar <= 0 || trkBar.GetSibling (trkBar.GetResolvedBarIndex() + m_endBar) != nullptr)
+        return false;
+    m_endBar = 0;
+    m_endSlot = MAX_SLOT;
+    return true;
+}
+
+// The first note of the item's staff and voice at or after its slot decides.
+bool CTieType::DeleteIfNoNotes (CTrkBar& trkBar, bool deleteIt)
+{
+    if (trkBar.GetItems() == nullptr)
+        return false;
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextNote (cursor, GetItemSV()))
+        if (cursor->m_slot >= m_slot)
+        {
+            if (cursor->m_slot <= m_endSlot)
+                return false;
+            break;
+        }
+    if (deleteIt)
+        Delete();
+    return true;
+}
+
+// The first shape point within the tolerance of the point.
+bool CTieType::HitHandle (juce::Point<int> point)
+{
+    std::array<juce::Point<int>, 8> points {};
+    const int count = GetShapePoints (points.data(), static_cast<int> (points.size()));
+    if (m_type == TIE_OBJ && count >= 2)
+    {
+        const int move = static_cast<int> (ScaleLength (2.0f));
+        points[1].y += IsAbove() ? move : -move;
+    }
+    const int tolerance = std::min (6, static_cast<int> (ScaleLength (3.0f)));
+    for (int i = 0; i < count; ++i)
+        if (std::abs (points[static_cast<std::size_t> (i)].x - point.x) <= tolerance
+            && std::abs (points[static_cast<std::size_t> (i)].y - point.y) <= tolerance)
+        {
+            gHitHandle = i;
+            return true;
+        }
+    return false;
+}
+
+// The item's percent, then the current staff's scale of size class 0.
+float CTieType::ScaleLength (float length) const
+{
+    if (m_scalePct != 0)
+        length = length * static_cast<float> (m_scalePct) / 100.0f;
+    return gCurStaff != nullptr ? gCurStaff->Scale (length, 0) : length;
+}
+
+// ---------------------------------------------------------------------------
+// XML of the block.
+
+// "pitch", the positions and end slot always; the rest when set.
+void CTieType::WriteBlockXml (juce::XmlElement& element) const
+{
+    CXmlAttr::SetInt (element, "pitch", GetPitch());
+    CXmlAttr::SetInt (element, "startSPos", m_startSPos);
+    CXmlAttr::SetInt (element, "endSPos", m_endSPos);
+    CXmlAttr::SetInt (element, "endSlot", m_endSlot);
+    if (IsAbove())
+        CXmlAttr::SetInt (element, "above", 1);
+    if (IsRhythmic())
+        CXmlAttr::SetInt (element, "isRhythmic", 1);
+    if (m_style == STYLE_DOTTED)
+        CXmlAttr::SetInt (element, "dashed", 1);
+    CXmlAttr::SetIntIfNonZero (element, "style", m_style);
+    CXmlAttr::SetIntIfNonZero (element, "penWidth", m_penWidth);
+    CXmlAttr::SetIntIfNonZero (element, "startStaff", GetStartStaffBits());
+    CXmlAttr::SetIntIfNonZero (element, "endStaff", GetEndStaffBits());
+    CXmlAttr::SetIntIfNonZero (element, "endBar", m_endBar);
+    CXmlAttr::SetIntIfNonZero (element, "startHOffset", m_startHOffset);
+    CXmlAttr::SetIntIfNonZero (element, "startVOffset", m_startVOffset);
+    CXmlAttr::SetIntIfNonZero (element, "endHOffset", m_endHOffset);
+    CXmlAttr::SetIntIfNonZero (element, "endVOffset", m_endVOffset);
+}
+
+// Missing integers give 0; "dashed" wins over "style".
+void CTieType::ReadBlockXml (const juce::XmlElement& element)
+{
+    SetPitch (CXmlAttr::GetInt (element, "pitch", 0));
+    m_startSPos = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "startSPos", 0));
+    m_endSPos = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endSPos", 0));
+    m_endSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endSlot", 0));
+    SetAbove (CXmlAttr::GetBool (element, "above", false));
+    if (CXmlAttr::GetBool (element, "dashed", false))
+        m_style = STYLE_DOTTED;
+    else
+        m_style = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "style", 0));
+    m_penWidth = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "penWidth", 0));
+    SetIsRhythmic (CXmlAttr::GetBool (element, "isRhythmic", false));
+    SetStartStaffBits (CXmlAttr::GetInt (element, "startStaff", 0));
+    SetEndStaffBits (CXmlAttr::GetInt (element, "endStaff", 0));
+    m_endBar = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endBar", 0));
+    m_startHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "startHOffset", 0));
+    m_startVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "startVOffset", 0));
+    m_endHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endHOffset", 0));
+    m_endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endVOffset", 0));
+}
+
+// ---------------------------------------------------------------------------
+// Dispatched operations.
+
+// The start's horizontal offset.
+int CTieType::Ops::GetHOffset (const CTieType& self) { return self.m_startHOffset; }
+// The start's vertical offset.
+int CTieType::Ops::GetVOffset (const CTieType& self) { return self.m_startVOffset; }
+// The end bar.
+int CTieType::Ops::GetBarSpan (const CTieType& self) { return self.m_endBar; }
+// The end slot.
+int CTieType::Ops::GetEndSlot (const CTieType& self) { return self.m_endSlot; }
+// The end's horizontal offset.
+int CTieType::Ops::GetEndHOffset (const CTieType& self) { return self.m_endHOffset; }
+// The end's vertical offset.
+int CTieType::Ops::GetEndVOffset (const CTieType& self) { return self.m_endVOffset; }
+// Stores the start's horizontal offset.
+void CTieType::Ops::SetHOffset (CTieType& self, int value) { self.m_startHOffset = static_cast<std::int16_t> (value); }
+// Stores the start's vertical offset.
+void CTieType::Ops::SetVOffset (CTieType& self, int value) { self.m_startVOffset = static_cast<std::int16_t> (value); }
+// Stores the end bar.
+void CTieType::Ops::SetBarSpan (CTieType& self, int value) { self.m_endBar = static_cast<std::int16_t> (value); }
+// Stores the end slot.
+void CTieType::Ops::SetEndSlot (CTieType& self, int value) { self.m_endSlot = static_cast<std::int16_t> (value); }
+// Stores the end's horizontal offset.
+void CTieType::Ops::SetEndHOffset (CTieType& self, int value) { self.m_endHOffset = static_cast<std::int16_t> (value); }
+// Stores the end's vertical offset.
+void CTieType::Ops::SetEndVOffset (CTieType& self, int value) { self.m_endVOffset = static_cast<std::int16_t> (value); }
+
+// End bar and end slot together.
+void CTieType::Ops::SetEnd (CTieType& self, int barSpan, int endSlot)
+{
+    self.m_endBar = static_cast<std::int16_t> (barSpan);
+    self.m_endSlot = static_cast<std::int16_t> (endSlot);
+}
+
+// The pen width.
+void CTieType::Ops::SetAuxValue (CTieType& self, int value) { self.m_penWidth = static_cast<std::uint8_t> (value); }
+// The start's staff position.
+int CTieType::Ops::GetStaffPos (const CTieType& self) { return self.GetSPos (false); }
+// The staff of the start.
+int CTieType::Ops::GetStartStaff (const CTieType& self) { return self.GetStartStaffBits(); }
+// The staff of the end.
+int CTieType::Ops::GetEndStaff (const CTieType& self) { return self.GetEndStaffBits(); }
+
+// The header's staff and the start's.
+void CTieType::Ops::SetStaff (CTieType& self, int staff)
+{
+    CBarItem::Ops::SetStaff (self, staff);
+    self.SetStartStaffBits (staff);
+}
+
+// Only the start's staff.
+void CTieType::Ops::SetStartStaff (CTieType& self, int staff) { self.SetStartStaffBits (staff); }
+// Only the end's staff.
+void CTieType::Ops::SetEndStaff (CTieType& self, int staff) { self.SetEndStaffBits (staff); }
+
+// The start moves both ways; the end only up and down.
+void CTieType::Ops::MoveBy (CTieType& self, int dx, int dy)
+{
+    self.m_startHOffset = static_cast<std::int16_t> (self.m_startHOffset + dx);
+    self.m_startVOffset = static_cast<std::int16_t> (self.m_startVOffset + dy);
+    self.m_endVOffset = static_cast<std::int16_t> (self.m_endVOffset + dy);
+}
+
+// Every spanner has an end.
+bool CTieType::Ops::HasEndPoint (const CTieType&) { return true; }
+// Every spanner is tie-like.
+bool CTieType::Ops::IsTieType (const CTieType&) { return true; }
+
+// Bends, barres, pedals and groups.
+bool CTieType::Ops::IsBendType (const CTieType& self)
+{
+    return self.m_type >= BEND_OBJ && self.m_type <= GROUP_OBJ;
+}
+
+// The first two points with a margin of one, then every further pair.
+void CTieType::Ops::GetBounds (const CTieType& self, juce::Rectangle<int>& bounds)
+{
+    std::array<juce::Point<int>, MAX_SHAPE_POINTS> points {};
+    const int count = const_cast<CTieType&> (self).GetShapePoints (points.data(), MAX_SHAPE_POINTS);
+    if (count < 2)
+    {
+        bounds = {};
+        return;
+    }
+    const auto pairBox = [&] (int i) {
+        const auto a = points[static_cast<std::size_t> (i)];
+        const auto b = points[static_cast<std::size_t> (i + 1)];
+        return juce::Rectangle<int> (std::min (a.x, b.x), std::min (a.y, b.y), std::abs (a.x - b.x), std::abs (a.y - b.y));
+    };
+    bounds = pairBox (0).expanded (1);
+    for (int i = 1; i + 1 < count; ++i)
+    {
+        const auto box = pairBox (i);
+        const int left = std::min (bounds.getX(), box.getX());
+        const int top = std::min (bounds.getY(), box.getY());
+        const int right = std::max (bounds.getRight(), box.getRight());
+        const int bottom = std::max (bounds.getBottom(), box.getBottom());
+        bounds = { left, top, right - left, bottom - top };
+    }
+}
+
+// Any shape point inside (left and top inclusive, right and bottom exclusive).
+bool CTieType::Ops::HitsRect (const CTieType& self, const juce::Rectangle<int>& rect)
+{
+    std::array<juce::Point<int>, MAX_SHAPE_POINTS> points {};
+    const int count = const_cast<CTieType&> (self).GetShapePoints (points.data(), MAX_SHAPE_POINTS);
+    for (int i = 0; i < count; ++i)
+        if (rect.contains (points[static_cast<std::size_t> (i)]))
+            return true;
+    return false;
+}
+
+// The shape in the item's colour; handles on every point while selected on screen.
+void CTieType::Ops::DrawBody (CTieType& self, bool)
+{
+    std::array<juce::Point<int>, MAX_SHAPE_POINTS> points {};
+    const int count = self.GetShapePoints (points.data(), MAX_SHAPE_POINTS);
+    if (count <= 0)
+        return;
+    if (self.m_type == TIE_OBJ && count >= 3 && points[0].x > points[2].x)
+        std::swap (points[0].x, points[2].x);
+    const bool selected = self.IsSelected() && ! gPrinting;
+    self.SetDrawColor (selected, -1);
+    self.DrawShape (points.data(), count);
+    if (selected && self.m_endBar != -1 && ! gPlaying)
+    {
+        const int size = static_cast<int> (self.ScaleLength (3.0f));
+        if (self.m_type == SLUR_OBJ && self.IsAbove() && count >= 4)
+        {
+            points[0].y -= size;
+            points[3].y -= size;
+        }
+        for (int i = 0; i < count; ++i)
+            gArtist->DrawHandle (points[static_cast<std::size_t> (i)].x, points[static_cast<std::size_t> (i)].y, size, false);
+    }
+    self.ResetDrawColor();
+}
