@@ -2,11 +2,18 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarLayout.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/ScoreSpacing.h"
+#include "model/score/TSlotEntry.h"
+#include "prefs/TEngraverSettings.h"
 #include "notation/CBeatChart.h"
 #include "tasks/core/TError.h"
 
@@ -682,6 +689,217 @@ int CBar::ClockToPos (int clock, bool exact)
         return chart != nullptr && chart->GetNumPulses() > 0 ? chart->GetPulse (0).slot + p : p;
     }
     return chart->ClockToPos (clock, m_meter, GetLength(), exact);
+}
+
+namespace
+{
+    // The most slots a measure's slot table holds.
+    constexpr int MAX_SLOT_ENTRIES = 1024;
+    // The note-spacing class of a quarter note.
+    constexpr int QUARTER_CLASS = 3;
+
+    // The note-spacing value of a class (column 0).
+    int SpacingOfClass (const CScore* score, int spacingClass)
+    {
+        return GetScoreNoteSpacing (score, spacingClass, false, false);
+    }
+
+    // Inserts an entry of a clock in ascending order; a clock already
+    // present (or a full table) adds nothing.
+    void InsertSlotClock (std::vector<TSlotEntry>& table, int clock, int space)
+    {
+        auto at = std::lower_bound (table.begin(), table.end(), clock,
+                                    [] (const TSlotEntry& e, int c) { return e.clock < c; });
+        if ((at != table.end() && at->clock == clock) || table.size() >= MAX_SLOT_ENTRIES)
+            return;
+        TSlotEntry entry {};
+        entry.clock = static_cast<std::int16_t> (clock);
+        entry.space = static_cast<std::int16_t> (space);
+        table.insert (at, entry);
+    }
+}
+
+// Builds the beat chart (see the header).
+bool CBar::BuildBeatChart()
+{
+    if (IsLocked())
+        return true;
+    if (m_width == 0)
+        m_width = DEFAULT_WIDTH;
+
+    CTrkBar* const savedTrkBar = gCurTrkBar;
+    CStaff* const savedStaff = gCurStaff;
+    CTrack* const savedTrack = gCurTrack;
+    LinkItems();
+    LinkChain();
+
+    const int barClocks = m_meter.m_barClocks;
+    // A meter read with zero counts must not divide by zero.
+    const int pulse = barClocks / std::max (1, static_cast<int> (m_meter.m_numPulses));
+    const int beatClocks = std::max (1, static_cast<int> (m_meter.m_beatClocks));
+    if (m_actualLength != barClocks)
+        Recalc();
+
+    // Every note and rest that is not a grace note gives its clock; a
+    // guitar frame only in a track-bar without notes or rests.
+    std::vector<TSlotEntry> table;
+    bool frameFlag = false;
+    int firstClock = -1;
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack* track = GetScoreTrack (m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->RecalcClocks (nullptr, nullptr);
+        const std::vector<CBarItem*> live = trkBar->GetItems()->GetLiveRecords();
+        const bool hasHeads = std::any_of (live.begin(), live.end(), [] (const CBarItem* r) { return r->IsNoteOrRest(); });
+        for (const CBarItem* r : live)
+        {
+            bool contributes = false;
+            if (r->IsNoteOrRest())
+                contributes = ! IsGraceHead (*r);
+            else if (r->IsGuitarFrame())
+            {
+                frameFlag = ! hasHeads;
+                contributes = ! hasHeads;
+            }
+            if (! contributes)
+                continue;
+            if (firstClock < 0)
+                firstClock = r->m_clock;
+            InsertSlotClock (table, r->m_clock, 0);
+        }
+    }
+
+    // Beats the content leaves empty get slots of their own.
+    if (frameFlag || m_actualLength < barClocks)
+    {
+        const int spacingClass = std::clamp (480 / beatClocks + 2, 0, 7);
+        const int space = SpacingOfClass (m_pScore, spacingClass);
+        int r = IsPickup() ? barClocks - m_actualLength : 0;
+        std::size_t walk = 0;
+        while (r < barClocks && pulse > 0 && table.size() < MAX_SLOT_ENTRIES)
+        {
+            if (walk < table.size() && table[walk].clock == r)
+            {
+                r += pulse;
+                ++walk;
+            }
+            else if (walk < table.size() && table[walk].clock < r)
+                ++walk;
+            else
+            {
+                TSlotEntry entry {};
+                entry.clock = static_cast<std::int16_t> (r);
+                entry.space = static_cast<std::int16_t> (space);
+                table.insert (table.begin() + static_cast<std::ptrdiff_t> (walk), entry);
+                r += pulse;
+                ++walk;
+            }
+        }
+    }
+    else if (table.empty() && barClocks > 0 && pulse > 0)
+    {
+        const int space = SpacingOfClass (m_pScore, QUARTER_CLASS);
+        for (int c = 0; c < barClocks && table.size() < MAX_SLOT_ENTRIES; c += pulse)
+            InsertSlotClock (table, c, space);
+    }
+
+    const int n = static_cast<int> (table.size());
+    for (int i = 0; i < n; ++i)
+        table[static_cast<std::size_t> (i)].index = static_cast<std::int16_t> (i);
+    if (! NewBeatChart (std::max (n, 1), false))
+        return false;
+    if (n == 0)
+    {
+        // A measure without clocks keeps a single even slot.
+        if (CBeatChart* chart = GetBeatChart())
+            chart->InitPulses (SpacingOfClass (m_pScore, QUARTER_CLASS), beatClocks);
+        LinkChain();
+        gCurTrkBar = savedTrkBar;
+        gCurStaff = savedStaff;
+        gCurTrack = savedTrack;
+        return true;
+    }
+
+    // The track-bars of shown staves that are not tablature state their room.
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack* track = GetScoreTrack (m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
+        if (trkBar == nullptr || track->IsTablature() || (track->m_viewFlags & CTrack::HIDDEN) != 0)
+            continue;
+        const CStaff* staff = m_pLine != nullptr ? m_pLine->GetStaff (t) : nullptr;
+        if (staff != nullptr && ! staff->IsVisible())
+            continue;
+        CTrkBarLayout (*trkBar).MeasureSlots (table.data(), n);
+    }
+
+    // The total width: spaces and gaps, defaults for slots nobody measured.
+    const int quarterSpace = SpacingOfClass (m_pScore, QUARTER_CLASS);
+    int sum = 0;
+    for (TSlotEntry& entry : table)
+    {
+        bool takesDefault = true;
+        if (IsPickup())
+        {
+            if (entry.clock == firstClock && firstClock != 0)
+                entry.gap = static_cast<std::int16_t> (std::max (0, entry.gap - 25));
+            if (entry.clock < firstClock)
+            {
+                entry.space = 1;
+                takesDefault = false;
+            }
+        }
+        if (takesDefault && entry.space == 0)
+            entry.space = static_cast<std::int16_t> (quarterSpace);
+        sum += entry.space + entry.gap;
+    }
+    sum += table[0].trailingSpace;
+
+    // The end-of-bar space is folded into the last slot unless it keeps its own.
+    TSlotEntry& last = table.back();
+    if ((last.endFlag & 0xFF) == 0)
+    {
+        const int e = gEngraver.endOfBarSpace;
+        last.space = static_cast<std::int16_t> (std::max (std::max (static_cast<int> (last.space), e + 100) - e, e));
+        sum -= e;
+    }
+
+    m_firstSlotSpace = table[0].gap;
+    m_bcWidth = static_cast<std::int16_t> (sum);
+    m_naturalWidth = sum;
+
+    const CScore* score = m_pScore;
+    const bool centerSingle = score != nullptr && score->m_settings.centerSingleNotes;
+    CBeatChart* chart = GetBeatChart();
+    if (chart != nullptr)
+        chart->InitFromMeter (table.data(), n, sum, centerSingle);
+
+    LinkChain();
+    for (int t = 0; t < numTracks; ++t)
+        if (CTrack* track = GetScoreTrack (m_pScore, t))
+            if (CTrkBar* trkBar = track->GetTrkBar (m_number))
+                CTrkBarLayout (*trkBar).ArrangeItems (0);
+    if (CBeatChart* placed = GetBeatChart(); placed != nullptr && placed->GetNumPulses() > 0)
+        m_firstSlotPos = placed->GetPulse (0).slot;
+
+    gCurTrkBar = savedTrkBar;
+    gCurStaff = savedStaff;
+    gCurTrack = savedTrack;
+    return true;
+}
+
+// Snaps a position to the chart's clocks; without a chart the position is
+// spread linearly over the measure.
+int CBar::PosToClock (int position)
+{
+    const int length = GetLength();
+    if (const CBeatChart* chart = GetBeatChart(); chart != nullptr && chart->GetNumPulses() > 0)
+        return chart->SlotToClock (position, length, true);
+    return (position * length + 512) / 1024;
 }
 
 // Runs the track-bars' marked-item update with beam flags 1.

@@ -208,6 +208,17 @@ struct CBar : CArrayItem
     int ClockToPos (int clock, bool exact);
     // Redoes the marked items of every track's track-bar in this measure.
     void UpdateMarkedItems();
+    // Rebuilds the beat chart from the notes and rests of every track: a
+    // slot per distinct clock (with beat slots where the content leaves
+    // beats empty), the room every track-bar asks for at each slot, the
+    // chart laid out from it, and the track-bars' items moved onto it.
+    // True also for a locked measure (nothing is done); false only when
+    // the new chart cannot be stored.
+    bool BuildBeatChart();
+    // The clock at a position (1024ths of the note area), snapped: a
+    // position within 64 of a slot takes the slot's clock, others are
+    // rounded to the smaller of the slot distance and a quarter.
+    int PosToClock (int position);
 
     struct Ops : CArrayItem::Ops
     {
