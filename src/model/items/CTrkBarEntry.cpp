@@ -313,7 +313,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
 
     // 12. A tuplet note completes its tuplet.
     const TItemSV sv { staff, voice };
-    note = FindMarkedNote (staff, voice, noteClock);
+    note = FindInsertedNote (staff, voice, noteClock, grace);
     const bool tupletAtSlot = note != nullptr && FindTupletAtSlot (m_trkBar, sv, note->m_slot) != nullptr;
     if (! grace && ctx->m_tupletTop != 0 && note != nullptr)
     {
@@ -330,7 +330,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
     CTrkBarKeys (m_trkBar).RedoAccidentals();
 
     // 14.-15. Beams, marked items and stems.
-    note = FindMarkedNote (staff, voice, noteClock);
+    note = FindInsertedNote (staff, voice, noteClock, grace);
     if ((gPrefs.m_beam || hadBeam) && bar != nullptr)
     {
         const TMeter& meter = bar->m_meter;
@@ -367,8 +367,11 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
         CTrkBarVoices (m_trkBar).SetStemDirections (staff, false);
     }
 
-    // 16.-18.
-    note = FindMarkedNote (staff, voice, noteClock);
+    // 16.-18. The arrangement clears the marks of the notes it places; the
+    // caller finds the new note by its mark, so it is marked again.
+    note = FindInsertedNote (staff, voice, noteClock, grace);
+    if (note != nullptr)
+        note->SetMarked (true);
     const double duration = note != nullptr ? GetHeadDuration (*note) : ToolDuration (ctx->m_valueIndex);
     restoreVoice();
     if (gPrefs.m_advanceCursor)
@@ -938,20 +941,21 @@ CBarItem* CTrkBarEntry::CreateTuplet (const TTupletInfo& info)
     return nullptr;
 }
 
-// The note this call inserted (see the header).
-CBarItem* CTrkBarEntry::FindMarkedNote (int staff, int voice, int clock)
+// The note this call inserted (see the header): the note of the staff and
+// voice at the clock with the grace state asked for, a marked one first.
+CBarItem* CTrkBarEntry::FindInsertedNote (int staff, int voice, int clock, bool grace)
 {
     CBarItem* note = nullptr;
-    CBarItem* fallback = nullptr;
+    CBarItem* unmarked = nullptr;
     while (m_trkBar.GetNextNote (note, TItemSV { staff, voice }))
-        if (note->IsMarked())
+        if (note->m_clock == clock && IsGraceHead (*note) == grace)
         {
-            if (note->m_clock == clock)
+            if (note->IsMarked())
                 return note;
-            if (fallback == nullptr)
-                fallback = note;
+            if (unmarked == nullptr)
+                unmarked = note;
         }
-    return fallback;
+    return unmarked;
 }
 
 // The clock of a slot on the beat chart (notes longer than the bar): the

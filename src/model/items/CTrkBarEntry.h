@@ -70,9 +70,9 @@ public:
     int GetTolerance (bool rest, bool grace) const;
 
 private:
-    // Finds the note this call inserted (marked, of the staff and voice, at
-    // the clock), after buffer changes moved it.
-    CBarItem* FindMarkedNote (int staff, int voice, int clock);
+    // Finds the note this call inserted (of the staff and voice, at the
+    // clock, of the grace state), after buffer changes moved it.
+    CBarItem* FindInsertedNote (int staff, int voice, int clock, bool grace);
     // The clock of a slot from the beat chart for a note longer than the bar.
     int SlotToChartClock (int slot) const;
 

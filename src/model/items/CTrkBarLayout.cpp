@@ -561,11 +561,8 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
                         notes.push_back (item);
                     }
                     item->m_slot = static_cast<std::int16_t> (position);
-                    // Grace notes stand left of their main note, the first farthest.
-                    const int count = static_cast<int> (pendingGraces.size());
-                    for (int k = 0; k < count; ++k)
-                        pendingGraces[static_cast<std::size_t> (k)]->m_slot
-                            = static_cast<std::int16_t> (std::max (LOWEST_GRACE_SLOT, position - (count - k) * 10));
+                    if (item->IsNote())
+                        PlaceGraceNotes (*bar, *item, pendingGraces);
                     pendingGraces.clear();
                 }
                 else if (! item->IsGuitarFrame())
@@ -601,6 +598,62 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
 
     // 6.
     m_trkBar.SortItems();
+}
+
+// Sets the grace notes before a main note to its left, last first, each
+// taking its own width (more for a flagged grace note, half again before a
+// slur) and the grace gap before the main note; no slot below -129.
+void CTrkBarLayout::PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces)
+{
+    if (graces.empty())
+        return;
+    const auto& note = static_cast<const CRawNote&> (main);
+    const TGraceGaps gaps = GetScoreGraceGaps (m_trkBar.GetScore());
+    const int s = bar.GetSpacingView();
+    auto scaled = [s] (int value) { return (value * s + 49) / 100; };
+
+    int leftOfStem = 0;
+    int widest = 0;
+    for (int i = 0; i < note.m_numParts; ++i)
+        if (const THeadPart* part = note.GetPart (i))
+        {
+            if (IsLeftOfStem (*part))
+                leftOfStem = 100;
+            widest = std::max (widest, note.GetAccidentalWidth (i));
+        }
+    const bool slurStarts = note.HasLink (CRawNote::SLUR_OUT);
+    const int noteSlot = main.m_slot;
+    const int noteX = bar.PosToX (noteSlot);
+    int x = noteX - scaled (leftOfStem + widest);
+
+    for (int k = static_cast<int> (graces.size()) - 1; k >= 0; --k)
+    {
+        auto& grace = static_cast<CRawNote&> (*graces[static_cast<std::size_t> (k)]);
+        const int scale = grace.m_scalePct != 0 ? grace.m_scalePct : 100;
+        int m = (scale * 125 + 49) / 100;
+        if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= VALUE_EIGHTH)
+            m = static_cast<int> (m * 1.75);
+        if (slurStarts)
+            m += m / 2;
+        if (k == static_cast<int> (graces.size()) - 1)
+            m += std::max (gaps.between, gaps.beforeMain);
+        x -= scaled (m);
+
+        int slot = noteSlot;
+        if (noteX > x)
+        {
+            slot = noteSlot;
+            while (slot >= LOWEST_GRACE_SLOT + 1 && bar.PosToX (slot) > x)
+                --slot;
+            slot = slot < LOWEST_GRACE_SLOT + 1 ? LOWEST_GRACE_SLOT : std::max (LOWEST_GRACE_SLOT, slot - 1);
+        }
+        grace.m_slot = static_cast<std::int16_t> (slot);
+
+        int graceWidest = 0;
+        for (int i = 0; i < grace.m_numParts; ++i)
+            graceWidest = std::max (graceWidest, grace.GetAccidentalWidth (i));
+        x += scaled (gaps.between - graceWidest);
+    }
 }
 
 // The two-voice pass over a staff's notes (p before q in the list).

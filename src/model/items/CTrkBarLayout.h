@@ -10,6 +10,9 @@
 // are spacing values (hundredths of the system's spacing unit); clocks 480
 // per quarter.
 
+#include <vector>
+
+struct CBar;
 struct CBarItem;
 struct CTrkBar;
 struct TSlotEntry;
@@ -64,6 +67,8 @@ private:
     // Runs one voice pass into the copy (a clef at the bar's end writes the
     // table's trailing space); false when no head was placed.
     bool MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice, TPassState& pass);
+    // Sets the grace notes pending before a main note to its left.
+    void PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces);
     // Sets the pairs of notes of two voices on one slot beside each other.
     static void DisplaceVoicePairs (CBarItem** notes, int count);
 

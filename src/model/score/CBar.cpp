@@ -8,6 +8,7 @@
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
@@ -890,6 +891,101 @@ bool CBar::BuildBeatChart()
     gCurStaff = savedStaff;
     gCurTrack = savedTrack;
     return true;
+}
+
+namespace
+{
+    // A length in score units converted to view units, truncated.
+    int ScoreToView (const CScore* score, int length)
+    {
+        return score != nullptr ? static_cast<int> (score->ScoreToViewF (static_cast<float> (length))) : 0;
+    }
+}
+
+// The system's spacing unit: its maxSpacing converted to view units.
+int CBar::GetSpacingView() const
+{
+    return m_pLine != nullptr ? ScoreToView (m_pScore, m_pLine->m_maxSpacing) : 0;
+}
+
+// The page's text edge plus xPos, in view units.
+int CBar::GetLeft() const
+{
+    if (m_pScore == nullptr)
+        return 0;
+    CPage* page = m_pScore->IsLinearView() ? &m_pScore->m_linePage
+                                            : m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
+    if (page == nullptr)
+        return 0;
+    return m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (m_xPos);
+}
+
+// The page's text edge plus xPos and width, in view units.
+int CBar::GetRight() const
+{
+    if (m_pScore == nullptr)
+        return 0;
+    CPage* page = m_pScore->IsLinearView() ? &m_pScore->m_linePage
+                                            : m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
+    if (page == nullptr)
+        return 0;
+    return m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (m_xPos + m_width);
+}
+
+// notesOffset as a spacing value of the system.
+int CBar::GetNotesOffset() const
+{
+    const int maxSpacing = m_pLine != nullptr ? m_pLine->m_maxSpacing : 0;
+    return ScoreToView (m_pScore, (maxSpacing * m_notesOffset + 49) / 100);
+}
+
+// rightGap as a spacing value of the system.
+int CBar::GetRightGap() const
+{
+    const int maxSpacing = m_pLine != nullptr ? m_pLine->m_maxSpacing : 0;
+    return ScoreToView (m_pScore, (maxSpacing * m_rightGap + 49) / 100);
+}
+
+// The notes end at the right gap; a closing barline lets them reach into it.
+int CBar::GetNotesRight() const
+{
+    const int right = GetRight();
+    const bool doubleBarAtEnd = m_pScore != nullptr && m_pScore->m_settings.doubleBarAtEnd;
+    if (GetRightType() == 0 && (! IsLastElement() || ! doubleBarAtEnd))
+        return right - GetRightGap();
+    const float fontSize = gCurStaff != nullptr ? gCurStaff->GetFontSize (0) : 0.0f;
+    const float k = (GetRightType() == 3 || GetRightType() == 4) ? 1.25f : 1.125f;
+    return static_cast<int> (static_cast<float> (right - GetRightGap()) + fontSize * k);
+}
+
+// Position to page x across the note area (see the header).
+int CBar::PosToX (int position) const
+{
+    const int left = GetNotesOffset() + GetLeft();
+    if (GetNotesRight() - left <= 0)
+        return left;
+    const int d = (GetSpacingView() * m_firstSlotSpace + 49) / 100;
+    const int w = GetNotesRight() - left;
+    const int width = static_cast<int> (static_cast<double> (w) + 0.3 * d);
+    const int first = m_pBeatChart != nullptr && m_pBeatChart->GetNumPulses() > 0 ? m_pBeatChart->GetPulse (0).slot : 0;
+    return left + d + ((position - first) * width + 511) / 1024;
+}
+
+// Page x to position (see the header).
+int CBar::XToPos (int x, bool unclamped) const
+{
+    const int left = GetNotesOffset() + GetLeft();
+    if (GetNotesRight() - left < 1)
+        return 0;
+    const int d = (GetSpacingView() * m_firstSlotSpace + 49) / 100;
+    int width = static_cast<int> (static_cast<double> (GetNotesRight() - left) + 0.3 * d);
+    if (width < 2)
+        width = 1;
+    const int first = m_pBeatChart != nullptr && m_pBeatChart->GetNumPulses() > 0 ? m_pBeatChart->GetPulse (0).slot : 0;
+    const int p = first + ((x - d - left) * 1024 + width / 2 - 1) / width;
+    if (unclamped)
+        return std::min (p, 1023);
+    return p < 1 ? 0 : (p < 1024 ? p : 1023);
 }
 
 // Snaps a position to the chart's clocks; without a chart the position is

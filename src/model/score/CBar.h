@@ -215,6 +215,26 @@ struct CBar : CArrayItem
     // True also for a locked measure (nothing is done); false only when
     // the new chart cannot be stored.
     bool BuildBeatChart();
+    // --- Horizontal extents, view units (page x) ---
+    // The measure's left and right edges on its page: the page's left text
+    // edge (mirrored margins on odd pages) plus xPos (and width).
+    int GetLeft() const;
+    int GetRight() const;
+    // The note-area offset and the right gap, spacing values converted.
+    int GetNotesOffset() const;
+    int GetRightGap() const;
+    // Where the notes end: before the right gap, or further into it for a
+    // closing barline that needs the room of a music-font size.
+    int GetNotesRight() const;
+    // The system's spacing unit in view units.
+    int GetSpacingView() const;
+    // The page x of a position (1024ths of the note area; positions below 0
+    // and past 1023 continue the same line).
+    int PosToX (int position) const;
+    // The position of a page x: clamped to 0-1023, or only limited to 1023
+    // (negative left of the note area) with unclamped.
+    int XToPos (int x, bool unclamped) const;
+
     // The clock at a position (1024ths of the note area), snapped: a
     // position within 64 of a slot takes the slot's clock, others are
     // rounded to the smaller of the slot distance and a quarter.

@@ -64,6 +64,7 @@ TEST_F (TrkBarEntryTest, EntryScenarioInAnEmptyMeasure)
     ASSERT_TRUE (InsertNote (quarter));
     EXPECT_EQ (Heads (0), (std::vector<THeadInfo> { NoteAt (0, 3), RestAt (480, 3), RestAt (960, 2) }));
     EXPECT_EQ (quarter.m_clock, 480.0);   // the insertion point moved on
+    EXPECT_TRUE (Notes (0)[0]->IsMarked());   // the caller finds the new note by its mark
     EXPECT_EQ (quarter.m_voice, 0);
 
     TScoreContext second = Request (3, Notes (0)[0]->m_slot, 0, 0, 2);
@@ -198,4 +199,39 @@ TEST_F (TrkBarEntryTest, Tolerances)
     EXPECT_EQ (entry.GetTolerance (false, false), 3);
     EXPECT_EQ (entry.GetTolerance (false, true), 0);
     EXPECT_GE (entry.GetTolerance (true, false), 1);
+}
+
+// Rests: into an empty voice (the rest of the bar is filled after it), and
+// onto a note, which the rest replaces.
+TEST_F (TrkBarEntryTest, InsertRest)
+{
+    TScoreContext rest = Request (12, 0, 0);
+    ASSERT_TRUE (CTrkBarEntry (TrkBar (0, 0)).InsertRest (&rest, true));
+    EXPECT_EQ (Heads (0), (std::vector<THeadInfo> { RestAt (0, 3), RestAt (480, 3), RestAt (960, 2) }));
+    EXPECT_EQ (rest.m_clock, 480.0);
+
+    Fill (TrkBar (0, 0), {});
+    TScoreContext note = Request (3, 0, 0);
+    ASSERT_TRUE (InsertNote (note));
+    TScoreContext onNote = Request (12, Notes (0)[0]->m_slot, 0);
+    ASSERT_TRUE (CTrkBarEntry (TrkBar (0, 0)).InsertRest (&onNote, true));
+    EXPECT_TRUE (Notes (0).empty());
+    EXPECT_EQ (Heads (0), (std::vector<THeadInfo> { RestAt (0, 3), RestAt (480, 3), RestAt (960, 2) }));
+}
+
+// A triplet note into an empty voice makes a tuplet over its group, and
+// the voice is filled with triplet rests up to the group's end.
+TEST_F (TrkBarEntryTest, TripletNoteMakesItsTuplet)
+{
+    TScoreContext triplet = Request (4, 0, 0);
+    triplet.m_tupletTop = 3;
+    triplet.m_tupletBot = 2;
+    gToolState.m_tupletTop = 3;
+    gToolState.m_tupletBottom = 2;
+    ASSERT_TRUE (InsertNote (triplet));
+    EXPECT_EQ (Heads (0), (std::vector<THeadInfo> { NoteAt (0, 4, 0, 3, 2), RestAt (160, 4, 0, 3, 2), RestAt (320, 4, 0, 3, 2),
+                                                    RestAt (480, 3), RestAt (960, 2) }));
+    CBarItem* tuplet = nullptr;
+    ASSERT_TRUE (TrkBar (0, 0).GetNextItemOfType (tuplet, TUPLET_OBJ, { 0, 0 }));
+    EXPECT_EQ (tuplet->m_clock, 0);
 }

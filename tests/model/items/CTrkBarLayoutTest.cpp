@@ -172,3 +172,42 @@ TEST_F (TrkBarLayoutTest, ArrangeItemsCentresAndPairsVoices)
     EXPECT_TRUE (upper->HasNoteFlag (CRawNote::SHIFT_RIGHT));
     EXPECT_FALSE (upper->HasFlag (0x20));
 }
+
+// Grace notes before a main note stand at or left of its slot in their
+// order, the first farthest left, never below -129.
+TEST_F (TrkBarLayoutTest, GraceNotesStandLeftOfTheirMainNote)
+{
+    CBar& bar = *m_score.GetBar (0);
+    bar.GetLine()->m_maxSpacing = 100;
+    bar.m_width = 9600;
+    RawItems::TBytes first = RawItems::Grace (480, 0, 4, RawItems::THead {});
+    RawItems::TBytes second = RawItems::Grace (480, 0, 4, RawItems::THead {});
+    Fill (TrkBar (0, 0), { RawItems::Note (0, 0, 3), first, second, RawItems::Note (480, 300, 3) });
+    CTrkBarLayout (TrkBar (0, 0)).ArrangeItems (0);
+
+    std::vector<int> graceSlots;
+    int mainSlot = 0;
+    for (const CBarItem* item : RawItems::Records (*TrkBar (0, 0).GetItems()))
+        if (item->m_clock == 480)
+        {
+            if (IsGraceHead (*item))
+                graceSlots.push_back (item->m_slot);
+            else
+                mainSlot = item->m_slot;
+        }
+    ASSERT_EQ (graceSlots.size(), 2u);
+    EXPECT_EQ (mainSlot, bar.ClockToPos (480, true));
+    EXPECT_LT (graceSlots[0], graceSlots[1]);
+    EXPECT_LE (graceSlots[1], mainSlot);
+    EXPECT_GE (graceSlots[0], CTrkBarLayout::LOWEST_GRACE_SLOT);
+
+    // With no room at all to their left they stop at -129.
+    bar.m_width = 200;
+    Fill (TrkBar (0, 0), { first, second, RawItems::Note (0, 0, 3) });
+    CTrkBarLayout (TrkBar (0, 0)).ArrangeItems (0);
+    for (const CBarItem* item : RawItems::Records (*TrkBar (0, 0).GetItems()))
+        if (IsGraceHead (*item))
+        {
+            EXPECT_GE (item->m_slot, CTrkBarLayout::LOWEST_GRACE_SLOT);
+        }
+}

@@ -1,6 +1,7 @@
 #include "model/items/EntryFixture.h"
 
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "notation/CBeatChart.h"
 #include "prefs/TEngraverSettings.h"
 
@@ -117,4 +118,31 @@ TEST_F (BarBeatChartTest, SnappingOfPositionsAndClocks)
     };
     for (const auto& c : clocks)
         EXPECT_EQ (Bar().ClockToPos (c.clock, true), c.position) << c.clock;
+}
+
+// Positions and page x: the first slot lies at the note area's left edge
+// (plus the first slot's gap), positions map back to themselves, and x left
+// of the note area gives 0 (or, unclamped, a negative position), right of
+// it 1023.
+TEST_F (BarBeatChartTest, PositionsAndPageX)
+{
+    CLine& line = *Bar().GetLine();
+    line.m_maxSpacing = 100;
+    Bar().m_xPos = 1600;
+    Bar().m_width = 9600;
+    Bar().m_notesOffset = 200;
+    Bar().m_rightGap = 100;
+    SetChart ({ { 0, 0 }, { 512, 960 } });
+
+    const int left = Bar().GetLeft() + Bar().GetNotesOffset();
+    EXPECT_GT (Bar().GetNotesRight(), left);
+    EXPECT_EQ (Bar().PosToX (0), left);
+    EXPECT_LT (Bar().PosToX (512), Bar().PosToX (1023));
+    for (const int p : { 0, 100, 512, 800, 1023 })
+        EXPECT_NEAR (Bar().XToPos (Bar().PosToX (p), false), p, 2) << p;
+
+    EXPECT_EQ (Bar().XToPos (left - 40, false), 0);
+    EXPECT_LT (Bar().XToPos (left - 40, true), 0);
+    EXPECT_EQ (Bar().XToPos (Bar().GetRight() + 100, false), 1023);
+    EXPECT_EQ (Bar().XToPos (Bar().GetRight() + 100, true), 1023);
 }
