@@ -463,7 +463,6 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
     const bool grace = ctx->m_grace != 0;
     const int value = ctx->m_valueIndex % NUM_VALUES;
     const TItemSV sv { ctx->m_staff, ctx->m_voice };
-    const int barLength = m_trkBar.GetBarLength();
 
     // 1.
     const double d = ToolDuration (value);
@@ -492,48 +491,7 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
 
     // 3.-4. Where a note goes in a voice with room for it.
     if (occupant == nullptr && ! grace)
-    {
-        double sum = 0.0;
-        double reachedAtLastNote = 0.0;
-        bool any = false;
-        CBarItem* head = nullptr;
-        while (m_trkBar.GetNextHead (head, sv))
-        {
-            if (IsGraceHead (*head))
-                continue;
-            any = true;
-            sum += GetHeadDuration (*head);
-            if (head->IsNote())
-                reachedAtLastNote = sum;
-        }
-        const double e = reachedAtLastNote;
-        double clock = ctx->m_clock;
-        if (e > barLength - g)
-        {
-        }
-        else if (any && gPrefs.m_rests)
-        {
-            if (clock + g > barLength && clock >= e)
-            {
-                clock = std::max (0.0, barLength - g);
-                if (ctx->m_tupletTop != 0)
-                {
-                    const int beat = m_trkBar.GetBeatLength();
-                    clock -= static_cast<int> (clock) % beat;
-                }
-            }
-        }
-        else if (! any)
-        {
-            if (value <= 1)
-                clock = 0;
-            else if (value == VALUE_HALF)
-                clock = std::min (clock, barLength - g);
-            if (d > barLength)
-                clock = SlotToChartClock (ctx->m_hPos);
-        }
-        ctx->m_clock = clock;
-    }
+        ctx->m_clock = PlaceInVoice (sv, ctx->m_clock, value, g, d, ctx->m_tupletTop != 0, ctx->m_hPos);
 
     // 5.
     if (gPrefs.m_space && ! grace && bar != nullptr)
@@ -619,6 +577,47 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
             note.m_slot = static_cast<std::int16_t> (next->m_slot - GRACE_NEIGHBOUR_SHIFT);
     }
     return &note;
+}
+
+// Where a new head of a length goes in its voice (see the header).
+double CTrkBarEntry::PlaceInVoice (TItemSV sv, double clock, int valueIndex, double length, double fullLength, bool tuplet,
+                                   int slot)
+{
+    const int barLength = m_trkBar.GetBarLength();
+    bool any = false;
+    double sum = 0.0;
+    double reachedAtLastNote = 0.0;
+    CBarItem* head = nullptr;
+    while (m_trkBar.GetNextHead (head, sv))
+    {
+        if (IsGraceHead (*head))
+            continue;
+        any = true;
+        sum += GetHeadDuration (*head);
+        if (head->IsNote())
+            reachedAtLastNote = sum;
+    }
+
+    if (reachedAtLastNote > barLength - length)
+        return clock;
+    if (any)
+    {
+        // A head that would end past the bar moves back to end with it.
+        if (gPrefs.m_rests && clock + length > barLength && clock >= reachedAtLastNote)
+        {
+            clock = std::max (0.0, barLength - length);
+            if (tuplet)
+                clock -= static_cast<int> (clock) % m_trkBar.GetBeatLength();
+        }
+        return clock;
+    }
+    if (valueIndex <= 1)
+        clock = 0;
+    else if (valueIndex == VALUE_HALF)
+        clock = std::min (clock, barLength - length);
+    if (fullLength > barLength)
+        clock = SlotToChartClock (slot);
+    return clock;
 }
 
 // Turns notes into rests in place (see the header).
@@ -725,38 +724,7 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
         occupant->m_flags |= BAR_ITEM_DELETED;
     }
     else if (! grace)
-    {
-        bool any = false;
-        double reachedAtLastNote = 0.0;
-        double sum = 0.0;
-        CBarItem* head = nullptr;
-        while (m_trkBar.GetNextHead (head, sv))
-            if (! IsGraceHead (*head))
-            {
-                any = true;
-                sum += GetHeadDuration (*head);
-                if (head->IsNote())
-                    reachedAtLastNote = sum;
-            }
-        const int barLength = m_trkBar.GetBarLength();
-        double clock = ctx->m_clock;
-        if (reachedAtLastNote > barLength - d)
-        {
-        }
-        else if (any && gPrefs.m_rests)
-        {
-            if (clock + d > barLength && clock >= reachedAtLastNote)
-                clock = std::max (0.0, barLength - d);
-        }
-        else if (! any)
-        {
-            if (value <= 1)
-                clock = 0;
-            else if (value == VALUE_HALF)
-                clock = std::min (clock, barLength - d);
-        }
-        ctx->m_clock = clock;
-    }
+        ctx->m_clock = PlaceInVoice (sv, ctx->m_clock, value, d, d, ctx->m_tupletTop != 0, ctx->m_hPos);
 
     // 4. Later items of the voice move on; rests among them go.
     const int clock = static_cast<int> (std::lround (ctx->m_clock));

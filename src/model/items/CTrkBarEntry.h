@@ -11,6 +11,8 @@
 // back. The caller has made the track-bar current (CTrkBar::LinkChain).
 // Clocks 480 per quarter; slots 0-1023.
 
+#include "model/items/TItemSV.h"
+
 struct CBarItem;
 struct CTrkBar;
 struct TScoreContext;
@@ -73,6 +75,12 @@ private:
     // Finds the note this call inserted (of the staff and voice, at the
     // clock, of the grace state), after buffer changes moved it.
     CBarItem* FindInsertedNote (int staff, int voice, int clock, bool grace);
+    // Where a new head of a length goes in its voice when nothing occupies
+    // its place: a head that would end past the bar moves back to end with
+    // it; in an empty voice a whole note goes to the start, a half note no
+    // later than the bar's second half, and one longer than the bar
+    // (fullLength) to the clock of its slot on the beat chart.
+    double PlaceInVoice (TItemSV sv, double clock, int valueIndex, double length, double fullLength, bool tuplet, int slot);
     // The clock of a slot from the beat chart for a note longer than the bar.
     int SlotToChartClock (int slot) const;
 

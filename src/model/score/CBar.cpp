@@ -908,8 +908,9 @@ int CBar::GetSpacingView() const
     return m_pLine != nullptr ? ScoreToView (m_pScore, m_pLine->m_maxSpacing) : 0;
 }
 
-// The page's text edge plus xPos, in view units.
-int CBar::GetLeft() const
+// A distance from the system's text area (score units) as a page x: the
+// page's left text edge (mirrored margins on odd pages) plus the distance.
+int CBar::TextAreaToPageX (int distance) const
 {
     if (m_pScore == nullptr)
         return 0;
@@ -917,19 +918,19 @@ int CBar::GetLeft() const
                                             : m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
     if (page == nullptr)
         return 0;
-    return m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (m_xPos);
+    return m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (distance);
 }
 
-// The page's text edge plus xPos and width, in view units.
+// The page x of xPos.
+int CBar::GetLeft() const
+{
+    return TextAreaToPageX (m_xPos);
+}
+
+// The page x of xPos plus width.
 int CBar::GetRight() const
 {
-    if (m_pScore == nullptr)
-        return 0;
-    CPage* page = m_pScore->IsLinearView() ? &m_pScore->m_linePage
-                                            : m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
-    if (page == nullptr)
-        return 0;
-    return m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (m_xPos + m_width);
+    return TextAreaToPageX (m_xPos + m_width);
 }
 
 // notesOffset as a spacing value of the system.

@@ -255,6 +255,8 @@ struct CBar : CArrayItem
     };
 
 private:
+    // A distance from the system's text area (score units) as a page x.
+    int TextAreaToPageX (int distance) const;
     // A deep copy of another measure's list; false (no list) when memory runs out.
     bool CopyItemsFrom (const CBar& other);
     // Frees the list and clears the cached pointers.
