@@ -89,15 +89,6 @@ namespace
         return DottedDuration (valueIndex % NUM_VALUES, gToolState.m_dots, gToolState.m_tupletTop, gToolState.m_tupletBottom);
     }
 
-    // An item linked to a note through the installed search; null without one.
-    CBarItem* FindLinked (CTrkBar& trkBar, const CBarItem& note, TNoteLink link)
-    {
-        if (gNoteLinkFinder == nullptr || ! note.IsNoteOrRawNote())
-            return nullptr;
-        CTrkBar* foundIn = nullptr;
-        return gNoteLinkFinder (trkBar, static_cast<const CRawNote&> (note), link, 0, foundIn);
-    }
-
     // The tuplet of a staff/voice whose slot range holds a slot.
     CBarItem* FindTupletAtSlot (CTrkBar& trkBar, TItemSV sv, int slot)
     {
@@ -284,7 +275,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
     const int noteClock = note->m_clock;
     const int value = Head (*note).GetValueIndex();
     bool hadBeam = false;
-    if (CBarItem* beam = FindLinked (m_trkBar, *note, TNoteLink::BEAM))
+    if (CBarItem* beam = CTrkBarLayout (m_trkBar).FindLinkedItem (*note, TNoteLink::BEAM))
     {
         hadBeam = true;
         if (value <= VALUE_QUARTER)
@@ -297,7 +288,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
     if (! grace)
     {
         if (! chord)
-            if (CBarItem* tuplet = FindLinked (m_trkBar, *note, TNoteLink::TUPLET))
+            if (CBarItem* tuplet = CTrkBarLayout (m_trkBar).FindLinkedItem (*note, TNoteLink::TUPLET))
             {
                 const int tupletEnd = CTrkBarServices (m_trkBar).GetVoiceClockAtSlot (
                     tuplet->GetItemSV(), tuplet->GetRecordInt16 (TieTypeField::END_SLOT));
@@ -448,7 +439,7 @@ CBarItem* CTrkBarEntry::AddNoteToChord (CBarItem* note, TScoreContext* ctx, bool
     CTrkBarKeys (m_trkBar).RedoAccidentals();
     // The ties that start on the note are aligned by the tie code once it is
     // in place (CNote::AlignTies).
-    if (CBarItem* tuplet = FindLinked (m_trkBar, chord, TNoteLink::TUPLET))
+    if (CBarItem* tuplet = CTrkBarLayout (m_trkBar).FindLinkedItem (chord, TNoteLink::TUPLET))
         tuplet->SetNeedsUpdate (true);
     return &chord;
 }
@@ -564,7 +555,7 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
     // 11.
     if (! grace)
     {
-        if (CBarItem* tuplet = FindLinked (m_trkBar, note, TNoteLink::TUPLET))
+        if (CBarItem* tuplet = CTrkBarLayout (m_trkBar).FindLinkedItem (note, TNoteLink::TUPLET))
             tuplet->SetNeedsUpdate (true);
         return &note;
     }
@@ -642,7 +633,7 @@ CBarItem* CTrkBarEntry::NotesToRests (CBarItem* note, int newDuration)
 
         // 2. What hangs on the note is refitted or dropped.
         for (const TNoteLink link : { TNoteLink::BEAM, TNoteLink::SLUR_OUT, TNoteLink::SLUR_IN, TNoteLink::TUPLET })
-            if (CBarItem* item = FindLinked (m_trkBar, raw, link))
+            if (CBarItem* item = CTrkBarLayout (m_trkBar).FindLinkedItem (raw, link))
                 item->SetNeedsUpdate (true);
         for (const TNoteLink link : { TNoteLink::TIE_OUT, TNoteLink::TIE_IN, TNoteLink::GLISS_OUT, TNoteLink::GLISS_IN,
                                       TNoteLink::BEND_OUT, TNoteLink::BEND_IN })

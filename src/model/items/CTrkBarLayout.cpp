@@ -5,6 +5,7 @@
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
+#include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ScoreSpacing.h"
 #include "model/score/TSlotEntry.h"
@@ -484,18 +485,16 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
         bool start;
     };
     std::vector<TSlurEnd> slurs;
-    if (gNoteLinkFinder != nullptr)
     {
         CBarItem* note = nullptr;
         while (m_trkBar.GetNextAnyNote (note))
         {
             const auto& raw = static_cast<const CRawNote&> (*note);
-            CTrkBar* foundIn = nullptr;
             if (raw.HasLink (CRawNote::SLUR_OUT))
-                if (CBarItem* slur = gNoteLinkFinder (m_trkBar, raw, TNoteLink::SLUR_OUT, 0, foundIn))
+                if (CBarItem* slur = FindLinkedItem (*note, TNoteLink::SLUR_OUT))
                     slurs.push_back ({ slur, note, true });
             if (raw.HasLink (CRawNote::SLUR_IN))
-                if (CBarItem* slur = gNoteLinkFinder (m_trkBar, raw, TNoteLink::SLUR_IN, 0, foundIn))
+                if (CBarItem* slur = FindLinkedItem (*note, TNoteLink::SLUR_IN))
                     slurs.push_back ({ slur, note, false });
         }
     }
@@ -560,7 +559,7 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
                         item->SetMarked (false);
                         notes.push_back (item);
                     }
-                    item->m_slot = static_cast<std::int16_t> (position);
+                    item->m_slot = static_cast<std::int16_t> (ShiftAcrossBeam (*bar, *item, position));
                     if (item->IsNote())
                         PlaceGraceNotes (*bar, *item, pendingGraces);
                     pendingGraces.clear();
@@ -598,6 +597,37 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
 
     // 6.
     m_trkBar.SortItems();
+}
+
+// A beamed note whose head stands on a lower staff than the beam's start
+// moves one music-font size left, one on a higher staff as much right.
+int CTrkBarLayout::ShiftAcrossBeam (const CBar& bar, CBarItem& head, int position)
+{
+    if (! head.IsNote() || ! static_cast<const CRawHead&> (head).HasFlag (CRawHead::HAS_BEAM))
+        return position;
+    const CBarItem* beam = FindLinkedItem (head, TNoteLink::BEAM);
+    const THeadPart* part = static_cast<const CRawNote&> (head).GetPart (0);
+    if (beam == nullptr || part == nullptr)
+        return position;
+    // The beam's start staff: a signed three-bit field.
+    int beamStaff = beam->GetRecordByte (BeamField::STAVES) & 0x07;
+    if (beamStaff >= 4)
+        beamStaff -= 8;
+    const CStaff* staff = m_trkBar.GetStaff();
+    const int shift = staff != nullptr ? static_cast<int> (staff->GetFontSize (0)) : 0;
+    if (shift == 0 || part->GetStaff() == beamStaff)
+        return position;
+    const int x = bar.PosToX (position) + (part->GetStaff() > beamStaff ? -shift : shift);
+    return bar.XToPos (x, true);
+}
+
+// An item linked to a note through the installed search; null without one.
+CBarItem* CTrkBarLayout::FindLinkedItem (const CBarItem& note, TNoteLink link)
+{
+    if (gNoteLinkFinder == nullptr || ! note.IsNoteOrRawNote())
+        return nullptr;
+    CTrkBar* foundIn = nullptr;
+    return gNoteLinkFinder (m_trkBar, static_cast<const CRawNote&> (note), link, 0, foundIn);
 }
 
 // Sets the grace notes before a main note to its left, last first, each

@@ -10,6 +10,8 @@
 // are spacing values (hundredths of the system's spacing unit); clocks 480
 // per quarter.
 
+#include "notation/NoteLinks.h"
+
 #include <vector>
 
 struct CBar;
@@ -61,12 +63,19 @@ public:
     // column when dotted, the tuplet column in a tuplet.
     int GetHeadSpacing (const CBarItem& head) const;
 
+    // An item linked to a note of this track-bar (its beam, slur ends,
+    // tuplet), through the installed note-link search; null without one.
+    CBarItem* FindLinkedItem (const CBarItem& note, TNoteLink link);
+
 private:
     // One voice pass of MeasureSlots over a staff.
     struct TPassState;
     // Runs one voice pass into the copy (a clef at the bar's end writes the
     // table's trailing space); false when no head was placed.
     bool MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice, TPassState& pass);
+    // The position of a beamed note whose head stands on another staff than
+    // its beam's start: moved one music-font size toward the beam's staff side.
+    int ShiftAcrossBeam (const CBar& bar, CBarItem& head, int position);
     // Sets the grace notes pending before a main note to its left.
     void PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces);
     // Sets the pairs of notes of two voices on one slot beside each other.

@@ -6,6 +6,7 @@
 #include "model/score/CBar.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CRawNote.h"
+#include "notation/NoteLinks.h"
 
 #include <vector>
 
@@ -210,4 +211,42 @@ TEST_F (TrkBarLayoutTest, GraceNotesStandLeftOfTheirMainNote)
         {
             EXPECT_GE (item->m_slot, CTrkBarLayout::LOWEST_GRACE_SLOT);
         }
+}
+
+namespace
+{
+    // The beam the fake note-link search answers for every note.
+    RawItems::TBytes gBeamRecord;
+
+    CBarItem* FindTestBeam (CTrkBar&, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = nullptr;
+        return link == TNoteLink::BEAM && ! gBeamRecord.empty() ? &RawItems::Item (gBeamRecord) : nullptr;
+    }
+}
+
+// A beamed note whose head stands on a lower staff than its beam's start
+// moves one music-font size left of its clock's slot; one on the beam's
+// staff stays.
+TEST_F (TrkBarLayoutTest, BeamedNoteOnAnotherStaffShifts)
+{
+    CBar& bar = *m_score.GetBar (0);
+    bar.GetLine()->m_maxSpacing = 100;
+    bar.m_width = 9600;
+    gBeamRecord = RawItems::Record (BEAM_OBJ, 50, 960, 512);
+    gNoteLinkFinder = &FindTestBeam;
+
+    for (const int staff : { 0, 1 })
+    {
+        RawItems::TBytes note = Note (960, 0, 4, 0, { { 0, 60, staff } });
+        note[RhythmField::FLAGS] |= CRawHead::HAS_BEAM;
+        Fill (TrkBar (0, 0), { note });
+        CTrkBarLayout (TrkBar (0, 0)).ArrangeItems (0);
+        const int slot = RawItems::Records (*TrkBar (0, 0).GetItems())[0]->m_slot;
+        if (staff == 0)
+            EXPECT_EQ (slot, bar.ClockToPos (960, true));
+        else
+            EXPECT_LT (slot, bar.ClockToPos (960, true));
+    }
+    gBeamRecord.clear();
 }
