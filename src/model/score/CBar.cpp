@@ -16,6 +16,7 @@
 #include "model/score/TSlotEntry.h"
 #include "prefs/TEngraverSettings.h"
 #include "notation/CBeatChart.h"
+#include "notation/CKeySig.h"
 #include "tasks/core/TError.h"
 
 #include <algorithm>
@@ -891,6 +892,128 @@ bool CBar::BuildBeatChart()
     gCurStaff = savedStaff;
     gCurTrack = savedTrack;
     return true;
+}
+
+namespace
+{
+    // Left barlines that need wide room (start repeats and the heavy ones).
+    bool IsWideLeft (int leftType)
+    {
+        return leftType == 2 || leftType == 7 || leftType == 9;
+    }
+}
+
+// The opening and closing gaps of the measure (see the header).
+int CBar::CalcAttributes()
+{
+    const TEngraverSettings& e = gEngraver;
+    const int leftType = GetLeftType();
+    const bool wideLeft = IsWideLeft (leftType);
+
+    m_keyGap = static_cast<std::int16_t> (m_keySigWidth != 0
+                                              ? m_keySigWidth + ((IsShowMeter() || wideLeft) ? e.keyToOther : e.barToOther)
+                                              : 0);
+    m_meterGap = IsShowMeter() ? GetMeterWidth() + e.meterToOther : 0;
+
+    int barline = (leftType == 1 || leftType == 7) ? 100 : ((leftType == 2 || leftType == 9) ? 200 : 0);
+    const bool firstOfSystem = m_pLine != nullptr ? m_pLine->m_firstBar == m_number : m_number == 0;
+    if (! firstOfSystem)
+        if (const CBar* previous = GetScoreBar (m_pScore, m_number - 1))
+            barline += previous->GetRightType() == 1 ? 42 : (previous->GetRightType() != 0 ? 18 : 0);
+
+    m_otherGap = 0;
+    if (m_meterGap == 0 && m_keyGap == 0)
+        m_notesOffset = static_cast<std::int16_t> (barline + e.barToOther);
+    else
+    {
+        int offset = m_meterGap + barline + m_keyGap;
+        if (m_number != 0 || leftType != 0)
+        {
+            m_otherGap = e.barToOther;
+            offset += m_otherGap;
+        }
+        if (wideLeft)
+            offset += e.barToOther;
+        m_notesOffset = static_cast<std::int16_t> (offset);
+    }
+
+    const bool doubleBarAtEnd = m_pScore != nullptr && m_pScore->m_settings.doubleBarAtEnd;
+    const int rightType = GetRightType();
+    m_rightGap = e.endOfBarSpace;
+    if (IsLastElement() && rightType == 0 && ! doubleBarAtEnd)
+        m_rightGap = e.endOfBarSpace + 50;
+    else if (rightType == 1 || rightType == 4)
+        m_rightGap = e.endOfBarSpace + 100;
+    else if (rightType == 3 || rightType == 10)
+        m_rightGap = static_cast<int> (e.endOfBarSpace + 250.0);
+    if ((m_flags & HAS_WARNING) != 0)
+        m_rightGap += m_warningWidth;
+    return m_notesOffset;
+}
+
+// The meter's drawn width: eight per unit-space step, more for the symbol
+// forms and parentheses. (The alternate meter font's extra width comes with
+// the score's font sets.)
+int CBar::GetMeterWidth() const
+{
+    if (! m_meter.IsShowMain() && ! m_meter.IsShowComp())
+        return 0;
+    int width = m_meter.m_unitSpace * 8;
+    if (m_meter.IsCommonTime() || m_meter.IsCutTime())
+        width += 25;
+    if ((m_meter.IsShowMain() && m_meter.IsMainParen()) || (m_meter.IsShowComp() && m_meter.IsCompParen()))
+        width += 2;
+    return width;
+}
+
+// The courtesy room for a system break before this measure.
+int CBar::GetCourtesyWidth()
+{
+    int accidentals = 0;
+    bool meterShown = false;
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+    {
+        const CStaff* staff = m_pLine != nullptr ? m_pLine->GetStaff (t) : nullptr;
+        if (staff != nullptr && (staff->m_flagsB & CStaff::FLAGB_SHOW_METER) != 0)
+            meterShown = true;
+        if (staff == nullptr || (staff->m_flagsB & CStaff::FLAGB_SHOW_KEY_SIG) == 0)
+            continue;
+        CTrack* track = GetScoreTrack (m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        for (const CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            if (item->IsKeySig())
+            {
+                const auto& key = static_cast<const CKeySig&> (*item);
+                if (! key.HasFlag (CKeySig::COURTESY) && key.HasFlag (CKeySig::WARNING))
+                    accidentals = std::max (accidentals, key.GetNumSymbols());
+            }
+    }
+    int width = accidentals * 90 + (gRaziroFontSetActive ? 50 : 0);
+    if (m_meter.IsShowAtBreaks() && meterShown)
+    {
+        if (width != 0)
+            width += gEngraver.keyToOther;
+        width += GetMeterWidth();
+    }
+    return width > 0 ? width + 150 : width;
+}
+
+// The width the measure needs on its system.
+int CBar::GetNeededWidth()
+{
+    if (IsHidden())
+        return 0;
+    const bool evenBars = m_pScore != nullptr && ! m_pScore->IsLinearView() && m_pScore->m_layout.barsPerSystem
+                          && m_pScore->m_layout.barsEvenly;
+    int width = (m_multiBarAmount > 0 && ! evenBars) ? std::min (static_cast<int> (m_multiBarAmount), 10) * 300 : m_bcWidth;
+    width += m_notesOffset + m_rightGap;
+    if (! IsLastElement())
+        if (CBar* next = GetScoreBar (m_pScore, m_number + 1))
+            width += next->GetCourtesyWidth();
+    return width;
 }
 
 namespace

@@ -215,6 +215,21 @@ struct CBar : CArrayItem
     // True also for a locked measure (nothing is done); false only when
     // the new chart cannot be stored.
     bool BuildBeatChart();
+    // --- Spacing attributes, spacing values ---
+    // Recomputes keyGap, meterGap, notesOffset, otherGap and rightGap from
+    // the barlines, the opening key signature and meter and the engraver's
+    // gaps; answers notesOffset.
+    int CalcAttributes();
+    // The width of the meter when it shows a number (0 otherwise).
+    int GetMeterWidth() const;
+    // The room the measure before must keep for the courtesy key signature
+    // and meter when this measure starts a system.
+    int GetCourtesyWidth();
+    // The width the measure needs on its system: its notes (or a
+    // multi-measure rest's share), the opening and closing gaps and the
+    // courtesy room of the next measure; 0 for a hidden measure.
+    int GetNeededWidth();
+
     // --- Horizontal extents, view units (page x) ---
     // The measure's left and right edges on its page: the page's left text
     // edge (mirrored margins on odd pages) plus xPos (and width).

@@ -45,9 +45,9 @@ TEST_F (BarBeatChartTest, EmptyMeasureGetsFourBeatSlots)
 {
     ASSERT_TRUE (Bar().BuildBeatChart());
     EXPECT_EQ (Slots(), (std::vector<std::pair<int, int>> { { 0, 0 }, { 279, 480 }, { 558, 960 }, { 837, 1440 } }));
-    EXPECT_EQ (Bar().m_bcWidth, 1100);
-    EXPECT_EQ (Bar().m_naturalWidth, 1100);
-    EXPECT_EQ (Bar().m_firstSlotSpace, 0);
+    EXPECT_EQ (static_cast<int> (Bar().m_bcWidth), 1100);
+    EXPECT_EQ (static_cast<int> (Bar().m_naturalWidth), 1100);
+    EXPECT_EQ (static_cast<int> (Bar().m_firstSlotSpace), 0);
     EXPECT_EQ (Bar().GetBeatChart()->GetPulse (0).space, 300);
     EXPECT_EQ (Bar().GetBeatChart()->GetPulse (3).space, 200);
 }
@@ -92,7 +92,7 @@ TEST_F (BarBeatChartTest, PickupFillsItsEmptyBeats)
     Bar().m_flags |= CBar::PICKUP;
     Fill (TrkBar (0, 0), { RawItems::Note (0, 0, 2) });
     ASSERT_TRUE (Bar().BuildBeatChart());
-    EXPECT_EQ (Bar().m_actualLength, 960);
+    EXPECT_EQ (static_cast<int> (Bar().m_actualLength), 960);
     std::vector<int> clocks;
     for (const auto& slot : Slots())
         clocks.push_back (slot.second);
