@@ -1056,6 +1056,63 @@ int CBar::GetRight() const
     return TextAreaToPageX (m_xPos + m_width);
 }
 
+// width converted to view units.
+int CBar::GetWidth() const
+{
+    return ScoreToView (m_pScore, m_width);
+}
+
+// The note area's left edge (see the header).
+int CBar::GetNotesLeft() const
+{
+    const int d = GetLeft() + ScoreToView (m_pScore, m_notesOffset);
+    const int spacing = GetSpacingView();
+    if (GetLeftType() != 0)
+        return d + spacing;
+    const bool firstOfSystem = m_pLine != nullptr && m_pLine->m_firstBar == m_number;
+    return firstOfSystem ? d - spacing / 2 : d;
+}
+
+// Linear over the measure's whole width.
+int CBar::ClockToX (int clock) const
+{
+    return GetLeft() + (GetWidth() * ClockToFraction (clock) + 511) / 1024;
+}
+
+// Linear over the note area, never before the bar's start.
+int CBar::XToClock (int x) const
+{
+    int w = GetWidth() - GetNotesOffset() - GetRightGap();
+    if (w <= 1)
+        w = 1;
+    return std::max (0, (m_actualLength * (x - GetLeft() - GetNotesOffset()) + w / 2 - 1) / w);
+}
+
+// A distance over the note area's width, in positions.
+int CBar::XDistToPos (int distance) const
+{
+    const int span = std::max (1, GetNotesRight() - GetNotesLeft());
+    return (distance * 1024 + span / 2 - 1) / span;
+}
+
+// Steps on until the x changes (see the header).
+int CBar::NextDistinctPos (int position, int step) const
+{
+    if (step == 0)
+        return position;
+    const int x = PosToX (position);
+    int p = position + step;
+    while (p < 1023 && PosToX (p) == x)
+        p += step;
+    return std::min (p, 1023);
+}
+
+// The chart position of the clock, as a page x.
+int CBar::GetClockX (int clock)
+{
+    return PosToX (ClockToPos (clock, false));
+}
+
 // notesOffset as a spacing value of the system.
 int CBar::GetNotesOffset() const
 {

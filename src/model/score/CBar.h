@@ -243,6 +243,22 @@ struct CBar : CArrayItem
     int GetNotesRight() const;
     // The system's spacing unit in view units.
     int GetSpacingView() const;
+    // The measure's width in view units.
+    int GetWidth() const;
+    // Where the note area begins: after the offset, a system's spacing unit
+    // further behind a left barline, half of one earlier at a system's start.
+    int GetNotesLeft() const;
+    // The page x of a clock spread linearly over the whole measure.
+    int ClockToX (int clock) const;
+    // The clock of a page x spread linearly over the note area (0 at least).
+    int XToClock (int x) const;
+    // A distance in view units as a number of positions of the note area.
+    int XDistToPos (int distance) const;
+    // The first position after the given one, in steps, that lies at
+    // another x; 1023 at the end; the position itself for step 0.
+    int NextDistinctPos (int position, int step) const;
+    // The page x of a clock on the beat chart (without exact snapping).
+    int GetClockX (int clock);
     // The page x of a position (1024ths of the note area; positions below 0
     // and past 1023 continue the same line).
     int PosToX (int position) const;

@@ -235,3 +235,20 @@ TEST_F (TrkBarEntryTest, TripletNoteMakesItsTuplet)
     ASSERT_TRUE (TrkBar (0, 0).GetNextItemOfType (tuplet, TUPLET_OBJ, { 0, 0 }));
     EXPECT_EQ (tuplet->m_clock, 0);
 }
+
+// A second grace note entered at the very start of the bar sits ten slots
+// left of the first.
+TEST_F (TrkBarEntryTest, SecondGraceNoteAtTheStart)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        TScoreContext grace = Request (4, 0, 0, 0, i);
+        grace.m_grace = 1;
+        grace.m_clickPos = 100;   // off the staff: no occupant is looked for
+        ASSERT_TRUE (InsertNote (grace));
+    }
+    const auto notes = Notes (0);
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_EQ (notes[0]->m_slot, -10);
+    EXPECT_EQ (notes[1]->m_slot, 0);
+}

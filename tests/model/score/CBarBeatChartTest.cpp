@@ -146,3 +146,31 @@ TEST_F (BarBeatChartTest, PositionsAndPageX)
     EXPECT_EQ (Bar().XToPos (Bar().GetRight() + 100, false), 1023);
     EXPECT_EQ (Bar().XToPos (Bar().GetRight() + 100, true), 1023);
 }
+
+// The linear conversions: clocks over the whole measure, page x over the
+// note area back to clocks, distances to positions, and the next position
+// that lies at another x.
+TEST_F (BarBeatChartTest, LinearConversions)
+{
+    CLine& line = *Bar().GetLine();
+    line.m_maxSpacing = 100;
+    Bar().m_xPos = 1600;
+    Bar().m_width = 9600;
+    Bar().m_notesOffset = 200;
+    Bar().m_rightGap = 100;
+
+    EXPECT_EQ (Bar().ClockToX (0), Bar().GetLeft());
+    EXPECT_NEAR (Bar().ClockToX (1920), Bar().GetLeft() + Bar().GetWidth(), 1);
+    EXPECT_EQ (Bar().XToClock (Bar().GetLeft() + Bar().GetNotesOffset()), 0);
+    EXPECT_EQ (Bar().XToClock (Bar().GetLeft() - 50), 0);
+    EXPECT_NEAR (Bar().XToClock (Bar().GetLeft() + Bar().GetWidth() - Bar().GetRightGap()), 1920, 10);
+    EXPECT_EQ (Bar().XDistToPos (0), 0);
+    EXPECT_NEAR (Bar().XDistToPos (Bar().GetNotesRight() - Bar().GetNotesLeft()), 1024, 1);
+
+    EXPECT_EQ (Bar().NextDistinctPos (100, 0), 100);
+    const int next = Bar().NextDistinctPos (100, 1);
+    EXPECT_GT (next, 100);
+    EXPECT_NE (Bar().PosToX (next), Bar().PosToX (100));
+    EXPECT_EQ (Bar().PosToX (next - 1), Bar().PosToX (100));
+    EXPECT_EQ (Bar().NextDistinctPos (1020, 5), 1023);
+}
