@@ -25,6 +25,17 @@ namespace
             return slots;
         }
 
+        // Places the measure on its system: spacing unit 100, xPos 1600,
+        // width 9600, notes offset 200, right gap 100.
+        void SetGeometry()
+        {
+            Bar().GetLine()->m_maxSpacing = 100;
+            Bar().m_xPos = 1600;
+            Bar().m_width = 9600;
+            Bar().m_notesOffset = 200;
+            Bar().m_rightGap = 100;
+        }
+
         // Gives the chart pulses at (position, clock) pairs.
         void SetChart (const std::vector<std::pair<int, int>>& pulses)
         {
@@ -126,12 +137,7 @@ TEST_F (BarBeatChartTest, SnappingOfPositionsAndClocks)
 // it 1023.
 TEST_F (BarBeatChartTest, PositionsAndPageX)
 {
-    CLine& line = *Bar().GetLine();
-    line.m_maxSpacing = 100;
-    Bar().m_xPos = 1600;
-    Bar().m_width = 9600;
-    Bar().m_notesOffset = 200;
-    Bar().m_rightGap = 100;
+    SetGeometry();
     SetChart ({ { 0, 0 }, { 512, 960 } });
 
     const int left = Bar().GetLeft() + Bar().GetNotesOffset();
@@ -152,12 +158,7 @@ TEST_F (BarBeatChartTest, PositionsAndPageX)
 // that lies at another x.
 TEST_F (BarBeatChartTest, LinearConversions)
 {
-    CLine& line = *Bar().GetLine();
-    line.m_maxSpacing = 100;
-    Bar().m_xPos = 1600;
-    Bar().m_width = 9600;
-    Bar().m_notesOffset = 200;
-    Bar().m_rightGap = 100;
+    SetGeometry();
 
     EXPECT_EQ (Bar().ClockToX (0), Bar().GetLeft());
     EXPECT_NEAR (Bar().ClockToX (1920), Bar().GetLeft() + Bar().GetWidth(), 1);
