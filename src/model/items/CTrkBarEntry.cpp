@@ -656,6 +656,9 @@ CBarItem* CTrkBarEntry::NotesToRests (CBarItem* note, int newDuration)
         rest.m_sPos = 0;
         rest.m_links = static_cast<std::uint8_t> ((slurIn ? CRest::SLUR_IN : 0) | (slurOut ? CRest::SLUR_OUT : 0));
         rest.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+        // The note's marks lay behind its head parts: the rest keeps none,
+        // so that its mark list does not read head bytes as marks.
+        rest.m_valueFlags = static_cast<std::uint8_t> (rest.m_valueFlags & ~(7 << CRawHead::MARKS_SHIFT));
         if (first == nullptr)
             first = current;
 

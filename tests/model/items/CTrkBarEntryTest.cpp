@@ -4,6 +4,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarEntry.h"
 #include "model/items/CTrkBarServices.h"
+#include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "notation/CBeatChart.h"
@@ -251,4 +252,18 @@ TEST_F (TrkBarEntryTest, SecondGraceNoteAtTheStart)
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_EQ (notes[0]->m_slot, -10);
     EXPECT_EQ (notes[1]->m_slot, 0);
+}
+
+// A note with marks that a shorter note replaces becomes a rest without
+// marks: the rest does not read the note's head bytes as marks.
+TEST_F (TrkBarEntryTest, ReplacedNoteLeavesARestWithoutMarks)
+{
+    RawItems::TBytes note = RawItems::Note (0, 0, 3);
+    note[RhythmField::VALUE] = static_cast<std::uint8_t> (note[RhythmField::VALUE] | (2 << CRawHead::MARKS_SHIFT));
+    Fill (TrkBar (0, 0), { note });
+    CBarItem* first = CTrkBarEntry (TrkBar (0, 0)).NotesToRests (RawItems::Records (*TrkBar (0, 0).GetItems())[0], 480);
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->m_type, REST_OBJ);
+    EXPECT_EQ (static_cast<CRawHead*> (first)->GetNumMarks(), 0);
+    EXPECT_EQ (static_cast<CRawHead*> (first)->GetValueIndex(), 3);
 }

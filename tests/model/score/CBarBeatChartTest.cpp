@@ -175,3 +175,18 @@ TEST_F (BarBeatChartTest, LinearConversions)
     EXPECT_EQ (Bar().PosToX (next - 1), Bar().PosToX (100));
     EXPECT_EQ (Bar().NextDistinctPos (1020, 5), 1023);
 }
+
+// A meter read with zero counts (no pulses, no beat, no bar) builds a chart
+// without dividing by zero.
+TEST_F (BarBeatChartTest, ZeroMeterCountsDoNotDivideByZero)
+{
+    Fill (TrkBar (0, 0), { RawItems::Note (0, 0, 3) });
+    Bar().m_meter.m_numPulses = 0;
+    Bar().m_meter.m_beatClocks = 0;
+    EXPECT_TRUE (Bar().BuildBeatChart());
+    Bar().m_meter.m_barClocks = 0;
+    Bar().m_actualLength = 0;
+    Fill (TrkBar (0, 0), {});
+    EXPECT_TRUE (Bar().BuildBeatChart());
+    EXPECT_GE (Bar().GetBeatChart()->GetNumPulses(), 1);
+}
