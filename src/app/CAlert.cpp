@@ -6,6 +6,24 @@ namespace
 {
     bool gRecordingAlerts = false;
     juce::StringArray gRecordedAlerts;
+    int gRecordedSounds = 0;
+}
+
+// Counts the sound while recording, else lets the look and feel play it.
+void CAlert::PlaySound()
+{
+    if (gRecordingAlerts)
+    {
+        ++gRecordedSounds;
+        return;
+    }
+    juce::LookAndFeel::getDefaultLookAndFeel().playAlertSound();
+}
+
+// The number of sounds counted.
+int CAlert::GetRecordedSounds()
+{
+    return gRecordedSounds;
 }
 
 // Records the message while recording, else shows it without blocking.
@@ -40,4 +58,5 @@ void CAlert::Reset()
 {
     gRecordingAlerts = false;
     gRecordedAlerts.clear();
+    gRecordedSounds = 0;
 }

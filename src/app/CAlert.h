@@ -11,6 +11,12 @@ public:
     // Shows the message (or records it while recording is on).
     static void Show (const juce::String& message);
 
+    // Plays the look and feel's alert sound for a refused edit (counted
+    // instead while recording).
+    static void PlaySound();
+    // The alert sounds recorded since recording started.
+    static int GetRecordedSounds();
+
     // Keeps the messages instead of showing them, from now on.
     static void StartRecording();
     // The messages recorded since recording started, oldest first.

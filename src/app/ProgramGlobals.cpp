@@ -9,6 +9,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarEntry.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
@@ -23,11 +24,13 @@
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
 #include "tasks/core/DragState.h"
 #include "tasks/core/TError.h"
+#include "ui/palettes/TToolState.h"
 
 // Calls the reset of each module that owns program-wide globals.
 void ResetProgramGlobals()
@@ -61,4 +64,7 @@ void ResetProgramGlobals()
     ResetRepaintLinks();
     ResetCollisionLinks();
     ResetTechniqueLinks();
+    ResetPrefs();
+    ResetToolState();
+    ResetNoteEntryGlobals();
 }

@@ -2,12 +2,21 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarLayout.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/ScoreSpacing.h"
+#include "model/score/TSlotEntry.h"
+#include "prefs/TEngraverSettings.h"
 #include "notation/CBeatChart.h"
+#include "notation/CKeySig.h"
 #include "tasks/core/TError.h"
 
 #include <algorithm>
@@ -682,6 +691,492 @@ int CBar::ClockToPos (int clock, bool exact)
         return chart != nullptr && chart->GetNumPulses() > 0 ? chart->GetPulse (0).slot + p : p;
     }
     return chart->ClockToPos (clock, m_meter, GetLength(), exact);
+}
+
+namespace
+{
+    // The most slots a measure's slot table holds.
+    constexpr int MAX_SLOT_ENTRIES = 1024;
+    // The note-spacing class of a quarter note.
+    constexpr int QUARTER_CLASS = 3;
+
+    // The note-spacing value of a class (column 0).
+    int SpacingOfClass (const CScore* score, int spacingClass)
+    {
+        return GetScoreNoteSpacing (score, spacingClass, false, false);
+    }
+
+    // Inserts an entry of a clock in ascending order; a clock already
+    // present (or a full table) adds nothing.
+    void InsertSlotClock (std::vector<TSlotEntry>& table, int clock, int space)
+    {
+        auto at = std::lower_bound (table.begin(), table.end(), clock,
+                                    [] (const TSlotEntry& e, int c) { return e.clock < c; });
+        if ((at != table.end() && at->clock == clock) || table.size() >= MAX_SLOT_ENTRIES)
+            return;
+        TSlotEntry entry {};
+        entry.clock = static_cast<std::int16_t> (clock);
+        entry.space = static_cast<std::int16_t> (space);
+        table.insert (at, entry);
+    }
+}
+
+// Builds the beat chart (see the header).
+bool CBar::BuildBeatChart()
+{
+    if (IsLocked())
+        return true;
+    if (m_width == 0)
+        m_width = DEFAULT_WIDTH;
+
+    CTrkBar* const savedTrkBar = gCurTrkBar;
+    CStaff* const savedStaff = gCurStaff;
+    CTrack* const savedTrack = gCurTrack;
+    LinkItems();
+    LinkChain();
+
+    const int barClocks = m_meter.m_barClocks;
+    // A meter read with zero counts must not divide by zero.
+    const int pulse = barClocks / std::max (1, static_cast<int> (m_meter.m_numPulses));
+    const int beatClocks = std::max (1, static_cast<int> (m_meter.m_beatClocks));
+    if (m_actualLength != barClocks)
+        Recalc();
+
+    // Every note and rest that is not a grace note gives its clock; a
+    // guitar frame only in a track-bar without notes or rests.
+    std::vector<TSlotEntry> table;
+    bool frameFlag = false;
+    int firstClock = -1;
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack* track = GetScoreTrack (m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->RecalcClocks (nullptr, nullptr);
+        const std::vector<CBarItem*> live = trkBar->GetItems()->GetLiveRecords();
+        const bool hasHeads = std::any_of (live.begin(), live.end(), [] (const CBarItem* r) { return r->IsNoteOrRest(); });
+        for (const CBarItem* r : live)
+        {
+            bool contributes = false;
+            if (r->IsNoteOrRest())
+                contributes = ! IsGraceHead (*r);
+            else if (r->IsGuitarFrame())
+            {
+                frameFlag = ! hasHeads;
+                contributes = ! hasHeads;
+            }
+            if (! contributes)
+                continue;
+            if (firstClock < 0)
+                firstClock = r->m_clock;
+            InsertSlotClock (table, r->m_clock, 0);
+        }
+    }
+
+    // Beats the content leaves empty get slots of their own.
+    if (frameFlag || m_actualLength < barClocks)
+    {
+        const int spacingClass = std::clamp (480 / beatClocks + 2, 0, 7);
+        const int space = SpacingOfClass (m_pScore, spacingClass);
+        int r = IsPickup() ? barClocks - m_actualLength : 0;
+        std::size_t walk = 0;
+        while (r < barClocks && pulse > 0 && table.size() < MAX_SLOT_ENTRIES)
+        {
+            if (walk < table.size() && table[walk].clock == r)
+            {
+                r += pulse;
+                ++walk;
+            }
+            else if (walk < table.size() && table[walk].clock < r)
+                ++walk;
+            else
+            {
+                TSlotEntry entry {};
+                entry.clock = static_cast<std::int16_t> (r);
+                entry.space = static_cast<std::int16_t> (space);
+                table.insert (table.begin() + static_cast<std::ptrdiff_t> (walk), entry);
+                r += pulse;
+                ++walk;
+            }
+        }
+    }
+    else if (table.empty() && barClocks > 0 && pulse > 0)
+    {
+        const int space = SpacingOfClass (m_pScore, QUARTER_CLASS);
+        for (int c = 0; c < barClocks && table.size() < MAX_SLOT_ENTRIES; c += pulse)
+            InsertSlotClock (table, c, space);
+    }
+
+    const int n = static_cast<int> (table.size());
+    for (int i = 0; i < n; ++i)
+        table[static_cast<std::size_t> (i)].index = static_cast<std::int16_t> (i);
+    if (! NewBeatChart (std::max (n, 1), false))
+        return false;
+    if (n == 0)
+    {
+        // A measure without clocks keeps a single even slot.
+        if (CBeatChart* chart = GetBeatChart())
+            chart->InitPulses (SpacingOfClass (m_pScore, QUARTER_CLASS), beatClocks);
+        LinkChain();
+        gCurTrkBar = savedTrkBar;
+        gCurStaff = savedStaff;
+        gCurTrack = savedTrack;
+        return true;
+    }
+
+    // The track-bars of shown staves that are not tablature state their room.
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack* track = GetScoreTrack (m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
+        if (trkBar == nullptr || track->IsTablature() || (track->m_viewFlags & CTrack::HIDDEN) != 0)
+            continue;
+        const CStaff* staff = m_pLine != nullptr ? m_pLine->GetStaff (t) : nullptr;
+        if (staff != nullptr && ! staff->IsVisible())
+            continue;
+        CTrkBarLayout (*trkBar).MeasureSlots (table.data(), n);
+    }
+
+    // The total width: spaces and gaps, defaults for slots nobody measured.
+    const int quarterSpace = SpacingOfClass (m_pScore, QUARTER_CLASS);
+    int sum = 0;
+    for (TSlotEntry& entry : table)
+    {
+        bool takesDefault = true;
+        if (IsPickup())
+        {
+            if (entry.clock == firstClock && firstClock != 0)
+                entry.gap = static_cast<std::int16_t> (std::max (0, entry.gap - 25));
+            if (entry.clock < firstClock)
+            {
+                entry.space = 1;
+                takesDefault = false;
+            }
+        }
+        if (takesDefault && entry.space == 0)
+            entry.space = static_cast<std::int16_t> (quarterSpace);
+        sum += entry.space + entry.gap;
+    }
+    sum += table[0].trailingSpace;
+
+    // The end-of-bar space is folded into the last slot unless it keeps its own.
+    TSlotEntry& last = table.back();
+    if ((last.endFlag & 0xFF) == 0)
+    {
+        const int e = gEngraver.endOfBarSpace;
+        last.space = static_cast<std::int16_t> (std::max (std::max (static_cast<int> (last.space), e + 100) - e, e));
+        sum -= e;
+    }
+
+    m_firstSlotSpace = table[0].gap;
+    m_bcWidth = static_cast<std::int16_t> (sum);
+    m_naturalWidth = sum;
+
+    const CScore* score = m_pScore;
+    const bool centerSingle = score != nullptr && score->m_settings.centerSingleNotes;
+    CBeatChart* chart = GetBeatChart();
+    if (chart != nullptr)
+        chart->InitFromMeter (table.data(), n, sum, centerSingle);
+
+    LinkChain();
+    for (int t = 0; t < numTracks; ++t)
+        if (CTrack* track = GetScoreTrack (m_pScore, t))
+            if (CTrkBar* trkBar = track->GetTrkBar (m_number))
+                CTrkBarLayout (*trkBar).ArrangeItems (0);
+    if (CBeatChart* placed = GetBeatChart(); placed != nullptr && placed->GetNumPulses() > 0)
+        m_firstSlotPos = placed->GetPulse (0).slot;
+
+    gCurTrkBar = savedTrkBar;
+    gCurStaff = savedStaff;
+    gCurTrack = savedTrack;
+    return true;
+}
+
+namespace
+{
+    // Left barlines that need wide room (start repeats and the heavy ones).
+    bool IsWideLeft (int leftType)
+    {
+        return leftType == 2 || leftType == 7 || leftType == 9;
+    }
+}
+
+// The opening and closing gaps of the measure (see the header).
+int CBar::CalcAttributes()
+{
+    const TEngraverSettings& e = gEngraver;
+    const int leftType = GetLeftType();
+    const bool wideLeft = IsWideLeft (leftType);
+
+    m_keyGap = static_cast<std::int16_t> (m_keySigWidth != 0
+                                              ? m_keySigWidth + ((IsShowMeter() || wideLeft) ? e.keyToOther : e.barToOther)
+                                              : 0);
+    m_meterGap = IsShowMeter() ? GetMeterWidth() + e.meterToOther : 0;
+
+    int barline = (leftType == 1 || leftType == 7) ? 100 : ((leftType == 2 || leftType == 9) ? 200 : 0);
+    const bool firstOfSystem = m_pLine != nullptr ? m_pLine->m_firstBar == m_number : m_number == 0;
+    if (! firstOfSystem)
+        if (const CBar* previous = GetScoreBar (m_pScore, m_number - 1))
+            barline += previous->GetRightType() == 1 ? 42 : (previous->GetRightType() != 0 ? 18 : 0);
+
+    m_otherGap = 0;
+    if (m_meterGap == 0 && m_keyGap == 0)
+        m_notesOffset = static_cast<std::int16_t> (barline + e.barToOther);
+    else
+    {
+        int offset = m_meterGap + barline + m_keyGap;
+        if (m_number != 0 || leftType != 0)
+        {
+            m_otherGap = e.barToOther;
+            offset += m_otherGap;
+        }
+        if (wideLeft)
+            offset += e.barToOther;
+        m_notesOffset = static_cast<std::int16_t> (offset);
+    }
+
+    const bool doubleBarAtEnd = m_pScore != nullptr && m_pScore->m_settings.doubleBarAtEnd;
+    const int rightType = GetRightType();
+    m_rightGap = e.endOfBarSpace;
+    if (IsLastElement() && rightType == 0 && ! doubleBarAtEnd)
+        m_rightGap = e.endOfBarSpace + 50;
+    else if (rightType == 1 || rightType == 4)
+        m_rightGap = e.endOfBarSpace + 100;
+    else if (rightType == 3 || rightType == 10)
+        m_rightGap = static_cast<int> (e.endOfBarSpace + 250.0);
+    if ((m_flags & HAS_WARNING) != 0)
+        m_rightGap += m_warningWidth;
+    return m_notesOffset;
+}
+
+// The meter's drawn width: eight per unit-space step, more for the symbol
+// forms and parentheses. (The alternate meter font's extra width comes with
+// the score's font sets.)
+int CBar::GetMeterWidth() const
+{
+    if (! m_meter.IsShowMain() && ! m_meter.IsShowComp())
+        return 0;
+    int width = m_meter.m_unitSpace * 8;
+    if (m_meter.IsCommonTime() || m_meter.IsCutTime())
+        width += 25;
+    if ((m_meter.IsShowMain() && m_meter.IsMainParen()) || (m_meter.IsShowComp() && m_meter.IsCompParen()))
+        width += 2;
+    return width;
+}
+
+// The courtesy room for a system break before this measure.
+int CBar::GetCourtesyWidth()
+{
+    int accidentals = 0;
+    bool meterShown = false;
+    const int numTracks = GetScoreNumTracks (m_pScore);
+    for (int t = 0; t < numTracks; ++t)
+    {
+        const CStaff* staff = m_pLine != nullptr ? m_pLine->GetStaff (t) : nullptr;
+        if (staff != nullptr && (staff->m_flagsB & CStaff::FLAGB_SHOW_METER) != 0)
+            meterShown = true;
+        if (staff == nullptr || (staff->m_flagsB & CStaff::FLAGB_SHOW_KEY_SIG) == 0)
+            continue;
+        CTrack* track = GetScoreTrack (m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        for (const CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            if (item->IsKeySig())
+            {
+                const auto& key = static_cast<const CKeySig&> (*item);
+                if (! key.HasFlag (CKeySig::COURTESY) && key.HasFlag (CKeySig::WARNING))
+                    accidentals = std::max (accidentals, key.GetNumSymbols());
+            }
+    }
+    int width = accidentals * 90 + (gRaziroFontSetActive ? 50 : 0);
+    if (m_meter.IsShowAtBreaks() && meterShown)
+    {
+        if (width != 0)
+            width += gEngraver.keyToOther;
+        width += GetMeterWidth();
+    }
+    return width > 0 ? width + 150 : width;
+}
+
+// The width the measure needs on its system.
+int CBar::GetNeededWidth()
+{
+    if (IsHidden())
+        return 0;
+    const bool evenBars = m_pScore != nullptr && ! m_pScore->IsLinearView() && m_pScore->m_layout.barsPerSystem
+                          && m_pScore->m_layout.barsEvenly;
+    int width = (m_multiBarAmount > 0 && ! evenBars) ? std::min (static_cast<int> (m_multiBarAmount), 10) * 300 : m_bcWidth;
+    width += m_notesOffset + m_rightGap;
+    if (! IsLastElement())
+        if (CBar* next = GetScoreBar (m_pScore, m_number + 1))
+            width += next->GetCourtesyWidth();
+    return width;
+}
+
+namespace
+{
+    // A length in score units converted to view units, truncated.
+    int ScoreToView (const CScore* score, int length)
+    {
+        return score != nullptr ? static_cast<int> (score->ScoreToViewF (static_cast<float> (length))) : 0;
+    }
+}
+
+// The system's spacing unit: its maxSpacing converted to view units.
+int CBar::GetSpacingView() const
+{
+    return m_pLine != nullptr ? ScoreToView (m_pScore, m_pLine->m_maxSpacing) : 0;
+}
+
+// A distance from the system's text area (score units) as a page x: the
+// page's left text edge (mirrored margins on odd pages) plus the distance.
+int CBar::TextAreaToPageX (int distance) const
+{
+    if (m_pScore == nullptr)
+        return 0;
+    CPage* page = m_pScore->IsLinearView() ? &m_pScore->m_linePage
+                                            : m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
+    if (page == nullptr)
+        return 0;
+    return m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (distance);
+}
+
+// The page x of xPos.
+int CBar::GetLeft() const
+{
+    return TextAreaToPageX (m_xPos);
+}
+
+// The page x of xPos plus width.
+int CBar::GetRight() const
+{
+    return TextAreaToPageX (m_xPos + m_width);
+}
+
+// width converted to view units.
+int CBar::GetWidth() const
+{
+    return ScoreToView (m_pScore, m_width);
+}
+
+// The note area's left edge (see the header).
+int CBar::GetNotesLeft() const
+{
+    const int d = GetLeft() + ScoreToView (m_pScore, m_notesOffset);
+    const int spacing = GetSpacingView();
+    if (GetLeftType() != 0)
+        return d + spacing;
+    const bool firstOfSystem = m_pLine != nullptr && m_pLine->m_firstBar == m_number;
+    return firstOfSystem ? d - spacing / 2 : d;
+}
+
+// Linear over the measure's whole width.
+int CBar::ClockToX (int clock) const
+{
+    return GetLeft() + (GetWidth() * ClockToFraction (clock) + 511) / 1024;
+}
+
+// Linear over the note area, never before the bar's start.
+int CBar::XToClock (int x) const
+{
+    int w = GetWidth() - GetNotesOffset() - GetRightGap();
+    if (w <= 1)
+        w = 1;
+    return std::max (0, (m_actualLength * (x - GetLeft() - GetNotesOffset()) + w / 2 - 1) / w);
+}
+
+// A distance over the note area's width, in positions.
+int CBar::XDistToPos (int distance) const
+{
+    const int span = std::max (1, GetNotesRight() - GetNotesLeft());
+    return (distance * 1024 + span / 2 - 1) / span;
+}
+
+// Steps on until the x changes (see the header).
+int CBar::NextDistinctPos (int position, int step) const
+{
+    if (step == 0)
+        return position;
+    const int x = PosToX (position);
+    int p = position + step;
+    while (p < 1023 && PosToX (p) == x)
+        p += step;
+    return std::min (p, 1023);
+}
+
+// The chart position of the clock, as a page x.
+int CBar::GetClockX (int clock)
+{
+    return PosToX (ClockToPos (clock, false));
+}
+
+// notesOffset as a spacing value of the system.
+int CBar::GetNotesOffset() const
+{
+    const int maxSpacing = m_pLine != nullptr ? m_pLine->m_maxSpacing : 0;
+    return ScoreToView (m_pScore, (maxSpacing * m_notesOffset + 49) / 100);
+}
+
+// rightGap as a spacing value of the system.
+int CBar::GetRightGap() const
+{
+    const int maxSpacing = m_pLine != nullptr ? m_pLine->m_maxSpacing : 0;
+    return ScoreToView (m_pScore, (maxSpacing * m_rightGap + 49) / 100);
+}
+
+// The notes end at the right gap; a closing barline lets them reach into it.
+int CBar::GetNotesRight() const
+{
+    const int right = GetRight();
+    const bool doubleBarAtEnd = m_pScore != nullptr && m_pScore->m_settings.doubleBarAtEnd;
+    if (GetRightType() == 0 && (! IsLastElement() || ! doubleBarAtEnd))
+        return right - GetRightGap();
+    const float fontSize = gCurStaff != nullptr ? gCurStaff->GetFontSize (0) : 0.0f;
+    const float k = (GetRightType() == 3 || GetRightType() == 4) ? 1.25f : 1.125f;
+    return static_cast<int> (static_cast<float> (right - GetRightGap()) + fontSize * k);
+}
+
+// Position to page x across the note area (see the header).
+int CBar::PosToX (int position) const
+{
+    const int left = GetNotesOffset() + GetLeft();
+    if (GetNotesRight() - left <= 0)
+        return left;
+    const int d = (GetSpacingView() * m_firstSlotSpace + 49) / 100;
+    const int w = GetNotesRight() - left;
+    const int width = static_cast<int> (static_cast<double> (w) + 0.3 * d);
+    const int first = m_pBeatChart != nullptr && m_pBeatChart->GetNumPulses() > 0 ? m_pBeatChart->GetPulse (0).slot : 0;
+    return left + d + ((position - first) * width + 511) / 1024;
+}
+
+// Page x to position (see the header).
+int CBar::XToPos (int x, bool unclamped) const
+{
+    const int left = GetNotesOffset() + GetLeft();
+    if (GetNotesRight() - left < 1)
+        return 0;
+    const int d = (GetSpacingView() * m_firstSlotSpace + 49) / 100;
+    int width = static_cast<int> (static_cast<double> (GetNotesRight() - left) + 0.3 * d);
+    if (width < 2)
+        width = 1;
+    const int first = m_pBeatChart != nullptr && m_pBeatChart->GetNumPulses() > 0 ? m_pBeatChart->GetPulse (0).slot : 0;
+    const int p = first + ((x - d - left) * 1024 + width / 2 - 1) / width;
+    if (unclamped)
+        return std::min (p, 1023);
+    return p < 1 ? 0 : (p < 1024 ? p : 1023);
+}
+
+// Snaps a position to the chart's clocks; without a chart the position is
+// spread linearly over the measure.
+int CBar::PosToClock (int position)
+{
+    const int length = GetLength();
+    if (const CBeatChart* chart = GetBeatChart(); chart != nullptr && chart->GetNumPulses() > 0)
+        return chart->SlotToClock (position, length, true);
+    return (position * length + 512) / 1024;
 }
 
 // Runs the track-bars' marked-item update with beam flags 1.

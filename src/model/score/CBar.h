@@ -208,6 +208,68 @@ struct CBar : CArrayItem
     int ClockToPos (int clock, bool exact);
     // Redoes the marked items of every track's track-bar in this measure.
     void UpdateMarkedItems();
+    // Rebuilds the beat chart from the notes and rests of every track: a
+    // slot per distinct clock (with beat slots where the content leaves
+    // beats empty), the room every track-bar asks for at each slot, the
+    // chart laid out from it, and the track-bars' items moved onto it.
+    // True also for a locked measure (nothing is done); false only when
+    // the new chart cannot be stored.
+    bool BuildBeatChart();
+    // --- Spacing attributes, spacing values ---
+    // Recomputes keyGap, meterGap, notesOffset, otherGap and rightGap from
+    // the barlines, the opening key signature and meter and the engraver's
+    // gaps; answers notesOffset.
+    int CalcAttributes();
+    // The width of the meter when it shows a number (0 otherwise).
+    int GetMeterWidth() const;
+    // The room the measure before must keep for the courtesy key signature
+    // and meter when this measure starts a system.
+    int GetCourtesyWidth();
+    // The width the measure needs on its system: its notes (or a
+    // multi-measure rest's share), the opening and closing gaps and the
+    // courtesy room of the next measure; 0 for a hidden measure.
+    int GetNeededWidth();
+
+    // --- Horizontal extents, view units (page x) ---
+    // The measure's left and right edges on its page: the page's left text
+    // edge (mirrored margins on odd pages) plus xPos (and width).
+    int GetLeft() const;
+    int GetRight() const;
+    // The note-area offset and the right gap, spacing values converted.
+    int GetNotesOffset() const;
+    int GetRightGap() const;
+    // Where the notes end: before the right gap, or further into it for a
+    // closing barline that needs the room of a music-font size.
+    int GetNotesRight() const;
+    // The system's spacing unit in view units.
+    int GetSpacingView() const;
+    // The measure's width in view units.
+    int GetWidth() const;
+    // Where the note area begins: after the offset, a system's spacing unit
+    // further behind a left barline, half of one earlier at a system's start.
+    int GetNotesLeft() const;
+    // The page x of a clock spread linearly over the whole measure.
+    int ClockToX (int clock) const;
+    // The clock of a page x spread linearly over the note area (0 at least).
+    int XToClock (int x) const;
+    // A distance in view units as a number of positions of the note area.
+    int XDistToPos (int distance) const;
+    // The first position after the given one, in steps, that lies at
+    // another x; 1023 at the end; the position itself for step 0.
+    int NextDistinctPos (int position, int step) const;
+    // The page x of a clock on the beat chart (without exact snapping).
+    int GetClockX (int clock);
+    // The page x of a position (1024ths of the note area; positions below 0
+    // and past 1023 continue the same line).
+    int PosToX (int position) const;
+    // The position of a page x: clamped to 0-1023, or only limited to 1023
+    // (negative left of the note area) with unclamped.
+    int XToPos (int x, bool unclamped) const;
+
+    // The clock at a position (1024ths of the note area), snapped: a
+    // position within 64 of a slot takes the slot's clock, others are
+    // rounded to the smaller of the slot distance and a quarter.
+    int PosToClock (int position);
 
     struct Ops : CArrayItem::Ops
     {
@@ -224,6 +286,8 @@ struct CBar : CArrayItem
     };
 
 private:
+    // A distance from the system's text area (score units) as a page x.
+    int TextAreaToPageX (int distance) const;
     // A deep copy of another measure's list; false (no list) when memory runs out.
     bool CopyItemsFrom (const CBar& other);
     // Frees the list and clears the cached pointers.

@@ -59,6 +59,30 @@ struct TScoreContext
     CScoreItem* m_pItem;                // item of the last search or hit test
     void* m_pView;                      // used by the page view
 
+    // --- Insertion fields: what note and rest entry is asked to insert.
+    // The slot is m_hPos, the clock m_clock, the voice m_voice and the
+    // staff m_staff; the operations write back slot, clock and voice.
+    std::uint8_t m_grace = 0;           // insert a grace note
+    std::uint8_t m_drumVoicePending = 0;// drum track: the voice still comes from the drum map
+    std::uint8_t m_pitchGiven = 0;      // m_pitch was played, not worked out from m_sPos
+    std::int32_t m_clickPos = 0;        // vertical click position in staff positions; -49..49 is on the staff
+    std::int32_t m_sPos = 0;            // staff position of the new head (half spaces, upward positive)
+    std::int32_t m_pitch = 60;          // MIDI pitch
+    std::int32_t m_accidental = 0;      // accidental kind; entry sets it to 0
+    std::int32_t m_headType = 0;        // head code (32 and up: tablature frets)
+    std::int32_t m_onVelocity = 100;
+    std::int32_t m_offVelocity = 64;
+    std::int32_t m_playLength = 480;    // performed length, clocks
+    std::int32_t m_valueIndex = 3;      // 0 double whole .. 7 sixty-fourth; rests 9-17 (modulo 9)
+    std::int32_t m_tupletTop = 0;       // tuplet actual count; 0 = no tuplet
+    std::int32_t m_tupletBot = 0;       // tuplet normal count
+    std::int32_t m_duration = 0;        // dotted, tuplet-scaled duration, clocks
+    std::int32_t m_stemDir = 0;         // 0 automatic, 1 up, 2 down
+    std::int32_t m_clef = 0;            // out: clef in effect at the slot
+    std::int32_t m_key = 0;             // out: key in effect at the slot
+    std::int32_t m_filterStaff = 0;     // the staff/voice filter of the insertion
+    std::int32_t m_filterVoice = 0;
+
     // Zeroes the record and sets the defaults: all voices, note-entry value
     // 60, entry values 100 and 100.
     void Reset();

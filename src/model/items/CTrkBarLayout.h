@@ -1,0 +1,85 @@
+#pragma once
+
+// The horizontal layout of a track-bar on its measure's beat chart: the room
+// its notes, rests, accidentals, grace notes, clefs and guitar frames need at
+// each slot of the chart being built (MeasureSlots), and the move of its
+// items onto the finished chart (ArrangeItems), with notes of two voices on
+// one slot set beside each other.
+//
+// Slots are positions in 1/1024 of the measure's note area; spaces and gaps
+// are spacing values (hundredths of the system's spacing unit); clocks 480
+// per quarter.
+
+#include "notation/NoteLinks.h"
+
+#include <vector>
+
+struct CBar;
+struct CBarItem;
+struct CTrkBar;
+struct TSlotEntry;
+
+class CTrkBarLayout
+{
+public:
+    // Entries of a voice pass's own copy of the slot table.
+    static constexpr int MAX_PASS_ENTRIES = 256;
+    // Grace notes waiting for their main note in one staff.
+    static constexpr int MAX_PENDING_GRACES = 33;
+    // Open tuplets of a voice pass.
+    static constexpr int MAX_OPEN_TUPLETS = 4;
+    // The slot a lone whole rest is centred on.
+    static constexpr int CENTRED_REST_SLOT = 477;
+    // The lowest slot a grace note is given.
+    static constexpr int LOWEST_GRACE_SLOT = -129;
+
+    explicit CTrkBarLayout (CTrkBar& trkBar) : m_trkBar (trkBar) {}
+
+    // Raises the space, gap, trailing space and end flag of the table's
+    // count entries for this track-bar's items, staff by staff and voice by
+    // voice.
+    void MeasureSlots (TSlotEntry* table, int count);
+
+    // The room one note or rest needs at its slot's entry, given the
+    // previous head of its voice (null when none).
+    void MeasureHead (CBarItem& head, const CBarItem* previous, TSlotEntry& entry);
+
+    // Hands an entry's space, meant for a head of a duration, out over the
+    // entry and the following ones of the table's count entries, in
+    // proportion to their clock distances.
+    static void SpreadSlotSpace (TSlotEntry* entry, int count, int duration, int space);
+
+    // Takes, entry by entry, the larger space and gap of the source, its end
+    // flag where set, and its index.
+    static void MergeSlotTables (TSlotEntry* target, const TSlotEntry* source, int count);
+
+    // Gives every note, rest and clef at or after fromClock the slot of its
+    // clock on the measure's beat chart, sets notes of two voices that share
+    // a slot beside each other, fits slurs to their notes' new slots and
+    // sorts the buffer.
+    void ArrangeItems (int fromClock);
+
+    // The note-spacing value of a note or rest: its value's row, the dotted
+    // column when dotted, the tuplet column in a tuplet.
+    int GetHeadSpacing (const CBarItem& head) const;
+
+    // An item linked to a note of this track-bar (its beam, slur ends,
+    // tuplet), through the installed note-link search; null without one.
+    CBarItem* FindLinkedItem (const CBarItem& note, TNoteLink link);
+
+private:
+    // One voice pass of MeasureSlots over a staff.
+    struct TPassState;
+    // Runs one voice pass into the copy (a clef at the bar's end writes the
+    // table's trailing space); false when no head was placed.
+    bool MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice, TPassState& pass);
+    // The position of a beamed note whose head stands on another staff than
+    // its beam's start: moved one music-font size toward the beam's staff side.
+    int ShiftAcrossBeam (const CBar& bar, CBarItem& head, int position);
+    // Sets the grace notes pending before a main note to its left.
+    void PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces);
+    // Sets the pairs of notes of two voices on one slot beside each other.
+    static void DisplaceVoicePairs (CBarItem** notes, int count);
+
+    CTrkBar& m_trkBar;
+};

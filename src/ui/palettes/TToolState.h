@@ -1,0 +1,34 @@
+#pragma once
+
+// The tool record of the tool panel as note and rest entry reads it: the
+// dots and tuplet of the note tool and the one-shot accidental that the
+// next entered note takes. The tool panel itself keeps the rest of its
+// state; this record holds only what entry reads and clears.
+struct TToolState
+{
+    int m_dots = 0;                 // augmentation dots of entered notes and rests
+    int m_tupletTop = 0;            // tuplet actual count; 0 = no tuplet
+    int m_tupletBottom = 0;         // tuplet normal count
+    // The pending one-shot accidental: a choice above 0 is pending, its
+    // accidental kind is the choice modulo 6 (1 sharp, 2 flat, 3 natural,
+    // 4 double sharp, 5 double flat); the flag byte goes with it
+    // (parenthesised when set).
+    int m_accidentalChoice = 0;
+    unsigned char m_accidentalFlag = 0;
+
+    // Whether a one-shot accidental is pending.
+    bool HasPendingAccidental() const { return m_accidentalChoice > 0; }
+    // The kind of the pending accidental.
+    int GetPendingAccidental() const { return m_accidentalChoice % 6; }
+    // Forgets the pending accidental and lets the note tool box show it.
+    void ClearPendingAccidental();
+};
+
+extern TToolState gToolState;
+
+// Refreshes the note tool box after the tool record changed; installed by
+// the tool panel, nothing while none is installed.
+extern void (*gRefreshNoteTools)();
+
+// Brings the tool record back to its start values.
+void ResetToolState();
