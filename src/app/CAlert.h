@@ -10,6 +10,8 @@ class CAlert
 public:
     // Shows the message (or records it while recording is on).
     static void Show (const juce::String& message);
+    // Shows the message under a title; recorded as "title: message".
+    static void Show (const juce::String& title, const juce::String& message);
 
     // Keeps the messages instead of showing them, from now on.
     static void StartRecording();

@@ -3,6 +3,8 @@
 #include "app/CAlert.h"
 #include "app/TemplatePreview.h"
 #include "files/FileVersion.h"
+#include "files/ScoreFileLinks.h"
+#include "files/ScoreXmlFile.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -38,6 +40,8 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetScoreFileLinks();
+    ResetScoreXmlFileGlobals();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetTrkBarSearchGlobals();

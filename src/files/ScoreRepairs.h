@@ -1,0 +1,25 @@
+#pragma once
+
+class CScore;
+
+// The repairs that make a score read from the native file consistent:
+// relinking, measure lengths and timing, older item records brought up to
+// the current layout, empty systems removed and page counts trimmed.
+namespace ScoreRepairs
+{
+    // Files before this version stored note-mark kinds 22, 23 and 49 under
+    // other codes.
+    constexpr int MARK_KIND_VERSION = 1297;   // 5.17
+
+    // The pass at the end of reading the root: relinks the score, recounts
+    // the measures, walks every track-bar below the root's counts (marks
+    // flagged removed are dropped, old mark kinds converted, key signatures
+    // of atonal tracks marked, deleted items purged), recomputes bars and
+    // timing and makes sure one track draws bar numbers.
+    void RepairItems (CScore& score, int numTracks, int numBars);
+
+    // The last step of opening a file: relinks, removes systems without
+    // measures (re-flowing when any went), trims page counts to the systems
+    // that exist and recomputes the systems' spacing.
+    void FixUpAfterLoad (CScore& score);
+}
