@@ -114,50 +114,32 @@ namespace
         return section != nullptr ? section->getChildElement (i) : nullptr;
     }
 
+    // One array section: the array sized to the count, each entry
+    // initialised, then read from the child at its position when there is one.
+    template <typename TArray, typename TInit>
+    void ReadSection (const juce::XmlElement& root, const char* name, TArray& array, int count, TInit init)
+    {
+        const auto* section = CXmlAttr::FindChild (root, name);
+        array.Resize (count);
+        for (int i = 0; i < count; ++i)
+        {
+            init (array[i]);
+            if (const auto* e = NthChild (section, i))
+                array[i].ReadXml (*e);
+        }
+    }
+
     // Tracks, pages, systems, measures and track-bars, each array sized by
     // the counts and every entry initialised before its element (when
     // there is one) is read.
     void ReadStructure (CScore& score, const juce::XmlElement& root, const TCounts& counts)
     {
-        const auto* tracks = CXmlAttr::FindChild (root, "Tracks");
-        score.m_pTracks->Resize (counts.tracks);
-        for (int t = 0; t < counts.tracks; ++t)
-        {
-            CTrack& track = (*score.m_pTracks)[t];
-            track.SetDefaults (&score);
-            if (const auto* e = NthChild (tracks, t))
-                track.ReadXml (*e);
-        }
+        ReadSection (root, "Tracks", *score.m_pTracks, counts.tracks, [&score] (CTrack& track) { track.SetDefaults (&score); });
 
-        const auto* pages = CXmlAttr::FindChild (root, "Pages");
-        score.m_pPages->Resize (counts.pages);
-        for (int p = 0; p < counts.pages; ++p)
-        {
-            CPage& page = (*score.m_pPages)[p];
-            page.Init (&score);
-            if (const auto* e = NthChild (pages, p))
-                page.ReadXml (*e);
-        }
-
-        const auto* systems = CXmlAttr::FindChild (root, "Systems");
-        score.m_pLines->Resize (counts.lines);
-        for (int l = 0; l < counts.lines; ++l)
-        {
-            CLine& line = (*score.m_pLines)[l];
-            line.Init (&score, counts.tracks);
-            if (const auto* e = NthChild (systems, l))
-                line.ReadXml (*e);
-        }
-
-        const auto* measures = CXmlAttr::FindChild (root, "Measures");
-        score.m_pBars->Resize (counts.bars);
-        for (int b = 0; b < counts.bars; ++b)
-        {
-            CBar& bar = (*score.m_pBars)[b];
-            bar.Init (&score);
-            if (const auto* e = NthChild (measures, b))
-                bar.ReadXml (*e);
-        }
+        ReadSection (root, "Pages", *score.m_pPages, counts.pages, [&score] (CPage& page) { page.Init (&score); });
+        ReadSection (root, "Systems", *score.m_pLines, counts.lines,
+                     [&score, &counts] (CLine& line) { line.Init (&score, counts.tracks); });
+        ReadSection (root, "Measures", *score.m_pBars, counts.bars, [&score] (CBar& bar) { bar.Init (&score); });
 
         const auto* data = CXmlAttr::FindChild (root, "TrackData");
         for (int t = 0; t < counts.tracks; ++t)

@@ -3,12 +3,15 @@
 #include "files/FileResult.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
+#include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "support/RawItems.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include "tasks/core/TError.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -343,4 +346,24 @@ TEST_F (ScoreXmlFileTest, OpenErrorMessages)
     ShowFileOpenError (LoadScoreFile (score, m_folder.getChildFile ("gone.stvx")), m_folder.getChildFile ("gone.stvx"));
     ASSERT_EQ (CAlert::GetRecorded().size(), 1);
     EXPECT_EQ (CAlert::GetRecorded()[0], "File Open Error: gone.stvx was not Found!");
+}
+
+// Memory that runs out while a file is read ends the open with code 2 and
+// the message "Memory Error!", whatever code an earlier failure left.
+TEST_F (ScoreXmlFileTest, MemoryFailureWhileReading)
+{
+    CScore source;
+    BuildSampleScore (source);
+    const juce::File file = m_folder.getChildFile ("Memory.stvx");
+    ASSERT_EQ (WriteScoreFile (source, file), FILE_OK);
+
+    gErrorCode = 10;
+    CRawMemory::FailAfter (3);
+    CScore score;
+    const int code = LoadScoreFile (score, file);
+    CRawMemory::Reset();
+    EXPECT_EQ (code, FILE_NO_MEMORY);
+    ShowFileOpenError (code, file);
+    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_EQ (CAlert::GetRecorded()[0], "File Open Error: Memory Error!");
 }

@@ -17,6 +17,16 @@ namespace
         return s;
     }
 
+    // The reserved words and the spare byte of one record copied into another.
+    void CopyReservedWords (const TEngraverSettings& from, TEngraverSettings& to)
+    {
+        std::memcpy (to.reserved7, from.reserved7, sizeof (to.reserved7));
+        std::memcpy (to.reserved15, from.reserved15, sizeof (to.reserved15));
+        std::memcpy (to.reserved28, from.reserved28, sizeof (to.reserved28));
+        to.tupletSpare = from.tupletSpare;
+    }
+
+    // Whether two records are equal byte for byte.
     bool SameBytes (const TEngraverSettings& a, const TEngraverSettings& b)
     {
         return std::memcmp (&a, &b, sizeof (TEngraverSettings)) == 0;
@@ -38,10 +48,7 @@ TEST (TEngraverSettings, DefaultsLeaveReservedWords)
     EXPECT_EQ (s.reserved7[0], 1006);
     EXPECT_EQ (s.reserved15[1], 1015);
     EXPECT_EQ (s.reserved28[4], 1031);
-    std::memcpy (s.reserved7, factory.reserved7, sizeof (s.reserved7));
-    std::memcpy (s.reserved15, factory.reserved15, sizeof (s.reserved15));
-    std::memcpy (s.reserved28, factory.reserved28, sizeof (s.reserved28));
-    s.tupletSpare = factory.tupletSpare;
+    CopyReservedWords (factory, s);
     EXPECT_TRUE (SameBytes (s, factory));
 }
 
@@ -62,10 +69,7 @@ TEST (TEngraverSettings, XmlRoundTrip)
     ReadEngraverSettings (target, e);
     EXPECT_EQ (target.reserved7[0], -1994);
     EXPECT_EQ (target.reserved28[0], -1973);
-    std::memcpy (target.reserved7, source.reserved7, sizeof (target.reserved7));
-    std::memcpy (target.reserved15, source.reserved15, sizeof (target.reserved15));
-    std::memcpy (target.reserved28, source.reserved28, sizeof (target.reserved28));
-    target.tupletSpare = source.tupletSpare;
+    CopyReservedWords (source, target);
     EXPECT_TRUE (SameBytes (target, source));
 }
 
