@@ -14,6 +14,9 @@ namespace
 {
     // The staff flag of a track that asks for bar numbers.
     constexpr std::uint8_t DRAW_BAR_NUMBERS = 0x10;
+    // The note byte and bit that older files muted notes by.
+    constexpr int OLD_MUTE_BYTE = 29;
+    constexpr std::uint8_t OLD_MUTE_BIT = 0x02;
 
     // Drops the marks flagged removed and, for old files, converts the old
     // mark kinds. Answers where the item lies now.
@@ -59,6 +62,9 @@ namespace
         CBarItem* cursor = nullptr;
         while (trkBar.FindNextOfType (cursor, 0))
         {
+            if (cursor->m_type == NOTE_OBJ && gFileVersion < ScoreRepairs::NOTE_MUTE_VERSION
+                && cursor->m_length > OLD_MUTE_BYTE && (cursor->GetBytes()[OLD_MUTE_BYTE] & OLD_MUTE_BIT) != 0)
+                cursor->m_flags = static_cast<std::uint8_t> (cursor->m_flags & ~BAR_ITEM_MUTE);
             if (cursor->m_type == NOTE_OBJ || cursor->m_type == REST_OBJ)
                 cursor = RepairMarks (*buffer, cursor);
             else if (cursor->m_type == KEYSIG_OBJ && track.m_aTonal != 0)

@@ -6,6 +6,9 @@
 #include "files/ScoreRepairs.h"
 #include "model/score/CScore.h"
 #include "prefs/TEngraverSettings.h"
+#include "tasks/core/TError.h"
+
+#include <new>
 
 bool gSavingScore = false;
 
@@ -83,18 +86,26 @@ juce::String WriteScoreXmlText (CScore& score)
 int WriteScoreFile (CScore& score, const juce::File& target)
 {
     gSavingScore = true;
-    const juce::String text = WriteScoreXmlText (score);
-
     bool saved = false;
     const juce::File folder = target.getParentDirectory();
     if (folder.isDirectory() && ! target.isDirectory() && (! target.exists() || target.hasWriteAccess()))
     {
         const juce::File temp = MakeTempFile (folder);
-        saved = WriteCompressed (text, temp) && temp.replaceFileIn (target);
+        try
+        {
+            saved = WriteCompressed (WriteScoreXmlText (score), temp) && temp.replaceFileIn (target);
+        }
+        catch (const TError&)
+        {
+            saved = false;   // the document could not be built: nothing replaced
+        }
+        catch (const std::bad_alloc&)
+        {
+            saved = false;
+        }
         if (temp.existsAsFile())
             temp.deleteFile();
     }
-
     gSavingScore = false;
     if (! saved)
     {

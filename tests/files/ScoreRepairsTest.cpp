@@ -1,5 +1,6 @@
 #include "app/ProgramGlobals.h"
 #include "files/CScoreXml.h"
+#include "files/FileVersion.h"
 #include "files/ScoreRepairs.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -85,4 +86,30 @@ TEST_F (ScoreRepairsTest, EmptySystemsGo)
     ScoreRepairs::FixUpAfterLoad (score);
     EXPECT_EQ (score.GetNumLines(), 1);
     EXPECT_LE (score.GetPage (0)->m_topLine + score.GetPage (0)->m_numLines, score.GetNumLines());
+}
+
+// Notes that older files muted through their note flag are unmuted; from
+// 5.64 on the mute stays, and notes without that flag keep theirs.
+TEST_F (ScoreRepairsTest, OldMutedNotes)
+{
+    struct TCase
+    {
+        int version;
+        bool flag;
+        bool muted;
+    };
+    const TCase cases[] = { { 1343, true, false }, { 1344, true, true }, { 1343, false, true } };
+    for (const TCase& c : cases)
+    {
+        CScore score;
+        score.BuildStructure (1, 1, 0);
+        RawItems::TBytes note = RawItems::Note (0, 0, 3);
+        RawItems::Item (note).m_flags |= BAR_ITEM_MUTE;
+        if (c.flag)
+            note[29] |= 0x02;
+        RawItems::Fill (*score.GetTrkBar (0, 0)->GetItems(), { note });
+        gFileVersion = c.version;
+        ScoreRepairs::RepairItems (score, 1, 1);
+        EXPECT_EQ ((FirstNote (score)->m_flags & BAR_ITEM_MUTE) != 0, c.muted) << c.version << " " << c.flag;
+    }
 }
