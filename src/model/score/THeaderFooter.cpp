@@ -1,6 +1,7 @@
 #include "model/score/THeaderFooter.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/score/TTextBlock.h"
 #include "model/items/Utf8Field.h"
 #include "render/FontTable.h"
 
@@ -19,9 +20,7 @@ void THeaderFooter::SetText (const juce::String& text)
 // The attributes in the file order.
 void THeaderFooter::WriteXml (juce::XmlElement& element) const
 {
-    CXmlAttr::SetInt (element, "allPages", m_allPages != 0 ? 1 : 0);
-    CXmlAttr::SetInt (element, "xOffset", m_xOffset);
-    CXmlAttr::SetInt (element, "yOffset", m_yOffset);
+    WriteTextPlacement (element, m_allPages, m_xOffset, m_yOffset);
     CXmlAttr::SetInt (element, "justification", m_justification);
     CXmlAttr::SetInt (element, "startingPage", m_startingPage);
     CXmlAttr::SetInt (element, "pageOffset", m_pageOffset);
@@ -32,10 +31,7 @@ void THeaderFooter::WriteXml (juce::XmlElement& element) const
 // Missing numbers and font keep their fields; the text is always replaced.
 void THeaderFooter::ReadXml (const juce::XmlElement& element)
 {
-    if (CXmlAttr::Has (element, "allPages"))
-        m_allPages = CXmlAttr::GetBool (element, "allPages", false) ? 1 : 0;
-    CXmlAttr::ReadInto (element, "xOffset", m_xOffset);
-    CXmlAttr::ReadInto (element, "yOffset", m_yOffset);
+    ReadTextPlacement (element, m_allPages, m_xOffset, m_yOffset);
     CXmlAttr::ReadInto (element, "justification", m_justification);
     CXmlAttr::ReadInto (element, "startingPage", m_startingPage);
     CXmlAttr::ReadInto (element, "pageOffset", m_pageOffset);

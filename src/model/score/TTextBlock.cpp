@@ -7,9 +7,7 @@
 // Offsets, flag, then each line with its font.
 void TTextBlock::WriteXml (juce::XmlElement& element) const
 {
-    CXmlAttr::SetInt (element, "allPages", m_allPages != 0 ? 1 : 0);
-    CXmlAttr::SetInt (element, "xOffset", m_xOffset);
-    CXmlAttr::SetInt (element, "yOffset", m_yOffset);
+    WriteTextPlacement (element, m_allPages, m_xOffset, m_yOffset);
     for (int n = 0; n < NUM_LINES; ++n)
     {
         element.setAttribute ("line-" + juce::String (n + 1), GetScoreInfoText (*this, n));
@@ -21,15 +19,29 @@ void TTextBlock::WriteXml (juce::XmlElement& element) const
 // multi-line text filled.
 void TTextBlock::ReadXml (const juce::XmlElement& element)
 {
-    if (CXmlAttr::Has (element, "allPages"))
-        m_allPages = CXmlAttr::GetBool (element, "allPages", false) ? 1 : 0;
-    CXmlAttr::ReadInto (element, "xOffset", m_xOffset);
-    CXmlAttr::ReadInto (element, "yOffset", m_yOffset);
+    ReadTextPlacement (element, m_allPages, m_xOffset, m_yOffset);
     for (int n = 0; n < NUM_LINES; ++n)
     {
         SetScoreInfoText (*this, n, element.getStringAttribute ("line-" + juce::String (n + 1)));
         GetFontAttribute (element, "font-" + juce::String (n + 1), m_fonts[n]);
     }
+}
+
+// The flag as 0 or 1, then the offsets.
+void WriteTextPlacement (juce::XmlElement& element, std::uint8_t allPages, std::int32_t xOffset, std::int32_t yOffset)
+{
+    CXmlAttr::SetInt (element, "allPages", allPages != 0 ? 1 : 0);
+    CXmlAttr::SetInt (element, "xOffset", xOffset);
+    CXmlAttr::SetInt (element, "yOffset", yOffset);
+}
+
+// The attributes present; the flag read by its first character.
+void ReadTextPlacement (const juce::XmlElement& element, std::uint8_t& allPages, std::int32_t& xOffset, std::int32_t& yOffset)
+{
+    if (CXmlAttr::Has (element, "allPages"))
+        allPages = CXmlAttr::GetBool (element, "allPages", false) ? 1 : 0;
+    CXmlAttr::ReadInto (element, "xOffset", xOffset);
+    CXmlAttr::ReadInto (element, "yOffset", yOffset);
 }
 
 // The stored line, NUL-terminated or cut at the field's end.

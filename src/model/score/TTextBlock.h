@@ -32,6 +32,12 @@ struct TTextBlock
     void ReadXml (const juce::XmlElement& element);
 };
 
+// The placement attributes every title-page text shares: "allPages" (0 or
+// 1), "xOffset", "yOffset".
+void WriteTextPlacement (juce::XmlElement& element, std::uint8_t allPages, std::int32_t xOffset, std::int32_t yOffset);
+// Reads them; missing ones keep their fields.
+void ReadTextPlacement (const juce::XmlElement& element, std::uint8_t& allPages, std::int32_t& xOffset, std::int32_t& yOffset);
+
 // Line index (0-3) of a block as text; empty for other indexes.
 juce::String GetScoreInfoText (const TTextBlock& block, int index);
 
