@@ -26,7 +26,8 @@ int CAlert::GetRecordedSounds()
     return gRecordedSounds;
 }
 
-// Records the message while recording, else shows it without blocking.
+// Records the message while recording, else shows it under the
+// application's name without blocking.
 void CAlert::Show (const juce::String& message)
 {
     if (gRecordingAlerts)
@@ -39,6 +40,17 @@ void CAlert::Show (const juce::String& message)
                                                 ? juce::JUCEApplication::getInstance()->getApplicationName()
                                                 : juce::String(),
                                             message);
+}
+
+// Records "title: message" while recording, else shows it without blocking.
+void CAlert::Show (const juce::String& title, const juce::String& message)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + message);
+        return;
+    }
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 
 // Keeps later messages in the list.

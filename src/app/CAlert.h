@@ -10,6 +10,8 @@ class CAlert
 public:
     // Shows the message (or records it while recording is on).
     static void Show (const juce::String& message);
+    // Shows the message under a title; recorded as "title: message".
+    static void Show (const juce::String& title, const juce::String& message);
 
     // Plays the look and feel's alert sound for a refused edit (counted
     // instead while recording).

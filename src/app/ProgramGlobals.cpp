@@ -4,6 +4,8 @@
 #include "app/TemplatePreview.h"
 #include "files/FileVersion.h"
 #include "items/CTieType.h"
+#include "files/ScoreFileLinks.h"
+#include "files/ScoreXmlFile.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -44,6 +46,8 @@ void ResetProgramGlobals()
     ResetBeatChartGlobals();
     ResetChainView();
     ResetFileVersion();
+    ResetScoreFileLinks();
+    ResetScoreXmlFileGlobals();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetTrkBarSearchGlobals();

@@ -13,6 +13,7 @@
 #include "notation/PitchTables.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
+#include "render/FontTable.h"
 #include "render/TFontMapEntry.h"
 #include "tasks/core/CScoreTask.h"
 #include "tasks/core/TError.h"
@@ -63,7 +64,18 @@ CScore::CScore()
     m_lastAutoSave = juce::Time::currentTimeMillis() / 1000;
     m_context.Reset();
     SetEngraverDefaults (m_engraver);
-    m_noteSpacing.m_grace = 50;
+    for (TFontSet& set : m_fontSets)
+        set.SetDefaults (gTextFont);
+    for (int block = 0; block < NUM_TITLE_BLOCKS; ++block)
+        for (int line = 0; line < TTextBlock::NUM_LINES; ++line)
+            m_titles[block].m_fonts[line] = m_fontSets[0].m_fonts[TFontSet::TITLE + block * TTextBlock::NUM_LINES + line];
+    m_titles[1].m_position = 1200;
+    m_titles[2].m_position = 1200;
+    for (int i = 0; i < 2; ++i)
+    {
+        m_headers[i].m_font = gTextFont;
+        m_footers[i].m_font = gTextFont;
+    }
 
     gTrackColorCount = 0;
     m_pTracks = std::make_unique<CArray<CTrack>>();
@@ -2375,4 +2387,125 @@ int CScore::UpdateLayout()
     }
     RelinkAll (true);
     return m_pLines->GetCount();
+}
+
+// ---------------------------------------------------------------------------
+// Document identity and new structure.
+
+// The path and the name it gives.
+void CScore::SetFilePath (const juce::File& file)
+{
+    m_file = file;
+    m_name = file.getFileNameWithoutExtension();
+}
+
+// The file's name, the stored name, or "Untitled" with the index.
+juce::String CScore::GetDocumentName (int index) const
+{
+    if (m_file.getFullPathName().isNotEmpty() && m_file.existsAsFile())
+        return m_file.getFileNameWithoutExtension();
+    if (m_name.isNotEmpty())
+        return m_name;
+    return index == -1 ? juce::String ("Untitled") : "Untitled-" + juce::String (index + 1);
+}
+
+// Pages, measures, tracks with their track-bars and systems for the counts.
+// A bars-per-system setting of 0 (possible in files) counts as 1.
+bool CScore::BuildStructure (int tracks, int bars, int reflowStart)
+{
+    tracks = std::clamp (tracks, 0, MAX_TRACKS);
+    bars = std::max (bars, 0);
+    const int quotient = tracks > 0 ? 10 / tracks : 10;
+    const int perPage = quotient < 2 ? 1 : std::max (1, std::min<int> (quotient, m_engraver.linesPerPage));
+    const int perLine = std::max<int> (1, m_engraver.barsPerLine);
+    const int numLines = std::max (1, (bars + perLine - 1) / perLine);
+    const int numPages = std::max (1, (numLines + perPage - 1) / perPage);
+
+    m_pPages->Resize (numPages);
+    for (int p = 0; p < numPages; ++p)
+    {
+        const int top = p * perPage;
+        (*m_pPages)[p].Init (this, p, top, std::min (perPage, numLines - top));
+        (*m_pPages)[p].SetLastElement (p == numPages - 1);
+    }
+
+    m_pBars->Resize (bars);
+    for (int b = 0; b < bars; ++b)
+    {
+        CBar& bar = (*m_pBars)[b];
+        bar.InitWithMeter (this, b, TMeter::KIND_4_4);
+        bar.m_meter.CalcWidth();
+        bar.SetLastElement (b == bars - 1);
+    }
+
+    m_pTracks->Resize (tracks);
+    for (int t = 0; t < tracks; ++t)
+    {
+        CTrack& track = (*m_pTracks)[t];
+        track.Initialize (this, t);
+        NewTrackId (t);
+        track.SetLastElement (t == tracks - 1);
+        track.SetNumTrkBars (bars);
+        for (int b = 0; b < bars; ++b)
+            if (track.GetTrkBar (b)->InitializeAt (this, t, b) == nullptr)
+                ThrowMemoryError();
+    }
+
+    const int width = GetPaperWidth (true) - m_paper.leftMargin - m_paper.rightMargin;
+    m_pLines->Resize (numLines);
+    for (int l = 0; l < numLines; ++l)
+    {
+        CLine& line = (*m_pLines)[l];
+        line.InitAt (this, l, l / perPage, tracks);
+        line.SetWidth (width);
+        line.m_vOffset = l == 0 ? 1800 : m_engraver.systemSpace;
+        line.m_firstBar = l * perLine;
+        line.m_numBars = std::max (0, std::min (perLine, bars - l * perLine));
+        line.SetLastElement (l == numLines - 1);
+    }
+
+    m_line.Init (this, tracks);
+    m_linePage.Init (this);
+    m_context.Reset();
+
+    UpdateLayout();
+    RelinkAll (false);
+    if (reflowStart != 0)
+    {
+        ReflowBars (false, false, reflowStart, nullptr);
+        RecalcBars();
+    }
+    if (tracks > 0 && bars > 0)
+        SetCurPosition (0, -1, 0, -1);
+    m_name = "untitled";
+    return true;
+}
+
+// The block and its line fonts into the active set.
+void CScore::SetTitleText (int block, const TTextBlock& text)
+{
+    if (block < 0 || block >= NUM_TITLE_BLOCKS)
+        return;
+    m_titles[block] = text;
+    TFontSet& set = m_fontSets[std::clamp<int> (m_fontType, 0, NUM_FONT_SETS - 1)];
+    for (int line = 0; line < TTextBlock::NUM_LINES; ++line)
+        set.m_fonts[TFontSet::TITLE + block * TTextBlock::NUM_LINES + line] = text.m_fonts[line];
+}
+
+// One meter for every measure; the first one's pickup flag.
+void CScore::SetAllMeters (int meterKind, bool pickup)
+{
+    if (GetNumBars() == 0)
+        return;
+    CBar& first = (*m_pBars)[0];
+    first.m_flags = static_cast<std::uint8_t> (pickup ? (first.m_flags | CBar::PICKUP) : (first.m_flags & ~CBar::PICKUP));
+    first.m_meter.Init (meterKind, false);
+    first.m_meter.CalcWidth();
+    const TMeter meter = first.m_meter;
+    for (int b = 0; b < GetNumBars(); ++b)
+    {
+        CBar& bar = (*m_pBars)[b];
+        bar.m_meter = meter;
+        bar.Recalc();
+    }
 }

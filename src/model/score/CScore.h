@@ -5,7 +5,11 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/TFontSet.h"
+#include "model/score/THeaderFooter.h"
 #include "model/score/TPaper.h"
+#include "model/score/TTextBlock.h"
+#include "model/score/TTitleText.h"
 #include "model/score/TTempoMap.h"
 #include "model/score/TScoreContext.h"
 #include "prefs/TEngraverSettings.h"
@@ -52,8 +56,9 @@ public:
     static constexpr int UNDO_DROP_COUNT = 99;
     // The version stamp a new score carries: major in the high byte, minor
     // in the low byte, and the release number.
-    static constexpr int PROGRAM_VERSION = 0x0510;
-    static constexpr int PROGRAM_RELEASE = 0;
+    static constexpr int PROGRAM_VERSION = 0x0552;       // 5.82
+    static constexpr int PROGRAM_MIN_VERSION = 0x0500;   // 5.0: the oldest program that reads our files
+    static constexpr int PROGRAM_RELEASE = 5;
 
     // The layout settings ("Layout" of the score file).
     struct TLayout
@@ -75,7 +80,9 @@ public:
     // The document settings ("Settings", "Chords", "TimeCode" of the score file).
     struct TSettings
     {
-        std::int16_t version[3] = { 0, PROGRAM_VERSION, PROGRAM_RELEASE };
+        // The version, minimum version and release the score was written
+        // with (major x 256 + minor).
+        std::int16_t version[3] = { PROGRAM_VERSION, PROGRAM_MIN_VERSION, PROGRAM_RELEASE };
         bool filledRests = true;
         bool landScape = false;         // paper width and height swap
         bool transposed = false;
@@ -139,6 +146,24 @@ public:
         std::int16_t frames = 1;
         std::int32_t start = 0;
         std::int16_t trackHeight = 44;  // row height of the track view
+    };
+
+    // The film-cue lines above the systems ("HollywoodLines").
+    struct THollywoodLines
+    {
+        std::int16_t lineWidth = 12;
+        std::int16_t lineXOffset = 0;
+        std::int16_t lineYOffset = 0;
+        std::int16_t topGap = 0;
+        std::int16_t bottomGap = 0;
+    };
+
+    // A named set of tracks, by their unique ids (at most 256).
+    struct TTrackSet
+    {
+        static constexpr int MAX_TRACK_IDS = 256;
+        juce::String name;
+        std::vector<std::int32_t> trackIds;
     };
 
     // The print settings.
@@ -414,6 +439,30 @@ public:
 
     static constexpr int MAX_TRACKS = 128;
 
+    // --- Document ---
+    // Stores the file and takes its name without extension as the document name.
+    void SetFilePath (const juce::File& file);
+    // Stores the document name alone.
+    void SetDocumentName (const juce::String& name) { m_name = name; }
+    const juce::File& GetFilePath() const { return m_file; }
+    const juce::String& GetDocumentNameField() const { return m_name; }
+    // The name shown for the score: the file's name when the file exists,
+    // else the stored name, else "Untitled" (followed by "-" and index + 1
+    // unless the index is -1).
+    juce::String GetDocumentName (int index) const;
+    // Builds tracks, measures (4/4), track-bars, systems of the engraver's
+    // bars per system and pages of at most the engraver's systems per page
+    // (and 10 / tracks), links them and makes the first of each current.
+    // With a reflow start above 0 the measures are re-flowed from that
+    // system. The document name becomes "untitled". Always true.
+    bool BuildStructure (int tracks, int bars, int reflowStart);
+    // Copies a title block in (block 0-3; others do nothing) and its line
+    // fonts into the active font set.
+    void SetTitleText (int block, const TTextBlock& text);
+    // The first measure's pickup flag and every measure's meter, length and
+    // beat chart from one meter kind.
+    void SetAllMeters (int meterKind, bool pickup);
+
 private:
     // An empty system at the index with the model's settings and staves (a
     // fresh one without model), counted on the page when there is one.
@@ -468,6 +517,18 @@ public:
     juce::String m_extractPath;
     juce::String m_extractNames;
     juce::String m_name;                  // shown in the window title
+
+    // Title page, fonts and the other sections of the score file.
+    static constexpr int NUM_TITLE_BLOCKS = 4;   // title, instructions, composer, copyright
+    static constexpr int NUM_FONT_SETS = 3;
+    TTextBlock m_titles[NUM_TITLE_BLOCKS];
+    THeaderFooter m_headers[2];
+    THeaderFooter m_footers[2];
+    TTitleText m_instrumentName;
+    TFontSet m_fontSets[NUM_FONT_SETS];
+    THollywoodLines m_hollywood;
+    std::unique_ptr<juce::XmlElement> m_pToolPanel;   // the stored tool-panel layout, or none
+    std::vector<TTrackSet> m_trackSets;
 
 private:
     // The system's share of a measure's chain: its page and first staff.

@@ -17,12 +17,13 @@ int GetScoreNoteSpacing (const CScore* score, int row, bool dotted, bool inTuple
     return score->GetNoteSpacing (row, dotted, inTuplet);
 }
 
-// Both gaps from the table's grace value.
+// The gap between grace notes and the gap before the main note, from the
+// table's two grace values.
 TGraceGaps GetScoreGraceGaps (const CScore* score)
 {
     if (score == nullptr)
         return {};
     TNoteSpacing table;
     score->GetNoteSpacingTable (table);
-    return { table.m_grace, table.m_grace };
+    return { table.m_graceSpaceAround, table.m_graceSpaceAfter };
 }

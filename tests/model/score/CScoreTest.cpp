@@ -107,7 +107,8 @@ TEST_F (ScoreTest, Defaults)
     EXPECT_EQ (score.m_layout.barCount, 4);
     EXPECT_EQ (score.m_engraver.systemSpace, 1200);
     EXPECT_EQ (score.m_engraver.slurStemYOffset, -50);
-    EXPECT_EQ (score.m_noteSpacing.m_grace, 50);
+    EXPECT_EQ (score.m_noteSpacing.m_graceSpaceAround, 50);
+    EXPECT_EQ (score.m_noteSpacing.m_widths[3][0], 350);
     EXPECT_EQ (score.m_voiceColors[2], 60);
     EXPECT_EQ (score.m_printer.scale, 100);
     EXPECT_EQ (score.m_context.m_flags[TScoreContext::FLAG_ALL_VOICES], 1);

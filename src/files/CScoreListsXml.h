@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+class CScore;
+
+// The root sections of the score file besides structure and settings: the
+// engraver settings, the output devices the tracks play through (and their
+// re-binding to this machine's devices), the track sets and the note-spacing
+// table.
+class CScoreListsXml
+{
+public:
+    // Files up to this version had no tie offsets: 0 reads as 20.
+    static constexpr int TIE_OFFSET_VERSION = 1284;   // 5.4
+    // Most library names kept per device; most ids per track set.
+    static constexpr int MAX_LIBRARIES = 256;
+
+    // A device as a file names it: the port id it had where the file was
+    // written, the port on this machine, its device-definition names.
+    struct TDeviceRecord
+    {
+        int oldPort = 0;
+        int newPort = 0;
+        juce::StringArray libraries;
+    };
+
+    // "Engraver".
+    static void WriteEngraver (const CScore& score, juce::XmlElement& root);
+    // "Engraver" when present; older files get tie offsets of 20 for 0.
+    static void ReadEngraver (CScore& score, const juce::XmlElement& root, int fileVersion);
+
+    // "Devices": the distinct first-voice ports of the tracks in track order.
+    static void WriteDevices (const CScore& score, juce::XmlElement& root);
+    // The records of "Devices", with each port looked up on this machine.
+    static std::vector<TDeviceRecord> ReadDevices (const juce::XmlElement& root);
+    // Points the tracks' voices at the devices found (unless a preview is
+    // open and only when records were read).
+    static void RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records);
+
+    // "TrackSets", only when the score has sets; sets without tracks are
+    // left out.
+    static void WriteTrackSets (const CScore& score, juce::XmlElement& root);
+    // The sets of "TrackSets"; a set without a name is "Track Set" and its
+    // position, one whose count is 0 or missing is skipped.
+    static void ReadTrackSets (CScore& score, const juce::XmlElement& root);
+
+    // "NoteSpacing".
+    static void WriteNoteSpacing (const CScore& score, juce::XmlElement& root);
+    // "NoteSpacing" when present.
+    static void ReadNoteSpacing (CScore& score, const juce::XmlElement& root);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class CScore;
+
+// The "Score" root element of the native score file: its attributes, the
+// order of its sections, the structure sections ("Tracks", "Pages",
+// "Systems", "Measures", "TrackData", "PageItems") and the order in which a
+// file is read back. Each element of the structure is written and read by
+// its own class; the settings and the other lists by CScoreSettingsXml and
+// CScoreListsXml.
+class CScoreXml
+{
+public:
+    // Most tracks a score holds; larger counts read as this.
+    static constexpr int MAX_TRACKS = 128;
+    // Most measures, pages and systems a file may state, and most track-bars
+    // (tracks times measures); files beyond these are refused.
+    static constexpr int MAX_COUNT = 32767;
+    static constexpr int MAX_TRKBARS = 1000000;
+
+    // Fills the empty element "Score" from the score; the score's version
+    // fields become the program's.
+    static void WriteXml (CScore& score, juce::XmlElement& root);
+    // Fills a score just created empty from the root; 0, or 3 when the
+    // counts are negative or beyond the limits above. Runs the repairs after
+    // reading (ScoreRepairs::RepairItems).
+    static int ReadXml (CScore& score, const juce::XmlElement& root);
+
+    // A version as the text M.m ("5.82").
+    static juce::String VersionToText (int version);
+    // The text M.m as M x 256 + m (missing or non-numeric parts read as 0),
+    // cut to 16 bits as the score's version fields hold it.
+    static int TextToVersion (const juce::String& text);
+    // Whether a "minVersion" text names a version later than this program:
+    // major and minor compared as whole numbers, so that no large number
+    // wraps into an older-looking one.
+    static bool IsLaterThanProgram (const juce::String& text);
+};

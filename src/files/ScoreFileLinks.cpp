@@ -1,0 +1,9 @@
+#include "files/ScoreFileLinks.h"
+
+TScoreFileLinks gScoreFileLinks;
+
+// No module installed.
+void ResetScoreFileLinks()
+{
+    gScoreFileLinks = {};
+}

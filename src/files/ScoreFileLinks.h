@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+class CScore;
+
+// What the score file asks of modules built elsewhere (the audio engine,
+// the device tables, the parts, hit points and staff-group names). Each
+// module installs its entries; an entry left empty makes the file code skip
+// that step: the section is written empty (or not at all when it is
+// optional) and not read.
+struct TScoreFileLinks
+{
+    // "AudioEngine": fills the section from the score's audio graph, and
+    // reads it back (unless a preview is open).
+    std::function<void (const CScore&, juce::XmlElement&)> writeAudioGraph;
+    std::function<void (CScore&, const juce::XmlElement&)> readAudioGraph;
+    // The display name of an output port ("Devices").
+    std::function<juce::String (int port)> getPortName;
+    // The names of the device definitions of an output port.
+    std::function<juce::StringArray (int port)> getDeviceDefNames;
+    // This machine's plug-in index of a known plug-in name, -1 when none.
+    std::function<int (const juce::String&)> findPluginByName;
+    // This machine's MIDI output port of a name, -1 when none.
+    std::function<int (const juce::String&)> findMidiOutputByName;
+    // The library index of a device definition name on a port, -1 when none.
+    std::function<int (int port, const juce::String&)> findDeviceIndexByName;
+    // The preference "DefaultDevice": the port of unknown devices.
+    std::function<int()> getDefaultDevice;
+    // "ActiveParts": written only when the score has a parts list.
+    std::function<void (const CScore&, juce::XmlElement& root)> writeParts;
+    std::function<void (CScore&, const juce::XmlElement& root)> readParts;
+    // "HitPoints" and "GroupNames": each writer adds its section to the root
+    // only when the score has entries; each reader reads its section.
+    std::function<void (const CScore&, juce::XmlElement& root)> writeHitPoints;
+    std::function<void (CScore&, const juce::XmlElement& root)> readHitPoints;
+    std::function<void (const CScore&, juce::XmlElement& root)> writeGroupNames;
+    std::function<void (CScore&, const juce::XmlElement& root)> readGroupNames;
+};
+
+extern TScoreFileLinks gScoreFileLinks;
+
+// Empties every entry.
+void ResetScoreFileLinks();

@@ -1,0 +1,94 @@
+#include "files/ScoreFileOpen.h"
+
+#include "app/TemplatePreview.h"
+#include "files/FileResult.h"
+#include "files/ScoreXmlFile.h"
+#include "model/score/CScore.h"
+#include "tasks/core/TError.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+    // Whether the extension (with its dot) is one of the list, any case.
+    bool HasExtension (const juce::File& file, std::initializer_list<const char*> extensions)
+    {
+        const juce::String extension = file.getFileExtension();
+        return std::any_of (extensions.begin(), extensions.end(),
+                            [&extension] (const char* e) { return extension.equalsIgnoreCase (e); });
+    }
+
+    // Runs a reader; what it throws becomes a result code: the code of a
+    // TError, 2 for memory, 10 for anything else.
+    template <typename TReader>
+    int RunReader (TReader reader)
+    {
+        gErrorCode = 0;
+        try
+        {
+            return reader();
+        }
+        catch (const TError& error)
+        {
+            return error.m_code != 0 ? error.m_code : FILE_CORRUPT;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return FILE_NO_MEMORY;
+        }
+        catch (...)
+        {
+            return FILE_CORRUPT;
+        }
+    }
+
+    // The steps every opened score takes.
+    void FinishOpenedScore (CScore& score, const juce::File& file)
+    {
+        if (! gTemplatePreview)
+        {
+            file.setLastAccessTime (juce::Time::getCurrentTime());
+            int next = 0;
+            for (int t = 0; t < score.GetNumTracks(); ++t)
+                next = std::max (next, score.GetTrack (t)->m_uniqueId + 1);
+            score.m_nextTrackId = next;
+        }
+        score.UpdateLayout();
+        if (score.GetNumTracks() > 0 && score.GetNumBars() > 0)
+            score.SetCurPosition (0, -1, 0, -1);
+    }
+}
+
+// Path test, reader by extension, then the common steps.
+int LoadScoreFile (CScore& score, const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return FILE_NOT_FOUND;
+
+    int code = FILE_UNKNOWN_TYPE;
+    if (HasExtension (file, { ".stvml", ".stvx", ".lrwx" }))
+    {
+        code = RunReader ([&] { return ReadScoreXmlFile (score, file); });
+        if (code == FILE_OK)
+            score.SetFilePath (file.withFileExtension (NATIVE_EXTENSION));
+    }
+    // The binary formats (".stv", ".lrw", chosen by their first four bytes)
+    // and the importers (".mid", ".xml", ".mxl", ".musicxml") have no reader
+    // in this program yet: they answer 3 like any unknown type.
+    if (code != FILE_OK)
+        return code;
+
+    FinishOpenedScore (score, file);
+    return FILE_OK;
+}
+
+// Page view for the write, the view restored afterwards.
+int SaveScoreFile (CScore& score, const juce::File& target)
+{
+    const bool linear = score.m_bLinearView;
+    score.m_bLinearView = false;
+    const int code = WriteScoreFile (score, target);
+    score.m_bLinearView = linear;
+    return code;
+}

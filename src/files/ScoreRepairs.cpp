@@ -1,0 +1,134 @@
+#include "files/ScoreRepairs.h"
+
+#include "files/FileVersion.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "notation/CKeySig.h"
+#include "notation/CRawHead.h"
+#include "prefs/TEngraverSettings.h"
+#include "app/TemplatePreview.h"
+
+#include <algorithm>
+
+namespace
+{
+    // The staff flag of a track that asks for bar numbers.
+    constexpr std::uint8_t DRAW_BAR_NUMBERS = 0x10;
+    // The note byte and bit that older files muted notes by.
+    constexpr int OLD_MUTE_BYTE = 29;
+    constexpr std::uint8_t OLD_MUTE_BIT = 0x02;
+
+    // Drops the marks flagged removed and, for old files, converts the old
+    // mark kinds. Answers where the item lies now.
+    CBarItem* RepairMarks (CItemArray& buffer, CBarItem* item)
+    {
+        auto* head = static_cast<CRawHead*> (item);
+        for (int n = 0; n < head->GetNumMarks();)
+        {
+            TNoteMark* mark = head->GetMark (n);
+            if (mark == nullptr)
+                break;
+            if (mark->IsDeleted())
+            {
+                CRawHead* moved = head->RemoveMark (buffer, n);
+                if (moved == nullptr)
+                    break;
+                head = moved;
+                n = 0;
+                continue;
+            }
+            if (gFileVersion < ScoreRepairs::MARK_KIND_VERSION)
+            {
+                if (mark->m_code == 22 || mark->m_code == 23)
+                {
+                    mark->m_code = static_cast<std::uint8_t> (mark->m_code - 3);
+                    mark->m_flags |= TNoteMark::FLIP;
+                }
+                else if (mark->m_code == 49)
+                    mark->m_code = 22;
+            }
+            ++n;
+        }
+        return head;
+    }
+
+    // The items of one track-bar, then its deleted items purged.
+    void RepairTrkBar (CTrack& track, CTrkBar& trkBar)
+    {
+        CItemArray* buffer = trkBar.GetItems();
+        if (buffer == nullptr)
+            return;
+        trkBar.LinkChain();
+        CBarItem* cursor = nullptr;
+        while (trkBar.FindNextOfType (cursor, 0))
+        {
+            if (cursor->m_type == NOTE_OBJ && gFileVersion < ScoreRepairs::NOTE_MUTE_VERSION
+                && cursor->m_length > OLD_MUTE_BYTE && (cursor->GetBytes()[OLD_MUTE_BYTE] & OLD_MUTE_BIT) != 0)
+                cursor->m_flags = static_cast<std::uint8_t> (cursor->m_flags & ~BAR_ITEM_MUTE);
+            if (cursor->m_type == NOTE_OBJ || cursor->m_type == REST_OBJ)
+                cursor = RepairMarks (*buffer, cursor);
+            else if (cursor->m_type == KEYSIG_OBJ && track.m_aTonal != 0)
+                static_cast<CKeySig*> (cursor)->m_atonal = 1;
+        }
+        trkBar.PurgeDeletedItems();
+    }
+}
+
+// Relink, lengths, the per-item pass, timing, bar numbers.
+void ScoreRepairs::RepairItems (CScore& score, int numTracks, int numBars)
+{
+    score.RelinkAll (false);
+    for (int b = 0; b < score.GetNumBars(); ++b)
+        score.GetBar (b)->Recalc();
+
+    const int tracks = std::min (numTracks, score.GetNumTracks());
+    for (int t = 0; t < tracks; ++t)
+    {
+        CTrack& track = *score.GetTrack (t);
+        const int bars = std::min (numBars, track.GetNumTrkBars());
+        for (int b = 0; b < bars; ++b)
+            RepairTrkBar (track, *track.GetTrkBar (b));
+    }
+
+    if (! gTemplatePreview)
+        gEngraver = score.m_engraver;
+    score.RecalcBars();
+    score.RecalcTiming();
+
+    bool anyBarNumbers = false;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        anyBarNumbers = anyBarNumbers || (score.GetTrack (t)->m_staffFlags2 & DRAW_BAR_NUMBERS) != 0;
+    if (! anyBarNumbers && score.GetNumTracks() > 0)
+        score.GetTrack (0)->m_staffFlags2 |= DRAW_BAR_NUMBERS;
+}
+
+// Relink, drop empty systems, trim the pages, respace the systems.
+void ScoreRepairs::FixUpAfterLoad (CScore& score)
+{
+    score.RelinkAll (false);
+
+    bool removed = false;
+    for (int l = 0; l < score.m_pLines->GetCount();)
+    {
+        if ((*score.m_pLines)[l].m_numBars <= 0 && score.m_pLines->GetCount() > 1)
+        {
+            score.DeleteLine (l, false);
+            removed = true;
+        }
+        else
+            ++l;
+    }
+    if (removed)
+    {
+        score.RelinkAll (false);
+        score.ReflowBars (false, false, 0, nullptr);
+    }
+
+    const int numLines = score.m_pLines->GetCount();
+    for (int p = 0; p < score.m_pPages->GetCount(); ++p)
+    {
+        CPage& page = (*score.m_pPages)[p];
+        if (page.m_topLine + page.m_numLines > numLines)
+            page.m_numLines = static_cast<std::int16_t> (std::max (0, numLines - page.m_topLine));
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+class CScore;
+
+// The repairs that make a score read from the native file consistent:
+// relinking, measure lengths and timing, older item records brought up to
+// the current layout, empty systems removed and page counts trimmed.
+namespace ScoreRepairs
+{
+    // Files before this version stored note-mark kinds 22, 23 and 49 under
+    // other codes.
+    constexpr int MARK_KIND_VERSION = 1297;   // 5.17
+    // Files before this version muted notes that carry the note flag of
+    // byte 29, bit 1; such notes are unmuted.
+    constexpr int NOTE_MUTE_VERSION = 1344;   // 5.64
+
+    // The pass at the end of reading the root: relinks the score, recounts
+    // the measures, walks every track-bar below the root's counts (old muted
+    // notes unmuted, marks flagged removed dropped, old mark kinds converted, key signatures
+    // of atonal tracks marked, deleted items purged), recomputes bars and
+    // timing and makes sure one track draws bar numbers.
+    void RepairItems (CScore& score, int numTracks, int numBars);
+
+    // The last step of opening a file: relinks, removes systems without
+    // measures (re-flowing when any went), trims page counts to the systems
+    // that exist and recomputes the systems' spacing.
+    void FixUpAfterLoad (CScore& score);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+class CScore;
+
+// The native score file (".stvx", also read as ".lrwx"): one zlib stream
+// (deflate level 9, 15-bit window) of UTF-8 XML text whose root is "Score".
+
+// Set while a score is being written; menus and tool buttons read it.
+extern bool gSavingScore;
+
+// The extension of the native file, with its dot.
+constexpr const char* NATIVE_EXTENSION = ".stvx";
+// The extension of the temporary files a save writes beside its target.
+constexpr const char* TEMP_EXTENSION = ".tempx";
+// Most bytes an inflated file may hold; larger files are refused as unknown.
+constexpr juce::int64 MAX_INFLATED_SIZE = 512LL * 1024 * 1024;
+
+// Writes the score to the target: the whole compressed document goes into a
+// fresh temporary file beside the target first, which then replaces the
+// target in one step. Answers 0 and clears the score's changed flag; when
+// any step fails the target keeps its old content, no temporary file is
+// left, the changed flag stays, the user is told and the answer is
+// FILE_WRITE_FAILED.
+int WriteScoreFile (CScore& score, const juce::File& target);
+
+// Reads a native file into a score just created empty: 0, 3 (not ".stvx" or
+// ".lrwx", not a zlib stream of XML, root not exactly "Score"), 5 (its
+// "minVersion" is later than this program), or the code of the root reader.
+// Nothing of the score changes before the version and root tests pass.
+// After reading, the program's engraver settings become the score's, the
+// score takes the program's version and the load repairs run.
+int ReadScoreXmlFile (CScore& score, const juce::File& file);
+
+// The document text of a score as the file holds it before compression.
+juce::String WriteScoreXmlText (CScore& score);
+
+// Forgets the saving flag.
+void ResetScoreXmlFileGlobals();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "render/TFontInfo.h"
+
+#include <juce_core/juce_core.h>
+
+// One of the score's three font sets (0 the standard music font, 1 the
+// Raziro set, 2 the Bravura set): 39 fonts by role. Stored in the score file
+// as "Fonts", "GrooveFonts" or "BravuraFonts" under "Settings", one font
+// attribute ("name,size,style") per slot.
+struct TFontSet
+{
+    static constexpr int NUM_FONTS = 39;
+    // Slots named by the layout code.
+    static constexpr int BAR_NUM = 0;
+    static constexpr int ALT_METER = 6;
+    static constexpr int TEMPO = 7;
+    static constexpr int METRONOME = 8;
+    static constexpr int TIME_CODE = 10;
+    static constexpr int FINGERING = 17;
+    static constexpr int INSTRUMENT = 18;
+    static constexpr int TITLE = 19;          // 19-22: title lines 1-4
+    static constexpr int INSTRUCTION = 23;    // 23-26
+    static constexpr int COMPOSER = 27;       // 27-30
+    static constexpr int COPYRIGHT = 31;      // 31-34
+    static constexpr int HEADER = 35;         // 35-36
+    static constexpr int FOOTER = 37;         // 37-38
+
+    TFontInfo m_fonts[NUM_FONTS] = {};
+
+    // Every slot the text font, with the sizes of a new score: time code and
+    // fingering 8, instrument 13, the first title line 24 bold, lines 2-4 of
+    // the instructions and the composer 2 points smaller, the metronome one
+    // point smaller than the tempo.
+    void SetDefaults (const TFontInfo& textFont);
+
+    // The 39 attributes in the file order.
+    void WriteXml (juce::XmlElement& element) const;
+    // The attributes the element has; the others keep their fonts.
+    void ReadXml (const juce::XmlElement& element);
+
+    // The attribute name of a slot ("barNumFont", "titleFont3").
+    static juce::String GetAttributeName (int slot);
+};

@@ -1,0 +1,115 @@
+#include "app/ProgramGlobals.h"
+#include "files/CScoreXml.h"
+#include "files/FileVersion.h"
+#include "files/ScoreRepairs.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "notation/CRawHead.h"
+#include "notation/TNoteMark.h"
+#include "support/RawItems.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class ScoreRepairsTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override { ResetProgramGlobals(); }
+    };
+
+    // The first record of a track-bar as a note.
+    CRawHead* FirstNote (CScore& score)
+    {
+        return static_cast<CRawHead*> (RawItems::Records (*score.GetTrkBar (0, 0)->GetItems()).at (0));
+    }
+
+    // A score whose one note carries a mark of kind 22 and a mark of kind 9
+    // flagged removed, written as a root of the given version.
+    std::unique_ptr<juce::XmlElement> ScoreWithMarks (const char* version)
+    {
+        CScore score;
+        score.BuildStructure (1, 1, 0);
+        CItemArray& items = *score.GetTrkBar (0, 0)->GetItems();
+        RawItems::Fill (items, { RawItems::Note (0, 0, 3) });
+        for (const int code : { 22, 9 })
+        {
+            TNoteMark mark = TNoteMark::Make();
+            mark.m_code = static_cast<std::uint8_t> (code);
+            mark.m_length = static_cast<std::int16_t> (TNoteMark::GetLengthForCode (code));
+            EXPECT_NE (FirstNote (score)->ToggleMark (items, mark), nullptr);
+        }
+        FirstNote (score)->GetMark (1)->m_flags |= TNoteMark::DELETED;
+        auto root = std::make_unique<juce::XmlElement> ("Score");
+        CScoreXml::WriteXml (score, *root);
+        root->setAttribute ("version", version);
+        return root;
+    }
+}
+
+// A mark flagged removed does not survive reading and the note shrinks by
+// its length; files before 5.17 read the old kind 22 as 19 drawn flipped.
+TEST_F (ScoreRepairsTest, MarksOfOlderFiles)
+{
+    struct TCase
+    {
+        const char* version;
+        int code;
+        bool flipped;
+    };
+    const TCase cases[] = { { "5.17", 22, false }, { "5.10", 19, true } };
+    for (const TCase& c : cases)
+    {
+        auto root = ScoreWithMarks (c.version);
+        CScore score;
+        ASSERT_EQ (CScoreXml::ReadXml (score, *root), 0);
+        CRawHead* note = FirstNote (score);
+        ASSERT_EQ (note->GetNumMarks(), 1) << c.version;
+        EXPECT_EQ (note->GetMark (0)->m_code, c.code) << c.version;
+        EXPECT_EQ ((note->GetMark (0)->m_flags & TNoteMark::FLIP) != 0, c.flipped) << c.version;
+        EXPECT_EQ (note->m_length, note->GetFixedSize() + note->GetMark (0)->m_length);
+    }
+}
+
+// A system holding no measure goes after loading and the page counts only
+// the systems that remain.
+TEST_F (ScoreRepairsTest, EmptySystemsGo)
+{
+    CScore score;
+    score.m_engraver.barsPerLine = 2;
+    score.BuildStructure (1, 4, 0);
+    ASSERT_EQ (score.GetNumLines(), 2);
+    score.GetLine (0)->m_numBars = 4;
+    score.GetLine (1)->m_numBars = 0;
+    ScoreRepairs::FixUpAfterLoad (score);
+    EXPECT_EQ (score.GetNumLines(), 1);
+    EXPECT_LE (score.GetPage (0)->m_topLine + score.GetPage (0)->m_numLines, score.GetNumLines());
+}
+
+// Notes that older files muted through their note flag are unmuted; from
+// 5.64 on the mute stays, and notes without that flag keep theirs.
+TEST_F (ScoreRepairsTest, OldMutedNotes)
+{
+    struct TCase
+    {
+        int version;
+        bool flag;
+        bool muted;
+    };
+    const TCase cases[] = { { 1343, true, false }, { 1344, true, true }, { 1343, false, true } };
+    for (const TCase& c : cases)
+    {
+        CScore score;
+        score.BuildStructure (1, 1, 0);
+        RawItems::TBytes note = RawItems::Note (0, 0, 3);
+        RawItems::Item (note).m_flags |= BAR_ITEM_MUTE;
+        if (c.flag)
+            note[29] |= 0x02;
+        RawItems::Fill (*score.GetTrkBar (0, 0)->GetItems(), { note });
+        gFileVersion = c.version;
+        ScoreRepairs::RepairItems (score, 1, 1);
+        EXPECT_EQ ((FirstNote (score)->m_flags & BAR_ITEM_MUTE) != 0, c.muted) << c.version << " " << c.flag;
+    }
+}
