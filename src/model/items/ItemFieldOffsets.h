@@ -197,6 +197,9 @@ namespace SymbolField
     constexpr int H_OFFSET = 20;         // int16
     constexpr int V_OFFSET = 22;         // int16
     constexpr int OPTIONS = 24;          // bit 0 item option and bar-wide, bit 5 option flag
+    constexpr int DATA = 26;             // uint16: the character code (a music-font code point)
+    constexpr int PLAYBACK = 34;         // TPlayback, 32 bytes
+    constexpr int RECORD_LENGTH = 70;
 }
 
 namespace TempoField

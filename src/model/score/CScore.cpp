@@ -4,6 +4,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/TPlayback.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TTempoMap.h"
 #include "notation/CKeySig.h"
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <iterator>
 
 CScore* gScore = nullptr;
 CScore* gMainScore = nullptr;
@@ -954,6 +957,25 @@ namespace
     // The playback flag that asks for a pause.
     constexpr std::uint8_t PLAYBACK_PAUSE = 0x20;
 
+    // The music-font symbols that hold the music: fermata above and below,
+    // breath mark (comma) and caesura.
+    constexpr int PAUSE_SYMBOLS[] = { 0xE4C0, 0xE4C1, 0xE4CE, 0xE4D1 };
+
+    // The pause a symbol asks of playback, tenths of a second (0 none): a
+    // fermata, breath mark or caesura that is not muted and whose playback
+    // asks for a pause. Read by field position, within the record's length.
+    int GetSymbolPause (const CBarItem& symbol)
+    {
+        if (symbol.IsMuted() || symbol.m_length < SymbolField::PLAYBACK + static_cast<int> (sizeof (TPlayback)))
+            return 0;
+        const int code = static_cast<std::uint16_t> (symbol.GetRecordInt16 (SymbolField::DATA));
+        if (std::find (std::begin (PAUSE_SYMBOLS), std::end (PAUSE_SYMBOLS), code) == std::end (PAUSE_SYMBOLS))
+            return 0;
+        TPlayback playback;
+        std::memcpy (&playback, reinterpret_cast<const std::uint8_t*> (&symbol) + SymbolField::PLAYBACK, sizeof (playback));
+        return (playback.m_flags & PLAYBACK_PAUSE) != 0 ? playback.m_pauseValue : 0;
+    }
+
     // Left barline kinds that start a repeat; right kinds that end one.
     bool IsRepeatStart (int leftType) { return leftType == 2 || leftType == 9; }
     bool IsRepeatEnd (int rightType) { return rightType == 3 || rightType == 10; }
@@ -1394,6 +1416,13 @@ void CScore::RecalcTimes (bool exact)
                 continue;
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
             {
+                if (item->m_type == SYMBOL_OBJ)
+                {
+                    const int tenths = GetSymbolPause (*item);
+                    if (tenths > 0)
+                        m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), tenths });
+                    continue;
+                }
                 if (item->m_type != NOTE_OBJ && item->m_type != REST_OBJ)
                     continue;
                 const auto* head = reinterpret_cast<const CRawHead*> (item);

@@ -161,6 +161,55 @@ TEST_F (ScoreRelinkTest, FermataPause)
     EXPECT_EQ (score.m_pauses[0].bar, 2);
 }
 
+// Symbols that hold the music: a fermata, breath mark or caesura whose
+// playback asks for a pause adds it; a muted one, one that asks for none,
+// another glyph or a record too short for its playback adds nothing.
+TEST_F (ScoreRelinkTest, SymbolPauses)
+{
+    struct TCase
+    {
+        const char* name;
+        int code;
+        bool pause;
+        bool muted;
+        int length;
+        int expectedDelay;
+    };
+    const TCase cases[] = {
+        { "fermata above", 0xE4C0, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "fermata below", 0xE4C1, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "breath mark", 0xE4CE, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "caesura", 0xE4D1, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "no pause asked", 0xE4C0, false, false, SymbolField::RECORD_LENGTH, 0 },
+        { "muted", 0xE4C0, true, true, SymbolField::RECORD_LENGTH, 0 },
+        { "another glyph", 0xE4C2, true, false, SymbolField::RECORD_LENGTH, 0 },
+        { "cut short", 0xE4C0, true, false, 40, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        CScore score;
+        ScoreFixture::Build (score, 1, 4, 4, 1);
+        SetTempo (score, 12000);
+        score.RelinkAll (false);
+        std::array<std::uint8_t, SymbolField::RECORD_LENGTH> bytes {};
+        auto* symbol = reinterpret_cast<CBarItem*> (bytes.data());
+        symbol->m_type = SYMBOL_OBJ;
+        symbol->m_length = static_cast<std::int16_t> (c.length);
+        symbol->m_clock = 480;
+        if (c.muted)
+            symbol->m_flags |= BAR_ITEM_MUTE;
+        symbol->SetRecordInt16 (SymbolField::DATA, static_cast<std::int16_t> (c.code));
+        bytes[SymbolField::PLAYBACK] = c.pause ? 0x20 : 0;
+        bytes[SymbolField::PLAYBACK + 8] = 15;   // tenths of a second
+        ASSERT_NE (score.GetTrkBar (0, 1)->InsertItem (*symbol, false), nullptr) << c.name;
+
+        score.RecalcBars();
+        EXPECT_EQ (score.GetBar (1)->m_smpteTime, 2000) << c.name;
+        EXPECT_EQ (score.GetBar (2)->m_smpteTime, 4000 + c.expectedDelay) << c.name;
+        EXPECT_EQ (score.m_totalTime, 8000 + c.expectedDelay) << c.name;
+    }
+}
+
 // Hundreds of measures: clocks and milliseconds stay exact.
 TEST_F (ScoreRelinkTest, LongScoreTiming)
 {
