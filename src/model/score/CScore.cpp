@@ -115,6 +115,7 @@ void CScore::DestroyData()
     m_extractPath.clear();
     m_extractNames.clear();
     m_name.clear();
+    m_groupNames.clear();
     m_file = juce::File();
     m_undoList.clear();
     m_undoList.shrink_to_fit();
@@ -2240,6 +2241,7 @@ int CScore::InsertTrack (int index, bool after, int trackType)
     }
 
     m_pTracks->Insert (at, track);
+    ShiftGroupNames (at, true);
     for (int l = 0; l < m_pLines->GetCount(); ++l)
     {
         (*m_pLines)[l].AddStaff (at, trackType, clef);
@@ -2247,6 +2249,12 @@ int CScore::InsertTrack (int index, bool after, int trackType)
         (*m_pLines)[l].RenumberStaves();
     }
     ShiftBracketsForNewTrack (at);
+    if (m_line.GetStaves() != nullptr && at <= m_line.GetStaves()->GetCount())
+    {
+        m_line.AddStaff (at, trackType, clef);
+        ++m_line.m_numStaves;
+        m_line.RenumberStaves();
+    }
     if (m_pLines->GetCount() > 0)
         if (CStaff* staff = (*m_pLines)[0].GetStaff (at))
             staff->SetKey ((*m_pTracks)[at].m_key);
@@ -2273,6 +2281,50 @@ void CScore::ShiftBracketsForNewTrack (int track)
                     ++bracket.staffSpan;
         }
     }
+}
+
+// Groups keep naming the same tracks when one comes or goes.
+void CScore::ShiftGroupNames (int track, bool inserted)
+{
+    for (std::size_t i = m_groupNames.size(); i-- > 0;)
+    {
+        TGroupName& group = m_groupNames[i];
+        if (inserted)
+        {
+            if (group.topTrack > track)
+                ++group.topTrack;
+            if (group.bottomTrack >= track)
+                ++group.bottomTrack;
+            continue;
+        }
+        if (group.Contains (track) && group.topTrack == group.bottomTrack)
+        {
+            RemoveGroupName (static_cast<int> (i));
+            continue;
+        }
+        if (group.topTrack > track)
+            --group.topTrack;
+        if (group.bottomTrack >= track)
+            --group.bottomTrack;
+    }
+}
+
+// Removes one staff-group name.
+void CScore::RemoveGroupName (int index)
+{
+    if (index >= 0 && index < static_cast<int> (m_groupNames.size()))
+        m_groupNames.erase (m_groupNames.begin() + index);
+}
+
+// The first group whose range takes in the track, where group names show.
+int CScore::FindGroupName (const CLine& line, int track) const
+{
+    if (! m_settings.showGroupNames || (line.m_number != 0 && ! m_settings.showGroupAbbr))
+        return -1;
+    for (std::size_t i = 0; i < m_groupNames.size(); ++i)
+        if (m_groupNames[i].Contains (track))
+            return static_cast<int> (i);
+    return -1;
 }
 
 // The next unique id of the score.
@@ -2318,6 +2370,21 @@ void CScore::DeleteTrack (int index)
 {
     if (index < 0 || index >= GetNumTracks())
         return;
+    const bool linear = m_bLinearView;
+    m_bLinearView = false;
+    // A staff that is the only one shown hands that on to its neighbour, so
+    // that no system is left without a shown staff.
+    for (int l = 0; l < m_pLines->GetCount(); ++l)
+    {
+        CLine& line = (*m_pLines)[l];
+        if (line.m_numStaves > 1 && line.IsStaffShown (index) && line.CountShownStaves() == 1)
+        {
+            const int neighbour = index + 1 < line.m_numStaves ? index + 1 : index - 1;
+            if (CStaff* staff = line.GetStaff (neighbour))
+                staff->m_flagsA |= CStaff::FLAGA_VISIBLE;
+        }
+    }
+    ShiftGroupNames (index, false);
     m_pTracks->Remove (index);
     for (int l = 0; l < m_pLines->GetCount(); ++l)
     {
@@ -2328,6 +2395,8 @@ void CScore::DeleteTrack (int index)
             staves->Remove (index);
             line.m_numStaves = staves->GetCount();
             line.RenumberStaves();
+            if (line.m_numStaves > 0)
+                line.SpaceStaves();
         }
     }
     if (GetNumTracks() == 0)
@@ -2345,8 +2414,16 @@ void CScore::DeleteTrack (int index)
         if (m_pPages->GetCount() > 0)
             (*m_pPages)[0].m_numLines = static_cast<std::int16_t> (m_pLines->GetCount());
     }
+    if (CStaffArray* staves = m_line.GetStaves(); staves != nullptr && index < staves->GetCount())
+    {
+        m_line.RemoveStaffFromBrackets (index);
+        staves->Remove (index);
+        m_line.m_numStaves = staves->GetCount();
+        m_line.RenumberStaves();
+    }
     RelinkAll (false);
     m_context.m_track = std::max (0, index - 1);
+    m_bLinearView = linear;
 }
 
 // The track and its staff in every system take the new index.

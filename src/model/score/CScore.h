@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/TGroupName.h"
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
@@ -398,6 +399,13 @@ public:
     int InsertTrack (int index, bool after, int trackType);
     // Gives the track the next unique id.
     void NewTrackId (int track);
+    // Removes the staff-group name at an index of the list (nothing outside it).
+    void RemoveGroupName (int index);
+    // The staff-group name that covers a track on a system (-1 when none or
+    // when the system shows no group names: they show when the score's
+    // "showGroupNames" is on, on the first system, or on every system with
+    // "showGroupAbbr").
+    int FindGroupName (const CLine& line, int track) const;
     // Removes count measures from the index with their track-bars; the last
     // system gives up one measure each (a system left empty goes, and a page
     // left without systems); then paginates.
@@ -421,6 +429,11 @@ private:
     // Every system's brackets that reach the new track's index from a staff
     // above it span one staff more.
     void ShiftBracketsForNewTrack (int track);
+    // Staff-group names follow a track inserted at an index (a group that
+    // takes in the index grows, groups below it move down) or deleted from
+    // one (a group that held it shrinks, one of that track alone goes,
+    // groups below move up).
+    void ShiftGroupNames (int track, bool inserted);
 
 public:
 
@@ -435,6 +448,7 @@ public:
     std::unique_ptr<CPageArray> m_pPages;
     std::unique_ptr<CPageItemArray> m_pPageItems;
 
+    std::vector<TGroupName> m_groupNames; // staff-group names, in order
     TTempoMap m_tempoMap;                 // built by RecalcBars and RecalcTiming
     std::vector<TPauseEntry> m_pauses;    // same
     std::int64_t m_totalTime = 0;         // milliseconds to the end of the last measure

@@ -367,6 +367,68 @@ TEST_F (ScoreReflowTest, MoveAndDeleteTracks)
     EXPECT_EQ (score.GetNumPages(), 1);
 }
 
+// Deleting the only shown staff of a system shows its neighbour (the next
+// one, the one before for the last); a staff that is not the only one shown
+// leaves the others as they are.
+TEST_F (ScoreReflowTest, DeletedTrackHandsItsStaffOn)
+{
+    CScore score;
+    ScoreFixture::Build (score, 3, 4, 2, 1);
+    auto hide = [&] (int line, int staff) { score.GetLine (line)->GetStaff (staff)->m_flagsA &= ~CStaff::FLAGA_VISIBLE; };
+    hide (0, 1);
+    hide (0, 2);          // system 0 shows only staff 0
+    hide (1, 0);
+    hide (1, 1);          // system 1 shows only staff 2
+    score.DeleteTrack (0);
+    EXPECT_TRUE (score.GetLine (0)->IsStaffShown (0));     // the old staff 1
+    EXPECT_FALSE (score.GetLine (0)->IsStaffShown (1));
+    EXPECT_EQ (score.GetLine (1)->CountShownStaves(), 1);  // staff 0 was not shown there
+    score.DeleteTrack (1);
+    EXPECT_TRUE (score.GetLine (1)->IsStaffShown (0));     // the last staff hands on to the one before
+    EXPECT_EQ (score.GetLine (1)->GetStaves()->GetCount(), 1);
+}
+
+// Staff-group names keep naming the same tracks: a group that takes in a
+// new track grows, groups below move, a group loses a deleted track and one
+// of that track alone goes. They show on the first system, or on every one
+// with abbreviations.
+TEST_F (ScoreReflowTest, GroupNamesFollowTrackEdits)
+{
+    CScore score;
+    ScoreFixture::Build (score, 4, 4, 2, 1);
+    auto group = [] (int top, int bottom) {
+        TGroupName made;
+        made.topTrack = top;
+        made.bottomTrack = bottom;
+        return made;
+    };
+    score.m_groupNames = { group (0, 1), group (2, 2), group (3, 3) };
+    ASSERT_EQ (score.InsertTrack (1, false, 0), 1);
+    auto ranges = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const TGroupName& group : score.m_groupNames)
+            out.emplace_back (group.topTrack, group.bottomTrack);
+        return out;
+    };
+    using R = std::vector<std::pair<int, int>>;
+    EXPECT_EQ (ranges(), (R { { 0, 2 }, { 3, 3 }, { 4, 4 } }));
+    score.DeleteTrack (3);
+    EXPECT_EQ (ranges(), (R { { 0, 2 }, { 3, 3 } }));
+    score.DeleteTrack (0);
+    EXPECT_EQ (ranges(), (R { { 0, 1 }, { 2, 2 } }));
+
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (0), 1), -1);
+    score.m_settings.showGroupNames = true;
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (0), 1), 0);
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (0), 2), 1);
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (1), 2), -1);
+    score.m_settings.showGroupAbbr = true;
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (1), 2), 1);
+    score.RemoveGroupName (5);
+    score.RemoveGroupName (0);
+    EXPECT_EQ (ranges(), (R { { 2, 2 } }));
+}
+
 // Renumbering follows the pages' counts; systems past the last measure go
 // and measures left over get new systems.
 TEST_F (ScoreReflowTest, UpdateLayout)
