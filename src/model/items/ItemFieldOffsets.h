@@ -185,6 +185,7 @@ namespace TextField
 {
     constexpr int OPTIONS = 20;          // byte: text option, text flag
     constexpr int KIND = 28;             // int16: 1 system text, 2 rehearsal mark, 3 ignores its staff
+    constexpr int LOCATION = 30;         // int16, page texts: 0 its own page, other values several pages
     constexpr int H_OFFSET = 34;         // int16
     constexpr int V_OFFSET = 36;         // int16
     constexpr int PAGE_NUMBER = 46;      // int16

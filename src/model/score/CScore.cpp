@@ -240,6 +240,29 @@ CBarItem* CScore::GetPageItem (int n)
     return m_pPageItems != nullptr ? m_pPageItems->GetItemAt (n) : nullptr;
 }
 
+// The record leaves the list; the records behind it close up.
+void CScore::RemovePageItem (CBarItem* item)
+{
+    if (m_pPageItems != nullptr && item != nullptr)
+        m_pPageItems->RemoveItem (item);
+}
+
+// A page text keeps its page in its own field, which is read by position;
+// other page items answer through their class.
+int CScore::GetPageItemPage (const CBarItem& item)
+{
+    return item.IsPageText() ? item.GetRecordInt16 (TextField::PAGE_NUMBER) : item.GetPageNumber();
+}
+
+// Stores a page item's page index.
+void CScore::SetPageItemPage (CBarItem& item, int page)
+{
+    if (item.IsPageText())
+        item.SetRecordInt16 (TextField::PAGE_NUMBER, static_cast<std::int16_t> (page));
+    else
+        item.SetPageNumber (page);
+}
+
 // Counts the stored measures of every system, page by page, until the
 // measure lies within them.
 int CScore::GetPageOfLine (int measure)
@@ -1804,6 +1827,27 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
     std::vector<int> oldCounts;
     for (const CPage& page : *m_pPages)
         oldCounts.push_back (page.m_numLines);
+    // Each page item remembers whether its page is blank and which page of
+    // that kind it is; it returns to the page of the same kind and ordinal.
+    struct TItemPlace
+    {
+        bool blank = false;
+        int ordinal = -1;    // -1: not on a page of the score, it stays
+    };
+    std::vector<TItemPlace> itemPlaces (static_cast<std::size_t> (GetNumPageItems()));
+    for (int n = 0; n < GetNumPageItems(); ++n)
+    {
+        const CBarItem* item = GetPageItem (n);
+        const int on = item != nullptr ? GetPageItemPage (*item) : -1;
+        if (on < 0 || on >= m_pPages->GetCount())
+            continue;
+        TItemPlace& place = itemPlaces[static_cast<std::size_t> (n)];
+        place.blank = (*m_pPages)[on].m_isBlank != 0;
+        place.ordinal = 0;
+        for (int p = 0; p < on; ++p)
+            if (((*m_pPages)[p].m_isBlank != 0) == place.blank)
+                ++place.ordinal;
+    }
 
     const int available = GetAvailableHeight();
     const int numLines = GetNumLines();
@@ -1889,6 +1933,19 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
         added.m_topLine = static_cast<std::int16_t> (numLines);
     }
     RelinkAll (false);
+    for (int n = 0; n < GetNumPageItems() && n < static_cast<int> (itemPlaces.size()); ++n)
+    {
+        const TItemPlace& place = itemPlaces[static_cast<std::size_t> (n)];
+        CBarItem* item = GetPageItem (n);
+        if (item == nullptr || place.ordinal < 0)
+            continue;
+        for (int p = 0, seen = 0; p < m_pPages->GetCount(); ++p)
+            if (((*m_pPages)[p].m_isBlank != 0) == place.blank && seen++ == place.ordinal)
+            {
+                SetPageItemPage (*item, p);
+                break;
+            }
+    }
     return true;
 }
 
@@ -1920,6 +1977,9 @@ CPage* CScore::AddPage (int index)
         page->m_topLine = 0;
     for (int p = 0; p < m_pPages->GetCount(); ++p)
         (*m_pPages)[p].m_number = static_cast<std::int16_t> (p);
+    for (int n = 0; n < GetNumPageItems(); ++n)
+        if (CBarItem* item = GetPageItem (n); item != nullptr && GetPageItemPage (*item) >= index)
+            SetPageItemPage (*item, GetPageItemPage (*item) + 1);
     return page;
 }
 
@@ -2169,6 +2229,24 @@ void CScore::DeletePage (int index)
         hOffset = first->m_hOffset;
         vOffset = first->m_vOffset;
         nameOffset = first->m_nameOffset;
+    }
+    // The page's own items go with it (page texts shown on several pages
+    // stay); the items of later pages move one page back.
+    for (int n = 0; n < GetNumPageItems();)
+    {
+        CBarItem* item = GetPageItem (n);
+        if (item == nullptr)
+            break;
+        const int on = GetPageItemPage (*item);
+        const bool onSeveral = item->IsPageText() && item->GetRecordInt16 (TextField::LOCATION) != 0;
+        if (on == index && ! item->IsDeleted() && ! onSeveral)
+        {
+            RemovePageItem (item);
+            continue;
+        }
+        if (on > index)
+            SetPageItemPage (*item, on - 1);
+        ++n;
     }
     if (! page.m_isBlank)
     {

@@ -180,6 +180,12 @@ public:
     int GetNumPageItems() const;
     // The n-th page item (0 <= n < GetNumPageItems()); null past the list.
     CBarItem* GetPageItem (int n);
+    // Cuts the page item out of the page-item list (nothing for a record
+    // that does not lie in it).
+    void RemovePageItem (CBarItem* item);
+    // The page index a page item belongs to, and setting it.
+    static int GetPageItemPage (const CBarItem& item);
+    static void SetPageItemPage (CBarItem& item, int page);
     // The page whose systems hold a measure, -1 when none.
     int GetPageOfLine (int measure);
     // The first measure of a page's first system, -1 when there is no such page.

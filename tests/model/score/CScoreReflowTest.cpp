@@ -3,6 +3,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/NoteFixture.h"
@@ -12,6 +13,8 @@
 #include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace
 {
@@ -51,6 +54,27 @@ namespace
 
         CScore m_score;
     };
+
+    // Appends a page text of a page (location 0: that page alone).
+    void AddPageText (CScore& score, int page, int location = 0)
+    {
+        std::array<std::uint8_t, 80> bytes {};
+        auto* text = reinterpret_cast<CBarItem*> (bytes.data());
+        text->m_type = PAGETEXT_OBJ;
+        text->m_length = static_cast<std::int16_t> (bytes.size());
+        text->SetRecordInt16 (TextField::PAGE_NUMBER, static_cast<std::int16_t> (page));
+        text->SetRecordInt16 (TextField::LOCATION, static_cast<std::int16_t> (location));
+        ASSERT_NE (score.m_pPageItems->InsertItemAt (score.GetNumPageItems(), *text), nullptr);
+    }
+
+    // The pages of the page items, in list order.
+    std::vector<int> PageItemPages (CScore& score)
+    {
+        std::vector<int> pages;
+        for (int n = 0; n < score.GetNumPageItems(); ++n)
+            pages.push_back (CScore::GetPageItemPage (*score.GetPageItem (n)));
+        return pages;
+    }
 
     // n systems of the same count, then the remainder.
     std::vector<int> Runs (int size, int total)
@@ -176,13 +200,17 @@ TEST_F (ScoreReflowTest, Pages)
     EXPECT_TRUE (m_score.GetLine (1)->m_firstOnPage);
     EXPECT_TRUE (m_score.GetLine (3)->m_lastOnPage);
 
-    // A blank page at 1 and one at the end.
+    // A blank page at 1 and one at the end; a text on the second page that
+    // is not blank (page 2) and one on the blank page follow their kinds.
     m_score.GetBar (4)->m_lineBreak = 0;
     m_score.GetPage (1)->m_isBlank = 1;
     CPage* end = m_score.AddPage (m_score.GetNumPages());
     ASSERT_NE (end, nullptr);
     end->m_isBlank = 1;
+    AddPageText (m_score, 2);
+    AddPageText (m_score, 1);
     Reflow();
+    EXPECT_EQ (PageItemPages (m_score), (std::vector<int> { 2, 1 }));
     EXPECT_EQ (m_score.GetPage (0)->m_numLines, 3);
     EXPECT_EQ (m_score.GetPage (1)->m_numLines, 0);
     EXPECT_EQ (m_score.GetPage (2)->m_numLines, 3);
@@ -191,6 +219,12 @@ TEST_F (ScoreReflowTest, Pages)
     ASSERT_EQ (m_score.GetNumPages(), 5);
     EXPECT_TRUE (m_score.GetPage (4)->m_isBlank);
     EXPECT_EQ (m_score.GetLine (3)->m_pageNumber, 2);
+
+    // Another re-flow keeps them; a new page before them moves them on.
+    Reflow();
+    EXPECT_EQ (PageItemPages (m_score), (std::vector<int> { 2, 1 }));
+    ASSERT_NE (m_score.AddPage (1), nullptr);
+    EXPECT_EQ (PageItemPages (m_score), (std::vector<int> { 3, 2 }));
 }
 
 // A page scale of 0 from a file counts as 100 percent.
@@ -501,12 +535,17 @@ TEST_F (ScoreReflowTest, DeletePage)
     ASSERT_EQ (score.GetNumPages(), 3);
     ASSERT_EQ (score.GetNumBars(), 10);
 
+    AddPageText (score, 2);        // goes with its page
+    AddPageText (score, 2, 1);     // shown on every page: stays
+    AddPageText (score, 1);        // stays on its page
     score.DeletePage (2);   // the last page
+    EXPECT_EQ (PageItemPages (score), (std::vector<int> { 2, 1 }));
     EXPECT_EQ (score.GetNumPages(), 2);
     EXPECT_EQ (score.GetNumLines(), 4);
     EXPECT_EQ (score.GetNumBars(), 8);
 
     score.DeletePage (0);   // the first page
+    EXPECT_EQ (PageItemPages (score), (std::vector<int> { 1, 0 }));
     ASSERT_EQ (score.GetNumPages(), 1);
     ASSERT_EQ (score.GetNumLines(), 2);
     EXPECT_EQ (score.GetNumBars(), 4);
