@@ -1790,24 +1790,15 @@ int CScore::GetAvailableHeight() const
            - ScaleByPercent (m_paper.bottomMargin, scale);
 }
 
-// The distance above the system and its shown staves, four spaces each and
-// their distances apart.
-int CScore::GetSystemExtent (const CLine& system)
+// Each system of the page fitted and stacked again.
+void CScore::RelayoutPage (int index)
 {
-    int height = system.m_vOffset;
-    bool firstShown = true;
-    for (int s = 0; s < system.m_numStaves; ++s)
-    {
-        const CStaff* staff = system.GetStaff (s);
-        if (staff == nullptr || ! staff->IsVisible())
-            continue;
-        const float space = staff->GetPageSpace();
-        height += static_cast<int> (4.0f * space);
-        if (! firstShown)
-            height += static_cast<int> (space * static_cast<float> (staff->m_distance[0]) / 100.0f);
-        firstShown = false;
-    }
-    return height;
+    CPage* page = GetPage (index);
+    if (page == nullptr || page->m_numLines <= 0)
+        return;
+    for (int l = page->m_topLine; l < page->m_topLine + page->m_numLines; ++l)
+        if (CLine* line = GetLine (l))
+            line->Relayout();
 }
 
 // The systems over the pages; see the header.
@@ -1853,7 +1844,6 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
     const int numLines = GetNumLines();
     int page = 0;
     int held = 0;
-    int used = 0;
     int top = 0;
 
     auto nextPage = [&]() -> bool {
@@ -1882,7 +1872,6 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
             if (! nextPage())
                 return false;
         }
-        const int extent = GetSystemExtent (system);
         bool stays = held == 0;
         if (! stays)
         {
@@ -1891,7 +1880,16 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
             const bool pageBreak = before >= 0 && before < GetNumBars() && (*m_pBars)[before].m_lineBreak == BREAK_PAGE;
             const bool counted = ! keepCounts || page >= static_cast<int> (oldCounts.size())
                                  || held < oldCounts[static_cast<std::size_t> (page)];
-            stays = ! full && ! pageBreak && counted && used + extent <= available;
+            if (! full && ! pageBreak && counted)
+            {
+                // Tried on the page: it stays when its bottom fits.
+                CPage& trial = (*m_pPages)[page];
+                trial.m_topLine = static_cast<std::int16_t> (top);
+                trial.m_numLines = static_cast<std::int16_t> (held + 1);
+                system.m_firstOnPage = 0;
+                trial.Relayout();
+                stays = system.GetBottomExtent (true) <= available;
+            }
         }
         if (! stays)
         {
@@ -1906,7 +1904,6 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
                     return false;
             }
             held = 0;
-            used = 0;
         }
         if (held == 0)
             top = l;
@@ -1914,7 +1911,6 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
         system.m_lastOnPage = 0;
         system.m_pageNumber = page;
         ++held;
-        used += extent;
     }
     closePage();
 
@@ -1946,6 +1942,25 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
                 break;
             }
     }
+
+    // Every page placed; a page of one system that runs over presses it
+    // together. Then every system is fitted again.
+    for (CPage& placed : *m_pPages)
+    {
+        if (placed.m_isBlank != 0 || placed.m_numLines <= 0)
+            continue;
+        placed.Relayout();
+        const CLine* last = GetLine (placed.m_topLine + placed.m_numLines - 1);
+        const int bottom = last != nullptr ? last->GetBottomExtent (true) : 0;
+        if (available < bottom)
+            placed.FitSingleSystem (bottom - available);
+    }
+    for (CLine& line : *m_pLines)
+        for (int s = 0; s < line.m_numStaves; ++s)
+            if (CStaff* staff = line.GetStaff (s))
+                staff->ClearLocked();
+    for (int p = 0; p < m_pPages->GetCount(); ++p)
+        RelayoutPage (p);
     return true;
 }
 

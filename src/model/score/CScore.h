@@ -360,8 +360,13 @@ public:
     // The room for systems on a page, score units: the paper height less
     // both margins at the page scale (a scale of 0 counts as 100).
     int GetAvailableHeight() const;
-    // The height a system takes below what lies above it, score units.
-    static int GetSystemExtent (const CLine& system);
+    // Spreads the system's width over its measures (xPos and width) in
+    // proportion to their natural widths; overfull when they do not fit.
+    void JustifyLine (CLine& line);
+    // Every system of a page (-1: the current one) fitted to its width and
+    // its staves stacked again; nothing for a page outside the score or
+    // one without systems.
+    void RelayoutPage (int page);
     // Whether the measures are spread evenly over fixed systems.
     bool BarsEvenly() const { return m_layout.barsPerSystem && m_layout.barsEvenly; }
 
@@ -492,9 +497,6 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
-    // Spreads the system's width over its measures (xPos and width) in
-    // proportion to their natural widths; overfull when they do not fit.
-    void JustifyLine (CLine& line);
     // The tempo map, pauses and milliseconds: exact sums (the full pass) or
     // whole milliseconds per stretch (the timing pass).
     void RecalcTimes (bool exact);

@@ -30,8 +30,13 @@ namespace
         }
         void TearDown() override { ResetProgramGlobals(); }
 
+        // Systems of a width: the page's text area is made that wide (at a
+        // page scale of 100), since laying the pages out fits every system
+        // to it.
         void SetWidth (int width)
         {
+            m_score.m_pageScale = 100;
+            m_score.m_paper.leftMargin = m_score.m_paper.width - m_score.m_paper.rightMargin - width;
             for (int l = 0; l < m_score.GetNumLines(); ++l)
                 m_score.GetLine (l)->m_width = width;
         }
