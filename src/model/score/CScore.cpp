@@ -2062,6 +2062,7 @@ CBar* CScore::AddBars (int index, int count)
 
     const int perLine = std::max<int> (1, gEngraver.barsPerLine);
     int lineIndex = m_pLines->GetCount() - 1;
+    const int oldLast = lineIndex;
     for (int i = 0; i < count; ++i)
     {
         CLine* line = &(*m_pLines)[lineIndex];
@@ -2077,8 +2078,8 @@ CBar* CScore::AddBars (int index, int count)
         ++line->m_numPhysicalBars;
     }
     RelinkAll (false);
-    for (int l = 0; l < m_pLines->GetCount(); ++l)
-        JustifyLine ((*m_pLines)[l]);
+    for (int l = std::max (0, oldLast); l < m_pLines->GetCount(); ++l)
+        (*m_pLines)[l].Relayout();
     Paginate (true, false, nullptr);
     RecalcBars();
     return GetBar (index);
@@ -2187,7 +2188,7 @@ bool CScore::InsertPageWithSystems (int pageIndex, bool after)
         line.m_hOffset = placements[i].hOffset;
         line.m_vOffset = placements[i].vOffset;
         line.m_nameOffset = placements[i].nameOffset;
-        JustifyLine (line);
+        line.Relayout();
     }
     if (pageIndex == 0)
         if (CLine* next = GetLine (firstLine + count))
@@ -2195,8 +2196,13 @@ bool CScore::InsertPageWithSystems (int pageIndex, bool after)
             const CLine* following = GetLine (firstLine + count + 1);
             next->m_hOffset = following != nullptr ? following->m_hOffset : 0;
             next->m_vOffset = 1200;
-            JustifyLine (*next);
+            next->Relayout();
         }
+    const int newPage = pageIndex + (after ? 1 : 0);
+    if (CPage* placed = GetPage (newPage))
+        placed->Relayout();
+    if (newPage + 1 < m_pPages->GetCount() - 1)
+        (*m_pPages)[newPage + 1].Relayout();
     return true;
 }
 
@@ -2277,7 +2283,8 @@ void CScore::DeletePage (int index)
             first->m_hOffset = hOffset;
             first->m_vOffset = vOffset;
             first->m_nameOffset = nameOffset;
-            JustifyLine (*first);
+            first->Relayout();
+            (*m_pPages)[0].Relayout();
         }
 }
 
@@ -2553,6 +2560,7 @@ int CScore::UpdateLayout()
         CPage& page = (*m_pPages)[p];
         page.m_topLine = static_cast<std::int16_t> (line);
         page.SetLastElement (p == m_pPages->GetCount() - 1);
+        page.Relayout();
         for (int i = 0; i < page.m_numLines && line < m_pLines->GetCount(); ++i, ++line)
         {
             CLine& system = (*m_pLines)[line];
@@ -2560,7 +2568,7 @@ int CScore::UpdateLayout()
             system.m_firstBar = bar;
             for (int b = bar; b < bar + system.m_numBars && b < numBars; ++b)
                 (*m_pBars)[b].m_pLine = &system;
-            JustifyLine (system);
+            system.Relayout();
             bar += system.m_numBars;
             if (bar >= numBars)
             {
