@@ -2,7 +2,6 @@
 
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
-#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
@@ -128,16 +127,10 @@ static void SaveBars (CScoreTask* task, int track, int first, int last)
         task->SaveTrkBar (track, b);
 }
 
-// The bars the clef governs: up to the next clef of its staff.
+// The measures up to the next change.
 void CClef::GetAffectedBars (int& first, int& last) const
 {
-    CTrkBar* trkBar = gCurTrkBar;
-    first = last = trkBar != nullptr ? trkBar->GetResolvedBarIndex() : 0;
-    if (trkBar == nullptr)
-        return;
-    const int next = CTrkBarKeys (*trkBar).FindNextChangeBar (*this);
-    const CTrack* track = trkBar->GetTrack();
-    last = next >= 0 ? next : (track != nullptr ? std::max (first, track->GetNumTrkBars() - 1) : first);
+    CTrkBarKeys::GetAffectedBars (*this, first, last);
 }
 
 // The drag is over: the clef lands and the notes follow it.

@@ -95,16 +95,10 @@ float CKeySig::GetDrawX (const CStaff& staff) const
 // Behaviour.
 
 // On every shown track staff, with naturals unless the signature stands
-// The next key signature of the track bounds the measures.
+// The measures up to the next change.
 void CKeySig::GetAffectedBars (int& first, int& last) const
 {
-    CTrkBar* trkBar = gCurTrkBar;
-    first = last = trkBar != nullptr ? trkBar->GetResolvedBarIndex() : 0;
-    if (trkBar == nullptr)
-        return;
-    const int next = CTrkBarKeys (*trkBar).FindNextChangeBar (*this);
-    if (next >= 0)
-        last = next;
+    CTrkBarKeys::GetAffectedBars (*this, first, last);
 }
 
 // Every key signature at this slot goes; the measures, the clocks and the

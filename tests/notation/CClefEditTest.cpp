@@ -97,13 +97,6 @@ namespace
             return out;
         }
     };
-
-    TDragStep VerticalStep (int staffPos)
-    {
-        TDragStep step;
-        step.staffPos = staffPos;
-        return step;
-    }
 }
 
 // Deleting a bass clef puts the notes after it back for the treble clef of
@@ -128,7 +121,9 @@ TEST_F (CClefEditTest, AltoDraggedUpBecomesTenor)
     Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 1, 62 } }), ClefRecord (960, 512, TREBLE) });
     CClef& clef = Find<CClef> (1, CLEF_OBJ);
     clef.BeginDrag();
-    clef.MoveTo (VerticalStep (2));
+    TDragStep up;
+    up.staffPos = 2;
+    clef.MoveTo (up);
     CSavingTask task (&m_score);
     clef.DropAt (&task, 0, 0, 0);
 

@@ -508,6 +508,20 @@ int CTrkBarKeys::FindNextChangeBar (const CBarItem& change)
     return -1;
 }
 
+// Up to the next change, or the end the kind of change reaches alone.
+void CTrkBarKeys::GetAffectedBars (const CBarItem& change, int& first, int& last)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    first = last = trkBar != nullptr ? trkBar->GetResolvedBarIndex() : 0;
+    if (trkBar == nullptr)
+        return;
+    const int next = CTrkBarKeys (*trkBar).FindNextChangeBar (change);
+    if (next >= 0)
+        last = next;
+    else if (change.m_type == CLEF_OBJ)
+        last = std::max (first, LastReachableBar (*trkBar, 32767));
+}
+
 // The score's pass first, so the current track-bar sees the keys it carries.
 void CTrkBarKeys::RecalcCurrent()
 {

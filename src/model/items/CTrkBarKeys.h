@@ -71,6 +71,12 @@ public:
     // track; -1 when there is none.
     int FindNextChangeBar (const CBarItem& change);
 
+    // The measures a clef or key change of the current track-bar governs:
+    // from its own to the one of the next change (a clef: of its staff);
+    // without one, a clef reaches the last measure, a key signature only
+    // its own.
+    static void GetAffectedBars (const CBarItem& change, int& first, int& last);
+
     // The score's measures recalculated, then the current track-bar's
     // clocks and accidentals.
     static void RecalcCurrent();

@@ -225,27 +225,10 @@ TEST_F (PageTest, SizesInPageUnits)
     EXPECT_EQ (page.GetInnerHeightUnits(), 2400);
 }
 
-namespace
-{
-    // A score of systems on pages, for the vertical placement.
-    class PagePlacementTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            m_score.m_pageScale = 100;
-        }
-        void TearDown() override { ResetProgramGlobals(); }
-
-        CScore m_score;
-    };
-}
-
 // The first system starts at least 400 below the margin, a later one at
 // least the system space less 25 below the one above; a split system shares
 // the baseline before it; a blank page places nothing.
-TEST_F (PagePlacementTest, SystemsStackDownThePage)
+TEST_F (PageTest, SystemsStackDownThePage)
 {
     ScoreFixture::Build (m_score, 2, 6, 2, 3);
     m_score.RelinkAll (false);
@@ -277,7 +260,7 @@ TEST_F (PagePlacementTest, SystemsStackDownThePage)
 // A page of one system that runs 1000 over, whose lower staves stand 4000
 // apart in all, presses them to three quarters; pages of several systems
 // are not pressed.
-TEST_F (PagePlacementTest, SingleSystemIsPressedTogether)
+TEST_F (PageTest, SingleSystemIsPressedTogether)
 {
     ScoreFixture::Build (m_score, 3, 2, 2, 1);
     m_score.RelinkAll (false);
@@ -301,7 +284,7 @@ TEST_F (PagePlacementTest, SingleSystemIsPressedTogether)
 // Pagination measures the systems as the page stacks them: every page's
 // last system ends within the room, the next page's first would not have
 // fitted, and systems of more staves need more pages.
-TEST_F (PagePlacementTest, PaginationByRealHeights)
+TEST_F (PageTest, PaginationByRealHeights)
 {
     auto paginate = [] (CScore& score, int tracks) {
         ScoreFixture::Build (score, tracks, 40, 2, 40);
