@@ -1018,14 +1018,22 @@ namespace
             stack.push_back (value);
     }
 
-    // The carried state of one track through the measures.
-    struct TTrackState
-    {
-        int clefs[8] = {};
-        int key = 0;
-        bool atonal = false;
-    };
+    // The track's staff switches (CTrack::GetStaffFlag).
+    constexpr int TRACK_DRAW_BARLINE = 0;
+    constexpr int TRACK_DRAW_CLEFS = 1;
+    constexpr int TRACK_DRAW_KEY_SIGS = 3;
+    constexpr int TRACK_DRAW_METERS = 4;
+    constexpr int TRACK_SHOWS_SINGLE_CLEFS = 7;   // hideSingleClefs off
+    constexpr int TRACK_SHOWS_KEY_SIGS = 8;       // hideKeySigs off
 }
+
+// The carried state of one track through the measures.
+struct CScore::TTrackState
+{
+    int clefs[8] = {};
+    int key = 0;
+    bool atonal = false;
+};
 
 // Numbers and links every element; the measures run their clocks and counts.
 void CScore::RelinkAll (bool extend)
@@ -1273,6 +1281,40 @@ void CScore::LinkJumps()
     }
 }
 
+// Each staff of a system starts with its track's carried clefs, key and
+// atonal state and shows the signs its track asks for.
+void CScore::SetSystemStaves (CLine& system, const std::vector<TTrackState>& states)
+{
+    const bool first = system.m_number == 0;
+    for (int t = 0; t < system.m_numStaves && t < static_cast<int> (states.size()); ++t)
+    {
+        CStaff* staff = system.GetStaff (t);
+        const CTrack* track = GetTrack (t);
+        if (staff == nullptr || track == nullptr)
+            continue;
+        const TTrackState& state = states[static_cast<std::size_t> (t)];
+        for (int row = 0; row < 3; ++row)
+            staff->m_clefs[row] = state.clefs[row];
+        staff->SetKey (state.key);
+        staff->SetStaffType (track->m_trackType);
+        auto setA = [staff] (std::uint8_t bit, bool on) {
+            staff->m_flagsA = static_cast<std::uint8_t> (on ? (staff->m_flagsA | bit) : (staff->m_flagsA & ~bit));
+        };
+        auto setB = [staff] (std::uint8_t bit, bool on) {
+            staff->m_flagsB = static_cast<std::uint8_t> (on ? (staff->m_flagsB | bit) : (staff->m_flagsB & ~bit));
+        };
+        setA (CStaff::FLAGA_ATONAL, state.atonal);
+        const bool hideMeter = ! track->GetStaffFlag (TRACK_DRAW_METERS);
+        setB (CStaff::FLAGB_HIDE_METER, hideMeter);
+        setB (CStaff::FLAGB_SHOW_CLEF, track->GetStaffFlag (TRACK_DRAW_CLEFS)
+                                           && (first || track->GetStaffFlag (TRACK_SHOWS_SINGLE_CLEFS)));
+        setB (CStaff::FLAGB_NO_START_KEY, ! track->GetStaffFlag (TRACK_DRAW_KEY_SIGS) || state.atonal
+                                              || (! first && ! track->GetStaffFlag (TRACK_SHOWS_KEY_SIGS)));
+        setB (CStaff::FLAGB_SHOW_METER, first && ! hideMeter);
+        setA (CStaff::FLAGA_DRAW_BARLINE, track->GetStaffFlag (TRACK_DRAW_BARLINE));
+    }
+}
+
 // Clef and key are carried through every track's track-bars; then the timing.
 void CScore::RecalcBars()
 {
@@ -1296,14 +1338,21 @@ void CScore::RecalcBars()
         state.atonal = track.m_aTonal != 0 || (staff != nullptr && (staff->m_flagsA & CStaff::FLAGA_ATONAL) != 0);
     }
 
+    const TMeter* compared = nullptr;
     for (int b = 0; b < numBars; ++b)
     {
         CBar& measure = (*m_pBars)[b];
-        measure.m_flags = static_cast<std::uint8_t> (measure.m_flags & ~CBar::HAS_WARNING);
+        measure.m_flags = static_cast<std::uint8_t> (measure.m_flags & ~(CBar::HAS_WARNING | CBar::SHOW_METER));
         measure.m_warningWidth = 0;
         measure.m_keySigWidth = 0;
+        measure.m_maxCrossBar = 0;
         CLine* system = measure.GetLine();
         const bool startsSystem = system == nullptr || system->m_firstBar == b;
+        if (startsSystem && system != nullptr)
+            SetSystemStaves (*system, states);
+        if (CBarItem* ending = measure.FindEnding(); ending != nullptr && ! ending->IsHidden())
+            measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar,
+                                                                              ending->GetRecordInt16 (JUMP_BAR_FIELD)));
 
         for (int t = 0; t < numTracks; ++t)
         {
@@ -1315,6 +1364,7 @@ void CScore::RecalcBars()
             trkBar->m_noKey = state.atonal ? 1 : 0;
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
             {
+                measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar, item->GetBarSpan()));
                 if (item->m_type == CLEF_OBJ)
                 {
                     state.clefs[item->GetStaff() & 7] = ValidClefIndex (item->GetValue());
@@ -1376,7 +1426,39 @@ void CScore::RecalcBars()
                 trkBar->m_noKey = atonal ? 1 : 0;
             }
         }
+
+        // The meter shows where it changes (or always when asked); at the
+        // start of a system its staves draw it, and a courtesy signature
+        // can close the system before.
+        const TMeter& meter = measure.m_meter;
+        const bool signature = meter.IsShowMain() || meter.IsShowComp();
+        const bool changes = compared == nullptr || ! meter.IsSameMeter (*compared);
+        if ((measure.m_flags & CBar::ALWAYS_SHOW_METER) != 0 || (signature && changes))
+        {
+            if (signature && (! startsSystem || m_bLinearView))
+                measure.m_flags |= CBar::SHOW_METER;
+            if (startsSystem && ! m_bLinearView && system != nullptr)
+            {
+                for (int t = 0; t < system->m_numStaves; ++t)
+                {
+                    CStaff* staff = system->GetStaff (t);
+                    const CTrack* track = GetTrack (t);
+                    if (staff != nullptr && track != nullptr && track->GetStaffFlag (TRACK_DRAW_METERS)
+                        && (staff->m_flagsB & CStaff::FLAGB_HIDE_METER) == 0)
+                        staff->m_flagsB |= CStaff::FLAGB_SHOW_METER;
+                }
+                if (meter.IsShowAtBreaks() && b > 0)
+                    (*m_pBars)[b - 1].m_flags |= CBar::HAS_WARNING;
+            }
+        }
+        compared = &measure.m_meter;
     }
+
+    // The systems' measures share their widths again, now that the key
+    // changes and courtesy signatures are known.
+    if (! m_bLinearView)
+        for (CLine& line : *m_pLines)
+            JustifyLine (line);
 
     RecalcTimes (true);
 }

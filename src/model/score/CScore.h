@@ -497,6 +497,10 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
+    // The clef, key and atonal state one track carries through the measures.
+    struct TTrackState;
+    // The staves of a system take the carried state and their tracks' display switches.
+    void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
     // The tempo map, pauses and milliseconds: exact sums (the full pass) or
     // whole milliseconds per stretch (the timing pass).
     void RecalcTimes (bool exact);
