@@ -1866,9 +1866,13 @@ void CScore::JustifyLine (CLine& line)
 // The paper height less both margins, at the page scale.
 int CScore::GetAvailableHeight() const
 {
-    const int scale = m_pageScale > 0 ? m_pageScale : DEFAULT_PAGE_SCALE;
-    const int height = GetOrientedHeight();
-    return ScaleByPercent (height, scale) - ScaleByPercent (m_paper.topMargin, scale)
+    return GetAvailableHeightAt (m_pageScale > 0 ? m_pageScale : DEFAULT_PAGE_SCALE);
+}
+
+// The paper height less both margins, each at a page scale (percent, above 0).
+int CScore::GetAvailableHeightAt (int scale) const
+{
+    return ScaleByPercent (GetOrientedHeight(), scale) - ScaleByPercent (m_paper.topMargin, scale)
            - ScaleByPercent (m_paper.bottomMargin, scale);
 }
 
@@ -2044,6 +2048,36 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
     for (int p = 0; p < m_pPages->GetCount(); ++p)
         RelayoutPage (p);
     return true;
+}
+
+// The scale falls until the last system of every page fits.
+void CScore::FitToPages()
+{
+    constexpr int SCALE_STEP = 5;
+    constexpr int LOWEST_SCALE = 25;
+    const int start = m_pageScale > 0 ? m_pageScale : DEFAULT_PAGE_SCALE;
+    int scale = start;
+    for (int p = 0; p < GetNumPages() && scale > LOWEST_SCALE;)
+    {
+        const CPage& page = *GetPage (p);
+        const int usable = m_bLinearView ? m_line.GetBottomExtent (false) + 2400 : GetAvailableHeightAt (scale);
+        const CLine* last = page.m_numLines > 0 ? GetLine (page.m_topLine + page.m_numLines - 1) : nullptr;
+        if (last != nullptr && usable < last->GetBottomExtent (true))
+        {
+            scale -= SCALE_STEP;
+            m_pageScale = static_cast<std::int16_t> (scale);
+            p = 0;
+            continue;
+        }
+        ++p;
+    }
+    RelinkAll (false);
+    Paginate (false, false, nullptr);
+    if (scale == start)
+        return;
+    for (CLine& line : *m_pLines)
+        line.SetStaffDistances (-1);
+    Paginate (false, false, nullptr);
 }
 
 // A fresh page in the array at the index.

@@ -352,6 +352,10 @@ public:
     // and the systems-per-page setting; blank pages take no systems and those
     // at the end are kept. False when a page cannot be added.
     bool Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partEntry);
+    // Lowers the page scale in steps of 5 (not below 25) until every
+    // page's last system ends within the page's room, then paginates; a
+    // changed scale resets the staff distances and paginates again.
+    void FitToPages();
     // A page inserted at the index, bound to the score, neither blank nor
     // holding systems; null when it cannot be made.
     CPage* InsertPage (int index);
@@ -501,6 +505,8 @@ private:
     struct TTrackState;
     // The staves of a system take the carried state and their tracks' display switches.
     void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
+    // The room for systems on a page at a page scale (percent, above 0).
+    int GetAvailableHeightAt (int scale) const;
     // The tempo map, pauses and milliseconds: exact sums (the full pass) or
     // whole milliseconds per stretch (the timing pass).
     void RecalcTimes (bool exact);

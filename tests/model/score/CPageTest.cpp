@@ -313,3 +313,31 @@ TEST_F (PageTest, PaginationByRealHeights)
     EXPECT_GT (pagesOfOne, 1);
     EXPECT_GT (pagesOfFour, pagesOfOne);
 }
+
+// Fitting to pages lowers the scale in steps of 5 to the first one at which
+// every page's last system ends within the room; a system that never fits
+// stops the scale at 25.
+TEST_F (PageTest, FitToPagesLowersTheScale)
+{
+    ScoreFixture::Build (m_score, 1, 4, 4, 1);
+    m_score.RelinkAll (false);
+    CLine& line = *m_score.GetLine (0);
+    line.m_vOffset = 14000;
+    ASSERT_TRUE (m_score.Paginate (false, false, nullptr));
+    const int bottom = line.GetBottomExtent (true);
+    ASSERT_GT (bottom, m_score.GetAvailableHeight());
+
+    m_score.FitToPages();
+    const int scale = m_score.m_pageScale;
+    EXPECT_LT (scale, 100);
+    EXPECT_EQ (scale % 5, 0);
+    EXPECT_GE (m_score.GetAvailableHeight(), line.GetBottomExtent (true));
+    m_score.m_pageScale = static_cast<std::int16_t> (scale + 5);
+    EXPECT_LT (m_score.GetAvailableHeight(), bottom);
+
+    m_score.m_pageScale = 100;
+    line.m_vOffset = 100000;
+    ASSERT_TRUE (m_score.Paginate (false, false, nullptr));
+    m_score.FitToPages();
+    EXPECT_EQ (m_score.m_pageScale, 25);
+}
