@@ -1887,6 +1887,14 @@ void CScore::RelayoutPage (int index)
             line->Relayout();
 }
 
+// Every page's systems fitted and stacked again.
+bool CScore::RelayoutAllPages()
+{
+    for (int p = 0; p < m_pPages->GetCount(); ++p)
+        RelayoutPage (p);
+    return true;
+}
+
 // The systems over the pages; see the header.
 bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partEntry)
 {
@@ -2045,9 +2053,7 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
         for (int s = 0; s < line.m_numStaves; ++s)
             if (CStaff* staff = line.GetStaff (s))
                 staff->ClearLocked();
-    for (int p = 0; p < m_pPages->GetCount(); ++p)
-        RelayoutPage (p);
-    return true;
+    return RelayoutAllPages();
 }
 
 // The scale falls until the last system of every page fits.
@@ -2571,7 +2577,13 @@ void CScore::DeleteBars (int index, int count)
         m_pLines->Remove (lastLine);
         if (CPage* page = GetPage (pageIndex))
             if (--page->m_numLines <= 0 && m_pPages->GetCount() > 1)
-                m_pPages->Remove (pageIndex);
+            {
+                // The page goes with its own page items.
+                if (m_bLinearView)
+                    m_pPages->Remove (pageIndex);
+                else
+                    DeletePage (pageIndex);
+            }
         RelinkAll (false);
     }
     if (GetNumBars() > 0)

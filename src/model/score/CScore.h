@@ -371,6 +371,8 @@ public:
     // its staves stacked again; nothing for a page outside the score or
     // one without systems.
     void RelayoutPage (int page);
+    // RelayoutPage on every page; always true.
+    bool RelayoutAllPages();
     // Whether the measures are spread evenly over fixed systems.
     bool BarsEvenly() const { return m_layout.barsPerSystem && m_layout.barsEvenly; }
 

@@ -360,7 +360,10 @@ TEST_F (ScoreReflowTest, DeleteMeasures)
     ScoreFixture::Build (score, 2, 9, 4, 2);   // systems 4, 4, 1 on pages of 2
     ASSERT_EQ (score.GetNumPages(), 2);
     score.GetBar (5)->m_tempo = 4321;
+    AddPageText (score, 1);   // goes with the page left without systems
+    AddPageText (score, 0);
     score.DeleteBars (1, 2);
+    EXPECT_EQ (PageItemPages (score), (std::vector<int> { 0 }));
     EXPECT_EQ (score.GetNumBars(), 7);
     EXPECT_EQ (score.GetTrack (1)->GetNumTrkBars(), 7);
     EXPECT_EQ (score.GetBar (3)->m_tempo, 4321);
