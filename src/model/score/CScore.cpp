@@ -2171,9 +2171,7 @@ CBar* CScore::AddBars (int index, int count)
 {
     if (m_pLines->GetCount() == 0)
     {
-        if (m_pPages->GetCount() == 0 && AddPage (0) == nullptr)
-            return nullptr;
-        if (NewLine (0, &(*m_pPages)[0]) == nullptr)
+        if (! EnsureFirstLine())
             return nullptr;
         index = 0;
     }
@@ -2205,6 +2203,50 @@ CBar* CScore::AddBars (int index, int count)
     Paginate (true, false, nullptr);
     RecalcBars();
     return GetBar (index);
+}
+
+// A first system on the first page (made when missing).
+bool CScore::EnsureFirstLine()
+{
+    if (m_pLines->GetCount() > 0)
+        return true;
+    if (m_pPages->GetCount() == 0 && AddPage (0) == nullptr)
+        return false;
+    return NewLine (0, &(*m_pPages)[0]) != nullptr;
+}
+
+// The measure goes into the given system, which counts it.
+CBar* CScore::InsertBarInSystem (int index, int system)
+{
+    if (m_pLines->GetCount() == 0)
+    {
+        if (! EnsureFirstLine())
+            return nullptr;
+        index = 0;
+    }
+    if (system < 0 || system >= m_pLines->GetCount())
+        return nullptr;
+    index = std::clamp (index, 0, GetNumBars());
+    InsertBar (index);
+    CLine& line = (*m_pLines)[system];
+    ++line.m_numBars;
+    ++line.m_numPhysicalBars;
+    RelinkAll (false);
+    return GetBar (index);
+}
+
+// Every page's system count goes to 0.
+void CScore::ClearPageLineCounts()
+{
+    for (CPage& page : *m_pPages)
+        page.m_numLines = 0;
+}
+
+// One track-bar of a track goes.
+void CScore::RemoveTrackBar (int track, int bar)
+{
+    if (CTrack* t = GetTrack (track); t != nullptr && track >= 0 && bar >= 0 && bar < t->GetNumTrkBars())
+        t->RemoveTrkBar (bar);
 }
 
 // One measure at the end of the score, outside the linear view.

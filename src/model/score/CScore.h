@@ -386,6 +386,14 @@ public:
     CBar* AddBars (int index, int count);
     // One measure at the end, placed as AddBars does.
     CBar* AppendBar();
+    // One measure at the index counted into a system (a first system is
+    // made when there is none, the measure then going to 0); relinked.
+    // Null when the system does not exist or cannot be made.
+    CBar* InsertBarInSystem (int index, int system);
+    // Every page holds no systems.
+    void ClearPageLineCounts();
+    // Removes one track-bar of a track (nothing outside the score).
+    void RemoveTrackBar (int track, int bar);
     // An empty system at the index copying a neighbour's settings and
     // staves, counted on the page (or the neighbour's); null past the end.
     CLine* NewLine (int index, CPage* page);
@@ -440,6 +448,9 @@ public:
     static constexpr int MAX_TRACKS = 128;
 
 private:
+    // Makes a first system on the first page when the score has none;
+    // false when it cannot be made.
+    bool EnsureFirstLine();
     // An empty system at the index with the model's settings and staves (a
     // fresh one without model), counted on the page when there is one.
     CLine* PlaceNewLine (int index, const CLine* model, CPage* page);

@@ -471,6 +471,38 @@ TEST_F (ScoreReflowTest, GroupNamesFollowTrackEdits)
     EXPECT_EQ (ranges(), (R { { 2, 2 } }));
 }
 
+// A measure counted into a given system; a score without systems gets its
+// first one and the measure at 0; a system outside the score gives null.
+// A track-bar removed alone; every page emptied of systems.
+TEST_F (ScoreReflowTest, MeasuresIntoAGivenSystem)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 4, 2, 2);
+    CBar* bar = score.InsertBarInSystem (1, 1);
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ (bar->m_number, 1);
+    EXPECT_EQ (score.GetNumBars(), 5);
+    EXPECT_EQ (score.GetLine (1)->m_numBars, 3);
+    EXPECT_EQ (score.GetLine (1)->m_firstBar, 2);
+    EXPECT_EQ (score.InsertBarInSystem (0, 5), nullptr);
+
+    CScore empty;
+    ScoreFixture::Build (empty, 1, 0, 1, 1);
+    empty.m_pLines->Resize (0);
+    empty.m_pPages->Resize (0);
+    ASSERT_NE (empty.InsertBarInSystem (7, 0), nullptr);
+    EXPECT_EQ (empty.GetNumLines(), 1);
+    EXPECT_EQ (empty.GetLine (0)->m_numBars, 1);
+
+    score.RemoveTrackBar (1, 4);
+    score.RemoveTrackBar (1, 40);
+    score.RemoveTrackBar (9, 0);
+    EXPECT_EQ (score.GetTrack (1)->GetNumTrkBars(), 4);
+    EXPECT_EQ (score.GetTrack (0)->GetNumTrkBars(), 5);
+    score.ClearPageLineCounts();
+    EXPECT_EQ (score.GetPage (0)->m_numLines, 0);
+}
+
 // Renumbering follows the pages' counts; systems past the last measure go
 // and measures left over get new systems.
 TEST_F (ScoreReflowTest, UpdateLayout)
