@@ -2,12 +2,17 @@
 
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
+#include "tasks/core/CScoreTask.h"
 #include "tasks/core/DragState.h"
+#include "tasks/core/TError.h"
 #include "tasks/core/TDragStep.h"
 
 #include <algorithm>
@@ -113,8 +118,110 @@ bool CClef::DragMovedAnything()
            && (gClefDragDx != 0 || gDraggedClef->m_scalePos != gClefDragStartPos);
 }
 
+// Saves a track's track-bars of a range of measures in the task.
+static void SaveBars (CScoreTask* task, int track, int first, int last)
+{
+    if (task == nullptr)
+        return;
+    for (int b = std::min (first, last); b <= std::max (first, last); ++b)
+        task->SaveTrkBar (track, b);
+}
+
+// The measures up to the next change.
+void CClef::GetAffectedBars (int& first, int& last) const
+{
+    CTrkBarKeys::GetAffectedBars (*this, first, last);
+}
+
+// The drag is over: the clef lands and the notes follow it.
+void CClef::DropAt (CScoreTask* task, int targetBar, int targetSlot, int targetClock)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (! DragMovedAnything() || trkBar == nullptr)
+    {
+        ResetClefGlobals();
+        return;
+    }
+    CTrkBar* target = trkBar;
+    if (gClefDragDx != 0)
+    {
+        MoveToPlacement (task, targetBar, targetSlot, targetClock);
+        if (CScore* score = trkBar->GetScore())
+            if (CTrkBar* landed = score->GetTrkBar (trkBar->GetResolvedTrackIndex(), targetBar))
+                target = landed;
+    }
+    else
+        ApplyVerticalMove (task);
+    // The clef may lie elsewhere now; nothing of it is read from here on.
+    ResetClefGlobals();
+    for (CTrkBar* touched : { trkBar, target })
+    {
+        touched->RecalcClocks (nullptr, nullptr);
+        touched->UpdateMarkedItems (0);
+        CTrkBarKeys (*touched).RedoAccidentals();
+        if (touched == target)
+            break;
+    }
+    if (CScore* score = trkBar->GetScore())
+        score->RecalcBars();
+}
+
+// Deleted at its place, a copy inserted at the target; the notes after the
+// old place go back to the clef before, those after the new one take it.
+void CClef::MoveToPlacement (CScoreTask* task, int targetBar, int targetSlot, int targetClock)
+{
+    CTrkBar* source = gCurTrkBar;
+    CScore* score = source->GetScore();
+    const int track = source->GetResolvedTrackIndex();
+    CTrkBar* target = score != nullptr ? score->GetTrkBar (track, targetBar) : nullptr;
+    if (target == nullptr)
+        return;
+    SaveBars (task, track, source->GetResolvedBarIndex(), targetBar);
+
+    CClef copy = *this;
+    copy.m_slot = static_cast<std::int16_t> (std::clamp (targetSlot, 0, 1023));
+    copy.m_clock = static_cast<std::int16_t> (std::max (targetClock, 0));
+    copy.m_flags = static_cast<std::uint8_t> (copy.m_flags & ~BAR_ITEM_SELECTED);
+    // Delete walks the notes; this record is not read after it.
+    Delete();
+
+    target->LinkChain();
+    int before = 0;
+    int key = 0;
+    CTrkBarKeys (*target).GetClefAndKey (copy.m_slot, copy.GetStaff(), before, key, nullptr);
+    if (target->InsertItem (copy, false) == nullptr)
+        ThrowMemoryError();
+    target->LinkChain();
+    CTrkBarKeys (*target).ApplyClefChange (copy.m_slot, copy.GetStaff(), before);
+    source->LinkChain();
+}
+
+// The index follows the line; the notes keep their pitches.
+void CClef::ApplyVerticalMove (CScoreTask* task)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    const int oldIndex = m_index;
+    SetIndexFromPos();
+    int first = 0;
+    int last = 0;
+    GetAffectedBars (first, last);
+    SaveBars (task, trkBar->GetResolvedTrackIndex(), first, last);
+    CTrkBarKeys (*trkBar).ApplyClefChange (m_slot, GetStaff(), oldIndex);
+}
+
 // ---------------------------------------------------------------------------
 // Behaviour.
+
+// Marked deleted; the notes after it are written for the clef before it.
+void CClef::Ops::Delete (CClef& self)
+{
+    const int slot = self.m_slot;
+    const int staff = self.GetStaff();
+    const int index = self.m_index;
+    self.MarkDeleted();
+    if (CTrkBar* trkBar = gCurTrkBar)
+        CTrkBarKeys (*trkBar).ApplyClefChange (slot, staff, index);
+}
 
 // The glyph ends at the slot, anchored on its position of the clef's staff.
 void CClef::Ops::Draw (CClef& self)

@@ -4,6 +4,7 @@
 #include "model/items/ItemFieldOffsets.h"
 
 struct TDragStep;
+class CScoreTask;
 
 #pragma pack(push, 1)
 
@@ -42,10 +43,21 @@ struct CClef : CBarItem
     void MoveTo (const TDragStep& step);
     // Whether the drag moved the clef at all.
     static bool DragMovedAnything();
+    // Ends a drag of this clef, which lies in the current track-bar. A
+    // horizontal drag moves it to the drop target (a measure, slot 0-1023
+    // and clock of its track), a vertical one re-types a C clef for its new
+    // line; the notes follow the clef, and the measures touched are saved
+    // in the task (null: none). A drag that moved nothing only ends.
+    // Throws TError 2 when the target has no room for the clef.
+    void DropAt (CScoreTask* task, int targetBar, int targetSlot, int targetClock);
+    // The measures whose notes this clef governs: from its own to the one
+    // of the next clef of its staff, or to the score's last measure.
+    void GetAffectedBars (int& first, int& last) const;
 
     struct Ops : CBarItem::Ops
     {
         static void Draw (CClef& self);
+        static void Delete (CClef& self);
         static void GetBounds (const CClef& self, juce::Rectangle<int>& bounds);
         static int GetHOffset (const CClef& self);
         static void SetHOffset (CClef& self, int value);
@@ -60,6 +72,12 @@ struct CClef : CBarItem
         static void WriteXml (const CClef& self, juce::XmlElement& element);
         static void ReadXml (CClef& self, const juce::XmlElement& element);
     };
+
+private:
+    // The clef goes to another place: deleted here, a copy at the target.
+    void MoveToPlacement (CScoreTask* task, int targetBar, int targetSlot, int targetClock);
+    // A C clef re-typed for the line it was dragged to.
+    void ApplyVerticalMove (CScoreTask* task);
 };
 
 #pragma pack(pop)

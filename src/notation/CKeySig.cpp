@@ -3,6 +3,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
@@ -94,6 +95,31 @@ float CKeySig::GetDrawX (const CStaff& staff) const
 // Behaviour.
 
 // On every shown track staff, with naturals unless the signature stands
+// The measures up to the next change.
+void CKeySig::GetAffectedBars (int& first, int& last) const
+{
+    CTrkBarKeys::GetAffectedBars (*this, first, last);
+}
+
+// Every key signature at this slot goes; the measures, the clocks and the
+// accidentals of the current track-bar are worked out again.
+void CKeySig::Ops::Delete (CKeySig& self)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr)
+    {
+        self.MarkDeleted();
+        return;
+    }
+    const int slot = self.m_slot;
+    CBarItem* cursor = nullptr;
+    while (trkBar->FindNextOfType (cursor, KEYSIG_OBJ))
+        if (cursor->m_slot == slot)
+            cursor->MarkDeleted();
+    self.MarkDeleted();
+    CTrkBarKeys::RecalcCurrent();
+}
+
 // before the bar line or this or the track's measure is without key.
 void CKeySig::Ops::Draw (CKeySig& self)
 {

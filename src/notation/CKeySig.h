@@ -55,9 +55,15 @@ struct CKeySig : CBarItem
     // the bar line (wider after an end-repeat bar line).
     float GetDrawX (const CStaff& staff) const;
 
+    // The measures the change governs, the signature lying in the current
+    // track-bar: from its own to the one of the next key signature of the
+    // track; its own alone when there is none.
+    void GetAffectedBars (int& first, int& last) const;
+
     struct Ops : CBarItem::Ops
     {
         static void Draw (CKeySig& self);
+        static void Delete (CKeySig& self);
         static int GetHOffset (const CKeySig& self);
         static void SetHOffset (CKeySig& self, int value);
         static int GetValue (const CKeySig& self);

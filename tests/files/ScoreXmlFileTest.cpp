@@ -84,6 +84,7 @@ namespace
         score.m_footers[1].SetText ("page footer");
         score.m_trackSets.push_back ({ "Strings", { 0, 1 } });
         score.RecalcBars();
+        score.UpdateLayout();   // the systems take the new margin
     }
 
     // The bytes of the records of a track-bar.

@@ -411,18 +411,13 @@ CBar* CTrkBar::GetBar() const
     return gCurBar;
 }
 
-// Recomputes the clocks (see the header).
-int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
+// The live items but MIDI data, by slot; a key signature at slot 0 comes
+// first, non-heads before heads, heads by their start.
+std::vector<CBarItem*> CTrkBar::GetItemsBySlot()
 {
-    if (m_pItems == nullptr)
-        return 0;
-    CBar* bar = GetBar();
-    const int barLength = bar != nullptr ? bar->m_meter.m_barClocks : DEFAULT_BAR_CLOCKS;
-    const bool pickup = bar != nullptr && bar->IsPickup();
-
-    // 1. The live items but MIDI data, by slot; a key signature at slot 0
-    // comes first, non-heads before heads, heads by their start.
     std::vector<CBarItem*> list;
+    if (m_pItems == nullptr)
+        return list;
     for (CBarItem* item : LiveRecords (m_pItems))
         if (! IsMidiData (*item))
             list.push_back (item);
@@ -438,6 +433,26 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
             return GetHeadStart (*a) < GetHeadStart (*b);
         return false;
     });
+    return list;
+}
+
+// MIDI data records (170-175).
+bool CTrkBar::IsMidiDataItem (const CBarItem& item)
+{
+    return IsMidiData (item);
+}
+
+// Recomputes the clocks (see the header).
+int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
+{
+    if (m_pItems == nullptr)
+        return 0;
+    CBar* bar = GetBar();
+    const int barLength = bar != nullptr ? bar->m_meter.m_barClocks : DEFAULT_BAR_CLOCKS;
+    const bool pickup = bar != nullptr && bar->IsPickup();
+
+    // 1. The live items but MIDI data, by slot.
+    std::vector<CBarItem*> list = GetItemsBySlot();
 
     // 2. The states of the 64 staff/voice codes.
     TVoiceState states[NUM_SV_CODES];

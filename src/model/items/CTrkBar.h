@@ -14,6 +14,7 @@
 #include "model/score/CArrayItem.h"
 
 #include <type_traits>
+#include <vector>
 
 struct CBar;
 struct CLine;
@@ -140,6 +141,11 @@ struct CTrkBar : CArrayItem
     CBarItem* AddHeadParts (CBarItem* note, const void* source, int count);
     // Orders the records by clock with the tie-break of equal clocks.
     void SortItems();
+    // The live items but MIDI data in slot order (a key signature at slot
+    // 0 first, other items before heads, heads by their start).
+    std::vector<CBarItem*> GetItemsBySlot();
+    // Whether an item is a MIDI data record (170-175).
+    static bool IsMidiDataItem (const CBarItem& item);
     // Recomputes every item's clock from the slots and the durations, voice
     // by voice. With outTrack, reports the first staff/voice that does not
     // fill the measure: outTrack gets the track, outVoice the staff/voice

@@ -2,10 +2,14 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarServices.h"
+#include "model/items/CTrkBarVoices.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
@@ -14,6 +18,8 @@
 
 #include <algorithm>
 #include <vector>
+
+void (*gRespellItemForKey) (CBarItem& item, int oldKey, int newKey, int clef, bool respell) = nullptr;
 
 namespace
 {
@@ -254,4 +260,276 @@ void CTrkBarKeys::RedoAccidentals()
             note.SetNeedsUpdate (false);
         }
     }
+}
+
+namespace
+{
+    // The staff record of a track in the system that a measure starts,
+    // null when the measure starts none.
+    CStaff* StaffWhereSystemStarts (CTrkBar& trkBar)
+    {
+        CLine* line = trkBar.GetLine();
+        if (line == nullptr || line->m_firstBar != trkBar.GetResolvedBarIndex())
+            return nullptr;
+        return line->GetStaff (trkBar.GetResolvedTrackIndex());
+    }
+
+    // The last measure a walk over the track may reach: lastBar, kept to
+    // the track's measures.
+    int LastReachableBar (const CTrkBar& trkBar, int lastBar)
+    {
+        const CTrack* track = trkBar.GetTrack();
+        const int count = track != nullptr ? track->GetNumTrkBars() : trkBar.GetResolvedBarIndex() + 1;
+        return std::min (lastBar, count - 1);
+    }
+}
+
+// Positions of the following notes move by the difference of the clefs.
+void CTrkBarKeys::ApplyClefChange (int slot, int staff, int oldClef)
+{
+    const CTrack* track = m_trkBar.GetTrack();
+    if (track != nullptr && track->IsDrumTrack())
+        return;
+    staff = std::clamp (staff, 0, NUM_STAVES - 1);
+    int clef = 0;
+    int key = 0;
+    GetClefAndKey (slot, staff, clef, key, nullptr);
+    const int shift = BaseOf (clef) - BaseOf (ValidClefIndex (oldClef));
+    bool seen[NUM_POSITIONS] = {};
+    int current = clef;
+
+    const int first = m_trkBar.GetResolvedBarIndex();
+    const int last = LastReachableBar (m_trkBar, 32767);
+    for (int b = first; b <= last; ++b)
+    {
+        CTrkBar* trkBar = b == first ? &m_trkBar : m_trkBar.GetSibling (b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        trkBar->LinkChain();
+        const CTrack* owner = trkBar->GetTrack();
+        const int limit = b == first ? slot : -32767;
+        // The next clef of the staff ends the walk after this measure; the
+        // notes behind it are written for that clef and stay.
+        bool nextClefMet = false;
+        for (CBarItem* item : trkBar->GetItemsBySlot())
+        {
+            if (item->m_type == CLEF_OBJ && item->GetStaff() == staff)
+            {
+                if (item->m_slot > limit)
+                    nextClefMet = true;
+                current = ClefOf (*item);
+                continue;
+            }
+            if (item->m_type == KEYSIG_OBJ)
+            {
+                static_cast<CKeySig&> (*item).m_clef = static_cast<std::uint8_t> (current);
+                continue;
+            }
+            if (nextClefMet || item->m_slot < limit || (item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ))
+                continue;
+            auto& note = static_cast<CRawNote&> (*item);
+            const int parts = GetNumHeadParts (note);
+            bool tiedFromUnmoved = false;
+            for (int n = 0; n < parts; ++n)
+            {
+                const THeadPart& part = *note.GetPart (n);
+                if (part.GetStaff() == staff && (part.m_links & THeadPart::TIE_IN) != 0
+                    && ! seen[std::clamp (part.m_sPos + 128, 0, NUM_POSITIONS - 1)])
+                    tiedFromUnmoved = true;
+            }
+            if (tiedFromUnmoved)
+                continue;
+            for (int n = 0; n < parts; ++n)
+            {
+                if (note.GetPart (n)->GetStaff() != staff)
+                    continue;
+                seen[std::clamp (note.GetPart (n)->m_sPos + 128, 0, NUM_POSITIONS - 1)] = true;
+                note.ShiftHeadPos (n, shift);
+            }
+            if (owner != nullptr && owner->IsStemAuto (note.GetVoice()))
+                note.SetStemDir (0, false);
+        }
+        trkBar->UpdateMarkedItems (0);
+        CTrkBarKeys (*trkBar).RedoAccidentals();
+        if (nextClefMet || b == last)
+            break;
+        if (staff < CStaff::NUM_CLEF_ROWS - 1)
+            if (CTrkBar* next = m_trkBar.GetSibling (b + 1))
+                if (CStaff* record = StaffWhereSystemStarts (*next))
+                    record->m_clefs[staff] = current;
+    }
+}
+
+// The old signature at the start gives way to the new one; the measures up
+// to lastBar are respelled unless it only announces the change.
+bool CTrkBarKeys::AddKeySig (int slot, int lastBar, int key, bool noKey, bool respell, bool beforeBar, int cancelType,
+                             bool warning, bool courtesy, int color)
+{
+    CTrack* track = m_trkBar.GetTrack();
+    if (track != nullptr && (track->IsDrumTrack() || track->IsTablature()))
+        return true;
+    key = ValidKeyIndex (key);
+    int clef = 0;
+    int oldKey = 0;
+    GetClefAndKey (slot, 0, clef, oldKey, nullptr);
+    const int clock = std::max (0, CTrkBarServices (m_trkBar).GetVoiceClockAtSlot (TItemSV { 0, 0 }, 0));
+
+    CBarItem* cursor = nullptr;
+    while (m_trkBar.FindNextOfType (cursor, KEYSIG_OBJ))
+        if (cursor->m_clock == clock)
+        {
+            cursor->MarkDeleted();
+            if (! courtesy)
+                oldKey = KeyOf (*cursor);
+        }
+    m_trkBar.m_noKey = noKey ? 1 : 0;
+
+    auto* sig = static_cast<CKeySig*> (m_trkBar.CreateItem (KEYSIG_OBJ, clock));
+    if (sig != nullptr)
+    {
+        sig->IBarItem (0, clock, 0);
+        sig->m_concertKey = static_cast<std::int8_t> (key);
+        int shown = key;
+        if (track != nullptr && gChainScore != nullptr && gChainScore->m_settings.transposed)
+        {
+            const int column = ((track->GetTransposition() % 12) + 12) % 12;
+            shown = ValidKeyIndex (KeyInfo (key).transposeKey[column]);
+        }
+        sig->m_key = static_cast<std::int8_t> (shown);
+        sig->m_flags2 = static_cast<std::uint8_t> ((sig->m_flags2 & CKeySig::MINOR) | (warning ? CKeySig::WARNING : 0)
+                                                   | (beforeBar ? CKeySig::BEFORE_BAR : 0)
+                                                   | ((cancelType & 3) << CKeySig::CANCEL_SHIFT)
+                                                   | (courtesy ? CKeySig::COURTESY : 0));
+        sig->m_color = static_cast<std::uint8_t> (color);
+        sig->m_atonal = noKey ? 1 : 0;
+    }
+    if (courtesy)
+        return sig != nullptr;
+    RespellForKey (lastBar, key, oldKey, respell);
+    if (sig != nullptr && m_trkBar.GetResolvedBarIndex() == 0 && clock == 0 && track != nullptr)
+        track->m_key = static_cast<std::int16_t> (key);
+    return sig != nullptr;
+}
+
+// Each measure from here to lastBar follows the key change.
+void CTrkBarKeys::RespellForKey (int lastBar, int newKey, int oldKey, bool respell)
+{
+    const CTrack* track = m_trkBar.GetTrack();
+    if (track != nullptr && track->IsDrumTrack())
+        return;
+    int clef = 0;
+    int key = newKey;
+    GetClefAndKey (0, 0, clef, key, nullptr);
+    const std::uint8_t noKey = m_trkBar.m_noKey;
+
+    const int first = m_trkBar.GetResolvedBarIndex();
+    const int last = LastReachableBar (m_trkBar, lastBar);
+    for (int b = first; b <= last; ++b)
+    {
+        CTrkBar* trkBar = b == first ? &m_trkBar : m_trkBar.GetSibling (b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        if (CStaff* record = StaffWhereSystemStarts (*trkBar))
+        {
+            record->SetKey (key);
+            record->m_flagsA = static_cast<std::uint8_t> (noKey != 0 ? (record->m_flagsA | CStaff::FLAGA_ATONAL)
+                                                                     : (record->m_flagsA & ~CStaff::FLAGA_ATONAL));
+        }
+        trkBar->LinkChain();
+        const int staves = std::clamp (trkBar->GetTrackStaffCount(), 1, NUM_STAVES);
+        bool loneVoice[NUM_STAVES] = {};
+        for (int s = 0; s < staves; ++s)
+        {
+            TVoiceRanges ranges {};
+            loneVoice[s] = CTrkBarVoices (*trkBar).GetVoiceRanges (s, ranges, false) < 2;
+        }
+        int currentClef = 0;
+        int ignoredKey = 0;
+        GetClefAndKey (0, 0, currentClef, ignoredKey, nullptr);
+        const int limit = b == first ? 0 : -32767;
+
+        CBarItem* cursor = nullptr;
+        while (trkBar->FindNextOfType (cursor, 0))
+        {
+            if (CTrkBar::IsMidiDataItem (*cursor))
+                continue;
+            if (cursor->m_type == CLEF_OBJ)
+            {
+                currentClef = ClefOf (*cursor);
+                continue;
+            }
+            const bool realKeySig = cursor->m_type == KEYSIG_OBJ && ! IsCourtesyKeySig (*cursor);
+            if (realKeySig)
+            {
+                if (b != first)
+                {
+                    cursor->MarkDeleted();
+                    const CTrkBar* previous = trkBar->GetSibling (b - 1);
+                    if (CBar* before = previous != nullptr ? previous->GetBar() : nullptr; before != nullptr)
+                        if (before->GetRightType() == 1)
+                            before->SetRightType (0);
+                    oldKey = KeyOf (*cursor);
+                }
+                continue;
+            }
+            if (cursor->m_slot >= limit && gRespellItemForKey != nullptr)
+                gRespellItemForKey (*cursor, oldKey, newKey, currentClef, respell);
+            if (cursor->m_type != NOTE_OBJ)
+                continue;
+            auto& note = static_cast<CRawNote&> (*cursor);
+            const int parts = GetNumHeadParts (note);
+            for (int n = 0; n < parts; ++n)
+                note.GetPart (n)->m_accFlags = static_cast<std::uint8_t> (note.GetPart (n)->m_accFlags & ~THeadPart::LOCK_ACC);
+            if (loneVoice[std::clamp (note.GetStaff(), 0, NUM_STAVES - 1)])
+                note.SetStemDir (3, false);
+        }
+        CTrkBarKeys (*trkBar).RedoAccidentals();
+        trkBar->UpdateMarkedItems (3);
+    }
+}
+
+// Walks from the item on through the track's later measures.
+int CTrkBarKeys::FindNextChangeBar (const CBarItem& change)
+{
+    const int first = m_trkBar.GetResolvedBarIndex();
+    const int last = LastReachableBar (m_trkBar, 32767);
+    for (int b = first; b <= last; ++b)
+    {
+        CTrkBar* walked = b == first ? &m_trkBar : m_trkBar.GetSibling (b);
+        CBarItem* cursor = nullptr;
+        while (walked != nullptr && walked->FindNextOfType (cursor, change.m_type))
+        {
+            if (cursor == &change || (b == first && cursor->m_slot <= change.m_slot))
+                continue;
+            if (change.m_type != CLEF_OBJ || cursor->GetStaff() == change.GetStaff())
+                return b;
+        }
+    }
+    return -1;
+}
+
+// Up to the next change, or the end the kind of change reaches alone.
+void CTrkBarKeys::GetAffectedBars (const CBarItem& change, int& first, int& last)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    first = last = trkBar != nullptr ? trkBar->GetResolvedBarIndex() : 0;
+    if (trkBar == nullptr)
+        return;
+    const int next = CTrkBarKeys (*trkBar).FindNextChangeBar (change);
+    if (next >= 0)
+        last = next;
+    else if (change.m_type == CLEF_OBJ)
+        last = std::max (first, LastReachableBar (*trkBar, 32767));
+}
+
+// The score's pass first, so the current track-bar sees the keys it carries.
+void CTrkBarKeys::RecalcCurrent()
+{
+    CTrkBar* current = gCurTrkBar;
+    if (current == nullptr)
+        return;
+    if (CScore* score = current->GetScore())
+        score->RecalcBars();
+    current->RecalcClocks (nullptr, nullptr);
+    CTrkBarKeys (*current).RedoAccidentals();
 }

@@ -12,6 +12,12 @@
 struct CBarItem;
 struct CTrkBar;
 
+// Respells one item of a track-bar for a key change (old key, new key, the
+// clef in effect, the re-spell switch); installed by the note module. While
+// it is missing the items keep their spelling and only the accidentals are
+// worked out again.
+extern void (*gRespellItemForKey) (CBarItem& item, int oldKey, int newKey, int clef, bool respell);
+
 class CTrkBarKeys
 {
 public:
@@ -37,6 +43,43 @@ public:
     // Recomputes the accidental code and its shown bit of every head part
     // of every note and raw note; heads that change are laid out again.
     void RedoAccidentals();
+
+    // After the clef of a staff (0-7) changed at a slot, keeps the pitches
+    // of the notes from that slot on by moving their written positions,
+    // through the following measures until the next clef of that staff;
+    // systems that start on the way take the clef. Notes tied in from a
+    // note that did not move stay as they are. Nothing for drum tracks.
+    void ApplyClefChange (int slot, int staff, int oldClef);
+
+    // Replaces the key signature at the start of the track-bar (its voice
+    // 0 clock) with one of the key (flag bits: c warning, a before the bar,
+    // b the cancel type) and respells this and the following measures up
+    // to lastBar. Drum and tablature tracks: true, nothing changes. False
+    // when no signature could be made.
+    bool AddKeySig (int slot, int lastBar, int key, bool noKey, bool respell, bool beforeBar, int cancelType,
+                    bool warning, bool courtesy, int color);
+
+    // Respells the items of this and the following track-bars up to
+    // lastBar for a key change: later key signatures of the track go (the
+    // bar line before each loses its kind 1), systems that start on the
+    // way take the key, stems of lone voices are set again, forced
+    // accidentals are released, the accidentals worked out again.
+    void RespellForKey (int lastBar, int newKey, int oldKey, bool respell);
+
+    // The measure of the next clef (of the same staff) or key signature
+    // after an item of this track-bar, in this or a later track-bar of the
+    // track; -1 when there is none.
+    int FindNextChangeBar (const CBarItem& change);
+
+    // The measures a clef or key change of the current track-bar governs:
+    // from its own to the one of the next change (a clef: of its staff);
+    // without one, a clef reaches the last measure, a key signature only
+    // its own.
+    static void GetAffectedBars (const CBarItem& change, int& first, int& last);
+
+    // The score's measures recalculated, then the current track-bar's
+    // clocks and accidentals.
+    static void RecalcCurrent();
 
     // The accidental code a pitch needs at a written position under a key,
     // and the key's own accidental on that step (h); present is the part's

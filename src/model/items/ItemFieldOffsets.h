@@ -190,6 +190,7 @@ namespace TextField
 {
     constexpr int OPTIONS = 20;          // byte: text option, text flag
     constexpr int KIND = 28;             // int16: 1 system text, 2 rehearsal mark, 3 ignores its staff
+    constexpr int LOCATION = 30;         // int16, page texts: 0 its own page, other values several pages
     constexpr int H_OFFSET = 34;         // int16
     constexpr int V_OFFSET = 36;         // int16
     constexpr int PAGE_NUMBER = 46;      // int16
@@ -202,6 +203,9 @@ namespace SymbolField
     constexpr int H_OFFSET = 20;         // int16
     constexpr int V_OFFSET = 22;         // int16
     constexpr int OPTIONS = 24;          // bit 0 item option and bar-wide, bit 5 option flag
+    constexpr int DATA = 26;             // uint16: the character code (a music-font code point)
+    constexpr int PLAYBACK = 34;         // TPlayback, 32 bytes
+    constexpr int RECORD_LENGTH = 70;
 }
 
 namespace TempoField

@@ -766,6 +766,26 @@ void CLine::SetStaffDistances (int index)
     SpaceStaves();
 }
 
+// The width between the indent and the right offset.
+void CLine::Relayout()
+{
+    CScore* score = m_pScore;
+    if (score == nullptr || score->IsLinearView())
+        return;
+    m_xPos = std::max<int> (0, m_nameIndent) + m_hOffset;
+    m_width = score->GetTextWidth (false) - m_endHOffset - m_xPos;
+    SpaceStaves();
+    score->JustifyLine (*this);
+}
+
+// Where the system's last shown staff ends.
+int CLine::GetBottomExtent (bool withTextRows) const
+{
+    juce::ignoreUnused (withTextRows);
+    const CStaff* staff = GetStaff (LAST_SHOWN_STAFF);
+    return staff != nullptr ? static_cast<int> (staff->GetBottomPageY()) : 0;
+}
+
 // Stacks the shown staves and finds the reference staff.
 void CLine::SpaceStaves()
 {

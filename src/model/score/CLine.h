@@ -185,6 +185,14 @@ struct CLine : CArrayItem
     // Stacks the shown staves from baseY and finds the reference staff
     // (maxSpacing, maxFontSize; maxSpacing is never left 0).
     void SpaceStaves();
+    // The lower edge of the last shown staff, page units from the top
+    // margin (0 without staves). The text rows below it are not measured
+    // yet: withTextRows answers the same.
+    int GetBottomExtent (bool withTextRows) const;
+    // Fits the system to the page's text width from its indent (the name
+    // column, when computed, and the user's offsets), stacks its staves and
+    // spreads its measures. Nothing in the linear view.
+    void Relayout();
 
 
     // The system's behaviour in the class table.

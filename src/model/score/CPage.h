@@ -58,6 +58,18 @@ struct CPage : CArrayItem
     // the page has no systems or the index lies outside the system array.
     CLine* GetFirstLine() const;
 
+    // Places the page's systems one below the other (page units from the
+    // top margin): each system is fitted to the text width, starts at least
+    // 400 below the margin (the first) or the engraver's system space less
+    // 25 below the one above, and its staves are stacked. A split system
+    // shares the baseline of the one before. Answers the lower edge of the
+    // last system, 0 for a blank page or one without systems. In the linear
+    // view the score's own system is stacked from 1200.
+    int Relayout();
+    // A page of exactly one system that is overflow units too tall presses
+    // its staff distances together (the system's vScale) and is placed again.
+    void FitSingleSystem (int overflow);
+
     // Whether the left and right margins swap on this page (facing pages,
     // odd page number).
     bool IsMirrored() const;

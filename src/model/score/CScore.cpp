@@ -4,6 +4,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/TPlayback.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TTempoMap.h"
 #include "notation/CKeySig.h"
@@ -20,7 +21,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <iterator>
 
 CScore* gScore = nullptr;
 CScore* gMainScore = nullptr;
@@ -124,6 +127,7 @@ void CScore::DestroyData()
     m_extractPath.clear();
     m_extractNames.clear();
     m_name.clear();
+    m_groupNames.clear();
     m_file = juce::File();
     m_undoList.clear();
     m_undoList.shrink_to_fit();
@@ -246,6 +250,29 @@ int CScore::GetNumPageItems() const
 CBarItem* CScore::GetPageItem (int n)
 {
     return m_pPageItems != nullptr ? m_pPageItems->GetItemAt (n) : nullptr;
+}
+
+// The record leaves the list; the records behind it close up.
+void CScore::RemovePageItem (CBarItem* item)
+{
+    if (m_pPageItems != nullptr && item != nullptr)
+        m_pPageItems->RemoveItem (item);
+}
+
+// A page text keeps its page in its own field, which is read by position;
+// other page items answer through their class.
+int CScore::GetPageItemPage (const CBarItem& item)
+{
+    return item.IsPageText() ? item.GetRecordInt16 (TextField::PAGE_NUMBER) : item.GetPageNumber();
+}
+
+// Stores a page item's page index.
+void CScore::SetPageItemPage (CBarItem& item, int page)
+{
+    if (item.IsPageText())
+        item.SetRecordInt16 (TextField::PAGE_NUMBER, static_cast<std::int16_t> (page));
+    else
+        item.SetPageNumber (page);
 }
 
 // Counts the stored measures of every system, page by page, until the
@@ -966,6 +993,25 @@ namespace
     // The playback flag that asks for a pause.
     constexpr std::uint8_t PLAYBACK_PAUSE = 0x20;
 
+    // The music-font symbols that hold the music: fermata above and below,
+    // breath mark (comma) and caesura.
+    constexpr int PAUSE_SYMBOLS[] = { 0xE4C0, 0xE4C1, 0xE4CE, 0xE4D1 };
+
+    // The pause a symbol asks of playback, tenths of a second (0 none): a
+    // fermata, breath mark or caesura that is not muted and whose playback
+    // asks for a pause. Read by field position, within the record's length.
+    int GetSymbolPause (const CBarItem& symbol)
+    {
+        if (symbol.IsMuted() || symbol.m_length < SymbolField::PLAYBACK + static_cast<int> (sizeof (TPlayback)))
+            return 0;
+        const int code = static_cast<std::uint16_t> (symbol.GetRecordInt16 (SymbolField::DATA));
+        if (std::find (std::begin (PAUSE_SYMBOLS), std::end (PAUSE_SYMBOLS), code) == std::end (PAUSE_SYMBOLS))
+            return 0;
+        TPlayback playback;
+        std::memcpy (&playback, reinterpret_cast<const std::uint8_t*> (&symbol) + SymbolField::PLAYBACK, sizeof (playback));
+        return (playback.m_flags & PLAYBACK_PAUSE) != 0 ? playback.m_pauseValue : 0;
+    }
+
     // Left barline kinds that start a repeat; right kinds that end one.
     bool IsRepeatStart (int leftType) { return leftType == 2 || leftType == 9; }
     bool IsRepeatEnd (int rightType) { return rightType == 3 || rightType == 10; }
@@ -984,14 +1030,22 @@ namespace
             stack.push_back (value);
     }
 
-    // The carried state of one track through the measures.
-    struct TTrackState
-    {
-        int clefs[8] = {};
-        int key = 0;
-        bool atonal = false;
-    };
+    // The track's staff switches (CTrack::GetStaffFlag).
+    constexpr int TRACK_DRAW_BARLINE = 0;
+    constexpr int TRACK_DRAW_CLEFS = 1;
+    constexpr int TRACK_DRAW_KEY_SIGS = 3;
+    constexpr int TRACK_DRAW_METERS = 4;
+    constexpr int TRACK_SHOWS_SINGLE_CLEFS = 7;   // hideSingleClefs off
+    constexpr int TRACK_SHOWS_KEY_SIGS = 8;       // hideKeySigs off
 }
+
+// The carried state of one track through the measures.
+struct CScore::TTrackState
+{
+    int clefs[8] = {};
+    int key = 0;
+    bool atonal = false;
+};
 
 // Numbers and links every element; the measures run their clocks and counts.
 void CScore::RelinkAll (bool extend)
@@ -1239,6 +1293,40 @@ void CScore::LinkJumps()
     }
 }
 
+// Each staff of a system starts with its track's carried clefs, key and
+// atonal state and shows the signs its track asks for.
+void CScore::SetSystemStaves (CLine& system, const std::vector<TTrackState>& states)
+{
+    const bool first = system.m_number == 0;
+    for (int t = 0; t < system.m_numStaves && t < static_cast<int> (states.size()); ++t)
+    {
+        CStaff* staff = system.GetStaff (t);
+        const CTrack* track = GetTrack (t);
+        if (staff == nullptr || track == nullptr)
+            continue;
+        const TTrackState& state = states[static_cast<std::size_t> (t)];
+        for (int row = 0; row < 3; ++row)
+            staff->m_clefs[row] = state.clefs[row];
+        staff->SetKey (state.key);
+        staff->SetStaffType (track->m_trackType);
+        auto setA = [staff] (std::uint8_t bit, bool on) {
+            staff->m_flagsA = static_cast<std::uint8_t> (on ? (staff->m_flagsA | bit) : (staff->m_flagsA & ~bit));
+        };
+        auto setB = [staff] (std::uint8_t bit, bool on) {
+            staff->m_flagsB = static_cast<std::uint8_t> (on ? (staff->m_flagsB | bit) : (staff->m_flagsB & ~bit));
+        };
+        setA (CStaff::FLAGA_ATONAL, state.atonal);
+        const bool hideMeter = ! track->GetStaffFlag (TRACK_DRAW_METERS);
+        setB (CStaff::FLAGB_HIDE_METER, hideMeter);
+        setB (CStaff::FLAGB_SHOW_CLEF, track->GetStaffFlag (TRACK_DRAW_CLEFS)
+                                           && (first || track->GetStaffFlag (TRACK_SHOWS_SINGLE_CLEFS)));
+        setB (CStaff::FLAGB_NO_START_KEY, ! track->GetStaffFlag (TRACK_DRAW_KEY_SIGS) || state.atonal
+                                              || (! first && ! track->GetStaffFlag (TRACK_SHOWS_KEY_SIGS)));
+        setB (CStaff::FLAGB_SHOW_METER, first && ! hideMeter);
+        setA (CStaff::FLAGA_DRAW_BARLINE, track->GetStaffFlag (TRACK_DRAW_BARLINE));
+    }
+}
+
 // Clef and key are carried through every track's track-bars; then the timing.
 void CScore::RecalcBars()
 {
@@ -1262,14 +1350,21 @@ void CScore::RecalcBars()
         state.atonal = track.m_aTonal != 0 || (staff != nullptr && (staff->m_flagsA & CStaff::FLAGA_ATONAL) != 0);
     }
 
+    const TMeter* compared = nullptr;
     for (int b = 0; b < numBars; ++b)
     {
         CBar& measure = (*m_pBars)[b];
-        measure.m_flags = static_cast<std::uint8_t> (measure.m_flags & ~CBar::HAS_WARNING);
+        measure.m_flags = static_cast<std::uint8_t> (measure.m_flags & ~(CBar::HAS_WARNING | CBar::SHOW_METER));
         measure.m_warningWidth = 0;
         measure.m_keySigWidth = 0;
+        measure.m_maxCrossBar = 0;
         CLine* system = measure.GetLine();
         const bool startsSystem = system == nullptr || system->m_firstBar == b;
+        if (startsSystem && system != nullptr)
+            SetSystemStaves (*system, states);
+        if (CBarItem* ending = measure.FindEnding(); ending != nullptr && ! ending->IsHidden())
+            measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar,
+                                                                              ending->GetRecordInt16 (JUMP_BAR_FIELD)));
 
         for (int t = 0; t < numTracks; ++t)
         {
@@ -1281,6 +1376,7 @@ void CScore::RecalcBars()
             trkBar->m_noKey = state.atonal ? 1 : 0;
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
             {
+                measure.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (measure.m_maxCrossBar, item->GetBarSpan()));
                 if (item->m_type == CLEF_OBJ)
                 {
                     state.clefs[item->GetStaff() & 7] = ValidClefIndex (item->GetValue());
@@ -1342,7 +1438,39 @@ void CScore::RecalcBars()
                 trkBar->m_noKey = atonal ? 1 : 0;
             }
         }
+
+        // The meter shows where it changes (or always when asked); at the
+        // start of a system its staves draw it, and a courtesy signature
+        // can close the system before.
+        const TMeter& meter = measure.m_meter;
+        const bool signature = meter.IsShowMain() || meter.IsShowComp();
+        const bool changes = compared == nullptr || ! meter.IsSameMeter (*compared);
+        if ((measure.m_flags & CBar::ALWAYS_SHOW_METER) != 0 || (signature && changes))
+        {
+            if (signature && (! startsSystem || m_bLinearView))
+                measure.m_flags |= CBar::SHOW_METER;
+            if (startsSystem && ! m_bLinearView && system != nullptr)
+            {
+                for (int t = 0; t < system->m_numStaves; ++t)
+                {
+                    CStaff* staff = system->GetStaff (t);
+                    const CTrack* track = GetTrack (t);
+                    if (staff != nullptr && track != nullptr && track->GetStaffFlag (TRACK_DRAW_METERS)
+                        && (staff->m_flagsB & CStaff::FLAGB_HIDE_METER) == 0)
+                        staff->m_flagsB |= CStaff::FLAGB_SHOW_METER;
+                }
+                if (meter.IsShowAtBreaks() && b > 0)
+                    (*m_pBars)[b - 1].m_flags |= CBar::HAS_WARNING;
+            }
+        }
+        compared = &measure.m_meter;
     }
+
+    // The systems' measures share their widths again, now that the key
+    // changes and courtesy signatures are known.
+    if (! m_bLinearView)
+        for (CLine& line : *m_pLines)
+            JustifyLine (line);
 
     RecalcTimes (true);
 }
@@ -1406,6 +1534,13 @@ void CScore::RecalcTimes (bool exact)
                 continue;
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
             {
+                if (item->m_type == SYMBOL_OBJ)
+                {
+                    const int tenths = GetSymbolPause (*item);
+                    if (tenths > 0)
+                        m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), tenths });
+                    continue;
+                }
                 if (item->m_type != NOTE_OBJ && item->m_type != REST_OBJ)
                     continue;
                 const auto* head = reinterpret_cast<const CRawHead*> (item);
@@ -1743,30 +1878,33 @@ void CScore::JustifyLine (CLine& line)
 // The paper height less both margins, at the page scale.
 int CScore::GetAvailableHeight() const
 {
-    const int scale = m_pageScale > 0 ? m_pageScale : DEFAULT_PAGE_SCALE;
-    const int height = GetOrientedHeight();
-    return ScaleByPercent (height, scale) - ScaleByPercent (m_paper.topMargin, scale)
+    return GetAvailableHeightAt (m_pageScale > 0 ? m_pageScale : DEFAULT_PAGE_SCALE);
+}
+
+// The paper height less both margins, each at a page scale (percent, above 0).
+int CScore::GetAvailableHeightAt (int scale) const
+{
+    return ScaleByPercent (GetOrientedHeight(), scale) - ScaleByPercent (m_paper.topMargin, scale)
            - ScaleByPercent (m_paper.bottomMargin, scale);
 }
 
-// The distance above the system and its shown staves, four spaces each and
-// their distances apart.
-int CScore::GetSystemExtent (const CLine& system)
+// Each system of the page fitted and stacked again.
+void CScore::RelayoutPage (int index)
 {
-    int height = system.m_vOffset;
-    bool firstShown = true;
-    for (int s = 0; s < system.m_numStaves; ++s)
-    {
-        const CStaff* staff = system.GetStaff (s);
-        if (staff == nullptr || ! staff->IsVisible())
-            continue;
-        const float space = staff->GetPageSpace();
-        height += static_cast<int> (4.0f * space);
-        if (! firstShown)
-            height += static_cast<int> (space * static_cast<float> (staff->m_distance[0]) / 100.0f);
-        firstShown = false;
-    }
-    return height;
+    CPage* page = GetPage (index);
+    if (page == nullptr || page->m_numLines <= 0)
+        return;
+    for (int l = page->m_topLine; l < page->m_topLine + page->m_numLines; ++l)
+        if (CLine* line = GetLine (l))
+            line->Relayout();
+}
+
+// Every page's systems fitted and stacked again.
+bool CScore::RelayoutAllPages()
+{
+    for (int p = 0; p < m_pPages->GetCount(); ++p)
+        RelayoutPage (p);
+    return true;
 }
 
 // The systems over the pages; see the header.
@@ -1786,12 +1924,32 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
     std::vector<int> oldCounts;
     for (const CPage& page : *m_pPages)
         oldCounts.push_back (page.m_numLines);
+    // Each page item remembers whether its page is blank and which page of
+    // that kind it is; it returns to the page of the same kind and ordinal.
+    struct TItemPlace
+    {
+        bool blank = false;
+        int ordinal = -1;    // -1: not on a page of the score, it stays
+    };
+    std::vector<TItemPlace> itemPlaces (static_cast<std::size_t> (GetNumPageItems()));
+    for (int n = 0; n < GetNumPageItems(); ++n)
+    {
+        const CBarItem* item = GetPageItem (n);
+        const int on = item != nullptr ? GetPageItemPage (*item) : -1;
+        if (on < 0 || on >= m_pPages->GetCount())
+            continue;
+        TItemPlace& place = itemPlaces[static_cast<std::size_t> (n)];
+        place.blank = (*m_pPages)[on].m_isBlank != 0;
+        place.ordinal = 0;
+        for (int p = 0; p < on; ++p)
+            if (((*m_pPages)[p].m_isBlank != 0) == place.blank)
+                ++place.ordinal;
+    }
 
     const int available = GetAvailableHeight();
     const int numLines = GetNumLines();
     int page = 0;
     int held = 0;
-    int used = 0;
     int top = 0;
 
     auto nextPage = [&]() -> bool {
@@ -1820,7 +1978,6 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
             if (! nextPage())
                 return false;
         }
-        const int extent = GetSystemExtent (system);
         bool stays = held == 0;
         if (! stays)
         {
@@ -1829,7 +1986,16 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
             const bool pageBreak = before >= 0 && before < GetNumBars() && (*m_pBars)[before].m_lineBreak == BREAK_PAGE;
             const bool counted = ! keepCounts || page >= static_cast<int> (oldCounts.size())
                                  || held < oldCounts[static_cast<std::size_t> (page)];
-            stays = ! full && ! pageBreak && counted && used + extent <= available;
+            if (! full && ! pageBreak && counted)
+            {
+                // Tried on the page: it stays when its bottom fits.
+                CPage& trial = (*m_pPages)[page];
+                trial.m_topLine = static_cast<std::int16_t> (top);
+                trial.m_numLines = static_cast<std::int16_t> (held + 1);
+                system.m_firstOnPage = 0;
+                trial.Relayout();
+                stays = system.GetBottomExtent (true) <= available;
+            }
         }
         if (! stays)
         {
@@ -1844,7 +2010,6 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
                     return false;
             }
             held = 0;
-            used = 0;
         }
         if (held == 0)
             top = l;
@@ -1852,7 +2017,6 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
         system.m_lastOnPage = 0;
         system.m_pageNumber = page;
         ++held;
-        used += extent;
     }
     closePage();
 
@@ -1871,7 +2035,67 @@ bool CScore::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partE
         added.m_topLine = static_cast<std::int16_t> (numLines);
     }
     RelinkAll (false);
-    return true;
+    for (int n = 0; n < GetNumPageItems() && n < static_cast<int> (itemPlaces.size()); ++n)
+    {
+        const TItemPlace& place = itemPlaces[static_cast<std::size_t> (n)];
+        CBarItem* item = GetPageItem (n);
+        if (item == nullptr || place.ordinal < 0)
+            continue;
+        for (int p = 0, seen = 0; p < m_pPages->GetCount(); ++p)
+            if (((*m_pPages)[p].m_isBlank != 0) == place.blank && seen++ == place.ordinal)
+            {
+                SetPageItemPage (*item, p);
+                break;
+            }
+    }
+
+    // Every page placed; a page of one system that runs over presses it
+    // together. Then every system is fitted again.
+    for (CPage& placed : *m_pPages)
+    {
+        if (placed.m_isBlank != 0 || placed.m_numLines <= 0)
+            continue;
+        placed.Relayout();
+        const CLine* last = GetLine (placed.m_topLine + placed.m_numLines - 1);
+        const int bottom = last != nullptr ? last->GetBottomExtent (true) : 0;
+        if (available < bottom)
+            placed.FitSingleSystem (bottom - available);
+    }
+    for (CLine& line : *m_pLines)
+        for (int s = 0; s < line.m_numStaves; ++s)
+            if (CStaff* staff = line.GetStaff (s))
+                staff->ClearLocked();
+    return RelayoutAllPages();
+}
+
+// The scale falls until the last system of every page fits.
+void CScore::FitToPages()
+{
+    constexpr int SCALE_STEP = 5;
+    constexpr int LOWEST_SCALE = 25;
+    const int start = m_pageScale > 0 ? m_pageScale : DEFAULT_PAGE_SCALE;
+    int scale = start;
+    for (int p = 0; p < GetNumPages() && scale > LOWEST_SCALE;)
+    {
+        const CPage& page = *GetPage (p);
+        const int usable = m_bLinearView ? m_line.GetBottomExtent (false) + 2400 : GetAvailableHeightAt (scale);
+        const CLine* last = page.m_numLines > 0 ? GetLine (page.m_topLine + page.m_numLines - 1) : nullptr;
+        if (last != nullptr && usable < last->GetBottomExtent (true))
+        {
+            scale -= SCALE_STEP;
+            m_pageScale = static_cast<std::int16_t> (scale);
+            p = 0;
+            continue;
+        }
+        ++p;
+    }
+    RelinkAll (false);
+    Paginate (false, false, nullptr);
+    if (scale == start)
+        return;
+    for (CLine& line : *m_pLines)
+        line.SetStaffDistances (-1);
+    Paginate (false, false, nullptr);
 }
 
 // A fresh page in the array at the index.
@@ -1902,6 +2126,9 @@ CPage* CScore::AddPage (int index)
         page->m_topLine = 0;
     for (int p = 0; p < m_pPages->GetCount(); ++p)
         (*m_pPages)[p].m_number = static_cast<std::int16_t> (p);
+    for (int n = 0; n < GetNumPageItems(); ++n)
+        if (CBarItem* item = GetPageItem (n); item != nullptr && GetPageItemPage (*item) >= index)
+            SetPageItemPage (*item, GetPageItemPage (*item) + 1);
     return page;
 }
 
@@ -1956,9 +2183,7 @@ CBar* CScore::AddBars (int index, int count)
 {
     if (m_pLines->GetCount() == 0)
     {
-        if (m_pPages->GetCount() == 0 && AddPage (0) == nullptr)
-            return nullptr;
-        if (NewLine (0, &(*m_pPages)[0]) == nullptr)
+        if (! EnsureFirstLine())
             return nullptr;
         index = 0;
     }
@@ -1969,6 +2194,7 @@ CBar* CScore::AddBars (int index, int count)
 
     const int perLine = std::max<int> (1, gEngraver.barsPerLine);
     int lineIndex = m_pLines->GetCount() - 1;
+    const int oldLast = lineIndex;
     for (int i = 0; i < count; ++i)
     {
         CLine* line = &(*m_pLines)[lineIndex];
@@ -1984,11 +2210,55 @@ CBar* CScore::AddBars (int index, int count)
         ++line->m_numPhysicalBars;
     }
     RelinkAll (false);
-    for (int l = 0; l < m_pLines->GetCount(); ++l)
-        JustifyLine ((*m_pLines)[l]);
+    for (int l = std::max (0, oldLast); l < m_pLines->GetCount(); ++l)
+        (*m_pLines)[l].Relayout();
     Paginate (true, false, nullptr);
     RecalcBars();
     return GetBar (index);
+}
+
+// A first system on the first page (made when missing).
+bool CScore::EnsureFirstLine()
+{
+    if (m_pLines->GetCount() > 0)
+        return true;
+    if (m_pPages->GetCount() == 0 && AddPage (0) == nullptr)
+        return false;
+    return NewLine (0, &(*m_pPages)[0]) != nullptr;
+}
+
+// The measure goes into the given system, which counts it.
+CBar* CScore::InsertBarInSystem (int index, int system)
+{
+    if (m_pLines->GetCount() == 0)
+    {
+        if (! EnsureFirstLine())
+            return nullptr;
+        index = 0;
+    }
+    if (system < 0 || system >= m_pLines->GetCount())
+        return nullptr;
+    index = std::clamp (index, 0, GetNumBars());
+    InsertBar (index);
+    CLine& line = (*m_pLines)[system];
+    ++line.m_numBars;
+    ++line.m_numPhysicalBars;
+    RelinkAll (false);
+    return GetBar (index);
+}
+
+// Every page's system count goes to 0.
+void CScore::ClearPageLineCounts()
+{
+    for (CPage& page : *m_pPages)
+        page.m_numLines = 0;
+}
+
+// One track-bar of a track goes.
+void CScore::RemoveTrackBar (int track, int bar)
+{
+    if (CTrack* t = GetTrack (track); t != nullptr && track >= 0 && bar >= 0 && bar < t->GetNumTrkBars())
+        t->RemoveTrkBar (bar);
 }
 
 // One measure at the end of the score, outside the linear view.
@@ -2094,7 +2364,7 @@ bool CScore::InsertPageWithSystems (int pageIndex, bool after)
         line.m_hOffset = placements[i].hOffset;
         line.m_vOffset = placements[i].vOffset;
         line.m_nameOffset = placements[i].nameOffset;
-        JustifyLine (line);
+        line.Relayout();
     }
     if (pageIndex == 0)
         if (CLine* next = GetLine (firstLine + count))
@@ -2102,8 +2372,13 @@ bool CScore::InsertPageWithSystems (int pageIndex, bool after)
             const CLine* following = GetLine (firstLine + count + 1);
             next->m_hOffset = following != nullptr ? following->m_hOffset : 0;
             next->m_vOffset = 1200;
-            JustifyLine (*next);
+            next->Relayout();
         }
+    const int newPage = pageIndex + (after ? 1 : 0);
+    if (CPage* placed = GetPage (newPage))
+        placed->Relayout();
+    if (newPage + 1 < m_pPages->GetCount() - 1)
+        (*m_pPages)[newPage + 1].Relayout();
     return true;
 }
 
@@ -2152,6 +2427,24 @@ void CScore::DeletePage (int index)
         vOffset = first->m_vOffset;
         nameOffset = first->m_nameOffset;
     }
+    // The page's own items go with it (page texts shown on several pages
+    // stay); the items of later pages move one page back.
+    for (int n = 0; n < GetNumPageItems();)
+    {
+        CBarItem* item = GetPageItem (n);
+        if (item == nullptr)
+            break;
+        const int on = GetPageItemPage (*item);
+        const bool onSeveral = item->IsPageText() && item->GetRecordInt16 (TextField::LOCATION) != 0;
+        if (on == index && ! item->IsDeleted() && ! onSeveral)
+        {
+            RemovePageItem (item);
+            continue;
+        }
+        if (on > index)
+            SetPageItemPage (*item, on - 1);
+        ++n;
+    }
     if (! page.m_isBlank)
     {
         const int top = page.m_topLine;
@@ -2166,7 +2459,8 @@ void CScore::DeletePage (int index)
             first->m_hOffset = hOffset;
             first->m_vOffset = vOffset;
             first->m_nameOffset = nameOffset;
-            JustifyLine (*first);
+            first->Relayout();
+            (*m_pPages)[0].Relayout();
         }
 }
 
@@ -2223,6 +2517,7 @@ int CScore::InsertTrack (int index, bool after, int trackType)
     }
 
     m_pTracks->Insert (at, track);
+    ShiftGroupNames (at, true);
     for (int l = 0; l < m_pLines->GetCount(); ++l)
     {
         (*m_pLines)[l].AddStaff (at, trackType, clef);
@@ -2230,6 +2525,12 @@ int CScore::InsertTrack (int index, bool after, int trackType)
         (*m_pLines)[l].RenumberStaves();
     }
     ShiftBracketsForNewTrack (at);
+    if (m_line.GetStaves() != nullptr && at <= m_line.GetStaves()->GetCount())
+    {
+        m_line.AddStaff (at, trackType, clef);
+        ++m_line.m_numStaves;
+        m_line.RenumberStaves();
+    }
     if (m_pLines->GetCount() > 0)
         if (CStaff* staff = (*m_pLines)[0].GetStaff (at))
             staff->SetKey ((*m_pTracks)[at].m_key);
@@ -2256,6 +2557,50 @@ void CScore::ShiftBracketsForNewTrack (int track)
                     ++bracket.staffSpan;
         }
     }
+}
+
+// Groups keep naming the same tracks when one comes or goes.
+void CScore::ShiftGroupNames (int track, bool inserted)
+{
+    for (std::size_t i = m_groupNames.size(); i-- > 0;)
+    {
+        TGroupName& group = m_groupNames[i];
+        if (inserted)
+        {
+            if (group.topTrack > track)
+                ++group.topTrack;
+            if (group.bottomTrack >= track)
+                ++group.bottomTrack;
+            continue;
+        }
+        if (group.Contains (track) && group.topTrack == group.bottomTrack)
+        {
+            RemoveGroupName (static_cast<int> (i));
+            continue;
+        }
+        if (group.topTrack > track)
+            --group.topTrack;
+        if (group.bottomTrack >= track)
+            --group.bottomTrack;
+    }
+}
+
+// Removes one staff-group name.
+void CScore::RemoveGroupName (int index)
+{
+    if (index >= 0 && index < static_cast<int> (m_groupNames.size()))
+        m_groupNames.erase (m_groupNames.begin() + index);
+}
+
+// The first group whose range takes in the track, where group names show.
+int CScore::FindGroupName (const CLine& line, int track) const
+{
+    if (! m_settings.showGroupNames || (line.m_number != 0 && ! m_settings.showGroupAbbr))
+        return -1;
+    for (std::size_t i = 0; i < m_groupNames.size(); ++i)
+        if (m_groupNames[i].Contains (track))
+            return static_cast<int> (i);
+    return -1;
 }
 
 // The next unique id of the score.
@@ -2286,7 +2631,13 @@ void CScore::DeleteBars (int index, int count)
         m_pLines->Remove (lastLine);
         if (CPage* page = GetPage (pageIndex))
             if (--page->m_numLines <= 0 && m_pPages->GetCount() > 1)
-                m_pPages->Remove (pageIndex);
+            {
+                // The page goes with its own page items.
+                if (m_bLinearView)
+                    m_pPages->Remove (pageIndex);
+                else
+                    DeletePage (pageIndex);
+            }
         RelinkAll (false);
     }
     if (GetNumBars() > 0)
@@ -2301,6 +2652,21 @@ void CScore::DeleteTrack (int index)
 {
     if (index < 0 || index >= GetNumTracks())
         return;
+    const bool linear = m_bLinearView;
+    m_bLinearView = false;
+    // A staff that is the only one shown hands that on to its neighbour, so
+    // that no system is left without a shown staff.
+    for (int l = 0; l < m_pLines->GetCount(); ++l)
+    {
+        CLine& line = (*m_pLines)[l];
+        if (line.m_numStaves > 1 && line.IsStaffShown (index) && line.CountShownStaves() == 1)
+        {
+            const int neighbour = index + 1 < line.m_numStaves ? index + 1 : index - 1;
+            if (CStaff* staff = line.GetStaff (neighbour))
+                staff->m_flagsA |= CStaff::FLAGA_VISIBLE;
+        }
+    }
+    ShiftGroupNames (index, false);
     m_pTracks->Remove (index);
     for (int l = 0; l < m_pLines->GetCount(); ++l)
     {
@@ -2311,6 +2677,8 @@ void CScore::DeleteTrack (int index)
             staves->Remove (index);
             line.m_numStaves = staves->GetCount();
             line.RenumberStaves();
+            if (line.m_numStaves > 0)
+                line.SpaceStaves();
         }
     }
     if (GetNumTracks() == 0)
@@ -2328,8 +2696,16 @@ void CScore::DeleteTrack (int index)
         if (m_pPages->GetCount() > 0)
             (*m_pPages)[0].m_numLines = static_cast<std::int16_t> (m_pLines->GetCount());
     }
+    if (CStaffArray* staves = m_line.GetStaves(); staves != nullptr && index < staves->GetCount())
+    {
+        m_line.RemoveStaffFromBrackets (index);
+        staves->Remove (index);
+        m_line.m_numStaves = staves->GetCount();
+        m_line.RenumberStaves();
+    }
     RelinkAll (false);
     m_context.m_track = std::max (0, index - 1);
+    m_bLinearView = linear;
 }
 
 // The track and its staff in every system take the new index.
@@ -2366,6 +2742,7 @@ int CScore::UpdateLayout()
         CPage& page = (*m_pPages)[p];
         page.m_topLine = static_cast<std::int16_t> (line);
         page.SetLastElement (p == m_pPages->GetCount() - 1);
+        page.Relayout();
         for (int i = 0; i < page.m_numLines && line < m_pLines->GetCount(); ++i, ++line)
         {
             CLine& system = (*m_pLines)[line];
@@ -2373,7 +2750,7 @@ int CScore::UpdateLayout()
             system.m_firstBar = bar;
             for (int b = bar; b < bar + system.m_numBars && b < numBars; ++b)
                 (*m_pBars)[b].m_pLine = &system;
-            JustifyLine (system);
+            system.Relayout();
             bar += system.m_numBars;
             if (bar >= numBars)
             {

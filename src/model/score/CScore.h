@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/TGroupName.h"
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
@@ -204,6 +205,12 @@ public:
     int GetNumPageItems() const;
     // The n-th page item (0 <= n < GetNumPageItems()); null past the list.
     CBarItem* GetPageItem (int n);
+    // Cuts the page item out of the page-item list (nothing for a record
+    // that does not lie in it).
+    void RemovePageItem (CBarItem* item);
+    // The page index a page item belongs to, and setting it.
+    static int GetPageItemPage (const CBarItem& item);
+    static void SetPageItemPage (CBarItem& item, int page);
     // The page whose systems hold a measure, -1 when none.
     int GetPageOfLine (int measure);
     // The first measure of a page's first system, -1 when there is no such page.
@@ -370,6 +377,10 @@ public:
     // and the systems-per-page setting; blank pages take no systems and those
     // at the end are kept. False when a page cannot be added.
     bool Paginate (bool redraw, bool keepCounts, const TBarsPerSystem* partEntry);
+    // Lowers the page scale in steps of 5 (not below 25) until every
+    // page's last system ends within the page's room, then paginates; a
+    // changed scale resets the staff distances and paginates again.
+    void FitToPages();
     // A page inserted at the index, bound to the score, neither blank nor
     // holding systems; null when it cannot be made.
     CPage* InsertPage (int index);
@@ -378,8 +389,15 @@ public:
     // The room for systems on a page, score units: the paper height less
     // both margins at the page scale (a scale of 0 counts as 100).
     int GetAvailableHeight() const;
-    // The height a system takes below what lies above it, score units.
-    static int GetSystemExtent (const CLine& system);
+    // Spreads the system's width over its measures (xPos and width) in
+    // proportion to their natural widths; overfull when they do not fit.
+    void JustifyLine (CLine& line);
+    // Every system of a page (-1: the current one) fitted to its width and
+    // its staves stacked again; nothing for a page outside the score or
+    // one without systems.
+    void RelayoutPage (int page);
+    // RelayoutPage on every page; always true.
+    bool RelayoutAllPages();
     // Whether the measures are spread evenly over fixed systems.
     bool BarsEvenly() const { return m_layout.barsPerSystem && m_layout.barsEvenly; }
 
@@ -393,6 +411,14 @@ public:
     CBar* AddBars (int index, int count);
     // One measure at the end, placed as AddBars does.
     CBar* AppendBar();
+    // One measure at the index counted into a system (a first system is
+    // made when there is none, the measure then going to 0); relinked.
+    // Null when the system does not exist or cannot be made.
+    CBar* InsertBarInSystem (int index, int system);
+    // Every page holds no systems.
+    void ClearPageLineCounts();
+    // Removes one track-bar of a track (nothing outside the score).
+    void RemoveTrackBar (int track, int bar);
     // An empty system at the index copying a neighbour's settings and
     // staves, counted on the page (or the neighbour's); null past the end.
     CLine* NewLine (int index, CPage* page);
@@ -423,6 +449,13 @@ public:
     int InsertTrack (int index, bool after, int trackType);
     // Gives the track the next unique id.
     void NewTrackId (int track);
+    // Removes the staff-group name at an index of the list (nothing outside it).
+    void RemoveGroupName (int index);
+    // The staff-group name that covers a track on a system (-1 when none or
+    // when the system shows no group names: they show when the score's
+    // "showGroupNames" is on, on the first system, or on every system with
+    // "showGroupAbbr").
+    int FindGroupName (const CLine& line, int track) const;
     // Removes count measures from the index with their track-bars; the last
     // system gives up one measure each (a system left empty goes, and a page
     // left without systems); then paginates.
@@ -464,12 +497,20 @@ public:
     void SetAllMeters (int meterKind, bool pickup);
 
 private:
+    // Makes a first system on the first page when the score has none;
+    // false when it cannot be made.
+    bool EnsureFirstLine();
     // An empty system at the index with the model's settings and staves (a
     // fresh one without model), counted on the page when there is one.
     CLine* PlaceNewLine (int index, const CLine* model, CPage* page);
     // Every system's brackets that reach the new track's index from a staff
     // above it span one staff more.
     void ShiftBracketsForNewTrack (int track);
+    // Staff-group names follow a track inserted at an index (a group that
+    // takes in the index grows, groups below it move down) or deleted from
+    // one (a group that held it shrinks, one of that track alone goes,
+    // groups below move up).
+    void ShiftGroupNames (int track, bool inserted);
 
 public:
 
@@ -484,6 +525,7 @@ public:
     std::unique_ptr<CPageArray> m_pPages;
     std::unique_ptr<CPageItemArray> m_pPageItems;
 
+    std::vector<TGroupName> m_groupNames; // staff-group names, in order
     TTempoMap m_tempoMap;                 // built by RecalcBars and RecalcTiming
     std::vector<TPauseEntry> m_pauses;    // same
     std::int64_t m_totalTime = 0;         // milliseconds to the end of the last measure
@@ -533,9 +575,12 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
-    // Spreads the system's width over its measures (xPos and width) in
-    // proportion to their natural widths; overfull when they do not fit.
-    void JustifyLine (CLine& line);
+    // The clef, key and atonal state one track carries through the measures.
+    struct TTrackState;
+    // The staves of a system take the carried state and their tracks' display switches.
+    void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
+    // The room for systems on a page at a page scale (percent, above 0).
+    int GetAvailableHeightAt (int scale) const;
     // The tempo map, pauses and milliseconds: exact sums (the full pass) or
     // whole milliseconds per stretch (the timing pass).
     void RecalcTimes (bool exact);

@@ -2,9 +2,11 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarKeys.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CLine.h"
+#include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 
@@ -185,4 +187,165 @@ TEST_F (TrkBarKeysTest, ExtremePositionsAndStavesStayInTheTable)
                     Note (480, 256, 3, 0, { { -128, 1 } }) });
     CTrkBarKeys (trkBar).RedoAccidentals();
     EXPECT_EQ (Results (trkBar).size(), 2u);
+}
+
+namespace
+{
+    // Staff position and pitch of the first head of every live note of a
+    // track-bar.
+    std::vector<std::pair<int, int>> Heads (CTrkBar& trkBar)
+    {
+        std::vector<std::pair<int, int>> out;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextAnyNoteOrRaw (cursor))
+        {
+            const THeadPart& part = *static_cast<CRawNote*> (cursor)->GetPart (0);
+            out.emplace_back (part.m_sPos, part.m_pitch);
+        }
+        return out;
+    }
+
+    // What the respelling hook was asked: the measure, the old and the new key.
+    struct TRespellCall
+    {
+        int bar;
+        int oldKey;
+        int newKey;
+        friend bool operator== (const TRespellCall&, const TRespellCall&) = default;
+        friend void PrintTo (const TRespellCall& c, std::ostream* os) { *os << "{" << c.bar << " " << c.oldKey << "->" << c.newKey << "}"; }
+    };
+    std::vector<TRespellCall> gRespellCalls;
+
+    // A score built by each test itself.
+    class TrkBarKeysEditTest : public TrkBarFixture::Test
+    {
+    };
+
+    // Records the notes it is asked to respell.
+    void RecordRespell (CBarItem& item, int oldKey, int newKey, int, bool)
+    {
+        if (item.m_type == NOTE_OBJ && gCurTrkBar != nullptr)
+            gRespellCalls.push_back ({ gCurTrkBar->GetBarIndex(), oldKey, newKey });
+    }
+
+    // The live key signatures of a track-bar: key and slot.
+    std::vector<std::pair<int, int>> KeySigs (CTrkBar& trkBar)
+    {
+        std::vector<std::pair<int, int>> out;
+        CBarItem* cursor = nullptr;
+        while (trkBar.FindNextOfType (cursor, KEYSIG_OBJ))
+            out.emplace_back (cursor->GetValue(), cursor->m_slot);
+        return out;
+    }
+}
+
+// Treble to bass at slot 512: the notes from there on move by the clefs'
+// difference and keep their pitches, up to the next clef of the staff; the
+// notes written after that clef, a note before the change and a note tied
+// in from one that did not move stay.
+TEST_F (TrkBarKeysEditTest, ClefChangeMovesTheFollowingNotes)
+{
+    Build (1, 3);
+    const int shift = ClefInfo (BASS_CLEF).posOffset - ClefInfo (0).posOffset;
+    ASSERT_EQ (shift, 12);
+    Fill (TrkBar (0, 0), { Note (0, 256, 3, 0, { { -6, 60 } }), Note (0, 300, 3, 0, { { 1, 72 } }),
+                           Clef (0, 512, BASS_CLEF), Note (960, 512, 3, 0, { { -6, 60 } }),
+                           Note (1200, 600, 3, 0, { { 1, 72, 0, TIE_IN } }), Note (1440, 768, 3, 0, { { -2, 65 } }) });
+    Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 71 } }), Clef (960, 512, 0), Note (1440, 768, 3, 0, { { 0, 71 } }) });
+    Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 0, 71 } }) });
+
+    CTrkBarKeys (TrkBar (0, 0)).ApplyClefChange (512, 0, 0);
+
+    using H = std::vector<std::pair<int, int>>;
+    EXPECT_EQ (Heads (TrkBar (0, 0)), (H { { -6, 60 }, { 1, 72 }, { 6, 60 }, { 1, 72 }, { 10, 65 } }));
+    EXPECT_EQ (Heads (TrkBar (0, 1)), (H { { 12, 71 }, { 0, 71 } }));
+    EXPECT_EQ (Heads (TrkBar (0, 2)), (H { { 0, 71 } }));
+}
+
+// A clef change on the second staff leaves the first staff's heads alone,
+// a drum track is left alone, and a system that starts on the way takes
+// the clef.
+TEST_F (TrkBarKeysEditTest, ClefChangeReachesStavesAndSystems)
+{
+    Build (1, 3, 1);
+    m_score.GetTrack (0)->m_trackType = 1;
+    Fill (TrkBar (0, 0), { Clef (0, 0, BASS_CLEF, 1), Note (0, 100, 3, 0, { { 0, 71, 0 }, { 0, 50, 1 } }) });
+    Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 71, 1 } }) });
+    CTrkBarKeys (TrkBar (0, 0)).ApplyClefChange (0, 1, 0);
+    using H = std::vector<std::pair<int, int>>;
+    EXPECT_EQ (Heads (TrkBar (0, 0)), (H { { 0, 71 } }));
+    EXPECT_EQ (static_cast<CRawNote*> (RawItems::Records (*TrkBar (0, 0).GetItems())[1])->GetPart (1)->m_sPos, 12);
+    EXPECT_EQ (Heads (TrkBar (0, 1)), (H { { 12, 71 } }));
+    EXPECT_EQ (m_score.GetLine (1)->GetStaff (0)->m_clefs[1], BASS_CLEF);
+    EXPECT_EQ (m_score.GetLine (2)->GetStaff (0)->m_clefs[1], BASS_CLEF);
+    EXPECT_EQ (m_score.GetLine (1)->GetStaff (0)->m_clefs[0], 0);
+
+    m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+    CTrkBarKeys (TrkBar (0, 0)).ApplyClefChange (0, 1, 0);
+    EXPECT_EQ (Heads (TrkBar (0, 1)), (H { { 12, 71 } }));
+}
+
+// A key signature at the start of measure 3 up to measure 6: the old ones
+// at the starts of measures 4 and 5 go, the bar lines before them lose kind
+// 1, and the notes of measures 3-6 are respelled, each from the key it was
+// written in; measure 7 is left alone.
+TEST_F (TrkBarKeysEditTest, AddKeySigRespellsUpToTheLastMeasure)
+{
+    Build (1, 8);
+    gRespellItemForKey = RecordRespell;
+    gRespellCalls.clear();
+    for (int b = 2; b <= 7; ++b)
+    {
+        std::vector<RawItems::TBytes> items;
+        if (b == 4 || b == 5)
+            items.push_back (KeySig (0, 0, b == 4 ? 3 : 9));
+        items.push_back (Note (0, 100, 3, 0, { { 0, 71, 0, 0, FORCED } }));
+        Fill (TrkBar (0, b), items);
+    }
+    m_score.GetBar (3)->SetRightType (1);
+    m_score.GetBar (4)->SetRightType (1);
+
+    ASSERT_TRUE (CTrkBarKeys (TrkBar (0, 3)).AddKeySig (0, 6, 2, false, true, false, 2, false, false, 5));
+
+    using K = std::vector<std::pair<int, int>>;
+    EXPECT_EQ (KeySigs (TrkBar (0, 3)), (K { { 2, 0 } }));
+    EXPECT_EQ (KeySigs (TrkBar (0, 4)), K {});
+    EXPECT_EQ (KeySigs (TrkBar (0, 5)), K {});
+    EXPECT_EQ (m_score.GetBar (3)->GetRightType(), 0);
+    EXPECT_EQ (m_score.GetBar (4)->GetRightType(), 0);
+    EXPECT_EQ (gRespellCalls, (std::vector<TRespellCall> { { 3, 0, 2 }, { 4, 3, 2 }, { 5, 9, 2 }, { 6, 9, 2 } }));
+    // The respelled notes no longer force their accidentals.
+    CBarItem* note = nullptr;
+    ASSERT_TRUE (TrkBar (0, 6).GetNextAnyNoteOrRaw (note));
+    EXPECT_EQ (static_cast<CRawNote*> (note)->GetPart (0)->m_accFlags & FORCED, 0);
+    CBarItem* found = nullptr;
+    ASSERT_TRUE (TrkBar (0, 3).FindNextOfType (found, KEYSIG_OBJ));
+    const auto* sig = static_cast<CKeySig*> (found);
+    EXPECT_EQ (sig->GetCancelType(), 2);
+    EXPECT_EQ (sig->m_color, 5);
+    gRespellItemForKey = nullptr;
+}
+
+// At the start of the score the track takes the key; a courtesy signature
+// only adds itself; drum tracks change nothing.
+TEST_F (TrkBarKeysEditTest, AddKeySigAtTheStartCourtesyAndDrums)
+{
+    Build (1, 3);
+    gRespellItemForKey = RecordRespell;
+    gRespellCalls.clear();
+    Fill (TrkBar (0, 0), { Note (0, 100, 3, 0, { { 0, 71 } }) });
+    ASSERT_TRUE (CTrkBarKeys (TrkBar (0, 0)).AddKeySig (0, 2, 9, false, true, false, 0, false, false, 0));
+    EXPECT_EQ (m_score.GetTrack (0)->m_key, 9);
+    EXPECT_EQ (m_score.GetLine (0)->GetStaff (0)->m_key, 9);
+    EXPECT_EQ (gRespellCalls.size(), 1u);
+
+    gRespellCalls.clear();
+    ASSERT_TRUE (CTrkBarKeys (TrkBar (0, 1)).AddKeySig (0, 2, 3, false, true, false, 0, false, true, 0));
+    EXPECT_TRUE (gRespellCalls.empty());
+    EXPECT_TRUE (static_cast<CKeySig*> (RawItems::Records (*TrkBar (0, 1).GetItems())[0])->HasFlag (CKeySig::COURTESY));
+
+    m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+    EXPECT_TRUE (CTrkBarKeys (TrkBar (0, 2)).AddKeySig (0, 2, 3, false, true, false, 0, false, false, 0));
+    EXPECT_TRUE (KeySigs (TrkBar (0, 2)).empty());
+    gRespellItemForKey = nullptr;
 }

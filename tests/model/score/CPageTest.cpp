@@ -3,6 +3,8 @@
 #include "model/score/CScore.h"
 #include "model/items/CurrentChain.h"
 #include "render/CArtist.h"
+#include "prefs/TEngraverSettings.h"
+#include "support/ScoreFixture.h"
 #include "support/TBigEndianBytes.h"
 #include "support/XmlText.h"
 
@@ -221,4 +223,121 @@ TEST_F (PageTest, SizesInPageUnits)
     m_score.m_linearWidth = 50000;
     EXPECT_EQ (page.GetPaperWidth(), 50000);
     EXPECT_EQ (page.GetInnerHeightUnits(), 2400);
+}
+
+// The first system starts at least 400 below the margin, a later one at
+// least the system space less 25 below the one above; a split system shares
+// the baseline before it; a blank page places nothing.
+TEST_F (PageTest, SystemsStackDownThePage)
+{
+    ScoreFixture::Build (m_score, 2, 6, 2, 3);
+    m_score.RelinkAll (false);
+    CPage& page = *m_score.GetPage (0);
+    CLine& first = *m_score.GetLine (0);
+    CLine& second = *m_score.GetLine (1);
+    CLine& third = *m_score.GetLine (2);
+    first.m_vOffset = 100;
+    second.m_vOffset = 0;
+    third.m_vOffset = 5000;
+    const int bottom = page.Relayout();
+    EXPECT_EQ (first.m_baseY, 400);
+    EXPECT_EQ (second.m_baseY, first.GetBottomExtent (false) + gEngraver.systemSpace - 25);
+    EXPECT_EQ (third.m_baseY, second.GetBottomExtent (false) + 5000);
+    EXPECT_EQ (bottom, third.GetBottomExtent (false));
+    EXPECT_GT (first.GetBottomExtent (false), first.m_baseY);
+    EXPECT_EQ (first.m_width, m_score.GetTextWidth (false));
+
+    third.m_split = 1;
+    page.Relayout();
+    EXPECT_EQ (third.m_baseY, second.m_baseY);
+
+    page.m_isBlank = 1;
+    third.m_baseY = 77;
+    EXPECT_EQ (page.Relayout(), 0);
+    EXPECT_EQ (third.m_baseY, 77);
+}
+
+// A page of one system that runs 1000 over, whose lower staves stand 4000
+// apart in all, presses them to three quarters; pages of several systems
+// are not pressed.
+TEST_F (PageTest, SingleSystemIsPressedTogether)
+{
+    ScoreFixture::Build (m_score, 3, 2, 2, 1);
+    m_score.RelinkAll (false);
+    CLine& line = *m_score.GetLine (0);
+    line.GetStaff (1)->m_vOffset = 1500;
+    line.GetStaff (2)->m_vOffset = 2500;
+    m_score.GetPage (0)->FitSingleSystem (1000);
+    EXPECT_FLOAT_EQ (line.m_vScale, 0.75f);
+    m_score.GetPage (0)->FitSingleSystem (0);
+    EXPECT_FLOAT_EQ (line.m_vScale, 0.0f);
+    m_score.GetPage (0)->FitSingleSystem (5000);
+    EXPECT_FLOAT_EQ (line.m_vScale, 0.0f);
+
+    CScore two;
+    ScoreFixture::Build (two, 3, 4, 2, 2);
+    two.RelinkAll (false);
+    two.GetPage (0)->FitSingleSystem (1000);
+    EXPECT_FLOAT_EQ (two.GetLine (0)->m_vScale, 0.0f);
+}
+
+// Pagination measures the systems as the page stacks them: every page's
+// last system ends within the room, the next page's first would not have
+// fitted, and systems of more staves need more pages.
+TEST_F (PageTest, PaginationByRealHeights)
+{
+    auto paginate = [] (CScore& score, int tracks) {
+        ScoreFixture::Build (score, tracks, 40, 2, 40);
+        score.m_pageScale = 100;
+        score.RelinkAll (false);
+        EXPECT_TRUE (score.Paginate (false, false, nullptr));
+        const int room = score.GetAvailableHeight();
+        for (int p = 0; p < score.GetNumPages(); ++p)
+        {
+            const CPage& page = *score.GetPage (p);
+            const CLine& last = *score.GetLine (page.m_topLine + page.m_numLines - 1);
+            EXPECT_LE (last.GetBottomExtent (true), room) << "page " << p;
+            if (p + 1 < score.GetNumPages())
+            {
+                const CLine& next = *score.GetLine (page.m_topLine + page.m_numLines);
+                const int nextHeight = next.GetBottomExtent (true) - next.m_baseY;
+                EXPECT_GT (last.GetBottomExtent (true) + gEngraver.systemSpace - 25 + nextHeight, room) << "page " << p;
+            }
+        }
+        return score.GetNumPages();
+    };
+    CScore one;
+    CScore four;
+    const int pagesOfOne = paginate (one, 1);
+    const int pagesOfFour = paginate (four, 4);
+    EXPECT_GT (pagesOfOne, 1);
+    EXPECT_GT (pagesOfFour, pagesOfOne);
+}
+
+// Fitting to pages lowers the scale in steps of 5 to the first one at which
+// every page's last system ends within the room; a system that never fits
+// stops the scale at 25.
+TEST_F (PageTest, FitToPagesLowersTheScale)
+{
+    ScoreFixture::Build (m_score, 1, 4, 4, 1);
+    m_score.RelinkAll (false);
+    CLine& line = *m_score.GetLine (0);
+    line.m_vOffset = 14000;
+    ASSERT_TRUE (m_score.Paginate (false, false, nullptr));
+    const int bottom = line.GetBottomExtent (true);
+    ASSERT_GT (bottom, m_score.GetAvailableHeight());
+
+    m_score.FitToPages();
+    const int scale = m_score.m_pageScale;
+    EXPECT_LT (scale, 100);
+    EXPECT_EQ (scale % 5, 0);
+    EXPECT_GE (m_score.GetAvailableHeight(), line.GetBottomExtent (true));
+    m_score.m_pageScale = static_cast<std::int16_t> (scale + 5);
+    EXPECT_LT (m_score.GetAvailableHeight(), bottom);
+
+    m_score.m_pageScale = 100;
+    line.m_vOffset = 100000;
+    ASSERT_TRUE (m_score.Paginate (false, false, nullptr));
+    m_score.FitToPages();
+    EXPECT_EQ (m_score.m_pageScale, 25);
 }

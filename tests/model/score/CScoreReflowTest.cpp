@@ -3,6 +3,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/NoteFixture.h"
@@ -12,6 +13,8 @@
 #include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace
 {
@@ -27,8 +30,13 @@ namespace
         }
         void TearDown() override { ResetProgramGlobals(); }
 
+        // Systems of a width: the page's text area is made that wide (at a
+        // page scale of 100), since laying the pages out fits every system
+        // to it.
         void SetWidth (int width)
         {
+            m_score.m_pageScale = 100;
+            m_score.m_paper.leftMargin = m_score.m_paper.width - m_score.m_paper.rightMargin - width;
             for (int l = 0; l < m_score.GetNumLines(); ++l)
                 m_score.GetLine (l)->m_width = width;
         }
@@ -51,6 +59,27 @@ namespace
 
         CScore m_score;
     };
+
+    // Appends a page text of a page (location 0: that page alone).
+    void AddPageText (CScore& score, int page, int location = 0)
+    {
+        std::array<std::uint8_t, 80> bytes {};
+        auto* text = reinterpret_cast<CBarItem*> (bytes.data());
+        text->m_type = PAGETEXT_OBJ;
+        text->m_length = static_cast<std::int16_t> (bytes.size());
+        text->SetRecordInt16 (TextField::PAGE_NUMBER, static_cast<std::int16_t> (page));
+        text->SetRecordInt16 (TextField::LOCATION, static_cast<std::int16_t> (location));
+        ASSERT_NE (score.m_pPageItems->InsertItemAt (score.GetNumPageItems(), *text), nullptr);
+    }
+
+    // The pages of the page items, in list order.
+    std::vector<int> PageItemPages (CScore& score)
+    {
+        std::vector<int> pages;
+        for (int n = 0; n < score.GetNumPageItems(); ++n)
+            pages.push_back (CScore::GetPageItemPage (*score.GetPageItem (n)));
+        return pages;
+    }
 
     // n systems of the same count, then the remainder.
     std::vector<int> Runs (int size, int total)
@@ -176,13 +205,17 @@ TEST_F (ScoreReflowTest, Pages)
     EXPECT_TRUE (m_score.GetLine (1)->m_firstOnPage);
     EXPECT_TRUE (m_score.GetLine (3)->m_lastOnPage);
 
-    // A blank page at 1 and one at the end.
+    // A blank page at 1 and one at the end; a text on the second page that
+    // is not blank (page 2) and one on the blank page follow their kinds.
     m_score.GetBar (4)->m_lineBreak = 0;
     m_score.GetPage (1)->m_isBlank = 1;
     CPage* end = m_score.AddPage (m_score.GetNumPages());
     ASSERT_NE (end, nullptr);
     end->m_isBlank = 1;
+    AddPageText (m_score, 2);
+    AddPageText (m_score, 1);
     Reflow();
+    EXPECT_EQ (PageItemPages (m_score), (std::vector<int> { 2, 1 }));
     EXPECT_EQ (m_score.GetPage (0)->m_numLines, 3);
     EXPECT_EQ (m_score.GetPage (1)->m_numLines, 0);
     EXPECT_EQ (m_score.GetPage (2)->m_numLines, 3);
@@ -191,6 +224,12 @@ TEST_F (ScoreReflowTest, Pages)
     ASSERT_EQ (m_score.GetNumPages(), 5);
     EXPECT_TRUE (m_score.GetPage (4)->m_isBlank);
     EXPECT_EQ (m_score.GetLine (3)->m_pageNumber, 2);
+
+    // Another re-flow keeps them; a new page before them moves them on.
+    Reflow();
+    EXPECT_EQ (PageItemPages (m_score), (std::vector<int> { 2, 1 }));
+    ASSERT_NE (m_score.AddPage (1), nullptr);
+    EXPECT_EQ (PageItemPages (m_score), (std::vector<int> { 3, 2 }));
 }
 
 // A page scale of 0 from a file counts as 100 percent.
@@ -321,7 +360,10 @@ TEST_F (ScoreReflowTest, DeleteMeasures)
     ScoreFixture::Build (score, 2, 9, 4, 2);   // systems 4, 4, 1 on pages of 2
     ASSERT_EQ (score.GetNumPages(), 2);
     score.GetBar (5)->m_tempo = 4321;
+    AddPageText (score, 1);   // goes with the page left without systems
+    AddPageText (score, 0);
     score.DeleteBars (1, 2);
+    EXPECT_EQ (PageItemPages (score), (std::vector<int> { 0 }));
     EXPECT_EQ (score.GetNumBars(), 7);
     EXPECT_EQ (score.GetTrack (1)->GetNumTrkBars(), 7);
     EXPECT_EQ (score.GetBar (3)->m_tempo, 4321);
@@ -365,6 +407,100 @@ TEST_F (ScoreReflowTest, MoveAndDeleteTracks)
     EXPECT_EQ (score.GetNumBars(), 0);
     EXPECT_EQ (score.GetNumLines(), 1);
     EXPECT_EQ (score.GetNumPages(), 1);
+}
+
+// Deleting the only shown staff of a system shows its neighbour (the next
+// one, the one before for the last); a staff that is not the only one shown
+// leaves the others as they are.
+TEST_F (ScoreReflowTest, DeletedTrackHandsItsStaffOn)
+{
+    CScore score;
+    ScoreFixture::Build (score, 3, 4, 2, 1);
+    auto hide = [&] (int line, int staff) { score.GetLine (line)->GetStaff (staff)->m_flagsA &= ~CStaff::FLAGA_VISIBLE; };
+    hide (0, 1);
+    hide (0, 2);          // system 0 shows only staff 0
+    hide (1, 0);
+    hide (1, 1);          // system 1 shows only staff 2
+    score.DeleteTrack (0);
+    EXPECT_TRUE (score.GetLine (0)->IsStaffShown (0));     // the old staff 1
+    EXPECT_FALSE (score.GetLine (0)->IsStaffShown (1));
+    EXPECT_EQ (score.GetLine (1)->CountShownStaves(), 1);  // staff 0 was not shown there
+    score.DeleteTrack (1);
+    EXPECT_TRUE (score.GetLine (1)->IsStaffShown (0));     // the last staff hands on to the one before
+    EXPECT_EQ (score.GetLine (1)->GetStaves()->GetCount(), 1);
+}
+
+// Staff-group names keep naming the same tracks: a group that takes in a
+// new track grows, groups below move, a group loses a deleted track and one
+// of that track alone goes. They show on the first system, or on every one
+// with abbreviations.
+TEST_F (ScoreReflowTest, GroupNamesFollowTrackEdits)
+{
+    CScore score;
+    ScoreFixture::Build (score, 4, 4, 2, 1);
+    auto group = [] (int top, int bottom) {
+        TGroupName made;
+        made.topTrack = top;
+        made.bottomTrack = bottom;
+        return made;
+    };
+    score.m_groupNames = { group (0, 1), group (2, 2), group (3, 3) };
+    ASSERT_EQ (score.InsertTrack (1, false, 0), 1);
+    auto ranges = [&] {
+        std::vector<std::pair<int, int>> out;
+        for (const TGroupName& group : score.m_groupNames)
+            out.emplace_back (group.topTrack, group.bottomTrack);
+        return out;
+    };
+    using R = std::vector<std::pair<int, int>>;
+    EXPECT_EQ (ranges(), (R { { 0, 2 }, { 3, 3 }, { 4, 4 } }));
+    score.DeleteTrack (3);
+    EXPECT_EQ (ranges(), (R { { 0, 2 }, { 3, 3 } }));
+    score.DeleteTrack (0);
+    EXPECT_EQ (ranges(), (R { { 0, 1 }, { 2, 2 } }));
+
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (0), 1), -1);
+    score.m_settings.showGroupNames = true;
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (0), 1), 0);
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (0), 2), 1);
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (1), 2), -1);
+    score.m_settings.showGroupAbbr = true;
+    EXPECT_EQ (score.FindGroupName (*score.GetLine (1), 2), 1);
+    score.RemoveGroupName (5);
+    score.RemoveGroupName (0);
+    EXPECT_EQ (ranges(), (R { { 2, 2 } }));
+}
+
+// A measure counted into a given system; a score without systems gets its
+// first one and the measure at 0; a system outside the score gives null.
+// A track-bar removed alone; every page emptied of systems.
+TEST_F (ScoreReflowTest, MeasuresIntoAGivenSystem)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 4, 2, 2);
+    CBar* bar = score.InsertBarInSystem (1, 1);
+    ASSERT_NE (bar, nullptr);
+    EXPECT_EQ (bar->m_number, 1);
+    EXPECT_EQ (score.GetNumBars(), 5);
+    EXPECT_EQ (score.GetLine (1)->m_numBars, 3);
+    EXPECT_EQ (score.GetLine (1)->m_firstBar, 2);
+    EXPECT_EQ (score.InsertBarInSystem (0, 5), nullptr);
+
+    CScore empty;
+    ScoreFixture::Build (empty, 1, 0, 1, 1);
+    empty.m_pLines->Resize (0);
+    empty.m_pPages->Resize (0);
+    ASSERT_NE (empty.InsertBarInSystem (7, 0), nullptr);
+    EXPECT_EQ (empty.GetNumLines(), 1);
+    EXPECT_EQ (empty.GetLine (0)->m_numBars, 1);
+
+    score.RemoveTrackBar (1, 4);
+    score.RemoveTrackBar (1, 40);
+    score.RemoveTrackBar (9, 0);
+    EXPECT_EQ (score.GetTrack (1)->GetNumTrkBars(), 4);
+    EXPECT_EQ (score.GetTrack (0)->GetNumTrkBars(), 5);
+    score.ClearPageLineCounts();
+    EXPECT_EQ (score.GetPage (0)->m_numLines, 0);
 }
 
 // Renumbering follows the pages' counts; systems past the last measure go
@@ -439,12 +575,17 @@ TEST_F (ScoreReflowTest, DeletePage)
     ASSERT_EQ (score.GetNumPages(), 3);
     ASSERT_EQ (score.GetNumBars(), 10);
 
+    AddPageText (score, 2);        // goes with its page
+    AddPageText (score, 2, 1);     // shown on every page: stays
+    AddPageText (score, 1);        // stays on its page
     score.DeletePage (2);   // the last page
+    EXPECT_EQ (PageItemPages (score), (std::vector<int> { 2, 1 }));
     EXPECT_EQ (score.GetNumPages(), 2);
     EXPECT_EQ (score.GetNumLines(), 4);
     EXPECT_EQ (score.GetNumBars(), 8);
 
     score.DeletePage (0);   // the first page
+    EXPECT_EQ (PageItemPages (score), (std::vector<int> { 1, 0 }));
     ASSERT_EQ (score.GetNumPages(), 1);
     ASSERT_EQ (score.GetNumLines(), 2);
     EXPECT_EQ (score.GetNumBars(), 4);

@@ -161,6 +161,102 @@ TEST_F (ScoreRelinkTest, FermataPause)
     EXPECT_EQ (score.m_pauses[0].bar, 2);
 }
 
+// Symbols that hold the music: a fermata, breath mark or caesura whose
+// playback asks for a pause adds it; a muted one, one that asks for none,
+// another glyph or a record too short for its playback adds nothing.
+TEST_F (ScoreRelinkTest, SymbolPauses)
+{
+    struct TCase
+    {
+        const char* name;
+        int code;
+        bool pause;
+        bool muted;
+        int length;
+        int expectedDelay;
+    };
+    const TCase cases[] = {
+        { "fermata above", 0xE4C0, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "fermata below", 0xE4C1, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "breath mark", 0xE4CE, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "caesura", 0xE4D1, true, false, SymbolField::RECORD_LENGTH, 1500 },
+        { "no pause asked", 0xE4C0, false, false, SymbolField::RECORD_LENGTH, 0 },
+        { "muted", 0xE4C0, true, true, SymbolField::RECORD_LENGTH, 0 },
+        { "another glyph", 0xE4C2, true, false, SymbolField::RECORD_LENGTH, 0 },
+        { "cut short", 0xE4C0, true, false, 40, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        CScore score;
+        ScoreFixture::Build (score, 1, 4, 4, 1);
+        SetTempo (score, 12000);
+        score.RelinkAll (false);
+        std::array<std::uint8_t, SymbolField::RECORD_LENGTH> bytes {};
+        auto* symbol = reinterpret_cast<CBarItem*> (bytes.data());
+        symbol->m_type = SYMBOL_OBJ;
+        symbol->m_length = static_cast<std::int16_t> (c.length);
+        symbol->m_clock = 480;
+        if (c.muted)
+            symbol->m_flags |= BAR_ITEM_MUTE;
+        symbol->SetRecordInt16 (SymbolField::DATA, static_cast<std::int16_t> (c.code));
+        bytes[SymbolField::PLAYBACK] = c.pause ? 0x20 : 0;
+        bytes[SymbolField::PLAYBACK + 8] = 15;   // tenths of a second
+        ASSERT_NE (score.GetTrkBar (0, 1)->InsertItem (*symbol, false), nullptr) << c.name;
+
+        score.RecalcBars();
+        EXPECT_EQ (score.GetBar (1)->m_smpteTime, 2000) << c.name;
+        EXPECT_EQ (score.GetBar (2)->m_smpteTime, 4000 + c.expectedDelay) << c.name;
+        EXPECT_EQ (score.m_totalTime, 8000 + c.expectedDelay) << c.name;
+    }
+}
+
+// Meters show where they change: inside a system the measure shows it, at a
+// system's start its staves do (and a courtesy signature closes the system
+// before when the meter asks for one); the staves of each system take their
+// track's switches and the carried key; a measure knows its longest reach.
+TEST_F (ScoreRelinkTest, MeterChangesAndSystemStaves)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 6, 2, 3);
+    for (int b = 0; b < 6; ++b)
+        score.GetBar (b)->m_meter.SetShowMain (true);
+    score.GetBar (3)->m_meter.m_topNum = 3;            // 3/4 inside system 1
+    score.GetBar (4)->m_meter.SetShowAtBreaks (true);   // 4/4 again at system 2
+    CTrack& second = *score.GetTrack (1);
+    second.m_staffFlags = static_cast<std::uint8_t> ((second.m_staffFlags | 0x02 | 0x80) & ~0x04);   // clefs, hideSingleClefs, no meters
+    score.GetTrack (0)->m_staffFlags |= 0x02 | 0x04 | 0x08;
+    score.GetTrack (0)->m_key = 9;
+    score.RelinkAll (false);
+    auto sig = NoteFixture::Storage (KEYSIG_OBJ, CKeySig::RECORD_LENGTH);
+    reinterpret_cast<CKeySig*> (sig.data())->m_key = 10;
+    ASSERT_NE (score.GetTrkBar (0, 1)->InsertItem (*reinterpret_cast<CBarItem*> (sig.data()), false), nullptr);
+    score.RecalcBars();
+
+    auto showsMeter = [&] (int b) { return score.GetBar (b)->IsShowMeter(); };
+    EXPECT_FALSE (showsMeter (0));
+    EXPECT_FALSE (showsMeter (2));
+    EXPECT_TRUE (showsMeter (3));
+    EXPECT_FALSE (showsMeter (4));   // at a system's start the staves show it
+    EXPECT_TRUE ((score.GetBar (3)->m_flags & CBar::HAS_WARNING) != 0);
+    auto staffFlags = [&] (int line, int track) { return score.GetLine (line)->GetStaff (track)->m_flagsB; };
+    EXPECT_NE (staffFlags (2, 0) & CStaff::FLAGB_SHOW_METER, 0);
+    EXPECT_EQ (staffFlags (2, 1) & CStaff::FLAGB_SHOW_METER, 0);
+    EXPECT_EQ (staffFlags (1, 0) & CStaff::FLAGB_SHOW_METER, 0);
+    EXPECT_NE (staffFlags (0, 1) & CStaff::FLAGB_HIDE_METER, 0);
+    EXPECT_NE (staffFlags (0, 1) & CStaff::FLAGB_SHOW_CLEF, 0);
+    EXPECT_EQ (staffFlags (1, 1) & CStaff::FLAGB_SHOW_CLEF, 0);   // single clefs hidden after the first system
+    EXPECT_NE (staffFlags (1, 0) & CStaff::FLAGB_SHOW_CLEF, 0);
+    // The key change in measure 1 reaches the staves of the later systems.
+    EXPECT_EQ (score.GetLine (1)->GetStaff (0)->GetKey(), 10);
+    EXPECT_EQ (score.GetLine (2)->GetStaff (0)->GetKey(), 10);
+
+    // An ending over three measures gives its measure a reach of 3.
+    AddJump (*score.GetBar (1), 9, ENDING_OBJ, 3);
+    score.RecalcBars();
+    EXPECT_EQ (score.GetBar (1)->m_maxCrossBar, 3);
+    EXPECT_EQ (score.GetBar (2)->m_maxCrossBar, 0);
+}
+
 // Hundreds of measures: clocks and milliseconds stay exact.
 TEST_F (ScoreRelinkTest, LongScoreTiming)
 {
