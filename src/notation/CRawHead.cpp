@@ -489,6 +489,14 @@ int CRawHead::GetMarkStaffPos (bool above) const
     return above ? base + 2 : base - 2;
 }
 
+// How far a chord reaches left of its column (a rest: one head width).
+int CRawHead::LeftReach() const
+{
+    if (IsRest())
+        return gChainView.headWidth;
+    return static_cast<int> (static_cast<const CRawNote*> (this)->GetHeadColumnWidth (true));
+}
+
 // One step beyond the stem base on the side, in hundredths of a space.
 int CRawHead::GetMarkBasePos (bool above) const
 {
@@ -768,7 +776,7 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
         // A vertical wave left of the chord from its lowest to its highest head.
         const int low = GetBottomScalePos(), high = GetTopScalePos();
         const int row = GetStaff();
-        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - LeftReach();
         CPoint from { waveX, staff->PosToY (low, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_arpeggio.endVOffset)) };
         CPoint to { waveX, staff->PosToY (high, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_vOffset)) };
         if (high - low < 3)
@@ -903,7 +911,7 @@ juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
     if (mark.IsArpeggio() && ! IsRest())
     {
         // The wave's extent, 0.75 of the font size wide.
-        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - LeftReach();
         const int low = staff->PosToY (GetBottomScalePos(), row, 0);
         const int high = staff->PosToY (GetTopScalePos(), row, 0);
         return { waveX, high, static_cast<int> (0.75f * staff->GetFontSize (row)), std::max (1, low - high) };

@@ -182,6 +182,11 @@ struct CRawNote : CRawHead
     // (respell: spelled with the computed sign), 2 by semitones. Heads that
     // would leave the pitch range stay. Then the stem and the layout follow.
     void Transpose (int amount, int mode, bool respell, int clef, int key);
+    // Moves every head to a new key: direction 0 respells each pitch in the
+    // new key, +1 and -1 keep the scale degrees and move to the new tonic
+    // above or below; whole octaves of the semitones move the heads too.
+    // Then the heads are laid out again.
+    void TransposeToKey (int oldKey, int newKey, int direction, int semitones, int clef);
     // Moves head n to the neighbouring staff of its track (step -1 or +1),
     // re-placed by its pitch under the new staff's clef and key; the whole
     // note takes the staff when n is 0 and wholeNote is set. Staves outside
@@ -191,6 +196,12 @@ struct CRawNote : CRawHead
     // The room head n's accidental takes, hundredths of a space (0 without
     // a shown accidental).
     int GetAccidentalWidth (int n) const;
+
+    // How far the heads reach left of the note's column, view units: the
+    // widest shown accidental with its column offset (withAccidentals), or
+    // one head width for a head displaced left. Marks left of a chord stand
+    // beyond it.
+    float GetHeadColumnWidth (bool withAccidentals) const;
 
     // Removes head n: the later heads and the marks move forward by 16 bytes
     // and the record keeps its stored length. A note with one head, or whose
@@ -255,6 +266,9 @@ struct CRawNote : CRawHead
     };
 
 private:
+    // After a spelling: the current track-bar works its accidentals out again
+    // and the notes of this staff and voice from this slot on lay out again.
+    void RedoBarAccidentals();
     // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
     void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.

@@ -353,7 +353,8 @@ TEST_F (CNoteTest, TieSides)
     EXPECT_TRUE (lower->GetTieDir (6, 0));
     EXPECT_FALSE (upper->GetTieDir (1, 0));
 
-    trkBar.m_voiceUsed[1] = 0;
+    // The statistics come from the staff's items, not from the voice bytes.
+    lower->MarkDeleted();
     CNote* single = Note ({ 2 }, false);
     EXPECT_TRUE (single->GetTieDir (2, 0)) << "stem down: above";
     single->SetStemUp (true);
@@ -750,6 +751,75 @@ TEST_F (CNoteTest, Transpose)
     unselected->GetPart (0)->m_pitch = 60;
     unselected->Transpose (5, 2, false, TREBLE, C_MAJOR);
     EXPECT_EQ (unselected->GetPart (0)->m_pitch, 60);
+}
+
+// Moving to a new key: up from C to D major each head keeps its degree
+// (F to G, F sharp to G sharp, A to B), whole octaves of the interval move
+// position and pitch too; down the heads go to the tonic below.
+TEST_F (CNoteTest, TransposeToKey)
+{
+    struct TCase
+    {
+        int direction;
+        int semitones;
+        int acc;
+        int pos;        // expected position of the F4 head
+        int pitch;      // and its pitch
+        int otherPos;   // expected position of the A4 head
+        int otherPitch;
+    };
+    const TCase cases[] = {
+        { 1, 2, 0, -2, 67, 0, 71 },
+        { 1, 2, ACC_SHARP, -2, 68, 0, 71 },
+        { 1, 14, 0, 5, 79, 7, 83 },
+        { -1, -10, 0, -9, 55, -7, 59 },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ -3, -1 }, true);
+        note->GetPart (0)->m_pitch = static_cast<std::uint8_t> (c.acc == ACC_SHARP ? 66 : 65);
+        note->GetPart (0)->SetAccidental (c.acc);
+        note->GetPart (1)->m_pitch = 69;
+        note->TransposeToKey (C_MAJOR, D_MAJOR, c.direction, c.semitones, TREBLE);
+        ASSERT_NE (At (*note, c.pos), nullptr) << c.direction << " " << c.semitones;
+        EXPECT_EQ (At (*note, c.pos)->m_pitch, c.pitch);
+        EXPECT_EQ (At (*note, c.pos)->GetAccidental(), c.acc);
+        ASSERT_NE (At (*note, c.otherPos), nullptr);
+        EXPECT_EQ (At (*note, c.otherPos)->m_pitch, c.otherPitch);
+    }
+}
+
+// The head column: the widest shown accidental with its column offset,
+// or one head width for a head left of the stem; a scaled head narrows
+// its sign; an arpeggio stands left of it all.
+TEST_F (CNoteTest, HeadColumnWidth)
+{
+    gChainView.headWidth = 30;
+    const float space = m_staff.GetSpaceSize (0);
+    CNote* plain = Note ({ -2, 2 }, true);
+    plain->ArrangeHeads();
+    EXPECT_EQ (plain->GetHeadColumnWidth (true), 0.0f);
+
+    CNote* second = Note ({ -5, -6 }, false);
+    second->ArrangeHeads();
+    EXPECT_EQ (second->GetHeadColumnWidth (false), 30.0f) << "C left of the stem";
+
+    CNote* chord = Chord ({ { -6, ACC_SHARP }, { -5, ACC_FLAT } }, true);
+    chord->ArrangeHeads();
+    EXPECT_FLOAT_EQ (chord->GetHeadColumnWidth (true), space * (100 + 4 * 24) / 100.0f) << "two columns";
+    EXPECT_EQ (chord->GetHeadColumnWidth (false), 0.0f) << "accidentals not asked for";
+    for (int n = 0; n < chord->m_numParts; ++n)
+        chord->GetPart (n)->m_scalePct = 50;
+    EXPECT_FLOAT_EQ (chord->GetHeadColumnWidth (true), space * ((196 * 50 + 49) / 100) / 100.0f);
+
+    TNoteMark arpeggio = NoteFixture::Mark (TNoteMark::CODE_ARPEGGIO);
+    arpeggio.m_hOffset = 0;
+    chord = static_cast<CNote*> (chord->ToggleMark (m_buffer, arpeggio));
+    m_artist.Clear();
+    chord->DrawMarks (500);
+    const auto waves = m_artist.Named ("DrawGlyphLine");
+    ASSERT_EQ (waves.size(), 1u);
+    EXPECT_EQ (waves[0].m_args[0], 500 - static_cast<int> (chord->GetHeadColumnWidth (true)));
 }
 
 // Moving a head between the track's staves: the first and the second only,

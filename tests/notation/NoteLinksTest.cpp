@@ -1,0 +1,189 @@
+// The search for the items hanging on a note: spanners that start on it in
+// its track-bar, spanners that end on it from this or an earlier measure,
+// tuplets over its slot; deleted items are passed over.
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "notation/CNote.h"
+#include "notation/NoteFixture.h"
+#include "notation/NoteLinks.h"
+#include "support/CFakeScore.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+    // A spanning item's common block as the searches read it.
+    struct TSpanSpec
+    {
+        int type;
+        int slot;
+        int voice = 0;
+        int startPos = 0;
+        int endPos = 0;
+        int pitch = 0;
+        int barSpan = 0;
+        int endSlot = 0;
+        int endStaff = 0;
+        int kind = 0;
+        int tag = 0;       // last byte, read by no search: tells the items apart
+    };
+
+    // The tag of a found item; 0 for none.
+    int Tag (const CBarItem* item) { return item != nullptr ? item->GetRecordByte (63) : 0; }
+
+    // Inserts a 64-byte spanner record into a track-bar (the buffer may
+    // move: items are told apart by their tags afterwards).
+    CBarItem* AddSpan (CTrkBar& trkBar, const TSpanSpec& spec)
+    {
+        std::vector<std::uint8_t> bytes (64, 0);
+        auto* item = reinterpret_cast<CBarItem*> (bytes.data());
+        item->m_type = static_cast<std::uint8_t> (spec.type);
+        item->m_length = 64;
+        item->m_slot = static_cast<std::int16_t> (spec.slot);
+        item->SetVoice (spec.voice);
+        const auto put16 = [&] (int at, int value) {
+            bytes[static_cast<std::size_t> (at)] = static_cast<std::uint8_t> (value & 0xFF);
+            bytes[static_cast<std::size_t> (at + 1)] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
+        };
+        bytes[20] = static_cast<std::uint8_t> (spec.endStaff << 5);
+        bytes[21] = static_cast<std::uint8_t> (spec.pitch << 1);
+        put16 (22, spec.startPos);
+        put16 (24, spec.endPos);
+        put16 (26, spec.barSpan);
+        put16 (28, spec.endSlot);
+        bytes[40] = static_cast<std::uint8_t> (spec.kind);
+        bytes[63] = static_cast<std::uint8_t> (spec.tag);
+        return trkBar.GetItems()->InsertItemByClock (*item);
+    }
+
+    // A two-headed note of voice 0 at slot 100: position 0 pitch 71, position 2 pitch 74.
+    CNote* AddNote (CTrkBar& trkBar)
+    {
+        auto bytes = NoteFixture::MakeNoteBytes ({ 0, 2 }, NOTE_OBJ);
+        auto* note = reinterpret_cast<CNote*> (bytes.data());
+        note->m_slot = 100;
+        note->GetPart (0)->m_pitch = 71;
+        note->GetPart (1)->m_pitch = 74;
+        return static_cast<CNote*> (trkBar.GetItems()->InsertItemByClock (*note));
+    }
+
+    class NoteLinksTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            m_score.Build (2, 1);
+            m_trkBar = m_score.m_tracks[0].GetTrkBar (1);
+            gCurTrkBar = m_trkBar;
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // The search for a link of a head of the note found at its slot.
+        CBarItem* Find (TNoteLink link, int part, CTrkBar** where = nullptr)
+        {
+            CBarItem* cursor = nullptr;
+            EXPECT_TRUE (m_trkBar->GetNextNote (cursor, TItemSV { -1, -1 }));
+            CTrkBar* found = nullptr;
+            CBarItem* item = gNoteLinkFinder (*m_trkBar, *static_cast<CRawNote*> (cursor), link, part, found);
+            if (where != nullptr)
+                *where = found;
+            return item;
+        }
+
+        CFakeScore m_score;
+        CTrkBar* m_trkBar = nullptr;
+    };
+}
+
+// Spanners starting on the note: at its slot and in its voice, ties on the
+// head's position and pitch, glissandi and slides on its position; bends of
+// kind 32 are slides, every bend answers the bend link; deleted ones are skipped.
+TEST_F (NoteLinksTest, ItemsStartingOnTheNote)
+{
+    AddNote (*m_trkBar);
+    AddSpan (*m_trkBar, { TIE_OBJ, 100, 0, 2, 2, 74, 0, 0, 0, 0, 9 })->MarkDeleted();
+    AddSpan (*m_trkBar, { TIE_OBJ, 100, 0, 2, 2, 73, 0, 0, 0, 0, 8 });
+    AddSpan (*m_trkBar, { TIE_OBJ, 100, 0, 2, 2, 74, 0, 0, 0, 0, 1 });
+    AddSpan (*m_trkBar, { SLUR_OBJ, 100, 1, 0, 0, 0, 0, 0, 0, 0, 7 });
+    AddSpan (*m_trkBar, { SLUR_OBJ, 100, 0, 0, 0, 0, 0, 0, 0, 0, 2 });
+    AddSpan (*m_trkBar, { GLISSANDO_OBJ, 120, 0, 0, 0, 0, 0, 0, 0, 0, 6 });
+    AddSpan (*m_trkBar, { BEND_OBJ, 100, 0, 0, 0, 0, 0, 0, 0, 0, 3 });
+    AddSpan (*m_trkBar, { BEND_OBJ, 100, 0, 2, 0, 0, 0, 0, 0, 32, 4 });
+
+    EXPECT_EQ (Tag (Find (TNoteLink::TIE_OUT, 1)), 1) << "the deleted tie is passed";
+    EXPECT_EQ (Tag (Find (TNoteLink::TIE_OUT, 0)), 0) << "no tie on position 0";
+    EXPECT_EQ (Tag (Find (TNoteLink::SLUR_OUT, 0)), 2) << "the other voice's slur is passed";
+    EXPECT_EQ (Tag (Find (TNoteLink::GLISS_OUT, 0)), 0) << "another slot";
+    EXPECT_EQ (Tag (Find (TNoteLink::SLIDE_OUT, 0)), 0) << "a plain bend is no slide";
+    CBarItem* slide = Find (TNoteLink::SLIDE_OUT, 1);
+    ASSERT_EQ (Tag (slide), 4);
+    EXPECT_NE (Tag (Find (TNoteLink::BEND_OUT, 0)), 0) << "bends and slides answer the bend link";
+    slide->MarkDeleted();
+    EXPECT_EQ (Tag (Find (TNoteLink::BEND_OUT, 0)), 3);
+    EXPECT_EQ (Find (TNoteLink::SLUR_IN, 0), nullptr);
+}
+
+// Spanners ending on the note come from this measure (bar span 0) or from
+// an earlier one whose bar span reaches here; the found track-bar is named.
+TEST_F (NoteLinksTest, ItemsEndingOnTheNote)
+{
+    CTrkBar* previous = m_score.m_tracks[0].GetTrkBar (0);
+    AddSpan (*previous, { TIE_OBJ, 900, 0, 0, 0, 71, 1, 100, 0, 0, 1 });
+    AddSpan (*previous, { SLUR_OBJ, 500, 0, 0, 0, 0, 0, 100, 0, 0, 7 });
+    AddSpan (*m_trkBar, { GLISSANDO_OBJ, 10, 0, 5, 3, 0, 0, 100, 0, 0, 8 });
+    AddSpan (*m_trkBar, { GLISSANDO_OBJ, 20, 0, 5, 2, 0, 0, 100, 0, 0, 2 });
+    AddSpan (*m_trkBar, { SLUR_OBJ, 20, 0, 0, 0, 0, 0, 100, 1, 0, 6 });
+    AddNote (*m_trkBar);
+
+    CTrkBar* where = nullptr;
+    EXPECT_EQ (Tag (Find (TNoteLink::TIE_IN, 0, &where)), 1);
+    EXPECT_EQ (where, previous);
+    EXPECT_EQ (Tag (Find (TNoteLink::TIE_IN, 1)), 0) << "pitch 74 is not tied";
+    EXPECT_EQ (Tag (Find (TNoteLink::GLISS_IN, 1, &where)), 2);
+    EXPECT_EQ (where, m_trkBar);
+    EXPECT_EQ (Tag (Find (TNoteLink::SLUR_IN, 0)), 0)
+        << "the earlier slur ends in its own measure, this one on another staff";
+}
+
+// Tuplets run over the note's slot: ending after it, or reaching into a later measure.
+TEST_F (NoteLinksTest, TupletsOverTheSlot)
+{
+    AddSpan (*m_trkBar, { TUPLET_OBJ, 0, 0, 0, 0, 0, 0, 100, 0, 0, 7 });
+    AddNote (*m_trkBar);
+    EXPECT_EQ (Tag (Find (TNoteLink::TUPLET, 0)), 0) << "ends at the note's slot";
+    AddSpan (*m_trkBar, { TUPLET_OBJ, 50, 0, 0, 0, 0, 1, 0, 0, 0, 1 });
+    EXPECT_EQ (Tag (Find (TNoteLink::TUPLET, 0)), 1);
+}
+
+// With the search in place, collecting finds both slurs starting on the
+// note and the tie of its upper head, clears the tie bit of the head that
+// has none, and leaves no item deleted.
+TEST_F (NoteLinksTest, CollectingWithTheSearch)
+{
+    AddSpan (*m_trkBar, { SLUR_OBJ, 100, 0 });
+    AddSpan (*m_trkBar, { SLUR_OBJ, 100, 0 });
+    AddSpan (*m_trkBar, { TIE_OBJ, 100, 0, 2, 2, 74 });
+    CNote* note = AddNote (*m_trkBar);
+    note->SetLink (CRawNote::SLUR_OUT, true);
+    note->GetPart (0)->SetLinkBits (THeadPart::TIE_OUT, true);
+    note->GetPart (1)->SetLinkBits (THeadPart::TIE_OUT, true);
+
+    auto list = std::make_unique<TAttachedItems>();
+    note->CollectAttachedItems (*list, WHOLE_ITEM_PART);
+    ASSERT_EQ (list->count, 3);
+    EXPECT_EQ (list->entries[0].item->m_type, SLUR_OBJ);
+    EXPECT_EQ (list->entries[1].item->m_type, SLUR_OBJ);
+    EXPECT_EQ (list->entries[2].item->m_type, TIE_OBJ);
+    EXPECT_EQ (list->entries[2].part, 1);
+    EXPECT_EQ (note->GetPart (0)->m_links & THeadPart::TIE_OUT, 0);
+    EXPECT_NE (note->GetPart (1)->m_links & THeadPart::TIE_OUT, 0);
+    for (CBarItem* item : m_trkBar->GetItems()->GetLiveRecords())
+        EXPECT_FALSE (item->IsDeleted());
+    EXPECT_EQ (m_trkBar->GetItems()->GetLiveRecords().size(), 4u);
+}
