@@ -5,6 +5,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CBeam.h"
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
@@ -636,7 +637,58 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     gHitArea = savedHitArea;
 }
 
-// From the outer heads, the base head, the tip head or the stem's middle.
+// The beam through the finder, with the measures from its bar to the note's.
+const CBeam* CNote::FindNoteBeam (int& barOffset) const
+{
+    barOffset = 0;
+    if (! HasFlag (HAS_BEAM) || gCurTrkBar == nullptr || gNoteLinkFinder == nullptr)
+        return nullptr;
+    CTrkBar* where = nullptr;
+    CBarItem* beam = gNoteLinkFinder (*gCurTrkBar, *this, TNoteLink::BEAM, 0, where);
+    if (beam == nullptr || beam->m_type != BEAM_OBJ)
+        return nullptr;
+    if (where != nullptr)
+        barOffset = std::max (0, gCurTrkBar->GetBarIndex() - where->GetBarIndex());
+    return static_cast<const CBeam*> (beam);
+}
+
+namespace
+{
+    // A value given at a beam's two ends, read at the note's slot on the
+    // straight line between them (slots of later measures count 1024 each).
+    int AlongBeam (const CBeam& beam, int slot, int barOffset, int startValue, int endValue)
+    {
+        const TBeamLevel& level = *beam.GetLevels();
+        const int from = level.m_startSlot;
+        const int to = level.m_endSlot + 1024 * level.m_endBar;
+        const int at = slot + 1024 * barOffset;
+        if (at <= from || to <= from)
+            return startValue;
+        if (at >= to)
+            return endValue;
+        return startValue + static_cast<int> (static_cast<long long> (endValue - startValue) * (at - from) / (to - from));
+    }
+
+    // Whether the beam starts on the staff of a head part.
+    bool BeamOnStaffOf (const CBeam& beam, const THeadPart& head)
+    {
+        return (beam.m_staves & CBeam::START_STAFF_MASK) == head.GetStaff();
+    }
+}
+
+// Half the stem, scaled as the note is (or its first head, grace notes unscaled).
+int CNote::GetHalfStem() const
+{
+    const THeadPart* head0 = GetPart (0);
+    int half = GetStemLength (false) / 2;
+    const int pct = m_scalePct != 0 ? m_scalePct : (IsGrace() || head0 == nullptr ? 0 : head0->m_scalePct);
+    if (pct != 0)
+        half = (half * pct + 49) / 100;
+    return half;
+}
+
+// From the outer heads, the base head, the tip head, the beam's line at
+// the note or the stem's middle.
 int CNote::GetOuterSPos (bool above, bool tipHead) const
 {
     const THeadPart* head0 = GetPart (0);
@@ -645,29 +697,109 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
     const bool up = StemIsUp();
     const int side = above ? 1 : -1;
     if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
-    {
-        int lowest = head0->m_sPos;
-        int highest = head0->m_sPos;
-        for (int n = 0; n < m_numParts; ++n)
-            if (const THeadPart* h = GetPart (n))
-            {
-                lowest = std::min (lowest, static_cast<int> (h->m_sPos));
-                highest = std::max (highest, static_cast<int> (h->m_sPos));
-            }
-        return above ? highest + 1 : lowest - 1;
-    }
+        return above ? GetTopScalePos() + 1 : GetBottomScalePos() - 1;
     if (above != up)
         return GetBasePos() + side;
+    const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
+    if (tip == nullptr)
+        tip = head0;
     if (tipHead)
+        return tip->m_sPos + side;
+    int barOffset = 0;
+    if (const CBeam* beam = FindNoteBeam (barOffset); beam != nullptr && BeamOnStaffOf (*beam, *tip))
     {
-        const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
-        return (tip != nullptr ? tip->m_sPos : head0->m_sPos) + side;
+        const TBeamLevel& level = *beam->GetLevels();
+        const int start = beam->m_startSPos - (level.m_startVOffset + 12) / 50;
+        const int end = beam->m_endSPos + (-level.m_endVOffset - 12) / 50;
+        return AlongBeam (*beam, GetSlot(), barOffset, start, end) + side;
     }
-    int half = GetStemLength (false) / 2;
-    const int pct = m_scalePct != 0 ? m_scalePct : (IsGrace() ? 0 : head0->m_scalePct);
-    if (pct != 0)
-        half = (half * pct + 49) / 100;
-    return up ? GetBasePos() + half : GetBasePos() - half - 1;
+    return up ? GetBasePos() + GetHalfStem() : GetBasePos() - GetHalfStem() - 1;
+}
+
+// Fiftieths of a step: the beam's line on the stem side, outer heads of
+// stemless notes, the base away from the stem, the tip head, or half the stem.
+int CNote::GetMarkBasePos (bool above, bool tipHead) const
+{
+    const THeadPart* head0 = GetPart (0);
+    if (head0 == nullptr)
+        return 0;
+    const bool up = StemIsUp();
+    const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
+    if (tip == nullptr)
+        tip = head0;
+    if (above == up)
+    {
+        int barOffset = 0;
+        if (const CBeam* beam = FindNoteBeam (barOffset); beam != nullptr && BeamOnStaffOf (*beam, *tip))
+        {
+            const TBeamLevel& level = *beam->GetLevels();
+            const int start = beam->m_startSPos * 50 + (level.Has (TBeamLevel::LEFT_UP) ? 60 : 0) - level.m_startVOffset - 60;
+            const int end = beam->m_endSPos * 50 + (level.Has (TBeamLevel::RIGHT_UP) ? 60 : 0) - level.m_endVOffset - 60;
+            return AlongBeam (*beam, GetSlot(), barOffset, start, end);
+        }
+    }
+    if (HasFlag (HAS_BEAM) && gCurTrkBar != nullptr && gNoteLinkFinder != nullptr)
+    {
+        // A beam bit whose beam is gone is repaired where it is met.
+        int barOffset = 0;
+        if (FindNoteBeam (barOffset) == nullptr)
+            const_cast<CNote*> (this)->SetRhythmFlag (HAS_BEAM, false);
+    }
+    int pos = 0;
+    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+        pos = above ? GetTopScalePos() + (up ? 1 : 2) : GetBottomScalePos() - (up ? 2 : 1);
+    else if (above != up)
+        pos = GetBasePos() + (above ? 1 : -1);
+    else if (tipHead)
+        pos = tip->m_sPos + (up ? 1 : -1);
+    else
+        pos = up ? GetBasePos() + GetHalfStem() : GetBasePos() - GetHalfStem();
+    return pos * 50;
+}
+
+// The outer position for a slur end, one lower over a stem-up unbeamed
+// stem, pushed clear of the marks; worked out on the given track-bar.
+int CNote::GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly)
+{
+    CTrkBar* saved = gCurTrkBar;
+    if (trkBar != nullptr && trkBar != saved)
+        trkBar->LinkChain();
+    int pos = GetOuterSPos (above, false);
+    if (above && StemIsUp() && GetValueIndex() >= 2 && ! HasFlag (HAS_BEAM))
+        --pos;
+    const CStaff* staff = gCurStaff;
+    if (staff != nullptr && GetNumMarks() > 0 && (! graceOnly || IsGrace()))
+    {
+        const int row = GetStaff();
+        const int x = static_cast<int> (GetHeadX());
+        std::int16_t fine = 0;
+        for (int i = 0; i < GetNumMarks(); ++i)
+        {
+            TNoteMark* mark = GetMark (i);
+            if (mark == nullptr || mark->IsDeleted())
+                continue;
+            const auto box = GetMarkBounds (*mark, x);
+            const int top = staff->YToPosClamped (box.getY(), row, fine);
+            const int bottom = staff->YToPosClamped (box.getBottom(), row, fine);
+            if (above)
+            {
+                if (mark->m_code == 25)
+                    pos = top + 1;
+                else if (pos > 3 && top + 1 > pos)
+                    pos = top + 1;
+            }
+            else
+            {
+                if (mark->m_code == 25)
+                    pos = top;
+                else if (pos < -3 && bottom - 1 < pos)
+                    pos = bottom - 1;
+            }
+        }
+    }
+    if (trkBar != nullptr && trkBar != saved && saved != nullptr)
+        saved->LinkChain();
+    return pos;
 }
 
 // From the note's own bar over the attached items' track-bars; the hit

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+struct CBeam;
+
 // Set by the automatic beaming while it lays notes out again: the chord
 // layout then keeps every accidental offset as it is.
 extern bool gAutoBeaming;
@@ -72,10 +74,28 @@ struct CNote : CRawNote
 
     // A staff position just outside the note on one side: beside the outer
     // head of a stemless note, beside the base head away from the stem, one
-    // beyond the tip head (tipHead), else half the stem past the base (one
-    // more below a stem-down note). Beamed notes are answered from the stem
-    // as well until the beam's line at the note can be asked.
+    // beyond the tip head (tipHead), one beyond the beam's line at the note
+    // when its beam lies on the tip head's staff, else half the stem past
+    // the base (one more below a stem-down note).
     int GetOuterSPos (bool above, bool tipHead) const;
+    // Where a mark or slur end sits on a side, in fiftieths of a step: the
+    // beam's line at the note on the stem side (its level-0 ends, 60 more
+    // toward an up stem), the outer heads of stemless notes (two steps out
+    // on the side away from the stem), the base away from the stem, the tip
+    // head (tipHead) or half the stem. A beam bit without its beam is
+    // cleared on the way.
+    int GetMarkBasePos (bool above, bool tipHead) const;
+    using CRawHead::GetMarkBasePos;
+    // The position a slur or tie end takes on a side, clear of the marks
+    // (of grace notes only with graceOnly), worked out with trkBar made
+    // current (the current one is made current again afterwards).
+    int GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly);
+
+    // The beam holding the note and the measures from the beam's bar to the
+    // note's; null without one.
+    const CBeam* FindNoteBeam (int& barOffset) const;
+    // Half the stem in steps, scaled as the note (or its first head) is.
+    int GetHalfStem() const;
 
     // The first and last bar index touched by the note and what hangs on it.
     void GetAffectedBars (int& first, int& last);

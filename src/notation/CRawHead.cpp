@@ -5,6 +5,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/PrefsColors.h"
@@ -497,9 +498,12 @@ int CRawHead::LeftReach() const
     return static_cast<int> (static_cast<const CRawNote*> (this)->GetHeadColumnWidth (true));
 }
 
-// One step beyond the stem base on the side, in hundredths of a space.
+// One step beyond the stem base on the side, in hundredths of a space; a
+// note answers from its stem, beam or outer heads.
 int CRawHead::GetMarkBasePos (bool above) const
 {
+    if (m_type == NOTE_OBJ)
+        return static_cast<const CNote*> (this)->GetMarkBasePos (above, false);
     return above ? (GetStemBasePos() + 1) * 50 : (GetStemBasePos() - 1) * 50;
 }
 
@@ -618,10 +622,10 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
         else
             pos = stemmed ? GetMarkBasePos (false) + m.lower + 100 : GetMarkBasePos (false) - m.upper;
     }
+    else if (m_type == NOTE_OBJ)
+        pos = GetMarkBasePos (above);
     else
-    {
         pos = above ? 50 * (GetStemBasePos() - 2) : 50 * (GetStemBasePos() + 2);
-    }
 
     // 3. Staff avoidance.
     if (! mark.IsTremolo() && m.avoidance != 0)

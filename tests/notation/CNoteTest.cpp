@@ -8,6 +8,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/NoteFixture.h"
 #include "notation/PitchSpelling.h"
@@ -874,6 +875,75 @@ TEST_F (CNoteTest, OuterPositions)
     CNote* cue = Note ({ -2 }, true);
     cue->m_scalePct = 50;
     EXPECT_EQ (cue->GetOuterSPos (true, false), -2 + ((10 / 2) * 50 + 49) / 100);
+}
+
+namespace
+{
+    // The beam the anchor tests hand out; null for none.
+    CBarItem* gTestBeam = nullptr;
+
+    // Answers the test beam for beam links, nothing else.
+    CBarItem* FindTestBeam (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = &trkBar;
+        return link == TNoteLink::BEAM ? gTestBeam : nullptr;
+    }
+}
+
+// Anchors of a beamed note: the beam's line at the note's slot on the stem
+// side (positions from the level-0 ends, marks in fiftieths with 60 toward
+// up stems), the stem base away from it; a beam bit without a beam is
+// cleared when a mark asks. Slur ends stay one lower over an unbeamed
+// stem-up note.
+TEST_F (CNoteTest, AnchorsOfBeamedNotes)
+{
+    std::vector<std::uint8_t> beamBytes (CBeam::NATURAL_SIZE, 0);
+    auto* beam = reinterpret_cast<CBeam*> (beamBytes.data());
+    beam->m_type = BEAM_OBJ;
+    beam->m_length = CBeam::NATURAL_SIZE;
+    beam->m_numLevels = 1;
+    beam->m_startSPos = 8;
+    beam->m_endSPos = 4;
+    TBeamLevel& level = *beam->GetLevels();
+    level.m_startSlot = 0;
+    level.m_endSlot = 512;
+    level.Set (TBeamLevel::LEFT_UP, true);
+    level.Set (TBeamLevel::RIGHT_UP, true);
+    gTestBeam = beam;
+    gNoteLinkFinder = &FindTestBeam;
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    gCurTrkBar = &trkBar;
+
+    CNote* note = Note ({ 0 }, true, 4);
+    note->m_slot = 256;
+    note->SetRhythmFlag (CRawHead::HAS_BEAM, true);
+    EXPECT_EQ (note->GetOuterSPos (true, false), 7) << "halfway from 8 to 4, one above";
+    EXPECT_EQ (note->GetOuterSPos (true, true), 1) << "the tip head asked for";
+    EXPECT_EQ (note->GetOuterSPos (false, false), -1);
+    EXPECT_EQ (note->GetMarkBasePos (true, false), 300);
+    EXPECT_EQ (note->GetMarkBasePos (false, false), -50);
+    EXPECT_EQ (note->GetSlurSPos (nullptr, true, false), 7) << "beamed: not lowered";
+
+    level.m_startVOffset = 100;
+    level.m_endVOffset = -100;
+    level.Set (TBeamLevel::RIGHT_UP, false);
+    note->m_slot = 512;
+    EXPECT_EQ (note->GetOuterSPos (true, false), 4 + (100 - 12) / 50 + 1);
+    EXPECT_EQ (note->GetMarkBasePos (true, false), 4 * 50 + 100 - 60);
+
+    // The beam is gone: the stem answers and the bit is repaired.
+    gTestBeam = nullptr;
+    EXPECT_EQ (note->GetOuterSPos (true, false), note->GetBasePos() + note->GetStemLength (false) / 2);
+    EXPECT_EQ (note->GetMarkBasePos (true, false), 50 * (note->GetBasePos() + note->GetStemLength (false) / 2));
+    EXPECT_FALSE (note->HasFlag (CRawHead::HAS_BEAM));
+    EXPECT_EQ (note->GetSlurSPos (nullptr, true, false), note->GetOuterSPos (true, false) - 1);
+
+    // Stemless notes: two steps out on the side away from the stem.
+    CNote* whole = Note ({ -4, 3 }, true, 1);
+    EXPECT_EQ (whole->GetMarkBasePos (true, false), 50 * 4);
+    EXPECT_EQ (whole->GetMarkBasePos (false, false), 50 * -6);
+    gCurTrkBar = nullptr;
 }
 
 // A new note from the input position, spelled from a played pitch or a
