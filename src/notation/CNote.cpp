@@ -31,10 +31,11 @@ namespace
     constexpr std::uint16_t GLYPH_WHOLE_HEAD = 0xE0A2;
     constexpr std::uint16_t GLYPH_HALF_HEAD = 0xE0A3;
     constexpr std::uint16_t GLYPH_BLACK_HEAD = 0xE0A4;
-    constexpr std::uint16_t GLYPH_SLASH_HEAD = 0xE101;
     constexpr std::uint16_t GLYPH_FLAG_8TH_UP = 0xE240;    // down flags follow each up flag
     constexpr std::uint16_t GLYPH_PAREN_LEFT = 0xE26A;
     constexpr std::uint16_t GLYPH_PAREN_RIGHT = 0xE26B;
+    constexpr std::uint16_t GLYPH_HEAD_PAREN_LEFT = 0xE0F5;
+    constexpr std::uint16_t GLYPH_HEAD_PAREN_RIGHT = 0xE0F6;
 
     constexpr int FIRST_FRET_HEAD = 32;
     constexpr int LAST_FRET_HEAD = 58;
@@ -833,15 +834,17 @@ void CNote::FlagAttachedItems()
 // ---------------------------------------------------------------------------
 // Drawing.
 
-// Double whole, whole, half or black; a slash head; none for a hidden head.
+// Double whole, whole, half or black; a shaped head (slashes among them)
+// filled or open by the value; none for a hidden head or a fret number.
 std::uint16_t CNote::GetHeadGlyph (const THeadPart& head) const
 {
     const int type = head.GetHeadType();
-    if (type == 1)
+    const int index = GetValueIndex();
+    if (type == 1 || IsFretHead (type))
         return 0;
-    if (type == 2 || type == 3)
-        return GLYPH_SLASH_HEAD;
-    switch (GetValueIndex())
+    if (type > 0 && type < NUM_HEAD_SHAPES)
+        return GetHeadShapeGlyph (type, index <= 2);
+    switch (index)
     {
         case 0: return GLYPH_DOUBLE_WHOLE_HEAD;
         case 1: return GLYPH_WHOLE_HEAD;
@@ -873,29 +876,51 @@ void CNote::DrawHead (int n, float x, float headWidth)
         staff->DrawLedgerLines (hx, head->m_sPos, row);
 
     PickDrawColour (IsSelected() && (head->IsSelected() || CountSelectedParts() == 0));
-    const int kind = head->GetAccidental();
-    if (kind != 0 && head->ShowsAccidental() && ! HasFlag (RHYTHMIC))
-    {
-        const std::uint16_t glyph = GetAccidentalGlyph (kind);
-        const float glyphWidth = gArtist->GetGlyphWidthF (glyph);
-        float ax = x - SpaceHundredths (*staff, row, 4.0f * head->m_accOffset + ACCIDENTAL_GAP) - glyphWidth;
-        if (head->IsCourtesy())
-        {
-            const float parenWidth = gArtist->GetGlyphWidthF (GLYPH_PAREN_RIGHT);
-            gArtist->DrawGlyph (ax - parenWidth, static_cast<float> (y), GLYPH_PAREN_RIGHT);
-            ax -= parenWidth;
-            gArtist->DrawGlyph (ax - glyphWidth, static_cast<float> (y), glyph);
-            ax -= glyphWidth + gArtist->GetGlyphWidthF (GLYPH_PAREN_LEFT);
-            gArtist->DrawGlyph (ax, static_cast<float> (y), GLYPH_PAREN_LEFT);
-        }
-        else
-            gArtist->DrawGlyph (ax, static_cast<float> (y), glyph);
-    }
+    if (head->GetAccidental() != 0 && head->ShowsAccidental() && ! HasFlag (RHYTHMIC))
+        DrawAccidental (x, n);
 
     if (IsFretHead (head->GetHeadType()))
         gArtist->DrawNumberCentred (hx + headWidth / 2.0f, static_cast<float> (y), head->GetHeadType() - FIRST_FRET_HEAD);
     else if (const std::uint16_t glyph = GetHeadGlyph (*head); glyph != 0)
         gArtist->DrawGlyph (hx, static_cast<float> (y), glyph);
+    if ((head->m_links & THeadPart::PAREN) != 0)
+        DrawHeadParens (hx, y, headWidth);
+}
+
+// Left of the column by the scaled column offset, the gap and the sign's
+// width; a courtesy sign stands between its parentheses, the closing one
+// where the sign alone would end.
+void CNote::DrawAccidental (float x, int n)
+{
+    const CStaff* staff = gCurStaff;
+    const THeadPart* head = GetPart (n);
+    if (staff == nullptr || head == nullptr)
+        return;
+    const std::uint16_t glyph = GetAccidentalGlyph (head->GetAccidental());
+    if (glyph == 0)
+        return;
+    const int row = head->GetStaff();
+    const auto y = static_cast<float> (staff->PosToY (head->m_sPos, row, 0));
+    const int pct = head->m_scalePct != 0 ? head->m_scalePct : (m_scalePct != 0 ? m_scalePct : 100);
+    const float offset = SpaceHundredths (*staff, row, static_cast<float> (4 * head->m_accOffset * pct) / 100.0f + ACCIDENTAL_GAP);
+    float right = x - offset;
+    if (head->IsCourtesy())
+    {
+        right -= gArtist->GetGlyphWidthF (GLYPH_PAREN_RIGHT);
+        gArtist->DrawGlyph (right, y, GLYPH_PAREN_RIGHT);
+    }
+    const float ax = right - gArtist->GetGlyphWidthF (glyph);
+    gArtist->DrawGlyph (ax, y, glyph);
+    if (head->IsCourtesy())
+        gArtist->DrawGlyph (ax - gArtist->GetGlyphWidthF (GLYPH_PAREN_LEFT), y, GLYPH_PAREN_LEFT);
+}
+
+// The notehead parentheses on either side of a head.
+void CNote::DrawHeadParens (float hx, int y, float headWidth)
+{
+    const float left = gArtist->GetGlyphWidthF (GLYPH_HEAD_PAREN_LEFT);
+    gArtist->DrawGlyph (hx - left, static_cast<float> (y), GLYPH_HEAD_PAREN_LEFT);
+    gArtist->DrawGlyph (hx + headWidth, static_cast<float> (y), GLYPH_HEAD_PAREN_RIGHT);
 }
 
 // The y of the stem tip: the base head moved by the stem length.

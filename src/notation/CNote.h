@@ -61,7 +61,7 @@ struct CNote : CRawNote
     // the visible heads, used to seed column 0 with the left-displaced ones.
     void StackAccidentals (const std::vector<int>& heads, const std::vector<int>& accidentals);
 
-    // The head glyph for the value (a whole, half or black head; 0 for none).
+    // The head glyph for the value and the head's shape (0 for none).
     std::uint16_t GetHeadGlyph (const THeadPart& head) const;
 
     // Fills the list with what hangs on head part `part` (WHOLE_ITEM_PART
@@ -106,6 +106,10 @@ struct CNote : CRawNote
     // Drawing steps (view units; the current staff is the chain's).
     void DrawHead (int n, float x, float headWidth);
     void DrawStem (float x, float headWidth);
+    // Head n's accidental left of the column at x (view units).
+    void DrawAccidental (float x, int n);
+    // Parentheses around a head drawn at hx.
+    void DrawHeadParens (float hx, int y, float headWidth);
     void DrawDots (float x, float headWidth);
     // The page x of the note's head column (the slot's x, shifted right).
     float GetHeadX() const;

@@ -550,6 +550,54 @@ TEST_F (CNoteTest, DrawsChordThroughTheArtist)
     EXPECT_EQ (ledgers[0].m_args[1], m_staff.PosToY (-6, 0, 0));
 }
 
+// Head shapes by type (filled for quarters, open for halves), no glyph for
+// a hidden head type or a fret number, parentheses around a marked head,
+// and a courtesy sign between its parentheses ending where a plain one would.
+TEST_F (CNoteTest, ShapedHeadsAndParentheses)
+{
+    struct TCase
+    {
+        int type;
+        int valueIndex;
+        int glyph;
+    };
+    const TCase cases[] = {
+        { 0, 3, 0xE0A4 }, { 0, 2, 0xE0A3 }, { 0, 1, 0xE0A2 }, { 0, 0, 0xE0A0 }, { 2, 3, 0xE100 },
+        { 2, 2, 0xE104 },  { 3, 3, 0xE101 }, { 4, 3, 0xE0A9 }, { 4, 1, 0xE0B3 }, { 17, 3, 0xE0CD },
+        { 1, 3, 0 },       { 32, 3, 0 },     { 20, 3, 0xE0A4 },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ 0 }, true, c.valueIndex);
+        THeadPart& head = *note->GetPart (0);
+        head.m_flags = static_cast<std::uint8_t> (c.type << THeadPart::HEAD_TYPE_SHIFT);
+        EXPECT_EQ (note->GetHeadGlyph (head), c.glyph) << "type " << c.type << " value " << c.valueIndex;
+    }
+
+    const float x = static_cast<float> (ChainSlotToX (0));
+    const float w = m_artist.m_defaultCharWidth;
+    CNote* parens = Chord ({ { -2, ACC_FLAT, true } }, true);
+    parens->GetPart (0)->SetLinkBits (THeadPart::PAREN, true);
+    parens->ArrangeHeads();
+    m_artist.Clear();
+    parens->Draw();
+    std::vector<std::pair<double, int>> drawn;
+    for (const auto& call : m_artist.Named ("DrawGlyph"))
+        drawn.emplace_back (call.m_args[0], static_cast<int> (call.m_args[2]));
+    ASSERT_EQ (drawn.size(), 6u) << m_artist.Dump();
+    const float space = m_staff.GetSpaceSize (0);
+    const double signEnd = x - space * 12 / 100.0;   // a lone sign stands in column 0
+    EXPECT_EQ (drawn[0].second, 0xE26B);
+    EXPECT_NEAR (drawn[0].first, signEnd - w, 0.01) << "the closing parenthesis ends where a plain sign would";
+    EXPECT_EQ (drawn[1].second, 0xE260);
+    EXPECT_NEAR (drawn[1].first, signEnd - 2 * w, 0.01);
+    EXPECT_EQ (drawn[2].second, 0xE26A);
+    EXPECT_NEAR (drawn[2].first, signEnd - 3 * w, 0.01);
+    EXPECT_EQ (drawn[3], (std::pair<double, int> { x, 0xE0A4 }));
+    EXPECT_EQ (drawn[4], (std::pair<double, int> { x - w, 0xE0F5 }));
+    EXPECT_EQ (drawn[5], (std::pair<double, int> { x + w, 0xE0F6 }));
+}
+
 // A beamed note leaves its stem to the beam, which draws it to the beam line;
 // drawing it here too would give two stems.
 TEST_F (CNoteTest, BeamedNoteLeavesItsStemToTheBeam)
