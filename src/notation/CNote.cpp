@@ -1023,6 +1023,21 @@ int CNote::Ops::GetBarSpan (const CNote& self)
     return 0;
 }
 
+// Some but not all heads selected: those heads take the percent; else the note.
+void CNote::Ops::SetScale (CNote& self, int percent)
+{
+    // A bare header of the note's code has no head parts to read.
+    const int selected = self.m_length >= FIXED_SIZE ? self.CountSelectedParts() : 0;
+    if (selected == 0 || selected == self.m_numParts)
+    {
+        CRawNote::Ops::SetScale (self, percent);
+        return;
+    }
+    for (int n = 0; n < self.m_numParts; ++n)
+        if (THeadPart* h = self.GetPart (n); h != nullptr && h->IsSelected())
+            h->m_scalePct = static_cast<std::uint8_t> (percent);
+}
+
 // Never re-placed by the generic drop.
 bool CNote::Ops::IsMovable (const CNote&) { return false; }
 

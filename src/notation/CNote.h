@@ -128,6 +128,8 @@ struct CNote : CRawNote
         static int GetBarSpan (const CNote& self);
         // Notes move only through their own drag.
         static bool IsMovable (const CNote& self);
+        // With some but not all heads selected, only those heads are scaled.
+        static void SetScale (CNote& self, int percent);
     };
 };
 

@@ -724,13 +724,25 @@ TEST_F (CNoteTest, CollectAttachedItemsRestoresDeletedBits)
     EXPECT_EQ (flagged, 3) << "two slurs and the dynamic";
 }
 
-// Type 144 is a note and dispatches to its own layout.
+// Type 144 is a note and dispatches to its own layout and scaling.
 TEST_F (CNoteTest, TypeCodeDispatchesToTheNote)
 {
     CNote* note = Note ({ -5, -6 }, true);
     CBarItem* item = note;
     item->ArrangeHeads();
     EXPECT_EQ (note->GetPart (1)->GetHOffset(), 1);
+
+    // Scaling through the dispatcher: selected heads alone when only some
+    // are selected, else the note.
+    note->GetPart (0)->SetSelected (true);
+    item->SetScale (60);
+    EXPECT_EQ (note->GetPart (0)->m_scalePct, 60);
+    EXPECT_EQ (note->GetPart (1)->m_scalePct, 0);
+    EXPECT_EQ (note->m_scalePct, 0);
+    note->GetPart (1)->SetSelected (true);
+    item->SetScale (75);
+    EXPECT_EQ (note->m_scalePct, 75);
+    EXPECT_EQ (note->GetPart (1)->m_scalePct, 0);
 
     auto* raw = NoteFixture::AddNote (m_buffer, { -5, -6 }, RAWNOTE_OBJ);
     raw->SetStemUp (true);
