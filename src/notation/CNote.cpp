@@ -9,11 +9,15 @@
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
+#include "files/FileVersion.h"
 #include "render/CArtist.h"
+#include "render/FontTable.h"
+#include "render/TFontStorage.h"
 #include "tasks/core/DragState.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -109,6 +113,16 @@ namespace
         const float fs = staff.GetFontSize (note.GetStaff());
         const int pct = note.m_scalePct != 0 ? note.m_scalePct : 100;
         return 3.0f * fs * static_cast<float> (pct) / 100.0f;
+    }
+
+    // The program's font id of a font id stored in a file: the name the
+    // file's font table gives it, the fallback font when it names none.
+    int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
+    {
+        for (const TFontStorage& entry : fontTable)
+            if (entry.m_id == fileId)
+                return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
+        return gFallbackFont.m_id;
     }
 
     // A length in hundredths of a space as view units on the note's staff.
@@ -1036,6 +1050,32 @@ void CNote::Ops::SetScale (CNote& self, int percent)
     for (int n = 0; n < self.m_numParts; ++n)
         if (THeadPart* h = self.GetPart (n); h != nullptr && h->IsSelected())
             h->m_scalePct = static_cast<std::uint8_t> (percent);
+}
+
+// The marks' symbol and text fonts by name through the file's font table;
+// text marks 100-107 take the default text font at 12 points; older files'
+// sizes shrink to 0.7.
+void CNote::Ops::ConvertOldFont (CNote& self, std::span<const TFontStorage> fontTable)
+{
+    for (int i = 0; i < self.GetNumMarks(); ++i)
+    {
+        TNoteMark* mark = self.GetMark (i);
+        if (mark == nullptr || mark->IsDeleted())
+            continue;
+        if (! mark->IsSymbol())
+            continue;
+        TFontInfo font = mark->GetFont();
+        if (mark->m_code <= 107)
+        {
+            font.m_id = gTextFont.m_id;
+            font.m_size = 12;
+        }
+        else
+            font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, font.m_id));
+        if (gFileVersion < 1280)
+            font.m_size = static_cast<std::int16_t> (std::lround (font.m_size * 0.7));
+        mark->SetFont (font);
+    }
 }
 
 // Never re-placed by the generic drop.

@@ -130,6 +130,8 @@ struct CNote : CRawNote
         static bool IsMovable (const CNote& self);
         // With some but not all heads selected, only those heads are scaled.
         static void SetScale (CNote& self, int percent);
+        // The fonts of the symbol and text marks after an older file is read.
+        static void ConvertOldFont (CNote& self, std::span<const TFontStorage> fontTable);
     };
 };
 

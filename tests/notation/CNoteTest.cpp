@@ -14,6 +14,8 @@
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
+#include "files/FileVersion.h"
+#include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "tasks/core/DragState.h"
 #include "tasks/core/TPlacement.h"
@@ -596,6 +598,49 @@ TEST_F (CNoteTest, ShapedHeadsAndParentheses)
     EXPECT_EQ (drawn[3], (std::pair<double, int> { x, 0xE0A4 }));
     EXPECT_EQ (drawn[4], (std::pair<double, int> { x - w, 0xE0F5 }));
     EXPECT_EQ (drawn[5], (std::pair<double, int> { x + w, 0xE0F6 }));
+}
+
+// After an older file is read the symbol marks take the program's id of
+// the font name the file's table gives theirs, text marks the default text
+// font at 12 points; files before 1280 shrink the sizes to 0.7; deleted
+// marks stay.
+TEST_F (CNoteTest, ConvertOldFont)
+{
+    gFontNames = juce::StringArray { "Alpha", "Beta", "Gamma" };
+    gTextFont.m_id = 2;
+    const TFontStorage table[] = { { 7, "Beta" }, { 8, "Missing" } };
+    struct TCase
+    {
+        int fileVersion;
+        int code;
+        int fileId;
+        bool deleted;
+        int id;
+        int size;
+    };
+    const TCase cases[] = {
+        { 1280, TNoteMark::CODE_FREE_SYMBOL, 7, false, 1, 20 },
+        { 1024, TNoteMark::CODE_FREE_SYMBOL, 7, false, 1, 14 },
+        { 1280, 110, 8, false, gFallbackFont.m_id, 20 },
+        { 1280, 100, 7, false, 2, 12 },
+        { 1024, 100, 7, false, 2, 8 },
+        { 1024, TNoteMark::CODE_FREE_SYMBOL, 7, true, 7, 20 },
+    };
+    for (const auto& c : cases)
+    {
+        gFileVersion = c.fileVersion;
+        CNote* note = Note ({ 0 });
+        note = static_cast<CNote*> (note->ToggleMark (m_buffer, NoteFixture::Mark (16)));
+        note = static_cast<CNote*> (note->ToggleMark (m_buffer, NoteFixture::Mark (c.code)));
+        TNoteMark& mark = *note->GetMark (1);
+        mark.SetFont (TFontInfo { static_cast<std::int16_t> (c.fileId), 20, 1, 0 });
+        if (c.deleted)
+            mark.m_flags |= TNoteMark::DELETED;
+        static_cast<CBarItem*> (note)->ConvertOldFont (table);
+        EXPECT_EQ (note->GetMark (1)->GetFont().m_id, c.id) << c.code << " " << c.fileVersion;
+        EXPECT_EQ (note->GetMark (1)->GetFont().m_size, c.size) << c.code << " " << c.fileVersion;
+        EXPECT_EQ (note->GetMark (1)->GetFont().m_style, 1);
+    }
 }
 
 // A beamed note leaves its stem to the beam, which draws it to the beam line;

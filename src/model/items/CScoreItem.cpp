@@ -690,6 +690,8 @@ void CScoreItem::Ops::SetTextFlag (CScoreItem&, int) {}
 void CScoreItem::Ops::SetTextByte (CScoreItem&, int) {}
 // Holds no font references.
 void CScoreItem::Ops::UpdateFonts (CScoreItem&, std::span<const TFontStorage>) {}
+// Nothing to convert.
+void CScoreItem::Ops::ConvertOldFont (CScoreItem&, std::span<const TFontStorage>) {}
 // Stores the scale percent.
 void CScoreItem::Ops::SetScale (CScoreItem& self, int percent) { self.m_scalePct = static_cast<std::uint8_t> (percent); }
 
