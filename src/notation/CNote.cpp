@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 bool gAutoBeaming = false;
 
@@ -815,6 +816,169 @@ int CNote::GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly)
     if (trkBar != nullptr && trkBar != saved && saved != nullptr)
         saved->LinkChain();
     return pos;
+}
+
+namespace
+{
+    // The common block of the spanning items moved with a head.
+    constexpr int SPAN_STAVES = 20;          // bits 2-4 start staff, 5-7 end staff
+    constexpr int SPAN_PITCH = 21;           // bit 0 rhythmic, bits 1-7 pitch
+    constexpr int SPAN_START_POS = 22;
+    constexpr int SPAN_END_POS = 24;
+
+    // Moves a stored position of a spanning item by steps.
+    void MoveSpanPos (CBarItem& item, int position, int steps)
+    {
+        item.SetRecordInt16 (position, item.GetRecordInt16 (position) + steps);
+    }
+
+    // Gives a spanning item a head's pitch, keeping its rhythmic bit.
+    void SetSpanPitch (CBarItem& item, int pitch)
+    {
+        item.SetRecordByte (SPAN_PITCH, (item.GetRecordByte (SPAN_PITCH) & 1) | ((pitch & 0x7F) << 1));
+    }
+}
+
+// Each kind hanging on the head is found and moved before the head itself
+// moves; several of a kind are found by hiding each found one until the end.
+void CNote::ShiftHeadPosLinked (int n, int steps, int oldPitch)
+{
+    THeadPart* head = GetPart (n);
+    if (head == nullptr)
+        return;
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar != nullptr && gNoteLinkFinder != nullptr && steps != 0)
+    {
+        std::vector<CBarItem*> hidden;
+        const auto findAll = [&] (TNoteLink link, int part) {
+            std::vector<std::pair<CBarItem*, CTrkBar*>> found;
+            CTrkBar* where = nullptr;
+            while (CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, part, where))
+            {
+                found.emplace_back (item, where != nullptr ? where : trkBar);
+                item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
+                hidden.push_back (item);
+            }
+            return found;
+        };
+        const auto unhide = [&] {
+            for (CBarItem* item : hidden)
+                item->m_flags = static_cast<std::uint8_t> (item->m_flags & ~BAR_ITEM_DELETED);
+            hidden.clear();
+        };
+        // One linked item of a head; a missing one clears the head's bit.
+        const auto findOne = [&] (TNoteLink link, std::uint8_t THeadPart::*field, std::uint8_t bit) -> CBarItem* {
+            if ((head->*field & bit) == 0)
+                return nullptr;
+            CTrkBar* where = nullptr;
+            CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, n, where);
+            if (item == nullptr)
+                head->*field = static_cast<std::uint8_t> (head->*field & ~bit);
+            return item;
+        };
+
+        if (n == 0 && HasFlag (HAS_BEAM))
+        {
+            for (const auto& [item, where] : findAll (TNoteLink::BEAM, 0))
+            {
+                auto& beam = *static_cast<CBeam*> (item);
+                if (! beam.IsOnLowerStaff())
+                {
+                    const TBeamLevel& level = *beam.GetLevels();
+                    if (where == trkBar && level.m_startSlot == GetSlot())
+                        beam.m_startSPos = static_cast<std::int8_t> (beam.m_startSPos + steps);
+                    else
+                        beam.m_endSPos = static_cast<std::int8_t> (beam.m_endSPos + steps);
+                }
+                const int start = beam.m_staves & CBeam::START_STAFF_MASK;
+                const int end = (beam.m_staves >> CBeam::END_STAFF_SHIFT) & CBeam::START_STAFF_MASK;
+                beam.SetOption (CBeam::SAME_STAFF, start == end);
+                beam.SetNeedsUpdate (true);
+            }
+            unhide();
+        }
+
+        // The tie is found by the pitch it was tied with.
+        const int newPitch = head->m_pitch;
+        if (oldPitch >= 0)
+            head->m_pitch = static_cast<std::uint8_t> (oldPitch);
+        CBarItem* tie = findOne (TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT);
+        head->m_pitch = static_cast<std::uint8_t> (newPitch);
+        if (tie != nullptr && tie->GetRecordInt16 (SPAN_START_POS) == head->m_sPos)
+        {
+            SetSpanPitch (*tie, newPitch);
+            tie->SetRecordInt16 (SPAN_START_POS, head->m_sPos + steps);
+            tie->SetRecordInt16 (SPAN_END_POS, head->m_sPos + steps);
+        }
+
+        if (CBarItem* gliss = findOne (TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT))
+            MoveSpanPos (*gliss, SPAN_START_POS, steps);
+        if (CBarItem* gliss = findOne (TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN))
+        {
+            SetSpanPitch (*gliss, newPitch);
+            MoveSpanPos (*gliss, SPAN_END_POS, steps);
+        }
+        if (CBarItem* slide = findOne (TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT))
+            MoveSpanPos (*slide, SPAN_START_POS, steps);
+        if (CBarItem* slide = findOne (TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN))
+        {
+            SetSpanPitch (*slide, newPitch);
+            MoveSpanPos (*slide, SPAN_END_POS, steps);
+        }
+
+        if (n == 0)
+        {
+            // Bends up to the first slide, and slurs, at either end.
+            const auto moveEnds = [&] (TNoteLink link, int position, bool bends) {
+                for (const auto& [item, where] : findAll (link, 0))
+                {
+                    if (bends && item->GetRecordByte (TieTypeField::KIND) == 32)
+                        break;
+                    MoveSpanPos (*item, position, steps);
+                }
+            };
+            if (HasLink (BEND_IN))
+                moveEnds (TNoteLink::BEND_IN, SPAN_END_POS, true);
+            if (HasLink (SLUR_IN))
+                moveEnds (TNoteLink::SLUR_IN, SPAN_END_POS, false);
+            if (HasLink (BEND_OUT))
+                moveEnds (TNoteLink::BEND_OUT, SPAN_START_POS, true);
+            if (HasLink (SLUR_OUT))
+                moveEnds (TNoteLink::SLUR_OUT, SPAN_START_POS, false);
+            if (HasFlag (HAS_TUPLET))
+                for (const auto& [item, where] : findAll (TNoteLink::TUPLET, 0))
+                    item->SetNeedsUpdate (true);
+            unhide();
+        }
+        SortGlissPositions (TNoteLink::GLISS_OUT);
+        SortGlissPositions (TNoteLink::SLIDE_OUT);
+    }
+    head->m_sPos = static_cast<std::int8_t> (std::clamp (head->m_sPos + steps, -128, 127));
+}
+
+// The glissandi (or slides) starting on the heads, in head order, take
+// their start positions and then their end positions in falling order.
+void CNote::SortGlissPositions (TNoteLink link)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || gNoteLinkFinder == nullptr)
+        return;
+    std::vector<CBarItem*> items;
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        CTrkBar* where = nullptr;
+        if (CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, n, where))
+            items.push_back (item);
+    }
+    for (const int position : { SPAN_START_POS, SPAN_END_POS })
+    {
+        std::vector<int> values;
+        for (const CBarItem* item : items)
+            values.push_back (item->GetRecordInt16 (position));
+        std::sort (values.begin(), values.end(), std::greater<int>());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i]->SetRecordInt16 (position, values[i]);
+    }
 }
 
 // From the note's own bar over the attached items' track-bars; the hit

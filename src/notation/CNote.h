@@ -97,6 +97,17 @@ struct CNote : CRawNote
     // Half the stem in steps, scaled as the note (or its first head) is.
     int GetHalfStem() const;
 
+    // Moves head n by steps with what hangs on it: the beam end at the
+    // note (head 0), its tie (found by oldPitch when given; it takes the
+    // new pitch), glissandi and slides at either end, and for head 0 the
+    // ends of slurs and bends on the note; tuplets over it are flagged.
+    // A link bit without its item is cleared. CRawNote::ShiftHeadPos
+    // comes here for notes.
+    void ShiftHeadPosLinked (int n, int steps, int oldPitch);
+    // Gives the glissandi (or slides, link SLIDE_OUT) starting on the
+    // heads falling start and end positions in head order.
+    void SortGlissPositions (TNoteLink link);
+
     // The first and last bar index touched by the note and what hangs on it.
     void GetAffectedBars (int& first, int& last);
 

@@ -295,9 +295,14 @@ int CRawNote::GetPerformedLength (int n) const
     return count != 0 ? sum / count : 0;
 }
 
-// Moves head n by steps.
-void CRawNote::ShiftHeadPos (int n, int steps)
+// Moves head n by steps; a note carries what hangs on the head along.
+void CRawNote::ShiftHeadPos (int n, int steps, int oldPitch)
 {
+    if (m_type == NOTE_OBJ)
+    {
+        static_cast<CNote*> (this)->ShiftHeadPosLinked (n, steps, oldPitch);
+        return;
+    }
     if (auto* head = GetPart (n))
         head->m_sPos = static_cast<std::int8_t> (head->m_sPos + steps);
 }
@@ -924,9 +929,10 @@ void CRawNote::TransposeToKey (int oldKey, int newKey, int direction, int semito
         int acc = h->GetAccidental();
         const int change = MoveHeadToKey (pos, acc, clef, oldKey, newKey, direction);
         pos += octaves * 7;
+        const int oldPitch = h->m_pitch;
         h->m_pitch = static_cast<std::uint8_t> (std::clamp (h->m_pitch + octaves * 12 + change, 0, 127));
         h->SetAccidental (acc);
-        ShiftHeadPos (n, std::clamp (pos, -128, 127) - h->m_sPos);
+        ShiftHeadPos (n, std::clamp (pos, -128, 127) - h->m_sPos, oldPitch);
     }
     ArrangeHeads();
 }

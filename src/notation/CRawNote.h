@@ -133,8 +133,10 @@ struct CRawNote : CRawHead
     int CountSelectedParts() const;
     // Head n's performed length; the average over all heads for WHOLE_ITEM_PART.
     int GetPerformedLength (int n) const;
-    // Adds steps to head n's staff position.
-    void ShiftHeadPos (int n, int steps);
+    // Adds steps to head n's staff position. On a note the items hanging on
+    // the head follow (oldPitch: the head's pitch before the edit, by which
+    // its tie is found; -1 when the pitch is unchanged).
+    void ShiftHeadPos (int n, int steps, int oldPitch = -1);
 
     // A new one-headed note of the input position (type 112): the record
     // must hold 44 bytes. Drum and tablature heads are left to their maps.

@@ -5,6 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
+#include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/NoteFixture.h"
 #include "notation/NoteLinks.h"
@@ -186,4 +187,79 @@ TEST_F (NoteLinksTest, CollectingWithTheSearch)
     for (CBarItem* item : m_trkBar->GetItems()->GetLiveRecords())
         EXPECT_FALSE (item->IsDeleted());
     EXPECT_EQ (m_trkBar->GetItems()->GetLiveRecords().size(), 4u);
+}
+
+namespace
+{
+    // A beam of voice 0 from slot `from` to slot `to` on staff 0, its ends at 8 and 4.
+    CBeam* AddBeam (CTrkBar& trkBar, int from, int to, int startStaff)
+    {
+        std::vector<std::uint8_t> bytes (CBeam::NATURAL_SIZE, 0);
+        auto* beam = reinterpret_cast<CBeam*> (bytes.data());
+        beam->m_type = BEAM_OBJ;
+        beam->m_length = CBeam::NATURAL_SIZE;
+        beam->m_slot = static_cast<std::int16_t> (from);
+        beam->m_numLevels = 1;
+        beam->m_startSPos = 8;
+        beam->m_endSPos = 4;
+        beam->m_staves = static_cast<std::uint8_t> (startStaff);
+        beam->GetLevels()->m_startSlot = static_cast<std::int16_t> (from);
+        beam->GetLevels()->m_endSlot = static_cast<std::int16_t> (to);
+        return static_cast<CBeam*> (trkBar.GetItems()->InsertItemByClock (*beam));
+    }
+
+    // The first item of a type in a track-bar.
+    CBarItem* First (CTrkBar& trkBar, int type)
+    {
+        CBarItem* cursor = nullptr;
+        return trkBar.GetNextItemOfType (cursor, type, TItemSV { -1, -1 }) ? cursor : nullptr;
+    }
+}
+
+// Moving a head carries what hangs on it: the tie found by the old pitch
+// takes the new pitch and position, glissandi and slurs move their ends at
+// the note, a missing glissando clears its bit; head 0 of a beamed note
+// moves the beam end at its slot, and a beam on a lower staff is only
+// flagged.
+TEST_F (NoteLinksTest, MovingAHeadCarriesItsItems)
+{
+    AddSpan (*m_trkBar, { TIE_OBJ, 100, 0, 2, 2, 74, 0, 300 });
+    AddSpan (*m_trkBar, { GLISSANDO_OBJ, 100, 0, 0, -3, 0, 0, 300 });
+    AddSpan (*m_trkBar, { SLUR_OBJ, 10, 0, 1, 6, 0, 0, 100 });
+    CNote* note = AddNote (*m_trkBar);
+    note->GetPart (1)->SetLinkBits (THeadPart::TIE_OUT, true);
+    note->GetPart (0)->SetLinkBits (THeadPart::GLISS_OUT | THeadPart::GLISS_IN, true);
+    note->SetLink (CRawNote::SLUR_IN, true);
+
+    note->GetPart (1)->m_pitch = 76;
+    note->ShiftHeadPos (1, 1, 74);
+    const CBarItem* tie = First (*m_trkBar, TIE_OBJ);
+    EXPECT_EQ (tie->GetRecordByte (21) >> 1, 76);
+    EXPECT_EQ (tie->GetRecordInt16 (22), 3);
+    EXPECT_EQ (tie->GetRecordInt16 (24), 3);
+    EXPECT_EQ (note->GetPart (1)->m_sPos, 3);
+    EXPECT_NE (note->GetPart (1)->m_links & THeadPart::TIE_OUT, 0);
+
+    note->ShiftHeadPos (0, -1);
+    EXPECT_EQ (note->GetPart (0)->m_sPos, -1);
+    EXPECT_EQ (First (*m_trkBar, GLISSANDO_OBJ)->GetRecordInt16 (22), -1);
+    EXPECT_EQ (First (*m_trkBar, SLUR_OBJ)->GetRecordInt16 (24), 5);
+    EXPECT_EQ (note->GetPart (0)->m_links & THeadPart::GLISS_IN, 0) << "no glissando ends here";
+    for (CBarItem* item : m_trkBar->GetItems()->GetLiveRecords())
+        EXPECT_FALSE (item->IsDeleted());
+
+    // A beam from this note's slot: its start moves; one on a lower staff stays.
+    note->SetRhythmFlag (CRawHead::HAS_BEAM, true);
+    AddBeam (*m_trkBar, 100, 300, 0);
+    note = static_cast<CNote*> (First (*m_trkBar, NOTE_OBJ));
+    note->ShiftHeadPos (0, 2);
+    auto* beam = static_cast<CBeam*> (First (*m_trkBar, BEAM_OBJ));
+    EXPECT_EQ (beam->m_startSPos, 10);
+    EXPECT_EQ (beam->m_endSPos, 4);
+    EXPECT_TRUE (beam->NeedsUpdate());
+    beam->SetNeedsUpdate (false);
+    beam->m_staves = 1;
+    note->ShiftHeadPos (0, 2);
+    EXPECT_EQ (beam->m_startSPos, 10);
+    EXPECT_TRUE (beam->NeedsUpdate()) << "flagged all the same";
 }
