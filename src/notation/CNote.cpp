@@ -981,6 +981,65 @@ void CNote::SortGlissPositions (TNoteLink link)
     }
 }
 
+// The ties, glissandi and slides of every head follow the note to the new
+// slot (their end slot where they end on it, their slot where they start),
+// and so do its unselected lyrics; then the note moves.
+void CNote::Ops::SetSlotRaw (CNote& self, int slot)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar != nullptr && gNoteLinkFinder != nullptr)
+    {
+        struct TFollow
+        {
+            TNoteLink link;
+            std::uint8_t THeadPart::*field;
+            std::uint8_t bit;
+            bool ends;
+        };
+        static constexpr TFollow FOLLOW[] = {
+            { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN, true },
+            { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT, false },
+            { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN, true },
+            { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT, false },
+            { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN, true },
+            { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT, false },
+        };
+        std::vector<std::pair<CBarItem*, bool>> found;
+        for (int n = 0; n < self.m_numParts; ++n)
+        {
+            THeadPart* head = self.GetPart (n);
+            if (head == nullptr)
+                continue;
+            for (const auto& f : FOLLOW)
+            {
+                if ((head->*f.field & f.bit) == 0)
+                    continue;
+                CTrkBar* where = nullptr;
+                if (CBarItem* item = gNoteLinkFinder (*trkBar, self, f.link, n, where))
+                    found.emplace_back (item, f.ends);
+                else
+                    head->*f.field = static_cast<std::uint8_t> (head->*f.field & ~f.bit);
+            }
+        }
+        // Moved only after every search, which finds items by the old slot.
+        for (const auto& [item, ends] : found)
+        {
+            if (ends)
+                item->SetRecordInt16 (TieTypeField::END_SLOT, slot);
+            else
+                item->SetSlotRaw (slot);
+        }
+    }
+    if (trkBar != nullptr)
+    {
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextItemOfType (cursor, LYRIC_OBJ, TItemSV { self.GetStaff(), self.GetVoice() }))
+            if (cursor->GetSlot() == self.GetSlot() && cursor->GetClock() == self.GetClock() && ! cursor->IsSelected())
+                cursor->SetSlotRaw (slot);
+    }
+    CRawNote::Ops::SetSlotRaw (self, slot);
+}
+
 // From the note's own bar over the attached items' track-bars; the hit
 // globals are kept by the collection.
 void CNote::GetAffectedBars (int& first, int& last)

@@ -141,6 +141,8 @@ struct CNote : CRawNote
         static bool IsMovable (const CNote& self);
         // With some but not all heads selected, only those heads are scaled.
         static void SetScale (CNote& self, int percent);
+        // Moves the note to a slot with its ties, glissandi, slides and lyrics.
+        static void SetSlotRaw (CNote& self, int slot);
         // The fonts of the symbol and text marks after an older file is read.
         static void ConvertOldFont (CNote& self, std::span<const TFontStorage> fontTable);
     };

@@ -263,3 +263,32 @@ TEST_F (NoteLinksTest, MovingAHeadCarriesItsItems)
     EXPECT_EQ (beam->m_startSPos, 10);
     EXPECT_TRUE (beam->NeedsUpdate()) << "flagged all the same";
 }
+
+// A note moved to another slot takes along the tie ending on it (end slot),
+// the glissando starting on it (slot) and its unselected lyric at its slot;
+// a selected lyric and a missing slide stay behind (the slide bit goes).
+TEST_F (NoteLinksTest, ChangingSlotTakesTheLinksAlong)
+{
+    AddSpan (*m_trkBar, { TIE_OBJ, 10, 0, 0, 0, 71, 0, 100 });
+    AddSpan (*m_trkBar, { GLISSANDO_OBJ, 100, 0, 2, -3, 0, 0, 300 });
+    AddSpan (*m_trkBar, { LYRIC_OBJ, 100, 0, 0, 0, 0, 0, 0, 0, 0, 1 });
+    AddSpan (*m_trkBar, { LYRIC_OBJ, 100, 0, 0, 0, 0, 0, 0, 0, 0, 2 })->SetSelected (true);
+    CNote* note = AddNote (*m_trkBar);
+    note->GetPart (0)->SetLinkBits (THeadPart::TIE_IN, true);
+    note->GetPart (1)->SetLinkBits (THeadPart::GLISS_OUT, true);
+    note->GetPart (1)->m_slide |= THeadPart::SLIDE_IN;
+
+    static_cast<CBarItem*> (note)->SetSlotRaw (180);
+    EXPECT_EQ (note->GetSlot(), 180);
+    EXPECT_EQ (First (*m_trkBar, TIE_OBJ)->GetRecordInt16 (28), 180);
+    EXPECT_EQ (First (*m_trkBar, TIE_OBJ)->GetSlot(), 10);
+    EXPECT_EQ (First (*m_trkBar, GLISSANDO_OBJ)->GetSlot(), 180);
+    EXPECT_EQ (First (*m_trkBar, GLISSANDO_OBJ)->GetRecordInt16 (28), 300);
+    for (CBarItem* item : m_trkBar->GetItems()->GetLiveRecords())
+    {
+        if (item->m_type == LYRIC_OBJ)
+            EXPECT_EQ (item->GetSlot(), Tag (item) == 1 ? 180 : 100) << "lyric " << Tag (item);
+    }
+    EXPECT_EQ (note->GetPart (1)->m_slide & THeadPart::SLIDE_IN, 0);
+    EXPECT_NE (note->GetPart (0)->m_links & THeadPart::TIE_IN, 0);
+}
