@@ -285,10 +285,10 @@ TEST_F (NoteLinksTest, ChangingSlotTakesTheLinksAlong)
     EXPECT_EQ (First (*m_trkBar, GLISSANDO_OBJ)->GetSlot(), 180);
     EXPECT_EQ (First (*m_trkBar, GLISSANDO_OBJ)->GetRecordInt16 (28), 300);
     for (CBarItem* item : m_trkBar->GetItems()->GetLiveRecords())
-    {
         if (item->m_type == LYRIC_OBJ)
+        {
             EXPECT_EQ (item->GetSlot(), Tag (item) == 1 ? 180 : 100) << "lyric " << Tag (item);
-    }
+        }
     EXPECT_EQ (note->GetPart (1)->m_slide & THeadPart::SLIDE_IN, 0);
     EXPECT_NE (note->GetPart (0)->m_links & THeadPart::TIE_IN, 0);
 }
