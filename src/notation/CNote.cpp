@@ -956,6 +956,100 @@ void CNote::ShiftHeadPosLinked (int n, int steps, int oldPitch)
     head->m_sPos = static_cast<std::int8_t> (std::clamp (head->m_sPos + steps, -128, 127));
 }
 
+// Ties, glissandi and slides of the head go; a tremolo beam goes, another
+// is laid out again; the last head takes the slurs with it, flags the
+// tuplets and drops the note's links whose items are gone.
+void CNote::DeleteHeadLinks (int n)
+{
+    THeadPart* head = GetPart (n);
+    if (head == nullptr)
+        return;
+    SetStemHeight (0);
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || gNoteLinkFinder == nullptr)
+        return;
+    const auto find = [&] (TNoteLink link, int part) {
+        CTrkBar* where = nullptr;
+        return gNoteLinkFinder (*trkBar, *this, link, part, where);
+    };
+    // Deletes every item of a link; the deleted ones are no longer found.
+    const auto deleteAll = [&] (TNoteLink link, int part) {
+        int count = 0;
+        while (CBarItem* item = find (link, part))
+        {
+            item->Delete();
+            if (! item->IsDeleted())
+                break;
+            ++count;
+        }
+        return count;
+    };
+    struct THeadLink
+    {
+        TNoteLink link;
+        std::uint8_t THeadPart::*field;
+        std::uint8_t bit;
+    };
+    static constexpr THeadLink HEAD_LINKS[] = {
+        { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT },
+        { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN },
+        { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN },
+        { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT },
+        { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN },
+        { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT },
+    };
+    for (const auto& link : HEAD_LINKS)
+        if ((head->*link.field & link.bit) != 0)
+        {
+            deleteAll (link.link, n);
+            head->*link.field = static_cast<std::uint8_t> (head->*link.field & ~link.bit);
+        }
+
+    if (HasFlag (HAS_BEAM))
+    {
+        std::vector<CBarItem*> hidden;
+        while (CBarItem* beam = find (TNoteLink::BEAM, 0))
+        {
+            if (static_cast<CBeam*> (beam)->Has (CBeam::TREMOLO))
+                beam->Delete();
+            else
+                beam->SetNeedsUpdate (true);
+            if (beam->IsDeleted())
+                continue;
+            beam->m_flags = static_cast<std::uint8_t> (beam->m_flags | BAR_ITEM_DELETED);
+            hidden.push_back (beam);
+        }
+        for (CBarItem* beam : hidden)
+            beam->m_flags = static_cast<std::uint8_t> (beam->m_flags & ~BAR_ITEM_DELETED);
+    }
+
+    if (m_numParts > 1)
+        return;
+    if (HasLink (SLUR_IN))
+        deleteAll (TNoteLink::SLUR_IN, 0);
+    if (HasLink (SLUR_OUT))
+        deleteAll (TNoteLink::SLUR_OUT, 0);
+    if (HasFlag (HAS_TUPLET))
+    {
+        std::vector<CBarItem*> hidden;
+        while (CBarItem* tuplet = find (TNoteLink::TUPLET, 0))
+        {
+            tuplet->SetNeedsUpdate (true);
+            tuplet->m_flags = static_cast<std::uint8_t> (tuplet->m_flags | BAR_ITEM_DELETED);
+            hidden.push_back (tuplet);
+        }
+        for (CBarItem* tuplet : hidden)
+            tuplet->m_flags = static_cast<std::uint8_t> (tuplet->m_flags & ~BAR_ITEM_DELETED);
+    }
+    // The note's links whose items no longer exist.
+    SetLink (SLUR_IN, HasLink (SLUR_IN) && find (TNoteLink::SLUR_IN, 0) != nullptr);
+    SetLink (SLUR_OUT, HasLink (SLUR_OUT) && find (TNoteLink::SLUR_OUT, 0) != nullptr);
+    SetLink (BEND_IN, HasLink (BEND_IN) && find (TNoteLink::BEND_IN, 0) != nullptr);
+    SetLink (BEND_OUT, HasLink (BEND_OUT) && find (TNoteLink::BEND_OUT, 0) != nullptr);
+    SetRhythmFlag (HAS_BEAM, HasFlag (HAS_BEAM) && find (TNoteLink::BEAM, 0) != nullptr);
+    SetRhythmFlag (HAS_TUPLET, HasFlag (HAS_TUPLET) && find (TNoteLink::TUPLET, 0) != nullptr);
+}
+
 // The glissandi (or slides) starting on the heads, in head order, take
 // their start positions and then their end positions in falling order.
 void CNote::SortGlissPositions (TNoteLink link)

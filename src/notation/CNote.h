@@ -104,6 +104,13 @@ struct CNote : CRawNote
     // A link bit without its item is cleared. CRawNote::ShiftHeadPos
     // comes here for notes.
     void ShiftHeadPosLinked (int n, int steps, int oldPitch);
+    // Before head n is removed: the stem height becomes automatic; the ties,
+    // glissandi and slides of the head are deleted and their bits cleared; a
+    // tremolo beam holding the note is deleted, any other flagged. With the
+    // last head the slurs at the note are deleted, its tuplets flagged, and
+    // the slur, bend, beam and tuplet bits without items cleared.
+    // CRawNote::DeleteHeadPart comes here for notes.
+    void DeleteHeadLinks (int n);
     // Gives the glissandi (or slides, link SLIDE_OUT) starting on the
     // heads falling start and end positions in head order.
     void SortGlissPositions (TNoteLink link);

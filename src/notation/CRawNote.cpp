@@ -307,8 +307,18 @@ void CRawNote::ShiftHeadPos (int n, int steps, int oldPitch)
         head->m_sPos = static_cast<std::int8_t> (head->m_sPos + steps);
 }
 
-// Closes the gap of head n inside the record.
+// A note first deletes what hangs on the head; then the gap closes.
 void CRawNote::DeleteHeadPart (int n)
+{
+    if (GetPart (n) == nullptr)
+        return;
+    if (m_type == NOTE_OBJ)
+        static_cast<CNote*> (this)->DeleteHeadLinks (n);
+    RemoveHeadPart (n);
+}
+
+// Closes the gap of head n inside the record.
+void CRawNote::RemoveHeadPart (int n)
 {
     if (GetPart (n) == nullptr)
         return;

@@ -207,7 +207,8 @@ struct CRawNote : CRawHead
 
     // Removes head n: the later heads and the marks move forward by 16 bytes
     // and the record keeps its stored length. A note with one head, or whose
-    // remaining heads are all hidden, is marked deleted instead.
+    // remaining heads are all hidden, is marked deleted instead. A pitched
+    // note first deletes the items hanging on the head.
     void DeleteHeadPart (int n);
     // Deletes the selected heads, last to first.
     void DeleteSelected();
@@ -268,6 +269,8 @@ struct CRawNote : CRawHead
     };
 
 private:
+    // Closes head n's gap in the record (DeleteHeadPart without the items).
+    void RemoveHeadPart (int n);
     // After a spelling: the current track-bar works its accidentals out again
     // and the notes of this staff and voice from this slot on lay out again.
     void RedoBarAccidentals();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -291,4 +292,45 @@ TEST_F (NoteLinksTest, ChangingSlotTakesTheLinksAlong)
         }
     EXPECT_EQ (note->GetPart (1)->m_slide & THeadPart::SLIDE_IN, 0);
     EXPECT_NE (note->GetPart (0)->m_links & THeadPart::TIE_IN, 0);
+}
+
+// Deleting a head deletes its tie and glissando but not the slur; deleting
+// the last head deletes the slur too, clears the note's slur bit and
+// leaves the tie of another note alone; a tremolo beam goes with the head,
+// a plain beam is only flagged.
+TEST_F (NoteLinksTest, DeletingHeadsDeletesTheirItems)
+{
+    AddSpan (*m_trkBar, { TIE_OBJ, 100, 0, 2, 2, 74, 0, 300, 0, 0, 1 });
+    AddSpan (*m_trkBar, { GLISSANDO_OBJ, 100, 0, 2, -3, 0, 0, 300, 0, 0, 2 });
+    AddSpan (*m_trkBar, { SLUR_OBJ, 100, 0, 0, 0, 0, 0, 300, 0, 0, 3 });
+    AddSpan (*m_trkBar, { TIE_OBJ, 10, 0, 0, 0, 71, 0, 50, 0, 0, 4 });
+    AddBeam (*m_trkBar, 100, 300, 0);
+    CNote* note = AddNote (*m_trkBar);
+    note->SetRhythmFlag (CRawHead::HAS_BEAM, true);
+    note->SetStemHeight (5);
+    note->GetPart (1)->SetLinkBits (THeadPart::TIE_OUT | THeadPart::GLISS_OUT, true);
+    note->SetLink (CRawNote::SLUR_OUT, true);
+
+    const auto live = [&] {
+        std::vector<int> tags;
+        for (CBarItem* item : m_trkBar->GetItems()->GetLiveRecords())
+            if (item->m_type != NOTE_OBJ && item->m_type != BEAM_OBJ)
+                tags.push_back (Tag (item));
+        std::sort (tags.begin(), tags.end());
+        return tags;
+    };
+    note->DeleteHeadPart (1);
+    EXPECT_EQ (live(), (std::vector<int> { 3, 4 })) << "the tie and the glissando are gone";
+    EXPECT_EQ (note->m_numParts, 1);
+    EXPECT_EQ (note->GetStemHeight(), 0);
+    EXPECT_TRUE (First (*m_trkBar, BEAM_OBJ)->NeedsUpdate());
+    EXPECT_FALSE (First (*m_trkBar, BEAM_OBJ)->IsDeleted());
+    EXPECT_TRUE (note->HasLink (CRawNote::SLUR_OUT));
+
+    static_cast<CBeam*> (First (*m_trkBar, BEAM_OBJ))->SetOption (CBeam::TREMOLO, true);
+    note->DeleteHeadPart (0);
+    EXPECT_EQ (live(), (std::vector<int> { 4 })) << "the slur went with the last head";
+    EXPECT_FALSE (note->HasLink (CRawNote::SLUR_OUT));
+    EXPECT_TRUE (note->IsDeleted());
+    EXPECT_EQ (First (*m_trkBar, BEAM_OBJ), nullptr) << "the tremolo beam went too";
 }
