@@ -50,6 +50,56 @@ namespace
     // Whether a head type is a tablature fret number.
     bool IsFretHead (int type) { return type >= FIRST_FRET_HEAD && type <= LAST_FRET_HEAD; }
 
+    // Items marked deleted for a while so that the next search for their
+    // kind passes over them; every bit is cleared again by Restore or at
+    // the end. A fixed table: a search that cannot hide a further item stops.
+    struct TTemporaryDeletes
+    {
+        std::array<CBarItem*, 64> items {};
+        std::size_t count = 0;
+
+        TTemporaryDeletes() = default;
+        TTemporaryDeletes (const TTemporaryDeletes&) = delete;
+        TTemporaryDeletes& operator= (const TTemporaryDeletes&) = delete;
+        ~TTemporaryDeletes() { Restore(); }
+
+        // Marks a live item deleted; false when it is deleted or the table is full.
+        bool Hide (CBarItem* item)
+        {
+            if (count >= items.size() || item->IsDeleted())
+                return false;
+            item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
+            items[count++] = item;
+            return true;
+        }
+
+        // Clears the bits this table set.
+        void Restore()
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                items[i]->m_flags = static_cast<std::uint8_t> (items[i]->m_flags & ~BAR_ITEM_DELETED);
+            count = 0;
+        }
+    };
+
+    // The items a head part links to by its own bits: ties, glissandi and
+    // slides ending on it (ends) and starting on it.
+    struct THeadLink
+    {
+        TNoteLink link;
+        std::uint8_t THeadPart::*field;
+        std::uint8_t bit;
+        bool ends;
+    };
+    constexpr THeadLink HEAD_LINKS[] = {
+        { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN, true },
+        { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT, false },
+        { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN, true },
+        { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT, false },
+        { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN, true },
+        { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT, false },
+    };
+
     // One occupied vertical range of an accidental column.
     struct TColumnEntry
     {
@@ -549,17 +599,8 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     const int savedHitArea = gHitArea;
 
     // Items marked deleted while a search must pass over them.
-    std::array<CBarItem*, 64> hidden {};
-    std::size_t numHidden = 0;
-    const auto hide = [&] (CBarItem* item) {
-        if (numHidden < hidden.size() && ! item->IsDeleted())
-        {
-            item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
-            hidden[numHidden++] = item;
-            return true;
-        }
-        return false;
-    };
+    TTemporaryDeletes hidden;
+    const auto hide = [&] (CBarItem* item) { return hidden.Hide (item); };
     const auto find = [&] (TNoteLink link, int n, CTrkBar& from, CTrkBar*& where) -> CBarItem* {
         where = &from;
         if (gNoteLinkFinder == nullptr)
@@ -605,20 +646,6 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     if (HasFlag (HAS_TUPLET))
         collectAll (TNoteLink::TUPLET);
 
-    struct THeadLink
-    {
-        TNoteLink link;
-        std::uint8_t THeadPart::*field;
-        std::uint8_t bit;
-    };
-    static constexpr THeadLink HEAD_LINKS[] = {
-        { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN },
-        { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT },
-        { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN },
-        { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT },
-        { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN },
-        { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT },
-    };
     for (int n = 0; n < m_numParts; ++n)
     {
         THeadPart* head = GetPart (n);
@@ -636,8 +663,7 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
         }
     }
 
-    for (std::size_t i = 0; i < numHidden; ++i)
-        hidden[i]->m_flags = static_cast<std::uint8_t> (hidden[i]->m_flags & ~BAR_ITEM_DELETED);
+    hidden.Restore();
 
     if (CItemArray* items = trkBar->GetItems())
         for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
@@ -849,23 +875,19 @@ void CNote::ShiftHeadPosLinked (int n, int steps, int oldPitch)
     CTrkBar* trkBar = gCurTrkBar;
     if (trkBar != nullptr && gNoteLinkFinder != nullptr && steps != 0)
     {
-        std::vector<CBarItem*> hidden;
+        TTemporaryDeletes hidden;
         const auto findAll = [&] (TNoteLink link, int part) {
             std::vector<std::pair<CBarItem*, CTrkBar*>> found;
             CTrkBar* where = nullptr;
             while (CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, part, where))
             {
                 found.emplace_back (item, where != nullptr ? where : trkBar);
-                item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
-                hidden.push_back (item);
+                if (! hidden.Hide (item))
+                    break;
             }
             return found;
         };
-        const auto unhide = [&] {
-            for (CBarItem* item : hidden)
-                item->m_flags = static_cast<std::uint8_t> (item->m_flags & ~BAR_ITEM_DELETED);
-            hidden.clear();
-        };
+        const auto unhide = [&] { hidden.Restore(); };
         // One linked item of a head; a missing one clears the head's bit.
         const auto findOne = [&] (TNoteLink link, std::uint8_t THeadPart::*field, std::uint8_t bit) -> CBarItem* {
             if ((head->*field & bit) == 0)
@@ -984,20 +1006,6 @@ void CNote::DeleteHeadLinks (int n)
         }
         return count;
     };
-    struct THeadLink
-    {
-        TNoteLink link;
-        std::uint8_t THeadPart::*field;
-        std::uint8_t bit;
-    };
-    static constexpr THeadLink HEAD_LINKS[] = {
-        { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT },
-        { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN },
-        { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN },
-        { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT },
-        { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN },
-        { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT },
-    };
     for (const auto& link : HEAD_LINKS)
         if ((head->*link.field & link.bit) != 0)
         {
@@ -1007,20 +1015,16 @@ void CNote::DeleteHeadLinks (int n)
 
     if (HasFlag (HAS_BEAM))
     {
-        std::vector<CBarItem*> hidden;
+        TTemporaryDeletes hidden;
         while (CBarItem* beam = find (TNoteLink::BEAM, 0))
         {
             if (static_cast<CBeam*> (beam)->Has (CBeam::TREMOLO))
                 beam->Delete();
             else
                 beam->SetNeedsUpdate (true);
-            if (beam->IsDeleted())
-                continue;
-            beam->m_flags = static_cast<std::uint8_t> (beam->m_flags | BAR_ITEM_DELETED);
-            hidden.push_back (beam);
+            if (! beam->IsDeleted() && ! hidden.Hide (beam))
+                break;
         }
-        for (CBarItem* beam : hidden)
-            beam->m_flags = static_cast<std::uint8_t> (beam->m_flags & ~BAR_ITEM_DELETED);
     }
 
     if (m_numParts > 1)
@@ -1031,15 +1035,13 @@ void CNote::DeleteHeadLinks (int n)
         deleteAll (TNoteLink::SLUR_OUT, 0);
     if (HasFlag (HAS_TUPLET))
     {
-        std::vector<CBarItem*> hidden;
+        TTemporaryDeletes hidden;
         while (CBarItem* tuplet = find (TNoteLink::TUPLET, 0))
         {
             tuplet->SetNeedsUpdate (true);
-            tuplet->m_flags = static_cast<std::uint8_t> (tuplet->m_flags | BAR_ITEM_DELETED);
-            hidden.push_back (tuplet);
+            if (! hidden.Hide (tuplet))
+                break;
         }
-        for (CBarItem* tuplet : hidden)
-            tuplet->m_flags = static_cast<std::uint8_t> (tuplet->m_flags & ~BAR_ITEM_DELETED);
     }
     // The note's links whose items no longer exist.
     SetLink (SLUR_IN, HasLink (SLUR_IN) && find (TNoteLink::SLUR_IN, 0) != nullptr);
@@ -1083,28 +1085,13 @@ void CNote::Ops::SetSlotRaw (CNote& self, int slot)
     CTrkBar* trkBar = gCurTrkBar;
     if (trkBar != nullptr && gNoteLinkFinder != nullptr)
     {
-        struct TFollow
-        {
-            TNoteLink link;
-            std::uint8_t THeadPart::*field;
-            std::uint8_t bit;
-            bool ends;
-        };
-        static constexpr TFollow FOLLOW[] = {
-            { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN, true },
-            { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT, false },
-            { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN, true },
-            { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT, false },
-            { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN, true },
-            { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT, false },
-        };
         std::vector<std::pair<CBarItem*, bool>> found;
         for (int n = 0; n < self.m_numParts; ++n)
         {
             THeadPart* head = self.GetPart (n);
             if (head == nullptr)
                 continue;
-            for (const auto& f : FOLLOW)
+            for (const auto& f : HEAD_LINKS)
             {
                 if ((head->*f.field & f.bit) == 0)
                     continue;
