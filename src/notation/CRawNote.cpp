@@ -923,6 +923,29 @@ void CRawNote::Transpose (int amount, int mode, bool respell, int clef, int key)
     ArrangeHeads();
 }
 
+// The head's type with its selected bit (shown again); the tablature bit
+// from head 0, the slash bit from the heads off drum tracks.
+void CRawNote::SetHeadType (int type, int n)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr)
+        return;
+    SetRhythmFlag (RHYTHMIC, false);
+    SetNoteFlag (TABLATURE, false);
+    h->m_flags = static_cast<std::uint8_t> ((h->m_flags & THeadPart::SELECTED) | ((type & 0x3F) << THeadPart::HEAD_TYPE_SHIFT));
+    const int first = GetPart (0) != nullptr ? GetPart (0)->GetHeadType() : 0;
+    SetNoteFlag (TABLATURE, first >= 32 && first <= 58);
+    if (gCurTrack != nullptr && gCurTrack->IsDrumTrack())
+        return;
+    bool slash = false;
+    for (int k = 0; k < m_numParts; ++k)
+        if (const THeadPart* part = GetPart (k); part != nullptr && part->GetHeadType() == 2)
+            slash = true;
+    SetRhythmFlag (RHYTHMIC, slash);
+    if (slash)
+        SetStemUp (false);
+}
+
 // Every head by the key change, outer heads first when they lead the way;
 // whole octaves of the interval move position and pitch alike.
 void CRawNote::TransposeToKey (int oldKey, int newKey, int direction, int semitones, int clef)

@@ -184,6 +184,11 @@ struct CRawNote : CRawHead
     // (respell: spelled with the computed sign), 2 by semitones. Heads that
     // would leave the pitch range stay. Then the stem and the layout follow.
     void Transpose (int amount, int mode, bool respell, int clef, int key);
+    // Gives head n a head type (0 normal, 1 none, 2 and 3 slashes, 4-31
+    // shapes, 32-58 frets 0-26), keeping its selected bit and showing it; the
+    // tablature bit follows head 0, the slash bit (off drum tracks) any head
+    // of type 2, and a slash note's stem points down.
+    void SetHeadType (int type, int n);
     // Moves every head to a new key: direction 0 respells each pitch in the
     // new key, +1 and -1 keep the scale degrees and move to the new tonic
     // above or below; whole octaves of the semitones move the heads too.

@@ -895,6 +895,36 @@ TEST_F (CNoteTest, TransposeToKey)
     }
 }
 
+// Head types: the selected bit stays and the hidden one goes; a fret on
+// head 0 makes a tablature note; a slash head makes a slash note with its
+// stem down, except on a drum track.
+TEST_F (CNoteTest, SetHeadType)
+{
+    CNote* note = Note ({ 0, 2 }, true);
+    note->GetPart (1)->m_flags = THeadPart::SELECTED | THeadPart::HIDDEN;
+    note->SetHeadType (2, 1);
+    EXPECT_EQ (note->GetPart (1)->GetHeadType(), 2);
+    EXPECT_TRUE (note->GetPart (1)->IsSelected());
+    EXPECT_FALSE (note->GetPart (1)->IsHidden());
+    EXPECT_TRUE (note->HasFlag (CRawHead::RHYTHMIC));
+    EXPECT_FALSE (note->StemIsUp());
+    EXPECT_FALSE (note->HasNoteFlag (CRawNote::TABLATURE));
+
+    note->SetHeadType (35, 0);
+    EXPECT_TRUE (note->HasNoteFlag (CRawNote::TABLATURE)) << "fret 3 on head 0";
+    note->SetHeadType (0, 1);
+    EXPECT_FALSE (note->HasFlag (CRawHead::RHYTHMIC));
+
+    auto track = std::make_unique<CTrack>();
+    track->m_trackType = CTrack::TYPE_DRUM;
+    gCurTrack = track.get();
+    note->SetStemUp (true);
+    note->SetHeadType (2, 1);
+    EXPECT_FALSE (note->HasFlag (CRawHead::RHYTHMIC)) << "drum tracks keep their slash bit off";
+    EXPECT_TRUE (note->StemIsUp());
+    gCurTrack = nullptr;
+}
+
 // The head column: the widest shown accidental with its column offset,
 // or one head width for a head left of the stem; a scaled head narrows
 // its sign; an arpeggio stands left of it all.
