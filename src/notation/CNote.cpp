@@ -1463,6 +1463,24 @@ void CNote::Ops::GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds,
     }
 }
 
+// One sign's width (two with its parentheses) left of the head's box by
+// its column offset and the gap, a space and a half high on the head.
+juce::Rectangle<int> CNote::GetAccidentalBounds (int n) const
+{
+    const CStaff* staff = gCurStaff;
+    const THeadPart* h = GetPart (n);
+    if (staff == nullptr || h == nullptr || ! h->ShowsAccidental() || h->GetAccidental() == 0)
+        return {};
+    juce::Rectangle<int> box;
+    Ops::GetPartBounds (*this, box, n);
+    const float space = staff->GetSpaceSize (h->GetStaff());
+    const int width = static_cast<int> (space * (h->IsCourtesy() ? 2.0f : 1.0f));
+    const int right = box.getX() - static_cast<int> (space * (4.0f * h->m_accOffset + ACCIDENTAL_GAP) / 100.0f);
+    const int y = staff->PosToY (h->m_sPos, h->GetStaff(), 0);
+    const int height = static_cast<int> (space * 1.5f);
+    return { right - width, y - height / 2, width, height };
+}
+
 // Heads and accidentals, then marks, then the stem handle.
 bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
 {
@@ -1484,19 +1502,11 @@ bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
             gHitArea = HIT_AREA_HEAD;
             return true;
         }
-        if (h->ShowsAccidental() && h->GetAccidental() != 0)
+        if (self.GetAccidentalBounds (n).contains (point))
         {
-            const float space = staff->GetSpaceSize (h->GetStaff());
-            const int width = static_cast<int> (space * (h->IsCourtesy() ? 2.0f : 1.0f));
-            const int right = box.getX() - static_cast<int> (space * (4.0f * h->m_accOffset + ACCIDENTAL_GAP) / 100.0f);
-            const int y = staff->PosToY (h->m_sPos, h->GetStaff(), 0);
-            const int height = static_cast<int> (space * 1.5f);
-            if (juce::Rectangle<int> (right - width, y - height / 2, width, height).contains (point))
-            {
-                gHitPart = n;
-                gHitArea = HIT_AREA_ACCIDENTAL;
-                return true;
-            }
+            gHitPart = n;
+            gHitArea = HIT_AREA_ACCIDENTAL;
+            return true;
         }
     }
     if (self.HitTestMarks (point, static_cast<int> (self.GetHeadX())))

@@ -133,6 +133,8 @@ struct CNote : CRawNote
     float GetHeadX() const;
     // The y of the stem tip (view units).
     int GetStemTipY() const;
+    // The rectangle of head n's shown accidental (view units); empty without one.
+    juce::Rectangle<int> GetAccidentalBounds (int n) const;
     // The stem handle: a square of three staff-line thicknesses on the tip.
     juce::Rectangle<int> GetStemHandle() const;
 
