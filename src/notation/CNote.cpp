@@ -8,16 +8,22 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CBeam.h"
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
+#include "files/FileVersion.h"
 #include "render/CArtist.h"
+#include "render/FontTable.h"
+#include "render/TFontStorage.h"
 #include "tasks/core/DragState.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 bool gAutoBeaming = false;
 
@@ -33,10 +39,11 @@ namespace
     constexpr std::uint16_t GLYPH_WHOLE_HEAD = 0xE0A2;
     constexpr std::uint16_t GLYPH_HALF_HEAD = 0xE0A3;
     constexpr std::uint16_t GLYPH_BLACK_HEAD = 0xE0A4;
-    constexpr std::uint16_t GLYPH_SLASH_HEAD = 0xE101;
     constexpr std::uint16_t GLYPH_FLAG_8TH_UP = 0xE240;    // down flags follow each up flag
     constexpr std::uint16_t GLYPH_PAREN_LEFT = 0xE26A;
     constexpr std::uint16_t GLYPH_PAREN_RIGHT = 0xE26B;
+    constexpr std::uint16_t GLYPH_HEAD_PAREN_LEFT = 0xE0F5;
+    constexpr std::uint16_t GLYPH_HEAD_PAREN_RIGHT = 0xE0F6;
 
     constexpr int FIRST_FRET_HEAD = 32;
     constexpr int LAST_FRET_HEAD = 58;
@@ -45,6 +52,56 @@ namespace
 
     // Whether a head type is a tablature fret number.
     bool IsFretHead (int type) { return type >= FIRST_FRET_HEAD && type <= LAST_FRET_HEAD; }
+
+    // Items marked deleted for a while so that the next search for their
+    // kind passes over them; every bit is cleared again by Restore or at
+    // the end. A fixed table: a search that cannot hide a further item stops.
+    struct TTemporaryDeletes
+    {
+        std::array<CBarItem*, 64> items {};
+        std::size_t count = 0;
+
+        TTemporaryDeletes() = default;
+        TTemporaryDeletes (const TTemporaryDeletes&) = delete;
+        TTemporaryDeletes& operator= (const TTemporaryDeletes&) = delete;
+        ~TTemporaryDeletes() { Restore(); }
+
+        // Marks a live item deleted; false when it is deleted or the table is full.
+        bool Hide (CBarItem* item)
+        {
+            if (count >= items.size() || item->IsDeleted())
+                return false;
+            item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
+            items[count++] = item;
+            return true;
+        }
+
+        // Clears the bits this table set.
+        void Restore()
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                items[i]->m_flags = static_cast<std::uint8_t> (items[i]->m_flags & ~BAR_ITEM_DELETED);
+            count = 0;
+        }
+    };
+
+    // The items a head part links to by its own bits: ties, glissandi and
+    // slides ending on it (ends) and starting on it.
+    struct THeadLink
+    {
+        TNoteLink link;
+        std::uint8_t THeadPart::*field;
+        std::uint8_t bit;
+        bool ends;
+    };
+    constexpr THeadLink HEAD_LINKS[] = {
+        { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN, true },
+        { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT, false },
+        { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN, true },
+        { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT, false },
+        { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN, true },
+        { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT, false },
+    };
 
     // One occupied vertical range of an accidental column.
     struct TColumnEntry
@@ -110,6 +167,16 @@ namespace
         const float fs = staff.GetFontSize (note.GetStaff());
         const int pct = note.m_scalePct != 0 ? note.m_scalePct : 100;
         return 3.0f * fs * static_cast<float> (pct) / 100.0f;
+    }
+
+    // The program's font id of a font id stored in a file: the name the
+    // file's font table gives it, the fallback font when it names none.
+    int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
+    {
+        for (const TFontStorage& entry : fontTable)
+            if (entry.m_id == fileId)
+                return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
+        return gFallbackFont.m_id;
     }
 
     // A length in hundredths of a space as view units on the note's staff.
@@ -535,17 +602,8 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     const int savedHitArea = gHitArea;
 
     // Items marked deleted while a search must pass over them.
-    std::array<CBarItem*, 64> hidden {};
-    std::size_t numHidden = 0;
-    const auto hide = [&] (CBarItem* item) {
-        if (numHidden < hidden.size() && ! item->IsDeleted())
-        {
-            item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
-            hidden[numHidden++] = item;
-            return true;
-        }
-        return false;
-    };
+    TTemporaryDeletes hidden;
+    const auto hide = [&] (CBarItem* item) { return hidden.Hide (item); };
     const auto find = [&] (TNoteLink link, int n, CTrkBar& from, CTrkBar*& where) -> CBarItem* {
         where = &from;
         if (gNoteLinkFinder == nullptr)
@@ -591,20 +649,6 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     if (HasFlag (HAS_TUPLET))
         collectAll (TNoteLink::TUPLET);
 
-    struct THeadLink
-    {
-        TNoteLink link;
-        std::uint8_t THeadPart::*field;
-        std::uint8_t bit;
-    };
-    static constexpr THeadLink HEAD_LINKS[] = {
-        { TNoteLink::TIE_IN, &THeadPart::m_links, THeadPart::TIE_IN },
-        { TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT },
-        { TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN },
-        { TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT },
-        { TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN },
-        { TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT },
-    };
     for (int n = 0; n < m_numParts; ++n)
     {
         THeadPart* head = GetPart (n);
@@ -622,8 +666,7 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
         }
     }
 
-    for (std::size_t i = 0; i < numHidden; ++i)
-        hidden[i]->m_flags = static_cast<std::uint8_t> (hidden[i]->m_flags & ~BAR_ITEM_DELETED);
+    hidden.Restore();
 
     if (CItemArray* items = trkBar->GetItems())
         for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
@@ -639,7 +682,58 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     gHitArea = savedHitArea;
 }
 
-// From the outer heads, the base head, the tip head or the stem's middle.
+// The beam through the finder, with the measures from its bar to the note's.
+const CBeam* CNote::FindNoteBeam (int& barOffset) const
+{
+    barOffset = 0;
+    if (! HasFlag (HAS_BEAM) || gCurTrkBar == nullptr || gNoteLinkFinder == nullptr)
+        return nullptr;
+    CTrkBar* where = nullptr;
+    CBarItem* beam = gNoteLinkFinder (*gCurTrkBar, *this, TNoteLink::BEAM, 0, where);
+    if (beam == nullptr || beam->m_type != BEAM_OBJ)
+        return nullptr;
+    if (where != nullptr)
+        barOffset = std::max (0, gCurTrkBar->GetBarIndex() - where->GetBarIndex());
+    return static_cast<const CBeam*> (beam);
+}
+
+namespace
+{
+    // A value given at a beam's two ends, read at the note's slot on the
+    // straight line between them (slots of later measures count 1024 each).
+    int AlongBeam (const CBeam& beam, int slot, int barOffset, int startValue, int endValue)
+    {
+        const TBeamLevel& level = *beam.GetLevels();
+        const int from = level.m_startSlot;
+        const int to = level.m_endSlot + 1024 * level.m_endBar;
+        const int at = slot + 1024 * barOffset;
+        if (at <= from || to <= from)
+            return startValue;
+        if (at >= to)
+            return endValue;
+        return startValue + static_cast<int> (static_cast<long long> (endValue - startValue) * (at - from) / (to - from));
+    }
+
+    // Whether the beam starts on the staff of a head part.
+    bool BeamOnStaffOf (const CBeam& beam, const THeadPart& head)
+    {
+        return (beam.m_staves & CBeam::START_STAFF_MASK) == head.GetStaff();
+    }
+}
+
+// Half the stem, scaled as the note is (or its first head, grace notes unscaled).
+int CNote::GetHalfStem() const
+{
+    const THeadPart* head0 = GetPart (0);
+    int half = GetStemLength (false) / 2;
+    const int pct = m_scalePct != 0 ? m_scalePct : (IsGrace() || head0 == nullptr ? 0 : head0->m_scalePct);
+    if (pct != 0)
+        half = (half * pct + 49) / 100;
+    return half;
+}
+
+// From the outer heads, the base head, the tip head, the beam's line at
+// the note or the stem's middle.
 int CNote::GetOuterSPos (bool above, bool tipHead) const
 {
     const THeadPart* head0 = GetPart (0);
@@ -648,29 +742,386 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
     const bool up = StemIsUp();
     const int side = above ? 1 : -1;
     if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
-    {
-        int lowest = head0->m_sPos;
-        int highest = head0->m_sPos;
-        for (int n = 0; n < m_numParts; ++n)
-            if (const THeadPart* h = GetPart (n))
-            {
-                lowest = std::min (lowest, static_cast<int> (h->m_sPos));
-                highest = std::max (highest, static_cast<int> (h->m_sPos));
-            }
-        return above ? highest + 1 : lowest - 1;
-    }
+        return above ? GetTopScalePos() + 1 : GetBottomScalePos() - 1;
     if (above != up)
         return GetBasePos() + side;
+    const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
+    if (tip == nullptr)
+        tip = head0;
     if (tipHead)
+        return tip->m_sPos + side;
+    int barOffset = 0;
+    if (const CBeam* beam = FindNoteBeam (barOffset); beam != nullptr && BeamOnStaffOf (*beam, *tip))
     {
-        const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
-        return (tip != nullptr ? tip->m_sPos : head0->m_sPos) + side;
+        const TBeamLevel& level = *beam->GetLevels();
+        const int start = beam->m_startSPos - (level.m_startVOffset + 12) / 50;
+        const int end = beam->m_endSPos + (-level.m_endVOffset - 12) / 50;
+        return AlongBeam (*beam, GetSlot(), barOffset, start, end) + side;
     }
-    int half = GetStemLength (false) / 2;
-    const int pct = m_scalePct != 0 ? m_scalePct : (IsGrace() ? 0 : head0->m_scalePct);
-    if (pct != 0)
-        half = (half * pct + 49) / 100;
-    return up ? GetBasePos() + half : GetBasePos() - half - 1;
+    return up ? GetBasePos() + GetHalfStem() : GetBasePos() - GetHalfStem() - 1;
+}
+
+// Fiftieths of a step: the beam's line on the stem side, outer heads of
+// stemless notes, the base away from the stem, the tip head, or half the stem.
+int CNote::GetMarkBasePos (bool above, bool tipHead) const
+{
+    const THeadPart* head0 = GetPart (0);
+    if (head0 == nullptr)
+        return 0;
+    const bool up = StemIsUp();
+    const THeadPart* tip = GetPart (std::max (0, m_numParts - 1));
+    if (tip == nullptr)
+        tip = head0;
+    if (above == up)
+    {
+        int barOffset = 0;
+        if (const CBeam* beam = FindNoteBeam (barOffset); beam != nullptr && BeamOnStaffOf (*beam, *tip))
+        {
+            const TBeamLevel& level = *beam->GetLevels();
+            const int start = beam->m_startSPos * 50 + (level.Has (TBeamLevel::LEFT_UP) ? 60 : 0) - level.m_startVOffset - 60;
+            const int end = beam->m_endSPos * 50 + (level.Has (TBeamLevel::RIGHT_UP) ? 60 : 0) - level.m_endVOffset - 60;
+            return AlongBeam (*beam, GetSlot(), barOffset, start, end);
+        }
+    }
+    if (HasFlag (HAS_BEAM) && gCurTrkBar != nullptr && gNoteLinkFinder != nullptr)
+    {
+        // A beam bit whose beam is gone is repaired where it is met.
+        int barOffset = 0;
+        if (FindNoteBeam (barOffset) == nullptr)
+            const_cast<CNote*> (this)->SetRhythmFlag (HAS_BEAM, false);
+    }
+    int pos = 0;
+    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+        pos = above ? GetTopScalePos() + (up ? 1 : 2) : GetBottomScalePos() - (up ? 2 : 1);
+    else if (above != up)
+        pos = GetBasePos() + (above ? 1 : -1);
+    else if (tipHead)
+        pos = tip->m_sPos + (up ? 1 : -1);
+    else
+        pos = up ? GetBasePos() + GetHalfStem() : GetBasePos() - GetHalfStem();
+    return pos * 50;
+}
+
+// The outer position for a slur end, one lower over a stem-up unbeamed
+// stem, pushed clear of the marks; worked out on the given track-bar.
+int CNote::GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly)
+{
+    CTrkBar* saved = gCurTrkBar;
+    if (trkBar != nullptr && trkBar != saved)
+        trkBar->LinkChain();
+    int pos = GetOuterSPos (above, false);
+    if (above && StemIsUp() && GetValueIndex() >= 2 && ! HasFlag (HAS_BEAM))
+        --pos;
+    const CStaff* staff = gCurStaff;
+    if (staff != nullptr && GetNumMarks() > 0 && (! graceOnly || IsGrace()))
+    {
+        const int row = GetStaff();
+        const int x = static_cast<int> (GetHeadX());
+        std::int16_t fine = 0;
+        for (int i = 0; i < GetNumMarks(); ++i)
+        {
+            TNoteMark* mark = GetMark (i);
+            if (mark == nullptr || mark->IsDeleted())
+                continue;
+            const auto box = GetMarkBounds (*mark, x);
+            const int top = staff->YToPosClamped (box.getY(), row, fine);
+            const int bottom = staff->YToPosClamped (box.getBottom(), row, fine);
+            if (above)
+            {
+                if (mark->m_code == 25)
+                    pos = top + 1;
+                else if (pos > 3 && top + 1 > pos)
+                    pos = top + 1;
+            }
+            else
+            {
+                if (mark->m_code == 25)
+                    pos = top;
+                else if (pos < -3 && bottom - 1 < pos)
+                    pos = bottom - 1;
+            }
+        }
+    }
+    if (trkBar != nullptr && trkBar != saved && saved != nullptr)
+        saved->LinkChain();
+    return pos;
+}
+
+namespace
+{
+    // The common block of the spanning items moved with a head.
+    constexpr int SPAN_STAVES = 20;          // bits 2-4 start staff, 5-7 end staff
+    constexpr int SPAN_PITCH = 21;           // bit 0 rhythmic, bits 1-7 pitch
+    constexpr int SPAN_START_POS = 22;
+    constexpr int SPAN_END_POS = 24;
+
+    // Moves a stored position of a spanning item by steps.
+    void MoveSpanPos (CBarItem& item, int position, int steps)
+    {
+        item.SetRecordInt16 (position, item.GetRecordInt16 (position) + steps);
+    }
+
+    // Gives a spanning item a head's pitch, keeping its rhythmic bit.
+    void SetSpanPitch (CBarItem& item, int pitch)
+    {
+        item.SetRecordByte (SPAN_PITCH, (item.GetRecordByte (SPAN_PITCH) & 1) | ((pitch & 0x7F) << 1));
+    }
+}
+
+// Each kind hanging on the head is found and moved before the head itself
+// moves; several of a kind are found by hiding each found one until the end.
+void CNote::ShiftHeadPosLinked (int n, int steps, int oldPitch)
+{
+    THeadPart* head = GetPart (n);
+    if (head == nullptr)
+        return;
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar != nullptr && gNoteLinkFinder != nullptr && steps != 0)
+    {
+        TTemporaryDeletes hidden;
+        const auto findAll = [&] (TNoteLink link, int part) {
+            std::vector<std::pair<CBarItem*, CTrkBar*>> found;
+            CTrkBar* where = nullptr;
+            while (CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, part, where))
+            {
+                found.emplace_back (item, where != nullptr ? where : trkBar);
+                if (! hidden.Hide (item))
+                    break;
+            }
+            return found;
+        };
+        const auto unhide = [&] { hidden.Restore(); };
+        // One linked item of a head; a missing one clears the head's bit.
+        const auto findOne = [&] (TNoteLink link, std::uint8_t THeadPart::*field, std::uint8_t bit) -> CBarItem* {
+            if ((head->*field & bit) == 0)
+                return nullptr;
+            CTrkBar* where = nullptr;
+            CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, n, where);
+            if (item == nullptr)
+                head->*field = static_cast<std::uint8_t> (head->*field & ~bit);
+            return item;
+        };
+
+        if (n == 0 && HasFlag (HAS_BEAM))
+        {
+            for (const auto& [item, where] : findAll (TNoteLink::BEAM, 0))
+            {
+                auto& beam = *static_cast<CBeam*> (item);
+                if (! beam.IsOnLowerStaff())
+                {
+                    const TBeamLevel& level = *beam.GetLevels();
+                    if (where == trkBar && level.m_startSlot == GetSlot())
+                        beam.m_startSPos = static_cast<std::int8_t> (beam.m_startSPos + steps);
+                    else
+                        beam.m_endSPos = static_cast<std::int8_t> (beam.m_endSPos + steps);
+                }
+                const int start = beam.m_staves & CBeam::START_STAFF_MASK;
+                const int end = (beam.m_staves >> CBeam::END_STAFF_SHIFT) & CBeam::START_STAFF_MASK;
+                beam.SetOption (CBeam::SAME_STAFF, start == end);
+                beam.SetNeedsUpdate (true);
+            }
+            unhide();
+        }
+
+        // The tie is found by the pitch it was tied with.
+        const int newPitch = head->m_pitch;
+        if (oldPitch >= 0)
+            head->m_pitch = static_cast<std::uint8_t> (oldPitch);
+        CBarItem* tie = findOne (TNoteLink::TIE_OUT, &THeadPart::m_links, THeadPart::TIE_OUT);
+        head->m_pitch = static_cast<std::uint8_t> (newPitch);
+        if (tie != nullptr && tie->GetRecordInt16 (SPAN_START_POS) == head->m_sPos)
+        {
+            SetSpanPitch (*tie, newPitch);
+            tie->SetRecordInt16 (SPAN_START_POS, head->m_sPos + steps);
+            tie->SetRecordInt16 (SPAN_END_POS, head->m_sPos + steps);
+        }
+
+        if (CBarItem* gliss = findOne (TNoteLink::GLISS_OUT, &THeadPart::m_links, THeadPart::GLISS_OUT))
+            MoveSpanPos (*gliss, SPAN_START_POS, steps);
+        if (CBarItem* gliss = findOne (TNoteLink::GLISS_IN, &THeadPart::m_links, THeadPart::GLISS_IN))
+        {
+            SetSpanPitch (*gliss, newPitch);
+            MoveSpanPos (*gliss, SPAN_END_POS, steps);
+        }
+        if (CBarItem* slide = findOne (TNoteLink::SLIDE_OUT, &THeadPart::m_slide, THeadPart::SLIDE_OUT))
+            MoveSpanPos (*slide, SPAN_START_POS, steps);
+        if (CBarItem* slide = findOne (TNoteLink::SLIDE_IN, &THeadPart::m_slide, THeadPart::SLIDE_IN))
+        {
+            SetSpanPitch (*slide, newPitch);
+            MoveSpanPos (*slide, SPAN_END_POS, steps);
+        }
+
+        if (n == 0)
+        {
+            // Bends up to the first slide, and slurs, at either end.
+            const auto moveEnds = [&] (TNoteLink link, int position, bool bends) {
+                for (const auto& [item, where] : findAll (link, 0))
+                {
+                    if (bends && item->GetRecordByte (TieTypeField::KIND) == 32)
+                        break;
+                    MoveSpanPos (*item, position, steps);
+                }
+            };
+            if (HasLink (BEND_IN))
+                moveEnds (TNoteLink::BEND_IN, SPAN_END_POS, true);
+            if (HasLink (SLUR_IN))
+                moveEnds (TNoteLink::SLUR_IN, SPAN_END_POS, false);
+            if (HasLink (BEND_OUT))
+                moveEnds (TNoteLink::BEND_OUT, SPAN_START_POS, true);
+            if (HasLink (SLUR_OUT))
+                moveEnds (TNoteLink::SLUR_OUT, SPAN_START_POS, false);
+            if (HasFlag (HAS_TUPLET))
+                for (const auto& [item, where] : findAll (TNoteLink::TUPLET, 0))
+                    item->SetNeedsUpdate (true);
+            unhide();
+        }
+        SortGlissPositions (TNoteLink::GLISS_OUT);
+        SortGlissPositions (TNoteLink::SLIDE_OUT);
+    }
+    head->m_sPos = static_cast<std::int8_t> (std::clamp (head->m_sPos + steps, -128, 127));
+}
+
+// Ties, glissandi and slides of the head go; a tremolo beam goes, another
+// is laid out again; the last head takes the slurs with it, flags the
+// tuplets and drops the note's links whose items are gone.
+void CNote::DeleteHeadLinks (int n)
+{
+    THeadPart* head = GetPart (n);
+    if (head == nullptr)
+        return;
+    SetStemHeight (0);
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || gNoteLinkFinder == nullptr)
+        return;
+    const auto find = [&] (TNoteLink link, int part) {
+        CTrkBar* where = nullptr;
+        return gNoteLinkFinder (*trkBar, *this, link, part, where);
+    };
+    // Deletes every item of a link; the deleted ones are no longer found.
+    const auto deleteAll = [&] (TNoteLink link, int part) {
+        int count = 0;
+        while (CBarItem* item = find (link, part))
+        {
+            item->Delete();
+            if (! item->IsDeleted())
+                break;
+            ++count;
+        }
+        return count;
+    };
+    for (const auto& link : HEAD_LINKS)
+        if ((head->*link.field & link.bit) != 0)
+        {
+            deleteAll (link.link, n);
+            head->*link.field = static_cast<std::uint8_t> (head->*link.field & ~link.bit);
+        }
+
+    if (HasFlag (HAS_BEAM))
+    {
+        TTemporaryDeletes hidden;
+        while (CBarItem* beam = find (TNoteLink::BEAM, 0))
+        {
+            if (static_cast<CBeam*> (beam)->Has (CBeam::TREMOLO))
+                beam->Delete();
+            else
+                beam->SetNeedsUpdate (true);
+            if (! beam->IsDeleted() && ! hidden.Hide (beam))
+                break;
+        }
+    }
+
+    if (m_numParts > 1)
+        return;
+    if (HasLink (SLUR_IN))
+        deleteAll (TNoteLink::SLUR_IN, 0);
+    if (HasLink (SLUR_OUT))
+        deleteAll (TNoteLink::SLUR_OUT, 0);
+    if (HasFlag (HAS_TUPLET))
+    {
+        TTemporaryDeletes hidden;
+        while (CBarItem* tuplet = find (TNoteLink::TUPLET, 0))
+        {
+            tuplet->SetNeedsUpdate (true);
+            if (! hidden.Hide (tuplet))
+                break;
+        }
+    }
+    // The note's links whose items no longer exist.
+    SetLink (SLUR_IN, HasLink (SLUR_IN) && find (TNoteLink::SLUR_IN, 0) != nullptr);
+    SetLink (SLUR_OUT, HasLink (SLUR_OUT) && find (TNoteLink::SLUR_OUT, 0) != nullptr);
+    SetLink (BEND_IN, HasLink (BEND_IN) && find (TNoteLink::BEND_IN, 0) != nullptr);
+    SetLink (BEND_OUT, HasLink (BEND_OUT) && find (TNoteLink::BEND_OUT, 0) != nullptr);
+    SetRhythmFlag (HAS_BEAM, HasFlag (HAS_BEAM) && find (TNoteLink::BEAM, 0) != nullptr);
+    SetRhythmFlag (HAS_TUPLET, HasFlag (HAS_TUPLET) && find (TNoteLink::TUPLET, 0) != nullptr);
+}
+
+// The glissandi (or slides) starting on the heads, in head order, take
+// their start positions and then their end positions in falling order.
+void CNote::SortGlissPositions (TNoteLink link)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || gNoteLinkFinder == nullptr)
+        return;
+    std::vector<CBarItem*> items;
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        CTrkBar* where = nullptr;
+        if (CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, n, where))
+            items.push_back (item);
+    }
+    for (const int position : { SPAN_START_POS, SPAN_END_POS })
+    {
+        std::vector<int> values;
+        for (const CBarItem* item : items)
+            values.push_back (item->GetRecordInt16 (position));
+        std::sort (values.begin(), values.end(), std::greater<int>());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            items[i]->SetRecordInt16 (position, values[i]);
+    }
+}
+
+// The ties, glissandi and slides of every head follow the note to the new
+// slot (their end slot where they end on it, their slot where they start),
+// and so do its unselected lyrics; then the note moves.
+void CNote::Ops::SetSlotRaw (CNote& self, int slot)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar != nullptr && gNoteLinkFinder != nullptr)
+    {
+        std::vector<std::pair<CBarItem*, bool>> found;
+        for (int n = 0; n < self.m_numParts; ++n)
+        {
+            THeadPart* head = self.GetPart (n);
+            if (head == nullptr)
+                continue;
+            for (const auto& f : HEAD_LINKS)
+            {
+                if ((head->*f.field & f.bit) == 0)
+                    continue;
+                CTrkBar* where = nullptr;
+                if (CBarItem* item = gNoteLinkFinder (*trkBar, self, f.link, n, where))
+                    found.emplace_back (item, f.ends);
+                else
+                    head->*f.field = static_cast<std::uint8_t> (head->*f.field & ~f.bit);
+            }
+        }
+        // Moved only after every search, which finds items by the old slot.
+        for (const auto& [item, ends] : found)
+        {
+            if (ends)
+                item->SetRecordInt16 (TieTypeField::END_SLOT, slot);
+            else
+                item->SetSlotRaw (slot);
+        }
+    }
+    if (trkBar != nullptr)
+    {
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextItemOfType (cursor, LYRIC_OBJ, TItemSV { self.GetStaff(), self.GetVoice() }))
+            if (cursor->GetSlot() == self.GetSlot() && cursor->GetClock() == self.GetClock() && ! cursor->IsSelected())
+                cursor->SetSlotRaw (slot);
+    }
+    CRawNote::Ops::SetSlotRaw (self, slot);
 }
 
 // ---------------------------------------------------------------------------
@@ -866,152 +1317,6 @@ void CNote::RelinkTies()
         AlignTies (-1, false);
 }
 
-namespace
-{
-    // One kind of item linked to a head part: the bit that says so and the
-    // search that finds it from the note's track-bar.
-    struct THeadLinkKind
-    {
-        std::uint8_t THeadPart::*field;
-        std::uint8_t bit;
-        bool endsHere;     // the item ends on the head (else starts there)
-        CBarItem* (*find) (CTrkBarSearch& search, CNote& note, int part);
-    };
-
-    constexpr THeadLinkKind HEAD_LINK_KINDS[] = {
-        { &THeadPart::m_links, THeadPart::TIE_IN, true,
-          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindTieTo (n, k); } },
-        { &THeadPart::m_links, THeadPart::TIE_OUT, false,
-          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindTieFrom (n, k, false); } },
-        { &THeadPart::m_links, THeadPart::GLISS_IN, true,
-          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindGlissandoTo (n, k); } },
-        { &THeadPart::m_links, THeadPart::GLISS_OUT, false,
-          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindGlissandoFrom (n, k); } },
-        { &THeadPart::m_slide, THeadPart::SLIDE_IN, true,
-          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindPitchBendTo (n, k); } },
-        { &THeadPart::m_slide, THeadPart::SLIDE_OUT, false,
-          [] (CTrkBarSearch& s, CNote& n, int k) { return s.FindPitchBendFrom (n, k); } },
-    };
-
-    // Clears a head's link bit.
-    void ClearLink (THeadPart& head, const THeadLinkKind& kind)
-    {
-        head.*kind.field = static_cast<std::uint8_t> (head.*kind.field & ~kind.bit);
-    }
-}
-
-// Ties, glissandi and slides of every head follow the note to its slot,
-// then the lyrics standing at the note.
-void CNote::MoveLinksToSlot (int slot)
-{
-    CTrkBar* trkBar = gCurTrkBar;
-    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-        return;
-    CTrkBar* savedFound = gFoundTrkBar;
-    CTrkBarSearch search (*trkBar);
-    for (int k = 0; k < m_numParts; ++k)
-        for (const auto& kind : HEAD_LINK_KINDS)
-        {
-            THeadPart* h = GetPart (k);
-            if ((h->*kind.field & kind.bit) == 0)
-                continue;
-            if (CBarItem* item = kind.find (search, *this, k))
-            {
-                // Glissandi and slides may not have their class yet: their
-                // end slot is written into the spanner block itself.
-                if (! kind.endsHere)
-                    item->SetSlotRaw (slot);
-                else if (CTieType* spanner = CTrkBarSearch::AsSpanner (*item))
-                    spanner->m_endSlot = static_cast<std::int16_t> (slot);
-            }
-            else
-                ClearLink (*h, kind);
-        }
-    CBarItem* cursor = nullptr;
-    while (trkBar->GetNextItemOfType (cursor, LYRIC_OBJ, GetItemSV()))
-        if (cursor->m_slot == m_slot && cursor->m_clock == m_clock && ! cursor->IsSelected())
-            cursor->SetSlotRaw (slot);
-    gFoundTrkBar = savedFound;
-}
-
-// The tie starting on the head takes its pitch and new position (found with
-// the old pitch); glissandi and slides move the end lying on the head.
-void CNote::CarryHeadLinks (int n, int steps, int oldPitch)
-{
-    THeadPart* h = GetPart (n);
-    if (h == nullptr || gCurTrkBar == nullptr || gCurTrkBar->GetItems() == nullptr)
-        return;
-    CTrkBar* savedFound = gFoundTrkBar;
-    CTrkBarSearch search (*gCurTrkBar);
-    for (const auto& kind : HEAD_LINK_KINDS)
-    {
-        if ((h->*kind.field & kind.bit) == 0 || kind.bit == THeadPart::TIE_IN)
-            continue;
-        const std::uint8_t pitch = h->m_pitch;
-        if (kind.bit == THeadPart::TIE_OUT && oldPitch >= 0)
-            h->m_pitch = static_cast<std::uint8_t> (oldPitch);
-        CBarItem* found = kind.find (search, *this, n);
-        h->m_pitch = pitch;
-        CTieType* item = found != nullptr ? CTrkBarSearch::AsSpanner (*found) : nullptr;
-        if (item == nullptr)
-        {
-            ClearLink (*h, kind);
-            continue;
-        }
-        if (kind.bit == THeadPart::TIE_OUT)
-        {
-            if (item->m_startSPos == h->m_sPos)
-            {
-                item->SetPitch (pitch);
-                item->m_startSPos = item->m_endSPos = static_cast<std::int16_t> (h->m_sPos + steps);
-            }
-        }
-        else if (kind.endsHere)
-        {
-            item->SetPitch (pitch);
-            item->m_endSPos = static_cast<std::int16_t> (item->m_endSPos + steps);
-        }
-        else
-            item->m_startSPos = static_cast<std::int16_t> (item->m_startSPos + steps);
-    }
-    gFoundTrkBar = savedFound;
-}
-
-// Deletes the ties, glissandi and slides of head n (each in the track-bar
-// it lies in, so that a tie clears its other end too) and clears the bits.
-void CNote::DeleteHeadLinks (int n)
-{
-    CTrkBar* trkBar = gCurTrkBar;
-    if (GetPart (n) == nullptr || trkBar == nullptr || trkBar->GetItems() == nullptr)
-        return;
-    CTrkBar* savedFound = gFoundTrkBar;
-    for (const auto& kind : HEAD_LINK_KINDS)
-    {
-        THeadPart* h = GetPart (n);
-        if ((h->*kind.field & kind.bit) == 0)
-            continue;
-        CTrkBarSearch search (*trkBar);
-        if (CBarItem* item = kind.find (search, *this, n))
-        {
-            CTrkBar* where = gFoundTrkBar != nullptr ? gFoundTrkBar : trkBar;
-            if (where != trkBar)
-                where->LinkChain();
-            item->Delete();
-            if (where != trkBar)
-                trkBar->LinkChain();
-        }
-        ClearLink (*GetPart (n), kind);
-    }
-    gFoundTrkBar = savedFound;
-}
-
-// Carries what hangs on the heads to the new slot, then moves.
-void CNote::Ops::SetSlotRaw (CNote& self, int slot)
-{
-    self.MoveLinksToSlot (std::min (slot, MAX_SLOT));
-    CRawNote::Ops::SetSlotRaw (self, slot);
-}
-
 // From the note's own bar over the attached items' track-bars; the hit
 // globals are kept by the collection.
 void CNote::GetAffectedBars (int& first, int& last)
@@ -1043,15 +1348,17 @@ void CNote::FlagAttachedItems()
 // ---------------------------------------------------------------------------
 // Drawing.
 
-// Double whole, whole, half or black; a slash head; none for a hidden head.
+// Double whole, whole, half or black; a shaped head (slashes among them)
+// filled or open by the value; none for a hidden head or a fret number.
 std::uint16_t CNote::GetHeadGlyph (const THeadPart& head) const
 {
     const int type = head.GetHeadType();
-    if (type == 1)
+    const int index = GetValueIndex();
+    if (type == 1 || IsFretHead (type))
         return 0;
-    if (type == 2 || type == 3)
-        return GLYPH_SLASH_HEAD;
-    switch (GetValueIndex())
+    if (type > 0 && type < NUM_HEAD_SHAPES)
+        return GetHeadShapeGlyph (type, index <= 2);
+    switch (index)
     {
         case 0: return GLYPH_DOUBLE_WHOLE_HEAD;
         case 1: return GLYPH_WHOLE_HEAD;
@@ -1083,29 +1390,51 @@ void CNote::DrawHead (int n, float x, float headWidth)
         staff->DrawLedgerLines (hx, head->m_sPos, row);
 
     PickDrawColour (IsSelected() && (head->IsSelected() || CountSelectedParts() == 0));
-    const int kind = head->GetAccidental();
-    if (kind != 0 && head->ShowsAccidental() && ! HasFlag (RHYTHMIC))
-    {
-        const std::uint16_t glyph = GetAccidentalGlyph (kind);
-        const float glyphWidth = gArtist->GetGlyphWidthF (glyph);
-        float ax = x - SpaceHundredths (*staff, row, 4.0f * head->m_accOffset + ACCIDENTAL_GAP) - glyphWidth;
-        if (head->IsCourtesy())
-        {
-            const float parenWidth = gArtist->GetGlyphWidthF (GLYPH_PAREN_RIGHT);
-            gArtist->DrawGlyph (ax - parenWidth, static_cast<float> (y), GLYPH_PAREN_RIGHT);
-            ax -= parenWidth;
-            gArtist->DrawGlyph (ax - glyphWidth, static_cast<float> (y), glyph);
-            ax -= glyphWidth + gArtist->GetGlyphWidthF (GLYPH_PAREN_LEFT);
-            gArtist->DrawGlyph (ax, static_cast<float> (y), GLYPH_PAREN_LEFT);
-        }
-        else
-            gArtist->DrawGlyph (ax, static_cast<float> (y), glyph);
-    }
+    if (head->GetAccidental() != 0 && head->ShowsAccidental() && ! HasFlag (RHYTHMIC))
+        DrawAccidental (x, n);
 
     if (IsFretHead (head->GetHeadType()))
         gArtist->DrawNumberCentred (hx + headWidth / 2.0f, static_cast<float> (y), head->GetHeadType() - FIRST_FRET_HEAD);
     else if (const std::uint16_t glyph = GetHeadGlyph (*head); glyph != 0)
         gArtist->DrawGlyph (hx, static_cast<float> (y), glyph);
+    if ((head->m_links & THeadPart::PAREN) != 0)
+        DrawHeadParens (hx, y, headWidth);
+}
+
+// Left of the column by the scaled column offset, the gap and the sign's
+// width; a courtesy sign stands between its parentheses, the closing one
+// where the sign alone would end.
+void CNote::DrawAccidental (float x, int n)
+{
+    const CStaff* staff = gCurStaff;
+    const THeadPart* head = GetPart (n);
+    if (staff == nullptr || head == nullptr)
+        return;
+    const std::uint16_t glyph = GetAccidentalGlyph (head->GetAccidental());
+    if (glyph == 0)
+        return;
+    const int row = head->GetStaff();
+    const auto y = static_cast<float> (staff->PosToY (head->m_sPos, row, 0));
+    const int pct = head->m_scalePct != 0 ? head->m_scalePct : (m_scalePct != 0 ? m_scalePct : 100);
+    const float offset = SpaceHundredths (*staff, row, static_cast<float> (4 * head->m_accOffset * pct) / 100.0f + ACCIDENTAL_GAP);
+    float right = x - offset;
+    if (head->IsCourtesy())
+    {
+        right -= gArtist->GetGlyphWidthF (GLYPH_PAREN_RIGHT);
+        gArtist->DrawGlyph (right, y, GLYPH_PAREN_RIGHT);
+    }
+    const float ax = right - gArtist->GetGlyphWidthF (glyph);
+    gArtist->DrawGlyph (ax, y, glyph);
+    if (head->IsCourtesy())
+        gArtist->DrawGlyph (ax - gArtist->GetGlyphWidthF (GLYPH_PAREN_LEFT), y, GLYPH_PAREN_LEFT);
+}
+
+// The notehead parentheses on either side of a head.
+void CNote::DrawHeadParens (float hx, int y, float headWidth)
+{
+    const float left = gArtist->GetGlyphWidthF (GLYPH_HEAD_PAREN_LEFT);
+    gArtist->DrawGlyph (hx - left, static_cast<float> (y), GLYPH_HEAD_PAREN_LEFT);
+    gArtist->DrawGlyph (hx + headWidth, static_cast<float> (y), GLYPH_HEAD_PAREN_RIGHT);
 }
 
 // The y of the stem tip: the base head moved by the stem length.
@@ -1208,6 +1537,47 @@ int CNote::Ops::GetBarSpan (const CNote& self)
     return 0;
 }
 
+// Some but not all heads selected: those heads take the percent; else the note.
+void CNote::Ops::SetScale (CNote& self, int percent)
+{
+    // A bare header of the note's code has no head parts to read.
+    const int selected = self.m_length >= FIXED_SIZE ? self.CountSelectedParts() : 0;
+    if (selected == 0 || selected == self.m_numParts)
+    {
+        CRawNote::Ops::SetScale (self, percent);
+        return;
+    }
+    for (int n = 0; n < self.m_numParts; ++n)
+        if (THeadPart* h = self.GetPart (n); h != nullptr && h->IsSelected())
+            h->m_scalePct = static_cast<std::uint8_t> (percent);
+}
+
+// The marks' symbol and text fonts by name through the file's font table;
+// text marks 100-107 take the default text font at 12 points; older files'
+// sizes shrink to 0.7.
+void CNote::Ops::ConvertOldFont (CNote& self, std::span<const TFontStorage> fontTable)
+{
+    for (int i = 0; i < self.GetNumMarks(); ++i)
+    {
+        TNoteMark* mark = self.GetMark (i);
+        if (mark == nullptr || mark->IsDeleted())
+            continue;
+        if (! mark->IsSymbol())
+            continue;
+        TFontInfo font = mark->GetFont();
+        if (mark->m_code <= 107)
+        {
+            font.m_id = gTextFont.m_id;
+            font.m_size = 12;
+        }
+        else
+            font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, font.m_id));
+        if (gFileVersion < 1280)
+            font.m_size = static_cast<std::int16_t> (std::lround (font.m_size * 0.7));
+        mark->SetFont (font);
+    }
+}
+
 // Never re-placed by the generic drop.
 bool CNote::Ops::IsMovable (const CNote&) { return false; }
 
@@ -1289,6 +1659,24 @@ void CNote::Ops::GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds,
     }
 }
 
+// One sign's width (two with its parentheses) left of the head's box by
+// its column offset and the gap, a space and a half high on the head.
+juce::Rectangle<int> CNote::GetAccidentalBounds (int n) const
+{
+    const CStaff* staff = gCurStaff;
+    const THeadPart* h = GetPart (n);
+    if (staff == nullptr || h == nullptr || ! h->ShowsAccidental() || h->GetAccidental() == 0)
+        return {};
+    juce::Rectangle<int> box;
+    Ops::GetPartBounds (*this, box, n);
+    const float space = staff->GetSpaceSize (h->GetStaff());
+    const int width = static_cast<int> (space * (h->IsCourtesy() ? 2.0f : 1.0f));
+    const int right = box.getX() - static_cast<int> (space * (4.0f * h->m_accOffset + ACCIDENTAL_GAP) / 100.0f);
+    const int y = staff->PosToY (h->m_sPos, h->GetStaff(), 0);
+    const int height = static_cast<int> (space * 1.5f);
+    return { right - width, y - height / 2, width, height };
+}
+
 // Heads and accidentals, then marks, then the stem handle.
 bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
 {
@@ -1310,19 +1698,11 @@ bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
             gHitArea = HIT_AREA_HEAD;
             return true;
         }
-        if (h->ShowsAccidental() && h->GetAccidental() != 0)
+        if (self.GetAccidentalBounds (n).contains (point))
         {
-            const float space = staff->GetSpaceSize (h->GetStaff());
-            const int width = static_cast<int> (space * (h->IsCourtesy() ? 2.0f : 1.0f));
-            const int right = box.getX() - static_cast<int> (space * (4.0f * h->m_accOffset + ACCIDENTAL_GAP) / 100.0f);
-            const int y = staff->PosToY (h->m_sPos, h->GetStaff(), 0);
-            const int height = static_cast<int> (space * 1.5f);
-            if (juce::Rectangle<int> (right - width, y - height / 2, width, height).contains (point))
-            {
-                gHitPart = n;
-                gHitArea = HIT_AREA_ACCIDENTAL;
-                return true;
-            }
+            gHitPart = n;
+            gHitArea = HIT_AREA_ACCIDENTAL;
+            return true;
         }
     }
     if (self.HitTestMarks (point, static_cast<int> (self.GetHeadX())))

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+struct CBeam;
+
 // Set by the automatic beaming while it lays notes out again: the chord
 // layout then keeps every accidental offset as it is.
 extern bool gAutoBeaming;
@@ -59,7 +61,7 @@ struct CNote : CRawNote
     // the visible heads, used to seed column 0 with the left-displaced ones.
     void StackAccidentals (const std::vector<int>& heads, const std::vector<int>& accidentals);
 
-    // The head glyph for the value (a whole, half or black head; 0 for none).
+    // The head glyph for the value and the head's shape (0 for none).
     std::uint16_t GetHeadGlyph (const THeadPart& head) const;
 
     // Fills the list with what hangs on head part `part` (WHOLE_ITEM_PART
@@ -72,10 +74,46 @@ struct CNote : CRawNote
 
     // A staff position just outside the note on one side: beside the outer
     // head of a stemless note, beside the base head away from the stem, one
-    // beyond the tip head (tipHead), else half the stem past the base (one
-    // more below a stem-down note). Beamed notes are answered from the stem
-    // as well until the beam's line at the note can be asked.
+    // beyond the tip head (tipHead), one beyond the beam's line at the note
+    // when its beam lies on the tip head's staff, else half the stem past
+    // the base (one more below a stem-down note).
     int GetOuterSPos (bool above, bool tipHead) const;
+    // Where a mark or slur end sits on a side, in fiftieths of a step: the
+    // beam's line at the note on the stem side (its level-0 ends, 60 more
+    // toward an up stem), the outer heads of stemless notes (two steps out
+    // on the side away from the stem), the base away from the stem, the tip
+    // head (tipHead) or half the stem. A beam bit without its beam is
+    // cleared on the way.
+    int GetMarkBasePos (bool above, bool tipHead) const;
+    using CRawHead::GetMarkBasePos;
+    // The position a slur or tie end takes on a side, clear of the marks
+    // (of grace notes only with graceOnly), worked out with trkBar made
+    // current (the current one is made current again afterwards).
+    int GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly);
+
+    // The beam holding the note and the measures from the beam's bar to the
+    // note's; null without one.
+    const CBeam* FindNoteBeam (int& barOffset) const;
+    // Half the stem in steps, scaled as the note (or its first head) is.
+    int GetHalfStem() const;
+
+    // Moves head n by steps with what hangs on it: the beam end at the
+    // note (head 0), its tie (found by oldPitch when given; it takes the
+    // new pitch), glissandi and slides at either end, and for head 0 the
+    // ends of slurs and bends on the note; tuplets over it are flagged.
+    // A link bit without its item is cleared. CRawNote::ShiftHeadPos
+    // comes here for notes.
+    void ShiftHeadPosLinked (int n, int steps, int oldPitch);
+    // Before head n is removed: the stem height becomes automatic; the ties,
+    // glissandi and slides of the head are deleted and their bits cleared; a
+    // tremolo beam holding the note is deleted, any other flagged. With the
+    // last head the slurs at the note are deleted, its tuplets flagged, and
+    // the slur, bend, beam and tuplet bits without items cleared.
+    // CRawNote::DeleteHeadPart comes here for notes.
+    void DeleteHeadLinks (int n);
+    // Gives the glissandi (or slides, link SLIDE_OUT) starting on the
+    // heads falling start and end positions in head order.
+    void SortGlissPositions (TNoteLink link);
 
     // Places every tie starting on the note (track: the track whose voice
     // stem settings apply, -1 the current one). With setDirection each tie
@@ -89,19 +127,6 @@ struct CNote : CRawNote
     // current track-bar (the head of each tie's position and pitch) and
     // places them when any was found.
     void RelinkTies();
-    // Carries the ties, glissandi and slides of the heads along when the
-    // note moves to a slot (an item ending on a head ends at the slot, one
-    // starting there starts at it; a bit whose item is missing is cleared),
-    // and the unselected lyrics at the note's slot and clock.
-    void MoveLinksToSlot (int slot);
-    // Carries the items starting or ending on head n along when the head
-    // moves by steps: the tie starting there (searched with the old pitch
-    // when one is given, else -1) takes the head's pitch and both positions
-    // the new one; glissandi and slides move their end on the head.
-    void CarryHeadLinks (int n, int steps, int oldPitch);
-    // Deletes the ties, glissandi and slides of head n and clears its bits.
-    void DeleteHeadLinks (int n);
-
     // The first and last bar index touched by the note and what hangs on it.
     void GetAffectedBars (int& first, int& last);
 
@@ -111,11 +136,17 @@ struct CNote : CRawNote
     // Drawing steps (view units; the current staff is the chain's).
     void DrawHead (int n, float x, float headWidth);
     void DrawStem (float x, float headWidth);
+    // Head n's accidental left of the column at x (view units).
+    void DrawAccidental (float x, int n);
+    // Parentheses around a head drawn at hx.
+    void DrawHeadParens (float hx, int y, float headWidth);
     void DrawDots (float x, float headWidth);
     // The page x of the note's head column (the slot's x, shifted right).
     float GetHeadX() const;
     // The y of the stem tip (view units).
     int GetStemTipY() const;
+    // The rectangle of head n's shown accidental (view units); empty without one.
+    juce::Rectangle<int> GetAccidentalBounds (int n) const;
     // The stem handle: a square of three staff-line thicknesses on the tip.
     juce::Rectangle<int> GetStemHandle() const;
 
@@ -129,8 +160,12 @@ struct CNote : CRawNote
         static int GetBarSpan (const CNote& self);
         // Notes move only through their own drag.
         static bool IsMovable (const CNote& self);
-        // Takes the ties, glissandi, slides and lyrics along to the slot.
+        // With some but not all heads selected, only those heads are scaled.
+        static void SetScale (CNote& self, int percent);
+        // Moves the note to a slot with its ties, glissandi, slides and lyrics.
         static void SetSlotRaw (CNote& self, int slot);
+        // The fonts of the symbol and text marks after an older file is read.
+        static void ConvertOldFont (CNote& self, std::span<const TFontStorage> fontTable);
     };
 };
 

@@ -5,6 +5,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/PrefsColors.h"
@@ -489,9 +490,20 @@ int CRawHead::GetMarkStaffPos (bool above) const
     return above ? base + 2 : base - 2;
 }
 
-// One step beyond the stem base on the side, in hundredths of a space.
+// How far a chord reaches left of its column (a rest: one head width).
+int CRawHead::LeftReach() const
+{
+    if (IsRest())
+        return gChainView.headWidth;
+    return static_cast<int> (static_cast<const CRawNote*> (this)->GetHeadColumnWidth (true));
+}
+
+// One step beyond the stem base on the side, in hundredths of a space; a
+// note answers from its stem, beam or outer heads.
 int CRawHead::GetMarkBasePos (bool above) const
 {
+    if (m_type == NOTE_OBJ)
+        return static_cast<const CNote*> (this)->GetMarkBasePos (above, false);
     return above ? (GetStemBasePos() + 1) * 50 : (GetStemBasePos() - 1) * 50;
 }
 
@@ -610,10 +622,10 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
         else
             pos = stemmed ? GetMarkBasePos (false) + m.lower + 100 : GetMarkBasePos (false) - m.upper;
     }
+    else if (m_type == NOTE_OBJ)
+        pos = GetMarkBasePos (above);
     else
-    {
         pos = above ? 50 * (GetStemBasePos() - 2) : 50 * (GetStemBasePos() + 2);
-    }
 
     // 3. Staff avoidance.
     if (! mark.IsTremolo() && m.avoidance != 0)
@@ -768,7 +780,7 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
         // A vertical wave left of the chord from its lowest to its highest head.
         const int low = GetBottomScalePos(), high = GetTopScalePos();
         const int row = GetStaff();
-        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - LeftReach();
         CPoint from { waveX, staff->PosToY (low, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_arpeggio.endVOffset)) };
         CPoint to { waveX, staff->PosToY (high, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_vOffset)) };
         if (high - low < 3)
@@ -903,7 +915,7 @@ juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
     if (mark.IsArpeggio() && ! IsRest())
     {
         // The wave's extent, 0.75 of the font size wide.
-        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - gChainView.headWidth;
+        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - LeftReach();
         const int low = staff->PosToY (GetBottomScalePos(), row, 0);
         const int high = staff->PosToY (GetTopScalePos(), row, 0);
         return { waveX, high, static_cast<int> (0.75f * staff->GetFontSize (row)), std::max (1, low - high) };

@@ -114,6 +114,9 @@ struct CRawHead : CBarItem
     int GetMarkStaffPos (bool above) const;
     // The stem base one step outward, in hundredths of a space (50 a step).
     int GetMarkBasePos (bool above) const;
+    // How far the heads and their accidentals reach left of the item's x,
+    // view units (marks left of a chord stand beyond it).
+    int LeftReach() const;
 
     // The track articulation a mark code plays: 16-30 give 0-14, 52 15,
     // 36-38 16-18, 32-35 19-22, 31 23, 70-81 25-36; trills and every other

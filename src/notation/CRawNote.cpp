@@ -3,6 +3,8 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/CTrkBarKeys.h"
+#include "model/items/CTrkBarVoices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
@@ -294,23 +296,33 @@ int CRawNote::GetPerformedLength (int n) const
     return count != 0 ? sum / count : 0;
 }
 
-// Moves head n by steps; a note's ties, glissandi and slides follow.
-void CRawNote::ShiftHeadPos (int n, int steps)
+// Moves head n by steps; a note carries what hangs on the head along.
+void CRawNote::ShiftHeadPos (int n, int steps, int oldPitch)
 {
-    if (m_type == NOTE_OBJ && steps != 0)
-        static_cast<CNote*> (this)->CarryHeadLinks (n, steps, -1);
+    if (m_type == NOTE_OBJ)
+    {
+        static_cast<CNote*> (this)->ShiftHeadPosLinked (n, steps, oldPitch);
+        return;
+    }
     if (auto* head = GetPart (n))
         head->m_sPos = static_cast<std::int8_t> (head->m_sPos + steps);
 }
 
-// Closes the gap of head n inside the record; a note's ties, glissandi and
-// slides on the head go first.
+// A note first deletes what hangs on the head; then the gap closes.
 void CRawNote::DeleteHeadPart (int n)
 {
     if (GetPart (n) == nullptr)
         return;
     if (m_type == NOTE_OBJ)
         static_cast<CNote*> (this)->DeleteHeadLinks (n);
+    RemoveHeadPart (n);
+}
+
+// Closes the gap of head n inside the record.
+void CRawNote::RemoveHeadPart (int n)
+{
+    if (GetPart (n) == nullptr)
+        return;
     DeSelectPart (n);
     if (m_numParts == 1)
     {
@@ -423,36 +435,27 @@ namespace
         return false;
     }
 
-    // The upper and lower voices of a staff in the track-bar: the used voice
-    // with the highest head (the first on equal heights) and the next used
-    // voice after it; -1 where there is none.
-    void FindUpperAndLowerVoices (CTrkBar& trkBar, int staff, int& upper, int& lower)
+    // The upper and lower voices of a staff in the track-bar (notes and
+    // rests): the used voice with the highest top (the first on equal
+    // heights) and the next used voice after it; -1 where there is none.
+    // False when the staff holds fewer than two voices.
+    bool FindUpperAndLowerVoices (CTrkBar& trkBar, int staff, int& upper, int& lower)
     {
-        std::array<int, 8> top {};
-        std::array<bool, 8> used {};
-        top.fill (-1000);
-        if (CItemArray* items = trkBar.GetItems())
-            for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
-                 item = items->GetRecordAfter (item))
-            {
-                if ((item->m_type != NOTE_OBJ && item->m_type != REST_OBJ) || item->IsDeleted() || item->GetStaff() != staff)
-                    continue;
-                const auto v = static_cast<std::size_t> (item->GetVoice());
-                used[v] = true;
-                if (item->m_type == NOTE_OBJ)
-                    top[v] = std::max (top[v], static_cast<const CRawNote*> (item)->GetTopScalePos());
-            }
+        TVoiceRanges ranges;
         upper = -1;
         lower = -1;
-        for (int v = 0; v < 8; ++v)
-            if (used[static_cast<std::size_t> (v)] && (upper < 0 || top[static_cast<std::size_t> (v)] > top[static_cast<std::size_t> (upper)]))
+        if (CTrkBarVoices (trkBar).GetVoiceRanges (staff, ranges, false) < 2)
+            return false;
+        for (int v = 0; v < CTrkBarVoices::NUM_VOICES; ++v)
+            if (ranges.voices[v].count > 0 && (upper < 0 || ranges.voices[v].highest > ranges.voices[upper].highest))
                 upper = v;
-        for (int v = upper + 1; upper >= 0 && v < 8; ++v)
-            if (used[static_cast<std::size_t> (v)])
+        for (int v = upper + 1; upper >= 0 && v < CTrkBarVoices::NUM_VOICES; ++v)
+            if (ranges.voices[v].count > 0)
             {
                 lower = v;
                 break;
             }
+        return upper >= 0;
     }
 }
 
@@ -611,15 +614,12 @@ int CRawNote::GetStemLength (bool storedOnly) const
 bool CRawNote::GetTieDir (int position, int voiceStemDir) const
 {
     const bool up = StemIsUp();
-    if (gCurTrkBar != nullptr && OtherVoiceUsed (gCurTrkBar, GetVoice()))
-    {
-        int upper = -1;
-        int lower = -1;
-        FindUpperAndLowerVoices (*gCurTrkBar, GetStaff(), upper, lower);
-        // Every voice but the upper one lies under it: its ties bow below.
-        if (upper >= 0)
-            return GetVoice() == upper;
-    }
+    int upper = -1;
+    int lower = -1;
+    // Every voice but the upper one lies under it: its ties bow below (the
+    // lower voice's, and those of a third or fourth voice between them).
+    if (gCurTrkBar != nullptr && FindUpperAndLowerVoices (*gCurTrkBar, GetStaff(), upper, lower))
+        return GetVoice() == upper;
 
     const int n = m_numParts;
     if (n <= 1)
@@ -749,6 +749,7 @@ void CRawNote::SpellHead (int n, int accidental, bool parenthesised, int clef, i
         h->SetAccBits (THeadPart::COURTESY, false);
         h->SetAccidental (0);
         h->m_pitch = static_cast<std::uint8_t> (std::clamp (ScalePosToPitch (h->m_sPos, clef, key), 0, 127));
+        RedoBarAccidentals();
         return;
     }
     const int fromC = h->m_sPos - ClefInfo (clef).posOffset;
@@ -764,6 +765,22 @@ void CRawNote::SpellHead (int n, int accidental, bool parenthesised, int clef, i
     if (parenthesised)
         h->m_accOffset = static_cast<std::uint8_t> (h->m_accOffset + 12);
     h->SetAccBits (THeadPart::LOCK_ACC, gAltDown || parenthesised);
+    RedoBarAccidentals();
+}
+
+// The current track-bar's accidentals, then the layout of this voice's
+// notes from this note's slot on.
+void CRawNote::RedoBarAccidentals()
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+        return;
+    CTrkBarKeys (*trkBar).RedoAccidentals();
+    const int slot = GetSlot();
+    CBarItem* cursor = nullptr;
+    while (trkBar->GetNextNote (cursor, TItemSV { GetStaff(), GetVoice() }))
+        if (cursor->GetSlot() >= slot)
+            cursor->ArrangeHeads();
 }
 
 // The letter and the sign in use give the enharmonic spelling and the step
@@ -911,6 +928,53 @@ void CRawNote::Transpose (int amount, int mode, bool respell, int clef, int key)
     ArrangeHeads();
 }
 
+// The head's type with its selected bit (shown again); the tablature bit
+// from head 0, the slash bit from the heads off drum tracks.
+void CRawNote::SetHeadType (int type, int n)
+{
+    THeadPart* h = GetPart (n);
+    if (h == nullptr)
+        return;
+    SetRhythmFlag (RHYTHMIC, false);
+    SetNoteFlag (TABLATURE, false);
+    h->m_flags = static_cast<std::uint8_t> ((h->m_flags & THeadPart::SELECTED) | ((type & 0x3F) << THeadPart::HEAD_TYPE_SHIFT));
+    const int first = GetPart (0) != nullptr ? GetPart (0)->GetHeadType() : 0;
+    SetNoteFlag (TABLATURE, first >= 32 && first <= 58);
+    if (gCurTrack != nullptr && gCurTrack->IsDrumTrack())
+        return;
+    bool slash = false;
+    for (int k = 0; k < m_numParts; ++k)
+        if (const THeadPart* part = GetPart (k); part != nullptr && part->GetHeadType() == 2)
+            slash = true;
+    SetRhythmFlag (RHYTHMIC, slash);
+    if (slash)
+        SetStemUp (false);
+}
+
+// Every head by the key change, outer heads first when they lead the way;
+// whole octaves of the interval move position and pitch alike.
+void CRawNote::TransposeToKey (int oldKey, int newKey, int direction, int semitones, int clef)
+{
+    const int octaves = semitones / 12;
+    const bool farFirst = (direction > 0) == StemIsUp();
+    for (int k = 0; k < m_numParts; ++k)
+    {
+        const int n = farFirst ? m_numParts - 1 - k : k;
+        THeadPart* h = GetPart (n);
+        if (h == nullptr)
+            continue;
+        int pos = h->m_sPos;
+        int acc = h->GetAccidental();
+        const int change = MoveHeadToKey (pos, acc, clef, oldKey, newKey, direction);
+        pos += octaves * 7;
+        const int oldPitch = h->m_pitch;
+        h->m_pitch = static_cast<std::uint8_t> (std::clamp (h->m_pitch + octaves * 12 + change, 0, 127));
+        h->SetAccidental (acc);
+        ShiftHeadPos (n, std::clamp (pos, -128, 127) - h->m_sPos, oldPitch);
+    }
+    ArrangeHeads();
+}
+
 // The new staff must be one of the track's rows; the head is placed by its
 // pitch there and takes the key's sign.
 void CRawNote::MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int key)
@@ -1035,6 +1099,32 @@ int CRawNote::GetAccidentalWidth (int n) const
     {
         const int pct = m_scalePct != 0 ? m_scalePct : 100;
         width = (pct * width + 49) / 100;
+    }
+    return width;
+}
+
+// The widest reach left of the column: a shown accidental with its column
+// offset, or a head displaced left.
+float CRawNote::GetHeadColumnWidth (bool withAccidentals) const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return 0.0f;
+    const float space = staff->GetSpaceSize (GetStaff());
+    float width = 0.0f;
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        const THeadPart* h = GetPart (n);
+        if (h == nullptr)
+            continue;
+        if (withAccidentals && h->ShowsAccidental() && h->GetAccidental() != 0)
+        {
+            const int pct = h->m_scalePct != 0 ? h->m_scalePct : (m_scalePct != 0 ? m_scalePct : 100);
+            const int reach = ((100 + 4 * h->m_accOffset) * pct + 49) / 100;
+            width = std::max (width, space * static_cast<float> (reach) / 100.0f);
+        }
+        if (h->GetHOffset() < 0)
+            width = std::max (width, static_cast<float> (gChainView.headWidth));
     }
     return width;
 }

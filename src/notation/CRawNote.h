@@ -133,8 +133,10 @@ struct CRawNote : CRawHead
     int CountSelectedParts() const;
     // Head n's performed length; the average over all heads for WHOLE_ITEM_PART.
     int GetPerformedLength (int n) const;
-    // Adds steps to head n's staff position.
-    void ShiftHeadPos (int n, int steps);
+    // Adds steps to head n's staff position. On a note the items hanging on
+    // the head follow (oldPitch: the head's pitch before the edit, by which
+    // its tie is found; -1 when the pitch is unchanged).
+    void ShiftHeadPos (int n, int steps, int oldPitch = -1);
 
     // A new one-headed note of the input position (type 112): the record
     // must hold 44 bytes. Drum and tablature heads are left to their maps.
@@ -182,6 +184,16 @@ struct CRawNote : CRawHead
     // (respell: spelled with the computed sign), 2 by semitones. Heads that
     // would leave the pitch range stay. Then the stem and the layout follow.
     void Transpose (int amount, int mode, bool respell, int clef, int key);
+    // Gives head n a head type (0 normal, 1 none, 2 and 3 slashes, 4-31
+    // shapes, 32-58 frets 0-26), keeping its selected bit and showing it; the
+    // tablature bit follows head 0, the slash bit (off drum tracks) any head
+    // of type 2, and a slash note's stem points down.
+    void SetHeadType (int type, int n);
+    // Moves every head to a new key: direction 0 respells each pitch in the
+    // new key, +1 and -1 keep the scale degrees and move to the new tonic
+    // above or below; whole octaves of the semitones move the heads too.
+    // Then the heads are laid out again.
+    void TransposeToKey (int oldKey, int newKey, int direction, int semitones, int clef);
     // Moves head n to the neighbouring staff of its track (step -1 or +1),
     // re-placed by its pitch under the new staff's clef and key; the whole
     // note takes the staff when n is 0 and wholeNote is set. Staves outside
@@ -192,9 +204,16 @@ struct CRawNote : CRawHead
     // a shown accidental).
     int GetAccidentalWidth (int n) const;
 
+    // How far the heads reach left of the note's column, view units: the
+    // widest shown accidental with its column offset (withAccidentals), or
+    // one head width for a head displaced left. Marks left of a chord stand
+    // beyond it.
+    float GetHeadColumnWidth (bool withAccidentals) const;
+
     // Removes head n: the later heads and the marks move forward by 16 bytes
     // and the record keeps its stored length. A note with one head, or whose
-    // remaining heads are all hidden, is marked deleted instead.
+    // remaining heads are all hidden, is marked deleted instead. A pitched
+    // note first deletes the items hanging on the head.
     void DeleteHeadPart (int n);
     // Deletes the selected heads, last to first.
     void DeleteSelected();
@@ -255,6 +274,11 @@ struct CRawNote : CRawHead
     };
 
 private:
+    // Closes head n's gap in the record (DeleteHeadPart without the items).
+    void RemoveHeadPart (int n);
+    // After a spelling: the current track-bar works its accidentals out again
+    // and the notes of this staff and voice from this slot on lay out again.
+    void RedoBarAccidentals();
     // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
     void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.

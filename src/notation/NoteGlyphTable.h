@@ -12,3 +12,11 @@ extern const std::uint16_t gNoteGlyphTable[NUM_NOTE_GLYPHS];
 
 // The glyph of an accidental kind 1-7; 0 for none or a kind outside the table.
 std::uint16_t GetAccidentalGlyph (int accidental);
+
+// The head shapes a head type 0-17 names (the shapes of the drum map): the
+// filled form for quarters and shorter, the open form for halves and longer.
+constexpr int NUM_HEAD_SHAPES = 18;
+extern const std::uint16_t gHeadShapeGlyphs[NUM_HEAD_SHAPES][2];
+
+// The glyph of a head shape, filled or open; 0 outside the table.
+std::uint16_t GetHeadShapeGlyph (int shape, bool open);

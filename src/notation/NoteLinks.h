@@ -2,8 +2,8 @@
 
 // What ties a note to the items hanging on it: the attached-items list its
 // edits fill and the track-bar search that finds each linked item. The
-// search belongs to the track-bar walking code, which installs it; until it
-// does, no linked item is found and the link bits stay as they are.
+// search is reached through gNoteLinkFinder (FindNoteLink after the reset),
+// so that tests can put a search of their own in its place.
 
 #include <array>
 
@@ -35,6 +35,17 @@ using TNoteLinkFinder = CBarItem* (*) (CTrkBar& trkBar, const CRawNote& note, TN
                                        CTrkBar*& foundIn);
 extern TNoteLinkFinder gNoteLinkFinder;
 
+// The search itself, over the spanning items' common block (staves at byte
+// 20, pitch byte 21, start and end position 22 and 24, bar span 26, end slot
+// 28). Items starting on the note lie in its track-bar at its slot, in its
+// staff and voice (ties: the head's position and pitch; glissandi and
+// slides: the head's position). Items ending on it are looked for in this
+// track-bar and then the earlier ones, reaching it by their bar span, at the
+// note's slot, in its voice and on its staff (ties: the head's position and
+// pitch). Tuplets run over the slot in the note's staff and voice; beams
+// come from the beam search.
+CBarItem* FindNoteLink (CTrkBar& trkBar, const CRawNote& note, TNoteLink link, int part, CTrkBar*& foundIn);
+
 // One entry of an attached-items list.
 struct TAttachedItem
 {
@@ -61,5 +72,5 @@ struct TAttachedItems
     bool Contains (const CBarItem* item) const;
 };
 
-// Brings the search back to "none installed".
+// Puts FindNoteLink in place.
 void ResetNoteLinks();

@@ -8,11 +8,14 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/NoteFixture.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
+#include "files/FileVersion.h"
+#include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "tasks/core/DragState.h"
 #include "tasks/core/TPlacement.h"
@@ -353,7 +356,8 @@ TEST_F (CNoteTest, TieSides)
     EXPECT_TRUE (lower->GetTieDir (6, 0));
     EXPECT_FALSE (upper->GetTieDir (1, 0));
 
-    trkBar.m_voiceUsed[1] = 0;
+    // The statistics come from the staff's items, not from the voice bytes.
+    lower->MarkDeleted();
     CNote* single = Note ({ 2 }, false);
     EXPECT_TRUE (single->GetTieDir (2, 0)) << "stem down: above";
     single->SetStemUp (true);
@@ -548,6 +552,97 @@ TEST_F (CNoteTest, DrawsChordThroughTheArtist)
     EXPECT_EQ (ledgers[0].m_args[1], m_staff.PosToY (-6, 0, 0));
 }
 
+// Head shapes by type (filled for quarters, open for halves), no glyph for
+// a hidden head type or a fret number, parentheses around a marked head,
+// and a courtesy sign between its parentheses ending where a plain one would.
+TEST_F (CNoteTest, ShapedHeadsAndParentheses)
+{
+    struct TCase
+    {
+        int type;
+        int valueIndex;
+        int glyph;
+    };
+    const TCase cases[] = {
+        { 0, 3, 0xE0A4 }, { 0, 2, 0xE0A3 }, { 0, 1, 0xE0A2 }, { 0, 0, 0xE0A0 }, { 2, 3, 0xE100 },
+        { 2, 2, 0xE104 },  { 3, 3, 0xE101 }, { 4, 3, 0xE0A9 }, { 4, 1, 0xE0B3 }, { 17, 3, 0xE0CD },
+        { 1, 3, 0 },       { 32, 3, 0 },     { 20, 3, 0xE0A4 },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ 0 }, true, c.valueIndex);
+        THeadPart& head = *note->GetPart (0);
+        head.m_flags = static_cast<std::uint8_t> (c.type << THeadPart::HEAD_TYPE_SHIFT);
+        EXPECT_EQ (note->GetHeadGlyph (head), c.glyph) << "type " << c.type << " value " << c.valueIndex;
+    }
+
+    const float x = static_cast<float> (ChainSlotToX (0));
+    const float w = m_artist.m_defaultCharWidth;
+    CNote* parens = Chord ({ { -2, ACC_FLAT, true } }, true);
+    parens->GetPart (0)->SetLinkBits (THeadPart::PAREN, true);
+    parens->ArrangeHeads();
+    m_artist.Clear();
+    parens->Draw();
+    std::vector<std::pair<double, int>> drawn;
+    for (const auto& call : m_artist.Named ("DrawGlyph"))
+        drawn.emplace_back (call.m_args[0], static_cast<int> (call.m_args[2]));
+    ASSERT_EQ (drawn.size(), 6u) << m_artist.Dump();
+    const float space = m_staff.GetSpaceSize (0);
+    const double signEnd = x - space * 12 / 100.0;   // a lone sign stands in column 0
+    EXPECT_EQ (drawn[0].second, 0xE26B);
+    EXPECT_NEAR (drawn[0].first, signEnd - w, 0.01) << "the closing parenthesis ends where a plain sign would";
+    EXPECT_EQ (drawn[1].second, 0xE260);
+    EXPECT_NEAR (drawn[1].first, signEnd - 2 * w, 0.01);
+    EXPECT_EQ (drawn[2].second, 0xE26A);
+    EXPECT_NEAR (drawn[2].first, signEnd - 3 * w, 0.01);
+    EXPECT_EQ (drawn[3], (std::pair<double, int> { x, 0xE0A4 }));
+    EXPECT_EQ (drawn[4], (std::pair<double, int> { x - w, 0xE0F5 }));
+    EXPECT_EQ (drawn[5], (std::pair<double, int> { x + w, 0xE0F6 }));
+}
+
+// After an older file is read the symbol marks take the program's id of
+// the font name the file's table gives theirs, text marks the default text
+// font at 12 points; files before 1280 shrink the sizes to 0.7; deleted
+// marks stay.
+TEST_F (CNoteTest, ConvertOldFont)
+{
+    gFontNames = juce::StringArray { "Alpha", "Beta", "Gamma" };
+    gTextFont.m_id = 2;
+    const TFontStorage table[] = { { 7, "Beta" }, { 8, "Missing" } };
+    struct TCase
+    {
+        int fileVersion;
+        int code;
+        int fileId;
+        bool deleted;
+        int id;
+        int size;
+    };
+    const TCase cases[] = {
+        { 1280, TNoteMark::CODE_FREE_SYMBOL, 7, false, 1, 20 },
+        { 1024, TNoteMark::CODE_FREE_SYMBOL, 7, false, 1, 14 },
+        { 1280, 110, 8, false, gFallbackFont.m_id, 20 },
+        { 1280, 100, 7, false, 2, 12 },
+        { 1024, 100, 7, false, 2, 8 },
+        { 1024, TNoteMark::CODE_FREE_SYMBOL, 7, true, 7, 20 },
+    };
+    for (const auto& c : cases)
+    {
+        gFileVersion = c.fileVersion;
+        CNote* note = Note ({ 0 });
+        note = static_cast<CNote*> (note->ToggleMark (m_buffer, NoteFixture::Mark (16)));
+        note = static_cast<CNote*> (note->ToggleMark (m_buffer, NoteFixture::Mark (c.code)));
+        TNoteMark& mark = *note->GetMark (1);
+        mark.SetFont (TFontInfo { static_cast<std::int16_t> (c.fileId), 20, 1, 0 });
+        if (c.deleted)
+            mark.m_flags |= TNoteMark::DELETED;
+        static_cast<CBarItem*> (note)->ConvertOldFont (table);
+        EXPECT_EQ (note->GetMark (1)->GetFont().m_id, c.id) << c.code << " " << c.fileVersion;
+        EXPECT_EQ (note->GetMark (1)->GetFont().m_size, c.size) << c.code << " " << c.fileVersion;
+        EXPECT_EQ (note->GetMark (1)->GetFont().m_style, 1);
+    }
+}
+
 // A beamed note leaves its stem to the beam, which draws it to the beam line;
 // drawing it here too would give two stems.
 TEST_F (CNoteTest, BeamedNoteLeavesItsStemToTheBeam)
@@ -674,13 +769,25 @@ TEST_F (CNoteTest, CollectAttachedItemsRestoresDeletedBits)
     EXPECT_EQ (flagged, 3) << "two slurs and the dynamic";
 }
 
-// Type 144 is a note and dispatches to its own layout.
+// Type 144 is a note and dispatches to its own layout and scaling.
 TEST_F (CNoteTest, TypeCodeDispatchesToTheNote)
 {
     CNote* note = Note ({ -5, -6 }, true);
     CBarItem* item = note;
     item->ArrangeHeads();
     EXPECT_EQ (note->GetPart (1)->GetHOffset(), 1);
+
+    // Scaling through the dispatcher: selected heads alone when only some
+    // are selected, else the note.
+    note->GetPart (0)->SetSelected (true);
+    item->SetScale (60);
+    EXPECT_EQ (note->GetPart (0)->m_scalePct, 60);
+    EXPECT_EQ (note->GetPart (1)->m_scalePct, 0);
+    EXPECT_EQ (note->m_scalePct, 0);
+    note->GetPart (1)->SetSelected (true);
+    item->SetScale (75);
+    EXPECT_EQ (note->m_scalePct, 75);
+    EXPECT_EQ (note->GetPart (1)->m_scalePct, 0);
 
     auto* raw = NoteFixture::AddNote (m_buffer, { -5, -6 }, RAWNOTE_OBJ);
     raw->SetStemUp (true);
@@ -752,6 +859,105 @@ TEST_F (CNoteTest, Transpose)
     EXPECT_EQ (unselected->GetPart (0)->m_pitch, 60);
 }
 
+// Moving to a new key: up from C to D major each head keeps its degree
+// (F to G, F sharp to G sharp, A to B), whole octaves of the interval move
+// position and pitch too; down the heads go to the tonic below.
+TEST_F (CNoteTest, TransposeToKey)
+{
+    struct TCase
+    {
+        int direction;
+        int semitones;
+        int acc;
+        int pos;        // expected position of the F4 head
+        int pitch;      // and its pitch
+        int otherPos;   // expected position of the A4 head
+        int otherPitch;
+    };
+    const TCase cases[] = {
+        { 1, 2, 0, -2, 67, 0, 71 },
+        { 1, 2, ACC_SHARP, -2, 68, 0, 71 },
+        { 1, 14, 0, 5, 79, 7, 83 },
+        { -1, -10, 0, -9, 55, -7, 59 },
+    };
+    for (const auto& c : cases)
+    {
+        CNote* note = Note ({ -3, -1 }, true);
+        note->GetPart (0)->m_pitch = static_cast<std::uint8_t> (c.acc == ACC_SHARP ? 66 : 65);
+        note->GetPart (0)->SetAccidental (c.acc);
+        note->GetPart (1)->m_pitch = 69;
+        note->TransposeToKey (C_MAJOR, D_MAJOR, c.direction, c.semitones, TREBLE);
+        ASSERT_NE (At (*note, c.pos), nullptr) << c.direction << " " << c.semitones;
+        EXPECT_EQ (At (*note, c.pos)->m_pitch, c.pitch);
+        EXPECT_EQ (At (*note, c.pos)->GetAccidental(), c.acc);
+        ASSERT_NE (At (*note, c.otherPos), nullptr);
+        EXPECT_EQ (At (*note, c.otherPos)->m_pitch, c.otherPitch);
+    }
+}
+
+// Head types: the selected bit stays and the hidden one goes; a fret on
+// head 0 makes a tablature note; a slash head makes a slash note with its
+// stem down, except on a drum track.
+TEST_F (CNoteTest, SetHeadType)
+{
+    CNote* note = Note ({ 0, 2 }, true);
+    note->GetPart (1)->m_flags = THeadPart::SELECTED | THeadPart::HIDDEN;
+    note->SetHeadType (2, 1);
+    EXPECT_EQ (note->GetPart (1)->GetHeadType(), 2);
+    EXPECT_TRUE (note->GetPart (1)->IsSelected());
+    EXPECT_FALSE (note->GetPart (1)->IsHidden());
+    EXPECT_TRUE (note->HasFlag (CRawHead::RHYTHMIC));
+    EXPECT_FALSE (note->StemIsUp());
+    EXPECT_FALSE (note->HasNoteFlag (CRawNote::TABLATURE));
+
+    note->SetHeadType (35, 0);
+    EXPECT_TRUE (note->HasNoteFlag (CRawNote::TABLATURE)) << "fret 3 on head 0";
+    note->SetHeadType (0, 1);
+    EXPECT_FALSE (note->HasFlag (CRawHead::RHYTHMIC));
+
+    auto track = std::make_unique<CTrack>();
+    track->m_trackType = CTrack::TYPE_DRUM;
+    gCurTrack = track.get();
+    note->SetStemUp (true);
+    note->SetHeadType (2, 1);
+    EXPECT_FALSE (note->HasFlag (CRawHead::RHYTHMIC)) << "drum tracks keep their slash bit off";
+    EXPECT_TRUE (note->StemIsUp());
+    gCurTrack = nullptr;
+}
+
+// The head column: the widest shown accidental with its column offset,
+// or one head width for a head left of the stem; a scaled head narrows
+// its sign; an arpeggio stands left of it all.
+TEST_F (CNoteTest, HeadColumnWidth)
+{
+    gChainView.headWidth = 30;
+    const float space = m_staff.GetSpaceSize (0);
+    CNote* plain = Note ({ -2, 2 }, true);
+    plain->ArrangeHeads();
+    EXPECT_EQ (plain->GetHeadColumnWidth (true), 0.0f);
+
+    CNote* second = Note ({ -5, -6 }, false);
+    second->ArrangeHeads();
+    EXPECT_EQ (second->GetHeadColumnWidth (false), 30.0f) << "C left of the stem";
+
+    CNote* chord = Chord ({ { -6, ACC_SHARP }, { -5, ACC_FLAT } }, true);
+    chord->ArrangeHeads();
+    EXPECT_FLOAT_EQ (chord->GetHeadColumnWidth (true), space * (100 + 4 * 24) / 100.0f) << "two columns";
+    EXPECT_EQ (chord->GetHeadColumnWidth (false), 0.0f) << "accidentals not asked for";
+    for (int n = 0; n < chord->m_numParts; ++n)
+        chord->GetPart (n)->m_scalePct = 50;
+    EXPECT_FLOAT_EQ (chord->GetHeadColumnWidth (true), space * ((196 * 50 + 49) / 100) / 100.0f);
+
+    TNoteMark arpeggio = NoteFixture::Mark (TNoteMark::CODE_ARPEGGIO);
+    arpeggio.m_hOffset = 0;
+    chord = static_cast<CNote*> (chord->ToggleMark (m_buffer, arpeggio));
+    m_artist.Clear();
+    chord->DrawMarks (500);
+    const auto waves = m_artist.Named ("DrawGlyphLine");
+    ASSERT_EQ (waves.size(), 1u);
+    EXPECT_EQ (waves[0].m_args[0], 500 - static_cast<int> (chord->GetHeadColumnWidth (true)));
+}
+
 // Moving a head between the track's staves: the first and the second only,
 // and only staves the track has; the position follows the pitch.
 TEST_F (CNoteTest, MoveHeadToStaff)
@@ -804,6 +1010,75 @@ TEST_F (CNoteTest, OuterPositions)
     CNote* cue = Note ({ -2 }, true);
     cue->m_scalePct = 50;
     EXPECT_EQ (cue->GetOuterSPos (true, false), -2 + ((10 / 2) * 50 + 49) / 100);
+}
+
+namespace
+{
+    // The beam the anchor tests hand out; null for none.
+    CBarItem* gTestBeam = nullptr;
+
+    // Answers the test beam for beam links, nothing else.
+    CBarItem* FindTestBeam (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    {
+        foundIn = &trkBar;
+        return link == TNoteLink::BEAM ? gTestBeam : nullptr;
+    }
+}
+
+// Anchors of a beamed note: the beam's line at the note's slot on the stem
+// side (positions from the level-0 ends, marks in fiftieths with 60 toward
+// up stems), the stem base away from it; a beam bit without a beam is
+// cleared when a mark asks. Slur ends stay one lower over an unbeamed
+// stem-up note.
+TEST_F (CNoteTest, AnchorsOfBeamedNotes)
+{
+    std::vector<std::uint8_t> beamBytes (CBeam::NATURAL_SIZE, 0);
+    auto* beam = reinterpret_cast<CBeam*> (beamBytes.data());
+    beam->m_type = BEAM_OBJ;
+    beam->m_length = CBeam::NATURAL_SIZE;
+    beam->m_numLevels = 1;
+    beam->m_startSPos = 8;
+    beam->m_endSPos = 4;
+    TBeamLevel& level = *beam->GetLevels();
+    level.m_startSlot = 0;
+    level.m_endSlot = 512;
+    level.Set (TBeamLevel::LEFT_UP, true);
+    level.Set (TBeamLevel::RIGHT_UP, true);
+    gTestBeam = beam;
+    gNoteLinkFinder = &FindTestBeam;
+    CTrkBar trkBar;
+    trkBar.Initialize (nullptr);
+    gCurTrkBar = &trkBar;
+
+    CNote* note = Note ({ 0 }, true, 4);
+    note->m_slot = 256;
+    note->SetRhythmFlag (CRawHead::HAS_BEAM, true);
+    EXPECT_EQ (note->GetOuterSPos (true, false), 7) << "halfway from 8 to 4, one above";
+    EXPECT_EQ (note->GetOuterSPos (true, true), 1) << "the tip head asked for";
+    EXPECT_EQ (note->GetOuterSPos (false, false), -1);
+    EXPECT_EQ (note->GetMarkBasePos (true, false), 300);
+    EXPECT_EQ (note->GetMarkBasePos (false, false), -50);
+    EXPECT_EQ (note->GetSlurSPos (nullptr, true, false), 7) << "beamed: not lowered";
+
+    level.m_startVOffset = 100;
+    level.m_endVOffset = -100;
+    level.Set (TBeamLevel::RIGHT_UP, false);
+    note->m_slot = 512;
+    EXPECT_EQ (note->GetOuterSPos (true, false), 4 + (100 - 12) / 50 + 1);
+    EXPECT_EQ (note->GetMarkBasePos (true, false), 4 * 50 + 100 - 60);
+
+    // The beam is gone: the stem answers and the bit is repaired.
+    gTestBeam = nullptr;
+    EXPECT_EQ (note->GetOuterSPos (true, false), note->GetBasePos() + note->GetStemLength (false) / 2);
+    EXPECT_EQ (note->GetMarkBasePos (true, false), 50 * (note->GetBasePos() + note->GetStemLength (false) / 2));
+    EXPECT_FALSE (note->HasFlag (CRawHead::HAS_BEAM));
+    EXPECT_EQ (note->GetSlurSPos (nullptr, true, false), note->GetOuterSPos (true, false) - 1);
+
+    // Stemless notes: two steps out on the side away from the stem.
+    CNote* whole = Note ({ -4, 3 }, true, 1);
+    EXPECT_EQ (whole->GetMarkBasePos (true, false), 50 * 4);
+    EXPECT_EQ (whole->GetMarkBasePos (false, false), 50 * -6);
+    gCurTrkBar = nullptr;
 }
 
 // A new note from the input position, spelled from a played pitch or a

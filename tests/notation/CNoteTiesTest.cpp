@@ -171,24 +171,22 @@ TEST_F (NoteTiesTest, EditsCarryTheirTies)
     CNote& second = AsNote (items[2]);
     CTie& tie = AsTie (items[1]);
 
-    second.MoveLinksToSlot (600);
+    second.SetSlotRaw (600);
     EXPECT_EQ (tie.m_endSlot, 600);
-    second.m_slot = 600;
-    first.MoveLinksToSlot (40);
+    first.SetSlotRaw (40);
     EXPECT_EQ (tie.m_slot, 40);
-    first.m_slot = 40;
 
     first.GetPart (0)->m_pitch = 62;
-    first.CarryHeadLinks (0, 1, 60);
+    first.ShiftHeadPosLinked (0, 1, 60);
     EXPECT_EQ (tie.GetPitch(), 62);
     EXPECT_EQ (tie.m_startSPos, 1);
     EXPECT_EQ (tie.m_endSPos, 1);
 
     // A head whose tie is missing loses its bit.
     first.GetPart (0)->m_pitch = 70;
-    first.CarryHeadLinks (0, 1, -1);
+    first.ShiftHeadPosLinked (0, 1, -1);
     EXPECT_EQ (first.GetPart (0)->m_links & TIE_OUT, 0);
-    first.MoveLinksToSlot (80);
+    first.SetSlotRaw (80);
     EXPECT_EQ (tie.m_slot, 40);
 
     // The tie ending on the second note's head goes with the head.

@@ -245,11 +245,6 @@ void CScoreItem::SetType (TItemType type)
     m_type = type;
 }
 
-// Stores the scale percent.
-void CScoreItem::SetScale (int percent)
-{
-    m_scalePct = static_cast<std::uint8_t> (percent);
-}
 
 // Copies the record onto the heap; the copy is freed with std::free.
 CScoreItem* CScoreItem::Clone() const
@@ -695,6 +690,10 @@ void CScoreItem::Ops::SetTextFlag (CScoreItem&, int) {}
 void CScoreItem::Ops::SetTextByte (CScoreItem&, int) {}
 // Holds no font references.
 void CScoreItem::Ops::UpdateFonts (CScoreItem&, std::span<const TFontStorage>) {}
+// Nothing to convert.
+void CScoreItem::Ops::ConvertOldFont (CScoreItem&, std::span<const TFontStorage>) {}
+// Stores the scale percent.
+void CScoreItem::Ops::SetScale (CScoreItem& self, int percent) { self.m_scalePct = static_cast<std::uint8_t> (percent); }
 
 // ---------------------------------------------------------------------------
 // Records of the older binary score files.

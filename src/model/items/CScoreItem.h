@@ -116,7 +116,9 @@ struct TFontInfo;
     X (void, SetTextWord, (int value), (value), )                                           \
     X (void, SetTextFlag, (int value), (value), )                                           \
     X (void, SetTextByte, (int value), (value), )                                           \
-    X (void, UpdateFonts, (std::span<const TFontStorage> fontTable), (fontTable), ) /* texts and lyrics map their font ids through the score's font table */
+    X (void, UpdateFonts, (std::span<const TFontStorage> fontTable), (fontTable), ) /* texts and lyrics map their font ids through the score's font table */ \
+    X (void, SetScale, (int percent), (percent), )     /* scale percent, 0 = the staff's */ \
+    X (void, ConvertOldFont, (std::span<const TFontStorage> fontTable), (fontTable), ) /* after an older file is read (gFileVersion): font ids through the file's font table */
 
 #define STAVERLY_DECLARE_ITEM_OP(Ret, Name, Params, Args, Qual) Ret Name Params Qual;
 
@@ -163,7 +165,6 @@ struct CScoreItem
     void AddLength (int delta);
     void SetLength (int length);
     void SetType (TItemType type);
-    void SetScale (int percent);
 
     // A copy of the record on the heap (free it with std::free); null when
     // the heap refuses or the record is shorter than its header.

@@ -31,7 +31,7 @@ TEST_F (CScoreItemTest, HeaderAttributesFollowTheFileFormat)
     EXPECT_FALSE (element.hasAttribute ("scalePct"));
 
     CScoreItem back;
-    back.Init (NOTE_OBJ, 44);
+    back.Init (REST_OBJ, 26);
     back.SetScale (60);
     back.ReadHeaderXml (element);
     EXPECT_EQ (back.m_length, 28);

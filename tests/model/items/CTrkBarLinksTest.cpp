@@ -88,6 +88,7 @@ TEST_F (TrkBarLinksTest, RepairNoteLinks)
     auto& note = static_cast<CRawNote&> (*items[0]);
     auto& restItem = static_cast<CRawHead&> (*items[5]);
 
+    gNoteLinkFinder = nullptr;
     CTrkBarLinks (TrkBar (0, 0)).RepairNoteLinks (note);
     EXPECT_EQ (note.m_links, allLinks) << "no search installed: every flag kept";
 
