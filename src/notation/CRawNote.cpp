@@ -20,6 +20,7 @@
 #include "tasks/core/TPlacement.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -202,7 +203,11 @@ const THeadPart* CRawNote::GetPart (int n) const
     const int position = FIXED_SIZE + n * PART_SIZE;
     if (position + PART_SIZE > m_length)
         return nullptr;
-    return reinterpret_cast<const THeadPart*> (GetBytes() + position);
+    // Head parts lie past the fixed part of the record, in the same buffer:
+    // the address is formed from the record's start so that the compiler
+    // does not hold it to the size of the fixed part.
+    const auto address = reinterpret_cast<std::uintptr_t> (GetBytes()) + static_cast<std::uintptr_t> (position);
+    return reinterpret_cast<const THeadPart*> (address);
 }
 
 // Head n, writable.
