@@ -997,12 +997,20 @@ void CNote::DeleteHeadLinks (int n)
         CTrkBar* where = nullptr;
         return gNoteLinkFinder (*trkBar, *this, link, part, where);
     };
-    // Deletes every item of a link; the deleted ones are no longer found.
+    // Deletes every item of a link; the deleted ones are no longer found. An
+    // item lying in another measure's track-bar is deleted with that
+    // track-bar current, so that it finds the notes at its ends.
     const auto deleteAll = [&] (TNoteLink link, int part) {
         int count = 0;
-        while (CBarItem* item = find (link, part))
+        CTrkBar* where = nullptr;
+        while (CBarItem* item = gNoteLinkFinder (*trkBar, *this, link, part, where))
         {
+            const bool elsewhere = where != nullptr && where != trkBar;
+            if (elsewhere)
+                where->LinkChain();
             item->Delete();
+            if (elsewhere)
+                trkBar->LinkChain();
             if (! item->IsDeleted())
                 break;
             ++count;

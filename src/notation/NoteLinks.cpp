@@ -1,186 +1,73 @@
 #include "notation/NoteLinks.h"
 
+#include "items/CTieType.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/ItemFieldOffsets.h"
-#include "notation/AutoBeam.h"
-#include "notation/CBeam.h"
+#include "model/items/CTrkBarSearch.h"
 #include "notation/CRawNote.h"
-
-#include <algorithm>
 
 TNoteLinkFinder gNoteLinkFinder = nullptr;
 
 namespace
 {
-    // The common block of spanning items behind the bar-item header.
-    constexpr int SPAN_STAVES = TieTypeField::FLAGS;     // bits 2-4 start staff, 5-7 end staff
-    constexpr int SPAN_PITCH = 21;                       // bit 0 rhythmic, bits 1-7 pitch
-    constexpr int SPAN_START_POS = TieTypeField::STAFF_POS;
-    constexpr int SPAN_END_POS = 24;
-    constexpr int SPAN_BAR_SPAN = TieTypeField::BAR_SPAN;
-    constexpr int SPAN_END_SLOT = TieTypeField::END_SLOT;
-    // A bend of this kind is a slide.
-    constexpr int SLIDE_KIND = 32;
-    // How far back a search for an item ending here may look.
-    constexpr int MAX_LOOK_BACK = 255;
-
-    // The fields of a spanning item that the searches compare.
-    struct TSpan
+    // Whether a tuplet of the note's staff and voice starts at or before its
+    // slot and ends after it or runs into a later measure.
+    bool HoldsNote (CBarItem& tuplet, const CRawNote& note)
     {
-        int endStaff;
-        int pitch;
-        int startPos;
-        int endPos;
-        int barSpan;
-        int endSlot;
-    };
-
-    // Reads the common block; fields past a short record read as 0.
-    TSpan ReadSpan (const CBarItem& item)
-    {
-        return { item.GetRecordByte (SPAN_STAVES) >> 5,   item.GetRecordByte (SPAN_PITCH) >> 1,
-                 item.GetRecordInt16 (SPAN_START_POS),  item.GetRecordInt16 (SPAN_END_POS),
-                 item.GetRecordInt16 (SPAN_BAR_SPAN),   item.GetRecordInt16 (SPAN_END_SLOT) };
+        const CTieType* span = CTrkBarSearch::AsSpanner (tuplet);
+        return span != nullptr && tuplet.GetStaff() == note.GetStaff() && tuplet.GetVoice() == note.GetVoice()
+               && tuplet.GetSlot() <= note.GetSlot() && (span->m_endSlot > note.GetSlot() || span->m_endBar != 0);
     }
 
-    // Whether a bend is a slide.
-    bool IsSlide (const CBarItem& item)
-    {
-        return item.GetRecordByte (TieTypeField::KIND) == SLIDE_KIND;
-    }
-
-    // The type code a link searches for.
-    int LinkType (TNoteLink link)
-    {
-        switch (link)
-        {
-            case TNoteLink::SLUR_IN:
-            case TNoteLink::SLUR_OUT: return SLUR_OBJ;
-            case TNoteLink::BEND_IN:
-            case TNoteLink::BEND_OUT:
-            case TNoteLink::SLIDE_IN:
-            case TNoteLink::SLIDE_OUT: return BEND_OBJ;
-            case TNoteLink::TIE_IN:
-            case TNoteLink::TIE_OUT: return TIE_OBJ;
-            case TNoteLink::GLISS_IN:
-            case TNoteLink::GLISS_OUT: return GLISSANDO_OBJ;
-            case TNoteLink::TUPLET: return TUPLET_OBJ;
-            case TNoteLink::BEAM: return BEAM_OBJ;
-        }
-        return -1;
-    }
-
-    // Whether an item starting in the note's track-bar at its slot starts on
-    // head `part` (or on the note, for the links of the whole note).
-    bool StartsOn (const CBarItem& item, const CRawNote& note, TNoteLink link, const THeadPart* head)
-    {
-        if (item.GetSlot() != note.GetSlot() || item.GetStaff() != note.GetStaff() || item.GetVoice() != note.GetVoice())
-            return false;
-        const TSpan span = ReadSpan (item);
-        switch (link)
-        {
-            case TNoteLink::SLUR_OUT:
-            case TNoteLink::BEND_OUT: return true;
-            case TNoteLink::SLIDE_OUT: return IsSlide (item) && head != nullptr && span.startPos == head->m_sPos;
-            case TNoteLink::GLISS_OUT: return head != nullptr && span.startPos == head->m_sPos;
-            case TNoteLink::TIE_OUT:
-                return head != nullptr && span.startPos == head->m_sPos && span.pitch == head->m_pitch;
-            default: return false;
-        }
-    }
-
-    // Whether an item that reaches `barsBack` measures forward from its own
-    // track-bar ends on head `part` (or on the note).
-    bool EndsOn (const CBarItem& item, const CRawNote& note, TNoteLink link, const THeadPart* head, int barsBack)
-    {
-        const TSpan span = ReadSpan (item);
-        if (span.barSpan != barsBack || span.endSlot != note.GetSlot() || item.GetVoice() != note.GetVoice())
-            return false;
-        switch (link)
-        {
-            case TNoteLink::SLUR_IN:
-            case TNoteLink::BEND_IN: return span.endStaff == note.GetStaff();
-            case TNoteLink::SLIDE_IN:
-                if (! IsSlide (item))
-                    return false;
-                [[fallthrough]];
-            case TNoteLink::GLISS_IN:
-                return span.endStaff == note.GetStaff() && head != nullptr && span.endPos == head->m_sPos;
-            case TNoteLink::TIE_IN:
-                return item.GetStaff() == note.GetStaff() && head != nullptr && span.endPos == head->m_sPos
-                       && span.pitch == head->m_pitch;
-            default: return false;
-        }
-    }
-
-    // Whether a tuplet of the note's staff and voice runs over its slot.
-    bool HoldsNote (const CBarItem& tuplet, const CRawNote& note)
-    {
-        const TSpan span = ReadSpan (tuplet);
-        return tuplet.GetStaff() == note.GetStaff() && tuplet.GetVoice() == note.GetVoice()
-               && tuplet.GetSlot() <= note.GetSlot() && (span.endSlot > note.GetSlot() || span.barSpan != 0);
-    }
-
-    // The first live item of a type in a track-bar that passes the test.
-    template <typename TTest>
-    CBarItem* FindInTrkBar (CTrkBar& trkBar, int type, TTest&& test)
+    // The first live tuplet of the track-bar holding the note.
+    CBarItem* FindHoldingTuplet (CTrkBar& trkBar, const CRawNote& note)
     {
         CBarItem* cursor = nullptr;
-        while (trkBar.GetNextItemOfType (cursor, type, TItemSV { -1, -1 }))
-            if (! cursor->IsDeleted() && test (*cursor))
+        while (trkBar.GetItems() != nullptr && trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, TItemSV { -1, -1 }))
+            if (HoldsNote (*cursor, note))
                 return cursor;
+        return nullptr;
+    }
+
+    // The track-bar search answering a link; head is the part for the
+    // links of one head part.
+    CBarItem* SearchLink (CTrkBar& trkBar, CBarItem& note, TNoteLink link, int head)
+    {
+        CTrkBarSearch search (trkBar);
+        switch (link)
+        {
+            case TNoteLink::BEAM: return search.FindBeam (note);
+            case TNoteLink::SLUR_IN: return search.FindSlurTo (note, false);
+            case TNoteLink::SLUR_OUT: return search.FindSlurFrom (note);
+            case TNoteLink::BEND_IN: return search.FindBendTo (note, CTrkBarSearch::ANY_HEAD);
+            case TNoteLink::BEND_OUT: return search.FindBendFrom (note, CTrkBarSearch::ANY_HEAD);
+            case TNoteLink::TIE_IN: return search.FindTieTo (note, head);
+            case TNoteLink::TIE_OUT: return search.FindTieFrom (note, head, false);
+            case TNoteLink::GLISS_IN: return search.FindGlissandoTo (note, head);
+            case TNoteLink::GLISS_OUT: return search.FindGlissandoFrom (note, head);
+            case TNoteLink::SLIDE_IN: return search.FindPitchBendTo (note, head);
+            case TNoteLink::SLIDE_OUT: return search.FindPitchBendFrom (note, head);
+            case TNoteLink::TUPLET: break;
+        }
         return nullptr;
     }
 }
 
-// Beams through the beam search, items starting here in this track-bar,
-// items ending here in this or an earlier one.
+// Tuplets by the note's own rule; every other link through the track-bar
+// search, whose found track-bar is read and the caller's put back.
 CBarItem* FindNoteLink (CTrkBar& trkBar, const CRawNote& note, TNoteLink link, int part, CTrkBar*& foundIn)
 {
     foundIn = &trkBar;
-    const THeadPart* head = note.GetPart (part);
-    switch (link)
-    {
-        case TNoteLink::BEAM:
-        {
-            CTrkBar* where = nullptr;
-            CBarItem* beam = FindBeam (trkBar, note, &where);
-            if (beam != nullptr && where != nullptr)
-                foundIn = where;
-            return beam;
-        }
-        case TNoteLink::TUPLET:
-            return FindInTrkBar (trkBar, TUPLET_OBJ, [&] (const CBarItem& item) { return HoldsNote (item, note); });
-        case TNoteLink::SLUR_OUT:
-        case TNoteLink::BEND_OUT:
-        case TNoteLink::SLIDE_OUT:
-        case TNoteLink::GLISS_OUT:
-        case TNoteLink::TIE_OUT:
-            return FindInTrkBar (trkBar, LinkType (link),
-                                 [&] (const CBarItem& item) { return StartsOn (item, note, link, head); });
-        case TNoteLink::SLUR_IN:
-        case TNoteLink::BEND_IN:
-        case TNoteLink::SLIDE_IN:
-        case TNoteLink::GLISS_IN:
-        case TNoteLink::TIE_IN:
-            break;
-    }
+    if (link == TNoteLink::TUPLET)
+        return FindHoldingTuplet (trkBar, note);
 
-    // Items ending here start in this measure or an earlier one.
-    const int barIndex = std::max (0, trkBar.GetBarIndex());
-    for (int back = 0; back <= std::min (barIndex, MAX_LOOK_BACK); ++back)
-    {
-        CTrkBar* candidate = back == 0 ? &trkBar : trkBar.GetSibling (barIndex - back);
-        if (candidate == nullptr)
-            break;
-        if (CBarItem* item = FindInTrkBar (*candidate, LinkType (link),
-                                           [&] (const CBarItem& i) { return EndsOn (i, note, link, head, back); }))
-        {
-            foundIn = candidate;
-            return item;
-        }
-    }
-    return nullptr;
+    CTrkBar* const callersFound = gFoundTrkBar;
+    gFoundTrkBar = nullptr;
+    // The searches only read the note; they take it as a plain item.
+    CBarItem* item = SearchLink (trkBar, const_cast<CRawNote&> (note), link, part);
+    if (item != nullptr && gFoundTrkBar != nullptr)
+        foundIn = gFoundTrkBar;
+    gFoundTrkBar = callersFound;
+    return item;
 }
 
 // The track-bar search is the one in place.

@@ -35,15 +35,11 @@ using TNoteLinkFinder = CBarItem* (*) (CTrkBar& trkBar, const CRawNote& note, TN
                                        CTrkBar*& foundIn);
 extern TNoteLinkFinder gNoteLinkFinder;
 
-// The search itself, over the spanning items' common block (staves at byte
-// 20, pitch byte 21, start and end position 22 and 24, bar span 26, end slot
-// 28). Items starting on the note lie in its track-bar at its slot, in its
-// staff and voice (ties: the head's position and pitch; glissandi and
-// slides: the head's position). Items ending on it are looked for in this
-// track-bar and then the earlier ones, reaching it by their bar span, at the
-// note's slot, in its voice and on its staff (ties: the head's position and
-// pitch). Tuplets run over the slot in the note's staff and voice; beams
-// come from the beam search.
+// The search itself: the track-bar searches (CTrkBarSearch) answer the
+// beam, slurs, bends, ties, glissandi and slides, reporting where they found
+// the item while gFoundTrkBar stays as the caller had it; a tuplet holds the
+// note when it runs over its slot in its staff and voice, ending after it or
+// in a later measure.
 CBarItem* FindNoteLink (CTrkBar& trkBar, const CRawNote& note, TNoteLink link, int part, CTrkBar*& foundIn);
 
 // One entry of an attached-items list.

@@ -232,3 +232,27 @@ TEST_F (NoteTiesTest, NoteEditsReachTheirLinkedItems)
     EXPECT_TRUE (items[2]->IsDeleted());
     EXPECT_EQ (second.GetPart (0)->m_links & TIE_IN, 0);
 }
+
+// A tie across the barline lies in the measure where it starts: deleting
+// the head it ends on deletes it with that measure current, so the head it
+// starts on loses its bit, not a head tied on from the same slot of the
+// note's own measure; the note's measure is current afterwards.
+TEST_F (NoteTiesTest, DeletingAHeadTiedAcrossTheBarline)
+{
+    const auto tieOn = [] (int clock, int slot) {
+        return RawItems::Spanner (TIE_OBJ, CTie::RECORD_LENGTH, clock, slot, 1, 100, 0, 0, 60);
+    };
+    auto first = Fill (TrkBar (0, 0), { Note (1440, 900, 3, 0, { { 0, 60, 0, TIE_OUT } }), tieOn (1440, 900) });
+    auto second = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 0, 60, 0, TIE_IN } }),
+                                         Note (1440, 900, 3, 0, { { 0, 60, 0, TIE_OUT } }), tieOn (1440, 900) });
+    Fill (TrkBar (0, 2), { Note (0, 100, 3, 0, { { 0, 60, 0, TIE_IN } }) });
+    TrkBar (0, 1).LinkChain();
+
+    AsNote (second[0]).DeleteHeadLinks (0);
+    EXPECT_TRUE (first[1]->IsDeleted());
+    EXPECT_EQ (AsNote (first[0]).GetPart (0)->m_links & TIE_OUT, 0) << "the start's bit";
+    EXPECT_EQ (AsNote (second[0]).GetPart (0)->m_links & TIE_IN, 0);
+    EXPECT_FALSE (second[2]->IsDeleted());
+    EXPECT_NE (AsNote (second[1]).GetPart (0)->m_links & TIE_OUT, 0) << "the next tie's start keeps its bit";
+    EXPECT_EQ (gCurTrkBar, &TrkBar (0, 1));
+}

@@ -4,6 +4,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
@@ -132,7 +133,8 @@ TEST_F (NoteLinksTest, ItemsStartingOnTheNote)
 }
 
 // Spanners ending on the note come from this measure (bar span 0) or from
-// an earlier one whose bar span reaches here; the found track-bar is named.
+// an earlier one whose bar span reaches here; the found track-bar is named
+// while the global one stays as it was.
 TEST_F (NoteLinksTest, ItemsEndingOnTheNote)
 {
     CTrkBar* previous = m_score.m_tracks[0].GetTrkBar (0);
@@ -144,8 +146,10 @@ TEST_F (NoteLinksTest, ItemsEndingOnTheNote)
     AddNote (*m_trkBar);
 
     CTrkBar* where = nullptr;
+    gFoundTrkBar = m_trkBar;
     EXPECT_EQ (Tag (Find (TNoteLink::TIE_IN, 0, &where)), 1);
     EXPECT_EQ (where, previous);
+    EXPECT_EQ (gFoundTrkBar, m_trkBar) << "the caller's found track-bar is kept";
     EXPECT_EQ (Tag (Find (TNoteLink::TIE_IN, 1)), 0) << "pitch 74 is not tied";
     EXPECT_EQ (Tag (Find (TNoteLink::GLISS_IN, 1, &where)), 2);
     EXPECT_EQ (where, m_trkBar);

@@ -89,16 +89,6 @@ namespace
         return DottedDuration (valueIndex % NUM_VALUES, gToolState.m_dots, gToolState.m_tupletTop, gToolState.m_tupletBottom);
     }
 
-    // The tuplet of a staff/voice whose slot range holds a slot.
-    CBarItem* FindTupletAtSlot (CTrkBar& trkBar, TItemSV sv, int slot)
-    {
-        CBarItem* item = nullptr;
-        while (trkBar.GetNextItemOfType (item, TUPLET_OBJ, sv))
-            if (item->m_slot <= slot && slot <= item->GetRecordInt16 (TieTypeField::END_SLOT))
-                return item;
-        return nullptr;
-    }
-
     // The first note of a staff/voice after a clock in this track-bar.
     CBarItem* FindNextNote (CTrkBar& trkBar, TItemSV sv, int clock)
     {
@@ -305,10 +295,10 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
     // 12. A tuplet note completes its tuplet.
     const TItemSV sv { staff, voice };
     note = FindInsertedNote (staff, voice, noteClock, grace);
-    const bool tupletAtSlot = note != nullptr && FindTupletAtSlot (m_trkBar, sv, note->m_slot) != nullptr;
+    const bool tupletAtSlot = note != nullptr && CTrkBarSearch (m_trkBar).FindTupletAtSlot (note->m_slot, sv) != nullptr;
     if (! grace && ctx->m_tupletTop != 0 && note != nullptr)
     {
-        CBarItem* tuplet = FindTupletAtSlot (m_trkBar, sv, note->m_slot);
+        CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (note->m_slot, sv);
         if (! CompleteTuplet (ctx, tuplet, ctx->m_tupletTop, ctx->m_tupletBot))
         {
             restoreVoice();
@@ -759,7 +749,7 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
     // 6.-7.
     bool tupletFound = false;
     if (! grace)
-        if (CBarItem* tuplet = FindTupletAtSlot (m_trkBar, sv, rest.m_slot))
+        if (CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (rest.m_slot, sv))
         {
             tupletFound = true;
             const double plain = gNoteDurations[std::clamp (rest.GetValueIndex(), 0, NUM_VALUES - 1)];
@@ -775,7 +765,7 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
     // 8.
     if (! grace && ctx->m_tupletTop != 0)
     {
-        CBarItem* tuplet = FindTupletAtSlot (m_trkBar, sv, ctx->m_hPos);
+        CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (ctx->m_hPos, sv);
         if (! CompleteTuplet (ctx, tuplet, ctx->m_tupletTop, ctx->m_tupletBot))
         {
             restoreVoice();

@@ -71,19 +71,32 @@ void CTrkBarLinks::RepairNoteLinks (CBarItem& head)
 // Each search in turn, passing what the earlier ones found.
 int CTrkBarLinks::CollectLinkedItems (CBarItem& head, std::vector<CBarItem*>& list, int kind)
 {
-    if (gNoteLinkFinder == nullptr || (head.m_type != NOTE_OBJ && head.m_type != REST_OBJ))
+    if (head.m_type != NOTE_OBJ && head.m_type != REST_OBJ)
         return 0;
+    // One search: a note link through the note-link search, or (no link) a
+    // hairpin through the spanner searches.
     struct TSearch
     {
         TNoteLink link;
         bool pitchBendsToo;
+        bool hairpinEnding;
+        bool hairpinStarting;
     };
     std::vector<TSearch> searches;
-    const auto add = [&searches] (TNoteLink link, bool pitchBendsToo = true) { searches.push_back ({ link, pitchBendsToo }); };
+    const auto add = [&searches] (TNoteLink link, bool pitchBendsToo = true) {
+        searches.push_back ({ link, pitchBendsToo, false, false });
+    };
+    const auto addHairpin = [&searches] (bool ending) { searches.push_back ({ TNoteLink::BEAM, true, ending, ! ending }); };
+    const bool beamed = static_cast<CRawHead&> (head).HasFlag (CRawHead::HAS_BEAM);
     switch (kind)
     {
-        case ENDING_HERE: add (TNoteLink::BEND_IN, false); add (TNoteLink::SLUR_IN); break;
-        case STARTING_HERE: add (TNoteLink::BEND_OUT); add (TNoteLink::SLUR_OUT); break;
+        case ENDING_HERE:
+            add (TNoteLink::BEND_IN, false);
+            add (TNoteLink::SLUR_IN);
+            if (beamed)
+                addHairpin (true);
+            break;
+        case STARTING_HERE: add (TNoteLink::BEND_OUT); add (TNoteLink::SLUR_OUT); addHairpin (false); break;
         case SLURS_ENDING: add (TNoteLink::SLUR_IN); break;
         case SLURS_STARTING: add (TNoteLink::SLUR_OUT); break;
         case BENDS_ENDING: add (TNoteLink::BEND_IN, false); break;
@@ -93,12 +106,19 @@ int CTrkBarLinks::CollectLinkedItems (CBarItem& head, std::vector<CBarItem*>& li
         default: return 0;
     }
 
+    const auto find = [&] (const TSearch& search) -> CBarItem* {
+        if (search.hairpinEnding)
+            return CTrkBarSearch (m_trkBar).FindSpannerTo (head, HAIRPIN_OBJ);
+        if (search.hairpinStarting)
+            return CTrkBarSearch (m_trkBar).FindSpannerFrom (head, HAIRPIN_OBJ);
+        return gNoteLinkFinder != nullptr ? FindLinked (m_trkBar, head, search.link) : nullptr;
+    };
     std::vector<CBarItem*> passed;
     int appended = 0;
     for (const TSearch& search : searches)
         for (int guard = 0; guard < MAX_LINKED; ++guard)
         {
-            CBarItem* item = FindLinked (m_trkBar, head, search.link);
+            CBarItem* item = find (search);
             if (item == nullptr || item->IsDeleted())
                 break;
             item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);

@@ -4,7 +4,7 @@
 // name: flags whose item is gone are cleared, and the items linked to a
 // head are gathered. The items are found through the note-link search
 // (gNoteLinkFinder); while none is installed nothing can be checked, and
-// every flag is kept.
+// every flag is kept. Hairpins are found by the spanner searches.
 
 #include <vector>
 
@@ -15,8 +15,10 @@ class CTrkBarLinks
 {
 public:
     // What CollectLinkedItems gathers.
-    static constexpr int ENDING_HERE = 0;      // bends (no pitch bends) and slurs that end at the head
-    static constexpr int STARTING_HERE = 1;    // bends and slurs that start there
+    // bends (no pitch bends) and slurs that end at the head, and hairpins
+    // ending there when the head is beamed
+    static constexpr int ENDING_HERE = 0;
+    static constexpr int STARTING_HERE = 1;    // bends, slurs and hairpins that start there
     static constexpr int SLURS_ENDING = 2;
     static constexpr int SLURS_STARTING = 3;
     static constexpr int BENDS_ENDING = 4;     // no pitch bends

@@ -3,11 +3,13 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarLinks.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "notation/AutoBeam.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 
 #include <algorithm>
@@ -24,6 +26,8 @@ namespace
     constexpr int REST_LIMIT = 8;
     // No staff position lies beyond this; the clearing walk stops there.
     constexpr int POSITION_LIMIT = 128;
+    // The most items one stem pass redoes.
+    constexpr std::size_t REFIT_CAPACITY = 1204;
 
     // The highest and lowest staff positions of a note, or a rest's own.
     void GetExtent (const CBarItem& item, int& high, int& low)
@@ -175,10 +179,11 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
         dir[lowest] = STEM_DOWN;
     }
 
-    // Notes whose stem turned, or that carry the marked bit, have their
-    // slurs, beam and tuplet redone.
+    // Notes whose stem turned, or that carry the marked bit, have the slurs
+    // over them, their beam and their tuplet redone.
     bool changed = false;
     std::vector<CBarItem*> refit;
+    std::vector<TSlurOver> slurs;
     CTrkBarLinks links (m_trkBar);
     cursor = nullptr;
     while (m_trkBar.GetNextNote (cursor, filter))
@@ -193,10 +198,17 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
             cursor->SetNeedsUpdate (true);
         }
         if (turned || (cursor->m_flags & BAR_ITEM_MARKED) != 0)
-            for (const int kind : { CTrkBarLinks::SLURS_ENDING, CTrkBarLinks::SLURS_STARTING, CTrkBarLinks::BEAMS,
-                                    CTrkBarLinks::TUPLETS })
+        {
+            slurs.clear();
+            CTrkBarSearch (m_trkBar).CollectSlursOver (*cursor, slurs, REFIT_CAPACITY);
+            for (const TSlurOver& entry : slurs)
+                if (refit.size() < REFIT_CAPACITY && std::find (refit.begin(), refit.end(), entry.slur) == refit.end())
+                    refit.push_back (entry.slur);
+            for (const int kind : { CTrkBarLinks::BEAMS, CTrkBarLinks::TUPLETS })
                 links.CollectLinkedItems (*cursor, refit, kind);
+        }
     }
+    refit.resize (std::min (refit.size(), REFIT_CAPACITY));
     if (changed)
     {
         cursor = nullptr;
@@ -219,7 +231,13 @@ void CTrkBarVoices::SetStemDirections (int staff, bool fromTrack)
             cursor->Flip (false);
     }
     m_trkBar.UpdateMarkedItems (3);
+
+    // The ties starting on the notes are placed again for their new stems.
     m_trkBar.LinkChain();
+    cursor = nullptr;
+    while (m_trkBar.GetNextNote (cursor, filter))
+        if (static_cast<CRawNote&> (*cursor).HasTieOut())
+            static_cast<CNote&> (*cursor).AlignTies (m_trkBar.m_track, true);
 }
 
 // Redoes the head layout of the current track-bar's notes from a slot on.

@@ -52,8 +52,9 @@ public:
     // Sets the stems of a staff's notes: from the track's per-voice setting
     // (fromTrack), or with two or more voices up for the highest voice and
     // down for the lowest; rests are placed again when a stem changed. The
-    // beams, tuplets and slurs of notes whose stem changed or that carry the
-    // marked bit are redone, and ties turned to their voice's side.
+    // beams, tuplets and the slurs over notes whose stem changed or that
+    // carry the marked bit are redone, ties turned to their voice's side, and
+    // the ties starting on the notes placed again.
     void SetStemDirections (int staff, bool fromTrack);
     // Places a rest vertically clear of the other voice.
     void PositionRest (CBarItem& rest);

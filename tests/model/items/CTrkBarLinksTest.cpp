@@ -146,6 +146,45 @@ TEST_F (TrkBarLinksTest, CollectLinkedItems)
     EXPECT_EQ (list.size(), 2u);
 }
 
+// Hairpins linked to a head: those ending there only when it is beamed,
+// every one starting there; found with or without a note-link search.
+TEST_F (TrkBarLinksTest, CollectLinkedHairpins)
+{
+    Build (1, 1);
+    const auto hairpin = [] (int slot, int endSlot) {
+        RawItems::TBytes bytes = RawItems::Record (HAIRPIN_OBJ, 132, slot * 2, slot);
+        RawItems::Item (bytes).SetRecordInt16 (HairpinField::END_SLOT, endSlot);
+        return bytes;
+    };
+    auto items = Fill (TrkBar (0, 0), { LinkedNote (100, 0, CRawHead::HAS_BEAM), LinkedNote (200, 0, 0),
+                                        hairpin (20, 100), hairpin (30, 100), hairpin (100, 300), hairpin (100, 200),
+                                        hairpin (150, 200), hairpin (200, 400) });
+    CTrkBarLinks links (TrkBar (0, 0));
+    const struct { const char* what; int head; int kind; std::vector<int> slots; } cases[] = {
+        { "ending at a beamed head", 0, CTrkBarLinks::ENDING_HERE, { 20, 30 } },
+        { "starting at a beamed head", 0, CTrkBarLinks::STARTING_HERE, { 100, 100 } },
+        { "ending at an unbeamed head", 1, CTrkBarLinks::ENDING_HERE, {} },
+        { "starting at an unbeamed head", 1, CTrkBarLinks::STARTING_HERE, { 200 } },
+        { "slurs only", 0, CTrkBarLinks::SLURS_ENDING, {} },
+    };
+    for (auto finder : { static_cast<TNoteLinkFinder> (nullptr), &FindBySlot })
+    {
+        gNoteLinkFinder = finder;
+        for (const auto& c : cases)
+        {
+            std::vector<CBarItem*> list;
+            EXPECT_EQ (links.CollectLinkedItems (*items[static_cast<std::size_t> (c.head)], list, c.kind),
+                       static_cast<int> (c.slots.size())) << c.what;
+            std::vector<int> slots;
+            for (const CBarItem* item : list)
+                slots.push_back (item->m_slot);
+            EXPECT_EQ (slots, c.slots) << c.what;
+            for (const CBarItem* item : items)
+                EXPECT_FALSE (item->IsDeleted()) << c.what;
+        }
+    }
+}
+
 // Stems set from the voices' places: a note that carries the marked bit has
 // its tuplet redone although its stem keeps its direction; a note that is
 // neither marked nor turned leaves its tuplet alone.

@@ -1,6 +1,9 @@
 #include "TrkBarFixture.h"
 
+#include "items/CTie.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarVoices.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "notation/CRawNote.h"
 
@@ -79,6 +82,46 @@ TEST_F (TrkBarVoicesTest, StemDirections)
     CTrkBarVoices (t).SetStemDirections (0, true);
     items = RawItems::Records (*t.GetItems());
     EXPECT_FALSE (StemUp (items[0]));
+}
+
+// A note whose stem turns has the slurs passing over it redone (not one
+// starting on it, nor one ending before it), and the ties starting on the
+// staff's notes are placed again: the upper voice's tie bows above at a
+// quarter's height.
+TEST_F (TrkBarVoicesTest, StemDirectionsRedoSlursOverTurnedNotesAndTies)
+{
+    CTrkBar& t = TrkBar (0, 0);
+    const auto line = [] (int type, int slot, int endSlot, int voice) {
+        return RawItems::Spanner (type, CTie::RECORD_LENGTH, slot * 2, slot, 0, endSlot, 3, 3, 60, 0, voice);
+    };
+    RawItems::TBytes turning = Note (960, 512, 3, 0, { { 3, 60, 0, THeadPart::TIE_IN } });
+    static_cast<CRawNote&> (RawItems::Item (turning)).SetStemUp (false);
+    RawItems::TBytes first = Note (0, 0, 3, 0, { { 3, 60, 0, THeadPart::TIE_OUT } });
+    static_cast<CRawNote&> (RawItems::Item (first)).SetStemUp (true);
+    RawItems::TBytes lower = Note (960, 512, 3, 1, { { -4 } });
+    static_cast<CRawNote&> (RawItems::Item (lower)).SetStemUp (false);
+    auto items = Fill (t, { first, line (TIE_OBJ, 0, 512, 0), turning, lower, line (SLUR_OBJ, 0, 512, 1),
+                            line (SLUR_OBJ, 512, 800, 0), line (SLUR_OBJ, 0, 256, 0) });
+    for (CBarItem* item : items)
+        item->SetNeedsUpdate (false);
+    static std::vector<int> fitted;
+    fitted.clear();
+    // The slur fitting stands in for the real one during this test only.
+    struct TRestore
+    {
+        TMarkedItemServices saved = gMarkedItemServices;
+        ~TRestore() { gMarkedItemServices = saved; }
+    } restore;
+    gMarkedItemServices.fitSlur = [] (CTrkBar&, CBarItem& slur) { fitted.push_back (slur.GetRecordInt16 (TieTypeField::END_SLOT)); };
+
+    CTrkBarVoices (t).SetStemDirections (0, false);
+    items = RawItems::Records (*t.GetItems());
+    ASSERT_TRUE (StemUp (items[2]));
+    EXPECT_EQ (fitted, std::vector<int> { 512 })
+        << "only the slur over the turned note, though of another voice: not the one starting on it "
+           "nor the one ending before it";
+    EXPECT_EQ (static_cast<CTie*> (items[1])->m_height, 75);
+    EXPECT_TRUE (static_cast<CTie*> (items[1])->IsAbove());
 }
 
 // Rest places between two voices, clear of the heads at their slot.
