@@ -83,6 +83,13 @@ namespace
         SetScoreInfoText (score.m_titles[0], 0, "Sonata");
         score.m_footers[1].SetText ("page footer");
         score.m_trackSets.push_back ({ "Strings", { 0, 1 } });
+        TGroupName group;
+        group.bottomTrack = 1;
+        group.nameHOffset = -40;
+        group.abbrVOffset = 12;
+        group.name = "Violins";
+        group.abbr = "Vln.";
+        score.m_groupNames.push_back (group);
         score.RecalcBars();
         score.UpdateLayout();   // the systems take the new margin
     }
@@ -135,6 +142,14 @@ TEST_F (ScoreXmlFileTest, RoundTripKeepsStructureAndSettings)
     EXPECT_EQ (reopened.m_footers[1].GetText(), "page footer");
     ASSERT_EQ (reopened.m_trackSets.size(), 1u);
     EXPECT_EQ (reopened.m_trackSets[0].trackIds, (std::vector<std::int32_t> { 0, 1 }));
+    ASSERT_EQ (reopened.m_groupNames.size(), 1u);
+    const TGroupName& group = reopened.m_groupNames[0];
+    EXPECT_EQ (group.topTrack, 0);
+    EXPECT_EQ (group.bottomTrack, 1);
+    EXPECT_EQ (group.nameHOffset, -40);
+    EXPECT_EQ (group.abbrVOffset, 12);
+    EXPECT_EQ (group.name, "Violins");
+    EXPECT_EQ (group.abbr, "Vln.");
     EXPECT_EQ (reopened.GetFilePath(), first);
     EXPECT_EQ (reopened.GetDocumentName (-1), "Sample");
 
