@@ -143,13 +143,11 @@ TEST_F (ScoreXmlFileTest, RoundTripKeepsStructureAndSettings)
     ASSERT_EQ (reopened.m_trackSets.size(), 1u);
     EXPECT_EQ (reopened.m_trackSets[0].trackIds, (std::vector<std::int32_t> { 0, 1 }));
     ASSERT_EQ (reopened.m_groupNames.size(), 1u);
-    const TGroupName& group = reopened.m_groupNames[0];
-    EXPECT_EQ (group.topTrack, 0);
-    EXPECT_EQ (group.bottomTrack, 1);
-    EXPECT_EQ (group.nameHOffset, -40);
-    EXPECT_EQ (group.abbrVOffset, 12);
-    EXPECT_EQ (group.name, "Violins");
-    EXPECT_EQ (group.abbr, "Vln.");
+    juce::XmlElement savedGroup ("GroupName");
+    juce::XmlElement readGroup ("GroupName");
+    score.m_groupNames[0].WriteXml (savedGroup);
+    reopened.m_groupNames[0].WriteXml (readGroup);
+    EXPECT_TRUE (readGroup.isEquivalentTo (&savedGroup, false)) << readGroup.toString();
     EXPECT_EQ (reopened.GetFilePath(), first);
     EXPECT_EQ (reopened.GetDocumentName (-1), "Sample");
 
