@@ -22,6 +22,7 @@
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CNote.h"
+#include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
@@ -62,6 +63,7 @@ void ResetProgramGlobals()
     ResetTemplatePreview();
     ResetNoteMarkGlobals();
     ResetNoteGlobals();
+    ResetRawNoteServices();
     ResetNoteLinks();
     ResetDragState();
     ResetClefGlobals();

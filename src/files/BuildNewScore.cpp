@@ -36,6 +36,8 @@ bool BuildNewScore (const NewScoreChoices& choices)
             score->SetTitleText (b, block);
         }
         score->SetAllMeters (choices.meterKind, choices.pickup);
+        if (choices.keyIndex != 0)
+            score->SetAllKeySigs (NewScoreKeyCode (choices.keyIndex), choices.keyOption != 0);
         score->RecalcBars();
     }
     score->RelinkAll (false);

@@ -27,6 +27,7 @@ int NewScoreKeyCode (int keyIndex);
 // Applies the choices to gScore: the opening tempo and key items of the
 // first measure are dropped; unless the template is kept the four title
 // texts go into line 1 of their blocks (their fonts into the active font
-// set), every measure takes the chosen meter and the bars are recomputed.
+// set), every measure takes the chosen meter, every track opens with the
+// chosen key (unless the key index is 0) and the bars are recomputed.
 // The score is relinked. Always true.
 bool BuildNewScore (const NewScoreChoices& choices);

@@ -144,6 +144,33 @@ void CScoreListsXml::RebindDevices (CScore& score, const std::vector<TDeviceReco
     }
 }
 
+// "numItems" and a "GroupName" per name.
+void CScoreListsXml::WriteGroupNames (const CScore& score, juce::XmlElement& root)
+{
+    if (score.m_groupNames.empty())
+        return;
+    auto* names = root.createNewChildElement ("GroupNames");
+    CXmlAttr::SetInt (*names, "numItems", static_cast<int> (score.m_groupNames.size()));
+    for (const TGroupName& name : score.m_groupNames)
+        name.WriteXml (*names->createNewChildElement ("GroupName"));
+}
+
+// The first numItems children, by position, each into a zeroed record.
+void CScoreListsXml::ReadGroupNames (CScore& score, const juce::XmlElement& root)
+{
+    const auto* names = CXmlAttr::FindChild (root, "GroupNames");
+    if (names == nullptr)
+        return;
+    const int count = CXmlAttr::GetInt (*names, "numItems", 0);
+    for (int i = 0; i < count; ++i)
+        if (const auto* e = names->getChildElement (i))
+        {
+            TGroupName name;
+            name.ReadXml (*e);
+            score.m_groupNames.push_back (std::move (name));
+        }
+}
+
 // "Set" children with name, count and the ids as a list.
 void CScoreListsXml::WriteTrackSets (const CScore& score, juce::XmlElement& root)
 {

@@ -8,8 +8,8 @@ class CScore;
 
 // The root sections of the score file besides structure and settings: the
 // engraver settings, the output devices the tracks play through (and their
-// re-binding to this machine's devices), the track sets and the note-spacing
-// table.
+// re-binding to this machine's devices), the staff-group names, the track
+// sets and the note-spacing table.
 class CScoreListsXml
 {
 public:
@@ -39,6 +39,12 @@ public:
     // Points the tracks' voices at the devices found (unless a preview is
     // open and only when records were read).
     static void RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records);
+
+    // "GroupNames", only when the score has staff-group names: "numItems"
+    // and one "GroupName" per name.
+    static void WriteGroupNames (const CScore& score, juce::XmlElement& root);
+    // Appends a name read from each of the first "numItems" children.
+    static void ReadGroupNames (CScore& score, const juce::XmlElement& root);
 
     // "TrackSets", only when the score has sets; sets without tracks are
     // left out.

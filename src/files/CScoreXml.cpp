@@ -237,8 +237,7 @@ void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
     CScoreListsXml::WriteDevices (score, root);
     if (gScoreFileLinks.writeHitPoints)
         gScoreFileLinks.writeHitPoints (score, root);
-    if (gScoreFileLinks.writeGroupNames)
-        gScoreFileLinks.writeGroupNames (score, root);
+    CScoreListsXml::WriteGroupNames (score, root);
     CScoreListsXml::WriteTrackSets (score, root);
     CScoreListsXml::WriteNoteSpacing (score, root);
     auto* audio = root.createNewChildElement ("AudioEngine");
@@ -275,8 +274,7 @@ int CScoreXml::ReadXml (CScore& score, const juce::XmlElement& root)
     const std::vector<CScoreListsXml::TDeviceRecord> devices = CScoreListsXml::ReadDevices (root);
     if (gScoreFileLinks.readHitPoints)
         gScoreFileLinks.readHitPoints (score, root);
-    if (gScoreFileLinks.readGroupNames)
-        gScoreFileLinks.readGroupNames (score, root);
+    CScoreListsXml::ReadGroupNames (score, root);
     CScoreListsXml::ReadTrackSets (score, root);
 
     score.m_line.Init (&score, counts.tracks);

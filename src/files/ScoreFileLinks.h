@@ -7,7 +7,7 @@
 class CScore;
 
 // What the score file asks of modules built elsewhere (the audio engine,
-// the device tables, the parts, hit points and staff-group names). Each
+// the device tables, the parts and hit points). Each
 // module installs its entries; an entry left empty makes the file code skip
 // that step: the section is written empty (or not at all when it is
 // optional) and not read.
@@ -32,12 +32,10 @@ struct TScoreFileLinks
     // "ActiveParts": written only when the score has a parts list.
     std::function<void (const CScore&, juce::XmlElement& root)> writeParts;
     std::function<void (CScore&, const juce::XmlElement& root)> readParts;
-    // "HitPoints" and "GroupNames": each writer adds its section to the root
-    // only when the score has entries; each reader reads its section.
+    // "HitPoints": the writer adds its section to the root only when the
+    // score has entries; the reader reads its section.
     std::function<void (const CScore&, juce::XmlElement& root)> writeHitPoints;
     std::function<void (CScore&, const juce::XmlElement& root)> readHitPoints;
-    std::function<void (const CScore&, juce::XmlElement& root)> writeGroupNames;
-    std::function<void (CScore&, const juce::XmlElement& root)> readGroupNames;
 };
 
 extern TScoreFileLinks gScoreFileLinks;

@@ -1630,3 +1630,17 @@ void CRawNote::Ops::SwapMacFields (CRawNote& self, int fileVersion, int capacity
             head->m_offVelocity = 64;
     }
 }
+
+// Moves each head to the new key, keeping its pitch.
+void RespellNoteForKey (CBarItem& item, int oldKey, int newKey, int clef, bool respell)
+{
+    if (! respell || ! item.IsNoteOrRawNote())
+        return;
+    static_cast<CRawNote&> (item).TransposeToKey (oldKey, newKey, 0, 0, clef);
+}
+
+// Puts the respell of notes in the track-bar's key-change hook.
+void ResetRawNoteServices()
+{
+    gRespellItemForKey = &RespellNoteForKey;
+}

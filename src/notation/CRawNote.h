@@ -297,3 +297,12 @@ STAVERLY_ASSERT_OFFSET (CRawNote, m_noteFlags, NoteField::FLAGS_25)
 STAVERLY_ASSERT_OFFSET (CRawNote, m_links, NoteField::LINKS)
 STAVERLY_ASSERT_OFFSET (CRawNote, m_numParts, NoteField::NUM_PARTS)
 STAVERLY_ASSERT_OFFSET (CRawNote, m_firstPart, 28)
+
+// Respells a note or raw note for a key change written before it (the
+// track-bar's key-change respell service): with the respell switch on each
+// head keeps its pitch and is spelled in the new key under the clef in
+// effect; anything else, or the switch off, is left alone.
+void RespellNoteForKey (CBarItem& item, int oldKey, int newKey, int clef, bool respell);
+
+// Installs the note services of the track-bar (the key-change respell).
+void ResetRawNoteServices();

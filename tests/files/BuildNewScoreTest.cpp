@@ -1,6 +1,11 @@
 #include "app/ProgramGlobals.h"
 #include "files/BuildNewScore.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
+#include "model/items/CTrkBarKeys.h"
 #include "model/score/CScore.h"
 #include "support/RawItems.h"
 
@@ -49,6 +54,39 @@ TEST_F (BuildNewScoreTest, AppliesChoices)
         EXPECT_EQ (GetScoreInfoText (score.m_titles[0], 0), keep ? "" : "Nocturne");
         EXPECT_EQ (GetScoreInfoText (score.m_titles[2], 0), keep ? "" : "Anon.");
         EXPECT_EQ (score.GetBar (2)->m_meter.m_topNum, keep ? 4 : 3);
+        gScore = nullptr;
+    }
+}
+
+// A chosen key opens every track in place of the key of its first
+// track-bar (the opening signature ends up as the track's and its staves'
+// key); key index 0 or a kept template leaves the tracks as they were.
+TEST_F (BuildNewScoreTest, OpeningKeySignatures)
+{
+    struct TCase
+    {
+        int keyIndex;
+        bool keep;
+        int expectedKey;    // -1: the template's own keys stay
+    };
+    for (const TCase& c : { TCase { 10, false, 9 }, TCase { 3, false, 3 }, TCase { 0, false, -1 }, TCase { 10, true, -1 } })
+    {
+        CScore score;
+        score.BuildStructure (2, 3, 0);
+        gScore = &score;
+        ASSERT_TRUE (CTrkBarKeys (*score.GetTrkBar (1, 0)).AddKeySig (0, 0, 5, false, false, false, 0, false, false, 0));
+
+        NewScoreChoices choices;
+        choices.keyIndex = c.keyIndex;
+        choices.keepTemplate = c.keep;
+        ASSERT_TRUE (BuildNewScore (choices));
+
+        for (int t = 0; t < 2; ++t)
+        {
+            const int expected = c.expectedKey >= 0 ? c.expectedKey : (t == 1 ? 5 : 0);
+            EXPECT_EQ (score.GetTrack (t)->m_key, expected) << c.keyIndex << " " << c.keep << " track " << t;
+            EXPECT_EQ (score.GetLine (0)->GetStaff (t)->m_key, expected) << c.keyIndex << " " << c.keep << " track " << t;
+        }
         gScore = nullptr;
     }
 }

@@ -83,6 +83,13 @@ namespace
         SetScoreInfoText (score.m_titles[0], 0, "Sonata");
         score.m_footers[1].SetText ("page footer");
         score.m_trackSets.push_back ({ "Strings", { 0, 1 } });
+        TGroupName group;
+        group.bottomTrack = 1;
+        group.nameHOffset = -40;
+        group.abbrVOffset = 12;
+        group.name = "Violins";
+        group.abbr = "Vln.";
+        score.m_groupNames.push_back (group);
         score.RecalcBars();
         score.UpdateLayout();   // the systems take the new margin
     }
@@ -135,6 +142,12 @@ TEST_F (ScoreXmlFileTest, RoundTripKeepsStructureAndSettings)
     EXPECT_EQ (reopened.m_footers[1].GetText(), "page footer");
     ASSERT_EQ (reopened.m_trackSets.size(), 1u);
     EXPECT_EQ (reopened.m_trackSets[0].trackIds, (std::vector<std::int32_t> { 0, 1 }));
+    ASSERT_EQ (reopened.m_groupNames.size(), 1u);
+    juce::XmlElement savedGroup ("GroupName");
+    juce::XmlElement readGroup ("GroupName");
+    score.m_groupNames[0].WriteXml (savedGroup);
+    reopened.m_groupNames[0].WriteXml (readGroup);
+    EXPECT_TRUE (readGroup.isEquivalentTo (&savedGroup, false)) << readGroup.toString();
     EXPECT_EQ (reopened.GetFilePath(), first);
     EXPECT_EQ (reopened.GetDocumentName (-1), "Sample");
 

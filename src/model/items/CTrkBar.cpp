@@ -907,21 +907,6 @@ bool CTrkBar::IsLastBar() const
 
 namespace
 {
-    // The page x of a place offset score units into a measure's system: the
-    // margin on the left of the page that holds the system plus that page's
-    // scaled offset. 0 without a system, a score or a page.
-    int SystemOffsetToX (const CBar& bar, int offset)
-    {
-        const CLine* line = bar.GetLine();
-        CScore* score = bar.GetScore() != nullptr ? bar.GetScore() : (line != nullptr ? line->GetScore() : nullptr);
-        if (line == nullptr || score == nullptr)
-            return 0;
-        const CPage* page = score->GetPage (line->m_pageNumber);
-        if (page == nullptr)
-            return 0;
-        return score->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (offset);
-    }
-
     // The repaint record kind of a track-bar's area.
     constexpr int TRKBAR_REPAINT_KIND = 8;
     // The margin around a track-bar's area queued for repaint, sixteenths of a unit.
@@ -956,8 +941,8 @@ void CTrkBar::GetStaffRect (juce::Rectangle<int>& rect, int staff) const
     first = std::clamp (first, 0, 2);
     last = std::clamp (last, first, 2);
 
-    const int left = SystemOffsetToX (*bar, bar->m_xPos);
-    const int right = SystemOffsetToX (*bar, bar->m_xPos + bar->m_width);
+    const int left = bar->GetLeft();
+    const int right = bar->GetRight();
     const int top = s->GetTopLineY (first);
     const int below = static_cast<int> (s->Scale (16.0f, 0) * 0.0625f);
     rect = { left, top, right - left, s->GetBottomLineY (last) + below - top };

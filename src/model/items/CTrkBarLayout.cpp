@@ -4,11 +4,13 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/items/TSlotRemap.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ScoreSpacing.h"
 #include "model/score/TSlotEntry.h"
+#include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace
@@ -466,6 +469,13 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
     return placed;
 }
 
+// The remap table and the attached items of one ArrangeItems call.
+struct CTrkBarLayout::TArrangeWork
+{
+    std::vector<TSlotRemap> remap;
+    TAttachedItems attached;
+};
+
 // Moves the items onto the measure's current beat chart.
 void CTrkBarLayout::ArrangeItems (int fromClock)
 {
@@ -476,6 +486,7 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
     if (bar == nullptr)
         return;
     const int barLength = m_trkBar.GetBarLength();
+    auto work = std::make_unique<TArrangeWork>();
 
     // 1. Slurs that start or end at notes, with their notes.
     struct TSlurEnd
@@ -559,9 +570,9 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
                         item->SetMarked (false);
                         notes.push_back (item);
                     }
-                    item->m_slot = static_cast<std::int16_t> (ShiftAcrossBeam (*bar, *item, position));
+                    MoveHead (*item, ShiftAcrossBeam (*bar, *item, position), false, *work);
                     if (item->IsNote())
-                        PlaceGraceNotes (*bar, *item, pendingGraces);
+                        PlaceGraceNotes (*bar, *item, pendingGraces, *work);
                     pendingGraces.clear();
                 }
                 else if (! item->IsGuitarFrame())
@@ -585,6 +596,9 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
         // 4. Notes of two voices on one slot.
         DisplaceVoicePairs (notes.data(), static_cast<int> (notes.size()));
     }
+
+    // The items attached to the heads moved take the new slots.
+    RemapAttachedItems (*work);
 
     // 5. Slurs follow their notes.
     for (const TSlurEnd& end : slurs)
@@ -633,7 +647,8 @@ CBarItem* CTrkBarLayout::FindLinkedItem (const CBarItem& note, TNoteLink link)
 // Sets the grace notes before a main note to its left, last first, each
 // taking its own width (more for a flagged grace note, half again before a
 // slur) and the grace gap before the main note; no slot below -129.
-void CTrkBarLayout::PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces)
+void CTrkBarLayout::PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces,
+                                     TArrangeWork& work)
 {
     if (graces.empty())
         return;
@@ -677,12 +692,73 @@ void CTrkBarLayout::PlaceGraceNotes (const CBar& bar, const CBarItem& main, std:
                 --slot;
             slot = slot < LOWEST_GRACE_SLOT + 1 ? LOWEST_GRACE_SLOT : std::max (LOWEST_GRACE_SLOT, slot - 1);
         }
-        grace.m_slot = static_cast<std::int16_t> (slot);
+        MoveHead (grace, slot, true, work);
 
         int graceWidest = 0;
         for (int i = 0; i < grace.m_numParts; ++i)
             graceWidest = std::max (graceWidest, grace.GetAccidentalWidth (i));
         x += scaled (gaps.between - graceWidest);
+    }
+}
+
+// Collects before the move, so that the searches still find the items at
+// the head's old slot.
+void CTrkBarLayout::MoveHead (CBarItem& head, int slot, bool grace, TArrangeWork& work)
+{
+    if (head.IsNote())
+        static_cast<CNote&> (head).CollectAttachedItems (work.attached, WHOLE_ITEM_PART);
+    if (work.remap.size() < static_cast<std::size_t> (TAttachedItems::CAPACITY))
+        work.remap.push_back ({ static_cast<std::uint8_t> (grace ? 1 : 0), head.m_slot, static_cast<std::int16_t> (slot),
+                                head.GetVoice() });
+    head.m_slot = static_cast<std::int16_t> (slot);
+}
+
+// Each item once; only the ends that lie in this measure move.
+void CTrkBarLayout::RemapAttachedItems (const TArrangeWork& work)
+{
+    const int here = m_trkBar.GetResolvedBarIndex();
+    const std::span<const TSlotRemap> table (work.remap);
+    for (int i = 0; i < work.attached.count; ++i)
+    {
+        const TAttachedItem& entry = work.attached.entries[static_cast<std::size_t> (i)];
+        CBarItem& item = *entry.item;
+        const int itemBar = entry.trkBar != nullptr ? entry.trkBar->GetResolvedBarIndex() : here;
+        const bool startsHere = itemBar == here;
+        const bool grace = entry.note != nullptr && IsGraceHead (*entry.note);
+        const auto remap = [&] (int slot) { return static_cast<std::int16_t> (RemapSlot (table, item, slot, grace)); };
+
+        if (item.IsBeam())
+        {
+            auto& beam = static_cast<CBeam&> (item);
+            const bool graceBeam = beam.Has (CBeam::GRACE);
+            const auto remapStem = [&] (int slot) { return static_cast<std::int16_t> (RemapSlot (table, item, slot, graceBeam)); };
+            for (int n = 0; n < beam.GetLevelCount(); ++n)
+            {
+                TBeamLevel& level = *beam.GetLevel (n);
+                if (itemBar + level.m_startBar == here)
+                    level.m_startSlot = remapStem (level.m_startSlot);
+                if (itemBar + level.m_endBar == here)
+                    level.m_endSlot = remapStem (level.m_endSlot);
+            }
+            if (startsHere)
+                beam.m_slot = remapStem (beam.m_slot);
+        }
+        else if (item.IsTieType() && ! item.IsSlur())
+        {
+            if (startsHere)
+                item.m_slot = remap (item.m_slot);
+            if (itemBar + item.GetBarSpan() == here)
+                item.SetEndSlot (remap (item.GetEndSlot()));
+        }
+        else if (item.IsHairpin() && ! grace)
+        {
+            if (startsHere)
+                item.m_slot = remap (item.m_slot);
+            if (itemBar + item.GetRecordInt16 (HairpinField::BAR_SPAN) == here)
+                item.SetRecordInt16 (HairpinField::END_SLOT, remap (item.GetRecordInt16 (HairpinField::END_SLOT)));
+        }
+        else if ((item.IsDynamic() || item.IsLyric()) && startsHere)
+            item.m_slot = remap (item.m_slot);
     }
 }
 

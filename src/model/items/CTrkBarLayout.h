@@ -76,8 +76,17 @@ private:
     // The position of a beamed note whose head stands on another staff than
     // its beam's start: moved one music-font size toward the beam's staff side.
     int ShiftAcrossBeam (const CBar& bar, CBarItem& head, int position);
+    // The slot moves of one arrangement and the items hanging on the heads moved.
+    struct TArrangeWork;
+    // Gives a note or rest its new slot: the items attached to it are
+    // collected first and the move enters the remap table.
+    void MoveHead (CBarItem& head, int slot, bool grace, TArrangeWork& work);
     // Sets the grace notes pending before a main note to its left.
-    void PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces);
+    void PlaceGraceNotes (const CBar& bar, const CBarItem& main, std::vector<CBarItem*>& graces, TArrangeWork& work);
+    // Carries the collected items' slots in this measure to the new slots:
+    // beams (stem slots and slot), tie-type items but slurs, hairpins of
+    // regular notes, dynamics and lyrics.
+    void RemapAttachedItems (const TArrangeWork& work);
     // Sets the pairs of notes of two voices on one slot beside each other.
     static void DisplaceVoicePairs (CBarItem** notes, int count);
 

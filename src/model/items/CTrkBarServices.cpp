@@ -14,7 +14,6 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "model/score/TChainView.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "notation/CRawNote.h"
@@ -285,7 +284,8 @@ void CTrkBarServices::MoveToLowerStaff (CBarItem& note)
 // A position from the x, then the heads around it.
 int CTrkBarServices::XToClock (int x)
 {
-    const int p = ChainXToSlot (x);
+    const CBar* bar = m_trkBar.GetBar();
+    const int p = bar != nullptr ? bar->XToPos (x, true) : 0;
     int next = m_trkBar.GetBarLength();
     int previous = 0;
     const int staves = m_trkBar.GetTrackStaffCount();
@@ -444,7 +444,8 @@ CTrkBar* CTrkBarServices::FindNextLyricPos (TItemSV filter, int slot, int verse,
             if (item->m_type != LYRIC_OBJ || item->GetRecordInt16 (LYRIC_VERSE) != verse)
                 continue;
 
-            int x = ChainBarSlotToX (b - here, item->m_slot);
+            const CBar* bar = trkBar->GetBar();
+            int x = bar != nullptr ? bar->PosToX (item->m_slot) : 0;
             const CStaff* staff = trkBar->GetStaff();
             const int hOffset = item->GetRecordInt16 (LyricField::H_OFFSET);
             if (hOffset != 0 && staff != nullptr)

@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CTrackNames.h"
+#include "model/items/CTrkBarKeys.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TPlayback.h"
 #include "model/score/ScoreLinks.h"
@@ -2885,4 +2886,23 @@ void CScore::SetAllMeters (int meterKind, bool pickup)
         bar.m_meter = meter;
         bar.Recalc();
     }
+}
+
+// The first track-bar of each track loses its key signatures and takes the new one.
+void CScore::SetAllKeySigs (int key, bool noKey)
+{
+    if (GetNumBars() == 0)
+        return;
+    for (int t = 0; t < GetNumTracks(); ++t)
+    {
+        CTrkBar* trkBar = GetTrkBar (t, 0);
+        if (trkBar == nullptr)
+            continue;
+        CBarItem* item = nullptr;
+        while (trkBar->FindNextOfType (item, KEYSIG_OBJ))
+            item->MarkDeleted();
+        trkBar->PurgeDeletedItems();
+        CTrkBarKeys (*trkBar).AddKeySig (0, 0, key, noKey, false, false, 0, false, false, 0);
+    }
+    RecalcBars();
 }

@@ -495,6 +495,10 @@ public:
     // The first measure's pickup flag and every measure's meter, length and
     // beat chart from one meter kind.
     void SetAllMeters (int meterKind, bool pickup);
+    // Every track opens with a key signature of the key (noKey: the no-key
+    // option) in place of the key signatures of its first track-bar; then
+    // the bars are recomputed.
+    void SetAllKeySigs (int key, bool noKey);
 
 private:
     // Makes a first system on the first page when the score has none;

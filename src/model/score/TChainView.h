@@ -76,13 +76,5 @@ void ResetChainView();
 // when no measure is set.
 int ChainSlotToX (int slot);
 
-// The x of a slot in the measure barOffset measures after the current one;
-// the current measure stands in for one the chain view does not reach.
-int ChainBarSlotToX (int barOffset, int slot);
-
 // The x of a clock in the current measure, measured linearly over its length.
 int ChainClockToX (int clock);
-
-// The slot (1024ths of the note area, not clamped) of an x in the current
-// measure; 0 when no measure is set or its note area has no width.
-int ChainXToSlot (int x);

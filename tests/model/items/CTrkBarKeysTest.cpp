@@ -349,3 +349,23 @@ TEST_F (TrkBarKeysEditTest, AddKeySigAtTheStartCourtesyAndDrums)
     EXPECT_TRUE (KeySigs (TrkBar (0, 2)).empty());
     gRespellItemForKey = nullptr;
 }
+
+// With the program's own respell service: a B flat written as A sharp in C
+// major after an F major signature is respelled B flat, its pitch kept;
+// with the respell switch off it keeps its spelling.
+TEST_F (TrkBarKeysEditTest, AddKeySigRespellsAFollowingNoteInTheNewKey)
+{
+    const int aSharp = THeadPart::SHOW_ACC | (1 << THeadPart::ACC_SHIFT);
+    Build (2, 2);
+    for (const int track : { 0, 1 })
+    {
+        const bool respell = track == 0;
+        Fill (TrkBar (track, 1), { Note (0, 100, 3, 0, { { -1, 70, 0, 0, aSharp } }) });
+        ASSERT_TRUE (CTrkBarKeys (TrkBar (track, 0)).AddKeySig (0, 1, 1, false, respell, false, 0, false, false, 0));
+        CBarItem* note = nullptr;
+        ASSERT_TRUE (TrkBar (track, 1).GetNextAnyNoteOrRaw (note));
+        const THeadPart& part = *static_cast<CRawNote*> (note)->GetPart (0);
+        EXPECT_EQ (part.m_pitch, 70) << respell;
+        EXPECT_EQ (part.m_sPos, respell ? 0 : -1) << respell;
+    }
+}

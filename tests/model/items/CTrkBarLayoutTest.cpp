@@ -1,5 +1,6 @@
 #include "EntryFixture.h"
 
+#include "items/CTie.h"
 #include "model/items/CTrkBarLayout.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
@@ -172,6 +173,40 @@ TEST_F (TrkBarLayoutTest, ArrangeItemsCentresAndPairsVoices)
     upper = static_cast<CRawNote*> (records[0]->GetVoice() == 0 ? records[0] : records[1]);
     EXPECT_TRUE (upper->HasNoteFlag (CRawNote::SHIFT_RIGHT));
     EXPECT_FALSE (upper->HasFlag (0x20));
+}
+
+// The items hanging on the notes move with them: a tie from the first note
+// to the second takes both its ends along (its end only through the
+// renumbering), and a dynamic under the second note takes that note's slot.
+TEST_F (TrkBarLayoutTest, ArrangeItemsCarriesTheItemsOfTheNotes)
+{
+    const int firstOld = 5;
+    const int secondOld = 40;
+    RawItems::TBytes tie = RawItems::Spanner (TIE_OBJ, CTie::RECORD_LENGTH, 0, firstOld, 0, secondOld, 0, 0, 60);
+    RawItems::TBytes dynamic = RawItems::Record (DYNAMIC_OBJ, GetItemTypeInfo (DYNAMIC_OBJ).length, 960, secondOld);
+    Fill (TrkBar (0, 0), { Note (0, firstOld, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), tie,
+                           Note (960, secondOld, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN } }), dynamic });
+    CTrkBarLayout (TrkBar (0, 0)).ArrangeItems (0);
+
+    CBar& bar = *m_score.GetBar (0);
+    const int first = bar.ClockToPos (0, true);
+    const int second = bar.ClockToPos (960, true);
+    ASSERT_NE (second, secondOld);
+    std::vector<int> noteSlots;
+    for (CBarItem* item : RawItems::Records (*TrkBar (0, 0).GetItems()))
+        if (item->IsNote())
+            noteSlots.push_back (item->m_slot);
+        else if (item->m_type == TIE_OBJ)
+        {
+            EXPECT_EQ (item->m_slot, first);
+            EXPECT_EQ (item->GetEndSlot(), second);
+            EXPECT_EQ (item->GetBarSpan(), 0);
+        }
+        else if (item->IsDynamic())
+        {
+            EXPECT_EQ (item->m_slot, second);
+        }
+    EXPECT_EQ (noteSlots, (std::vector<int> { first, second }));
 }
 
 // Grace notes before a main note stand at or left of its slot in their

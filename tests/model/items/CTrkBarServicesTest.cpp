@@ -6,9 +6,9 @@
 #include "model/items/CTrack.h"
 #include "model/items/TMidiPendingNote.h"
 #include "model/score/CStaff.h"
-#include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchSpelling.h"
@@ -214,26 +214,36 @@ TEST_F (TrkBarServicesTest, XToClock)
 {
     Build (1, 2);
     m_score.GetTrack (0)->m_trackType = 1;
-    const int left = 100;
-    gChainView.bars = { TChainBar { left, 1024 } };
+    for (int b = 0; b < 2; ++b)
+    {
+        m_score.GetBar (b)->m_xPos = 3200 * b;
+        m_score.GetBar (b)->m_width = 3200;
+    }
+    const CBar& bar = *m_score.GetBar (0);
     CTrkBar& t = TrkBar (0, 0);
-    const int beat2 = t.ClockToSlot (960);
-    const int beat3 = t.ClockToSlot (1440);
-    ASSERT_GT (beat2, 0);
-    ASSERT_GT (beat3, beat2);
-    Fill (t, { Note (0, 0, 2, 0, { {} }), Note (960, beat2, 2, 0, { {} }), Note (1440, beat3, 3, 1, { { 0, 60, 1 } }, 1) });
+    // The x of a beat and the slot that x reads back as.
+    const int x0 = bar.PosToX (0);
+    const int x2 = bar.PosToX (t.ClockToSlot (960));
+    const int x3 = bar.PosToX (t.ClockToSlot (1440));
+    ASSERT_GT (x2, x0 + 1);
+    ASSERT_GT (x3, x2);
+    Fill (t, { Note (0, bar.XToPos (x0, true), 2, 0, { {} }), Note (960, bar.XToPos (x2, true), 2, 0, { {} }),
+               Note (1440, bar.XToPos (x3, true), 3, 1, { { 0, 60, 1 } }, 1) });
     CTrkBarServices services (t);
 
-    EXPECT_EQ (services.XToClock (left), 0);
-    EXPECT_EQ (services.XToClock (left + beat2), 960);
-    EXPECT_EQ (services.XToClock (left + beat3), 1440);             // a head of the lower staff
-    const int between = services.XToClock (left + beat2 / 2);
+    EXPECT_EQ (services.XToClock (x0), 0);
+    EXPECT_EQ (services.XToClock (x2), 960);
+    EXPECT_EQ (services.XToClock (x3), 1440);             // a head of the lower staff
+    const int between = services.XToClock ((x0 + x2) / 2);
     EXPECT_GT (between, 0);
     EXPECT_LT (between, 960);
-    EXPECT_EQ (services.XToClock (left - 40), 0);
+    EXPECT_EQ (services.XToClock (x0 - 40), 0);
 
-    // Later measures answer the slot, rounded as the x to slot conversion rounds.
-    EXPECT_EQ (CTrkBarServices (TrkBar (0, 1)).XToClock (left - 40), -39);
+    // Later measures answer the position left of their note area.
+    const CBar& next = *m_score.GetBar (1);
+    const int outside = next.PosToX (0) - 40;
+    ASSERT_LT (next.XToPos (outside, true), 0);
+    EXPECT_EQ (CTrkBarServices (TrkBar (0, 1)).XToClock (outside), next.XToPos (outside, true));
 }
 
 // The pitch shift of the ottava that reaches a measure, in its staff and
@@ -432,7 +442,11 @@ TEST_F (TrkBarServicesTest, FindNextLyricPos)
     Build (1, 3, 2);
     CRecordingArtist artist;
     gArtist = &artist;
-    gChainView.bars = { TChainBar { 100, 1024 }, TChainBar { 1200, 1024 } };
+    for (const auto& [b, xPos] : { std::pair { 0, 0 }, std::pair { 1, 3200 }, std::pair { 2, 0 } })
+    {
+        m_score.GetBar (b)->m_xPos = xPos;
+        m_score.GetBar (b)->m_width = 3200;
+    }
     m_score.GetLine (0)->m_width = 8000;
     CStaff& staff = *m_score.GetLine (0)->GetStaff (0);
     staff.m_headWidth = 9;
@@ -444,12 +458,13 @@ TEST_F (TrkBarServicesTest, FindNextLyricPos)
     const int shift = static_cast<int> (staff.Scale (160.0f, 0) / 16.0f);
     const int firstSystem = 125 * 8000 / 1600;
 
-    const struct { int bar; int slot; int verse; int foundBar; int x; int count; } cases[] = {
-        { 0, 0, 0, 0, 200, 1 },                       // extender: at the slot's x
-        { 0, 100, 0, 0, 600 + 5 - 10, 2 },            // centred: head middle less half of "la"
-        { 0, 100, 1, 0, 400 + 5 - 10, 1 },
-        { 0, 500, 0, 1, 1200 + shift, 1 },           // the next measure, with its offset
-        { 1, 100, 0, 2, 1400 + firstSystem, 1 },      // the next system
+    // x: the page x of the lyric's slot in its measure plus extra.
+    const struct { int bar; int slot; int verse; int foundBar; int lyricSlot; int extra; int count; } cases[] = {
+        { 0, 0, 0, 0, 100, 0, 1 },                    // extender: at the slot's x
+        { 0, 100, 0, 0, 500, 5 - 10, 2 },             // centred: head middle less half of "la"
+        { 0, 100, 1, 0, 300, 5 - 10, 1 },
+        { 0, 500, 0, 1, 0, shift, 1 },                // the next measure, with its offset
+        { 1, 100, 0, 2, 200, firstSystem, 1 },        // the next system
     };
     const TItemSV filter { 0, 0 };
     for (const auto& c : cases)
@@ -458,7 +473,7 @@ TEST_F (TrkBarServicesTest, FindNextLyricPos)
         int count = -1;
         CTrkBar* found = CTrkBarServices (TrkBar (0, c.bar)).FindNextLyricPos (filter, c.slot, c.verse, x, count);
         ASSERT_EQ (found, &TrkBar (0, c.foundBar)) << c.bar << "/" << c.slot;
-        EXPECT_EQ (x, c.x) << c.bar << "/" << c.slot;
+        EXPECT_EQ (x, m_score.GetBar (c.foundBar)->PosToX (c.lyricSlot) + c.extra) << c.bar << "/" << c.slot;
         EXPECT_EQ (count, c.count) << c.bar << "/" << c.slot;
     }
 
