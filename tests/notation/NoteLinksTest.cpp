@@ -41,26 +41,26 @@ namespace
 
     // Inserts a 64-byte spanner record into a track-bar (the buffer may
     // move: items are told apart by their tags afterwards).
-    CBarItem* AddSpan (CTrkBar& trkBar, const TSpanSpec& spec)
+    CBarItem* AddSpan (CTrkBar& trkBar, const TSpanSpec& span)
     {
         std::vector<std::uint8_t> bytes (64, 0);
         auto* item = reinterpret_cast<CBarItem*> (bytes.data());
-        item->m_type = static_cast<std::uint8_t> (spec.type);
+        item->m_type = static_cast<std::uint8_t> (span.type);
         item->m_length = 64;
-        item->m_slot = static_cast<std::int16_t> (spec.slot);
-        item->SetVoice (spec.voice);
+        item->m_slot = static_cast<std::int16_t> (span.slot);
+        item->SetVoice (span.voice);
         const auto put16 = [&] (int at, int value) {
             bytes[static_cast<std::size_t> (at)] = static_cast<std::uint8_t> (value & 0xFF);
             bytes[static_cast<std::size_t> (at + 1)] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
         };
-        bytes[20] = static_cast<std::uint8_t> (spec.endStaff << 5);
-        bytes[21] = static_cast<std::uint8_t> (spec.pitch << 1);
-        put16 (22, spec.startPos);
-        put16 (24, spec.endPos);
-        put16 (26, spec.barSpan);
-        put16 (28, spec.endSlot);
-        bytes[40] = static_cast<std::uint8_t> (spec.kind);
-        bytes[63] = static_cast<std::uint8_t> (spec.tag);
+        bytes[20] = static_cast<std::uint8_t> (span.endStaff << 5);
+        bytes[21] = static_cast<std::uint8_t> (span.pitch << 1);
+        put16 (22, span.startPos);
+        put16 (24, span.endPos);
+        put16 (26, span.barSpan);
+        put16 (28, span.endSlot);
+        bytes[40] = static_cast<std::uint8_t> (span.kind);
+        bytes[63] = static_cast<std::uint8_t> (span.tag);
         return trkBar.GetItems()->InsertItemByClock (*item);
     }
 
