@@ -14,6 +14,7 @@
 #include "model/score/ScoreLinks.h"
 #include "model/score/ScoreSpacing.h"
 #include "model/score/TSlotEntry.h"
+#include "model/score/TTempoMap.h"
 #include "prefs/TEngraverSettings.h"
 #include "notation/CBeatChart.h"
 #include "notation/CKeySig.h"
@@ -1031,14 +1032,22 @@ int CBar::GetSpacingView() const
     return m_pLine != nullptr ? ScoreToView (m_pScore, m_pLine->m_maxSpacing) : 0;
 }
 
+// The page that shows the system: the score's own page in the linear view,
+// else the page of the system's page number (the current page for -1).
+CPage* CBar::GetBarPage() const
+{
+    if (m_pScore == nullptr)
+        return nullptr;
+    if (m_pScore->IsLinearView())
+        return &m_pScore->m_linePage;
+    return m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
+}
+
 // A distance from the system's text area (score units) as a page x: the
 // page's left text edge (mirrored margins on odd pages) plus the distance.
 int CBar::TextAreaToPageX (int distance) const
 {
-    if (m_pScore == nullptr)
-        return 0;
-    CPage* page = m_pScore->IsLinearView() ? &m_pScore->m_linePage
-                                            : m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
+    const CPage* page = GetBarPage();
     if (page == nullptr)
         return 0;
     return m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (distance);
@@ -1113,18 +1122,72 @@ int CBar::GetClockX (int clock)
     return PosToX (ClockToPos (clock, false));
 }
 
-// notesOffset as a spacing value of the system.
-int CBar::GetNotesOffset() const
+// A spacing value as hundredths of the system's maxSpacing, in view units.
+int CBar::SpacingToView (int value) const
 {
     const int maxSpacing = m_pLine != nullptr ? m_pLine->m_maxSpacing : 0;
-    return ScoreToView (m_pScore, (maxSpacing * m_notesOffset + 49) / 100);
+    return ScoreToView (m_pScore, (maxSpacing * value + 49) / 100);
 }
 
-// rightGap as a spacing value of the system.
+// meterGap in view units.
+int CBar::GetMeterGap() const
+{
+    return SpacingToView (m_meterGap);
+}
+
+// keyGap in view units.
+int CBar::GetLeftGap() const
+{
+    return SpacingToView (m_keyGap);
+}
+
+// notesOffset in view units.
+int CBar::GetNotesOffset() const
+{
+    return SpacingToView (m_notesOffset);
+}
+
+// otherGap in view units.
+int CBar::GetSlotGap() const
+{
+    return SpacingToView (m_otherGap);
+}
+
+// rightGap in view units.
 int CBar::GetRightGap() const
 {
-    const int maxSpacing = m_pLine != nullptr ? m_pLine->m_maxSpacing : 0;
-    return ScoreToView (m_pScore, (maxSpacing * m_rightGap + 49) / 100);
+    return SpacingToView (m_rightGap);
+}
+
+// Half-way between the measure's edges.
+int CBar::GetCenter() const
+{
+    const int left = GetLeft();
+    return (GetRight() - left) / 2 + left;
+}
+
+// The width between the notes offset and the right gap.
+int CBar::GetNotesWidth() const
+{
+    return GetWidth() - GetNotesOffset() - GetRightGap();
+}
+
+// The meter follows the key signature and the gap after it.
+int CBar::GetMeterX() const
+{
+    return GetLeft() + GetLeftGap() + GetSlotGap();
+}
+
+// The note area's width in view units.
+int CBar::GetNotesSpan() const
+{
+    return GetNotesRight() - GetNotesLeft();
+}
+
+// Linear over the measure's whole width, rounded.
+int CBar::FractionToX (int fraction) const
+{
+    return GetLeft() + (fraction * GetWidth() + 511) / 1024;
 }
 
 // The notes end at the right gap; a closing barline lets them reach into it.
@@ -1169,6 +1232,89 @@ int CBar::XToPos (int x, bool unclamped) const
     return p < 1 ? 0 : (p < 1024 ? p : 1023);
 }
 
+namespace
+{
+    // An offset in sixteenths of an item unit scaled for the current staff,
+    // truncated; 0 without a current staff.
+    int StaffOffsetToView (int offset)
+    {
+        if (offset == 0 || gCurStaff == nullptr)
+            return 0;
+        return static_cast<int> (gCurStaff->Scale (static_cast<float> (offset), 0) * 0.0625f);
+    }
+}
+
+// PosToX moved by an offset scaled for the current staff.
+int CBar::PosToXOffset (int position, int offset) const
+{
+    return PosToX (position) + StaffOffsetToView (offset);
+}
+
+// Walks the position on over the following measures and, across systems,
+// adds each system's end so that the x continues this system's line.
+int CBar::PosToXAbs (int barOffset, int position, int staffOffset) const
+{
+    const int numBars = GetScoreNumBars (m_pScore);
+    CBar* bar = numBars > 0 ? GetScoreBar (m_pScore, std::clamp (m_number + barOffset, 0, numBars - 1)) : nullptr;
+    if (bar == nullptr)
+        return PosToX (position);
+    int n = position == 1024 ? 0 : position;
+    int shift = 0;
+    while (n > 1023 && ! bar->IsLastElement())
+    {
+        CBar* next = GetScoreBar (m_pScore, bar->m_number + 1);
+        if (next == nullptr)
+            break;
+        bar = next;
+        shift = bar->GetNotesOffset() + bar->PosToX (0) - bar->GetLeft();
+        n -= 1024;
+    }
+    int x = position == 1024 ? bar->GetRight() : bar->PosToX (n) - shift;
+    x += StaffOffsetToView (staffOffset);
+
+    const CLine* line = m_pLine;
+    const CLine* target = bar->m_pLine;
+    if (line == nullptr || target == nullptr || target->m_number <= line->m_number)
+        return x;
+    CBar* firstOfNext = nullptr;
+    if (const CLine* next = m_pScore->GetLine (line->m_number + 1))
+        firstOfNext = GetScoreBar (m_pScore, next->m_firstBar);
+    const CPage* ownPage = GetBarPage();
+    if (ownPage != nullptr && firstOfNext != nullptr)
+        x += m_pScore->GetPageLeftMargin (ownPage->m_number) + ownPage->ScaleSixteenths (line->m_xPos + line->m_width)
+             - firstOfNext->GetLeft();
+    const CPage* page = gCurPage != nullptr ? gCurPage : ownPage;
+    for (int l = line->m_number + 2; l <= target->m_number && page != nullptr; ++l)
+    {
+        const CLine* further = m_pScore->GetLine (l);
+        const CBar* first = further != nullptr ? GetScoreBar (m_pScore, further->m_firstBar) : nullptr;
+        if (first == nullptr)
+            break;
+        x += m_pScore->GetPageLeftMargin (page->m_number) + page->ScaleSixteenths (further->m_xPos + further->m_width)
+             - first->GetLeft();
+    }
+    return x;
+}
+
+// Starts from the unscaled distance and walks to the smallest offset whose
+// scaled x is not before the given one. A page whose scale does not move the
+// x (a zero scale) stops the walks after a bounded number of steps.
+int CBar::GetItemXOffset (int x, int position, const CPage* page) const
+{
+    if (page == nullptr)
+        page = GetBarPage();
+    if (page == nullptr)
+        return 0;
+    const int base = PosToX (position);
+    constexpr int maxSteps = 65536;
+    int offset = page->UnscaleSixteenths (x - base);
+    for (int guard = 0; base + page->ScaleSixteenths (offset) > x && guard < maxSteps; ++guard)
+        --offset;
+    for (int guard = 0; base + page->ScaleSixteenths (offset) < x && guard < maxSteps; ++guard)
+        ++offset;
+    return offset;
+}
+
 // Snaps a position to the chart's clocks; without a chart the position is
 // spread linearly over the measure.
 int CBar::PosToClock (int position)
@@ -1177,6 +1323,60 @@ int CBar::PosToClock (int position)
     if (const CBeatChart* chart = GetBeatChart(); chart != nullptr && chart->GetNumPulses() > 0)
         return chart->SlotToClock (position, length, true);
     return (position * length + 512) / 1024;
+}
+
+// The bar-level items stand six spaces above the bar-level staff's top
+// line, or half-way between that and the shown staff above.
+int CBar::GetBcStaffTop()
+{
+    if (m_pLine == nullptr || m_pScore == nullptr || m_pLine->m_numStaves <= 0)
+        return 0;
+    // A staff number equal to the count is already past the last staff.
+    if (m_bcStaff >= m_pLine->m_numStaves)
+        m_bcStaff = static_cast<std::uint8_t> (m_pLine->m_numStaves - 1);
+    const int index = m_bcStaff;
+    const CStaff* staff = m_pLine->GetStaff (index);
+    if (staff == nullptr || ! staff->IsVisible() || m_pScore->IsTrackHidden (index))
+    {
+        m_flags &= static_cast<std::uint8_t> (~SHOW_BEAT_CHART);
+        return 0;
+    }
+    const int k = staff->m_lineMap == CStaff::FIVE_LINES ? 2 : staff->GetTopLineIndex() - 8;
+    const float space = staff->GetSpaceSize (0);
+    const int s = static_cast<int> (space + 0.499f);
+    int y = static_cast<int> (static_cast<float> (staff->GetTop (0) - k * s));
+    y = static_cast<int> (static_cast<float> (y) - 6.0f * space);
+
+    const CLine* line = m_pLine;
+    int i = index;
+    for (;;)
+    {
+        if (i > 0)
+        {
+            --i;
+            if (line->IsStaffShown (i))
+                return y - (y - line->GetStaff (i)->GetBottomLineY (-1)) / 2;
+            continue;
+        }
+        const CLine* previous = line->m_firstOnPage || line->m_number <= 0 ? nullptr : m_pScore->GetLine (line->m_number - 1);
+        if (previous == nullptr || previous == line)
+        {
+            const CStaff* first = line->GetStaff (0);
+            if (first == nullptr)
+                return y;
+            return static_cast<int> (static_cast<float> (first->GetTopLineY (-1)) - 6.0f * space);
+        }
+        line = previous;
+        i = line->GetLastStaff();
+        if (line->IsStaffShown (i))
+            return y - (y - line->GetStaff (i)->GetBottomLineY (-1)) / 2;
+    }
+}
+
+// The tempo's beat converted to quarter notes.
+int CBar::GetQuarterTempo() const
+{
+    return TempoToQuarterBpm (m_tempo, m_tempoNoteHead, m_tempoNoteDot != 0);
 }
 
 // Runs the track-bars' marked-item update with beam flags 1.

@@ -22,6 +22,7 @@
 
 struct CBeatChart;
 struct CLine;
+struct CPage;
 class CScore;
 struct CStaff;
 struct TItemSV;
@@ -206,6 +207,8 @@ struct CBar : CArrayItem
     int ClockToFraction (int clock) const;
     // The position of a clock on the beat chart.
     int ClockToPos (int clock, bool exact);
+    // The tempo in hundredths of quarter notes per minute.
+    int GetQuarterTempo() const;
     // Redoes the marked items of every track's track-bar in this measure.
     void UpdateMarkedItems();
     // Rebuilds the beat chart from the notes and rests of every track: a
@@ -235,9 +238,23 @@ struct CBar : CArrayItem
     // edge (mirrored margins on odd pages) plus xPos (and width).
     int GetLeft() const;
     int GetRight() const;
-    // The note-area offset and the right gap, spacing values converted.
+    // The page x half-way between left and right.
+    int GetCenter() const;
+    // The gaps of the measure, spacing values converted: meterGap, keyGap,
+    // notesOffset, otherGap and rightGap.
+    int GetMeterGap() const;
+    int GetLeftGap() const;
     int GetNotesOffset() const;
+    int GetSlotGap() const;
     int GetRightGap() const;
+    // The width less the notes offset and the right gap.
+    int GetNotesWidth() const;
+    // Where the meter stands: left plus the key gap and the slot gap.
+    int GetMeterX() const;
+    // The note area's width: notes right less notes left.
+    int GetNotesSpan() const;
+    // The page x of a fraction (1024ths) of the whole measure width.
+    int FractionToX (int fraction) const;
     // Where the notes end: before the right gap, or further into it for a
     // closing barline that needs the room of a music-font size.
     int GetNotesRight() const;
@@ -262,6 +279,18 @@ struct CBar : CArrayItem
     // The page x of a position (1024ths of the note area; positions below 0
     // and past 1023 continue the same line).
     int PosToX (int position) const;
+    // PosToX plus an offset in sixteenths of an item unit, scaled for the
+    // current staff.
+    int PosToXOffset (int position, int offset) const;
+    // The page x of a position in the measure barOffset places after this
+    // one; positions past 1023 run on into the following measures (1024
+    // alone is the right edge), and a later system continues this one's
+    // line. A staff offset (sixteenths) is scaled for the current staff.
+    int PosToXAbs (int barOffset, int position, int staffOffset) const;
+    // The smallest offset (sixteenths of an item unit, scaled by the page,
+    // null: the measure's page) that puts an item at the position at or
+    // after the page x.
+    int GetItemXOffset (int x, int position, const CPage* page) const;
     // The position of a page x: clamped to 0-1023, or only limited to 1023
     // (negative left of the note area) with unclamped.
     int XToPos (int x, bool unclamped) const;
@@ -270,6 +299,11 @@ struct CBar : CArrayItem
     // position within 64 of a slot takes the slot's clock, others are
     // rounded to the smaller of the slot distance and a quarter.
     int PosToClock (int position);
+    // The page y above which the measure's bar-level items stand: over its
+    // bar-level staff, half-way to the nearest shown staff above it; 0 (and
+    // the beat chart hidden) when that staff is not shown. A bar-level
+    // staff past the system's staves is reset to the last one.
+    int GetBcStaffTop();
 
     struct Ops : CArrayItem::Ops
     {
@@ -288,6 +322,10 @@ struct CBar : CArrayItem
 private:
     // A distance from the system's text area (score units) as a page x.
     int TextAreaToPageX (int distance) const;
+    // The page that shows the measure's system; null when there is none.
+    CPage* GetBarPage() const;
+    // A spacing value of the system in view units.
+    int SpacingToView (int value) const;
     // A deep copy of another measure's list; false (no list) when memory runs out.
     bool CopyItemsFrom (const CBar& other);
     // Frees the list and clears the cached pointers.
