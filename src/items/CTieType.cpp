@@ -15,6 +15,21 @@
 
 int gHitHandle = 0;
 
+namespace
+{
+    // The item as a whole tie record (the type and a tie's full length), or none.
+    CTie* AsWholeTie (CTieType& item)
+    {
+        return item.m_type == TIE_OBJ && item.m_length >= CTie::RECORD_LENGTH ? static_cast<CTie*> (&item) : nullptr;
+    }
+
+    // The same, read only.
+    const CTie* AsWholeTie (const CTieType& item)
+    {
+        return AsWholeTie (const_cast<CTieType&> (item));
+    }
+}
+
 // No handle grabbed.
 void ResetTieTypeGlobals()
 {
@@ -54,8 +69,8 @@ void CTieType::SetIsRhythmic (bool on)
 // Ties answer from their height's sign, the others from the above bit.
 bool CTieType::IsAbove() const
 {
-    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
-        return static_cast<const CTie*> (this)->m_height >= 0;
+    if (const CTie* tie = AsWholeTie (*this))
+        return tie->m_height >= 0;
     return (m_spanFlags & ABOVE) != 0;
 }
 
@@ -77,8 +92,8 @@ void CTieType::GetOffsets (int& startH, int& startV, int& endH, int& endV) const
 // Ties give their arc; the base gives the two end points.
 int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
 {
-    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
-        return static_cast<CTie*> (this)->GetShapePoints (points, capacity);
+    if (CTie* tie = AsWholeTie (*this))
+        return tie->GetShapePoints (points, capacity);
     if (capacity < 2)
         return 0;
     GetEndPoints (points[0], points[1]);
@@ -88,9 +103,9 @@ int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
 // Ties draw their arc; the base draws a straight line in the item's style.
 void CTieType::DrawShape (const juce::Point<int>* points, int count)
 {
-    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
+    if (CTie* tie = AsWholeTie (*this))
     {
-        static_cast<CTie*> (this)->DrawShape (points, count);
+        tie->DrawShape (points, count);
         return;
     }
     if (count >= 2)
@@ -102,9 +117,9 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
 // Slot and position of each end, moved by the offsets (see the header).
 void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
 {
-    if (m_type == TIE_OBJ && m_length >= CTie::RECORD_LENGTH)
+    if (CTie* tie = AsWholeTie (*this))
     {
-        static_cast<CTie*> (this)->GetEndPoints (start, end);
+        tie->GetEndPoints (start, end);
         return;
     }
     const CStaff* staff = BeginEndPoints (start, end);

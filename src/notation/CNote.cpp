@@ -957,7 +957,7 @@ void CNote::ShiftHeadPosLinked (int n, int steps, int oldPitch)
             const auto moveEnds = [&] (TNoteLink link, int position, bool bends) {
                 for (const auto& [item, where] : findAll (link, 0))
                 {
-                    if (bends && item->GetRecordByte (TieTypeField::KIND) == 32)
+                    if (bends && item->GetRecordByte (TieTypeField::KIND) == CTieType::SLIDE_KIND)
                         break;
                     MoveSpanPos (*item, position, steps);
                 }

@@ -21,8 +21,10 @@ namespace
     // The first live tuplet of the track-bar holding the note.
     CBarItem* FindHoldingTuplet (CTrkBar& trkBar, const CRawNote& note)
     {
+        if (trkBar.GetItems() == nullptr)
+            return nullptr;
         CBarItem* cursor = nullptr;
-        while (trkBar.GetItems() != nullptr && trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, TItemSV { -1, -1 }))
+        while (trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, TItemSV { -1, -1 }))
             if (HoldsNote (*cursor, note))
                 return cursor;
         return nullptr;

@@ -54,6 +54,7 @@ namespace
     constexpr int DRUM_MAP_VOICE_ENTRIES = 16;
     constexpr int GRACE_NEIGHBOUR_SHIFT = 10;
 
+    // The item seen as a head.
     CRawHead& Head (CBarItem& item)
     {
         return static_cast<CRawHead&> (item);

@@ -48,33 +48,37 @@ namespace
     // Clocks between two chart entries from which a clef at the bar's end needs less room.
     constexpr int WIDE_LAST_STEP = 240;
 
-    // The value index of a head, limited to the note-spacing rows.
-    int ValueRow (const CBarItem& head)
-    {
-        return std::clamp (static_cast<const CRawHead&> (head).GetValueIndex(), 0, NUM_VALUE_ROWS - 1);
-    }
-
+    // The value index of a head.
     int ValueIndex (const CBarItem& head)
     {
         return static_cast<const CRawHead&> (head).GetValueIndex();
     }
 
+    // The value index of a head, limited to the note-spacing rows.
+    int ValueRow (const CBarItem& head)
+    {
+        return std::clamp (ValueIndex (head), 0, NUM_VALUE_ROWS - 1);
+    }
+
+    // Whether a head carries at least one dot.
     bool IsDotted (const CBarItem& head)
     {
         return static_cast<const CRawHead&> (head).GetNumDots() > 0;
     }
 
+    // Whether a head carries the rhythm flag bit (byte 22).
     bool HasFlag22 (const CBarItem& head, std::uint8_t bit)
     {
         return static_cast<const CRawHead&> (head).HasFlag (bit);
     }
 
-    // Whether a head part lies left of the stem / right of it.
+    // Whether a head part lies left of the stem.
     bool IsLeftOfStem (const THeadPart& part)
     {
         return (part.m_links & PART_SIDE) != 0;
     }
 
+    // Whether a head part lies right of the stem (the partner bit alone).
     bool IsRightOfStem (const THeadPart& part)
     {
         return (part.m_links & PART_SIDE_BITS) == PART_PARTNER;
@@ -114,6 +118,7 @@ namespace
         return count - 1;
     }
 
+    // Raises the field to the value when that is larger; answers the field.
     int RaiseTo (std::int16_t& field, int value)
     {
         field = static_cast<std::int16_t> (std::max (static_cast<int> (field), value));

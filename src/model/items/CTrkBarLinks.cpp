@@ -1,5 +1,6 @@
 #include "model/items/CTrkBarLinks.h"
 
+#include "items/CTieType.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-    // The bend kind that makes a pitch bend.
-    constexpr int PITCH_BEND_KIND = 32;
     // No head links more items of one kind than this; a search that keeps
     // answering stops here.
     constexpr int MAX_LINKED = 1024;
@@ -34,7 +33,7 @@ namespace
     // Whether a bend plays as a pitch bend.
     bool IsPitchBend (const CBarItem& item)
     {
-        return item.m_type == BEND_OBJ && item.GetRecordByte (TieTypeField::KIND) == PITCH_BEND_KIND;
+        return item.m_type == BEND_OBJ && item.GetRecordByte (TieTypeField::KIND) == CTieType::SLIDE_KIND;
     }
 }
 

@@ -39,6 +39,7 @@ namespace
         return LAST_VALUE;
     }
 
+    // The item seen as a head.
     const CRawHead& Head (const CBarItem& item)
     {
         return static_cast<const CRawHead&> (item);
