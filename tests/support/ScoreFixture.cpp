@@ -47,3 +47,11 @@ void ScoreFixture::Build (CScore& score, int numTracks, int numBars, int barsPer
         page.SetLastElement (p == numPages - 1);
     }
 }
+
+// A system of the score with count staves, not yet in the score's list.
+CLine ScoreFixture::MakeLine (CScore* score, int count)
+{
+    CLine line;
+    line.Init (score, count);
+    return line;
+}

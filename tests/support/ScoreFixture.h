@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/score/CLine.h"
+
 class CScore;
 
 namespace ScoreFixture
@@ -9,4 +11,7 @@ namespace ScoreFixture
     // of barsPerSystem measures (one staff per track) and pages of
     // systemsPerPage systems, all linked to the score and numbered.
     void Build (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage);
+
+    // A system of the score with count staves, not yet in the score's list.
+    CLine MakeLine (CScore* score, int count);
 }

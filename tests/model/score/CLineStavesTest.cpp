@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using ScoreFixture::MakeLine;
+
 namespace
 {
     class LineStavesTest : public ::testing::Test
@@ -19,13 +21,6 @@ namespace
         CScore m_score;
     };
 
-    // A system of count staves.
-    CLine MakeLine (CScore* score, int count)
-    {
-        CLine line;
-        line.Init (score, count);
-        return line;
-    }
 
     // The bracket slot of a staff.
     const TBracket& Slot (const CLine& line, int staff, int slot)

@@ -8,12 +8,15 @@
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "support/TBigEndianBytes.h"
+#include "support/ScoreFixture.h"
 #include "support/XmlText.h"
 #include "tasks/core/TError.h"
 
 #include <gtest/gtest.h>
 
 using XmlText::Parse;
+
+using ScoreFixture::MakeLine;
 
 namespace
 {
@@ -25,14 +28,6 @@ namespace
 
         CScore m_score;
     };
-
-    // A system of the score with count staves.
-    CLine MakeLine (CScore* score, int count)
-    {
-        CLine line;
-        line.Init (score, count);
-        return line;
-    }
 }
 
 // Init gives the documented start values and one staff per track.
