@@ -1,5 +1,6 @@
 # Staverly: `make run` builds and starts the program, `make test` builds the
-# test build and runs every test. Both first run the set-up, which installs
+# test build and runs every test (`make test FILTER='Suite.*'` runs only the
+# tests the GoogleTest filter names). Both first run the set-up, which installs
 # what is missing on a Debian 12 machine and fetches the music font.
 
 RELEASE_DIR := build/release
@@ -32,8 +33,13 @@ build-test: setup
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSTAVERLY_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# CTest runs one process per test suite, as many at once as there are jobs.
 test: build-test
+ifeq ($(strip $(FILTER)),)
 	cd $(TEST_DIR) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+else
+	cd $(TEST_DIR) && $(XVFB) ./staverly_tests --gtest_filter='$(FILTER)'
+endif
 
 clean:
 	rm -rf build

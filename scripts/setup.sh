@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-    build-essential cmake pkg-config ccache
+    build-essential cmake pkg-config ccache lld
     juce-modules-source fst-dev
     libgtest-dev libgmock-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev

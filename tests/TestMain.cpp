@@ -10,6 +10,12 @@
 int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
+
+    // Listing the tests (CTest does, to register one test per suite) needs
+    // neither the home folder nor the framework.
+    if (GTEST_FLAG_GET (list_tests))
+        return RUN_ALL_TESTS();
+
     TestEnvironment::SetUpHome();
 
     int result = 0;

@@ -8,6 +8,13 @@
 // conversions (768, 1024, 1280, 1360, ...).
 extern int gFileVersion;
 
+// Versions the old-record conversions compare gFileVersion with.
+constexpr int FILE_VERSION_3_0 = 0x0300;
+constexpr int FILE_VERSION_4_0 = 0x0400;
+constexpr int FILE_VERSION_4_2 = 0x0402;
+constexpr int FILE_VERSION_4_16 = 0x0410;
+constexpr int FILE_VERSION_5_0 = 0x0500;
+
 // Set while a file written by the Mac program is read (the binary reader
 // takes it from bit 4 of the header's file-type byte, the open operation sets
 // it around the old Mac reader). The item records of such files already

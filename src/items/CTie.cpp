@@ -11,6 +11,7 @@
 #include "model/score/TChainView.h"
 #include "notation/BeamLayout.h"
 #include "notation/CNote.h"
+#include "notation/NoteGlyphTable.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 
@@ -20,7 +21,6 @@
 
 namespace
 {
-    constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
     constexpr juce::uint32 PART_OFFSET_COLOUR = 0xFF4682B4;
 
     // Whether the score being drawn or edited is a part score.

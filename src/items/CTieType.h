@@ -45,6 +45,13 @@ struct CTieType : CBarItem
     // The bend kind (byte 40) that makes a bend a slide (a pitch bend).
     static constexpr int SLIDE_KIND = 32;
 
+    // Whether a record is a bend of the slide kind, read by position so that
+    // it answers for any record (not the MIDI pitch-bend item, PITCHBEND_OBJ).
+    static bool IsSlideBend (const CBarItem& item)
+    {
+        return item.m_type == BEND_OBJ && item.GetRecordByte (TieTypeField::KIND) == SLIDE_KIND;
+    }
+
     std::uint8_t m_spanFlags;     // 20: bit 0 above, bits 2-4 start staff, 5-7 end staff
     std::uint8_t m_pitchByte;     // 21: bit 0 rhythmic start note, bits 1-7 MIDI pitch
     std::int16_t m_startSPos;     // 22

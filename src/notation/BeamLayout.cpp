@@ -10,6 +10,7 @@
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
+#include "notation/NoteGlyphTable.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 
@@ -18,7 +19,6 @@
 
 namespace
 {
-    constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
     constexpr std::uint16_t GLYPH_TUPLET_ZERO = 0xE880;
     // Handles are this long (scaled to the zoom).
     constexpr int HANDLE_SIZE = 3;

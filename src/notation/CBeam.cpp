@@ -6,6 +6,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/FlagBits.h"
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/AutoBeam.h"
@@ -21,20 +22,8 @@
 
 namespace
 {
-    // Sets or clears bits of a byte.
-    void SetBits (std::uint8_t& byte, std::uint8_t bits, bool on)
-    {
-        byte = static_cast<std::uint8_t> (on ? (byte | bits) : (byte & ~bits));
-    }
-
-    // A flag attribute of the beam's element with its bit.
-    struct TFlagAttr
-    {
-        const char* name;
-        std::uint8_t bit;
-    };
-
-    constexpr TFlagAttr OPTION_ATTRS[] = {
+    // The option flags of the beam's element with their bits.
+    constexpr CXmlAttr::TFlagBit OPTION_ATTRS[] = {
         { "beatBound", CBeam::BEAT_BOUND }, { "isGrace", CBeam::GRACE },
         { "isTremolo", CBeam::TREMOLO },    { "noStems", CBeam::NO_STEMS },
         { "broken", CBeam::BROKEN },        { "leftFeathered", CBeam::LEFT_FEATHERED },
@@ -47,10 +36,6 @@ namespace
         const auto v = static_cast<std::uint16_t> (value);
         return static_cast<std::int16_t> (static_cast<std::uint16_t> ((v >> 8) | (v << 8)));
     }
-
-    // File versions the old-record conversion compares with.
-    constexpr int VERSION_3_0 = 0x0300;
-    constexpr int VERSION_4_0 = 0x0400;
 
     // The vertical step of a Shift or Alt drag, fine units.
     constexpr int KEY_DRAG_STEP = 12;
@@ -487,18 +472,18 @@ void CBeam::Ops::SwapMacFields (CBeam& self, int fileVersion, int capacity)
 void CBeam::Ops::ConvertOldVersion (CBeam& self, int version, int)
 {
     auto* bytes = self.GetBytes();
-    if (gReadingPcFile && version < VERSION_3_0)
+    if (gReadingPcFile && version < FILE_VERSION_3_0)
     {
         // The two bytes after the header's clock held nothing of the beam.
         bytes[16] = 0;
         bytes[17] = 0;
     }
-    if (version < VERSION_4_0)
+    if (version < FILE_VERSION_4_0)
         for (int at = 26; at < 34; at += 2)
             std::swap (bytes[at], bytes[at + 1]);
 
     const int count = self.GetLevelCount();
-    if (version >= VERSION_3_0 || gReadingPcFile)
+    if (version >= FILE_VERSION_3_0 || gReadingPcFile)
         for (int n = 0; n < count; ++n)
         {
             TBeamLevel& level = self.GetLevels()[n];
@@ -510,7 +495,7 @@ void CBeam::Ops::ConvertOldVersion (CBeam& self, int version, int)
                                           &level.m_endVOffset })
                 *offset = CBinStream::ScaleOldCoord (SwapBytes (*offset));
         }
-    if (version < VERSION_4_0)
+    if (version < FILE_VERSION_4_0)
     {
         self.SetOption (BROKEN, false);
         if (self.Has (TREMOLO))

@@ -20,14 +20,8 @@ namespace
         return key >= 8;
     }
 
-    // The flag attributes written when set, in writing order.
-    struct TFlagAttr
-    {
-        const char* name;
-        std::uint8_t bit;
-    };
-
-    constexpr TFlagAttr FLAG_ATTRS[] = {
+    // The key signature's flag attributes written when set, in writing order.
+    constexpr CXmlAttr::TFlagBit KEY_FLAG_ATTRS[] = {
         { "dontShow", CKeySig::DONT_SHOW }, { "warning", CKeySig::WARNING },
         { "beforeBar", CKeySig::BEFORE_BAR }, { "opaque", CKeySig::OPAQUE },
         { "courtesy", CKeySig::COURTESY },   { "minor", CKeySig::MINOR },
@@ -184,7 +178,7 @@ void CKeySig::Ops::WriteXml (const CKeySig& self, juce::XmlElement& element)
     CXmlAttr::SetInt (element, "concertKey", self.m_concertKey);
     CXmlAttr::SetInt (element, "clef", self.m_clef);
     CXmlAttr::SetInt (element, "numSpaces", self.m_numSpaces);
-    for (const auto& flag : FLAG_ATTRS)
+    for (const auto& flag : KEY_FLAG_ATTRS)
         if (self.HasFlag (flag.bit))
             CXmlAttr::SetInt (element, flag.name, 1);
     CXmlAttr::SetIntIfNonZero (element, "cancelType", self.GetCancelType());
@@ -205,7 +199,7 @@ void CKeySig::Ops::ReadXml (CKeySig& self, const juce::XmlElement& element)
     self.m_clef = static_cast<std::uint8_t> (ValidClefIndex (CXmlAttr::GetInt (element, "clef", 0)));
     self.m_numSpaces = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "numSpaces", 0));
     self.m_flags2 = 0;
-    for (const auto& flag : FLAG_ATTRS)
+    for (const auto& flag : KEY_FLAG_ATTRS)
         self.SetFlag (flag.bit, CXmlAttr::GetBool (element, flag.name, false));
     self.SetCancelType (CXmlAttr::GetInt (element, "cancelType", 0));
     self.m_atonal = CXmlAttr::GetBool (element, "atonal", false) ? 1 : 0;

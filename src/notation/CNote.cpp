@@ -47,8 +47,6 @@ namespace
 
     constexpr int FIRST_FRET_HEAD = 32;
     constexpr int LAST_FRET_HEAD = 58;
-    // The engraver's gap between an accidental and its head, hundredths of a space.
-    constexpr int ACCIDENTAL_GAP = 12;
 
     // Whether a head type is a tablature fret number.
     bool IsFretHead (int type) { return type >= FIRST_FRET_HEAD && type <= LAST_FRET_HEAD; }
@@ -177,12 +175,6 @@ namespace
             if (entry.m_id == fileId)
                 return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
         return gFallbackFont.m_id;
-    }
-
-    // A length in hundredths of a space as view units on the note's staff.
-    float SpaceHundredths (const CStaff& staff, int row, float hundredths)
-    {
-        return staff.GetSpaceSize (row) * hundredths / 100.0f;
     }
 }
 
@@ -1424,7 +1416,7 @@ void CNote::DrawAccidental (float x, int n)
     const int row = head->GetStaff();
     const auto y = static_cast<float> (staff->PosToY (head->m_sPos, row, 0));
     const int pct = head->m_scalePct != 0 ? head->m_scalePct : (m_scalePct != 0 ? m_scalePct : 100);
-    const float offset = SpaceHundredths (*staff, row, static_cast<float> (4 * head->m_accOffset * pct) / 100.0f + ACCIDENTAL_GAP);
+    const float offset = staff->HundredthsOfSpace (row, static_cast<float> (4 * head->m_accOffset * pct) / 100.0f + ACCIDENTAL_GAP);
     float right = x - offset;
     if (head->IsCourtesy())
     {

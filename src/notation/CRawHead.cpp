@@ -1,5 +1,6 @@
 #include "notation/CRawHead.h"
 
+#include "files/FileVersion.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -20,13 +21,7 @@
 namespace
 {
     // The rhythm flags written as 1 when set, in writing order (isGrace apart).
-    struct TFlagAttr
-    {
-        const char* name;
-        std::uint8_t bit;
-    };
-
-    constexpr TFlagAttr FLAG_ATTRS[] = {
+    constexpr CXmlAttr::TFlagBit RHYTHM_FLAG_ATTRS[] = {
         { "isRhythmic", CRawHead::RHYTHMIC },
         { "isGrace", CRawHead::GRACE },
         { "hasBeam", CRawHead::HAS_BEAM },
@@ -250,7 +245,7 @@ void CRawHead::WriteRhythmXml (juce::XmlElement& element) const
         if (HasFlag (DOTS_RIGHT))
             CXmlAttr::SetInt (element, "shiftDotsRight", 1);
     }
-    for (const auto& flag : FLAG_ATTRS)
+    for (const auto& flag : RHYTHM_FLAG_ATTRS)
     {
         const bool on = flag.bit == GRACE ? IsGrace() : HasFlag (flag.bit);
         if (on)
@@ -269,7 +264,7 @@ void CRawHead::ReadRhythmXml (const juce::XmlElement& element)
     m_tupletBot = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "tupletBot", 0));
     SetNumDots (CXmlAttr::GetInt (element, "numDots", 0));
     SetRhythmFlag (DOTS_RIGHT, CXmlAttr::GetBool (element, "shiftDotsRight", false));
-    for (const auto& flag : FLAG_ATTRS)
+    for (const auto& flag : RHYTHM_FLAG_ATTRS)
         SetRhythmFlag (flag.bit, CXmlAttr::GetBool (element, flag.name, false));
     SetTremoloBeam (CXmlAttr::GetBool (element, "hasTremoloBeam", false));
 }
@@ -406,12 +401,6 @@ namespace
     constexpr std::uint16_t SMALL_ACCIDENTAL_GLYPHS[3] = { 0xE260, 0xE262, 0xE261 };
     // The wave glyphs of the wave line (82) by wave type 0-6.
     constexpr std::uint16_t WAVE_GLYPHS[7] = { 0xEAB4, 0xEAB5, 0xEAB8, 0xEAB9, 0xEABA, 0xEABB, 0xEAAA };
-
-    // Hundredths of a space in view units on a staff row.
-    float SpaceHundredths (const CStaff& staff, int row, int hundredths)
-    {
-        return static_cast<float> (hundredths) * staff.GetSpaceSize (row) / 100.0f;
-    }
 
     // The glyph a mark draws on its side, after the substitutions by kind.
     std::uint16_t MarkGlyph (const TNoteMark& mark, bool above)
@@ -566,23 +555,23 @@ juce::Point<int> CRawHead::GetJazzMarkPoint (const TNoteMark& mark, int x) const
     const int si = gChainView.stemInset;
 
     const float g = MarkGlyphWidth (mark, true);
-    float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
+    float px = static_cast<float> (x) + staff->HundredthsOfSpace (row, mark.m_hOffset);
     if (m.alignment == 0 || m.alignment == 2)
         px -= g + static_cast<float> (si);
     else if (m.alignment == 1)
         px += static_cast<float> (hw) + 1.25f * static_cast<float> (si);
     const int top = IsRest() ? GetStemBasePos() : GetTopScalePos();
-    float py = static_cast<float> (staff->PosToY (top, row, 0)) - SpaceHundredths (*staff, row, mark.m_vOffset);
+    float py = static_cast<float> (staff->PosToY (top, row, 0)) - staff->HundredthsOfSpace (row, mark.m_vOffset);
     if (mark.m_code == 70)
     {
-        py -= SpaceHundredths (*staff, row, 150);
+        py -= staff->HundredthsOfSpace (row, 150);
         px += static_cast<float> (si);
     }
     else if (mark.m_code <= 73)
         py += 2.0f * static_cast<float> (si);
     else if (mark.m_code == 74)
-        py -= SpaceHundredths (*staff, row, 125);
-    py += SpaceHundredths (*staff, row, m.upper);
+        py -= staff->HundredthsOfSpace (row, 125);
+    py += staff->HundredthsOfSpace (row, m.upper);
     return { static_cast<int> (px), static_cast<int> (py) };
 }
 
@@ -678,7 +667,7 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
     }
 
     // 4. Horizontal offset and alignment.
-    float px = static_cast<float> (x) + SpaceHundredths (*staff, row, mark.m_hOffset);
+    float px = static_cast<float> (x) + staff->HundredthsOfSpace (row, mark.m_hOffset);
     const float g = MarkGlyphWidth (mark, above);
     const float scale = m_scalePct != 0 ? m_scalePct / 100.0f : 1.0f;
     if (m.alignment == 0 || m.alignment == 2)
@@ -704,19 +693,19 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
     if (above)
     {
         if (mark.m_code == 21)
-            py -= SpaceHundredths (*staff, row, 25);
-        py -= SpaceHundredths (*staff, row, mark.m_vOffset);
+            py -= staff->HundredthsOfSpace (row, 25);
+        py -= staff->HundredthsOfSpace (row, mark.m_vOffset);
         if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
             py -= fontSize;
     }
     else
     {
         if (mark.m_code == 21)
-            py -= SpaceHundredths (*staff, row, 60);
+            py -= staff->HundredthsOfSpace (row, 60);
         const auto below = m.below;
         if (mark.IsFlipped() && (below == 0xE611 || below == 0xE613))
-            py += SpaceHundredths (*staff, row, stemUp ? 150 : 125);
-        py += SpaceHundredths (*staff, row, mark.m_vOffset);
+            py += staff->HundredthsOfSpace (row, stemUp ? 150 : 125);
+        py += staff->HundredthsOfSpace (row, mark.m_vOffset);
         if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
             py += fontSize;
     }
@@ -780,9 +769,9 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
         // A vertical wave left of the chord from its lowest to its highest head.
         const int low = GetBottomScalePos(), high = GetTopScalePos();
         const int row = GetStaff();
-        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - LeftReach();
-        CPoint from { waveX, staff->PosToY (low, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_arpeggio.endVOffset)) };
-        CPoint to { waveX, staff->PosToY (high, row, 0) + static_cast<int> (SpaceHundredths (*staff, row, mark.m_vOffset)) };
+        const int waveX = x + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_hOffset)) - LeftReach();
+        CPoint from { waveX, staff->PosToY (low, row, 0) + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_arpeggio.endVOffset)) };
+        CPoint to { waveX, staff->PosToY (high, row, 0) + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_vOffset)) };
         if (high - low < 3)
             to.m_y -= static_cast<int> (staff->GetSpaceSize (row) / 2.0f);
         gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
@@ -804,8 +793,8 @@ void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
         // From the mark point to the point its end offsets give.
         const int row = GetStaff();
         CPoint from { point.x, point.y };
-        CPoint to { point.x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endHOffset)),
-                    point.y + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endVOffset)) };
+        CPoint to { point.x + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_jazz.endHOffset)),
+                    point.y + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_jazz.endVOffset)) };
         gArtist->DrawGlyphLine (from, to, MarkGlyph (mark, above));
         return;
     }
@@ -870,8 +859,8 @@ void CRawHead::DrawTrill (const TNoteMark& mark, float px, float py, float size)
 
     if (! mark.HasSection())
         return;
-    CPoint from { static_cast<int> (right + SpaceHundredths (*staff, row, mark.m_trill.sectionHOffset)),
-                  static_cast<int> (py + SpaceHundredths (*staff, row, mark.m_trill.sectionVOffset)) };
+    CPoint from { static_cast<int> (right + staff->HundredthsOfSpace (row, mark.m_trill.sectionHOffset)),
+                  static_cast<int> (py + staff->HundredthsOfSpace (row, mark.m_trill.sectionVOffset)) };
     CPoint to { GetTrillEndX (mark, from.m_x), from.m_y };
     gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
 }
@@ -909,21 +898,21 @@ juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
     const auto point = GetMarkPoint (mark, x);
     const auto& m = GetSymbolMetrics (mark.m_code);
     const int row = GetStaff();
-    const float upper = SpaceHundredths (*staff, row, m.upper);
-    const float height = SpaceHundredths (*staff, row, m.upper + m.lower);
+    const float upper = staff->HundredthsOfSpace (row, m.upper);
+    const float height = staff->HundredthsOfSpace (row, m.upper + m.lower);
 
     if (mark.IsArpeggio() && ! IsRest())
     {
         // The wave's extent, 0.75 of the font size wide.
-        const int waveX = x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_hOffset)) - LeftReach();
+        const int waveX = x + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_hOffset)) - LeftReach();
         const int low = staff->PosToY (GetBottomScalePos(), row, 0);
         const int high = staff->PosToY (GetTopScalePos(), row, 0);
         return { waveX, high, static_cast<int> (0.75f * staff->GetFontSize (row)), std::max (1, low - high) };
     }
     if (mark.IsWaveLine())
     {
-        const juce::Point<int> end { point.x + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endHOffset)),
-                                     point.y + static_cast<int> (SpaceHundredths (*staff, row, mark.m_jazz.endVOffset)) };
+        const juce::Point<int> end { point.x + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_jazz.endHOffset)),
+                                     point.y + static_cast<int> (staff->HundredthsOfSpace (row, mark.m_jazz.endVOffset)) };
         return juce::Rectangle<int> (point, end).withTrimmedTop (-static_cast<int> (upper));
     }
 
@@ -965,20 +954,16 @@ bool CRawHead::HitTestMarks (juce::Point<int> point, int x)
 
 namespace
 {
-    constexpr int VERSION_4_0 = 0x0400;
-    constexpr int VERSION_4_2 = 0x0402;
-    constexpr int VERSION_4_16 = 0x0410;
-    constexpr int VERSION_5_0 = 0x0500;
     constexpr int TRILL_SIZE = 54;
 }
 
 // The steps of the upgrade that a version below 5.0 needs, mark by mark.
 void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
 {
-    if (version >= VERSION_5_0)
+    if (version >= FILE_VERSION_5_0)
         return;
 
-    if ((version < VERSION_4_2 || (version == VERSION_4_2 && build < 9)) && self.IsGrace())
+    if ((version < FILE_VERSION_4_2 || (version == FILE_VERSION_4_2 && build < 9)) && self.IsGrace())
         self.SetValueIndex (EIGHTH_NOTE_INDEX);
 
     const bool isNote = self.IsNote();
@@ -1004,7 +989,7 @@ void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
 
         if (mark->IsTrill() && mark->m_length >= TRILL_SIZE)
         {
-            if (isNote && version < VERSION_4_0)
+            if (isNote && version < FILE_VERSION_4_0)
             {
                 auto& note = static_cast<CRawNote&> (self);
                 if (note.IsShiftedRight())
@@ -1026,7 +1011,7 @@ void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
             }
         }
 
-        if (version < VERSION_4_16)
+        if (version < FILE_VERSION_4_16)
         {
             if (mark->m_code == 4)
                 mark->m_flags |= TNoteMark::PLAY_LOWER;
@@ -1034,7 +1019,7 @@ void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
                 mark->SetPlayType (1);
         }
 
-        if (version < VERSION_4_0 || (version == VERSION_4_0 && build < 2))
+        if (version < FILE_VERSION_4_0 || (version == FILE_VERSION_4_0 && build < 2))
         {
             mark->m_playback.m_offsetClock[0] = -10;
             mark->m_playback.m_offsetClock[1] = -10;

@@ -185,3 +185,7 @@ STAVERLY_ASSERT_OFFSET (CRawHead, m_tupletTop, 20)
 STAVERLY_ASSERT_OFFSET (CRawHead, m_tupletBot, 21)
 STAVERLY_ASSERT_OFFSET (CRawHead, m_rhythmFlags, 22)
 STAVERLY_ASSERT_OFFSET (CRawHead, m_valueFlags, 23)
+
+// A bar item known to be a raw note, note or rest, seen as its rhythm.
+inline CRawHead& AsRawHead (CBarItem& item) { return static_cast<CRawHead&> (item); }
+inline const CRawHead& AsRawHead (const CBarItem& item) { return static_cast<const CRawHead&> (item); }

@@ -6,11 +6,13 @@
 #include "model/items/CTrkBarKeys.h"
 #include "model/items/CTrkBarVoices.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FlagBits.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
+#include "notation/NoteGlyphTable.h"
 #include "notation/NoteLinks.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
@@ -26,7 +28,6 @@
 
 namespace
 {
-    constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
     // A performed end is never counted further than the last clock a bar
     // position can hold; drawing and the bar span use the same cap.
     constexpr int MAX_END_CLOCK = 32767;
@@ -38,12 +39,6 @@ namespace
     {
         bits &= 3;
         return bits >= 2 ? bits - 4 : bits;
-    }
-
-    // Sets or clears bits of a byte.
-    void SetBits (std::uint8_t& byte, std::uint8_t bits, bool on)
-    {
-        byte = static_cast<std::uint8_t> (on ? (byte | bits) : (byte & ~bits));
     }
 
     // A flag attribute of a head: its byte (0-3 of the head part) and bit.
@@ -411,8 +406,6 @@ juce::Rectangle<int> CRawNote::GetHeadBar (int n) const
 
 namespace
 {
-    // The engraver's gap between an accidental and its head, hundredths of a space.
-    constexpr int ACCIDENTAL_GAP = 12;
     // Semitones of the letters C D E F G A B above C.
     constexpr int STEP_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
 

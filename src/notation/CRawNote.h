@@ -91,6 +91,8 @@ struct CRawNote : CRawHead
     static constexpr int FIXED_SIZE = 28;      // before the head parts
     static constexpr int PART_SIZE = 16;
     static constexpr int MAX_PARTS = 255;
+    // The engraver's gap between an accidental and its head, hundredths of a space.
+    static constexpr int ACCIDENTAL_GAP = 12;
 
     // Bits of byte 24.
     static constexpr std::uint8_t STEM_UP = 0x01;      // bits 1-7: signed stem height

@@ -1,5 +1,6 @@
 #include "notation/CRest.h"
 
+#include "model/items/FlagBits.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -42,20 +43,8 @@ namespace
         return f;
     }
 
-    // Sets or clears a bit of a byte.
-    void SetBits (std::uint8_t& byte, std::uint8_t bits, bool on)
-    {
-        byte = static_cast<std::uint8_t> (on ? (byte | bits) : (byte & ~bits));
-    }
-
     // The link attributes, in writing order.
-    struct TLinkAttr
-    {
-        const char* name;
-        std::uint8_t bit;
-    };
-
-    constexpr TLinkAttr LINK_ATTRS[] = {
+    constexpr CXmlAttr::TFlagBit LINK_ATTRS[] = {
         { "slurIn", CRest::SLUR_IN }, { "slurOut", CRest::SLUR_OUT },
         { "bendIn", CRest::BEND_IN }, { "bendOut", CRest::BEND_OUT },
     };

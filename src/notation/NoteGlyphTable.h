@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// The filled notehead of quarters and shorter values.
+constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
+
 // The music-font code points of the note symbols by symbol index: 0 none,
 // 1-7 the accidentals by kind (sharp, flat, natural, double sharp, double
 // flat and two further signs), 8-10 bracketed signs, 11 a placeholder

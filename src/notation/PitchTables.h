@@ -32,7 +32,10 @@ constexpr int NUM_NOTE_VALUES = 9;
 constexpr int NUM_INTERVALS = 19;
 
 constexpr int WHOLE_NOTE_INDEX = 1;
+constexpr int HALF_NOTE_INDEX = 2;
+constexpr int QUARTER_NOTE_INDEX = 3;
 constexpr int EIGHTH_NOTE_INDEX = 4;
+constexpr int SIXTEENTH_NOTE_INDEX = 5;
 
 constexpr int CLOCKS_PER_QUARTER = 480;
 

@@ -43,14 +43,6 @@ namespace
             width += TMeter::NumberWidth (numbers[i]) + (i > 0 ? 100 : 0);
         return width;
     }
-
-    // Writes a flag attribute as 1 only when the flag is set.
-    void WriteFlag (juce::XmlElement& element, const char* name, bool on)
-    {
-        if (on)
-            CXmlAttr::SetInt (element, name, 1);
-    }
-
 }
 
 // Sets the numbers, the grouping and the pulses of a meter kind, then the width.
@@ -189,19 +181,19 @@ void TMeter::WriteXml (juce::XmlElement& measure) const
     CXmlAttr::SetInt (*element, "barClocks", m_barClocks);
     CXmlAttr::SetInt (*element, "accentedClocks", m_accentedClocks);
     CXmlAttr::SetInt (*element, "unAccentedClocks", m_unAccentedClocks);
-    WriteFlag (*element, "isCommonTime", IsCommonTime());
-    WriteFlag (*element, "isCutTime", IsCutTime());
-    WriteFlag (*element, "alternateFont", IsAlternateFont());
+    CXmlAttr::SetFlagIfOn (*element, "isCommonTime", IsCommonTime());
+    CXmlAttr::SetFlagIfOn (*element, "isCutTime", IsCutTime());
+    CXmlAttr::SetFlagIfOn (*element, "alternateFont", IsAlternateFont());
     if (m_color != 0)
         CXmlAttr::SetInt (*element, "color", m_color);
-    WriteFlag (*element, "showMain", IsShowMain());
-    WriteFlag (*element, "showComp", IsShowComp());
-    WriteFlag (*element, "mainParen", IsMainParen());
-    WriteFlag (*element, "compParen", IsCompParen());
-    WriteFlag (*element, "showAtBreaks", IsShowAtBreaks());
-    WriteFlag (*element, "breakSecondary", IsBreakSecondary());
-    WriteFlag (*element, "breakSecondary32", IsBreakSecondary32());
-    WriteFlag (*element, "isHollywood", IsHollywood());
+    CXmlAttr::SetFlagIfOn (*element, "showMain", IsShowMain());
+    CXmlAttr::SetFlagIfOn (*element, "showComp", IsShowComp());
+    CXmlAttr::SetFlagIfOn (*element, "mainParen", IsMainParen());
+    CXmlAttr::SetFlagIfOn (*element, "compParen", IsCompParen());
+    CXmlAttr::SetFlagIfOn (*element, "showAtBreaks", IsShowAtBreaks());
+    CXmlAttr::SetFlagIfOn (*element, "breakSecondary", IsBreakSecondary());
+    CXmlAttr::SetFlagIfOn (*element, "breakSecondary32", IsBreakSecondary32());
+    CXmlAttr::SetFlagIfOn (*element, "isHollywood", IsHollywood());
     CXmlAttr::SetInt (*element, "secondaryPat", m_secondaryPat);
     CXmlAttr::SetInt (*element, "secondaryPat32", m_secondaryPat32);
     SetByteListAttribute (*element, "compTop", m_compTop, 3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/items/FlagBits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -104,24 +106,17 @@ struct TMeter
     bool IsHollywood() const { return (m_flags2 & FLAG2_IS_HOLLYWOOD) != 0; }
 
     // Sets or clears one flag bit by its name.
-    void SetCommonTime (bool on) { SetBit (m_flags1, FLAG1_COMMON_TIME, on); }
-    void SetCutTime (bool on) { SetBit (m_flags1, FLAG1_CUT_TIME, on); }
-    void SetAlternateFont (bool on) { SetBit (m_flags1, FLAG1_ALTERNATE_FONT, on); }
-    void SetShowMain (bool on) { SetBit (m_flags2, FLAG2_SHOW_MAIN, on); }
-    void SetShowComp (bool on) { SetBit (m_flags2, FLAG2_SHOW_COMP, on); }
-    void SetMainParen (bool on) { SetBit (m_flags2, FLAG2_MAIN_PAREN, on); }
-    void SetCompParen (bool on) { SetBit (m_flags2, FLAG2_COMP_PAREN, on); }
-    void SetShowAtBreaks (bool on) { SetBit (m_flags2, FLAG2_SHOW_AT_BREAKS, on); }
-    void SetBreakSecondary (bool on) { SetBit (m_flags2, FLAG2_BREAK_SECONDARY, on); }
-    void SetBreakSecondary32 (bool on) { SetBit (m_flags2, FLAG2_BREAK_SECONDARY_32, on); }
-    void SetHollywood (bool on) { SetBit (m_flags2, FLAG2_IS_HOLLYWOOD, on); }
-
-private:
-    // Sets or clears a bit of a flag byte.
-    static void SetBit (std::uint8_t& flags, std::uint8_t bit, bool on)
-    {
-        flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));
-    }
+    void SetCommonTime (bool on) { SetBits (m_flags1, FLAG1_COMMON_TIME, on); }
+    void SetCutTime (bool on) { SetBits (m_flags1, FLAG1_CUT_TIME, on); }
+    void SetAlternateFont (bool on) { SetBits (m_flags1, FLAG1_ALTERNATE_FONT, on); }
+    void SetShowMain (bool on) { SetBits (m_flags2, FLAG2_SHOW_MAIN, on); }
+    void SetShowComp (bool on) { SetBits (m_flags2, FLAG2_SHOW_COMP, on); }
+    void SetMainParen (bool on) { SetBits (m_flags2, FLAG2_MAIN_PAREN, on); }
+    void SetCompParen (bool on) { SetBits (m_flags2, FLAG2_COMP_PAREN, on); }
+    void SetShowAtBreaks (bool on) { SetBits (m_flags2, FLAG2_SHOW_AT_BREAKS, on); }
+    void SetBreakSecondary (bool on) { SetBits (m_flags2, FLAG2_BREAK_SECONDARY, on); }
+    void SetBreakSecondary32 (bool on) { SetBits (m_flags2, FLAG2_BREAK_SECONDARY_32, on); }
+    void SetHollywood (bool on) { SetBits (m_flags2, FLAG2_IS_HOLLYWOOD, on); }
 };
 #pragma pack(pop)
 

@@ -1,6 +1,7 @@
 #include "notation/TNoteMark.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/FlagBits.h"
 #include "notation/SymbolMetrics.h"
 #include "render/FontTable.h"
 
@@ -14,19 +15,6 @@ std::uint8_t gMarkWaveType = 0;
 namespace
 {
     constexpr std::uint16_t FIRST_PRIVATE_SYMBOL = 0xE834;
-
-    // Sets or clears a bit of the flag byte.
-    void SetFlag (std::uint8_t& flags, std::uint8_t bit, bool on)
-    {
-        flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));
-    }
-
-    // Writes a flag attribute as 1 when the bit is set.
-    void WriteFlag (juce::XmlElement& element, const char* name, bool on)
-    {
-        if (on)
-            CXmlAttr::SetInt (element, name, 1);
-    }
 
     // The position of a glyph in the old-symbol table, or -1.
     int FindOldSymbol (std::uint16_t symbol)
@@ -164,10 +152,10 @@ void TNoteMark::WriteXml (juce::XmlElement& element) const
 {
     CXmlAttr::SetInt (element, "length", m_length);
     CXmlAttr::SetInt (element, "type", m_code);
-    WriteFlag (element, "isDeleted", IsDeleted());
-    WriteFlag (element, "hasSection", HasSection());
-    WriteFlag (element, "flip", IsFlipped());
-    WriteFlag (element, "drawAbove", IsDrawnAbove());
+    CXmlAttr::SetFlagIfOn (element, "isDeleted", IsDeleted());
+    CXmlAttr::SetFlagIfOn (element, "hasSection", HasSection());
+    CXmlAttr::SetFlagIfOn (element, "flip", IsFlipped());
+    CXmlAttr::SetFlagIfOn (element, "drawAbove", IsDrawnAbove());
     CXmlAttr::SetInt (element, "playType", GetPlayType());
     CXmlAttr::SetIntIfNonZero (element, "hOffset", m_hOffset);
     CXmlAttr::SetIntIfNonZero (element, "vOffset", m_vOffset);
@@ -188,12 +176,12 @@ void TNoteMark::WriteXml (juce::XmlElement& element) const
     }
     else if (m_code >= 3 && m_code <= 5)
     {
-        WriteFlag (element, "playLower", (m_flags & PLAY_LOWER) != 0);
+        CXmlAttr::SetFlagIfOn (element, "playLower", (m_flags & PLAY_LOWER) != 0);
     }
     else if (IsArpeggio())
     {
-        WriteFlag (element, "hasUpArrow", GetKindValue() == 2);
-        WriteFlag (element, "hasDownArrow", GetKindValue() == 1);
+        CXmlAttr::SetFlagIfOn (element, "hasUpArrow", GetKindValue() == 2);
+        CXmlAttr::SetFlagIfOn (element, "hasDownArrow", GetKindValue() == 1);
         CXmlAttr::SetIntIfNonZero (element, "endStaff", m_arpeggio.endStaff);
         CXmlAttr::SetIntIfNonZero (element, "endVOffset", m_arpeggio.endVOffset);
     }
@@ -215,10 +203,10 @@ int TNoteMark::ReadXml (const juce::XmlElement& element)
 {
     CXmlAttr::ReadInto (element, "length", m_length);
     CXmlAttr::ReadInto (element, "type", m_code);
-    SetFlag (m_flags, DELETED, CXmlAttr::GetBool (element, "isDeleted", false));
-    SetFlag (m_flags, HAS_SECTION, CXmlAttr::GetBool (element, "hasSection", HasSection()));
-    SetFlag (m_flags, FLIP, CXmlAttr::GetBool (element, "flip", IsFlipped()));
-    SetFlag (m_flags, DRAW_ABOVE, CXmlAttr::GetBool (element, "drawAbove", IsDrawnAbove()));
+    SetBits (m_flags, DELETED, CXmlAttr::GetBool (element, "isDeleted", false));
+    SetBits (m_flags, HAS_SECTION, CXmlAttr::GetBool (element, "hasSection", HasSection()));
+    SetBits (m_flags, FLIP, CXmlAttr::GetBool (element, "flip", IsFlipped()));
+    SetBits (m_flags, DRAW_ABOVE, CXmlAttr::GetBool (element, "drawAbove", IsDrawnAbove()));
     SetPlayType (CXmlAttr::GetInt (element, "playType", 0));
     m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
     m_vOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "vOffset", 0));
@@ -240,12 +228,12 @@ int TNoteMark::ReadXml (const juce::XmlElement& element)
     }
     else if (m_code >= 3 && m_code <= 5)
     {
-        SetFlag (m_flags, PLAY_LOWER, CXmlAttr::GetBool (element, "playLower", false));
+        SetBits (m_flags, PLAY_LOWER, CXmlAttr::GetBool (element, "playLower", false));
     }
     else if (IsArpeggio())
     {
-        SetFlag (m_flags, ARROW_UP, CXmlAttr::GetBool (element, "hasUpArrow", false));
-        SetFlag (m_flags, ARROW_DOWN, CXmlAttr::GetBool (element, "hasDownArrow", false));
+        SetBits (m_flags, ARROW_UP, CXmlAttr::GetBool (element, "hasUpArrow", false));
+        SetBits (m_flags, ARROW_DOWN, CXmlAttr::GetBool (element, "hasDownArrow", false));
         m_arpeggio.endStaff = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endStaff", 0));
         m_arpeggio.endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endVOffset", 0));
     }

@@ -40,7 +40,6 @@ namespace
     constexpr std::uint16_t GLYPH_REVERSE_BRACKET_BOTTOM = 0xE006;
     constexpr std::uint16_t GLYPH_SINGLE_BARLINE = 0xE030;
     constexpr std::uint16_t GLYPH_HEAVY_BARLINE = 0xE034;
-    constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
     constexpr std::uint16_t GLYPH_QUARTER_UP = 0xE1D5;
     constexpr std::uint16_t GLYPH_QUARTER_DOWN = 0xE1D6;
     constexpr std::uint16_t GLYPH_AUG_DOT = 0xE1E7;

@@ -18,9 +18,6 @@ using TrkBarFixture::Note;
 
 namespace
 {
-    constexpr int TIE_IN = THeadPart::TIE_IN;
-    constexpr int TIE_OUT = THeadPart::TIE_OUT;
-
     // A tie record filled in as the add-tie task fills it.
     RawItems::TBytes TieBytes (int slot, int endSlot, int sPos, bool crossesBar, bool above, bool small = false)
     {
@@ -253,8 +250,8 @@ TEST_F (TieTest, EndPointsPullEndsIntoTheScore)
     LinkBar (1);
     AsTie (bar1[0]).GetEndPoints (start, end);
     const auto* note = static_cast<const CRawNote*> (bar1[1]);
-    EXPECT_EQ (note->GetPart (0)->m_links & TIE_IN, 0);
-    EXPECT_NE (note->GetPart (1)->m_links & TIE_IN, 0);
+    EXPECT_EQ (note->GetPart (0)->m_links & THeadPart::TIE_IN, 0);
+    EXPECT_NE (note->GetPart (1)->m_links & THeadPart::TIE_IN, 0);
     EXPECT_EQ (AsTie (bar1[0]).m_endSlot, 40);
     EXPECT_LT (start.x, end.x);
 }
@@ -303,14 +300,14 @@ TEST_F (TieTest, Drawing)
 // head, also across a barline; without its notes it is deleted all the same.
 TEST_F (TieTest, DeleteClearsBothEnds)
 {
-    auto bar1 = Fill (TrkBar (0, 1), { Note (1440, 900, 3, 0, { { 2, 72, 0, TIE_OUT } }), TieBytes (900, 0, 2, true, true) });
+    auto bar1 = Fill (TrkBar (0, 1), { Note (1440, 900, 3, 0, { { 2, 72, 0, THeadPart::TIE_OUT } }), TieBytes (900, 0, 2, true, true) });
     AsTie (bar1[1]).SetPitch (72);
-    auto bar2 = Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 2, 72, 0, TIE_IN } }) });
+    auto bar2 = Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 2, 72, 0, THeadPart::TIE_IN } }) });
     LinkBar (1);
     bar1[1]->Delete();
     EXPECT_TRUE (bar1[1]->IsDeleted());
-    EXPECT_EQ (static_cast<CRawNote*> (bar1[0])->GetPart (0)->m_links & TIE_OUT, 0);
-    EXPECT_EQ (static_cast<CRawNote*> (bar2[0])->GetPart (0)->m_links & TIE_IN, 0);
+    EXPECT_EQ (static_cast<CRawNote*> (bar1[0])->GetPart (0)->m_links & THeadPart::TIE_OUT, 0);
+    EXPECT_EQ (static_cast<CRawNote*> (bar2[0])->GetPart (0)->m_links & THeadPart::TIE_IN, 0);
     EXPECT_EQ (gCurTrkBar, &TrkBar (0, 1));
 
     auto lone = Fill (TrkBar (0, 3), { TieBytes (10, 0, 2, true, true) });
@@ -422,7 +419,7 @@ TEST_F (TieTest, SpannerBlockOperations)
 // its "status" as a tie: the buffer comes back byte for byte.
 TEST_F (TieTest, TieInsideATrackBarElement)
 {
-    auto items = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 2, 72, 0, TIE_OUT } }), TieBytes (100, 0, 2, true, false) });
+    auto items = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 2, 72, 0, THeadPart::TIE_OUT } }), TieBytes (100, 0, 2, true, false) });
     AsTie (items[1]).SetPitch (72);
     AsTie (items[1]).m_childOffsets[CTie::CHILD_HEIGHT] = -20;
     juce::XmlElement written ("Track");

@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace BeamFixture;
-
 namespace
 {
+    using BeamFixture::CBeamScore;
+    using BeamFixture::MakeItem;
+    using BeamFixture::ParseToken;
+
     class AutoBeamTest : public ::testing::Test
     {
     protected:

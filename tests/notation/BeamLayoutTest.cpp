@@ -18,10 +18,13 @@
 
 #include <gtest/gtest.h>
 
-using namespace BeamFixture;
-
 namespace
 {
+    using BeamFixture::CBeamScore;
+    using BeamFixture::MakeChord;
+    using BeamFixture::MakeItem;
+    using BeamFixture::ParseToken;
+
     constexpr int NOTE_LEFT = 200;
     constexpr int NOTE_WIDTH = 800;
 

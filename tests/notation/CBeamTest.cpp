@@ -14,8 +14,6 @@
 
 #include <cstring>
 
-using namespace BeamFixture;
-
 namespace
 {
     class CBeamTest : public ::testing::Test
@@ -270,7 +268,7 @@ TEST_F (CBeamTest, DraggingEndsFeathersOncePerDrag)
 
 TEST_F (CBeamTest, DeletingUnbeamsTheMembers)
 {
-    CBeamScore score (2);
+    BeamFixture::CBeamScore score (2);
     score.FillBar (0, "h q e e");
     score.FillBar (1, "e e q h");
     ASSERT_TRUE (score.BeamSelection (0, 1, 4));

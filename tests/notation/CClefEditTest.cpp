@@ -11,6 +11,7 @@
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
+#include "notation/ClefKeyIndexes.h"
 #include "notation/PitchTables.h"
 #include "tasks/core/CScoreTask.h"
 #include "tasks/core/TDragStep.h"
@@ -22,11 +23,6 @@ using TrkBarFixture::Note;
 
 namespace
 {
-    constexpr int TREBLE = 0;
-    constexpr int BASS = 1;
-    constexpr int ALTO = 2;
-    constexpr int TENOR = 3;
-
     // A task that records which track-bars it was asked to save.
     class CSavingTask : public CScoreTask
     {

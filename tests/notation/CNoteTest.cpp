@@ -10,6 +10,7 @@
 #include "model/score/TChainView.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
+#include "notation/ClefKeyIndexes.h"
 #include "notation/NoteFixture.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
@@ -27,11 +28,6 @@
 
 namespace
 {
-    constexpr int TREBLE = 0;
-    constexpr int C_MAJOR = 0;
-    constexpr int F_MAJOR = 1;
-    constexpr int D_MAJOR = 9;
-
     // A head wish: position and accidental kind (shown when not 0).
     struct THeadSpec
     {
@@ -972,7 +968,6 @@ TEST_F (CNoteTest, MoveHeadToStaff)
     note->MoveHeadToStaff (0, -1, true, TREBLE, C_MAJOR);
     EXPECT_EQ (note->GetPart (0)->GetStaff(), 0) << "no staff above the first";
 
-    constexpr int BASS = 1;
     note->MoveHeadToStaff (0, 1, true, BASS, C_MAJOR);
     EXPECT_EQ (note->GetPart (0)->GetStaff(), 1);
     EXPECT_EQ (note->GetStaff(), 1);

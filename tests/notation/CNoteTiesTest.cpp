@@ -10,9 +10,6 @@ using TrkBarFixture::Note;
 
 namespace
 {
-    constexpr int TIE_IN = THeadPart::TIE_IN;
-    constexpr int TIE_OUT = THeadPart::TIE_OUT;
-
     // A tie of a head at a position and pitch from a slot to an end slot.
     RawItems::TBytes Tie (int slot, int endSlot, int sPos, int pitch, int voice = 0)
     {
@@ -35,8 +32,8 @@ namespace
         // first note's stem as asked, the second head displaced as asked.
         std::vector<CBarItem*> TiedPair (bool stemUp, int endHOffset)
         {
-            auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_OUT } }), Tie (0, 512, 0, 60),
-                                                Note (960, 512, 3, 0, { { 0, 60, 0, TIE_IN } }) });
+            auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), Tie (0, 512, 0, 60),
+                                                Note (960, 512, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN } }) });
             AsNote (items[0]).SetStemUp (stemUp);
             AsNote (items[2]).GetPart (0)->SetHOffset (endHOffset);
             TrkBar (0, 1).m_voiceUsed[0] = 1;
@@ -129,7 +126,7 @@ TEST_F (NoteTiesTest, AlignTiesOfASingleNote)
 // A dotted chord's ties start right of the dots; a whole note's further out.
 TEST_F (NoteTiesTest, AlignTiesOfChords)
 {
-    auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { -2, 57, 0, TIE_OUT }, { 2, 64, 0, TIE_OUT } }),
+    auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { -2, 57, 0, THeadPart::TIE_OUT }, { 2, 64, 0, THeadPart::TIE_OUT } }),
                                         Tie (0, 512, -2, 57), Tie (0, 512, 2, 64) });
     AsNote (items[0]).SetNumDots (1);
     AsNote (items[0]).SetStemUp (true);   // heads in rising order
@@ -152,14 +149,14 @@ TEST_F (NoteTiesTest, AlignTiesOfChords)
 // clears it where no tie starts.
 TEST_F (NoteTiesTest, RelinkTies)
 {
-    auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_OUT }, { 2, 64 }, { 2, 65 } }), Tie (0, 512, 2, 65),
+    auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT }, { 2, 64 }, { 2, 65 } }), Tie (0, 512, 2, 65),
                                         Tie (0, 512, 2, 66) });
     TrkBar (0, 1).LinkChain();
     CNote& note = AsNote (items[0]);
     note.RelinkTies();
-    EXPECT_EQ (note.GetPart (0)->m_links & TIE_OUT, 0);
-    EXPECT_EQ (note.GetPart (1)->m_links & TIE_OUT, 0);
-    EXPECT_NE (note.GetPart (2)->m_links & TIE_OUT, 0);
+    EXPECT_EQ (note.GetPart (0)->m_links & THeadPart::TIE_OUT, 0);
+    EXPECT_EQ (note.GetPart (1)->m_links & THeadPart::TIE_OUT, 0);
+    EXPECT_NE (note.GetPart (2)->m_links & THeadPart::TIE_OUT, 0);
 }
 
 // Edits carry the ties: a note moving to a slot takes the ends of its ties
@@ -185,7 +182,7 @@ TEST_F (NoteTiesTest, EditsCarryTheirTies)
     // A head whose tie is missing loses its bit.
     first.GetPart (0)->m_pitch = 70;
     first.ShiftHeadPosLinked (0, 1, -1);
-    EXPECT_EQ (first.GetPart (0)->m_links & TIE_OUT, 0);
+    EXPECT_EQ (first.GetPart (0)->m_links & THeadPart::TIE_OUT, 0);
     first.SetSlotRaw (80);
     EXPECT_EQ (tie.m_slot, 40);
 
@@ -194,7 +191,7 @@ TEST_F (NoteTiesTest, EditsCarryTheirTies)
     tie.SetPitch (60);
     second.DeleteHeadLinks (0);
     EXPECT_TRUE (tie.IsDeleted());
-    EXPECT_EQ (second.GetPart (0)->m_links & TIE_IN, 0);
+    EXPECT_EQ (second.GetPart (0)->m_links & THeadPart::TIE_IN, 0);
 }
 
 // The note's own edits reach what hangs on its heads: a new slot moves the
@@ -204,8 +201,8 @@ TEST_F (NoteTiesTest, NoteEditsReachTheirLinkedItems)
 {
     RawItems::TBytes gliss = RawItems::Spanner (GLISSANDO_OBJ, 102, 0, 0, 0, 512, 0, 0, 60);
     RawItems::TBytes lyric = RawItems::Record (LYRIC_OBJ, 44, 960, 512, 0, 0);
-    auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_OUT | THeadPart::GLISS_OUT } }), Tie (0, 512, 0, 60),
-                                        gliss, lyric, Note (960, 512, 3, 0, { { 0, 60, 0, TIE_IN | THeadPart::GLISS_IN } }) });
+    auto items = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT | THeadPart::GLISS_OUT } }), Tie (0, 512, 0, 60),
+                                        gliss, lyric, Note (960, 512, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN | THeadPart::GLISS_IN } }) });
     TrkBar (0, 1).LinkChain();
     CNote& first = AsNote (items[0]);
     CNote& second = AsNote (items[4]);
@@ -230,7 +227,7 @@ TEST_F (NoteTiesTest, NoteEditsReachTheirLinkedItems)
     EXPECT_TRUE (first.IsDeleted());
     EXPECT_TRUE (items[1]->IsDeleted());
     EXPECT_TRUE (items[2]->IsDeleted());
-    EXPECT_EQ (second.GetPart (0)->m_links & TIE_IN, 0);
+    EXPECT_EQ (second.GetPart (0)->m_links & THeadPart::TIE_IN, 0);
 }
 
 // A tie across the barline lies in the measure where it starts: deleting
@@ -242,17 +239,17 @@ TEST_F (NoteTiesTest, DeletingAHeadTiedAcrossTheBarline)
     const auto tieOn = [] (int clock, int slot) {
         return RawItems::Spanner (TIE_OBJ, CTie::RECORD_LENGTH, clock, slot, 1, 100, 0, 0, 60);
     };
-    auto first = Fill (TrkBar (0, 0), { Note (1440, 900, 3, 0, { { 0, 60, 0, TIE_OUT } }), tieOn (1440, 900) });
-    auto second = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 0, 60, 0, TIE_IN } }),
-                                         Note (1440, 900, 3, 0, { { 0, 60, 0, TIE_OUT } }), tieOn (1440, 900) });
-    Fill (TrkBar (0, 2), { Note (0, 100, 3, 0, { { 0, 60, 0, TIE_IN } }) });
+    auto first = Fill (TrkBar (0, 0), { Note (1440, 900, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), tieOn (1440, 900) });
+    auto second = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN } }),
+                                         Note (1440, 900, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), tieOn (1440, 900) });
+    Fill (TrkBar (0, 2), { Note (0, 100, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN } }) });
     TrkBar (0, 1).LinkChain();
 
     AsNote (second[0]).DeleteHeadLinks (0);
     EXPECT_TRUE (first[1]->IsDeleted());
-    EXPECT_EQ (AsNote (first[0]).GetPart (0)->m_links & TIE_OUT, 0) << "the start's bit";
-    EXPECT_EQ (AsNote (second[0]).GetPart (0)->m_links & TIE_IN, 0);
+    EXPECT_EQ (AsNote (first[0]).GetPart (0)->m_links & THeadPart::TIE_OUT, 0) << "the start's bit";
+    EXPECT_EQ (AsNote (second[0]).GetPart (0)->m_links & THeadPart::TIE_IN, 0);
     EXPECT_FALSE (second[2]->IsDeleted());
-    EXPECT_NE (AsNote (second[1]).GetPart (0)->m_links & TIE_OUT, 0) << "the next tie's start keeps its bit";
+    EXPECT_NE (AsNote (second[1]).GetPart (0)->m_links & THeadPart::TIE_OUT, 0) << "the next tie's start keeps its bit";
     EXPECT_EQ (gCurTrkBar, &TrkBar (0, 1));
 }

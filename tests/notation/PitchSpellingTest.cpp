@@ -1,3 +1,4 @@
+#include "notation/ClefKeyIndexes.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 
@@ -5,25 +6,6 @@
 
 namespace
 {
-    constexpr int TREBLE = 0;
-    constexpr int BASS = 1;
-    constexpr int ALTO = 2;
-    constexpr int TENOR = 3;
-    constexpr int G_8VA = 7;
-    constexpr int G_8VB = 9;
-
-    constexpr int C_MAJOR = 0;
-    constexpr int F_MAJOR = 1;
-    constexpr int B_FLAT_MAJOR = 2;
-    constexpr int D_FLAT_MAJOR = 5;
-    constexpr int C_FLAT_MAJOR = 7;
-    constexpr int G_MAJOR = 8;
-    constexpr int D_MAJOR = 9;
-    constexpr int A_MAJOR = 10;
-    constexpr int E_MAJOR = 11;
-    constexpr int C_SHARP_MAJOR = 14;
-    constexpr int EXTRA_KEY = 15;
-
     constexpr int STEP_C = 0, STEP_D = 1, STEP_E = 2, STEP_F = 3, STEP_G = 4, STEP_B = 6;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/items/CItemArray.h"
 #include "model/items/HeadFields.h"
+#include "model/items/ItemFieldOffsets.h"
 
 #include <cstring>
 
@@ -84,6 +85,14 @@ namespace RawItems
         const auto end = static_cast<std::int16_t> (endSlot);
         std::memcpy (&bytes[28], &end, 2);
         SetRatio (bytes, top, bot);
+        return bytes;
+    }
+
+    // A clef with its clef byte.
+    TBytes Clef (int clock, int slot, int clef, int staff)
+    {
+        TBytes bytes = Record (CLEF_OBJ, 24, clock, slot, staff, 0);
+        bytes[ClefField::VALUE] = static_cast<std::uint8_t> (clef);
         return bytes;
     }
 

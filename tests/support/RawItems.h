@@ -35,6 +35,8 @@ namespace RawItems
     TBytes Rest (int clock, int slot, int valueIndex, int staff = 0, int voice = 0);
     // A tuplet (type 31) ending at a slot, tupletTop in tupletBot.
     TBytes Tuplet (int clock, int slot, int endSlot, int top, int bot, int staff = 0, int voice = 0);
+    // A clef (type 18, 24 bytes) of a clef index (0 treble) on a staff.
+    TBytes Clef (int clock, int slot, int clef = 0, int staff = 0);
 
     // A spanner record (slur 27, tie 30, glissando 21, bend 33 ...) with the
     // spanner block: both staves the item's staff, start and end positions,

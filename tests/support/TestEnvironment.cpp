@@ -9,6 +9,12 @@ namespace
 
 namespace TestEnvironment
 {
+    // The source tree's tests/ folder, written by the build.
+    extern const char* const gTestDataRoot;
+}
+
+namespace TestEnvironment
+{
     // Sets $HOME to a new temporary folder; called once by the test main.
     void SetUpHome()
     {
@@ -40,7 +46,7 @@ namespace TestEnvironment
     // Gives tests/<topic>_data in the source tree.
     juce::File DataFolder (const juce::String& topic)
     {
-        return juce::File (STAVERLY_TEST_DATA_DIR).getChildFile (topic + "_data");
+        return juce::File (gTestDataRoot).getChildFile (topic + "_data");
     }
 
     // Paints the drawing on white through the screen artist.
@@ -67,6 +73,12 @@ namespace TestEnvironment
         juce::FileOutputStream out (file);
         juce::PNGImageFormat png;
         return out.openedOk() && png.writeImageToStream (image, out);
+    }
+
+    // Gives the parent of the tests/ folder.
+    juce::File SourceFolder()
+    {
+        return juce::File (gTestDataRoot).getParentDirectory();
     }
 
     // Creates a new empty folder under the temporary home.

@@ -22,6 +22,9 @@ namespace TestEnvironment
     // The folder of fixtures for a test topic: tests/<topic>_data.
     juce::File DataFolder (const juce::String& topic);
 
+    // The top of the source tree the test program was built from.
+    juce::File SourceFolder();
+
     // A new empty folder under the temporary home, removed with the home.
     juce::File MakeTempFolder (const juce::String& prefix);
 

@@ -195,6 +195,9 @@ struct CBarItem : CScoreItem
     bool IsHidden() const { return (m_flags & BAR_ITEM_HIDDEN) != 0; }
     void SetHidden (bool hidden);
     bool IsMarked() const { return (m_flags & BAR_ITEM_MARKED) != 0; }
+    // The deleted bit itself, not the dispatched IsDeleted: records of
+    // unknown codes are plain score items with this bit set.
+    bool IsMarkedDeleted() const { return (m_flags & BAR_ITEM_DELETED) != 0; }
     void SetMarked (bool marked);
     bool NeedsUpdate() const { return (m_staffByte & BAR_ITEM_NEEDS_UPDATE) != 0; }
     void SetNeedsUpdate (bool needsUpdate);

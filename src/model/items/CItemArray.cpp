@@ -14,13 +14,6 @@ namespace
     // The largest record a 16-bit length can describe.
     constexpr int MAX_RECORD_LENGTH = 0x7FFF;
 
-    // Whether a record is marked deleted (flag byte bit 1). Read directly:
-    // records of unknown codes are plain score items with this bit set.
-    bool IsMarkedDeleted (const CBarItem& record)
-    {
-        return (record.m_flags & BAR_ITEM_DELETED) != 0;
-    }
-
     // Whether a source record's stated length can be copied as a record.
     bool IsCopyableLength (const CBarItem& record)
     {
@@ -115,7 +108,7 @@ std::int64_t CItemArray::FindInsertionPoint (int limit) const
     {
         if (record->m_type == EOB_OBJ)
             break;
-        if (! IsMarkedDeleted (*record) && record->GetClock() >= limit)
+        if (! record->IsMarkedDeleted() && record->GetClock() >= limit)
             break;
         offset += record->m_length;
     }
@@ -195,7 +188,7 @@ CBarItem* CItemArray::InsertItemByClock (const CBarItem& record)
     {
         if (r->m_type == EOB_OBJ)
             break;
-        if (! IsMarkedDeleted (*r))
+        if (! r->IsMarkedDeleted())
         {
             const int c = r->GetClock();
             if (c >= wanted)
@@ -358,7 +351,7 @@ std::vector<CBarItem*> CItemArray::GetLiveRecords()
 {
     std::vector<CBarItem*> records;
     GetRecords (records);
-    std::erase_if (records, [] (const CBarItem* r) { return IsMarkedDeleted (*r); });
+    std::erase_if (records, [] (const CBarItem* r) { return r->IsMarkedDeleted(); });
     return records;
 }
 
@@ -487,7 +480,7 @@ void CItemArray::ReadLegacyList (CScore* score, CBinStream& stream)
         scratch->ReadMac (score, stream, LEGACY_SCRATCH_SIZE);
         // Deleted and damaged records are dropped, and so is an end-of-bar
         // record: the list has its own.
-        if (IsMarkedDeleted (*scratch) || scratch->m_type == EOB_OBJ)
+        if (scratch->IsMarkedDeleted() || scratch->m_type == EOB_OBJ)
             continue;
         if (list.AppendItem (*scratch) == nullptr)
             ThrowMemoryError();

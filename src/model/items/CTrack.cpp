@@ -2,6 +2,7 @@
 
 #include "model/items/CTrackXml.h"
 
+#include "model/items/FlagBits.h"
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
 #include "tasks/core/TError.h"
@@ -48,12 +49,6 @@ namespace
                 --length;
         }
         std::memcpy (field, text, length);
-    }
-
-    // Sets or clears one bit of a flag byte.
-    void SetBit (std::uint8_t& flags, std::uint8_t bit, bool on)
-    {
-        flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));
     }
 }
 
@@ -323,18 +318,18 @@ void CTrack::SetStaffFlag (int index, bool value)
 {
     switch (index)
     {
-        case 0:  SetBit (m_staffFlags, 0x10, value); break;
-        case 1:  SetBit (m_staffFlags, 0x02, value); break;
-        case 2:  SetBit (m_staffFlags, 0x01, value); break;
-        case 3:  SetBit (m_staffFlags, 0x08, value); break;
-        case 4:  SetBit (m_staffFlags, 0x04, value); break;
-        case 5:  SetBit (m_staffFlags, 0x20, value); break;
-        case 6:  SetBit (m_staffFlags, 0x40, value); break;
-        case 7:  SetBit (m_staffFlags, 0x80, ! value); break;
-        case 8:  SetBit (m_viewFlags, HIDE_KEY_SIGS, ! value); break;
-        case 9:  SetBit (m_ksEnharmonic, 0x01, value); break;
-        case 10: SetBit (m_ksEnharmonic, 0x02, value); break;
-        case 11: SetBit (m_staffFlags2, 0x01, value); break;
+        case 0:  SetBits (m_staffFlags, 0x10, value); break;
+        case 1:  SetBits (m_staffFlags, 0x02, value); break;
+        case 2:  SetBits (m_staffFlags, 0x01, value); break;
+        case 3:  SetBits (m_staffFlags, 0x08, value); break;
+        case 4:  SetBits (m_staffFlags, 0x04, value); break;
+        case 5:  SetBits (m_staffFlags, 0x20, value); break;
+        case 6:  SetBits (m_staffFlags, 0x40, value); break;
+        case 7:  SetBits (m_staffFlags, 0x80, ! value); break;
+        case 8:  SetBits (m_viewFlags, HIDE_KEY_SIGS, ! value); break;
+        case 9:  SetBits (m_ksEnharmonic, 0x01, value); break;
+        case 10: SetBits (m_ksEnharmonic, 0x02, value); break;
+        case 11: SetBits (m_staffFlags2, 0x01, value); break;
         default: break;
     }
 }
@@ -481,8 +476,8 @@ void CTrack::SaveSoloMute()
 // Brings the kept solo and mute state back.
 void CTrack::RestoreSoloMute()
 {
-    SetBit (m_flags, MUTE, m_savedMute != 0);
-    SetBit (m_flags, SOLO, m_savedSolo != 0);
+    SetBits (m_flags, MUTE, m_savedMute != 0);
+    SetBits (m_flags, SOLO, m_savedSolo != 0);
     for (int v = 0; v < NUM_VOICES; ++v)
         m_voices[v].voiceSoloMute = static_cast<std::uint8_t> (m_savedVoiceSoloMute[v]);
 }
@@ -525,7 +520,7 @@ void CTrack::ChangeSoloMute (int voice, bool on, bool mute, bool exchange)
     bool result = (m_flags & trackFlag) != 0;
     if (voice == -1)
     {
-        SetBit (m_flags, trackFlag, on);
+        SetBits (m_flags, trackFlag, on);
         for (TTrackVoice& v : m_voices)
             v.voiceSoloMute = 0;
         result = on;

@@ -6,6 +6,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FlagBits.h"
 #include "model/items/Utf8Field.h"
 #include "render/FontTable.h"
 
@@ -82,12 +83,6 @@ namespace
         { "showTuning", &CTrack::m_staffFlags2, 0x08 },
     };
 
-    // Sets or clears one bit of a flag byte.
-    void SetBit (std::uint8_t& flags, std::uint8_t bit, bool on)
-    {
-        flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));
-    }
-
     // Writes a flag as 0 or 1.
     void WriteFlag (juce::XmlElement& element, const CTrack& track, const TFlagAttr& flag)
     {
@@ -97,7 +92,7 @@ namespace
     // Reads a flag; a missing attribute keeps it.
     void ReadFlag (const juce::XmlElement& element, CTrack& track, const TFlagAttr& flag)
     {
-        SetBit (track.*flag.flags, flag.bit, CXmlAttr::GetBool (element, flag.name, (track.*flag.flags & flag.bit) != 0));
+        SetBits (track.*flag.flags, flag.bit, CXmlAttr::GetBool (element, flag.name, (track.*flag.flags & flag.bit) != 0));
     }
 
     // Reads a name attribute into a 64-byte field; a missing one empties it.
@@ -360,7 +355,7 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
     CXmlAttr::ReadInto (element, "imageIndex", track.m_imageIndex);
     CXmlAttr::ReadInto (element, "color", track.m_color);
     GetShortListAttribute (element, "soundId", track.m_voiceSounds[0].values, 8);
-    SetBit (track.m_viewFlags, CTrack::SHOW_PART_NAME, CXmlAttr::GetBool (element, "showPartName", false));
+    SetBits (track.m_viewFlags, CTrack::SHOW_PART_NAME, CXmlAttr::GetBool (element, "showPartName", false));
 
     if (! gTemplatePreview)
         track.m_engineTrackIndex = track.m_number;
@@ -409,7 +404,7 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
         // Tunings hold eight strings; a larger count would read past them.
         track.m_numStrings = std::min<std::uint8_t> (track.m_numStrings, CTrack::MAX_STRINGS);
         if (CXmlAttr::Has (*staff, "showGuitarFrames"))
-            SetBit (track.m_viewFlags, CTrack::HIDE_GUITAR_FRAMES, ! CXmlAttr::GetBool (*staff, "showGuitarFrames", true));
+            SetBits (track.m_viewFlags, CTrack::HIDE_GUITAR_FRAMES, ! CXmlAttr::GetBool (*staff, "showGuitarFrames", true));
         CXmlAttr::ReadInto (*staff, "lineMap", track.m_lineMap);
         track.m_aTonal = CXmlAttr::GetBool (*staff, "aTonal", false) ? 1 : 0;
         GetFontAttribute (*staff, "tabFont", track.m_tabFont);

@@ -37,13 +37,6 @@ namespace
     // The bar length used when a track-bar has no measure to ask: 4/4.
     constexpr int DEFAULT_BAR_CLOCKS = 1920;
 
-    // Whether a record carries the deleted bit (read directly: records of
-    // unknown codes are plain score items with this bit set).
-    bool IsMarkedDeleted (const CBarItem& item)
-    {
-        return (item.m_flags & BAR_ITEM_DELETED) != 0;
-    }
-
     // The refit request of a beam (bit 5 of its first own byte).
     constexpr std::uint8_t BEAM_REFIT = 0x20;
     // A head's beam bit (byte 22, bit 3).
@@ -79,7 +72,7 @@ namespace
     {
         if (p.m_clock != q.m_clock)
             return p.m_clock > q.m_clock;
-        if (IsMarkedDeleted (p) || IsMarkedDeleted (q))
+        if (p.IsMarkedDeleted() || q.IsMarkedDeleted())
             return false;
 
         const bool pHead = p.IsRawHeadItem();
@@ -724,7 +717,7 @@ namespace
         cursor = cursor == nullptr ? items->GetFirstRecord() : items->GetRecordAfter (cursor);
         while (cursor != nullptr && cursor->m_type != EOB_OBJ)
         {
-            if (! IsMarkedDeleted (*cursor) && accepts (*cursor))
+            if (! cursor->IsMarkedDeleted() && accepts (*cursor))
                 return true;
             cursor = items->GetRecordAfter (cursor);
         }
@@ -964,7 +957,7 @@ void CTrkBar::UpdateMarkedItems (int beamFlags)
     CBarItem* item = m_pItems->GetFirstRecord();
     while (item != nullptr && item->m_type != EOB_OBJ)
     {
-        if (IsMarkedDeleted (*item) || ! item->NeedsUpdate())
+        if (item->IsMarkedDeleted() || ! item->NeedsUpdate())
         {
             item = m_pItems->GetRecordAfter (item);
             continue;

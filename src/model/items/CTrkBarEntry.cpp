@@ -47,18 +47,8 @@ void ResetNoteEntryGlobals()
 
 namespace
 {
-    constexpr int VALUE_HALF = 2;
-    constexpr int VALUE_QUARTER = 3;
-    constexpr int VALUE_EIGHTH = 4;
-    constexpr int NUM_VALUES = 9;
     constexpr int DRUM_MAP_VOICE_ENTRIES = 16;
     constexpr int GRACE_NEIGHBOUR_SHIFT = 10;
-
-    // The item seen as a head.
-    CRawHead& Head (CBarItem& item)
-    {
-        return static_cast<CRawHead&> (item);
-    }
 
     // The request's insertion position as a new item's placement.
     TPlacement MakePlacement (const TScoreContext& ctx)
@@ -69,7 +59,7 @@ namespace
         p.slot = ctx.m_hPos;
         p.staff = ctx.m_staff;
         p.staffPos = ctx.m_sPos;
-        p.noteValue = ctx.m_valueIndex % NUM_VALUES;
+        p.noteValue = ctx.m_valueIndex % NUM_NOTE_VALUES;
         p.numDots = gToolState.m_dots;
         p.tupletTop = ctx.m_tupletTop;
         p.tupletBot = ctx.m_tupletBot;
@@ -87,7 +77,7 @@ namespace
     // The request's duration: its value with the tool's dots and tuplet.
     double ToolDuration (int valueIndex)
     {
-        return DottedDuration (valueIndex % NUM_VALUES, gToolState.m_dots, gToolState.m_tupletTop, gToolState.m_tupletBottom);
+        return DottedDuration (valueIndex % NUM_NOTE_VALUES, gToolState.m_dots, gToolState.m_tupletTop, gToolState.m_tupletBottom);
     }
 
     // The first note of a staff/voice after a clock in this track-bar.
@@ -221,7 +211,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
                 restoreVoice();
                 return false;
             }
-            chord = ! (gPrefs.m_bChordSameValue && Head (*occupant).GetValueIndex() != ctx->m_valueIndex % NUM_VALUES);
+            chord = ! (gPrefs.m_bChordSameValue && AsRawHead (*occupant).GetValueIndex() != ctx->m_valueIndex % NUM_NOTE_VALUES);
         }
         if (chord)
             break;
@@ -232,12 +222,12 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
         {
             CBarItem* note = nullptr;
             while (! taken && m_trkBar.GetNextNote (note, sv))
-                taken = ! IsGraceHead (*note) && note->m_clock <= clock && clock < Head (*note).GetEndClock();
+                taken = ! IsGraceHead (*note) && note->m_clock <= clock && clock < AsRawHead (*note).GetEndClock();
         }
         if (! taken && occupant != nullptr && occupant->IsRest()
-            && Head (*occupant).GetValueIndex() > ctx->m_valueIndex % NUM_VALUES)
+            && AsRawHead (*occupant).GetValueIndex() > ctx->m_valueIndex % NUM_NOTE_VALUES)
         {
-            const double length = DottedDuration (ctx->m_valueIndex % NUM_VALUES, gToolState.m_dots, ctx->m_tupletTop, ctx->m_tupletBot);
+            const double length = DottedDuration (ctx->m_valueIndex % NUM_NOTE_VALUES, gToolState.m_dots, ctx->m_tupletTop, ctx->m_tupletBot);
             const CBarItem* next = FindNextNote (m_trkBar, sv, occupant->m_clock - 1);
             taken = next != nullptr && next->m_clock < occupant->m_clock + length;
         }
@@ -264,12 +254,12 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
     const int voice = note->GetVoice();
     const int staff = ctx->m_staff;
     const int noteClock = note->m_clock;
-    const int value = Head (*note).GetValueIndex();
+    const int value = AsRawHead (*note).GetValueIndex();
     bool hadBeam = false;
     if (CBarItem* beam = CTrkBarLayout (m_trkBar).FindLinkedItem (*note, TNoteLink::BEAM))
     {
         hadBeam = true;
-        if (value <= VALUE_QUARTER)
+        if (value <= QUARTER_NOTE_INDEX)
             beam->m_flags |= BAR_ITEM_DELETED;
         else
             beam->SetNeedsUpdate (true);
@@ -283,7 +273,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
             {
                 const int tupletEnd = CTrkBarServices (m_trkBar).GetVoiceClockAtSlot (
                     tuplet->GetItemSV(), tuplet->GetRecordInt16 (TieTypeField::END_SLOT));
-                if (gPrefs.m_beam && value > VALUE_QUARTER && std::lround (Head (*note).GetEndClock()) > tupletEnd)
+                if (gPrefs.m_beam && value > QUARTER_NOTE_INDEX && std::lround (AsRawHead (*note).GetEndClock()) > tupletEnd)
                     tuplet->m_flags |= BAR_ITEM_DELETED;
                 else
                     tuplet->SetNeedsUpdate (true);
@@ -325,9 +315,9 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
             {
                 if (IsGraceHead (*other) || other->m_clock >= noteClock)
                     continue;
-                const CRawHead& h = Head (*other);
-                if ((h.GetValueIndex() != VALUE_EIGHTH && meter.m_botNum == 4)
-                    || (! grace && h.GetValueIndex() != ctx->m_valueIndex % NUM_VALUES) || h.GetNumDots() > 0
+                const CRawHead& h = AsRawHead (*other);
+                if ((h.GetValueIndex() != EIGHTH_NOTE_INDEX && meter.m_botNum == 4)
+                    || (! grace && h.GetValueIndex() != ctx->m_valueIndex % NUM_NOTE_VALUES) || h.GetNumDots() > 0
                     || (! grace && GetTupletTop (*other) != 0))
                 {
                     group = CLOCKS_PER_QUARTER;
@@ -443,7 +433,7 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
     CBar* bar = m_trkBar.GetBar();
     CTrack* track = m_trkBar.GetTrack();
     const bool grace = ctx->m_grace != 0;
-    const int value = ctx->m_valueIndex % NUM_VALUES;
+    const int value = ctx->m_valueIndex % NUM_NOTE_VALUES;
     const TItemSV sv { ctx->m_staff, ctx->m_voice };
 
     // 1.
@@ -462,7 +452,7 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
             ctx->m_clock = occupant->m_clock;
             if (ctx->m_tupletTop == 0)
             {
-                const CRawHead& rest = Head (*occupant);
+                const CRawHead& rest = AsRawHead (*occupant);
                 g = DottedDuration (value, rest.GetNumDots(), rest.m_tupletTop, rest.m_tupletBot);
                 ctx->m_tupletTop = rest.m_tupletTop;
                 ctx->m_tupletBot = rest.m_tupletBot;
@@ -486,7 +476,7 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
         CBarItem* item = nullptr;
         while (m_trkBar.GetNextItem (item, sv))
         {
-            const bool covers = item->IsRest() && item->m_clock < clock && Head (*item).GetEndClock() > clock;
+            const bool covers = item->IsRest() && item->m_clock < clock && AsRawHead (*item).GetEndClock() > clock;
             if (item->m_clock < clock && ! covers)
                 continue;
             if (item->IsRest() && gPrefs.m_rests)
@@ -495,7 +485,7 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
             {
                 int h = 0;
                 if (IsHeadRecord (*item))
-                    h = gNoteDurations[std::clamp (Head (*item).GetValueIndex(), 0, NUM_VALUES - 1)] * Head (*item).m_tupletBot;
+                    h = gNoteDurations[std::clamp (AsRawHead (*item).GetValueIndex(), 0, NUM_NOTE_VALUES - 1)] * AsRawHead (*item).m_tupletBot;
                 item->m_clock = static_cast<std::int16_t> (item->m_clock + (h != 0 ? h : static_cast<int> (g)));
             }
         }
@@ -551,7 +541,7 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
         return &note;
     }
     MakeGrace (note, part, note.GetVoice(), ctx->m_playLength);
-    note.SetValueIndex (std::max (note.GetValueIndex(), VALUE_HALF));
+    note.SetValueIndex (std::max (note.GetValueIndex(), HALF_NOTE_INDEX));
     if (note.m_clock == 0 && note.m_slot == 0)
     {
         CBarItem* next = &note;
@@ -595,7 +585,7 @@ double CTrkBarEntry::PlaceInVoice (TItemSV sv, double clock, int valueIndex, dou
     }
     if (valueIndex <= 1)
         clock = 0;
-    else if (valueIndex == VALUE_HALF)
+    else if (valueIndex == HALF_NOTE_INDEX)
         clock = std::min (clock, barLength - length);
     if (fullLength > barLength)
         clock = SlotToChartClock (slot);
@@ -689,7 +679,7 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
         ctx->m_drumVoicePending = savedDrumPending;
     };
     const TItemSV sv { ctx->m_staff, std::clamp (ctx->m_voice, 0, 7) };
-    const int value = ctx->m_valueIndex % NUM_VALUES;
+    const int value = ctx->m_valueIndex % NUM_NOTE_VALUES;
 
     // 2.-3. The occupant is replaced; otherwise the note's placement rules apply.
     double d = ToolDuration (value);
@@ -698,7 +688,7 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
         occupant = CTrkBarSearch (m_trkBar).FindHeadAtSlot (sv, ctx->m_hPos, GetTolerance (true, false), false);
     if (occupant != nullptr)
     {
-        const CRawHead& head = Head (*occupant);
+        const CRawHead& head = AsRawHead (*occupant);
         if (occupant->IsNote() && ctx->m_tupletTop == 0)
         {
             ctx->m_tupletTop = head.m_tupletTop;
@@ -736,7 +726,7 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
     TPlacement placement = MakePlacement (*ctx);
     placement.clock = clock;
     placement.voice = sv.voice;
-    placement.noteValue = value + NUM_VALUES;
+    placement.noteValue = value + NUM_NOTE_VALUES;
     rest.InitFromPlacement (placement);
     rest.m_tupletTop = static_cast<std::uint8_t> (ctx->m_tupletTop);
     rest.m_tupletBot = static_cast<std::uint8_t> (ctx->m_tupletBot);
@@ -753,8 +743,8 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
         if (CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (rest.m_slot, sv))
         {
             tupletFound = true;
-            const double plain = gNoteDurations[std::clamp (rest.GetValueIndex(), 0, NUM_VALUES - 1)];
-            if (gPrefs.m_beam && rest.GetValueIndex() > VALUE_QUARTER
+            const double plain = gNoteDurations[std::clamp (rest.GetValueIndex(), 0, NUM_NOTE_VALUES - 1)];
+            if (gPrefs.m_beam && rest.GetValueIndex() > QUARTER_NOTE_INDEX
                 && std::lround (rest.GetEndClock()) >= tuplet->m_clock + GetTupletBot (*tuplet) * plain)
                 tuplet->m_flags |= BAR_ITEM_DELETED;
             else
@@ -816,7 +806,7 @@ bool CTrkBarEntry::CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int act
     }
 
     // 2. A first member off the group grid leaves things as they are.
-    const int unit = first != nullptr ? gNoteDurations[std::clamp (Head (*first).GetValueIndex(), 0, NUM_VALUES - 1)] : 0;
+    const int unit = first != nullptr ? gNoteDurations[std::clamp (AsRawHead (*first).GetValueIndex(), 0, NUM_NOTE_VALUES - 1)] : 0;
     const int groupSpan = normal * unit;
     const bool onGrid = first != nullptr && groupSpan > 0
                         && (first->m_clock % groupSpan == 0 || (groupSpan / 2 > 0 && first->m_clock % (groupSpan / 2) == 0));
@@ -838,7 +828,7 @@ bool CTrkBarEntry::CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int act
         {
             if (IsGraceHead (*head))
                 continue;
-            if (std::lround (Head (*head).GetEndClock()) > end)
+            if (std::lround (AsRawHead (*head).GetEndClock()) > end)
                 break;
             members.push_back (head);
         }
@@ -881,7 +871,7 @@ CBarItem* CTrkBarEntry::CreateTuplet (const TTupletInfo& info)
     while (m_trkBar.GetNextHead (head, TItemSV { info.staff, info.voice }))
         if (head->m_slot >= slot && head->m_slot <= endSlot)
         {
-            CRawHead& h = Head (*head);
+            CRawHead& h = AsRawHead (*head);
             h.SetRhythmFlag (CRawHead::HAS_TUPLET, true);
             h.m_tupletTop = static_cast<std::uint8_t> (info.actual);
             h.m_tupletBot = static_cast<std::uint8_t> (info.normal);

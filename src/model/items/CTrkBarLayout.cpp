@@ -14,6 +14,7 @@
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
+#include "notation/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@
 
 namespace
 {
-    // Value indexes.
-    constexpr int VALUE_WHOLE = 1;
-    constexpr int VALUE_HALF = 2;
-    constexpr int VALUE_EIGHTH = 4;
-    constexpr int VALUE_SIXTEENTH = 5;
     constexpr int NUM_VALUE_ROWS = 8;
 
     // The side bits of a head part's second byte: set left of the stem, or
@@ -162,7 +158,7 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
         if (previous->IsNote())
         {
             const auto& p = static_cast<const CRawNote&> (*previous);
-            if (p.StemIsUp() && ! p.HasFlag (CRawHead::HAS_BEAM) && p.GetValueIndex() >= VALUE_EIGHTH)
+            if (p.StemIsUp() && ! p.HasFlag (CRawHead::HAS_BEAM) && p.GetValueIndex() >= EIGHTH_NOTE_INDEX)
                 n -= 100;
             for (int i = 0; i < p.m_numParts; ++i)
                 if (const THeadPart* part = p.GetPart (i); part != nullptr && IsRightOfStem (*part))
@@ -185,7 +181,7 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
         else
         {
             int space = GetHeadSpacing (head);
-            if (ValueIndex (head) >= VALUE_EIGHTH)
+            if (ValueIndex (head) >= EIGHTH_NOTE_INDEX)
                 space = std::max (space, 200);
             RaiseTo (entry.space, space);
         }
@@ -223,9 +219,9 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
         {
             leftOfStem = true;
             if (part->m_accOffset == 0)
-                g = std::max (g, 100 + (value <= VALUE_WHOLE ? 50 : 0));
+                g = std::max (g, 100 + (value <= WHOLE_NOTE_INDEX ? 50 : 0));
         }
-        else if (IsRightOfStem (*part) && value >= VALUE_SIXTEENTH)
+        else if (IsRightOfStem (*part) && value >= SIXTEENTH_NOTE_INDEX)
             h = 50;
 
         if (! slash && part->ShowsAccidental() && part->GetAccidental() != 0)
@@ -246,7 +242,7 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
 
     // 4. Space after the head and room before it.
     f += g;
-    if (value >= VALUE_EIGHTH)
+    if (value >= EIGHTH_NOTE_INDEX)
     {
         if (tieOut)
             h += 100;
@@ -450,7 +446,7 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
                 const int scale = grace.m_scalePct != 0 ? grace.m_scalePct : 100;
                 const int w = (scale * 125 + 49) / 100;
                 c += w;
-                if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= VALUE_EIGHTH)
+                if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= EIGHTH_NOTE_INDEX)
                     c += w;
                 if (slurStarts)
                     c += w / 2;
@@ -594,7 +590,7 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
         {
             if (item->IsGuitarFrame())
                 item->m_slot = static_cast<std::int16_t> (bar->ClockToPos (item->m_clock, true));
-            else if (headsPlaced == 1 && item->IsRest() && ValueIndex (*item) <= VALUE_WHOLE)
+            else if (headsPlaced == 1 && item->IsRest() && ValueIndex (*item) <= WHOLE_NOTE_INDEX)
                 item->m_slot = CENTRED_REST_SLOT;
         }
 
@@ -681,7 +677,7 @@ void CTrkBarLayout::PlaceGraceNotes (const CBar& bar, const CBarItem& main, std:
         auto& grace = static_cast<CRawNote&> (*graces[static_cast<std::size_t> (k)]);
         const int scale = grace.m_scalePct != 0 ? grace.m_scalePct : 100;
         int m = (scale * 125 + 49) / 100;
-        if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= VALUE_EIGHTH)
+        if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= EIGHTH_NOTE_INDEX)
             m = static_cast<int> (m * 1.75);
         if (slurStarts)
             m += m / 2;
@@ -781,8 +777,8 @@ void CTrkBarLayout::DisplaceVoicePairs (CBarItem** notes, int count)
                 continue;
 
             // a.
-            const bool longP = p.GetValueIndex() <= VALUE_HALF;
-            const bool longQ = q.GetValueIndex() <= VALUE_HALF;
+            const bool longP = p.GetValueIndex() <= HALF_NOTE_INDEX;
+            const bool longQ = q.GetValueIndex() <= HALF_NOTE_INDEX;
             const bool oneLong = longP != longQ;
             // b.
             if (p.StemIsUp() || q.StemIsUp())
@@ -792,8 +788,8 @@ void CTrkBarLayout::DisplaceVoicePairs (CBarItem** notes, int count)
             // c.
             const int posP = p.GetStaffPos();
             const int posQ = q.GetStaffPos();
-            const bool upP = p.StemIsUp() || (p.GetValueIndex() <= VALUE_WHOLE && posP >= posQ);
-            const bool upQ = q.StemIsUp() || (q.GetValueIndex() <= VALUE_WHOLE && posQ >= posP);
+            const bool upP = p.StemIsUp() || (p.GetValueIndex() <= WHOLE_NOTE_INDEX && posP >= posQ);
+            const bool upQ = q.StemIsUp() || (q.GetValueIndex() <= WHOLE_NOTE_INDEX && posQ >= posP);
             if (upP == upQ)
                 continue;
 

@@ -29,12 +29,6 @@ namespace
         CTrkBar* where = nullptr;
         return gNoteLinkFinder (trkBar, AsNote (head), link, CTrkBarSearch::ANY_HEAD, where);
     }
-
-    // Whether a bend plays as a pitch bend.
-    bool IsPitchBend (const CBarItem& item)
-    {
-        return item.m_type == BEND_OBJ && item.GetRecordByte (TieTypeField::KIND) == CTieType::SLIDE_KIND;
-    }
 }
 
 // Drops each flag whose item the search cannot find.
@@ -122,7 +116,7 @@ int CTrkBarLinks::CollectLinkedItems (CBarItem& head, std::vector<CBarItem*>& li
                 break;
             item->m_flags = static_cast<std::uint8_t> (item->m_flags | BAR_ITEM_DELETED);
             passed.push_back (item);
-            if (! search.pitchBendsToo && IsPitchBend (*item))
+            if (! search.pitchBendsToo && CTieType::IsSlideBend (*item))
                 continue;
             if (std::find (list.begin(), list.end(), item) == list.end())
             {

@@ -39,12 +39,6 @@ namespace
         return LAST_VALUE;
     }
 
-    // The item seen as a head.
-    const CRawHead& Head (const CBarItem& item)
-    {
-        return static_cast<const CRawHead&> (item);
-    }
-
     // Where the voice starts: a short pickup's content ends at the barline.
     int VoiceStart (const CBar* bar)
     {
@@ -179,7 +173,7 @@ int CTrkBarRests::FindGaps (TItemSV sv, int* starts, int* ends, int fromClock, T
                 {
                     info.tupletActual = GetTupletTop (*head);
                     info.tupletNormal = GetTupletBot (*head);
-                    info.valueIndex = Head (*head).GetValueIndex();
+                    info.valueIndex = AsRawHead (*head).GetValueIndex();
                     info.unit = static_cast<int> (l);
                     info.groupEnd = (c - c % span) + span;
                 }
@@ -195,7 +189,7 @@ int CTrkBarRests::FindGaps (TItemSV sv, int* starts, int* ends, int fromClock, T
         next = TGapInfo {};
         next.tupletActual = GetTupletTop (*head);
         next.tupletNormal = GetTupletBot (*head);
-        next.valueIndex = Head (*head).GetValueIndex();
+        next.valueIndex = AsRawHead (*head).GetValueIndex();
         next.unit = static_cast<int> (l);
         lastInTuplet = next.tupletActual != 0;
         if (lastInTuplet)

@@ -214,12 +214,6 @@ namespace
         }
     }
 
-    // A bend whose kind makes it a slide (a pitch bend).
-    bool IsPitchBend (const CBarItem& item)
-    {
-        return item.m_type == BEND_OBJ && item.GetRecordByte (TieTypeField::KIND) == CTieType::SLIDE_KIND;
-    }
-
     // What FindSpannerFrom/To take for ANY_SPANNER.
     bool IsAnySpannerKind (const CBarItem& item)
     {
@@ -276,7 +270,7 @@ namespace
             return { &THeadPart::m_links, end ? THeadPart::TIE_IN : THeadPart::TIE_OUT };
         if (item.m_type == GLISSANDO_OBJ)
             return { &THeadPart::m_links, end ? THeadPart::GLISS_IN : THeadPart::GLISS_OUT };
-        if (IsPitchBend (item))
+        if (CTieType::IsSlideBend (item))
             return { &THeadPart::m_slide, end ? THeadPart::SLIDE_IN : THeadPart::SLIDE_OUT };
         return {};
     }
@@ -439,7 +433,7 @@ CBarItem* CTrkBarSearch::FindToHead (CBarItem& note, int head, int type)
 // it was before the search.
 CBarItem* CTrkBarSearch::KeepPitchBend (CBarItem* bend)
 {
-    if (bend != nullptr && IsPitchBend (*bend))
+    if (bend != nullptr && CTieType::IsSlideBend (*bend))
         return bend;
     if (bend != nullptr)
         gFoundTrkBar = m_savedFound;

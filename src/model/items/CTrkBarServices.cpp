@@ -75,13 +75,13 @@ namespace
     }
 
     // Measures from a hairpin's own to its end measure.
-    int SpanOf (const CBarItem& hairpin)
+    int HairpinBarSpan (const CBarItem& hairpin)
     {
         return std::max (0, static_cast<int> (hairpin.GetRecordInt16 (HairpinField::BAR_SPAN)));
     }
 
     // A hairpin's end slot in its end measure.
-    int EndSlotOf (const CBarItem& hairpin)
+    int HairpinEndSlot (const CBarItem& hairpin)
     {
         return hairpin.GetRecordInt16 (HairpinField::END_SLOT);
     }
@@ -173,8 +173,8 @@ void CTrkBarServices::SetHairpinDynamics (CBarItem& hairpin)
 {
     const int here = m_trkBar.GetResolvedBarIndex();
     const int start = here * 1024 + hairpin.m_slot;
-    const int endBar = here + SpanOf (hairpin);
-    const int end = endBar * 1024 + EndSlotOf (hairpin);
+    const int endBar = here + HairpinBarSpan (hairpin);
+    const int end = endBar * 1024 + HairpinEndSlot (hairpin);
     const int numBars = std::max (GetScoreNumBars (m_trkBar.GetScore()), here + 1);
     const int lastBar = std::min (endBar + 1, numBars - 1);
     const bool decrescendo = IsDecrescendo (hairpin);
@@ -218,7 +218,7 @@ void CTrkBarServices::SetHairpinDynamics (CBarItem& hairpin)
             }
             else
             {
-                const int itemEnd = (b + SpanOf (*item)) * 1024 + EndSlotOf (*item);
+                const int itemEnd = (b + HairpinBarSpan (*item)) * 1024 + HairpinEndSlot (*item);
                 if (itemEnd <= start)
                     startLevel = GetHairpinValue (*item, END_VALUE);
                 else if (position >= end)

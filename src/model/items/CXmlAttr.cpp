@@ -77,6 +77,13 @@ void CXmlAttr::SetIntIfNonZero (juce::XmlElement& element, const char* name, int
         element.setAttribute (name, value);
 }
 
+// Writes 1 for a flag that is on, nothing for one that is off.
+void CXmlAttr::SetFlagIfOn (juce::XmlElement& element, const char* name, bool on)
+{
+    if (on)
+        element.setAttribute (name, 1);
+}
+
 // Finds a child by name without regard to case (the framework's own lookup
 // asserts on a case mismatch).
 const juce::XmlElement* CXmlAttr::FindChild (const juce::XmlElement& element, const juce::String& name)

@@ -7,9 +7,19 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+
 class CXmlAttr
 {
 public:
+    // A flag attribute and its bit in a record's flag byte, for the tables
+    // that write and read the flags of one byte in order.
+    struct TFlagBit
+    {
+        const char* name;
+        std::uint8_t bit;
+    };
+
     // The integer of a text by atoi rules: leading white space skipped, an
     // optional sign, digits up to the first non-digit; no digits give 0.
     // Values beyond the int range saturate.
@@ -45,6 +55,9 @@ public:
 
     // Writes an integer attribute only when it is not 0.
     static void SetIntIfNonZero (juce::XmlElement& element, const char* name, int value);
+
+    // Writes a flag attribute as 1 only when the flag is on.
+    static void SetFlagIfOn (juce::XmlElement& element, const char* name, bool on);
 
     // The first child whose name matches without regard to case; null when none.
     static const juce::XmlElement* FindChild (const juce::XmlElement& element, const juce::String& name);

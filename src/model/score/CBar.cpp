@@ -43,12 +43,6 @@ namespace
     // Positions of a bar-number item's offset to the shown number (int16).
     constexpr int BAR_NUMBER_OFFSET = 28;
 
-    // Whether a record carries the deleted bit.
-    bool IsMarkedDeleted (const CBarItem& item)
-    {
-        return (item.m_flags & BAR_ITEM_DELETED) != 0;
-    }
-
     // The jump kind of a jump item (its first byte behind the header).
     int JumpKind (const CBarItem& item)
     {
@@ -483,7 +477,7 @@ bool CBar::FindItemAt (CBarItem*& cursor, int type)
         cursor = r;
         if (r->m_type == EOB_OBJ)
             return false;
-        if (! IsMarkedDeleted (*r) && (type == 0 || r->m_type == type))
+        if (! r->IsMarkedDeleted() && (type == 0 || r->m_type == type))
             return true;
     }
     return false;
@@ -598,7 +592,7 @@ int CBar::Recalc()
         CItemArray& items = *trkBar->m_pItems;
         for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
         {
-            if (IsMarkedDeleted (*r) || r->IsRawNote() || r->IsData() || (r->IsTempo() && r->IsHidden()))
+            if (r->IsMarkedDeleted() || r->IsRawNote() || r->IsData() || (r->IsTempo() && r->IsHidden()))
                 continue;
             if (pickupSkip && r->IsRest())
                 continue;

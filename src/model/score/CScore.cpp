@@ -1017,12 +1017,6 @@ namespace
     bool IsRepeatStart (int leftType) { return leftType == 2 || leftType == 9; }
     bool IsRepeatEnd (int rightType) { return rightType == 3 || rightType == 10; }
 
-    // The accidentals of a key row.
-    int KeyAccidentals (int key)
-    {
-        return gKeyTable[ValidKeyIndex (key)].numAccidentals;
-    }
-
     // Pushes onto a bounded stack; entries past the bound are dropped.
     template <typename T>
     void PushBounded (std::vector<T>& stack, T value)
@@ -1390,8 +1384,8 @@ void CScore::RecalcBars()
                 sig->m_prevKey = static_cast<std::int8_t> (state.key);
                 int symbols = sig->GetNumSymbols();
                 const int cancels = sig->GetCancelType() == 2
-                                        ? CountKeySigAccidentals (state.key, sig->m_key) - KeyAccidentals (sig->m_key)
-                                        : KeyAccidentals (state.key);
+                                        ? CountKeySigAccidentals (state.key, sig->m_key) - KeyInfo (sig->m_key).numAccidentals
+                                        : KeyInfo (state.key).numAccidentals;
                 const bool cancelling = sig->GetCancelType() != 0 && state.key != 0 && state.key != sig->m_key
                                         && sig->m_atonal == 0;
                 if (sig->HasFlag (CKeySig::BEFORE_BAR) && cancelling)

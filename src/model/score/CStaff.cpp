@@ -5,8 +5,10 @@
 #include "files/XmlListAttributes.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FlagBits.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/TChainView.h"
+#include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "tasks/core/TError.h"
@@ -31,12 +33,6 @@ namespace
         14,                 // time-code row
         2, 3, 4, 5, 6, 7, 8, 9,   // lyric rows 1-8
     };
-
-    // Sets or clears one bit of a flag byte.
-    void SetBit (std::uint8_t& flags, std::uint8_t bit, bool on)
-    {
-        flags = static_cast<std::uint8_t> (on ? (flags | bit) : (flags & ~bit));
-    }
 
     // Old-format offsets in current units: × 500 / 120, truncated.
     int OldOffset (int value)
@@ -765,16 +761,16 @@ void CStaff::ReadMacStaff (CBinStream& stream)
     m_key = static_cast<std::int16_t> (ValidKeyIndex (stream.ReadByte()));
     m_slashSPos = static_cast<std::int8_t> (stream.ReadByte());
 
-    SetBit (m_flagsA, FLAGA_IN_VIEW, stream.ReadBool());
-    SetBit (m_flagsA, FLAGA_VISIBLE, stream.ReadBool());
-    SetBit (m_flagsA, FLAGA_CONNECTED, stream.ReadBool());
-    SetBit (m_flagsA, FLAGA_DRAW_BARLINE, stream.ReadBool());
-    SetBit (m_flagsB, FLAGB_HIDE_CLEF, stream.ReadBool());
-    SetBit (m_flagsB, FLAGB_HIDE_METER, stream.ReadBool());
-    SetBit (m_flagsB, FLAGB_SHOW_LEGERS, stream.ReadBool());
-    SetBit (m_flagsB, FLAGB_SHOW_CLEF, stream.ReadBool());
-    SetBit (m_flagsB, FLAGB_SHOW_METER, stream.ReadBool());
-    SetBit (m_flagsB, FLAGB_SHOW_KEY_SIG, stream.ReadBool());
+    SetBits (m_flagsA, FLAGA_IN_VIEW, stream.ReadBool());
+    SetBits (m_flagsA, FLAGA_VISIBLE, stream.ReadBool());
+    SetBits (m_flagsA, FLAGA_CONNECTED, stream.ReadBool());
+    SetBits (m_flagsA, FLAGA_DRAW_BARLINE, stream.ReadBool());
+    SetBits (m_flagsB, FLAGB_HIDE_CLEF, stream.ReadBool());
+    SetBits (m_flagsB, FLAGB_HIDE_METER, stream.ReadBool());
+    SetBits (m_flagsB, FLAGB_SHOW_LEGERS, stream.ReadBool());
+    SetBits (m_flagsB, FLAGB_SHOW_CLEF, stream.ReadBool());
+    SetBits (m_flagsB, FLAGB_SHOW_METER, stream.ReadBool());
+    SetBits (m_flagsB, FLAGB_SHOW_KEY_SIG, stream.ReadBool());
 
     stream.ReadShort();
     m_lineMap = static_cast<std::uint16_t> (stream.ReadShort());
@@ -947,7 +943,7 @@ void CStaff::Ops::ReadXml (CStaff& self, const juce::XmlElement& element)
     for (const TFlagAttr& flag : FLAG_ATTRS)
     {
         std::uint8_t& flags = flag.inFlagsA ? self.m_flagsA : self.m_flagsB;
-        SetBit (flags, flag.bit, CXmlAttr::GetBool (element, flag.name, (flags & flag.bit) != 0));
+        SetBits (flags, flag.bit, CXmlAttr::GetBool (element, flag.name, (flags & flag.bit) != 0));
     }
 
     CXmlAttr::ReadInto (element, "keySigColor", self.m_keySigColor);
@@ -1001,7 +997,6 @@ namespace
     constexpr std::uint16_t GLYPH_FLAT = 0xE260;
     constexpr std::uint16_t GLYPH_NATURAL = 0xE261;
     constexpr std::uint16_t GLYPH_SHARP = 0xE262;
-    constexpr std::uint16_t GLYPH_BLACK_NOTEHEAD = 0xE0A4;
     constexpr int CLEF_TABLATURE = 13;
     constexpr int FIRST_LYRIC_ROW = 10;
     constexpr int SLASH_ROW = 8;

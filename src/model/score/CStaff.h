@@ -198,6 +198,8 @@ struct CStaff : CArrayItem
     float GetFontSize (int row) const;
     // The staff space of a row, with the space override; at least 1.
     float GetSpaceSize (int row) const;
+    // A length in hundredths of a space as view units on a row.
+    float HundredthsOfSpace (int row, float hundredths) const { return GetSpaceSize (row) * hundredths / 100.0f; }
     // The space rounded to whole view units: int(space + 0.499).
     float GetRoundedSpace (int row) const;
     // A length in item units (1/75 inch) scaled for the staff and the view.

@@ -51,7 +51,7 @@ namespace
     }
 
     // An array holding exactly the given bytes.
-    void Fill (CItemArray& array, const std::vector<std::uint8_t>& bytes)
+    void SetContents (CItemArray& array, const std::vector<std::uint8_t>& bytes)
     {
         ASSERT_TRUE (array.SetSize (static_cast<std::int64_t> (bytes.size())));
         if (! bytes.empty())
@@ -71,7 +71,7 @@ namespace
     }
 
     // A free-standing record to copy in.
-    std::vector<std::uint8_t> Record (int type, int length, int clock, std::uint8_t tag)
+    std::vector<std::uint8_t> TaggedRecord (int type, int length, int clock, std::uint8_t tag)
     {
         return Bytes ({ { type, length, clock, false, tag } });
     }
@@ -104,7 +104,7 @@ TEST_F (CItemArrayTest, InsertSpaceFindsThePlaceForTheClock)
     {
         SCOPED_TRACE (c.what);
         CItemArray array;
-        Fill (array, Bytes (c.records));
+        SetContents (array, Bytes (c.records));
         const auto before = array.GetSize();
         CBarItem* gap = array.InsertSpace (c.clock, 44, c.after);
         ASSERT_NE (gap, nullptr);
@@ -133,8 +133,8 @@ TEST_F (CItemArrayTest, InsertItemByClockKeepsClockOrder)
     {
         SCOPED_TRACE (c.clock);
         CItemArray array;
-        Fill (array, Bytes ({ { NOTE_OBJ, 44, 0 }, { REST_OBJ, 26, 480 }, { NOTE_OBJ, 44, 960, true }, { NOTE_OBJ, 44, 960 }, EOB }));
-        const auto record = Record (NOTE_OBJ, 44, c.clock, 0x77);
+        SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0 }, { REST_OBJ, 26, 480 }, { NOTE_OBJ, 44, 960, true }, { NOTE_OBJ, 44, 960 }, EOB }));
+        const auto record = TaggedRecord (NOTE_OBJ, 44, c.clock, 0x77);
         CBarItem* copy = array.InsertItemByClock (*reinterpret_cast<const CBarItem*> (record.data()));
         ASSERT_NE (copy, nullptr);
         EXPECT_EQ (OffsetIn (array, copy), c.offset);
@@ -143,7 +143,7 @@ TEST_F (CItemArrayTest, InsertItemByClockKeepsClockOrder)
     }
 
     CItemArray empty;
-    const auto record = Record (NOTE_OBJ, 44, 480, 1);
+    const auto record = TaggedRecord (NOTE_OBJ, 44, 480, 1);
     ASSERT_NE (empty.InsertItemByClock (*reinterpret_cast<const CBarItem*> (record.data())), nullptr);
     EXPECT_EQ (empty.GetSize(), 44);
 }
@@ -153,7 +153,7 @@ TEST_F (CItemArrayTest, InsertItemByClockKeepsClockOrder)
 TEST_F (CItemArrayTest, ResizeItemGrowsAndShrinksOneRecord)
 {
     CItemArray array;
-    Fill (array, Bytes ({ { NOTE_OBJ, 44, 0, false, 1 }, { NOTE_OBJ, 44, 480, false, 2 }, EOB }));
+    SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0, false, 1 }, { NOTE_OBJ, 44, 480, false, 2 }, EOB }));
     std::memset (array.GetData() + 21, 0xCC, 23);
 
     CBarItem* grown = array.ResizeItem (array.GetItemAt (0), 16);
@@ -181,7 +181,7 @@ TEST_F (CItemArrayTest, ResizeItemGrowsAndShrinksOneRecord)
 TEST_F (CItemArrayTest, DuplicateItemPlacesTheCopyBehind)
 {
     CItemArray array;
-    Fill (array, Bytes ({ { REST_OBJ, 26, 0, false, 1 }, { NOTE_OBJ, 44, 480, false, 9 }, EOB }));
+    SetContents (array, Bytes ({ { REST_OBJ, 26, 0, false, 1 }, { NOTE_OBJ, 44, 480, false, 9 }, EOB }));
     CBarItem* first = array.DuplicateItem (array.GetItemAt (1));
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (OffsetIn (array, first), 26);
@@ -196,7 +196,7 @@ TEST_F (CItemArrayTest, DuplicateItemPlacesTheCopyBehind)
 TEST_F (CItemArrayTest, RemoveItemAndRemoveBytes)
 {
     CItemArray array;
-    Fill (array, Bytes ({ { REST_OBJ, 26, 0, false, 1 }, { NOTE_OBJ, 44, 480, false, 2 }, EOB }));
+    SetContents (array, Bytes ({ { REST_OBJ, 26, 0, false, 1 }, { NOTE_OBJ, 44, 480, false, 2 }, EOB }));
     array.SetCount (2);
 
     CBarItem* next = array.RemoveItem (array.GetItemAt (0));
@@ -217,9 +217,9 @@ TEST_F (CItemArrayTest, CountItemsIncludesDeletedRecords)
 {
     CItemArray array;
     EXPECT_EQ (array.CountItems(), 0);
-    Fill (array, Bytes ({ EOB }));
+    SetContents (array, Bytes ({ EOB }));
     EXPECT_EQ (array.CountItems(), 0);
-    Fill (array, Bytes ({ { NOTE_OBJ, 44, 0, true }, { REST_OBJ, 26, 0 }, { 99, 30, 0, true }, EOB }));
+    SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0, true }, { REST_OBJ, 26, 0 }, { 99, 30, 0, true }, EOB }));
     EXPECT_EQ (array.CountItems(), 3);
 }
 
@@ -227,9 +227,9 @@ TEST_F (CItemArrayTest, CountItemsIncludesDeletedRecords)
 TEST_F (CItemArrayTest, InsertItemAtStepsOverCountedRecordsOnly)
 {
     CItemArray array;
-    Fill (array, Bytes ({ { TEXT_OBJ, 80, 0, false, 1 }, { TEXT_OBJ, 80, 0, false, 2 } }));
+    SetContents (array, Bytes ({ { TEXT_OBJ, 80, 0, false, 1 }, { TEXT_OBJ, 80, 0, false, 2 } }));
     array.SetCount (1);
-    const auto record = Record (PAGETEXT_OBJ, 80, 0, 3);
+    const auto record = TaggedRecord (PAGETEXT_OBJ, 80, 0, 3);
     CBarItem* copy = array.InsertItemAt (5, *reinterpret_cast<const CBarItem*> (record.data()));
     ASSERT_NE (copy, nullptr);
     EXPECT_EQ (OffsetIn (array, copy), 80);
@@ -243,11 +243,11 @@ TEST_F (CItemArrayTest, InsertItemAtStepsOverCountedRecordsOnly)
 TEST_F (CItemArrayTest, CopiesAndClonesTakeTheBytes)
 {
     CItemArray source;
-    Fill (source, Bytes ({ { NOTE_OBJ, 44, 0, false, 5 }, EOB }));
+    SetContents (source, Bytes ({ { NOTE_OBJ, 44, 0, false, 5 }, EOB }));
     source.SetCount (7);
 
     CItemArray target;
-    Fill (target, Bytes ({ EOB, EOB, EOB }));
+    SetContents (target, Bytes ({ EOB, EOB, EOB }));
     target.SetCount (3);
     EXPECT_TRUE (source.CopyTo (target));
     EXPECT_EQ (Contents (target), Contents (source));
@@ -270,9 +270,9 @@ TEST_F (CItemArrayTest, CopiesAndClonesTakeTheBytes)
 TEST_F (CItemArrayTest, RefusedAllocationsLeaveTheBufferUnchanged)
 {
     CItemArray array;
-    Fill (array, Bytes ({ { NOTE_OBJ, 44, 0, false, 1 }, { REST_OBJ, 26, 480 }, EOB }));
+    SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0, false, 1 }, { REST_OBJ, 26, 480 }, EOB }));
     const auto before = Contents (array);
-    const auto record = Record (NOTE_OBJ, 44, 240, 2);
+    const auto record = TaggedRecord (NOTE_OBJ, 44, 240, 2);
     const auto& item = *reinterpret_cast<const CBarItem*> (record.data());
 
     CRawMemory::FailAfter (0);
@@ -286,7 +286,7 @@ TEST_F (CItemArrayTest, RefusedAllocationsLeaveTheBufferUnchanged)
 
     CRawMemory::Reset();
     CItemArray target;
-    Fill (target, Bytes ({ EOB }));
+    SetContents (target, Bytes ({ EOB }));
     CRawMemory::FailAfter (0);
     EXPECT_FALSE (array.CopyTo (target));
     EXPECT_EQ (Contents (target), Bytes ({ EOB }));
@@ -323,7 +323,7 @@ TEST_F (CItemArrayTest, DamagedRecordsAreNeverWalkedPast)
         auto bytes = good;
         bytes.insert (bytes.end(), c.tail.begin(), c.tail.end());
         CItemArray array;
-        Fill (array, bytes);
+        SetContents (array, bytes);
 
         EXPECT_FALSE (array.IsSound());
         EXPECT_EQ (array.CountItems(), 2);
@@ -348,7 +348,7 @@ TEST_F (CItemArrayTest, DamagedRecordOfTheBufferIsNotCopiedIntoIt)
     auto bytes = Bytes ({ { NOTE_OBJ, 44, 0 }, { NOTE_OBJ, 44, 960 } });
     bytes.resize (70);   // the second record claims 44 bytes but 26 are left
     CItemArray array;
-    Fill (array, bytes);
+    SetContents (array, bytes);
     const auto* damaged = reinterpret_cast<const CBarItem*> (array.GetData() + 44);
     EXPECT_EQ (array.AppendItem (*damaged), nullptr);
     EXPECT_EQ (array.InsertItemByClock (*damaged), nullptr);
@@ -359,11 +359,11 @@ TEST_F (CItemArrayTest, DamagedRecordOfTheBufferIsNotCopiedIntoIt)
 TEST_F (CItemArrayTest, CutDamagedClosesTheBuffer)
 {
     CItemArray array;
-    Fill (array, Bytes ({ { NOTE_OBJ, 44, 0 }, EOB, { NOTE_OBJ, 44, 0 } }));
+    SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0 }, EOB, { NOTE_OBJ, 44, 0 } }));
     EXPECT_TRUE (array.CutDamaged());
     EXPECT_EQ (array.GetSize(), 64);
 
-    Fill (array, Bytes ({ { NOTE_OBJ, 44, 0 } }));
+    SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0 } }));
     EXPECT_TRUE (array.CutDamaged());
     EXPECT_EQ (array.GetSize(), 64);
     EXPECT_EQ (array.GetItemAt (1)->m_type, EOB_OBJ);
@@ -395,7 +395,7 @@ TEST_F (CItemArrayTest, UpdateAllFontsStaysInsideTheBuffer)
         {
             SCOPED_TRACE ("buffer of " + std::to_string (bytes.size()) + " bytes, count " + std::to_string (count));
             CItemArray array;
-            Fill (array, bytes);
+            SetContents (array, bytes);
             array.SetCount (count);
             array.UpdateAllFonts (table);
             array.UpdateAllFonts ({});

@@ -12,8 +12,6 @@
 
 #include <cstring>
 
-using namespace RawItems;
-
 namespace
 {
     class TrackTest : public ::testing::Test
@@ -119,15 +117,15 @@ TEST_F (TrackTest, CopiesHaveIndependentItemBuffers)
     CTrack original = NewTrack();
     for (int i = 0; i < 3; ++i)
         original.InsertTrkBar (i, nullptr);
-    Fill (*original.GetTrkBar (1)->GetItems(), { Rest (0, 0, 1) });
+    RawItems::Fill (*original.GetTrkBar (1)->GetItems(), { RawItems::Rest (0, 0, 1) });
     std::strcpy (original.m_name, "Flute");
 
     CTrack copy (original);
     CItemArray& copied = *copy.GetTrkBar (1)->GetItems();
     ASSERT_NE (&copied, original.GetTrkBar (1)->GetItems());
-    Records (copied)[0]->m_clock = 480;
+    RawItems::Records (copied)[0]->m_clock = 480;
     std::strcpy (copy.m_name, "Oboe");
-    EXPECT_EQ (Records (*original.GetTrkBar (1)->GetItems())[0]->m_clock, 0);
+    EXPECT_EQ (RawItems::Records (*original.GetTrkBar (1)->GetItems())[0]->m_clock, 0);
     EXPECT_STREQ (original.m_name, "Flute");
 
     // CopyTo keeps the target's number and last bit; its buffers are its own.
@@ -138,8 +136,8 @@ TEST_F (TrackTest, CopiesHaveIndependentItemBuffers)
     EXPECT_EQ (target.m_number, 6);
     EXPECT_TRUE (target.IsLastElement());
     EXPECT_EQ (target.GetNumTrkBars(), 3);
-    Records (*target.GetTrkBar (1)->GetItems())[0]->m_clock = 960;
-    EXPECT_EQ (Records (*original.GetTrkBar (1)->GetItems())[0]->m_clock, 0);
+    RawItems::Records (*target.GetTrkBar (1)->GetItems())[0]->m_clock = 960;
+    EXPECT_EQ (RawItems::Records (*original.GetTrkBar (1)->GetItems())[0]->m_clock, 0);
 
     // A copy refused half way leaves nothing behind (the leak check watches)
     // and the target as it was.

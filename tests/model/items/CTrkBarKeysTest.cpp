@@ -18,7 +18,6 @@ namespace
 {
     constexpr int G_MAJOR = 8;
     constexpr int BASS_CLEF = 1;
-    constexpr int TIE_IN = THeadPart::TIE_IN;
     constexpr int FORCED = THeadPart::LOCK_ACC;
 
     class TrkBarKeysTest : public TrkBarFixture::Test
@@ -53,14 +52,6 @@ namespace
                 out.push_back ({ part.GetAccidental(), part.ShowsAccidental() });
             }
         return out;
-    }
-
-    // A clef item of a staff at a slot.
-    RawItems::TBytes Clef (int clock, int slot, int clef, int staff = 0)
-    {
-        RawItems::TBytes bytes = RawItems::Record (CLEF_OBJ, 24, clock, slot, staff, 0);
-        bytes[ClefField::VALUE] = static_cast<std::uint8_t> (clef);
-        return bytes;
     }
 
     // A key signature at a slot.
@@ -104,10 +95,10 @@ TEST_F (TrkBarKeysTest, CasesOfOneBar)
     };
     const std::vector<TCase> cases = {
         { "tied over the barline, then the same sharp", 0, false, 0,
-          { Note (0, 0, 3, 0, { { 4, 78, 0, TIE_IN } }), Note (960, 512, 3, 0, { { 4, 78 } }) },
+          { Note (0, 0, 3, 0, { { 4, 78, 0, THeadPart::TIE_IN } }), Note (960, 512, 3, 0, { { 4, 78 } }) },
           { { ACC_SHARP, false }, { ACC_SHARP, true } } },
         { "a tie inside the bar hides the repeat", 0, false, 0,
-          { Note (0, 0, 3, 0, { { 4, 78 } }), Note (480, 256, 3, 0, { { 4, 78, 0, TIE_IN } }) },
+          { Note (0, 0, 3, 0, { { 4, 78 } }), Note (480, 256, 3, 0, { { 4, 78, 0, THeadPart::TIE_IN } }) },
           { { ACC_SHARP, true }, { ACC_SHARP, false } } },
         { "no key: C sharp, C, and a first plain C", G_MAJOR, true, 0,
           { Note (0, 0, 3, 0, { { 1, 73 } }), Note (480, 256, 3, 0, { { 1, 72 } }), Note (960, 512, 3, 0, { { -6, 60 } }) },
@@ -143,7 +134,7 @@ TEST_F (TrkBarKeysTest, ChangesInsideTheBar)
                     KeySig (480, 200, G_MAJOR),
                     KeySig (480, 210, 0, true),                    // courtesy: no change
                     Note (960, 512, 3, 0, { { 3, 76 } }),          // E5 in G: nothing
-                    Clef (1200, 600, BASS_CLEF),
+                    RawItems::Clef (1200, 600, BASS_CLEF),
                     Note (1440, 768, 3, 0, { { 0, 51 } }) });      // the bass clef's middle line D3, sharpened
     CTrkBarKeys (trkBar).RedoAccidentals();
     const auto results = Results (trkBar);
@@ -168,8 +159,8 @@ TEST_F (TrkBarKeysTest, ChangesInsideTheBar)
 // clef of another staff does not.
 TEST_F (TrkBarKeysTest, GetClefAndKeyWalksTheSystem)
 {
-    Fill (TrkBar (0, 0), { KeySig (0, 0, 9), Clef (0, 10, BASS_CLEF, 1) });
-    Fill (TrkBar (0, 1), { Clef (0, 500, 2) });
+    Fill (TrkBar (0, 0), { KeySig (0, 0, 9), RawItems::Clef (0, 10, BASS_CLEF, 1) });
+    Fill (TrkBar (0, 1), { RawItems::Clef (0, 500, 2) });
     int clef = -1;
     int key = -1;
     EXPECT_EQ (CTrkBarKeys (TrkBar (0, 2)).GetClefAndKey (0, 0, clef, key, nullptr), 2);
@@ -249,9 +240,9 @@ TEST_F (TrkBarKeysEditTest, ClefChangeMovesTheFollowingNotes)
     const int shift = ClefInfo (BASS_CLEF).posOffset - ClefInfo (0).posOffset;
     ASSERT_EQ (shift, 12);
     Fill (TrkBar (0, 0), { Note (0, 256, 3, 0, { { -6, 60 } }), Note (0, 300, 3, 0, { { 1, 72 } }),
-                           Clef (0, 512, BASS_CLEF), Note (960, 512, 3, 0, { { -6, 60 } }),
-                           Note (1200, 600, 3, 0, { { 1, 72, 0, TIE_IN } }), Note (1440, 768, 3, 0, { { -2, 65 } }) });
-    Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 71 } }), Clef (960, 512, 0), Note (1440, 768, 3, 0, { { 0, 71 } }) });
+                           RawItems::Clef (0, 512, BASS_CLEF), Note (960, 512, 3, 0, { { -6, 60 } }),
+                           Note (1200, 600, 3, 0, { { 1, 72, 0, THeadPart::TIE_IN } }), Note (1440, 768, 3, 0, { { -2, 65 } }) });
+    Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 71 } }), RawItems::Clef (960, 512, 0), Note (1440, 768, 3, 0, { { 0, 71 } }) });
     Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 0, 71 } }) });
 
     CTrkBarKeys (TrkBar (0, 0)).ApplyClefChange (512, 0, 0);
@@ -269,7 +260,7 @@ TEST_F (TrkBarKeysEditTest, ClefChangeReachesStavesAndSystems)
 {
     Build (1, 3, 1);
     m_score.GetTrack (0)->m_trackType = 1;
-    Fill (TrkBar (0, 0), { Clef (0, 0, BASS_CLEF, 1), Note (0, 100, 3, 0, { { 0, 71, 0 }, { 0, 50, 1 } }) });
+    Fill (TrkBar (0, 0), { RawItems::Clef (0, 0, BASS_CLEF, 1), Note (0, 100, 3, 0, { { 0, 71, 0 }, { 0, 50, 1 } }) });
     Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 71, 1 } }) });
     CTrkBarKeys (TrkBar (0, 0)).ApplyClefChange (0, 1, 0);
     using H = std::vector<std::pair<int, int>>;

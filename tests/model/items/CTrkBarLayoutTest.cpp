@@ -44,12 +44,6 @@ namespace
         bytes[RhythmField::FLAGS] = static_cast<std::uint8_t> (bytes[RhythmField::FLAGS] | (dots << 6));
         return bytes;
     }
-
-    // A clef record at a clock and slot.
-    RawItems::TBytes Clef (int clock, int slot)
-    {
-        return RawItems::Record (CLEF_OBJ, 24, clock, slot);
-    }
 }
 
 // Spreading hands an entry's space out by clock distance and stops at the
@@ -90,7 +84,7 @@ TEST_F (TrkBarLayoutTest, ClefAtTheBarsEnd)
     };
     for (const auto& c : cases)
     {
-        Fill (TrkBar (0, 0), { Clef (1920, 1023) });
+        Fill (TrkBar (0, 0), { RawItems::Clef (1920, 1023) });
         auto table = Table (c.clocks);
         Measure (table);
         EXPECT_EQ (table[0].trailingSpace, c.trailing);

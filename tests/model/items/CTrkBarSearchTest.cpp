@@ -13,9 +13,6 @@ using TrkBarFixture::Note;
 
 namespace
 {
-    constexpr int TIE_IN = THeadPart::TIE_IN;
-    constexpr int TIE_OUT = THeadPart::TIE_OUT;
-
     class TrkBarSearchTest : public TrkBarFixture::Test
     {
     protected:
@@ -126,9 +123,9 @@ TEST_F (TrkBarSearchTest, NotesDrawnRightOfTheirSlot)
 // measure that does not continue it.
 TEST_F (TrkBarSearchTest, TieChainAcrossMeasures)
 {
-    auto bar4 = Fill (TrkBar (0, 4), { Note (1440, 768, 3, 0, { { 2, 72, 0, TIE_OUT }, { 0, 69 } }) });
-    Fill (TrkBar (0, 5), { Note (0, 0, 2, 0, { { 0, 69 } }), Note (0, 0, 2, 0, { { 2, 72, 0, TIE_IN | TIE_OUT } }),
-                           Note (960, 512, 2, 0, { { 2, 72, 0, TIE_IN } }) });
+    auto bar4 = Fill (TrkBar (0, 4), { Note (1440, 768, 3, 0, { { 2, 72, 0, THeadPart::TIE_OUT }, { 0, 69 } }) });
+    Fill (TrkBar (0, 5), { Note (0, 0, 2, 0, { { 0, 69 } }), Note (0, 0, 2, 0, { { 2, 72, 0, THeadPart::TIE_IN | THeadPart::TIE_OUT } }),
+                           Note (960, 512, 2, 0, { { 2, 72, 0, THeadPart::TIE_IN } }) });
     CTrkBarSearch search (TrkBar (0, 4));
     // 480 to the barline, then a half note and another half.
     EXPECT_EQ (search.GetTiedEndClock (*bar4[0], 0, false), 480 + 960 + 960);
@@ -138,7 +135,7 @@ TEST_F (TrkBarSearchTest, TieChainAcrossMeasures)
     EXPECT_EQ (search.GetTiedEndClock (*bar4[0], 0, true), 480 + 960 + 480);
 
     // A measure without the continuation ends the chain there.
-    Fill (TrkBar (0, 5), { Note (0, 0, 2, 0, { { 2, 71, 0, TIE_IN } }) });
+    Fill (TrkBar (0, 5), { Note (0, 0, 2, 0, { { 2, 71, 0, THeadPart::TIE_IN } }) });
     EXPECT_EQ (search.GetTiedEndClock (*bar4[0], 0, false), 480);
 }
 
@@ -147,8 +144,8 @@ TEST_F (TrkBarSearchTest, TieChainAcrossMeasures)
 // head part followed is the one of the tie's position and pitch.
 TEST_F (TrkBarSearchTest, TieFromMeasureFourIntoFive)
 {
-    auto bar4 = Fill (TrkBar (0, 4), { Note (1440, 768, 3, 0, { { 2, 72, 0, TIE_OUT }, { 0, 69 } }), Tie (1440, 768, 1, 0, 2, 72) });
-    auto bar5 = Fill (TrkBar (0, 5), { Note (0, 0, 2, 0, { { 0, 69 }, { 2, 72, 0, TIE_IN } }) });
+    auto bar4 = Fill (TrkBar (0, 4), { Note (1440, 768, 3, 0, { { 2, 72, 0, THeadPart::TIE_OUT }, { 0, 69 } }), Tie (1440, 768, 1, 0, 2, 72) });
+    auto bar5 = Fill (TrkBar (0, 5), { Note (0, 0, 2, 0, { { 0, 69 }, { 2, 72, 0, THeadPart::TIE_IN } }) });
 
     CBarItem* tie = CTrkBarSearch (TrkBar (0, 5)).FindTieTo (*bar5[0], 1);
     EXPECT_EQ (tie, bar4[1]);
@@ -186,9 +183,9 @@ TEST_F (TrkBarSearchTest, TieFromMeasureFourIntoFive)
 // position, wherever that head sits in the next chord.
 TEST_F (TrkBarSearchTest, ChordHeadsFollowTheirOwnPosition)
 {
-    auto bar1 = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { -2, 64, 0, TIE_OUT }, { 0, 67, 0, TIE_OUT }, { 2, 71, 0, TIE_OUT } }),
+    auto bar1 = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { -2, 64, 0, THeadPart::TIE_OUT }, { 0, 67, 0, THeadPart::TIE_OUT }, { 2, 71, 0, THeadPart::TIE_OUT } }),
                                        Tie (0, 0, 0, 512, -2, 64), Tie (0, 0, 0, 512, 0, 67), Tie (0, 0, 0, 512, 2, 71),
-                                       Note (480, 512, 3, 0, { { 2, 71, 0, TIE_IN }, { -2, 64, 0, TIE_IN }, { 0, 67, 0, TIE_IN } }) });
+                                       Note (480, 512, 3, 0, { { 2, 71, 0, THeadPart::TIE_IN }, { -2, 64, 0, THeadPart::TIE_IN }, { 0, 67, 0, THeadPart::TIE_IN } }) });
     const struct { int from; int to; } cases[] = { { 0, 1 }, { 1, 2 }, { 2, 0 } };
     for (const auto& c : cases)
     {
@@ -203,9 +200,9 @@ TEST_F (TrkBarSearchTest, ChordHeadsFollowTheirOwnPosition)
 // are missing find nothing.
 TEST_F (TrkBarSearchTest, SpansPastTheScoreAndMissingHeads)
 {
-    auto bar4 = Fill (TrkBar (0, 4), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_OUT } }), Tie (0, 0, 300, 0, 0, 60),
+    auto bar4 = Fill (TrkBar (0, 4), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), Tie (0, 0, 300, 0, 0, 60),
                                        Span (SLUR_OBJ, 0, 30000, 256, 0, 0) });
-    auto bar5 = Fill (TrkBar (0, 5), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_IN } }), Note (480, 256, 3, 0, { { 0, 60 } }) });
+    auto bar5 = Fill (TrkBar (0, 5), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN } }), Note (480, 256, 3, 0, { { 0, 60 } }) });
     static_cast<CRawNote*> (bar5[1])->SetLink (CRawNote::SLUR_IN, true);
     CTrkBarSearch search (TrkBar (0, 4));
 
@@ -227,7 +224,7 @@ TEST_F (TrkBarSearchTest, SpansPastTheScoreAndMissingHeads)
     EXPECT_EQ (search.FindTieFrom (*bar4[0], 5, false), nullptr);   // no head part 5
 
     // Records too short for the spanner block are passed over.
-    Fill (TrkBar (0, 3), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_OUT } }), RawItems::Record (TIE_OBJ, 24, 0, 0),
+    Fill (TrkBar (0, 3), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), RawItems::Record (TIE_OBJ, 24, 0, 0),
                            RawItems::Record (SLUR_OBJ, 20, 0, 0) });
     CBarItem* note = RawItems::Records (*TrkBar (0, 3).GetItems())[0];
     EXPECT_EQ (CTrkBarSearch (TrkBar (0, 3)).FindTieFrom (*note, 0, false), nullptr);
@@ -288,11 +285,11 @@ TEST_F (TrkBarSearchTest, SpannersFromAndToNotes)
 // bar-span measures on, the other end of ties by their heads' bits.
 TEST_F (TrkBarSearchTest, StartAndEndNotes)
 {
-    auto bar1 = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_OUT } }), Tie (0, 0, 1, 0, 0, 60),
+    auto bar1 = Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), Tie (0, 0, 1, 0, 0, 60),
                                        Span (SLUR_OBJ, 0, 1, 256, 0, 0), Beam (0, 1, 0), RawItems::Tuplet (0, 0, 512, 3, 2) });
     static_cast<CRawNote*> (bar1[0])->SetLink (CRawNote::SLUR_OUT, true);
     static_cast<CRawHead*> (bar1[0])->SetRhythmFlag (CRawHead::HAS_BEAM, true);
-    auto bar2 = Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 0, 60, 0, TIE_IN } }), RawItems::Rest (480, 256, 3) });
+    auto bar2 = Fill (TrkBar (0, 2), { Note (0, 0, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN } }), RawItems::Rest (480, 256, 3) });
     static_cast<CRawHead*> (bar2[0])->SetRhythmFlag (CRawHead::HAS_BEAM, true);
     CTrkBarSearch search (TrkBar (0, 1));
 
@@ -475,7 +472,7 @@ TEST_F (TrkBarSearchTest, SlursOverAHead)
 // span stays that note's, and every search returns.
 TEST_F (TrkBarSearchTest, DamagedTieChainEnds)
 {
-    auto bar2 = Fill (TrkBar (0, 2), { Note (480, 256, 3, 0, { { 0, 60, 0, TIE_IN | TIE_OUT } }), Tie (480, 256, 0, 256, 0, 60) });
+    auto bar2 = Fill (TrkBar (0, 2), { Note (480, 256, 3, 0, { { 0, 60, 0, THeadPart::TIE_IN | THeadPart::TIE_OUT } }), Tie (480, 256, 0, 256, 0, 60) });
     TBarClock start;
     TBarClock end;
     EXPECT_EQ (CTrkBarSearch (TrkBar (0, 2)).GetTieChainSpan (*bar2[0], 0, start, end), 480);

@@ -419,7 +419,7 @@ TEST_F (TrkBarServicesTest, RedoCollisions)
 namespace
 {
     // A lyric syllable of a verse at a slot, with its flags, text and offset.
-    RawItems::TBytes Lyric (int slot, int verse, int flags, const std::string& text, int hOffset = 0)
+    RawItems::TBytes Syllable (int slot, int verse, int flags, const std::string& text, int hOffset = 0)
     {
         const int dataLength = (static_cast<int> (text.size()) + 2) & ~1;
         RawItems::TBytes bytes = RawItems::Record (LYRIC_OBJ, 44 + dataLength, slot * 2, slot);
@@ -451,10 +451,10 @@ TEST_F (TrkBarServicesTest, FindNextLyricPos)
     CStaff& staff = *m_score.GetLine (0)->GetStaff (0);
     staff.m_headWidth = 9;
     m_score.GetLine (1)->GetStaff (0)->m_headWidth = 9;
-    Fill (TrkBar (0, 0), { Note (200, 100, 3, 0, { {} }), Lyric (100, 0, 0x02, "Ah"), Note (600, 300, 3, 0, { {} }),
-                           Lyric (300, 1, 0, "oh"), Note (1000, 500, 3, 0, { {} }), Lyric (500, 0, 0, "la") });
-    Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { {} }), Lyric (0, 0, 0x10, "Sing", 160) });
-    Fill (TrkBar (0, 2), { Note (400, 200, 3, 0, { {} }), Lyric (200, 0, 0x20, "on") });
+    Fill (TrkBar (0, 0), { Note (200, 100, 3, 0, { {} }), Syllable (100, 0, 0x02, "Ah"), Note (600, 300, 3, 0, { {} }),
+                           Syllable (300, 1, 0, "oh"), Note (1000, 500, 3, 0, { {} }), Syllable (500, 0, 0, "la") });
+    Fill (TrkBar (0, 1), { Note (0, 0, 3, 0, { {} }), Syllable (0, 0, 0x10, "Sing", 160) });
+    Fill (TrkBar (0, 2), { Note (400, 200, 3, 0, { {} }), Syllable (200, 0, 0x20, "on") });
     const int shift = static_cast<int> (staff.Scale (160.0f, 0) / 16.0f);
     const int firstSystem = 125 * 8000 / 1600;
 

@@ -18,10 +18,19 @@
 
 #include <cstring>
 
-using namespace RawItems;
-
 namespace
 {
+    using RawItems::Fill;
+    using RawItems::Grace;
+    using RawItems::Item;
+    using RawItems::Record;
+    using RawItems::Records;
+    using RawItems::Rest;
+    using RawItems::SetDeleted;
+    using RawItems::SetRatio;
+    using RawItems::THead;
+    using RawItems::Tuplet;
+
     class TrkBarTest : public ::testing::Test
     {
     protected:
@@ -29,7 +38,7 @@ namespace
         void TearDown() override { ResetProgramGlobals(); }
 
         // A track-bar holding the records and an end-of-bar item.
-        static CTrkBar Filled (const std::vector<TBytes>& records)
+        static CTrkBar Filled (const std::vector<RawItems::TBytes>& records)
         {
             CTrkBar trkBar;
             trkBar.Initialize (nullptr);
@@ -162,7 +171,7 @@ TEST_F (TrkBarTest, CreateAndInsertPlaceItemsByClock)
     EXPECT_EQ (trkBar.CreateItem (PICTURE_OBJ, 0), nullptr);    // no default length
     EXPECT_EQ (trkBar.CreateItem (CLEF_OBJ, -30)->m_clock, 0);
 
-    TBytes late = Record (DYNAMIC_OBJ, 46, -5, 0);
+    RawItems::TBytes late = Record (DYNAMIC_OBJ, 46, -5, 0);
     ASSERT_NE (trkBar.InsertItem (Item (late), true), nullptr);
     EXPECT_EQ (Item (late).m_clock, 0);                          // the source was raised
     EXPECT_EQ (Layout (trkBar), "18@0 128@0 20@0 18@480 128@480 ");
@@ -176,9 +185,9 @@ TEST_F (TrkBarTest, CreateAndInsertPlaceItemsByClock)
 
 TEST_F (TrkBarTest, PurgeDropsDeletedItemsAndRefitsLengths)
 {
-    TBytes deleted = Rest (0, 0, 3);
+    RawItems::TBytes deleted = Rest (0, 0, 3);
     SetDeleted (deleted);
-    TBytes longClef = Record (CLEF_OBJ, 40, 0, 0);   // 16 bytes more than a clef's
+    RawItems::TBytes longClef = Record (CLEF_OBJ, 40, 0, 0);   // 16 bytes more than a clef's
     CTrkBar trkBar = Filled ({ deleted, longClef, Rest (480, 256, 3) });
     trkBar.DeleteAllItems();
     Records (*trkBar.GetItems())[2]->m_flags = 0;   // the last rest lives again
@@ -195,7 +204,7 @@ TEST_F (TrkBarTest, PurgeDropsDeletedItemsAndRefitsLengths)
 
 TEST_F (TrkBarTest, AddHeadPartsKeepsMarksBehindTheParts)
 {
-    TBytes note = Note (0, 0, 3, 0, 0, { THead { 0, 7, 480 } });
+    RawItems::TBytes note = RawItems::Note (0, 0, 3, 0, 0, { THead { 0, 7, 480 } });
     // One mark of 6 bytes behind the head part.
     note[RhythmField::VALUE] |= 1 << 1;
     const std::uint8_t mark[6] = { 6, 0, 39, 1, 2, 3 };
@@ -220,13 +229,13 @@ TEST_F (TrkBarTest, AddHeadPartsKeepsMarksBehindTheParts)
 TEST_F (TrkBarTest, SortItemsOrdersByClockWithTheTieBreak)
 {
     auto note = [] (int clock, int slot, int staff = 0, int offset = 0) {
-        return Note (clock, slot, 3, staff, 0, { THead { staff, offset, 480 } });
+        return RawItems::Note (clock, slot, 3, staff, 0, { THead { staff, offset, 480 } });
     };
-    auto deleted = [] (TBytes r) { SetDeleted (r); return r; };
+    auto deleted = [] (RawItems::TBytes r) { SetDeleted (r); return r; };
     struct TCase
     {
         const char* name;
-        std::vector<TBytes> records;
+        std::vector<RawItems::TBytes> records;
         std::vector<int> slots;
     };
     const TCase cases[] = {
@@ -277,7 +286,8 @@ TEST_F (TrkBarTest, RecalcClocksFollowsSlotsAndDurations)
     CBar bar = CurrentBar (TMeter::KIND_4_4);
     bar.LinkChain();
     // Clocks are wrong on purpose; the slots give the order.
-    CTrkBar trkBar = Filled ({ Note (900, 0, 3), Record (DYNAMIC_OBJ, 46, 0, 256), Note (5, 512, 3), Note (0, 768, 2) });
+    CTrkBar trkBar = Filled ({ RawItems::Note (900, 0, 3), Record (DYNAMIC_OBJ, 46, 0, 256), RawItems::Note (5, 512, 3),
+                               RawItems::Note (0, 768, 2) });
     int track = -1;
     int voice = -1;
     EXPECT_EQ (trkBar.RecalcClocks (&track, &voice), 0);
@@ -292,32 +302,34 @@ TEST_F (TrkBarTest, RecalcClocksCases)
         const char* name;
         int meterKind;
         bool pickup;
-        std::vector<TBytes> records;
+        std::vector<RawItems::TBytes> records;
         int result;          // the reported over- or underflow
         int svCode;          // the reported staff/voice code, -1 none
         std::string layout;  // the records after the run
     };
     const TCase cases[] = {
         { "whole rest in 3/4 fills 1440", TMeter::KIND_3_4, false,
-          { Rest (0, 0, 1), Note (0, 0, 1, 0, 1) }, 480, 1, "128@0 144@0 " },
+          { Rest (0, 0, 1), RawItems::Note (0, 0, 1, 0, 1) }, 480, 1, "128@0 144@0 " },
         { "pickup content ends at the barline", TMeter::KIND_3_4, true,
-          { Note (0, 0, 3) }, 0, -1, "144@960 " },
+          { RawItems::Note (0, 0, 3) }, 0, -1, "144@960 " },
         { "overfull staff 1 voice 2", TMeter::KIND_4_4, false,
-          { Note (0, 0, 3, 1, 2), Note (0, 200, 3, 1, 2), Note (0, 400, 3, 1, 2), Note (0, 600, 3, 1, 2), Note (0, 800, 3, 1, 2) },
+          { RawItems::Note (0, 0, 3, 1, 2), RawItems::Note (0, 200, 3, 1, 2), RawItems::Note (0, 400, 3, 1, 2),
+            RawItems::Note (0, 600, 3, 1, 2), RawItems::Note (0, 800, 3, 1, 2) },
           480, 10, "144@0 144@480 144@960 144@1440 144@1920 " },
         { "single rest is not underfull", TMeter::KIND_4_4, false,
           { Rest (0, 0, 3) }, 0, -1, "128@0 " },
         { "two rests are", TMeter::KIND_4_4, false,
           { Rest (0, 0, 3), Rest (0, 300, 3) }, -960, 0, "128@0 128@480 " },
         { "triplet eighths make a quarter", TMeter::KIND_2_4, false,
-          { Tuplet (0, 0, 400, 3, 2), Note (0, 0, 4), Note (0, 150, 4), Note (0, 300, 4), Note (0, 500, 3) },
+          { Tuplet (0, 0, 400, 3, 2), RawItems::Note (0, 0, 4), RawItems::Note (0, 150, 4), RawItems::Note (0, 300, 4),
+            RawItems::Note (0, 500, 3) },
           0, -1, "31@0 144@0 144@160 144@320 144@480 " },
     };
     for (const auto& c : cases)
     {
         CBar bar = CurrentBar (c.meterKind, c.pickup);
         bar.LinkChain();
-        std::vector<TBytes> records = c.records;
+        std::vector<RawItems::TBytes> records = c.records;
         if (std::string (c.name).rfind ("triplet", 0) == 0)
             for (int i = 1; i <= 3; ++i)
                 SetRatio (records[static_cast<std::size_t> (i)], 3, 2);
@@ -338,8 +350,8 @@ TEST_F (TrkBarTest, RecalcClocksSpreadsOverlappingGraceNotesBeforeTheirNote)
     bar.LinkChain();
     const THead grace { 0, 0, 120 };
     CTrkBar trkBar = Filled ({ Grace (0, 0, 5, grace), Grace (0, 1, 5, grace), Grace (0, 2, 5, grace),
-                               Note (0, 3, 3, 0, 0, { THead { 0, 30, 480 } }),
-                               Grace (0, 500, 5, THead { 0, -60, 120 }), Note (0, 501, 3) });
+                               RawItems::Note (0, 3, 3, 0, 0, { THead { 0, 30, 480 } }),
+                               Grace (0, 500, 5, THead { 0, -60, 120 }), RawItems::Note (0, 501, 3) });
     trkBar.RecalcClocks (nullptr, nullptr);
     const std::vector<CBarItem*> r = Records (*trkBar.GetItems());
     ASSERT_EQ (r.size(), 6u);
@@ -353,7 +365,7 @@ TEST_F (TrkBarTest, RecalcClocksSpreadsOverlappingGraceNotesBeforeTheirNote)
 
     // Held note values leave grace timing alone.
     gHoldNoteValues = 1;
-    CTrkBar held = Filled ({ Grace (0, 0, 5, grace), Grace (0, 1, 5, grace), Note (0, 3, 3) });
+    CTrkBar held = Filled ({ Grace (0, 0, 5, grace), Grace (0, 1, 5, grace), RawItems::Note (0, 3, 3) });
     held.RecalcClocks (nullptr, nullptr);
     EXPECT_EQ (GetPartOffset (*Records (*held.GetItems())[0], 0), 0);
 }
@@ -465,11 +477,11 @@ TEST_F (TrkBarTest, UpdateMarkedItemsRedoesBeamsSlursAndTuplets)
 
     CBar bar = CurrentBar (TMeter::KIND_4_4);
     bar.LinkChain();
-    auto marked = [] (TBytes r) { Item (r).SetNeedsUpdate (true); return r; };
-    TBytes beam = marked (Record (BEAM_OBJ, 50, 0, 0));
+    auto marked = [] (RawItems::TBytes r) { Item (r).SetNeedsUpdate (true); return r; };
+    RawItems::TBytes beam = marked (Record (BEAM_OBJ, 50, 0, 0));
     beam[20] |= 0x20;   // refit request
     CTrkBar trkBar = Filled ({ beam, marked (Tuplet (0, 0, 600, 3, 2, 0, 1)), marked (Record (SLUR_OBJ, 106, 0, 40)),
-                               Note (700, 0, 3), Note (0, 300, 3) });
+                               RawItems::Note (700, 0, 3), RawItems::Note (0, 300, 3) });
     trkBar.UpdateMarkedItems (4);
 
     const std::vector<std::string> expected = { "init 1", "beam 5", "tuplet 1 7", "slur 40" };

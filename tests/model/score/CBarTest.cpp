@@ -18,10 +18,19 @@
 
 #include <cstring>
 
-using namespace RawItems;
-
 namespace
 {
+    using RawItems::Fill;
+    using RawItems::Item;
+    using RawItems::Note;
+    using RawItems::Record;
+    using RawItems::Records;
+    using RawItems::Rest;
+    using RawItems::SetDeleted;
+    using RawItems::SetRatio;
+    using RawItems::TBytes;
+    using RawItems::Tuplet;
+
     class BarTest : public ::testing::Test
     {
     protected:
