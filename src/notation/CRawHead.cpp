@@ -154,7 +154,11 @@ const TNoteMark* CRawHead::GetMark (int n) const
     {
         if (position < BAR_ITEM_HEADER_SIZE || position + TNoteMark::FIXED_SIZE > m_length)
             return nullptr;
-        const auto* mark = reinterpret_cast<const TNoteMark*> (GetBytes() + position);
+        // Marks lie past the fixed part, in the same buffer: the address is
+        // formed from the record's start so that the compiler does not hold
+        // it to the size of the fixed part.
+        const auto address = reinterpret_cast<std::uintptr_t> (GetBytes()) + static_cast<std::uintptr_t> (position);
+        const auto* mark = reinterpret_cast<const TNoteMark*> (address);
         if (mark->m_length < TNoteMark::FIXED_SIZE || position + mark->m_length > m_length)
             return nullptr;
         if (i == n)
