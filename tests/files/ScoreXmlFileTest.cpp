@@ -6,6 +6,7 @@
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "support/NativeFileText.h"
 #include "support/RawItems.h"
 #include "support/TestEnvironment.h"
 
@@ -102,14 +103,6 @@ namespace
             bytes.insert (bytes.end(), item->GetBytes(), item->GetBytes() + item->m_length);
         return bytes;
     }
-
-    // The inflated text of a native file.
-    juce::String InflatedText (const juce::File& file)
-    {
-        juce::FileInputStream in (file);
-        juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
-        return zip.readEntireStreamAsString();
-    }
 }
 
 // A saved score opens with code 0 and the same structure, items and
@@ -157,19 +150,7 @@ TEST_F (ScoreXmlFileTest, RoundTripKeepsStructureAndSettings)
     juce::MemoryBlock b;
     first.loadFileAsData (a);
     second.loadFileAsData (b);
-    EXPECT_TRUE (a == b);
-    if (! (a == b))
-    {
-        juce::StringArray x, y;
-        x.addLines (InflatedText (first));
-        y.addLines (InflatedText (second));
-        for (int i = 0; i < std::min (x.size(), y.size()); ++i)
-            if (x[i] != y[i])
-            {
-                ADD_FAILURE() << i << "\n" << x[i] << "\n" << y[i];
-                break;
-            }
-    }
+    EXPECT_TRUE (a == b) << NativeFileText::FirstDifference (first, second);
     EXPECT_EQ (CountTempFiles(), 0);
 }
 
@@ -188,7 +169,7 @@ TEST_F (ScoreXmlFileTest, ContainerLayout)
     EXPECT_EQ (static_cast<std::uint8_t> (bytes[0]), 0x78);
     EXPECT_EQ (static_cast<std::uint8_t> (bytes[1]), 0xDA);
 
-    const juce::String text = InflatedText (file);
+    const juce::String text = NativeFileText::Inflated (file);
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Score version=\"5.82\" minVersion=\"5.0\" release=\"5\""))
         << text.substring (0, 120);
     EXPECT_TRUE (text.endsWith ("</Score>\r\n"));

@@ -1,0 +1,247 @@
+#include "support/ReferenceScore.h"
+
+#include "files/BuildNewScore.h"
+#include "items/CTie.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarEntry.h"
+#include "model/items/CTrkBarKeys.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
+#include "notation/CClef.h"
+#include "notation/CNote.h"
+#include "notation/CRawNote.h"
+#include "prefs/TPrefs.h"
+#include "ui/palettes/TToolState.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+    // The clef row of gClefTable of the bass track.
+    constexpr int REFERENCE_BASS_CLEF = 1;
+    // The new-score dialog's index of G major (one sharp).
+    constexpr int REFERENCE_G_MAJOR_DIALOG_INDEX = 9;
+    // The track's staff flag that draws the bar numbers.
+    constexpr std::uint8_t REFERENCE_DRAW_BAR_NUMBERS = 0x10;
+    // The legato technique's slot (slur follows it), flags and duration in
+    // percent as the track reader fills them in.
+    constexpr int REFERENCE_LEGATO = 4;
+    constexpr int REFERENCE_LEGATO_FLAGS = 2;
+    constexpr int REFERENCE_LEGATO_DURATION = 99;
+
+    // Value indexes of the entered notes; rests add REST_VALUE_OFFSET.
+    constexpr int WHOLE = 1;
+    constexpr int HALF = 2;
+    constexpr int QUARTER = 3;
+    constexpr int EIGHTH = 4;
+    constexpr int REST_VALUE_OFFSET = 9;
+
+    // One entry of the note tool: a note (or rest) of a value at a clock,
+    // on a staff position (half spaces from the middle line, up positive),
+    // with augmentation dots; chord adds the head to the note at the clock.
+    struct TEntry
+    {
+        int clock;
+        int value;
+        int sPos;
+        int dots = 0;
+        bool rest = false;
+        bool chord = false;
+    };
+
+    // Stops the build: a reference score that could not be made must not
+    // be compared or written.
+    [[noreturn]] void Refuse (const std::string& what)
+    {
+        throw std::runtime_error ("reference score: " + what);
+    }
+
+    // The live note or rest of voice 0 at a clock, or null.
+    CBarItem* HeadAtClock (CTrkBar& trkBar, int clock)
+    {
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextHead (cursor, TItemSV { 0, 0 }))
+            if (cursor->m_clock == clock)
+                return cursor;
+        return nullptr;
+    }
+
+    // Enters one note or rest as a click of the note tool on the head (or
+    // the empty place) at its clock does.
+    void Enter (CScore& score, int track, int bar, const TEntry& entry)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (track, bar);
+        trkBar.LinkChain();
+        const CBarItem* occupant = HeadAtClock (trkBar, entry.clock);
+        TScoreContext ctx;
+        ctx.Reset();
+        ctx.m_valueIndex = entry.rest ? entry.value + REST_VALUE_OFFSET : entry.value;
+        ctx.m_hPos = occupant != nullptr ? occupant->m_slot : score.GetBar (bar)->ClockToPos (entry.clock, true);
+        ctx.m_clock = entry.clock;
+        ctx.m_sPos = entry.sPos;
+        gToolState.m_dots = entry.dots;
+        CTrkBarEntry entryOps (trkBar);
+        const bool entered = entry.rest ? entryOps.InsertRest (&ctx, false) : entryOps.InsertNote (&ctx, false);
+        gToolState.m_dots = 0;
+        if (! entered)
+            Refuse ("entry refused in track " + std::to_string (track) + ", measure " + std::to_string (bar));
+        const CBarItem* placed = HeadAtClock (trkBar, entry.clock);
+        if (placed == nullptr || (entry.chord && static_cast<const CRawNote*> (placed)->m_numParts < 2))
+            Refuse ("entry misplaced in track " + std::to_string (track) + ", measure " + std::to_string (bar));
+        // The tool has found what the entry made by its marks; they go.
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            item->SetMarked (false);
+    }
+
+    // Enters a measure's notes in order.
+    void EnterBar (CScore& score, int track, int bar, const std::vector<TEntry>& entries)
+    {
+        for (const TEntry& entry : entries)
+            Enter (score, track, bar, entry);
+    }
+
+    // The track plays in a clef from its start: the track's clef and its
+    // staff in every system.
+    void SetOpeningClef (CScore& score, int track, int clef)
+    {
+        score.GetTrack (track)->m_clef = static_cast<std::uint8_t> (clef);
+        for (int line = 0; line < score.GetNumLines(); ++line)
+            score.GetLine (line)->SetStaffClef (track, clef);
+    }
+
+    // Ties the note of voice 0 at a clock of a measure to the first note of
+    // the next measure, as the tie command does: the tie records made for
+    // the note, the note's tie-out marks and the next note's tie-in mark.
+    void TieOverBarline (CScore& score, int track, int bar, int clock)
+    {
+        CTrkBar& from = *score.GetTrkBar (track, bar);
+        CTrkBar& to = *score.GetTrkBar (track, bar + 1);
+        to.LinkChain();
+        auto* next = static_cast<CRawNote*> (HeadAtClock (to, 0));
+        from.LinkChain();
+        auto* note = static_cast<CRawNote*> (HeadAtClock (from, clock));
+        if (note == nullptr || next == nullptr || ! note->IsNote() || ! next->IsNote())
+            Refuse ("no notes to tie");
+
+        std::vector<std::uint8_t> ties;
+        CTie::CreateTiesForNote (*note, false, next->m_slot, 1, ties, false);
+        if (ties.size() != static_cast<std::size_t> (CTie::RECORD_LENGTH))
+            Refuse ("one tie expected");
+        if (from.InsertItem (*reinterpret_cast<CBarItem*> (ties.data()), false) == nullptr)
+            Refuse ("tie not inserted");
+        from.LinkChain();
+        static_cast<CNote*> (HeadAtClock (from, clock))->RelinkTies();
+        from.UpdateMarkedItems (0);
+
+        to.LinkChain();
+        static_cast<CRawNote*> (HeadAtClock (to, 0))->GetPart (0)->SetLinkBits (THeadPart::TIE_IN, true);
+        CTrkBarKeys (to).RedoAccidentals();
+    }
+
+    // Puts a clef at the start of a measure of a track, as dropping a clef
+    // from the palette does: the notes from there on keep their pitches.
+    void InsertClef (CScore& score, int track, int bar, int clefIndex)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (track, bar);
+        trkBar.LinkChain();
+        CClef clef {};
+        clef.m_type = CLEF_OBJ;
+        clef.m_length = CClef::RECORD_LENGTH;
+        clef.m_index = static_cast<std::uint8_t> (clefIndex);
+        int before = 0;
+        int key = 0;
+        CTrkBarKeys (trkBar).GetClefAndKey (0, 0, before, key, nullptr);
+        if (trkBar.InsertItem (clef, false) == nullptr)
+            Refuse ("clef not inserted");
+        trkBar.LinkChain();
+        CTrkBarKeys (trkBar).ApplyClefChange (0, 0, before);
+        trkBar.RecalcClocks (nullptr, nullptr);
+        trkBar.UpdateMarkedItems (0);
+        CTrkBarKeys (trkBar).RedoAccidentals();
+    }
+
+    // The music of each track, measure by measure.
+    void EnterMusic (CScore& score)
+    {
+        const std::vector<std::vector<TEntry>> treble = {
+            { { 0, QUARTER, 0 }, { 480, QUARTER, 2 }, { 960, EIGHTH, 4 }, { 1200, EIGHTH, 3 }, { 1440, EIGHTH, 2 },
+              { 1680, EIGHTH, 1 } },
+            { { 0, QUARTER, -1, 1 }, { 720, EIGHTH, 0 }, { 960, QUARTER, -2 }, { 960, QUARTER, 2, 0, false, true },
+              { 1440, QUARTER, 1 } },
+            { { 0, HALF, 1 }, { 960, QUARTER, 0, 0, true }, { 1440, QUARTER, 3 } },
+            { { 0, EIGHTH, 0 }, { 240, EIGHTH, 1 }, { 480, EIGHTH, 2 }, { 720, EIGHTH, 3 }, { 960, HALF, -1 } },
+            { { 0, WHOLE, 0 } },
+            { { 0, QUARTER, 2 }, { 480, QUARTER, 1 }, { 960, HALF, 0, 0, true } },
+        };
+        const std::vector<std::vector<TEntry>> bass = {
+            { { 0, HALF, -2 }, { 960, HALF, 0 } },
+            { { 0, WHOLE, -4 } },
+            { { 0, QUARTER, 0 }, { 480, QUARTER, -1 }, { 960, QUARTER, -2 }, { 1440, QUARTER, -3 } },
+            { { 0, HALF, 1 }, { 960, HALF, -1 } },
+            { { 0, WHOLE, -2 } },
+            { { 0, HALF, 0 }, { 960, HALF, -4 } },
+        };
+        const std::vector<std::vector<TEntry>> upper = {
+            { { 0, QUARTER, 2 }, { 480, QUARTER, 1 }, { 960, QUARTER, 0 }, { 1440, QUARTER, -1 } },
+            { { 0, HALF, -2 }, { 960, EIGHTH, 0 }, { 1200, EIGHTH, 1 }, { 1440, EIGHTH, 2 }, { 1680, EIGHTH, 3 } },
+            { { 0, WHOLE, 0 } },
+            { { 0, QUARTER, 0 }, { 480, QUARTER, 2 }, { 960, HALF, -2 } },
+            { { 0, HALF, 1 }, { 960, HALF, 3 } },
+            { { 0, WHOLE, 0 } },
+        };
+        const std::vector<std::vector<TEntry>>* tracks[ReferenceScore::NUM_TRACKS] = { &treble, &bass, &upper };
+        for (int track = 0; track < ReferenceScore::NUM_TRACKS; ++track)
+            for (int bar = 0; bar < ReferenceScore::NUM_BARS; ++bar)
+                EnterBar (score, track, bar, (*tracks[track])[static_cast<std::size_t> (bar)]);
+    }
+}
+
+// A new score from the dialog's choices, then the music, the tie, the key
+// change and the clef change in the order a user makes them.
+void ReferenceScore::Build (CScore& score)
+{
+    score.BuildStructure (NUM_TRACKS, NUM_BARS, 0);
+    gScore = &score;
+    NewScoreChoices choices;
+    choices.title = "Reference Score";
+    choices.composer = "The Staverly Tests";
+    choices.meterKind = TMeter::KIND_4_4;
+    choices.keyIndex = REFERENCE_G_MAJOR_DIALOG_INDEX;
+    BuildNewScore (choices);
+    SetOpeningClef (score, 1, REFERENCE_BASS_CLEF);
+    // A new score comes from an opened template; the tracks get what every
+    // opened score has from the load repairs: a track that draws the bar
+    // numbers, and legato and slur techniques that shorten notes to 99 %.
+    score.GetTrack (0)->m_staffFlags2 |= REFERENCE_DRAW_BAR_NUMBERS;
+    for (int track = 0; track < NUM_TRACKS; ++track)
+    {
+        TPlayback* techniques = score.GetTrack (track)->m_expressionMap.m_entries;
+        techniques[REFERENCE_LEGATO].m_flags = REFERENCE_LEGATO_FLAGS;
+        techniques[REFERENCE_LEGATO].m_durValue = REFERENCE_LEGATO_DURATION;
+        techniques[REFERENCE_LEGATO + 1] = techniques[REFERENCE_LEGATO];
+    }
+
+    gPrefs.m_beam = true;
+    EnterMusic (score);
+    TieOverBarline (score, 0, 1, 1440);
+
+    for (int track = 0; track < NUM_TRACKS; ++track)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (track, CHANGE_BAR);
+        trkBar.LinkChain();
+        if (! CTrkBarKeys (trkBar).AddKeySig (0, NUM_BARS - 1, CHANGED_KEY, false, true, false, 0, false, false, 0))
+            Refuse ("key change refused");
+    }
+    InsertClef (score, 2, CHANGE_BAR, CHANGED_CLEF);
+
+    score.RecalcBars();
+    score.UpdateLayout();
+    gScore = nullptr;
+}
