@@ -15,6 +15,7 @@
 #include "notation/CClef.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "ui/palettes/TToolState.h"
 
@@ -35,13 +36,6 @@ namespace
     constexpr int REFERENCE_LEGATO = 4;
     constexpr int REFERENCE_LEGATO_FLAGS = 2;
     constexpr int REFERENCE_LEGATO_DURATION = 99;
-
-    // Value indexes of the entered notes; rests add REST_VALUE_OFFSET.
-    constexpr int WHOLE = 1;
-    constexpr int HALF = 2;
-    constexpr int QUARTER = 3;
-    constexpr int EIGHTH = 4;
-    constexpr int REST_VALUE_OFFSET = 9;
 
     // One entry of the note tool: a note (or rest) of a value at a clock,
     // on a staff position (half spaces from the middle line, up positive),
@@ -82,7 +76,7 @@ namespace
         const CBarItem* occupant = HeadAtClock (trkBar, entry.clock);
         TScoreContext ctx;
         ctx.Reset();
-        ctx.m_valueIndex = entry.rest ? entry.value + REST_VALUE_OFFSET : entry.value;
+        ctx.m_valueIndex = entry.rest ? entry.value + NUM_NOTE_VALUES : entry.value;
         ctx.m_hPos = occupant != nullptr ? occupant->m_slot : score.GetBar (bar)->ClockToPos (entry.clock, true);
         ctx.m_clock = entry.clock;
         ctx.m_sPos = entry.sPos;
@@ -117,8 +111,9 @@ namespace
     }
 
     // Ties the note of voice 0 at a clock of a measure to the first note of
-    // the next measure, as the tie command does: the tie records made for
-    // the note, the note's tie-out marks and the next note's tie-in mark.
+    // the next measure with the tie code's own steps: the records the tie
+    // code makes for the note, inserted before it, the note relinked to
+    // them (tie-out marks, placement), the next note's tie-in mark.
     void TieOverBarline (CScore& score, int track, int bar, int clock)
     {
         CTrkBar& from = *score.GetTrkBar (track, bar);
@@ -170,31 +165,34 @@ namespace
     // The music of each track, measure by measure.
     void EnterMusic (CScore& score)
     {
+        constexpr int W = WHOLE_NOTE_INDEX;
+        constexpr int H = HALF_NOTE_INDEX;
+        constexpr int Q = QUARTER_NOTE_INDEX;
+        constexpr int E = EIGHTH_NOTE_INDEX;
+        // { clock, value, staff position, dots, rest, chord }, measure by measure.
         const std::vector<std::vector<TEntry>> treble = {
-            { { 0, QUARTER, 0 }, { 480, QUARTER, 2 }, { 960, EIGHTH, 4 }, { 1200, EIGHTH, 3 }, { 1440, EIGHTH, 2 },
-              { 1680, EIGHTH, 1 } },
-            { { 0, QUARTER, -1, 1 }, { 720, EIGHTH, 0 }, { 960, QUARTER, -2 }, { 960, QUARTER, 2, 0, false, true },
-              { 1440, QUARTER, 1 } },
-            { { 0, HALF, 1 }, { 960, QUARTER, 0, 0, true }, { 1440, QUARTER, 3 } },
-            { { 0, EIGHTH, 0 }, { 240, EIGHTH, 1 }, { 480, EIGHTH, 2 }, { 720, EIGHTH, 3 }, { 960, HALF, -1 } },
-            { { 0, WHOLE, 0 } },
-            { { 0, QUARTER, 2 }, { 480, QUARTER, 1 }, { 960, HALF, 0, 0, true } },
+            { { 0, Q, 0 }, { 480, Q, 2 }, { 960, E, 4 }, { 1200, E, 3 }, { 1440, E, 2 }, { 1680, E, 1 } },
+            { { 0, Q, -1, 1 }, { 720, E, 0 }, { 960, Q, -2 }, { 960, Q, 2, 0, false, true }, { 1440, Q, 1 } },
+            { { 0, H, 1 }, { 960, Q, 0, 0, true }, { 1440, Q, 3 } },
+            { { 0, E, 0 }, { 240, E, 1 }, { 480, E, 2 }, { 720, E, 3 }, { 960, H, -1 } },
+            { { 0, W, 0 } },
+            { { 0, Q, 2 }, { 480, Q, 1 }, { 960, H, 0, 0, true } },
         };
         const std::vector<std::vector<TEntry>> bass = {
-            { { 0, HALF, -2 }, { 960, HALF, 0 } },
-            { { 0, WHOLE, -4 } },
-            { { 0, QUARTER, 0 }, { 480, QUARTER, -1 }, { 960, QUARTER, -2 }, { 1440, QUARTER, -3 } },
-            { { 0, HALF, 1 }, { 960, HALF, -1 } },
-            { { 0, WHOLE, -2 } },
-            { { 0, HALF, 0 }, { 960, HALF, -4 } },
+            { { 0, H, -2 }, { 960, H, 0 } },
+            { { 0, W, -4 } },
+            { { 0, Q, 0 }, { 480, Q, -1 }, { 960, Q, -2 }, { 1440, Q, -3 } },
+            { { 0, H, 1 }, { 960, H, -1 } },
+            { { 0, W, -2 } },
+            { { 0, H, 0 }, { 960, H, -4 } },
         };
         const std::vector<std::vector<TEntry>> upper = {
-            { { 0, QUARTER, 2 }, { 480, QUARTER, 1 }, { 960, QUARTER, 0 }, { 1440, QUARTER, -1 } },
-            { { 0, HALF, -2 }, { 960, EIGHTH, 0 }, { 1200, EIGHTH, 1 }, { 1440, EIGHTH, 2 }, { 1680, EIGHTH, 3 } },
-            { { 0, WHOLE, 0 } },
-            { { 0, QUARTER, 0 }, { 480, QUARTER, 2 }, { 960, HALF, -2 } },
-            { { 0, HALF, 1 }, { 960, HALF, 3 } },
-            { { 0, WHOLE, 0 } },
+            { { 0, Q, 2 }, { 480, Q, 1 }, { 960, Q, 0 }, { 1440, Q, -1 } },
+            { { 0, H, -2 }, { 960, E, 0 }, { 1200, E, 1 }, { 1440, E, 2 }, { 1680, E, 3 } },
+            { { 0, W, 0 } },
+            { { 0, Q, 0 }, { 480, Q, 2 }, { 960, H, -2 } },
+            { { 0, H, 1 }, { 960, H, 3 } },
+            { { 0, W, 0 } },
         };
         const std::vector<std::vector<TEntry>>* tracks[ReferenceScore::NUM_TRACKS] = { &treble, &bass, &upper };
         for (int track = 0; track < ReferenceScore::NUM_TRACKS; ++track)

@@ -8,7 +8,8 @@
 //
 // Three tracks of six 4/4 measures opening in G major:
 // - track 0 (treble): quarters, beamed eighths, a dotted quarter, a chord,
-//   a quarter tied over the barline into a half note, a half rest;
+//   a quarter tied over the barline into a half note, quarter and half
+//   rests;
 // - track 1 (bass clef): half and whole notes, quarters;
 // - track 2 (treble, alto clef from measure 4): quarters and eighths.
 // Every track changes to F major at measure 4.
