@@ -102,9 +102,10 @@ TEST_F (ScoreGrowthTest, PositionSurvivesTheGrowthOfEveryArray)
 
         for (int b = 0; b < static_cast<int> (at.systemOfBar.size()); ++b)
         {
+            const int expected = at.systemOfBar[static_cast<std::size_t> (b)];
             const CLine* system = score.GetBar (b)->GetLine();
-            ASSERT_EQ (system, score.GetLine (at.systemOfBar[static_cast<std::size_t> (b)]));
-            EXPECT_EQ (system->m_firstBar, score.GetLine (at.systemOfBar[static_cast<std::size_t> (b)])->m_firstBar);
+            ASSERT_EQ (system, score.GetLine (expected));
+            EXPECT_EQ (system->m_number, expected);
         }
 
         ASSERT_EQ (before.GetBar (score), bar);
