@@ -28,7 +28,7 @@ void ScoreFixture::Build (CScore& score, int numTracks, int numBars, int barsPer
         CBar& bar = (*score.m_pBars)[b];
         bar.Init (&score);
         bar.m_number = static_cast<std::int16_t> (b);
-        bar.m_pLine = &(*score.m_pLines)[b / barsPerSystem];
+        bar.m_lineIndex = b / barsPerSystem;
         bar.SetLastElement (b == numBars - 1);
     }
     for (int l = 0; l < numLines; ++l)

@@ -4,7 +4,14 @@
 // the growth and shrink rule the score's layout relies on. Elements are full
 // C++ objects (track-bars, measures, systems ...): the array copy-constructs,
 // moves and destroys them through their own operations.
+//
+// Replacing the storage moves every record: the one place that happens
+// (Reallocate, and Clear which frees it) lets the current-position chain
+// follow its records (FollowMovedRecords). Nothing else may keep a pointer to
+// an element across a call that can grow, shrink or clear the array: keep
+// the index and fetch the element again.
 
+#include "model/items/CurrentChain.h"
 #include "tasks/core/TError.h"
 
 #include <cstdint>
@@ -199,6 +206,7 @@ public:
     {
         for (int i = 0; i < m_count; ++i)
             m_pData[i].~T();
+        FollowMovedRecords (m_pData, StorageBytes (m_allocated), nullptr, 0);
         ::operator delete (m_pData, std::align_val_t (alignof (T)));
         m_pData = nullptr;
         m_count = 0;
@@ -271,9 +279,16 @@ private:
             new (storage + i) T (std::move (m_pData[i]));
             m_pData[i].~T();
         }
+        FollowMovedRecords (m_pData, StorageBytes (m_allocated), storage, StorageBytes (m_count));
         ::operator delete (m_pData, std::align_val_t (alignof (T)));
         m_pData = storage;
         m_allocated = allocated;
+    }
+
+    // The bytes that count elements take.
+    static std::size_t StorageBytes (int count)
+    {
+        return sizeof (T) * static_cast<std::size_t> (count);
     }
 
     // Moves the elements from the index on up by count places.

@@ -1,5 +1,9 @@
 #include "model/items/CurrentChain.h"
 
+#include "model/items/CTrkBarSearch.h"
+
+#include <cstdint>
+
 CTrkBar* gCurTrkBar = nullptr;
 CTrack* gCurTrack = nullptr;
 CBar* gCurBar = nullptr;
@@ -19,4 +23,38 @@ void ResetCurrentChain()
     gCurStaff = nullptr;
     gCurPage = nullptr;
     gChainScore = nullptr;
+}
+
+namespace
+{
+    // Moves one link along with the storage it pointed into (see
+    // FollowMovedRecords); addresses are compared as integers, since the
+    // link may point into any array or none.
+    template <class TRecord>
+    void FollowLink (TRecord*& link, std::uintptr_t from, std::size_t fromBytes, std::uintptr_t to, std::size_t keptBytes)
+    {
+        const auto at = reinterpret_cast<std::uintptr_t> (link);
+        if (link == nullptr || at < from || at - from >= fromBytes)
+            return;
+        const std::size_t offset = at - from;
+        link = offset < keptBytes ? reinterpret_cast<TRecord*> (to + offset) : nullptr;
+    }
+}
+
+// Re-points the chain's links (and gFoundTrkBar) that lay in moved storage.
+void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std::size_t keptBytes)
+{
+    if (from == nullptr || fromBytes == 0)
+        return;
+    const auto oldStart = reinterpret_cast<std::uintptr_t> (from);
+    const auto newStart = reinterpret_cast<std::uintptr_t> (to);
+    if (to == nullptr)
+        keptBytes = 0;
+    FollowLink (gCurTrkBar, oldStart, fromBytes, newStart, keptBytes);
+    FollowLink (gFoundTrkBar, oldStart, fromBytes, newStart, keptBytes);
+    FollowLink (gCurTrack, oldStart, fromBytes, newStart, keptBytes);
+    FollowLink (gCurBar, oldStart, fromBytes, newStart, keptBytes);
+    FollowLink (gCurLine, oldStart, fromBytes, newStart, keptBytes);
+    FollowLink (gCurStaff, oldStart, fromBytes, newStart, keptBytes);
+    FollowLink (gCurPage, oldStart, fromBytes, newStart, keptBytes);
 }

@@ -5,6 +5,13 @@
 // track-bars, measures and systems set them; operations that visit other
 // measures make each visited one current and restore the previous one before
 // they return. Message thread only.
+//
+// The links point at records of the score's growable arrays (CArray). They
+// never dangle when an array's storage is replaced: the array itself calls
+// FollowMovedRecords at that one place, which points them at the records of
+// the same indexes in the new storage.
+
+#include <cstddef>
 
 struct CBar;
 struct CLine;
@@ -27,6 +34,14 @@ extern CScore* gChainScore;
 // none is installed both are left null.
 using TSystemChainHook = void (*) (CLine* line);
 extern TSystemChainHook gSystemChainHook;
+
+// An array's records moved from one storage to another (CArray calls this
+// whenever it replaces its storage: growth, shrinking, clearing). Every link
+// of the chain, and gFoundTrkBar, that pointed into the old storage (from,
+// fromBytes long) points at the record at the same offset of the new
+// storage (to) when the array still holds it (offset below keptBytes), and
+// becomes null otherwise. Other pointers are left alone.
+void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std::size_t keptBytes);
 
 // Brings the chain back to "nothing current".
 void ResetCurrentChain();

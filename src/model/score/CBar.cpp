@@ -90,12 +90,13 @@ CBarItem* CBar::FindFirstLive (TPredicate&& test)
 // ---------------------------------------------------------------------------
 // Construction, copy and destruction.
 
-// Every field 0: type 8, length 236, no list.
+// Every field 0: type 8, length 236, no list; no system (-1).
 CBar::CBar() noexcept
 {
     std::memset (GetBytes() + SCORE_ITEM_HEADER_SIZE, 0, RECORD_SIZE - SCORE_ITEM_HEADER_SIZE);
     m_type = BAR_OBJ;
     m_length = RECORD_SIZE;
+    m_lineIndex = -1;
 }
 
 // Copies the record with a list of its own, its caches pointing into it.
@@ -187,6 +188,7 @@ void CBar::Init (CScore* score)
     m_type = BAR_OBJ;
     m_length = RECORD_SIZE;
     m_pScore = score;
+    m_lineIndex = -1;
 
     m_meter.m_topNum = 4;
     m_meter.m_botNum = 4;
@@ -228,14 +230,25 @@ void CBar::InitWithMeter (CScore* score, int number, int meterKind)
 // Makes the measure, its score and its system current.
 CStaff* CBar::LinkChain()
 {
+    CLine* line = GetLine();
     gCurBar = this;
     gChainScore = m_pScore;
-    gCurLine = m_pLine;
+    gCurLine = line;
     gCurPage = nullptr;
     gCurStaff = nullptr;
-    if (m_pLine != nullptr && gSystemChainHook != nullptr)
-        gSystemChainHook (m_pLine);
+    if (line != nullptr && gSystemChainHook != nullptr)
+        gSystemChainHook (line);
     return gCurStaff;
+}
+
+// The owning score's system at the measure's system index.
+CLine* CBar::GetLine() const
+{
+    CScore* score = m_pScore;
+    const int index = m_lineIndex;
+    if (index < 0 || score == nullptr || score->m_pLines == nullptr || index >= score->m_pLines->GetCount())
+        return nullptr;
+    return &(*score->m_pLines)[index];
 }
 
 // Stores the left barline code (four bits).
@@ -822,13 +835,14 @@ bool CBar::BuildBeatChart()
     }
 
     // The track-bars of shown staves that are not tablature state their room.
+    const CLine* line = GetLine();
     for (int t = 0; t < numTracks; ++t)
     {
         CTrack* track = GetScoreTrack (m_pScore, t);
         CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
         if (trkBar == nullptr || track->IsTablature() || (track->m_viewFlags & CTrack::HIDDEN) != 0)
             continue;
-        const CStaff* staff = m_pLine != nullptr ? m_pLine->GetStaff (t) : nullptr;
+        const CStaff* staff = line != nullptr ? line->GetStaff (t) : nullptr;
         if (staff != nullptr && ! staff->IsVisible())
             continue;
         CTrkBarLayout (*trkBar).MeasureSlots (table.data(), n);
@@ -911,7 +925,8 @@ int CBar::CalcAttributes()
     m_meterGap = IsShowMeter() ? GetMeterWidth() + e.meterToOther : 0;
 
     int barline = (leftType == 1 || leftType == 7) ? 100 : ((leftType == 2 || leftType == 9) ? 200 : 0);
-    const bool firstOfSystem = m_pLine != nullptr ? m_pLine->m_firstBar == m_number : m_number == 0;
+    const CLine* line = GetLine();
+    const bool firstOfSystem = line != nullptr ? line->m_firstBar == m_number : m_number == 0;
     if (! firstOfSystem)
         if (const CBar* previous = GetScoreBar (m_pScore, m_number - 1))
             barline += previous->GetRightType() == 1 ? 42 : (previous->GetRightType() != 0 ? 18 : 0);
@@ -967,9 +982,10 @@ int CBar::GetCourtesyWidth()
     int accidentals = 0;
     bool meterShown = false;
     const int numTracks = GetScoreNumTracks (m_pScore);
+    const CLine* line = GetLine();
     for (int t = 0; t < numTracks; ++t)
     {
-        const CStaff* staff = m_pLine != nullptr ? m_pLine->GetStaff (t) : nullptr;
+        const CStaff* staff = line != nullptr ? line->GetStaff (t) : nullptr;
         if (staff != nullptr && (staff->m_flagsB & CStaff::FLAGB_SHOW_METER) != 0)
             meterShown = true;
         if (staff == nullptr || (staff->m_flagsB & CStaff::FLAGB_SHOW_KEY_SIG) == 0)
@@ -1023,7 +1039,8 @@ namespace
 // The system's spacing unit: its maxSpacing converted to view units.
 int CBar::GetSpacingView() const
 {
-    return m_pLine != nullptr ? ScoreToView (m_pScore, m_pLine->m_maxSpacing) : 0;
+    const CLine* line = GetLine();
+    return line != nullptr ? ScoreToView (m_pScore, line->m_maxSpacing) : 0;
 }
 
 // The page that shows the system: the score's own page in the linear view,
@@ -1034,7 +1051,8 @@ CPage* CBar::GetBarPage() const
         return nullptr;
     if (m_pScore->IsLinearView())
         return &m_pScore->m_linePage;
-    return m_pScore->GetPage (m_pLine != nullptr ? m_pLine->m_pageNumber : -1);
+    const CLine* line = GetLine();
+    return m_pScore->GetPage (line != nullptr ? line->m_pageNumber : -1);
 }
 
 // A distance from the system's text area (score units) as a page x: the
@@ -1072,7 +1090,8 @@ int CBar::GetNotesLeft() const
     const int spacing = GetSpacingView();
     if (GetLeftType() != 0)
         return d + spacing;
-    const bool firstOfSystem = m_pLine != nullptr && m_pLine->m_firstBar == m_number;
+    const CLine* line = GetLine();
+    const bool firstOfSystem = line != nullptr && line->m_firstBar == m_number;
     return firstOfSystem ? d - spacing / 2 : d;
 }
 
@@ -1119,7 +1138,8 @@ int CBar::GetClockX (int clock)
 // A spacing value as hundredths of the system's maxSpacing, in view units.
 int CBar::SpacingToView (int value) const
 {
-    const int maxSpacing = m_pLine != nullptr ? m_pLine->m_maxSpacing : 0;
+    const CLine* line = GetLine();
+    const int maxSpacing = line != nullptr ? line->m_maxSpacing : 0;
     return ScoreToView (m_pScore, (maxSpacing * value + 49) / 100);
 }
 
@@ -1266,8 +1286,8 @@ int CBar::PosToXAbs (int barOffset, int position, int staffOffset) const
     int x = position == 1024 ? bar->GetRight() : bar->PosToX (n) - shift;
     x += StaffOffsetToView (staffOffset);
 
-    const CLine* line = m_pLine;
-    const CLine* target = bar->m_pLine;
+    const CLine* line = GetLine();
+    const CLine* target = bar->GetLine();
     if (line == nullptr || target == nullptr || target->m_number <= line->m_number)
         return x;
     CBar* firstOfNext = nullptr;
@@ -1323,13 +1343,14 @@ int CBar::PosToClock (int position)
 // line, or half-way between that and the shown staff above.
 int CBar::GetBcStaffTop()
 {
-    if (m_pLine == nullptr || m_pScore == nullptr || m_pLine->m_numStaves <= 0)
+    const CLine* line = GetLine();
+    if (line == nullptr || m_pScore == nullptr || line->m_numStaves <= 0)
         return 0;
     // A staff number equal to the count is already past the last staff.
-    if (m_bcStaff >= m_pLine->m_numStaves)
-        m_bcStaff = static_cast<std::uint8_t> (m_pLine->m_numStaves - 1);
+    if (m_bcStaff >= line->m_numStaves)
+        m_bcStaff = static_cast<std::uint8_t> (line->m_numStaves - 1);
     const int index = m_bcStaff;
-    const CStaff* staff = m_pLine->GetStaff (index);
+    const CStaff* staff = line->GetStaff (index);
     if (staff == nullptr || ! staff->IsVisible() || m_pScore->IsTrackHidden (index))
     {
         m_flags &= static_cast<std::uint8_t> (~SHOW_BEAT_CHART);
@@ -1341,7 +1362,6 @@ int CBar::GetBcStaffTop()
     int y = static_cast<int> (static_cast<float> (staff->GetTop (0) - k * s));
     y = static_cast<int> (static_cast<float> (y) - 6.0f * space);
 
-    const CLine* line = m_pLine;
     int i = index;
     for (;;)
     {

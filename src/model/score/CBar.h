@@ -99,11 +99,13 @@ struct CBar : CArrayItem
     CBarItem* m_pEndingItem;            // 188: cached: last live ending (50)
     CBeatChart* m_pBeatChart;           // 196: cached: last live beat chart (9)
     CBarItem* m_pBarNumberItem;         // 204: cached: last live bar number (10)
-    CLine* m_pLine;                     // 212: the system showing the measure; not owned
+    std::int32_t m_lineIndex;           // 212: index of the system showing the measure in its score's systems; -1 none
+    std::uint8_t m_reserved216[4];      // 216: kept with the record
     CBarItem* m_pEditItem;              // 220: item an in-place editor is creating; not owned
     CScore* m_pScore;                   // 228: the owning score; not owned
 
-    // Type 8, length 236, no list and no cached pointers; call Init before use.
+    // Type 8, length 236, no list, no cached pointers and no system; call
+    // Init before use.
     CBar() noexcept;
     // Copies every field and gives the copy its own list; throws TError 2
     // when memory runs out.
@@ -128,7 +130,10 @@ struct CBar : CArrayItem
     // through accessors: a reference to them would be misaligned.
     CItemArray* GetItems() const { return m_pItems; }
     CScore* GetScore() const { return m_pScore; }
-    CLine* GetLine() const { return m_pLine; }
+    // The system showing the measure, looked up by its index in the owning
+    // score's systems (the array may have moved since the index was set);
+    // null without a score or for an index outside its systems.
+    CLine* GetLine() const;
 
     int GetLeftType() const { return m_barTypes & 0x0F; }
     int GetRightType() const { return m_barTypes >> 4; }
@@ -362,5 +367,5 @@ STAVERLY_ASSERT_OFFSET (CBar, m_naturalWidth, 156)
 STAVERLY_ASSERT_OFFSET (CBar, m_firstSlotPos, 164)
 STAVERLY_ASSERT_OFFSET (CBar, m_pItems, 180)
 STAVERLY_ASSERT_OFFSET (CBar, m_pBeatChart, 196)
-STAVERLY_ASSERT_OFFSET (CBar, m_pLine, 212)
+STAVERLY_ASSERT_OFFSET (CBar, m_lineIndex, 212)
 STAVERLY_ASSERT_OFFSET (CBar, m_pScore, 228)

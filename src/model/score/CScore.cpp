@@ -312,9 +312,8 @@ int CScore::GetLineOfPage (int page)
 // ---------------------------------------------------------------------------
 // Current position.
 
-// Clamps the indexes of the context into the score's arrays and refreshes
-// its pointers; an empty score (no track or no measure) points at its first
-// page only.
+// Clamps the indexes of the context into the score's arrays; an empty
+// score (no track or no measure) keeps its first page only.
 TScoreContext& CScore::GetContext()
 {
     TScoreContext& c = m_context;
@@ -324,22 +323,13 @@ TScoreContext& CScore::GetContext()
         c.m_system = std::clamp (c.m_system, 0, std::max (0, GetNumLines() - 1));
         c.m_track = std::clamp (c.m_track, 0, GetNumTracks() - 1);
         c.m_measure = std::clamp (c.m_measure, 0, GetNumBars() - 1);
-        c.m_pPage = GetPage (c.m_page);
-        c.m_pLine = GetLine (c.m_system);
-        c.m_pTrack = GetTrack (c.m_track);
-        c.m_pBar = GetBar (c.m_measure);
-        c.m_pTrkBar = GetTrkBar (c.m_track, c.m_measure);
     }
     else
     {
+        c.m_page = 0;
         c.m_system = 0;
         c.m_measure = 0;
         c.m_track = 0;
-        c.m_pPage = GetNumPages() > 0 ? GetPage (0) : nullptr;
-        c.m_pLine = nullptr;
-        c.m_pTrack = nullptr;
-        c.m_pBar = nullptr;
-        c.m_pTrkBar = nullptr;
     }
     return c;
 }
@@ -365,11 +355,6 @@ double CScore::SetCurPosition (int track, int staff, int measure, int clock)
         c.m_system = 0;
         c.m_measure = 0;
         c.m_track = 0;
-        c.m_pPage = nullptr;
-        c.m_pLine = nullptr;
-        c.m_pTrack = nullptr;
-        c.m_pTrkBar = nullptr;
-        c.m_pBar = nullptr;
         return 0.0;
     }
     if (track == -1)
@@ -403,22 +388,15 @@ double CScore::SetCurPosition (int track, int staff, int measure, int clock)
     c.m_track = track;
     CTrackNames::GetVoiceNameRefreshed (*current, std::max (0, c.m_voice));
 
-    c.m_pBar = GetBar (measure);
-    c.m_pTrack = current;
-    c.m_pTrkBar = GetTrkBar (track, measure);
-    c.m_pLine = m_bLinearView ? &m_line : c.m_pBar->GetLine();
-    if (! m_bLinearView && c.m_pLine != nullptr && m_pLines != nullptr)
-        for (int i = 0; i < m_pLines->GetCount(); ++i)
-            if (&(*m_pLines)[i] == c.m_pLine)
-                c.m_system = i;
-    c.m_pStaff = c.m_pLine != nullptr ? c.m_pLine->GetStaff (track) : nullptr;
-    if (m_bLinearView)
-        c.m_pPage = &m_linePage;
-    else if (c.m_pLine != nullptr)
+    // The system and page follow the measure's (in the linear view the
+    // score's own system and page stand for every index).
+    const CBar* bar = GetBar (measure);
+    const CLine* line = m_bLinearView ? nullptr : bar->GetLine();
+    if (line != nullptr)
     {
-        const int page = c.m_pLine->m_pageNumber == -1 ? c.m_page : c.m_pLine->m_pageNumber;
-        c.m_pPage = GetPage (page);
-        if (c.m_pPage != nullptr)
+        c.m_system = bar->m_lineIndex;
+        const int page = line->m_pageNumber == -1 ? c.m_page : line->m_pageNumber;
+        if (GetPage (page) != nullptr)
             c.m_page = page;
     }
     if (clock != -1)
@@ -536,7 +514,6 @@ void CScore::SetPlayPos (double time, TScoreContext& target)
     }
     target.m_measure = m;
     target.m_clock = clock;
-    target.m_pBar = GetBar (m);
 }
 
 // Fills the chain view from the score's zoom and colour setting and the
@@ -1106,7 +1083,7 @@ void CScore::RelinkAll (bool extend)
             {
                 CBar& measure = (*m_pBars)[bar];
                 measure.m_number = static_cast<std::int16_t> (bar);
-                measure.m_pLine = &system;
+                measure.m_lineIndex = line;
                 measure.m_pScore = this;
                 measure.m_scoreTime = static_cast<std::int32_t> (clock);
                 measure.m_actualNumber = static_cast<std::int16_t> (counted);
@@ -1831,7 +1808,7 @@ void CScore::SetLineCount (bool redraw, const std::vector<int>& barCounts)
         line.SetLastElement (l == wanted - 1);
         for (int b = bar; b < bar + line.m_numBars && b < numBars; ++b)
         {
-            (*m_pBars)[b].m_pLine = &line;
+            (*m_pBars)[b].m_lineIndex = l;
             if (! (*m_pBars)[b].IsHidden())
                 ++line.m_numPhysicalBars;
         }
@@ -2744,7 +2721,7 @@ int CScore::UpdateLayout()
             system.m_number = static_cast<std::int16_t> (line);
             system.m_firstBar = bar;
             for (int b = bar; b < bar + system.m_numBars && b < numBars; ++b)
-                (*m_pBars)[b].m_pLine = &system;
+                (*m_pBars)[b].m_lineIndex = line;
             system.Relayout();
             bar += system.m_numBars;
             if (bar >= numBars)

@@ -13,9 +13,11 @@ struct CScoreItem;
 
 // The current position of a score: indexes of the current page, system,
 // track, staff and measure, the clock and horizontal position inside the
-// measure, and pointers to the current objects (refreshed from the indexes
-// by CScore::GetContext and CScore::SetCurPosition). Hit tests and note
-// entry fill records of this type too.
+// measure. Hit tests and note entry fill records of this type too.
+//
+// The record keeps indexes only, never pointers to the records of the
+// score's arrays (adding measures, systems, pages or tracks moves those):
+// GetBar, GetLine ... look the current objects up in the score when asked.
 //
 // Clocks are 480 per quarter note; the horizontal position is in 1/1024 of
 // the measure's note area (1024 = the end of the measure).
@@ -50,12 +52,6 @@ struct TScoreContext
     // [0] hit part, [1] hit voice, [2] note value, [9] duration in clocks,
     // [10] and [11] note-entry values (100 each), [12] the track's per-voice value.
     std::int32_t m_entryValues[NUM_ENTRY_VALUES];
-    CBar* m_pBar;                       // current measure
-    CLine* m_pLine;                     // current system
-    CPage* m_pPage;                     // current page
-    CStaff* m_pStaff;                   // staff of the current track in the current system
-    CTrack* m_pTrack;                   // current track
-    CTrkBar* m_pTrkBar;                 // current track in the current measure
     CScoreItem* m_pItem;                // item of the last search or hit test
     void* m_pView;                      // used by the page view
 
@@ -86,4 +82,19 @@ struct TScoreContext
     // Zeroes the record and sets the defaults: all voices, note-entry value
     // 60, entry values 100 and 100.
     void Reset();
+
+    // The current objects in the score the indexes refer to, looked up now.
+    // An empty score (no track or no measure) has none of them but its page.
+    // The measure at m_measure.
+    CBar* GetBar (CScore& score) const;
+    // The system at m_system (the score's own system in the linear view).
+    CLine* GetLine (CScore& score) const;
+    // The page at m_page (the score's own page in the linear view).
+    CPage* GetPage (CScore& score) const;
+    // The staff of the current track (m_track) in the current system.
+    CStaff* GetStaff (CScore& score) const;
+    // The track at m_track.
+    CTrack* GetTrack (CScore& score) const;
+    // The current track's track-bar in the current measure.
+    CTrkBar* GetTrkBar (CScore& score) const;
 };

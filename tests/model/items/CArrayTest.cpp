@@ -5,8 +5,10 @@
 #include "model/items/CArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CStdArray.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/TItemSV.h"
 #include "model/score/CArrayItem.h"
+#include "model/score/CStaff.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,43 @@ TEST_F (CArrayTest, GrowsAndShrinksByTheRule)
     EXPECT_EQ (array.GetAllocated(), (100 + 50 + 8) & ~7);
     array.Resize (3);
     EXPECT_EQ (array.GetAllocated(), 3);
+}
+
+// Replacing the storage moves the records: a link of the current-position
+// chain follows its record to the same index of the new storage; a link to a
+// record the array no longer holds, or into storage that was freed, becomes
+// null; a link into another array stays.
+TEST_F (CArrayTest, ChainLinksFollowTheirRecordsWhenTheStorageMoves)
+{
+    CArray<CStaff> staves;
+    CArray<CStaff> others;
+    others.Resize (1);
+    staves.Resize (8);
+    ASSERT_EQ (staves.GetAllocated(), 16);
+
+    gCurStaff = &staves[5];
+    const CStaff* storage = staves.begin();
+    staves.Resize (17);
+    ASSERT_NE (staves.begin(), storage);
+    EXPECT_EQ (gCurStaff, &staves[5]);
+
+    gCurStaff = &staves[3];
+    storage = staves.begin();
+    staves.RemoveRange (4, 13);
+    ASSERT_NE (staves.begin(), storage);
+    EXPECT_EQ (gCurStaff, &staves[3]);
+
+    staves.RemoveRange (1, 3);
+    ASSERT_EQ (staves.GetAllocated(), 1);
+    EXPECT_EQ (gCurStaff, nullptr);
+
+    gCurStaff = &staves[0];
+    staves.Clear();
+    EXPECT_EQ (gCurStaff, nullptr);
+
+    gCurStaff = &others[0];
+    staves.Resize (20);
+    EXPECT_EQ (gCurStaff, &others[0]);
 }
 
 // Removing destroys the element before the others move down; inserting

@@ -7,6 +7,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
@@ -384,13 +385,17 @@ TEST_F (BarTest, LinkChainMakesTheMeasureAndItsSystemCurrent)
     EXPECT_EQ (gCurLine, nullptr);
 
     // With a system, the system's part of the chain names the page and staff.
+    CScore score;
+    score.m_pLines->Resize (1);
+    bar.m_pScore = &score;
+    bar.m_lineIndex = 0;
     static CStaff staff;
     gSystemChainHook = [] (CLine*) {
         gCurStaff = &staff;
         gCurPage = reinterpret_cast<CPage*> (&staff);
     };
-    bar.m_pLine = reinterpret_cast<CLine*> (&staff);
     EXPECT_EQ (bar.LinkChain(), &staff);
+    EXPECT_EQ (gCurLine, score.GetLine (0));
     EXPECT_EQ (gCurLine, bar.GetLine());
     gSystemChainHook = nullptr;
 }

@@ -460,11 +460,11 @@ TEST_F (ScoreTest, ContextOfAnEmptyScore)
     EXPECT_EQ (c.m_track, 0);
     EXPECT_EQ (c.m_measure, 0);
     EXPECT_EQ (c.m_system, 0);
-    EXPECT_EQ (c.m_pPage, nullptr);
+    EXPECT_EQ (c.GetPage (score), nullptr);
     score.m_pPages->Resize (2);
-    EXPECT_EQ (score.GetContext().m_pPage, &(*score.m_pPages)[0]);
-    EXPECT_EQ (score.GetContext().m_pLine, nullptr);
-    EXPECT_EQ (score.GetContext().m_pTrkBar, nullptr);
+    EXPECT_EQ (score.GetContext().GetPage (score), &(*score.m_pPages)[0]);
+    EXPECT_EQ (score.GetContext().GetLine (score), nullptr);
+    EXPECT_EQ (score.GetContext().GetTrkBar (score), nullptr);
 }
 
 // The context's indexes are clamped into the arrays and its pointers follow.
@@ -488,11 +488,11 @@ TEST_F (ScoreTest, ContextClampsIntoTheScore)
         EXPECT_EQ (r.m_measure, c.outMeasure);
         EXPECT_EQ (r.m_page, c.outPage);
         EXPECT_EQ (r.m_system, c.outSystem);
-        EXPECT_EQ (r.m_pTrack, score.GetTrack (c.outTrack));
-        EXPECT_EQ (r.m_pBar, score.GetBar (c.outMeasure));
-        EXPECT_EQ (r.m_pTrkBar, score.GetTrkBar (c.outTrack, c.outMeasure));
-        EXPECT_EQ (r.m_pLine, score.GetLine (c.outSystem));
-        EXPECT_EQ (r.m_pPage, score.GetPage (c.outPage));
+        EXPECT_EQ (r.GetTrack (score), score.GetTrack (c.outTrack));
+        EXPECT_EQ (r.GetBar (score), score.GetBar (c.outMeasure));
+        EXPECT_EQ (r.GetTrkBar (score), score.GetTrkBar (c.outTrack, c.outMeasure));
+        EXPECT_EQ (r.GetLine (score), score.GetLine (c.outSystem));
+        EXPECT_EQ (r.GetPage (score), score.GetPage (c.outPage));
     }
     EXPECT_EQ (score.GetTrkBar (1, 8), nullptr);
     EXPECT_EQ (score.GetTrkBar (3, 0), nullptr);
@@ -513,10 +513,10 @@ TEST_F (ScoreTest, CurrentPositionAvoidsHiddenTracks)
     EXPECT_EQ (c.m_staff, 1);
     EXPECT_EQ (c.m_measure, 6);
     EXPECT_EQ (c.m_clock, 240);
-    EXPECT_EQ (c.m_pLine, score.GetLine (1));
+    EXPECT_EQ (c.GetLine (score), score.GetLine (1));
     EXPECT_EQ (c.m_system, 1);
-    EXPECT_EQ (c.m_pStaff, score.GetLine (1)->GetStaff (2));
-    EXPECT_EQ (c.m_pPage, score.GetPage (1));   // one system per page
+    EXPECT_EQ (c.GetStaff (score), score.GetLine (1)->GetStaff (2));
+    EXPECT_EQ (c.GetPage (score), score.GetPage (1));   // one system per page
     EXPECT_EQ (c.m_page, 1);
     EXPECT_EQ (gCurrentOutput.channel, 5);
 
@@ -540,7 +540,7 @@ TEST_F (ScoreTest, CurrentPositionAvoidsHiddenTracks)
 
     CScore empty;
     EXPECT_EQ (empty.SetCurPosition (0, 0, 0, 0), 0.0);
-    EXPECT_EQ (empty.m_context.m_pTrack, nullptr);
+    EXPECT_EQ (empty.m_context.GetTrack (empty), nullptr);
 }
 
 // Clock times follow the measure's tempo (clamped to 10.00-300.00) and its
