@@ -1,5 +1,6 @@
 #include "model/items/CTrkBar.h"
 
+#include "model/items/COwnedItems.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
@@ -186,29 +187,20 @@ CTrkBar::CTrkBar() noexcept
 CTrkBar::CTrkBar (const CTrkBar& other)
     : CArrayItem (other)
 {
-    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-    m_pItems = nullptr;
-    if (! CopyItemsFrom (other))
-        throw TError { ERROR_OUT_OF_MEMORY };
+    COwnedItems::CopyRecord (*this, other);
 }
 
 // Copies the record over this one with a buffer of its own.
 CTrkBar& CTrkBar::operator= (const CTrkBar& other)
 {
-    if (this != &other)
-    {
-        CTrkBar copy (other);
-        *this = std::move (copy);
-    }
-    return *this;
+    return COwnedItems::Assign (*this, other);
 }
 
 // Takes the record and the buffer of the other track-bar.
 CTrkBar::CTrkBar (CTrkBar&& other) noexcept
     : CArrayItem (other)
 {
-    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-    other.m_pItems = nullptr;
+    COwnedItems::MoveRecord (*this, other);
 }
 
 // Frees this buffer and takes the other's record and buffer.
@@ -217,8 +209,7 @@ CTrkBar& CTrkBar::operator= (CTrkBar&& other) noexcept
     if (this != &other)
     {
         FreeItems();
-        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-        other.m_pItems = nullptr;
+        COwnedItems::MoveRecord (*this, other);
     }
     return *this;
 }
@@ -232,17 +223,7 @@ CTrkBar::~CTrkBar()
 // Deletes the owned buffer and clears the pointer.
 void CTrkBar::FreeItems()
 {
-    delete m_pItems;
-    m_pItems = nullptr;
-}
-
-// A new buffer with a copy of the other's bytes (none when it has none).
-bool CTrkBar::CopyItemsFrom (const CTrkBar& other)
-{
-    if (other.m_pItems == nullptr)
-        return true;
-    m_pItems = other.m_pItems->CopyInto (nullptr);
-    return m_pItems != nullptr;
+    COwnedItems::Free (*this);
 }
 
 // Clears the record, links the score and starts a buffer with the end-of-bar item.

@@ -260,9 +260,6 @@ struct CTrkBar : CArrayItem
     };
 
 private:
-    // Takes a deep copy of another track-bar's buffer; false (no buffer)
-    // when memory runs out.
-    bool CopyItemsFrom (const CTrkBar& other);
     // Frees the buffer.
     void FreeItems();
 };
