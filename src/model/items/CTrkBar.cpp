@@ -1090,18 +1090,33 @@ bool CTrkBar::Ops::CopyTo (const CTrkBar& self, CScoreItem& target)
     return true;
 }
 
+namespace
+{
+    // The ossia attributes of "TrkBar", for the writer and the reader alike.
+    template <typename TTrkBar, typename TVisitor>
+    void ForEachOssiaField (TTrkBar& trkBar, TVisitor&& f)
+    {
+        f.IntIfNonZero ("ossiaAbove", trkBar.m_ossiaAbove);
+        f.IntIfNonZero ("ossiaBelow", trkBar.m_ossiaBelow);
+    }
+
+    // "Staffmap", for the writer and the reader alike.
+    template <typename TTrkBar, typename TVisitor>
+    void ForEachStaffMapField (TTrkBar& trkBar, TVisitor&& f)
+    {
+        f.Switch ("use", trkBar.m_useStaffMap);
+        f.Switch ("clefAtEnd", trkBar.m_clefAtEnd);
+        f.Int ("lineMap", trkBar.m_lineMap);
+    }
+}
+
 // Writes the "TrkBar" element: number and header, ossia, staff map, items.
 void CTrkBar::Ops::WriteXml (const CTrkBar& self, juce::XmlElement& element)
 {
     auto* trkBar = element.createNewChildElement ("TrkBar");
     CArrayItem::Ops::WriteXml (self, *trkBar);
-    CXmlAttr::SetIntIfNonZero (*trkBar, "ossiaAbove", self.m_ossiaAbove);
-    CXmlAttr::SetIntIfNonZero (*trkBar, "ossiaBelow", self.m_ossiaBelow);
-
-    auto* staffMap = trkBar->createNewChildElement ("Staffmap");
-    CXmlAttr::SetInt (*staffMap, "use", self.m_useStaffMap);
-    CXmlAttr::SetInt (*staffMap, "clefAtEnd", self.m_clefAtEnd);
-    CXmlAttr::SetInt (*staffMap, "lineMap", self.m_lineMap);
+    ForEachOssiaField (self, CXmlAttr::CFieldWriter { *trkBar });
+    ForEachStaffMapField (self, CXmlAttr::CFieldWriter { *trkBar->createNewChildElement ("Staffmap") });
 
     const std::vector<CBarItem*> items = LiveRecords (self.m_pItems);
     auto* list = trkBar->createNewChildElement ("Items");
@@ -1118,17 +1133,9 @@ void CTrkBar::Ops::WriteXml (const CTrkBar& self, juce::XmlElement& element)
 void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
 {
     CArrayItem::Ops::ReadXml (self, element);
-    CXmlAttr::ReadInto (element, "ossiaAbove", self.m_ossiaAbove);
-    CXmlAttr::ReadInto (element, "ossiaBelow", self.m_ossiaBelow);
-
+    ForEachOssiaField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::KEEP });
     if (const auto* staffMap = CXmlAttr::FindChild (element, "Staffmap"))
-    {
-        if (CXmlAttr::Has (*staffMap, "use"))
-            self.m_useStaffMap = CXmlAttr::GetBool (*staffMap, "use", false) ? 1 : 0;
-        if (CXmlAttr::Has (*staffMap, "clefAtEnd"))
-            self.m_clefAtEnd = CXmlAttr::GetBool (*staffMap, "clefAtEnd", false) ? 1 : 0;
-        CXmlAttr::ReadInto (*staffMap, "lineMap", self.m_lineMap);
-    }
+        ForEachStaffMapField (self, CXmlAttr::CFieldReader { *staffMap, CXmlAttr::TMissing::KEEP });
 
     if (const auto* list = CXmlAttr::FindChild (element, "Items"))
     {

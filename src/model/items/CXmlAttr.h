@@ -95,6 +95,10 @@ public:
         template <typename TField>
         void IntIfNonZero (const char* name, const TField& field) { IntUnless (name, field, 0); }
 
+        // A switch kept as a whole integer field, written as its value.
+        template <typename TField>
+        void Switch (const char* name, const TField& field) { Int (name, field); }
+
         // A flag bit of a flag byte, always written as 1 or 0.
         void Flag (const char* name, const std::uint8_t& bits, std::uint8_t bit) { SetInt (m_element, name, (bits & bit) != 0 ? 1 : 0); }
 
@@ -131,6 +135,16 @@ public:
         // An integer attribute the writer skips when 0.
         template <typename TField>
         void IntIfNonZero (const char* name, TField& field) { Int (name, field); }
+
+        // A switch kept as a whole integer field: 1 or 0 by the bool rules.
+        template <typename TField>
+        void Switch (const char* name, TField& field)
+        {
+            if (Has (m_element, name))
+                field = GetBool (m_element, name, false) ? 1 : 0;
+            else if (m_missing == TMissing::ZERO)
+                field = 0;
+        }
 
         // A flag bit of a flag byte.
         void Flag (const char* name, std::uint8_t& bits, std::uint8_t bit)
