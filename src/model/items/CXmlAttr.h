@@ -95,9 +95,16 @@ public:
         template <typename TField>
         void IntIfNonZero (const char* name, const TField& field) { IntUnless (name, field, 0); }
 
+        // A signed byte written as the unsigned byte it is stored as (-1 as 255).
+        template <typename TField>
+        void UnsignedByte (const char* name, const TField& field) { SetInt (m_element, name, static_cast<std::uint8_t> (field)); }
+
         // A switch kept as a whole integer field, written as its value.
         template <typename TField>
         void Switch (const char* name, const TField& field) { Int (name, field); }
+
+        // A bool, always written as 1 or 0.
+        void Bool (const char* name, const bool& field) { SetInt (m_element, name, field ? 1 : 0); }
 
         // A flag bit of a flag byte, always written as 1 or 0.
         void Flag (const char* name, const std::uint8_t& bits, std::uint8_t bit) { SetInt (m_element, name, (bits & bit) != 0 ? 1 : 0); }
@@ -135,6 +142,19 @@ public:
         // An integer attribute the writer skips when 0.
         template <typename TField>
         void IntIfNonZero (const char* name, TField& field) { Int (name, field); }
+
+        // A byte the writer stores unsigned, truncated back to the field.
+        template <typename TField>
+        void UnsignedByte (const char* name, TField& field) { Int (name, field); }
+
+        // A bool by the bool rules.
+        void Bool (const char* name, bool& field)
+        {
+            if (Has (m_element, name))
+                field = GetBool (m_element, name, false);
+            else if (m_missing == TMissing::ZERO)
+                field = false;
+        }
 
         // A switch kept as a whole integer field: 1 or 0 by the bool rules.
         template <typename TField>
