@@ -1121,12 +1121,7 @@ void CTrkBar::Ops::WriteXml (const CTrkBar& self, juce::XmlElement& element)
     const std::vector<CBarItem*> items = LiveRecords (self.m_pItems);
     auto* list = trkBar->createNewChildElement ("Items");
     CXmlAttr::SetInt (*list, "numItems", static_cast<int> (items.size()));
-    for (const CBarItem* item : items)
-    {
-        const juce::String name = item->GetTypeName();
-        if (name.isNotEmpty())
-            item->WriteXml (*list->createNewChildElement (name));
-    }
+    WriteItemsXml (*list, items);
 }
 
 // Reads the "TrkBar" element; items are appended to what the buffer holds.
@@ -1143,22 +1138,14 @@ void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
             self.m_pItems = CItemArray::CreateClosed().release();
         if (self.m_pItems == nullptr)
             ThrowMemoryError();
-        const int count = CXmlAttr::GetInt (*list, "numItems", 0);
-        for (int i = 0; i < count; ++i)
-        {
-            const auto* child = list->getChildElement (i);
-            if (child == nullptr)
-                break;
-            CBarItem* item = CTrkBar::ReadItemXml (*child);
-            if (item == nullptr)
-                continue;
-            if ((item->m_flags & BAR_ITEM_MUTE) != 0 && item->GetColor() == 11)
-                item->m_color = 0;
-            if (item->m_clock < 0)
-                item->m_clock = 0;
-            if (self.m_pItems->AppendItem (*item) == nullptr)
+        ReadItemsXml (*list, [&self] (CBarItem& item) {
+            if ((item.m_flags & BAR_ITEM_MUTE) != 0 && item.GetColor() == 11)
+                item.m_color = 0;
+            if (item.m_clock < 0)
+                item.m_clock = 0;
+            if (self.m_pItems->AppendItem (item) == nullptr)
                 ThrowMemoryError();
-        }
+        });
     }
 
     self.SortItems();
@@ -1190,6 +1177,35 @@ int CTrkBar::Ops::GetPageNumber (const CTrkBar& self)
 {
     const CLine* line = self.GetLine();
     return line != nullptr ? line->GetPageNumber() : -1;
+}
+
+// Writes the named items; an item without a type name has no element.
+int CTrkBar::WriteItemsXml (juce::XmlElement& list, const std::vector<CBarItem*>& items)
+{
+    int written = 0;
+    for (const CBarItem* item : items)
+    {
+        const juce::String name = item->GetTypeName();
+        if (name.isEmpty())
+            continue;
+        item->WriteXml (*list.createNewChildElement (name));
+        ++written;
+    }
+    return written;
+}
+
+// The count is not trusted beyond the children there are.
+void CTrkBar::ReadItemsXml (const juce::XmlElement& list, const std::function<void (CBarItem&)>& take)
+{
+    const int count = CXmlAttr::GetInt (list, "numItems", 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* child = list.getChildElement (i);
+        if (child == nullptr)
+            break;
+        if (CBarItem* item = ReadItemXml (*child))
+            take (*item);
+    }
 }
 
 // Builds one item from its element in the shared scratch record; null when

@@ -13,6 +13,7 @@
 #include "model/items/TItemSV.h"
 #include "model/score/CArrayItem.h"
 
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -237,6 +238,16 @@ struct CTrkBar : CArrayItem
     // end-of-bar code, or the item's natural size does not fit the scratch
     // record. The record stays valid until the next call.
     static CBarItem* ReadItemXml (const juce::XmlElement& child);
+
+    // Writes each item that has a type name as a child of an items list
+    // ("Items", "PageItems"); answers how many were written.
+    static int WriteItemsXml (juce::XmlElement& list, const std::vector<CBarItem*>& items);
+
+    // Reads the first "numItems" children of an items list through
+    // ReadItemXml, stopping at the last child, and hands each item built to
+    // take (the record lives until the next one is read); skipped children
+    // are not handed on.
+    static void ReadItemsXml (const juce::XmlElement& list, const std::function<void (CBarItem&)>& take);
 
     struct Ops : CArrayItem::Ops
     {

@@ -1498,12 +1498,7 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
     const std::vector<CBarItem*> live = self.m_pItems != nullptr ? self.m_pItems->GetLiveRecords() : std::vector<CBarItem*> {};
     auto* list = measure->createNewChildElement ("Items");
     CXmlAttr::SetInt (*list, "numItems", static_cast<int> (live.size()));
-    for (const CBarItem* item : live)
-    {
-        const juce::String name = item->GetTypeName();
-        if (name.isNotEmpty())
-            item->WriteXml (*list->createNewChildElement (name));
-    }
+    CTrkBar::WriteItemsXml (*list, live);
 }
 
 // Reads the "Measure" element over what Init set up.
@@ -1554,16 +1549,10 @@ void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
     {
         if (! self.EnsureItems())
             ThrowMemoryError();
-        const int count = CXmlAttr::GetInt (*list, "numItems", 0);
-        for (int i = 0; i < count; ++i)
-        {
-            const auto* child = list->getChildElement (i);
-            if (child == nullptr)
-                break;
-            const CBarItem* item = CTrkBar::ReadItemXml (*child);
-            if (item != nullptr && self.m_pItems->InsertItemByClock (*item) == nullptr)
+        CTrkBar::ReadItemsXml (*list, [&self] (CBarItem& item) {
+            if (self.m_pItems->InsertItemByClock (item) == nullptr)
                 ThrowMemoryError();
-        }
+        });
     }
 
     self.LinkItems();
