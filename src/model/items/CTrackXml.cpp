@@ -38,11 +38,7 @@ namespace
     };
 
     // "Settings": the integer attributes before and after the flags.
-    struct TIntAttr
-    {
-        const char* name;
-        std::int32_t CTrack::*field;
-    };
+    using TIntAttr = CXmlAttr::TFieldAttr<CTrack, std::int32_t>;
 
     const TIntAttr SETTINGS_OFFSETS[] = {
         { "nameHOffset", &CTrack::m_nameHOffset },

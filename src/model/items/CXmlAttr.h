@@ -61,6 +61,15 @@ public:
     // Writes a flag attribute as 1 only when the flag is on.
     static void SetFlagIfOn (juce::XmlElement& element, const char* name, bool on);
 
+    // An attribute and the record field it stands for, for the tables of
+    // attribute runs that a record's writer and reader both walk.
+    template <typename TRecord, typename TField>
+    struct TFieldAttr
+    {
+        const char* name;
+        TField TRecord::*field;
+    };
+
     // What a field reader does with an attribute the element lacks: keep the
     // field as it was, or set it to 0 (a flag to off).
     enum class TMissing
