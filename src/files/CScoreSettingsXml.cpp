@@ -85,14 +85,6 @@ namespace
     // for the default music font.
     constexpr const char* OLD_METER_FONT_NAME = "Corvane New";
 
-    // Writes a run of flags.
-    template <std::size_t N>
-    void WriteFlags (const TSettings& s, juce::XmlElement& e, const TFlagAttr (&flags)[N])
-    {
-        for (const TFlagAttr& f : flags)
-            CXmlAttr::SetInt (e, f.name, s.*f.field ? 1 : 0);
-    }
-
     // Reads the flags of a run that the element has.
     template <std::size_t N>
     void ReadFlags (TSettings& s, const juce::XmlElement& e, const TFlagAttr (&flags)[N])
@@ -100,6 +92,14 @@ namespace
         for (const TFlagAttr& f : flags)
             if (CXmlAttr::Has (e, f.name))
                 s.*f.field = CXmlAttr::GetBool (e, f.name, false);
+    }
+
+    // Passes a run of flags to a field list's visitor.
+    template <typename TSettingsRef, typename TVisitor, std::size_t N>
+    void ForEachFlag (TSettingsRef& s, TVisitor& f, const TFlagAttr (&flags)[N])
+    {
+        for (const TFlagAttr& flag : flags)
+            f.Bool (flag.name, s.*flag.field);
     }
 
     // A bool read as a flag when present.
@@ -117,29 +117,110 @@ namespace
         return ReadUtf8Field (field, PRINTER_NAME_SIZE);
     }
 
+    // "Settings" up to the optional flags, in writing order, for the writer
+    // and the reader alike.
+    template <typename TScore, typename TVisitor>
+    void ForEachSettingsField (TScore& score, TVisitor&& f)
+    {
+        auto& s = score.m_settings;
+        ForEachFlag (s, f, LEADING_FLAGS);
+        f.Int ("playStyle", s.playStyle);
+        ForEachFlag (s, f, MIDDLE_FLAGS);
+        f.Int ("multiRestPct", s.multiRestPct);
+        f.Int ("fontType", score.m_fontType);
+        f.UnsignedByte ("capoPos", s.capoPos);
+        f.UnsignedByte ("capoTextPos", s.capoTextPos);
+        ForEachFlag (s, f, GROUP_FLAGS);
+        f.Int ("zoomPct", score.m_zoom);
+        f.Int ("viewType", s.viewType);
+        f.Int ("viewFitType", s.viewFitType);
+        f.Int ("printPct", score.m_pageScale);
+        ForEachFlag (s, f, VIEW_FLAGS);
+    }
+
+    // "Settings" after the optional flags, before the voice colours.
+    template <typename TScore, typename TVisitor>
+    void ForEachBackgroundField (TScore& score, TVisitor&& f)
+    {
+        f.Int ("background", score.m_background);
+        f.Int ("partBackground", score.m_partBackground);
+        f.Int ("trackHeight", score.m_settings.trackHeight);
+    }
+
+    // "Chords" up to "grooveSymbols", for the writer and the reader alike.
+    template <typename TSettingsRef, typename TVisitor>
+    void ForEachChordField (TSettingsRef& s, TVisitor&& f)
+    {
+        ForEachFlag (s, f, CHORD_LEADING_FLAGS);
+        f.Int ("belowStyle", s.belowStyle);
+        f.Bool ("largeChords", s.largeChords);
+        f.Bool ("showFrames", s.showFrames);
+        ForEachFlag (s, f, CHORD_TRAILING_FLAGS);
+    }
+
+    // One chord-suffix kind, for the writer and the reader alike.
+    template <typename TSettingsRef, typename TVisitor>
+    void ForEachSuffixKindField (TSettingsRef& s, int k, TVisitor&& f)
+    {
+        f.Int ("spelling", s.chordSpelling[k]);
+        f.Int ("baseline", s.chordBaseline[k]);
+        f.Int ("scale", s.chordScale[k]);
+    }
+
+    // "Layout", for the writer and the reader alike.
+    template <typename TLayout, typename TVisitor>
+    void ForEachLayoutField (TLayout& l, TVisitor&& f)
+    {
+        f.Bool ("multiRests", l.multiRests);
+        f.Bool ("showMRRange", l.showMRRange);
+        f.Bool ("showMRBelow", l.showMRBelow);
+        f.Int ("minMulti", l.minMulti);
+        f.Int ("maxMulti", l.maxMulti);
+        f.Bool ("barsPerSystem", l.barsPerSystem);
+        f.Bool ("barsEvenly", l.barsEvenly);
+        f.Int ("maxBarsPerSystem", l.barCount);
+        f.Bool ("systemsPerPage", l.systemsPerPage);
+        f.Int ("minSystemsPerPage", l.minSystemsPerPage);
+        f.Int ("maxSystemsPerPage", l.maxSystemsPerPage);
+        f.Int ("minBarsPerSystem", l.lowerBarCount);
+    }
+
+    // "TimeCode", for the writer and the reader alike.
+    template <typename TSettingsRef, typename TVisitor>
+    void ForEachTimeCodeField (TSettingsRef& s, TVisitor&& f)
+    {
+        f.UnsignedByte ("pos", s.timeCodePos);
+        f.Bool ("atEnd", s.timeCodeAtEnd);
+        f.UnsignedByte ("type", s.timeCodeType);
+        f.Bool ("hideFirst", s.timeCodeHideFirst);
+        f.Bool ("drawGrid", s.timeCodeDrawGrid);
+        f.Bool ("drawTempo", s.timeCodeDrawTempo);
+        f.Bool ("centerText", s.timeCodeCenterText);
+        f.Int ("frames", s.frames);
+        f.Int ("start", s.start);
+        f.Int ("videoAtTime", s.videoAtTime);
+        f.Int ("videoFromTime", s.videoFromTime);
+    }
+
+    // "HollywoodLines", for the writer and the reader alike.
+    template <typename THollywood, typename TVisitor>
+    void ForEachHollywoodLinesField (THollywood& h, TVisitor&& f)
+    {
+        f.Int ("lineWidth", h.lineWidth);
+        f.Int ("lineXOffset", h.lineXOffset);
+        f.Int ("lineYOffset", h.lineYOffset);
+        f.Int ("topGap", h.topGap);
+        f.Int ("bottomGap", h.bottomGap);
+    }
+
     // "Settings" attributes in the file order.
     void WriteSettingsAttributes (const CScore& score, juce::XmlElement& e)
     {
-        const TSettings& s = score.m_settings;
-        WriteFlags (s, e, LEADING_FLAGS);
-        CXmlAttr::SetInt (e, "playStyle", s.playStyle);
-        WriteFlags (s, e, MIDDLE_FLAGS);
-        CXmlAttr::SetInt (e, "multiRestPct", s.multiRestPct);
-        CXmlAttr::SetInt (e, "fontType", score.m_fontType);
-        CXmlAttr::SetInt (e, "capoPos", static_cast<std::uint8_t> (s.capoPos));
-        CXmlAttr::SetInt (e, "capoTextPos", static_cast<std::uint8_t> (s.capoTextPos));
-        WriteFlags (s, e, GROUP_FLAGS);
-        CXmlAttr::SetInt (e, "zoomPct", score.m_zoom);
-        CXmlAttr::SetInt (e, "viewType", s.viewType);
-        CXmlAttr::SetInt (e, "viewFitType", s.viewFitType);
-        CXmlAttr::SetInt (e, "printPct", score.m_pageScale);
-        WriteFlags (s, e, VIEW_FLAGS);
+        ForEachSettingsField (score, CXmlAttr::CFieldWriter { e });
         for (const TFlagAttr& f : OPTIONAL_FLAGS)
-            if (s.*f.field)
+            if (score.m_settings.*f.field)
                 CXmlAttr::SetInt (e, f.name, 1);
-        CXmlAttr::SetInt (e, "background", score.m_background);
-        CXmlAttr::SetInt (e, "partBackground", score.m_partBackground);
-        CXmlAttr::SetInt (e, "trackHeight", s.trackHeight);
+        ForEachBackgroundField (score, CXmlAttr::CFieldWriter { e });
         SetIntListAttribute (e, "voiceColors", score.m_voiceColors, 8);
     }
 
@@ -147,25 +228,11 @@ namespace
     // colours become 0.
     void ReadSettingsAttributes (CScore& score, const juce::XmlElement& e)
     {
-        TSettings& s = score.m_settings;
-        ReadFlags (s, e, LEADING_FLAGS);
-        CXmlAttr::ReadInto (e, "playStyle", s.playStyle);
-        ReadFlags (s, e, MIDDLE_FLAGS);
-        CXmlAttr::ReadInto (e, "multiRestPct", s.multiRestPct);
-        CXmlAttr::ReadInto (e, "fontType", score.m_fontType);
-        CXmlAttr::ReadInto (e, "capoPos", s.capoPos);
-        CXmlAttr::ReadInto (e, "capoTextPos", s.capoTextPos);
-        ReadFlags (s, e, GROUP_FLAGS);
-        CXmlAttr::ReadInto (e, "zoomPct", score.m_zoom);
-        CXmlAttr::ReadInto (e, "viewType", s.viewType);
-        CXmlAttr::ReadInto (e, "viewFitType", s.viewFitType);
-        CXmlAttr::ReadInto (e, "printPct", score.m_pageScale);
-        ReadFlags (s, e, VIEW_FLAGS);
-        ReadFlags (s, e, OPTIONAL_FLAGS);
-        CXmlAttr::ReadInto (e, "background", score.m_background);
-        CXmlAttr::ReadInto (e, "partBackground", score.m_partBackground);
+        CXmlAttr::CFieldReader reader { e, CXmlAttr::TMissing::KEEP };
+        ForEachSettingsField (score, reader);
+        ReadFlags (score.m_settings, e, OPTIONAL_FLAGS);
+        ForEachBackgroundField (score, reader);
         GetIntListAttribute (e, "voiceColors", score.m_voiceColors, 8);
-        CXmlAttr::ReadInto (e, "trackHeight", s.trackHeight);
     }
 
     // "Printer".
@@ -197,18 +264,11 @@ namespace
     {
         const TSettings& s = score.m_settings;
         auto* e = settings.createNewChildElement ("Chords");
-        WriteFlags (s, *e, CHORD_LEADING_FLAGS);
-        CXmlAttr::SetInt (*e, "belowStyle", s.belowStyle);
-        CXmlAttr::SetInt (*e, "largeChords", s.largeChords ? 1 : 0);
-        CXmlAttr::SetInt (*e, "showFrames", s.showFrames ? 1 : 0);
-        WriteFlags (s, *e, CHORD_TRAILING_FLAGS);
+        ForEachChordField (s, CXmlAttr::CFieldWriter { *e });
         CXmlAttr::SetInt (*e, "grooveSymbols", s.grooveSymbols ? 1 : 0);
         for (int k = 0; k < 6; ++k)
         {
-            auto* kind = e->createNewChildElement (SUFFIX_KINDS[k]);
-            CXmlAttr::SetInt (*kind, "spelling", s.chordSpelling[k]);
-            CXmlAttr::SetInt (*kind, "baseline", s.chordBaseline[k]);
-            CXmlAttr::SetInt (*kind, "scale", s.chordScale[k]);
+            ForEachSuffixKindField (s, k, CXmlAttr::CFieldWriter { *e->createNewChildElement (SUFFIX_KINDS[k]) });
         }
         auto* paren = e->createNewChildElement ("Parentheses");
         CXmlAttr::SetInt (*paren, "alterations", s.parenAlterations ? 1 : 0);
@@ -224,21 +284,14 @@ namespace
         const auto* e = CXmlAttr::FindChild (settings, "Chords");
         if (e == nullptr)
             return;
-        ReadFlags (s, *e, CHORD_LEADING_FLAGS);
-        CXmlAttr::ReadInto (*e, "belowStyle", s.belowStyle);
-        ReadFlag (*e, "largeChords", s.largeChords);
         if (CXmlAttr::Has (settings, "framesOff"))
             s.showFrames = ! CXmlAttr::GetBool (settings, "framesOff", false);
-        ReadFlag (*e, "showFrames", s.showFrames);
-        ReadFlags (s, *e, CHORD_TRAILING_FLAGS);
+        ForEachChordField (s, CXmlAttr::CFieldReader { *e, CXmlAttr::TMissing::KEEP });
+        // Unlike the other switches, a missing "grooveSymbols" is off.
         s.grooveSymbols = CXmlAttr::GetBool (*e, "grooveSymbols", false);
         for (int k = 0; k < 6; ++k)
             if (const auto* kind = CXmlAttr::FindChild (*e, SUFFIX_KINDS[k]))
-            {
-                CXmlAttr::ReadInto (*kind, "spelling", s.chordSpelling[k]);
-                CXmlAttr::ReadInto (*kind, "baseline", s.chordBaseline[k]);
-                CXmlAttr::ReadInto (*kind, "scale", s.chordScale[k]);
-            }
+                ForEachSuffixKindField (s, k, CXmlAttr::CFieldReader { *kind, CXmlAttr::TMissing::KEEP });
         if (const auto* paren = CXmlAttr::FindChild (*e, "Parentheses"))
         {
             s.parenAlterations = CXmlAttr::GetInt (*paren, "alterations", s.parenAlterations ? 1 : 0) != 0;
@@ -258,20 +311,7 @@ namespace
     // "minBarsPerSystem", so that it survives a save.
     void WriteLayout (const CScore& score, juce::XmlElement& settings)
     {
-        const CScore::TLayout& l = score.m_layout;
-        auto* e = settings.createNewChildElement ("Layout");
-        CXmlAttr::SetInt (*e, "multiRests", l.multiRests ? 1 : 0);
-        CXmlAttr::SetInt (*e, "showMRRange", l.showMRRange ? 1 : 0);
-        CXmlAttr::SetInt (*e, "showMRBelow", l.showMRBelow ? 1 : 0);
-        CXmlAttr::SetInt (*e, "minMulti", l.minMulti);
-        CXmlAttr::SetInt (*e, "maxMulti", l.maxMulti);
-        CXmlAttr::SetInt (*e, "barsPerSystem", l.barsPerSystem ? 1 : 0);
-        CXmlAttr::SetInt (*e, "barsEvenly", l.barsEvenly ? 1 : 0);
-        CXmlAttr::SetInt (*e, "maxBarsPerSystem", l.barCount);
-        CXmlAttr::SetInt (*e, "systemsPerPage", l.systemsPerPage ? 1 : 0);
-        CXmlAttr::SetInt (*e, "minSystemsPerPage", l.minSystemsPerPage);
-        CXmlAttr::SetInt (*e, "maxSystemsPerPage", l.maxSystemsPerPage);
-        CXmlAttr::SetInt (*e, "minBarsPerSystem", l.lowerBarCount);
+        ForEachLayoutField (score.m_layout, CXmlAttr::CFieldWriter { *settings.createNewChildElement ("Layout") });
     }
 
     // "Layout" (or "layout"); a file without "minBarsPerSystem" gives both
@@ -282,37 +322,15 @@ namespace
         const auto* e = CXmlAttr::FindChild (settings, "Layout");
         if (e == nullptr)
             return;
-        ReadFlag (*e, "multiRests", l.multiRests);
-        ReadFlag (*e, "showMRRange", l.showMRRange);
-        ReadFlag (*e, "showMRBelow", l.showMRBelow);
-        CXmlAttr::ReadInto (*e, "minMulti", l.minMulti);
-        CXmlAttr::ReadInto (*e, "maxMulti", l.maxMulti);
-        ReadFlag (*e, "barsPerSystem", l.barsPerSystem);
-        ReadFlag (*e, "barsEvenly", l.barsEvenly);
-        if (CXmlAttr::ReadInto (*e, "maxBarsPerSystem", l.barCount))
+        ForEachLayoutField (l, CXmlAttr::CFieldReader { *e, CXmlAttr::TMissing::KEEP });
+        if (CXmlAttr::Has (*e, "maxBarsPerSystem") && ! CXmlAttr::Has (*e, "minBarsPerSystem"))
             l.lowerBarCount = l.barCount;
-        CXmlAttr::ReadInto (*e, "minBarsPerSystem", l.lowerBarCount);
-        ReadFlag (*e, "systemsPerPage", l.systemsPerPage);
-        CXmlAttr::ReadInto (*e, "minSystemsPerPage", l.minSystemsPerPage);
-        CXmlAttr::ReadInto (*e, "maxSystemsPerPage", l.maxSystemsPerPage);
     }
 
     // "TimeCode".
     void WriteTimeCode (const CScore& score, juce::XmlElement& settings)
     {
-        const TSettings& s = score.m_settings;
-        auto* e = settings.createNewChildElement ("TimeCode");
-        CXmlAttr::SetInt (*e, "pos", static_cast<std::uint8_t> (s.timeCodePos));
-        CXmlAttr::SetInt (*e, "atEnd", s.timeCodeAtEnd ? 1 : 0);
-        CXmlAttr::SetInt (*e, "type", static_cast<std::uint8_t> (s.timeCodeType));
-        CXmlAttr::SetInt (*e, "hideFirst", s.timeCodeHideFirst ? 1 : 0);
-        CXmlAttr::SetInt (*e, "drawGrid", s.timeCodeDrawGrid ? 1 : 0);
-        CXmlAttr::SetInt (*e, "drawTempo", s.timeCodeDrawTempo ? 1 : 0);
-        CXmlAttr::SetInt (*e, "centerText", s.timeCodeCenterText ? 1 : 0);
-        CXmlAttr::SetInt (*e, "frames", s.frames);
-        CXmlAttr::SetInt (*e, "start", s.start);
-        CXmlAttr::SetInt (*e, "videoAtTime", s.videoAtTime);
-        CXmlAttr::SetInt (*e, "videoFromTime", s.videoFromTime);
+        ForEachTimeCodeField (score.m_settings, CXmlAttr::CFieldWriter { *settings.createNewChildElement ("TimeCode") });
     }
 
     // "TimeCode": missing attributes keep their fields.
@@ -322,17 +340,7 @@ namespace
         const auto* e = CXmlAttr::FindChild (settings, "TimeCode");
         if (e == nullptr)
             return;
-        CXmlAttr::ReadInto (*e, "pos", s.timeCodePos);
-        ReadFlag (*e, "atEnd", s.timeCodeAtEnd);
-        CXmlAttr::ReadInto (*e, "type", s.timeCodeType);
-        ReadFlag (*e, "hideFirst", s.timeCodeHideFirst);
-        ReadFlag (*e, "drawGrid", s.timeCodeDrawGrid);
-        ReadFlag (*e, "drawTempo", s.timeCodeDrawTempo);
-        ReadFlag (*e, "centerText", s.timeCodeCenterText);
-        CXmlAttr::ReadInto (*e, "frames", s.frames);
-        CXmlAttr::ReadInto (*e, "start", s.start);
-        CXmlAttr::ReadInto (*e, "videoAtTime", s.videoAtTime);
-        CXmlAttr::ReadInto (*e, "videoFromTime", s.videoFromTime);
+        ForEachTimeCodeField (s, CXmlAttr::CFieldReader { *e, CXmlAttr::TMissing::KEEP });
     }
 
     // "Paper": size, the four margins as one text, orientation and units.
@@ -376,12 +384,7 @@ namespace
     void WriteHollywood (const CScore& score, juce::XmlElement& settings)
     {
         const CScore::THollywoodLines& h = score.m_hollywood;
-        auto* e = settings.createNewChildElement ("HollywoodLines");
-        CXmlAttr::SetInt (*e, "lineWidth", h.lineWidth);
-        CXmlAttr::SetInt (*e, "lineXOffset", h.lineXOffset);
-        CXmlAttr::SetInt (*e, "lineYOffset", h.lineYOffset);
-        CXmlAttr::SetInt (*e, "topGap", h.topGap);
-        CXmlAttr::SetInt (*e, "bottomGap", h.bottomGap);
+        ForEachHollywoodLinesField (h, CXmlAttr::CFieldWriter { *settings.createNewChildElement ("HollywoodLines") });
     }
 
     // "HollywoodLines": a line width of 0 becomes 12.
@@ -391,11 +394,7 @@ namespace
         const auto* e = CXmlAttr::FindChild (settings, "HollywoodLines");
         if (e == nullptr)
             return;
-        CXmlAttr::ReadInto (*e, "lineWidth", h.lineWidth);
-        CXmlAttr::ReadInto (*e, "lineXOffset", h.lineXOffset);
-        CXmlAttr::ReadInto (*e, "lineYOffset", h.lineYOffset);
-        CXmlAttr::ReadInto (*e, "topGap", h.topGap);
-        CXmlAttr::ReadInto (*e, "bottomGap", h.bottomGap);
+        ForEachHollywoodLinesField (h, CXmlAttr::CFieldReader { *e, CXmlAttr::TMissing::KEEP });
         if (h.lineWidth == 0)
             h.lineWidth = 12;
     }

@@ -82,15 +82,7 @@ namespace
             return;
         auto* list = root.createNewChildElement ("PageItems");
         CXmlAttr::SetInt (*list, "numItems", score.GetNumPageItems());
-        int written = 0;
-        for (const CBarItem* item : score.m_pPageItems->GetLiveRecords())
-        {
-            const juce::String name = item->GetTypeName();
-            if (name.isEmpty())
-                continue;
-            item->WriteXml (*list->createNewChildElement (name));
-            ++written;
-        }
+        const int written = CTrkBar::WriteItemsXml (*list, score.m_pPageItems->GetLiveRecords());
         CXmlAttr::SetInt (*list, "numItems", written);
     }
 
@@ -166,16 +158,10 @@ namespace
         const auto* list = CXmlAttr::FindChild (root, "PageItems");
         if (list == nullptr || ! CXmlAttr::Has (*list, "numItems"))
             return;
-        const int count = CXmlAttr::GetInt (*list, "numItems", 0);
-        for (int k = 0; k < count; ++k)
-        {
-            const auto* child = list->getChildElement (k);
-            if (child == nullptr)
-                break;
-            const CBarItem* item = CTrkBar::ReadItemXml (*child);
-            if (item != nullptr && score.m_pPageItems->InsertItemAt (score.m_pPageItems->GetCount(), *item) == nullptr)
+        CTrkBar::ReadItemsXml (*list, [&score] (CBarItem& item) {
+            if (score.m_pPageItems->InsertItemAt (score.m_pPageItems->GetCount(), item) == nullptr)
                 ThrowMemoryError();
-        }
+        });
     }
 }
 

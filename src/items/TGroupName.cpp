@@ -2,30 +2,32 @@
 
 #include "model/items/CXmlAttr.h"
 
+namespace
+{
+    // The attributes of a group name in writing order, for the writer and the
+    // reader alike: the range always, the offsets only when set, both texts.
+    template <typename TRecord, typename TVisitor>
+    void ForEachGroupNameField (TRecord& g, TVisitor&& f)
+    {
+        f.Int ("topTrack", g.topTrack);
+        f.Int ("bottomTrack", g.bottomTrack);
+        f.IntIfNonZero ("nameHOffset", g.nameHOffset);
+        f.IntIfNonZero ("nameVOffset", g.nameVOffset);
+        f.IntIfNonZero ("abbrHOffset", g.abbrHOffset);
+        f.IntIfNonZero ("abbrVOffset", g.abbrVOffset);
+        f.String ("name", g.name);
+        f.String ("abbr", g.abbr);
+    }
+}
+
 // The range always, the offsets only when set, both texts always.
 void TGroupName::WriteXml (juce::XmlElement& element) const
 {
-    CXmlAttr::SetInt (element, "topTrack", topTrack);
-    CXmlAttr::SetInt (element, "bottomTrack", bottomTrack);
-    CXmlAttr::SetIntIfNonZero (element, "nameHOffset", nameHOffset);
-    CXmlAttr::SetIntIfNonZero (element, "nameVOffset", nameVOffset);
-    CXmlAttr::SetIntIfNonZero (element, "abbrHOffset", abbrHOffset);
-    CXmlAttr::SetIntIfNonZero (element, "abbrVOffset", abbrVOffset);
-    element.setAttribute ("name", name);
-    element.setAttribute ("abbr", abbr);
+    ForEachGroupNameField (*this, CXmlAttr::CFieldWriter { element });
 }
 
 // Whatever the element lacks stays as it was.
 void TGroupName::ReadXml (const juce::XmlElement& element)
 {
-    CXmlAttr::ReadInto (element, "topTrack", topTrack);
-    CXmlAttr::ReadInto (element, "bottomTrack", bottomTrack);
-    CXmlAttr::ReadInto (element, "nameHOffset", nameHOffset);
-    CXmlAttr::ReadInto (element, "nameVOffset", nameVOffset);
-    CXmlAttr::ReadInto (element, "abbrHOffset", abbrHOffset);
-    CXmlAttr::ReadInto (element, "abbrVOffset", abbrVOffset);
-    if (element.hasAttribute ("name"))
-        name = element.getStringAttribute ("name");
-    if (element.hasAttribute ("abbr"))
-        abbr = element.getStringAttribute ("abbr");
+    ForEachGroupNameField (*this, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::KEEP });
 }

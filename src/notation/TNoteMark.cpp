@@ -147,6 +147,46 @@ juce::String TNoteMark::GetElementName() const
     return "Mark";
 }
 
+namespace
+{
+    // The attributes of a mark's kind fields in writing order, for the writer
+    // and the reader alike (a missing one reads as 0): trills (codes 0-1),
+    // the lower-note flag (codes 3-5), the arpeggio's end (its arrows, from
+    // the kind value, come just before the list), the jazz line.
+    template <typename TRecord, typename TVisitor>
+    void ForEachKindField (TRecord& m, TVisitor&& f)
+    {
+        if (m.m_code < 2)
+        {
+            f.IntIfNonZero ("sectionHOffset", m.m_trill.sectionHOffset);
+            f.IntIfNonZero ("sectionVOffset", m.m_trill.sectionVOffset);
+            f.Int ("clocks", m.m_trill.clocks);
+            f.Int ("style", m.m_trill.style);
+            f.Int ("numNotes", m.m_trill.numNotes);
+            f.Int ("auxFirst", m.m_trill.auxFirst);
+            f.Int ("accidental", m.m_trill.accidental);
+            f.Int ("interval", m.m_trill.interval);
+            f.Int ("endSlot", m.m_trill.endSlot);
+            f.IntIfNonZero ("endBar", m.m_trill.endBar);
+        }
+        else if (m.m_code >= 3 && m.m_code <= 5)
+        {
+            f.FlagIfOn ("playLower", m.m_flags, TNoteMark::PLAY_LOWER);
+        }
+        else if (m.IsArpeggio())
+        {
+            f.IntIfNonZero ("endStaff", m.m_arpeggio.endStaff);
+            f.IntIfNonZero ("endVOffset", m.m_arpeggio.endVOffset);
+        }
+        else if (m.IsJazz())
+        {
+            f.Int ("waveType", m.m_jazz.waveType);
+            f.IntIfNonZero ("endHOffset", m.m_jazz.endHOffset);
+            f.IntIfNonZero ("endVOffset", m.m_jazz.endVOffset);
+        }
+    }
+}
+
 // Writes the common attributes, the playback child and the kind's attributes.
 void TNoteMark::WriteXml (juce::XmlElement& element) const
 {
@@ -161,37 +201,13 @@ void TNoteMark::WriteXml (juce::XmlElement& element) const
     CXmlAttr::SetIntIfNonZero (element, "vOffset", m_vOffset);
     m_playback.WriteXml (*element.createNewChildElement ("Playback"));
 
-    if (m_code < 2)
-    {
-        CXmlAttr::SetIntIfNonZero (element, "sectionHOffset", m_trill.sectionHOffset);
-        CXmlAttr::SetIntIfNonZero (element, "sectionVOffset", m_trill.sectionVOffset);
-        CXmlAttr::SetInt (element, "clocks", m_trill.clocks);
-        CXmlAttr::SetInt (element, "style", m_trill.style);
-        CXmlAttr::SetInt (element, "numNotes", m_trill.numNotes);
-        CXmlAttr::SetInt (element, "auxFirst", m_trill.auxFirst);
-        CXmlAttr::SetInt (element, "accidental", m_trill.accidental);
-        CXmlAttr::SetInt (element, "interval", m_trill.interval);
-        CXmlAttr::SetInt (element, "endSlot", m_trill.endSlot);
-        CXmlAttr::SetIntIfNonZero (element, "endBar", m_trill.endBar);
-    }
-    else if (m_code >= 3 && m_code <= 5)
-    {
-        CXmlAttr::SetFlagIfOn (element, "playLower", (m_flags & PLAY_LOWER) != 0);
-    }
-    else if (IsArpeggio())
+    if (IsArpeggio())
     {
         CXmlAttr::SetFlagIfOn (element, "hasUpArrow", GetKindValue() == 2);
         CXmlAttr::SetFlagIfOn (element, "hasDownArrow", GetKindValue() == 1);
-        CXmlAttr::SetIntIfNonZero (element, "endStaff", m_arpeggio.endStaff);
-        CXmlAttr::SetIntIfNonZero (element, "endVOffset", m_arpeggio.endVOffset);
     }
-    else if (IsJazz())
-    {
-        CXmlAttr::SetInt (element, "waveType", m_jazz.waveType);
-        CXmlAttr::SetIntIfNonZero (element, "endHOffset", m_jazz.endHOffset);
-        CXmlAttr::SetIntIfNonZero (element, "endVOffset", m_jazz.endVOffset);
-    }
-    else if (IsSymbol())
+    ForEachKindField (*this, CXmlAttr::CFieldWriter { element });
+    if (IsSymbol())
     {
         CXmlAttr::SetInt (element, "symbol", m_symbol.symbol);
         SetFontAttribute (element, "font", GetFont());
@@ -213,37 +229,13 @@ int TNoteMark::ReadXml (const juce::XmlElement& element)
     if (const auto* playback = CXmlAttr::FindChild (element, "Playback"))
         m_playback.ReadXml (*playback);
 
-    if (m_code < 2)
-    {
-        m_trill.sectionHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "sectionHOffset", 0));
-        m_trill.sectionVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "sectionVOffset", 0));
-        m_trill.clocks = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "clocks", 0));
-        m_trill.style = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "style", 0));
-        m_trill.numNotes = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "numNotes", 0));
-        m_trill.auxFirst = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "auxFirst", 0));
-        m_trill.accidental = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "accidental", 0));
-        m_trill.interval = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "interval", 0));
-        m_trill.endSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endSlot", 0));
-        m_trill.endBar = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endBar", 0));
-    }
-    else if (m_code >= 3 && m_code <= 5)
-    {
-        SetBits (m_flags, PLAY_LOWER, CXmlAttr::GetBool (element, "playLower", false));
-    }
-    else if (IsArpeggio())
+    if (IsArpeggio())
     {
         SetBits (m_flags, ARROW_UP, CXmlAttr::GetBool (element, "hasUpArrow", false));
         SetBits (m_flags, ARROW_DOWN, CXmlAttr::GetBool (element, "hasDownArrow", false));
-        m_arpeggio.endStaff = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endStaff", 0));
-        m_arpeggio.endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endVOffset", 0));
     }
-    else if (IsJazz())
-    {
-        m_jazz.waveType = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "waveType", 0));
-        m_jazz.endHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endHOffset", 0));
-        m_jazz.endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endVOffset", 0));
-    }
-    else if (IsSymbol() || m_code == CODE_OLD_SYMBOL)
+    ForEachKindField (*this, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
+    if (IsSymbol() || m_code == CODE_OLD_SYMBOL)
     {
         CXmlAttr::ReadInto (element, "symbol", m_symbol.symbol);
         TFontInfo font = GetFont();

@@ -7,11 +7,7 @@ TEngraverSettings gEngraver;
 namespace
 {
     // One numeric attribute and its field.
-    struct TEngraverAttr
-    {
-        const char* name;
-        std::int16_t TEngraverSettings::*field;
-    };
+    using TEngraverAttr = CXmlAttr::TFieldAttr<TEngraverSettings, std::int16_t>;
 
     // The numeric attributes in writing order; "tupletAvoidStaff" (a flag)
     // stands between "tupletSide" and "dynamicAlign".

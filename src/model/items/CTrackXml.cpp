@@ -38,11 +38,7 @@ namespace
     };
 
     // "Settings": the integer attributes before and after the flags.
-    struct TIntAttr
-    {
-        const char* name;
-        std::int32_t CTrack::*field;
-    };
+    using TIntAttr = CXmlAttr::TFieldAttr<CTrack, std::int32_t>;
 
     const TIntAttr SETTINGS_OFFSETS[] = {
         { "nameHOffset", &CTrack::m_nameHOffset },
@@ -95,6 +91,47 @@ namespace
         SetBits (track.*flag.flags, flag.bit, CXmlAttr::GetBool (element, flag.name, (track.*flag.flags & flag.bit) != 0));
     }
 
+    // "Settings" after the play flags, in writing order, for the writer and
+    // the reader alike.
+    template <typename TTrack, typename TVisitor>
+    void ForEachSettingsTailField (TTrack& track, TVisitor&& f)
+    {
+        f.Int ("sourceBus", track.m_sourceBus);
+        f.Int ("groupBus", track.m_groupBus);
+        f.Flag ("hideKeySigs", track.m_viewFlags, CTrack::HIDE_KEY_SIGS);
+        f.Int ("ksEnharmonic", track.m_ksEnharmonic);
+        f.Int ("transposeSteps", track.m_transposeSteps);
+        f.Int ("rangeHigh", track.m_rangeHigh);
+        f.Int ("rangeLow", track.m_rangeLow);
+    }
+
+    // "Staff" up to the string count, in writing order, for the writer and
+    // the reader alike.
+    template <typename TTrack, typename TVisitor>
+    void ForEachStaffField (TTrack& track, TVisitor&& f)
+    {
+        f.Int ("clef", track.m_clef);
+        f.Int ("transposeClef", track.m_transposeClef);
+        f.Int ("key", track.m_key);
+        f.Int ("staffSize", track.m_staffSize);
+        f.Int ("tablatureSize", track.m_tablatureSize);
+        for (const TFlagAttr& flag : STAFF_FLAGS)
+            f.Flag (flag.name, track.*flag.flags, flag.bit);
+        f.Int ("capo", track.m_capo);
+        f.Int ("numStrings", track.m_numStrings);
+    }
+
+    // One drum part, for the writer and the reader alike.
+    template <typename TPart, typename TVisitor>
+    void ForEachDrumPartField (TPart& part, TVisitor&& f)
+    {
+        f.Int ("staffPos", part.staffPos);
+        f.Int ("head", part.head);
+        f.Int ("pitch", part.pitch);
+        f.Int ("voice", part.voice);
+        f.Int ("channel", part.channel);
+    }
+
     // Reads a name attribute into a 64-byte field; a missing one empties it.
     void ReadName (const juce::XmlElement& element, const char* name, char* field)
     {
@@ -143,48 +180,44 @@ namespace
         }
     }
 
+    // The attributes of one voice in writing order, for the writer and the
+    // reader alike; the voice's name follows them.
+    template <typename TTrack, typename TVisitor>
+    void ForEachVoiceField (TTrack& track, int v, TVisitor&& f)
+    {
+        auto& voice = track.m_voices[v];
+        f.Int ("deviceId", voice.deviceId);
+        f.Int ("port", voice.port);
+        f.Int ("libraryIndex", voice.libraryIndex);
+        f.Int ("channel", voice.channel);
+        f.Int ("volume", voice.volume);
+        f.Int ("pitch", voice.pitch);
+        f.IntUnless ("pan", voice.pan, 64);
+        f.IntIfNonZero ("reverb", voice.reverb);
+        f.IntIfNonZero ("chorus", voice.chorus);
+        f.IntIfNonZero ("expression", voice.expression);
+        f.IntIfNonZero ("modulation", voice.modulation);
+        f.Int ("patchId", voice.patchId);
+        f.Int ("voiceSoloMute", voice.voiceSoloMute);
+        f.Int ("stemDirection", track.m_stemDirection[v]);
+    }
+
     // Writes one voice.
     void WriteVoice (const CTrack& track, int v, juce::XmlElement& voices)
     {
-        const TTrackVoice& voice = track.m_voices[v];
         auto* e = voices.createNewChildElement ("Voice");
-        CXmlAttr::SetInt (*e, "deviceId", voice.deviceId);
-        CXmlAttr::SetInt (*e, "port", voice.port);
-        CXmlAttr::SetInt (*e, "libraryIndex", voice.libraryIndex);
-        CXmlAttr::SetInt (*e, "channel", voice.channel);
-        CXmlAttr::SetInt (*e, "volume", voice.volume);
-        CXmlAttr::SetInt (*e, "pitch", voice.pitch);
-        if (voice.pan != 64)
-            CXmlAttr::SetInt (*e, "pan", voice.pan);
-        CXmlAttr::SetIntIfNonZero (*e, "reverb", voice.reverb);
-        CXmlAttr::SetIntIfNonZero (*e, "chorus", voice.chorus);
-        CXmlAttr::SetIntIfNonZero (*e, "expression", voice.expression);
-        CXmlAttr::SetIntIfNonZero (*e, "modulation", voice.modulation);
-        CXmlAttr::SetInt (*e, "patchId", voice.patchId);
-        CXmlAttr::SetInt (*e, "voiceSoloMute", voice.voiceSoloMute);
-        CXmlAttr::SetInt (*e, "stemDirection", track.m_stemDirection[v]);
+        ForEachVoiceField (track, v, CXmlAttr::CFieldWriter { *e });
         e->setAttribute ("name", CTrackNames::GetVoiceNameString (track, v));
     }
 
-    // Reads one voice; the library index is at least 0 and a channel above 15 is 0.
+    // Reads one voice (a missing device id is 0; "transpose", the older name of
+    // "pitch", wins over it); the library index is at least 0 and a channel above 15 is 0.
     void ReadVoice (CTrack& track, int v, const juce::XmlElement& e)
     {
         TTrackVoice& voice = track.m_voices[v];
-        voice.deviceId = CXmlAttr::GetInt (e, "deviceId", 0);
-        CXmlAttr::ReadInto (e, "port", voice.port);
-        CXmlAttr::ReadInto (e, "libraryIndex", voice.libraryIndex);
-        CXmlAttr::ReadInto (e, "channel", voice.channel);
-        CXmlAttr::ReadInto (e, "volume", voice.volume);
-        if (! CXmlAttr::ReadInto (e, "transpose", voice.pitch))
-            CXmlAttr::ReadInto (e, "pitch", voice.pitch);
-        CXmlAttr::ReadInto (e, "pan", voice.pan);
-        CXmlAttr::ReadInto (e, "reverb", voice.reverb);
-        CXmlAttr::ReadInto (e, "chorus", voice.chorus);
-        CXmlAttr::ReadInto (e, "expression", voice.expression);
-        CXmlAttr::ReadInto (e, "modulation", voice.modulation);
-        CXmlAttr::ReadInto (e, "patchId", voice.patchId);
-        CXmlAttr::ReadInto (e, "voiceSoloMute", voice.voiceSoloMute);
-        CXmlAttr::ReadInto (e, "stemDirection", track.m_stemDirection[v]);
+        voice.deviceId = 0;
+        ForEachVoiceField (track, v, CXmlAttr::CFieldReader { e, CXmlAttr::TMissing::KEEP });
+        CXmlAttr::ReadInto (e, "transpose", voice.pitch);
         CTrackNames::SetVoiceName (track, v, e.getStringAttribute ("name"));
         voice.libraryIndex = std::max (0, voice.libraryIndex);
         if (voice.channel > 15)
@@ -229,24 +262,10 @@ void CTrackXml::WriteXml (const CTrack& track, juce::XmlElement& parent)
         WriteFlag (*settings, track, flag);
     for (const TFlagAttr& flag : PLAY_FLAGS)
         WriteFlag (*settings, track, flag);
-    CXmlAttr::SetInt (*settings, "sourceBus", track.m_sourceBus);
-    CXmlAttr::SetInt (*settings, "groupBus", track.m_groupBus);
-    CXmlAttr::SetInt (*settings, "hideKeySigs", (track.m_viewFlags & CTrack::HIDE_KEY_SIGS) != 0 ? 1 : 0);
-    CXmlAttr::SetInt (*settings, "ksEnharmonic", track.m_ksEnharmonic);
-    CXmlAttr::SetInt (*settings, "transposeSteps", track.m_transposeSteps);
-    CXmlAttr::SetInt (*settings, "rangeHigh", track.m_rangeHigh);
-    CXmlAttr::SetInt (*settings, "rangeLow", track.m_rangeLow);
+    ForEachSettingsTailField (track, CXmlAttr::CFieldWriter { *settings });
 
     auto* staff = t->createNewChildElement ("Staff");
-    CXmlAttr::SetInt (*staff, "clef", track.m_clef);
-    CXmlAttr::SetInt (*staff, "transposeClef", track.m_transposeClef);
-    CXmlAttr::SetInt (*staff, "key", track.m_key);
-    CXmlAttr::SetInt (*staff, "staffSize", track.m_staffSize);
-    CXmlAttr::SetInt (*staff, "tablatureSize", track.m_tablatureSize);
-    for (const TFlagAttr& flag : STAFF_FLAGS)
-        WriteFlag (*staff, track, flag);
-    CXmlAttr::SetInt (*staff, "capo", track.m_capo);
-    CXmlAttr::SetInt (*staff, "numStrings", track.m_numStrings);
+    ForEachStaffField (track, CXmlAttr::CFieldWriter { *staff });
     CXmlAttr::SetInt (*staff, "showGuitarFrames", (track.m_viewFlags & CTrack::HIDE_GUITAR_FRAMES) != 0 ? 0 : 1);
     CXmlAttr::SetInt (*staff, "lineMap", track.m_lineMap);
     SetFontAttribute (*staff, "tabFont", track.m_tabFont);
@@ -265,12 +284,7 @@ void CTrackXml::WriteXml (const CTrack& track, juce::XmlElement& parent)
         CXmlAttr::SetInt (*drums, "number", CTrack::NUM_DRUM_PARTS);
         for (const TDrumPart& part : track.m_drumMap)
         {
-            auto* e = drums->createNewChildElement ("Part");
-            CXmlAttr::SetInt (*e, "staffPos", part.staffPos);
-            CXmlAttr::SetInt (*e, "head", part.head);
-            CXmlAttr::SetInt (*e, "pitch", part.pitch);
-            CXmlAttr::SetInt (*e, "voice", part.voice);
-            CXmlAttr::SetInt (*e, "channel", part.channel);
+            ForEachDrumPartField (part, CXmlAttr::CFieldWriter { *drums->createNewChildElement ("Part") });
         }
     }
 
@@ -369,14 +383,9 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
         if (! isPreset)
             for (const TFlagAttr& flag : PLAY_FLAGS)
                 ReadFlag (*settings, track, flag);
-        CXmlAttr::ReadInto (*settings, "sourceBus", track.m_sourceBus);
-        CXmlAttr::ReadInto (*settings, "groupBus", track.m_groupBus);
-        ReadFlag (*settings, track, { "hideKeySigs", &CTrack::m_viewFlags, CTrack::HIDE_KEY_SIGS });
-        CXmlAttr::ReadInto (*settings, "ksEnharmonic", track.m_ksEnharmonic);
-        if (! CXmlAttr::ReadInto (*settings, "transposeInterval", track.m_transposeSteps))
-            CXmlAttr::ReadInto (*settings, "transposeSteps", track.m_transposeSteps);
-        CXmlAttr::ReadInto (*settings, "rangeHigh", track.m_rangeHigh);
-        CXmlAttr::ReadInto (*settings, "rangeLow", track.m_rangeLow);
+        ForEachSettingsTailField (track, CXmlAttr::CFieldReader { *settings, CXmlAttr::TMissing::KEEP });
+        // "transposeInterval", the older name of "transposeSteps", wins over it.
+        CXmlAttr::ReadInto (*settings, "transposeInterval", track.m_transposeSteps);
         track.m_flags &= static_cast<std::uint8_t> (~CTrack::RECORD_ARMED);
 
         // Older files kept the names 25 units further left and 75 lower.
@@ -392,15 +401,7 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
 
     if (const auto* staff = CXmlAttr::FindChild (element, "Staff"))
     {
-        CXmlAttr::ReadInto (*staff, "clef", track.m_clef);
-        CXmlAttr::ReadInto (*staff, "transposeClef", track.m_transposeClef);
-        CXmlAttr::ReadInto (*staff, "key", track.m_key);
-        CXmlAttr::ReadInto (*staff, "staffSize", track.m_staffSize);
-        CXmlAttr::ReadInto (*staff, "tablatureSize", track.m_tablatureSize);
-        for (const TFlagAttr& flag : STAFF_FLAGS)
-            ReadFlag (*staff, track, flag);
-        CXmlAttr::ReadInto (*staff, "capo", track.m_capo);
-        CXmlAttr::ReadInto (*staff, "numStrings", track.m_numStrings);
+        ForEachStaffField (track, CXmlAttr::CFieldReader { *staff, CXmlAttr::TMissing::KEEP });
         // Tunings hold eight strings; a larger count would read past them.
         track.m_numStrings = std::min<std::uint8_t> (track.m_numStrings, CTrack::MAX_STRINGS);
         if (CXmlAttr::Has (*staff, "showGuitarFrames"))
@@ -430,12 +431,7 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
             for (int i = 0; i < count; ++i)
                 if (const auto* e = drums->getChildElement (i))
                 {
-                    TDrumPart& part = track.m_drumMap[i];
-                    CXmlAttr::ReadInto (*e, "staffPos", part.staffPos);
-                    CXmlAttr::ReadInto (*e, "head", part.head);
-                    CXmlAttr::ReadInto (*e, "pitch", part.pitch);
-                    CXmlAttr::ReadInto (*e, "voice", part.voice);
-                    CXmlAttr::ReadInto (*e, "channel", part.channel);
+                    ForEachDrumPartField (track.m_drumMap[i], CXmlAttr::CFieldReader { *e, CXmlAttr::TMissing::KEEP });
                 }
         }
 

@@ -1,5 +1,6 @@
 #include "model/items/CTrkBar.h"
 
+#include "model/items/COwnedItems.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
@@ -186,29 +187,20 @@ CTrkBar::CTrkBar() noexcept
 CTrkBar::CTrkBar (const CTrkBar& other)
     : CArrayItem (other)
 {
-    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-    m_pItems = nullptr;
-    if (! CopyItemsFrom (other))
-        throw TError { ERROR_OUT_OF_MEMORY };
+    COwnedItems::CopyRecord (*this, other);
 }
 
 // Copies the record over this one with a buffer of its own.
 CTrkBar& CTrkBar::operator= (const CTrkBar& other)
 {
-    if (this != &other)
-    {
-        CTrkBar copy (other);
-        *this = std::move (copy);
-    }
-    return *this;
+    return COwnedItems::Assign (*this, other);
 }
 
 // Takes the record and the buffer of the other track-bar.
 CTrkBar::CTrkBar (CTrkBar&& other) noexcept
     : CArrayItem (other)
 {
-    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-    other.m_pItems = nullptr;
+    COwnedItems::MoveRecord (*this, other);
 }
 
 // Frees this buffer and takes the other's record and buffer.
@@ -217,8 +209,7 @@ CTrkBar& CTrkBar::operator= (CTrkBar&& other) noexcept
     if (this != &other)
     {
         FreeItems();
-        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-        other.m_pItems = nullptr;
+        COwnedItems::MoveRecord (*this, other);
     }
     return *this;
 }
@@ -232,17 +223,7 @@ CTrkBar::~CTrkBar()
 // Deletes the owned buffer and clears the pointer.
 void CTrkBar::FreeItems()
 {
-    delete m_pItems;
-    m_pItems = nullptr;
-}
-
-// A new buffer with a copy of the other's bytes (none when it has none).
-bool CTrkBar::CopyItemsFrom (const CTrkBar& other)
-{
-    if (other.m_pItems == nullptr)
-        return true;
-    m_pItems = other.m_pItems->CopyInto (nullptr);
-    return m_pItems != nullptr;
+    COwnedItems::Free (*this);
 }
 
 // Clears the record, links the score and starts a buffer with the end-of-bar item.
@@ -1109,45 +1090,47 @@ bool CTrkBar::Ops::CopyTo (const CTrkBar& self, CScoreItem& target)
     return true;
 }
 
+namespace
+{
+    // The ossia attributes of "TrkBar", for the writer and the reader alike.
+    template <typename TTrkBar, typename TVisitor>
+    void ForEachOssiaField (TTrkBar& trkBar, TVisitor&& f)
+    {
+        f.IntIfNonZero ("ossiaAbove", trkBar.m_ossiaAbove);
+        f.IntIfNonZero ("ossiaBelow", trkBar.m_ossiaBelow);
+    }
+
+    // "Staffmap", for the writer and the reader alike.
+    template <typename TTrkBar, typename TVisitor>
+    void ForEachStaffMapField (TTrkBar& trkBar, TVisitor&& f)
+    {
+        f.Switch ("use", trkBar.m_useStaffMap);
+        f.Switch ("clefAtEnd", trkBar.m_clefAtEnd);
+        f.Int ("lineMap", trkBar.m_lineMap);
+    }
+}
+
 // Writes the "TrkBar" element: number and header, ossia, staff map, items.
 void CTrkBar::Ops::WriteXml (const CTrkBar& self, juce::XmlElement& element)
 {
     auto* trkBar = element.createNewChildElement ("TrkBar");
     CArrayItem::Ops::WriteXml (self, *trkBar);
-    CXmlAttr::SetIntIfNonZero (*trkBar, "ossiaAbove", self.m_ossiaAbove);
-    CXmlAttr::SetIntIfNonZero (*trkBar, "ossiaBelow", self.m_ossiaBelow);
-
-    auto* staffMap = trkBar->createNewChildElement ("Staffmap");
-    CXmlAttr::SetInt (*staffMap, "use", self.m_useStaffMap);
-    CXmlAttr::SetInt (*staffMap, "clefAtEnd", self.m_clefAtEnd);
-    CXmlAttr::SetInt (*staffMap, "lineMap", self.m_lineMap);
+    ForEachOssiaField (self, CXmlAttr::CFieldWriter { *trkBar });
+    ForEachStaffMapField (self, CXmlAttr::CFieldWriter { *trkBar->createNewChildElement ("Staffmap") });
 
     const std::vector<CBarItem*> items = LiveRecords (self.m_pItems);
     auto* list = trkBar->createNewChildElement ("Items");
     CXmlAttr::SetInt (*list, "numItems", static_cast<int> (items.size()));
-    for (const CBarItem* item : items)
-    {
-        const juce::String name = item->GetTypeName();
-        if (name.isNotEmpty())
-            item->WriteXml (*list->createNewChildElement (name));
-    }
+    WriteItemsXml (*list, items);
 }
 
 // Reads the "TrkBar" element; items are appended to what the buffer holds.
 void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
 {
     CArrayItem::Ops::ReadXml (self, element);
-    CXmlAttr::ReadInto (element, "ossiaAbove", self.m_ossiaAbove);
-    CXmlAttr::ReadInto (element, "ossiaBelow", self.m_ossiaBelow);
-
+    ForEachOssiaField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::KEEP });
     if (const auto* staffMap = CXmlAttr::FindChild (element, "Staffmap"))
-    {
-        if (CXmlAttr::Has (*staffMap, "use"))
-            self.m_useStaffMap = CXmlAttr::GetBool (*staffMap, "use", false) ? 1 : 0;
-        if (CXmlAttr::Has (*staffMap, "clefAtEnd"))
-            self.m_clefAtEnd = CXmlAttr::GetBool (*staffMap, "clefAtEnd", false) ? 1 : 0;
-        CXmlAttr::ReadInto (*staffMap, "lineMap", self.m_lineMap);
-    }
+        ForEachStaffMapField (self, CXmlAttr::CFieldReader { *staffMap, CXmlAttr::TMissing::KEEP });
 
     if (const auto* list = CXmlAttr::FindChild (element, "Items"))
     {
@@ -1155,22 +1138,14 @@ void CTrkBar::Ops::ReadXml (CTrkBar& self, const juce::XmlElement& element)
             self.m_pItems = CItemArray::CreateClosed().release();
         if (self.m_pItems == nullptr)
             ThrowMemoryError();
-        const int count = CXmlAttr::GetInt (*list, "numItems", 0);
-        for (int i = 0; i < count; ++i)
-        {
-            const auto* child = list->getChildElement (i);
-            if (child == nullptr)
-                break;
-            CBarItem* item = CTrkBar::ReadItemXml (*child);
-            if (item == nullptr)
-                continue;
-            if ((item->m_flags & BAR_ITEM_MUTE) != 0 && item->GetColor() == 11)
-                item->m_color = 0;
-            if (item->m_clock < 0)
-                item->m_clock = 0;
-            if (self.m_pItems->AppendItem (*item) == nullptr)
+        ReadItemsXml (*list, [&self] (CBarItem& item) {
+            if ((item.m_flags & BAR_ITEM_MUTE) != 0 && item.GetColor() == 11)
+                item.m_color = 0;
+            if (item.m_clock < 0)
+                item.m_clock = 0;
+            if (self.m_pItems->AppendItem (item) == nullptr)
                 ThrowMemoryError();
-        }
+        });
     }
 
     self.SortItems();
@@ -1202,6 +1177,35 @@ int CTrkBar::Ops::GetPageNumber (const CTrkBar& self)
 {
     const CLine* line = self.GetLine();
     return line != nullptr ? line->GetPageNumber() : -1;
+}
+
+// Writes the named items; an item without a type name has no element.
+int CTrkBar::WriteItemsXml (juce::XmlElement& list, const std::vector<CBarItem*>& items)
+{
+    int written = 0;
+    for (const CBarItem* item : items)
+    {
+        const juce::String name = item->GetTypeName();
+        if (name.isEmpty())
+            continue;
+        item->WriteXml (*list.createNewChildElement (name));
+        ++written;
+    }
+    return written;
+}
+
+// The count is not trusted beyond the children there are.
+void CTrkBar::ReadItemsXml (const juce::XmlElement& list, const std::function<void (CBarItem&)>& take)
+{
+    const int count = CXmlAttr::GetInt (list, "numItems", 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* child = list.getChildElement (i);
+        if (child == nullptr)
+            break;
+        if (CBarItem* item = ReadItemXml (*child))
+            take (*item);
+    }
 }
 
 // Builds one item from its element in the shared scratch record; null when

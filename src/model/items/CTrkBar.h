@@ -13,6 +13,7 @@
 #include "model/items/TItemSV.h"
 #include "model/score/CArrayItem.h"
 
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -238,6 +239,16 @@ struct CTrkBar : CArrayItem
     // record. The record stays valid until the next call.
     static CBarItem* ReadItemXml (const juce::XmlElement& child);
 
+    // Writes each item that has a type name as a child of an items list
+    // ("Items", "PageItems"); answers how many were written.
+    static int WriteItemsXml (juce::XmlElement& list, const std::vector<CBarItem*>& items);
+
+    // Reads the first "numItems" children of an items list through
+    // ReadItemXml, stopping at the last child, and hands each item built to
+    // take (the record lives until the next one is read); skipped children
+    // are not handed on.
+    static void ReadItemsXml (const juce::XmlElement& list, const std::function<void (CBarItem&)>& take);
+
     struct Ops : CArrayItem::Ops
     {
         static void ReviveFields (CTrkBar& self);
@@ -260,9 +271,6 @@ struct CTrkBar : CArrayItem
     };
 
 private:
-    // Takes a deep copy of another track-bar's buffer; false (no buffer)
-    // when memory runs out.
-    bool CopyItemsFrom (const CTrkBar& other);
     // Frees the buffer.
     void FreeItems();
 };

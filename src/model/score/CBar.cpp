@@ -1,5 +1,6 @@
 #include "model/score/CBar.h"
 
+#include "model/items/COwnedItems.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarLayout.h"
@@ -103,33 +104,22 @@ CBar::CBar() noexcept
 CBar::CBar (const CBar& other)
     : CArrayItem (other)
 {
-    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-    m_pItems = nullptr;
-    if (! CopyItemsFrom (other))
-        throw TError { ERROR_OUT_OF_MEMORY };
+    COwnedItems::CopyRecord (*this, other);
     LinkItems();
 }
 
 // Copies the record over this one with a list of its own.
 CBar& CBar::operator= (const CBar& other)
 {
-    if (this != &other)
-    {
-        CBar copy (other);
-        *this = std::move (copy);
-    }
-    return *this;
+    return COwnedItems::Assign (*this, other);
 }
 
 // Takes the other measure's record and list; the caches stay valid.
 CBar::CBar (CBar&& other) noexcept
     : CArrayItem (other)
 {
-    std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-    other.m_pItems = nullptr;
-    other.m_pEndingItem = nullptr;
-    other.m_pBeatChart = nullptr;
-    other.m_pBarNumberItem = nullptr;
+    COwnedItems::MoveRecord (*this, other);
+    other.FreeItems();
 }
 
 // Frees this list and takes the other's record and list.
@@ -138,11 +128,8 @@ CBar& CBar::operator= (CBar&& other) noexcept
     if (this != &other)
     {
         FreeItems();
-        std::memcpy (GetBytes(), other.GetBytes(), RECORD_SIZE);
-        other.m_pItems = nullptr;
-        other.m_pEndingItem = nullptr;
-        other.m_pBeatChart = nullptr;
-        other.m_pBarNumberItem = nullptr;
+        COwnedItems::MoveRecord (*this, other);
+        other.FreeItems();
     }
     return *this;
 }
@@ -156,20 +143,10 @@ CBar::~CBar()
 // Deletes the list and forgets the pointers into it.
 void CBar::FreeItems()
 {
-    delete m_pItems;
-    m_pItems = nullptr;
+    COwnedItems::Free (*this);
     m_pEndingItem = nullptr;
     m_pBeatChart = nullptr;
     m_pBarNumberItem = nullptr;
-}
-
-// A new list with a copy of the other's bytes (none when it has none).
-bool CBar::CopyItemsFrom (const CBar& other)
-{
-    if (other.m_pItems == nullptr)
-        return true;
-    m_pItems = other.m_pItems->CopyInto (nullptr);
-    return m_pItems != nullptr;
 }
 
 // Gives the measure a list holding only the end item when it has none.
@@ -1471,6 +1448,47 @@ namespace
         { "splitSystem", CBar::SPLIT_SYSTEM },
         { "locked", CBar::LOCKED },
     };
+
+    // "Settings" after the barline types, in writing order, for the writer
+    // and the reader alike (the reader keeps what the element lacks).
+    template <typename TBar, typename TVisitor>
+    void ForEachBarSettingsField (TBar& bar, TVisitor&& f)
+    {
+        f.IntIfNonZero ("multiBarAmount", bar.m_multiBarAmount);
+        f.IntIfNonZero ("numMBLineBars", bar.m_numMBLineBars);
+        f.IntIfNonZero ("maxCrossBar", bar.m_maxCrossBar);
+        f.IntIfNonZero ("underEndingBar", bar.m_underEndingBar);
+        f.IntIfNonZero ("bcStaff", bar.m_bcStaff);
+        f.IntIfNonZero ("lineBreak", bar.m_lineBreak);
+        f.IntIfNonZero ("makeSystem", bar.m_makeSystem);
+        f.Int ("scoreTime", bar.m_scoreTime);
+        f.Int ("smpteTime", bar.m_smpteTime);
+        f.Int ("tempo", bar.m_tempo);
+        f.Int ("tempoNoteHead", bar.m_tempoNoteHead);
+        f.Int ("tempoNoteDot", bar.m_tempoNoteDot);
+    }
+
+    // "MeasureNumber", for the writer and the reader alike.
+    template <typename TBar, typename TVisitor>
+    void ForEachBarNumberField (TBar& bar, TVisitor&& f)
+    {
+        f.Int ("bar", bar.m_barNumberBar);
+        f.IntIfNonZero ("hOffset", bar.m_barNumberHOffset);
+        f.IntIfNonZero ("vOffset", bar.m_barNumberVOffset);
+        f.IntIfNonZero ("actualNumber", bar.m_actualNumber);
+    }
+
+    // "Hollywood", for the writer and the reader alike.
+    template <typename TBar, typename TVisitor>
+    void ForEachHollywoodField (TBar& bar, TVisitor&& f)
+    {
+        f.Int ("width", bar.m_hollywoodWidth);
+        f.IntIfNonZero ("xOffset", bar.m_hollywoodXOffset);
+        f.IntIfNonZero ("yOffset", bar.m_hollywoodYOffset);
+        f.IntIfNonZero ("topGapOffset", bar.m_topGapOffset);
+        f.IntIfNonZero ("bottomGapOffset", bar.m_bottomGapOffset);
+        f.IntIfNonZero ("centerHPos", bar.m_centerHPos);
+    }
 }
 
 // Writes the "Measure" element.
@@ -1490,44 +1508,17 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
             CXmlAttr::SetInt (*settings, flag.name, 1);
     CXmlAttr::SetIntIfNonZero (*settings, "leftType", self.GetLeftType());
     CXmlAttr::SetIntIfNonZero (*settings, "rightType", self.GetRightType());
-    CXmlAttr::SetIntIfNonZero (*settings, "multiBarAmount", self.m_multiBarAmount);
-    CXmlAttr::SetIntIfNonZero (*settings, "numMBLineBars", self.m_numMBLineBars);
-    CXmlAttr::SetIntIfNonZero (*settings, "maxCrossBar", self.m_maxCrossBar);
-    CXmlAttr::SetIntIfNonZero (*settings, "underEndingBar", self.m_underEndingBar);
-    CXmlAttr::SetIntIfNonZero (*settings, "bcStaff", self.m_bcStaff);
-    CXmlAttr::SetIntIfNonZero (*settings, "lineBreak", self.m_lineBreak);
-    CXmlAttr::SetIntIfNonZero (*settings, "makeSystem", self.m_makeSystem);
-    CXmlAttr::SetInt (*settings, "scoreTime", self.m_scoreTime);
-    CXmlAttr::SetInt (*settings, "smpteTime", self.m_smpteTime);
-    CXmlAttr::SetInt (*settings, "tempo", self.m_tempo);
-    CXmlAttr::SetInt (*settings, "tempoNoteHead", self.m_tempoNoteHead);
-    CXmlAttr::SetInt (*settings, "tempoNoteDot", self.m_tempoNoteDot);
+    ForEachBarSettingsField (self, CXmlAttr::CFieldWriter { *settings });
 
     self.m_meter.WriteXml (*measure);
 
-    auto* number = measure->createNewChildElement ("MeasureNumber");
-    CXmlAttr::SetInt (*number, "bar", self.m_barNumberBar);
-    CXmlAttr::SetIntIfNonZero (*number, "hOffset", self.m_barNumberHOffset);
-    CXmlAttr::SetIntIfNonZero (*number, "vOffset", self.m_barNumberVOffset);
-    CXmlAttr::SetIntIfNonZero (*number, "actualNumber", self.m_actualNumber);
-
-    auto* hollywood = measure->createNewChildElement ("Hollywood");
-    CXmlAttr::SetInt (*hollywood, "width", self.m_hollywoodWidth);
-    CXmlAttr::SetIntIfNonZero (*hollywood, "xOffset", self.m_hollywoodXOffset);
-    CXmlAttr::SetIntIfNonZero (*hollywood, "yOffset", self.m_hollywoodYOffset);
-    CXmlAttr::SetIntIfNonZero (*hollywood, "topGapOffset", self.m_topGapOffset);
-    CXmlAttr::SetIntIfNonZero (*hollywood, "bottomGapOffset", self.m_bottomGapOffset);
-    CXmlAttr::SetIntIfNonZero (*hollywood, "centerHPos", self.m_centerHPos);
+    ForEachBarNumberField (self, CXmlAttr::CFieldWriter { *measure->createNewChildElement ("MeasureNumber") });
+    ForEachHollywoodField (self, CXmlAttr::CFieldWriter { *measure->createNewChildElement ("Hollywood") });
 
     const std::vector<CBarItem*> live = self.m_pItems != nullptr ? self.m_pItems->GetLiveRecords() : std::vector<CBarItem*> {};
     auto* list = measure->createNewChildElement ("Items");
     CXmlAttr::SetInt (*list, "numItems", static_cast<int> (live.size()));
-    for (const CBarItem* item : live)
-    {
-        const juce::String name = item->GetTypeName();
-        if (name.isNotEmpty())
-            item->WriteXml (*list->createNewChildElement (name));
-    }
+    CTrkBar::WriteItemsXml (*list, live);
 }
 
 // Reads the "Measure" element over what Init set up.
@@ -1555,38 +1546,17 @@ void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
             self.SetLeftType (CXmlAttr::GetInt (*settings, "leftType", 0));
         if (CXmlAttr::Has (*settings, "rightType"))
             self.SetRightType (CXmlAttr::GetInt (*settings, "rightType", 0));
-        CXmlAttr::ReadInto (*settings, "multiBarAmount", self.m_multiBarAmount);
-        CXmlAttr::ReadInto (*settings, "numMBLineBars", self.m_numMBLineBars);
-        CXmlAttr::ReadInto (*settings, "maxCrossBar", self.m_maxCrossBar);
-        CXmlAttr::ReadInto (*settings, "underEndingBar", self.m_underEndingBar);
-        CXmlAttr::ReadInto (*settings, "bcStaff", self.m_bcStaff);
-        CXmlAttr::ReadInto (*settings, "lineBreak", self.m_lineBreak);
-        CXmlAttr::ReadInto (*settings, "makeSystem", self.m_makeSystem);
-        CXmlAttr::ReadInto (*settings, "scoreTime", self.m_scoreTime);
-        CXmlAttr::ReadInto (*settings, "smpteTime", self.m_smpteTime);
-        CXmlAttr::ReadInto (*settings, "tempo", self.m_tempo);
-        CXmlAttr::ReadInto (*settings, "tempoNoteHead", self.m_tempoNoteHead);
-        CXmlAttr::ReadInto (*settings, "tempoNoteDot", self.m_tempoNoteDot);
+        ForEachBarSettingsField (self, CXmlAttr::CFieldReader { *settings, CXmlAttr::TMissing::KEEP });
     }
 
     self.m_meter.ReadXml (element);
 
     if (const auto* number = CXmlAttr::FindChild (element, "MeasureNumber"))
-    {
-        CXmlAttr::ReadInto (*number, "bar", self.m_barNumberBar);
-        CXmlAttr::ReadInto (*number, "hOffset", self.m_barNumberHOffset);
-        CXmlAttr::ReadInto (*number, "vOffset", self.m_barNumberVOffset);
-        CXmlAttr::ReadInto (*number, "actualNumber", self.m_actualNumber);
-    }
+        ForEachBarNumberField (self, CXmlAttr::CFieldReader { *number, CXmlAttr::TMissing::KEEP });
 
     if (const auto* hollywood = CXmlAttr::FindChild (element, "Hollywood"))
     {
-        CXmlAttr::ReadInto (*hollywood, "width", self.m_hollywoodWidth);
-        CXmlAttr::ReadInto (*hollywood, "xOffset", self.m_hollywoodXOffset);
-        CXmlAttr::ReadInto (*hollywood, "yOffset", self.m_hollywoodYOffset);
-        CXmlAttr::ReadInto (*hollywood, "topGapOffset", self.m_topGapOffset);
-        CXmlAttr::ReadInto (*hollywood, "bottomGapOffset", self.m_bottomGapOffset);
-        CXmlAttr::ReadInto (*hollywood, "centerHPos", self.m_centerHPos);
+        ForEachHollywoodField (self, CXmlAttr::CFieldReader { *hollywood, CXmlAttr::TMissing::KEEP });
         if (self.m_hollywoodWidth == 0)
             self.m_hollywoodWidth = DEFAULT_HOLLYWOOD_WIDTH;
     }
@@ -1599,16 +1569,10 @@ void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
     {
         if (! self.EnsureItems())
             ThrowMemoryError();
-        const int count = CXmlAttr::GetInt (*list, "numItems", 0);
-        for (int i = 0; i < count; ++i)
-        {
-            const auto* child = list->getChildElement (i);
-            if (child == nullptr)
-                break;
-            const CBarItem* item = CTrkBar::ReadItemXml (*child);
-            if (item != nullptr && self.m_pItems->InsertItemByClock (*item) == nullptr)
+        CTrkBar::ReadItemsXml (*list, [&self] (CBarItem& item) {
+            if (self.m_pItems->InsertItemByClock (item) == nullptr)
                 ThrowMemoryError();
-        }
+        });
     }
 
     self.LinkItems();

@@ -331,8 +331,6 @@ private:
     CPage* GetBarPage() const;
     // A spacing value of the system in view units.
     int SpacingToView (int value) const;
-    // A deep copy of another measure's list; false (no list) when memory runs out.
-    bool CopyItemsFrom (const CBar& other);
     // Frees the list and clears the cached pointers.
     void FreeItems();
     // Gives the measure a list holding only the end item when it has none;

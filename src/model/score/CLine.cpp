@@ -25,11 +25,7 @@ namespace
     constexpr std::size_t BODY_SIZE = CLine::RECORD_SIZE - ARRAY_ITEM_HEADER_SIZE;
 
     // The integer attributes of "System" in writing order, before "vScale".
-    struct TIntAttr
-    {
-        const char* name;
-        std::int32_t CLine::*field;
-    };
+    using TIntAttr = CXmlAttr::TFieldAttr<CLine, std::int32_t>;
 
     const TIntAttr LEADING_ATTRS[] = {
         { "firstBar", &CLine::m_firstBar },

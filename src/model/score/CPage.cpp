@@ -16,11 +16,7 @@ namespace
     constexpr std::uint32_t PAGE_TAG = CBinStream::MakeTag ('P', 'A', 'G', 'E');
 
     // The int16 attributes of "Page" in writing order.
-    struct TShortAttr
-    {
-        const char* name;
-        std::int16_t CPage::*field;
-    };
+    using TShortAttr = CXmlAttr::TFieldAttr<CPage, std::int16_t>;
 
     const TShortAttr PAGE_ATTRS[] = {
         { "topLine", &CPage::m_topLine },

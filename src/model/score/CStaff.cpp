@@ -73,6 +73,38 @@ namespace
         { "showMeter", false, CStaff::FLAGB_SHOW_METER },
         { "showKeySig", false, CStaff::FLAGB_SHOW_KEY_SIG },
     };
+
+    // "Staff": the sizes and the key, before the clefs; for the writer and
+    // the reader alike.
+    template <typename TStaff, typename TVisitor>
+    void ForEachStaffSizeField (TStaff& staff, TVisitor&& f)
+    {
+        f.Int ("fontSize", staff.m_fontSize);
+        f.Int ("pointSize", staff.m_pointSize);
+        f.Int ("spaceSize", staff.m_spaceSize);
+        f.Int ("key", staff.m_key);
+    }
+
+    // "Staff": the flags and the settings after the clefs, before the row lists.
+    template <typename TStaff, typename TVisitor>
+    void ForEachStaffSettingField (TStaff& staff, TVisitor&& f)
+    {
+        for (const TFlagAttr& flag : FLAG_ATTRS)
+            f.Flag (flag.name, flag.inFlagsA ? staff.m_flagsA : staff.m_flagsB, flag.bit);
+        f.Int ("keySigColor", staff.m_keySigColor);
+        f.Int ("lineMap", staff.m_lineMap);
+        f.Int ("vOffset", staff.m_vOffset);
+        f.Int ("barNumOffset", staff.m_barNumOffset);
+    }
+
+    // "Staff": the slash and time-code rows and the chord-row count, after the row lists.
+    template <typename TStaff, typename TVisitor>
+    void ForEachStaffRowField (TStaff& staff, TVisitor&& f)
+    {
+        f.Int ("slashSPos", staff.m_slashSPos);
+        f.Int ("timeCodeVOffset", staff.m_timeCodeVOffset);
+        f.Int ("numChordRows", staff.m_numChordRows);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -884,26 +916,16 @@ void CStaff::Ops::WriteXml (const CStaff& self, juce::XmlElement& element)
     auto* staff = element.createNewChildElement ("Staff");
     CArrayItem::Ops::WriteXml (self, *staff);
 
-    CXmlAttr::SetInt (*staff, "fontSize", self.m_fontSize);
-    CXmlAttr::SetInt (*staff, "pointSize", self.m_pointSize);
-    CXmlAttr::SetInt (*staff, "spaceSize", self.m_spaceSize);
-    CXmlAttr::SetInt (*staff, "key", self.m_key);
+    ForEachStaffSizeField (self, CXmlAttr::CFieldWriter { *staff });
     SetIntListAttribute (*staff, "clefs", self.m_clefs, NUM_CLEF_ROWS);
-    for (const TFlagAttr& flag : FLAG_ATTRS)
-        CXmlAttr::SetInt (*staff, flag.name, ((flag.inFlagsA ? self.m_flagsA : self.m_flagsB) & flag.bit) != 0 ? 1 : 0);
-    CXmlAttr::SetInt (*staff, "keySigColor", self.m_keySigColor);
-    CXmlAttr::SetInt (*staff, "lineMap", self.m_lineMap);
-    CXmlAttr::SetInt (*staff, "vOffset", self.m_vOffset);
-    CXmlAttr::SetInt (*staff, "barNumOffset", self.m_barNumOffset);
+    ForEachStaffSettingField (self, CXmlAttr::CFieldWriter { *staff });
     SetIntListAttribute (*staff, "distance", self.m_distance, NUM_ROWS);
     SetIntListAttribute (*staff, "repel", self.m_repel, NUM_ROWS);
     bool hidden[NUM_ROWS];
     for (int i = 0; i < NUM_ROWS; ++i)
         hidden[i] = self.m_staffHidden[i] != 0;
     SetBoolListAttribute (*staff, "staffHidden", hidden);
-    CXmlAttr::SetInt (*staff, "slashSPos", self.m_slashSPos);
-    CXmlAttr::SetInt (*staff, "timeCodeVOffset", self.m_timeCodeVOffset);
-    CXmlAttr::SetInt (*staff, "numChordRows", self.m_numChordRows);
+    ForEachStaffRowField (self, CXmlAttr::CFieldWriter { *staff });
     SetShortListAttribute (*staff, "chordVOffsets", self.m_chordVOffsets, NUM_CHORD_ROWS);
     SetShortListAttribute (*staff, "dynamicOffsets", self.m_dynamicOffsets, 4);
     SetShortListAttribute (*staff, "lyricOffsets", self.m_lyricOffsets, NUM_LYRIC_ROWS);
@@ -933,29 +955,18 @@ void CStaff::Ops::ReadXml (CStaff& self, const juce::XmlElement& element)
     CArrayItem::Ops::ReadXml (self, element);
     self.SetScale (self.GetScale());
 
-    CXmlAttr::ReadInto (element, "fontSize", self.m_fontSize);
-    CXmlAttr::ReadInto (element, "pointSize", self.m_pointSize);
-    if (! CXmlAttr::ReadInto (element, "spaceSize", self.m_spaceSize))
+    CXmlAttr::CFieldReader reader { element, CXmlAttr::TMissing::KEEP };
+    ForEachStaffSizeField (self, reader);
+    ForEachStaffSettingField (self, reader);
+    ForEachStaffRowField (self, reader);
+    if (! CXmlAttr::Has (element, "spaceSize"))
         self.m_spaceSize = 4 * self.m_pointSize;
-    if (CXmlAttr::ReadInto (element, "key", self.m_key))
+    if (CXmlAttr::Has (element, "key"))
         self.m_key = static_cast<std::int16_t> (ValidKeyIndex (self.m_key));
-
-    for (const TFlagAttr& flag : FLAG_ATTRS)
-    {
-        std::uint8_t& flags = flag.inFlagsA ? self.m_flagsA : self.m_flagsB;
-        SetBits (flags, flag.bit, CXmlAttr::GetBool (element, flag.name, (flags & flag.bit) != 0));
-    }
-
-    CXmlAttr::ReadInto (element, "keySigColor", self.m_keySigColor);
-    CXmlAttr::ReadInto (element, "lineMap", self.m_lineMap);
-    CXmlAttr::ReadInto (element, "vOffset", self.m_vOffset);
     // Files from before the point size was stored kept the offset 400 larger.
     if (! CXmlAttr::Has (element, "pointSize"))
         self.m_vOffset -= 400;
-    CXmlAttr::ReadInto (element, "barNumOffset", self.m_barNumOffset);
-    CXmlAttr::ReadInto (element, "slashSPos", self.m_slashSPos);
-    CXmlAttr::ReadInto (element, "timeCodeVOffset", self.m_timeCodeVOffset);
-    if (CXmlAttr::ReadInto (element, "numChordRows", self.m_numChordRows))
+    if (CXmlAttr::Has (element, "numChordRows"))
         self.m_numChordRows = std::clamp (self.m_numChordRows, 0, NUM_CHORD_ROWS);
 
     GetIntListAttribute (element, "clefs", self.m_clefs, NUM_CLEF_ROWS);

@@ -73,3 +73,77 @@ TEST (CXmlAttrTest, EnclosureAttributesRoundTrip)
     EXPECT_EQ (kept.hMargin, 16);
     EXPECT_EQ (kept.vMargin, 8);
 }
+
+namespace
+{
+    // A record with one field of each kind a field list can name.
+    struct TSample
+    {
+        std::int16_t count = 0;
+        std::int32_t pan = 64;
+        std::int32_t offset = 0;
+        std::int8_t capo = 0;
+        std::uint8_t use = 0;
+        std::uint8_t flags = 0;
+        bool shown = false;
+        juce::String name;
+    };
+
+    // The sample's field list, shared by the writer and the reader below.
+    template <typename TRecord, typename TVisitor>
+    void ForEachSampleField (TRecord& r, TVisitor&& f)
+    {
+        f.Int ("count", r.count);
+        f.IntUnless ("pan", r.pan, 64);
+        f.IntIfNonZero ("offset", r.offset);
+        f.UnsignedByte ("capo", r.capo);
+        f.Switch ("use", r.use);
+        f.Flag ("low", r.flags, 0x01);
+        f.FlagIfOn ("high", r.flags, 0x80);
+        f.Bool ("shown", r.shown);
+        f.String ("name", r.name);
+    }
+
+    // The sample's element as text, attributes in writing order.
+    juce::String WriteSample (const TSample& sample)
+    {
+        juce::XmlElement element ("Sample");
+        ForEachSampleField (sample, CXmlAttr::CFieldWriter { element });
+        return element.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+    }
+}
+
+// One field list writes the attributes in its order, leaving out the
+// defaults it names, and reads them back; a missing attribute keeps its
+// field or clears it, as the reader is told.
+TEST (CXmlAttrTest, FieldListsServeWriterAndReader)
+{
+    TSample plain;
+    EXPECT_EQ (WriteSample (plain), "<Sample count=\"0\" capo=\"0\" use=\"0\" low=\"0\" shown=\"0\" name=\"\"/>");
+
+    TSample full;
+    full.count = -3;
+    full.pan = 10;
+    full.offset = 7;
+    full.capo = -1;
+    full.use = 1;
+    full.flags = 0x81;
+    full.shown = true;
+    full.name = "Oboe";
+    const juce::String text = WriteSample (full);
+    EXPECT_EQ (text, "<Sample count=\"-3\" pan=\"10\" offset=\"7\" capo=\"255\" use=\"1\" low=\"1\" high=\"1\" "
+                     "shown=\"1\" name=\"Oboe\"/>");
+
+    TSample read;
+    const auto element = juce::parseXML (text);
+    ForEachSampleField (read, CXmlAttr::CFieldReader { *element, CXmlAttr::TMissing::KEEP });
+    EXPECT_EQ (WriteSample (read), text);
+
+    const auto empty = juce::parseXML ("<Sample/>");
+    TSample kept = full;
+    ForEachSampleField (kept, CXmlAttr::CFieldReader { *empty, CXmlAttr::TMissing::KEEP });
+    EXPECT_EQ (WriteSample (kept), text);
+    TSample cleared = full;
+    ForEachSampleField (cleared, CXmlAttr::CFieldReader { *empty, CXmlAttr::TMissing::ZERO });
+    EXPECT_EQ (WriteSample (cleared), "<Sample count=\"0\" pan=\"0\" capo=\"0\" use=\"0\" low=\"0\" shown=\"0\" name=\"\"/>");
+}
