@@ -30,6 +30,7 @@ TMarkedItemServices gMarkedItemServices;
 void ResetTrkBarGlobals()
 {
     gHoldNoteValues = 0;
+    gMarkedItemServices = TMarkedItemServices {};
 }
 
 namespace

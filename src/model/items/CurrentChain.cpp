@@ -20,3 +20,9 @@ void ResetCurrentChain()
     gCurPage = nullptr;
     gChainScore = nullptr;
 }
+
+// No system part of the chain.
+void ResetSystemChainHook()
+{
+    gSystemChainHook = nullptr;
+}

@@ -178,16 +178,21 @@ public:
     };
 
     // An empty score with the defaults: no tracks, measures, systems or pages.
+    // It touches no program-wide state.
     CScore();
-    // Destroy, then DestroyData.
+    // Destroy, then DestroyData; when this is gScore (gMainScore) that is
+    // cleared, and so is gFontMap with the current score.
     ~CScore();
+    // Installs the score look-ups (gScoreLinks) and the system's part of the
+    // chain (gSystemChainHook); called by InstallProgramLinks.
+    static void InstallLinks();
 
     CScore (const CScore&) = delete;
     CScore& operator= (const CScore&) = delete;
 
     // First release step: the undo list, the containers, the own system's staves.
     void Destroy();
-    // Second release step: the program's glyph map link, the strings and lists.
+    // Second release step: the strings and lists.
     void DestroyData();
 
     // --- Counts and lookups (-1: the current index) ---

@@ -8,7 +8,6 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
-#include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "support/CFakeScore.h"
 #include "support/RawItems.h"
@@ -35,11 +34,7 @@ namespace
     {
     protected:
         void SetUp() override { ResetProgramGlobals(); }
-        void TearDown() override
-        {
-            ResetScoreLinks();
-            ResetProgramGlobals();
-        }
+        void TearDown() override { ResetProgramGlobals(); }
 
         // A measure after Init.
         static CBar NewBar()
@@ -392,7 +387,6 @@ TEST_F (BarTest, LinkChainMakesTheMeasureAndItsSystemCurrent)
     bar.m_pLine = reinterpret_cast<CLine*> (&staff);
     EXPECT_EQ (bar.LinkChain(), &staff);
     EXPECT_EQ (gCurLine, bar.GetLine());
-    gSystemChainHook = nullptr;
 }
 
 TEST_F (BarTest, ClockToPosFollowsTheBeatChart)
