@@ -6,9 +6,6 @@
 #include "files/ScoreRepairs.h"
 #include "model/score/CScore.h"
 #include "prefs/TEngraverSettings.h"
-#include "tasks/core/TError.h"
-
-#include <new>
 
 bool gSavingScore = false;
 
@@ -72,6 +69,17 @@ namespace
         out.flush();
         return result.getSize() > 0;
     }
+
+    // Sets gSavingScore for its lifetime, so that the flag is cleared on
+    // every way out of a save, an exception's included.
+    class CSavingFlag
+    {
+    public:
+        CSavingFlag() { gSavingScore = true; }
+        ~CSavingFlag() { gSavingScore = false; }
+        CSavingFlag (const CSavingFlag&) = delete;
+        CSavingFlag& operator= (const CSavingFlag&) = delete;
+    };
 }
 
 // The declaration, an empty line, then the indented "Score" element.
@@ -82,31 +90,30 @@ juce::String WriteScoreXmlText (CScore& score)
     return root.toString();
 }
 
-// Writes beside the target, then renames over it.
+// Writes beside the target, then renames over it. This is the file
+// boundary: whatever the model or a link throws while the document is built
+// becomes the result code.
 int WriteScoreFile (CScore& score, const juce::File& target)
 {
-    gSavingScore = true;
     bool saved = false;
-    const juce::File folder = target.getParentDirectory();
-    if (folder.isDirectory() && ! target.isDirectory() && (! target.exists() || target.hasWriteAccess()))
     {
-        const juce::File temp = MakeTempFile (folder);
-        try
+        const CSavingFlag saving;
+        const juce::File folder = target.getParentDirectory();
+        if (folder.isDirectory() && ! target.isDirectory() && (! target.exists() || target.hasWriteAccess()))
         {
-            saved = WriteCompressed (WriteScoreXmlText (score), temp) && temp.replaceFileIn (target);
+            const juce::File temp = MakeTempFile (folder);
+            try
+            {
+                saved = WriteCompressed (WriteScoreXmlText (score), temp) && temp.replaceFileIn (target);
+            }
+            catch (...)
+            {
+                saved = false;   // the document could not be built: nothing replaced
+            }
+            if (temp.existsAsFile())
+                temp.deleteFile();
         }
-        catch (const TError&)
-        {
-            saved = false;   // the document could not be built: nothing replaced
-        }
-        catch (const std::bad_alloc&)
-        {
-            saved = false;
-        }
-        if (temp.existsAsFile())
-            temp.deleteFile();
     }
-    gSavingScore = false;
     if (! saved)
     {
         CAlert::Show (TRANS ("The score could not be saved to") + " " + target.getFullPathName());
@@ -139,7 +146,7 @@ int ReadScoreXmlFile (CScore& score, const juce::File& file)
     if (code != FILE_OK)
         return code;
 
-    gEngraver = score.m_engraver;
+    ScoreRepairs::AdoptEngraving (score);
     score.m_settings.version[0] = CScore::PROGRAM_VERSION;
     ScoreRepairs::FixUpAfterLoad (score);
     return FILE_OK;

@@ -1,6 +1,8 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
+#include "app/TemplatePreview.h"
 #include "files/FileResult.h"
+#include "files/ScoreFileLinks.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CRawMemory.h"
@@ -14,6 +16,7 @@
 #include "tasks/core/TError.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace
@@ -308,6 +311,58 @@ TEST_F (ScoreXmlFileTest, FailedSaveKeepsTarget)
         EXPECT_EQ (CountTempFiles(), 0);
         readOnly.setReadOnly (false);
     }
+}
+
+// Whatever the writer throws, the save ends with the failure code: the
+// saving flag, set while the document is built, is clear again, the target
+// keeps its content and no temporary file stays.
+TEST_F (ScoreXmlFileTest, SaveThatThrowsClearsTheSavingFlag)
+{
+    const juce::File target = WriteBytes ("Throws.stvx", "old", 3);
+    CScore score;
+    score.BuildStructure (1, 1, 0);
+    struct TCase
+    {
+        const char* name;
+        void (*writeAudioGraph) (const CScore&, juce::XmlElement&);
+    };
+    static bool savingSeen = false;
+    const TCase cases[] = {
+        { "unexpected", [] (const CScore&, juce::XmlElement&) { savingSeen = gSavingScore; throw std::runtime_error ("audio graph"); } },
+        { "model error", [] (const CScore&, juce::XmlElement&) { savingSeen = gSavingScore; ThrowMemoryError(); } },
+    };
+    for (const TCase& c : cases)
+    {
+        savingSeen = false;
+        gScoreFileLinks.writeAudioGraph = c.writeAudioGraph;
+        EXPECT_EQ (WriteScoreFile (score, target), FILE_WRITE_FAILED) << c.name;
+        EXPECT_TRUE (savingSeen) << c.name;
+        EXPECT_FALSE (gSavingScore) << c.name;
+        EXPECT_EQ (target.loadFileAsString(), "old") << c.name;
+        EXPECT_EQ (CountTempFiles(), 0) << c.name;
+    }
+}
+
+// A template read for the preview leaves the open score's engraving
+// (gEngraver) alone; the same file opened for editing brings its own.
+TEST_F (ScoreXmlFileTest, PreviewKeepsTheOpenScoresEngraving)
+{
+    CScore source;
+    BuildSampleScore (source);
+    const juce::File file = m_folder.getChildFile ("Template.stvx");
+    ASSERT_EQ (WriteScoreFile (source, file), FILE_OK);
+
+    gEngraver.staffSpace = 720;
+    gTemplatePreview = true;
+    CScore preview;
+    ASSERT_EQ (LoadScoreFile (preview, file), FILE_OK);
+    EXPECT_EQ (preview.m_engraver.staffSpace, 650);
+    EXPECT_EQ (gEngraver.staffSpace, 720);
+
+    gTemplatePreview = false;
+    CScore opened;
+    ASSERT_EQ (LoadScoreFile (opened, file), FILE_OK);
+    EXPECT_EQ (gEngraver.staffSpace, 650);
 }
 
 // A save over an existing file replaces it and leaves other temporary
