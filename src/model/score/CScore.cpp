@@ -2140,7 +2140,8 @@ CPage* CScore::AddPage (int index)
 // ---------------------------------------------------------------------------
 // Structure edits.
 
-// A 4/4 measure at the index with a track-bar per track, like its neighbour.
+// A 4/4 measure at the index with a track-bar per track, like its neighbour;
+// it never answers null: running out of memory throws, as inside the model.
 CBar* CScore::InsertBar (int index)
 {
     const int count = GetNumBars();
@@ -2194,8 +2195,7 @@ CBar* CScore::AddBars (int index, int count)
     }
     index = std::clamp (index, 0, GetNumBars());
     for (int i = 0; i < count; ++i)
-        if (InsertBar (index) == nullptr)
-            return nullptr;
+        InsertBar (index);
 
     const int perLine = std::max<int> (1, gEngraver.barsPerLine);
     int lineIndex = m_pLines->GetCount() - 1;
@@ -2356,8 +2356,7 @@ bool CScore::InsertPageWithSystems (int pageIndex, bool after)
         if (line == nullptr)
             return false;
         for (int b = 0; b < placements[i].numBars; ++b)
-            if (InsertBar (barIndex++) == nullptr)
-                return false;
+            InsertBar (barIndex++);
         line = &(*m_pLines)[firstLine + i];
         line->m_numBars = placements[i].numBars;
         line->m_numPhysicalBars = placements[i].numBars;

@@ -409,10 +409,12 @@ public:
     // --- Structure edits ---
     // A 4/4 measure inserted at the index (kept to the count) with a
     // track-bar in every track; it copies its neighbour's meter, length and
-    // tempo. Throws TError 2 when memory runs out.
+    // tempo. Never null: throws TError 2 when memory runs out.
     CBar* InsertBar (int index);
     // count measures at the index, placed into systems of the engraver's bars
-    // per line; then relinked, paginated and recalculated. Null on failure.
+    // per line; then relinked, paginated and recalculated. Null when a first
+    // system or a new one cannot be made; running out of memory while the
+    // measures are inserted throws TError 2 (from InsertBar).
     CBar* AddBars (int index, int count);
     // One measure at the end, placed as AddBars does.
     CBar* AppendBar();
@@ -443,7 +445,7 @@ public:
     // systems of as many empty measures as that page, at its systems'
     // offsets (a page without systems counts as one system of one measure).
     // False for a page index outside the array or when a page or system
-    // cannot be made.
+    // cannot be made; running out of memory for a measure throws TError 2.
     bool InsertPageWithSystems (int pageIndex, bool after);
     // A track at the index (after it with after; -1 appends) of a track type
     // (0-2 one to three staves, 3 drum, 4 tablature), with a staff in every
