@@ -93,7 +93,7 @@ juce::String WriteScoreXmlText (CScore& score)
 // Writes beside the target, then renames over it. This is the file
 // boundary: whatever the model or a link throws while the document is built
 // becomes the result code.
-int WriteScoreFile (CScore& score, const juce::File& target)
+TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
 {
     bool saved = false;
     {
@@ -117,39 +117,39 @@ int WriteScoreFile (CScore& score, const juce::File& target)
     if (! saved)
     {
         CAlert::Show (TRANS ("The score could not be saved to") + " " + target.getFullPathName());
-        return FILE_WRITE_FAILED;
+        return ERROR_WRITE_FAILED;
     }
     score.m_bModified = false;
-    return FILE_OK;
+    return ERROR_NONE;
 }
 
 // Inflate in memory, parse, test the version before the root, then read.
-int ReadScoreXmlFile (CScore& score, const juce::File& file)
+TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
 {
     const juce::String extension = file.getFileExtension();
     if (! extension.equalsIgnoreCase (NATIVE_EXTENSION) && ! extension.equalsIgnoreCase (".lrwx"))
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
 
     juce::MemoryBlock bytes;
     if (! Inflate (file, bytes))
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
     const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse (bytes.toString());
     if (root == nullptr)
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
 
     if (CScoreXml::IsLaterThanProgram (root->getStringAttribute ("minVersion")))
-        return FILE_NEWER_VERSION;
+        return ERROR_NEWER_VERSION;
     if (root->getTagName() != "Score")
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
 
-    const int code = CScoreXml::ReadXml (score, *root);
-    if (code != FILE_OK)
+    const TErrorCode code = CScoreXml::ReadXml (score, *root);
+    if (code != ERROR_NONE)
         return code;
 
     ScoreRepairs::AdoptEngraving (score);
     score.m_settings.version[0] = CScore::PROGRAM_VERSION;
     ScoreRepairs::FixUpAfterLoad (score);
-    return FILE_OK;
+    return ERROR_NONE;
 }
 
 // Not saving.
