@@ -1,6 +1,7 @@
 // The test program's entry: every test runs with a temporary home folder and
 // the framework's message manager, and never needs a sound card or a window.
 
+#include "app/ProgramGlobals.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ int main (int argc, char** argv)
         return RUN_ALL_TESTS();
 
     TestEnvironment::SetUpHome();
+    InstallProgramLinks();
 
     int result = 0;
     {

@@ -17,6 +17,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/CScore.h"
+#include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
@@ -35,7 +36,16 @@
 #include "tasks/core/TError.h"
 #include "ui/palettes/TToolState.h"
 
-// Calls the reset of each module that owns program-wide globals.
+// The start-up links of the score, note-link and beaming modules.
+void InstallProgramLinks()
+{
+    CScore::InstallLinks();
+    InstallNoteLinks();
+    InstallAutoBeamLinks();
+}
+
+// Calls the reset of each module that owns program-wide globals, which
+// leaves every link empty, then installs the start-up links again.
 void ResetProgramGlobals()
 {
     ResetPrefsColors();
@@ -56,6 +66,8 @@ void ResetProgramGlobals()
     ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
+    ResetSystemChainHook();
+    ResetScoreLinks();
     ResetScoreGlobals();
     ResetEngraverGlobals();
     CAlert::Reset();
@@ -73,4 +85,5 @@ void ResetProgramGlobals()
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
+    InstallProgramLinks();
 }

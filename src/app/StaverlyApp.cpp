@@ -1,6 +1,7 @@
 #include "app/StaverlyApp.h"
 
 #include "app/CMainWindow.h"
+#include "app/ProgramGlobals.h"
 #include "platform/CFontLookAndFeel.h"
 #include "platform/CInstalledFonts.h"
 
@@ -28,9 +29,10 @@ bool StaverlyApp::moreThanOneInstanceAllowed()
     return true;
 }
 
-// Registers the fonts and opens the main window.
+// Installs the program's links, registers the fonts and opens the main window.
 void StaverlyApp::initialise (const juce::String&)
 {
+    InstallProgramLinks();
     if (! CInstalledFonts::RegisterMusicFont (CInstalledFonts::DefaultSearchFolders()))
         juce::Logger::writeToLog (CInstalledFonts::MusicFontProblem());
 

@@ -234,7 +234,7 @@ void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
 // The reading order: attributes, settings, engraver, title page, structure,
 // page items, instrument name, parts, devices, lists, the linear view's page
 // and system, note spacing, audio graph, device re-binding, repairs.
-int CScoreXml::ReadXml (CScore& score, const juce::XmlElement& root)
+TErrorCode CScoreXml::ReadXml (CScore& score, const juce::XmlElement& root)
 {
     TCounts counts;
     if (! ReadCounts (root, counts))
@@ -275,5 +275,5 @@ int CScoreXml::ReadXml (CScore& score, const juce::XmlElement& root)
     }
 
     ScoreRepairs::RepairItems (score, counts.tracks, counts.bars);
-    return 0;
+    return ERROR_NONE;
 }

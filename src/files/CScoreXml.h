@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/core/TError.h"
+
 #include <juce_core/juce_core.h>
 
 class CScore;
@@ -26,7 +28,7 @@ public:
     // Fills a score just created empty from the root; 0, or 3 when the
     // counts are negative or beyond the limits above. Runs the repairs after
     // reading (ScoreRepairs::RepairItems).
-    static int ReadXml (CScore& score, const juce::XmlElement& root);
+    static TErrorCode ReadXml (CScore& score, const juce::XmlElement& root);
 
     // A version as the text M.m ("5.82").
     static juce::String VersionToText (int version);

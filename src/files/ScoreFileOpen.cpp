@@ -22,24 +22,24 @@ namespace
     // Runs a reader; what it throws becomes a result code: the code of a
     // TError, 2 for memory, 10 for anything else.
     template <typename TReader>
-    int RunReader (TReader reader)
+    TErrorCode RunReader (TReader reader)
     {
-        gErrorCode = 0;
+        gErrorCode = ERROR_NONE;
         try
         {
             return reader();
         }
         catch (const TError& error)
         {
-            return error.m_code != 0 ? error.m_code : FILE_CORRUPT;
+            return error.m_code != ERROR_NONE ? error.m_code : ERROR_CORRUPTED_FILE;
         }
         catch (const std::bad_alloc&)
         {
-            return FILE_NO_MEMORY;
+            return ERROR_OUT_OF_MEMORY;
         }
         catch (...)
         {
-            return FILE_CORRUPT;
+            return ERROR_CORRUPTED_FILE;
         }
     }
 
@@ -61,34 +61,34 @@ namespace
 }
 
 // Path test, reader by extension, then the common steps.
-int LoadScoreFile (CScore& score, const juce::File& file)
+TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
-        return FILE_NOT_FOUND;
+        return ERROR_FILE_NOT_FOUND;
 
-    int code = FILE_UNKNOWN_TYPE;
+    TErrorCode code = ERROR_INVALID_FILE;
     if (HasExtension (file, { ".stvml", ".stvx", ".lrwx" }))
     {
         code = RunReader ([&] { return ReadScoreXmlFile (score, file); });
-        if (code == FILE_OK)
+        if (code == ERROR_NONE)
             score.SetFilePath (file.withFileExtension (NATIVE_EXTENSION));
     }
     // The binary formats (".stv", ".lrw", chosen by their first four bytes)
     // and the importers (".mid", ".xml", ".mxl", ".musicxml") have no reader
     // in this program yet: they answer 3 like any unknown type.
-    if (code != FILE_OK)
+    if (code != ERROR_NONE)
         return code;
 
     FinishOpenedScore (score, file);
-    return FILE_OK;
+    return ERROR_NONE;
 }
 
 // Page view for the write, the view restored afterwards.
-int SaveScoreFile (CScore& score, const juce::File& target)
+TErrorCode SaveScoreFile (CScore& score, const juce::File& target)
 {
     const bool linear = score.m_bLinearView;
     score.m_bLinearView = false;
-    const int code = WriteScoreFile (score, target);
+    const TErrorCode code = WriteScoreFile (score, target);
     score.m_bLinearView = linear;
     return code;
 }

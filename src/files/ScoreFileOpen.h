@@ -1,13 +1,17 @@
 #pragma once
 
+#include "tasks/core/TError.h"
+
 #include <juce_core/juce_core.h>
 
 class CScore;
 
 // The door between the file operations and the score readers and writers.
 
-// Fills a score just created empty from a file and answers a file result
-// code (FileResult.h); on any code but 0 the caller discards the score.
+// Fills a score just created empty from a file and answers its code
+// (TErrorCode; what a reader throws becomes its code, anything but a TError
+// or a refused allocation 10); on any code but 0 the caller discards the
+// score.
 // The reader is chosen by the extension (any letter case): ".stvml",
 // ".stvx", ".lrwx" the native reader; ".stv", ".lrw" by their first four
 // bytes (the binary readers are not part of this program yet: every magic
@@ -15,8 +19,8 @@ class CScore;
 // part of this program: 3); anything else 3. A path that is empty, a folder
 // or nothing gives 8. An opened score gets its native file path, its next
 // track id, its layout and the first track and measure as its position.
-int LoadScoreFile (CScore& score, const juce::File& file);
+TErrorCode LoadScoreFile (CScore& score, const juce::File& file);
 
 // The automatic save: writes the score in page view and restores its view;
 // answers what WriteScoreFile answers.
-int SaveScoreFile (CScore& score, const juce::File& target);
+TErrorCode SaveScoreFile (CScore& score, const juce::File& target);

@@ -90,8 +90,7 @@ void ScoreRepairs::RepairItems (CScore& score, int numTracks, int numBars)
             RepairTrkBar (track, *track.GetTrkBar (b));
     }
 
-    if (! gTemplatePreview)
-        gEngraver = score.m_engraver;
+    AdoptEngraving (score);
     score.RecalcBars();
     score.RecalcTiming();
 
@@ -131,4 +130,11 @@ void ScoreRepairs::FixUpAfterLoad (CScore& score)
         if (page.m_topLine + page.m_numLines > numLines)
             page.m_numLines = static_cast<std::int16_t> (std::max (0, numLines - page.m_topLine));
     }
+}
+
+// A read score's engraving is the program's, unless it is only previewed.
+void ScoreRepairs::AdoptEngraving (const CScore& score)
+{
+    if (! gTemplatePreview)
+        gEngraver = score.m_engraver;
 }

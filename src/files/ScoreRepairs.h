@@ -21,6 +21,11 @@ namespace ScoreRepairs
     // timing and makes sure one track draws bar numbers.
     void RepairItems (CScore& score, int numTracks, int numBars);
 
+    // The program's engraving (gEngraver) becomes the score's just read,
+    // except while a template preview is read: the preview must not change
+    // the engraving of the score that is open.
+    void AdoptEngraving (const CScore& score);
+
     // The last step of opening a file: relinks, removes systems without
     // measures (re-flowing when any went), trims page counts to the systems
     // that exist and recomputes the systems' spacing.

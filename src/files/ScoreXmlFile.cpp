@@ -6,9 +6,6 @@
 #include "files/ScoreRepairs.h"
 #include "model/score/CScore.h"
 #include "prefs/TEngraverSettings.h"
-#include "tasks/core/TError.h"
-
-#include <new>
 
 bool gSavingScore = false;
 
@@ -72,6 +69,17 @@ namespace
         out.flush();
         return result.getSize() > 0;
     }
+
+    // Sets gSavingScore for its lifetime, so that the flag is cleared on
+    // every way out of a save, an exception's included.
+    class CSavingFlag
+    {
+    public:
+        CSavingFlag() { gSavingScore = true; }
+        ~CSavingFlag() { gSavingScore = false; }
+        CSavingFlag (const CSavingFlag&) = delete;
+        CSavingFlag& operator= (const CSavingFlag&) = delete;
+    };
 }
 
 // The declaration, an empty line, then the indented "Score" element.
@@ -82,67 +90,66 @@ juce::String WriteScoreXmlText (CScore& score)
     return root.toString();
 }
 
-// Writes beside the target, then renames over it.
-int WriteScoreFile (CScore& score, const juce::File& target)
+// Writes beside the target, then renames over it. This is the file
+// boundary: whatever the model or a link throws while the document is built
+// becomes the result code.
+TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
 {
-    gSavingScore = true;
     bool saved = false;
-    const juce::File folder = target.getParentDirectory();
-    if (folder.isDirectory() && ! target.isDirectory() && (! target.exists() || target.hasWriteAccess()))
     {
-        const juce::File temp = MakeTempFile (folder);
-        try
+        const CSavingFlag saving;
+        const juce::File folder = target.getParentDirectory();
+        if (folder.isDirectory() && ! target.isDirectory() && (! target.exists() || target.hasWriteAccess()))
         {
-            saved = WriteCompressed (WriteScoreXmlText (score), temp) && temp.replaceFileIn (target);
+            const juce::File temp = MakeTempFile (folder);
+            try
+            {
+                saved = WriteCompressed (WriteScoreXmlText (score), temp) && temp.replaceFileIn (target);
+            }
+            catch (...)
+            {
+                saved = false;   // the document could not be built: nothing replaced
+            }
+            if (temp.existsAsFile())
+                temp.deleteFile();
         }
-        catch (const TError&)
-        {
-            saved = false;   // the document could not be built: nothing replaced
-        }
-        catch (const std::bad_alloc&)
-        {
-            saved = false;
-        }
-        if (temp.existsAsFile())
-            temp.deleteFile();
     }
-    gSavingScore = false;
     if (! saved)
     {
         CAlert::Show (TRANS ("The score could not be saved to") + " " + target.getFullPathName());
-        return FILE_WRITE_FAILED;
+        return ERROR_WRITE_FAILED;
     }
     score.m_bModified = false;
-    return FILE_OK;
+    return ERROR_NONE;
 }
 
 // Inflate in memory, parse, test the version before the root, then read.
-int ReadScoreXmlFile (CScore& score, const juce::File& file)
+TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
 {
     const juce::String extension = file.getFileExtension();
     if (! extension.equalsIgnoreCase (NATIVE_EXTENSION) && ! extension.equalsIgnoreCase (".lrwx"))
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
 
     juce::MemoryBlock bytes;
     if (! Inflate (file, bytes))
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
     const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse (bytes.toString());
     if (root == nullptr)
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
 
     if (CScoreXml::IsLaterThanProgram (root->getStringAttribute ("minVersion")))
-        return FILE_NEWER_VERSION;
+        return ERROR_NEWER_VERSION;
     if (root->getTagName() != "Score")
-        return FILE_UNKNOWN_TYPE;
+        return ERROR_INVALID_FILE;
 
-    const int code = CScoreXml::ReadXml (score, *root);
-    if (code != FILE_OK)
+    const TErrorCode code = CScoreXml::ReadXml (score, *root);
+    if (code != ERROR_NONE)
         return code;
 
-    gEngraver = score.m_engraver;
+    ScoreRepairs::AdoptEngraving (score);
     score.m_settings.version[0] = CScore::PROGRAM_VERSION;
     ScoreRepairs::FixUpAfterLoad (score);
-    return FILE_OK;
+    return ERROR_NONE;
 }
 
 // Not saving.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/core/TError.h"
+
 #include <juce_core/juce_core.h>
 
 class CScore;
@@ -20,18 +22,20 @@ constexpr juce::int64 MAX_INFLATED_SIZE = 512LL * 1024 * 1024;
 // Writes the score to the target: the whole compressed document goes into a
 // fresh temporary file beside the target first, which then replaces the
 // target in one step. Answers 0 and clears the score's changed flag; when
-// any step fails the target keeps its old content, no temporary file is
-// left, the changed flag stays, the user is told and the answer is
-// FILE_WRITE_FAILED.
-int WriteScoreFile (CScore& score, const juce::File& target);
+// any step fails (whatever is thrown while the document is built included)
+// the target keeps its old content, no temporary file is left, the changed
+// flag stays, the user is told and the answer is ERROR_WRITE_FAILED.
+// gSavingScore is set while it runs and cleared on every way out.
+TErrorCode WriteScoreFile (CScore& score, const juce::File& target);
 
 // Reads a native file into a score just created empty: 0, 3 (not ".stvx" or
 // ".lrwx", not a zlib stream of XML, root not exactly "Score"), 5 (its
 // "minVersion" is later than this program), or the code of the root reader.
 // Nothing of the score changes before the version and root tests pass.
-// After reading, the program's engraver settings become the score's, the
-// score takes the program's version and the load repairs run.
-int ReadScoreXmlFile (CScore& score, const juce::File& file);
+// After reading, the program's engraver settings become the score's (not
+// while a template preview is read), the score takes the program's version
+// and the load repairs run.
+TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file);
 
 // The document text of a score as the file holds it before compression.
 juce::String WriteScoreXmlText (CScore& score);

@@ -869,6 +869,11 @@ namespace
 void ResetAutoBeamGlobals()
 {
     gBeamContext = TBeamContext {};
+}
+
+// The marked-item pass beams through this module.
+void InstallAutoBeamLinks()
+{
     gMarkedItemServices.initAutoBeam = &InitForMarkedItems;
     gMarkedItemServices.updateBeam = &UpdateForMarkedItems;
     gMarkedItemServices.findBeam = &HasBeamForMarkedItems;

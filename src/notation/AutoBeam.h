@@ -86,9 +86,11 @@ struct TBeamContext
 
 extern TBeamContext gBeamContext;
 
-// Brings the context back and installs the beaming entries of the
-// track-bar's marked-item pass.
+// Brings the context back.
 void ResetAutoBeamGlobals();
+// Installs the beaming entries of the track-bar's marked-item pass; part
+// of InstallProgramLinks.
+void InstallAutoBeamLinks();
 
 // Prepares the context for a track-bar (made current); answers the grace pass flag.
 bool InitAutoBeam (CScore* score, CTrkBar& trkBar, bool beatBound, int tremolo, bool gracePass);

@@ -75,6 +75,12 @@ CBarItem* FindNoteLink (CTrkBar& trkBar, const CRawNote& note, TNoteLink link, i
 // The track-bar search is the one in place.
 void ResetNoteLinks()
 {
+    gNoteLinkFinder = nullptr;
+}
+
+// The track-bar searches answer the note links.
+void InstallNoteLinks()
+{
     gNoteLinkFinder = &FindNoteLink;
 }
 

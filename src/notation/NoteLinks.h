@@ -68,5 +68,7 @@ struct TAttachedItems
     bool Contains (const CBarItem* item) const;
 };
 
-// Puts FindNoteLink in place.
+// Removes the search (no note links are found until one is installed).
 void ResetNoteLinks();
+// Puts FindNoteLink in place; part of InstallProgramLinks.
+void InstallNoteLinks();

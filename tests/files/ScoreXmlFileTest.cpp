@@ -1,6 +1,8 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
+#include "app/TemplatePreview.h"
 #include "files/FileResult.h"
+#include "files/ScoreFileLinks.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CRawMemory.h"
@@ -15,6 +17,7 @@
 #include "tasks/core/TError.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace
@@ -113,11 +116,11 @@ TEST_F (ScoreXmlFileTest, RoundTripKeepsStructureAndSettings)
     BuildSampleScore (score);
     score.m_bModified = true;
     const juce::File first = m_folder.getChildFile ("Sample.stvx");
-    ASSERT_EQ (WriteScoreFile (score, first), FILE_OK);
+    ASSERT_EQ (WriteScoreFile (score, first), ERROR_NONE);
     EXPECT_FALSE (score.m_bModified);
 
     CScore reopened;
-    ASSERT_EQ (LoadScoreFile (reopened, first), FILE_OK);
+    ASSERT_EQ (LoadScoreFile (reopened, first), ERROR_NONE);
     EXPECT_EQ (reopened.GetNumTracks(), 2);
     EXPECT_EQ (reopened.GetNumBars(), 3);
     EXPECT_EQ (reopened.GetNumLines(), score.GetNumLines());
@@ -145,7 +148,7 @@ TEST_F (ScoreXmlFileTest, RoundTripKeepsStructureAndSettings)
     EXPECT_EQ (reopened.GetDocumentName (-1), "Sample");
 
     const juce::File second = m_folder.getChildFile ("Again.stvx");
-    ASSERT_EQ (WriteScoreFile (reopened, second), FILE_OK);
+    ASSERT_EQ (WriteScoreFile (reopened, second), ERROR_NONE);
     juce::MemoryBlock a;
     juce::MemoryBlock b;
     first.loadFileAsData (a);
@@ -161,7 +164,7 @@ TEST_F (ScoreXmlFileTest, ContainerLayout)
     CScore score;
     score.BuildStructure (1, 1, 0);
     const juce::File file = m_folder.getChildFile ("Layout.stvx");
-    ASSERT_EQ (WriteScoreFile (score, file), FILE_OK);
+    ASSERT_EQ (WriteScoreFile (score, file), ERROR_NONE);
 
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
@@ -186,16 +189,16 @@ TEST_F (ScoreXmlFileTest, VersionAndRootTests)
         int code;
     };
     const TCase cases[] = {
-        { "<Score minVersion=\"5.82\" numTracks=\"1\" numBars=\"1\"/>", FILE_OK },
-        { "<Score numTracks=\"0\"/>", FILE_OK },
-        { "<Score minVersion=\"5.83\"/>", FILE_NEWER_VERSION },
-        { "<Score minVersion=\"6.0\"/>", FILE_NEWER_VERSION },
-        { "<Score minVersion=\"200.0\"/>", FILE_NEWER_VERSION },   // would wrap negative as 16 bits
-        { "<Score minVersion=\"5.300\"/>", FILE_NEWER_VERSION },
-        { "<Other minVersion=\"6.0\"/>", FILE_NEWER_VERSION },
-        { "<score/>", FILE_UNKNOWN_TYPE },
-        { "not xml at all", FILE_UNKNOWN_TYPE },
-        { "<Score numTracks=\"-1\"/>", FILE_UNKNOWN_TYPE },
+        { "<Score minVersion=\"5.82\" numTracks=\"1\" numBars=\"1\"/>", ERROR_NONE },
+        { "<Score numTracks=\"0\"/>", ERROR_NONE },
+        { "<Score minVersion=\"5.83\"/>", ERROR_NEWER_VERSION },
+        { "<Score minVersion=\"6.0\"/>", ERROR_NEWER_VERSION },
+        { "<Score minVersion=\"200.0\"/>", ERROR_NEWER_VERSION },   // would wrap negative as 16 bits
+        { "<Score minVersion=\"5.300\"/>", ERROR_NEWER_VERSION },
+        { "<Other minVersion=\"6.0\"/>", ERROR_NEWER_VERSION },
+        { "<score/>", ERROR_INVALID_FILE },
+        { "not xml at all", ERROR_INVALID_FILE },
+        { "<Score numTracks=\"-1\"/>", ERROR_INVALID_FILE },
     };
     int n = 0;
     for (const TCase& c : cases)
@@ -207,7 +210,7 @@ TEST_F (ScoreXmlFileTest, VersionAndRootTests)
 
     const char plain[] = "<?xml version=\"1.0\"?><Score/>";
     CScore plainScore;
-    EXPECT_EQ (LoadScoreFile (plainScore, WriteBytes ("plain.stvx", plain, sizeof (plain) - 1)), FILE_UNKNOWN_TYPE);
+    EXPECT_EQ (LoadScoreFile (plainScore, WriteBytes ("plain.stvx", plain, sizeof (plain) - 1)), ERROR_INVALID_FILE);
 
     juce::MemoryOutputStream gzipped;
     {
@@ -215,7 +218,7 @@ TEST_F (ScoreXmlFileTest, VersionAndRootTests)
         zip.writeText ("<Score/>", false, false, nullptr);
     }
     CScore gzipScore;
-    EXPECT_EQ (LoadScoreFile (gzipScore, WriteBytes ("gzip.stvx", gzipped.getData(), gzipped.getDataSize())), FILE_UNKNOWN_TYPE);
+    EXPECT_EQ (LoadScoreFile (gzipScore, WriteBytes ("gzip.stvx", gzipped.getData(), gzipped.getDataSize())), ERROR_INVALID_FILE);
 }
 
 // The open dispatcher: paths that name nothing give 8, extensions are
@@ -226,7 +229,7 @@ TEST_F (ScoreXmlFileTest, OpenDispatch)
     CScore source;
     source.BuildStructure (1, 2, 0);
     const juce::File upper = m_folder.getChildFile ("SCORE.STVX");
-    ASSERT_EQ (WriteScoreFile (source, upper), FILE_OK);
+    ASSERT_EQ (WriteScoreFile (source, upper), ERROR_NONE);
 
     struct TCase
     {
@@ -234,15 +237,15 @@ TEST_F (ScoreXmlFileTest, OpenDispatch)
         int code;
     };
     const TCase cases[] = {
-        { juce::File(), FILE_NOT_FOUND },
-        { m_folder, FILE_NOT_FOUND },
-        { m_folder.getChildFile ("missing.stvx"), FILE_NOT_FOUND },
-        { upper, FILE_OK },
-        { upper.copyFileTo (m_folder.getChildFile ("score.lrwx")) ? m_folder.getChildFile ("score.lrwx") : juce::File(), FILE_OK },
-        { upper.copyFileTo (m_folder.getChildFile ("score.stvml")) ? m_folder.getChildFile ("score.stvml") : juce::File(), FILE_UNKNOWN_TYPE },
-        { WriteBytes ("old.stv", "STSC\0\0\0\0", 8), FILE_UNKNOWN_TYPE },
-        { WriteBytes ("other.stv", "ABCD\0\0\0\0", 8), FILE_UNKNOWN_TYPE },
-        { WriteBytes ("notes.txt", "x", 1), FILE_UNKNOWN_TYPE },
+        { juce::File(), ERROR_FILE_NOT_FOUND },
+        { m_folder, ERROR_FILE_NOT_FOUND },
+        { m_folder.getChildFile ("missing.stvx"), ERROR_FILE_NOT_FOUND },
+        { upper, ERROR_NONE },
+        { upper.copyFileTo (m_folder.getChildFile ("score.lrwx")) ? m_folder.getChildFile ("score.lrwx") : juce::File(), ERROR_NONE },
+        { upper.copyFileTo (m_folder.getChildFile ("score.stvml")) ? m_folder.getChildFile ("score.stvml") : juce::File(), ERROR_INVALID_FILE },
+        { WriteBytes ("old.stv", "STSC\0\0\0\0", 8), ERROR_INVALID_FILE },
+        { WriteBytes ("other.stv", "ABCD\0\0\0\0", 8), ERROR_INVALID_FILE },
+        { WriteBytes ("notes.txt", "x", 1), ERROR_INVALID_FILE },
     };
     for (const TCase& c : cases)
     {
@@ -251,7 +254,7 @@ TEST_F (ScoreXmlFileTest, OpenDispatch)
     }
 
     CScore fromOther;
-    ASSERT_EQ (LoadScoreFile (fromOther, m_folder.getChildFile ("score.lrwx")), FILE_OK);
+    ASSERT_EQ (LoadScoreFile (fromOther, m_folder.getChildFile ("score.lrwx")), ERROR_NONE);
     EXPECT_EQ (fromOther.GetFilePath(), m_folder.getChildFile ("score.stvx"));
     EXPECT_EQ (fromOther.GetNumBars(), 2);
 }
@@ -266,7 +269,7 @@ TEST_F (ScoreXmlFileTest, FailedSaveKeepsTarget)
     // A target whose folder is a plain file: nothing can be created there.
     const juce::File plainFile = WriteBytes ("not-a-folder", "x", 1);
     score.m_bModified = true;
-    EXPECT_EQ (WriteScoreFile (score, plainFile.getChildFile ("Score.stvx")), FILE_WRITE_FAILED);
+    EXPECT_EQ (WriteScoreFile (score, plainFile.getChildFile ("Score.stvx")), ERROR_WRITE_FAILED);
     EXPECT_TRUE (score.m_bModified);
     ASSERT_EQ (CAlert::GetRecorded().size(), 1);
     EXPECT_TRUE (CAlert::GetRecorded()[0].contains ("Score.stvx"));
@@ -275,7 +278,7 @@ TEST_F (ScoreXmlFileTest, FailedSaveKeepsTarget)
     // A target that is a folder is not replaced either.
     const juce::File folderTarget = m_folder.getChildFile ("Folder.stvx");
     ASSERT_TRUE (folderTarget.createDirectory());
-    EXPECT_EQ (WriteScoreFile (score, folderTarget), FILE_WRITE_FAILED);
+    EXPECT_EQ (WriteScoreFile (score, folderTarget), ERROR_WRITE_FAILED);
     EXPECT_TRUE (folderTarget.isDirectory());
     EXPECT_EQ (CountTempFiles(), 0);
 
@@ -284,11 +287,63 @@ TEST_F (ScoreXmlFileTest, FailedSaveKeepsTarget)
     {
         const juce::File readOnly = WriteBytes ("ReadOnly.stvx", "old content", 11);
         ASSERT_TRUE (readOnly.setReadOnly (true));
-        EXPECT_EQ (WriteScoreFile (score, readOnly), FILE_WRITE_FAILED);
+        EXPECT_EQ (WriteScoreFile (score, readOnly), ERROR_WRITE_FAILED);
         EXPECT_EQ (readOnly.loadFileAsString(), "old content");
         EXPECT_EQ (CountTempFiles(), 0);
         readOnly.setReadOnly (false);
     }
+}
+
+// Whatever the writer throws, the save ends with the failure code: the
+// saving flag, set while the document is built, is clear again, the target
+// keeps its content and no temporary file stays.
+TEST_F (ScoreXmlFileTest, SaveThatThrowsClearsTheSavingFlag)
+{
+    const juce::File target = WriteBytes ("Throws.stvx", "old", 3);
+    CScore score;
+    score.BuildStructure (1, 1, 0);
+    struct TCase
+    {
+        const char* name;
+        void (*writeAudioGraph) (const CScore&, juce::XmlElement&);
+    };
+    static bool savingSeen = false;
+    const TCase cases[] = {
+        { "unexpected", [] (const CScore&, juce::XmlElement&) { savingSeen = gSavingScore; throw std::runtime_error ("audio graph"); } },
+        { "model error", [] (const CScore&, juce::XmlElement&) { savingSeen = gSavingScore; ThrowMemoryError(); } },
+    };
+    for (const TCase& c : cases)
+    {
+        savingSeen = false;
+        gScoreFileLinks.writeAudioGraph = c.writeAudioGraph;
+        EXPECT_EQ (WriteScoreFile (score, target), ERROR_WRITE_FAILED) << c.name;
+        EXPECT_TRUE (savingSeen) << c.name;
+        EXPECT_FALSE (gSavingScore) << c.name;
+        EXPECT_EQ (target.loadFileAsString(), "old") << c.name;
+        EXPECT_EQ (CountTempFiles(), 0) << c.name;
+    }
+}
+
+// A template read for the preview leaves the open score's engraving
+// (gEngraver) alone; the same file opened for editing brings its own.
+TEST_F (ScoreXmlFileTest, PreviewKeepsTheOpenScoresEngraving)
+{
+    CScore source;
+    BuildSampleScore (source);
+    const juce::File file = m_folder.getChildFile ("Template.stvx");
+    ASSERT_EQ (WriteScoreFile (source, file), ERROR_NONE);
+
+    gEngraver.staffSpace = 720;
+    gTemplatePreview = true;
+    CScore preview;
+    ASSERT_EQ (LoadScoreFile (preview, file), ERROR_NONE);
+    EXPECT_EQ (preview.m_engraver.staffSpace, 650);
+    EXPECT_EQ (gEngraver.staffSpace, 720);
+
+    gTemplatePreview = false;
+    CScore opened;
+    ASSERT_EQ (LoadScoreFile (opened, file), ERROR_NONE);
+    EXPECT_EQ (gEngraver.staffSpace, 650);
 }
 
 // A save over an existing file replaces it and leaves other temporary
@@ -299,9 +354,9 @@ TEST_F (ScoreXmlFileTest, SaveReplacesTargetOnly)
     const juce::File target = WriteBytes ("Over.stvx", "old", 3);
     CScore score;
     score.BuildStructure (1, 4, 0);
-    ASSERT_EQ (SaveScoreFile (score, target), FILE_OK);
+    ASSERT_EQ (SaveScoreFile (score, target), ERROR_NONE);
     CScore reopened;
-    ASSERT_EQ (LoadScoreFile (reopened, target), FILE_OK);
+    ASSERT_EQ (LoadScoreFile (reopened, target), ERROR_NONE);
     EXPECT_EQ (reopened.GetNumBars(), 4);
     EXPECT_EQ (stranger.loadFileAsString(), "keep");
     EXPECT_EQ (CountTempFiles(), 1);
@@ -313,22 +368,22 @@ TEST_F (ScoreXmlFileTest, OpenErrorMessages)
     const juce::File file ("/scores/Waltz.stvx");
     struct TCase
     {
-        int code;
+        TErrorCode code;
         const char* message;
     };
     const TCase cases[] = {
-        { FILE_NO_MEMORY, "Memory Error!" },
-        { FILE_UNKNOWN_TYPE, "Unknown file type" },
-        { FILE_NEWER_VERSION, "This score was created with a later version than the program you have.\n"
+        { ERROR_OUT_OF_MEMORY, "Memory Error!" },
+        { ERROR_INVALID_FILE, "Unknown file type" },
+        { ERROR_NEWER_VERSION, "This score was created with a later version than the program you have.\n"
                               "You need to update your program to the later version to read this score." },
-        { FILE_NOT_FOUND, "Waltz.stvx was not Found!" },
-        { FILE_CORRUPT, "The file is corrupted and can not be read!" },
-        { 42, "Unknown Error!" },
+        { ERROR_FILE_NOT_FOUND, "Waltz.stvx was not Found!" },
+        { ERROR_CORRUPTED_FILE, "The file is corrupted and can not be read!" },
+        { static_cast<TErrorCode> (42), "Unknown Error!" },
     };
     for (const TCase& c : cases)
         ShowFileOpenError (c.code, file);
-    ShowFileOpenError (FILE_OK, file);
-    ShowFileOpenError (FILE_CANCELLED, file);
+    ShowFileOpenError (ERROR_NONE, file);
+    ShowFileOpenError (ERROR_CANCELLED, file);
 
     const juce::StringArray& shown = CAlert::GetRecorded();
     ASSERT_EQ (shown.size(), 6);
@@ -350,14 +405,14 @@ TEST_F (ScoreXmlFileTest, MemoryFailureWhileReading)
     CScore source;
     BuildSampleScore (source);
     const juce::File file = m_folder.getChildFile ("Memory.stvx");
-    ASSERT_EQ (WriteScoreFile (source, file), FILE_OK);
+    ASSERT_EQ (WriteScoreFile (source, file), ERROR_NONE);
 
-    gErrorCode = 10;
+    gErrorCode = ERROR_CORRUPTED_FILE;
     CRawMemory::FailAfter (3);
     CScore score;
-    const int code = LoadScoreFile (score, file);
+    const TErrorCode code = LoadScoreFile (score, file);
     CRawMemory::Reset();
-    EXPECT_EQ (code, FILE_NO_MEMORY);
+    EXPECT_EQ (code, ERROR_OUT_OF_MEMORY);
     ShowFileOpenError (code, file);
     ASSERT_EQ (CAlert::GetRecorded().size(), 1);
     EXPECT_EQ (CAlert::GetRecorded()[0], "File Open Error: Memory Error!");

@@ -603,13 +603,8 @@ TEST_F (AutoBeamTest, TupletsOfBeamedNotesAreLaidOutAgain)
 
     gNoteLinkFinder = &FirstTupletInBar;
     gTupletRefits = 0;
-    // The pass's tuplet refit counts its calls while the test runs.
-    struct TRefitHook
-    {
-        decltype (gMarkedItemServices.refitTuplet) saved = gMarkedItemServices.refitTuplet;
-        TRefitHook() { gMarkedItemServices.refitTuplet = [] (CTrkBar&, int, int) { ++gTupletRefits; }; }
-        ~TRefitHook() { gMarkedItemServices.refitTuplet = saved; }
-    } hook;
+    // The pass's tuplet refit counts its calls (the fixture's reset removes it).
+    gMarkedItemServices.refitTuplet = [] (CTrkBar&, int, int) { ++gTupletRefits; };
     score.AutoBeamBar (0);
     EXPECT_GE (gTupletRefits, 1);
     EXPECT_EQ (score.Beams (0), "0 160 320");

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -80,12 +81,19 @@ namespace
     protected:
         void SetUp() override
         {
+            // The fake installs its look-ups over the program's, so it is
+            // made after the reset.
             ResetProgramGlobals();
-            m_score.Build (2, 1);
-            m_trkBar = m_score.m_tracks[0].GetTrkBar (1);
+            m_score.emplace();
+            m_score->Build (2, 1);
+            m_trkBar = m_score->m_tracks[0].GetTrkBar (1);
             gCurTrkBar = m_trkBar;
         }
-        void TearDown() override { ResetProgramGlobals(); }
+        void TearDown() override
+        {
+            m_score.reset();
+            ResetProgramGlobals();
+        }
 
         // The search for a link of a head of the note found at its slot.
         CBarItem* Find (TNoteLink link, int part, CTrkBar** where = nullptr)
@@ -99,7 +107,7 @@ namespace
             return item;
         }
 
-        CFakeScore m_score;
+        std::optional<CFakeScore> m_score;
         CTrkBar* m_trkBar = nullptr;
     };
 }
@@ -137,7 +145,7 @@ TEST_F (NoteLinksTest, ItemsStartingOnTheNote)
 // while the global one stays as it was.
 TEST_F (NoteLinksTest, ItemsEndingOnTheNote)
 {
-    CTrkBar* previous = m_score.m_tracks[0].GetTrkBar (0);
+    CTrkBar* previous = m_score->m_tracks[0].GetTrkBar (0);
     AddSpan (*previous, { TIE_OBJ, 900, 0, 0, 0, 71, 1, 100, 0, 0, 1 });
     AddSpan (*previous, { SLUR_OBJ, 500, 0, 0, 0, 0, 0, 100, 0, 0, 7 });
     AddSpan (*m_trkBar, { GLISSANDO_OBJ, 10, 0, 5, 3, 0, 0, 100, 0, 0, 8 });

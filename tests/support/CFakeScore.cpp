@@ -13,6 +13,7 @@ namespace
 
 // Installs look-ups that answer from the fake's arrays.
 CFakeScore::CFakeScore()
+    : m_savedLinks (gScoreLinks)
 {
     gScoreLinks.getBar = [] (CScore* s, int i) -> CBar* {
         auto& bars = Fake (s).m_bars;
@@ -27,10 +28,10 @@ CFakeScore::CFakeScore()
     gScoreLinks.linkJumps = [] (CScore* s) { ++Fake (s).m_jumpLinks; };
 }
 
-// Removes the look-ups.
+// Puts back the look-ups that were installed before.
 CFakeScore::~CFakeScore()
 {
-    ResetScoreLinks();
+    gScoreLinks = m_savedLinks;
 }
 
 // Measures and tracks with their track-bars.

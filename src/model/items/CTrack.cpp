@@ -22,6 +22,7 @@ TStandardKitLookup gStandardKitLookup = nullptr;
 void ResetTrackGlobals()
 {
     gTrackColorCount = 0;
+    gStandardKitLookup = nullptr;
 }
 
 namespace

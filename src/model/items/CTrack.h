@@ -93,7 +93,7 @@ extern int gTrackColorCount;
 // The drum pitches in staff order.
 extern const int gDrumOrder[21];
 
-// Brings gTrackColorCount back to 0.
+// Brings gTrackColorCount back to 0 and removes the kit look-up.
 void ResetTrackGlobals();
 
 struct CTrack : CArrayItem

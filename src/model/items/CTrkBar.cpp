@@ -31,6 +31,7 @@ TMarkedItemServices gMarkedItemServices;
 void ResetTrkBarGlobals()
 {
     gHoldNoteValues = 0;
+    gMarkedItemServices = TMarkedItemServices {};
 }
 
 namespace

@@ -28,7 +28,7 @@ struct CTrkBar;
 // part when a note moves and leaves grace-note timing alone. 0 at start-up.
 extern std::uint8_t gHoldNoteValues;
 
-// Brings gHoldNoteValues back to 0.
+// Brings gHoldNoteValues back to 0 and removes every marked-item service.
 void ResetTrkBarGlobals();
 
 // What UpdateMarkedItems asks of the beaming, tuplet, slur and note-layout

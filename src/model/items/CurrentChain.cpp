@@ -58,3 +58,9 @@ void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std:
     FollowLink (gCurStaff, oldStart, fromBytes, newStart, keptBytes);
     FollowLink (gCurPage, oldStart, fromBytes, newStart, keptBytes);
 }
+
+// No system part of the chain.
+void ResetSystemChainHook()
+{
+    gSystemChainHook = nullptr;
+}

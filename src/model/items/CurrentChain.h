@@ -30,8 +30,8 @@ extern CPage* gCurPage;
 extern CScore* gChainScore;
 
 // The system's share of the chain: given the system of a measure being made
-// current, sets gCurPage and gCurStaff. Installed by the system module; while
-// none is installed both are left null.
+// current, sets gCurPage and gCurStaff. The score module's is installed once
+// at start-up (InstallProgramLinks); while none is, both are left null.
 using TSystemChainHook = void (*) (CLine* line);
 extern TSystemChainHook gSystemChainHook;
 
@@ -43,5 +43,7 @@ extern TSystemChainHook gSystemChainHook;
 // becomes null otherwise. Other pointers are left alone.
 void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std::size_t keptBytes);
 
-// Brings the chain back to "nothing current".
+// Brings the chain back to "nothing current"; the hook stays.
 void ResetCurrentChain();
+// Removes the system's hook (InstallProgramLinks puts it back).
+void ResetSystemChainHook();

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 // Records the error for the file reader and throws it.
-void ThrowReadError (int code)
+void ThrowReadError (TErrorCode code)
 {
     gErrorCode = code;
     throw TError { code };

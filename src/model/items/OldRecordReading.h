@@ -12,6 +12,7 @@
 // end of the stream is read as far as it goes and marked unreadable.
 
 #include "model/items/CScoreItem.h"
+#include "tasks/core/TError.h"
 
 class CBinStream;
 
@@ -22,7 +23,7 @@ constexpr int MIN_READ_CAPACITY = BAR_ITEM_HEADER_SIZE;
 constexpr int MAX_READ_LENGTH = 0x7FFF;
 
 // Stores the code in gErrorCode and throws TError with it.
-[[noreturn]] void ThrowReadError (int code);
+[[noreturn]] void ThrowReadError (TErrorCode code);
 
 // Reads the record's bytes at positions from .. to - 1 raw from the stream,
 // in file order; false when the stream ended before all of them (the bytes

@@ -87,24 +87,35 @@ CScore::CScore()
     m_pBars = std::make_unique<CArray<CBar>>();
     m_pLines = std::make_unique<CLineArray>();
     m_pPageItems = std::make_unique<CPageItemArray>();
+}
 
-    // Measures and track-bars reach their score's arrays through these.
+// Both release steps; a score that is current stops being so, and the
+// program's glyph map, which points into the current score, is emptied.
+// Destroying any other score (a preview, a part) leaves the open one alone.
+CScore::~CScore()
+{
+    Destroy();
+    DestroyData();
+    if (gScore == this)
+    {
+        gFontMap = {};
+        gScore = nullptr;
+    }
+    if (gMainScore == this)
+        gMainScore = nullptr;
+}
+
+// Measures and track-bars reach their score's arrays, and a measure's chain
+// its system's page and staff, through these links; one set serves every
+// score, so they are installed once at start-up, never by a constructor.
+void CScore::InstallLinks()
+{
     gScoreLinks.getBar = [] (CScore* score, int index) { return index < 0 ? nullptr : score->GetBar (index); };
     gScoreLinks.getNumBars = [] (CScore* score) { return score->GetNumBars(); };
     gScoreLinks.getTrack = [] (CScore* score, int index) { return index < 0 ? nullptr : score->GetTrack (index); };
     gScoreLinks.getNumTracks = [] (CScore* score) { return score->GetNumTracks(); };
     gScoreLinks.linkJumps = [] (CScore* score) { score->LinkJumps(); };
     gSystemChainHook = &CScore::LinkSystemChain;
-
-    gFontMap = {};
-    gEngraver = m_engraver;
-}
-
-// Both release steps.
-CScore::~CScore()
-{
-    Destroy();
-    DestroyData();
 }
 
 // Deletes the tasks, the containers and the own system's staves.
@@ -121,10 +132,9 @@ void CScore::Destroy()
         ResetCurrentChain();
 }
 
-// Forgets the program's glyph map link and the score's strings.
+// Forgets the score's strings and lists.
 void CScore::DestroyData()
 {
-    gFontMap = {};
     m_extractPath.clear();
     m_extractNames.clear();
     m_name.clear();
@@ -2107,7 +2117,8 @@ CPage* CScore::AddPage (int index)
 // ---------------------------------------------------------------------------
 // Structure edits.
 
-// A 4/4 measure at the index with a track-bar per track, like its neighbour.
+// A 4/4 measure at the index with a track-bar per track, like its neighbour;
+// it never answers null: running out of memory throws, as inside the model.
 CBar* CScore::InsertBar (int index)
 {
     const int count = GetNumBars();
@@ -2161,8 +2172,7 @@ CBar* CScore::AddBars (int index, int count)
     }
     index = std::clamp (index, 0, GetNumBars());
     for (int i = 0; i < count; ++i)
-        if (InsertBar (index) == nullptr)
-            return nullptr;
+        InsertBar (index);
 
     const int perLine = std::max<int> (1, gEngraver.barsPerLine);
     int lineIndex = m_pLines->GetCount() - 1;
@@ -2323,8 +2333,7 @@ bool CScore::InsertPageWithSystems (int pageIndex, bool after)
         if (line == nullptr)
             return false;
         for (int b = 0; b < placements[i].numBars; ++b)
-            if (InsertBar (barIndex++) == nullptr)
-                return false;
+            InsertBar (barIndex++);
         line = &(*m_pLines)[firstLine + i];
         line->m_numBars = placements[i].numBars;
         line->m_numPhysicalBars = placements[i].numBars;

@@ -178,16 +178,21 @@ public:
     };
 
     // An empty score with the defaults: no tracks, measures, systems or pages.
+    // It touches no program-wide state.
     CScore();
-    // Destroy, then DestroyData.
+    // Destroy, then DestroyData; when this is gScore (gMainScore) that is
+    // cleared, and so is gFontMap with the current score.
     ~CScore();
+    // Installs the score look-ups (gScoreLinks) and the system's part of the
+    // chain (gSystemChainHook); called by InstallProgramLinks.
+    static void InstallLinks();
 
     CScore (const CScore&) = delete;
     CScore& operator= (const CScore&) = delete;
 
     // First release step: the undo list, the containers, the own system's staves.
     void Destroy();
-    // Second release step: the program's glyph map link, the strings and lists.
+    // Second release step: the strings and lists.
     void DestroyData();
 
     // --- Counts and lookups (-1: the current index) ---
@@ -404,10 +409,12 @@ public:
     // --- Structure edits ---
     // A 4/4 measure inserted at the index (kept to the count) with a
     // track-bar in every track; it copies its neighbour's meter, length and
-    // tempo. Throws TError 2 when memory runs out.
+    // tempo. Never null: throws TError 2 when memory runs out.
     CBar* InsertBar (int index);
     // count measures at the index, placed into systems of the engraver's bars
-    // per line; then relinked, paginated and recalculated. Null on failure.
+    // per line; then relinked, paginated and recalculated. Null when a first
+    // system or a new one cannot be made; running out of memory while the
+    // measures are inserted throws TError 2 (from InsertBar).
     CBar* AddBars (int index, int count);
     // One measure at the end, placed as AddBars does.
     CBar* AppendBar();
@@ -438,7 +445,7 @@ public:
     // systems of as many empty measures as that page, at its systems'
     // offsets (a page without systems counts as one system of one measure).
     // False for a page index outside the array or when a page or system
-    // cannot be made.
+    // cannot be made; running out of memory for a measure throws TError 2.
     bool InsertPageWithSystems (int pageIndex, bool after);
     // A track at the index (after it with after; -1 appends) of a track type
     // (0-2 one to three staves, 3 drum, 4 tablature), with a staff in every

@@ -1,6 +1,6 @@
 #include "tasks/core/TError.h"
 
-int gErrorCode = 0;
+TErrorCode gErrorCode = ERROR_NONE;
 
 // Reports running out of memory the way every caller expects it.
 void ThrowMemoryError()
@@ -12,5 +12,5 @@ void ThrowMemoryError()
 // Clears the stored error code.
 void ResetErrorCode()
 {
-    gErrorCode = 0;
+    gErrorCode = ERROR_NONE;
 }

@@ -18,11 +18,7 @@ namespace
     {
     protected:
         void SetUp() override { ResetProgramGlobals(); }
-        void TearDown() override
-        {
-            gStandardKitLookup = nullptr;
-            ResetProgramGlobals();
-        }
+        void TearDown() override { ResetProgramGlobals(); }
 
         // A track with defaults.
         static CTrack NewTrack()

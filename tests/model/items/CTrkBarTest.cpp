@@ -508,5 +508,4 @@ TEST_F (TrkBarTest, UpdateMarkedItemsRedoesBeamsSlursAndTuplets)
     CTrkBar stops = Filled ({ marked (Record (BEAM_OBJ, 50, 0, 0)), marked (Record (SLUR_OBJ, 106, 0, 40)) });
     stops.UpdateMarkedItems (0);
     EXPECT_EQ (gLog.calls, (std::vector<std::string> { "init 1", "gone" }));
-    gMarkedItemServices = TMarkedItemServices {};
 }

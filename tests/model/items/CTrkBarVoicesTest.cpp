@@ -106,12 +106,7 @@ TEST_F (TrkBarVoicesTest, StemDirectionsRedoSlursOverTurnedNotesAndTies)
         item->SetNeedsUpdate (false);
     static std::vector<int> fitted;
     fitted.clear();
-    // The slur fitting stands in for the real one during this test only.
-    struct TRestore
-    {
-        TMarkedItemServices saved = gMarkedItemServices;
-        ~TRestore() { gMarkedItemServices = saved; }
-    } restore;
+    // The slur fitting stands in for the real one (the fixture's reset removes it).
     gMarkedItemServices.fitSlur = [] (CTrkBar&, CBarItem& slur) { fitted.push_back (slur.GetRecordInt16 (TieTypeField::END_SLOT)); };
 
     CTrkBarVoices (t).SetStemDirections (0, false);

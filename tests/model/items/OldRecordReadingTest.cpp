@@ -445,7 +445,7 @@ TEST_F (OldRecordReadingTest, LegacyListRefusesRecordsThatAreNoRecords)
         const CBarItem endOfBar;
         ASSERT_NE (array.AppendItem (endOfBar), nullptr);
         array.SetCount (7);
-        gErrorCode = 0;
+        gErrorCode = ERROR_NONE;
 
         CBinStream stream = StreamOf (List (1, { c.record }));
         EXPECT_EQ (ErrorOf ([&] { array.ReadLegacyList (nullptr, stream); }), c.error);

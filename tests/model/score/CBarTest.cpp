@@ -9,7 +9,6 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
-#include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
 #include "support/CFakeScore.h"
 #include "support/RawItems.h"
@@ -36,11 +35,7 @@ namespace
     {
     protected:
         void SetUp() override { ResetProgramGlobals(); }
-        void TearDown() override
-        {
-            ResetScoreLinks();
-            ResetProgramGlobals();
-        }
+        void TearDown() override { ResetProgramGlobals(); }
 
         // A measure after Init.
         static CBar NewBar()
@@ -397,7 +392,6 @@ TEST_F (BarTest, LinkChainMakesTheMeasureAndItsSystemCurrent)
     EXPECT_EQ (bar.LinkChain(), &staff);
     EXPECT_EQ (gCurLine, score.GetLine (0));
     EXPECT_EQ (gCurLine, bar.GetLine());
-    gSystemChainHook = nullptr;
 }
 
 TEST_F (BarTest, ClockToPosFollowsTheBeatChart)

@@ -291,6 +291,47 @@ TEST_F (ScoreReflowTest, InsertAndAddMeasures)
     EXPECT_EQ (score.GetLine (2)->m_numBars, 3);
 }
 
+// Running out of memory at each allocation in turn while measures are
+// inserted: InsertBar and the callers that insert through it either succeed
+// or throw TError 2; none of them answers null or false for it.
+TEST_F (ScoreReflowTest, MeasureInsertsThrowWhenMemoryRunsOut)
+{
+    struct TCase
+    {
+        const char* name;
+        bool (*insert) (CScore& score);
+    };
+    const TCase cases[] = {
+        { "InsertBar", [] (CScore& s) { return s.InsertBar (1) != nullptr; } },
+        { "AddBars", [] (CScore& s) { return s.AddBars (1, 2) != nullptr; } },
+        { "InsertPageWithSystems", [] (CScore& s) { return s.InsertPageWithSystems (0, true); } },
+    };
+    for (const TCase& c : cases)
+    {
+        bool succeeded = false;
+        int failures = 0;
+        for (int allowed = 0; allowed < 64 && ! succeeded; ++allowed)
+        {
+            CScore score;
+            ScoreFixture::Build (score, 2, 3, 1, 1);
+            CRawMemory::FailAfter (allowed);
+            try
+            {
+                succeeded = c.insert (score);
+                EXPECT_TRUE (succeeded) << c.name << " answered a failure at " << allowed;
+            }
+            catch (const TError& error)
+            {
+                EXPECT_EQ (error.m_code, ERROR_OUT_OF_MEMORY) << c.name;
+                ++failures;
+            }
+            CRawMemory::Reset();
+        }
+        EXPECT_TRUE (succeeded) << c.name;
+        EXPECT_GT (failures, 0) << c.name << " never ran out of memory";
+    }
+}
+
 // Tracks: each gets a staff in every system and a new unique id; the 129th
 // is refused; a key signature that cannot be copied refuses the track and
 // leaves the score as it was.

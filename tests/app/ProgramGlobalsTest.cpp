@@ -1,0 +1,182 @@
+// The program-wide state: one reset brings every global back to its start-up
+// state, links installed as at start-up included, and documents install or
+// remove nothing program-wide but what belongs to the current score.
+
+#include "app/ProgramGlobals.h"
+#include "app/TemplatePreview.h"
+#include "files/FileVersion.h"
+#include "files/ScoreFileLinks.h"
+#include "files/ScoreXmlFile.h"
+#include "model/items/CBarItem.h"
+#include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/CTrkBarServices.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/RepaintLinks.h"
+#include "model/score/CScore.h"
+#include "model/score/ScoreLinks.h"
+#include "model/score/TChainView.h"
+#include "notation/CClef.h"
+#include "notation/NoteLinks.h"
+#include "prefs/TEngraverSettings.h"
+#include "prefs/TPrefs.h"
+#include "render/CArtist.h"
+#include "render/TFontMapEntry.h"
+#include "tasks/core/TError.h"
+#include "ui/palettes/TToolState.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace
+{
+    // The engraver settings as their XML attributes, for comparing.
+    juce::String EngraverText (const TEngraverSettings& settings)
+    {
+        juce::XmlElement element ("Engraver");
+        WriteEngraverSettings (settings, element);
+        return element.toString();
+    }
+
+    // A global, how a test dirties it and whether it holds its start-up state.
+    struct TGlobal
+    {
+        const char* name;
+        std::function<void()> dirty;
+        std::function<bool()> atStart;
+    };
+
+    std::array<TFontMapEntry, 2> gScratchFontMap {};
+    CBar gScratchBar;
+
+    // Every program-wide global this test reaches.
+    std::vector<TGlobal> Globals (CScore& score)
+    {
+        const TEngraverSettings factory;
+        return {
+            { "score links",
+              [] { gScoreLinks = TScoreLinks {}; },
+              [&score] { return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1); } },
+            { "system chain hook", [] { gSystemChainHook = [] (CLine*) {}; },
+              [] {
+                  // The installed hook names no page for a system of no score.
+                  gCurPage = reinterpret_cast<CPage*> (&gScratchBar);
+                  gSystemChainHook (nullptr);
+                  const bool installed = gCurPage == nullptr;
+                  gCurPage = nullptr;
+                  return installed;
+              } },
+            { "note link search", [] { gNoteLinkFinder = nullptr; }, [] { return gNoteLinkFinder == &FindNoteLink; } },
+            { "marked-item services",
+              [] {
+                  gMarkedItemServices = TMarkedItemServices {};
+                  gMarkedItemServices.fitSlur = [] (CTrkBar&, CBarItem&) {};
+              },
+              [] {
+                  const TMarkedItemServices& s = gMarkedItemServices;
+                  return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
+                      && s.fitSlur == nullptr && s.layoutHead == nullptr;
+              } },
+            { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
+              [] { return gStandardKitLookup == nullptr; } },
+            { "collision links", [] { gCollisionLinks.isAutomatic = [] { return true; }; },
+              [] { return gCollisionLinks.isAutomatic == nullptr; } },
+            { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
+              [] { return gTechniqueLinks.sendSwitches == nullptr; } },
+            { "repaint links", [] { gRepaintLinks.addSelectionRect = [] (CScore*, int, const juce::Rectangle<int>&) {}; },
+              [] { return gRepaintLinks.addSelectionRect == nullptr; } },
+            { "score file links", [] { gScoreFileLinks.getDefaultDevice = [] { return 4; }; },
+              [] { return ! gScoreFileLinks.getDefaultDevice; } },
+            { "font map", [] { gFontMap = gScratchFontMap; }, [] { return gFontMap.empty(); } },
+            { "engraver", [] { gEngraver.systemSpace = 1234; gEngraver.barsPerLine = 9; },
+              [factory] { return EngraverText (gEngraver) == EngraverText (factory); } },
+            { "current scores", [&score] { gScore = &score; gMainScore = &score; },
+              [] { return gScore == nullptr && gMainScore == nullptr; } },
+            { "current chain",
+              [&score] { gCurBar = &gScratchBar; gChainScore = &score; gCurTrkBar = reinterpret_cast<CTrkBar*> (&gScratchBar); },
+              [] { return gCurBar == nullptr && gChainScore == nullptr && gCurTrkBar == nullptr; } },
+            { "found track-bar", [] { gFoundTrkBar = reinterpret_cast<CTrkBar*> (&gScratchBar); },
+              [] { return gFoundTrkBar == nullptr; } },
+            { "chain view", [] { gChainView.zoom = 200; gChainView.linearView = true; },
+              [] { return gChainView.zoom == TChainView().zoom && ! gChainView.linearView; } },
+            { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; },
+              [] { return gPrefs.m_beam && ! gPrefs.m_bAutoVoice; } },
+            { "tool state", [] { gToolState.m_dots = 2; gToolState.m_accidentalChoice = 3; gRefreshNoteTools = [] {}; },
+              [] { return gToolState.m_dots == 0 && ! gToolState.HasPendingAccidental() && gRefreshNoteTools == nullptr; } },
+            { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
+            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gReadingMacFile = true; gOldBinaryHeader = true; },
+              [] { return gFileVersion == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
+            { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
+            { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
+            { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
+            { "mouse tool", [] { gMouseTool = 3; }, [] { return gMouseTool == 0; } },
+            { "hold note values", [] { gHoldNoteValues = 1; }, [] { return gHoldNoteValues == 0; } },
+            { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
+            { "refused allocations", [] { CRawMemory::FailAfter (0); },
+              [] {
+                  void* block = CRawMemory::Reallocate (nullptr, 16);
+                  CRawMemory::Free (block);
+                  return block != nullptr;
+              } },
+        };
+    }
+}
+
+// Every global the test dirties holds its start-up value after one reset,
+// and already did after the first.
+TEST (ProgramGlobals, OneResetRestoresEveryGlobal)
+{
+    ResetProgramGlobals();
+    CScore score;
+    score.InsertBar (0);
+    score.InsertBar (0);
+    const std::vector<TGlobal> globals = Globals (score);
+    for (const TGlobal& global : globals)
+        EXPECT_TRUE (global.atStart()) << global.name << " before";
+
+    for (const TGlobal& global : globals)
+        global.dirty();
+    for (const TGlobal& global : globals)
+        EXPECT_FALSE (global.atStart()) << global.name << " was not dirtied";
+
+    ResetProgramGlobals();
+    for (const TGlobal& global : globals)
+        EXPECT_TRUE (global.atStart()) << global.name << " after";
+}
+
+// Making and destroying scores touches no program-wide state except what the
+// current score owns: a score that is not the open one leaves the open
+// score's font map, engraving and links alone; the open one, destroyed,
+// stops being current and takes the font map with it.
+TEST (ProgramGlobals, ScoresTouchOnlyTheirOwnGlobals)
+{
+    ResetProgramGlobals();
+    const auto open = std::make_unique<CScore>();
+    gScore = open.get();
+    gMainScore = open.get();
+    gFontMap = gScratchFontMap;
+    gEngraver.systemSpace = 1234;
+    gSystemChainHook = [] (CLine*) {};
+    const TSystemChainHook testHook = gSystemChainHook;
+    {
+        CScore preview;
+        EXPECT_EQ (gEngraver.systemSpace, 1234) << "a new score leaves the open one's engraving";
+        EXPECT_EQ (gSystemChainHook, testHook) << "a new score installs no links";
+    }
+    EXPECT_EQ (gFontMap.data(), gScratchFontMap.data()) << "destroying another score keeps the font map";
+    EXPECT_EQ (gScore, open.get());
+    EXPECT_EQ (gSystemChainHook, testHook) << "destroying a score removes no links";
+
+    auto current = std::make_unique<CScore>();
+    gScore = current.get();
+    current.reset();
+    EXPECT_TRUE (gFontMap.empty());
+    EXPECT_EQ (gScore, nullptr);
+    EXPECT_EQ (gMainScore, open.get()) << "the main score is another";
+    ResetProgramGlobals();
+}
