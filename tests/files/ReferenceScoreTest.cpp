@@ -124,7 +124,7 @@ namespace
         {
             CScore score;
             ReferenceScore::Build (score);
-            ASSERT_EQ (WriteScoreFile (score, ReferenceFile()), FILE_OK);
+            ASSERT_EQ (WriteScoreFile (score, ReferenceFile()), ERROR_NONE);
             ResetProgramGlobals();
             CAlert::StartRecording();
             std::cout << "[ REGENERATED ] " << ReferenceFile().getFullPathName() << std::endl;
@@ -141,7 +141,7 @@ TEST_F (ReferenceScoreTest, ReadsAsTheBuiltScore)
 {
     ASSERT_TRUE (ReferenceFile().existsAsFile()) << ReferenceFile().getFullPathName();
     CScore read;
-    ASSERT_EQ (LoadScoreFile (read, ReferenceFile()), FILE_OK);
+    ASSERT_EQ (LoadScoreFile (read, ReferenceFile()), ERROR_NONE);
     CScore built;
     ReferenceScore::Build (built);
 
@@ -244,12 +244,12 @@ TEST_F (ReferenceScoreTest, SavesTheCommittedBytes)
         CScore score;
         if (fromFile)
         {
-            ASSERT_EQ (LoadScoreFile (score, ReferenceFile()), FILE_OK);
+            ASSERT_EQ (LoadScoreFile (score, ReferenceFile()), ERROR_NONE);
         }
         else
             ReferenceScore::Build (score);
         const juce::File saved = m_folder.getChildFile (juce::String (fromFile ? "Read" : "Built") + NATIVE_EXTENSION);
-        ASSERT_EQ (WriteScoreFile (score, saved), FILE_OK);
+        ASSERT_EQ (WriteScoreFile (score, saved), ERROR_NONE);
         juce::MemoryBlock bytes;
         ASSERT_TRUE (saved.loadFileAsData (bytes));
         EXPECT_TRUE (bytes == committed) << NativeFileText::FirstDifference (ReferenceFile(), saved);
