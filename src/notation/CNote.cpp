@@ -198,10 +198,10 @@ CRawHead* CNote::ToggleMark (CItemArray& buffer, const TNoteMark& mark)
     if (GetNumMarks() >= MAX_MARKS)
         return this;
     TNoteMark copy = mark;
-    if ((copy.m_code == 0 || copy.m_code == 1) && copy.m_trill.clocks == 0)
+    if ((copy.m_code == TNoteMark::CODE_MAJOR_TRILL || copy.m_code == TNoteMark::CODE_MINOR_TRILL) && copy.m_trill.clocks == 0)
     {
         const int index = GetValueIndex();
-        copy.m_trill.clocks = static_cast<std::uint8_t> (index >= 6 ? 480 >> (index - 2) : 60);
+        copy.m_trill.clocks = static_cast<std::uint8_t> (index >= THIRTY_SECOND_NOTE_INDEX ? CLOCKS_PER_QUARTER >> (index - HALF_NOTE_INDEX) : 60);
     }
     return CRawHead::ToggleMark (buffer, copy);
 }
@@ -277,7 +277,7 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
         trill.endSlot = static_cast<std::int16_t> (GetSlot() + (code == 2 ? 128 : 0));
         const int speed = index <= 3 ? 2 : index - 1;
         trill.style = static_cast<std::uint8_t> ((trill.style & 0x0F) | (speed << 4));
-        trill.clocks = static_cast<std::uint8_t> (480 >> (speed + 1));
+        trill.clocks = static_cast<std::uint8_t> (CLOCKS_PER_QUARTER >> (speed + 1));
     }
     else if (code >= 8 && code <= 12)
         mark.m_hOffset = 16;
@@ -287,7 +287,7 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
         mark.m_arpeggio.endVOffset = 75;
         return;
     }
-    else if (code >= 32 && code <= 35)
+    else if (code >= TNoteMark::FIRST_TREMOLO_CODE && code <= TNoteMark::LAST_TREMOLO_CODE)
     {
         const int clocks = std::clamp (static_cast<int> (GetDuration()) - 1, 0, 65535);
         for (int n = 0; n < m_numParts; ++n)
@@ -322,7 +322,7 @@ void CNote::StackMark (TNoteMark& mark, bool above)
     for (int i = 0; i < GetNumMarks(); ++i)
     {
         const TNoteMark* m = GetMark (i);
-        if (m == nullptr || m == &mark || m->IsDeleted() || (m->m_code >= 31 && m->m_code <= 35))
+        if (m == nullptr || m == &mark || m->IsDeleted() || m->IsArpeggio() || m->IsTremolo())
             continue;
         if (m->IsFlipped() != m->IsDrawnAbove())
         {

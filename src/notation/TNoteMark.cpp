@@ -48,6 +48,30 @@ int TNoteMark::GetLengthForCode (int code)
     return FIXED_SIZE;
 }
 
+// The articulation entry of a code, from the one table of code ranges.
+int TNoteMark::GetArticulation (int code)
+{
+    struct TArticulationRange
+    {
+        int firstCode;
+        int lastCode;
+        int firstEntry;     // the entry of firstCode; the range counts up from it
+    };
+    static constexpr TArticulationRange RANGES[] = {
+        { CODE_MAJOR_TRILL, CODE_MINOR_TRILL, 40 },
+        { 16, 30, 0 },
+        { CODE_ARPEGGIO, CODE_ARPEGGIO, 23 },
+        { FIRST_TREMOLO_CODE, LAST_TREMOLO_CODE, 19 },
+        { 36, 38, 16 },
+        { 52, 52, 15 },
+        { 70, 81, 25 },
+    };
+    for (const TArticulationRange& range : RANGES)
+        if (code >= range.firstCode && code <= range.lastCode)
+            return range.firstEntry + code - range.firstCode;
+    return -1;
+}
+
 // An all-zero record of code 0 with the fixed length.
 TNoteMark TNoteMark::Make()
 {

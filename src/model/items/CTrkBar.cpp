@@ -35,7 +35,7 @@ void ResetTrkBarGlobals()
 namespace
 {
     // The bar length used when a track-bar has no measure to ask: 4/4.
-    constexpr int DEFAULT_BAR_CLOCKS = 1920;
+    constexpr int DEFAULT_BAR_CLOCKS = CLOCKS_PER_WHOLE;
 
     // The refit request of a beam (bit 5 of its first own byte).
     constexpr std::uint8_t BEAM_REFIT = 0x20;

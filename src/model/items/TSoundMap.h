@@ -24,7 +24,3 @@ static_assert (std::is_trivially_copyable_v<TSoundMap>);
 // Gives a table its defaults: for articulations (forExpressions false) or for
 // the technique slots (true).
 void ResetSoundMap (TSoundMap& map, bool forExpressions);
-
-// The entry of a track's articulation map that plays a note mark; -1 when
-// the mark has no articulation.
-int MarkToArticulation (int markCode);

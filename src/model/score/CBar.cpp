@@ -19,6 +19,7 @@
 #include "notation/CBeatChart.h"
 #include "notation/CKeySig.h"
 #include "tasks/core/TError.h"
+#include "notation/PitchTables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -692,8 +693,6 @@ namespace
 {
     // The most slots a measure's slot table holds.
     constexpr int MAX_SLOT_ENTRIES = 1024;
-    // The note-spacing class of a quarter note.
-    constexpr int QUARTER_CLASS = 3;
 
     // The note-spacing value of a class (column 0).
     int SpacingOfClass (const CScore* score, int spacingClass)
@@ -773,7 +772,7 @@ bool CBar::BuildBeatChart()
     // Beats the content leaves empty get slots of their own.
     if (frameFlag || m_actualLength < barClocks)
     {
-        const int spacingClass = std::clamp (480 / beatClocks + 2, 0, 7);
+        const int spacingClass = std::clamp (CLOCKS_PER_QUARTER / beatClocks + 2, 0, 7);
         const int space = SpacingOfClass (m_pScore, spacingClass);
         int r = IsPickup() ? barClocks - m_actualLength : 0;
         std::size_t walk = 0;
@@ -799,7 +798,7 @@ bool CBar::BuildBeatChart()
     }
     else if (table.empty() && barClocks > 0 && pulse > 0)
     {
-        const int space = SpacingOfClass (m_pScore, QUARTER_CLASS);
+        const int space = SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX);
         for (int c = 0; c < barClocks && table.size() < MAX_SLOT_ENTRIES; c += pulse)
             InsertSlotClock (table, c, space);
     }
@@ -813,7 +812,7 @@ bool CBar::BuildBeatChart()
     {
         // A measure without clocks keeps a single even slot.
         if (CBeatChart* chart = GetBeatChart())
-            chart->InitPulses (SpacingOfClass (m_pScore, QUARTER_CLASS), beatClocks);
+            chart->InitPulses (SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX), beatClocks);
         LinkChain();
         gCurTrkBar = savedTrkBar;
         gCurStaff = savedStaff;
@@ -835,7 +834,7 @@ bool CBar::BuildBeatChart()
     }
 
     // The total width: spaces and gaps, defaults for slots nobody measured.
-    const int quarterSpace = SpacingOfClass (m_pScore, QUARTER_CLASS);
+    const int quarterSpace = SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX);
     int sum = 0;
     for (TSlotEntry& entry : table)
     {
