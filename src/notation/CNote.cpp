@@ -664,7 +664,7 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
         for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
              item = items->GetRecordAfter (item))
         {
-            const int type = item->m_type;
+            const TItemType type = item->m_type;
             if ((type == DYNAMIC_OBJ || type == LYRIC_OBJ || type == PEDAL_OBJ) && ! item->IsDeleted()
                 && item->GetSlot() == GetSlot() && item->GetStaff() == GetStaff() && item->GetVoice() == GetVoice())
                 list.Add (0, item, this, trkBar);

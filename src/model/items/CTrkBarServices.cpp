@@ -517,7 +517,7 @@ void CTrkBarServices::RedoCollisions()
             links.saveTrkBar (gScore, m_trkBar.GetResolvedTrackIndex(), b);
         std::vector<CBarItem*> aware;
         CBarItem* item = nullptr;
-        while (trkBar->FindNextOfType (item, 0))
+        while (trkBar->FindNextOfType (item, ANY_ITEM_TYPE))
             if (item->IsCollisionAware())
                 aware.push_back (item);
         for (CBarItem* a : aware)

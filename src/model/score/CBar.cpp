@@ -456,7 +456,7 @@ void CBar::PurgeItems()
         {
             const int appliesTo = item->GetRecordInt16 (ItemAlteredField::KIND);
             const bool partnered = std::any_of (live.begin(), live.end(), [&] (const CBarItem* other) {
-                return other != item && other->m_type == appliesTo && other->GetAlterId() == item->GetAlterId();
+                return other != item && ItemTypeCode (other->m_type) == appliesTo && other->GetAlterId() == item->GetAlterId();
             });
             if (! partnered)
                 continue;
@@ -468,7 +468,7 @@ void CBar::PurgeItems()
 }
 
 // Steps the cursor to the next live record of the type.
-bool CBar::FindItemAt (CBarItem*& cursor, int type)
+bool CBar::FindItemAt (CBarItem*& cursor, TItemType type)
 {
     if (m_pItems == nullptr)
         return false;
@@ -478,7 +478,7 @@ bool CBar::FindItemAt (CBarItem*& cursor, int type)
         cursor = r;
         if (r->m_type == EOB_OBJ)
             return false;
-        if (! r->IsMarkedDeleted() && (type == 0 || r->m_type == type))
+        if (! r->IsMarkedDeleted() && (type == ANY_ITEM_TYPE || r->m_type == type))
             return true;
     }
     return false;

@@ -137,7 +137,7 @@ TEST_F (ItemTypesTest, ReviveMapsLegacyCodesAndMarksUnknownOnesDeleted)
         raw.Item().m_color = static_cast<std::uint8_t> (c.subtype);
         CScoreItem* revived = ReviveItem (static_cast<TItemType> (c.code), &raw.Item());
         EXPECT_EQ (revived, &raw.Item());
-        EXPECT_EQ (revived->m_type, c.newCode);
+        EXPECT_EQ (ItemTypeCode (revived->m_type), c.newCode);
         EXPECT_EQ (revived->m_length, c.length);
         EXPECT_EQ (revived->m_classSlot, 0u);
         EXPECT_EQ ((raw.Item().m_flags & BAR_ITEM_DELETED) != 0, c.deleted);
@@ -216,7 +216,7 @@ TEST_F (ItemTypesTest, PredicatesAnswerForExactlyTheirCodes)
 // A key signature with its courtesy flag (byte 23, bit 6) is not a plain one.
 TEST_F (ItemTypesTest, CourtesyKeySignatureIsNotNonCourtesy)
 {
-    TRawRecord raw (KEYSIG_OBJ, 32);
+    TRawRecord raw (ItemTypeCode (KEYSIG_OBJ), 32);
     raw.bytes[23] = 0x40;
     EXPECT_FALSE (raw.Item().IsNonCourtesyKeySig());
     raw.bytes[23] = 0xBF;
