@@ -375,14 +375,7 @@ void CScoreItem::ReadHeaderXml (const juce::XmlElement& element)
 // tuplets, raw notes, rests and notes.
 bool CScoreItem::IsVoiceItem() const
 {
-    switch (m_type)
-    {
-        case BEAM_OBJ: case HAIRPIN_OBJ: case GLISSANDO_OBJ: case LYRIC_OBJ: case SLUR_OBJ:
-        case TIE_OBJ: case TUPLET_OBJ: case RAWNOTE_OBJ: case REST_OBJ: case NOTE_OBJ:
-            return true;
-        default:
-            return false;
-    }
+    return HasItemTrait (m_type, ITEM_TRAIT_VOICE);
 }
 
 // A key signature that is not a courtesy signature (byte 23, bit 6).

@@ -195,25 +195,6 @@ int CTrkBarSearch::GetTiedEndClock (CBarItem& note, int headIndex, bool usePerfo
 
 namespace
 {
-    // The codes whose records begin with the spanner block.
-    bool IsSpannerCode (TItemType type)
-    {
-        switch (type)
-        {
-            case GLISSANDO_OBJ:
-            case SLUR_OBJ:
-            case TIE_OBJ:
-            case TUPLET_OBJ:
-            case BEND_OBJ:
-            case BARRE_OBJ:
-            case PEDAL_OBJ:
-            case GROUP_OBJ:
-                return true;
-            default:
-                return false;
-        }
-    }
-
     // What FindSpannerFrom/To take for ANY_SPANNER.
     bool IsAnySpannerKind (const CBarItem& item)
     {
@@ -345,7 +326,7 @@ namespace
 // The block, when the record is a spanner long enough to hold it.
 CTieType* CTrkBarSearch::AsSpanner (CBarItem& item)
 {
-    if (! IsSpannerCode (item.m_type) || item.m_length < CTieType::BLOCK_END)
+    if (! HasItemTrait (item.m_type, ITEM_TRAIT_SPANNER_BLOCK) || item.m_length < CTieType::BLOCK_END)
         return nullptr;
     return static_cast<CTieType*> (&item);
 }

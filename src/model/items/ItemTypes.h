@@ -124,7 +124,12 @@ struct TItemTypeInfo
     std::int16_t length;     // default record length in bytes; -1: by kind (codes 11, 32, 64)
     const char* name;        // kind name (GetTypeName); by kind for 11, 19, 32
     TItemFamily family;
+    std::uint8_t traits = 0; // ITEM_TRAIT_ bits
 };
+
+// What a code's records share beyond their family.
+constexpr std::uint8_t ITEM_TRAIT_VOICE = 0x01;          // bound to a voice (IsVoiceItem)
+constexpr std::uint8_t ITEM_TRAIT_SPANNER_BLOCK = 0x02;  // the record begins with the spanner block
 
 namespace ItemTypesDetail
 {
@@ -132,6 +137,8 @@ namespace ItemTypesDetail
     constexpr TItemTypeInfo MakeInfo (int code)
     {
         using F = TItemFamily;
+        constexpr std::uint8_t V = ITEM_TRAIT_VOICE;
+        constexpr std::uint8_t S = ITEM_TRAIT_SPANNER_BLOCK;
         switch (static_cast<TItemType> (code))
         {
             case PAGE_OBJ:              return { "CPage", 200, "CPage", F::STRUCTURE };
@@ -147,27 +154,27 @@ namespace ItemTypesDetail
             case LYRICLINE_OBJ:         return { "CLyricLine", 54, "", F::BAR_ITEM };
             case SUFFIX_OBJ:            return { "CSuffix", 66, "CSuffix", F::BAR_ITEM };
             case METER_OBJ:             return { "", 28, "Meter", F::NONE };
-            case BEAM_OBJ:              return { "CBeam", 50, "Beam", F::BAR_ITEM };
+            case BEAM_OBJ:              return { "CBeam", 50, "Beam", F::BAR_ITEM, V };
             case CHORD_OBJ:             return { "CChord", 36, "Chord", F::BAR_ITEM };
             case CLEF_OBJ:              return { "CClef", 24, "Clef", F::BAR_ITEM };
-            case HAIRPIN_OBJ:           return { "CHairpin", 132, "Crescendo", F::BAR_ITEM };
+            case HAIRPIN_OBJ:           return { "CHairpin", 132, "Crescendo", F::BAR_ITEM, V };
             case DYNAMIC_OBJ:           return { "CDynamic", 46, "Dynamic", F::BAR_ITEM };
-            case GLISSANDO_OBJ:         return { "CGlissando", 102, "Glissando", F::BAR_ITEM };
+            case GLISSANDO_OBJ:         return { "CGlissando", 102, "Glissando", F::BAR_ITEM, V | S };
             case SYMBOL_OBJ:            return { "CSymbol", 70, "Symbol", F::BAR_ITEM };
             case KEYSIG_OBJ:            return { "CKeySig", 32, "KeySignature", F::BAR_ITEM };
-            case LYRIC_OBJ:             return { "CLyric", 44, "Lyric", F::BAR_ITEM };
+            case LYRIC_OBJ:             return { "CLyric", 44, "Lyric", F::BAR_ITEM, V };
             case OTTAVA_OBJ:            return { "COttava", 98, "Ottava", F::BAR_ITEM };
             case PICTURE_OBJ:           return { "", 0, "Picture", F::NONE };
-            case SLUR_OBJ:              return { "CSlur", 106, "Slur", F::BAR_ITEM };
+            case SLUR_OBJ:              return { "CSlur", 106, "Slur", F::BAR_ITEM, V | S };
             case TEMPO_OBJ:             return { "CTempo", 122, "Tempo", F::BAR_ITEM };
             case TEXT_OBJ:              return { "CText", 80, "Text", F::BAR_ITEM };
-            case TIE_OBJ:               return { "CTie", 52, "Tie", F::BAR_ITEM };
-            case TUPLET_OBJ:            return { "CTuplet", 64, "Tuplet", F::BAR_ITEM };
+            case TIE_OBJ:               return { "CTie", 52, "Tie", F::BAR_ITEM, V | S };
+            case TUPLET_OBJ:            return { "CTuplet", 64, "Tuplet", F::BAR_ITEM, V | S };
             case OLD_GRAPHIC_OBJ:       return { "", -1, "Graphic", F::BAR_ITEM };
-            case BEND_OBJ:              return { "CBend", 90, "Bend", F::BAR_ITEM };
-            case BARRE_OBJ:             return { "CBarre", 92, "Barre", F::BAR_ITEM };
-            case PEDAL_OBJ:             return { "CPedal", 90, "Pedal", F::BAR_ITEM };
-            case GROUP_OBJ:             return { "CGroup", 90, "Group", F::BAR_ITEM };
+            case BEND_OBJ:              return { "CBend", 90, "Bend", F::BAR_ITEM, S };
+            case BARRE_OBJ:             return { "CBarre", 92, "Barre", F::BAR_ITEM, S };
+            case PEDAL_OBJ:             return { "CPedal", 90, "Pedal", F::BAR_ITEM, S };
+            case GROUP_OBJ:             return { "CGroup", 90, "Group", F::BAR_ITEM, S };
             case EXPRESSION_OBJ:        return { "CExpression", 84, "Expression", F::BAR_ITEM };
             case HARPPED_OBJ:           return { "CHarpPed", 50, "HarpPedal", F::BAR_ITEM };
             case MULTIREST_OBJ:         return { "CMultiRest", 26, "MultiRest", F::BAR_ITEM };
@@ -184,9 +191,9 @@ namespace ItemTypesDetail
             case GR_CURVE_OBJ:          return { "CGrCurve", 84, "GraphicCurve", F::BAR_ITEM };
             case GR_WEDGE_OBJ:          return { "CGrWedge", 76, "GraphicWedge", F::BAR_ITEM };
             case GRAPHICIMAGE_OBJ:      return { "CGraphicImage", 36, "GraphicImage", F::BAR_ITEM };
-            case RAWNOTE_OBJ:           return { "CRawNote", 44, "RawNote", F::BAR_ITEM };
-            case REST_OBJ:              return { "CRest", 26, "Rest", F::BAR_ITEM };
-            case NOTE_OBJ:              return { "CNote", 44, "Note", F::BAR_ITEM };
+            case RAWNOTE_OBJ:           return { "CRawNote", 44, "RawNote", F::BAR_ITEM, V };
+            case REST_OBJ:              return { "CRest", 26, "Rest", F::BAR_ITEM, V };
+            case NOTE_OBJ:              return { "CNote", 44, "Note", F::BAR_ITEM, V };
             case AFTERTOUCH_OBJ:        return { "CData", 20, "AfterTouch", F::BAR_ITEM };
             case CONTROLLER_OBJ:        return { "CData", 20, "Controller", F::BAR_ITEM };
             case PATCHCHANGE_OBJ:       return { "CData", 20, "PatchChange", F::BAR_ITEM };
@@ -217,6 +224,12 @@ namespace ItemTypesDetail
 constexpr const TItemTypeInfo& GetItemTypeInfo (TItemType code)
 {
     return ItemTypesDetail::TABLE[static_cast<std::size_t> (code)];
+}
+
+// Whether the code's records have a trait (ITEM_TRAIT_ bits).
+constexpr bool HasItemTrait (TItemType code, std::uint8_t trait)
+{
+    return (GetItemTypeInfo (code).traits & trait) != 0;
 }
 
 // The default record length of a graphic of a shape kind (codes 32 and 64).

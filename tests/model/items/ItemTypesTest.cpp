@@ -211,6 +211,12 @@ TEST_F (ItemTypesTest, PredicatesAnswerForExactlyTheirCodes)
             TRawRecord raw (code, 32);
             EXPECT_EQ ((raw.Item().*c.predicate)(), c.codes.count (code) != 0) << c.name << " code " << code;
         }
+
+    // The records that begin with the spanner block (the span searches read it).
+    const std::set<int> spanners = { 21, 27, 30, 31, 33, 34, 35, 36 };
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ (HasItemTrait (static_cast<TItemType> (code), ITEM_TRAIT_SPANNER_BLOCK), spanners.count (code) != 0)
+            << "code " << code;
 }
 
 // A key signature with its courtesy flag (byte 23, bit 6) is not a plain one.
