@@ -2,6 +2,7 @@
 
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"
+#include "model/items/TSoundMap.h"
 #include "notation/SymbolMetrics.h"
 #include "render/FontTable.h"
 
@@ -58,10 +59,10 @@ int TNoteMark::GetArticulation (int code)
         int firstEntry;     // the entry of firstCode; the range counts up from it
     };
     static constexpr TArticulationRange RANGES[] = {
-        { CODE_MAJOR_TRILL, CODE_MINOR_TRILL, 40 },
+        { CODE_MAJOR_TRILL, CODE_MINOR_TRILL, MAJOR_TRILL_ARTICULATION },
         { 16, 30, 0 },
         { CODE_ARPEGGIO, CODE_ARPEGGIO, 23 },
-        { FIRST_TREMOLO_CODE, LAST_TREMOLO_CODE, 19 },
+        { FIRST_TREMOLO_CODE, LAST_TREMOLO_CODE, FIRST_TREMOLO_ARTICULATION },
         { 36, 38, 16 },
         { 52, 52, 15 },
         { 70, 81, 25 },

@@ -30,5 +30,5 @@ void ResetSoundMap (TSoundMap& map, bool forExpressions)
         e[i].m_offsetClock[1] = -10;
     }
     for (int i = 0; i < 4; ++i)
-        e[19 + i].m_tremolo = static_cast<std::int8_t> (4 + i);
+        e[FIRST_TREMOLO_ARTICULATION + i].m_tremolo = static_cast<std::int8_t> (4 + i);
 }
