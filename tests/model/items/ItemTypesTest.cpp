@@ -55,7 +55,7 @@ namespace
     std::map<int, std::string> BuiltClasses()
     {
         std::map<int, std::string> built;
-#define STAVERLY_TEST_COLLECT(code, Class) built[code] = #Class;
+#define STAVERLY_TEST_COLLECT(code, Class) built[ItemTypeCode (code)] = #Class;
         STAVERLY_ITEM_CLASSES (STAVERLY_TEST_COLLECT)
 #undef STAVERLY_TEST_COLLECT
         return built;
