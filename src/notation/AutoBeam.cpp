@@ -155,7 +155,7 @@ namespace
                                                item->m_clock + beatLength });
                 // An off-beat note right after a quarter or longer stays alone.
                 if (beatClocks == CLOCKS_PER_QUARTER && ! onBeat && at > 0 && ! InTuplet (item)
-                    && Head (ctx.items[static_cast<std::size_t> (at - 1)].item).GetValueIndex() <= 3)
+                    && Head (ctx.items[static_cast<std::size_t> (at - 1)].item).GetValueIndex() <= QUARTER_NOTE_INDEX)
                 {
                     ++ctx.readPos;
                     group.push_back (at);
@@ -1247,7 +1247,7 @@ int BuildBeam (CBeam& work)
     std::vector<int> offsets;
     NotesOf (noteList, offsets);
     PlaceBeam (work, noteList, offsets, ! endsStillBeamed, PlaceOptionsFor (first));
-    work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < 2);
+    work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < HALF_NOTE_INDEX);
     work.m_options2 = static_cast<std::uint8_t> ((work.m_options2 & ~CBeam::FIXED_GRACE)
                                                   | (ctx.fixedGrace ? CBeam::FIXED_GRACE : 0));
 
@@ -1268,11 +1268,11 @@ int BuildBeam (CBeam& work)
             static_cast<CRawNote&> (*firstNote->item).m_flags |= BAR_ITEM_MUTE;
         }
         const int index = first.GetValueIndex();
-        const bool connected = index == 2 || index >= 4;
+        const bool connected = index == HALF_NOTE_INDEX || index >= EIGHTH_NOTE_INDEX;
         work.SetStaffFlag (CBeam::CONNECTED_TREMOLOS, connected);
         int from = 0;
         if (connected)
-            from = index <= 4 ? 1 : std::max (1, index - 3);
+            from = index <= EIGHTH_NOTE_INDEX ? 1 : std::max (1, index - QUARTER_NOTE_INDEX);
         work.m_firstSecondary = static_cast<std::uint8_t> (from);
         const bool stemless = work.Has (CBeam::NO_STEMS);
         for (int n = from; n < work.GetLevelCount(); ++n)
@@ -1324,7 +1324,7 @@ void CollectBeamNotes (CBeam& beam)
             else
             {
                 const bool hidden = static_cast<CRawNote*> (item)->HasNoteFlag (CRawNote::HIDE_STEM);
-                if (hidden || (beam.Has (CBeam::BEAT_BOUND) && head.GetValueIndex() <= 3))
+                if (hidden || (beam.Has (CBeam::BEAT_BOUND) && head.GetValueIndex() <= QUARTER_NOTE_INDEX))
                 {
                     head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
                     ended = ! hidden;

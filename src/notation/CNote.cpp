@@ -563,7 +563,7 @@ void CNote::Ops::ArrangeHeads (CNote& self)
         else
             self.StackAccidentals (heads, accidentals);
 
-        if (self.GetValueIndex() <= 1)
+        if (self.GetValueIndex() <= WHOLE_NOTE_INDEX)
             for (const int n : accidentals)
                 if (self.GetPart (n)->m_accOffset >= ACC_COLUMN)
                     AddAccOffset (*self.GetPart (n), 8);
@@ -733,7 +733,7 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
         return 0;
     const bool up = StemIsUp();
     const int side = above ? 1 : -1;
-    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+    if (GetValueIndex() <= WHOLE_NOTE_INDEX || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
         return above ? GetTopScalePos() + 1 : GetBottomScalePos() - 1;
     if (above != up)
         return GetBasePos() + side;
@@ -783,7 +783,7 @@ int CNote::GetMarkBasePos (bool above, bool tipHead) const
             const_cast<CNote*> (this)->SetRhythmFlag (HAS_BEAM, false);
     }
     int pos = 0;
-    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+    if (GetValueIndex() <= WHOLE_NOTE_INDEX || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
         pos = above ? GetTopScalePos() + (up ? 1 : 2) : GetBottomScalePos() - (up ? 2 : 1);
     else if (above != up)
         pos = GetBasePos() + (above ? 1 : -1);
@@ -802,7 +802,7 @@ int CNote::GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly)
     if (trkBar != nullptr && trkBar != saved)
         trkBar->LinkChain();
     int pos = GetOuterSPos (above, false);
-    if (above && StemIsUp() && GetValueIndex() >= 2 && ! HasFlag (HAS_BEAM))
+    if (above && StemIsUp() && GetValueIndex() >= HALF_NOTE_INDEX && ! HasFlag (HAS_BEAM))
         --pos;
     const CStaff* staff = gCurStaff;
     if (staff != nullptr && GetNumMarks() > 0 && (! graceOnly || IsGrace()))
@@ -1163,8 +1163,8 @@ void CNote::AlignTies (int track, bool setDirection)
     const int index = GetValueIndex();
     const int dots = GetNumDots();
     const bool up = StemIsUp();
-    const bool hasStem = index >= 2;
-    const bool longValue = index <= 1;
+    const bool hasStem = index >= HALF_NOTE_INDEX;
+    const bool longValue = index <= WHOLE_NOTE_INDEX;
     int displaced = 0;
     int lowest = 0;
     for (int k = 0; k < n; ++k)
@@ -1254,7 +1254,7 @@ void CNote::AlignTies (int track, bool setDirection)
             const auto& endNote = static_cast<const CRawNote&> (*endItem);
             const int m = endNote.m_numParts;
             const THeadPart* endHead = endNote.GetPart (k);
-            const int far = endNote.GetValueIndex() <= 1 ? 150 : 100;
+            const int far = endNote.GetValueIndex() <= WHOLE_NOTE_INDEX ? 150 : 100;
             int endDisplaced = 0;
             bool leftBefore = false;
             for (int j = 0; j < m; ++j)
@@ -1357,7 +1357,7 @@ std::uint16_t CNote::GetHeadGlyph (const THeadPart& head) const
     if (type == 1 || IsFretHead (type))
         return 0;
     if (type > 0 && type < NUM_HEAD_SHAPES)
-        return GetHeadShapeGlyph (type, index <= 2);
+        return GetHeadShapeGlyph (type, index <= HALF_NOTE_INDEX);
     switch (index)
     {
         case 0: return GLYPH_DOUBLE_WHOLE_HEAD;
@@ -1455,7 +1455,7 @@ int CNote::GetStemTipY() const
 void CNote::DrawStem (float x, float headWidth)
 {
     const CStaff* staff = gCurStaff;
-    if (staff == nullptr || GetValueIndex() <= 1 || HasNoteFlag (HIDE_STEM) || HasFlag (HAS_BEAM))
+    if (staff == nullptr || GetValueIndex() <= WHOLE_NOTE_INDEX || HasNoteFlag (HIDE_STEM) || HasFlag (HAS_BEAM))
         return;
     const int row = GetStaff();
     const bool up = StemIsUp();
@@ -1650,7 +1650,7 @@ void CNote::Ops::GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds,
     }
     if (self.GetNumDots() > 0)
         bounds = bounds.withRight (bounds.getRight() + headWidth * self.GetNumDots());
-    if (self.GetValueIndex() > 1 && ! self.HasNoteFlag (HIDE_STEM))
+    if (self.GetValueIndex() > WHOLE_NOTE_INDEX && ! self.HasNoteFlag (HIDE_STEM))
     {
         const int tip = self.GetStemTipY();
         bounds = bounds.getUnion (juce::Rectangle<int> (bounds.getX(), tip, 1, 1));
@@ -1709,7 +1709,7 @@ bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
         return true;
     const int index = self.GetValueIndex();
     const bool beamed = self.HasFlag (HAS_BEAM);
-    if (index >= 2 && (! beamed || index <= 3) && self.GetStemHandle().contains (point))
+    if (index >= HALF_NOTE_INDEX && (! beamed || index <= QUARTER_NOTE_INDEX) && self.GetStemHandle().contains (point))
     {
         gHitPart = -2;
         gHitArea = HIT_AREA_HEAD;

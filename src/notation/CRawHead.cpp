@@ -101,7 +101,7 @@ double CRawHead::GetDuration() const
 {
     const int index = GetValueIndex();
     double duration;
-    if (index == 0)
+    if (index == DOUBLE_WHOLE_NOTE_INDEX)
     {
         duration = gNoteDurations[0];
     }
@@ -572,7 +572,7 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
     const int row = GetStaff();
     const auto& m = GetSymbolMetrics (mark.m_code);
     const bool stemUp = IsMarkStemUp();
-    const bool stemmed = GetValueIndex() >= 2;
+    const bool stemmed = GetValueIndex() >= HALF_NOTE_INDEX;
     const int hw = gChainView.headWidth;
     const int si = gChainView.stemInset;
     const float space = staff->GetSpaceSize (row);
