@@ -1130,8 +1130,9 @@ bool BeamCollectedNotes (bool markNew)
         }
         if (head == nullptr)
             return false;
+        // More strokes than a tremolo mark has would name another mark.
         TNoteMark mark = TNoteMark::Make();
-        mark.SetSymbol (TNoteMark::CODE_TREMOLO_BASE + ctx.tremolo, 0);
+        mark.SetSymbol (TNoteMark::CODE_TREMOLO_BASE + std::min (ctx.tremolo, TNoteMark::MAX_TREMOLO_STROKES), 0);
         return head->ToggleMark (buffer, mark) != nullptr;
     }
 

@@ -79,8 +79,9 @@ struct TNoteMark
     // A single-note tremolo is 31 + strokes, 1-4 strokes; code 36 is an
     // ordinary articulation.
     static constexpr int CODE_TREMOLO_BASE = 31;
+    static constexpr int MAX_TREMOLO_STROKES = 4;
     static constexpr int FIRST_TREMOLO_CODE = CODE_TREMOLO_BASE + 1;
-    static constexpr int LAST_TREMOLO_CODE = CODE_TREMOLO_BASE + 4;
+    static constexpr int LAST_TREMOLO_CODE = CODE_TREMOLO_BASE + MAX_TREMOLO_STROKES;
     static constexpr int CODE_WAVE_LINE = 82;
     static constexpr int CODE_OLD_SYMBOL = 240;         // converted on reading
     static constexpr int CODE_NEW_OLD_SYMBOL = 230;     // SetSymbol: becomes 100 + index

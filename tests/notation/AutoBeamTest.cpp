@@ -219,6 +219,15 @@ TEST_F (AutoBeamTest, SingleNoteTremoloKeepsOtherMarks)
     for (int i = 0; i < note->GetNumMarks(); ++i)
         codes.push_back (note->GetMark (i)->m_code);
     EXPECT_EQ (codes, (std::vector<int> { 36, 32 }));
+
+    // Five strokes would be code 36; the mark keeps to the four a tremolo has.
+    InitAutoBeam (score.Score(), score.TrkBar (0), false, 5, false);
+    gBeamContext.items.push_back ({ buffer.GetLiveRecords().front(), &score.TrkBar (0) });
+    ASSERT_TRUE (BeamCollectedNotes (false));
+    note = static_cast<CRawHead*> (buffer.GetLiveRecords().front());
+    ASSERT_EQ (note->GetNumMarks(), 2);
+    EXPECT_EQ (note->GetMark (0)->m_code, 36);
+    EXPECT_EQ (note->GetMark (1)->m_code, 35);
 }
 
 TEST_F (AutoBeamTest, TremoloBetweenTwoHalvesInsetsItsStrokes)
