@@ -67,7 +67,7 @@ int CBeatChart::NoteSpacingClass (int beatClocks)
 {
     if (beatClocks <= 0)
         return 3;
-    return std::clamp (CLOCKS_PER_QUARTER / beatClocks + 3, 0, 7);
+    return std::clamp (CLOCKS_PER_QUARTER / beatClocks + 3, 0, SIXTY_FOURTH_NOTE_INDEX);
 }
 
 // Counts the pulses the record has room for, never more than it claims.

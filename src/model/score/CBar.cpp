@@ -772,7 +772,7 @@ bool CBar::BuildBeatChart()
     // Beats the content leaves empty get slots of their own.
     if (frameFlag || m_actualLength < barClocks)
     {
-        const int spacingClass = std::clamp (CLOCKS_PER_QUARTER / beatClocks + 2, 0, 7);
+        const int spacingClass = std::clamp (CLOCKS_PER_QUARTER / beatClocks + 2, 0, SIXTY_FOURTH_NOTE_INDEX);
         const int space = SpacingOfClass (m_pScore, spacingClass);
         int r = IsPickup() ? barClocks - m_actualLength : 0;
         std::size_t walk = 0;
