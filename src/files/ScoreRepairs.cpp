@@ -60,7 +60,7 @@ namespace
             return;
         trkBar.LinkChain();
         CBarItem* cursor = nullptr;
-        while (trkBar.FindNextOfType (cursor, 0))
+        while (trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE))
         {
             if (cursor->m_type == NOTE_OBJ && gFileVersion < ScoreRepairs::NOTE_MUTE_VERSION
                 && cursor->m_length > OLD_MUTE_BYTE && (cursor->GetBytes()[OLD_MUTE_BYTE] & OLD_MUTE_BIT) != 0)

@@ -30,10 +30,6 @@ namespace
     constexpr int TO_BAR_END = 0x7fff;
     // The work buffer UpdateBeam rebuilds a beam in.
     constexpr int UPDATE_WORK_SIZE = 4096;
-    // The single-note tremolo marks are 31 + strokes.
-    constexpr int TREMOLO_MARK_BASE = 31;
-    constexpr int FIRST_TREMOLO_MARK = 32;
-    constexpr int LAST_TREMOLO_MARK = 36;
     // The track's staff switch that draws every beam flat.
     constexpr int TRACK_FLAT_BEAMS = 6;
     // The deepest level a record's three bits hold.
@@ -125,7 +121,7 @@ namespace
         TBeamContext& ctx = gBeamContext;
         const TMeter& meter = ContextMeter();
         std::vector<int> group;
-        int firstBeat = 0, beatLength = 480, firstDuration = 0, firstIndex = 0;
+        int firstBeat = 0, beatLength = CLOCKS_PER_QUARTER, firstDuration = 0, firstIndex = 0;
         bool otherFlags = false;
 
         while (ctx.readPos < static_cast<int> (ctx.items.size()))
@@ -150,7 +146,7 @@ namespace
                 InitBeatGroups (item->m_clock);
                 const int beatClocks = std::max<int> (1, meter.m_beatClocks);
                 const bool onBeat = item->m_clock % beatClocks == 0;
-                beatLength = meter.m_botNum == 2 ? 480 : std::max (1, ctx.pulseClocks);
+                beatLength = meter.m_botNum == 2 ? CLOCKS_PER_QUARTER : std::max (1, ctx.pulseClocks);
                 firstBeat = item->m_clock / beatLength;
                 firstDuration = Duration (item);
                 firstIndex = Head (item).GetValueIndex();
@@ -158,8 +154,8 @@ namespace
                     ctx.groupEnd = std::max ({ ctx.groupEnd, item->m_clock + firstDuration * Head (item).m_tupletTop,
                                                item->m_clock + beatLength });
                 // An off-beat note right after a quarter or longer stays alone.
-                if (beatClocks == 480 && ! onBeat && at > 0 && ! InTuplet (item)
-                    && Head (ctx.items[static_cast<std::size_t> (at - 1)].item).GetValueIndex() <= 3)
+                if (beatClocks == CLOCKS_PER_QUARTER && ! onBeat && at > 0 && ! InTuplet (item)
+                    && Head (ctx.items[static_cast<std::size_t> (at - 1)].item).GetValueIndex() <= QUARTER_NOTE_INDEX)
                 {
                     ++ctx.readPos;
                     group.push_back (at);
@@ -1134,13 +1130,14 @@ bool BeamCollectedNotes (bool markNew)
         for (int n = head->GetNumMarks() - 1; n >= 0 && head != nullptr; --n)
         {
             const TNoteMark* mark = head->GetMark (n);
-            if (mark != nullptr && mark->m_code >= FIRST_TREMOLO_MARK && mark->m_code <= LAST_TREMOLO_MARK)
+            if (mark != nullptr && mark->IsTremolo())
                 head = head->RemoveMark (buffer, n);
         }
         if (head == nullptr)
             return false;
+        // More strokes than a tremolo mark has would name another mark.
         TNoteMark mark = TNoteMark::Make();
-        mark.SetSymbol (TREMOLO_MARK_BASE + ctx.tremolo, 0);
+        mark.SetSymbol (TNoteMark::CODE_TREMOLO_BASE + std::min (ctx.tremolo, TNoteMark::MAX_TREMOLO_STROKES), 0);
         return head->ToggleMark (buffer, mark) != nullptr;
     }
 
@@ -1256,7 +1253,7 @@ int BuildBeam (CBeam& work)
     std::vector<int> offsets;
     NotesOf (noteList, offsets);
     PlaceBeam (work, noteList, offsets, ! endsStillBeamed, PlaceOptionsFor (first));
-    work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < 2);
+    work.SetOption (CBeam::NO_STEMS, first.GetValueIndex() < HALF_NOTE_INDEX);
     work.m_options2 = static_cast<std::uint8_t> ((work.m_options2 & ~CBeam::FIXED_GRACE)
                                                   | (ctx.fixedGrace ? CBeam::FIXED_GRACE : 0));
 
@@ -1277,11 +1274,11 @@ int BuildBeam (CBeam& work)
             static_cast<CRawNote&> (*firstNote->item).m_flags |= BAR_ITEM_MUTE;
         }
         const int index = first.GetValueIndex();
-        const bool connected = index == 2 || index >= 4;
+        const bool connected = index == HALF_NOTE_INDEX || index >= EIGHTH_NOTE_INDEX;
         work.SetStaffFlag (CBeam::CONNECTED_TREMOLOS, connected);
         int from = 0;
         if (connected)
-            from = index <= 4 ? 1 : std::max (1, index - 3);
+            from = index <= EIGHTH_NOTE_INDEX ? 1 : std::max (1, index - QUARTER_NOTE_INDEX);
         work.m_firstSecondary = static_cast<std::uint8_t> (from);
         const bool stemless = work.Has (CBeam::NO_STEMS);
         for (int n = from; n < work.GetLevelCount(); ++n)
@@ -1333,7 +1330,7 @@ void CollectBeamNotes (CBeam& beam)
             else
             {
                 const bool hidden = static_cast<CRawNote*> (item)->HasNoteFlag (CRawNote::HIDE_STEM);
-                if (hidden || (beam.Has (CBeam::BEAT_BOUND) && head.GetValueIndex() <= 3))
+                if (hidden || (beam.Has (CBeam::BEAT_BOUND) && head.GetValueIndex() <= QUARTER_NOTE_INDEX))
                 {
                     head.SetRhythmFlag (CRawHead::HAS_BEAM, false);
                     ended = ! hidden;

@@ -12,6 +12,7 @@
 // each track-bar. Clocks are 480 per quarter; slots 0-1023 in a bar.
 
 #include "model/items/TItemSV.h"
+#include "notation/PitchTables.h"
 
 #include <vector>
 
@@ -73,7 +74,7 @@ struct TBeamContext
     int groupStart = 0;
     int groupEnd = 0;
     int firstGroupClocks = 0;
-    int pulseClocks = 480;
+    int pulseClocks = CLOCKS_PER_QUARTER;
     int window16 = 0;           // sixteenth breaks: window length and end
     int window16End = 0;
     int window32 = 0;           // thirty-second breaks

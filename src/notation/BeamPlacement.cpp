@@ -3,6 +3,7 @@
 #include "model/score/CStaff.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,7 +46,7 @@ namespace
                 ++s.above;
             if (note.bottom < 0)
                 ++s.below;
-            if (note.valueIndex >= 6)
+            if (note.valueIndex >= THIRTY_SECOND_NOTE_INDEX)
                 s.shortNotes = true;
         }
         return s;
@@ -402,7 +403,7 @@ TPlaceNote DescribeNote (const CRawNote& note, int barOffset)
     d.scalePct = note.m_scalePct;
     d.rhythmic = note.HasFlag (CRawHead::RHYTHMIC);
     d.stemUp = note.StemIsUp();
-    d.hasStem = d.valueIndex >= 2;
+    d.hasStem = d.valueIndex >= HALF_NOTE_INDEX;
     return d;
 }
 

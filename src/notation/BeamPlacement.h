@@ -10,6 +10,8 @@
 // offsets are hundredths of a space (UNIT_SPACE). Slots of later bars count
 // 1024 per bar.
 
+#include "notation/PitchTables.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -29,7 +31,7 @@ struct TPlaceNote
     int bottom = 0;             // lowest head position
     int stemLength = 14;        // stem length as an end note, quarter spaces
     int innerStemLength = 0;    // as an inner note (the stored stem height only)
-    int valueIndex = 4;         // note value index (4 eighth)
+    int valueIndex = EIGHTH_NOTE_INDEX;         // note value index (4 eighth)
     int slot = 0;
     int scalePct = 0;           // 0 and 100 unscaled
     bool grace = false;

@@ -6,6 +6,7 @@
 #include "model/score/TSlotEntry.h"
 #include "notation/TMeter.h"
 #include "render/CArtist.h"
+#include "notation/PitchTables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace
 {
     constexpr int BEAT_CHART_HEADER_SIZE = 22;
     constexpr int POSITIONS = 1024;
-    constexpr int SNAP_GRID_MAX = 480;
+    constexpr int SNAP_GRID_MAX = CLOCKS_PER_QUARTER;
     constexpr int EXACT_CLOCK_DISTANCE = 16;
 
     // The position of a clock spread linearly over a length, rounded to nearest (halves down).
@@ -66,7 +67,7 @@ int CBeatChart::NoteSpacingClass (int beatClocks)
 {
     if (beatClocks <= 0)
         return 3;
-    return std::clamp (480 / beatClocks + 3, 0, 7);
+    return std::clamp (CLOCKS_PER_QUARTER / beatClocks + 3, 0, SIXTY_FOURTH_NOTE_INDEX);
 }
 
 // Counts the pulses the record has room for, never more than it claims.

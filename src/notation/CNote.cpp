@@ -198,10 +198,10 @@ CRawHead* CNote::ToggleMark (CItemArray& buffer, const TNoteMark& mark)
     if (GetNumMarks() >= MAX_MARKS)
         return this;
     TNoteMark copy = mark;
-    if ((copy.m_code == 0 || copy.m_code == 1) && copy.m_trill.clocks == 0)
+    if ((copy.m_code == TNoteMark::CODE_MAJOR_TRILL || copy.m_code == TNoteMark::CODE_MINOR_TRILL) && copy.m_trill.clocks == 0)
     {
         const int index = GetValueIndex();
-        copy.m_trill.clocks = static_cast<std::uint8_t> (index >= 6 ? 480 >> (index - 2) : 60);
+        copy.m_trill.clocks = static_cast<std::uint8_t> (index >= THIRTY_SECOND_NOTE_INDEX ? CLOCKS_PER_QUARTER >> (index - HALF_NOTE_INDEX) : 60);
     }
     return CRawHead::ToggleMark (buffer, copy);
 }
@@ -277,7 +277,7 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
         trill.endSlot = static_cast<std::int16_t> (GetSlot() + (code == 2 ? 128 : 0));
         const int speed = index <= 3 ? 2 : index - 1;
         trill.style = static_cast<std::uint8_t> ((trill.style & 0x0F) | (speed << 4));
-        trill.clocks = static_cast<std::uint8_t> (480 >> (speed + 1));
+        trill.clocks = static_cast<std::uint8_t> (CLOCKS_PER_QUARTER >> (speed + 1));
     }
     else if (code >= 8 && code <= 12)
         mark.m_hOffset = 16;
@@ -287,7 +287,7 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
         mark.m_arpeggio.endVOffset = 75;
         return;
     }
-    else if (code >= 32 && code <= 35)
+    else if (code >= TNoteMark::FIRST_TREMOLO_CODE && code <= TNoteMark::LAST_TREMOLO_CODE)
     {
         const int clocks = std::clamp (static_cast<int> (GetDuration()) - 1, 0, 65535);
         for (int n = 0; n < m_numParts; ++n)
@@ -322,7 +322,7 @@ void CNote::StackMark (TNoteMark& mark, bool above)
     for (int i = 0; i < GetNumMarks(); ++i)
     {
         const TNoteMark* m = GetMark (i);
-        if (m == nullptr || m == &mark || m->IsDeleted() || (m->m_code >= 31 && m->m_code <= 35))
+        if (m == nullptr || m == &mark || m->IsDeleted() || m->IsArpeggio() || m->IsTremolo())
             continue;
         if (m->IsFlipped() != m->IsDrawnAbove())
         {
@@ -563,7 +563,7 @@ void CNote::Ops::ArrangeHeads (CNote& self)
         else
             self.StackAccidentals (heads, accidentals);
 
-        if (self.GetValueIndex() <= 1)
+        if (self.GetValueIndex() <= WHOLE_NOTE_INDEX)
             for (const int n : accidentals)
                 if (self.GetPart (n)->m_accOffset >= ACC_COLUMN)
                     AddAccOffset (*self.GetPart (n), 8);
@@ -664,7 +664,7 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
         for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
              item = items->GetRecordAfter (item))
         {
-            const int type = item->m_type;
+            const TItemType type = item->m_type;
             if ((type == DYNAMIC_OBJ || type == LYRIC_OBJ || type == PEDAL_OBJ) && ! item->IsDeleted()
                 && item->GetSlot() == GetSlot() && item->GetStaff() == GetStaff() && item->GetVoice() == GetVoice())
                 list.Add (0, item, this, trkBar);
@@ -733,7 +733,7 @@ int CNote::GetOuterSPos (bool above, bool tipHead) const
         return 0;
     const bool up = StemIsUp();
     const int side = above ? 1 : -1;
-    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+    if (GetValueIndex() <= WHOLE_NOTE_INDEX || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
         return above ? GetTopScalePos() + 1 : GetBottomScalePos() - 1;
     if (above != up)
         return GetBasePos() + side;
@@ -783,7 +783,7 @@ int CNote::GetMarkBasePos (bool above, bool tipHead) const
             const_cast<CNote*> (this)->SetRhythmFlag (HAS_BEAM, false);
     }
     int pos = 0;
-    if (GetValueIndex() <= 1 || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
+    if (GetValueIndex() <= WHOLE_NOTE_INDEX || (HasNoteFlag (TABLATURE) && HasNoteFlag (HIDE_STEM)))
         pos = above ? GetTopScalePos() + (up ? 1 : 2) : GetBottomScalePos() - (up ? 2 : 1);
     else if (above != up)
         pos = GetBasePos() + (above ? 1 : -1);
@@ -802,7 +802,7 @@ int CNote::GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly)
     if (trkBar != nullptr && trkBar != saved)
         trkBar->LinkChain();
     int pos = GetOuterSPos (above, false);
-    if (above && StemIsUp() && GetValueIndex() >= 2 && ! HasFlag (HAS_BEAM))
+    if (above && StemIsUp() && GetValueIndex() >= HALF_NOTE_INDEX && ! HasFlag (HAS_BEAM))
         --pos;
     const CStaff* staff = gCurStaff;
     if (staff != nullptr && GetNumMarks() > 0 && (! graceOnly || IsGrace()))
@@ -1163,8 +1163,8 @@ void CNote::AlignTies (int track, bool setDirection)
     const int index = GetValueIndex();
     const int dots = GetNumDots();
     const bool up = StemIsUp();
-    const bool hasStem = index >= 2;
-    const bool longValue = index <= 1;
+    const bool hasStem = index >= HALF_NOTE_INDEX;
+    const bool longValue = index <= WHOLE_NOTE_INDEX;
     int displaced = 0;
     int lowest = 0;
     for (int k = 0; k < n; ++k)
@@ -1254,7 +1254,7 @@ void CNote::AlignTies (int track, bool setDirection)
             const auto& endNote = static_cast<const CRawNote&> (*endItem);
             const int m = endNote.m_numParts;
             const THeadPart* endHead = endNote.GetPart (k);
-            const int far = endNote.GetValueIndex() <= 1 ? 150 : 100;
+            const int far = endNote.GetValueIndex() <= WHOLE_NOTE_INDEX ? 150 : 100;
             int endDisplaced = 0;
             bool leftBefore = false;
             for (int j = 0; j < m; ++j)
@@ -1357,7 +1357,7 @@ std::uint16_t CNote::GetHeadGlyph (const THeadPart& head) const
     if (type == 1 || IsFretHead (type))
         return 0;
     if (type > 0 && type < NUM_HEAD_SHAPES)
-        return GetHeadShapeGlyph (type, index <= 2);
+        return GetHeadShapeGlyph (type, index <= HALF_NOTE_INDEX);
     switch (index)
     {
         case 0: return GLYPH_DOUBLE_WHOLE_HEAD;
@@ -1455,7 +1455,7 @@ int CNote::GetStemTipY() const
 void CNote::DrawStem (float x, float headWidth)
 {
     const CStaff* staff = gCurStaff;
-    if (staff == nullptr || GetValueIndex() <= 1 || HasNoteFlag (HIDE_STEM) || HasFlag (HAS_BEAM))
+    if (staff == nullptr || GetValueIndex() <= WHOLE_NOTE_INDEX || HasNoteFlag (HIDE_STEM) || HasFlag (HAS_BEAM))
         return;
     const int row = GetStaff();
     const bool up = StemIsUp();
@@ -1650,7 +1650,7 @@ void CNote::Ops::GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds,
     }
     if (self.GetNumDots() > 0)
         bounds = bounds.withRight (bounds.getRight() + headWidth * self.GetNumDots());
-    if (self.GetValueIndex() > 1 && ! self.HasNoteFlag (HIDE_STEM))
+    if (self.GetValueIndex() > WHOLE_NOTE_INDEX && ! self.HasNoteFlag (HIDE_STEM))
     {
         const int tip = self.GetStemTipY();
         bounds = bounds.getUnion (juce::Rectangle<int> (bounds.getX(), tip, 1, 1));
@@ -1709,7 +1709,7 @@ bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
         return true;
     const int index = self.GetValueIndex();
     const bool beamed = self.HasFlag (HAS_BEAM);
-    if (index >= 2 && (! beamed || index <= 3) && self.GetStemHandle().contains (point))
+    if (index >= HALF_NOTE_INDEX && (! beamed || index <= QUARTER_NOTE_INDEX) && self.GetStemHandle().contains (point))
     {
         gHitPart = -2;
         gHitArea = HIT_AREA_HEAD;

@@ -101,7 +101,7 @@ double CRawHead::GetDuration() const
 {
     const int index = GetValueIndex();
     double duration;
-    if (index == 0)
+    if (index == DOUBLE_WHOLE_NOTE_INDEX)
     {
         duration = gNoteDurations[0];
     }
@@ -500,30 +500,13 @@ int CRawHead::GetMarkBasePos (bool above) const
     return above ? (GetStemBasePos() + 1) * 50 : (GetStemBasePos() - 1) * 50;
 }
 
-// The articulation table of the mark codes.
-int CRawHead::GetMarkArticulation (int code)
-{
-    if (code >= 16 && code <= 30)
-        return code - 16;
-    if (code == 52)
-        return 15;
-    if (code >= 36 && code <= 38)
-        return code - 20;
-    if (code >= 32 && code <= 35)
-        return code - 13;
-    if (code == TNoteMark::CODE_ARPEGGIO)
-        return 23;
-    if (code >= 70 && code <= 81)
-        return code - 45;
-    return -1;
-}
-
-// Each mark with an articulation takes the track's event for it.
+// Each mark with an articulation takes the track's event for it; trills
+// keep their own playback (their notes come from the trill fields).
 void CRawHead::SetPlaybackFromTrack (const std::function<void (int, TPlayback&)>& fill)
 {
     for (int i = 0; i < GetNumMarks(); ++i)
         if (auto* mark = GetMark (i))
-            if (const int articulation = GetMarkArticulation (mark->m_code); articulation >= 0)
+            if (const int articulation = TNoteMark::GetArticulation (mark->m_code); articulation >= 0 && ! mark->IsTrill())
                 fill (articulation, mark->m_playback);
 }
 
@@ -589,7 +572,7 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
     const int row = GetStaff();
     const auto& m = GetSymbolMetrics (mark.m_code);
     const bool stemUp = IsMarkStemUp();
-    const bool stemmed = GetValueIndex() >= 2;
+    const bool stemmed = GetValueIndex() >= HALF_NOTE_INDEX;
     const int hw = gChainView.headWidth;
     const int si = gChainView.stemInset;
     const float space = staff->GetSpaceSize (row);
@@ -1003,7 +986,7 @@ void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
                 mark->m_trill.accidental = static_cast<std::uint8_t> ((mark->m_flags >> 4) & 3);
                 const int style = note.m_links >> 5;
                 mark->m_trill.style = static_cast<std::uint8_t> ((mark->m_trill.style & 0x8F) | (style << 4));
-                mark->m_trill.clocks = static_cast<std::uint8_t> (480 >> style);
+                mark->m_trill.clocks = static_cast<std::uint8_t> (CLOCKS_PER_QUARTER >> style);
                 mark->m_flags &= 0x0F;
                 note.m_links &= 0x1F;
             }

@@ -118,12 +118,9 @@ struct CRawHead : CBarItem
     // view units (marks left of a chord stand beyond it).
     int LeftReach() const;
 
-    // The track articulation a mark code plays: 16-30 give 0-14, 52 15,
-    // 36-38 16-18, 32-35 19-22, 31 23, 70-81 25-36; trills and every other
-    // code -1 (no articulation event).
-    static int GetMarkArticulation (int code);
     // Fills each mark's playback record with the track's articulation event
-    // for its code: fill (articulation, record) is the track's lookup.
+    // for its code (TNoteMark::GetArticulation); trills keep their own.
+    // fill (articulation, record) is the track's lookup.
     void SetPlaybackFromTrack (const std::function<void (int, TPlayback&)>& fill);
 
     // Fills a mark record for a code; fermatas also get their pause.

@@ -554,7 +554,7 @@ int CRawNote::GetStemLength (bool storedOnly) const
     if (storedOnly)
         return GetStemHeight();
     const int index = GetValueIndex();
-    if (index <= 1)
+    if (index <= WHOLE_NOTE_INDEX)
         return 0;
     const bool grace = IsGrace();
     int length = 14;

@@ -31,13 +31,21 @@ constexpr int NUM_CLEFS = 14;
 constexpr int NUM_NOTE_VALUES = 9;
 constexpr int NUM_INTERVALS = 19;
 
+// Note value indexes: the one set every module uses for a head's value, a
+// rest's value, the rows of gNoteDurations and the note-spacing classes.
+constexpr int DOUBLE_WHOLE_NOTE_INDEX = 0;
 constexpr int WHOLE_NOTE_INDEX = 1;
 constexpr int HALF_NOTE_INDEX = 2;
 constexpr int QUARTER_NOTE_INDEX = 3;
 constexpr int EIGHTH_NOTE_INDEX = 4;
 constexpr int SIXTEENTH_NOTE_INDEX = 5;
+constexpr int THIRTY_SECOND_NOTE_INDEX = 6;
+constexpr int SIXTY_FOURTH_NOTE_INDEX = 7;
+constexpr int HUNDRED_TWENTY_EIGHTH_NOTE_INDEX = 8;
+static_assert (HUNDRED_TWENTY_EIGHTH_NOTE_INDEX == NUM_NOTE_VALUES - 1);
 
 constexpr int CLOCKS_PER_QUARTER = 480;
+constexpr int CLOCKS_PER_WHOLE = 4 * CLOCKS_PER_QUARTER;
 
 // One row of gKeyTable (34 bytes, stored in this order).
 struct TKeyInfo

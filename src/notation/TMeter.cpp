@@ -2,12 +2,12 @@
 
 #include "files/XmlListAttributes.h"
 #include "model/items/CXmlAttr.h"
+#include "notation/PitchTables.h"
 
 #include <algorithm>
 
 namespace
 {
-    constexpr int WHOLE_NOTE_CLOCKS = 1920;
     constexpr int MAX_BAR_CLOCKS = 32767;
 
     // Numbers and patterns of the meter kinds 0-10.
@@ -140,7 +140,7 @@ void TMeter::CalcWidth()
     if (m_numPulses == 0)
         m_numPulses = (m_botNum >= 8 && m_topNum % 3 == 0) ? static_cast<std::uint8_t> (m_topNum / 3) : m_topNum;
 
-    m_beatClocks = static_cast<std::int16_t> (WHOLE_NOTE_CLOCKS / m_botNum);
+    m_beatClocks = static_cast<std::int16_t> (CLOCKS_PER_WHOLE / m_botNum);
     m_barClocks = static_cast<std::int16_t> (m_beatClocks * m_topNum);
     m_accentedClocks = m_barClocks;
     m_unAccentedClocks = static_cast<std::int16_t> (m_barClocks / m_numPulses);
@@ -253,7 +253,7 @@ bool TMeter::IsSameMeter (const TMeter& other) const
 bool TMeter::HasValidNumbers() const
 {
     return m_topNum != 0 && m_botNum != 0
-        && (WHOLE_NOTE_CLOCKS / m_botNum) * m_topNum <= MAX_BAR_CLOCKS;
+        && (CLOCKS_PER_WHOLE / m_botNum) * m_topNum <= MAX_BAR_CLOCKS;
 }
 
 // Gives the drawn width of one signature number: 1 and 11 are narrower.

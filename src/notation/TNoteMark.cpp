@@ -2,6 +2,7 @@
 
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"
+#include "model/items/TSoundMap.h"
 #include "notation/SymbolMetrics.h"
 #include "render/FontTable.h"
 
@@ -46,6 +47,30 @@ int TNoteMark::GetLengthForCode (int code)
     if ((code >= 100 && code <= 115) || code == CODE_OLD_SYMBOL || code == CODE_FREE_SYMBOL)
         return 48;
     return FIXED_SIZE;
+}
+
+// The articulation entry of a code, from the one table of code ranges.
+int TNoteMark::GetArticulation (int code)
+{
+    struct TArticulationRange
+    {
+        int firstCode;
+        int lastCode;
+        int firstEntry;     // the entry of firstCode; the range counts up from it
+    };
+    static constexpr TArticulationRange RANGES[] = {
+        { CODE_MAJOR_TRILL, CODE_MINOR_TRILL, MAJOR_TRILL_ARTICULATION },
+        { 16, 30, 0 },
+        { CODE_ARPEGGIO, CODE_ARPEGGIO, 23 },
+        { FIRST_TREMOLO_CODE, LAST_TREMOLO_CODE, FIRST_TREMOLO_ARTICULATION },
+        { 36, 38, 16 },
+        { 52, 52, 15 },
+        { 70, 81, 25 },
+    };
+    for (const TArticulationRange& range : RANGES)
+        if (code >= range.firstCode && code <= range.lastCode)
+            return range.firstEntry + code - range.firstCode;
+    return -1;
 }
 
 // An all-zero record of code 0 with the fixed length.

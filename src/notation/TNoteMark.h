@@ -73,7 +73,15 @@ struct TNoteMark
     static constexpr int PLAY_TYPE_SHIFT = 6;           // bits 6-7
 
     // Codes with a meaning of their own.
+    static constexpr int CODE_MAJOR_TRILL = 0;
+    static constexpr int CODE_MINOR_TRILL = 1;
     static constexpr int CODE_ARPEGGIO = 31;
+    // A single-note tremolo is 31 + strokes, 1-4 strokes; code 36 is an
+    // ordinary articulation.
+    static constexpr int CODE_TREMOLO_BASE = 31;
+    static constexpr int MAX_TREMOLO_STROKES = 4;
+    static constexpr int FIRST_TREMOLO_CODE = CODE_TREMOLO_BASE + 1;
+    static constexpr int LAST_TREMOLO_CODE = CODE_TREMOLO_BASE + MAX_TREMOLO_STROKES;
     static constexpr int CODE_WAVE_LINE = 82;
     static constexpr int CODE_OLD_SYMBOL = 240;         // converted on reading
     static constexpr int CODE_NEW_OLD_SYMBOL = 230;     // SetSymbol: becomes 100 + index
@@ -99,6 +107,11 @@ struct TNoteMark
     // (70-89), 48 symbols (100-115, 240, 250), 40 every other code.
     static int GetLengthForCode (int code);
 
+    // The entry of a track's articulation map (TSoundMap) that plays a mark
+    // of the code: trills 0 and 1 the "Major Trill" and "Minor Trill" entries
+    // 40 and 41, tremolos 32-35 entries 19-22; -1 when the code has none.
+    static int GetArticulation (int code);
+
     // An empty record of the longest form: code 0, every byte 0, length 40.
     static TNoteMark Make();
 
@@ -110,7 +123,7 @@ struct TNoteMark
     bool IsSymbol() const { return (m_code >= 100 && m_code <= 115) || m_code == CODE_FREE_SYMBOL; }
     bool IsSmallAccidental() const { return m_code >= 13 && m_code <= 15; }
     bool IsFingering() const { return m_code >= 7 && m_code <= 12; }
-    bool IsTremolo() const { return m_code >= 32 && m_code <= 35; }
+    bool IsTremolo() const { return m_code >= FIRST_TREMOLO_CODE && m_code <= LAST_TREMOLO_CODE; }
     bool IsFermata() const { return m_code == 39 || m_code == 40; }
     bool IsRestMark() const { return m_code >= 39 && m_code <= 44; }
 

@@ -572,7 +572,7 @@ void CArtist::DrawNoteSymbol (float x, int y, int valueIndex, bool stemUp)
     if (valueIndex < 0)
         return;
 
-    if (valueIndex <= 5)
+    if (valueIndex <= SIXTEENTH_NOTE_INDEX)
     {
         DrawGlyph (x, static_cast<float> (y), (stemUp ? NOTE_SYMBOLS_UP : NOTE_SYMBOLS_DOWN)[valueIndex]);
         return;
@@ -581,11 +581,11 @@ void CArtist::DrawNoteSymbol (float x, int y, int valueIndex, bool stemUp)
     const int w = GetCharWidth (GLYPH_BLACK_NOTEHEAD);
     DrawGlyph (x, static_cast<float> (y), stemUp ? GLYPH_QUARTER_UP : GLYPH_QUARTER_DOWN);
 
-    int fy = Trunc (y - 2.9 * w) + (valueIndex == 6 ? w / 2 : w);
+    int fy = Trunc (y - 2.9 * w) + (valueIndex == THIRTY_SECOND_NOTE_INDEX ? w / 2 : w);
     const float fx = static_cast<float> (stemUp ? Trunc (x + w - 1) : Trunc (x));
     DrawGlyphNudged (fx, fy, stemUp ? GLYPH_FLAG_16TH_UP : GLYPH_FLAG_16TH_DOWN, stemUp);
 
-    for (int i = 0; i < valueIndex - 5; ++i)
+    for (int i = 0; i < valueIndex - SIXTEENTH_NOTE_INDEX; ++i)
     {
         fy += stemUp ? -(2 * w / 3) : 2 * w / 3;
         DrawGlyphNudged (fx, fy, stemUp ? GLYPH_FLAG_INTERNAL_UP : GLYPH_FLAG_INTERNAL_DOWN, stemUp);

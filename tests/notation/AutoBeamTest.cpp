@@ -195,6 +195,41 @@ TEST_F (AutoBeamTest, SingleNoteTremoloBecomesAMark)
     EXPECT_EQ (note->GetMark (0)->m_code, 33);
 }
 
+// Only the tremolo codes 32-35 give way to a new tremolo; the ordinary
+// articulation 36 beside them stays.
+TEST_F (AutoBeamTest, SingleNoteTremoloKeepsOtherMarks)
+{
+    CBeamScore score (1);
+    score.FillBar (0, "h h");
+    CItemArray& buffer = *score.TrkBar (0).GetItems();
+    auto* note = static_cast<CRawHead*> (buffer.GetLiveRecords().front());
+    for (int code : { 36, 35 })
+    {
+        TNoteMark mark = TNoteMark::Make();
+        mark.SetSymbol (code, 0);
+        note = note->ToggleMark (buffer, mark);
+        ASSERT_NE (note, nullptr);
+    }
+
+    InitAutoBeam (score.Score(), score.TrkBar (0), false, 1, false);
+    gBeamContext.items.push_back ({ note, &score.TrkBar (0) });
+    ASSERT_TRUE (BeamCollectedNotes (false));
+    note = static_cast<CRawHead*> (buffer.GetLiveRecords().front());
+    std::vector<int> codes;
+    for (int i = 0; i < note->GetNumMarks(); ++i)
+        codes.push_back (note->GetMark (i)->m_code);
+    EXPECT_EQ (codes, (std::vector<int> { 36, 32 }));
+
+    // Five strokes would be code 36; the mark keeps to the four a tremolo has.
+    InitAutoBeam (score.Score(), score.TrkBar (0), false, 5, false);
+    gBeamContext.items.push_back ({ buffer.GetLiveRecords().front(), &score.TrkBar (0) });
+    ASSERT_TRUE (BeamCollectedNotes (false));
+    note = static_cast<CRawHead*> (buffer.GetLiveRecords().front());
+    ASSERT_EQ (note->GetNumMarks(), 2);
+    EXPECT_EQ (note->GetMark (0)->m_code, 36);
+    EXPECT_EQ (note->GetMark (1)->m_code, 35);
+}
+
 TEST_F (AutoBeamTest, TremoloBetweenTwoHalvesInsetsItsStrokes)
 {
     CBeamScore score (1);

@@ -64,7 +64,7 @@ namespace
 
         // The first live item of a type in a track-bar, its track-bar made current.
         template <typename T>
-        T& Find (int bar, int type)
+        T& Find (int bar, TItemType type)
         {
             CTrkBar& trkBar = TrkBar (0, bar);
             trkBar.LinkChain();

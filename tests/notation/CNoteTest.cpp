@@ -694,7 +694,8 @@ namespace
     CBarItem* FindFirstLive (CTrkBar& trkBar, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
     {
         foundIn = &trkBar;
-        const int wanted = link == TNoteLink::SLUR_OUT ? SLUR_OBJ : (link == TNoteLink::TIE_OUT ? TIE_OBJ : -1);
+        // EOB_OBJ: nothing (the walk stops before it).
+        const TItemType wanted = link == TNoteLink::SLUR_OUT ? SLUR_OBJ : (link == TNoteLink::TIE_OUT ? TIE_OBJ : EOB_OBJ);
         CItemArray* items = trkBar.GetItems();
         for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
              item = items->GetRecordAfter (item))

@@ -173,15 +173,10 @@ TEST_F (CRawHeadTest, UnknownOldSymbolIsDropped)
 }
 
 // Marks take their playback from the track's articulation of their code;
-// trills and codes without an articulation are left alone.
+// trills (which have an articulation entry) and codes without one are left
+// alone.
 TEST_F (CRawHeadTest, PlaybackFromTrackArticulations)
 {
-    const std::pair<int, int> table[] = { { 16, 0 }, { 30, 14 }, { 52, 15 }, { 36, 16 }, { 38, 18 }, { 32, 19 },
-                                          { 35, 22 }, { 31, 23 }, { 70, 25 }, { 81, 36 }, { 0, -1 }, { 1, -1 },
-                                          { 39, -1 }, { 82, -1 }, { 250, -1 } };
-    for (const auto& [code, articulation] : table)
-        EXPECT_EQ (CRawHead::GetMarkArticulation (code), articulation) << code;
-
     CRawHead* note = NoteFixture::AddNote (m_buffer, { 0 });
     for (int code : { 17, 0, 71 })
         note = note->ToggleMark (m_buffer, NoteFixture::Mark (code));

@@ -24,7 +24,7 @@ namespace
     // A spanning item's common block as the searches read it.
     struct TSpanSpec
     {
-        int type;
+        TItemType type;
         int slot;
         int voice = 0;
         int startPos = 0;
@@ -46,7 +46,7 @@ namespace
     {
         std::vector<std::uint8_t> bytes (64, 0);
         auto* item = reinterpret_cast<CBarItem*> (bytes.data());
-        item->m_type = static_cast<std::uint8_t> (span.type);
+        item->m_type = span.type;
         item->m_length = 64;
         item->m_slot = static_cast<std::int16_t> (span.slot);
         item->SetVoice (span.voice);
@@ -222,7 +222,7 @@ namespace
     }
 
     // The first item of a type in a track-bar.
-    CBarItem* First (CTrkBar& trkBar, int type)
+    CBarItem* First (CTrkBar& trkBar, TItemType type)
     {
         CBarItem* cursor = nullptr;
         return trkBar.GetNextItemOfType (cursor, type, TItemSV { -1, -1 }) ? cursor : nullptr;

@@ -35,6 +35,29 @@ TEST_F (TNoteMarkTest, LengthForCode)
         EXPECT_EQ (TNoteMark::GetLengthForCode (code), length) << "code " << code;
 }
 
+// The one mark-to-articulation table: the trills play the track's "Major
+// Trill" and "Minor Trill" entries, exactly codes 32-35 are tremolos (the
+// beam engine's single-note tremolo uses the same range), and 36 is an
+// ordinary articulation.
+TEST_F (TNoteMarkTest, ArticulationOfEachCode)
+{
+    const std::pair<int, int> cases[] = {
+        { 0, 40 },  { 1, 41 },  { 2, -1 },  { 15, -1 }, { 16, 0 },  { 17, 1 },  { 30, 14 }, { 31, 23 },
+        { 32, 19 }, { 33, 20 }, { 34, 21 }, { 35, 22 }, { 36, 16 }, { 37, 17 }, { 38, 18 }, { 39, -1 },
+        { 51, -1 }, { 52, 15 }, { 53, -1 }, { 69, -1 }, { 70, 25 }, { 81, 36 }, { 82, -1 }, { 250, -1 },
+        { -1, -1 },
+    };
+    for (const auto& [code, entry] : cases)
+        EXPECT_EQ (TNoteMark::GetArticulation (code), entry) << "code " << code;
+
+    TNoteMark mark = TNoteMark::Make();
+    for (int code = 0; code < 256; ++code)
+    {
+        mark.m_code = static_cast<std::uint8_t> (code);
+        EXPECT_EQ (mark.IsTremolo(), code >= 32 && code <= 35) << "code " << code;
+    }
+}
+
 // New marks: the symbol pickers, the codes with start values, and the
 // drawn-above bit that survives.
 TEST_F (TNoteMarkTest, SetSymbolFillsTheRecord)

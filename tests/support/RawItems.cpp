@@ -9,11 +9,11 @@
 namespace RawItems
 {
     // A record with its header.
-    TBytes Record (int type, int length, int clock, int slot, int staff, int voice)
+    TBytes Record (TItemType type, int length, int clock, int slot, int staff, int voice)
     {
         TBytes bytes (static_cast<std::size_t> (length), 0);
         CBarItem& item = Item (bytes);
-        item.m_type = static_cast<TItemType> (type);
+        item.m_type = type;
         item.m_length = static_cast<std::int16_t> (length);
         item.m_clock = static_cast<std::int16_t> (clock);
         item.m_slot = static_cast<std::int16_t> (slot);
@@ -59,7 +59,7 @@ namespace RawItems
     }
 
     // A spanner with its block written byte by byte.
-    TBytes Spanner (int type, int length, int clock, int slot, int endBar, int endSlot, int sPos, int endSPos,
+    TBytes Spanner (TItemType type, int length, int clock, int slot, int endBar, int endSlot, int sPos, int endSPos,
                     int pitch, int staff, int voice)
     {
         TBytes bytes = Record (type, length, clock, slot, staff, voice);
@@ -73,7 +73,7 @@ namespace RawItems
         put16 (24, endSPos);
         put16 (26, endBar);
         put16 (28, endSlot);
-        if (type == 30 && length >= 52)
+        if (type == TIE_OBJ && length >= 52)
             put16 (40, 100);
         return bytes;
     }

@@ -25,7 +25,7 @@ namespace RawItems
     };
 
     // A zeroed record of a type and length with the header fields set.
-    TBytes Record (int type, int length, int clock, int slot, int staff = 0, int voice = 0);
+    TBytes Record (TItemType type, int length, int clock, int slot, int staff = 0, int voice = 0);
     // A note (type 144) of a value index (3 quarter) with its head parts.
     TBytes Note (int clock, int slot, int valueIndex, int staff = 0, int voice = 0,
                  const std::vector<THead>& heads = { THead {} });
@@ -41,7 +41,7 @@ namespace RawItems
     // A spanner record (slur 27, tie 30, glissando 21, bend 33 ...) with the
     // spanner block: both staves the item's staff, start and end positions,
     // pitch, bar span and end slot; a tie (52 bytes and more) gets height 100.
-    TBytes Spanner (int type, int length, int clock, int slot, int endBar, int endSlot, int sPos, int endSPos,
+    TBytes Spanner (TItemType type, int length, int clock, int slot, int endBar, int endSlot, int sPos, int endSPos,
                     int pitch, int staff = 0, int voice = 0);
 
     // Sets the tuplet ratio bytes of a head record.

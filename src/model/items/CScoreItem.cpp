@@ -205,7 +205,7 @@ void DrawEnclosureShape (int type, const CRect& frame, int pen, bool glyphRow)
 
 // Zeroes the header; the record has no class until a type code is set.
 CScoreItem::CScoreItem() noexcept
-    : m_classSlot (0), m_length (0), m_type (0), m_scalePct (0)
+    : m_classSlot (0), m_length (0), m_type {}, m_scalePct (0)
 {
 }
 
@@ -358,7 +358,7 @@ void CScoreItem::SetFont (const TFontInfo& font) const
 void CScoreItem::WriteHeaderXml (juce::XmlElement& element) const
 {
     CXmlAttr::SetInt (element, "length", m_length - 8);
-    CXmlAttr::SetInt (element, "status", m_type);
+    CXmlAttr::SetInt (element, "status", ItemTypeCode (m_type));
     CXmlAttr::SetIntIfNonZero (element, "scalePct", m_scalePct);
 }
 
@@ -375,14 +375,7 @@ void CScoreItem::ReadHeaderXml (const juce::XmlElement& element)
 // tuplets, raw notes, rests and notes.
 bool CScoreItem::IsVoiceItem() const
 {
-    switch (m_type)
-    {
-        case BEAM_OBJ: case HAIRPIN_OBJ: case GLISSANDO_OBJ: case LYRIC_OBJ: case SLUR_OBJ:
-        case TIE_OBJ: case TUPLET_OBJ: case RAWNOTE_OBJ: case REST_OBJ: case NOTE_OBJ:
-            return true;
-        default:
-            return false;
-    }
+    return HasItemTrait (m_type, ITEM_TRAIT_VOICE);
 }
 
 // A key signature that is not a courtesy signature (byte 23, bit 6).
@@ -707,7 +700,7 @@ void CScoreItem::Ops::ReadMacHeader (CScoreItem& self, CBinStream& stream, int c
         ThrowReadError (ERROR_CORRUPTED_FILE);
 
     const int stored = stream.ReadShort();
-    const TItemType type = stream.ReadByte();
+    const auto type = static_cast<TItemType> (stream.ReadByte());
     const std::uint8_t scale = stream.ReadByte();
     if (RoomNeededFor (type) > capacity)
         ThrowReadError (ERROR_CORRUPTED_FILE);

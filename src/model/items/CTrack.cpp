@@ -436,7 +436,7 @@ void CTrack::SetStemDir (int voice, int value)
 // Codes 0-35, 40 and 41 take a playback record.
 void CTrack::SetArticulationEvent (int code, const TPlayback& record)
 {
-    if ((code >= 0 && code <= 35) || code == 40 || code == 41)
+    if ((code >= 0 && code <= 35) || code == MAJOR_TRILL_ARTICULATION || code == MINOR_TRILL_ARTICULATION)
         m_articulationMap.m_entries[code] = record;
 }
 

@@ -230,9 +230,9 @@ juce::String CTrackXml::GetArticulationName (int code)
 {
     if (code >= 0 && code < 36)
         return ARTICULATION_NAMES[code];
-    if (code == 40)
+    if (code == MAJOR_TRILL_ARTICULATION)
         return "Major Trill";
-    if (code == 41)
+    if (code == MINOR_TRILL_ARTICULATION)
         return "Minor Trill";
     return {};
 }

@@ -37,7 +37,7 @@ void ResetTrkBarGlobals()
 namespace
 {
     // The bar length used when a track-bar has no measure to ask: 4/4.
-    constexpr int DEFAULT_BAR_CLOCKS = 1920;
+    constexpr int DEFAULT_BAR_CLOCKS = CLOCKS_PER_WHOLE;
 
     // The refit request of a beam (bit 5 of its first own byte).
     constexpr std::uint8_t BEAM_REFIT = 0x20;
@@ -253,7 +253,7 @@ CBarItem* CTrkBar::InitializeAt (CScore* score, int track, int bar)
 // Item operations.
 
 // Opens a zeroed record of the code's default length at the clock.
-CBarItem* CTrkBar::CreateItem (int type, int clock)
+CBarItem* CTrkBar::CreateItem (TItemType type, int clock)
 {
     if (m_pItems == nullptr)
         return nullptr;
@@ -720,10 +720,10 @@ bool CTrkBar::GetNextItem (CBarItem*& cursor, TItemSV filter)
 }
 
 // A live item of a type (0 any) and of the filter.
-bool CTrkBar::GetNextItemOfType (CBarItem*& cursor, int type, TItemSV filter)
+bool CTrkBar::GetNextItemOfType (CBarItem*& cursor, TItemType type, TItemSV filter)
 {
     return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) {
-        return (type == 0 || item.m_type == type) && MatchesFilter (item, filter);
+        return (type == ANY_ITEM_TYPE || item.m_type == type) && MatchesFilter (item, filter);
     });
 }
 
@@ -766,9 +766,9 @@ bool CTrkBar::GetNextAnyNoteOrRaw (CBarItem*& cursor)
 }
 
 // An item of a type (0 any) anywhere.
-bool CTrkBar::FindNextOfType (CBarItem*& cursor, int type)
+bool CTrkBar::FindNextOfType (CBarItem*& cursor, TItemType type)
 {
-    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) { return type == 0 || item.m_type == type; });
+    return WalkTo (m_pItems, cursor, [&] (const CBarItem& item) { return type == ANY_ITEM_TYPE || item.m_type == type; });
 }
 
 // A raw note of the filter.
@@ -1216,7 +1216,7 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
     static std::vector<std::uint8_t> scratch;
     scratch.assign (CTrkBar::XML_SCRATCH_SIZE, 0);
     const int code = CXmlAttr::GetInt (child, "status", 0);
-    if (code < 0 || code > 255 || code == EOB_OBJ
+    if (code < 0 || code > 255 || code == ItemTypeCode (EOB_OBJ)
         || GetItemTypeInfo (static_cast<TItemType> (code)).family != TItemFamily::BAR_ITEM)
         return nullptr;
 
@@ -1231,7 +1231,7 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
     item->ReadXml (child);
     // The header reader takes "status" again; a legacy code becomes the
     // class its now-read kind byte names.
-    if (code == OLD_JUMPER_OBJ || code == OLD_GRAPHIC_OBJ)
+    if (code == ItemTypeCode (OLD_JUMPER_OBJ) || code == ItemTypeCode (OLD_GRAPHIC_OBJ))
         ReviveItem (static_cast<TItemType> (code), item);
     else
         item->m_type = revived;

@@ -123,7 +123,7 @@ struct CTrkBar : CArrayItem
     // A new zeroed item of a type code at a clock (negative: 0), placed
     // before the first live item of that clock or later; null for codes
     // without a default length or when the buffer cannot grow.
-    CBarItem* CreateItem (int type, int clock);
+    CBarItem* CreateItem (TItemType type, int clock);
     // A byte copy of the item at its clock (before the items of that clock,
     // or behind them with after); a negative clock of the source is first
     // raised to 0. Null when the buffer cannot grow.
@@ -184,8 +184,8 @@ struct CTrkBar : CArrayItem
     // cursor on the end-of-bar item (reset it to null before walking again),
     // or at once when the track-bar has no buffer.
     bool GetNextItem (CBarItem*& cursor, TItemSV filter);
-    // type 0: any type.
-    bool GetNextItemOfType (CBarItem*& cursor, int type, TItemSV filter);
+    // ANY_ITEM_TYPE: any type.
+    bool GetNextItemOfType (CBarItem*& cursor, TItemType type, TItemSV filter);
     // Notes and rests.
     bool GetNextHead (CBarItem*& cursor, TItemSV filter);
     bool GetNextNote (CBarItem*& cursor, TItemSV filter);
@@ -193,8 +193,8 @@ struct CTrkBar : CArrayItem
     bool GetNextAnyNote (CBarItem*& cursor);
     // Notes and raw notes of any staff and voice.
     bool GetNextAnyNoteOrRaw (CBarItem*& cursor);
-    // type 0: any type; any staff and voice.
-    bool FindNextOfType (CBarItem*& cursor, int type);
+    // ANY_ITEM_TYPE: any type; any staff and voice.
+    bool FindNextOfType (CBarItem*& cursor, TItemType type);
     bool GetNextRawNote (CBarItem*& cursor, TItemSV filter);
     // Raw notes, rests and notes.
     bool GetNextHeadOrRaw (CBarItem*& cursor, TItemSV filter);

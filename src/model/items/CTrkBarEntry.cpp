@@ -306,7 +306,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
     if ((gPrefs.m_beam || hadBeam) && bar != nullptr)
     {
         const TMeter& meter = bar->m_meter;
-        int group = meter.m_botNum != 0 ? 1920 / meter.m_botNum : CLOCKS_PER_QUARTER;
+        int group = meter.m_botNum != 0 ? CLOCKS_PER_WHOLE / meter.m_botNum : CLOCKS_PER_QUARTER;
         if (meter.m_beamPat[0] != 0)
         {
             group = meter.m_beamPat[0] * 240;
@@ -583,7 +583,7 @@ double CTrkBarEntry::PlaceInVoice (TItemSV sv, double clock, int valueIndex, dou
         }
         return clock;
     }
-    if (valueIndex <= 1)
+    if (valueIndex <= WHOLE_NOTE_INDEX)
         clock = 0;
     else if (valueIndex == HALF_NOTE_INDEX)
         clock = std::min (clock, barLength - length);

@@ -80,7 +80,7 @@ int CTrkBarKeys::GetClefAndKey (int slot, int staffSelector, int& outClef, int& 
             continue;
         const int limit = b == here ? slot : 32767;
         CBarItem* cursor = nullptr;
-        while (trkBar->FindNextOfType (cursor, 0))
+        while (trkBar->FindNextOfType (cursor, ANY_ITEM_TYPE))
         {
             if (cursor->m_type == KEYSIG_OBJ && ! IsCourtesyKeySig (*cursor))
             {
@@ -169,9 +169,9 @@ void CTrkBarKeys::RedoAccidentals()
     // key signature that counts goes before the other items of its clock.
     std::vector<CBarItem*> list;
     CBarItem* cursor = nullptr;
-    while (m_trkBar.FindNextOfType (cursor, 0))
+    while (m_trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE))
     {
-        const int type = cursor->m_type;
+        const TItemType type = cursor->m_type;
         if (type == NOTE_OBJ || type == RAWNOTE_OBJ || type == CLEF_OBJ || type == KEYSIG_OBJ)
             list.push_back (cursor);
     }
@@ -449,7 +449,7 @@ void CTrkBarKeys::RespellForKey (int lastBar, int newKey, int oldKey, bool respe
         const int limit = b == first ? 0 : -32767;
 
         CBarItem* cursor = nullptr;
-        while (trkBar->FindNextOfType (cursor, 0))
+        while (trkBar->FindNextOfType (cursor, ANY_ITEM_TYPE))
         {
             if (CTrkBar::IsMidiDataItem (*cursor))
                 continue;

@@ -17,8 +17,8 @@
 
 namespace
 {
-    constexpr int LAST_VALUE = 7;
-    constexpr int QUARTER = 3;
+    // The shortest value a planned rest takes.
+    constexpr int LAST_VALUE = SIXTY_FOURTH_NOTE_INDEX;
 
     // One planned rest.
     struct TPlannedRest
@@ -266,7 +266,7 @@ bool CTrkBarRests::FillGap (TItemSV sv, int start, int end, bool hideEarlier, TG
         int c = 0;
         if (e % t == 0 && ! tuplet)
             c = end >= pairEnd ? pairEnd : std::min (end, n);
-        else if (! tuplet || record.valueIndex > QUARTER)
+        else if (! tuplet || record.valueIndex > QUARTER_NOTE_INDEX)
             c = std::min (end, n);
         else
             c = std::min (end, n + t);

@@ -58,7 +58,7 @@ int CTrkBarSearch::GetRightShift() const
 }
 
 // An item at a clock.
-CBarItem* CTrkBarSearch::FindItemAtClock (TItemSV filter, int type, int clock)
+CBarItem* CTrkBarSearch::FindItemAtClock (TItemSV filter, TItemType type, int clock)
 {
     CBarItem* cursor = nullptr;
     while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextItemOfType (cursor, type, filter))
@@ -78,7 +78,7 @@ CBarItem* CTrkBarSearch::FindHeadAtClock (TItemSV filter, int clock, bool grace)
 }
 
 // An item near a slot.
-CBarItem* CTrkBarSearch::FindItemNearSlot (TItemSV filter, int slot, int tolerance, int type)
+CBarItem* CTrkBarSearch::FindItemNearSlot (TItemSV filter, int slot, int tolerance, TItemType type)
 {
     CBarItem* cursor = nullptr;
     while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextItemOfType (cursor, type, filter))
@@ -195,25 +195,6 @@ int CTrkBarSearch::GetTiedEndClock (CBarItem& note, int headIndex, bool usePerfo
 
 namespace
 {
-    // The codes whose records begin with the spanner block.
-    bool IsSpannerCode (int type)
-    {
-        switch (type)
-        {
-            case GLISSANDO_OBJ:
-            case SLUR_OBJ:
-            case TIE_OBJ:
-            case TUPLET_OBJ:
-            case BEND_OBJ:
-            case BARRE_OBJ:
-            case PEDAL_OBJ:
-            case GROUP_OBJ:
-                return true;
-            default:
-                return false;
-        }
-    }
-
     // What FindSpannerFrom/To take for ANY_SPANNER.
     bool IsAnySpannerKind (const CBarItem& item)
     {
@@ -345,7 +326,7 @@ namespace
 // The block, when the record is a spanner long enough to hold it.
 CTieType* CTrkBarSearch::AsSpanner (CBarItem& item)
 {
-    if (! IsSpannerCode (item.m_type) || item.m_length < CTieType::BLOCK_END)
+    if (! HasItemTrait (item.m_type, ITEM_TRAIT_SPANNER_BLOCK) || item.m_length < CTieType::BLOCK_END)
         return nullptr;
     return static_cast<CTieType*> (&item);
 }
@@ -360,7 +341,7 @@ CTrkBar* CTrkBarSearch::Sibling (int offset) const
 
 // Walks the items of the type at the note's slot.
 template <typename TTest>
-CBarItem* CTrkBarSearch::FindFromNote (CBarItem& note, int type, TItemSV filter, TTest test)
+CBarItem* CTrkBarSearch::FindFromNote (CBarItem& note, TItemType type, TItemSV filter, TTest test)
 {
     if (m_trkBar.GetItems() == nullptr)
         return nullptr;
@@ -376,7 +357,7 @@ CBarItem* CTrkBarSearch::FindFromNote (CBarItem& note, int type, TItemSV filter,
 
 // This measure, then each earlier one: an item whose end lands here.
 template <typename TTest>
-CBarItem* CTrkBarSearch::FindToNote (CBarItem& note, int type, TItemSV filter, TTest test)
+CBarItem* CTrkBarSearch::FindToNote (CBarItem& note, TItemType type, TItemSV filter, TTest test)
 {
     const int here = m_trkBar.GetResolvedBarIndex();
     for (int k = 0; k <= here; ++k)
@@ -402,7 +383,7 @@ CBarItem* CTrkBarSearch::FindToNote (CBarItem& note, int type, TItemSV filter, T
 
 // A glissando or bend (type) of the note's filter starting at the head's
 // position (any head: ANY_HEAD).
-CBarItem* CTrkBarSearch::FindFromHead (CBarItem& note, int head, int type)
+CBarItem* CTrkBarSearch::FindFromHead (CBarItem& note, int head, TItemType type)
 {
     const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
     if (head != ANY_HEAD && part == nullptr)
@@ -415,7 +396,7 @@ CBarItem* CTrkBarSearch::FindFromHead (CBarItem& note, int head, int type)
 
 // A glissando or bend (type) of the note's voice ending on its staff at the
 // head's position (any head: ANY_HEAD).
-CBarItem* CTrkBarSearch::FindToHead (CBarItem& note, int head, int type)
+CBarItem* CTrkBarSearch::FindToHead (CBarItem& note, int head, TItemType type)
 {
     const THeadPart* part = head == ANY_HEAD ? nullptr : PartOf (note, head);
     if (head != ANY_HEAD && part == nullptr)
@@ -483,10 +464,10 @@ CBarItem* CTrkBarSearch::FindTieFrom (CBarItem& note, int head, bool alternative
 }
 
 // An item of the type (or any bend-like item, hairpin or slur) at the note.
-CBarItem* CTrkBarSearch::FindSpannerFrom (CBarItem& note, int type)
+CBarItem* CTrkBarSearch::FindSpannerFrom (CBarItem& note, TItemType type)
 {
     if (type == ANY_SPANNER)
-        return FindFromNote (note, 0, note.GetItemSV(), [] (CBarItem& item) { return IsAnySpannerKind (item); });
+        return FindFromNote (note, ANY_ITEM_TYPE, note.GetItemSV(), [] (CBarItem& item) { return IsAnySpannerKind (item); });
     return FindFromNote (note, type, note.GetItemSV(), [] (CBarItem&) { return true; });
 }
 
@@ -536,10 +517,10 @@ CBarItem* CTrkBarSearch::FindTieTo (CBarItem& note, int head)
 }
 
 // An item of the type (or any bend-like item, hairpin or slur) ending at the note.
-CBarItem* CTrkBarSearch::FindSpannerTo (CBarItem& note, int type)
+CBarItem* CTrkBarSearch::FindSpannerTo (CBarItem& note, TItemType type)
 {
     if (type == ANY_SPANNER)
-        return FindToNote (note, 0, note.GetItemSV(), [] (CBarItem& item) { return IsAnySpannerKind (item); });
+        return FindToNote (note, ANY_ITEM_TYPE, note.GetItemSV(), [] (CBarItem& item) { return IsAnySpannerKind (item); });
     return FindToNote (note, type, note.GetItemSV(), [] (CBarItem&) { return true; });
 }
 
@@ -847,7 +828,7 @@ int CTrkBarSearch::GetTieChainSpan (CBarItem& note, int headIndex, TBarClock& st
 // Within this track-bar, more.
 
 // An item of the clock and type; a lyric of the verse.
-CBarItem* CTrkBarSearch::FindItem (TItemSV filter, int clock, int type, int verse)
+CBarItem* CTrkBarSearch::FindItem (TItemSV filter, int clock, TItemType type, int verse)
 {
     CBarItem* cursor = nullptr;
     while (m_trkBar.GetItems() != nullptr && m_trkBar.GetNextItemOfType (cursor, type, filter))
@@ -940,7 +921,7 @@ CBarItem* CTrkBarSearch::FindPrevNote (TItemSV filter, int slot, int* measure)
 }
 
 // The last item of the type left of the slot here; of each earlier measure.
-CBarItem* CTrkBarSearch::FindPrevItemOfType (TItemSV filter, int slot, int type, int* measure)
+CBarItem* CTrkBarSearch::FindPrevItemOfType (TItemSV filter, int slot, TItemType type, int* measure)
 {
     return AcrossMeasures (slot, measure, false, [filter, type] (CTrkBar& trkBar, int limit) {
         CBarItem* last = nullptr;

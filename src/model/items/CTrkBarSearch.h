@@ -53,8 +53,8 @@ public:
     // The head index that stands for any head part.
     static constexpr int ANY_HEAD = -32767;
     // The type of FindSpannerFrom/To that stands for any bend-like item,
-    // hairpin or slur.
-    static constexpr int ANY_SPANNER = -1;
+    // hairpin or slur (the end-of-bar code, which no spanner has).
+    static constexpr TItemType ANY_SPANNER = EOB_OBJ;
     // How many measures CollectSlursOver looks back at most.
     static constexpr int SLUR_LOOK_BACK = 17;
 
@@ -63,16 +63,16 @@ public:
     // --- Within this track-bar (none of these sets gFoundTrkBar)
 
     // The first item of the filter of a type (0 any) at a clock.
-    CBarItem* FindItemAtClock (TItemSV filter, int type, int clock);
+    CBarItem* FindItemAtClock (TItemSV filter, TItemType type, int clock);
     // The first item of the filter, clock and type; a lyric must also be of
     // the verse (-1 any).
-    CBarItem* FindItem (TItemSV filter, int clock, int type, int verse);
+    CBarItem* FindItem (TItemSV filter, int clock, TItemType type, int verse);
     // The first note or rest of exactly the filter's staff (-1 is no
     // wildcard there) and voice, of a grace state, at a clock.
     CBarItem* FindHeadAtClock (TItemSV filter, int clock, bool grace);
     // The first item of the filter (type 0 any) whose slot lies in
     // [slot - tolerance / 2, slot + 3 × tolerance / 2].
-    CBarItem* FindItemNearSlot (TItemSV filter, int slot, int tolerance, int type);
+    CBarItem* FindItemNearSlot (TItemSV filter, int slot, int tolerance, TItemType type);
     // The first note or rest (notes only when asked) of exactly the filter's
     // staff and of its voice whose slot lies in [slot - tolerance / 2,
     // slot + 2 × tolerance]; a note drawn right of its slot is tried again
@@ -102,7 +102,7 @@ public:
     // alternative, the stored start position may match instead).
     CBarItem* FindTieFrom (CBarItem& note, int head, bool alternative);
     // An item of a type, or (ANY_SPANNER) any bend-like item, hairpin or slur.
-    CBarItem* FindSpannerFrom (CBarItem& note, int type);
+    CBarItem* FindSpannerFrom (CBarItem& note, TItemType type);
 
     // --- Spanners ending at a note: this track-bar, then each earlier one
     // down to measure 0 (its measure plus its bar span is this measure, its
@@ -115,7 +115,7 @@ public:
     CBarItem* FindPitchBendTo (CBarItem& note, int head);
     // The tie of the head's pitch ending at its position.
     CBarItem* FindTieTo (CBarItem& note, int head);
-    CBarItem* FindSpannerTo (CBarItem& note, int type);
+    CBarItem* FindSpannerTo (CBarItem& note, TItemType type);
 
     // --- From a spanning item to its notes
 
@@ -173,7 +173,7 @@ public:
 
     CBarItem* FindNextNote (TItemSV filter, int slot, int* measure);
     CBarItem* FindPrevNote (TItemSV filter, int slot, int* measure);
-    CBarItem* FindPrevItemOfType (TItemSV filter, int slot, int type, int* measure);
+    CBarItem* FindPrevItemOfType (TItemSV filter, int slot, TItemType type, int* measure);
     // The next (previous) note or rest; forward goes one measure on even
     // without a measure out-parameter. Only the context's current voice
     // counts unless it takes every voice.
@@ -214,14 +214,14 @@ private:
     // The items of a type starting at the note's slot in this track-bar
     // that pass the test.
     template <typename TTest>
-    CBarItem* FindFromNote (CBarItem& note, int type, TItemSV filter, TTest test);
+    CBarItem* FindFromNote (CBarItem& note, TItemType type, TItemSV filter, TTest test);
     // The items of a type ending at a slot in this measure, searched here
     // and back to measure 0.
     template <typename TTest>
-    CBarItem* FindToNote (CBarItem& note, int type, TItemSV filter, TTest test);
+    CBarItem* FindToNote (CBarItem& note, TItemType type, TItemSV filter, TTest test);
     // Glissandi and bends by the head's position, at either end.
-    CBarItem* FindFromHead (CBarItem& note, int head, int type);
-    CBarItem* FindToHead (CBarItem& note, int head, int type);
+    CBarItem* FindFromHead (CBarItem& note, int head, TItemType type);
+    CBarItem* FindToHead (CBarItem& note, int head, TItemType type);
     // The bend when it is a slide; else null with gFoundTrkBar put back.
     CBarItem* KeepPitchBend (CBarItem* bend);
     // Visits this track-bar and, with a measure out-parameter, the following

@@ -517,7 +517,7 @@ void CTrkBarServices::RedoCollisions()
             links.saveTrkBar (gScore, m_trkBar.GetResolvedTrackIndex(), b);
         std::vector<CBarItem*> aware;
         CBarItem* item = nullptr;
-        while (trkBar->FindNextOfType (item, 0))
+        while (trkBar->FindNextOfType (item, ANY_ITEM_TYPE))
             if (item->IsCollisionAware())
                 aware.push_back (item);
         for (CBarItem* a : aware)
@@ -542,7 +542,7 @@ bool CTrkBarServices::AddRawNote (const TMidiPendingNote& event, int staff)
 
     auto& note = static_cast<CRawNote&> (*item);
     note.m_numParts = 1;
-    note.SetValueIndex (3);
+    note.SetValueIndex (QUARTER_NOTE_INDEX);
     note.m_flags = static_cast<std::uint8_t> (note.m_flags | BAR_ITEM_MARKED);
     note.SetNoteFlag (CRawNote::RECORDED, true);
     THeadPart& part = *note.GetPart (0);

@@ -11,6 +11,7 @@
 #include "notation/AutoBeam.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,10 +19,6 @@
 
 namespace
 {
-    // Value indexes of the rests that stand three steps tall.
-    constexpr int QUARTER_INDEX = 3;
-    constexpr int THIRTY_SECOND_INDEX = 6;
-    constexpr int SIXTY_FOURTH_INDEX = 7;
     // Rest places never go further than this from the middle line.
     constexpr int REST_LIMIT = 8;
     // No staff position lies beyond this; the clearing walk stops there.
@@ -274,7 +271,8 @@ void CTrkBarVoices::PositionRest (CBarItem& rest)
     const TVoiceRanges::TVoice& u = ranges.voices[upper];
     const TVoiceRanges::TVoice& l = ranges.voices[1 - upper];
     const int value = static_cast<const CRawHead&> (rest).GetValueIndex();
-    const int h = (value == QUARTER_INDEX || value == THIRTY_SECOND_INDEX || value == SIXTY_FOURTH_INDEX) ? 3 : 2;
+    // Quarter, thirty-second and sixty-fourth rests stand three steps tall.
+    const int h = (value == QUARTER_NOTE_INDEX || value == THIRTY_SECOND_NOTE_INDEX || value == SIXTY_FOURTH_NOTE_INDEX) ? 3 : 2;
     const bool above = rest.GetVoice() == upper;
 
     int d = 0;

@@ -23,19 +23,19 @@
 #include "notation/CRest.h"
 
 // X (type code, class)
-#define STAVERLY_ITEM_CLASSES(X) \
-    X (0, CPage)        \
-    X (1, CLine)        \
-    X (2, CStaff)       \
-    X (3, CTrack)       \
-    X (4, CTrkBar)      \
-    X (8, CBar)         \
-    X (9, CBeatChart)   \
-    X (16, CBeam)       \
-    X (18, CClef)       \
-    X (23, CKeySig)     \
-    X (30, CTie)        \
-    X (112, CRawNote)   \
-    X (128, CRest)      \
-    X (144, CNote)      \
-    X (255, CBarItem)
+#define STAVERLY_ITEM_CLASSES(X)  \
+    X (PAGE_OBJ, CPage)           \
+    X (LINE_OBJ, CLine)           \
+    X (STAFF_OBJ, CStaff)         \
+    X (TRACK_OBJ, CTrack)         \
+    X (TRKBAR_OBJ, CTrkBar)       \
+    X (BAR_OBJ, CBar)             \
+    X (BEATCHART_OBJ, CBeatChart) \
+    X (BEAM_OBJ, CBeam)           \
+    X (CLEF_OBJ, CClef)           \
+    X (KEYSIG_OBJ, CKeySig)       \
+    X (TIE_OBJ, CTie)             \
+    X (RAWNOTE_OBJ, CRawNote)     \
+    X (REST_OBJ, CRest)           \
+    X (NOTE_OBJ, CNote)           \
+    X (EOB_OBJ, CBarItem)

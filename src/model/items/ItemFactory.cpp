@@ -46,14 +46,14 @@ namespace
     // The code that a legacy graphic (32) becomes, by its subtype byte.
     TItemType GraphicCode (std::uint8_t subtype)
     {
-        return subtype <= 4 ? static_cast<TItemType> (GR_RECT_OBJ + subtype) : GRAPHIC_OBJ;
+        return subtype <= 4 ? static_cast<TItemType> (ItemTypeCode (GR_RECT_OBJ) + subtype) : GRAPHIC_OBJ;
     }
 }
 
 // The class table row of a type code.
 const TItemOps& GetItemOps (TItemType code)
 {
-    return CLASS_TABLE[code];
+    return CLASS_TABLE[static_cast<std::size_t> (code)];
 }
 
 // Gives a record its class again from a type code.

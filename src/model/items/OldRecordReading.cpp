@@ -51,7 +51,7 @@ int RoomNeededFor (TItemType code)
     const auto longestOf = [] (TItemType first, TItemType last)
     {
         int longest = 0;
-        for (int c = first; c <= last; ++c)
+        for (int c = ItemTypeCode (first); c <= ItemTypeCode (last); ++c)
             longest = std::max<int> (longest, GetItemTypeInfo (static_cast<TItemType> (c)).length);
         return longest;
     };

@@ -30,27 +30,5 @@ void ResetSoundMap (TSoundMap& map, bool forExpressions)
         e[i].m_offsetClock[1] = -10;
     }
     for (int i = 0; i < 4; ++i)
-        e[19 + i].m_tremolo = static_cast<std::int8_t> (4 + i);
-}
-
-// The articulation entry of a mark code.
-int MarkToArticulation (int markCode)
-{
-    if (markCode == 0)
-        return 40;
-    if (markCode == 1)
-        return 41;
-    if (markCode >= 16 && markCode <= 30)
-        return markCode - 16;
-    if (markCode == 31)
-        return 23;
-    if (markCode >= 32 && markCode <= 35)
-        return markCode - 13;
-    if (markCode >= 36 && markCode <= 38)
-        return markCode - 20;
-    if (markCode == 52)
-        return 15;
-    if (markCode >= 70 && markCode <= 81)
-        return markCode - 45;
-    return -1;
+        e[FIRST_TREMOLO_ARTICULATION + i].m_tremolo = static_cast<std::int8_t> (4 + i);
 }

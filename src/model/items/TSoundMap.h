@@ -19,12 +19,14 @@ struct TSoundMap
 #pragma pack(pop)
 
 static_assert (sizeof (TSoundMap) == 2050);
+
+// Articulation-map entries with a meaning of their own (TNoteMark::GetArticulation
+// gives the entry of each mark code).
+constexpr int FIRST_TREMOLO_ARTICULATION = 19;    // 19-22: tremolo of 1-4 strokes
+constexpr int MAJOR_TRILL_ARTICULATION = 40;
+constexpr int MINOR_TRILL_ARTICULATION = 41;
 static_assert (std::is_trivially_copyable_v<TSoundMap>);
 
 // Gives a table its defaults: for articulations (forExpressions false) or for
 // the technique slots (true).
 void ResetSoundMap (TSoundMap& map, bool forExpressions);
-
-// The entry of a track's articulation map that plays a note mark; -1 when
-// the mark has no articulation.
-int MarkToArticulation (int markCode);

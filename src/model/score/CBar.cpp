@@ -20,6 +20,7 @@
 #include "notation/CBeatChart.h"
 #include "notation/CKeySig.h"
 #include "tasks/core/TError.h"
+#include "notation/PitchTables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -445,7 +446,7 @@ void CBar::PurgeItems()
         {
             const int appliesTo = item->GetRecordInt16 (ItemAlteredField::KIND);
             const bool partnered = std::any_of (live.begin(), live.end(), [&] (const CBarItem* other) {
-                return other != item && other->m_type == appliesTo && other->GetAlterId() == item->GetAlterId();
+                return other != item && ItemTypeCode (other->m_type) == appliesTo && other->GetAlterId() == item->GetAlterId();
             });
             if (! partnered)
                 continue;
@@ -457,7 +458,7 @@ void CBar::PurgeItems()
 }
 
 // Steps the cursor to the next live record of the type.
-bool CBar::FindItemAt (CBarItem*& cursor, int type)
+bool CBar::FindItemAt (CBarItem*& cursor, TItemType type)
 {
     if (m_pItems == nullptr)
         return false;
@@ -467,7 +468,7 @@ bool CBar::FindItemAt (CBarItem*& cursor, int type)
         cursor = r;
         if (r->m_type == EOB_OBJ)
             return false;
-        if (! r->IsMarkedDeleted() && (type == 0 || r->m_type == type))
+        if (! r->IsMarkedDeleted() && (type == ANY_ITEM_TYPE || r->m_type == type))
             return true;
     }
     return false;
@@ -682,8 +683,6 @@ namespace
 {
     // The most slots a measure's slot table holds.
     constexpr int MAX_SLOT_ENTRIES = 1024;
-    // The note-spacing class of a quarter note.
-    constexpr int QUARTER_CLASS = 3;
 
     // The note-spacing value of a class (column 0).
     int SpacingOfClass (const CScore* score, int spacingClass)
@@ -763,7 +762,7 @@ bool CBar::BuildBeatChart()
     // Beats the content leaves empty get slots of their own.
     if (frameFlag || m_actualLength < barClocks)
     {
-        const int spacingClass = std::clamp (480 / beatClocks + 2, 0, 7);
+        const int spacingClass = std::clamp (CLOCKS_PER_QUARTER / beatClocks + 2, 0, SIXTY_FOURTH_NOTE_INDEX);
         const int space = SpacingOfClass (m_pScore, spacingClass);
         int r = IsPickup() ? barClocks - m_actualLength : 0;
         std::size_t walk = 0;
@@ -789,7 +788,7 @@ bool CBar::BuildBeatChart()
     }
     else if (table.empty() && barClocks > 0 && pulse > 0)
     {
-        const int space = SpacingOfClass (m_pScore, QUARTER_CLASS);
+        const int space = SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX);
         for (int c = 0; c < barClocks && table.size() < MAX_SLOT_ENTRIES; c += pulse)
             InsertSlotClock (table, c, space);
     }
@@ -803,7 +802,7 @@ bool CBar::BuildBeatChart()
     {
         // A measure without clocks keeps a single even slot.
         if (CBeatChart* chart = GetBeatChart())
-            chart->InitPulses (SpacingOfClass (m_pScore, QUARTER_CLASS), beatClocks);
+            chart->InitPulses (SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX), beatClocks);
         LinkChain();
         gCurTrkBar = savedTrkBar;
         gCurStaff = savedStaff;
@@ -826,7 +825,7 @@ bool CBar::BuildBeatChart()
     }
 
     // The total width: spaces and gaps, defaults for slots nobody measured.
-    const int quarterSpace = SpacingOfClass (m_pScore, QUARTER_CLASS);
+    const int quarterSpace = SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX);
     int sum = 0;
     for (TSlotEntry& entry : table)
     {

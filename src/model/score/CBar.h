@@ -183,8 +183,9 @@ struct CBar : CArrayItem
     // Rebuilds the list without deleted records and orphaned part alterations.
     void PurgeItems();
     // Advances the cursor (null: from the start) to the next live record of
-    // the type (0 any); false at the end item (the cursor then points at it).
-    bool FindItemAt (CBarItem*& cursor, int type);
+    // the type (ANY_ITEM_TYPE any); false at the end item (the cursor then
+    // points at it).
+    bool FindItemAt (CBarItem*& cursor, TItemType type);
     // The measure's own bar-number item, or (without ownOnly) the governing
     // one of barNumberBar; a bad barNumberBar is reset to -1.
     CBarItem* GetBarNumberItem (bool ownOnly);

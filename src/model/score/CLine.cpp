@@ -470,8 +470,8 @@ void CLine::HideEmptyStaves()
             for (CBarItem* item = items.GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
                  item = items.GetRecordAfter (item))
             {
-                const int type = item->m_type;
-                if ((item->m_flags & BAR_ITEM_DELETED) == 0 && ! (type >= 170 && type <= 175) && type != KEYSIG_OBJ)
+                const TItemType type = item->m_type;
+                if ((item->m_flags & BAR_ITEM_DELETED) == 0 && ! (type >= AFTERTOUCH_OBJ && type <= DATA_LAST_OBJ) && type != KEYSIG_OBJ)
                 {
                     content[t] = true;
                     break;

@@ -1649,7 +1649,7 @@ static bool HoldsOnlyRests (CScore& score, int bar)
 static bool HasKindOneItem (CBar& bar)
 {
     CBarItem* cursor = nullptr;
-    while (bar.FindItemAt (cursor, 0))
+    while (bar.FindItemAt (cursor, ANY_ITEM_TYPE))
         if (cursor->GetKind() == 1)
             return true;
     return false;

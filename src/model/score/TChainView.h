@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notation/PitchTables.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -10,11 +12,11 @@ struct TChainBar
 {
     int noteLeft = 0;          // left edge of the note area
     int width = 0;             // width of the note area
-    int length = 1920;         // clocks
+    int length = CLOCKS_PER_WHOLE; // clocks
     bool last = false;         // the score's last measure
     bool lastOfSystem = false; // the last measure of its system
     int gapToNext = 0;         // from the system's right end to the next measure's left edge
-    int beatClocks = 480;      // clocks of the meter's beat
+    int beatClocks = CLOCKS_PER_QUARTER; // clocks of the meter's beat
     bool showBeatChart = false;// the measure's beat-chart display switch (not stored)
 };
 

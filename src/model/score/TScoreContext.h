@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notation/PitchTables.h"
+
 #include <cstdint>
 
 class CScore;
@@ -68,8 +70,8 @@ struct TScoreContext
     std::int32_t m_headType = 0;        // head code (32 and up: tablature frets)
     std::int32_t m_onVelocity = 100;
     std::int32_t m_offVelocity = 64;
-    std::int32_t m_playLength = 480;    // performed length, clocks
-    std::int32_t m_valueIndex = 3;      // 0 double whole .. 7 sixty-fourth; rests 9-17 (modulo 9)
+    std::int32_t m_playLength = CLOCKS_PER_QUARTER;    // performed length, clocks
+    std::int32_t m_valueIndex = QUARTER_NOTE_INDEX;      // 0 double whole .. 7 sixty-fourth; rests 9-17 (modulo 9)
     std::int32_t m_tupletTop = 0;       // tuplet actual count; 0 = no tuplet
     std::int32_t m_tupletBot = 0;       // tuplet normal count
     std::int32_t m_duration = 0;        // dotted, tuplet-scaled duration, clocks

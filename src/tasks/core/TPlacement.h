@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notation/PitchTables.h"
+
 // The insertion position an input tool hands to a new item's
 // InitFromPlacement.
 struct TPlacement
@@ -9,7 +11,7 @@ struct TPlacement
     int slot = 0;              // 0-1023
     int staff = 0;             // the track's staff, 0 the first
     int staffPos = 0;          // half spaces from the middle line, upward positive
-    int noteValue = 3;         // the tool's value: 0-8 note values, 9-17 the rests of values 0-8
+    int noteValue = QUARTER_NOTE_INDEX;         // the tool's value: 0-8 note values, 9-17 the rests of values 0-8
     int numDots = 0;
     int tupletTop = 0;
     int tupletBot = 0;
@@ -22,5 +24,5 @@ struct TPlacement
     int slashEntry = 0;        // 0 none, 1 slash heads, 2 slash heads without stems
     int onVelocity = 100;
     int offVelocity = 64;
-    int clocks = 480;          // performed length
+    int clocks = CLOCKS_PER_QUARTER; // performed length
 };

@@ -274,7 +274,7 @@ TEST_F (CBarItemTest, CueSizeTakesTheEngraverPercentAndMutes)
     {
         TItemType code;
         int percent;
-    } cases[] = { { 20, 60 }, { 22, 60 }, { TEXT_OBJ, 80 }, { PAGETEXT_OBJ, 80 } };
+    } cases[] = { { DYNAMIC_OBJ, 60 }, { SYMBOL_OBJ, 60 }, { TEXT_OBJ, 80 }, { PAGETEXT_OBJ, 80 } };
 
     for (const auto& c : cases)
     {

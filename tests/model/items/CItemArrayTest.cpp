@@ -15,7 +15,7 @@ namespace
     // One record of a fixture buffer; the tag goes to byte 20 to tell records apart.
     struct TRec
     {
-        int type;
+        TItemType type;
         int length;
         int clock;
         bool deleted = false;
@@ -71,7 +71,7 @@ namespace
     }
 
     // A free-standing record to copy in.
-    std::vector<std::uint8_t> TaggedRecord (int type, int length, int clock, std::uint8_t tag)
+    std::vector<std::uint8_t> TaggedRecord (TItemType type, int length, int clock, std::uint8_t tag)
     {
         return Bytes ({ { type, length, clock, false, tag } });
     }
@@ -219,7 +219,7 @@ TEST_F (CItemArrayTest, CountItemsIncludesDeletedRecords)
     EXPECT_EQ (array.CountItems(), 0);
     SetContents (array, Bytes ({ EOB }));
     EXPECT_EQ (array.CountItems(), 0);
-    SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0, true }, { REST_OBJ, 26, 0 }, { 99, 30, 0, true }, EOB }));
+    SetContents (array, Bytes ({ { NOTE_OBJ, 44, 0, true }, { REST_OBJ, 26, 0 }, { static_cast<TItemType> (99), 30, 0, true }, EOB }));
     EXPECT_EQ (array.CountItems(), 3);
 }
 
@@ -388,7 +388,7 @@ TEST_F (CItemArrayTest, UpdateAllFontsStaysInsideTheBuffer)
     const auto runsPast = Bytes ({ { TEXT_OBJ, 60, 960 } });
     damaged.insert (damaged.end(), runsPast.begin(), runsPast.begin() + 30);
     const std::vector<std::vector<std::uint8_t>> buffers {
-        {}, damaged, Bytes ({ { TEXT_OBJ, 44, 0 }, EOB }), Bytes ({ { 200, 24, 0 } }) };
+        {}, damaged, Bytes ({ { TEXT_OBJ, 44, 0 }, EOB }), Bytes ({ { static_cast<TItemType> (200), 24, 0 } }) };
 
     for (const auto& bytes : buffers)
         for (const int count : { -3, 0, 1, 2, 3, 50 })

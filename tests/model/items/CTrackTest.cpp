@@ -41,7 +41,7 @@ TEST_F (TrackTest, SetDefaultsGivesTheTableValues)
     };
     const TCase cases[] = {
         { "length", track.m_length, 11488 },
-        { "type", track.m_type, TRACK_OBJ },
+        { "type", ItemTypeCode (track.m_type), ItemTypeCode (TRACK_OBJ) },
         { "uniqueId", track.m_uniqueId, -1 },
         { "flags", track.m_flags, 0x11 },
         { "viewFlags", track.m_viewFlags, 0x10 },

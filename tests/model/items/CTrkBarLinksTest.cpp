@@ -21,7 +21,7 @@ namespace
     CBarItem* FindBySlot (CTrkBar& trkBar, const CRawNote& note, TNoteLink link, int, CTrkBar*& foundIn)
     {
         foundIn = &trkBar;
-        int type = 0;
+        TItemType type = ANY_ITEM_TYPE;
         bool atEnd = false;
         switch (link)
         {
@@ -41,7 +41,7 @@ namespace
     }
 
     // A slur, bend or other slur-like line from a slot to an end slot.
-    RawItems::TBytes Line (int type, int slot, int endSlot, int kind = 0)
+    RawItems::TBytes Line (TItemType type, int slot, int endSlot, int kind = 0)
     {
         RawItems::TBytes bytes = RawItems::Record (type, 70, slot * 2, slot);
         RawItems::Item (bytes).SetRecordInt16 (TieTypeField::END_SLOT, endSlot);
@@ -60,7 +60,7 @@ namespace
     }
 
     // The items of a type in a list of records.
-    std::vector<CBarItem*> OfType (const std::vector<CBarItem*>& items, int type)
+    std::vector<CBarItem*> OfType (const std::vector<CBarItem*>& items, TItemType type)
     {
         std::vector<CBarItem*> found;
         for (CBarItem* item : items)

@@ -36,7 +36,7 @@ namespace
     }
 
     // A spanner of another kind from one position to another.
-    RawItems::TBytes Span (int type, int slot, int endBar, int endSlot, int sPos, int endSPos, int voice = 0, int kind = 0)
+    RawItems::TBytes Span (TItemType type, int slot, int endBar, int endSlot, int sPos, int endSPos, int voice = 0, int kind = 0)
     {
         const int length = GetItemTypeInfo (static_cast<TItemType> (type)).length;
         RawItems::TBytes bytes = RawItems::Spanner (type, length, 0, slot, endBar, endSlot, sPos, endSPos, 60, 0, voice);
@@ -90,7 +90,7 @@ TEST_F (TrkBarSearchTest, SlotWindows)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (SlotOf (search.FindItemNearSlot ({ 0, -1 }, c.slot, c.tolerance, 0)), c.item) << c.slot;
+        EXPECT_EQ (SlotOf (search.FindItemNearSlot ({ 0, -1 }, c.slot, c.tolerance, ANY_ITEM_TYPE)), c.item) << c.slot;
         EXPECT_EQ (SlotOf (search.FindHeadAtSlot ({ 0, -1 }, c.slot, c.tolerance, false)), c.head) << c.slot;
     }
     EXPECT_EQ (SlotOf (search.FindHeadAtSlot ({ 0, -1 }, 290, 20, true)), -1);   // a rest, notes only

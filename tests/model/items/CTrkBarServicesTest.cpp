@@ -59,7 +59,7 @@ namespace
     }
 
     // The item of a type among the records.
-    CBarItem* Find (const std::vector<CBarItem*>& items, int type, int slot)
+    CBarItem* Find (const std::vector<CBarItem*>& items, TItemType type, int slot)
     {
         for (CBarItem* item : items)
             if (item->m_type == type && item->m_slot == slot)
@@ -497,7 +497,7 @@ TEST_F (TrkBarServicesTest, ApplyTechniques)
 {
     Build (1, 1);
     gSentSwitches.clear();
-    auto technique = [] (int type, int slot, int keySwitch, int voice = 0) {
+    auto technique = [] (TItemType type, int slot, int keySwitch, int voice = 0) {
         RawItems::TBytes bytes = RawItems::Record (type, 80, slot * 2, slot, 0, voice);
         RawItems::Item (bytes).SetRecordByte (79, keySwitch);
         return bytes;

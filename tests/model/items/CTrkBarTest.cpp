@@ -51,7 +51,7 @@ namespace
         {
             std::string text;
             for (const CBarItem* r : Records (*trkBar.GetItems()))
-                text += std::to_string (r->m_type) + "@" + std::to_string (r->m_clock) + " ";
+                text += std::to_string (ItemTypeCode (r->m_type)) + "@" + std::to_string (r->m_clock) + " ";
             return text;
         }
     };
@@ -441,11 +441,11 @@ TEST_F (TrkBarTest, XmlReaderGivesVariableRecordsTheirRoom)
 
     const auto records = Records (*trkBar.GetItems());
     ASSERT_EQ (records.size(), 2u);
-    EXPECT_EQ (records[0]->m_type, 144);
+    EXPECT_EQ (records[0]->m_type, NOTE_OBJ);
     EXPECT_FALSE (records[0]->IsDeleted());
     EXPECT_EQ (records[0]->GetNumParts(), 3);
     EXPECT_EQ (records[0]->m_length, 28 + 3 * 16);
-    EXPECT_EQ (records[1]->m_type, 128);
+    EXPECT_EQ (records[1]->m_type, REST_OBJ);
     EXPECT_FALSE (records[1]->IsDeleted());
     EXPECT_TRUE (trkBar.GetItems()->IsSound());
 }

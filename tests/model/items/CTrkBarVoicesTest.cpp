@@ -91,7 +91,7 @@ TEST_F (TrkBarVoicesTest, StemDirections)
 TEST_F (TrkBarVoicesTest, StemDirectionsRedoSlursOverTurnedNotesAndTies)
 {
     CTrkBar& t = TrkBar (0, 0);
-    const auto line = [] (int type, int slot, int endSlot, int voice) {
+    const auto line = [] (TItemType type, int slot, int endSlot, int voice) {
         return RawItems::Spanner (type, CTie::RECORD_LENGTH, slot * 2, slot, 0, endSlot, 3, 3, 60, 0, voice);
     };
     RawItems::TBytes turning = Note (960, 512, 3, 0, { { 3, 60, 0, THeadPart::TIE_IN } });

@@ -36,12 +36,12 @@ TEST_F (TrkBarWalkTest, EmptyBarEndsEveryWalker)
     EXPECT_TRUE (Walk ([&] (CBarItem*& c) { return t.GetNextItem (c, any); }).empty());
     EXPECT_TRUE (Walk ([&] (CBarItem*& c) { return t.GetNextHead (c, any); }).empty());
     EXPECT_TRUE (Walk ([&] (CBarItem*& c) { return t.GetNextAnyNoteOrRaw (c); }).empty());
-    EXPECT_TRUE (Walk ([&] (CBarItem*& c) { return t.FindNextOfType (c, 0); }).empty());
+    EXPECT_TRUE (Walk ([&] (CBarItem*& c) { return t.FindNextOfType (c, ANY_ITEM_TYPE); }).empty());
 
     CTrkBar bare;
     CBarItem* cursor = nullptr;
     EXPECT_FALSE (bare.GetNextNote (cursor, any));
-    EXPECT_FALSE (bare.FindNextOfType (cursor, 0));
+    EXPECT_FALSE (bare.FindNextOfType (cursor, ANY_ITEM_TYPE));
 }
 
 // Filters by staff, voice and type; deleted items never pass.
@@ -64,7 +64,7 @@ TEST_F (TrkBarWalkTest, FiltersByStaffVoiceAndType)
     for (const auto& c : cases)
     {
         EXPECT_EQ (Walk ([&] (CBarItem*& p) { return t.GetNextItem (p, c.filter); }), c.items);
-        EXPECT_EQ (Walk ([&] (CBarItem*& p) { return t.GetNextItemOfType (p, 0, c.filter); }), c.items);
+        EXPECT_EQ (Walk ([&] (CBarItem*& p) { return t.GetNextItemOfType (p, ANY_ITEM_TYPE, c.filter); }), c.items);
         EXPECT_EQ (Walk ([&] (CBarItem*& p) { return t.GetNextNote (p, c.filter); }), c.notes);
     }
     EXPECT_EQ (Walk ([&] (CBarItem*& p) { return t.GetNextAnyHead (p); }), (std::vector<int> { 1, 3, 4 }));

@@ -17,7 +17,7 @@ namespace EntryFixture
     // tuplet counts.
     struct THeadInfo
     {
-        int type = 0;
+        TItemType type {};
         int clock = 0;
         int value = 0;
         int dots = 0;

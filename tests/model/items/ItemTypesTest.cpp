@@ -55,7 +55,7 @@ namespace
     std::map<int, std::string> BuiltClasses()
     {
         std::map<int, std::string> built;
-#define STAVERLY_TEST_COLLECT(code, Class) built[code] = #Class;
+#define STAVERLY_TEST_COLLECT(code, Class) built[ItemTypeCode (code)] = #Class;
         STAVERLY_ITEM_CLASSES (STAVERLY_TEST_COLLECT)
 #undef STAVERLY_TEST_COLLECT
         return built;
@@ -137,7 +137,7 @@ TEST_F (ItemTypesTest, ReviveMapsLegacyCodesAndMarksUnknownOnesDeleted)
         raw.Item().m_color = static_cast<std::uint8_t> (c.subtype);
         CScoreItem* revived = ReviveItem (static_cast<TItemType> (c.code), &raw.Item());
         EXPECT_EQ (revived, &raw.Item());
-        EXPECT_EQ (revived->m_type, c.newCode);
+        EXPECT_EQ (ItemTypeCode (revived->m_type), c.newCode);
         EXPECT_EQ (revived->m_length, c.length);
         EXPECT_EQ (revived->m_classSlot, 0u);
         EXPECT_EQ ((raw.Item().m_flags & BAR_ITEM_DELETED) != 0, c.deleted);
@@ -211,12 +211,18 @@ TEST_F (ItemTypesTest, PredicatesAnswerForExactlyTheirCodes)
             TRawRecord raw (code, 32);
             EXPECT_EQ ((raw.Item().*c.predicate)(), c.codes.count (code) != 0) << c.name << " code " << code;
         }
+
+    // The records that begin with the spanner block (the span searches read it).
+    const std::set<int> spanners = { 21, 27, 30, 31, 33, 34, 35, 36 };
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ (HasItemTrait (static_cast<TItemType> (code), ITEM_TRAIT_SPANNER_BLOCK), spanners.count (code) != 0)
+            << "code " << code;
 }
 
 // A key signature with its courtesy flag (byte 23, bit 6) is not a plain one.
 TEST_F (ItemTypesTest, CourtesyKeySignatureIsNotNonCourtesy)
 {
-    TRawRecord raw (KEYSIG_OBJ, 32);
+    TRawRecord raw (ItemTypeCode (KEYSIG_OBJ), 32);
     raw.bytes[23] = 0x40;
     EXPECT_FALSE (raw.Item().IsNonCourtesyKeySig());
     raw.bytes[23] = 0xBF;

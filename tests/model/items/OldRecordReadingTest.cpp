@@ -52,7 +52,7 @@ namespace
     // old one, then the body.
     struct TStored
     {
-        int type = SUFFIX;
+        TItemType type = SUFFIX;
         int clock = 0;
         int slot = 0;
         TBytes body = SUFFIX_BODY;
@@ -292,7 +292,7 @@ TEST_F (OldRecordReadingTest, ConvertPcHeader)
 {
     const std::uint8_t old[] = {
         24, 0,          // length (little-endian)
-        SUFFIX, 0,
+        ItemTypeCode (SUFFIX), 0,
         0x02,           // flags: mute
         0xB0,           // voice 5, hidden
         0xC0, 0x03,     // clock 960
@@ -310,7 +310,7 @@ TEST_F (OldRecordReadingTest, ConvertPcHeader)
     EXPECT_EQ (item.GetClock(), 960);
     EXPECT_EQ (item.GetSlot(), MAX_SLOT);
 
-    const std::uint8_t plain[] = { 24, 0, SUFFIX, 0, 0x00, 0x40, 0xF0, 0xFF, 0x05, 0x00 };
+    const std::uint8_t plain[] = { 24, 0, ItemTypeCode (SUFFIX), 0, 0x00, 0x40, 0xF0, 0xFF, 0x05, 0x00 };
     EXPECT_TRUE (item.ConvertPcHeader (plain, sizeof (plain)));
     EXPECT_FALSE (item.IsMuted());
     EXPECT_FALSE (item.IsHidden());

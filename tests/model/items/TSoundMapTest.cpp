@@ -80,19 +80,3 @@ TEST (SoundMapTest, ResetGivesTheDefaultEntries)
     EXPECT_EQ (a[0].m_flags, 4);
     EXPECT_EQ (e[19].m_tremolo, 0);
 }
-
-TEST (SoundMapTest, MarkToArticulationTable)
-{
-    struct TCase
-    {
-        int mark;
-        int entry;
-    };
-    const TCase cases[] = {
-        { 0, 40 }, { 1, 41 }, { 16, 0 }, { 30, 14 }, { 31, 23 }, { 32, 19 }, { 35, 22 },
-        { 36, 16 }, { 37, 17 }, { 38, 18 }, { 52, 15 }, { 70, 25 }, { 81, 36 },
-        { 2, -1 }, { 15, -1 }, { 39, -1 }, { 51, -1 }, { 53, -1 }, { 69, -1 }, { 82, -1 }, { -1, -1 },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (MarkToArticulation (c.mark), c.entry) << "mark " << c.mark;
-}

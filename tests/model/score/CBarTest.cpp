@@ -58,7 +58,7 @@ TEST_F (BarTest, InitGivesTheDefaults)
     };
     const TCase cases[] = {
         { "length", bar.m_length, 236 },
-        { "type", bar.m_type, BAR_OBJ },
+        { "type", ItemTypeCode (bar.m_type), ItemTypeCode (BAR_OBJ) },
         { "topNum", bar.m_meter.m_topNum, 4 },
         { "botNum", bar.m_meter.m_botNum, 4 },
         { "commonTime", bar.m_meter.IsCommonTime(), 1 },
@@ -136,7 +136,7 @@ TEST_F (BarTest, DataSizeAddsTheListToTheRecord)
 namespace
 {
     // A bar-level record of a type at a clock.
-    TBytes BarRecord (int type, int clock, int length = 0)
+    TBytes BarRecord (TItemType type, int clock, int length = 0)
     {
         return Record (type, length != 0 ? length : GetItemTypeInfo (static_cast<TItemType> (type)).length, clock, 0);
     }
@@ -152,7 +152,7 @@ namespace
     }
 
     // A jump item of a kind; endings span a number of measures.
-    TBytes Jump (int type, int kind, int span = 0)
+    TBytes Jump (TItemType type, int kind, int span = 0)
     {
         TBytes r = BarRecord (type, 0);
         r[JumperField::KIND] = static_cast<std::uint8_t> (kind);

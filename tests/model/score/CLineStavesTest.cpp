@@ -218,7 +218,7 @@ TEST_F (LineStavesTest, HideEmptyStaves)
     ScoreFixture::Build (m_score, 3, 2, 2, 1);
     CLine& line = *m_score.GetLine (0);
     RawItems::Fill (*m_score.GetTrkBar (0, 0)->GetItems(),
-                    { RawItems::Record (KEYSIG_OBJ, 32, 0, 0), RawItems::Record (170, 20, 0, 0) });
+                    { RawItems::Record (KEYSIG_OBJ, 32, 0, 0), RawItems::Record (AFTERTOUCH_OBJ, 20, 0, 0) });
     line.HideEmptyStaves();
     EXPECT_EQ (line.CountShownStaves(), 1);
     EXPECT_TRUE ((*line.GetStaves())[0].IsVisible());
