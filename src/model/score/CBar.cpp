@@ -1,9 +1,9 @@
 #include "model/score/CBar.h"
+#include "model/score/CBarTiming.h"
 
 #include "model/items/COwnedItems.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarLayout.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HeadFields.h"
@@ -14,7 +14,6 @@
 #include "model/score/CStaff.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ScoreSpacing.h"
-#include "model/score/TSlotEntry.h"
 #include "model/score/TTempoMap.h"
 #include "prefs/TEngraverSettings.h"
 #include "notation/CBeatChart.h"
@@ -31,7 +30,6 @@
 namespace
 {
     // Defaults of a new measure.
-    constexpr int DEFAULT_WIDTH = 1200;
     constexpr int DEFAULT_TEMPO = 10000;      // 100 beats per minute
     constexpr int DEFAULT_TEMPO_NOTE = 3;     // quarter note
     constexpr int DEFAULT_HOLLYWOOD_WIDTH = 12;
@@ -55,12 +53,6 @@ namespace
     int EndingSpan (const CBarItem& item)
     {
         return item.GetRecordInt16 (EndingField::BAR_SPAN);
-    }
-
-    // The end slot of a tuplet (int16 at 28).
-    int TupletEndSlot (const CBarItem& item)
-    {
-        return item.GetRecordInt16 (TieTypeField::END_SLOT);
     }
 }
 
@@ -520,132 +512,25 @@ CBarItem* CBar::GetFirstRecord()
     return m_pItems != nullptr ? m_pItems->GetFirstRecord() : nullptr;
 }
 
-// The duration of the last head before the position, or the beats of the
-// guitar frames before it; a linear clock when there is neither.
+// Forwarded to the measure's timing.
 int CBar::ClockOfItem (int track, TItemSV filter, int position)
 {
-    int result = 0;
-    bool found = false;
-    const CTrack* owner = GetScoreTrack (m_pScore, track);
-    CTrkBar* trkBar = owner != nullptr ? const_cast<CTrack*> (owner)->GetTrkBar (m_number) : nullptr;
-    if (trkBar != nullptr && trkBar->m_pItems != nullptr)
-    {
-        CItemArray& items = *trkBar->m_pItems;
-        for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
-        {
-            if (! r->IsNoteOrRest() || IsGraceHead (*r) || ! r->PassesFilter (filter))
-                continue;
-            found = true;
-            if (r->m_slot >= position)
-                break;
-            result = static_cast<std::int16_t> (static_cast<int> (GetHeadDuration (*r)));
-        }
-        if (result == 0)
-        {
-            const TItemSV frames { 0, -1 };
-            for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
-            {
-                if (! r->IsGuitarFrame() || ! r->PassesFilter (frames))
-                    continue;
-                found = true;
-                if (r->m_slot >= position)
-                    break;
-                result += m_meter.m_beatClocks;
-            }
-        }
-    }
-    if (found)
-        return result;
-    // A position is turned into a clock: position × L / 1024, rounded.
-    return (position * GetLength() + 512) / 1024;
+    return CBarTiming (*this).ClockOfItem (track, filter, position);
 }
 
 // ---------------------------------------------------------------------------
-// Timing and positions.
+// Timing: the length kept in the record here, the rest worked by CBarTiming.
 
-// The longest content of any track's notes and rests in this measure.
+// Forwarded to the measure's timing.
 int CBar::Recalc()
 {
-    int longest = 0;
-    const int numTracks = GetScoreNumTracks (m_pScore);
-    for (int t = 0; t < numTracks; ++t)
-    {
-        CTrack* track = GetScoreTrack (m_pScore, t);
-        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
-        if (trkBar == nullptr || trkBar->m_pItems == nullptr)
-            continue;
-        int start = m_meter.m_barClocks;
-        int end = 0;
-        bool pickupSkip = IsPickup();
-        const CBarItem* stacks[8][4] {};
-        int depth[8] {};
-
-        CItemArray& items = *trkBar->m_pItems;
-        for (CBarItem* r = items.GetFirstRecord(); r != nullptr && r->m_type != EOB_OBJ; r = items.GetRecordAfter (r))
-        {
-            if (r->IsMarkedDeleted() || r->IsRawNote() || r->IsData() || (r->IsTempo() && r->IsHidden()))
-                continue;
-            if (pickupSkip && r->IsRest())
-                continue;
-            if (r->IsNote())
-                pickupSkip = false;
-            const int voice = r->GetVoice() & 7;
-            if (r->IsTuplet())
-            {
-                if (depth[voice] < 4)
-                    stacks[voice][depth[voice]++] = r;
-                continue;
-            }
-            if (! r->IsNoteOrRest())
-            {
-                while (depth[voice] > 0 && TupletEndSlot (*stacks[voice][depth[voice] - 1]) <= r->m_slot)
-                    --depth[voice];
-                continue;
-            }
-            if (IsGraceHead (*r))
-                continue;
-            double d = GetHeadDuration (*r);
-            if (GetTupletTop (*r) != 0)
-            {
-                // The enclosing tuplet shortens the inner one's notes by its own ratio.
-                if (depth[voice] >= 2)
-                {
-                    const CBarItem& outer = *stacks[voice][depth[voice] - 2];
-                    if (GetTupletTop (outer) != 0)
-                        d = d * GetTupletBot (outer) / GetTupletTop (outer);
-                }
-                d += 0.0001;
-            }
-            if (depth[voice] > 0 && r->m_slot >= TupletEndSlot (*stacks[voice][depth[voice] - 1]))
-                --depth[voice];
-            start = std::min (start, static_cast<int> (r->m_clock));
-            end = std::max (end, static_cast<int> (r->m_clock + d));
-        }
-        if (end != 0)
-            longest = std::max (longest, end - start);
-    }
-    m_actualLength = static_cast<std::int16_t> ((IsPickup() && longest != 0)
-                                                    ? longest
-                                                    : std::max (longest, static_cast<int> (m_meter.m_barClocks)));
-    return m_actualLength;
+    return CBarTiming (*this).Recalc();
 }
 
-// Replaces the beat chart by a new one of n slots.
+// Forwarded to the measure's timing.
 bool CBar::NewBeatChart (int numSlots, bool fill)
 {
-    numSlots = std::clamp (numSlots, 1, static_cast<int> (CBeatChart::MAX_PULSES));
-    if (CBeatChart* old = GetBeatChart())
-        m_pItems->RemoveBytes (old);
-
-    std::vector<std::uint8_t> storage (static_cast<std::size_t> (CBeatChart::SizeForPulses (numSlots)), 0);
-    auto* chart = reinterpret_cast<CBeatChart*> (storage.data());
-    const CBeatChart blank;
-    std::memcpy (chart->GetBytes(), blank.GetBytes(), sizeof (CBeatChart));
-    chart->m_numPulses = static_cast<std::int16_t> (numSlots);
-    chart->SetLength (CBeatChart::SizeForPulses (numSlots));
-    if (fill)
-        chart->InitPulses (CBeatChart::DEFAULT_PULSE_SPACE, m_meter.m_beatClocks);
-    return AddBarItem (*chart) != nullptr;
+    return CBarTiming (*this).NewBeatChart (numSlots, fill);
 }
 
 // The larger of the bar clocks and the content.
@@ -667,216 +552,16 @@ int CBar::ClockToFraction (int clock) const
     return (clock * 1024 + length / 2 - 1) / length;
 }
 
-// A clock's position: on the beat chart, or linear without one.
+// Forwarded to the measure's timing.
 int CBar::ClockToPos (int clock, bool exact)
 {
-    const CBeatChart* chart = GetBeatChart();
-    if (clock < 0 || chart == nullptr)
-    {
-        const int p = ClockToFraction (clock);
-        return chart != nullptr && chart->GetNumPulses() > 0 ? chart->GetPulse (0).slot + p : p;
-    }
-    return chart->ClockToPos (clock, m_meter, GetLength(), exact);
+    return CBarTiming (*this).ClockToPos (clock, exact);
 }
 
-namespace
-{
-    // The most slots a measure's slot table holds.
-    constexpr int MAX_SLOT_ENTRIES = 1024;
-
-    // The note-spacing value of a class (column 0).
-    int SpacingOfClass (const CScore* score, int spacingClass)
-    {
-        return GetScoreNoteSpacing (score, spacingClass, false, false);
-    }
-
-    // Inserts an entry of a clock in ascending order; a clock already
-    // present (or a full table) adds nothing.
-    void InsertSlotClock (std::vector<TSlotEntry>& table, int clock, int space)
-    {
-        auto at = std::lower_bound (table.begin(), table.end(), clock,
-                                    [] (const TSlotEntry& e, int c) { return e.clock < c; });
-        if ((at != table.end() && at->clock == clock) || table.size() >= MAX_SLOT_ENTRIES)
-            return;
-        TSlotEntry entry {};
-        entry.clock = static_cast<std::int16_t> (clock);
-        entry.space = static_cast<std::int16_t> (space);
-        table.insert (at, entry);
-    }
-}
-
-// Builds the beat chart (see the header).
+// Forwarded to the measure's timing.
 bool CBar::BuildBeatChart()
 {
-    if (IsLocked())
-        return true;
-    if (m_width == 0)
-        m_width = DEFAULT_WIDTH;
-
-    CTrkBar* const savedTrkBar = gCurTrkBar;
-    CStaff* const savedStaff = gCurStaff;
-    CTrack* const savedTrack = gCurTrack;
-    LinkItems();
-    LinkChain();
-
-    const int barClocks = m_meter.m_barClocks;
-    // A meter read with zero counts must not divide by zero.
-    const int pulse = barClocks / std::max (1, static_cast<int> (m_meter.m_numPulses));
-    const int beatClocks = std::max (1, static_cast<int> (m_meter.m_beatClocks));
-    if (m_actualLength != barClocks)
-        Recalc();
-
-    // Every note and rest that is not a grace note gives its clock; a
-    // guitar frame only in a track-bar without notes or rests.
-    std::vector<TSlotEntry> table;
-    bool frameFlag = false;
-    int firstClock = -1;
-    const int numTracks = GetScoreNumTracks (m_pScore);
-    for (int t = 0; t < numTracks; ++t)
-    {
-        CTrack* track = GetScoreTrack (m_pScore, t);
-        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
-        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-            continue;
-        trkBar->RecalcClocks (nullptr, nullptr);
-        const std::vector<CBarItem*> live = trkBar->GetItems()->GetLiveRecords();
-        const bool hasHeads = std::any_of (live.begin(), live.end(), [] (const CBarItem* r) { return r->IsNoteOrRest(); });
-        for (const CBarItem* r : live)
-        {
-            bool contributes = false;
-            if (r->IsNoteOrRest())
-                contributes = ! IsGraceHead (*r);
-            else if (r->IsGuitarFrame())
-            {
-                frameFlag = ! hasHeads;
-                contributes = ! hasHeads;
-            }
-            if (! contributes)
-                continue;
-            if (firstClock < 0)
-                firstClock = r->m_clock;
-            InsertSlotClock (table, r->m_clock, 0);
-        }
-    }
-
-    // Beats the content leaves empty get slots of their own.
-    if (frameFlag || m_actualLength < barClocks)
-    {
-        const int spacingClass = std::clamp (CLOCKS_PER_QUARTER / beatClocks + 2, 0, SIXTY_FOURTH_NOTE_INDEX);
-        const int space = SpacingOfClass (m_pScore, spacingClass);
-        int r = IsPickup() ? barClocks - m_actualLength : 0;
-        std::size_t walk = 0;
-        while (r < barClocks && pulse > 0 && table.size() < MAX_SLOT_ENTRIES)
-        {
-            if (walk < table.size() && table[walk].clock == r)
-            {
-                r += pulse;
-                ++walk;
-            }
-            else if (walk < table.size() && table[walk].clock < r)
-                ++walk;
-            else
-            {
-                TSlotEntry entry {};
-                entry.clock = static_cast<std::int16_t> (r);
-                entry.space = static_cast<std::int16_t> (space);
-                table.insert (table.begin() + static_cast<std::ptrdiff_t> (walk), entry);
-                r += pulse;
-                ++walk;
-            }
-        }
-    }
-    else if (table.empty() && barClocks > 0 && pulse > 0)
-    {
-        const int space = SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX);
-        for (int c = 0; c < barClocks && table.size() < MAX_SLOT_ENTRIES; c += pulse)
-            InsertSlotClock (table, c, space);
-    }
-
-    const int n = static_cast<int> (table.size());
-    for (int i = 0; i < n; ++i)
-        table[static_cast<std::size_t> (i)].index = static_cast<std::int16_t> (i);
-    if (! NewBeatChart (std::max (n, 1), false))
-        return false;
-    if (n == 0)
-    {
-        // A measure without clocks keeps a single even slot.
-        if (CBeatChart* chart = GetBeatChart())
-            chart->InitPulses (SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX), beatClocks);
-        LinkChain();
-        gCurTrkBar = savedTrkBar;
-        gCurStaff = savedStaff;
-        gCurTrack = savedTrack;
-        return true;
-    }
-
-    // The track-bars of shown staves that are not tablature state their room.
-    const CLine* line = GetLine();
-    for (int t = 0; t < numTracks; ++t)
-    {
-        CTrack* track = GetScoreTrack (m_pScore, t);
-        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_number) : nullptr;
-        if (trkBar == nullptr || track->IsTablature() || (track->m_viewFlags & CTrack::HIDDEN) != 0)
-            continue;
-        const CStaff* staff = line != nullptr ? line->GetStaff (t) : nullptr;
-        if (staff != nullptr && ! staff->IsVisible())
-            continue;
-        CTrkBarLayout (*trkBar).MeasureSlots (table.data(), n);
-    }
-
-    // The total width: spaces and gaps, defaults for slots nobody measured.
-    const int quarterSpace = SpacingOfClass (m_pScore, QUARTER_NOTE_INDEX);
-    int sum = 0;
-    for (TSlotEntry& entry : table)
-    {
-        bool takesDefault = true;
-        if (IsPickup())
-        {
-            if (entry.clock == firstClock && firstClock != 0)
-                entry.gap = static_cast<std::int16_t> (std::max (0, entry.gap - 25));
-            if (entry.clock < firstClock)
-            {
-                entry.space = 1;
-                takesDefault = false;
-            }
-        }
-        if (takesDefault && entry.space == 0)
-            entry.space = static_cast<std::int16_t> (quarterSpace);
-        sum += entry.space + entry.gap;
-    }
-    sum += table[0].trailingSpace;
-
-    // The end-of-bar space is folded into the last slot unless it keeps its own.
-    TSlotEntry& last = table.back();
-    if ((last.endFlag & 0xFF) == 0)
-    {
-        const int e = gEngraver.endOfBarSpace;
-        last.space = static_cast<std::int16_t> (std::max (std::max (static_cast<int> (last.space), e + 100) - e, e));
-        sum -= e;
-    }
-
-    m_firstSlotSpace = table[0].gap;
-    m_bcWidth = static_cast<std::int16_t> (sum);
-    m_naturalWidth = sum;
-
-    const CScore* score = m_pScore;
-    const bool centerSingle = score != nullptr && score->m_settings.centerSingleNotes;
-    CBeatChart* chart = GetBeatChart();
-    if (chart != nullptr)
-        chart->InitFromMeter (table.data(), n, sum, centerSingle);
-
-    LinkChain();
-    for (int t = 0; t < numTracks; ++t)
-        if (CTrack* track = GetScoreTrack (m_pScore, t))
-            if (CTrkBar* trkBar = track->GetTrkBar (m_number))
-                CTrkBarLayout (*trkBar).ArrangeItems (0);
-    if (CBeatChart* placed = GetBeatChart(); placed != nullptr && placed->GetNumPulses() > 0)
-        m_firstSlotPos = placed->GetPulse (0).slot;
-
-    gCurTrkBar = savedTrkBar;
-    gCurStaff = savedStaff;
-    gCurTrack = savedTrack;
-    return true;
+    return CBarTiming (*this).BuildBeatChart();
 }
 
 namespace
@@ -1305,14 +990,10 @@ int CBar::GetItemXOffset (int x, int position, const CPage* page) const
     return offset;
 }
 
-// Snaps a position to the chart's clocks; without a chart the position is
-// spread linearly over the measure.
+// Forwarded to the measure's timing.
 int CBar::PosToClock (int position)
 {
-    const int length = GetLength();
-    if (const CBeatChart* chart = GetBeatChart(); chart != nullptr && chart->GetNumPulses() > 0)
-        return chart->SlotToClock (position, length, true);
-    return (position * length + 512) / 1024;
+    return CBarTiming (*this).PosToClock (position);
 }
 
 // The bar-level items stand six spaces above the bar-level staff's top
@@ -1369,14 +1050,10 @@ int CBar::GetQuarterTempo() const
     return TempoToQuarterBpm (m_tempo, m_tempoNoteHead, m_tempoNoteDot != 0);
 }
 
-// Runs the track-bars' marked-item update with beam flags 1.
+// Forwarded to the measure's timing.
 void CBar::UpdateMarkedItems()
 {
-    const int numTracks = GetScoreNumTracks (m_pScore);
-    for (int t = 0; t < numTracks; ++t)
-        if (CTrack* track = GetScoreTrack (m_pScore, t))
-            if (CTrkBar* trkBar = track->GetTrkBar (m_number))
-                trkBar->UpdateMarkedItems (1);
+    CBarTiming (*this).UpdateMarkedItems();
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,8 @@ struct TItemSV;
 struct CBar : CArrayItem
 {
     static constexpr int RECORD_SIZE = 236;
+    // The width of a new measure (and of one found without a width), score units.
+    static constexpr int DEFAULT_WIDTH = 1200;
 
     // Bits of m_flags.
     static constexpr std::uint8_t ALWAYS_SHOW_METER = 0x01;
@@ -200,6 +202,9 @@ struct CBar : CArrayItem
     int ClockOfItem (int track, TItemSV filter, int position);
 
     // --- Timing and positions ---
+    // The length fields are read here; the content length, the beat chart
+    // and the clock-position conversions through it are worked by
+    // CBarTiming, which these members forward to.
 
     // Recomputes and answers actualLength from the notes of every track.
     int Recalc();
