@@ -569,15 +569,23 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return { x, 0 };
-    const int row = GetStaff();
     const auto& m = GetSymbolMetrics (mark.m_code);
-    const bool stemUp = IsMarkStemUp();
-    const bool stemmed = GetValueIndex() >= HALF_NOTE_INDEX;
-    const int hw = gChainView.headWidth;
-    const int si = gChainView.stemInset;
-    const float space = staff->GetSpaceSize (row);
+    const bool above = ChooseMarkSide (mark, m);
+    const int pos = AvoidStaffLines (mark, m, above, GetMarkStartPos (m, above));
+    const float px = GetStandardMarkX (mark, m, x, above);
+    const float py = GetStandardMarkY (mark, m, pos, above);
 
-    // 1. The side.
+    // The side chosen is kept on the mark for its drawing.
+    mark.m_flags = static_cast<std::uint8_t> (above ? (mark.m_flags | TNoteMark::DRAW_ABOVE)
+                                                    : (mark.m_flags & ~TNoteMark::DRAW_ABOVE));
+    return { static_cast<int> (px), static_cast<int> (py) };
+}
+
+// The side by the metric row's placement (2 the stem's side, 1 the head's,
+// 3 always above), turned over for a flipped mark.
+bool CRawHead::ChooseMarkSide (const TNoteMark& mark, const TSymbolMetrics& m) const
+{
+    const bool stemUp = IsMarkStemUp();
     bool above;
     switch (m.placement)
     {
@@ -586,74 +594,87 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
         case 3: above = true; break;
         default: above = false; break;
     }
-    if (mark.IsFlipped())
-        above = ! above;
+    return mark.IsFlipped() ? ! above : above;
+}
 
-    // 2. The start position, hundredths of a space above the middle line.
-    int pos;
+// The start position, hundredths of a space above the middle line: beyond
+// the stem's end or beside the outer head, a rest's two steps off its base.
+int CRawHead::GetMarkStartPos (const TSymbolMetrics& m, bool above) const
+{
+    const bool stemmed = GetValueIndex() >= HALF_NOTE_INDEX;
     if (m.placement == 2)
     {
         if (above)
-            pos = stemmed ? GetMarkBasePos (true) - m.upper - 100 : GetMarkBasePos (true) + m.lower + 50;
-        else
-            pos = stemmed ? GetMarkBasePos (false) + m.lower + 100 : GetMarkBasePos (false) - m.upper;
+            return stemmed ? GetMarkBasePos (true) - m.upper - 100 : GetMarkBasePos (true) + m.lower + 50;
+        return stemmed ? GetMarkBasePos (false) + m.lower + 100 : GetMarkBasePos (false) - m.upper;
     }
-    else if (m_type == NOTE_OBJ)
-        pos = GetMarkBasePos (above);
-    else
-        pos = above ? 50 * (GetStemBasePos() - 2) : 50 * (GetStemBasePos() + 2);
+    if (m_type == NOTE_OBJ)
+        return GetMarkBasePos (above);
+    return above ? 50 * (GetStemBasePos() - 2) : 50 * (GetStemBasePos() + 2);
+}
 
-    // 3. Staff avoidance.
-    if (! mark.IsTremolo() && m.avoidance != 0)
+// Moves a start position out of the staff (avoidance 2) or into a space
+// between its lines (avoidance 1); tremolos and marks without avoidance keep it.
+int CRawHead::AvoidStaffLines (const TNoteMark& mark, const TSymbolMetrics& m, bool above, int pos)
+{
+    if (mark.IsTremolo() || m.avoidance == 0)
+        return pos;
+    const auto evenSteps = [] (int p) { return ((std::abs (p) + 24) / 50) % 2 == 0; };
+    if (above)
     {
-        const auto evenSteps = [] (int p) { return ((std::abs (p) + 24) / 50) % 2 == 0; };
-        if (above)
-        {
-            if (m.avoidance == 2)
-                pos = std::max (pos + m.gap, m.clearance + 200) + m.lower;
-            else if (pos >= 200)
-                pos += m.gap + m.lower;
-            else
-            {
-                pos += 50;
-                if (pos == 200)
-                    pos = m.clearance + 200;
-                else
-                {
-                    if (evenSteps (pos))
-                        pos += 50;
-                    pos -= (m.upper + 1) / 2;
-                }
-            }
-        }
+        if (m.avoidance == 2)
+            pos = std::max (pos + m.gap, m.clearance + 200) + m.lower;
+        else if (pos >= 200)
+            pos += m.gap + m.lower;
         else
         {
-            if (m.avoidance == 2)
-            {
-                pos = std::min (pos - m.gap, -200 - m.clearance);
-                if (m.above == m.below)
-                    pos -= m.upper;
-            }
-            else if (pos <= -200)
-                pos -= m.gap + m.upper;
+            pos += 50;
+            if (pos == 200)
+                pos = m.clearance + 200;
             else
             {
-                pos -= 50;
-                if (pos == -200)
-                    pos -= m.gap + (m.upper + 1) / 2;
-                else
-                {
-                    if (evenSteps (pos))
-                        pos -= 50;
-                    pos -= (m.upper + 1) / 2;
-                }
+                if (evenSteps (pos))
+                    pos += 50;
+                pos -= (m.upper + 1) / 2;
             }
-            if (mark.m_code == 37)
-                pos -= m.upper;
+        }
+        return pos;
+    }
+    if (m.avoidance == 2)
+    {
+        pos = std::min (pos - m.gap, -200 - m.clearance);
+        if (m.above == m.below)
+            pos -= m.upper;
+    }
+    else if (pos <= -200)
+        pos -= m.gap + m.upper;
+    else
+    {
+        pos -= 50;
+        if (pos == -200)
+            pos -= m.gap + (m.upper + 1) / 2;
+        else
+        {
+            if (evenSteps (pos))
+                pos -= 50;
+            pos -= (m.upper + 1) / 2;
         }
     }
+    if (mark.m_code == 37)
+        pos -= m.upper;
+    return pos;
+}
 
-    // 4. Horizontal offset and alignment.
+// The mark's x: the head's x and the mark's own offset, then the metric
+// row's alignment (before the head, behind it, on the stem or centred).
+float CRawHead::GetStandardMarkX (const TNoteMark& mark, const TSymbolMetrics& m, int x, bool above) const
+{
+    const CStaff* staff = gCurStaff;
+    const int row = GetStaff();
+    const bool stemUp = IsMarkStemUp();
+    const bool stemmed = GetValueIndex() >= HALF_NOTE_INDEX;
+    const int hw = gChainView.headWidth;
+    const int si = gChainView.stemInset;
     float px = static_cast<float> (x) + staff->HundredthsOfSpace (row, mark.m_hOffset);
     const float g = MarkGlyphWidth (mark, above);
     const float scale = m_scalePct != 0 ? m_scalePct / 100.0f : 1.0f;
@@ -670,8 +691,16 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
         px += static_cast<float> (above ? hw - si : si) - std::max (1.0f, g / 2.0f);
     else
         px += (static_cast<float> (hw) * scale - g + 1.0f) / 2.0f;
+    return px;
+}
 
-    // 5. Vertical: from the middle line, then the offsets by side.
+// The mark's y: the position measured from the staff's top, then the
+// mark's own offset and the extra room some codes take on their side.
+float CRawHead::GetStandardMarkY (const TNoteMark& mark, const TSymbolMetrics& m, int pos, bool above) const
+{
+    const CStaff* staff = gCurStaff;
+    const int row = GetStaff();
+    const float space = staff->GetSpaceSize (row);
     const float offset = static_cast<float> (pos) * space / 100.0f;
     float py = static_cast<float> (staff->GetTop (row)) - offset;
     if (offset < 0.0f && space > 6.0f)
@@ -684,23 +713,17 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
         py -= staff->HundredthsOfSpace (row, mark.m_vOffset);
         if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
             py -= fontSize;
+        return py;
     }
-    else
-    {
-        if (mark.m_code == 21)
-            py -= staff->HundredthsOfSpace (row, 60);
-        const auto below = m.below;
-        if (mark.IsFlipped() && (below == 0xE611 || below == 0xE613))
-            py += staff->HundredthsOfSpace (row, stemUp ? 150 : 125);
-        py += staff->HundredthsOfSpace (row, mark.m_vOffset);
-        if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
-            py += fontSize;
-    }
-
-    // 7. The side chosen.
-    mark.m_flags = static_cast<std::uint8_t> (above ? (mark.m_flags | TNoteMark::DRAW_ABOVE)
-                                                    : (mark.m_flags & ~TNoteMark::DRAW_ABOVE));
-    return { static_cast<int> (px), static_cast<int> (py) };
+    if (mark.m_code == 21)
+        py -= staff->HundredthsOfSpace (row, 60);
+    const auto below = m.below;
+    if (mark.IsFlipped() && (below == 0xE611 || below == 0xE613))
+        py += staff->HundredthsOfSpace (row, IsMarkStemUp() ? 150 : 125);
+    py += staff->HundredthsOfSpace (row, mark.m_vOffset);
+    if (mark.m_code == TNoteMark::CODE_FREE_SYMBOL)
+        py += fontSize;
+    return py;
 }
 
 // The marks that are not deleted, in the item's music-font size.

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CItemArray;
+struct TSymbolMetrics;
 
 #pragma pack(push, 1)
 
@@ -172,6 +173,14 @@ private:
     bool IsMarkStemUp() const;
     // The staff position at the stem's base (head 0, or the rest's position).
     int GetStemBasePos() const;
+    // The steps of GetStandardMarkPoint: the side the mark stands on, its
+    // start position (hundredths of a space above the middle line), that
+    // position moved clear of the staff lines, and the x and y drawn at.
+    bool ChooseMarkSide (const TNoteMark& mark, const TSymbolMetrics& m) const;
+    int GetMarkStartPos (const TSymbolMetrics& m, bool above) const;
+    static int AvoidStaffLines (const TNoteMark& mark, const TSymbolMetrics& m, bool above, int pos);
+    float GetStandardMarkX (const TNoteMark& mark, const TSymbolMetrics& m, int x, bool above) const;
+    float GetStandardMarkY (const TNoteMark& mark, const TSymbolMetrics& m, int pos, bool above) const;
 };
 
 #pragma pack(pop)
