@@ -167,7 +167,8 @@ struct CRawNote : CRawHead
     // stem setting is 0 automatic, 1 up, 2 down.
     bool GetTieDir (int position, int voiceStemDir) const;
 
-    // --- Spelling (clef 0-13, key 0-15 as in the pitch tables)
+    // --- Spelling (clef 0-13, key 0-15 as in the pitch tables); worked by
+    // CHeadSpelling, which these members (but SetHeadType) forward to.
 
     // Head n's pitch from its position, the key and an accidental kind.
     void SetHeadPitchFromPos (int n, int accidental, int clef, int key);
@@ -278,9 +279,6 @@ struct CRawNote : CRawHead
 private:
     // Closes head n's gap in the record (DeleteHeadPart without the items).
     void RemoveHeadPart (int n);
-    // After a spelling: the current track-bar works its accidentals out again
-    // and the notes of this staff and voice from this slot on lay out again.
-    void RedoBarAccidentals();
     // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
     void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.
