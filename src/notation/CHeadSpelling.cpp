@@ -13,7 +13,6 @@
 
 namespace
 {
-
     // A pitch raised or lowered by a sign (a natural or none leaves it); a
     // double flat stands one column out, away from its wide glyph's neighbour.
     int AlterPitch (THeadPart& head, int pitch, int accidental)

@@ -2,9 +2,7 @@
 #include "notation/CNoteAttachments.h"
 
 #include "model/items/CTrack.h"
-#include "items/CTie.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarSearch.h"
 #include "model/score/ScoreLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
