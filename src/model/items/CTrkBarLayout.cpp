@@ -148,9 +148,23 @@ int CTrkBarLayout::GetHeadSpacing (const CBarItem& head) const
 // The room of one note or rest at its entry.
 void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlotEntry& entry)
 {
-    const bool firstEntry = entry.index == 0;
+    const int previousRoom = PreviousHeadRoom (previous, entry.index == 0);
+    if (head.IsRest())
+    {
+        MeasureRest (head, entry);
+        return;
+    }
+    // Grace notes claim their room through their main note.
+    if (! head.IsNote() || IsGraceHead (head))
+        return;
+    MeasureNote (head, previous, previousRoom, entry);
+}
 
-    // 1. The previous head's own room.
+// The room the previous head takes for itself: its spacing less what a flag
+// or a head right of the stem and the standard overlap leave free; the bar's
+// opening room for the first entry.
+int CTrkBarLayout::PreviousHeadRoom (const CBarItem* previous, bool firstEntry) const
+{
     int n = gEngraver.barToOther * 3 / 4;
     if (previous != nullptr && ! firstEntry)
     {
@@ -169,28 +183,32 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
         }
         n -= 108;
     }
-    const bool previousOut = previous != nullptr && ReachesOut (*previous);
+    return n;
+}
 
-    // 2. A rest.
-    if (head.IsRest())
+// A rest's space: a bar-long rest the whole-bar spacing, an eighth or
+// shorter at least 200.
+void CTrkBarLayout::MeasureRest (const CBarItem& head, TSlotEntry& entry) const
+{
+    const int row = ValueRow (head);
+    const CScore* score = m_trkBar.GetScore();
+    if (GetHeadDuration (head) >= m_trkBar.GetBarLength())
+        RaiseTo (entry.space, GetScoreNoteSpacing (score, row, false, false));
+    else
     {
-        const int row = ValueRow (head);
-        const CScore* score = m_trkBar.GetScore();
-        if (GetHeadDuration (head) >= m_trkBar.GetBarLength())
-            RaiseTo (entry.space, GetScoreNoteSpacing (score, row, false, false));
-        else
-        {
-            int space = GetHeadSpacing (head);
-            if (ValueIndex (head) >= EIGHTH_NOTE_INDEX)
-                space = std::max (space, 200);
-            RaiseTo (entry.space, space);
-        }
-        return;
+        int space = GetHeadSpacing (head);
+        if (ValueIndex (head) >= EIGHTH_NOTE_INDEX)
+            space = std::max (space, 200);
+        RaiseTo (entry.space, space);
     }
+}
 
-    // 3. A note; grace notes claim their room through their main note.
-    if (! head.IsNote() || IsGraceHead (head))
-        return;
+// A note's space after its head (held notes, ties, heads right of the stem)
+// and its room before it (arpeggios, heads left of the stem, accidentals,
+// clearance from a previous head reaching out of the staff).
+void CTrkBarLayout::MeasureNote (CBarItem& head, const CBarItem* previous, int n, TSlotEntry& entry) const
+{
+    const bool previousOut = previous != nullptr && ReachesOut (*previous);
     auto& note = static_cast<CRawNote&> (head);
     const int value = note.GetValueIndex();
     int d = GetHeadSpacing (head);
@@ -240,7 +258,6 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
             g = 200 - d;
     }
 
-    // 4. Space after the head and room before it.
     f += g;
     if (value >= EIGHTH_NOTE_INDEX)
     {
@@ -486,10 +503,9 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
     CBar* bar = m_trkBar.GetBar();
     if (bar == nullptr)
         return;
-    const int barLength = m_trkBar.GetBarLength();
     auto work = std::make_unique<TArrangeWork>();
 
-    // 1. Slurs that start or end at notes, with their notes.
+    // Slurs that start or end at notes, with their notes.
     struct TSlurEnd
     {
         CBarItem* slur;
@@ -517,7 +533,7 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
         std::vector<CBarItem*> notes;
         int headsPlaced = 0;
 
-        // 2. Every voice of the staff that holds items, voice 0 first.
+        // Every voice of the staff that holds items, voice 0 first.
         std::array<bool, 8> used {};
         used[0] = true;
         {
@@ -526,65 +542,10 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
                 used[static_cast<std::size_t> (r->GetVoice() & 7)] = true;
         }
         for (int voice = 0; voice < 8; ++voice)
-        {
-            if (! used[static_cast<std::size_t> (voice)])
-                continue;
-            std::vector<CBarItem*> pendingGraces;
-            bool headMet = false;
-            CBarItem* item = nullptr;
-            while (m_trkBar.GetNextItem (item, TItemSV { -1, -1 }))
-            {
-                if (item->m_clock < fromClock)
-                    continue;
-                const bool clef = item->IsClef() && item->GetStaff() == staff;
-                if (! clef && (item->GetStaff() != staff || item->GetVoice() != voice))
-                    continue;
+            if (used[static_cast<std::size_t> (voice)])
+                headsPlaced += ArrangeVoice (*bar, staff, voice, fromClock, notes, *work);
 
-                if (clef)
-                {
-                    if (voice != 0)
-                        continue;
-                    if (headMet || item->m_clock != 0)
-                    {
-                        if (item->m_clock >= barLength)
-                            item->m_slot = 1023;
-                        else if (item->m_slot < 1024)
-                            item->m_slot = static_cast<std::int16_t> (bar->ClockToPos (item->m_clock, true));
-                        if (item->m_clock < barLength)
-                            item->SetHOffset (-100);
-                    }
-                    continue;
-                }
-                if (item->IsNote() && IsGraceHead (*item))
-                {
-                    if (pendingGraces.size() < 32)
-                        pendingGraces.push_back (item);
-                    continue;
-                }
-                const int position = bar->ClockToPos (item->m_clock, true);
-                if (item->IsNoteOrRest())
-                {
-                    headMet = true;
-                    ++headsPlaced;
-                    if (item->IsNote())
-                    {
-                        item->SetMarked (false);
-                        notes.push_back (item);
-                    }
-                    MoveHead (*item, ShiftAcrossBeam (*bar, *item, position), false, *work);
-                    if (item->IsNote())
-                        PlaceGraceNotes (*bar, *item, pendingGraces, *work);
-                    pendingGraces.clear();
-                }
-                else if (! item->IsGuitarFrame())
-                    item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
-            }
-            // Grace notes left at the end stand 64 slots apart from the first.
-            for (std::size_t k = 1; k < pendingGraces.size(); ++k)
-                pendingGraces[k]->m_slot = static_cast<std::int16_t> (pendingGraces[0]->m_slot + 64 * static_cast<int> (k));
-        }
-
-        // 3. Guitar frames on their clock's slot; a lone whole rest centred.
+        // Guitar frames on their clock's slot; a lone whole rest centred.
         CBarItem* item = nullptr;
         while (m_trkBar.GetNextItem (item, TItemSV { staff, -1 }))
         {
@@ -594,14 +555,14 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
                 item->m_slot = CENTRED_REST_SLOT;
         }
 
-        // 4. Notes of two voices on one slot.
+        // Notes of two voices on one slot stand beside each other.
         DisplaceVoicePairs (notes.data(), static_cast<int> (notes.size()));
     }
 
     // The items attached to the heads moved take the new slots.
     RemapAttachedItems (*work);
 
-    // 5. Slurs follow their notes.
+    // Slurs follow their notes.
     for (const TSlurEnd& end : slurs)
     {
         if (end.start)
@@ -610,8 +571,71 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
             end.slur->SetRecordInt16 (TieTypeField::END_SLOT, end.note->m_slot);
     }
 
-    // 6.
     m_trkBar.SortItems();
+}
+
+// Gives the items of one voice of a staff at or after fromClock their slots
+// on the beat chart (voice 0 also places the staff's clefs after the start);
+// notes met are unmarked and collected. Answers the heads placed.
+int CTrkBarLayout::ArrangeVoice (CBar& bar, int staff, int voice, int fromClock, std::vector<CBarItem*>& notes,
+                                 TArrangeWork& work)
+{
+    const int barLength = m_trkBar.GetBarLength();
+    int placed = 0;
+    std::vector<CBarItem*> pendingGraces;
+    bool headMet = false;
+    CBarItem* item = nullptr;
+    while (m_trkBar.GetNextItem (item, TItemSV { -1, -1 }))
+    {
+        if (item->m_clock < fromClock)
+            continue;
+        const bool clef = item->IsClef() && item->GetStaff() == staff;
+        if (! clef && (item->GetStaff() != staff || item->GetVoice() != voice))
+            continue;
+
+        if (clef)
+        {
+            if (voice != 0)
+                continue;
+            if (headMet || item->m_clock != 0)
+            {
+                if (item->m_clock >= barLength)
+                    item->m_slot = 1023;
+                else if (item->m_slot < 1024)
+                    item->m_slot = static_cast<std::int16_t> (bar.ClockToPos (item->m_clock, true));
+                if (item->m_clock < barLength)
+                    item->SetHOffset (-100);
+            }
+            continue;
+        }
+        if (item->IsNote() && IsGraceHead (*item))
+        {
+            if (pendingGraces.size() < 32)
+                pendingGraces.push_back (item);
+            continue;
+        }
+        const int position = bar.ClockToPos (item->m_clock, true);
+        if (item->IsNoteOrRest())
+        {
+            headMet = true;
+            ++placed;
+            if (item->IsNote())
+            {
+                item->SetMarked (false);
+                notes.push_back (item);
+            }
+            MoveHead (*item, ShiftAcrossBeam (bar, *item, position), false, work);
+            if (item->IsNote())
+                PlaceGraceNotes (bar, *item, pendingGraces, work);
+            pendingGraces.clear();
+        }
+        else if (! item->IsGuitarFrame())
+            item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
+    }
+    // Grace notes left at the end stand 64 slots apart from the first.
+    for (std::size_t k = 1; k < pendingGraces.size(); ++k)
+        pendingGraces[k]->m_slot = static_cast<std::int16_t> (pendingGraces[0]->m_slot + 64 * static_cast<int> (k));
+    return placed;
 }
 
 // A beamed note whose head stands on a lower staff than the beam's start

@@ -89,6 +89,14 @@ private:
     void RemapAttachedItems (const TArrangeWork& work);
     // Sets the pairs of notes of two voices on one slot beside each other.
     static void DisplaceVoicePairs (CBarItem** notes, int count);
+    // The spacing of a head from the room the head before it keeps for itself.
+    int PreviousHeadRoom (const CBarItem* previous, bool firstEntry) const;
+    // The space of a rest at its entry.
+    void MeasureRest (const CBarItem& head, TSlotEntry& entry) const;
+    // The space and gap of a note at its entry, after n of room kept by the head before.
+    void MeasureNote (CBarItem& head, const CBarItem* previous, int n, TSlotEntry& entry) const;
+    // Places the items of one voice of a staff on the beat chart; the heads placed.
+    int ArrangeVoice (CBar& bar, int staff, int voice, int fromClock, std::vector<CBarItem*>& notes, TArrangeWork& work);
 
     CTrkBar& m_trkBar;
 };
