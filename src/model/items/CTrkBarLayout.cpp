@@ -345,7 +345,6 @@ void CTrkBarLayout::MeasureSlots (TSlotEntry* table, int count)
 bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice,
                                   TPassState& state)
 {
-    const int barLength = m_trkBar.GetBarLength();
     const CScore* score = m_trkBar.GetScore();
     const TGraceGaps graceGaps = GetScoreGraceGaps (score);
     std::array<const CBarItem*, MAX_OPEN_TUPLETS> tuplets {};
@@ -376,21 +375,7 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
         }
         if (item->IsClef())
         {
-            if (item->m_slot >= 1024)
-                item->m_slot = 1023;
-            if (item->m_clock >= barLength)
-            {
-                // The trailing space belongs to the measure's table, entry 0.
-                const bool wide = e > 0 && entry.clock - copy[e - 1].clock >= WIDE_LAST_STEP;
-                table[0].trailingSpace = static_cast<std::int16_t> (wide ? 150 : 200);
-            }
-            else if (e == 0)
-                RaiseTo (entry.gap, 150);
-            else if (state.lastHead != nullptr && state.lastHead->GetStaff() == item->GetStaff())
-            {
-                RaiseTo (entry.gap, 150);
-                RaiseTo (copy[e - 1].space, 400);
-            }
+            MeasureClef (*item, table, copy, e, state.lastHead);
             continue;
         }
         if (item->IsLyric() || item->IsData() || item->IsRawNote() || (item->IsTempo() && item->IsHidden()))
@@ -439,47 +424,7 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
         MeasureHead (*item, previous, entry);
 
         if (state.numPending > 0)
-        {
-            int r = 0;
-            if (item->IsNote())
-            {
-                const auto& note = static_cast<const CRawNote&> (*item);
-                for (int i = 0; i < note.m_numParts; ++i)
-                    if (const THeadPart* part = note.GetPart (i))
-                    {
-                        if (IsLeftOfStem (*part))
-                            r = std::max (r, 100);
-                        if (part->ShowsAccidental() && part->GetAccidental() != 0)
-                            r = std::max (r, 4 * part->m_accOffset + 100);
-                    }
-            }
-            if (r != 0)
-                entry.gap = static_cast<std::int16_t> (entry.gap + 25);
-            int c = r + (item->m_clock != 0 ? graceGaps.between : 0);
-            const bool slurStarts = item->IsNote() && static_cast<const CRawNote&> (*item).HasLink (CRawNote::SLUR_OUT);
-            for (int k = 0; k < state.numPending; ++k)
-            {
-                const auto& grace = static_cast<const CRawNote&> (*state.pending[static_cast<std::size_t> (k)]);
-                const int scale = grace.m_scalePct != 0 ? grace.m_scalePct : 100;
-                const int w = (scale * 125 + 49) / 100;
-                c += w;
-                if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= EIGHTH_NOTE_INDEX)
-                    c += w;
-                if (slurStarts)
-                    c += w / 2;
-                int widest = 0;
-                for (int i = 0; i < grace.m_numParts; ++i)
-                    widest = std::max (widest, grace.GetAccidentalWidth (i));
-                c += widest + graceGaps.between;
-                if (k == state.numPending - 1)
-                    c += graceGaps.beforeMain;
-            }
-            if (previous != nullptr && e != 0)
-                RaiseTo (copy[e - 1].space, c + 100);
-            else if (e == 0)
-                RaiseTo (entry.gap, c + 50 - gEngraver.barToOther);
-            state.numPending = 0;
-        }
+            MeasurePendingGraces (*item, previous, copy, e, graceGaps.between, graceGaps.beforeMain, state);
         previous = item;
     }
 
@@ -493,6 +438,78 @@ struct CTrkBarLayout::TArrangeWork
     std::vector<TSlotRemap> remap;
     TAttachedItems attached;
 };
+
+// A clef's room: one at the bar's end sets the measure's trailing space
+// (narrower after a wide last step), one at the start a gap, one after a
+// head of its staff a gap and space after the entry before.
+void CTrkBarLayout::MeasureClef (CBarItem& clef, TSlotEntry* table, TSlotEntry* copy, int e, const CBarItem* lastHead)
+{
+    TSlotEntry& entry = copy[e];
+    if (clef.m_slot >= 1024)
+        clef.m_slot = 1023;
+    if (clef.m_clock >= m_trkBar.GetBarLength())
+    {
+        // The trailing space belongs to the measure's table, entry 0.
+        const bool wide = e > 0 && entry.clock - copy[e - 1].clock >= WIDE_LAST_STEP;
+        table[0].trailingSpace = static_cast<std::int16_t> (wide ? 150 : 200);
+    }
+    else if (e == 0)
+        RaiseTo (entry.gap, 150);
+    else if (lastHead != nullptr && lastHead->GetStaff() == clef.GetStaff())
+    {
+        RaiseTo (entry.gap, 150);
+        RaiseTo (copy[e - 1].space, 400);
+    }
+}
+
+// The room of the grace notes pending before a main note or rest at entry
+// e: their widths (flags, slur starts, accidentals, gaps) plus what the
+// main note's left heads and accidentals need, as space after the entry
+// before or, at the first entry, as its gap. The pending list empties.
+void CTrkBarLayout::MeasurePendingGraces (const CBarItem& main, const CBarItem* previous, TSlotEntry* copy, int e,
+                                          int between, int beforeMain, TPassState& state)
+{
+    TSlotEntry& entry = copy[e];
+    int r = 0;
+    if (main.IsNote())
+    {
+        const auto& note = static_cast<const CRawNote&> (main);
+        for (int i = 0; i < note.m_numParts; ++i)
+            if (const THeadPart* part = note.GetPart (i))
+            {
+                if (IsLeftOfStem (*part))
+                    r = std::max (r, 100);
+                if (part->ShowsAccidental() && part->GetAccidental() != 0)
+                    r = std::max (r, 4 * part->m_accOffset + 100);
+            }
+    }
+    if (r != 0)
+        entry.gap = static_cast<std::int16_t> (entry.gap + 25);
+    int c = r + (main.m_clock != 0 ? between : 0);
+    const bool slurStarts = main.IsNote() && static_cast<const CRawNote&> (main).HasLink (CRawNote::SLUR_OUT);
+    for (int k = 0; k < state.numPending; ++k)
+    {
+        const auto& grace = static_cast<const CRawNote&> (*state.pending[static_cast<std::size_t> (k)]);
+        const int scale = grace.m_scalePct != 0 ? grace.m_scalePct : 100;
+        const int w = (scale * 125 + 49) / 100;
+        c += w;
+        if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= EIGHTH_NOTE_INDEX)
+            c += w;
+        if (slurStarts)
+            c += w / 2;
+        int widest = 0;
+        for (int i = 0; i < grace.m_numParts; ++i)
+            widest = std::max (widest, grace.GetAccidentalWidth (i));
+        c += widest + between;
+        if (k == state.numPending - 1)
+            c += beforeMain;
+    }
+    if (previous != nullptr && e != 0)
+        RaiseTo (copy[e - 1].space, c + 100);
+    else if (e == 0)
+        RaiseTo (entry.gap, c + 50 - gEngraver.barToOther);
+    state.numPending = 0;
+}
 
 // Moves the items onto the measure's current beat chart.
 void CTrkBarLayout::ArrangeItems (int fromClock)

@@ -73,6 +73,11 @@ private:
     // Runs one voice pass into the copy (a clef at the bar's end writes the
     // table's trailing space); false when no head was placed.
     bool MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice, TPassState& pass);
+    // The room of a clef at entry e of the copy (the table takes a trailing space).
+    void MeasureClef (CBarItem& clef, TSlotEntry* table, TSlotEntry* copy, int e, const CBarItem* lastHead);
+    // The room of the pending grace notes before a main note or rest at entry e.
+    void MeasurePendingGraces (const CBarItem& main, const CBarItem* previous, TSlotEntry* copy, int e, int between,
+                               int beforeMain, TPassState& state);
     // The position of a beamed note whose head stands on another staff than
     // its beam's start: moved one music-font size toward the beam's staff side.
     int ShiftAcrossBeam (const CBar& bar, CBarItem& head, int position);
