@@ -97,8 +97,9 @@ private:
         int count = 0;
     };
 
-    // The request's voice state, and giving it back.
+    // The request's voice state before an entry.
     static TVoiceState SaveVoice (const TScoreContext& ctx);
+    // Gives the request its voice state back.
     static void RestoreVoice (TScoreContext& ctx, const TVoiceState& saved);
     // Insertion clock, clef, key, Ctrl voice and drum-map voice of a note request.
     void PrepareNoteRequest (TScoreContext& ctx);
