@@ -102,18 +102,6 @@ namespace
         return items != nullptr ? items->GetLiveRecords() : std::vector<CBarItem*> {};
     }
 
-    // The state of one staff/voice while RecalcClocks walks the items.
-    struct TVoiceState
-    {
-        int noteCount = 0;
-        int restCount = 0;
-        int graceCount = 0;
-        int graceRunStart = 0;
-        int tupletDepth = 0;
-        const CBarItem* tuplets[8] {};
-        double clock = 0.0;
-    };
-
     // Spreads the grace notes of a staff/voice found in list[from, to) before
     // the target offset, unless their starts already strictly increase.
     void SpreadGraceNotes (const std::vector<CBarItem*>& list, int from, int to, int svCode, int target)
@@ -417,90 +405,101 @@ bool CTrkBar::IsMidiDataItem (const CBarItem& item)
     return IsMidiData (item);
 }
 
+// The working state of one RecalcClocks pass: the items it walks and the
+// running clock of each staff/voice code.
+struct CTrkBar::TClockPass
+{
+    // The state of one staff/voice while the items are walked.
+    struct TVoiceState
+    {
+        int noteCount = 0;
+        int restCount = 0;
+        int graceCount = 0;
+        int graceRunStart = 0;
+        int tupletDepth = 0;
+        const CBarItem* tuplets[8] {};
+        double clock = 0.0;
+    };
+
+    std::vector<CBarItem*> list;        // the live items but MIDI data, by slot
+    TVoiceState states[NUM_SV_CODES];
+    int barLength = 0;
+    double greatest = 0.0;              // the furthest running clock
+    int endClock = 0;                   // the content length, from greatest
+    bool sawClef = false;
+    bool sawGrace = false;
+};
+
 // Recomputes the clocks (see the header).
 int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
 {
     if (m_pItems == nullptr)
         return 0;
     CBar* bar = GetBar();
-    const int barLength = bar != nullptr ? bar->m_meter.m_barClocks : DEFAULT_BAR_CLOCKS;
     const bool pickup = bar != nullptr && bar->IsPickup();
+    TClockPass pass;
+    pass.barLength = bar != nullptr ? bar->m_meter.m_barClocks : DEFAULT_BAR_CLOCKS;
+    pass.endClock = pass.barLength;
+    pass.list = GetItemsBySlot();
+    const int count = static_cast<int> (pass.list.size());
 
-    // 1. The live items but MIDI data, by slot.
-    std::vector<CBarItem*> list = GetItemsBySlot();
+    WalkVoiceClocks (pass);
+    if (pass.sawClef)
+        AlignClefClocks (pass.list);
+    // Runs of grace notes with no main note after them.
+    if (pass.sawGrace && gHoldNoteValues == 0)
+        for (int code = 0; code < NUM_SV_CODES; ++code)
+            if (pass.states[code].graceCount > 1)
+                SpreadGraceNotes (pass.list, pass.states[code].graceRunStart, count, code, 0);
+    SortItems();
+    TimeAttachedItems (pass.barLength);
+    SortItems();
 
-    // 2. The states of the 64 staff/voice codes.
-    TVoiceState states[NUM_SV_CODES];
-    double greatest = 0.0;
-    int endClock = barLength;
-    bool sawClef = false;
-    bool sawGrace = false;
+    // A changed content length reaches the measure and the score's times.
+    if (bar != nullptr && pass.endClock != bar->m_actualLength)
+    {
+        bar->Recalc();
+        const int numBars = GetScoreNumBars (m_pScore);
+        std::int32_t time = 0;
+        for (int i = 0; i < numBars; ++i)
+            if (CBar* b = GetScoreBar (m_pScore, i))
+            {
+                b->m_scoreTime = time;
+                time += b->GetLength();
+            }
+    }
 
-    // 3. First pass.
-    const int count = static_cast<int> (list.size());
+    // A short pickup ends at the barline.
+    if (pickup && pass.endClock < pass.barLength)
+    {
+        const int shift = pass.barLength - pass.endClock;
+        for (CBarItem* item : LiveRecords (m_pItems))
+            if (! IsMidiData (*item) && ! item->IsRawNote())
+                item->m_clock = static_cast<std::int16_t> (item->m_clock + shift);
+    }
+
+    if (outTrack == nullptr)
+        return 0;
+    return FindMisfitVoice (pass, pickup, outTrack, outVoice);
+}
+
+// Walks the items by slot, each staff/voice on its own running clock: heads
+// take the clock and advance it, tuplets open and close around them, other
+// items take the running clock of their staff/voice.
+void CTrkBar::WalkVoiceClocks (TClockPass& pass)
+{
+    const int count = static_cast<int> (pass.list.size());
     for (int index = 0; index < count; ++index)
     {
-        CBarItem& item = *list[static_cast<std::size_t> (index)];
+        CBarItem& item = *pass.list[static_cast<std::size_t> (index)];
         if (item.IsRawNote())
             continue;
-        TVoiceState& s = states[item.GetSVCode() & (NUM_SV_CODES - 1)];
-
         if (item.IsNoteOrRest())
         {
-            const int newClock = TruncClock (s.clock);
-            if (item.IsNote() && gHoldNoteValues != 0)
-            {
-                const int shift = item.m_clock - newClock;
-                for (int part = 0; part < GetNumHeadParts (item); ++part)
-                    SetPartOffset (item, part, GetPartOffset (item, part) + shift);
-            }
-            item.m_clock = static_cast<std::int16_t> (newClock);
-
-            const bool grace = item.IsNote() && IsGraceHead (item);
-            if (grace)
-            {
-                if (s.graceCount == 0)
-                    s.graceRunStart = index;
-                ++s.graceCount;
-                sawGrace = true;
-            }
-            else if (item.IsNote())
-            {
-                ++s.noteCount;
-                if (s.graceCount > 1 && gHoldNoteValues == 0 && GetNumHeadParts (item) > 0)
-                    SpreadGraceNotes (list, s.graceRunStart, index, item.GetSVCode(), GetPartOffset (item, 0));
-                s.graceCount = 0;
-            }
-            else
-            {
-                ++s.restCount;
-            }
-
-            if (! grace)
-            {
-                double d = GetHeadDuration (item);
-                if (GetTupletTop (item) != 0 && s.tupletDepth > 1)
-                {
-                    const CBarItem& outer = *s.tuplets[s.tupletDepth - 2];
-                    if (GetTupletTop (outer) != 0)
-                        d = d * GetTupletBot (outer) / GetTupletTop (outer);
-                }
-                d += 0.0001;
-                if (s.tupletDepth > 0 && item.m_slot >= EndSlotOf (*s.tuplets[s.tupletDepth - 1]))
-                    --s.tupletDepth;
-                if (item.IsRest() && d >= barLength)
-                    s.clock += barLength;
-                else
-                    s.clock += d;
-                if (s.clock > greatest)
-                {
-                    greatest = s.clock;
-                    endClock = TruncClock (s.clock);
-                }
-            }
+            TimeHead (pass, index);
             continue;
         }
-
+        TClockPass::TVoiceState& s = pass.states[item.GetSVCode() & (NUM_SV_CODES - 1)];
         if (item.IsTuplet())
         {
             if (s.tupletDepth < 8)
@@ -516,52 +515,116 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
         if (! hiddenTempo && ! item.IsGuitarFrame())
             item.m_clock = static_cast<std::int16_t> (TruncClock (s.clock));
         if (item.IsClef())
-            sawClef = true;
+            pass.sawClef = true;
     }
+}
 
-    // 4. Clefs take the clock of the first head at or right of them on their staff.
-    if (sawClef)
+// A note or rest takes its voice's running clock (with held note values its
+// parts keep their performed start); grace runs are counted and spread
+// before the main note that ends them; a main note or rest advances the clock.
+void CTrkBar::TimeHead (TClockPass& pass, int index)
+{
+    CBarItem& item = *pass.list[static_cast<std::size_t> (index)];
+    TClockPass::TVoiceState& s = pass.states[item.GetSVCode() & (NUM_SV_CODES - 1)];
+    const int newClock = TruncClock (s.clock);
+    if (item.IsNote() && gHoldNoteValues != 0)
     {
-        for (int index = 0; index < count; ++index)
-        {
-            CBarItem& clef = *list[static_cast<std::size_t> (index)];
-            if (! clef.IsClef())
-                continue;
-            const int staff = clef.GetStaff();
-            bool found = false;
-            for (int j = index + 1; j < count && ! found; ++j)
-            {
-                const CBarItem& head = *list[static_cast<std::size_t> (j)];
-                if (head.IsNoteOrRest() && head.m_slot >= clef.m_slot && head.m_clock >= clef.m_clock
-                    && HeadIsOnStaff (head, staff))
-                {
-                    clef.m_clock = head.m_clock;
-                    found = true;
-                }
-            }
-            const int staves = GetTrackStaffCount();
-            for (int s = 0; s < staves && ! found; ++s)
-                for (const CBarItem* note : LiveRecords (m_pItems))
-                    if (note->IsNoteOrRawNote() && note->GetStaff() == s && note->m_slot >= clef.m_slot
-                        && note->m_clock > clef.m_clock && HeadIsOnStaff (*note, s))
-                    {
-                        clef.m_clock = note->m_clock;
-                        found = true;
-                        break;
-                    }
-        }
+        const int shift = item.m_clock - newClock;
+        for (int part = 0; part < GetNumHeadParts (item); ++part)
+            SetPartOffset (item, part, GetPartOffset (item, part) + shift);
     }
+    item.m_clock = static_cast<std::int16_t> (newClock);
 
-    // 5. Runs of grace notes with no main note after them.
-    if (sawGrace && gHoldNoteValues == 0)
-        for (int code = 0; code < NUM_SV_CODES; ++code)
-            if (states[code].graceCount > 1)
-                SpreadGraceNotes (list, states[code].graceRunStart, count, code, 0);
+    const bool grace = item.IsNote() && IsGraceHead (item);
+    if (grace)
+    {
+        if (s.graceCount == 0)
+            s.graceRunStart = index;
+        ++s.graceCount;
+        pass.sawGrace = true;
+        return;
+    }
+    if (item.IsNote())
+    {
+        ++s.noteCount;
+        if (s.graceCount > 1 && gHoldNoteValues == 0 && GetNumHeadParts (item) > 0)
+            SpreadGraceNotes (pass.list, s.graceRunStart, index, item.GetSVCode(), GetPartOffset (item, 0));
+        s.graceCount = 0;
+    }
+    else
+    {
+        ++s.restCount;
+    }
+    AdvanceVoiceClock (pass, item);
+}
 
-    // 7. Sort.
-    SortItems();
+// Advances a voice's running clock by a head's duration (scaled by an outer
+// tuplet, a bar-long rest by the bar), closing the tuplet the head ends;
+// the furthest clock sets the content length.
+void CTrkBar::AdvanceVoiceClock (TClockPass& pass, const CBarItem& item)
+{
+    TClockPass::TVoiceState& s = pass.states[item.GetSVCode() & (NUM_SV_CODES - 1)];
+    double d = GetHeadDuration (item);
+    if (GetTupletTop (item) != 0 && s.tupletDepth > 1)
+    {
+        const CBarItem& outer = *s.tuplets[s.tupletDepth - 2];
+        if (GetTupletTop (outer) != 0)
+            d = d * GetTupletBot (outer) / GetTupletTop (outer);
+    }
+    d += 0.0001;
+    if (s.tupletDepth > 0 && item.m_slot >= EndSlotOf (*s.tuplets[s.tupletDepth - 1]))
+        --s.tupletDepth;
+    if (item.IsRest() && d >= pass.barLength)
+        s.clock += pass.barLength;
+    else
+        s.clock += d;
+    if (s.clock > pass.greatest)
+    {
+        pass.greatest = s.clock;
+        pass.endClock = TruncClock (s.clock);
+    }
+}
 
-    // 8. Attached items take clocks between the heads around them.
+// Clefs take the clock of the first head at or right of them on their
+// staff, else of the first later note of any staff of the track.
+void CTrkBar::AlignClefClocks (const std::vector<CBarItem*>& list)
+{
+    const int count = static_cast<int> (list.size());
+    for (int index = 0; index < count; ++index)
+    {
+        CBarItem& clef = *list[static_cast<std::size_t> (index)];
+        if (! clef.IsClef())
+            continue;
+        const int staff = clef.GetStaff();
+        bool found = false;
+        for (int j = index + 1; j < count && ! found; ++j)
+        {
+            const CBarItem& head = *list[static_cast<std::size_t> (j)];
+            if (head.IsNoteOrRest() && head.m_slot >= clef.m_slot && head.m_clock >= clef.m_clock
+                && HeadIsOnStaff (head, staff))
+            {
+                clef.m_clock = head.m_clock;
+                found = true;
+            }
+        }
+        const int staves = GetTrackStaffCount();
+        for (int s = 0; s < staves && ! found; ++s)
+            for (const CBarItem* note : LiveRecords (m_pItems))
+                if (note->IsNoteOrRawNote() && note->GetStaff() == s && note->m_slot >= clef.m_slot
+                    && note->m_clock > clef.m_clock && HeadIsOnStaff (*note, s))
+                {
+                    clef.m_clock = note->m_clock;
+                    found = true;
+                    break;
+                }
+    }
+}
+
+// Attached items (hairpins, dynamics, symbols, pedals, expressions, guitar
+// frames) take clocks between the heads around them by slot; those after
+// the last head take theirs from the beat chart.
+void CTrkBar::TimeAttachedItems (int barLength)
+{
     std::vector<std::int64_t> pending;
     int x0 = 0;
     int c0 = 0;
@@ -600,7 +663,7 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
         c0 = c;
     }
 
-    // 9. Items after the last head from the beat chart, then the final order.
+    CBar* bar = GetBar();
     if (! pending.empty() && bar != nullptr)
         if (const CBeatChart* chart = bar->GetBeatChart())
             for (const std::int64_t offset : pending)
@@ -608,47 +671,25 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
                 auto& p = *reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset);
                 p.m_clock = static_cast<std::int16_t> (ClockFromChart (*chart, p.m_slot, barLength));
             }
-    SortItems();
+}
 
-    // 10. A changed content length reaches the measure and the score's times.
-    if (bar != nullptr && endClock != bar->m_actualLength)
-    {
-        bar->Recalc();
-        const int numBars = GetScoreNumBars (m_pScore);
-        std::int32_t time = 0;
-        for (int i = 0; i < numBars; ++i)
-            if (CBar* b = GetScoreBar (m_pScore, i))
-            {
-                b->m_scoreTime = time;
-                time += b->GetLength();
-            }
-    }
-
-    // 11. A short pickup ends at the barline.
-    if (pickup && endClock < barLength)
-    {
-        const int shift = barLength - endClock;
-        for (CBarItem* item : LiveRecords (m_pItems))
-            if (! IsMidiData (*item) && ! item->IsRawNote())
-                item->m_clock = static_cast<std::int16_t> (item->m_clock + shift);
-    }
-
-    // 12. The first staff/voice that does not fill the measure.
-    if (outTrack == nullptr)
-        return 0;
+// The first staff/voice that does not fill the measure (a pickup: that runs
+// past it): its track and code go out, its excess in clocks comes back; else 0.
+int CTrkBar::FindMisfitVoice (const TClockPass& pass, bool pickup, int* outTrack, int* outVoice) const
+{
     for (int code = 0; code < NUM_SV_CODES; ++code)
     {
-        const TVoiceState& s = states[code];
+        const TClockPass::TVoiceState& s = pass.states[code];
         const int reached = TruncClock (s.clock);
-        const bool misfit = pickup ? reached > barLength
-                                   : (s.clock != 0.0 && reached != barLength
+        const bool misfit = pickup ? reached > pass.barLength
+                                   : (s.clock != 0.0 && reached != pass.barLength
                                       && (s.noteCount > 0 || s.restCount > 1));
         if (misfit)
         {
             *outTrack = m_track;
             if (outVoice != nullptr)
                 *outVoice = code;
-            return reached - barLength;
+            return reached - pass.barLength;
         }
     }
     return 0;
@@ -933,7 +974,7 @@ void CTrkBar::UpdateMarkedItems (int beamFlags)
     if (services.initAutoBeam != nullptr)
         services.initAutoBeam (m_pScore, *this, 1);
 
-    // 2. Beams, groups; slurs and tuplets are counted.
+    // Marked beams are refitted and groups placed; marked slurs and tuplets are noted.
     std::vector<std::int64_t> tuplets;
     std::vector<std::int64_t> slurs;
     CBarItem* item = m_pItems->GetFirstRecord();
@@ -972,7 +1013,7 @@ void CTrkBar::UpdateMarkedItems (int beamFlags)
         item = m_pItems->GetRecordAfter (reinterpret_cast<CBarItem*> (m_pItems->GetData() + offset));
     }
 
-    // 3. Heads that lost their beam.
+    // Heads that lost their beam.
     if (services.findBeam != nullptr)
         for (CBarItem* head : LiveRecords (m_pItems))
             if (head->IsNoteOrRest() && (head->GetRecordByte (RhythmField::FLAGS) & HEAD_HAS_BEAM) != 0
@@ -983,7 +1024,7 @@ void CTrkBar::UpdateMarkedItems (int beamFlags)
                     services.layoutHead (*head);
             }
 
-    // 4. Marked tuplets, by staff/voice (the refit may move records).
+    // Marked tuplets, by staff/voice (the refit may move records).
     if (! tuplets.empty() && services.refitTuplet != nullptr)
     {
         std::vector<int> codes;
@@ -993,7 +1034,7 @@ void CTrkBar::UpdateMarkedItems (int beamFlags)
             services.refitTuplet (*this, code, services.tupletSetting);
     }
 
-    // 5. Marked slurs, each fitted to its notes; the current track-bar is
+    // Marked slurs, each fitted to its notes; the current track-bar is
     // this one again afterwards.
     if (! slurs.empty())
     {
@@ -1010,7 +1051,7 @@ void CTrkBar::UpdateMarkedItems (int beamFlags)
         LinkChain();
     }
 
-    // 6. Refitted tuplets change durations.
+    // Refitted tuplets change durations.
     if (! tuplets.empty())
         RecalcClocks (nullptr, nullptr);
 }

@@ -273,6 +273,21 @@ struct CTrkBar : CArrayItem
 private:
     // Frees the buffer.
     void FreeItems();
+
+    // The working state of one RecalcClocks pass (defined with it).
+    struct TClockPass;
+    // The running clocks of the staff/voices over the items by slot.
+    void WalkVoiceClocks (TClockPass& pass);
+    // The clock of the note or rest at a list index, advancing its voice.
+    void TimeHead (TClockPass& pass, int index);
+    // Advances the running clock of a main note's or rest's voice past it.
+    static void AdvanceVoiceClock (TClockPass& pass, const CBarItem& item);
+    // Clefs take the clock of the head they stand before.
+    void AlignClefClocks (const std::vector<CBarItem*>& list);
+    // Attached items take clocks between the heads around them.
+    void TimeAttachedItems (int barLength);
+    // The first staff/voice that does not fill the measure.
+    int FindMisfitVoice (const TClockPass& pass, bool pickup, int* outTrack, int* outVoice) const;
 };
 
 #pragma pack(pop)

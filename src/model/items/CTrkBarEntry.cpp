@@ -142,218 +142,281 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
 {
     if (ctx == nullptr || m_trkBar.GetItems() == nullptr)
         return false;
-    CBar* bar = m_trkBar.GetBar();
-    CTrack* track = m_trkBar.GetTrack();
-    const bool grace = ctx->m_grace != 0;
+    const TVoiceState saved = SaveVoice (*ctx);
+    PrepareNoteRequest (*ctx);
 
-    // 1.
-    const int savedVoice = ctx->m_voice;
-    const std::uint8_t savedDrumPending = ctx->m_drumVoicePending;
-    auto restoreVoice = [&] {
-        ctx->m_voice = savedVoice;
-        ctx->m_filterVoice = savedVoice;
-        ctx->m_drumVoicePending = savedDrumPending;
-    };
-    gInsertClock = static_cast<std::int16_t> (static_cast<int> (ctx->m_clock));
-    CTrkBarKeys (m_trkBar).GetClefAndKey (ctx->m_hPos, ctx->m_staff, ctx->m_clef, ctx->m_key, nullptr);
-    ctx->m_accidental = 0;
+    TNoteEntry entry;
+    entry.grace = ctx->m_grace != 0;
+    CBarItem* occupant = nullptr;
+    if (! ChooseVoice (*ctx, entry.grace, occupant, entry.chord))
+    {
+        // A tuplet note and a plain note cannot share a chord.
+        CAlert::PlaySound();
+        gToolState.ClearPendingAccidental();
+        RestoreVoice (*ctx, saved);
+        return false;
+    }
 
-    // 2. Ctrl enters into the neighbouring voice.
+    CBarItem* note = entry.chord ? AddNoteToChord (occupant, ctx, select) : InsertNewNote (occupant, ctx, select);
+    if (note == nullptr)
+    {
+        RestoreVoice (*ctx, saved);
+        return false;
+    }
+    note->SetMarked (true);
+    entry.staff = ctx->m_staff;
+    entry.voice = note->GetVoice();
+    entry.clock = note->m_clock;
+    entry.value = AsRawHead (*note).GetValueIndex();
+    entry.hadBeam = ReleaseBeam (*note, entry.value);
+    if (! entry.grace)
+        RefitTupletAndRests (*note, entry);
+    if (! CompleteNoteTuplet (ctx, entry))
+    {
+        RestoreVoice (*ctx, saved);
+        return false;
+    }
+
+    m_trkBar.RecalcClocks (nullptr, nullptr);
+    CTrkBarKeys (m_trkBar).RedoAccidentals();
+    RebeamAfterEntry (*ctx, entry);
+
+    // The arrangement clears the marks of the notes it places; the caller
+    // finds the new note by its mark, so it is marked again.
+    note = FindInsertedNote (entry.staff, entry.voice, entry.clock, entry.grace);
+    if (note != nullptr)
+        note->SetMarked (true);
+    const double duration = note != nullptr ? GetHeadDuration (*note) : ToolDuration (ctx->m_valueIndex);
+    RestoreVoice (*ctx, saved);
+    AdvanceCursor (*ctx, entry.clock + duration);
+    gToolState.ClearPendingAccidental();
+    return true;
+}
+
+// The request's voice and drum-map state, to be given back when the entry ends.
+CTrkBarEntry::TVoiceState CTrkBarEntry::SaveVoice (const TScoreContext& ctx)
+{
+    return TVoiceState { ctx.m_voice, ctx.m_drumVoicePending };
+}
+
+// Gives the request back the voice and drum-map state it came with.
+void CTrkBarEntry::RestoreVoice (TScoreContext& ctx, const TVoiceState& saved)
+{
+    ctx.m_voice = saved.voice;
+    ctx.m_filterVoice = saved.voice;
+    ctx.m_drumVoicePending = static_cast<std::uint8_t> (saved.drumPending);
+}
+
+// Readies a note request: the insertion clock, the clef and key at its slot,
+// no accidental yet; Ctrl enters into the neighbouring voice, and on a drum
+// track the drum map decides the voice and the stem.
+void CTrkBarEntry::PrepareNoteRequest (TScoreContext& ctx)
+{
+    gInsertClock = static_cast<std::int16_t> (static_cast<int> (ctx.m_clock));
+    CTrkBarKeys (m_trkBar).GetClefAndKey (ctx.m_hPos, ctx.m_staff, ctx.m_clef, ctx.m_key, nullptr);
+    ctx.m_accidental = 0;
     if (gCtrlDown)
-        ctx->m_voice = ctx->m_voice == 0 ? 1 : 0;
+        ctx.m_voice = ctx.m_voice == 0 ? 1 : 0;
 
-    // 3. On a drum track the drum map decides the voice and the stem.
+    CTrack* track = m_trkBar.GetTrack();
     if (track != nullptr && track->IsDrumTrack())
         for (int i = 0; i < DRUM_MAP_VOICE_ENTRIES; ++i)
         {
             const TDrumPart& entry = track->m_drumMap[i];
-            if (entry.staffPos != ctx->m_sPos)
+            if (entry.staffPos != ctx.m_sPos)
                 continue;
-            if (ctx->m_drumVoicePending != 0)
-                ctx->m_voice = std::clamp (static_cast<int> (entry.voice), 0, 7);
-            ctx->m_drumVoicePending = 0;
-            ctx->m_stemDir = track->GetStemDir (std::max (ctx->m_voice, 0));
+            if (ctx.m_drumVoicePending != 0)
+                ctx.m_voice = std::clamp (static_cast<int> (entry.voice), 0, 7);
+            ctx.m_drumVoicePending = 0;
+            ctx.m_stemDir = track->GetStemDir (std::max (ctx.m_voice, 0));
             break;
         }
-    ctx->m_filterVoice = ctx->m_voice;
+    ctx.m_filterVoice = ctx.m_voice;
+}
 
-    // 4.-7. The occupant, the chord test and the voice search.
+// Chooses the voice a note goes into: finds the occupant at the click and
+// whether the note joins it as a chord; with automatic voices a taken voice
+// gives way to the next voice not tried yet. False when a tuplet note and a
+// plain note would share a chord.
+bool CTrkBarEntry::ChooseVoice (TScoreContext& ctx, bool grace, CBarItem*& occupant, bool& chord)
+{
     const int tolerance = GetTolerance (false, grace);
     std::array<bool, 8> tried {};
-    CBarItem* occupant = nullptr;
-    bool chord = false;
     for (;;)
     {
-        const int voice = std::clamp (ctx->m_voice, 0, 7);
+        const int voice = std::clamp (ctx.m_voice, 0, 7);
         tried[static_cast<std::size_t> (voice)] = true;
-        const TItemSV sv { ctx->m_staff, voice };
-        occupant = nullptr;
-        if (ctx->m_clickPos >= -CLICK_RANGE && ctx->m_clickPos <= CLICK_RANGE)
-        {
-            occupant = CTrkBarSearch (m_trkBar).FindHeadAtSlot (sv, ctx->m_hPos, tolerance, false);
-            if (occupant != nullptr && IsGraceHead (*occupant) != grace)
-                occupant = nullptr;
-            if (occupant != nullptr)
-            {
-                ctx->m_clock = occupant->m_clock;
-                ctx->m_hPos = occupant->m_slot;
-            }
-        }
+        const TItemSV sv { ctx.m_staff, voice };
+        occupant = FindOccupant (ctx, sv, tolerance, grace);
 
         chord = false;
         if (occupant != nullptr && occupant->IsNote())
         {
-            if ((GetTupletTop (*occupant) != 0) != (ctx->m_tupletTop != 0))
-            {
-                // A tuplet note and a plain note cannot share a chord.
-                CAlert::PlaySound();
-                gToolState.ClearPendingAccidental();
-                restoreVoice();
+            if ((GetTupletTop (*occupant) != 0) != (ctx.m_tupletTop != 0))
                 return false;
-            }
-            chord = ! (gPrefs.m_bChordSameValue && AsRawHead (*occupant).GetValueIndex() != ctx->m_valueIndex % NUM_NOTE_VALUES);
+            chord = ! (gPrefs.m_bChordSameValue && AsRawHead (*occupant).GetValueIndex() != ctx.m_valueIndex % NUM_NOTE_VALUES);
         }
         if (chord)
-            break;
-
-        bool taken = false;
-        const int clock = static_cast<int> (ctx->m_clock);
-        if (! grace)
-        {
-            CBarItem* note = nullptr;
-            while (! taken && m_trkBar.GetNextNote (note, sv))
-                taken = ! IsGraceHead (*note) && note->m_clock <= clock && clock < AsRawHead (*note).GetEndClock();
-        }
-        if (! taken && occupant != nullptr && occupant->IsRest()
-            && AsRawHead (*occupant).GetValueIndex() > ctx->m_valueIndex % NUM_NOTE_VALUES)
-        {
-            const double length = DottedDuration (ctx->m_valueIndex % NUM_NOTE_VALUES, gToolState.m_dots, ctx->m_tupletTop, ctx->m_tupletBot);
-            const CBarItem* next = FindNextNote (m_trkBar, sv, occupant->m_clock - 1);
-            taken = next != nullptr && next->m_clock < occupant->m_clock + length;
-        }
-        if (! taken || ! gPrefs.m_bAutoVoice)
-            break;
+            return true;
+        if (! IsVoiceTaken (ctx, sv, occupant, grace) || ! gPrefs.m_bAutoVoice)
+            return true;
         const auto freeVoice = std::find (tried.begin(), tried.end(), false);
         if (freeVoice == tried.end())
-            break;
-        ctx->m_voice = static_cast<int> (freeVoice - tried.begin());
-        ctx->m_filterVoice = ctx->m_voice;
-        ctx->m_drumVoicePending = 0;
+            return true;
+        ctx.m_voice = static_cast<int> (freeVoice - tried.begin());
+        ctx.m_filterVoice = ctx.m_voice;
+        ctx.m_drumVoicePending = 0;
     }
+}
 
-    // 8.-9.
-    CBarItem* note = chord ? AddNoteToChord (occupant, ctx, select) : InsertNewNote (occupant, ctx, select);
-    if (note == nullptr)
-    {
-        restoreVoice();
-        return false;
-    }
+// The head of the voice at the clicked slot with the request's grace state,
+// when the click lies on or near the staff; the request takes its clock and slot.
+CBarItem* CTrkBarEntry::FindOccupant (TScoreContext& ctx, TItemSV sv, int tolerance, bool grace)
+{
+    if (ctx.m_clickPos < -CLICK_RANGE || ctx.m_clickPos > CLICK_RANGE)
+        return nullptr;
+    CBarItem* occupant = CTrkBarSearch (m_trkBar).FindHeadAtSlot (sv, ctx.m_hPos, tolerance, false);
+    if (occupant == nullptr || IsGraceHead (*occupant) != grace)
+        return nullptr;
+    ctx.m_clock = occupant->m_clock;
+    ctx.m_hPos = occupant->m_slot;
+    return occupant;
+}
 
-    // 10. The note's beam goes for quarters and longer, else is refitted.
-    note->SetMarked (true);
-    const int voice = note->GetVoice();
-    const int staff = ctx->m_staff;
-    const int noteClock = note->m_clock;
-    const int value = AsRawHead (*note).GetValueIndex();
-    bool hadBeam = false;
-    if (CBarItem* beam = CTrkBarLayout (m_trkBar).FindLinkedItem (*note, TNoteLink::BEAM))
-    {
-        hadBeam = true;
-        if (value <= QUARTER_NOTE_INDEX)
-            beam->m_flags |= BAR_ITEM_DELETED;
-        else
-            beam->SetNeedsUpdate (true);
-    }
-
-    // 11. The note's tuplet, then the rests of the voice.
+// Whether the voice has no room for the note: a note of it sounds at the
+// request's clock, or the longer rest it clicked gives way to a note that
+// starts before the new note would end.
+bool CTrkBarEntry::IsVoiceTaken (const TScoreContext& ctx, TItemSV sv, const CBarItem* occupant, bool grace)
+{
+    bool taken = false;
+    const int clock = static_cast<int> (ctx.m_clock);
     if (! grace)
     {
-        if (! chord)
-            if (CBarItem* tuplet = CTrkBarLayout (m_trkBar).FindLinkedItem (*note, TNoteLink::TUPLET))
-            {
-                const int tupletEnd = CTrkBarServices (m_trkBar).GetVoiceClockAtSlot (
-                    tuplet->GetItemSV(), tuplet->GetRecordInt16 (TieTypeField::END_SLOT));
-                if (gPrefs.m_beam && value > QUARTER_NOTE_INDEX && std::lround (AsRawHead (*note).GetEndClock()) > tupletEnd)
-                    tuplet->m_flags |= BAR_ITEM_DELETED;
-                else
-                    tuplet->SetNeedsUpdate (true);
-            }
-        const bool tablature = track != nullptr && track->IsTablature();
-        if (gPrefs.m_rests && (bar == nullptr || ! bar->IsPickup()) && ! tablature)
-            CTrkBarRests (m_trkBar).FillRests (TItemSV { staff, voice }, noteClock, false, true);
+        CBarItem* note = nullptr;
+        while (! taken && m_trkBar.GetNextNote (note, sv))
+            taken = ! IsGraceHead (*note) && note->m_clock <= clock && clock < AsRawHead (*note).GetEndClock();
     }
-
-    // 12. A tuplet note completes its tuplet.
-    const TItemSV sv { staff, voice };
-    note = FindInsertedNote (staff, voice, noteClock, grace);
-    const bool tupletAtSlot = note != nullptr && CTrkBarSearch (m_trkBar).FindTupletAtSlot (note->m_slot, sv) != nullptr;
-    if (! grace && ctx->m_tupletTop != 0 && note != nullptr)
+    if (! taken && occupant != nullptr && occupant->IsRest()
+        && AsRawHead (*occupant).GetValueIndex() > ctx.m_valueIndex % NUM_NOTE_VALUES)
     {
-        CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (note->m_slot, sv);
-        if (! CompleteTuplet (ctx, tuplet, ctx->m_tupletTop, ctx->m_tupletBot))
-        {
-            restoreVoice();
-            return false;
-        }
+        const double length = DottedDuration (ctx.m_valueIndex % NUM_NOTE_VALUES, gToolState.m_dots, ctx.m_tupletTop, ctx.m_tupletBot);
+        const CBarItem* next = FindNextNote (m_trkBar, sv, occupant->m_clock - 1);
+        taken = next != nullptr && next->m_clock < occupant->m_clock + length;
     }
+    return taken;
+}
 
-    // 13.
-    m_trkBar.RecalcClocks (nullptr, nullptr);
-    CTrkBarKeys (m_trkBar).RedoAccidentals();
+// The new note's beam goes for quarters and longer, else is refitted;
+// whether the note had a beam.
+bool CTrkBarEntry::ReleaseBeam (CBarItem& note, int valueIndex)
+{
+    CBarItem* beam = CTrkBarLayout (m_trkBar).FindLinkedItem (note, TNoteLink::BEAM);
+    if (beam == nullptr)
+        return false;
+    if (valueIndex <= QUARTER_NOTE_INDEX)
+        beam->m_flags |= BAR_ITEM_DELETED;
+    else
+        beam->SetNeedsUpdate (true);
+    return true;
+}
 
-    // 14.-15. Beams, marked items and stems.
-    note = FindInsertedNote (staff, voice, noteClock, grace);
-    if ((gPrefs.m_beam || hadBeam) && bar != nullptr)
-    {
-        const TMeter& meter = bar->m_meter;
-        int group = meter.m_botNum != 0 ? CLOCKS_PER_WHOLE / meter.m_botNum : CLOCKS_PER_QUARTER;
-        if (meter.m_beamPat[0] != 0)
+// The new note's tuplet goes when a beamed short note runs past its end,
+// else is refitted; then the rests of the voice are filled in again.
+void CTrkBarEntry::RefitTupletAndRests (CBarItem& note, const TNoteEntry& entry)
+{
+    if (! entry.chord)
+        if (CBarItem* tuplet = CTrkBarLayout (m_trkBar).FindLinkedItem (note, TNoteLink::TUPLET))
         {
-            group = meter.m_beamPat[0] * 240;
-            CBarItem* other = nullptr;
-            while (m_trkBar.GetNextNote (other, sv))
-            {
-                if (IsGraceHead (*other) || other->m_clock >= noteClock)
-                    continue;
-                const CRawHead& h = AsRawHead (*other);
-                if ((h.GetValueIndex() != EIGHTH_NOTE_INDEX && meter.m_botNum == 4)
-                    || (! grace && h.GetValueIndex() != ctx->m_valueIndex % NUM_NOTE_VALUES) || h.GetNumDots() > 0
-                    || (! grace && GetTupletTop (*other) != 0))
-                {
-                    group = CLOCKS_PER_QUARTER;
-                    break;
-                }
-            }
+            const int tupletEnd = CTrkBarServices (m_trkBar).GetVoiceClockAtSlot (
+                tuplet->GetItemSV(), tuplet->GetRecordInt16 (TieTypeField::END_SLOT));
+            if (gPrefs.m_beam && entry.value > QUARTER_NOTE_INDEX && std::lround (AsRawHead (note).GetEndClock()) > tupletEnd)
+                tuplet->m_flags |= BAR_ITEM_DELETED;
+            else
+                tuplet->SetNeedsUpdate (true);
         }
-        group = std::max (1, group);
+    CBar* bar = m_trkBar.GetBar();
+    CTrack* track = m_trkBar.GetTrack();
+    const bool tablature = track != nullptr && track->IsTablature();
+    if (gPrefs.m_rests && (bar == nullptr || ! bar->IsPickup()) && ! tablature)
+        CTrkBarRests (m_trkBar).FillRests (TItemSV { entry.staff, entry.voice }, entry.clock, false, true);
+}
+
+// Notes whether the new note lies under a tuplet and, for a tuplet note,
+// completes its tuplet; false when a needed tuplet could not be made.
+bool CTrkBarEntry::CompleteNoteTuplet (TScoreContext* ctx, TNoteEntry& entry)
+{
+    const TItemSV sv { entry.staff, entry.voice };
+    const CBarItem* note = FindInsertedNote (entry.staff, entry.voice, entry.clock, entry.grace);
+    entry.tupletAtSlot = note != nullptr && CTrkBarSearch (m_trkBar).FindTupletAtSlot (note->m_slot, sv) != nullptr;
+    if (entry.grace || ctx->m_tupletTop == 0 || note == nullptr)
+        return true;
+    return CompleteTupletAtSlot (ctx, note->m_slot, sv);
+}
+
+// Completes the request's tuplet found at a slot of the voice (see CompleteTuplet).
+bool CTrkBarEntry::CompleteTupletAtSlot (TScoreContext* ctx, int slot, TItemSV sv)
+{
+    CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (slot, sv);
+    return CompleteTuplet (ctx, tuplet, ctx->m_tupletTop, ctx->m_tupletBot);
+}
+
+// Beams the voice again from the beam group holding the new note, refits
+// the marked items and sets the stems of the staff.
+void CTrkBarEntry::RebeamAfterEntry (const TScoreContext& ctx, const TNoteEntry& entry)
+{
+    CBar* bar = m_trkBar.GetBar();
+    if ((gPrefs.m_beam || entry.hadBeam) && bar != nullptr)
+    {
+        const int group = BeamGroupLength (bar->m_meter.m_botNum, bar->m_meter.m_beamPat[0], entry, ctx.m_valueIndex);
         InitAutoBeam (m_trkBar.GetScore(), m_trkBar, true, 0, false);
-        AutoBeam (m_trkBar.m_track, TItemSV { staff, voice }, noteClock - noteClock % group, 0x7FFF);
-        if (tupletAtSlot || ! chord)
+        AutoBeam (m_trkBar.m_track, TItemSV { entry.staff, entry.voice }, entry.clock - entry.clock % group, 0x7FFF);
+        if (entry.tupletAtSlot || ! entry.chord)
             m_trkBar.UpdateMarkedItems (0);
-        if (! hadBeam)
-            CTrkBarVoices (m_trkBar).SetStemDirections (staff, false);
+        if (! entry.hadBeam)
+            CTrkBarVoices (m_trkBar).SetStemDirections (entry.staff, false);
     }
     else
     {
         m_trkBar.UpdateMarkedItems (0);
-        CTrkBarVoices (m_trkBar).SetStemDirections (staff, false);
+        CTrkBarVoices (m_trkBar).SetStemDirections (entry.staff, false);
     }
+}
 
-    // 16.-18. The arrangement clears the marks of the notes it places; the
-    // caller finds the new note by its mark, so it is marked again.
-    note = FindInsertedNote (staff, voice, noteClock, grace);
-    if (note != nullptr)
-        note->SetMarked (true);
-    const double duration = note != nullptr ? GetHeadDuration (*note) : ToolDuration (ctx->m_valueIndex);
-    restoreVoice();
-    if (gPrefs.m_advanceCursor)
+// The length of the beam group the new note starts from: the meter's beat,
+// or its first beam pattern group when the earlier notes of the voice are
+// plain eighths (in a quarter meter) of the request's value; at least 1.
+int CTrkBarEntry::BeamGroupLength (int botNum, int firstPattern, const TNoteEntry& entry, int requestValue)
+{
+    int group = botNum != 0 ? CLOCKS_PER_WHOLE / botNum : CLOCKS_PER_QUARTER;
+    if (firstPattern != 0)
     {
-        ctx->m_clock = noteClock + duration;
-        if (bar != nullptr)
-            ctx->m_hPos = bar->ClockToPos (static_cast<int> (ctx->m_clock), true);
+        group = firstPattern * 240;
+        CBarItem* other = nullptr;
+        while (m_trkBar.GetNextNote (other, TItemSV { entry.staff, entry.voice }))
+        {
+            if (IsGraceHead (*other) || other->m_clock >= entry.clock)
+                continue;
+            const CRawHead& h = AsRawHead (*other);
+            if ((h.GetValueIndex() != EIGHTH_NOTE_INDEX && botNum == 4)
+                || (! entry.grace && h.GetValueIndex() != requestValue % NUM_NOTE_VALUES) || h.GetNumDots() > 0
+                || (! entry.grace && GetTupletTop (*other) != 0))
+            {
+                group = CLOCKS_PER_QUARTER;
+                break;
+            }
+        }
     }
-    gToolState.ClearPendingAccidental();
-    return true;
+    return std::max (1, group);
+}
+
+// With the cursor advancing, the request moves on to a clock and its slot.
+void CTrkBarEntry::AdvanceCursor (TScoreContext& ctx, double clock)
+{
+    if (! gPrefs.m_advanceCursor)
+        return;
+    ctx.m_clock = clock;
+    if (CBar* bar = m_trkBar.GetBar())
+        ctx.m_hPos = bar->ClockToPos (static_cast<int> (ctx.m_clock), true);
 }
 
 // Adds the request's head to a note (see the header).
@@ -361,7 +424,7 @@ CBarItem* CTrkBarEntry::AddNoteToChord (CBarItem* note, TScoreContext* ctx, bool
 {
     if (note == nullptr || ctx == nullptr)
         return nullptr;
-    // 1.
+    // The note grows by one head part.
     ctx->m_clock = note->m_clock;
     CBarItem* grown = m_trkBar.AddHeadParts (note, nullptr, 1);
     if (grown == nullptr)
@@ -371,7 +434,8 @@ CBarItem* CTrkBarEntry::AddNoteToChord (CBarItem* note, TScoreContext* ctx, bool
     THeadPart& part = *chord.GetPart (n);
     const THeadPart& first = *chord.GetPart (0);
 
-    // 2.
+    // The new part takes the request's staff, velocities, play length, staff
+    // position and head type (a drum head of the first part wins).
     if (select)
     {
         part.SetSelected (true);
@@ -388,7 +452,7 @@ CBarItem* CTrkBarEntry::AddNoteToChord (CBarItem* note, TScoreContext* ctx, bool
     if (firstHead >= 32)
         part.m_pitch = static_cast<std::uint8_t> (std::clamp (ctx->m_pitch, 0, 127));
 
-    // 3. The pending accidental spells the head (Alt treated as held), else the request does.
+    // The pending accidental spells the head (Alt treated as held), else the request does.
     if (gToolState.HasPendingAccidental())
     {
         const bool alt = gAltDown;
@@ -400,7 +464,7 @@ CBarItem* CTrkBarEntry::AddNoteToChord (CBarItem* note, TScoreContext* ctx, bool
     else
         chord.SetHeadFromRaw (n, MakePlacement (*ctx), ctx->m_clef, ctx->m_key);
 
-    // 4.-5.
+    // Grace state and stem from the request.
     THeadPart& spelled = *chord.GetPart (n);
     if (ctx->m_grace != 0)
         MakeGrace (chord, spelled, chord.GetVoice(), ctx->m_playLength);
@@ -412,7 +476,7 @@ CBarItem* CTrkBarEntry::AddNoteToChord (CBarItem* note, TScoreContext* ctx, bool
     }
     SetStemFromRequest (chord, ctx->m_stemDir);
 
-    // 6.
+    // The request follows the note; its accidentals and tuplet are redone.
     ctx->m_hPos = chord.m_slot;
     ctx->m_clock = chord.m_clock;
     chord.SetMarked (true);
@@ -431,122 +495,141 @@ CBarItem* CTrkBarEntry::InsertNewNote (CBarItem* occupant, TScoreContext* ctx, b
     if (ctx == nullptr)
         return nullptr;
     CBar* bar = m_trkBar.GetBar();
-    CTrack* track = m_trkBar.GetTrack();
     const bool grace = ctx->m_grace != 0;
     const int value = ctx->m_valueIndex % NUM_NOTE_VALUES;
     const TItemSV sv { ctx->m_staff, ctx->m_voice };
 
-    // 1.
+    // The request's length, and how far later items move on for it.
     const double d = ToolDuration (value);
     double g = d;
-
-    // 2. An occupant is replaced in place; otherwise later items are shifted.
     bool shifting = true;
     if (occupant != nullptr && ! gPrefs.m_bAutoVoice && ! grace)
     {
         shifting = false;
-        if (occupant->IsNote())
-            NotesToRests (occupant, static_cast<int> (d));
-        else if (occupant->IsRest())
-        {
-            ctx->m_clock = occupant->m_clock;
-            if (ctx->m_tupletTop == 0)
-            {
-                const CRawHead& rest = AsRawHead (*occupant);
-                g = DottedDuration (value, rest.GetNumDots(), rest.m_tupletTop, rest.m_tupletBot);
-                ctx->m_tupletTop = rest.m_tupletTop;
-                ctx->m_tupletBot = rest.m_tupletBot;
-            }
-            occupant->m_flags |= BAR_ITEM_DELETED;
-        }
+        g = ReplaceOccupant (*occupant, *ctx, value, d);
     }
-
-    // 3.-4. Where a note goes in a voice with room for it.
     if (occupant == nullptr && ! grace)
         ctx->m_clock = PlaceInVoice (sv, ctx->m_clock, value, g, d, ctx->m_tupletTop != 0, ctx->m_hPos);
-
-    // 5.
     if (gPrefs.m_space && ! grace && bar != nullptr)
         ctx->m_hPos = bar->ClockToPos (static_cast<int> (ctx->m_clock), true);
-
-    // 6. Rests of the voice at or over the clock go; later items move on.
     if (! grace)
-    {
-        const double clock = ctx->m_clock;
-        CBarItem* item = nullptr;
-        while (m_trkBar.GetNextItem (item, sv))
-        {
-            const bool covers = item->IsRest() && item->m_clock < clock && AsRawHead (*item).GetEndClock() > clock;
-            if (item->m_clock < clock && ! covers)
-                continue;
-            if (item->IsRest() && gPrefs.m_rests)
-                item->m_flags |= BAR_ITEM_DELETED;
-            if (shifting && item->m_clock >= clock && (item->m_flags & BAR_ITEM_DELETED) == 0)
-            {
-                int h = 0;
-                if (IsHeadRecord (*item))
-                    h = gNoteDurations[std::clamp (AsRawHead (*item).GetValueIndex(), 0, NUM_NOTE_VALUES - 1)] * AsRawHead (*item).m_tupletBot;
-                item->m_clock = static_cast<std::int16_t> (item->m_clock + (h != 0 ? h : static_cast<int> (g)));
-            }
-        }
-    }
+        MakeRoomForNote (sv, ctx->m_clock, shifting, g);
 
-    // 7. The note.
-    CBarItem* created = m_trkBar.CreateItem (NOTE_OBJ, static_cast<int> (std::lround (ctx->m_clock)));
+    CBarItem* created = CreateNote (*ctx, select);
     if (created == nullptr)
         return nullptr;
     auto& note = static_cast<CNote&> (*created);
-    TPlacement placement = MakePlacement (*ctx);
-    placement.clock = static_cast<int> (std::lround (ctx->m_clock));
-    note.InitFromPlacement (placement);
-    note.SetMarked (true);
-    note.m_tupletTop = static_cast<std::uint8_t> (ctx->m_tupletTop);
-    note.m_tupletBot = static_cast<std::uint8_t> (ctx->m_tupletBot);
-    note.SetRhythmFlag (CRawHead::HAS_TUPLET, ctx->m_tupletTop != 0);
-    note.SetLink (CRawNote::SLUR_IN, false);
-    note.SetLink (CRawNote::SLUR_OUT, false);
-    if (ctx->m_staff > 2)
-        note.SetMute (true);
-    if (select)
-        note.SetSelected (true);
-
-    // 8. The head from the request; the pending accidental spells it.
-    const bool drum = track != nullptr && track->IsDrumTrack();
-    if (! drum)
-    {
-        note.SetHeadFromRaw (0, placement, ctx->m_clef, ctx->m_key);
-        if (gToolState.HasPendingAccidental())
-        {
-            const bool alt = gAltDown;
-            gAltDown = false;
-            note.SpellHead (0, gToolState.GetPendingAccidental(), gToolState.m_accidentalFlag != 0, ctx->m_clef, ctx->m_key);
-            gAltDown = alt;
-        }
-    }
-
-    // 9.-10.
-    SetStemFromRequest (note, ctx->m_stemDir);
-    THeadPart& part = *note.GetPart (0);
-    if (track != nullptr && track->IsTablature() && ctx->m_headType == 0)
-    {
-        part.m_pitch = static_cast<std::uint8_t> (std::clamp (ctx->m_pitch, 0, 127));
-        part.m_flags = static_cast<std::uint8_t> (part.m_flags & 0x03);
-    }
-
-    // 11.
     if (! grace)
     {
         if (CBarItem* tuplet = CTrkBarLayout (m_trkBar).FindLinkedItem (note, TNoteLink::TUPLET))
             tuplet->SetNeedsUpdate (true);
         return &note;
     }
-    MakeGrace (note, part, note.GetVoice(), ctx->m_playLength);
+
+    // A grace note is at least a half note; one at the start of the bar
+    // stands left of the grace note already there.
+    MakeGrace (note, *note.GetPart (0), note.GetVoice(), ctx->m_playLength);
     note.SetValueIndex (std::max (note.GetValueIndex(), HALF_NOTE_INDEX));
     if (note.m_clock == 0 && note.m_slot == 0)
     {
         CBarItem* next = &note;
         if (m_trkBar.GetNextNote (next, sv) && IsGraceHead (*next) && next->m_clock == 0)
             note.m_slot = static_cast<std::int16_t> (next->m_slot - GRACE_NEIGHBOUR_SHIFT);
+    }
+    return &note;
+}
+
+// Replaces the occupant of a new note's time in place: a note turns into
+// rests, a rest goes and lends the request its clock and tuplet. Answers how
+// far later items move on: the request's length, or for a replaced rest the
+// note's value with the rest's dots and tuplet.
+double CTrkBarEntry::ReplaceOccupant (CBarItem& occupant, TScoreContext& ctx, int valueIndex, double length)
+{
+    double shift = length;
+    if (occupant.IsNote())
+        NotesToRests (&occupant, static_cast<int> (length));
+    else if (occupant.IsRest())
+    {
+        ctx.m_clock = occupant.m_clock;
+        if (ctx.m_tupletTop == 0)
+        {
+            const CRawHead& rest = AsRawHead (occupant);
+            shift = DottedDuration (valueIndex, rest.GetNumDots(), rest.m_tupletTop, rest.m_tupletBot);
+            ctx.m_tupletTop = rest.m_tupletTop;
+            ctx.m_tupletBot = rest.m_tupletBot;
+        }
+        occupant.m_flags |= BAR_ITEM_DELETED;
+    }
+    return shift;
+}
+
+// Clears a new note's clock in its voice: rests at or over the clock go (with
+// rest filling on); when shifting, later items move on by their own value
+// times their tuplet, or by the shift for items without a head.
+void CTrkBarEntry::MakeRoomForNote (TItemSV sv, double clock, bool shifting, double shift)
+{
+    CBarItem* item = nullptr;
+    while (m_trkBar.GetNextItem (item, sv))
+    {
+        const bool covers = item->IsRest() && item->m_clock < clock && AsRawHead (*item).GetEndClock() > clock;
+        if (item->m_clock < clock && ! covers)
+            continue;
+        if (item->IsRest() && gPrefs.m_rests)
+            item->m_flags |= BAR_ITEM_DELETED;
+        if (shifting && item->m_clock >= clock && (item->m_flags & BAR_ITEM_DELETED) == 0)
+        {
+            int h = 0;
+            if (IsHeadRecord (*item))
+                h = gNoteDurations[std::clamp (AsRawHead (*item).GetValueIndex(), 0, NUM_NOTE_VALUES - 1)] * AsRawHead (*item).m_tupletBot;
+            item->m_clock = static_cast<std::int16_t> (item->m_clock + (h != 0 ? h : static_cast<int> (shift)));
+        }
+    }
+}
+
+// Makes the note record of the request at its clock, marked (and selected
+// when asked): its head from the request, spelled by a pending accidental
+// (drum notes keep the placement's head), its stem, and on tablature the
+// requested pitch with the plain head.
+CBarItem* CTrkBarEntry::CreateNote (const TScoreContext& ctx, bool select)
+{
+    CBarItem* created = m_trkBar.CreateItem (NOTE_OBJ, static_cast<int> (std::lround (ctx.m_clock)));
+    if (created == nullptr)
+        return nullptr;
+    auto& note = static_cast<CNote&> (*created);
+    TPlacement placement = MakePlacement (ctx);
+    placement.clock = static_cast<int> (std::lround (ctx.m_clock));
+    note.InitFromPlacement (placement);
+    note.SetMarked (true);
+    note.m_tupletTop = static_cast<std::uint8_t> (ctx.m_tupletTop);
+    note.m_tupletBot = static_cast<std::uint8_t> (ctx.m_tupletBot);
+    note.SetRhythmFlag (CRawHead::HAS_TUPLET, ctx.m_tupletTop != 0);
+    note.SetLink (CRawNote::SLUR_IN, false);
+    note.SetLink (CRawNote::SLUR_OUT, false);
+    if (ctx.m_staff > 2)
+        note.SetMute (true);
+    if (select)
+        note.SetSelected (true);
+
+    CTrack* track = m_trkBar.GetTrack();
+    const bool drum = track != nullptr && track->IsDrumTrack();
+    if (! drum)
+    {
+        note.SetHeadFromRaw (0, placement, ctx.m_clef, ctx.m_key);
+        if (gToolState.HasPendingAccidental())
+        {
+            const bool alt = gAltDown;
+            gAltDown = false;
+            note.SpellHead (0, gToolState.GetPendingAccidental(), gToolState.m_accidentalFlag != 0, ctx.m_clef, ctx.m_key);
+            gAltDown = alt;
+        }
+    }
+
+    SetStemFromRequest (note, ctx.m_stemDir);
+    THeadPart& part = *note.GetPart (0);
+    if (track != nullptr && track->IsTablature() && ctx.m_headType == 0)
+    {
+        part.m_pitch = static_cast<std::uint8_t> (std::clamp (ctx.m_pitch, 0, 127));
+        part.m_flags = static_cast<std::uint8_t> (part.m_flags & 0x03);
     }
     return &note;
 }
@@ -600,7 +683,7 @@ CBarItem* CTrkBarEntry::NotesToRests (CBarItem* note, int newDuration)
     const int c0 = note->m_clock;
     const TItemSV sv { note->GetStaff(), note->GetVoice() };
 
-    // 1.
+    // The first note keeps its outgoing slur when the new note outlasts it.
     auto& firstNote = static_cast<CRawNote&> (*note);
     const bool keepSlurOut = firstNote.HasLink (CRawNote::SLUR_OUT) && firstNote.GetDuration() <= newDuration;
 
@@ -612,7 +695,7 @@ CBarItem* CTrkBarEntry::NotesToRests (CBarItem* note, int newDuration)
         const double end = raw.GetEndClock();
         const int staff = raw.GetPart (0) != nullptr ? raw.GetPart (0)->GetStaff() : raw.GetStaff();
 
-        // 2. What hangs on the note is refitted or dropped.
+        // What hangs on the note is refitted or dropped.
         for (const TNoteLink link : { TNoteLink::BEAM, TNoteLink::SLUR_OUT, TNoteLink::SLUR_IN, TNoteLink::TUPLET })
             if (CBarItem* item = CTrkBarLayout (m_trkBar).FindLinkedItem (raw, link))
                 item->SetNeedsUpdate (true);
@@ -643,7 +726,7 @@ CBarItem* CTrkBarEntry::NotesToRests (CBarItem* note, int newDuration)
         if (first == nullptr)
             first = current;
 
-        // 3. A note that ended before the new one's end takes the next with it.
+        // A note that ended before the new one's end takes the next with it.
         current = nullptr;
         if (end < c0 + newDuration)
         {
@@ -660,127 +743,132 @@ bool CTrkBarEntry::InsertRest (TScoreContext* ctx, bool select)
 {
     if (ctx == nullptr || m_trkBar.GetItems() == nullptr)
         return false;
-    CBar* bar = m_trkBar.GetBar();
     CTrack* track = m_trkBar.GetTrack();
     const bool grace = ctx->m_grace != 0;
 
-    // 1.
+    // Ctrl enters into the neighbouring voice.
     gInsertClock = static_cast<std::int16_t> (static_cast<int> (ctx->m_clock));
-    const int savedVoice = ctx->m_voice;
-    const std::uint8_t savedDrumPending = ctx->m_drumVoicePending;
+    const TVoiceState saved = SaveVoice (*ctx);
     if (gCtrlDown)
     {
         ctx->m_voice = ctx->m_voice == 0 ? 1 : 0;
         ctx->m_filterVoice = ctx->m_voice;
     }
-    auto restoreVoice = [&] {
-        ctx->m_voice = savedVoice;
-        ctx->m_filterVoice = savedVoice;
-        ctx->m_drumVoicePending = savedDrumPending;
-    };
     const TItemSV sv { ctx->m_staff, std::clamp (ctx->m_voice, 0, 7) };
     const int value = ctx->m_valueIndex % NUM_NOTE_VALUES;
 
-    // 2.-3. The occupant is replaced; otherwise the note's placement rules apply.
-    double d = ToolDuration (value);
-    CBarItem* occupant = nullptr;
-    if (ctx->m_clickPos >= -CLICK_RANGE && ctx->m_clickPos <= CLICK_RANGE)
-        occupant = CTrkBarSearch (m_trkBar).FindHeadAtSlot (sv, ctx->m_hPos, GetTolerance (true, false), false);
-    if (occupant != nullptr)
-    {
-        const CRawHead& head = AsRawHead (*occupant);
-        if (occupant->IsNote() && ctx->m_tupletTop == 0)
-        {
-            ctx->m_tupletTop = head.m_tupletTop;
-            ctx->m_tupletBot = head.m_tupletBot;
-            d = DottedDuration (value, head.GetNumDots(), head.m_tupletTop, head.m_tupletBot);
-        }
-        ctx->m_clock = occupant->m_clock;
-        occupant->m_flags |= BAR_ITEM_DELETED;
-    }
-    else if (! grace)
-        ctx->m_clock = PlaceInVoice (sv, ctx->m_clock, value, d, d, ctx->m_tupletTop != 0, ctx->m_hPos);
-
-    // 4. Later items of the voice move on; rests among them go.
+    const double d = PlaceRest (*ctx, sv, value, grace);
     const int clock = static_cast<int> (std::lround (ctx->m_clock));
+    ShiftLaterItems (sv, clock, d);
+    CBarItem* rest = CreateRest (*ctx, sv, clock, select);
+    if (rest == nullptr)
     {
-        CBarItem* item = nullptr;
-        while (m_trkBar.GetNextItem (item, sv))
-            if (item->m_clock >= clock)
-            {
-                if (item->IsRest())
-                    item->m_flags |= BAR_ITEM_DELETED;
-                else
-                    item->m_clock = static_cast<std::int16_t> (item->m_clock + static_cast<int> (d));
-            }
-    }
-
-    // 5. The rest.
-    CBarItem* created = m_trkBar.CreateItem (REST_OBJ, clock);
-    if (created == nullptr)
-    {
-        restoreVoice();
+        RestoreVoice (*ctx, saved);
         return false;
     }
-    auto& rest = static_cast<CRest&> (*created);
-    TPlacement placement = MakePlacement (*ctx);
-    placement.clock = clock;
-    placement.voice = sv.voice;
-    placement.noteValue = value + NUM_NOTE_VALUES;
-    rest.InitFromPlacement (placement);
-    rest.m_tupletTop = static_cast<std::uint8_t> (ctx->m_tupletTop);
-    rest.m_tupletBot = static_cast<std::uint8_t> (ctx->m_tupletBot);
-    rest.SetRhythmFlag (CRawHead::HAS_TUPLET, ctx->m_tupletTop != 0);
-    rest.SetMarked (true);
-    if (select)
-        rest.SetSelected (true);
-    if (track != nullptr && track->IsTablature())
-        rest.SetHidden (true);
-
-    // 6.-7.
-    bool tupletFound = false;
-    if (! grace)
-        if (CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (rest.m_slot, sv))
-        {
-            tupletFound = true;
-            const double plain = gNoteDurations[std::clamp (rest.GetValueIndex(), 0, NUM_NOTE_VALUES - 1)];
-            if (gPrefs.m_beam && rest.GetValueIndex() > QUARTER_NOTE_INDEX
-                && std::lround (rest.GetEndClock()) >= tuplet->m_clock + GetTupletBot (*tuplet) * plain)
-                tuplet->m_flags |= BAR_ITEM_DELETED;
-            else
-                tuplet->SetNeedsUpdate (true);
-        }
+    const bool tupletFound = ! grace && RefitRestTuplet (*rest, sv);
     if (gPrefs.m_rests && (track == nullptr || ! track->IsTablature()))
         CTrkBarRests (m_trkBar).FillRests (sv, clock, false, true);
-
-    // 8.
-    if (! grace && ctx->m_tupletTop != 0)
+    if (! grace && ctx->m_tupletTop != 0 && ! CompleteTupletAtSlot (ctx, ctx->m_hPos, sv))
     {
-        CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (ctx->m_hPos, sv);
-        if (! CompleteTuplet (ctx, tuplet, ctx->m_tupletTop, ctx->m_tupletBot))
-        {
-            restoreVoice();
-            return false;
-        }
+        RestoreVoice (*ctx, saved);
+        return false;
     }
 
-    // 9.-10.
     m_trkBar.RecalcClocks (nullptr, nullptr);
     if (gPrefs.m_space)
         CTrkBarLayout (m_trkBar).ArrangeItems (0);
     if (tupletFound)
         m_trkBar.UpdateMarkedItems (0);
-    if (gPrefs.m_advanceCursor)
-    {
-        ctx->m_clock = clock + d;
-        if (bar != nullptr)
-            ctx->m_hPos = bar->ClockToPos (static_cast<int> (ctx->m_clock), true);
-    }
+    AdvanceCursor (*ctx, clock + d);
     if (gCtrlDown)
     {
         CTrkBarVoices (m_trkBar).SetStemDirections (sv.staff, false);
-        restoreVoice();
+        RestoreVoice (*ctx, saved);
     }
+    return true;
+}
+
+// Where a new rest goes and how long it is: a head at the clicked slot is
+// replaced (a note lends its dots and tuplet to a plain request), otherwise
+// the note placement rules set the clock. Answers the rest's length.
+double CTrkBarEntry::PlaceRest (TScoreContext& ctx, TItemSV sv, int valueIndex, bool grace)
+{
+    double d = ToolDuration (valueIndex);
+    CBarItem* occupant = nullptr;
+    if (ctx.m_clickPos >= -CLICK_RANGE && ctx.m_clickPos <= CLICK_RANGE)
+        occupant = CTrkBarSearch (m_trkBar).FindHeadAtSlot (sv, ctx.m_hPos, GetTolerance (true, false), false);
+    if (occupant != nullptr)
+    {
+        const CRawHead& head = AsRawHead (*occupant);
+        if (occupant->IsNote() && ctx.m_tupletTop == 0)
+        {
+            ctx.m_tupletTop = head.m_tupletTop;
+            ctx.m_tupletBot = head.m_tupletBot;
+            d = DottedDuration (valueIndex, head.GetNumDots(), head.m_tupletTop, head.m_tupletBot);
+        }
+        ctx.m_clock = occupant->m_clock;
+        occupant->m_flags |= BAR_ITEM_DELETED;
+    }
+    else if (! grace)
+        ctx.m_clock = PlaceInVoice (sv, ctx.m_clock, valueIndex, d, d, ctx.m_tupletTop != 0, ctx.m_hPos);
+    return d;
+}
+
+// Items of the voice at or after a new rest's clock move on by its length;
+// rests among them go.
+void CTrkBarEntry::ShiftLaterItems (TItemSV sv, int clock, double length)
+{
+    CBarItem* item = nullptr;
+    while (m_trkBar.GetNextItem (item, sv))
+        if (item->m_clock >= clock)
+        {
+            if (item->IsRest())
+                item->m_flags |= BAR_ITEM_DELETED;
+            else
+                item->m_clock = static_cast<std::int16_t> (item->m_clock + static_cast<int> (length));
+        }
+}
+
+// Makes the rest record of the request at a clock, marked (and selected when
+// asked), with the request's tuplet; hidden on tablature.
+CBarItem* CTrkBarEntry::CreateRest (const TScoreContext& ctx, TItemSV sv, int clock, bool select)
+{
+    CBarItem* created = m_trkBar.CreateItem (REST_OBJ, clock);
+    if (created == nullptr)
+        return nullptr;
+    auto& rest = static_cast<CRest&> (*created);
+    TPlacement placement = MakePlacement (ctx);
+    placement.clock = clock;
+    placement.voice = sv.voice;
+    placement.noteValue = ctx.m_valueIndex % NUM_NOTE_VALUES + NUM_NOTE_VALUES;
+    rest.InitFromPlacement (placement);
+    rest.m_tupletTop = static_cast<std::uint8_t> (ctx.m_tupletTop);
+    rest.m_tupletBot = static_cast<std::uint8_t> (ctx.m_tupletBot);
+    rest.SetRhythmFlag (CRawHead::HAS_TUPLET, ctx.m_tupletTop != 0);
+    rest.SetMarked (true);
+    if (select)
+        rest.SetSelected (true);
+    CTrack* track = m_trkBar.GetTrack();
+    if (track != nullptr && track->IsTablature())
+        rest.SetHidden (true);
+    return &rest;
+}
+
+// The tuplet at a new rest's slot goes when a beamed short rest reaches its
+// end, else is refitted; whether there was one.
+bool CTrkBarEntry::RefitRestTuplet (CBarItem& rest, TItemSV sv)
+{
+    CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTupletAtSlot (rest.m_slot, sv);
+    if (tuplet == nullptr)
+        return false;
+    const auto& head = static_cast<const CRest&> (rest);
+    const double plain = gNoteDurations[std::clamp (head.GetValueIndex(), 0, NUM_NOTE_VALUES - 1)];
+    if (gPrefs.m_beam && head.GetValueIndex() > QUARTER_NOTE_INDEX
+        && std::lround (head.GetEndClock()) >= tuplet->m_clock + GetTupletBot (*tuplet) * plain)
+        tuplet->m_flags |= BAR_ITEM_DELETED;
+    else
+        tuplet->SetNeedsUpdate (true);
     return true;
 }
 
@@ -792,20 +880,9 @@ bool CTrkBarEntry::CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int act
     const TItemSV sv { ctx->m_staff, ctx->m_voice };
     const int startClock = tuplet != nullptr ? tuplet->m_clock : static_cast<int> (ctx->m_clock);
     CBar* bar = m_trkBar.GetBar();
+    CBarItem* first = FindFirstTupletMember (sv, startClock, actual);
 
-    // 1. The first member.
-    CBarItem* first = nullptr;
-    {
-        CBarItem* head = nullptr;
-        while (m_trkBar.GetNextHead (head, sv))
-            if (head->m_clock == startClock && GetTupletTop (*head) == actual)
-            {
-                first = head;
-                break;
-            }
-    }
-
-    // 2. A first member off the group grid leaves things as they are.
+    // A first member off the group grid leaves things as they are.
     const int unit = first != nullptr ? gNoteDurations[std::clamp (AsRawHead (*first).GetValueIndex(), 0, NUM_NOTE_VALUES - 1)] : 0;
     const int groupSpan = normal * unit;
     const bool onGrid = first != nullptr && groupSpan > 0
@@ -818,24 +895,11 @@ bool CTrkBarEntry::CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int act
         return true;
     }
 
-    // 3. The members of the group.
     const int end = first->m_clock + static_cast<int> (std::lround (GetHeadDuration (*first) * actual));
-    std::vector<CBarItem*> members;
-    {
-        CBarItem* head = first;
-        members.push_back (first);
-        while (m_trkBar.GetNextHead (head, sv) && static_cast<int> (members.size()) < MAX_TUPLET_ITEMS)
-        {
-            if (IsGraceHead (*head))
-                continue;
-            if (std::lround (AsRawHead (*head).GetEndClock()) > end)
-                break;
-            members.push_back (head);
-        }
-    }
+    const TTupletMembers members = CollectTupletMembers (*first, sv, end);
     if (tuplet != nullptr)
     {
-        tuplet->SetRecordInt16 (TieTypeField::END_SLOT, members.back()->m_slot);
+        tuplet->SetRecordInt16 (TieTypeField::END_SLOT, members.last->m_slot);
         return true;
     }
     TTupletInfo info;
@@ -845,9 +909,38 @@ bool CTrkBarEntry::CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int act
     info.normal = normal;
     info.startClock = first->m_clock;
     info.startSlot = first->m_slot;
-    info.endSlot = members.size() == 1 && bar != nullptr ? bar->ClockToPos (end, true) : members.back()->m_slot;
-    info.numItems = static_cast<int> (members.size());
+    info.endSlot = members.count == 1 && bar != nullptr ? bar->ClockToPos (end, true) : members.last->m_slot;
+    info.numItems = members.count;
     return CreateTuplet (info) != nullptr;
+}
+
+// The first head of the voice at a tuplet's start clock carrying its actual
+// count, or null.
+CBarItem* CTrkBarEntry::FindFirstTupletMember (TItemSV sv, int startClock, int actual)
+{
+    CBarItem* head = nullptr;
+    while (m_trkBar.GetNextHead (head, sv))
+        if (head->m_clock == startClock && GetTupletTop (*head) == actual)
+            return head;
+    return nullptr;
+}
+
+// The heads of a tuplet group: the first member and the plain heads after it
+// that end by the group's end clock, at most MAX_TUPLET_ITEMS.
+CTrkBarEntry::TTupletMembers CTrkBarEntry::CollectTupletMembers (CBarItem& first, TItemSV sv, int end)
+{
+    TTupletMembers members { &first, 1 };
+    CBarItem* head = &first;
+    while (m_trkBar.GetNextHead (head, sv) && members.count < MAX_TUPLET_ITEMS)
+    {
+        if (IsGraceHead (*head))
+            continue;
+        if (std::lround (AsRawHead (*head).GetEndClock()) > end)
+            break;
+        members.last = head;
+        ++members.count;
+    }
+    return members;
 }
 
 // Makes a tuplet item over its members (see the header).

@@ -72,6 +72,77 @@ public:
     int GetTolerance (bool rest, bool grace) const;
 
 private:
+    // The request's voice and drum-map state from before an entry.
+    struct TVoiceState
+    {
+        int voice = 0;
+        int drumPending = 0;
+    };
+    // What a note entry learns about the new note, step by step.
+    struct TNoteEntry
+    {
+        int staff = 0;
+        int voice = 0;
+        int clock = 0;
+        int value = 0;              // value index of the new note
+        bool grace = false;
+        bool chord = false;         // the note joined a chord
+        bool hadBeam = false;       // the note had a beam when made
+        bool tupletAtSlot = false;  // a tuplet lies at the note's slot
+    };
+    // The members of a tuplet group: its last head and how many heads.
+    struct TTupletMembers
+    {
+        CBarItem* last = nullptr;
+        int count = 0;
+    };
+
+    // The request's voice state before an entry.
+    static TVoiceState SaveVoice (const TScoreContext& ctx);
+    // Gives the request its voice state back.
+    static void RestoreVoice (TScoreContext& ctx, const TVoiceState& saved);
+    // Insertion clock, clef, key, Ctrl voice and drum-map voice of a note request.
+    void PrepareNoteRequest (TScoreContext& ctx);
+    // The voice, occupant and chord test of a note; false for a refused chord.
+    bool ChooseVoice (TScoreContext& ctx, bool grace, CBarItem*& occupant, bool& chord);
+    // The head at the clicked slot that a note would replace or join.
+    CBarItem* FindOccupant (TScoreContext& ctx, TItemSV sv, int tolerance, bool grace);
+    // Whether a voice has no room for the request's note.
+    bool IsVoiceTaken (const TScoreContext& ctx, TItemSV sv, const CBarItem* occupant, bool grace);
+    // Drops or refits the new note's beam; whether it had one.
+    bool ReleaseBeam (CBarItem& note, int valueIndex);
+    // Drops or refits the new note's tuplet, then fills the voice's rests.
+    void RefitTupletAndRests (CBarItem& note, const TNoteEntry& entry);
+    // Completes the tuplet of a tuplet note; false when one could not be made.
+    bool CompleteNoteTuplet (TScoreContext* ctx, TNoteEntry& entry);
+    // Completes the request's tuplet found at a slot of the voice.
+    bool CompleteTupletAtSlot (TScoreContext* ctx, int slot, TItemSV sv);
+    // Beams, refits and sets stems after a note entry.
+    void RebeamAfterEntry (const TScoreContext& ctx, const TNoteEntry& entry);
+    // The length of the beam group a new note is beamed from, by the meter's
+    // bottom number and first beam pattern group (in eighths).
+    int BeamGroupLength (int botNum, int firstPattern, const TNoteEntry& entry, int requestValue);
+    // Moves the request on to a clock when the cursor advances.
+    void AdvanceCursor (TScoreContext& ctx, double clock);
+    // Replaces a new note's occupant; how far later items move on.
+    double ReplaceOccupant (CBarItem& occupant, TScoreContext& ctx, int valueIndex, double length);
+    // Drops the rests at a new note's clock and moves later items on.
+    void MakeRoomForNote (TItemSV sv, double clock, bool shifting, double shift);
+    // Makes and fills the new note record of the request.
+    CBarItem* CreateNote (const TScoreContext& ctx, bool select);
+    // The clock and length of a new rest, replacing the head it was put on.
+    double PlaceRest (TScoreContext& ctx, TItemSV sv, int valueIndex, bool grace);
+    // Moves the items after a new rest on by its length; rests go.
+    void ShiftLaterItems (TItemSV sv, int clock, double length);
+    // Makes and fills the new rest record of the request.
+    CBarItem* CreateRest (const TScoreContext& ctx, TItemSV sv, int clock, bool select);
+    // Drops or refits the tuplet at a new rest; whether there was one.
+    bool RefitRestTuplet (CBarItem& rest, TItemSV sv);
+    // The head that starts a tuplet group.
+    CBarItem* FindFirstTupletMember (TItemSV sv, int startClock, int actual);
+    // The heads of a tuplet group from its first member to its end clock.
+    TTupletMembers CollectTupletMembers (CBarItem& first, TItemSV sv, int end);
+
     // Finds the note this call inserted (of the staff and voice, at the
     // clock, of the grace state), after buffer changes moved it.
     CBarItem* FindInsertedNote (int staff, int voice, int clock, bool grace);

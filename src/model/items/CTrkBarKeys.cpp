@@ -135,6 +135,32 @@ int CTrkBarKeys::GetRequiredAccidental (int key, int diatonic, int pitch, int pr
     }
 }
 
+namespace
+{
+    // The notes, raw notes, clefs and key signatures by clock; a clef or a key
+    // signature that counts goes before the other items of its clock.
+    std::vector<CBarItem*> GetSpellingItemsByClock (CTrkBar& trkBar)
+    {
+        std::vector<CBarItem*> list;
+        CBarItem* cursor = nullptr;
+        while (trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE))
+        {
+            const TItemType type = cursor->m_type;
+            if (type == NOTE_OBJ || type == RAWNOTE_OBJ || type == CLEF_OBJ || type == KEYSIG_OBJ)
+                list.push_back (cursor);
+        }
+        auto leads = [] (const CBarItem* item) {
+            return item->m_type == CLEF_OBJ || (item->m_type == KEYSIG_OBJ && ! IsCourtesyKeySig (*item));
+        };
+        std::stable_sort (list.begin(), list.end(), [&] (const CBarItem* a, const CBarItem* b) {
+            if (a->m_clock != b->m_clock)
+                return a->m_clock < b->m_clock;
+            return leads (a) && ! leads (b);
+        });
+        return list;
+    }
+}
+
 // The accidentals of the track-bar's notes.
 void CTrkBarKeys::RedoAccidentals()
 {
@@ -165,24 +191,7 @@ void CTrkBarKeys::RedoAccidentals()
         key[j] = key[0];
     }
 
-    // The notes, raw notes, clefs and key signatures by clock; a clef or a
-    // key signature that counts goes before the other items of its clock.
-    std::vector<CBarItem*> list;
-    CBarItem* cursor = nullptr;
-    while (m_trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE))
-    {
-        const TItemType type = cursor->m_type;
-        if (type == NOTE_OBJ || type == RAWNOTE_OBJ || type == CLEF_OBJ || type == KEYSIG_OBJ)
-            list.push_back (cursor);
-    }
-    auto leads = [] (const CBarItem* item) {
-        return item->m_type == CLEF_OBJ || (item->m_type == KEYSIG_OBJ && ! IsCourtesyKeySig (*item));
-    };
-    std::stable_sort (list.begin(), list.end(), [&] (const CBarItem* a, const CBarItem* b) {
-        if (a->m_clock != b->m_clock)
-            return a->m_clock < b->m_clock;
-        return leads (a) && ! leads (b);
-    });
+    const std::vector<CBarItem*> list = GetSpellingItemsByClock (m_trkBar);
 
     bool seen[NUM_STAVES][NUM_POSITIONS] = {};
     std::uint8_t inForce[NUM_STAVES][NUM_POSITIONS] = {};

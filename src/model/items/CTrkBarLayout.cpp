@@ -148,9 +148,23 @@ int CTrkBarLayout::GetHeadSpacing (const CBarItem& head) const
 // The room of one note or rest at its entry.
 void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlotEntry& entry)
 {
-    const bool firstEntry = entry.index == 0;
+    const int previousRoom = PreviousHeadRoom (previous, entry.index == 0);
+    if (head.IsRest())
+    {
+        MeasureRest (head, entry);
+        return;
+    }
+    // Grace notes claim their room through their main note.
+    if (! head.IsNote() || IsGraceHead (head))
+        return;
+    MeasureNote (head, previous, previousRoom, entry);
+}
 
-    // 1. The previous head's own room.
+// The room the previous head takes for itself: its spacing less what a flag
+// or a head right of the stem and the standard overlap leave free; the bar's
+// opening room for the first entry.
+int CTrkBarLayout::PreviousHeadRoom (const CBarItem* previous, bool firstEntry) const
+{
     int n = gEngraver.barToOther * 3 / 4;
     if (previous != nullptr && ! firstEntry)
     {
@@ -169,28 +183,32 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
         }
         n -= 108;
     }
-    const bool previousOut = previous != nullptr && ReachesOut (*previous);
+    return n;
+}
 
-    // 2. A rest.
-    if (head.IsRest())
+// A rest's space: a bar-long rest the whole-bar spacing, an eighth or
+// shorter at least 200.
+void CTrkBarLayout::MeasureRest (const CBarItem& head, TSlotEntry& entry) const
+{
+    const int row = ValueRow (head);
+    const CScore* score = m_trkBar.GetScore();
+    if (GetHeadDuration (head) >= m_trkBar.GetBarLength())
+        RaiseTo (entry.space, GetScoreNoteSpacing (score, row, false, false));
+    else
     {
-        const int row = ValueRow (head);
-        const CScore* score = m_trkBar.GetScore();
-        if (GetHeadDuration (head) >= m_trkBar.GetBarLength())
-            RaiseTo (entry.space, GetScoreNoteSpacing (score, row, false, false));
-        else
-        {
-            int space = GetHeadSpacing (head);
-            if (ValueIndex (head) >= EIGHTH_NOTE_INDEX)
-                space = std::max (space, 200);
-            RaiseTo (entry.space, space);
-        }
-        return;
+        int space = GetHeadSpacing (head);
+        if (ValueIndex (head) >= EIGHTH_NOTE_INDEX)
+            space = std::max (space, 200);
+        RaiseTo (entry.space, space);
     }
+}
 
-    // 3. A note; grace notes claim their room through their main note.
-    if (! head.IsNote() || IsGraceHead (head))
-        return;
+// A note's space after its head (held notes, ties, heads right of the stem)
+// and its room before it (arpeggios, heads left of the stem, accidentals,
+// clearance from a previous head reaching out of the staff).
+void CTrkBarLayout::MeasureNote (CBarItem& head, const CBarItem* previous, int n, TSlotEntry& entry) const
+{
+    const bool previousOut = previous != nullptr && ReachesOut (*previous);
     auto& note = static_cast<CRawNote&> (head);
     const int value = note.GetValueIndex();
     int d = GetHeadSpacing (head);
@@ -240,7 +258,6 @@ void CTrkBarLayout::MeasureHead (CBarItem& head, const CBarItem* previous, TSlot
             g = 200 - d;
     }
 
-    // 4. Space after the head and room before it.
     f += g;
     if (value >= EIGHTH_NOTE_INDEX)
     {
@@ -328,7 +345,6 @@ void CTrkBarLayout::MeasureSlots (TSlotEntry* table, int count)
 bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice,
                                   TPassState& state)
 {
-    const int barLength = m_trkBar.GetBarLength();
     const CScore* score = m_trkBar.GetScore();
     const TGraceGaps graceGaps = GetScoreGraceGaps (score);
     std::array<const CBarItem*, MAX_OPEN_TUPLETS> tuplets {};
@@ -359,21 +375,7 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
         }
         if (item->IsClef())
         {
-            if (item->m_slot >= 1024)
-                item->m_slot = 1023;
-            if (item->m_clock >= barLength)
-            {
-                // The trailing space belongs to the measure's table, entry 0.
-                const bool wide = e > 0 && entry.clock - copy[e - 1].clock >= WIDE_LAST_STEP;
-                table[0].trailingSpace = static_cast<std::int16_t> (wide ? 150 : 200);
-            }
-            else if (e == 0)
-                RaiseTo (entry.gap, 150);
-            else if (state.lastHead != nullptr && state.lastHead->GetStaff() == item->GetStaff())
-            {
-                RaiseTo (entry.gap, 150);
-                RaiseTo (copy[e - 1].space, 400);
-            }
+            MeasureClef (*item, table, copy, e, state.lastHead);
             continue;
         }
         if (item->IsLyric() || item->IsData() || item->IsRawNote() || (item->IsTempo() && item->IsHidden()))
@@ -422,47 +424,7 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
         MeasureHead (*item, previous, entry);
 
         if (state.numPending > 0)
-        {
-            int r = 0;
-            if (item->IsNote())
-            {
-                const auto& note = static_cast<const CRawNote&> (*item);
-                for (int i = 0; i < note.m_numParts; ++i)
-                    if (const THeadPart* part = note.GetPart (i))
-                    {
-                        if (IsLeftOfStem (*part))
-                            r = std::max (r, 100);
-                        if (part->ShowsAccidental() && part->GetAccidental() != 0)
-                            r = std::max (r, 4 * part->m_accOffset + 100);
-                    }
-            }
-            if (r != 0)
-                entry.gap = static_cast<std::int16_t> (entry.gap + 25);
-            int c = r + (item->m_clock != 0 ? graceGaps.between : 0);
-            const bool slurStarts = item->IsNote() && static_cast<const CRawNote&> (*item).HasLink (CRawNote::SLUR_OUT);
-            for (int k = 0; k < state.numPending; ++k)
-            {
-                const auto& grace = static_cast<const CRawNote&> (*state.pending[static_cast<std::size_t> (k)]);
-                const int scale = grace.m_scalePct != 0 ? grace.m_scalePct : 100;
-                const int w = (scale * 125 + 49) / 100;
-                c += w;
-                if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= EIGHTH_NOTE_INDEX)
-                    c += w;
-                if (slurStarts)
-                    c += w / 2;
-                int widest = 0;
-                for (int i = 0; i < grace.m_numParts; ++i)
-                    widest = std::max (widest, grace.GetAccidentalWidth (i));
-                c += widest + graceGaps.between;
-                if (k == state.numPending - 1)
-                    c += graceGaps.beforeMain;
-            }
-            if (previous != nullptr && e != 0)
-                RaiseTo (copy[e - 1].space, c + 100);
-            else if (e == 0)
-                RaiseTo (entry.gap, c + 50 - gEngraver.barToOther);
-            state.numPending = 0;
-        }
+            MeasurePendingGraces (*item, previous, copy, e, graceGaps.between, graceGaps.beforeMain, state);
         previous = item;
     }
 
@@ -477,6 +439,78 @@ struct CTrkBarLayout::TArrangeWork
     TAttachedItems attached;
 };
 
+// A clef's room: one at the bar's end sets the measure's trailing space
+// (narrower after a wide last step), one at the start a gap, one after a
+// head of its staff a gap and space after the entry before.
+void CTrkBarLayout::MeasureClef (CBarItem& clef, TSlotEntry* table, TSlotEntry* copy, int e, const CBarItem* lastHead)
+{
+    TSlotEntry& entry = copy[e];
+    if (clef.m_slot >= 1024)
+        clef.m_slot = 1023;
+    if (clef.m_clock >= m_trkBar.GetBarLength())
+    {
+        // The trailing space belongs to the measure's table, entry 0.
+        const bool wide = e > 0 && entry.clock - copy[e - 1].clock >= WIDE_LAST_STEP;
+        table[0].trailingSpace = static_cast<std::int16_t> (wide ? 150 : 200);
+    }
+    else if (e == 0)
+        RaiseTo (entry.gap, 150);
+    else if (lastHead != nullptr && lastHead->GetStaff() == clef.GetStaff())
+    {
+        RaiseTo (entry.gap, 150);
+        RaiseTo (copy[e - 1].space, 400);
+    }
+}
+
+// The room of the grace notes pending before a main note or rest at entry
+// e: their widths (flags, slur starts, accidentals, gaps) plus what the
+// main note's left heads and accidentals need, as space after the entry
+// before or, at the first entry, as its gap. The pending list empties.
+void CTrkBarLayout::MeasurePendingGraces (const CBarItem& main, const CBarItem* previous, TSlotEntry* copy, int e,
+                                          int between, int beforeMain, TPassState& state)
+{
+    TSlotEntry& entry = copy[e];
+    int r = 0;
+    if (main.IsNote())
+    {
+        const auto& note = static_cast<const CRawNote&> (main);
+        for (int i = 0; i < note.m_numParts; ++i)
+            if (const THeadPart* part = note.GetPart (i))
+            {
+                if (IsLeftOfStem (*part))
+                    r = std::max (r, 100);
+                if (part->ShowsAccidental() && part->GetAccidental() != 0)
+                    r = std::max (r, 4 * part->m_accOffset + 100);
+            }
+    }
+    if (r != 0)
+        entry.gap = static_cast<std::int16_t> (entry.gap + 25);
+    int c = r + (main.m_clock != 0 ? between : 0);
+    const bool slurStarts = main.IsNote() && static_cast<const CRawNote&> (main).HasLink (CRawNote::SLUR_OUT);
+    for (int k = 0; k < state.numPending; ++k)
+    {
+        const auto& grace = static_cast<const CRawNote&> (*state.pending[static_cast<std::size_t> (k)]);
+        const int scale = grace.m_scalePct != 0 ? grace.m_scalePct : 100;
+        const int w = (scale * 125 + 49) / 100;
+        c += w;
+        if (! grace.HasFlag (CRawHead::HAS_BEAM) && grace.StemIsUp() && grace.GetValueIndex() >= EIGHTH_NOTE_INDEX)
+            c += w;
+        if (slurStarts)
+            c += w / 2;
+        int widest = 0;
+        for (int i = 0; i < grace.m_numParts; ++i)
+            widest = std::max (widest, grace.GetAccidentalWidth (i));
+        c += widest + between;
+        if (k == state.numPending - 1)
+            c += beforeMain;
+    }
+    if (previous != nullptr && e != 0)
+        RaiseTo (copy[e - 1].space, c + 100);
+    else if (e == 0)
+        RaiseTo (entry.gap, c + 50 - gEngraver.barToOther);
+    state.numPending = 0;
+}
+
 // Moves the items onto the measure's current beat chart.
 void CTrkBarLayout::ArrangeItems (int fromClock)
 {
@@ -486,10 +520,9 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
     CBar* bar = m_trkBar.GetBar();
     if (bar == nullptr)
         return;
-    const int barLength = m_trkBar.GetBarLength();
     auto work = std::make_unique<TArrangeWork>();
 
-    // 1. Slurs that start or end at notes, with their notes.
+    // Slurs that start or end at notes, with their notes.
     struct TSlurEnd
     {
         CBarItem* slur;
@@ -517,7 +550,7 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
         std::vector<CBarItem*> notes;
         int headsPlaced = 0;
 
-        // 2. Every voice of the staff that holds items, voice 0 first.
+        // Every voice of the staff that holds items, voice 0 first.
         std::array<bool, 8> used {};
         used[0] = true;
         {
@@ -526,65 +559,10 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
                 used[static_cast<std::size_t> (r->GetVoice() & 7)] = true;
         }
         for (int voice = 0; voice < 8; ++voice)
-        {
-            if (! used[static_cast<std::size_t> (voice)])
-                continue;
-            std::vector<CBarItem*> pendingGraces;
-            bool headMet = false;
-            CBarItem* item = nullptr;
-            while (m_trkBar.GetNextItem (item, TItemSV { -1, -1 }))
-            {
-                if (item->m_clock < fromClock)
-                    continue;
-                const bool clef = item->IsClef() && item->GetStaff() == staff;
-                if (! clef && (item->GetStaff() != staff || item->GetVoice() != voice))
-                    continue;
+            if (used[static_cast<std::size_t> (voice)])
+                headsPlaced += ArrangeVoice (*bar, staff, voice, fromClock, notes, *work);
 
-                if (clef)
-                {
-                    if (voice != 0)
-                        continue;
-                    if (headMet || item->m_clock != 0)
-                    {
-                        if (item->m_clock >= barLength)
-                            item->m_slot = 1023;
-                        else if (item->m_slot < 1024)
-                            item->m_slot = static_cast<std::int16_t> (bar->ClockToPos (item->m_clock, true));
-                        if (item->m_clock < barLength)
-                            item->SetHOffset (-100);
-                    }
-                    continue;
-                }
-                if (item->IsNote() && IsGraceHead (*item))
-                {
-                    if (pendingGraces.size() < 32)
-                        pendingGraces.push_back (item);
-                    continue;
-                }
-                const int position = bar->ClockToPos (item->m_clock, true);
-                if (item->IsNoteOrRest())
-                {
-                    headMet = true;
-                    ++headsPlaced;
-                    if (item->IsNote())
-                    {
-                        item->SetMarked (false);
-                        notes.push_back (item);
-                    }
-                    MoveHead (*item, ShiftAcrossBeam (*bar, *item, position), false, *work);
-                    if (item->IsNote())
-                        PlaceGraceNotes (*bar, *item, pendingGraces, *work);
-                    pendingGraces.clear();
-                }
-                else if (! item->IsGuitarFrame())
-                    item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
-            }
-            // Grace notes left at the end stand 64 slots apart from the first.
-            for (std::size_t k = 1; k < pendingGraces.size(); ++k)
-                pendingGraces[k]->m_slot = static_cast<std::int16_t> (pendingGraces[0]->m_slot + 64 * static_cast<int> (k));
-        }
-
-        // 3. Guitar frames on their clock's slot; a lone whole rest centred.
+        // Guitar frames on their clock's slot; a lone whole rest centred.
         CBarItem* item = nullptr;
         while (m_trkBar.GetNextItem (item, TItemSV { staff, -1 }))
         {
@@ -594,14 +572,14 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
                 item->m_slot = CENTRED_REST_SLOT;
         }
 
-        // 4. Notes of two voices on one slot.
+        // Notes of two voices on one slot stand beside each other.
         DisplaceVoicePairs (notes.data(), static_cast<int> (notes.size()));
     }
 
     // The items attached to the heads moved take the new slots.
     RemapAttachedItems (*work);
 
-    // 5. Slurs follow their notes.
+    // Slurs follow their notes.
     for (const TSlurEnd& end : slurs)
     {
         if (end.start)
@@ -610,8 +588,71 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
             end.slur->SetRecordInt16 (TieTypeField::END_SLOT, end.note->m_slot);
     }
 
-    // 6.
     m_trkBar.SortItems();
+}
+
+// Gives the items of one voice of a staff at or after fromClock their slots
+// on the beat chart (voice 0 also places the staff's clefs after the start);
+// notes met are unmarked and collected. Answers the heads placed.
+int CTrkBarLayout::ArrangeVoice (CBar& bar, int staff, int voice, int fromClock, std::vector<CBarItem*>& notes,
+                                 TArrangeWork& work)
+{
+    const int barLength = m_trkBar.GetBarLength();
+    int placed = 0;
+    std::vector<CBarItem*> pendingGraces;
+    bool headMet = false;
+    CBarItem* item = nullptr;
+    while (m_trkBar.GetNextItem (item, TItemSV { -1, -1 }))
+    {
+        if (item->m_clock < fromClock)
+            continue;
+        const bool clef = item->IsClef() && item->GetStaff() == staff;
+        if (! clef && (item->GetStaff() != staff || item->GetVoice() != voice))
+            continue;
+
+        if (clef)
+        {
+            if (voice != 0)
+                continue;
+            if (headMet || item->m_clock != 0)
+            {
+                if (item->m_clock >= barLength)
+                    item->m_slot = 1023;
+                else if (item->m_slot < 1024)
+                    item->m_slot = static_cast<std::int16_t> (bar.ClockToPos (item->m_clock, true));
+                if (item->m_clock < barLength)
+                    item->SetHOffset (-100);
+            }
+            continue;
+        }
+        if (item->IsNote() && IsGraceHead (*item))
+        {
+            if (pendingGraces.size() < 32)
+                pendingGraces.push_back (item);
+            continue;
+        }
+        const int position = bar.ClockToPos (item->m_clock, true);
+        if (item->IsNoteOrRest())
+        {
+            headMet = true;
+            ++placed;
+            if (item->IsNote())
+            {
+                item->SetMarked (false);
+                notes.push_back (item);
+            }
+            MoveHead (*item, ShiftAcrossBeam (bar, *item, position), false, work);
+            if (item->IsNote())
+                PlaceGraceNotes (bar, *item, pendingGraces, work);
+            pendingGraces.clear();
+        }
+        else if (! item->IsGuitarFrame())
+            item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
+    }
+    // Grace notes left at the end stand 64 slots apart from the first.
+    for (std::size_t k = 1; k < pendingGraces.size(); ++k)
+        pendingGraces[k]->m_slot = static_cast<std::int16_t> (pendingGraces[0]->m_slot + 64 * static_cast<int> (k));
+    return placed;
 }
 
 // A beamed note whose head stands on a lower staff than the beam's start

@@ -73,6 +73,11 @@ private:
     // Runs one voice pass into the copy (a clef at the bar's end writes the
     // table's trailing space); false when no head was placed.
     bool MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count, int staff, int voice, TPassState& pass);
+    // The room of a clef at entry e of the copy (the table takes a trailing space).
+    void MeasureClef (CBarItem& clef, TSlotEntry* table, TSlotEntry* copy, int e, const CBarItem* lastHead);
+    // The room of the pending grace notes before a main note or rest at entry e.
+    void MeasurePendingGraces (const CBarItem& main, const CBarItem* previous, TSlotEntry* copy, int e, int between,
+                               int beforeMain, TPassState& state);
     // The position of a beamed note whose head stands on another staff than
     // its beam's start: moved one music-font size toward the beam's staff side.
     int ShiftAcrossBeam (const CBar& bar, CBarItem& head, int position);
@@ -89,6 +94,14 @@ private:
     void RemapAttachedItems (const TArrangeWork& work);
     // Sets the pairs of notes of two voices on one slot beside each other.
     static void DisplaceVoicePairs (CBarItem** notes, int count);
+    // The spacing of a head from the room the head before it keeps for itself.
+    int PreviousHeadRoom (const CBarItem* previous, bool firstEntry) const;
+    // The space of a rest at its entry.
+    void MeasureRest (const CBarItem& head, TSlotEntry& entry) const;
+    // The space and gap of a note at its entry, after n of room kept by the head before.
+    void MeasureNote (CBarItem& head, const CBarItem* previous, int n, TSlotEntry& entry) const;
+    // Places the items of one voice of a staff on the beat chart; the heads placed.
+    int ArrangeVoice (CBar& bar, int staff, int voice, int fromClock, std::vector<CBarItem*>& notes, TArrangeWork& work);
 
     CTrkBar& m_trkBar;
 };

@@ -20,16 +20,6 @@ namespace
     // The shortest value a planned rest takes.
     constexpr int LAST_VALUE = SIXTY_FOURTH_NOTE_INDEX;
 
-    // One planned rest.
-    struct TPlannedRest
-    {
-        std::int16_t clock = 0;
-        std::int16_t valueIndex = 0;
-        std::uint8_t dots = 0;
-        std::uint8_t tupletActual = 0;
-        std::uint8_t tupletNormal = 0;
-    };
-
     // The first value (0 double whole .. 7) whose duration fits in a length; 7 when none.
     int LongestValueWithin (int length)
     {
@@ -47,6 +37,16 @@ namespace
         return bar->m_meter.m_barClocks - bar->m_actualLength;
     }
 }
+
+// One planned rest.
+struct CTrkBarRests::TPlannedRest
+{
+    std::int16_t clock = 0;
+    std::int16_t valueIndex = 0;
+    std::uint8_t dots = 0;
+    std::uint8_t tupletActual = 0;
+    std::uint8_t tupletNormal = 0;
+};
 
 // Live rests of the filter.
 bool CTrkBarRests::GetNextRest (CBarItem*& item, TItemSV sv)
@@ -110,32 +110,10 @@ int CTrkBarRests::FindGaps (TItemSV sv, int* starts, int* ends, int fromClock, T
         return true;
     };
 
-    // 1. Rests after fromClock go, except those of a running tuplet.
     if (fromClock < NO_CLOCK)
-    {
-        CBarItem* rest = nullptr;
-        while (GetNextRest (rest, sv))
-        {
-            if (IsGraceHead (*rest) || rest->m_clock <= fromClock)
-                continue;
-            if (GetTupletTop (*rest) != 0)
-            {
-                CBarItem* next = rest;
-                bool following = false;
-                while (m_trkBar.GetNextNote (next, sv))
-                    if (! IsGraceHead (*next))
-                    {
-                        following = GetTupletTop (*next) == GetTupletTop (*rest) && GetTupletBot (*next) == GetTupletBot (*rest);
-                        break;
-                    }
-                if (following)
-                    continue;
-            }
-            rest->m_flags |= BAR_ITEM_DELETED;
-        }
-    }
+        DropRestsAfter (sv, fromClock);
 
-    // 2. The voice's notes and rests in order.
+    // The voice's notes and rests in order; a stretch before a head is a gap.
     double f = VoiceStart (bar);
     bool overlap = false;
     CBarItem* previousRest = nullptr;
@@ -194,31 +172,12 @@ int CTrkBarRests::FindGaps (TItemSV sv, int* starts, int* ends, int fromClock, T
         lastInTuplet = next.tupletActual != 0;
         if (lastInTuplet)
         {
-            const int span = static_cast<int> (next.tupletActual * l);
-            const int step = next.tupletNormal != 0 ? static_cast<int> (next.tupletActual * l / next.tupletNormal) : span;
-            int groupStart = span > 0 ? c - c % span : c;
-            if (step > 0 && l > 0.0)
-                for (int k = 0; k < barLength; k += step)
-                {
-                    bool holds = false;
-                    for (double p = k; p < k + span; p += l)
-                        if (static_cast<int> (p + 0.0001) == c)
-                        {
-                            holds = true;
-                            break;
-                        }
-                    if (holds)
-                    {
-                        groupStart = k;
-                        break;
-                    }
-                }
-            groupEnd = groupStart + span;
+            groupEnd = TupletGroupEnd (c, l, next.tupletActual, next.tupletNormal, barLength);
             next.groupEnd = groupEnd;
         }
     }
 
-    // 3. A tuplet group left open is closed.
+    // A tuplet group left open is closed.
     if (lastInTuplet && static_cast<int> (f + 0.0001) != groupEnd)
     {
         if (count < MAX_GAPS)
@@ -227,7 +186,7 @@ int CTrkBarRests::FindGaps (TItemSV sv, int* starts, int* ends, int fromClock, T
         f = groupEnd;
     }
 
-    // 4. The rest of the bar.
+    // The rest of the bar.
     if (static_cast<int> (f + 0.4999) >= barLength || (count == 0 && f == 0.0))
         return count;
     int start = static_cast<int> (f + 0.0001);
@@ -240,16 +199,77 @@ int CTrkBarRests::FindGaps (TItemSV sv, int* starts, int* ends, int fromClock, T
     return count;
 }
 
+// Rests of the voice after fromClock go, except those of a running tuplet
+// (the next plain note carries the same tuplet).
+void CTrkBarRests::DropRestsAfter (TItemSV sv, int fromClock)
+{
+    CBarItem* rest = nullptr;
+    while (GetNextRest (rest, sv))
+    {
+        if (IsGraceHead (*rest) || rest->m_clock <= fromClock)
+            continue;
+        if (GetTupletTop (*rest) != 0)
+        {
+            CBarItem* next = rest;
+            bool following = false;
+            while (m_trkBar.GetNextNote (next, sv))
+                if (! IsGraceHead (*next))
+                {
+                    following = GetTupletTop (*next) == GetTupletTop (*rest) && GetTupletBot (*next) == GetTupletBot (*rest);
+                    break;
+                }
+            if (following)
+                continue;
+        }
+        rest->m_flags |= BAR_ITEM_DELETED;
+    }
+}
+
+// The end clock of the tuplet group a head at clock c of length l belongs
+// to: the first group start, stepping by the tuplet's normal span from the
+// bar's start, whose grid holds c; else c's own span.
+int CTrkBarRests::TupletGroupEnd (int c, double l, int actual, int normal, int barLength)
+{
+    const int span = static_cast<int> (actual * l);
+    const int step = normal != 0 ? static_cast<int> (actual * l / normal) : span;
+    int groupStart = span > 0 ? c - c % span : c;
+    if (step > 0 && l > 0.0)
+        for (int k = 0; k < barLength; k += step)
+        {
+            bool holds = false;
+            for (double p = k; p < k + span; p += l)
+                if (static_cast<int> (p + 0.0001) == c)
+                {
+                    holds = true;
+                    break;
+                }
+            if (holds)
+            {
+                groupStart = k;
+                break;
+            }
+        }
+    return groupStart + span;
+}
+
 // Plans and creates the rests of one gap (see the header).
 bool CTrkBarRests::FillGap (TItemSV sv, int start, int end, bool hideEarlier, TGapInfo* info)
 {
     TGapInfo local {};
     TGapInfo& record = info != nullptr ? *info : local;
+    TPlannedRest plan[MAX_PLANNED_RESTS];
+    const int planned = PlanRests (start, end, record, plan);
+    return CreatePlannedRests (sv, plan, planned, hideEarlier);
+}
+
+// Plans the rests of the gap [start, end]: from each clock the longest
+// value up to the next beat (or beat pair on a beat), dotted when that
+// fits, else on the grid of the running tuplet or of the gap's value, else
+// as an odd tuplet; at most MAX_PLANNED_RESTS. Answers their number.
+int CTrkBarRests::PlanRests (int start, int end, TGapInfo& record, TPlannedRest* plan)
+{
     const int t = std::max (1, GetBeatUnit());
     double g = DottedDuration (record.valueIndex, record.dots, record.tupletActual, record.tupletNormal);
-
-    // 2. The plan.
-    TPlannedRest plan[MAX_PLANNED_RESTS];
     int planned = 0;
     double v = start;
     while (v < end && planned < MAX_PLANNED_RESTS)
@@ -339,7 +359,14 @@ bool CTrkBarRests::FillGap (TItemSV sv, int start, int end, bool hideEarlier, TG
         v += f;
     }
 
-    // 3. The rests.
+    return planned;
+}
+
+// Makes the planned rests, marked, each at the slot after the voice's last
+// head before it (automatic spacing of an unlocked measure) or at its
+// clock's slot; rests before gInsertClock are hidden with hideEarlier.
+bool CTrkBarRests::CreatePlannedRests (TItemSV sv, const TPlannedRest* plan, int planned, bool hideEarlier)
+{
     CBar* bar = m_trkBar.GetBar();
     const CTrack* track = m_trkBar.GetTrack();
     for (int i = 0; i < planned; ++i)

@@ -57,5 +57,16 @@ public:
     int GetBeatUnit() const;
 
 private:
+    // One planned rest (defined with the planning).
+    struct TPlannedRest;
+    // Drops the voice's rests after a clock, except those of a running tuplet.
+    void DropRestsAfter (TItemSV sv, int fromClock);
+    // The end clock of the tuplet group holding a head.
+    static int TupletGroupEnd (int c, double l, int actual, int normal, int barLength);
+    // Plans the rests of a gap into plan; their number.
+    int PlanRests (int start, int end, TGapInfo& record, TPlannedRest* plan);
+    // Makes the planned rests; false when one could not be created.
+    bool CreatePlannedRests (TItemSV sv, const TPlannedRest* plan, int planned, bool hideEarlier);
+
     CTrkBar& m_trkBar;
 };

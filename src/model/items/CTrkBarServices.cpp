@@ -577,7 +577,15 @@ void CTrkBarServices::SplitStaves (int trackIndex, int quantizeIndex, int splitP
         return;
     const int grid = std::max (1, static_cast<int> (gNoteDurations[ValidNoteValueIndex (quantizeIndex)]));
 
-    // 1. Per cell, the notes below the split pitch.
+    MoveLowNotesPerCell (grid, splitPoint);
+    MoveNotesUnderOctaves();
+}
+
+// Per grid cell, the raw notes below the split pitch go to the lower staff;
+// a wide gap between the cell's pitches from the top (over an octave, or
+// from the fourth pitch on a fourth or more) moves the split up to it.
+void CTrkBarServices::MoveLowNotesPerCell (int grid, int splitPoint)
+{
     std::map<int, std::vector<CBarItem*>> cells;
     CBarItem* cursor = nullptr;
     while (m_trkBar.GetNextAnyRawNote (cursor))
@@ -602,12 +610,16 @@ void CTrkBarServices::SplitStaves (int trackIndex, int quantizeIndex, int splitP
             if (PitchOf (*note) < split)
                 MoveToLowerStaff (*note);
     }
+}
 
-    // 2. Notes that sound under one more than an octave above them.
+// Raw notes that sound under a note more than an octave above them, in this
+// measure or its neighbours, go to the lower staff.
+void CTrkBarServices::MoveNotesUnderOctaves()
+{
     const int here = m_trkBar.GetResolvedBarIndex();
     CTrkBar* neighbours[3] = { here > 0 ? m_trkBar.GetSibling (here - 1) : nullptr, &m_trkBar,
                                m_trkBar.IsLastBar() ? nullptr : m_trkBar.GetSibling (here + 1) };
-    cursor = nullptr;
+    CBarItem* cursor = nullptr;
     while (m_trkBar.GetNextAnyRawNote (cursor))
     {
         const long long from = static_cast<long long> (here) * CELL_SPAN + cursor->m_clock;

@@ -142,6 +142,10 @@ private:
     // The track's track-bar of a measure (this one for its own); null
     // outside the track.
     CTrkBar* TrkBarAt (int bar) const;
+    // SplitStaves by cell: notes below the cell's split pitch move down.
+    void MoveLowNotesPerCell (int grid, int splitPoint);
+    // SplitStaves by overlap: notes under one an octave above move down.
+    void MoveNotesUnderOctaves();
 
     CTrkBar& m_trkBar;
 };
