@@ -1448,6 +1448,19 @@ namespace
         { "locked", CBar::LOCKED },
     };
 
+    // The "Measure" attributes after the array-item ones, for the writer and
+    // the reader alike (the reader keeps what the element lacks). xPos and
+    // width lie at unaligned positions of the packed record and go by value.
+    template <typename TBar, typename TVisitor>
+    void ForEachMeasureField (TBar& bar, TVisitor&& f)
+    {
+        f.Int ("xPos", CXmlAttr::Packed (&bar.m_xPos));
+        f.Int ("width", CXmlAttr::Packed (&bar.m_width));
+        f.Int ("bcWidth", bar.m_bcWidth);
+        f.Int ("userWidth", bar.m_userWidth);
+        f.Int ("firstSlotSpace", bar.m_firstSlotSpace);
+    }
+
     // "Settings" after the barline types, in writing order, for the writer
     // and the reader alike (the reader keeps what the element lacks).
     template <typename TBar, typename TVisitor>
@@ -1495,11 +1508,7 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
 {
     auto* measure = element.createNewChildElement ("Measure");
     CArrayItem::Ops::WriteXml (self, *measure);
-    CXmlAttr::SetInt (*measure, "xPos", self.m_xPos);
-    CXmlAttr::SetInt (*measure, "width", self.m_width);
-    CXmlAttr::SetInt (*measure, "bcWidth", self.m_bcWidth);
-    CXmlAttr::SetInt (*measure, "userWidth", self.m_userWidth);
-    CXmlAttr::SetInt (*measure, "firstSlotSpace", self.m_firstSlotSpace);
+    ForEachMeasureField (self, CXmlAttr::CFieldWriter { *measure });
 
     auto* settings = measure->createNewChildElement ("Settings");
     for (const auto& flag : BAR_FLAG_ATTRS)
@@ -1524,15 +1533,7 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
 void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
 {
     CArrayItem::Ops::ReadXml (self, element);
-    // xPos and width lie at unaligned positions of the packed record: no
-    // reference may bind to them.
-    if (CXmlAttr::Has (element, "xPos"))
-        self.m_xPos = CXmlAttr::GetInt (element, "xPos", 0);
-    if (CXmlAttr::Has (element, "width"))
-        self.m_width = CXmlAttr::GetInt (element, "width", 0);
-    CXmlAttr::ReadInto (element, "bcWidth", self.m_bcWidth);
-    CXmlAttr::ReadInto (element, "userWidth", self.m_userWidth);
-    CXmlAttr::ReadInto (element, "firstSlotSpace", self.m_firstSlotSpace);
+    ForEachMeasureField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::KEEP });
 
     if (const auto* settings = CXmlAttr::FindChild (element, "Settings"))
     {
