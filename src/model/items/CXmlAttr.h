@@ -230,6 +230,11 @@ public:
     public:
         explicit CFieldWriter (juce::XmlElement& element) : m_element (element) {}
 
+        // Whether the list is being written: an attribute the writer leaves
+        // out under a condition of its own, while the reader always reads
+        // it, is listed under `if (! f.WRITES || condition)`.
+        static constexpr bool WRITES = true;
+
         // An integer attribute, always written.
         template <typename TField>
         void Int (const char* name, const TField& field) { SetInt (m_element, name, static_cast<int> (Load (field))); }
@@ -282,6 +287,9 @@ public:
     {
     public:
         CFieldReader (const juce::XmlElement& element, TMissing missing) : m_element (element), m_missing (missing) {}
+
+        // The list is being read (see CFieldWriter::WRITES).
+        static constexpr bool WRITES = false;
 
         // An integer attribute.
         template <typename TField>
