@@ -1461,11 +1461,15 @@ namespace
         f.Int ("firstSlotSpace", bar.m_firstSlotSpace);
     }
 
-    // "Settings" after the barline types, in writing order, for the writer
-    // and the reader alike (the reader keeps what the element lacks).
+    // "Settings" in writing order, for the writer and the reader alike (the
+    // reader keeps what the element lacks).
     template <typename TBar, typename TVisitor>
     void ForEachBarSettingsField (TBar& bar, TVisitor&& f)
     {
+        for (const auto& flag : BAR_FLAG_ATTRS)
+            f.FlagIfOn (flag.name, bar.m_flags, flag.bit);
+        f.IntIfNonZero ("leftType", CXmlAttr::Accessor ([&bar] { return bar.GetLeftType(); }, [&bar] (auto value) { bar.SetLeftType (value); }));
+        f.IntIfNonZero ("rightType", CXmlAttr::Accessor ([&bar] { return bar.GetRightType(); }, [&bar] (auto value) { bar.SetRightType (value); }));
         f.IntIfNonZero ("multiBarAmount", bar.m_multiBarAmount);
         f.IntIfNonZero ("numMBLineBars", bar.m_numMBLineBars);
         f.IntIfNonZero ("maxCrossBar", bar.m_maxCrossBar);
@@ -1511,11 +1515,6 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
     ForEachMeasureField (self, CXmlAttr::CFieldWriter { *measure });
 
     auto* settings = measure->createNewChildElement ("Settings");
-    for (const auto& flag : BAR_FLAG_ATTRS)
-        if ((self.m_flags & flag.bit) != 0)
-            CXmlAttr::SetInt (*settings, flag.name, 1);
-    CXmlAttr::SetIntIfNonZero (*settings, "leftType", self.GetLeftType());
-    CXmlAttr::SetIntIfNonZero (*settings, "rightType", self.GetRightType());
     ForEachBarSettingsField (self, CXmlAttr::CFieldWriter { *settings });
 
     self.m_meter.WriteXml (*measure);
@@ -1536,18 +1535,7 @@ void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
     ForEachMeasureField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::KEEP });
 
     if (const auto* settings = CXmlAttr::FindChild (element, "Settings"))
-    {
-        for (const auto& flag : BAR_FLAG_ATTRS)
-            if (CXmlAttr::Has (*settings, flag.name))
-                self.m_flags = static_cast<std::uint8_t> (CXmlAttr::GetBool (*settings, flag.name, false)
-                                                              ? (self.m_flags | flag.bit)
-                                                              : (self.m_flags & ~flag.bit));
-        if (CXmlAttr::Has (*settings, "leftType"))
-            self.SetLeftType (CXmlAttr::GetInt (*settings, "leftType", 0));
-        if (CXmlAttr::Has (*settings, "rightType"))
-            self.SetRightType (CXmlAttr::GetInt (*settings, "rightType", 0));
         ForEachBarSettingsField (self, CXmlAttr::CFieldReader { *settings, CXmlAttr::TMissing::KEEP });
-    }
 
     self.m_meter.ReadXml (element);
 
