@@ -156,13 +156,10 @@ namespace
 #pragma pack(push, 1)
     struct TPackedSample
     {
-        std::uint8_t pad = 0;
-        std::int16_t clock = 0;
-        std::int32_t xPos = 0;
-        std::uint8_t nibbles = 0;
-        std::uint8_t flags = 0;
-        std::uint8_t top = 4;
-        std::uint8_t color = 0;
+        std::uint8_t pad;
+        std::int16_t clock;
+        std::int32_t xPos;
+        std::uint8_t nibbles, flags, top, color;
     };
 #pragma pack(pop)
     static_assert (offsetof (TPackedSample, clock) == 1 && offsetof (TPackedSample, xPos) == 3);
@@ -217,13 +214,7 @@ TEST (CXmlAttrTest, ByValueFieldsServePackedRecords)
     };
     for (const auto& c : cases)
     {
-        TPackedSample sample;
-        sample.clock = -2;
-        sample.xPos = 123456;
-        sample.nibbles = 0x35;
-        sample.flags = 0x03;
-        sample.top = 7;
-        sample.color = 9;
+        TPackedSample sample { 0, -2, 123456, 0x35, 0x03, 7, 9 };
         const auto element = juce::parseXML (c.read);
         ASSERT_NE (element, nullptr) << c.read;
         ForEachPackedSampleField (sample, CXmlAttr::CFieldReader { *element, c.missing });
