@@ -202,6 +202,17 @@ namespace
         f.Int ("secondaryPat", CXmlAttr::Kept (m.m_secondaryPat));
         f.Int ("secondaryPat32", CXmlAttr::Kept (m.m_secondaryPat32));
     }
+
+    // The "Meter" byte lists after the attributes above, in writing order:
+    // calls list (name, bytes, count) for each, for the writer and the
+    // reader alike.
+    template <typename TRecord, typename TList>
+    void ForEachMeterByteList (TRecord& m, TList&& list)
+    {
+        list ("compTop", m.m_compTop, 3);
+        list ("compBot", m.m_compBot, 3);
+        list ("beamPat", m.m_beamPat, 4);
+    }
 }
 
 // Adds the "Meter" child with every attribute in the fixed order.
@@ -209,9 +220,9 @@ void TMeter::WriteXml (juce::XmlElement& measure) const
 {
     auto* element = measure.createNewChildElement ("Meter");
     ForEachMeterField (*this, CXmlAttr::CFieldWriter { *element });
-    SetByteListAttribute (*element, "compTop", m_compTop, 3);
-    SetByteListAttribute (*element, "compBot", m_compBot, 3);
-    SetByteListAttribute (*element, "beamPat", m_beamPat, 4);
+    ForEachMeterByteList (*this, [element] (const char* name, const std::uint8_t* bytes, int count) {
+        SetByteListAttribute (*element, name, bytes, count);
+    });
 }
 
 // Reads the "Meter" child; absent attributes take the documented defaults.
@@ -222,9 +233,9 @@ bool TMeter::ReadXml (const juce::XmlElement& measure)
         return false;
 
     ForEachMeterField (*this, CXmlAttr::CFieldReader { *element, CXmlAttr::TMissing::ZERO });
-    GetByteListAttribute (*element, "compTop", m_compTop, 3);
-    GetByteListAttribute (*element, "compBot", m_compBot, 3);
-    GetByteListAttribute (*element, "beamPat", m_beamPat, 4);
+    ForEachMeterByteList (*this, [element] (const char* name, std::uint8_t* bytes, int count) {
+        GetByteListAttribute (*element, name, bytes, count);
+    });
 
     CalcWidth();
     return true;
