@@ -225,51 +225,48 @@ float CTieType::ScaleLength (float length) const
 // ---------------------------------------------------------------------------
 // XML of the block.
 
+namespace
+{
+    // The block's attributes in writing order, for the writer and the reader
+    // alike (the reader clears what the element lacks). "dashed" stands for
+    // the dotted style: the list fills the caller's dashed byte, and the
+    // reader lets it win over "style".
+    template <typename TTie, typename TVisitor>
+    void ForEachTieBlockField (TTie& tie, std::uint8_t& dashed, TVisitor&& f)
+    {
+        f.Int ("pitch", CXmlAttr::Accessor ([&tie] { return tie.GetPitch(); }, [&tie] (auto value) { tie.SetPitch (value); }));
+        f.Int ("startSPos", CXmlAttr::Packed (&tie.m_startSPos));
+        f.Int ("endSPos", CXmlAttr::Packed (&tie.m_endSPos));
+        f.Int ("endSlot", CXmlAttr::Packed (&tie.m_endSlot));
+        f.FlagIfOn ("above", CXmlAttr::Accessor ([&tie] { return tie.IsAbove(); }, [&tie] (auto value) { tie.SetAbove (value != 0); }), 1);
+        f.FlagIfOn ("isRhythmic", CXmlAttr::Accessor ([&tie] { return tie.IsRhythmic(); }, [&tie] (auto value) { tie.SetIsRhythmic (value != 0); }), 1);
+        f.FlagIfOn ("dashed", dashed, 1);
+        f.IntIfNonZero ("style", tie.m_style);
+        f.IntIfNonZero ("penWidth", tie.m_penWidth);
+        f.IntIfNonZero ("startStaff", CXmlAttr::Accessor ([&tie] { return tie.GetStartStaffBits(); }, [&tie] (auto value) { tie.SetStartStaffBits (value); }));
+        f.IntIfNonZero ("endStaff", CXmlAttr::Accessor ([&tie] { return tie.GetEndStaffBits(); }, [&tie] (auto value) { tie.SetEndStaffBits (value); }));
+        f.IntIfNonZero ("endBar", CXmlAttr::Packed (&tie.m_endBar));
+        f.IntIfNonZero ("startHOffset", CXmlAttr::Packed (&tie.m_startHOffset));
+        f.IntIfNonZero ("startVOffset", CXmlAttr::Packed (&tie.m_startVOffset));
+        f.IntIfNonZero ("endHOffset", CXmlAttr::Packed (&tie.m_endHOffset));
+        f.IntIfNonZero ("endVOffset", CXmlAttr::Packed (&tie.m_endVOffset));
+    }
+}
+
 // "pitch", the positions and end slot always; the rest when set.
 void CTieType::WriteBlockXml (juce::XmlElement& element) const
 {
-    CXmlAttr::SetInt (element, "pitch", GetPitch());
-    CXmlAttr::SetInt (element, "startSPos", m_startSPos);
-    CXmlAttr::SetInt (element, "endSPos", m_endSPos);
-    CXmlAttr::SetInt (element, "endSlot", m_endSlot);
-    if (IsAbove())
-        CXmlAttr::SetInt (element, "above", 1);
-    if (IsRhythmic())
-        CXmlAttr::SetInt (element, "isRhythmic", 1);
-    if (m_style == STYLE_DOTTED)
-        CXmlAttr::SetInt (element, "dashed", 1);
-    CXmlAttr::SetIntIfNonZero (element, "style", m_style);
-    CXmlAttr::SetIntIfNonZero (element, "penWidth", m_penWidth);
-    CXmlAttr::SetIntIfNonZero (element, "startStaff", GetStartStaffBits());
-    CXmlAttr::SetIntIfNonZero (element, "endStaff", GetEndStaffBits());
-    CXmlAttr::SetIntIfNonZero (element, "endBar", m_endBar);
-    CXmlAttr::SetIntIfNonZero (element, "startHOffset", m_startHOffset);
-    CXmlAttr::SetIntIfNonZero (element, "startVOffset", m_startVOffset);
-    CXmlAttr::SetIntIfNonZero (element, "endHOffset", m_endHOffset);
-    CXmlAttr::SetIntIfNonZero (element, "endVOffset", m_endVOffset);
+    std::uint8_t dashed = m_style == STYLE_DOTTED ? 1 : 0;
+    ForEachTieBlockField (*this, dashed, CXmlAttr::CFieldWriter { element });
 }
 
 // Missing integers give 0; "dashed" wins over "style".
 void CTieType::ReadBlockXml (const juce::XmlElement& element)
 {
-    SetPitch (CXmlAttr::GetInt (element, "pitch", 0));
-    m_startSPos = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "startSPos", 0));
-    m_endSPos = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endSPos", 0));
-    m_endSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endSlot", 0));
-    SetAbove (CXmlAttr::GetBool (element, "above", false));
-    if (CXmlAttr::GetBool (element, "dashed", false))
+    std::uint8_t dashed = 0;
+    ForEachTieBlockField (*this, dashed, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
+    if (dashed != 0)
         m_style = STYLE_DOTTED;
-    else
-        m_style = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "style", 0));
-    m_penWidth = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "penWidth", 0));
-    SetIsRhythmic (CXmlAttr::GetBool (element, "isRhythmic", false));
-    SetStartStaffBits (CXmlAttr::GetInt (element, "startStaff", 0));
-    SetEndStaffBits (CXmlAttr::GetInt (element, "endStaff", 0));
-    m_endBar = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endBar", 0));
-    m_startHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "startHOffset", 0));
-    m_startVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "startVOffset", 0));
-    m_endHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endHOffset", 0));
-    m_endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endVOffset", 0));
 }
 
 // ---------------------------------------------------------------------------

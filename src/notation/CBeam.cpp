@@ -30,6 +30,54 @@ namespace
         { "rightFeathered", CBeam::RIGHT_FEATHERED },
     };
 
+    // The beam's attributes after the bar-item ones, in writing order, for
+    // the writer and the reader alike. The reader clears what the element
+    // lacks (the first secondary level and the end positions are kept); the
+    // tremolo attributes are written only for a tremolo beam.
+    template <typename TBeam, typename TVisitor>
+    void ForEachBeamField (TBeam& beam, TVisitor&& f)
+    {
+        for (const auto& attr : OPTION_ATTRS)
+            f.FlagIfOn (attr.name, beam.m_options, attr.bit);
+        f.Int ("firstSecondary", CXmlAttr::Kept (beam.m_firstSecondary));
+        f.Int ("startSPos", CXmlAttr::Kept (beam.m_startSPos));
+        f.Int ("endSPos", CXmlAttr::Kept (beam.m_endSPos));
+        f.IntIfNonZero ("startStaff", CXmlAttr::Accessor ([&beam] { return beam.GetStartStaff(); }, [&beam] (auto value) { beam.SetStartStaff (value); }));
+        f.IntIfNonZero ("endStaff", CXmlAttr::Accessor ([&beam] { return beam.GetEndStaff(); }, [&beam] (auto value) { beam.SetEndStaff (value); }));
+        f.FlagIfOn ("hideTuplet", beam.m_staves, CBeam::HIDE_TUPLET);
+        if (! f.WRITES || beam.m_tremoloNotes > 0)
+        {
+            f.Int ("tremoloNotes", beam.m_tremoloNotes);
+            f.FlagIfOn ("connectedToTremolos", beam.m_staves, CBeam::CONNECTED_TREMOLOS);
+        }
+        f.FlagIfOn ("fixedGrace", beam.m_options2, CBeam::FIXED_GRACE);
+        f.FlagIfOn ("isTablature", beam.m_options2, CBeam::TABLATURE);
+    }
+
+    // A "Part" child (one beam level), for the writer and the reader alike
+    // (the reader clears what the element lacks). The left side of a
+    // fractional level is written only with the fractional flag.
+    template <typename TLevel, typename TVisitor>
+    void ForEachBeamLevelField (TLevel& level, TVisitor&& f)
+    {
+        f.Int ("level", CXmlAttr::Accessor ([&level] { return level.GetLevel(); }, [&level] (auto value) { level.SetLevel (value); }));
+        f.Flag ("leftUp", level.m_flags, TBeamLevel::LEFT_UP);
+        f.Flag ("rightUp", level.m_flags, TBeamLevel::RIGHT_UP);
+        f.FlagIfOn ("fractional", level.m_flags, TBeamLevel::FRACTIONAL);
+        if (! f.WRITES || level.Has (TBeamLevel::FRACTIONAL))
+            f.Flag ("fractionalLeft", level.m_flags, TBeamLevel::FRACTIONAL_LEFT);
+        f.FlagIfOn ("flipSide", level.m_flags, TBeamLevel::FLIP_SIDE);
+        f.IntIfNonZero ("tuplet", level.m_tuplet);
+        f.IntIfNonZero ("startBar", level.m_startBar);
+        f.IntIfNonZero ("endBar", level.m_endBar);
+        f.Int ("startSlot", CXmlAttr::Packed (&level.m_startSlot));
+        f.Int ("endSlot", CXmlAttr::Packed (&level.m_endSlot));
+        f.IntIfNonZero ("startHOffset", CXmlAttr::Packed (&level.m_startHOffset));
+        f.IntIfNonZero ("endHOffset", CXmlAttr::Packed (&level.m_endHOffset));
+        f.IntIfNonZero ("startVOffset", CXmlAttr::Packed (&level.m_startVOffset));
+        f.IntIfNonZero ("endVOffset", CXmlAttr::Packed (&level.m_endVOffset));
+    }
+
     // Swaps the two bytes of a 16-bit field.
     std::int16_t SwapBytes (std::int16_t value)
     {
@@ -516,51 +564,14 @@ void CBeam::Ops::ConvertOldVersion (CBeam& self, int version, int)
 void CBeam::Ops::WriteXml (const CBeam& self, juce::XmlElement& element)
 {
     CBarItem::Ops::WriteXml (self, element);
-    for (const auto& attr : OPTION_ATTRS)
-        if (self.Has (attr.bit))
-            CXmlAttr::SetInt (element, attr.name, 1);
-    CXmlAttr::SetInt (element, "firstSecondary", self.m_firstSecondary);
-    CXmlAttr::SetInt (element, "startSPos", self.m_startSPos);
-    CXmlAttr::SetInt (element, "endSPos", self.m_endSPos);
-    CXmlAttr::SetIntIfNonZero (element, "startStaff", self.GetStartStaff());
-    CXmlAttr::SetIntIfNonZero (element, "endStaff", self.GetEndStaff());
-    if (self.HasStaffFlag (HIDE_TUPLET))
-        CXmlAttr::SetInt (element, "hideTuplet", 1);
-    if (self.m_tremoloNotes > 0)
-    {
-        CXmlAttr::SetInt (element, "tremoloNotes", self.m_tremoloNotes);
-        if (self.HasStaffFlag (CONNECTED_TREMOLOS))
-            CXmlAttr::SetInt (element, "connectedToTremolos", 1);
-    }
-    if ((self.m_options2 & FIXED_GRACE) != 0)
-        CXmlAttr::SetInt (element, "fixedGrace", 1);
-    if ((self.m_options2 & TABLATURE) != 0)
-        CXmlAttr::SetInt (element, "isTablature", 1);
+    ForEachBeamField (self, CXmlAttr::CFieldWriter { element });
 
     auto* parts = element.createNewChildElement ("Parts");
     for (int i = 0; i < self.GetLevelCount(); ++i)
     {
         const TBeamLevel& level = self.GetLevels()[i];
         auto* part = parts->createNewChildElement ("Part");
-        CXmlAttr::SetInt (*part, "level", level.GetLevel());
-        CXmlAttr::SetInt (*part, "leftUp", level.Has (TBeamLevel::LEFT_UP) ? 1 : 0);
-        CXmlAttr::SetInt (*part, "rightUp", level.Has (TBeamLevel::RIGHT_UP) ? 1 : 0);
-        if (level.Has (TBeamLevel::FRACTIONAL))
-        {
-            CXmlAttr::SetInt (*part, "fractional", 1);
-            CXmlAttr::SetInt (*part, "fractionalLeft", level.Has (TBeamLevel::FRACTIONAL_LEFT) ? 1 : 0);
-        }
-        if (level.Has (TBeamLevel::FLIP_SIDE))
-            CXmlAttr::SetInt (*part, "flipSide", 1);
-        CXmlAttr::SetIntIfNonZero (*part, "tuplet", level.m_tuplet);
-        CXmlAttr::SetIntIfNonZero (*part, "startBar", level.m_startBar);
-        CXmlAttr::SetIntIfNonZero (*part, "endBar", level.m_endBar);
-        CXmlAttr::SetInt (*part, "startSlot", level.m_startSlot);
-        CXmlAttr::SetInt (*part, "endSlot", level.m_endSlot);
-        CXmlAttr::SetIntIfNonZero (*part, "startHOffset", level.m_startHOffset);
-        CXmlAttr::SetIntIfNonZero (*part, "endHOffset", level.m_endHOffset);
-        CXmlAttr::SetIntIfNonZero (*part, "startVOffset", level.m_startVOffset);
-        CXmlAttr::SetIntIfNonZero (*part, "endVOffset", level.m_endVOffset);
+        ForEachBeamLevelField (level, CXmlAttr::CFieldWriter { *part });
     }
 }
 
@@ -578,22 +589,9 @@ void CBeam::Ops::ReadXml (CBeam& self, const juce::XmlElement& element)
     }
 
     self.m_options = static_cast<std::uint8_t> (self.m_options & SAME_STAFF);
-    for (const auto& attr : OPTION_ATTRS)
-        self.SetOption (attr.bit, CXmlAttr::GetBool (element, attr.name, false));
-    CXmlAttr::ReadInto (element, "firstSecondary", self.m_firstSecondary);
-    CXmlAttr::ReadInto (element, "startSPos", self.m_startSPos);
-    CXmlAttr::ReadInto (element, "endSPos", self.m_endSPos);
     self.m_staves = 0;
-    self.SetStartStaff (CXmlAttr::GetInt (element, "startStaff", 0));
-    self.SetEndStaff (CXmlAttr::GetInt (element, "endStaff", 0));
-    self.SetStaffFlag (HIDE_TUPLET, CXmlAttr::GetBool (element, "hideTuplet", false));
-    self.SetStaffFlag (CONNECTED_TREMOLOS, CXmlAttr::GetBool (element, "connectedToTremolos", false));
-    self.m_tremoloNotes = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "tremoloNotes", 0));
     self.m_options2 = 0;
-    if (CXmlAttr::GetBool (element, "fixedGrace", false))
-        self.m_options2 |= FIXED_GRACE;
-    if (CXmlAttr::GetBool (element, "isTablature", false))
-        self.m_options2 |= TABLATURE;
+    ForEachBeamField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
 
     const int room = std::min (MAX_LEVELS, (capacity - FIXED_SIZE) / LEVEL_SIZE);
     int count = 0;
@@ -604,21 +602,7 @@ void CBeam::Ops::ReadXml (CBeam& self, const juce::XmlElement& element)
                 continue;
             TBeamLevel& level = self.GetLevels()[count++];
             level = TBeamLevel {};
-            level.SetLevel (CXmlAttr::GetInt (*part, "level", 0));
-            level.Set (TBeamLevel::LEFT_UP, CXmlAttr::GetBool (*part, "leftUp", false));
-            level.Set (TBeamLevel::RIGHT_UP, CXmlAttr::GetBool (*part, "rightUp", false));
-            level.Set (TBeamLevel::FRACTIONAL, CXmlAttr::GetBool (*part, "fractional", false));
-            level.Set (TBeamLevel::FRACTIONAL_LEFT, CXmlAttr::GetBool (*part, "fractionalLeft", false));
-            level.Set (TBeamLevel::FLIP_SIDE, CXmlAttr::GetBool (*part, "flipSide", false));
-            level.m_tuplet = static_cast<std::uint8_t> (CXmlAttr::GetInt (*part, "tuplet", 0));
-            level.m_startBar = static_cast<std::uint8_t> (CXmlAttr::GetInt (*part, "startBar", 0));
-            level.m_endBar = static_cast<std::uint8_t> (CXmlAttr::GetInt (*part, "endBar", 0));
-            level.m_startSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "startSlot", 0));
-            level.m_endSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "endSlot", 0));
-            level.m_startHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "startHOffset", 0));
-            level.m_endHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "endHOffset", 0));
-            level.m_startVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "startVOffset", 0));
-            level.m_endVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (*part, "endVOffset", 0));
+            ForEachBeamLevelField (level, CXmlAttr::CFieldReader { *part, CXmlAttr::TMissing::ZERO });
         }
 
     if (count == 0)

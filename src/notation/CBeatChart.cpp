@@ -17,6 +17,17 @@ bool gShowPulseLines = false;
 
 namespace
 {
+    // A "Pulse" child's attributes, for the writer and the reader alike
+    // (the reader keeps what the element lacks).
+    template <typename TPulseRecord, typename TVisitor>
+    void ForEachPulseField (TPulseRecord& pulse, TVisitor&& f)
+    {
+        f.Int ("slot", pulse.slot);
+        f.Int ("numSlots", pulse.numSlots);
+        f.Int ("space", pulse.space);
+        f.Int ("clock", pulse.clock);
+    }
+
     constexpr int BEAT_CHART_HEADER_SIZE = 22;
     constexpr int POSITIONS = 1024;
     constexpr int SNAP_GRID_MAX = CLOCKS_PER_QUARTER;
@@ -307,10 +318,7 @@ void CBeatChart::Ops::WriteXml (const CBeatChart& self, juce::XmlElement& elemen
     {
         const TPulse& pulse = self.GetPulse (i);
         auto* child = element.createNewChildElement ("Pulse");
-        CXmlAttr::SetInt (*child, "slot", pulse.slot);
-        CXmlAttr::SetInt (*child, "numSlots", pulse.numSlots);
-        CXmlAttr::SetInt (*child, "space", pulse.space);
-        CXmlAttr::SetInt (*child, "clock", pulse.clock);
+        ForEachPulseField (pulse, CXmlAttr::CFieldWriter { *child });
     }
 }
 
@@ -336,10 +344,7 @@ void CBeatChart::Ops::ReadXml (CBeatChart& self, const juce::XmlElement& element
     {
         const juce::XmlElement* child = element.getChildElement (i);
         TPulse& pulse = self.GetPulse (i);
-        CXmlAttr::ReadInto (*child, "slot", pulse.slot);
-        CXmlAttr::ReadInto (*child, "numSlots", pulse.numSlots);
-        CXmlAttr::ReadInto (*child, "space", pulse.space);
-        CXmlAttr::ReadInto (*child, "clock", pulse.clock);
+        ForEachPulseField (pulse, CXmlAttr::CFieldReader { *child, CXmlAttr::TMissing::KEEP });
     }
 }
 

@@ -25,6 +25,17 @@ int gMouseTool = 0;
 
 namespace
 {
+    // The clef's attributes after the bar-item ones, in writing order, for
+    // the writer and the reader alike (the reader clears what the element
+    // lacks and keeps the index to the clef table).
+    template <typename TClef, typename TVisitor>
+    void ForEachClefField (TClef& clef, TVisitor&& f)
+    {
+        f.Int ("index", CXmlAttr::Checked (clef.m_index, ValidClefIndex));
+        f.Int ("scalePos", clef.m_scalePos);
+        f.Int ("hOffset", CXmlAttr::Packed (&clef.m_hOffset));
+    }
+
     // The tool with which range selection picks up clefs.
     constexpr int CLEF_RANGE_TOOL = 3;
 
@@ -294,9 +305,7 @@ void CClef::Ops::SwapMacFields (CClef& self, int fileVersion, int capacity)
 void CClef::Ops::WriteXml (const CClef& self, juce::XmlElement& element)
 {
     CBarItem::Ops::WriteXml (self, element);
-    CXmlAttr::SetInt (element, "index", self.m_index);
-    CXmlAttr::SetInt (element, "scalePos", self.m_scalePos);
-    CXmlAttr::SetInt (element, "hOffset", self.m_hOffset);
+    ForEachClefField (self, CXmlAttr::CFieldWriter { element });
 }
 
 // Missing attributes read as 0; an index outside the table becomes the treble clef.
@@ -305,7 +314,5 @@ void CClef::Ops::ReadXml (CClef& self, const juce::XmlElement& element)
     CBarItem::Ops::ReadXml (self, element);
     if (self.m_length < RECORD_LENGTH)
         return;
-    self.m_index = static_cast<std::uint8_t> (ValidClefIndex (CXmlAttr::GetInt (element, "index", 0)));
-    self.m_scalePos = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "scalePos", 0));
-    self.m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
+    ForEachClefField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
 }

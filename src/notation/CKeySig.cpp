@@ -26,6 +26,24 @@ namespace
         { "beforeBar", CKeySig::BEFORE_BAR }, { "opaque", CKeySig::OPAQUE },
         { "courtesy", CKeySig::COURTESY },   { "minor", CKeySig::MINOR },
     };
+
+    // The key signature's attributes after the bar-item ones, in writing
+    // order, for the writer and the reader alike (the reader clears what the
+    // element lacks; keys and the clef are kept to their tables).
+    template <typename TKeySig, typename TVisitor>
+    void ForEachKeySigField (TKeySig& key, TVisitor&& f)
+    {
+        f.Int ("key", CXmlAttr::Checked (key.m_key, ValidKeyIndex));
+        f.Int ("prevKey", CXmlAttr::Checked (key.m_prevKey, ValidKeyIndex));
+        f.Int ("concertKey", CXmlAttr::Checked (key.m_concertKey, ValidKeyIndex));
+        f.Int ("clef", CXmlAttr::Checked (key.m_clef, ValidClefIndex));
+        f.Int ("numSpaces", key.m_numSpaces);
+        for (const auto& flag : KEY_FLAG_ATTRS)
+            f.FlagIfOn (flag.name, key.m_flags2, flag.bit);
+        f.IntIfNonZero ("cancelType", CXmlAttr::Accessor ([&key] { return key.GetCancelType(); }, [&key] (auto value) { key.SetCancelType (value); }));
+        f.FlagIfOn ("atonal", CXmlAttr::Accessor ([&key] { return key.m_atonal != 0; }, [&key] (auto value) { key.m_atonal = value != 0 ? 1 : 0; }), 1);
+        f.IntIfNonZero ("hOffset", CXmlAttr::Packed (&key.m_hOffset));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -173,18 +191,7 @@ void CKeySig::Ops::SwapMacFields (CKeySig& self, int fileVersion, int capacity)
 void CKeySig::Ops::WriteXml (const CKeySig& self, juce::XmlElement& element)
 {
     CBarItem::Ops::WriteXml (self, element);
-    CXmlAttr::SetInt (element, "key", self.m_key);
-    CXmlAttr::SetInt (element, "prevKey", self.m_prevKey);
-    CXmlAttr::SetInt (element, "concertKey", self.m_concertKey);
-    CXmlAttr::SetInt (element, "clef", self.m_clef);
-    CXmlAttr::SetInt (element, "numSpaces", self.m_numSpaces);
-    for (const auto& flag : KEY_FLAG_ATTRS)
-        if (self.HasFlag (flag.bit))
-            CXmlAttr::SetInt (element, flag.name, 1);
-    CXmlAttr::SetIntIfNonZero (element, "cancelType", self.GetCancelType());
-    if (self.m_atonal != 0)
-        CXmlAttr::SetInt (element, "atonal", 1);
-    CXmlAttr::SetIntIfNonZero (element, "hOffset", self.m_hOffset);
+    ForEachKeySigField (self, CXmlAttr::CFieldWriter { element });
 }
 
 // Missing attributes read as 0; keys and the clef are kept to their tables.
@@ -193,15 +200,6 @@ void CKeySig::Ops::ReadXml (CKeySig& self, const juce::XmlElement& element)
     CBarItem::Ops::ReadXml (self, element);
     if (self.m_length < RECORD_LENGTH)
         return;
-    self.m_key = static_cast<std::int8_t> (ValidKeyIndex (CXmlAttr::GetInt (element, "key", 0)));
-    self.m_prevKey = static_cast<std::int8_t> (ValidKeyIndex (CXmlAttr::GetInt (element, "prevKey", 0)));
-    self.m_concertKey = static_cast<std::int8_t> (ValidKeyIndex (CXmlAttr::GetInt (element, "concertKey", 0)));
-    self.m_clef = static_cast<std::uint8_t> (ValidClefIndex (CXmlAttr::GetInt (element, "clef", 0)));
-    self.m_numSpaces = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "numSpaces", 0));
     self.m_flags2 = 0;
-    for (const auto& flag : KEY_FLAG_ATTRS)
-        self.SetFlag (flag.bit, CXmlAttr::GetBool (element, flag.name, false));
-    self.SetCancelType (CXmlAttr::GetInt (element, "cancelType", 0));
-    self.m_atonal = CXmlAttr::GetBool (element, "atonal", false) ? 1 : 0;
-    self.m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
+    ForEachKeySigField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
 }

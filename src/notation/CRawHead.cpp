@@ -29,6 +29,37 @@ namespace
         { "hasTuplet", CRawHead::HAS_TUPLET },
     };
 
+    // A rhythm flag as 1 or 0 through the head's own getter and setter.
+    template <typename THead>
+    auto RhythmFlag (THead& head, std::uint8_t bit)
+    {
+        return CXmlAttr::Accessor ([&head, bit] { return bit == CRawHead::GRACE ? head.IsGrace() : head.HasFlag (bit); },
+                                   [&head, bit] (auto value) { head.SetRhythmFlag (bit, value != 0); });
+    }
+
+    // The rhythm attributes of a head, in writing order, for the writer and
+    // the reader alike (the reader clears what the element lacks and keeps
+    // the value index to the table). The tuplet ratio is written only with a
+    // tuplet, the dot side only with dots.
+    template <typename THead, typename TVisitor>
+    void ForEachRhythmField (THead& head, TVisitor&& f)
+    {
+        f.Int ("index", CXmlAttr::Accessor ([&head] { return head.GetValueIndex(); },
+                                            [&head] (auto value) { head.SetValueIndex (ValidNoteValueIndex (value)); }));
+        if (! f.WRITES || head.m_tupletTop != 0)
+        {
+            f.Int ("tupletTop", head.m_tupletTop);
+            f.Int ("tupletBot", head.m_tupletBot);
+        }
+        f.IntIfNonZero ("numDots", CXmlAttr::Accessor ([&head] { return head.GetNumDots(); }, [&head] (auto value) { head.SetNumDots (value); }));
+        if (! f.WRITES || head.GetNumDots() != 0)
+            f.FlagIfOn ("shiftDotsRight", RhythmFlag (head, CRawHead::DOTS_RIGHT), 1);
+        for (const auto& flag : RHYTHM_FLAG_ATTRS)
+            f.FlagIfOn (flag.name, RhythmFlag (head, flag.bit), 1);
+        f.FlagIfOn ("hasTremoloBeam", CXmlAttr::Accessor ([&head] { return head.HasTremoloBeam(); },
+                                                          [&head] (auto value) { head.SetTremoloBeam (value != 0); }), 1);
+    }
+
     // Calls f (mark) for each mark of the "Marks" child that reading keeps,
     // at most seven, until f answers false. Old symbols that reading could
     // not convert are dropped.
@@ -237,40 +268,15 @@ CRawHead* CRawHead::RemoveMark (CItemArray& buffer, int n)
 // "index", the tuplet ratio, dots and the flags set.
 void CRawHead::WriteRhythmXml (juce::XmlElement& element) const
 {
-    CXmlAttr::SetInt (element, "index", GetValueIndex());
-    if (m_tupletTop != 0)
-    {
-        CXmlAttr::SetInt (element, "tupletTop", m_tupletTop);
-        CXmlAttr::SetInt (element, "tupletBot", m_tupletBot);
-    }
-    if (GetNumDots() != 0)
-    {
-        CXmlAttr::SetInt (element, "numDots", GetNumDots());
-        if (HasFlag (DOTS_RIGHT))
-            CXmlAttr::SetInt (element, "shiftDotsRight", 1);
-    }
-    for (const auto& flag : RHYTHM_FLAG_ATTRS)
-    {
-        const bool on = flag.bit == GRACE ? IsGrace() : HasFlag (flag.bit);
-        if (on)
-            CXmlAttr::SetInt (element, flag.name, 1);
-    }
-    if (HasTremoloBeam())
-        CXmlAttr::SetInt (element, "hasTremoloBeam", 1);
+    ForEachRhythmField (*this, CXmlAttr::CFieldWriter { element });
 }
 
 // Reads the value, ratio and dots (missing numbers 0) and the flags (missing false).
 void CRawHead::ReadRhythmXml (const juce::XmlElement& element)
 {
-    // The value nibble can hold 9-15, which no table knows.
-    SetValueIndex (ValidNoteValueIndex (CXmlAttr::GetInt (element, "index", 0)));
-    m_tupletTop = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "tupletTop", 0));
-    m_tupletBot = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "tupletBot", 0));
-    SetNumDots (CXmlAttr::GetInt (element, "numDots", 0));
-    SetRhythmFlag (DOTS_RIGHT, CXmlAttr::GetBool (element, "shiftDotsRight", false));
-    for (const auto& flag : RHYTHM_FLAG_ATTRS)
-        SetRhythmFlag (flag.bit, CXmlAttr::GetBool (element, flag.name, false));
-    SetTremoloBeam (CXmlAttr::GetBool (element, "hasTremoloBeam", false));
+    // The value nibble can hold 9-15, which no table knows: the list keeps
+    // the index to the table.
+    ForEachRhythmField (*this, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
 }
 
 // One element per mark, named by its code, under a "Marks" child.

@@ -74,6 +74,27 @@ namespace
         { "hideSlash", false, CRawNote::HIDE_SLASH },
     };
 
+    // The note's attributes after the rhythm ones, in writing order, for the
+    // writer and the reader alike (the reader clears what the element
+    // lacks). "stemExtra" stands for the three bits automatic beaming sets;
+    // read back it sets the lowest of them.
+    template <typename TNote, typename TVisitor>
+    void ForEachNoteField (TNote& note, TVisitor&& f)
+    {
+        f.FlagIfOn ("stemUp", CXmlAttr::Accessor ([&note] { return note.StemIsUp(); }, [&note] (auto value) { note.SetStemUp (value != 0); }), 1);
+        f.IntIfNonZero ("stemHeight", CXmlAttr::Accessor ([&note] { return note.GetStemHeight(); }, [&note] (auto value) { note.SetStemHeight (value); }));
+        f.FlagIfOn ("hideStem", note.m_noteFlags, CRawNote::HIDE_STEM);
+        f.FlagIfOn ("shiftRight", CXmlAttr::Accessor ([&note] { return note.IsShiftedRight(); },
+                                                      [&note] (auto value) { note.SetNoteFlag (CRawNote::SHIFT_RIGHT, value != 0); }), 1);
+        f.FlagIfOn ("stemExtra", CXmlAttr::Accessor ([&note] { return (note.m_noteFlags & CRawNote::STEM_EXTRA) != 0; },
+                                                     [&note] (auto value) {
+                                                         note.m_noteFlags = static_cast<std::uint8_t> ((note.m_noteFlags & ~CRawNote::STEM_EXTRA)
+                                                                                                       | (value != 0 ? 0x08 : 0));
+                                                     }), 1);
+        for (const auto& flag : NOTE_FLAGS)
+            f.FlagIfOn (flag.name, flag.inLinks ? note.m_links : note.m_noteFlags, flag.bit);
+    }
+
     // The bytes of a head part as an array.
     std::uint8_t* HeadBytes (THeadPart& head) { return reinterpret_cast<std::uint8_t*> (&head); }
     const std::uint8_t* HeadBytes (const THeadPart& head) { return reinterpret_cast<const std::uint8_t*> (&head); }
@@ -1147,18 +1168,7 @@ void CRawNote::Ops::Draw (CRawNote& self)
 void CRawNote::Ops::WriteXml (const CRawNote& self, juce::XmlElement& element)
 {
     CRawHead::Ops::WriteXml (self, element);
-    if (self.StemIsUp())
-        CXmlAttr::SetInt (element, "stemUp", 1);
-    CXmlAttr::SetIntIfNonZero (element, "stemHeight", self.GetStemHeight());
-    if (self.HasNoteFlag (HIDE_STEM))
-        CXmlAttr::SetInt (element, "hideStem", 1);
-    if (self.IsShiftedRight())
-        CXmlAttr::SetInt (element, "shiftRight", 1);
-    if ((self.m_noteFlags & STEM_EXTRA) != 0)
-        CXmlAttr::SetInt (element, "stemExtra", 1);
-    for (const auto& flag : NOTE_FLAGS)
-        if (((flag.inLinks ? self.m_links : self.m_noteFlags) & flag.bit) != 0)
-            CXmlAttr::SetInt (element, flag.name, 1);
+    ForEachNoteField (self, CXmlAttr::CFieldWriter { element });
 
     auto* parts = element.createNewChildElement ("Parts");
     for (int i = 0; i < self.m_numParts; ++i)
@@ -1177,14 +1187,7 @@ void CRawNote::Ops::ReadXml (CRawNote& self, const juce::XmlElement& element)
     if (capacity < 0)
         return;
 
-    self.SetStemUp (CXmlAttr::GetBool (element, "stemUp", false));
-    self.SetStemHeight (CXmlAttr::GetInt (element, "stemHeight", 0));
-    self.SetNoteFlag (HIDE_STEM, CXmlAttr::GetBool (element, "hideStem", false));
-    self.SetNoteFlag (SHIFT_RIGHT, CXmlAttr::GetBool (element, "shiftRight", false));
-    self.m_noteFlags = static_cast<std::uint8_t> ((self.m_noteFlags & ~STEM_EXTRA)
-                                                  | (CXmlAttr::GetBool (element, "stemExtra", false) ? 0x08 : 0));
-    for (const auto& flag : NOTE_FLAGS)
-        SetBits (flag.inLinks ? self.m_links : self.m_noteFlags, flag.bit, CXmlAttr::GetBool (element, flag.name, false));
+    ForEachNoteField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
 
     int heads = 0;
     if (const auto* parts = CXmlAttr::FindChild (element, "Parts"))

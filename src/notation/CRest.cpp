@@ -48,6 +48,16 @@ namespace
         { "slurIn", CRest::SLUR_IN }, { "slurOut", CRest::SLUR_OUT },
         { "bendIn", CRest::BEND_IN }, { "bendOut", CRest::BEND_OUT },
     };
+
+    // The rest's attributes after the rhythm ones, in writing order, for the
+    // writer and the reader alike (the reader clears what the element lacks).
+    template <typename TRest, typename TVisitor>
+    void ForEachRestField (TRest& rest, TVisitor&& f)
+    {
+        f.Int ("sPos", rest.m_sPos);
+        for (const auto& link : LINK_ATTRS)
+            f.FlagIfOn (link.name, rest.m_links, link.bit);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -215,10 +225,7 @@ bool CRest::Ops::PointInside (CRest& self, juce::Point<int> point)
 void CRest::Ops::WriteXml (const CRest& self, juce::XmlElement& element)
 {
     CRawHead::Ops::WriteXml (self, element);
-    CXmlAttr::SetInt (element, "sPos", self.m_sPos);
-    for (const auto& link : LINK_ATTRS)
-        if (self.HasLink (link.bit))
-            CXmlAttr::SetInt (element, link.name, 1);
+    ForEachRestField (self, CXmlAttr::CFieldWriter { element });
     self.WriteMarkList (element);
 }
 
@@ -228,10 +235,8 @@ void CRest::Ops::ReadXml (CRest& self, const juce::XmlElement& element)
     const int capacity = self.BeginReadXml (element, FIXED_SIZE);
     if (capacity < 0)
         return;
-    self.m_sPos = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "sPos", 0));
     self.m_links = 0;
-    for (const auto& link : LINK_ATTRS)
-        self.SetLink (link.bit, CXmlAttr::GetBool (element, link.name, false));
+    ForEachRestField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
     self.SetLength (self.ReadMarkList (element, capacity));
 }
 

@@ -169,36 +169,60 @@ void TMeter::SetDefaultGrouping()
     std::fill (std::begin (m_beamPat), std::end (m_beamPat), static_cast<std::uint8_t> (first));
 }
 
+namespace
+{
+    // The "Meter" attributes in writing order, for the writer and the reader
+    // alike. The record is packed: its clock fields go by value. The reader
+    // clears what the element lacks, except the numbers (4), the colour and
+    // the secondary patterns (kept).
+    template <typename TRecord, typename TVisitor>
+    void ForEachMeterField (TRecord& m, TVisitor&& f)
+    {
+        f.Int ("topNum", CXmlAttr::OrElse (m.m_topNum, 4));
+        f.Int ("botNum", CXmlAttr::OrElse (m.m_botNum, 4));
+        f.Int ("unitSpace", CXmlAttr::Accessor ([&m] { return m.m_unitSpace * 8; },
+                                                [&m] (auto value) { m.m_unitSpace = static_cast<std::uint8_t> (value / 8); }));
+        f.Int ("numPulses", m.m_numPulses);
+        f.Int ("beatClocks", CXmlAttr::Packed (&m.m_beatClocks));
+        f.Int ("barClocks", CXmlAttr::Packed (&m.m_barClocks));
+        f.Int ("accentedClocks", CXmlAttr::Packed (&m.m_accentedClocks));
+        f.Int ("unAccentedClocks", CXmlAttr::Packed (&m.m_unAccentedClocks));
+        f.IntIfNonZero ("isCommonTime", CXmlAttr::Bit (m.m_flags1, TMeter::FLAG1_COMMON_TIME));
+        f.IntIfNonZero ("isCutTime", CXmlAttr::Bit (m.m_flags1, TMeter::FLAG1_CUT_TIME));
+        f.FlagIfOn ("alternateFont", m.m_flags1, TMeter::FLAG1_ALTERNATE_FONT);
+        f.IntIfNonZero ("color", CXmlAttr::Kept (m.m_color));
+        f.FlagIfOn ("showMain", m.m_flags2, TMeter::FLAG2_SHOW_MAIN);
+        f.FlagIfOn ("showComp", m.m_flags2, TMeter::FLAG2_SHOW_COMP);
+        f.FlagIfOn ("mainParen", m.m_flags2, TMeter::FLAG2_MAIN_PAREN);
+        f.FlagIfOn ("compParen", m.m_flags2, TMeter::FLAG2_COMP_PAREN);
+        f.FlagIfOn ("showAtBreaks", m.m_flags2, TMeter::FLAG2_SHOW_AT_BREAKS);
+        f.FlagIfOn ("breakSecondary", m.m_flags2, TMeter::FLAG2_BREAK_SECONDARY);
+        f.FlagIfOn ("breakSecondary32", m.m_flags2, TMeter::FLAG2_BREAK_SECONDARY_32);
+        f.FlagIfOn ("isHollywood", m.m_flags2, TMeter::FLAG2_IS_HOLLYWOOD);
+        f.Int ("secondaryPat", CXmlAttr::Kept (m.m_secondaryPat));
+        f.Int ("secondaryPat32", CXmlAttr::Kept (m.m_secondaryPat32));
+    }
+
+    // The "Meter" byte lists after the attributes above, in writing order:
+    // calls list (name, bytes, count) for each, for the writer and the
+    // reader alike.
+    template <typename TRecord, typename TList>
+    void ForEachMeterByteList (TRecord& m, TList&& list)
+    {
+        list ("compTop", m.m_compTop, 3);
+        list ("compBot", m.m_compBot, 3);
+        list ("beamPat", m.m_beamPat, 4);
+    }
+}
+
 // Adds the "Meter" child with every attribute in the fixed order.
 void TMeter::WriteXml (juce::XmlElement& measure) const
 {
     auto* element = measure.createNewChildElement ("Meter");
-    CXmlAttr::SetInt (*element, "topNum", m_topNum);
-    CXmlAttr::SetInt (*element, "botNum", m_botNum);
-    CXmlAttr::SetInt (*element, "unitSpace", m_unitSpace * 8);
-    CXmlAttr::SetInt (*element, "numPulses", m_numPulses);
-    CXmlAttr::SetInt (*element, "beatClocks", m_beatClocks);
-    CXmlAttr::SetInt (*element, "barClocks", m_barClocks);
-    CXmlAttr::SetInt (*element, "accentedClocks", m_accentedClocks);
-    CXmlAttr::SetInt (*element, "unAccentedClocks", m_unAccentedClocks);
-    CXmlAttr::SetFlagIfOn (*element, "isCommonTime", IsCommonTime());
-    CXmlAttr::SetFlagIfOn (*element, "isCutTime", IsCutTime());
-    CXmlAttr::SetFlagIfOn (*element, "alternateFont", IsAlternateFont());
-    if (m_color != 0)
-        CXmlAttr::SetInt (*element, "color", m_color);
-    CXmlAttr::SetFlagIfOn (*element, "showMain", IsShowMain());
-    CXmlAttr::SetFlagIfOn (*element, "showComp", IsShowComp());
-    CXmlAttr::SetFlagIfOn (*element, "mainParen", IsMainParen());
-    CXmlAttr::SetFlagIfOn (*element, "compParen", IsCompParen());
-    CXmlAttr::SetFlagIfOn (*element, "showAtBreaks", IsShowAtBreaks());
-    CXmlAttr::SetFlagIfOn (*element, "breakSecondary", IsBreakSecondary());
-    CXmlAttr::SetFlagIfOn (*element, "breakSecondary32", IsBreakSecondary32());
-    CXmlAttr::SetFlagIfOn (*element, "isHollywood", IsHollywood());
-    CXmlAttr::SetInt (*element, "secondaryPat", m_secondaryPat);
-    CXmlAttr::SetInt (*element, "secondaryPat32", m_secondaryPat32);
-    SetByteListAttribute (*element, "compTop", m_compTop, 3);
-    SetByteListAttribute (*element, "compBot", m_compBot, 3);
-    SetByteListAttribute (*element, "beamPat", m_beamPat, 4);
+    ForEachMeterField (*this, CXmlAttr::CFieldWriter { *element });
+    ForEachMeterByteList (*this, [element] (const char* name, const std::uint8_t* bytes, int count) {
+        SetByteListAttribute (*element, name, bytes, count);
+    });
 }
 
 // Reads the "Meter" child; absent attributes take the documented defaults.
@@ -208,31 +232,10 @@ bool TMeter::ReadXml (const juce::XmlElement& measure)
     if (element == nullptr)
         return false;
 
-    m_topNum = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "topNum", 4));
-    m_botNum = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "botNum", 4));
-    m_unitSpace = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "unitSpace", 0) / 8);
-    m_numPulses = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "numPulses", 0));
-    m_beatClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "beatClocks", 0));
-    m_barClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "barClocks", 0));
-    m_accentedClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "accentedClocks", 0));
-    m_unAccentedClocks = static_cast<std::int16_t> (CXmlAttr::GetInt (*element, "unAccentedClocks", 0));
-    SetCommonTime (CXmlAttr::GetInt (*element, "isCommonTime", 0) != 0);
-    SetCutTime (CXmlAttr::GetInt (*element, "isCutTime", 0) != 0);
-    SetAlternateFont (CXmlAttr::GetBool (*element, "alternateFont", false));
-    m_color = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "color", m_color));
-    SetShowMain (CXmlAttr::GetBool (*element, "showMain", false));
-    SetShowComp (CXmlAttr::GetBool (*element, "showComp", false));
-    SetMainParen (CXmlAttr::GetBool (*element, "mainParen", false));
-    SetCompParen (CXmlAttr::GetBool (*element, "compParen", false));
-    SetShowAtBreaks (CXmlAttr::GetBool (*element, "showAtBreaks", false));
-    SetBreakSecondary (CXmlAttr::GetBool (*element, "breakSecondary", false));
-    SetBreakSecondary32 (CXmlAttr::GetBool (*element, "breakSecondary32", false));
-    SetHollywood (CXmlAttr::GetBool (*element, "isHollywood", false));
-    m_secondaryPat = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "secondaryPat", m_secondaryPat));
-    m_secondaryPat32 = static_cast<std::uint8_t> (CXmlAttr::GetInt (*element, "secondaryPat32", m_secondaryPat32));
-    GetByteListAttribute (*element, "compTop", m_compTop, 3);
-    GetByteListAttribute (*element, "compBot", m_compBot, 3);
-    GetByteListAttribute (*element, "beamPat", m_beamPat, 4);
+    ForEachMeterField (*this, CXmlAttr::CFieldReader { *element, CXmlAttr::TMissing::ZERO });
+    ForEachMeterByteList (*this, [element] (const char* name, std::uint8_t* bytes, int count) {
+        GetByteListAttribute (*element, name, bytes, count);
+    });
 
     CalcWidth();
     return true;

@@ -153,37 +153,41 @@ bool CBarItem::Ops::IsCollisionAware (const CBarItem& self)
 // The mute bit.
 bool CBarItem::Ops::IsMuted (const CBarItem& self) { return (self.m_flags & BAR_ITEM_MUTE) != 0; }
 
+namespace
+{
+    // The bar-item attributes after the header, in writing order, for the
+    // writer and the reader alike (the reader clears what the element
+    // lacks). Voice, staff, alter id and the hidden and mute bits go through
+    // their setters; clock and slot are packed fields.
+    template <typename TItem, typename TVisitor>
+    void ForEachBarItemField (TItem& item, TVisitor&& f)
+    {
+        f.IntIfNonZero ("voice", CXmlAttr::Accessor ([&item] { return item.GetVoice(); }, [&item] (auto value) { item.SetVoice (value); }));
+        f.IntIfNonZero ("staff", CXmlAttr::Accessor ([&item] { return item.GetStaff(); }, [&item] (auto value) { item.SetStaff (value); }));
+        f.FlagIfOn ("hidden", CXmlAttr::Accessor ([&item] { return item.IsHidden(); }, [&item] (auto value) { item.SetHidden (value != 0); }), 1);
+        f.FlagIfOn ("mute", CXmlAttr::Accessor ([&item] { return item.IsMuted(); }, [&item] (auto value) { item.SetMute (value != 0); }), 1);
+        f.IntIfNonZero ("alterId", CXmlAttr::Accessor ([&item] { return item.GetAlterId(); }, [&item] (auto value) { item.SetAlterId (value); }));
+        f.IntIfNonZero ("color", item.m_color);
+        f.Int ("clock", CXmlAttr::Packed (&item.m_clock));
+        f.Int ("slot", CXmlAttr::Packed (&item.m_slot));
+        f.IntIfNonZero ("offsetClock", item.m_offsetClock);
+    }
+}
+
 // Writes the header attributes, then the bar-item attributes in their order.
 void CBarItem::Ops::WriteXml (const CBarItem& self, juce::XmlElement& element)
 {
     self.WriteHeaderXml (element);
-    CXmlAttr::SetIntIfNonZero (element, "voice", self.GetVoice());
-    CXmlAttr::SetIntIfNonZero (element, "staff", self.GetStaff());
-    if (self.IsHidden())
-        CXmlAttr::SetInt (element, "hidden", 1);
-    if (self.IsMuted())
-        CXmlAttr::SetInt (element, "mute", 1);
-    CXmlAttr::SetIntIfNonZero (element, "alterId", self.GetAlterId());
-    CXmlAttr::SetIntIfNonZero (element, "color", self.m_color);
-    CXmlAttr::SetInt (element, "clock", self.m_clock);
-    CXmlAttr::SetInt (element, "slot", self.m_slot);
-    CXmlAttr::SetIntIfNonZero (element, "offsetClock", self.m_offsetClock);
+    ForEachBarItemField (self, CXmlAttr::CFieldWriter { element });
 }
 
-// Reads the header and bar-item attributes (missing ones give 0 or false),
-// then clears the marked bit, deselects and keeps the clock at least 0.
+// Reads the header and bar-item attributes; absent ones take their
+// defaults, a negative clock becomes 0, and the marked and selected bits
+// are cleared.
 void CBarItem::Ops::ReadXml (CBarItem& self, const juce::XmlElement& element)
 {
     self.ReadHeaderXml (element);
-    self.SetVoice (CXmlAttr::GetInt (element, "voice", 0));
-    self.SetStaff (CXmlAttr::GetInt (element, "staff", 0));
-    self.SetHidden (CXmlAttr::GetBool (element, "hidden", false));
-    self.SetMute (CXmlAttr::GetBool (element, "mute", false));
-    self.SetAlterId (CXmlAttr::GetInt (element, "alterId", 0));
-    self.m_color = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "color", 0));
-    self.m_clock = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "clock", 0));
-    self.m_slot = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "slot", 0));
-    self.m_offsetClock = static_cast<std::int8_t> (CXmlAttr::GetInt (element, "offsetClock", 0));
+    ForEachBarItemField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
 
     self.SetMarked (false);
     self.SetSelected (false);

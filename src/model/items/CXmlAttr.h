@@ -9,7 +9,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 class CXmlAttr
 {
@@ -78,26 +83,169 @@ public:
         ZERO
     };
 
+    // A field a field list passes by value: an object with Get() and Set (v)
+    // instead of a reference. Packed records keep their fields at unaligned
+    // addresses where no reference may bind, and some values live in bits or
+    // scaled forms; the writer and the reader take these wherever they take
+    // a field reference.
+    template <typename TField>
+    static constexpr bool IS_BY_VALUE = requires (const std::remove_cvref_t<TField>& field) { field.Get(); };
+
+    // A packed field reached through its address as bytes, copied in and out
+    // with memcpy so no unaligned access or reference happens. TByte is
+    // const for the writer's const record.
+    template <typename TValue, typename TByte>
+    class TPacked
+    {
+    public:
+        explicit TPacked (TByte* address) : m_address (address) {}
+        TValue Get() const
+        {
+            TValue value;
+            std::memcpy (&value, m_address, sizeof (TValue));
+            return value;
+        }
+        void Set (TValue value) const { std::memcpy (m_address, &value, sizeof (TValue)); }
+
+    private:
+        TByte* m_address;
+    };
+
+    // The by-value field at the address of a packed member (`&record.m_x`);
+    // the address is only ever used as bytes.
+    template <typename TValue>
+    static auto Packed (TValue* address)
+    {
+        using TByte = std::conditional_t<std::is_const_v<TValue>, const std::byte, std::byte>;
+        return TPacked<std::remove_const_t<TValue>, TByte> (reinterpret_cast<TByte*> (address));
+    }
+
+    // One bit of a flag byte as the integer 1 or 0; read back, any non-zero
+    // integer sets it (for flags the reader takes by atoi rules).
+    template <typename TBits>
+    class TBit
+    {
+    public:
+        TBit (TBits& bits, std::uint8_t bit) : m_bits (bits), m_bit (bit) {}
+        int Get() const { return (m_bits & m_bit) != 0 ? 1 : 0; }
+        void Set (int value) const { SetBits (m_bits, m_bit, value != 0); }
+
+    private:
+        TBits& m_bits;
+        std::uint8_t m_bit;
+    };
+
+    // The bit of a flag byte as an integer field.
+    template <typename TBits>
+    static TBit<TBits> Bit (TBits& bits, std::uint8_t bit) { return TBit<TBits> (bits, bit); }
+
+    // A value a getter and a setter reach (a nibble, a scaled number). The
+    // setter should be a generic lambda so the writer's const record never
+    // instantiates it.
+    template <typename TGet, typename TSet>
+    class TAccessor
+    {
+    public:
+        TAccessor (TGet get, TSet set) : m_get (std::move (get)), m_set (std::move (set)) {}
+        int Get() const { return static_cast<int> (m_get()); }
+        void Set (int value) const { m_set (value); }
+
+    private:
+        TGet m_get;
+        TSet m_set;
+    };
+
+    // The field a getter and a setter reach.
+    template <typename TGet, typename TSet>
+    static TAccessor<TGet, TSet> Accessor (TGet get, TSet set) { return TAccessor<TGet, TSet> (std::move (get), std::move (set)); }
+
+    // A field read through a check that keeps it to its table (a key, a
+    // clef): the setter stores valid (value).
+    template <typename TField>
+    static auto Checked (TField& field, int (*valid) (int))
+    {
+        return Accessor ([&field] { return field; },
+                         [&field, valid] (auto value) { field = static_cast<std::remove_const_t<TField>> (valid (value)); });
+    }
+
+    // A field whose missing attribute reads as a value of its own, whatever
+    // the reader's TMissing says; the writer ignores the fallback.
+    template <typename TField>
+    class TOrElse
+    {
+    public:
+        TOrElse (TField field, int fallback) : m_field (std::forward<TField> (field)), m_fallback (fallback) {}
+        auto Get() const { return Load (m_field); }
+        template <typename TValue>
+        void Set (TValue value) const { Store (m_field, static_cast<int> (value)); }
+        int GetFallback() const { return m_fallback; }
+
+    private:
+        TField m_field;
+        int m_fallback;
+    };
+
+    // The field with its own value for a missing attribute.
+    template <typename TField>
+    static TOrElse<TField> OrElse (TField&& field, int fallback) { return TOrElse<TField> (std::forward<TField> (field), fallback); }
+
+    // The field kept as it is when the attribute is missing.
+    template <typename TField>
+    static TOrElse<TField> Kept (TField&& field)
+    {
+        const int current = static_cast<int> (Load (field));
+        return TOrElse<TField> (std::forward<TField> (field), current);
+    }
+
+    // The value of a field reference or a by-value field.
+    template <typename TField>
+    static auto Load (const TField& field)
+    {
+        if constexpr (IS_BY_VALUE<TField>)
+            return field.Get();
+        else
+            return field;
+    }
+
+    // Stores an integer into a field reference or a by-value field,
+    // truncated to the field's width.
+    template <typename TField>
+    static void Store (TField&& field, int value)
+    {
+        using TPlain = std::remove_cvref_t<TField>;
+        if constexpr (IS_BY_VALUE<TPlain>)
+            field.Set (static_cast<decltype (field.Get())> (value));
+        else
+            field = static_cast<TPlain> (value);
+    }
+
     // Writes a record's fields in the order its field list names them. A
     // field list is a template `ForEachField (record, f)` calling
     // f.Int ("name", record.m_field) and the other methods below for each
     // attribute; the writer and the reader answer the same calls, so the
-    // attribute names and their order are spelled once.
+    // attribute names and their order are spelled once. Every field may be
+    // a reference or a by-value field (Packed, Bit, Accessor, OrElse, Kept).
     class CFieldWriter
     {
     public:
         explicit CFieldWriter (juce::XmlElement& element) : m_element (element) {}
 
+        // Whether the list is being written: an attribute the writer leaves
+        // out under a condition of its own, while the reader always reads
+        // it, is listed under `if (! f.WRITES || condition)`.
+        static constexpr bool WRITES = true;
+
         // An integer attribute, always written.
         template <typename TField>
-        void Int (const char* name, const TField& field) { SetInt (m_element, name, static_cast<int> (field)); }
+        void Int (const char* name, const TField& field) { SetInt (m_element, name, static_cast<int> (Load (field))); }
 
         // An integer attribute, written only when it differs from skipped.
         template <typename TField>
         void IntUnless (const char* name, const TField& field, int skipped)
         {
-            if (static_cast<int> (field) != skipped)
-                SetInt (m_element, name, static_cast<int> (field));
+            const int value = static_cast<int> (Load (field));
+            if (value != skipped)
+                SetInt (m_element, name, value);
         }
 
         // An integer attribute, written only when it is not 0.
@@ -106,20 +254,23 @@ public:
 
         // A signed byte written as the unsigned byte it is stored as (-1 as 255).
         template <typename TField>
-        void UnsignedByte (const char* name, const TField& field) { SetInt (m_element, name, static_cast<std::uint8_t> (field)); }
+        void UnsignedByte (const char* name, const TField& field) { SetInt (m_element, name, static_cast<std::uint8_t> (Load (field))); }
 
         // A switch kept as a whole integer field, written as its value.
         template <typename TField>
         void Switch (const char* name, const TField& field) { Int (name, field); }
 
         // A bool, always written as 1 or 0.
-        void Bool (const char* name, const bool& field) { SetInt (m_element, name, field ? 1 : 0); }
+        template <typename TField>
+        void Bool (const char* name, const TField& field) { SetInt (m_element, name, Load (field) ? 1 : 0); }
 
         // A flag bit of a flag byte, always written as 1 or 0.
-        void Flag (const char* name, const std::uint8_t& bits, std::uint8_t bit) { SetInt (m_element, name, (bits & bit) != 0 ? 1 : 0); }
+        template <typename TBits>
+        void Flag (const char* name, const TBits& bits, std::uint8_t bit) { SetInt (m_element, name, (Load (bits) & bit) != 0 ? 1 : 0); }
 
         // A flag bit of a flag byte, written as 1 only when on.
-        void FlagIfOn (const char* name, const std::uint8_t& bits, std::uint8_t bit) { SetFlagIfOn (m_element, name, (bits & bit) != 0); }
+        template <typename TBits>
+        void FlagIfOn (const char* name, const TBits& bits, std::uint8_t bit) { SetFlagIfOn (m_element, name, (Load (bits) & bit) != 0); }
 
         // A text attribute, always written.
         void String (const char* name, const juce::String& field) { m_element.setAttribute (name, field); }
@@ -130,60 +281,65 @@ public:
 
     // Reads a record's fields through the same field list as CFieldWriter;
     // integers by atoi rules truncated to the field's width, flags by the
-    // bool rules, a missing attribute as the reader's TMissing says.
+    // bool rules, a missing attribute as the reader's TMissing says (or as
+    // an OrElse field says).
     class CFieldReader
     {
     public:
         CFieldReader (const juce::XmlElement& element, TMissing missing) : m_element (element), m_missing (missing) {}
 
+        // The list is being read (see CFieldWriter::WRITES).
+        static constexpr bool WRITES = false;
+
         // An integer attribute.
         template <typename TField>
-        void Int (const char* name, TField& field)
+        void Int (const char* name, TField&& field)
         {
-            if (! ReadInto (m_element, name, field) && m_missing == TMissing::ZERO)
-                field = 0;
+            if (Has (m_element, name))
+                Store (field, GetInt (m_element, name, 0));
+            else
+                StoreMissing (field);
         }
 
         // An integer attribute the writer may skip (read as any integer).
         template <typename TField>
-        void IntUnless (const char* name, TField& field, int) { Int (name, field); }
+        void IntUnless (const char* name, TField&& field, int) { Int (name, field); }
 
         // An integer attribute the writer skips when 0.
         template <typename TField>
-        void IntIfNonZero (const char* name, TField& field) { Int (name, field); }
+        void IntIfNonZero (const char* name, TField&& field) { Int (name, field); }
 
         // A byte the writer stores unsigned, truncated back to the field.
         template <typename TField>
-        void UnsignedByte (const char* name, TField& field) { Int (name, field); }
+        void UnsignedByte (const char* name, TField&& field) { Int (name, field); }
 
         // A bool by the bool rules.
-        void Bool (const char* name, bool& field)
-        {
-            if (Has (m_element, name))
-                field = GetBool (m_element, name, false);
-            else if (m_missing == TMissing::ZERO)
-                field = false;
-        }
+        template <typename TField>
+        void Bool (const char* name, TField&& field) { Switch (name, field); }
 
         // A switch kept as a whole integer field: 1 or 0 by the bool rules.
         template <typename TField>
-        void Switch (const char* name, TField& field)
+        void Switch (const char* name, TField&& field)
         {
             if (Has (m_element, name))
-                field = GetBool (m_element, name, false) ? 1 : 0;
-            else if (m_missing == TMissing::ZERO)
-                field = 0;
+                Store (field, GetBool (m_element, name, false) ? 1 : 0);
+            else
+                StoreMissing (field);
         }
 
         // A flag bit of a flag byte.
-        void Flag (const char* name, std::uint8_t& bits, std::uint8_t bit)
+        template <typename TBits>
+        void Flag (const char* name, TBits&& bits, std::uint8_t bit)
         {
-            const bool current = m_missing == TMissing::KEEP && (bits & bit) != 0;
-            SetBits (bits, bit, GetBool (m_element, name, current));
+            std::uint8_t value = static_cast<std::uint8_t> (Load (bits));
+            const bool current = m_missing == TMissing::KEEP && (value & bit) != 0;
+            SetBits (value, bit, GetBool (m_element, name, current));
+            Store (bits, value);
         }
 
         // A flag bit the writer writes only when on.
-        void FlagIfOn (const char* name, std::uint8_t& bits, std::uint8_t bit) { Flag (name, bits, bit); }
+        template <typename TBits>
+        void FlagIfOn (const char* name, TBits&& bits, std::uint8_t bit) { Flag (name, bits, bit); }
 
         // A text attribute.
         void String (const char* name, juce::String& field)
@@ -195,6 +351,16 @@ public:
         }
 
     private:
+        // What a missing attribute leaves in its field.
+        template <typename TField>
+        void StoreMissing (TField&& field) const
+        {
+            if constexpr (requires { field.GetFallback(); })
+                Store (field, field.GetFallback());
+            else if (m_missing == TMissing::ZERO)
+                Store (field, 0);
+        }
+
         const juce::XmlElement& m_element;
         TMissing m_missing;
     };

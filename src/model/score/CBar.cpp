@@ -1123,11 +1123,28 @@ namespace
         { "locked", CBar::LOCKED },
     };
 
-    // "Settings" after the barline types, in writing order, for the writer
-    // and the reader alike (the reader keeps what the element lacks).
+    // The "Measure" attributes after the array-item ones, for the writer and
+    // the reader alike (the reader keeps what the element lacks). xPos and
+    // width lie at unaligned positions of the packed record and go by value.
+    template <typename TBar, typename TVisitor>
+    void ForEachMeasureField (TBar& bar, TVisitor&& f)
+    {
+        f.Int ("xPos", CXmlAttr::Packed (&bar.m_xPos));
+        f.Int ("width", CXmlAttr::Packed (&bar.m_width));
+        f.Int ("bcWidth", bar.m_bcWidth);
+        f.Int ("userWidth", bar.m_userWidth);
+        f.Int ("firstSlotSpace", bar.m_firstSlotSpace);
+    }
+
+    // "Settings" in writing order, for the writer and the reader alike (the
+    // reader keeps what the element lacks).
     template <typename TBar, typename TVisitor>
     void ForEachBarSettingsField (TBar& bar, TVisitor&& f)
     {
+        for (const auto& flag : BAR_FLAG_ATTRS)
+            f.FlagIfOn (flag.name, bar.m_flags, flag.bit);
+        f.IntIfNonZero ("leftType", CXmlAttr::Accessor ([&bar] { return bar.GetLeftType(); }, [&bar] (auto value) { bar.SetLeftType (value); }));
+        f.IntIfNonZero ("rightType", CXmlAttr::Accessor ([&bar] { return bar.GetRightType(); }, [&bar] (auto value) { bar.SetRightType (value); }));
         f.IntIfNonZero ("multiBarAmount", bar.m_multiBarAmount);
         f.IntIfNonZero ("numMBLineBars", bar.m_numMBLineBars);
         f.IntIfNonZero ("maxCrossBar", bar.m_maxCrossBar);
@@ -1170,18 +1187,9 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
 {
     auto* measure = element.createNewChildElement ("Measure");
     CArrayItem::Ops::WriteXml (self, *measure);
-    CXmlAttr::SetInt (*measure, "xPos", self.m_xPos);
-    CXmlAttr::SetInt (*measure, "width", self.m_width);
-    CXmlAttr::SetInt (*measure, "bcWidth", self.m_bcWidth);
-    CXmlAttr::SetInt (*measure, "userWidth", self.m_userWidth);
-    CXmlAttr::SetInt (*measure, "firstSlotSpace", self.m_firstSlotSpace);
+    ForEachMeasureField (self, CXmlAttr::CFieldWriter { *measure });
 
     auto* settings = measure->createNewChildElement ("Settings");
-    for (const auto& flag : BAR_FLAG_ATTRS)
-        if ((self.m_flags & flag.bit) != 0)
-            CXmlAttr::SetInt (*settings, flag.name, 1);
-    CXmlAttr::SetIntIfNonZero (*settings, "leftType", self.GetLeftType());
-    CXmlAttr::SetIntIfNonZero (*settings, "rightType", self.GetRightType());
     ForEachBarSettingsField (self, CXmlAttr::CFieldWriter { *settings });
 
     self.m_meter.WriteXml (*measure);
@@ -1199,29 +1207,10 @@ void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
 void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
 {
     CArrayItem::Ops::ReadXml (self, element);
-    // xPos and width lie at unaligned positions of the packed record: no
-    // reference may bind to them.
-    if (CXmlAttr::Has (element, "xPos"))
-        self.m_xPos = CXmlAttr::GetInt (element, "xPos", 0);
-    if (CXmlAttr::Has (element, "width"))
-        self.m_width = CXmlAttr::GetInt (element, "width", 0);
-    CXmlAttr::ReadInto (element, "bcWidth", self.m_bcWidth);
-    CXmlAttr::ReadInto (element, "userWidth", self.m_userWidth);
-    CXmlAttr::ReadInto (element, "firstSlotSpace", self.m_firstSlotSpace);
+    ForEachMeasureField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::KEEP });
 
     if (const auto* settings = CXmlAttr::FindChild (element, "Settings"))
-    {
-        for (const auto& flag : BAR_FLAG_ATTRS)
-            if (CXmlAttr::Has (*settings, flag.name))
-                self.m_flags = static_cast<std::uint8_t> (CXmlAttr::GetBool (*settings, flag.name, false)
-                                                              ? (self.m_flags | flag.bit)
-                                                              : (self.m_flags & ~flag.bit));
-        if (CXmlAttr::Has (*settings, "leftType"))
-            self.SetLeftType (CXmlAttr::GetInt (*settings, "leftType", 0));
-        if (CXmlAttr::Has (*settings, "rightType"))
-            self.SetRightType (CXmlAttr::GetInt (*settings, "rightType", 0));
         ForEachBarSettingsField (self, CXmlAttr::CFieldReader { *settings, CXmlAttr::TMissing::KEEP });
-    }
 
     self.m_meter.ReadXml (element);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 
 // Integers follow atoi: white space, a sign, digits up to the first other
 // character, 0 without digits; beyond the int range they saturate.
@@ -146,4 +147,78 @@ TEST (CXmlAttrTest, FieldListsServeWriterAndReader)
     TSample cleared = full;
     ForEachSampleField (cleared, CXmlAttr::CFieldReader { *empty, CXmlAttr::TMissing::ZERO });
     EXPECT_EQ (WriteSample (cleared), "<Sample count=\"0\" pan=\"0\" capo=\"0\" use=\"0\" low=\"0\" shown=\"0\" name=\"\"/>");
+}
+
+namespace
+{
+    // A packed record whose multi-byte fields lie at odd addresses, with a
+    // nibble, a flag read by atoi rules and fields with their own defaults.
+#pragma pack(push, 1)
+    struct TPackedSample
+    {
+        std::uint8_t pad;
+        std::int16_t clock;
+        std::int32_t xPos;
+        std::uint8_t nibbles, flags, top, color;
+    };
+#pragma pack(pop)
+    static_assert (offsetof (TPackedSample, clock) == 1 && offsetof (TPackedSample, xPos) == 3);
+
+    // The packed sample's field list, all by value where no reference may bind.
+    template <typename TRecord, typename TVisitor>
+    void ForEachPackedSampleField (TRecord& r, TVisitor&& f)
+    {
+        f.Int ("clock", CXmlAttr::Packed (&r.clock));
+        f.IntIfNonZero ("xPos", CXmlAttr::Packed (&r.xPos));
+        f.IntIfNonZero ("voice", CXmlAttr::Accessor ([&r] { return r.nibbles & 0x0F; },
+                                                     [&r] (auto value) { r.nibbles = static_cast<std::uint8_t> ((r.nibbles & 0xF0) | (value & 0x0F)); }));
+        f.IntIfNonZero ("common", CXmlAttr::Bit (r.flags, 0x01));
+        f.FlagIfOn ("cut", r.flags, 0x02);
+        f.Int ("top", CXmlAttr::OrElse (r.top, 4));
+        f.IntIfNonZero ("color", CXmlAttr::Kept (r.color));
+    }
+
+    // The packed sample's element as text.
+    juce::String WritePackedSample (const TPackedSample& sample)
+    {
+        juce::XmlElement element ("Packed");
+        ForEachPackedSampleField (sample, CXmlAttr::CFieldWriter { element });
+        return element.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine());
+    }
+}
+
+// By-value fields write and read packed fields at odd addresses, nibbles,
+// bits read by atoi rules and fields with a default of their own; each row
+// reads an element over a filled record and writes the result again.
+TEST (CXmlAttrTest, ByValueFieldsServePackedRecords)
+{
+    struct TCase
+    {
+        const char* read;
+        CXmlAttr::TMissing missing;
+        const char* written;
+    };
+    const TCase cases[] = {
+        // Everything present, wide values truncated to the field.
+        { "<Packed clock='70000' xPos='-100000' voice='18' common='5' cut='yes' top='6' color='3'/>",
+          CXmlAttr::TMissing::ZERO,
+          "<Packed clock=\"4464\" xPos=\"-100000\" voice=\"2\" common=\"1\" cut=\"1\" top=\"6\" color=\"3\"/>" },
+        // A bit read by atoi rules: "true" is 0; the cut flag by bool rules.
+        { "<Packed common='true' cut='true'/>", CXmlAttr::TMissing::ZERO,
+          "<Packed clock=\"0\" cut=\"1\" top=\"4\" color=\"9\"/>" },
+        // Missing: cleared, except top (its own default) and color (kept).
+        { "<Packed/>", CXmlAttr::TMissing::ZERO, "<Packed clock=\"0\" top=\"4\" color=\"9\"/>" },
+        // Missing and kept: the filled record comes back, top at its own default.
+        { "<Packed/>", CXmlAttr::TMissing::KEEP,
+          "<Packed clock=\"-2\" xPos=\"123456\" voice=\"5\" common=\"1\" cut=\"1\" top=\"4\" color=\"9\"/>" },
+    };
+    for (const auto& c : cases)
+    {
+        TPackedSample sample { 0, -2, 123456, 0x35, 0x03, 7, 9 };
+        const auto element = juce::parseXML (c.read);
+        ASSERT_NE (element, nullptr) << c.read;
+        ForEachPackedSampleField (sample, CXmlAttr::CFieldReader { *element, c.missing });
+        EXPECT_EQ (WritePackedSample (sample), c.written) << c.read;
+        EXPECT_EQ (sample.nibbles & 0xF0, 0x30) << "the other nibble stays: " << c.read;
+    }
 }
