@@ -1,6 +1,6 @@
 #include "files/CScoreListsXml.h"
 
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/ScoreFileLinks.h"
 #include "files/XmlListAttributes.h"
 #include "model/items/CXmlAttr.h"

@@ -1,6 +1,6 @@
 #include "files/CScoreSettingsXml.h"
 
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/XmlListAttributes.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/Utf8Field.h"

@@ -6,7 +6,7 @@
 #include "notation/CKeySig.h"
 #include "notation/CRawHead.h"
 #include "prefs/TEngraverSettings.h"
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TMeter.h"
 #include "notation/TNoteMark.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,9 +13,9 @@
 #include "notation/BeamLayout.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
+#include "notation/TPlacement.h"
 
 #include <algorithm>
 #include <climits>

@@ -10,10 +10,10 @@
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
-#include "tasks/core/CScoreTask.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TError.h"
-#include "tasks/core/TDragStep.h"
+#include "model/score/CScoreTask.h"
+#include "notation/DragState.h"
+#include "model/items/TError.h"
+#include "notation/TDragStep.h"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/TFontStorage.h"
-#include "tasks/core/DragState.h"
+#include "notation/DragState.h"
 
 #include <algorithm>
 #include <array>

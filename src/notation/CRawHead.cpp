@@ -13,7 +13,7 @@
 #include "notation/SymbolMetrics.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
-#include "tasks/core/DragState.h"
+#include "notation/DragState.h"
 
 #include <algorithm>
 #include <cstring>

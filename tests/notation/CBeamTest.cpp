@@ -8,7 +8,7 @@
 #include "model/items/ItemFactory.h"
 #include "notation/BeamFixture.h"
 #include "notation/NoteFixture.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/TPlacement.h"
 
 #include <gtest/gtest.h>
 

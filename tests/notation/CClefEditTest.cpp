@@ -13,8 +13,8 @@
 #include "notation/CRawNote.h"
 #include "notation/ClefKeyIndexes.h"
 #include "notation/PitchTables.h"
-#include "tasks/core/CScoreTask.h"
-#include "tasks/core/TDragStep.h"
+#include "model/score/CScoreTask.h"
+#include "notation/TDragStep.h"
 
 #include <set>
 #include <utility>

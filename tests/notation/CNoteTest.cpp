@@ -18,8 +18,8 @@
 #include "files/FileVersion.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/DragState.h"
+#include "notation/TPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
 
 #include <gtest/gtest.h>
 

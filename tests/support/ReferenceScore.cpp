@@ -17,7 +17,7 @@
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
-#include "ui/palettes/TToolState.h"
+#include "notation/TToolState.h"
 
 #include <stdexcept>
 #include <string>

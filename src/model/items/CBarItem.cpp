@@ -8,7 +8,7 @@
 #include "model/items/OldRecordReading.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
 #include "render/TFontInfo.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "model/items/CTrackXml.h"
 
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/FileVersion.h"
 #include "files/XmlListAttributes.h"
 #include "model/items/CTrack.h"

@@ -17,7 +17,7 @@
 #include "notation/PitchTables.h"
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeatChart.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "model/items/CTrkBarEntry.h"
 
-#include "app/CAlert.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarKeys.h"
@@ -28,9 +28,9 @@
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TPlacement.h"
-#include "ui/palettes/TToolState.h"
+#include "notation/DragState.h"
+#include "notation/TPlacement.h"
+#include "notation/TToolState.h"
 
 #include <algorithm>
 #include <array>
@@ -206,7 +206,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
             if ((GetTupletTop (*occupant) != 0) != (ctx->m_tupletTop != 0))
             {
                 // A tuplet note and a plain note cannot share a chord.
-                CAlert::PlaySound();
+                PlayAlertSound();
                 gToolState.ClearPendingAccidental();
                 restoreVoice();
                 return false;

@@ -3,7 +3,7 @@
 #include "files/CBinStream.h"
 #include "model/items/CBarItem.h"
 #include "model/items/ItemFactory.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 

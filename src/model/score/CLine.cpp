@@ -11,7 +11,7 @@
 #include "model/items/ItemTypes.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstdlib>

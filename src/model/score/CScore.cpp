@@ -1,6 +1,6 @@
 #include "model/score/CScore.h"
 
-#include "app/CAlert.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBarKeys.h"
@@ -17,8 +17,8 @@
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/TFontMapEntry.h"
-#include "tasks/core/CScoreTask.h"
-#include "tasks/core/TError.h"
+#include "model/score/CScoreTask.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -579,7 +579,7 @@ void CScore::DoTask (CScoreTask* task)
         if (owned->IsSaved())
             owned->SwapUndoState();
         if (error.m_code == ERROR_OUT_OF_MEMORY)
-            CAlert::Show ("Memory Error!");
+            ShowAlert ("Memory Error!");
         else
             juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed with error "
                                       + juce::String (error.m_code));
@@ -588,7 +588,7 @@ void CScore::DoTask (CScoreTask* task)
     {
         if (owned->IsSaved())
             owned->SwapUndoState();
-        CAlert::Show ("Memory Error!");
+        ShowAlert ("Memory Error!");
     }
     catch (const std::exception& exception)
     {

@@ -11,7 +11,7 @@
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "app/ProgramGlobals.h"
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"

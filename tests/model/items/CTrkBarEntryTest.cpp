@@ -11,8 +11,8 @@
 #include "notation/CRawNote.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
-#include "tasks/core/DragState.h"
-#include "ui/palettes/TToolState.h"
+#include "notation/DragState.h"
+#include "notation/TToolState.h"
 
 using EntryFixture::NoteAt;
 using EntryFixture::RestAt;

@@ -9,7 +9,7 @@
 #include "files/FileVersion.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CRawMemory.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 #include "support/TBigEndianBytes.h"
 
 #include <gtest/gtest.h>
