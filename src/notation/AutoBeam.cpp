@@ -2,8 +2,8 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarServices.h"
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarServices.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"

@@ -13,7 +13,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/RepaintLinks.h"

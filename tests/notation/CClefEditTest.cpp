@@ -4,7 +4,7 @@
 
 #include "model/items/TrkBarFixture.h"
 
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"

@@ -3,7 +3,7 @@
 #include "model/items/COwnedItems.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarLayout.h"
+#include "notation/CTrkBarLayout.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HeadFields.h"

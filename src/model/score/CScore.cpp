@@ -3,7 +3,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CTrackNames.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TPlayback.h"
 #include "model/score/ScoreLinks.h"
@@ -115,6 +115,8 @@ void CScore::InstallLinks()
     gScoreLinks.getTrack = [] (CScore* score, int index) { return index < 0 ? nullptr : score->GetTrack (index); };
     gScoreLinks.getNumTracks = [] (CScore* score) { return score->GetNumTracks(); };
     gScoreLinks.linkJumps = [] (CScore* score) { score->LinkJumps(); };
+    gScoreLinks.getPage = [] (CScore* score, int number) { return score->IsLinearView() ? &score->m_linePage : score->GetPage (number); };
+    gScoreLinks.getContext = [] (CScore* score) -> const TScoreContext* { return &score->GetContext(); };
     gSystemChainHook = &CScore::LinkSystemChain;
 }
 

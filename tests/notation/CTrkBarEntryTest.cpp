@@ -1,9 +1,9 @@
-#include "EntryFixture.h"
+#include "model/items/EntryFixture.h"
 
 #include "app/CAlert.h"
 #include "model/items/CTrack.h"
-#include "model/items/CTrkBarEntry.h"
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarEntry.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
