@@ -63,7 +63,10 @@ namespace
         return {
             { "score links",
               [] { gScoreLinks = TScoreLinks {}; },
-              [&score] { return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1); } },
+              [&score] {
+                  return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1)
+                      && GetScoreContext (&score) == &score.GetContext() && GetScorePage (&score, 0) == score.GetPage (0);
+              } },
             { "system chain hook", [] { gSystemChainHook = [] (CLine*) {}; },
               [] {
                   // The installed hook names no page for a system of no score.

@@ -12,6 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/PitchTables.h"
 #include "model/score/ScoreLinks.h"

@@ -1,9 +1,10 @@
 #pragma once
 
 // What measures and track-bars ask of the score that owns them: its measures
-// and tracks by index. The score module installs the look-ups (gScoreLinks);
-// until it does, and for records that belong to no score, every look-up
-// answers "none" and callers fall back to the current measure (gCurBar).
+// and tracks by index, the page of a system and the current position. The
+// score module installs the look-ups (gScoreLinks); until it does, and for
+// records that belong to no score, every look-up answers "none" and callers
+// fall back to the current measure (gCurBar).
 
 struct CBar;
 struct CPage;
