@@ -2,7 +2,7 @@
 
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "items/CTieType.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"

@@ -2,7 +2,7 @@
 
 #include "model/items/TemplatePreview.h"
 #include "files/ScoreFileLinks.h"
-#include "files/XmlListAttributes.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 

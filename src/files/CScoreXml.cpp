@@ -3,7 +3,7 @@
 #include "model/items/TemplatePreview.h"
 #include "files/CScoreListsXml.h"
 #include "files/CScoreSettingsXml.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreRepairs.h"
 #include "model/items/CTrkBar.h"

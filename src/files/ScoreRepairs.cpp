@@ -1,6 +1,6 @@
 #include "files/ScoreRepairs.h"
 
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"

@@ -1,6 +1,6 @@
 #include "items/CTie.h"
 
-#include "files/XmlListAttributes.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"

@@ -1,7 +1,7 @@
 #include "notation/CBeam.h"
 
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"

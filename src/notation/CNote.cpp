@@ -12,7 +12,7 @@
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/TFontStorage.h"

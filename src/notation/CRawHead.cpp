@@ -1,6 +1,6 @@
 #include "notation/CRawHead.h"
 
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"

@@ -5,7 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CBarItem.h"

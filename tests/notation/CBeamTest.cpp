@@ -2,7 +2,7 @@
 // membership, dragging, feathering, deleting and the old Mac bit order.
 
 #include "app/ProgramGlobals.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFactory.h"

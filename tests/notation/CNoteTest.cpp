@@ -15,7 +15,7 @@
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"

@@ -3,7 +3,7 @@
 // dragging in the view, and the conversions of older records.
 
 #include "app/ProgramGlobals.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/NoteFixture.h"

@@ -1,7 +1,7 @@
 #include "model/items/CBarItem.h"
 
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"

@@ -1,6 +1,6 @@
 #include "model/items/CItemArray.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/TError.h"
 

@@ -1,6 +1,6 @@
 #include "model/items/CScoreItem.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"

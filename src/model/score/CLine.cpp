@@ -1,6 +1,6 @@
 #include "model/score/CLine.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/OldRecordReading.h"

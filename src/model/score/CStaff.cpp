@@ -1,8 +1,8 @@
 #include "model/score/CStaff.h"
 
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
-#include "files/XmlListAttributes.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"

@@ -1,6 +1,6 @@
 #include "app/ProgramGlobals.h"
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/ItemFactory.h"
