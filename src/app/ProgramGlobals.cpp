@@ -1,19 +1,20 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
-#include "app/TemplatePreview.h"
-#include "files/FileVersion.h"
+#include "model/items/TemplatePreview.h"
+#include "model/items/FileVersion.h"
 #include "items/CTieType.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarEntry.h"
+#include "notation/CTrkBarEntry.h"
 #include "model/items/CTrkBarSearch.h"
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/CScore.h"
@@ -32,13 +33,16 @@
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TError.h"
-#include "ui/palettes/TToolState.h"
+#include "notation/DragState.h"
+#include "model/items/TError.h"
+#include "notation/TToolState.h"
 
-// The start-up links of the score, note-link and beaming modules.
+// The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
 {
+    gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
+    gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
+    gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     CScore::InstallLinks();
     InstallNoteLinks();
     InstallAutoBeamLinks();
@@ -71,6 +75,7 @@ void ResetProgramGlobals()
     ResetScoreGlobals();
     ResetEngraverGlobals();
     CAlert::Reset();
+    ResetAlertLinks();
     ResetVoiceNames();
     ResetTemplatePreview();
     ResetNoteMarkGlobals();

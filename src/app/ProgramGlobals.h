@@ -1,8 +1,9 @@
 #pragma once
 
 // Installs the links through which lower layers reach the modules above them
-// (the score look-ups, the system's part of the current-position chain, the
-// note-link search, the beaming entries of the marked-item pass). One set
+// (the alert messages and sound, the score look-ups, the system's part of
+// the current-position chain, the note-link search, the beaming entries of
+// the marked-item pass). One set
 // serves the whole program: the application calls it once at start-up, the
 // test program before its tests, and ResetProgramGlobals after its resets.
 // No document constructor installs or removes any of them.

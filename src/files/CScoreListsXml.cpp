@@ -1,8 +1,8 @@
 #include "files/CScoreListsXml.h"
 
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/ScoreFileLinks.h"
-#include "files/XmlListAttributes.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 

@@ -1,7 +1,7 @@
 #include "files/CScoreSettingsXml.h"
 
-#include "app/TemplatePreview.h"
-#include "files/XmlListAttributes.h"
+#include "model/items/TemplatePreview.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CScore.h"

@@ -1,15 +1,15 @@
 #include "files/CScoreXml.h"
 
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/CScoreListsXml.h"
 #include "files/CScoreSettingsXml.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreRepairs.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 

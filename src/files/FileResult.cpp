@@ -1,6 +1,6 @@
 #include "files/FileResult.h"
 
-#include "app/CAlert.h"
+#include "model/items/AlertLinks.h"
 
 // One message per code, translated.
 juce::String GetFileOpenMessage (TErrorCode code, const juce::File& file)
@@ -31,5 +31,5 @@ void ShowFileOpenError (TErrorCode code, const juce::File& file)
 {
     const juce::String message = GetFileOpenMessage (code, file);
     if (message.isNotEmpty())
-        CAlert::Show (TRANS (FILE_OPEN_ERROR_TITLE), message);
+        ShowAlert (TRANS (FILE_OPEN_ERROR_TITLE), message);
 }

@@ -1,10 +1,10 @@
 #include "files/ScoreFileOpen.h"
 
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/FileResult.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,12 +1,12 @@
 #include "files/ScoreRepairs.h"
 
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawHead.h"
 #include "prefs/TEngraverSettings.h"
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "files/ScoreXmlFile.h"
 
-#include "app/CAlert.h"
+#include "model/items/AlertLinks.h"
 #include "files/CScoreXml.h"
 #include "files/FileResult.h"
 #include "files/ScoreRepairs.h"
@@ -116,7 +116,7 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
     }
     if (! saved)
     {
-        CAlert::Show (TRANS ("The score could not be saved to") + " " + target.getFullPathName());
+        ShowAlert (TRANS ("The score could not be saved to") + " " + target.getFullPathName());
         return ERROR_WRITE_FAILED;
     }
     score.m_bModified = false;

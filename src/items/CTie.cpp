@@ -1,8 +1,8 @@
 #include "items/CTie.h"
 
-#include "files/XmlListAttributes.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"

@@ -2,8 +2,8 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarServices.h"
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarServices.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"
@@ -17,7 +17,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TMeter.h"
 #include "notation/TNoteMark.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstring>

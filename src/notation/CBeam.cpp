@@ -1,7 +1,7 @@
 #include "notation/CBeam.h"
 
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
@@ -13,9 +13,9 @@
 #include "notation/BeamLayout.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
+#include "notation/TPlacement.h"
 
 #include <algorithm>
 #include <climits>

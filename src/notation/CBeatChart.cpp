@@ -1,6 +1,6 @@
 #include "notation/CBeatChart.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/TChainView.h"
 #include "model/score/TSlotEntry.h"

@@ -3,17 +3,17 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
-#include "tasks/core/CScoreTask.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TError.h"
-#include "tasks/core/TDragStep.h"
+#include "model/score/CScoreTask.h"
+#include "notation/DragState.h"
+#include "model/items/TError.h"
+#include "notation/TDragStep.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
-#include "tasks/core/DragState.h"
+#include "notation/DragState.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CStaff.h"

@@ -11,11 +11,11 @@
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/TFontStorage.h"
-#include "tasks/core/DragState.h"
+#include "notation/DragState.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "notation/CRawHead.h"
 
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -13,7 +13,7 @@
 #include "notation/SymbolMetrics.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
-#include "tasks/core/DragState.h"
+#include "notation/DragState.h"
 
 #include <algorithm>
 #include <cstring>

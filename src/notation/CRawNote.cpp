@@ -4,8 +4,8 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
-#include "model/items/CTrkBarKeys.h"
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"
 #include "model/items/OldRecordReading.h"
@@ -18,9 +18,9 @@
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
+#include "notation/TPlacement.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,9 +8,9 @@
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
+#include "notation/TPlacement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "notation/TMeter.h"
 
-#include "files/XmlListAttributes.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CXmlAttr.h"
 #include "notation/PitchTables.h"
 

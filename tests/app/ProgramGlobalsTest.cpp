@@ -3,8 +3,9 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
-#include "app/TemplatePreview.h"
-#include "files/FileVersion.h"
+#include "app/CAlert.h"
+#include "model/items/TemplatePreview.h"
+#include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CBarItem.h"
@@ -12,8 +13,9 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
@@ -24,8 +26,8 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/TFontMapEntry.h"
-#include "tasks/core/TError.h"
-#include "ui/palettes/TToolState.h"
+#include "model/items/TError.h"
+#include "notation/TToolState.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +63,10 @@ namespace
         return {
             { "score links",
               [] { gScoreLinks = TScoreLinks {}; },
-              [&score] { return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1); } },
+              [&score] {
+                  return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1)
+                      && GetScoreContext (&score) == &score.GetContext() && GetScorePage (&score, 0) == score.GetPage (0);
+              } },
             { "system chain hook", [] { gSystemChainHook = [] (CLine*) {}; },
               [] {
                   // The installed hook names no page for a system of no score.
@@ -90,6 +95,16 @@ namespace
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = [] (CScore*, int, const juce::Rectangle<int>&) {}; },
               [] { return gRepaintLinks.addSelectionRect == nullptr; } },
+            { "alert links", [] { gAlertLinks.playSound = [] {}; gAlertLinks.showMessage = nullptr; },
+              [] {
+                  // The installed entries reach the alert module, which counts while recording.
+                  CAlert::StartRecording();
+                  PlayAlertSound();
+                  ShowAlert ("Memory Error!");
+                  const bool installed = CAlert::GetRecordedSounds() == 1 && CAlert::GetRecorded().size() == 1;
+                  CAlert::Reset();
+                  return installed;
+              } },
             { "score file links", [] { gScoreFileLinks.getDefaultDevice = [] { return 4; }; },
               [] { return ! gScoreFileLinks.getDefaultDevice; } },
             { "font map", [] { gFontMap = gScratchFontMap; }, [] { return gFontMap.empty(); } },

@@ -5,7 +5,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/score/CScore.h"
 #include "support/RawItems.h"
 

@@ -1,6 +1,6 @@
 #include "app/ProgramGlobals.h"
 #include "files/CScoreXml.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "files/ScoreRepairs.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"

@@ -1,6 +1,6 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 #include "files/FileResult.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreFileOpen.h"
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -10,7 +10,7 @@
 #include "model/score/CStaff.h"
 #include "support/ScoreFixture.h"
 #include "notation/BeamFixture.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // membership, dragging, feathering, deleting and the old Mac bit order.
 
 #include "app/ProgramGlobals.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFactory.h"
 #include "notation/BeamFixture.h"
 #include "notation/NoteFixture.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/TPlacement.h"
 
 #include <gtest/gtest.h>
 

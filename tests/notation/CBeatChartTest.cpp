@@ -1,5 +1,5 @@
 #include "app/ProgramGlobals.h"
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/score/TChainView.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CBeatChart.h"

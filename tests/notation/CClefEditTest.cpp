@@ -4,7 +4,7 @@
 
 #include "model/items/TrkBarFixture.h"
 
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
@@ -13,8 +13,8 @@
 #include "notation/CRawNote.h"
 #include "notation/ClefKeyIndexes.h"
 #include "notation/PitchTables.h"
-#include "tasks/core/CScoreTask.h"
-#include "tasks/core/TDragStep.h"
+#include "model/score/CScoreTask.h"
+#include "notation/TDragStep.h"
 
 #include <set>
 #include <utility>

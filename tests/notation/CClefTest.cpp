@@ -8,8 +8,8 @@
 #include "notation/CClef.h"
 #include "notation/NoteFixture.h"
 #include "support/CRecordingArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
 
 #include <gtest/gtest.h>
 

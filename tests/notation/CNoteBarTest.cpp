@@ -1,7 +1,7 @@
 // Notes inside a score's track-bar: a spelled head makes the bar work its
 // accidentals out again and lays out the voice's notes that follow.
 
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/TrkBarFixture.h"
 #include "notation/CNote.h"
 #include "notation/PitchTables.h"

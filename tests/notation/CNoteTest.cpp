@@ -15,11 +15,11 @@
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "notation/SymbolMetrics.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/DragState.h"
+#include "notation/TPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // dragging in the view, and the conversions of older records.
 
 #include "app/ProgramGlobals.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/NoteFixture.h"
@@ -11,8 +11,8 @@
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
 
 #include <gtest/gtest.h>
 

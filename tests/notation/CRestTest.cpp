@@ -6,9 +6,9 @@
 #include "model/score/TChainView.h"
 #include "notation/NoteFixture.h"
 #include "support/CRecordingArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TDragStep.h"
-#include "tasks/core/TPlacement.h"
+#include "notation/DragState.h"
+#include "notation/TDragStep.h"
+#include "notation/TPlacement.h"
 
 #include <gtest/gtest.h>
 

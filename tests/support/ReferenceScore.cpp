@@ -5,8 +5,8 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarEntry.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarEntry.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -17,7 +17,7 @@
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
-#include "ui/palettes/TToolState.h"
+#include "notation/TToolState.h"
 
 #include <stdexcept>
 #include <string>

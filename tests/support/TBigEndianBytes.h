@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 
 #include <juce_core/juce_core.h>
 

@@ -12,7 +12,7 @@
 // the index and fetch the element again.
 
 #include "model/items/CurrentChain.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <cstdint>
 #include <cstring>

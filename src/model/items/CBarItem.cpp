@@ -1,14 +1,14 @@
 #include "model/items/CBarItem.h"
 
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
 #include "model/items/OldRecordReading.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "model/items/CItemArray.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/ItemFactory.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "model/items/COwnedItems.h"
 
 #include "model/items/CItemArray.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 // Copies the buffer; a refused copy is an error rather than a silent loss of items.
 CItemArray* COwnedItems::Duplicate (const CItemArray* items)

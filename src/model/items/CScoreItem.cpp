@@ -1,6 +1,6 @@
 #include "model/items/CScoreItem.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
@@ -11,7 +11,7 @@
 #include "prefs/PrefsColors.h"
 #include "render/CArtist.h"
 #include "render/TFontInfo.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cmath>

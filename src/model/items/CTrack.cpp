@@ -5,7 +5,7 @@
 #include "model/items/FlagBits.h"
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstddef>

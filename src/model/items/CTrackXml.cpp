@@ -1,8 +1,8 @@
 #include "model/items/CTrackXml.h"
 
-#include "app/TemplatePreview.h"
-#include "files/FileVersion.h"
-#include "files/XmlListAttributes.h"
+#include "model/items/TemplatePreview.h"
+#include "model/items/FileVersion.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CXmlAttr.h"

@@ -16,8 +16,9 @@
 #include "model/score/CStaff.h"
 #include "notation/PitchTables.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/TScoreContext.h"
 #include "notation/CBeatChart.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstring>
@@ -720,10 +721,7 @@ void CTrkBar::LinkChain()
     CScore* score = line->GetScore() != nullptr ? line->GetScore() : m_pScore;
     if (score == nullptr)
         return;
-    if (score->IsLinearView())
-        gCurPage = &score->m_linePage;
-    else
-        gCurPage = score->GetPage (line->m_pageNumber);
+    gCurPage = GetScorePage (score, line->m_pageNumber);
 }
 
 // ---------------------------------------------------------------------------
@@ -849,16 +847,16 @@ bool CTrkBar::GetNextAnyRawNote (CBarItem*& cursor)
 // The measure index, -1 resolved through the score's position context.
 int CTrkBar::GetResolvedBarIndex() const
 {
-    if (m_number == -1 && m_pScore != nullptr)
-        return m_pScore->GetContext().m_measure;
+    if (const TScoreContext* context = m_number == -1 ? GetScoreContext (m_pScore) : nullptr)
+        return context->m_measure;
     return m_number;
 }
 
 // The track index, -1 resolved through the score's position context.
 int CTrkBar::GetResolvedTrackIndex() const
 {
-    if (m_track == -1 && m_pScore != nullptr)
-        return m_pScore->GetContext().m_track;
+    if (const TScoreContext* context = m_track == -1 ? GetScoreContext (m_pScore) : nullptr)
+        return context->m_track;
     return m_track;
 }
 

@@ -3,7 +3,7 @@
 #include "items/CTieType.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"

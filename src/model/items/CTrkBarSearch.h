@@ -6,6 +6,7 @@
 // Slots 0-1023 across the measure's note area; clocks 480 per quarter.
 // Filters are TItemSV pairs (-1 halves match any, except where said).
 
+#include "model/items/ItemTypes.h"
 #include "model/items/TItemSV.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "model/items/OldRecordReading.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CBarItem.h"
 #include "model/items/ItemFactory.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 // end of the stream is read as far as it goes and marked unreadable.
 
 #include "model/items/CScoreItem.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 class CBinStream;
 

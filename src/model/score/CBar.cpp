@@ -16,7 +16,7 @@
 #include "prefs/TEngraverSettings.h"
 #include "notation/CBeatChart.h"
 #include "notation/CKeySig.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 #include "notation/PitchTables.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarLayout.h"
+#include "notation/CTrkBarLayout.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"

@@ -1,6 +1,6 @@
 #include "model/score/CLine.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/OldRecordReading.h"
@@ -11,7 +11,7 @@
 #include "model/items/ItemTypes.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstdlib>

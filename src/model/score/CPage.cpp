@@ -1,6 +1,6 @@
 #include "model/score/CPage.h"
 
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/CLine.h"

@@ -1,9 +1,9 @@
 #include "model/score/CScore.h"
 
-#include "app/CAlert.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/CTrackNames.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TPlayback.h"
 #include "model/score/ScoreLinks.h"
@@ -17,8 +17,8 @@
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "render/TFontMapEntry.h"
-#include "tasks/core/CScoreTask.h"
-#include "tasks/core/TError.h"
+#include "model/score/CScoreTask.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -115,6 +115,8 @@ void CScore::InstallLinks()
     gScoreLinks.getTrack = [] (CScore* score, int index) { return index < 0 ? nullptr : score->GetTrack (index); };
     gScoreLinks.getNumTracks = [] (CScore* score) { return score->GetNumTracks(); };
     gScoreLinks.linkJumps = [] (CScore* score) { score->LinkJumps(); };
+    gScoreLinks.getPage = [] (CScore* score, int number) { return score->IsLinearView() ? &score->m_linePage : score->GetPage (number); };
+    gScoreLinks.getContext = [] (CScore* score) -> const TScoreContext* { return &score->GetContext(); };
     gSystemChainHook = &CScore::LinkSystemChain;
 }
 
@@ -579,7 +581,7 @@ void CScore::DoTask (CScoreTask* task)
         if (owned->IsSaved())
             owned->SwapUndoState();
         if (error.m_code == ERROR_OUT_OF_MEMORY)
-            CAlert::Show ("Memory Error!");
+            ShowAlert ("Memory Error!");
         else
             juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed with error "
                                       + juce::String (error.m_code));
@@ -588,7 +590,7 @@ void CScore::DoTask (CScoreTask* task)
     {
         if (owned->IsSaved())
             owned->SwapUndoState();
-        CAlert::Show ("Memory Error!");
+        ShowAlert ("Memory Error!");
     }
     catch (const std::exception& exception)
     {

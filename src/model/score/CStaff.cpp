@@ -1,8 +1,8 @@
 #include "model/score/CStaff.h"
 
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
-#include "files/XmlListAttributes.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
+#include "model/items/XmlListAttributes.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"
@@ -11,7 +11,7 @@
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -26,6 +26,18 @@ int GetScoreNumTracks (CScore* score)
     return (score != nullptr && gScoreLinks.getNumTracks != nullptr) ? gScoreLinks.getNumTracks (score) : 0;
 }
 
+// The system's page through the installed look-up.
+CPage* GetScorePage (CScore* score, int number)
+{
+    return (score != nullptr && gScoreLinks.getPage != nullptr) ? gScoreLinks.getPage (score, number) : nullptr;
+}
+
+// The current position through the installed look-up.
+const TScoreContext* GetScoreContext (CScore* score)
+{
+    return (score != nullptr && gScoreLinks.getContext != nullptr) ? gScoreLinks.getContext (score) : nullptr;
+}
+
 // Runs the score's jump linking through the installed hook.
 void LinkScoreJumps (CScore* score)
 {

@@ -1,13 +1,16 @@
 #pragma once
 
 // What measures and track-bars ask of the score that owns them: its measures
-// and tracks by index. The score module installs the look-ups (gScoreLinks);
-// until it does, and for records that belong to no score, every look-up
-// answers "none" and callers fall back to the current measure (gCurBar).
+// and tracks by index, the page of a system and the current position. The
+// score module installs the look-ups (gScoreLinks); until it does, and for
+// records that belong to no score, every look-up answers "none" and callers
+// fall back to the current measure (gCurBar).
 
 struct CBar;
+struct CPage;
 class CScore;
 struct CTrack;
+struct TScoreContext;
 
 struct TScoreLinks
 {
@@ -16,6 +19,8 @@ struct TScoreLinks
     CTrack* (*getTrack) (CScore* score, int index) = nullptr;  // null outside 0 .. count - 1
     int (*getNumTracks) (CScore* score) = nullptr;
     void (*linkJumps) (CScore* score) = nullptr;               // resolves the score's jumps
+    CPage* (*getPage) (CScore* score, int number) = nullptr;   // a system's page; the linear view's own page in that view
+    const TScoreContext* (*getContext) (CScore* score) = nullptr; // the current position
 };
 
 extern TScoreLinks gScoreLinks;
@@ -28,6 +33,12 @@ int GetScoreNumBars (CScore* score);
 CTrack* GetScoreTrack (CScore* score, int index);
 // The number of the score's tracks; 0 without a score or a look-up.
 int GetScoreNumTracks (CScore* score);
+
+// The page a system numbered to a page lies on (the linear view's own page
+// in the linear view); null without a score or a look-up.
+CPage* GetScorePage (CScore* score, int number);
+// The score's current position; null without a score or a look-up.
+const TScoreContext* GetScoreContext (CScore* score);
 
 // Lets the score resolve its jumps again; nothing without a score or a hook.
 void LinkScoreJumps (CScore* score);

@@ -1,6 +1,6 @@
 #include "app/ProgramGlobals.h"
-#include "app/TemplatePreview.h"
-#include "files/FileVersion.h"
+#include "model/items/TemplatePreview.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrackXml.h"

@@ -12,7 +12,7 @@
 #include "model/score/CBar.h"
 #include "support/RawItems.h"
 #include "support/TestEnvironment.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <gtest/gtest.h>
 

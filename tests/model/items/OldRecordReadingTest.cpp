@@ -5,11 +5,11 @@
 // big-endian streams, hostile ones included.
 
 #include "app/ProgramGlobals.h"
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CRawMemory.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <gtest/gtest.h>
 

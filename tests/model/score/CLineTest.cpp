@@ -10,7 +10,7 @@
 #include "support/TBigEndianBytes.h"
 #include "support/ScoreFixture.h"
 #include "support/XmlText.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <gtest/gtest.h>
 

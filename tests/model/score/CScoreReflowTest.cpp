@@ -10,7 +10,7 @@
 #include "notation/TMeter.h"
 #include "prefs/TEngraverSettings.h"
 #include "support/ScoreFixture.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <gtest/gtest.h>
 

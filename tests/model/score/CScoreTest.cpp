@@ -4,8 +4,8 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/UndoCommands.h"
 #include "render/CArtist.h"
-#include "tasks/core/CScoreTask.h"
-#include "tasks/core/TError.h"
+#include "model/score/CScoreTask.h"
+#include "model/items/TError.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "support/ScoreFixture.h"
 

@@ -1,13 +1,13 @@
 #include "app/ProgramGlobals.h"
-#include "files/CBinStream.h"
-#include "files/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/ItemFactory.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 #include "support/TBigEndianBytes.h"
 
 #include <gtest/gtest.h>

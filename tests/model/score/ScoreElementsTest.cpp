@@ -2,7 +2,7 @@
 // track-bars, measures, systems and pages.
 
 #include "app/ProgramGlobals.h"
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrackXml.h"
 #include "model/score/CScore.h"

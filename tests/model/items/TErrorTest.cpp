@@ -1,5 +1,5 @@
 #include "app/ProgramGlobals.h"
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 #include <gtest/gtest.h>
 

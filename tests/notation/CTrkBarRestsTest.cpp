@@ -1,8 +1,8 @@
-#include "EntryFixture.h"
+#include "model/items/EntryFixture.h"
 
-#include "model/items/CTrkBarEntry.h"
+#include "notation/CTrkBarEntry.h"
 #include "model/items/CRawMemory.h"
-#include "model/items/CTrkBarRests.h"
+#include "notation/CTrkBarRests.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "prefs/TPrefs.h"

@@ -1,7 +1,7 @@
-#include "EntryFixture.h"
+#include "model/items/EntryFixture.h"
 
 #include "items/CTie.h"
-#include "model/items/CTrkBarLayout.h"
+#include "notation/CTrkBarLayout.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -247,7 +247,7 @@ namespace
     // The beam the fake note-link search answers for every note.
     RawItems::TBytes gBeamRecord;
 
-    CBarItem* FindTestBeam (CTrkBar&, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
+    CBarItem* FindRecordedBeam (CTrkBar&, const CRawNote&, TNoteLink link, int, CTrkBar*& foundIn)
     {
         foundIn = nullptr;
         return link == TNoteLink::BEAM && ! gBeamRecord.empty() ? &RawItems::Item (gBeamRecord) : nullptr;
@@ -263,7 +263,7 @@ TEST_F (TrkBarLayoutTest, BeamedNoteOnAnotherStaffShifts)
     bar.GetLine()->m_maxSpacing = 100;
     bar.m_width = 9600;
     gBeamRecord = RawItems::Record (BEAM_OBJ, 50, 960, 512);
-    gNoteLinkFinder = &FindTestBeam;
+    gNoteLinkFinder = &FindRecordedBeam;
 
     for (const int staff : { 0, 1 })
     {

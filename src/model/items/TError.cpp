@@ -1,4 +1,4 @@
-#include "tasks/core/TError.h"
+#include "model/items/TError.h"
 
 TErrorCode gErrorCode = ERROR_NONE;
 

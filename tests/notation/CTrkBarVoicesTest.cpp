@@ -1,8 +1,8 @@
-#include "TrkBarFixture.h"
+#include "model/items/TrkBarFixture.h"
 
 #include "items/CTie.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "notation/CRawNote.h"

@@ -1,9 +1,9 @@
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarServices.h"
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarServices.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"

@@ -1,4 +1,4 @@
-#include "files/FileVersion.h"
+#include "model/items/FileVersion.h"
 
 int gFileVersion = 0;
 bool gReadingMacFile = false;

@@ -1,4 +1,4 @@
-#include "files/XmlListAttributes.h"
+#include "model/items/XmlListAttributes.h"
 
 #include <gtest/gtest.h>
 

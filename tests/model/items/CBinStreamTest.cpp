@@ -1,4 +1,4 @@
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace
 {
     // A stream over a copy of the bytes.
-    CBinStream StreamOf (const std::vector<std::uint8_t>& bytes)
+    CBinStream StreamOverBytes (const std::vector<std::uint8_t>& bytes)
     {
         return CBinStream (std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), true));
     }
@@ -18,7 +18,7 @@ namespace
 // Big-endian values, tags and old coordinates.
 TEST (BinStream, ValueReads)
 {
-    CBinStream in = StreamOf ({ 0xFF, 0xFE, 0x00, 0x01, 0x00, 0x00, 'D', 'A', 'T', 'A',
+    CBinStream in = StreamOverBytes ({ 0xFF, 0xFE, 0x00, 0x01, 0x00, 0x00, 'D', 'A', 'T', 'A',
                                 0x00, 0x78, 0xFF, 0xFF, 0x00, 0x01, 0x00, 0x00, 0x00, 0x05 });
     EXPECT_EQ (in.ReadShort(), -2);
     EXPECT_EQ (in.ReadLong(), 0x10000);
@@ -36,7 +36,7 @@ TEST (BinStream, ValueReads)
 // long strings are cut to the buffer and always terminated.
 TEST (BinStream, PStrings)
 {
-    CBinStream in = StreamOf ({ 3, 'a', 'b', 'c', 2, 'a', 'b', 0, 0, 0, 7 });
+    CBinStream in = StreamOverBytes ({ 3, 'a', 'b', 'c', 2, 'a', 'b', 0, 0, 0, 7 });
     char buffer[32];
     in.ReadPString (buffer, 32);
     EXPECT_STREQ (buffer, "abc");
@@ -51,7 +51,7 @@ TEST (BinStream, PStrings)
         longText.push_back (static_cast<std::uint8_t> ('A' + i % 26));
     longText.push_back (0);          // padding after an even count
     longText.push_back (9);
-    CBinStream longIn = StreamOf (longText);
+    CBinStream longIn = StreamOverBytes (longText);
     longIn.ReadPString (buffer, 32);
     EXPECT_EQ (std::string (buffer).size(), 31u);
     EXPECT_EQ (longIn.ReadByte(), 9);
@@ -61,7 +61,7 @@ TEST (BinStream, PStrings)
 // nothing; a wrong tag or an empty body bounds nothing.
 TEST (BinStream, Chunks)
 {
-    CBinStream in = StreamOf ({ 'D', 'A', 'T', 'A', 0, 0, 0, 3, 0x12, 0x34, 0x56, 0xAB, 0xCD,
+    CBinStream in = StreamOverBytes ({ 'D', 'A', 'T', 'A', 0, 0, 0, 3, 0x12, 0x34, 0x56, 0xAB, 0xCD,
                                 'X', 'X', 'X', 'X', 0, 0, 0, 0, 0x00, 0x2A });
     EXPECT_EQ (in.OpenChunk (TAG_DATA), 3);
     EXPECT_EQ (in.ReadShort(), 0x1234);
@@ -82,13 +82,13 @@ TEST (BinStream, Chunks)
 // stepping back over a tag and length puts the position on the tag.
 TEST (BinStream, DamagedLengthsAndSkips)
 {
-    CBinStream in = StreamOf ({ 'D', 'A', 'T', 'A', 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x05 });
+    CBinStream in = StreamOverBytes ({ 'D', 'A', 'T', 'A', 0x7F, 0xFF, 0xFF, 0xFF, 0x00, 0x05 });
     EXPECT_EQ (in.OpenChunk (TAG_DATA), 2);
     EXPECT_EQ (in.ReadShort(), 5);
     EXPECT_EQ (in.ReadLong(), 0);
     in.EndChunk();
 
-    CBinStream back = StreamOf ({ 'D', 'A', 'T', 'A', 0, 0, 0, 2, 0x00, 0x09 });
+    CBinStream back = StreamOverBytes ({ 'D', 'A', 'T', 'A', 0, 0, 0, 2, 0x00, 0x09 });
     std::uint32_t tag = 0;
     int length = 0;
     EXPECT_EQ (back.ReadChunkHeader (&tag, &length), 2);
@@ -106,7 +106,7 @@ TEST (BinStream, DamagedLengthsAndSkips)
 // its loaded block and the file.
 TEST (BinStream, AtEnd)
 {
-    CBinStream in = StreamOf ({ 'D', 'A', 'T', 'A', 0, 0, 0, 2, 0x12, 0x34, 0x56 });
+    CBinStream in = StreamOverBytes ({ 'D', 'A', 'T', 'A', 0, 0, 0, 2, 0x12, 0x34, 0x56 });
     EXPECT_FALSE (in.IsAtEnd());
     ASSERT_EQ (in.OpenChunk (TAG_DATA), 2);
     EXPECT_FALSE (in.IsAtEnd());
@@ -117,7 +117,7 @@ TEST (BinStream, AtEnd)
     EXPECT_EQ (in.ReadByte(), 0x56);
     EXPECT_TRUE (in.IsAtEnd());
 
-    CBinStream empty = StreamOf ({});
+    CBinStream empty = StreamOverBytes ({});
     EXPECT_TRUE (empty.IsAtEnd());
 }
 

@@ -1,4 +1,4 @@
-#include "app/TemplatePreview.h"
+#include "model/items/TemplatePreview.h"
 
 bool gTemplatePreview = false;
 

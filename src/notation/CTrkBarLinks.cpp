@@ -1,4 +1,4 @@
-#include "model/items/CTrkBarLinks.h"
+#include "notation/CTrkBarLinks.h"
 
 #include "items/CTieType.h"
 #include "model/items/CTrkBar.h"

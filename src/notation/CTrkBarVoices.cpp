@@ -1,8 +1,8 @@
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarVoices.h"
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarLinks.h"
+#include "notation/CTrkBarLinks.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/CurrentChain.h"

@@ -1,14 +1,14 @@
-#include "model/items/CTrkBarEntry.h"
+#include "notation/CTrkBarEntry.h"
 
-#include "app/CAlert.h"
+#include "model/items/AlertLinks.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarKeys.h"
-#include "model/items/CTrkBarLayout.h"
-#include "model/items/CTrkBarRests.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarLayout.h"
+#include "notation/CTrkBarRests.h"
 #include "model/items/CTrkBarSearch.h"
-#include "model/items/CTrkBarServices.h"
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarServices.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFactory.h"
@@ -28,9 +28,9 @@
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
-#include "tasks/core/DragState.h"
-#include "tasks/core/TPlacement.h"
-#include "ui/palettes/TToolState.h"
+#include "notation/DragState.h"
+#include "notation/TPlacement.h"
+#include "notation/TToolState.h"
 
 #include <algorithm>
 #include <array>
@@ -151,7 +151,7 @@ bool CTrkBarEntry::InsertNote (TScoreContext* ctx, bool select)
     if (! ChooseVoice (*ctx, entry.grace, occupant, entry.chord))
     {
         // A tuplet note and a plain note cannot share a chord.
-        CAlert::PlaySound();
+        PlayAlertSound();
         gToolState.ClearPendingAccidental();
         RestoreVoice (*ctx, saved);
         return false;

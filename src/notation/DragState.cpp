@@ -1,4 +1,4 @@
-#include "tasks/core/DragState.h"
+#include "notation/DragState.h"
 
 int gHitPart = 0;
 int gHitArea = 0;

@@ -1,4 +1,4 @@
-#include "files/CBinStream.h"
+#include "model/items/CBinStream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ui/palettes/TToolState.h"
+#include "notation/TToolState.h"
 
 TToolState gToolState;
 void (*gRefreshNoteTools)() = nullptr;

@@ -1,7 +1,7 @@
-#include "TrkBarFixture.h"
+#include "model/items/TrkBarFixture.h"
 
 #include "model/items/CTrack.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"

@@ -1,4 +1,4 @@
-#include "model/items/CTrkBarLayout.h"
+#include "notation/CTrkBarLayout.h"
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"

@@ -1,8 +1,8 @@
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarServices.h"
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "model/items/CTrkBarKeys.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"

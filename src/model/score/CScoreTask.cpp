@@ -1,4 +1,4 @@
-#include "tasks/core/CScoreTask.h"
+#include "model/score/CScoreTask.h"
 
 // A task on a score, not yet run.
 CScoreTask::CScoreTask (CScore* score, const juce::String& name, int commandId, int parameter)

@@ -1,6 +1,6 @@
-#include "TrkBarFixture.h"
+#include "model/items/TrkBarFixture.h"
 
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/CTrack.h"

@@ -1,7 +1,7 @@
-#include "TrkBarFixture.h"
+#include "model/items/TrkBarFixture.h"
 
-#include "model/items/CTrkBarLinks.h"
-#include "model/items/CTrkBarVoices.h"
+#include "notation/CTrkBarLinks.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "notation/CRawNote.h"

@@ -1,9 +1,9 @@
-#include "EntryFixture.h"
+#include "model/items/EntryFixture.h"
 
 #include "app/CAlert.h"
 #include "model/items/CTrack.h"
-#include "model/items/CTrkBarEntry.h"
-#include "model/items/CTrkBarServices.h"
+#include "notation/CTrkBarEntry.h"
+#include "notation/CTrkBarServices.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -11,8 +11,8 @@
 #include "notation/CRawNote.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
-#include "tasks/core/DragState.h"
-#include "ui/palettes/TToolState.h"
+#include "notation/DragState.h"
+#include "notation/TToolState.h"
 
 using EntryFixture::NoteAt;
 using EntryFixture::RestAt;
