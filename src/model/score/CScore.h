@@ -60,6 +60,8 @@ public:
     static constexpr int PROGRAM_VERSION = 0x0552;       // 5.82
     static constexpr int PROGRAM_MIN_VERSION = 0x0500;   // 5.0: the oldest program that reads our files
     static constexpr int PROGRAM_RELEASE = 5;
+    // A page scale of 0 (from a file) counts as this.
+    static constexpr int DEFAULT_PAGE_SCALE = 100;
 
     // The layout settings ("Layout" of the score file).
     struct TLayout
@@ -394,6 +396,8 @@ public:
     // The room for systems on a page, score units: the paper height less
     // both margins at the page scale (a scale of 0 counts as 100).
     int GetAvailableHeight() const;
+    // The room for systems on a page at a page scale (percent, above 0).
+    int GetAvailableHeightAt (int scale) const;
     // Spreads the system's width over its measures (xPos and width) in
     // proportion to their natural widths; overfull when they do not fit.
     void JustifyLine (CLine& line);
@@ -508,20 +512,6 @@ public:
     void SetAllKeySigs (int key, bool noKey);
 
 private:
-    // Makes a first system on the first page when the score has none;
-    // false when it cannot be made.
-    bool EnsureFirstLine();
-    // An empty system at the index with the model's settings and staves (a
-    // fresh one without model), counted on the page when there is one.
-    CLine* PlaceNewLine (int index, const CLine* model, CPage* page);
-    // Every system's brackets that reach the new track's index from a staff
-    // above it span one staff more.
-    void ShiftBracketsForNewTrack (int track);
-    // Staff-group names follow a track inserted at an index (a group that
-    // takes in the index grows, groups below it move down) or deleted from
-    // one (a group that held it shrinks, one of that track alone goes,
-    // groups below move up).
-    void ShiftGroupNames (int track, bool inserted);
 
 public:
 
@@ -586,15 +576,6 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
-    // The clef, key and atonal state one track carries through the measures.
-    struct TTrackState;
-    // The staves of a system take the carried state and their tracks' display switches.
-    void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
-    // The room for systems on a page at a page scale (percent, above 0).
-    int GetAvailableHeightAt (int scale) const;
-    // The tempo map, pauses and milliseconds: exact sums (the full pass) or
-    // whole milliseconds per stretch (the timing pass).
-    void RecalcTimes (bool exact);
     // Files a task; the list's room is made first, so that a refused
     // allocation leaves the list and the task with the caller untouched.
     void FileTask (std::unique_ptr<CScoreTask>& task);

@@ -1,0 +1,50 @@
+#pragma once
+
+// The score's relinking, bar state and timing, done for a CScore: numbers
+// and links of every track, track-bar, page, system and measure (RelinkAll),
+// the targets of jumps and endings (LinkJumps), clef and key carried through
+// the track-bars with the staves and meters they show (RecalcBars), and the
+// tempo map, pauses and measure times (RecalcTiming, RecalcScoreTimes).
+// It keeps nothing of its own: the results live in the score.
+
+#include <vector>
+
+class CScore;
+struct CLine;
+
+class CScoreTiming
+{
+public:
+    explicit CScoreTiming (CScore& score) : m_score (score) {}
+
+    // Renumbers tracks, track-bars, pages, systems and measures, links each to
+    // its score, system and page, hides the measures under multi-measure
+    // rests, runs the score clocks and the counted numbers, then links the
+    // jumps. With extend, measures left over after the last system go into
+    // new systems of the last system's size (the engraver's bars per system
+    // when it holds none, at least one), the last one taking the remainder.
+    void RelinkAll (bool extend);
+    // Targets of segnos, codas, D.S. and D.C. jumps and repeats; endings are
+    // cut to the score and count the endings of their group.
+    void LinkJumps();
+    // Carries clef and key through the track-bars (key signatures learn the
+    // key they replace and how wide they are, courtesy signatures mark their
+    // measure), then the timing.
+    void RecalcBars();
+    // The tempo map, the pauses, each measure's start in milliseconds and the
+    // score's total time.
+    void RecalcTiming();
+    // Each measure's start clock: the lengths of the measures before it.
+    void RecalcScoreTimes();
+
+private:
+    // The clef, key and atonal state one track carries through the measures.
+    struct TTrackState;
+    // The staves of a system take the carried state and their tracks' display switches.
+    void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
+    // The tempo map, pauses and milliseconds: exact sums (the full pass) or
+    // whole milliseconds per stretch (the timing pass).
+    void RecalcTimes (bool exact);
+
+    CScore& m_score;
+};
