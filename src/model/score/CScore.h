@@ -6,6 +6,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/CUndoList.h"
 #include "model/score/TFontSet.h"
 #include "model/score/THeaderFooter.h"
 #include "model/score/TPaper.h"
@@ -51,10 +52,6 @@ struct TBarsPerSystem
 class CScore
 {
 public:
-    // Most tasks the undo list holds; at this count the oldest go.
-    static constexpr int MAX_UNDO_TASKS = 1000;
-    // How many of the oldest tasks go when the list is full.
-    static constexpr int UNDO_DROP_COUNT = 99;
     // The version stamp a new score carries: major in the high byte, minor
     // in the low byte, and the release number.
     static constexpr int PROGRAM_VERSION = 0x0552;       // 5.82
@@ -260,31 +257,32 @@ public:
     // Fills the drawing chain view (zoom and the page's margins) for a page.
     void FillChainView (const CPage* page) const;
 
-    // --- Undo list ---
+    // --- Undo list (CUndoList holds it) ---
     // Prepares, runs and finishes a task, then files it (when it changed the
     // score and saved a snapshot) or destroys it. A failure puts the saved
     // state back, destroys the task and tells the user; nothing is thrown.
-    void DoTask (CScoreTask* task);
+    void DoTask (CScoreTask* task) { m_undo.DoTask (task); }
     // Files an executed task: drops the redo tail, keeps at most 1000 tasks.
-    void AddUndoTask (CScoreTask* task);
+    void AddUndoTask (CScoreTask* task) { m_undo.AddUndoTask (task); }
     // Removes and destroys the newest task; the index becomes the new count.
-    void DropLastTask();
+    void DropLastTask() { m_undo.DropLastTask(); }
     // Destroys every task.
-    void ClearUndoList();
+    void ClearUndoList() { m_undo.Clear(); }
     // Steps back over the newest done task (swap, finish); false when none.
-    bool Undo();
+    bool Undo() { return m_undo.Undo(); }
     // Redoes the first undone task; false when none.
-    bool Redo();
+    bool Redo() { return m_undo.Redo(); }
     // The number of done tasks.
-    int GetUndoIndex() const { return m_undoIndex; }
+    int GetUndoIndex() const { return m_undo.GetUndoIndex(); }
     // The number of tasks on the list, done and undone.
-    int GetNumUndoTasks() const { return static_cast<int> (m_undoList.size()); }
-    CScoreTask* GetUndoTask (int index) const;
+    int GetNumUndoTasks() const { return m_undo.GetNumTasks(); }
+    // The task at a position of the list, or null.
+    CScoreTask* GetUndoTask (int index) const { return m_undo.GetTask (index); }
     // The task filed last, or null.
-    CScoreTask* GetLastTask() const { return m_pLastTask; }
+    CScoreTask* GetLastTask() const { return m_undo.GetLastTask(); }
     // "Undo" and "Redo" (translated) with the name of the task they act on.
-    juce::String GetUndoText() const;
-    juce::String GetRedoText() const;
+    juce::String GetUndoText() const { return m_undo.GetUndoText(); }
+    juce::String GetRedoText() const { return m_undo.GetRedoText(); }
 
     // --- Units ---
     int ToView (int length) const;                          // item units to view units
@@ -516,9 +514,7 @@ private:
 public:
 
     // --- Fields ---
-    int m_undoIndex = 0;                                   // done tasks; the rest is the redo tail
-    std::vector<std::unique_ptr<CScoreTask>> m_undoList;   // oldest first, owned
-    CScoreTask* m_pLastTask = nullptr;                     // filed last, not owned
+    CUndoList m_undo { *this };           // the tasks that changed the score
 
     std::unique_ptr<CArray<CTrack>> m_pTracks;   // each track owns its track-bars
     std::unique_ptr<CArray<CBar>> m_pBars;
@@ -576,11 +572,6 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
-    // Files a task; the list's room is made first, so that a refused
-    // allocation leaves the list and the task with the caller untouched.
-    void FileTask (std::unique_ptr<CScoreTask>& task);
-    // Destroys the task at a position of the list and removes it.
-    void RemoveTask (std::size_t index);
     // A margin in view units: score units at the zoom (or the printer), then
     // at the page scale, truncated.
     int MarginToView (int margin) const;
