@@ -279,27 +279,7 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
     std::vector<int> oldCounts;
     for (const CPage& page : *m_score.m_pPages)
         oldCounts.push_back (page.m_numLines);
-    // Each page item remembers whether its page is blank and which page of
-    // that kind it is; it returns to the page of the same kind and ordinal.
-    struct TItemPlace
-    {
-        bool blank = false;
-        int ordinal = -1;    // -1: not on a page of the score, it stays
-    };
-    std::vector<TItemPlace> itemPlaces (static_cast<std::size_t> (m_score.GetNumPageItems()));
-    for (int n = 0; n < m_score.GetNumPageItems(); ++n)
-    {
-        const CBarItem* item = m_score.GetPageItem (n);
-        const int on = item != nullptr ? m_score.GetPageItemPage (*item) : -1;
-        if (on < 0 || on >= m_score.m_pPages->GetCount())
-            continue;
-        TItemPlace& place = itemPlaces[static_cast<std::size_t> (n)];
-        place.blank = (*m_score.m_pPages)[on].m_isBlank != 0;
-        place.ordinal = 0;
-        for (int p = 0; p < on; ++p)
-            if (((*m_score.m_pPages)[p].m_isBlank != 0) == place.blank)
-                ++place.ordinal;
-    }
+    const std::vector<TItemPlace> itemPlaces = RecordItemPlaces();
 
     const int available = m_score.GetAvailableHeight();
     const int numLines = m_score.GetNumLines();
@@ -311,6 +291,17 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
         ++page;
         if (page >= m_score.m_pPages->GetCount() && AddPage (page) == nullptr)
             return false;
+        return true;
+    };
+    // Blank pages take no systems: each one met holds none from the system on.
+    auto skipBlankPages = [&] (int line) -> bool {
+        while ((*m_score.m_pPages)[page].m_isBlank != 0)
+        {
+            (*m_score.m_pPages)[page].m_numLines = 0;
+            (*m_score.m_pPages)[page].m_topLine = static_cast<std::int16_t> (line);
+            if (! nextPage())
+                return false;
+        }
         return true;
     };
     auto closePage = [&]() {
@@ -326,13 +317,8 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
         CLine& system = (*m_score.m_pLines)[l];
         system.m_vOffset = std::max<int> (system.m_vOffset, gEngraver.systemSpace - 400);
         system.m_vScale = 0.0f;
-        while ((*m_score.m_pPages)[page].m_isBlank != 0)
-        {
-            (*m_score.m_pPages)[page].m_numLines = 0;
-            (*m_score.m_pPages)[page].m_topLine = static_cast<std::int16_t> (l);
-            if (! nextPage())
-                return false;
-        }
+        if (! skipBlankPages (l))
+            return false;
         bool stays = held == 0;
         if (! stays)
         {
@@ -357,13 +343,8 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
             closePage();
             if (! nextPage())
                 return false;
-            while ((*m_score.m_pPages)[page].m_isBlank != 0)
-            {
-                (*m_score.m_pPages)[page].m_numLines = 0;
-                (*m_score.m_pPages)[page].m_topLine = static_cast<std::int16_t> (l);
-                if (! nextPage())
-                    return false;
-            }
+            if (! skipBlankPages (l))
+                return false;
             held = 0;
         }
         if (held == 0)
@@ -375,8 +356,42 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
     }
     closePage();
 
-    // Pages after the last one used go, except the blank ones at the end.
-    const int keepUntil = page + 1;
+    DropUnusedPages (page + 1, trailingBlank, numLines);
+    m_score.RelinkAll (false);
+    RestoreItemPlaces (itemPlaces);
+    PressOverfullPages (available);
+    for (CLine& line : *m_score.m_pLines)
+        for (int s = 0; s < line.m_numStaves; ++s)
+            if (CStaff* staff = line.GetStaff (s))
+                staff->ClearLocked();
+    return RelayoutAllPages();
+}
+
+// Per page item with a page in the score, whether that page is blank and
+// which page of its kind it is.
+std::vector<CScoreReflow::TItemPlace> CScoreReflow::RecordItemPlaces()
+{
+    std::vector<TItemPlace> itemPlaces (static_cast<std::size_t> (m_score.GetNumPageItems()));
+    for (int n = 0; n < m_score.GetNumPageItems(); ++n)
+    {
+        const CBarItem* item = m_score.GetPageItem (n);
+        const int on = item != nullptr ? m_score.GetPageItemPage (*item) : -1;
+        if (on < 0 || on >= m_score.m_pPages->GetCount())
+            continue;
+        TItemPlace& place = itemPlaces[static_cast<std::size_t> (n)];
+        place.blank = (*m_score.m_pPages)[on].m_isBlank != 0;
+        place.ordinal = 0;
+        for (int p = 0; p < on; ++p)
+            if (((*m_score.m_pPages)[p].m_isBlank != 0) == place.blank)
+                ++place.ordinal;
+    }
+    return itemPlaces;
+}
+
+// Pages from keepUntil on go; the blank ones among the trailing blank pages
+// come back at the end, holding no systems.
+void CScoreReflow::DropUnusedPages (int keepUntil, int trailingBlank, int numLines)
+{
     std::vector<CPage> blanks;
     for (int p = std::max (keepUntil, m_score.m_pPages->GetCount() - trailingBlank); p < m_score.m_pPages->GetCount(); ++p)
         if ((*m_score.m_pPages)[p].m_isBlank != 0)
@@ -389,7 +404,12 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
         added.m_numLines = 0;
         added.m_topLine = static_cast<std::int16_t> (numLines);
     }
-    m_score.RelinkAll (false);
+}
+
+// Each page item goes to the page of the kind and ordinal it was on; an item
+// whose page of that ordinal is gone keeps its page.
+void CScoreReflow::RestoreItemPlaces (const std::vector<TItemPlace>& itemPlaces)
+{
     for (int n = 0; n < m_score.GetNumPageItems() && n < static_cast<int> (itemPlaces.size()); ++n)
     {
         const TItemPlace& place = itemPlaces[static_cast<std::size_t> (n)];
@@ -403,9 +423,12 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
                 break;
             }
     }
+}
 
-    // Every page placed; a page of one system that runs over presses it
-    // together. Then every system is fitted again.
+// Every page with systems stacked again; one whose last system ends below
+// the room presses its lone system together.
+void CScoreReflow::PressOverfullPages (int available)
+{
     for (CPage& placed : *m_score.m_pPages)
     {
         if (placed.m_isBlank != 0 || placed.m_numLines <= 0)
@@ -416,11 +439,6 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
         if (available < bottom)
             placed.FitSingleSystem (bottom - available);
     }
-    for (CLine& line : *m_score.m_pLines)
-        for (int s = 0; s < line.m_numStaves; ++s)
-            if (CStaff* staff = line.GetStaff (s))
-                staff->ClearLocked();
-    return RelayoutAllPages();
 }
 
 // The scale falls until the last system of every page fits.

@@ -52,5 +52,24 @@ public:
     CPage* AddPage (int index);
 
 private:
+    // Where a page item was before the systems moved: whether its page was
+    // blank and which page of that kind it was (-1: on no page of the score,
+    // it stays where it is).
+    struct TItemPlace
+    {
+        bool blank = false;
+        int ordinal = -1;
+    };
+    // The places of the page items, in list order.
+    std::vector<TItemPlace> RecordItemPlaces();
+    // Removes the pages from keepUntil on, keeping the trailing blank ones
+    // (trailingBlank of them at most) at the end with no systems.
+    void DropUnusedPages (int keepUntil, int trailingBlank, int numLines);
+    // Puts each page item back on the page of its kind and ordinal.
+    void RestoreItemPlaces (const std::vector<TItemPlace>& itemPlaces);
+    // Stacks every page's systems again; a lone system that runs over the
+    // room (score units) is pressed together.
+    void PressOverfullPages (int available);
+
     CScore& m_score;
 };
