@@ -95,23 +95,8 @@ struct CScoreTiming::TTrackState
 // Numbers and links every element; the measures run their clocks and counts.
 void CScoreTiming::RelinkAll (bool extend)
 {
-    const int numTracks = m_score.GetNumTracks();
     const int numBars = m_score.GetNumBars();
-    for (int t = 0; t < numTracks; ++t)
-    {
-        CTrack& track = (*m_score.m_pTracks)[t];
-        track.m_number = static_cast<std::int16_t> (t);
-        track.m_pScore = &m_score;
-        const int count = track.GetNumTrkBars();
-        for (int b = 0; b < count; ++b)
-        {
-            CTrkBar& trkBar = track.m_trkBars[b];
-            trkBar.m_number = static_cast<std::int16_t> (b);
-            trkBar.m_track = t;
-            trkBar.m_pScore = &m_score;
-            trkBar.SetLastElement (b == count - 1);
-        }
-    }
+    LinkTracks();
 
     const int numLines = m_score.m_pLines != nullptr ? m_score.m_pLines->GetCount() : 0;
     const int numPages = m_score.m_pPages != nullptr ? m_score.m_pPages->GetCount() : 0;
@@ -194,25 +179,52 @@ void CScoreTiming::RelinkAll (bool extend)
 
     if (extend && bar < numBars && numLines > 0 && numPages > 0)
     {
-        // New systems repeat the last one's size; one without measures has no
-        // size to repeat, so the engraver's bars per system (at least one) is used.
-        // A copy: growing the array may move the system it is taken from.
-        const CLine model = (*m_score.m_pLines)[numLines - 1];
-        int size = model.m_numBars;
-        if (size <= 0)
-            size = std::max<int> (1, m_score.m_engraver.barsPerLine);
-        CPage& lastPage = (*m_score.m_pPages)[numPages - 1];
-        for (int left = numBars - bar; left > 0; left -= size)
-        {
-            CLine& added = m_score.m_pLines->Add (model);
-            added.m_numBars = std::min (size, left);
-            ++lastPage.m_numLines;
-        }
+        AddSystemsForBars (numBars - bar);
         RelinkAll (false);
         return;
     }
 
     LinkJumps();
+}
+
+// Every track and its track-bars numbered and bound to the score.
+void CScoreTiming::LinkTracks()
+{
+    const int numTracks = m_score.GetNumTracks();
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack& track = (*m_score.m_pTracks)[t];
+        track.m_number = static_cast<std::int16_t> (t);
+        track.m_pScore = &m_score;
+        const int count = track.GetNumTrkBars();
+        for (int b = 0; b < count; ++b)
+        {
+            CTrkBar& trkBar = track.m_trkBars[b];
+            trkBar.m_number = static_cast<std::int16_t> (b);
+            trkBar.m_track = t;
+            trkBar.m_pScore = &m_score;
+            trkBar.SetLastElement (b == count - 1);
+        }
+    }
+}
+
+// New systems on the last page repeat the last system's size; one without
+// measures has no size to repeat, so the engraver's bars per system (at
+// least one) is used. The last new system takes the remainder.
+void CScoreTiming::AddSystemsForBars (int leftOver)
+{
+    // A copy: growing the array may move the system it is taken from.
+    const CLine model = (*m_score.m_pLines)[m_score.m_pLines->GetCount() - 1];
+    int size = model.m_numBars;
+    if (size <= 0)
+        size = std::max<int> (1, m_score.m_engraver.barsPerLine);
+    CPage& lastPage = (*m_score.m_pPages)[m_score.m_pPages->GetCount() - 1];
+    for (int left = leftOver; left > 0; left -= size)
+    {
+        CLine& added = m_score.m_pLines->Add (model);
+        added.m_numBars = std::min (size, left);
+        ++lastPage.m_numLines;
+    }
 }
 
 // Over the measures in order, with stacks of segno measures, "To Coda" items

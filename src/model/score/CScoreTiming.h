@@ -38,6 +38,11 @@ public:
     void RecalcScoreTimes();
 
 private:
+    // Numbers every track and its track-bars and binds them to the score.
+    void LinkTracks();
+    // Systems for measures left over after the last system, added on the
+    // last page.
+    void AddSystemsForBars (int leftOver);
     // The clef, key and atonal state one track carries through the measures.
     struct TTrackState;
     // The staves of a system take the carried state and their tracks' display switches.
