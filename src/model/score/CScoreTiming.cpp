@@ -392,20 +392,7 @@ void CScoreTiming::RecalcBars()
     if (numBars == 0)
         return;
 
-    std::vector<TTrackState> states (static_cast<std::size_t> (numTracks));
-    CLine* firstLine = m_score.GetNumLines() > 0 ? m_score.GetLine (0) : nullptr;
-    for (int t = 0; t < numTracks; ++t)
-    {
-        TTrackState& state = states[static_cast<std::size_t> (t)];
-        const CTrack& track = (*m_score.m_pTracks)[t];
-        const CStaff* staff = firstLine != nullptr ? firstLine->GetStaff (t) : nullptr;
-        for (int row = 0; row < 3; ++row)
-            state.clefs[row] = ValidClefIndex (staff != nullptr ? staff->GetClef (row) : track.m_clef);
-        state.clefs[3] = state.clefs[0];
-        state.clefs[5] = staff != nullptr ? ValidClefIndex (staff->GetClef (5)) : state.clefs[0];
-        state.key = ValidKeyIndex (staff != nullptr ? staff->GetKey() : track.m_key);
-        state.atonal = track.m_aTonal != 0 || (staff != nullptr && (staff->m_flagsA & CStaff::FLAGA_ATONAL) != 0);
-    }
+    std::vector<TTrackState> states = GetStartStates();
 
     const TMeter* compared = nullptr;
     for (int b = 0; b < numBars; ++b)
@@ -496,30 +483,7 @@ void CScoreTiming::RecalcBars()
             }
         }
 
-        // The meter shows where it changes (or always when asked); at the
-        // start of a system its staves draw it, and a courtesy signature
-        // can close the system before.
-        const TMeter& meter = measure.m_meter;
-        const bool signature = meter.IsShowMain() || meter.IsShowComp();
-        const bool changes = compared == nullptr || ! meter.IsSameMeter (*compared);
-        if ((measure.m_flags & CBar::ALWAYS_SHOW_METER) != 0 || (signature && changes))
-        {
-            if (signature && (! startsSystem || m_score.m_bLinearView))
-                measure.m_flags |= CBar::SHOW_METER;
-            if (startsSystem && ! m_score.m_bLinearView && system != nullptr)
-            {
-                for (int t = 0; t < system->m_numStaves; ++t)
-                {
-                    CStaff* staff = system->GetStaff (t);
-                    const CTrack* track = m_score.GetTrack (t);
-                    if (staff != nullptr && track != nullptr && track->GetStaffFlag (TRACK_DRAW_METERS)
-                        && (staff->m_flagsB & CStaff::FLAGB_HIDE_METER) == 0)
-                        staff->m_flagsB |= CStaff::FLAGB_SHOW_METER;
-                }
-                if (meter.IsShowAtBreaks() && b > 0)
-                    (*m_score.m_pBars)[b - 1].m_flags |= CBar::HAS_WARNING;
-            }
-        }
+        ShowMeter (b, system, startsSystem, compared);
         compared = &measure.m_meter;
     }
 
@@ -530,6 +494,57 @@ void CScoreTiming::RecalcBars()
             m_score.JustifyLine (line);
 
     RecalcTimes (true);
+}
+
+// Each track's clefs, key and atonal state where the score starts: from its
+// staff on the first system, or from the track without one.
+std::vector<CScoreTiming::TTrackState> CScoreTiming::GetStartStates()
+{
+    const int numTracks = m_score.GetNumTracks();
+    std::vector<TTrackState> states (static_cast<std::size_t> (numTracks));
+    CLine* firstLine = m_score.GetNumLines() > 0 ? m_score.GetLine (0) : nullptr;
+    for (int t = 0; t < numTracks; ++t)
+    {
+        TTrackState& state = states[static_cast<std::size_t> (t)];
+        const CTrack& track = (*m_score.m_pTracks)[t];
+        const CStaff* staff = firstLine != nullptr ? firstLine->GetStaff (t) : nullptr;
+        for (int row = 0; row < 3; ++row)
+            state.clefs[row] = ValidClefIndex (staff != nullptr ? staff->GetClef (row) : track.m_clef);
+        state.clefs[3] = state.clefs[0];
+        state.clefs[5] = staff != nullptr ? ValidClefIndex (staff->GetClef (5)) : state.clefs[0];
+        state.key = ValidKeyIndex (staff != nullptr ? staff->GetKey() : track.m_key);
+        state.atonal = track.m_aTonal != 0 || (staff != nullptr && (staff->m_flagsA & CStaff::FLAGA_ATONAL) != 0);
+    }
+    return states;
+}
+
+// The meter shows where it changes (or always when asked); at the start of
+// a system its staves draw it, and a courtesy signature can close the
+// system before.
+void CScoreTiming::ShowMeter (int b, CLine* system, bool startsSystem, const TMeter* compared)
+{
+    CBar& measure = (*m_score.m_pBars)[b];
+    const TMeter& meter = measure.m_meter;
+    const bool signature = meter.IsShowMain() || meter.IsShowComp();
+    const bool changes = compared == nullptr || ! meter.IsSameMeter (*compared);
+    if ((measure.m_flags & CBar::ALWAYS_SHOW_METER) != 0 || (signature && changes))
+    {
+        if (signature && (! startsSystem || m_score.m_bLinearView))
+            measure.m_flags |= CBar::SHOW_METER;
+        if (startsSystem && ! m_score.m_bLinearView && system != nullptr)
+        {
+            for (int t = 0; t < system->m_numStaves; ++t)
+            {
+                CStaff* staff = system->GetStaff (t);
+                const CTrack* track = m_score.GetTrack (t);
+                if (staff != nullptr && track != nullptr && track->GetStaffFlag (TRACK_DRAW_METERS)
+                    && (staff->m_flagsB & CStaff::FLAGB_HIDE_METER) == 0)
+                    staff->m_flagsB |= CStaff::FLAGB_SHOW_METER;
+            }
+            if (meter.IsShowAtBreaks() && b > 0)
+                (*m_score.m_pBars)[b - 1].m_flags |= CBar::HAS_WARNING;
+        }
+    }
 }
 
 // The timing pass alone: whole milliseconds per stretch.

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CScore;
+struct TMeter;
 struct CLine;
 
 class CScoreTiming
@@ -38,6 +39,10 @@ public:
     void RecalcScoreTimes();
 
 private:
+    // Marks where the measure at b shows its meter (compared: the meter of
+    // the measure before, null for the first), on the measure or on the
+    // staves of the system it starts.
+    void ShowMeter (int b, CLine* system, bool startsSystem, const TMeter* compared);
     // Numbers every track and its track-bars and binds them to the score.
     void LinkTracks();
     // Systems for measures left over after the last system, added on the
@@ -50,6 +55,8 @@ private:
     // The tempo map, pauses and milliseconds: exact sums (the full pass) or
     // whole milliseconds per stretch (the timing pass).
     void RecalcTimes (bool exact);
+    // The state each track starts the score with.
+    std::vector<TTrackState> GetStartStates();
 
     CScore& m_score;
 };
