@@ -66,31 +66,14 @@ bool CScoreReflow::ReflowBars (bool redraw, bool forceBreaks, int startSystem, c
     if (m_score.m_bLinearView || m_score.GetNumTracks() == 0 || numBars == 0 || numLines == 0)
         return true;
 
-    TBarsPerSystem settings;
-    if (partEntry != nullptr)
-        settings = *partEntry;
-    else
-    {
-        settings.barsPerSystem = m_score.m_layout.barsPerSystem;
-        settings.lowerBarCount = m_score.m_layout.lowerBarCount;
-        settings.upperBarCount = m_score.m_layout.barCount;
-    }
+    const TBarsPerSystem settings = GetBarsPerSystem (partEntry);
 
     startSystem = std::clamp (startSystem, 0, numLines - 1);
     const bool first = startSystem > 0;
     std::vector<int> barCounts;
     std::vector<int> unitCounts;
     barCounts.reserve (static_cast<std::size_t> (numBars + 1));
-    for (int l = 0; l < startSystem; ++l)
-    {
-        const CLine& line = (*m_score.m_pLines)[l];
-        barCounts.push_back (line.m_numBars);
-        int shown = 0;
-        for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars && b < numBars; ++b)
-            if (! (*m_score.m_pBars)[b].IsHidden())
-                ++shown;
-        unitCounts.push_back (shown);
-    }
+    CountKeptSystems (startSystem, barCounts, unitCounts);
 
     int current = startSystem;             // index of the existing system whose width limits the current one
     barCounts.push_back (0);
@@ -103,9 +86,7 @@ bool CScoreReflow::ReflowBars (bool redraw, bool forceBreaks, int startSystem, c
     for (int b = startBar; b < numBars; ++b)
     {
         CBar& bar = (*m_score.m_pBars)[b];
-        int width = NaturalWidth (m_score, b);
-        if (bar.IsLocked() || bar.IsHidden() || bar.m_multiBarAmount > 0 || HoldsOnlyRests (m_score, b))
-            width = std::max<int> (width, gEngraver.emptyBarMinSpace);
+        const int width = GetFlowWidth (b);
 
         bool breakAsked = false;
         bool holdWidthBreak = false;
@@ -181,6 +162,50 @@ bool CScoreReflow::ReflowBars (bool redraw, bool forceBreaks, int startSystem, c
 
     SetLineCount (redraw, barCounts);
     return true;
+}
+
+// The part's settings, or the fixed-bars switch and counts of the score's
+// layout (the re-flow reads no more of them).
+TBarsPerSystem CScoreReflow::GetBarsPerSystem (const TBarsPerSystem* partEntry) const
+{
+    TBarsPerSystem settings;
+    if (partEntry != nullptr)
+        settings = *partEntry;
+    else
+    {
+        settings.barsPerSystem = m_score.m_layout.barsPerSystem;
+        settings.lowerBarCount = m_score.m_layout.lowerBarCount;
+        settings.upperBarCount = m_score.m_layout.barCount;
+    }
+    return settings;
+}
+
+// The systems before startSystem keep their measures: their counts, and
+// how many of their measures are shown.
+void CScoreReflow::CountKeptSystems (int startSystem, std::vector<int>& barCounts, std::vector<int>& unitCounts)
+{
+    const int numBars = m_score.GetNumBars();
+    for (int l = 0; l < startSystem; ++l)
+    {
+        const CLine& line = (*m_score.m_pLines)[l];
+        barCounts.push_back (line.m_numBars);
+        int shown = 0;
+        for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars && b < numBars; ++b)
+            if (! (*m_score.m_pBars)[b].IsHidden())
+                ++shown;
+        unitCounts.push_back (shown);
+    }
+}
+
+// The width a measure takes in the flow: its natural width, and at least the
+// engraver's minimum for a locked, hidden, multi-rest or empty one.
+int CScoreReflow::GetFlowWidth (int b)
+{
+    CBar& bar = (*m_score.m_pBars)[b];
+    int width = NaturalWidth (m_score, b);
+    if (bar.IsLocked() || bar.IsHidden() || bar.m_multiBarAmount > 0 || HoldsOnlyRests (m_score, b))
+        width = std::max<int> (width, gEngraver.emptyBarMinSpace);
+    return width;
 }
 
 // Exactly one system per count, each given its measures.

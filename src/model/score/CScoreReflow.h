@@ -52,6 +52,13 @@ public:
     CPage* AddPage (int index);
 
 private:
+    // The bars-per-system settings in force: the part's, else the score's.
+    TBarsPerSystem GetBarsPerSystem (const TBarsPerSystem* partEntry) const;
+    // The measure counts and shown-measure counts of the systems before
+    // startSystem, which keep their measures.
+    void CountKeptSystems (int startSystem, std::vector<int>& barCounts, std::vector<int>& unitCounts);
+    // The width the measure at b takes when measures are broken into systems.
+    int GetFlowWidth (int b);
     // Where a page item was before the systems moved: whether its page was
     // blank and which page of that kind it was (-1: on no page of the score,
     // it stays where it is).
