@@ -227,6 +227,30 @@ void CScoreTiming::AddSystemsForBars (int leftOver)
     }
 }
 
+// The measure an end repeat goes back to: the latest start on the stack
+// still marked as one (the stack cut below it), else the oldest on it; with
+// an empty stack the first start ever met, else the score's start.
+int CScoreTiming::PopRepeatTarget (std::vector<int>& repeatStarts, int firstRepeatStart)
+{
+    int target = firstRepeatStart >= 0 ? firstRepeatStart : 0;
+    if (! repeatStarts.empty())
+    {
+        // The latest start still marked as one; the stack is cut below it.
+        target = repeatStarts.front();
+        while (! repeatStarts.empty())
+        {
+            const int candidate = repeatStarts.back();
+            repeatStarts.pop_back();
+            if (IsRepeatStart ((*m_score.m_pBars)[candidate].GetLeftType()))
+            {
+                target = candidate;
+                break;
+            }
+        }
+    }
+    return target;
+}
+
 // Over the measures in order, with stacks of segno measures, "To Coda" items
 // and repeat starts.
 void CScoreTiming::LinkJumps()
@@ -288,23 +312,7 @@ void CScoreTiming::LinkJumps()
                 case JUMP_REPEAT:
                 {
                     jump->SetRecordByte (JUMP_PASS_COUNTER_BYTE, 0);
-                    int target = firstRepeatStart >= 0 ? firstRepeatStart : 0;
-                    if (! repeatStarts.empty())
-                    {
-                        // The latest start still marked as one; the stack is cut below it.
-                        target = repeatStarts.front();
-                        while (! repeatStarts.empty())
-                        {
-                            const int candidate = repeatStarts.back();
-                            repeatStarts.pop_back();
-                            if (IsRepeatStart ((*m_score.m_pBars)[candidate].GetLeftType()))
-                            {
-                                target = candidate;
-                                break;
-                            }
-                        }
-                    }
-                    jump->SetRecordInt16 (JUMP_BAR_FIELD, static_cast<std::int16_t> (target));
+                    jump->SetRecordInt16 (JUMP_BAR_FIELD, static_cast<std::int16_t> (PopRepeatTarget (repeatStarts, firstRepeatStart)));
                     break;
                 }
                 case JUMP_ENDING_1:
@@ -321,8 +329,14 @@ void CScoreTiming::LinkJumps()
         }
     }
 
-    // Each ending counts itself and the endings that follow it in its group,
-    // and one more when the group's last ending closes with an end repeat.
+    CountEndings();
+}
+
+// Each ending counts itself and the endings that follow it in its group,
+// and one more when the group's last ending closes with an end repeat.
+void CScoreTiming::CountEndings()
+{
+    const int numBars = m_score.GetNumBars();
     for (int b = 0; b < numBars; ++b)
     {
         CBarItem* ending = (*m_score.m_pBars)[b].FindEnding();

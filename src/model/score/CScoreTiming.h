@@ -39,6 +39,10 @@ public:
     void RecalcScoreTimes();
 
 private:
+    // The target of an end repeat, taken off the stack of repeat starts.
+    int PopRepeatTarget (std::vector<int>& repeatStarts, int firstRepeatStart);
+    // Each ending's count of the endings in its group.
+    void CountEndings();
     // Marks where the measure at b shows its meter (compared: the meter of
     // the measure before, null for the first), on the measure or on the
     // staves of the system it starts.
