@@ -613,51 +613,11 @@ void CScoreTiming::RecalcTimes (bool exact)
             }
         }
 
-        for (int t = 0; t < m_score.GetNumTracks(); ++t)
-        {
-            CTrkBar* trkBar = m_score.GetTrkBar (t, b);
-            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-                continue;
-            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-            {
-                if (item->m_type == SYMBOL_OBJ)
-                {
-                    const int tenths = GetSymbolPause (*item);
-                    if (tenths > 0)
-                        m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), tenths });
-                    continue;
-                }
-                if (item->m_type != NOTE_OBJ && item->m_type != REST_OBJ)
-                    continue;
-                const auto* head = reinterpret_cast<const CRawHead*> (item);
-                for (int m = 0; m < head->GetNumMarks(); ++m)
-                {
-                    const TNoteMark* mark = head->GetMark (m);
-                    if (mark == nullptr || (mark->m_code != MARK_FERMATA && mark->m_code != MARK_FERMATA_2))
-                        continue;
-                    if ((mark->m_playback.m_flags & PLAYBACK_PAUSE) == 0)
-                        continue;
-                    m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), mark->m_playback.m_pauseValue });
-                }
-            }
-        }
+        CollectPauses (b);
     }
 
-    // Each entry learns its measure and, at tempo 0, the tempo before it.
-    auto& entries = m_score.m_tempoMap.m_entries;
-    int previousTempo = entries.front().quarterTempo;
-    int holder = 0;
-    for (auto& entry : entries)
-    {
-        while (holder < numBars - 1
-               && (*m_score.m_pBars)[holder].m_scoreTime + (*m_score.m_pBars)[holder].GetLength() <= entry.clock)
-            ++holder;
-        entry.bar = holder;
-        if (entry.quarterTempo == 0)
-            entry.quarterTempo = previousTempo;
-        entry.quarterTempo = std::max (entry.quarterTempo, 1);
-        previousTempo = entry.quarterTempo;
-    }
+    ResolveTempoEntries();
+    const auto& entries = m_score.m_tempoMap.m_entries;
 
     // The stretches summed; a measure starting at an entry's clock takes the
     // sum reached there (truncated).
@@ -684,6 +644,73 @@ void CScoreTiming::RecalcTimes (bool exact)
     if (exact)
         sum = static_cast<std::int64_t> (exactSum);
 
+    const std::int64_t pauses = AddPauses (exact);
+
+    const CBar& last = (*m_score.m_pBars)[numBars - 1];
+    const std::int64_t end = static_cast<std::int64_t> (last.m_scoreTime) + last.GetLength();
+    m_score.m_totalTime = sum + (end - entries.back().clock) * MS_PER_CLOCK_FACTOR / entries.back().quarterTempo + pauses;
+}
+
+// The pauses of the measure at b: fermata, breath-mark and caesura symbols,
+// and fermatas on notes and rests whose playback asks for one.
+void CScoreTiming::CollectPauses (int b)
+{
+    const CBar& measure = (*m_score.m_pBars)[b];
+    for (int t = 0; t < m_score.GetNumTracks(); ++t)
+    {
+        CTrkBar* trkBar = m_score.GetTrkBar (t, b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            if (item->m_type == SYMBOL_OBJ)
+            {
+                const int tenths = GetSymbolPause (*item);
+                if (tenths > 0)
+                    m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), tenths });
+                continue;
+            }
+            if (item->m_type != NOTE_OBJ && item->m_type != REST_OBJ)
+                continue;
+            const auto* head = reinterpret_cast<const CRawHead*> (item);
+            for (int m = 0; m < head->GetNumMarks(); ++m)
+            {
+                const TNoteMark* mark = head->GetMark (m);
+                if (mark == nullptr || (mark->m_code != MARK_FERMATA && mark->m_code != MARK_FERMATA_2))
+                    continue;
+                if ((mark->m_playback.m_flags & PLAYBACK_PAUSE) == 0)
+                    continue;
+                m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), mark->m_playback.m_pauseValue });
+            }
+        }
+    }
+}
+
+// Each tempo entry learns its measure and, at tempo 0, the tempo before it.
+void CScoreTiming::ResolveTempoEntries()
+{
+    const int numBars = m_score.GetNumBars();
+    auto& entries = m_score.m_tempoMap.m_entries;
+    int previousTempo = entries.front().quarterTempo;
+    int holder = 0;
+    for (auto& entry : entries)
+    {
+        while (holder < numBars - 1
+               && (*m_score.m_pBars)[holder].m_scoreTime + (*m_score.m_pBars)[holder].GetLength() <= entry.clock)
+            ++holder;
+        entry.bar = holder;
+        if (entry.quarterTempo == 0)
+            entry.quarterTempo = previousTempo;
+        entry.quarterTempo = std::max (entry.quarterTempo, 1);
+        previousTempo = entry.quarterTempo;
+    }
+}
+
+// Every pause delays the measures after its own; the whole-millisecond walk
+// stops at the last measure. The milliseconds added.
+std::int64_t CScoreTiming::AddPauses (bool exact)
+{
+    const int numBars = m_score.GetNumBars();
     std::int64_t pauses = 0;
     for (const auto& pause : m_score.m_pauses)
     {
@@ -694,10 +721,7 @@ void CScoreTiming::RecalcTimes (bool exact)
         for (int later = pause.bar + 1; later < numBars; ++later)
             (*m_score.m_pBars)[later].m_smpteTime = static_cast<std::int32_t> ((*m_score.m_pBars)[later].m_smpteTime + ms);
     }
-
-    const CBar& last = (*m_score.m_pBars)[numBars - 1];
-    const std::int64_t end = static_cast<std::int64_t> (last.m_scoreTime) + last.GetLength();
-    m_score.m_totalTime = sum + (end - entries.back().clock) * MS_PER_CLOCK_FACTOR / entries.back().quarterTempo + pauses;
+    return pauses;
 }
 
 // The running sum of the measure lengths.

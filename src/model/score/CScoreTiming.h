@@ -7,6 +7,7 @@
 // tempo map, pauses and measure times (RecalcTiming, RecalcScoreTimes).
 // It keeps nothing of its own: the results live in the score.
 
+#include <cstdint>
 #include <vector>
 
 class CScore;
@@ -39,6 +40,12 @@ public:
     void RecalcScoreTimes();
 
 private:
+    // The pauses the measure at b asks of playback, into the score's list.
+    void CollectPauses (int b);
+    // Gives each tempo entry its measure and a tempo of at least 1.
+    void ResolveTempoEntries();
+    // Delays the measures after each pause; the milliseconds added.
+    std::int64_t AddPauses (bool exact);
     // The target of an end repeat, taken off the stack of repeat starts.
     int PopRepeatTarget (std::vector<int>& repeatStarts, int firstRepeatStart);
     // Each ending's count of the endings in its group.
