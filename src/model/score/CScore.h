@@ -29,7 +29,10 @@ struct CBarItem;
 // The score document: the layout model (tracks, measures, systems, pages,
 // page items), the document settings, the paper, the current position and
 // the undo list. gScore is the score shown and edited, gMainScore its main
-// score (a part score's parent).
+// score (a part score's parent). The relinking and timing, the re-flow into
+// systems and pages, the structure edits and the undo list are worked by
+// CScoreTiming, CScoreReflow, CScoreStructure and CUndoList; the score keeps
+// the calls and the data.
 //
 // Units: score units of 1/1200 inch for the paper and page geometry; item
 // units of 1/75 inch (16 score units); view units are pixels of the page
@@ -346,7 +349,7 @@ public:
     // wide (truncated) while the Raziro font set is active.
     int GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const;
 
-    // --- Relinking and timing ---
+    // --- Relinking and timing (CScoreTiming does the work) ---
     // Renumbers tracks, track-bars, pages, systems and measures, links each to
     // its score, system and page, hides the measures under multi-measure
     // rests, runs the score clocks and the counted numbers, then links the
@@ -367,7 +370,7 @@ public:
     // Each measure's start clock: the lengths of the measures before it.
     void RecalcScoreTimes();
 
-    // --- Re-flow into systems and pages ---
+    // --- Re-flow into systems and pages (CScoreReflow does the work) ---
     // Breaks the measures into systems from a system on (the systems before
     // it keep theirs), by their natural widths, the breaks asked for, fixed
     // systems and the bars-per-system setting (those of a part entry when one
@@ -408,7 +411,7 @@ public:
     // Whether the measures are spread evenly over fixed systems.
     bool BarsEvenly() const { return m_layout.barsPerSystem && m_layout.barsEvenly; }
 
-    // --- Structure edits ---
+    // --- Structure edits (CScoreStructure does the work) ---
     // A 4/4 measure inserted at the index (kept to the count) with a
     // track-bar in every track; it copies its neighbour's meter, length and
     // tempo. Never null: throws TError 2 when memory runs out.
@@ -508,10 +511,6 @@ public:
     // option) in place of the key signatures of its first track-bar; then
     // the bars are recomputed.
     void SetAllKeySigs (int key, bool noKey);
-
-private:
-
-public:
 
     // --- Fields ---
     CUndoList m_undo { *this };           // the tasks that changed the score
