@@ -32,7 +32,7 @@ struct CBarItem;
 // score (a part score's parent). The relinking and timing, the re-flow into
 // systems and pages, the structure edits and the undo list are worked by
 // CScoreTiming, CScoreReflow, CScoreStructure and CUndoList; the score keeps
-// the calls and the data.
+// the calls and, but for the undo list's tasks, the data.
 //
 // Units: score units of 1/1200 inch for the paper and page geometry; item
 // units of 1/75 inch (16 score units); view units are pixels of the page

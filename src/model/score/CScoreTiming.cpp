@@ -442,58 +442,7 @@ void CScoreTiming::RecalcBars()
                 }
                 if (item->m_type != KEYSIG_OBJ)
                     continue;
-                auto* sig = reinterpret_cast<CKeySig*> (item);
-                sig->m_clef = static_cast<std::uint8_t> (state.clefs[item->GetStaff() & 7]);
-                sig->m_prevKey = static_cast<std::int8_t> (state.key);
-                int symbols = sig->GetNumSymbols();
-                const int cancels = sig->GetCancelType() == 2
-                                        ? CountKeySigAccidentals (state.key, sig->m_key) - KeyInfo (sig->m_key).numAccidentals
-                                        : KeyInfo (state.key).numAccidentals;
-                const bool cancelling = sig->GetCancelType() != 0 && state.key != 0 && state.key != sig->m_key
-                                        && sig->m_atonal == 0;
-                if (sig->HasFlag (CKeySig::BEFORE_BAR) && cancelling)
-                    symbols -= cancels;
-                sig->m_numSpaces = static_cast<std::uint8_t> (std::max (symbols, 0));
-                if (sig->HasFlag (CKeySig::COURTESY))
-                {
-                    measure.m_flags |= CBar::HAS_WARNING;
-                    measure.m_warningWidth = static_cast<std::int16_t> (std::max<int> (measure.m_warningWidth, 100 * symbols));
-                    continue;
-                }
-                sig->SetFlag (CKeySig::DONT_SHOW, false);
-                const bool atonal = sig->m_atonal != 0;
-                if (sig->m_key == state.key && atonal == state.atonal)
-                {
-                    sig->MarkDeleted();
-                    continue;
-                }
-                CBar* previous = b > 0 ? &(*m_score.m_pBars)[b - 1] : nullptr;
-                if (! startsSystem || m_score.m_bLinearView)
-                {
-                    measure.m_keySigWidth = static_cast<std::int16_t> (
-                        std::max<int> (measure.m_keySigWidth, atonal ? 0 : 97 * symbols));
-                    if (sig->HasFlag (CKeySig::BEFORE_BAR) && previous != nullptr && cancelling)
-                    {
-                        previous->m_warningWidth = static_cast<std::int16_t> (
-                            std::max<int> (previous->m_warningWidth, 97 * std::max (cancels, 0)));
-                        previous->m_flags |= CBar::HAS_WARNING;
-                    }
-                }
-                else
-                {
-                    // The system's staff draws the key at its start.
-                    sig->SetFlag (CKeySig::DONT_SHOW, true);
-                    if (system != nullptr)
-                        if (CStaff* staff = system->GetStaff (t))
-                            staff->SetKey (sig->m_key);
-                    if (sig->m_key == 0 && system != nullptr && system->m_number == 0)
-                        sig->MarkDeleted();
-                    else if (sig->HasFlag (CKeySig::WARNING) && previous != nullptr)
-                        previous->m_flags |= CBar::HAS_WARNING;
-                }
-                state.key = sig->m_key;
-                state.atonal = atonal;
-                trkBar->m_noKey = atonal ? 1 : 0;
+                CarryKeySig (*reinterpret_cast<CKeySig*> (item), state, b, t, system, startsSystem);
             }
         }
 
@@ -559,6 +508,67 @@ void CScoreTiming::ShowMeter (int b, CLine* system, bool startsSystem, const TMe
                 (*m_score.m_pBars)[b - 1].m_flags |= CBar::HAS_WARNING;
         }
     }
+}
+
+// A key signature of track t in the measure at b learns the clef and key it
+// follows and its width; a courtesy one widens the measure's warning, one
+// that repeats the carried key goes, one at a system's start is drawn by the
+// staff. The key it sets is carried on.
+void CScoreTiming::CarryKeySig (CKeySig& signature, TTrackState& state, int b, int t, CLine* system, bool startsSystem)
+{
+    CBar& measure = (*m_score.m_pBars)[b];
+    CTrkBar& trkBar = *m_score.GetTrkBar (t, b);
+    signature.m_clef = static_cast<std::uint8_t> (state.clefs[signature.GetStaff() & 7]);
+    signature.m_prevKey = static_cast<std::int8_t> (state.key);
+    int symbols = signature.GetNumSymbols();
+    const int cancels = signature.GetCancelType() == 2
+                            ? CountKeySigAccidentals (state.key, signature.m_key) - KeyInfo (signature.m_key).numAccidentals
+                            : KeyInfo (state.key).numAccidentals;
+    const bool cancelling = signature.GetCancelType() != 0 && state.key != 0 && state.key != signature.m_key
+                            && signature.m_atonal == 0;
+    if (signature.HasFlag (CKeySig::BEFORE_BAR) && cancelling)
+        symbols -= cancels;
+    signature.m_numSpaces = static_cast<std::uint8_t> (std::max (symbols, 0));
+    if (signature.HasFlag (CKeySig::COURTESY))
+    {
+        measure.m_flags |= CBar::HAS_WARNING;
+        measure.m_warningWidth = static_cast<std::int16_t> (std::max<int> (measure.m_warningWidth, 100 * symbols));
+        return;
+    }
+    signature.SetFlag (CKeySig::DONT_SHOW, false);
+    const bool atonal = signature.m_atonal != 0;
+    if (signature.m_key == state.key && atonal == state.atonal)
+    {
+        signature.MarkDeleted();
+        return;
+    }
+    CBar* previous = b > 0 ? &(*m_score.m_pBars)[b - 1] : nullptr;
+    if (! startsSystem || m_score.m_bLinearView)
+    {
+        measure.m_keySigWidth = static_cast<std::int16_t> (
+            std::max<int> (measure.m_keySigWidth, atonal ? 0 : 97 * symbols));
+        if (signature.HasFlag (CKeySig::BEFORE_BAR) && previous != nullptr && cancelling)
+        {
+            previous->m_warningWidth = static_cast<std::int16_t> (
+                std::max<int> (previous->m_warningWidth, 97 * std::max (cancels, 0)));
+            previous->m_flags |= CBar::HAS_WARNING;
+        }
+    }
+    else
+    {
+        // The system's staff draws the key at its start.
+        signature.SetFlag (CKeySig::DONT_SHOW, true);
+        if (system != nullptr)
+            if (CStaff* staff = system->GetStaff (t))
+                staff->SetKey (signature.m_key);
+        if (signature.m_key == 0 && system != nullptr && system->m_number == 0)
+            signature.MarkDeleted();
+        else if (signature.HasFlag (CKeySig::WARNING) && previous != nullptr)
+            previous->m_flags |= CBar::HAS_WARNING;
+    }
+    state.key = signature.m_key;
+    state.atonal = atonal;
+    trkBar.m_noKey = atonal ? 1 : 0;
 }
 
 // The timing pass alone: whole milliseconds per stretch.

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CScore;
+struct CKeySig;
 struct TMeter;
 struct CLine;
 
@@ -66,6 +67,9 @@ private:
     // The tempo map, pauses and milliseconds: exact sums (the full pass) or
     // whole milliseconds per stretch (the timing pass).
     void RecalcTimes (bool exact);
+    // Carries track t's state over one of its key signatures in the measure
+    // at b, of the given system (startsSystem: the measure opens it).
+    void CarryKeySig (CKeySig& signature, TTrackState& state, int b, int t, CLine* system, bool startsSystem);
     // The state each track starts the score with.
     std::vector<TTrackState> GetStartStates();
 
