@@ -6,6 +6,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/CUndoList.h"
 #include "model/score/TFontSet.h"
 #include "model/score/THeaderFooter.h"
 #include "model/score/TPaper.h"
@@ -28,7 +29,10 @@ struct CBarItem;
 // The score document: the layout model (tracks, measures, systems, pages,
 // page items), the document settings, the paper, the current position and
 // the undo list. gScore is the score shown and edited, gMainScore its main
-// score (a part score's parent).
+// score (a part score's parent). The relinking and timing, the re-flow into
+// systems and pages, the structure edits and the undo list are worked by
+// CScoreTiming, CScoreReflow, CScoreStructure and CUndoList; the score keeps
+// the calls and, but for the undo list's tasks, the data.
 //
 // Units: score units of 1/1200 inch for the paper and page geometry; item
 // units of 1/75 inch (16 score units); view units are pixels of the page
@@ -51,15 +55,13 @@ struct TBarsPerSystem
 class CScore
 {
 public:
-    // Most tasks the undo list holds; at this count the oldest go.
-    static constexpr int MAX_UNDO_TASKS = 1000;
-    // How many of the oldest tasks go when the list is full.
-    static constexpr int UNDO_DROP_COUNT = 99;
     // The version stamp a new score carries: major in the high byte, minor
     // in the low byte, and the release number.
     static constexpr int PROGRAM_VERSION = 0x0552;       // 5.82
     static constexpr int PROGRAM_MIN_VERSION = 0x0500;   // 5.0: the oldest program that reads our files
     static constexpr int PROGRAM_RELEASE = 5;
+    // A page scale of 0 (from a file) counts as this.
+    static constexpr int DEFAULT_PAGE_SCALE = 100;
 
     // The layout settings ("Layout" of the score file).
     struct TLayout
@@ -258,31 +260,32 @@ public:
     // Fills the drawing chain view (zoom and the page's margins) for a page.
     void FillChainView (const CPage* page) const;
 
-    // --- Undo list ---
+    // --- Undo list (CUndoList holds it) ---
     // Prepares, runs and finishes a task, then files it (when it changed the
     // score and saved a snapshot) or destroys it. A failure puts the saved
     // state back, destroys the task and tells the user; nothing is thrown.
-    void DoTask (CScoreTask* task);
+    void DoTask (CScoreTask* task) { m_undo.DoTask (task); }
     // Files an executed task: drops the redo tail, keeps at most 1000 tasks.
-    void AddUndoTask (CScoreTask* task);
+    void AddUndoTask (CScoreTask* task) { m_undo.AddUndoTask (task); }
     // Removes and destroys the newest task; the index becomes the new count.
-    void DropLastTask();
+    void DropLastTask() { m_undo.DropLastTask(); }
     // Destroys every task.
-    void ClearUndoList();
+    void ClearUndoList() { m_undo.Clear(); }
     // Steps back over the newest done task (swap, finish); false when none.
-    bool Undo();
+    bool Undo() { return m_undo.Undo(); }
     // Redoes the first undone task; false when none.
-    bool Redo();
+    bool Redo() { return m_undo.Redo(); }
     // The number of done tasks.
-    int GetUndoIndex() const { return m_undoIndex; }
+    int GetUndoIndex() const { return m_undo.GetUndoIndex(); }
     // The number of tasks on the list, done and undone.
-    int GetNumUndoTasks() const { return static_cast<int> (m_undoList.size()); }
-    CScoreTask* GetUndoTask (int index) const;
+    int GetNumUndoTasks() const { return m_undo.GetNumTasks(); }
+    // The task at a position of the list, or null.
+    CScoreTask* GetUndoTask (int index) const { return m_undo.GetTask (index); }
     // The task filed last, or null.
-    CScoreTask* GetLastTask() const { return m_pLastTask; }
+    CScoreTask* GetLastTask() const { return m_undo.GetLastTask(); }
     // "Undo" and "Redo" (translated) with the name of the task they act on.
-    juce::String GetUndoText() const;
-    juce::String GetRedoText() const;
+    juce::String GetUndoText() const { return m_undo.GetUndoText(); }
+    juce::String GetRedoText() const { return m_undo.GetRedoText(); }
 
     // --- Units ---
     int ToView (int length) const;                          // item units to view units
@@ -346,7 +349,7 @@ public:
     // wide (truncated) while the Raziro font set is active.
     int GetNoteSpacing (int durationClass, bool firstVariant, bool secondVariant) const;
 
-    // --- Relinking and timing ---
+    // --- Relinking and timing (CScoreTiming does the work) ---
     // Renumbers tracks, track-bars, pages, systems and measures, links each to
     // its score, system and page, hides the measures under multi-measure
     // rests, runs the score clocks and the counted numbers, then links the
@@ -367,7 +370,7 @@ public:
     // Each measure's start clock: the lengths of the measures before it.
     void RecalcScoreTimes();
 
-    // --- Re-flow into systems and pages ---
+    // --- Re-flow into systems and pages (CScoreReflow does the work) ---
     // Breaks the measures into systems from a system on (the systems before
     // it keep theirs), by their natural widths, the breaks asked for, fixed
     // systems and the bars-per-system setting (those of a part entry when one
@@ -394,6 +397,8 @@ public:
     // The room for systems on a page, score units: the paper height less
     // both margins at the page scale (a scale of 0 counts as 100).
     int GetAvailableHeight() const;
+    // The room for systems on a page at a page scale (percent, above 0).
+    int GetAvailableHeightAt (int scale) const;
     // Spreads the system's width over its measures (xPos and width) in
     // proportion to their natural widths; overfull when they do not fit.
     void JustifyLine (CLine& line);
@@ -406,7 +411,7 @@ public:
     // Whether the measures are spread evenly over fixed systems.
     bool BarsEvenly() const { return m_layout.barsPerSystem && m_layout.barsEvenly; }
 
-    // --- Structure edits ---
+    // --- Structure edits (CScoreStructure does the work) ---
     // A 4/4 measure inserted at the index (kept to the count) with a
     // track-bar in every track; it copies its neighbour's meter, length and
     // tempo. Never null: throws TError 2 when memory runs out.
@@ -507,28 +512,8 @@ public:
     // the bars are recomputed.
     void SetAllKeySigs (int key, bool noKey);
 
-private:
-    // Makes a first system on the first page when the score has none;
-    // false when it cannot be made.
-    bool EnsureFirstLine();
-    // An empty system at the index with the model's settings and staves (a
-    // fresh one without model), counted on the page when there is one.
-    CLine* PlaceNewLine (int index, const CLine* model, CPage* page);
-    // Every system's brackets that reach the new track's index from a staff
-    // above it span one staff more.
-    void ShiftBracketsForNewTrack (int track);
-    // Staff-group names follow a track inserted at an index (a group that
-    // takes in the index grows, groups below it move down) or deleted from
-    // one (a group that held it shrinks, one of that track alone goes,
-    // groups below move up).
-    void ShiftGroupNames (int track, bool inserted);
-
-public:
-
     // --- Fields ---
-    int m_undoIndex = 0;                                   // done tasks; the rest is the redo tail
-    std::vector<std::unique_ptr<CScoreTask>> m_undoList;   // oldest first, owned
-    CScoreTask* m_pLastTask = nullptr;                     // filed last, not owned
+    CUndoList m_undo { *this };           // the tasks that changed the score
 
     std::unique_ptr<CArray<CTrack>> m_pTracks;   // each track owns its track-bars
     std::unique_ptr<CArray<CBar>> m_pBars;
@@ -586,20 +571,6 @@ public:
 private:
     // The system's share of a measure's chain: its page and first staff.
     static void LinkSystemChain (CLine* line);
-    // The clef, key and atonal state one track carries through the measures.
-    struct TTrackState;
-    // The staves of a system take the carried state and their tracks' display switches.
-    void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
-    // The room for systems on a page at a page scale (percent, above 0).
-    int GetAvailableHeightAt (int scale) const;
-    // The tempo map, pauses and milliseconds: exact sums (the full pass) or
-    // whole milliseconds per stretch (the timing pass).
-    void RecalcTimes (bool exact);
-    // Files a task; the list's room is made first, so that a refused
-    // allocation leaves the list and the task with the caller untouched.
-    void FileTask (std::unique_ptr<CScoreTask>& task);
-    // Destroys the task at a position of the list and removes it.
-    void RemoveTask (std::size_t index);
     // A margin in view units: score units at the zoom (or the printer), then
     // at the page scale, truncated.
     int MarginToView (int margin) const;

@@ -1,0 +1,77 @@
+#pragma once
+
+// The score's relinking, bar state and timing, done for a CScore: numbers
+// and links of every track, track-bar, page, system and measure (RelinkAll),
+// the targets of jumps and endings (LinkJumps), clef and key carried through
+// the track-bars with the staves and meters they show (RecalcBars), and the
+// tempo map, pauses and measure times (RecalcTiming, RecalcScoreTimes).
+// It keeps nothing of its own: the results live in the score.
+
+#include <cstdint>
+#include <vector>
+
+class CScore;
+struct CKeySig;
+struct TMeter;
+struct CLine;
+
+class CScoreTiming
+{
+public:
+    explicit CScoreTiming (CScore& score) : m_score (score) {}
+
+    // Renumbers tracks, track-bars, pages, systems and measures, links each to
+    // its score, system and page, hides the measures under multi-measure
+    // rests, runs the score clocks and the counted numbers, then links the
+    // jumps. With extend, measures left over after the last system go into
+    // new systems of the last system's size (the engraver's bars per system
+    // when it holds none, at least one), the last one taking the remainder.
+    void RelinkAll (bool extend);
+    // Targets of segnos, codas, D.S. and D.C. jumps and repeats; endings are
+    // cut to the score and count the endings of their group.
+    void LinkJumps();
+    // Carries clef and key through the track-bars (key signatures learn the
+    // key they replace and how wide they are, courtesy signatures mark their
+    // measure), then the timing.
+    void RecalcBars();
+    // The tempo map, the pauses, each measure's start in milliseconds and the
+    // score's total time.
+    void RecalcTiming();
+    // Each measure's start clock: the lengths of the measures before it.
+    void RecalcScoreTimes();
+
+private:
+    // The pauses the measure at b asks of playback, into the score's list.
+    void CollectPauses (int b);
+    // Gives each tempo entry its measure and a tempo of at least 1.
+    void ResolveTempoEntries();
+    // Delays the measures after each pause; the milliseconds added.
+    std::int64_t AddPauses (bool exact);
+    // The target of an end repeat, taken off the stack of repeat starts.
+    int PopRepeatTarget (std::vector<int>& repeatStarts, int firstRepeatStart);
+    // Each ending's count of the endings in its group.
+    void CountEndings();
+    // Marks where the measure at b shows its meter (compared: the meter of
+    // the measure before, null for the first), on the measure or on the
+    // staves of the system it starts.
+    void ShowMeter (int b, CLine* system, bool startsSystem, const TMeter* compared);
+    // Numbers every track and its track-bars and binds them to the score.
+    void LinkTracks();
+    // Systems for measures left over after the last system, added on the
+    // last page.
+    void AddSystemsForBars (int leftOver);
+    // The clef, key and atonal state one track carries through the measures.
+    struct TTrackState;
+    // The staves of a system take the carried state and their tracks' display switches.
+    void SetSystemStaves (CLine& system, const std::vector<TTrackState>& states);
+    // The tempo map, pauses and milliseconds: exact sums (the full pass) or
+    // whole milliseconds per stretch (the timing pass).
+    void RecalcTimes (bool exact);
+    // Carries track t's state over one of its key signatures in the measure
+    // at b, of the given system (startsSystem: the measure opens it).
+    void CarryKeySig (CKeySig& signature, TTrackState& state, int b, int t, CLine* system, bool startsSystem);
+    // The state each track starts the score with.
+    std::vector<TTrackState> GetStartStates();
+
+    CScore& m_score;
+};

@@ -1,0 +1,174 @@
+#include "model/score/CUndoList.h"
+
+#include "model/items/AlertLinks.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/items/TError.h"
+
+#include <exception>
+#include <new>
+
+// An empty list that marks the score changed when it files a task.
+CUndoList::CUndoList (CScore& score) : m_score (score)
+{
+}
+
+// The tasks go before the list.
+CUndoList::~CUndoList()
+{
+    Clear();
+}
+
+// The task at a position of the list, or null.
+CScoreTask* CUndoList::GetTask (int index) const
+{
+    if (index < 0 || index >= GetNumTasks())
+        return nullptr;
+    return m_tasks[static_cast<std::size_t> (index)].get();
+}
+
+// Destroys and removes one task.
+void CUndoList::RemoveTask (std::size_t index)
+{
+    if (m_pLastTask == m_tasks[index].get())
+        m_pLastTask = nullptr;
+    m_tasks.erase (m_tasks.begin() + static_cast<std::ptrdiff_t> (index));
+}
+
+// Runs a task and files it. A task that throws is undone through its
+// snapshots (only when it saved any: a task that failed before saving has
+// nothing to swap back), destroyed, and the failure is told to the user:
+// "Memory Error!" when memory ran out. The list is left as it was.
+void CUndoList::DoTask (CScoreTask* task)
+{
+    if (task == nullptr)
+        return;
+    std::unique_ptr<CScoreTask> owned (task);
+    try
+    {
+        if (! owned->PrepareTask())
+            return;
+        owned->DoIt();
+        owned->FinishTask();
+        if (owned->IsChanged() && owned->IsSaved())
+            FileTask (owned);
+        return;
+    }
+    catch (const TError& error)
+    {
+        if (owned->IsSaved())
+            owned->SwapUndoState();
+        if (error.m_code == ERROR_OUT_OF_MEMORY)
+            ShowAlert ("Memory Error!");
+        else
+            juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed with error "
+                                      + juce::String (error.m_code));
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (owned->IsSaved())
+            owned->SwapUndoState();
+        ShowAlert ("Memory Error!");
+    }
+    catch (const std::exception& exception)
+    {
+        if (owned->IsSaved())
+            owned->SwapUndoState();
+        juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed: " + exception.what());
+    }
+}
+
+// Drops the redo tail, makes room at the 1000-task bound, appends the task
+// and marks the score changed.
+void CUndoList::AddUndoTask (CScoreTask* task)
+{
+    if (task == nullptr)
+        return;
+    std::unique_ptr<CScoreTask> owned (task);
+    FileTask (owned);
+}
+
+// Drops the redo tail, makes room at the bound, inserts the task.
+void CUndoList::FileTask (std::unique_ptr<CScoreTask>& owned)
+{
+    CScoreTask* task = owned.get();
+    m_tasks.reserve (m_tasks.size() + 1);
+    while (GetNumTasks() > m_undoIndex)
+        RemoveTask (m_tasks.size() - 1);
+    if (m_undoIndex >= MAX_UNDO_TASKS)
+    {
+        for (int i = 0; i < UNDO_DROP_COUNT; ++i)
+            RemoveTask (0);
+        m_undoIndex = GetNumTasks();
+    }
+    m_tasks.insert (m_tasks.begin() + m_undoIndex, std::move (owned));
+    ++m_undoIndex;
+    m_pLastTask = task;
+    m_score.m_bModified = true;
+    m_score.m_bAutoSaveDirty = true;
+}
+
+// Removes the newest task, done or undone.
+void CUndoList::DropLastTask()
+{
+    if (m_tasks.empty())
+        return;
+    std::unique_ptr<CScoreTask> last = std::move (m_tasks.back());
+    m_tasks.pop_back();
+    m_undoIndex = GetNumTasks();
+    if (m_pLastTask == last.get())
+        m_pLastTask = nullptr;
+}
+
+// Destroys every task, oldest first.
+void CUndoList::Clear()
+{
+    for (auto& task : m_tasks)
+        task.reset();
+    m_tasks.clear();
+    m_tasks.shrink_to_fit();
+    m_undoIndex = 0;
+    m_pLastTask = nullptr;
+}
+
+// Swaps the newest done task back and repaints what it touched.
+bool CUndoList::Undo()
+{
+    if (m_undoIndex <= 0)
+        return false;
+    --m_undoIndex;
+    CScoreTask* task = m_tasks[static_cast<std::size_t> (m_undoIndex)].get();
+    task->SwapUndoState();
+    task->FinishTask();
+    return true;
+}
+
+// Swaps the first undone task in again and repaints what it touched.
+bool CUndoList::Redo()
+{
+    if (m_undoIndex >= GetNumTasks())
+        return false;
+    CScoreTask* task = m_tasks[static_cast<std::size_t> (m_undoIndex)].get();
+    ++m_undoIndex;
+    task->SwapUndoState();
+    task->FinishTask();
+    return true;
+}
+
+// "Undo", a space and the name of the newest done task.
+juce::String CUndoList::GetUndoText() const
+{
+    juce::String text = TRANS ("Undo");
+    if (m_undoIndex > 0)
+        text << " " << GetTask (m_undoIndex - 1)->GetName();
+    return text;
+}
+
+// "Redo", a space and the name of the first undone task.
+juce::String CUndoList::GetRedoText() const
+{
+    juce::String text = TRANS ("Redo");
+    if (m_undoIndex < GetNumTasks())
+        text << " " << GetTask (m_undoIndex)->GetName();
+    return text;
+}
