@@ -187,6 +187,21 @@ TEST (ProgramGlobals, ScoresTouchOnlyTheirOwnGlobals)
     EXPECT_EQ (gScore, open.get());
     EXPECT_EQ (gSystemChainHook, testHook) << "destroying a score removes no links";
 
+    // Each score counts its own turns in the track colours: a preview made
+    // meanwhile neither restarts nor advances the open score's turn.
+    const auto colourOfNewTrack = [] (CScore* score, int number) {
+        CTrack track;
+        track.Initialize (score, number);
+        return track.m_color;
+    };
+    EXPECT_EQ (colourOfNewTrack (open.get(), 0), gTrackColors[0]);
+    EXPECT_EQ (colourOfNewTrack (open.get(), 1), gTrackColors[1]);
+    {
+        CScore preview;
+        EXPECT_EQ (colourOfNewTrack (&preview, 0), gTrackColors[0]);
+    }
+    EXPECT_EQ (colourOfNewTrack (open.get(), 2), gTrackColors[2]);
+
     auto current = std::make_unique<CScore>();
     gScore = current.get();
     current.reset();

@@ -1,5 +1,7 @@
 #include "model/items/CTrack.h"
 
+#include "model/score/ScoreLinks.h"
+
 #include "model/items/CTrackXml.h"
 
 #include "model/items/FlagBits.h"
@@ -141,8 +143,12 @@ void CTrack::SetDefaults (CScore* score)
     for (int i = 0; i < 16; ++i)
         m_dynamicValues[i] = i < 10 ? 30 + 10 * i : 110;
 
-    m_color = gTrackColors[gTrackColorCount % 12];
-    ++gTrackColorCount;
+    // A score's tracks take the colours in turn; tracks of no score share
+    // the program's turn.
+    int turn = TakeScoreTrackColourTurn (score);
+    if (turn < 0)
+        turn = gTrackColorCount++;
+    m_color = gTrackColors[turn % 12];
 
     InitDrumMap();
     m_trackListHeight = STANDARD_ROW_HEIGHT;

@@ -86,8 +86,8 @@ struct TDrumKitNote
 using TStandardKitLookup = int (*) (const CTrack& track, TDrumKitNote* out, int max);
 extern TStandardKitLookup gStandardKitLookup;
 
-// The palette colours new tracks take in turn, and the turn counter (set to
-// 0 by each new score).
+// The palette colours new tracks take in turn, and the turn of tracks that
+// belong to no score (a score counts its own turns).
 extern const int gTrackColors[12];
 extern int gTrackColorCount;
 // The drum pitches in staff order.

@@ -79,7 +79,6 @@ CScore::CScore()
         m_footers[i].m_font = gTextFont;
     }
 
-    gTrackColorCount = 0;
     m_pTracks = std::make_unique<CArray<CTrack>>();
     m_pPages = std::make_unique<CPageArray>();
     m_pBars = std::make_unique<CArray<CBar>>();
@@ -115,6 +114,7 @@ void CScore::InstallLinks()
     gScoreLinks.linkJumps = [] (CScore* score) { score->LinkJumps(); };
     gScoreLinks.getPage = [] (CScore* score, int number) { return score->IsLinearView() ? &score->m_linePage : score->GetPage (number); };
     gScoreLinks.getContext = [] (CScore* score) -> const TScoreContext* { return &score->GetContext(); };
+    gScoreLinks.takeTrackColourTurn = [] (CScore* score) { return score->m_trackColourTurn++; };
     gSystemChainHook = &CScore::LinkSystemChain;
 }
 

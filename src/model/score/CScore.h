@@ -514,6 +514,7 @@ public:
 
     // --- Fields ---
     CUndoList m_undo { *this };           // the tasks that changed the score
+    int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn
 
     std::unique_ptr<CArray<CTrack>> m_pTracks;   // each track owns its track-bars
     std::unique_ptr<CArray<CBar>> m_pBars;

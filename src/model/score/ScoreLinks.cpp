@@ -38,6 +38,12 @@ const TScoreContext* GetScoreContext (CScore* score)
     return (score != nullptr && gScoreLinks.getContext != nullptr) ? gScoreLinks.getContext (score) : nullptr;
 }
 
+// The score's next track-colour turn through the installed look-up.
+int TakeScoreTrackColourTurn (CScore* score)
+{
+    return (score != nullptr && gScoreLinks.takeTrackColourTurn != nullptr) ? gScoreLinks.takeTrackColourTurn (score) : -1;
+}
+
 // Runs the score's jump linking through the installed hook.
 void LinkScoreJumps (CScore* score)
 {

@@ -21,6 +21,7 @@ struct TScoreLinks
     void (*linkJumps) (CScore* score) = nullptr;               // resolves the score's jumps
     CPage* (*getPage) (CScore* score, int number) = nullptr;   // a system's page; the linear view's own page in that view
     const TScoreContext* (*getContext) (CScore* score) = nullptr; // the current position
+    int (*takeTrackColourTurn) (CScore* score) = nullptr;      // the score's next track-colour turn
 };
 
 extern TScoreLinks gScoreLinks;
@@ -39,6 +40,10 @@ int GetScoreNumTracks (CScore* score);
 CPage* GetScorePage (CScore* score, int number);
 // The score's current position; null without a score or a look-up.
 const TScoreContext* GetScoreContext (CScore* score);
+
+// The score's next turn in the track colours (each score counts its own);
+// -1 without a score or a look-up.
+int TakeScoreTrackColourTurn (CScore* score);
 
 // Lets the score resolve its jumps again; nothing without a score or a hook.
 void LinkScoreJumps (CScore* score);
