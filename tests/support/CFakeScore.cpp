@@ -39,8 +39,11 @@ void CFakeScore::Build (int numBars, int numTracks)
 {
     for (int b = 0; b < numBars; ++b)
     {
+        // The fake has no note-spacing table: its measures start as
+        // measures of no score (plain pulse widths) and then join it.
         CBar& bar = m_bars.Add (CBar());
-        bar.Init (Score());
+        bar.Init (nullptr);
+        bar.m_pScore = Score();
         bar.m_number = static_cast<std::int16_t> (b);
     }
     for (int t = 0; t < numTracks; ++t)

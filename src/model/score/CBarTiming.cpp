@@ -197,7 +197,8 @@ void CBarTiming::UpdateMarkedItems()
 // ---------------------------------------------------------------------------
 // The beat chart.
 
-// Replaces the beat chart by a new one of n slots.
+// Replaces the beat chart by a new one of n slots; filled pulses are a beat
+// apart and take the score's note spacing of the beat's class (200 without a score).
 bool CBarTiming::NewBeatChart (int numSlots, bool fill)
 {
     numSlots = std::clamp (numSlots, 1, static_cast<int> (CBeatChart::MAX_PULSES));
@@ -211,7 +212,11 @@ bool CBarTiming::NewBeatChart (int numSlots, bool fill)
     chart->m_numPulses = static_cast<std::int16_t> (numSlots);
     chart->SetLength (CBeatChart::SizeForPulses (numSlots));
     if (fill)
-        chart->InitPulses (CBeatChart::DEFAULT_PULSE_SPACE, m_bar.m_meter.m_beatClocks);
+    {
+        const int beatClocks = m_bar.m_meter.m_beatClocks;
+        const int space = GetScoreNoteSpacing (m_bar.m_pScore, CBeatChart::NoteSpacingClass (beatClocks), false, false);
+        chart->InitPulses (space, beatClocks);
+    }
     return m_bar.AddBarItem (*chart) != nullptr;
 }
 

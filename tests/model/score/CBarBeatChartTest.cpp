@@ -2,8 +2,11 @@
 
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CScore.h"
 #include "notation/CBeatChart.h"
+#include "notation/TMeter.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/TNoteSpacing.h"
 
 #include <utility>
 #include <vector>
@@ -189,4 +192,57 @@ TEST_F (BarBeatChartTest, ZeroMeterCountsDoNotDivideByZero)
     Fill (TrkBar (0, 0), {});
     EXPECT_TRUE (Bar().BuildBeatChart());
     EXPECT_GE (Bar().GetBeatChart()->GetNumPulses(), 1);
+}
+
+namespace
+{
+    // The spaces of a chart's pulses.
+    std::vector<int> PulseSpaces (CBar& bar)
+    {
+        std::vector<int> spaces;
+        const CBeatChart* chart = bar.GetBeatChart();
+        for (int i = 0; chart != nullptr && i < chart->GetNumPulses(); ++i)
+            spaces.push_back (chart->GetPulse (i).space);
+        return spaces;
+    }
+}
+
+// A measure the score adds takes its neighbour's meter; each evenly spaced
+// pulse gets the score's note-spacing value of the beat's class
+// (480 / beat clocks + 3: row 4 for a quarter beat, 5 for an eighth, 3 for
+// a half), not the plain width 200.
+TEST_F (BarBeatChartTest, AddedMeasureTakesTheScoreNoteSpacing)
+{
+    const struct { int kind, pulses, space; } rows[] = {
+        { TMeter::KIND_4_4, 4, ROW_WIDTHS[4] },
+        { TMeter::KIND_6_8, 6, ROW_WIDTHS[5] },
+        { TMeter::KIND_CUT_TIME, 2, ROW_WIDTHS[3] },
+    };
+    for (const auto& row : rows)
+    {
+        const int last = m_score.GetNumBars() - 1;
+        m_score.GetBar (last)->m_meter.Init (row.kind, false);
+        CBar* added = m_score.AppendBar();
+        ASSERT_NE (added, nullptr);
+        EXPECT_EQ (PulseSpaces (*added), std::vector<int> (static_cast<std::size_t> (row.pulses), row.space)) << row.kind;
+    }
+}
+
+// Another note-spacing preset of the score gives a new measure other pulse
+// spaces; a measure without a score keeps the plain width 200.
+TEST_F (BarBeatChartTest, NewMeasureFollowsThePresetOrKeepsThePlainWidth)
+{
+    SetNoteSpacingPreset (m_score.m_noteSpacing, 1.0f, 1);
+    const int fibonacci = m_score.GetNoteSpacing (CBeatChart::NoteSpacingClass (480), false, false);
+    SetNoteSpacingPreset (m_score.m_noteSpacing, 1.0f, 2);
+    const int proportional = m_score.GetNoteSpacing (CBeatChart::NoteSpacingClass (480), false, false);
+    ASSERT_NE (fibonacci, proportional);
+
+    EXPECT_EQ (PulseSpaces (*m_score.InsertBar (0)), std::vector<int> (4, proportional));
+    SetNoteSpacingPreset (m_score.m_noteSpacing, 1.0f, 1);
+    EXPECT_EQ (PulseSpaces (*m_score.InsertBar (0)), std::vector<int> (4, fibonacci));
+
+    CBar loose;
+    loose.Init (nullptr);
+    EXPECT_EQ (PulseSpaces (loose), std::vector<int> (4, CBeatChart::DEFAULT_PULSE_SPACE));
 }
