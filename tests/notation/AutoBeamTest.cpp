@@ -661,6 +661,67 @@ TEST_F (AutoBeamTest, TupletsOfBeamedNotesAreLaidOutAgain)
     EXPECT_EQ (withBit, 3);
 }
 
+// Groups beamed as note entry beams them keep the ends' heights and the
+// slope offsets the placement gives the primary level, whether the beam is
+// built, placed again or rebuilt without placing.
+TEST_F (AutoBeamTest, PrimaryLevelKeepsThePlacementsOffsets)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        int startPos, endPos, startOffset, endOffset;
+    };
+    const TCase cases[] = {
+        { "rising pair C5 to E5, stems down", "e:1 e:3 q h", -6, -4, -56, -6 },
+        { "falling pair, stems down", "e:4 e:2 q h", -3, -5, -31, -31 },
+        { "rising step, stems up", "e:-4 e:-3 q h", 3, 4, 25, 60 },
+        { "falling pair, stems up", "e:-4 e:-6 q h", 3, 1, 25, 25 },
+        { "slope limited to four steps", "e:-6 e:-1 q h", 2, 6, -12, 50 },
+        { "flat group of four", "e:-2 e:-2 e:-2 e:-2 h", 5, 5, 0, 0 },
+    };
+    auto expectPlaced = [] (const CBeam* beam, const TCase& c)
+    {
+        ASSERT_NE (beam, nullptr);
+        EXPECT_EQ (beam->m_startSPos, c.startPos);
+        EXPECT_EQ (beam->m_endSPos, c.endPos);
+        EXPECT_EQ (beam->m_firstLevel.m_startVOffset, c.startOffset);
+        EXPECT_EQ (beam->m_firstLevel.m_endVOffset, c.endOffset);
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CBeamScore score (1);
+        score.FillBar (0, c.tokens);
+        score.AutoBeamBar (0);
+        CBeam* beam = score.FirstBeam (0);
+        {
+            SCOPED_TRACE ("built");
+            expectPlaced (beam, c);
+        }
+        if (beam == nullptr)
+            continue;
+
+        // Rebuilt without placing: the stored heights stay.
+        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+        beam = UpdateBeam (*beam, 0);
+        {
+            SCOPED_TRACE ("rebuilt");
+            expectPlaced (beam, c);
+        }
+
+        // Placed again from cleared heights: the same heights return.
+        beam->m_startSPos = beam->m_endSPos = 0;
+        beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
+        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+        beam = UpdateBeam (*beam, 3);
+        {
+            SCOPED_TRACE ("placed again");
+            expectPlaced (beam, c);
+        }
+    }
+}
+
 // A triplet after an eighth shows its number on the secondary beam over it,
 // unless a tuplet item over the notes shows it already.
 TEST_F (AutoBeamTest, TupletNumberOnTheSecondaryBeam)
