@@ -680,8 +680,9 @@ TEST_F (AutoBeamTest, PrimaryLevelKeepsThePlacementsOffsets)
         { "slope limited to four steps", "e:-6 e:-1 q h", 2, 6, -12, 50 },
         { "flat group of four", "e:-2 e:-2 e:-2 e:-2 h", 5, 5, 0, 0 },
     };
-    auto expectPlaced = [] (const CBeam* beam, const TCase& c)
+    auto expectPlaced = [] (const CBeam* beam, const TCase& c, const char* stage)
     {
+        SCOPED_TRACE (std::string (c.name) + ", " + stage);
         ASSERT_NE (beam, nullptr);
         EXPECT_EQ (beam->m_startSPos, c.startPos);
         EXPECT_EQ (beam->m_endSPos, c.endPos);
@@ -690,35 +691,23 @@ TEST_F (AutoBeamTest, PrimaryLevelKeepsThePlacementsOffsets)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.name);
         CBeamScore score (1);
-        score.FillBar (0, c.tokens);
-        score.AutoBeamBar (0);
-        CBeam* beam = score.FirstBeam (0);
-        {
-            SCOPED_TRACE ("built");
-            expectPlaced (beam, c);
-        }
+        CBeam* beam = score.BeamFirstBar (c.tokens);
+        expectPlaced (beam, c, "built");
         if (beam == nullptr)
             continue;
 
         // Rebuilt without placing: the stored heights stay.
         InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
         beam = UpdateBeam (*beam, 0);
-        {
-            SCOPED_TRACE ("rebuilt");
-            expectPlaced (beam, c);
-        }
+        expectPlaced (beam, c, "rebuilt");
 
         // Placed again from cleared heights: the same heights return.
         beam->m_startSPos = beam->m_endSPos = 0;
         beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
         InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
         beam = UpdateBeam (*beam, 3);
-        {
-            SCOPED_TRACE ("placed again");
-            expectPlaced (beam, c);
-        }
+        expectPlaced (beam, c, "placed again");
     }
 }
 
