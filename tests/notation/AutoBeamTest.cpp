@@ -250,6 +250,13 @@ TEST_F (AutoBeamTest, TremoloBetweenTwoHalvesInsetsItsStrokes)
     EXPECT_TRUE (records[1]->IsMuted());
     EXPECT_TRUE (static_cast<CRawHead*> (records[1])->HasTremoloBeam());
     EXPECT_TRUE (static_cast<CRawHead*> (records[2])->HasTremoloBeam());
+
+    // Derived again over its notes, the strokes keep their insets.
+    InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
+    beam = UpdateBeam (*beam, 1);
+    ASSERT_EQ (beam->GetLevelCount(), 2);
+    EXPECT_EQ (beam->GetLevels()[1].m_startHOffset, 100);
+    EXPECT_EQ (beam->GetLevels()[1].m_endHOffset, -100);
 }
 
 TEST_F (AutoBeamTest, GraceNotesAreBeamedInTheirOwnPass)
