@@ -730,7 +730,16 @@ namespace
                         --end;
 
                 TBeamLevel& record = levels[records++];
+                // A record keeps the ends' offsets already in the buffer: the
+                // primary's from the placement or a user's drag, a tremolo's
+                // stroke insets; other beams' secondary levels start at their
+                // first member.
+                const TBeamLevel kept = record;
                 record = TBeamLevel {};
+                record.m_startHOffset = firstRecord || ctx.tremolo > 0 ? kept.m_startHOffset : 0;
+                record.m_endHOffset = kept.m_endHOffset;
+                record.m_startVOffset = kept.m_startVOffset;
+                record.m_endVOffset = kept.m_endVOffset;
                 record.SetLevel (level);
                 record.m_startSlot = item->m_slot;
                 record.m_startBar = static_cast<std::uint8_t> (BarOffset (base, notes[static_cast<std::size_t> (i)]));

@@ -250,6 +250,13 @@ TEST_F (AutoBeamTest, TremoloBetweenTwoHalvesInsetsItsStrokes)
     EXPECT_TRUE (records[1]->IsMuted());
     EXPECT_TRUE (static_cast<CRawHead*> (records[1])->HasTremoloBeam());
     EXPECT_TRUE (static_cast<CRawHead*> (records[2])->HasTremoloBeam());
+
+    // Derived again over its notes, the strokes keep their insets.
+    InitAutoBeam (score.Score(), score.TrkBar (0), false, 0, false);
+    beam = UpdateBeam (*beam, 1);
+    ASSERT_EQ (beam->GetLevelCount(), 2);
+    EXPECT_EQ (beam->GetLevels()[1].m_startHOffset, 100);
+    EXPECT_EQ (beam->GetLevels()[1].m_endHOffset, -100);
 }
 
 TEST_F (AutoBeamTest, GraceNotesAreBeamedInTheirOwnPass)
@@ -659,6 +666,56 @@ TEST_F (AutoBeamTest, TupletsOfBeamedNotesAreLaidOutAgain)
         if (item->IsNote() && static_cast<CRawHead*> (item)->HasFlag (CRawHead::HAS_TUPLET))
             ++withBit;
     EXPECT_EQ (withBit, 3);
+}
+
+// Groups beamed as note entry beams them keep the ends' heights and the
+// slope offsets the placement gives the primary level, whether the beam is
+// built, placed again or rebuilt without placing.
+TEST_F (AutoBeamTest, PrimaryLevelKeepsThePlacementsOffsets)
+{
+    struct TCase
+    {
+        const char* name;
+        const char* tokens;
+        int startPos, endPos, startOffset, endOffset;
+    };
+    const TCase cases[] = {
+        { "rising pair C5 to E5, stems down", "e:1 e:3 q h", -6, -4, -56, -6 },
+        { "falling pair, stems down", "e:4 e:2 q h", -3, -5, -31, -31 },
+        { "rising step, stems up", "e:-4 e:-3 q h", 3, 4, 25, 60 },
+        { "falling pair, stems up", "e:-4 e:-6 q h", 3, 1, 25, 25 },
+        { "slope limited to four steps", "e:-6 e:-1 q h", 2, 6, -12, 50 },
+        { "flat group of four", "e:-2 e:-2 e:-2 e:-2 h", 5, 5, 0, 0 },
+    };
+    auto expectPlaced = [] (const CBeam* beam, const TCase& c, const char* stage)
+    {
+        SCOPED_TRACE (std::string (c.name) + ", " + stage);
+        ASSERT_NE (beam, nullptr);
+        EXPECT_EQ (beam->m_startSPos, c.startPos);
+        EXPECT_EQ (beam->m_endSPos, c.endPos);
+        EXPECT_EQ (beam->m_firstLevel.m_startVOffset, c.startOffset);
+        EXPECT_EQ (beam->m_firstLevel.m_endVOffset, c.endOffset);
+    };
+    for (const auto& c : cases)
+    {
+        CBeamScore score (1);
+        CBeam* beam = score.BeamFirstBar (c.tokens);
+        expectPlaced (beam, c, "built");
+        if (beam == nullptr)
+            continue;
+
+        // Rebuilt without placing: the stored heights stay.
+        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+        beam = UpdateBeam (*beam, 0);
+        expectPlaced (beam, c, "rebuilt");
+
+        // Placed again from cleared heights: the same heights return.
+        beam->m_startSPos = beam->m_endSPos = 0;
+        beam->m_firstLevel.m_startVOffset = beam->m_firstLevel.m_endVOffset = 0;
+        InitAutoBeam (score.Score(), score.TrkBar (0), true, 0, false);
+        beam = UpdateBeam (*beam, 3);
+        expectPlaced (beam, c, "placed again");
+    }
 }
 
 // A triplet after an eighth shows its number on the secondary beam over it,

@@ -185,6 +185,15 @@ namespace BeamFixture
             return UpdateBeam (beam, 0);
         }
 
+        // Fills measure 0 with the tokens, beams it automatically and
+        // answers its first beam, or null.
+        CBeam* BeamFirstBar (const std::string& tokens)
+        {
+            FillBar (0, tokens);
+            AutoBeamBar (0);
+            return FirstBeam (0);
+        }
+
         // The first live beam of a measure, or null.
         CBeam* FirstBeam (int bar)
         {
