@@ -14,6 +14,7 @@
 #include "model/items/TError.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -366,7 +367,7 @@ void CScoreItem::WriteHeaderXml (juce::XmlElement& element) const
 void CScoreItem::ReadHeaderXml (const juce::XmlElement& element)
 {
     if (CXmlAttr::Has (element, "length"))
-        SetLength (CXmlAttr::GetInt (element, "length", 0) + 8);
+        SetLength (CXmlAttr::GetIntInRange (element, "length", 0, INT_MIN, INT_MAX - 8) + 8);
     CXmlAttr::ReadInto (element, "status", m_type);
     m_scalePct = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "scalePct", 0));
 }

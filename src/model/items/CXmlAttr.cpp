@@ -1,6 +1,10 @@
 #include "model/items/CXmlAttr.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
 // Reads an integer the way C atoi does, saturating instead of overflowing.
 int CXmlAttr::ParseInt (const juce::String& text)
@@ -54,6 +58,25 @@ int CXmlAttr::GetInt (const juce::XmlElement& element, const char* name, int fal
     if (! element.hasAttribute (name))
         return fallback;
     return ParseInt (element.getStringAttribute (name));
+}
+
+// The integer attribute or the fallback, clamped to the range.
+int CXmlAttr::GetIntInRange (const juce::XmlElement& element, const char* name, int fallback, int low, int high)
+{
+    return std::clamp (GetInt (element, name, fallback), low, high);
+}
+
+// The floating-point attribute or the fallback, read by strtod (which
+// saturates to infinity rather than overflowing) and clamped to the range.
+float CXmlAttr::GetFloatInRange (const juce::XmlElement& element, const char* name, float fallback, float low, float high)
+{
+    if (! element.hasAttribute (name))
+        return fallback;
+    const std::string text = element.getStringAttribute (name).toStdString();
+    const double value = std::strtod (text.c_str(), nullptr);
+    if (std::isnan (value))
+        return fallback;
+    return static_cast<float> (std::clamp (value, static_cast<double> (low), static_cast<double> (high)));
 }
 
 // The bool attribute or the fallback.

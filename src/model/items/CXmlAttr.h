@@ -42,6 +42,14 @@ public:
     // The integer attribute, or the fallback when it is missing.
     static int GetInt (const juce::XmlElement& element, const char* name, int fallback);
 
+    // The integer attribute clamped to [low, high], or the fallback when it
+    // is missing; for values the reader does arithmetic on.
+    static int GetIntInRange (const juce::XmlElement& element, const char* name, int fallback, int low, int high);
+
+    // The floating-point attribute clamped to [low, high], or the fallback
+    // when it is missing or not a number; exponents of any size are safe.
+    static float GetFloatInRange (const juce::XmlElement& element, const char* name, float fallback, float low, float high);
+
     // The bool attribute, or the fallback when it is missing.
     static bool GetBool (const juce::XmlElement& element, const char* name, bool fallback);
 

@@ -58,9 +58,13 @@ void CArrayItem::Ops::WriteXml (const CArrayItem& self, juce::XmlElement& elemen
     self.WriteHeaderXml (element);
 }
 
-// Reads "number" (kept when missing), then the header attributes.
+// Reads "number" (kept when missing), then the header attributes; the
+// record keeps its own type code whatever "status" the file gives, since the
+// code picks the behaviour through the dispatch table.
 void CArrayItem::Ops::ReadXml (CArrayItem& self, const juce::XmlElement& element)
 {
     CXmlAttr::ReadInto (element, "number", self.m_number);
+    const TItemType ownType = self.m_type;
     self.ReadHeaderXml (element);
+    self.m_type = ownType;
 }

@@ -1002,8 +1002,7 @@ void CLine::Ops::ReadXml (CLine& self, const juce::XmlElement& element)
     for (const TIntAttr& attr : LEADING_ATTRS)
         CXmlAttr::ReadInto (element, attr.name, self.*attr.field);
     self.m_numStaves = std::min (self.m_numStaves, MAX_STAVES);
-    if (CXmlAttr::Has (element, "vScale"))
-        self.m_vScale = element.getStringAttribute ("vScale").getFloatValue();
+    self.m_vScale = CXmlAttr::GetFloatInRange (element, "vScale", self.m_vScale, 0.0f, MAX_VSCALE);
     for (const TIntAttr& attr : TRAILING_ATTRS)
         CXmlAttr::ReadInto (element, attr.name, self.*attr.field);
     if (CXmlAttr::Has (element, "split"))

@@ -27,6 +27,9 @@ struct CLine : CArrayItem
     static constexpr int RECORD_SIZE = 140;
     // Most staves a system holds (the file readers' limit).
     static constexpr int MAX_STAVES = 128;
+    // The largest factor on the staff distances a file may give; the layout
+    // itself only ever shrinks (factors up to 1).
+    static constexpr float MAX_VSCALE = 100.0f;
     // The opening width a new system has until its spacing is computed.
     static constexpr int INITIAL_START_OFFSET = 600;
     // Staff indexes that stand for the first and the last shown staff.

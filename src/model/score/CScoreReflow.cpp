@@ -296,6 +296,9 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
     const bool fixedPages = partEntry != nullptr ? partEntry->systemsPerPage : m_score.m_layout.systemsPerPage;
     const int lower = partEntry != nullptr ? partEntry->minSystemsPerPage : m_score.m_layout.minSystemsPerPage;
     const int upper = partEntry != nullptr ? partEntry->maxSystemsPerPage : m_score.m_layout.maxSystemsPerPage;
+    // A score read with systems but no pages gets its first page here.
+    if (m_score.m_pPages->GetCount() == 0 && AddPage (0) == nullptr)
+        return false;
 
     // Blank pages at the end (after page 0) are kept as they are.
     int trailingBlank = 0;

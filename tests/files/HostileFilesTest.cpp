@@ -1,0 +1,98 @@
+#include "app/CAlert.h"
+#include "app/ProgramGlobals.h"
+#include "files/ScoreFileOpen.h"
+#include "files/ScoreXmlFile.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include "model/items/TError.h"
+
+#include <chrono>
+#include <functional>
+
+// Native files that once broke the reader (tests/files_data/fuzz/README.md
+// says what each holds): each opens with a result code, quickly, and leaves a
+// score that is what its file says.
+namespace
+{
+    class HostileFilesTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            CAlert::StartRecording();
+            m_folder = TestEnvironment::MakeTempFolder ("hostile");
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // A case file of the data folder.
+        static juce::File CaseFile (const char* name)
+        {
+            return TestEnvironment::DataFolder ("files").getChildFile ("fuzz").getChildFile (juce::String (name) + NATIVE_EXTENSION);
+        }
+
+        juce::File m_folder;
+    };
+
+    struct TOpenCase
+    {
+        const char* name;
+        TErrorCode code;
+        std::function<void (CScore&)> check;   // what the opened score must hold
+    };
+}
+
+// Each case opens with its code within a second and the score it leaves holds
+// what the file says.
+TEST_F (HostileFilesTest, OpensWithResultCode)
+{
+    const TOpenCase cases[] = {
+        { "page-status-type-confusion", ERROR_NONE,
+          [] (CScore& score) {
+              ASSERT_GE (score.GetNumPages(), 1);
+              EXPECT_EQ (score.GetPage (0)->m_type, PAGE_OBJ);
+          } },
+        { "staff-status-type-confusion", ERROR_NONE,
+          [] (CScore& score) {
+              ASSERT_GE (score.GetNumLines(), 1);
+              ASSERT_NE (score.GetLine (0)->GetStaff (0), nullptr);
+              EXPECT_EQ (score.GetLine (0)->m_type, LINE_OBJ);
+              EXPECT_EQ (score.GetLine (0)->GetStaff (0)->m_type, STAFF_OBJ);
+          } },
+        { "paginate-no-pages", ERROR_NONE,
+          [] (CScore& score) {
+              ASSERT_GE (score.GetNumPages(), 1);
+              EXPECT_EQ (score.GetPage (0)->m_topLine, 0);
+          } },
+        { "header-length-overflow", ERROR_NONE,
+          [] (CScore& score) {
+              ASSERT_NE (score.GetTrkBar (0, 0), nullptr);
+              EXPECT_EQ (score.GetTrkBar (0, 0)->m_type, TRKBAR_OBJ);
+              EXPECT_EQ (score.GetTrkBar (0, 0)->m_length, CTrkBar::RECORD_SIZE);
+          } },
+        { "vscale-exponent-overflow", ERROR_NONE,
+          [] (CScore& score) {
+              ASSERT_GE (score.GetNumLines(), 1);
+              const float scale = score.GetLine (0)->m_vScale;
+              EXPECT_TRUE (scale >= 0.0f && scale <= CLine::MAX_VSCALE) << scale;
+          } },
+    };
+    for (const TOpenCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (CaseFile (c.name).existsAsFile());
+        CScore score;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ (LoadScoreFile (score, CaseFile (c.name)), c.code);
+        EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (1));
+        c.check (score);
+    }
+}
