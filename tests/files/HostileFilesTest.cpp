@@ -96,3 +96,24 @@ TEST_F (HostileFilesTest, OpensWithResultCode)
         c.check (score);
     }
 }
+
+// A sound file opened and saved twice writes the same bytes both times: what
+// the reader makes of a file is what it makes of the program's own save.
+TEST_F (HostileFilesTest, SecondSaveRepeatsFirst)
+{
+    for (const char* name : { "roundtrip-measure-item-order", "roundtrip-no-expressions" })
+    {
+        SCOPED_TRACE (name);
+        juce::MemoryBlock saved[2];
+        juce::File source = CaseFile (name);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            CScore score;
+            ASSERT_EQ (LoadScoreFile (score, source), ERROR_NONE);
+            source = m_folder.getChildFile (juce::String (name) + "-" + juce::String (pass) + NATIVE_EXTENSION);
+            ASSERT_EQ (SaveScoreFile (score, source), ERROR_NONE);
+            ASSERT_TRUE (source.loadFileAsData (saved[pass]));
+        }
+        EXPECT_TRUE (saved[0] == saved[1]);
+    }
+}

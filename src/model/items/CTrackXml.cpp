@@ -481,15 +481,17 @@ void CTrackXml::ReadTrackXml (CTrack& track, const juce::XmlElement& element, bo
                 record.m_prgSwitch[k] = std::max<std::int8_t> (0, record.m_prgSwitch[k]);
             }
         }
-        TPlayback* entries = track.m_expressionMap.m_entries;
-        if (entries[4].m_durValue == 0)
-        {
-            entries[4].m_flags = 2;
-            entries[4].m_durValue = 99;
-        }
-        if (entries[5].m_durValue == 0)
-            entries[5] = entries[4];
     }
+    // The legato and slur techniques get their defaults whether or not the
+    // file has "Expressions", so the first read gives what a second would.
+    TPlayback* techniques = track.m_expressionMap.m_entries;
+    if (techniques[4].m_durValue == 0)
+    {
+        techniques[4].m_flags = 2;
+        techniques[4].m_durValue = 99;
+    }
+    if (techniques[5].m_durValue == 0)
+        techniques[5] = techniques[4];
 
     if (const auto* dynamics = CXmlAttr::FindChild (element, "Dynamics"))
     {

@@ -1233,12 +1233,14 @@ void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
         if (! self.EnsureItems())
             ThrowMemoryError();
         CTrkBar::ReadItemsXml (*list, [&self] (CBarItem& item) {
-            if (self.m_pItems->InsertItemByClock (item) == nullptr)
+            if (self.m_pItems->AppendItem (item) == nullptr)
                 ThrowMemoryError();
         });
     }
 
-    self.LinkItems();
+    // Items of one clock keep the order the file gives them, so a save of
+    // what was read writes them as they were.
+    self.SortItems();
     self.m_type = BAR_OBJ;
     self.m_length = RECORD_SIZE;
 }
