@@ -86,8 +86,19 @@ namespace
         CXmlAttr::SetInt (*list, "numItems", written);
     }
 
-    // The root's counts, kept to the limits; false when a count is negative
-    // or the score would be larger than a score can be.
+    // A stated count held near the elements its section holds: a few
+    // missing entries are read as defaults, as before, but a few bytes
+    // cannot ask for thousands of them.
+    int CountHeld (const juce::XmlElement& root, const char* name, int count)
+    {
+        const auto* section = CXmlAttr::FindChild (root, name);
+        const int present = section != nullptr ? section->getNumChildElements() : 0;
+        return std::min (count, present + CScoreXml::MAX_MISSING_ENTRIES);
+    }
+
+    // The root's counts, kept to the limits and to the elements present;
+    // false when a count is negative or the score would be larger than a
+    // score can be.
     bool ReadCounts (const juce::XmlElement& root, TCounts& counts)
     {
         counts.tracks = std::min (CXmlAttr::GetInt (root, "numTracks", 0), CScoreXml::MAX_TRACKS);
@@ -97,7 +108,13 @@ namespace
         for (const int count : { counts.tracks, counts.pages, counts.lines, counts.bars })
             if (count < 0 || count > CScoreXml::MAX_COUNT)
                 return false;
-        return static_cast<long long> (counts.tracks) * counts.bars <= CScoreXml::MAX_TRKBARS;
+        if (static_cast<long long> (counts.tracks) * counts.bars > CScoreXml::MAX_TRKBARS)
+            return false;
+        counts.tracks = CountHeld (root, "Tracks", counts.tracks);
+        counts.pages = CountHeld (root, "Pages", counts.pages);
+        counts.lines = CountHeld (root, "Systems", counts.lines);
+        counts.bars = CountHeld (root, "Measures", counts.bars);
+        return true;
     }
 
     // The i-th child element of a section, or null.

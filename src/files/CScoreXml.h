@@ -21,6 +21,9 @@ public:
     // (tracks times measures); files beyond these are refused.
     static constexpr int MAX_COUNT = 32767;
     static constexpr int MAX_TRKBARS = 1000000;
+    // Most entries a count may state beyond the elements its section holds;
+    // those read as defaults, the rest of the claim is dropped.
+    static constexpr int MAX_MISSING_ENTRIES = 64;
 
     // Fills the empty element "Score" from the score; the score's version
     // fields become the program's.

@@ -2,6 +2,8 @@
 
 #include "model/items/FileVersion.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawHead.h"
@@ -9,6 +11,7 @@
 #include "model/items/TemplatePreview.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -106,17 +109,28 @@ void ScoreRepairs::FixUpAfterLoad (CScore& score)
 {
     score.RelinkAll (false);
 
-    bool removed = false;
-    for (int l = 0; l < score.m_pLines->GetCount();)
+    // Empty systems go in one pass: the kept ones slide down, their pages
+    // lose one system per removed one, and the numbers are set once.
+    CLineArray& lines = *score.m_pLines;
+    const int count = lines.GetCount();
+    int kept = 0;
+    for (int l = 0; l < count; ++l)
     {
-        if ((*score.m_pLines)[l].m_numBars <= 0 && score.m_pLines->GetCount() > 1)
+        const bool lastLeft = kept == 0 && l == count - 1;
+        if (lines[l].m_numBars <= 0 && ! lastLeft)
         {
-            score.DeleteLine (l, false);
-            removed = true;
+            if (CPage* page = score.GetPage (lines[l].m_pageNumber); page != nullptr && page->m_numLines > 0)
+                --page->m_numLines;
+            continue;
         }
-        else
-            ++l;
+        if (kept != l)
+            lines[kept] = std::move (lines[l]);
+        ++kept;
     }
+    const bool removed = kept < count;
+    lines.Resize (kept);
+    for (int l = 0; l < kept; ++l)
+        lines[l].m_number = static_cast<std::int16_t> (l);
     if (removed)
     {
         score.RelinkAll (false);

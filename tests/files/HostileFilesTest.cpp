@@ -1,5 +1,6 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
+#include "files/CScoreXml.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/CTrkBar.h"
@@ -77,6 +78,20 @@ TEST_F (HostileFilesTest, OpensWithResultCode)
               ASSERT_NE (score.GetTrkBar (0, 0), nullptr);
               EXPECT_EQ (score.GetTrkBar (0, 0)->m_type, TRKBAR_OBJ);
               EXPECT_EQ (score.GetTrkBar (0, 0)->m_length, CTrkBar::RECORD_SIZE);
+          } },
+        { "counts-resource-exhaustion", ERROR_NONE,
+          [] (CScore& score) {
+              EXPECT_LE (score.GetNumTracks(), CScoreXml::MAX_MISSING_ENTRIES);
+              EXPECT_LE (score.GetNumBars(), CScoreXml::MAX_MISSING_ENTRIES);
+              EXPECT_LE (score.GetNumLines(), CScoreXml::MAX_MISSING_ENTRIES);
+              EXPECT_LE (score.GetNumPages(), CScoreXml::MAX_MISSING_ENTRIES);
+          } },
+        { "empty-systems-quadratic", ERROR_NONE,
+          [] (CScore& score) {
+              ASSERT_EQ (score.GetNumLines(), 1);
+              EXPECT_EQ (score.GetLine (0)->m_number, 0);
+              ASSERT_GE (score.GetNumPages(), 1);
+              EXPECT_LE (score.GetPage (0)->m_numLines, 1);
           } },
         { "vscale-exponent-overflow", ERROR_NONE,
           [] (CScore& score) {
