@@ -1,6 +1,7 @@
 #include "files/ScoreXmlFile.h"
 
 #include "model/items/AlertLinks.h"
+#include "files/CSafeXmlReader.h"
 #include "files/CScoreXml.h"
 #include "files/FileResult.h"
 #include "files/ScoreRepairs.h"
@@ -133,7 +134,7 @@ TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
     juce::MemoryBlock bytes;
     if (! Inflate (file, bytes))
         return ERROR_INVALID_FILE;
-    const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse (bytes.toString());
+    const std::unique_ptr<juce::XmlElement> root = CSafeXmlReader::Parse (bytes);
     if (root == nullptr)
         return ERROR_INVALID_FILE;
 

@@ -1,0 +1,88 @@
+#include "files/CSafeXmlReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+    // The reader's result for a text given as bytes.
+    std::unique_ptr<juce::XmlElement> ParseSafeXmlText (const std::string& text)
+    {
+        return CSafeXmlReader::Parse (juce::MemoryBlock (text.data(), text.size()));
+    }
+
+    // Elements nested to a depth, the root counted, each holding the next.
+    std::string NestedSafeXmlText (int depth)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<E>";
+        for (int i = 0; i < depth; ++i)
+            text += "</E>";
+        return text;
+    }
+
+    struct TSafeXmlCase
+    {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+}
+
+// Text that is sound is accepted whole; text that is not, or that nests too
+// deep, declares entities or is not UTF-8, is refused as a whole.
+TEST (CSafeXmlReaderTest, AcceptsOrRefusesText)
+{
+    const TSafeXmlCase cases[] = {
+        { "nesting at the limit", NestedSafeXmlText (CSafeXmlReader::MAX_DEPTH), true },
+        { "nesting one over the limit", NestedSafeXmlText (CSafeXmlReader::MAX_DEPTH + 1), false },
+        { "nesting far over the limit", NestedSafeXmlText (60000), false },
+        { "invalid UTF-8 in an attribute", "<Score name=\"a\xED\x41\"/>", false },
+        { "invalid UTF-8 in text", "<Score>a\xC3</Score>", false },
+        { "text ending inside a UTF-8 sequence", "<Score>\xE2\x82", false },
+        { "text ending inside a character reference", "<Score>&#x", false },
+        { "instruction inside an element before text", "<Score><?x?>w</Score>", true },
+        { "entity declared and used", "<!DOCTYPE Score [<!ENTITY e \"x\">]><Score>&e;</Score>", false },
+        { "external entity", "<!DOCTYPE Score [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><Score>&e;</Score>", false },
+        { "entity never declared", "<Score>&e;</Score>", false },
+        { "two roots", "<Score/><Score/>", false },
+        { "unclosed element", "<Score><Track>", false },
+        { "empty text", "", false },
+    };
+    for (const TSafeXmlCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (ParseSafeXmlText (c.text) != nullptr, c.accepted);
+    }
+}
+
+// The tree holds the elements, the attributes in file order with predefined
+// entities and character references replaced, and text that is not only
+// white space; comments and instructions leave no trace.
+TEST (CSafeXmlReaderTest, BuildsTreeOfText)
+{
+    const std::unique_ptr<juce::XmlElement> root = ParseSafeXmlText (
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<Score z=\"1\" a=\"&lt;&#x41;&amp;\" m=\"\xC3\xA9\">\n"
+        "  <!-- note -->\n"
+        "  <Track number=\"0\"><?x?>w &gt; v</Track>\n"
+        "  <Page/>\n"
+        "</Score>\n");
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "Score");
+    ASSERT_EQ (root->getNumAttributes(), 3);
+    EXPECT_EQ (root->getAttributeName (0), "z");
+    EXPECT_EQ (root->getAttributeName (1), "a");
+    EXPECT_EQ (root->getAttributeName (2), "m");
+    EXPECT_EQ (root->getStringAttribute ("a"), "<A&");
+    EXPECT_EQ (root->getStringAttribute ("m"), juce::String (juce::CharPointer_UTF8 ("\xC3\xA9")));
+    ASSERT_EQ (root->getNumChildElements(), 2);
+    const juce::XmlElement* const track = root->getChildElement (0);
+    EXPECT_EQ (track->getTagName(), "Track");
+    EXPECT_EQ (track->getIntAttribute ("number", -1), 0);
+    EXPECT_EQ (track->getAllSubText(), "w > v");
+    EXPECT_EQ (root->getChildElement (1)->getTagName(), "Page");
+    EXPECT_EQ (root->getChildElement (1)->getNumChildElements(), 0);
+}
