@@ -21,10 +21,72 @@ namespace
             *static_cast<bool*> (refused) = true;
     }
 
-    // The reader's string as the framework's; libxml2 hands out valid UTF-8.
+    // Control characters stand in for themselves from FIRST_CONTROL_STAND_IN
+    // on: the framework's writer stores a control character of a text (other
+    // than tab and the line ends) as a character reference such as "&#1;",
+    // which XML 1.0 forbids, so files the program wrote would not open again.
+    // Before parsing, such references become the noncharacters U+FDD0 +
+    // code, which XML allows and no text holds, and they are turned back
+    // when the tree is built.
+    constexpr juce::juce_wchar FIRST_CONTROL_STAND_IN = 0xFDD0;
+
+    // True for a control character that XML 1.0 does not allow.
+    bool IsForbiddenControl (long code)
+    {
+        return code >= 1 && code < 32 && code != 9 && code != 10 && code != 13;
+    }
+
+    // The text with every reference to a forbidden control character replaced
+    // by a reference to its stand-in.
+    juce::MemoryBlock WithControlStandIns (const juce::MemoryBlock& text)
+    {
+        const auto* bytes = static_cast<const char*> (text.getData());
+        const std::size_t size = text.getSize();
+        juce::MemoryOutputStream out (size + 16);
+        std::size_t i = 0;
+        while (i < size)
+        {
+            if (bytes[i] == '&' && i + 2 < size && bytes[i + 1] == '#')
+            {
+                const bool hex = bytes[i + 2] == 'x';
+                std::size_t j = i + (hex ? 3 : 2);
+                long code = 0;
+                const std::size_t digitsStart = j;
+                while (j < size && j - digitsStart < 8 && juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (bytes[j])) >= 0
+                       && (hex || (bytes[j] >= '0' && bytes[j] <= '9')))
+                    code = code * (hex ? 16 : 10) + juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (bytes[j++]));
+                if (j > digitsStart && j < size && bytes[j] == ';' && IsForbiddenControl (code))
+                {
+                    out << "&#x" << juce::String::toHexString (static_cast<int> (FIRST_CONTROL_STAND_IN + code)) << ";";
+                    i = j + 1;
+                    continue;
+                }
+            }
+            out.writeByte (bytes[i++]);
+        }
+        return out.getMemoryBlock();
+    }
+
+    // The reader's string as the framework's (libxml2 hands out valid UTF-8),
+    // control characters given back for their stand-ins.
     juce::String SafeXmlString (const xmlChar* text)
     {
-        return text != nullptr ? juce::String::fromUTF8 (reinterpret_cast<const char*> (text)) : juce::String();
+        if (text == nullptr)
+            return {};
+        juce::String value = juce::String::fromUTF8 (reinterpret_cast<const char*> (text));
+        for (auto p = value.getCharPointer(); ! p.isEmpty(); ++p)
+            if (*p >= FIRST_CONTROL_STAND_IN && IsForbiddenControl (static_cast<long> (*p - FIRST_CONTROL_STAND_IN)))
+            {
+                juce::String restored;
+                for (auto q = value.getCharPointer(); ! q.isEmpty(); ++q)
+                {
+                    const juce::juce_wchar c = *q;
+                    const bool standIn = c >= FIRST_CONTROL_STAND_IN && IsForbiddenControl (static_cast<long> (c - FIRST_CONTROL_STAND_IN));
+                    restored += juce::String::charToString (standIn ? c - FIRST_CONTROL_STAND_IN : c);
+                }
+                return restored;
+            }
+        return value;
     }
 
     // A new element with the reader's current node's name and attributes, or
@@ -55,8 +117,11 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
     if (text.getSize() == 0 || text.getSize() > static_cast<size_t> (INT_MAX))
         return nullptr;
 
+    const juce::MemoryBlock prepared = WithControlStandIns (text);
+    if (prepared.getSize() > static_cast<size_t> (INT_MAX))
+        return nullptr;
     const std::unique_ptr<xmlTextReader, TXmlReaderDeleter> reader (
-        xmlReaderForMemory (static_cast<const char*> (text.getData()), static_cast<int> (text.getSize()),
+        xmlReaderForMemory (static_cast<const char*> (prepared.getData()), static_cast<int> (prepared.getSize()),
                             nullptr, "UTF-8", XML_PARSE_NONET));
     if (reader == nullptr)
         return nullptr;

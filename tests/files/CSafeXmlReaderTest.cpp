@@ -86,3 +86,27 @@ TEST (CSafeXmlReaderTest, BuildsTreeOfText)
     EXPECT_EQ (root->getChildElement (1)->getTagName(), "Page");
     EXPECT_EQ (root->getChildElement (1)->getNumChildElements(), 0);
 }
+
+// Control characters in a text come back as they were written: the
+// framework's writer stores them as references XML forbids ("&#1;"), and a
+// file the program saved must open again. Tab and the line ends pass as they
+// are; a raw control byte is still refused.
+TEST (CSafeXmlReaderTest, ControlCharactersWrittenByTheProgramReadBack)
+{
+    const juce::String withControls = juce::String ("a") + juce::String::charToString (1) + "b"
+                                      + juce::String::charToString (0x1F) + "c\td";
+    juce::XmlElement written ("Score");
+    written.setAttribute ("title", withControls);
+    written.addTextElement (withControls);
+    const std::string text = written.toString().toStdString();
+    ASSERT_NE (text.find ("&#1;"), std::string::npos) << "the writer's form this guards";
+
+    const std::unique_ptr<juce::XmlElement> read = ParseSafeXmlText (text);
+    ASSERT_NE (read, nullptr);
+    EXPECT_EQ (read->getStringAttribute ("title"), withControls);
+    EXPECT_EQ (read->getAllSubText(), withControls);
+
+    EXPECT_EQ (ParseSafeXmlText ("<Score t=\"&#x1f;&#9;&#65;\"/>")->getStringAttribute ("t"),
+               juce::String::charToString (0x1F) + "\tA");
+    EXPECT_EQ (ParseSafeXmlText ("<Score>a\x01</Score>"), nullptr);
+}
