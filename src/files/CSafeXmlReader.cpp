@@ -36,57 +36,82 @@ namespace
         return code >= 1 && code < 32 && code != 9 && code != 10 && code != 13;
     }
 
-    // The text with every reference to a forbidden control character replaced
-    // by a reference to its stand-in.
-    juce::MemoryBlock WithControlStandIns (const juce::MemoryBlock& text)
+    // The value of the digits from a position up to a ';' (decimal, or hex
+    // after "x"), and the position of the ';'; -1 when there is no such
+    // reference of a few digits.
+    long ReadCharacterReference (const char* bytes, std::size_t size, std::size_t at, std::size_t& end)
+    {
+        const bool hex = at < size && bytes[at] == 'x';
+        const std::size_t first = hex ? at + 1 : at;
+        long code = 0;
+        std::size_t i = first;
+        for (; i < size && i - first < 8; ++i)
+        {
+            const int digit = juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (bytes[i]));
+            if (digit < 0 || (! hex && digit > 9))
+                break;
+            code = code * (hex ? 16 : 10) + digit;
+        }
+        if (i == first || i >= size || bytes[i] != ';')
+            return -1;
+        end = i;
+        return code;
+    }
+
+    // A copy of the text with every reference to a forbidden control
+    // character replaced by a reference to its stand-in; false, and no copy,
+    // when the text has none, as nearly every text.
+    bool WithControlStandIns (const juce::MemoryBlock& text, juce::MemoryBlock& prepared)
     {
         const auto* bytes = static_cast<const char*> (text.getData());
         const std::size_t size = text.getSize();
-        juce::MemoryOutputStream out (size + 16);
-        std::size_t i = 0;
-        while (i < size)
+        juce::MemoryOutputStream out;
+        std::size_t copied = 0;
+        for (std::size_t i = 0; i + 2 < size; ++i)
         {
-            if (bytes[i] == '&' && i + 2 < size && bytes[i + 1] == '#')
-            {
-                const bool hex = bytes[i + 2] == 'x';
-                std::size_t j = i + (hex ? 3 : 2);
-                long code = 0;
-                const std::size_t digitsStart = j;
-                while (j < size && j - digitsStart < 8 && juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (bytes[j])) >= 0
-                       && (hex || (bytes[j] >= '0' && bytes[j] <= '9')))
-                    code = code * (hex ? 16 : 10) + juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (bytes[j++]));
-                if (j > digitsStart && j < size && bytes[j] == ';' && IsForbiddenControl (code))
-                {
-                    out << "&#x" << juce::String::toHexString (static_cast<int> (FIRST_CONTROL_STAND_IN + code)) << ";";
-                    i = j + 1;
-                    continue;
-                }
-            }
-            out.writeByte (bytes[i++]);
+            if (bytes[i] != '&' || bytes[i + 1] != '#')
+                continue;
+            std::size_t end = 0;
+            const long code = ReadCharacterReference (bytes, size, i + 2, end);
+            if (! IsForbiddenControl (code))
+                continue;
+            out.write (bytes + copied, i - copied);
+            out << "&#x" << juce::String::toHexString (static_cast<int> (FIRST_CONTROL_STAND_IN + code)) << ";";
+            copied = end + 1;
+            i = end;
         }
-        return out.getMemoryBlock();
+        if (copied == 0)
+            return false;
+        out.write (bytes + copied, size - copied);
+        prepared = out.getMemoryBlock();
+        return true;
+    }
+
+    // The control character a stand-in stands for, or the character itself.
+    juce::juce_wchar FromStandIn (juce::juce_wchar c)
+    {
+        return c >= FIRST_CONTROL_STAND_IN && IsForbiddenControl (static_cast<long> (c - FIRST_CONTROL_STAND_IN))
+                   ? c - FIRST_CONTROL_STAND_IN
+                   : c;
     }
 
     // The reader's string as the framework's (libxml2 hands out valid UTF-8),
-    // control characters given back for their stand-ins.
+    // control characters given back for their stand-ins; a string without
+    // stand-ins, nearly every one, is not copied again.
     juce::String SafeXmlString (const xmlChar* text)
     {
         if (text == nullptr)
             return {};
-        juce::String value = juce::String::fromUTF8 (reinterpret_cast<const char*> (text));
-        for (auto p = value.getCharPointer(); ! p.isEmpty(); ++p)
-            if (*p >= FIRST_CONTROL_STAND_IN && IsForbiddenControl (static_cast<long> (*p - FIRST_CONTROL_STAND_IN)))
-            {
-                juce::String restored;
-                for (auto q = value.getCharPointer(); ! q.isEmpty(); ++q)
-                {
-                    const juce::juce_wchar c = *q;
-                    const bool standIn = c >= FIRST_CONTROL_STAND_IN && IsForbiddenControl (static_cast<long> (c - FIRST_CONTROL_STAND_IN));
-                    restored += juce::String::charToString (standIn ? c - FIRST_CONTROL_STAND_IN : c);
-                }
-                return restored;
-            }
-        return value;
+        const juce::String value = juce::String::fromUTF8 (reinterpret_cast<const char*> (text));
+        auto p = value.getCharPointer();
+        while (! p.isEmpty() && FromStandIn (*p) == *p)
+            ++p;
+        if (p.isEmpty())
+            return value;
+        juce::String restored;
+        for (auto q = value.getCharPointer(); ! q.isEmpty(); ++q)
+            restored += juce::String::charToString (FromStandIn (*q));
+        return restored;
     }
 
     // A new element with the reader's current node's name and attributes, or
@@ -117,7 +142,8 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
     if (text.getSize() == 0 || text.getSize() > static_cast<size_t> (INT_MAX))
         return nullptr;
 
-    const juce::MemoryBlock prepared = WithControlStandIns (text);
+    juce::MemoryBlock withStandIns;
+    const juce::MemoryBlock& prepared = WithControlStandIns (text, withStandIns) ? withStandIns : text;
     if (prepared.getSize() > static_cast<size_t> (INT_MAX))
         return nullptr;
     const std::unique_ptr<xmlTextReader, TXmlReaderDeleter> reader (
