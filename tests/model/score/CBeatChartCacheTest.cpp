@@ -161,6 +161,19 @@ namespace
         CTrkBarRests (trkBar).FillRests (TItemSV { 0, 0 }, clock, false, true);
     }
 
+    // Builds a measure's chart until its track-bars have settled, widens
+    // the measure, as justifying its system does, and builds the chart
+    // again: the chart comes out the same, but grace notes, set by page x,
+    // move.
+    void WidenAndBuild (CScore& score, int m, int extra)
+    {
+        CBar& bar = *score.GetBar (m);
+        bar.BuildBeatChart();
+        bar.BuildBeatChart();
+        bar.m_width = bar.m_width + extra;
+        bar.BuildBeatChart();
+    }
+
     // Gives a measure another meter and builds its chart again.
     void ChangeMeter (CScore& score, int m, int kind)
     {
@@ -189,9 +202,10 @@ namespace
 }
 
 // Notes, chords, accidentals, beamed eighths, a triplet, rests, a grace
-// note, a second voice, deletions and a meter change, in several tracks and
-// measures: after every step the score built from kept parts matches the
-// one built from every track-bar in every byte of every measure.
+// note (and a wider measure that moves it), a second voice, deletions and a
+// meter change, in several tracks and measures: after every step the score
+// built from kept parts matches the one built from every track-bar in every
+// byte of every measure.
 TEST_F (BeatChartCacheTest, BuildsFromKeptPartsMatchFullBuilds)
 {
     const TEntryStep steps[] = {
@@ -206,7 +220,8 @@ TEST_F (BeatChartCacheTest, BuildsFromKeptPartsMatchFullBuilds)
         { "triplet, track 2", [] (CScore& s) { EnterTriplet (s, 2, 0, EIGHTH_NOTE_INDEX, 0, 1); } },
         { "triplet again, track 2", [] (CScore& s) { EnterTriplet (s, 2, 0, EIGHTH_NOTE_INDEX, 160, 2); } },
         { "second voice, track 0", [] (CScore& s) { EnterNote (s, 0, 0, HALF_NOTE_INDEX, 0, -1, 0, 1); } },
-        { "grace note, track 1", [] (CScore& s) { EnterGrace (s, 1, 0, 480, 5); } },
+        { "grace note, track 2", [] (CScore& s) { EnterGrace (s, 2, 0, 960, 5); } },
+        { "measure 0 widened, chart built again", [] (CScore& s) { WidenAndBuild (s, 0, 900); } },
         { "delete, track 0", [] (CScore& s) { DeleteNotesAt (s, 0, 0, 480); } },
         { "quarters, measure 1", [] (CScore& s) { for (int c = 0; c < 1920; c += 480) EnterNote (s, 0, 1, QUARTER_NOTE_INDEX, c, c / 240); } },
         { "eighths, measure 1", [] (CScore& s) { for (int c = 0; c < 1920; c += 240) EnterNote (s, 2, 1, EIGHTH_NOTE_INDEX, c, 3 - c / 480); } },
