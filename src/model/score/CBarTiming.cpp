@@ -364,6 +364,8 @@ void CBarTiming::CollectTrackClocks (CTrkBar& trkBar, std::vector<TSlotEntry>& t
         if (part != nullptr)
             part->clocks.push_back (r->m_clock);
     }
+    if (part != nullptr)
+        part->clocks.shrink_to_fit();
 }
 
 // Beats the content leaves empty get slots of their own; a measure without
@@ -444,16 +446,20 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts
 // any value, so that the room kept is exactly what it asked for.
 void CBarTiming::MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part)
 {
-    part.room.resize (table.size());
+    std::vector<TSlotEntry> own (table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
     {
-        part.room[i] = TSlotEntry {};
-        part.room[i].index = table[i].index;
-        part.room[i].clock = table[i].clock;
-        part.room[i].space = CBeatChartCache::NO_ROOM;
-        part.room[i].gap = CBeatChartCache::NO_ROOM;
+        own[i] = TSlotEntry {};
+        own[i].index = table[i].index;
+        own[i].clock = table[i].clock;
+        own[i].space = CBeatChartCache::NO_ROOM;
+        own[i].gap = CBeatChartCache::NO_ROOM;
     }
-    CTrkBarLayout (trkBar).MeasureSlots (part.room.data(), static_cast<int> (part.room.size()));
+    CTrkBarLayout (trkBar).MeasureSlots (own.data(), static_cast<int> (own.size()));
+    part.room.resize (own.size());
+    for (std::size_t i = 0; i < own.size(); ++i)
+        part.room[i] = { own[i].space, own[i].gap, own[i].endFlag };
+    part.trailingSpace = own.empty() ? 0 : own[0].trailingSpace;
     part.measured = true;
 }
 
@@ -464,14 +470,14 @@ void CBarTiming::MergeTrackRoom (std::vector<TSlotEntry>& table, const TTrackPar
     const std::size_t n = std::min (table.size(), part.room.size());
     for (std::size_t i = 0; i < n; ++i)
     {
-        const TSlotEntry& room = part.room[i];
+        const CBeatChartCache::TRoom& room = part.room[i];
         table[i].space = std::max (table[i].space, room.space);
         table[i].gap = std::max (table[i].gap, room.gap);
         if ((room.endFlag & 0xFF) != 0)
             table[i].endFlag = room.endFlag;
     }
-    if (n > 0 && part.room[0].trailingSpace != 0)
-        table[0].trailingSpace = part.room[0].trailingSpace;
+    if (n > 0 && part.trailingSpace != 0)
+        table[0].trailingSpace = part.trailingSpace;
 }
 
 // The total width: spaces and gaps, defaults for slots nobody measured; the

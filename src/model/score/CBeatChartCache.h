@@ -13,8 +13,6 @@
 //
 // Slot clocks 480 per quarter; spaces and gaps are spacing values.
 
-#include "model/score/TSlotEntry.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -25,6 +23,14 @@ struct CTrkBar;
 class CBeatChartCache
 {
 public:
+    // The room one track-bar asked for at one slot-table entry.
+    struct TRoom
+    {
+        std::int16_t space;
+        std::int16_t gap;
+        std::int16_t endFlag;
+    };
+
     // What one track-bar gave its measure's last build.
     struct TTrackPart
     {
@@ -38,7 +44,8 @@ public:
         bool frameFlag = false;             // the frame flag its frames left
         std::vector<std::int16_t> clocks;   // the clocks it gave the slot table, in walk order
         bool measured = false;              // room holds its measuring against slotClocks
-        std::vector<TSlotEntry> room;       // space, gap, end flag per entry; trailing space in entry 0
+        std::int16_t trailingSpace = 0;     // the trailing space it set, 0 none
+        std::vector<TRoom> room;            // by slot-table entry
     };
 
     // What a measure's last build read and made.
