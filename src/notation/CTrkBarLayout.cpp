@@ -314,10 +314,12 @@ void CTrkBarLayout::MeasureSlots (TSlotEntry* table, int count)
         {
             if (! state.voiceUsed[static_cast<std::size_t> (voice)])
                 continue;
-            std::array<TSlotEntry, MAX_PASS_ENTRIES> copy {};
+            // Only the entries the table has are cleared and used.
+            std::array<TSlotEntry, MAX_PASS_ENTRIES> copy;
             const int n = std::min (count, MAX_PASS_ENTRIES);
             for (int i = 0; i < n; ++i)
             {
+                copy[static_cast<std::size_t> (i)] = TSlotEntry {};
                 copy[static_cast<std::size_t> (i)].index = static_cast<std::int16_t> (i);
                 copy[static_cast<std::size_t> (i)].clock = table[i].clock;
             }
@@ -589,6 +591,28 @@ void CTrkBarLayout::ArrangeItems (int fromClock)
     }
 
     m_trkBar.SortItems();
+}
+
+// Any grace note, second staff, ossia, or note or head link.
+bool CTrkBarLayout::ReadsBeyondItself()
+{
+    if (m_trkBar.m_ossiaAbove > 0 || m_trkBar.m_ossiaBelow > 0 || m_trkBar.GetTrackStaffCount() > 1)
+        return true;
+    constexpr std::uint8_t NOTE_LINKS = CRawNote::SLUR_IN | CRawNote::SLUR_OUT | CRawNote::BEND_IN | CRawNote::BEND_OUT;
+    constexpr std::uint8_t PART_LINKS = THeadPart::TIE_IN | THeadPart::TIE_OUT | THeadPart::GLISS_IN | THeadPart::GLISS_OUT;
+    constexpr std::uint8_t PART_SLIDES = THeadPart::SLIDE_IN | THeadPart::SLIDE_OUT;
+    CBarItem* item = nullptr;
+    while (m_trkBar.GetNextAnyNote (item))
+    {
+        const auto& note = static_cast<const CRawNote&> (*item);
+        if (IsGraceHead (note) || (note.m_links & NOTE_LINKS) != 0)
+            return true;
+        for (int i = 0; i < note.m_numParts; ++i)
+            if (const THeadPart* part = note.GetPart (i);
+                part != nullptr && ((part->m_links & PART_LINKS) != 0 || (part->m_slide & PART_SLIDES) != 0))
+                return true;
+    }
+    return false;
 }
 
 // Gives the items of one voice of a staff at or after fromClock their slots

@@ -59,6 +59,14 @@ public:
     // sorts the buffer.
     void ArrangeItems (int fromClock);
 
+    // Whether ArrangeItems reads more than this track-bar and its beat
+    // chart, so that it may move items even on a chart that came out the
+    // same: grace notes (placed by page x), a second staff or an ossia
+    // (notes moved toward their beam's staff), and links of notes and heads
+    // to slurs, bends, ties, glissandi and slides (which may lie in another
+    // measure; slurs follow the notes, links whose item is gone are cleared).
+    bool ReadsBeyondItself();
+
     // The note-spacing value of a note or rest: its value's row, the dotted
     // column when dotted, the tuplet column in a tuplet.
     int GetHeadSpacing (const CBarItem& head) const;

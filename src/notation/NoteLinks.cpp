@@ -90,7 +90,8 @@ bool TAttachedItems::Add (int part, CBarItem* item, CRawNote* note, CTrkBar* trk
     const int room = capacity < CAPACITY ? capacity : CAPACITY;
     if (item == nullptr || count >= room || Contains (item))
         return false;
-    entries[static_cast<std::size_t> (count++)] = { part, item, note, trkBar };
+    entries.push_back ({ part, item, note, trkBar });
+    ++count;
     return true;
 }
 

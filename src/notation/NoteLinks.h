@@ -5,7 +5,7 @@
 // search is reached through gNoteLinkFinder (FindNoteLink after the reset),
 // so that tests can put a search of their own in its place.
 
-#include <array>
+#include <vector>
 
 struct CBarItem;
 struct CRawNote;
@@ -53,13 +53,15 @@ struct TAttachedItem
 
 // A list of the items hanging on notes, of a fixed capacity (at most
 // CAPACITY); entries past it are dropped silently, none is entered twice.
+// The entries grow with the items listed, so that an empty list costs
+// nothing to make.
 struct TAttachedItems
 {
     static constexpr int CAPACITY = 1204;
 
     int capacity = CAPACITY;       // the entries used, at most CAPACITY
-    int count = 0;
-    std::array<TAttachedItem, CAPACITY> entries {};
+    int count = 0;                 // the size of entries
+    std::vector<TAttachedItem> entries;
 
     // Adds an entry unless the item is listed or the list is full; true
     // when it was added.

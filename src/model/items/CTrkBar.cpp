@@ -432,7 +432,7 @@ struct CTrkBar::TClockPass
 };
 
 // Recomputes the clocks (see the header).
-int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
+int CTrkBar::RecalcClocks (int* outTrack, int* outVoice, int* outEndClock)
 {
     if (m_pItems == nullptr)
         return 0;
@@ -456,19 +456,9 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
     TimeAttachedItems (pass.barLength);
     SortItems();
 
-    // A changed content length reaches the measure and the score's times.
-    if (bar != nullptr && pass.endClock != bar->m_actualLength)
-    {
-        bar->Recalc();
-        const int numBars = GetScoreNumBars (m_pScore);
-        std::int32_t time = 0;
-        for (int i = 0; i < numBars; ++i)
-            if (CBar* b = GetScoreBar (m_pScore, i))
-            {
-                b->m_scoreTime = time;
-                time += b->GetLength();
-            }
-    }
+    ReachBarLength (pass.endClock);
+    if (outEndClock != nullptr)
+        *outEndClock = pass.endClock;
 
     // A short pickup ends at the barline.
     if (pickup && pass.endClock < pass.barLength)
@@ -482,6 +472,23 @@ int CTrkBar::RecalcClocks (int* outTrack, int* outVoice)
     if (outTrack == nullptr)
         return 0;
     return FindMisfitVoice (pass, pickup, outTrack, outVoice);
+}
+
+// A changed content length reaches the measure and the score's times.
+void CTrkBar::ReachBarLength (int endClock)
+{
+    CBar* bar = GetBar();
+    if (bar == nullptr || endClock == bar->m_actualLength)
+        return;
+    bar->Recalc();
+    const int numBars = GetScoreNumBars (m_pScore);
+    std::int32_t time = 0;
+    for (int i = 0; i < numBars; ++i)
+        if (CBar* b = GetScoreBar (m_pScore, i))
+        {
+            b->m_scoreTime = time;
+            time += b->GetLength();
+        }
 }
 
 // Walks the items by slot, each staff/voice on its own running clock: heads

@@ -151,8 +151,13 @@ struct CTrkBar : CArrayItem
     // by voice. With outTrack, reports the first staff/voice that does not
     // fill the measure: outTrack gets the track, outVoice the staff/voice
     // code, the result the clocks over (positive) or under (negative) the
-    // bar length. 0 otherwise.
-    int RecalcClocks (int* outTrack, int* outVoice);
+    // bar length. 0 otherwise. With outEndClock, the clock the content
+    // reached (the bar length when no head advanced a voice).
+    int RecalcClocks (int* outTrack, int* outVoice, int* outEndClock = nullptr);
+    // What a clock pass that ended the content at endClock does to the
+    // measure: when that differs from its actual length, the measure
+    // recomputes its length and every measure its start time in the score.
+    void ReachBarLength (int endClock);
     // Lays the items whose needs-update bit is set out again: beams are
     // rebuilt (with beamFlags), groups placed, heads whose beam is gone laid
     // out, marked tuplets refitted and marked slurs fitted to their notes;

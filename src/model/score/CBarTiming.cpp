@@ -7,6 +7,7 @@
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
+#include "model/score/CBeatChartCache.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -16,6 +17,7 @@
 #include "notation/CBeatChart.h"
 #include "notation/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/TNoteSpacing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -234,9 +236,57 @@ void CBarTiming::RestoreChain (const TSavedChain& saved)
     gCurTrack = saved.track;
 }
 
+// The measure's parts in the score's cache, dropped when the settings or
+// the tracks changed; every part starts the build as not taken over.
+CBarTiming::TMeasureParts* CBarTiming::GetKeptParts()
+{
+    CScore* score = m_bar.m_pScore;
+    if (score == nullptr || ! score->m_chartCache.IsEnabled())
+        return nullptr;
+    TMeasureParts& parts = score->m_chartCache.At (m_bar.m_number);
+    const std::uint64_t settings = DigestSettings();
+    const auto numTracks = static_cast<std::size_t> (std::max (0, GetScoreNumTracks (score)));
+    if (parts.context != settings || parts.tracks.size() != numTracks)
+    {
+        parts = TMeasureParts {};
+        parts.context = settings;
+        parts.tracks.resize (numTracks);
+    }
+    for (TTrackPart& part : parts.tracks)
+        part.reused = false;
+    return &parts;
+}
+
+// The meter and pickup, the note spacing, the engraver gap and the held
+// note values the passes read, and each track's type (its staves).
+std::uint64_t CBarTiming::DigestSettings() const
+{
+    CScore* score = m_bar.m_pScore;
+    const int numTracks = GetScoreNumTracks (score);
+    const int flags[] = { m_bar.IsPickup() ? 1 : 0, gRaziroFontSetActive ? 1 : 0, gEngraver.barToOther, gHoldNoteValues,
+                          numTracks, m_bar.m_number };
+    std::uint64_t h = CBeatChartCache::Digest (&m_bar.m_meter, sizeof (TMeter), 0);
+    h = CBeatChartCache::Digest (flags, sizeof (flags), h);
+    if (score != nullptr)
+    {
+        TNoteSpacing spacing;
+        score->GetNoteSpacingTable (spacing);
+        h = CBeatChartCache::Digest (&spacing, sizeof (spacing), h);
+    }
+    for (int t = 0; t < numTracks; ++t)
+    {
+        const CTrack* track = GetScoreTrack (score, t);
+        const int type = track != nullptr ? track->m_trackType : -1;
+        h = CBeatChartCache::Digest (&type, sizeof (type), h);
+    }
+    return h;
+}
+
 // Every note and rest that is not a grace note gives its clock; a guitar
-// frame only in a track-bar without notes or rests.
-bool CBarTiming::CollectSlotClocks (std::vector<TSlotEntry>& table, int& firstClock)
+// frame only in a track-bar without notes or rests. A settled track-bar
+// gives the clocks it gave before, and its clock pass's effect on the
+// measure's length is repeated.
+bool CBarTiming::CollectSlotClocks (std::vector<TSlotEntry>& table, int& firstClock, TMeasureParts* parts)
 {
     bool frameFlag = false;
     const int numTracks = GetScoreNumTracks (m_bar.m_pScore);
@@ -244,29 +294,78 @@ bool CBarTiming::CollectSlotClocks (std::vector<TSlotEntry>& table, int& firstCl
     {
         CTrack* track = GetScoreTrack (m_bar.m_pScore, t);
         CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_bar.m_number) : nullptr;
+        TTrackPart* part = parts != nullptr ? &parts->tracks[static_cast<std::size_t> (t)] : nullptr;
         if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-            continue;
-        trkBar->RecalcClocks (nullptr, nullptr);
-        const std::vector<CBarItem*> live = trkBar->GetItems()->GetLiveRecords();
-        const bool hasHeads = std::any_of (live.begin(), live.end(), [] (const CBarItem* r) { return r->IsNoteOrRest(); });
-        for (const CBarItem* r : live)
         {
-            bool contributes = false;
-            if (r->IsNoteOrRest())
-                contributes = ! IsGraceHead (*r);
-            else if (r->IsGuitarFrame())
-            {
-                frameFlag = ! hasHeads;
-                contributes = ! hasHeads;
-            }
-            if (! contributes)
-                continue;
-            if (firstClock < 0)
-                firstClock = r->m_clock;
-            InsertSlotClock (table, r->m_clock, 0);
+            if (part != nullptr)
+                *part = TTrackPart {};
+            continue;
         }
+        if (part != nullptr && part->settled && part->trkBar == trkBar && CBeatChartCache::DigestTrkBar (*trkBar) == part->digest)
+        {
+            part->reused = true;
+            trkBar->ReachBarLength (part->endClock);
+            if (part->hasFrame)
+                frameFlag = part->frameFlag;
+            for (const std::int16_t clock : part->clocks)
+            {
+                if (firstClock < 0)
+                    firstClock = clock;
+                InsertSlotClock (table, clock, 0);
+            }
+            continue;
+        }
+        if (part != nullptr)
+        {
+            *part = TTrackPart {};
+            part->trkBar = trkBar;
+            part->digest = CBeatChartCache::DigestTrkBar (*trkBar);
+        }
+        CollectTrackClocks (*trkBar, table, firstClock, frameFlag, part);
     }
     return frameFlag;
+}
+
+// The clock pass, then the clocks of the heads (and of frames without heads).
+void CBarTiming::CollectTrackClocks (CTrkBar& trkBar, std::vector<TSlotEntry>& table, int& firstClock, bool& frameFlag,
+                                     TTrackPart* part)
+{
+    int endClock = 0;
+    trkBar.RecalcClocks (nullptr, nullptr, &endClock);
+    if (part != nullptr)
+    {
+        const std::uint64_t after = CBeatChartCache::DigestTrkBar (trkBar);
+        part->settled = after == part->digest;
+        part->digest = after;
+        part->endClock = endClock;
+    }
+    const std::vector<CBarItem*> live = trkBar.GetItems()->GetLiveRecords();
+    const bool hasHeads = std::any_of (live.begin(), live.end(), [] (const CBarItem* r) { return r->IsNoteOrRest(); });
+    for (const CBarItem* r : live)
+    {
+        bool contributes = false;
+        if (r->IsNoteOrRest())
+            contributes = ! IsGraceHead (*r);
+        else if (r->IsGuitarFrame())
+        {
+            frameFlag = ! hasHeads;
+            contributes = ! hasHeads;
+            if (part != nullptr)
+            {
+                part->hasFrame = true;
+                part->frameFlag = ! hasHeads;
+            }
+        }
+        if (! contributes)
+            continue;
+        if (firstClock < 0)
+            firstClock = r->m_clock;
+        InsertSlotClock (table, r->m_clock, 0);
+        if (part != nullptr)
+            part->clocks.push_back (r->m_clock);
+    }
+    if (part != nullptr)
+        part->clocks.shrink_to_fit();
 }
 
 // Beats the content leaves empty get slots of their own; a measure without
@@ -308,8 +407,9 @@ void CBarTiming::AddBeatSlots (std::vector<TSlotEntry>& table, bool frameFlag, i
     }
 }
 
-// The track-bars of shown staves that are not tablature state their room.
-void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table)
+// The track-bars of shown staves that are not tablature state their room;
+// a settled one measured against the same clocks gives its kept room.
+void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table, TMeasureParts* parts, bool sameClocks)
 {
     const CLine* line = m_bar.GetLine();
     const int numTracks = GetScoreNumTracks (m_bar.m_pScore);
@@ -317,13 +417,67 @@ void CBarTiming::MeasureTrackRoom (std::vector<TSlotEntry>& table)
     {
         CTrack* track = GetScoreTrack (m_bar.m_pScore, t);
         CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_bar.m_number) : nullptr;
-        if (trkBar == nullptr || track->IsTablature() || (track->m_viewFlags & CTrack::HIDDEN) != 0)
-            continue;
+        TTrackPart* part = parts != nullptr ? &parts->tracks[static_cast<std::size_t> (t)] : nullptr;
         const CStaff* staff = line != nullptr ? line->GetStaff (t) : nullptr;
-        if (staff != nullptr && ! staff->IsVisible())
+        if (trkBar == nullptr || track->IsTablature() || (track->m_viewFlags & CTrack::HIDDEN) != 0
+            || (staff != nullptr && ! staff->IsVisible()))
+        {
+            if (part != nullptr)
+                part->measured = false;
             continue;
-        CTrkBarLayout (*trkBar).MeasureSlots (table.data(), static_cast<int> (table.size()));
+        }
+        if (part == nullptr || part->trkBar != trkBar)
+        {
+            CTrkBarLayout (*trkBar).MeasureSlots (table.data(), static_cast<int> (table.size()));
+            continue;
+        }
+        if (! (part->reused && part->measured && sameClocks))
+        {
+            MeasureTrackPart (*trkBar, table, *part);
+            const std::uint64_t after = CBeatChartCache::DigestTrkBar (*trkBar);
+            part->settled = part->settled && after == part->digest;
+            part->digest = after;
+        }
+        MergeTrackRoom (table, *part);
     }
+}
+
+// The track-bar raises a table of the same clocks whose room starts below
+// any value, so that the room kept is exactly what it asked for.
+void CBarTiming::MeasureTrackPart (CTrkBar& trkBar, const std::vector<TSlotEntry>& table, TTrackPart& part)
+{
+    std::vector<TSlotEntry> own (table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        own[i] = TSlotEntry {};
+        own[i].index = table[i].index;
+        own[i].clock = table[i].clock;
+        own[i].space = CBeatChartCache::NO_ROOM;
+        own[i].gap = CBeatChartCache::NO_ROOM;
+    }
+    CTrkBarLayout (trkBar).MeasureSlots (own.data(), static_cast<int> (own.size()));
+    part.room.resize (own.size());
+    for (std::size_t i = 0; i < own.size(); ++i)
+        part.room[i] = { own[i].space, own[i].gap, own[i].endFlag };
+    part.trailingSpace = own.empty() ? 0 : own[0].trailingSpace;
+    part.measured = true;
+}
+
+// The larger space and gap, the end flag where set and a trailing space
+// asked for (the last track-bar that asks for one sets it).
+void CBarTiming::MergeTrackRoom (std::vector<TSlotEntry>& table, const TTrackPart& part)
+{
+    const std::size_t n = std::min (table.size(), part.room.size());
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const CBeatChartCache::TRoom& room = part.room[i];
+        table[i].space = std::max (table[i].space, room.space);
+        table[i].gap = std::max (table[i].gap, room.gap);
+        if ((room.endFlag & 0xFF) != 0)
+            table[i].endFlag = room.endFlag;
+    }
+    if (n > 0 && part.trailingSpace != 0)
+        table[0].trailingSpace = part.trailingSpace;
 }
 
 // The total width: spaces and gaps, defaults for slots nobody measured; the
@@ -361,17 +515,51 @@ int CBarTiming::SumSlotWidths (std::vector<TSlotEntry>& table, int firstClock)
     return sum;
 }
 
-// Every track-bar's items move onto the chart; the first slot's position is kept.
-void CBarTiming::ArrangeTrackItems()
+// Every track-bar's items move onto the chart, but a settled one on a chart
+// that came out as it was (when its arrangement reads nothing else); the
+// first slot's position is kept.
+void CBarTiming::ArrangeTrackItems (TMeasureParts* parts, bool sameChart)
 {
     m_bar.LinkChain();
     const int numTracks = GetScoreNumTracks (m_bar.m_pScore);
     for (int t = 0; t < numTracks; ++t)
-        if (CTrack* track = GetScoreTrack (m_bar.m_pScore, t))
-            if (CTrkBar* trkBar = track->GetTrkBar (m_bar.m_number))
-                CTrkBarLayout (*trkBar).ArrangeItems (0);
+    {
+        CTrack* track = GetScoreTrack (m_bar.m_pScore, t);
+        CTrkBar* trkBar = track != nullptr ? track->GetTrkBar (m_bar.m_number) : nullptr;
+        if (trkBar == nullptr)
+            continue;
+        TTrackPart* part = parts != nullptr ? &parts->tracks[static_cast<std::size_t> (t)] : nullptr;
+        if (part != nullptr && part->trkBar != trkBar)
+            part = nullptr;
+        if (part != nullptr && sameChart && part->reused && part->settled && ! part->arrangesAlways)
+            continue;
+        CTrkBarLayout layout (*trkBar);
+        layout.ArrangeItems (0);
+        if (part != nullptr)
+        {
+            const std::uint64_t after = CBeatChartCache::DigestTrkBar (*trkBar);
+            part->settled = part->settled && after == part->digest;
+            part->digest = after;
+            part->arrangesAlways = layout.ReadsBeyondItself();
+        }
+    }
     if (CBeatChart* placed = m_bar.GetBeatChart(); placed != nullptr && placed->GetNumPulses() > 0)
         m_bar.m_firstSlotPos = placed->GetPulse (0).slot;
+}
+
+// The chart's record, then the measure's meter and content length, which
+// clock-to-position conversions read besides the chart.
+std::vector<std::uint8_t> CBarTiming::GetChartBytes() const
+{
+    std::vector<std::uint8_t> bytes;
+    if (const CBeatChart* chart = m_bar.GetBeatChart(); chart != nullptr && chart->m_length > 0)
+        bytes.assign (chart->GetBytes(), chart->GetBytes() + chart->m_length);
+    const auto* meter = reinterpret_cast<const std::uint8_t*> (&m_bar.m_meter);
+    bytes.insert (bytes.end(), meter, meter + sizeof (TMeter));
+    const auto length = static_cast<std::uint16_t> (m_bar.m_actualLength);
+    bytes.push_back (static_cast<std::uint8_t> (length & 0xFF));
+    bytes.push_back (static_cast<std::uint8_t> (length >> 8));
+    return bytes;
 }
 
 // Builds the beat chart: the clocks, the empty beats, the tracks' room, the
@@ -394,14 +582,27 @@ bool CBarTiming::BuildBeatChart()
     if (m_bar.m_actualLength != barClocks)
         Recalc();
 
+    TMeasureParts* parts = GetKeptParts();
     std::vector<TSlotEntry> table;
     int firstClock = -1;
-    const bool frameFlag = CollectSlotClocks (table, firstClock);
+    const bool frameFlag = CollectSlotClocks (table, firstClock, parts);
     AddBeatSlots (table, frameFlag, pulse, beatClocks);
+    std::vector<std::int16_t> slotClocks (table.size());
+    std::transform (table.begin(), table.end(), slotClocks.begin(), [] (const TSlotEntry& e) { return e.clock; });
+    const bool sameClocks = parts != nullptr && slotClocks == parts->slotClocks;
 
     const int n = static_cast<int> (table.size());
     for (int i = 0; i < n; ++i)
         table[static_cast<std::size_t> (i)].index = static_cast<std::int16_t> (i);
+    // Until this build is through, nothing is known to be measured or
+    // arranged against any clocks or chart.
+    std::vector<std::uint8_t> lastChart;
+    if (parts != nullptr)
+    {
+        lastChart = std::move (parts->chart);
+        parts->chart.clear();
+        parts->slotClocks.clear();
+    }
     if (! NewBeatChart (std::max (n, 1), false))
         return false;
     if (n == 0)
@@ -414,7 +615,7 @@ bool CBarTiming::BuildBeatChart()
         return true;
     }
 
-    MeasureTrackRoom (table);
+    MeasureTrackRoom (table, parts, sameClocks);
     const int sum = SumSlotWidths (table, firstClock);
     m_bar.m_firstSlotSpace = table[0].gap;
     m_bar.m_bcWidth = static_cast<std::int16_t> (sum);
@@ -425,7 +626,13 @@ bool CBarTiming::BuildBeatChart()
     if (CBeatChart* chart = m_bar.GetBeatChart())
         chart->InitFromMeter (table.data(), n, sum, centerSingle);
 
-    ArrangeTrackItems();
+    const bool sameChart = parts != nullptr && ! lastChart.empty() && GetChartBytes() == lastChart;
+    ArrangeTrackItems (parts, sameChart);
+    if (parts != nullptr)
+    {
+        parts->slotClocks = std::move (slotClocks);
+        parts->chart = GetChartBytes();
+    }
     RestoreChain (saved);
     return true;
 }

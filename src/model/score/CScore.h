@@ -4,6 +4,7 @@
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/score/CBar.h"
+#include "model/score/CBeatChartCache.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CUndoList.h"
@@ -553,6 +554,7 @@ public:
     CScore* m_pParent = nullptr;          // main score of a part score, not owned
     TEngraverSettings m_engraver;
     TNoteSpacing m_noteSpacing;
+    CBeatChartCache m_chartCache;         // what each measure's last beat-chart build took from its track-bars
     juce::String m_extractPath;
     juce::String m_extractNames;
     juce::String m_name;                  // shown in the window title
