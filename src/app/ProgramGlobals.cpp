@@ -31,11 +31,13 @@
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/Cursors.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
 #include "notation/DragState.h"
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
+#include "platform/DataFolders.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -90,5 +92,7 @@ void ResetProgramGlobals()
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
+    ResetDataFolders();
+    ResetCursorGlobals();
     InstallProgramLinks();
 }
