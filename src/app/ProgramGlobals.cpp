@@ -1,6 +1,8 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "commands/DocumentSeams.h"
+#include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CTieType.h"
@@ -93,6 +95,8 @@ void ResetProgramGlobals()
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
+    ResetDocumentSeams();
+    CKeyLayer::Reset();
     ResetCursorGlobals();
     InstallProgramLinks();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 // The preferences that note and rest entry reads. The preferences document
 // keeps many more; these are the switches of automatic layout after an
 // entry and the two edit options that live only for the run.
@@ -15,6 +17,9 @@ struct TPrefs
 };
 
 extern TPrefs gPrefs;
+
+// The recently opened score files, newest first (full paths).
+extern juce::StringArray gRecentFiles;
 
 // Brings gPrefs back to its start values.
 void ResetPrefs();
