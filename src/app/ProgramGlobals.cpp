@@ -2,6 +2,7 @@
 
 #include "app/CAlert.h"
 #include "commands/DocumentSeams.h"
+#include "commands/OpenScores.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
@@ -31,6 +32,7 @@
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/Cursors.h"
@@ -56,6 +58,7 @@ void InstallProgramLinks()
 // leaves every link empty, then installs the start-up links again.
 void ResetProgramGlobals()
 {
+    ResetOpenScores();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
@@ -91,6 +94,7 @@ void ResetProgramGlobals()
     ResetRepaintLinks();
     ResetCollisionLinks();
     ResetTechniqueLinks();
+    ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();

@@ -1,6 +1,7 @@
 #include "app/TCommandContext.h"
 
 #include "commands/DocumentSeams.h"
+#include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"

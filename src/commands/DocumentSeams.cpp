@@ -1,6 +1,5 @@
 #include "commands/DocumentSeams.h"
 
-TOpenScores gOpenScores;
 int gLastCommand = -1;
 bool gEditMidiData = false;
 bool gAutoSaving = false;
@@ -25,7 +24,6 @@ TPartsSummary GetPartsSummary (const CScore& score)
 // Start values.
 void ResetDocumentSeams()
 {
-    gOpenScores = TOpenScores {};
     gLastCommand = -1;
     gEditMidiData = false;
     gAutoSaving = false;

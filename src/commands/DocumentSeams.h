@@ -2,29 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <functional>
 
 class CScore;
 
-// The state of the document layer (open scores, clipboard, selection,
+// The state of the document layer (clipboard, selection,
 // parts, the last command) that the shell reads before that layer is built:
 // plain globals with their start values, and look-ups that answer "none"
 // until the selection and the parts lists exist. The document layer takes
 // them over as they are.
-
-// The open scores, oldest first (at most four), and the index of the shown
-// one (-1 none).
-struct TOpenScores
-{
-    static constexpr int MAX_OPEN_SCORES = 4;
-
-    std::array<CScore*, MAX_OPEN_SCORES> scores {};
-    int count = 0;
-    int current = -1;
-};
-
-extern TOpenScores gOpenScores;
 
 // The id of the last repeatable command; -1 for none.
 extern int gLastCommand;

@@ -5,6 +5,7 @@
 #include "app/CommandInfo.h"
 #include "app/ProgramGlobals.h"
 #include "commands/DocumentSeams.h"
+#include "commands/OpenScores.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "prefs/TPrefs.h"
@@ -203,6 +204,7 @@ namespace
         void SetUp() override { ResetProgramGlobals(); }
         void TearDown() override
         {
+            gOpenScores = TOpenScores {};
             gScore = nullptr;
             gMainScore = nullptr;
             ResetProgramGlobals();
