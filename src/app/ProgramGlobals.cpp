@@ -1,6 +1,11 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "app/CMainWindow.h"
+#include "app/ContentComp.h"
+#include "app/StartupFonts.h"
+#include "app/StaverlyApp.h"
+#include "audio/TapeDeckSeams.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "platform/CKeyLayer.h"
@@ -100,6 +105,11 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetTapeDeckSeams();
+    ResetAppGlobals();
+    ResetStartupFonts();
+    ResetContentCompGlobals();
+    ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
     InstallProgramLinks();
