@@ -47,7 +47,7 @@ private:
     juce::ApplicationCommandManager m_commandManager;
     CMainLookAndFeel m_lookAndFeel;
     std::unique_ptr<CMappedKeys> m_pMappedKeys;
-    juce::uint32 m_lastSpaceTime = 0;
+    juce::int64 m_lastSpaceTime = 0;
     bool m_bSpaceHandledOnce = false;
     bool m_bForeground = true;
     int m_lastOpenedMenu = -1;

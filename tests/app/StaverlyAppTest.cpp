@@ -36,9 +36,6 @@ namespace
     protected:
         void SetUp() override
         {
-            // The framework takes an application object only in a program
-            // that has an application factory.
-            juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
             ResetProgramGlobals();
             CAlert::StartRecording();
             m_root = TestEnvironment::MakeTempFolder ("app");
@@ -58,7 +55,6 @@ namespace
             RunLoop (60);
             ResetProgramGlobals();
             CInstalledFonts::Reset();
-            juce::JUCEApplicationBase::createInstance = nullptr;
         }
 
         // Starts the application with a command line.
