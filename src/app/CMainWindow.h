@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CLookAndFeel.h"
+#include "app/CMainLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prefs/TEngraverSettings.h"
+#include "prefs/TTheme.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -25,16 +26,20 @@ struct TPrefs
     // The engraver settings of new scores, at the factory values.
     TEngraverSettings m_engraver {};
 
-    // What the application shell reads; off and 0 until the preferences
-    // file is read.
+    // The colours of the interface theme ("Theme").
+    TTheme m_theme {};
+
+    // What the application shell reads. The window's state is off and empty
+    // until the preferences file holds one, so that a first start shows the
+    // window at its least size.
     bool m_showBorder = false;                  // "ShowBorder": 16-pixel side borders
     bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
     juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
     bool m_playInFullScreen = false;            // "PlayInFullScreen": hide the panels while playing
-    bool m_newDialog = false;                   // "NewDialog": the New Score dialog at start-up
-    bool m_pluginsOnTop = false;                // "PluginsOnTop"
-    int m_countBars = 0;                        // "CountBars": count-in measures
-    float m_dialogOpacity = 0.0f;               // "DialogOpacity": pop-up menus at this x 1.15
+    bool m_newDialog = true;                    // "NewDialog": the New Score dialog at start-up
+    bool m_pluginsOnTop = true;                 // "PluginsOnTop"
+    int m_countBars = 1;                        // "CountBars": count-in measures
+    float m_dialogOpacity = 0.6f;               // "DialogOpacity": pop-up menus at this x 1.15
     int m_themeIndex = 0;                       // "Theme": interface theme 0-5
     juce::String m_syncDevice;                  // "SyncDevice": the MIDI sync output's name
 };
