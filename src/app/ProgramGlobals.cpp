@@ -5,6 +5,7 @@
 #include "app/ContentComp.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
+#include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
@@ -106,6 +107,7 @@ void ResetProgramGlobals()
     ResetDataFolders();
     ResetDocumentSeams();
     ResetTapeDeckSeams();
+    ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();
     ResetContentCompGlobals();
