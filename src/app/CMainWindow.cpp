@@ -71,6 +71,7 @@ CMainWindow::CMainWindow()
     centreWithSize (MIN_WIDTH, MIN_HEIGHT);
     setWantsKeyboardFocus (false);
 
+    ApplyThemeColours();
     juce::LookAndFeel::setDefaultLookAndFeel (&m_lookAndFeel);
     gLookAndFeel = new CLookAndFeel();
 
@@ -125,6 +126,17 @@ CMainWindow::~CMainWindow()
     }
     if (gMainWindow == this)
         gMainWindow = nullptr;
+}
+
+// The popup menu and alert window colours of the theme.
+void CMainWindow::ApplyThemeColours()
+{
+    const auto& theme = gPrefs.m_theme;
+    m_lookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0x00ffffff));
+    m_lookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, TTheme::C (theme.accentC));
+    m_lookAndFeel.setColour (juce::PopupMenu::textColourId, juce::Colours::white);
+    m_lookAndFeel.setColour (juce::AlertWindow::backgroundColourId, TTheme::C (theme.dlgBackC));
+    m_lookAndFeel.setColour (juce::AlertWindow::textColourId, juce::Colours::white);
 }
 
 // Black, with the coral-to-dark-red side borders when they are on and the

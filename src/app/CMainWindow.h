@@ -20,6 +20,11 @@ public:
     ~CMainWindow() override;
 
     juce::ApplicationCommandManager& GetCommandManager() { return m_commandManager; }
+
+    // Gives the window's look and feel the theme's colours: the popup menu
+    // background (transparent; the menu fills itself), its highlight and
+    // text, and the alert windows' background and text.
+    void ApplyThemeColours();
     // The menu the last Alt+letter opened (-1 none).
     int GetLastOpenedMenu() const { return m_lastOpenedMenu; }
 

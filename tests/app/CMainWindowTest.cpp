@@ -150,6 +150,18 @@ TEST_F (CMainWindowTest, AltLettersOpenMenus)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
+// The window's look and feel, the desktop's default, takes the theme's
+// popup menu and alert colours.
+TEST_F (CMainWindowTest, ThemeColoursReachTheLookAndFeel)
+{
+    OpenWindow ({});
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0x00ffffff));
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xff30abd3));
+    EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::backgroundColourId), juce::Colour (0x99505a6b));
+    EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::textColourId), juce::Colours::white);
+}
+
 // The window is 1280 x 720 at least; with "ShowBorder" its 16-pixel sides
 // run from coral at the edge to dark red, and playback view hides them.
 TEST_F (CMainWindowTest, SideBordersRunFromCoralToDarkRed)

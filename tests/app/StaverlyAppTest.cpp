@@ -236,3 +236,19 @@ TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
     EXPECT_EQ (gOpenScores.count, 1);
     EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("with space.stvx is already open."));
 }
+
+// The About splash shows the version and the release, and goes at a click
+// or after a minute.
+TEST_F (StaverlyAppTest, AboutSplashShowsTheVersion)
+{
+    Start ({});
+    RunLoop (1300);
+    ASSERT_EQ (gSplash, nullptr);
+
+    StaverlyApp::ShowAboutSplash();
+    ASSERT_NE (gSplash, nullptr);
+    EXPECT_EQ (gSplash->GetStatus(), "Version 5.5.2-5");
+    EXPECT_TRUE (gSplash->isShowing());
+    delete gSplash.getComponent();
+    EXPECT_EQ (gSplash, nullptr);
+}
