@@ -16,6 +16,12 @@ namespace
         g.setColour (outline);
         g.drawRoundedRectangle (bounds.reduced (0.5f), FACE_CORNER, 1.0f);
     }
+
+    // The grey face of a disabled control.
+    void FillDisabledFace (juce::Graphics& g, juce::Rectangle<float> bounds)
+    {
+        FillFace (g, bounds, juce::Colour (0xff808080).brighter (0.4f), juce::Colour (0xff808080), juce::Colours::dimgrey);
+    }
 }
 
 // The button gradient; pressed colours when highlighted, greys when disabled.
@@ -24,7 +30,7 @@ void DrawButtonFace (juce::Graphics& g, juce::Rectangle<float> bounds, bool enab
     const auto& theme = gPrefs.m_theme;
 
     if (! enabled)
-        FillFace (g, bounds, juce::Colour (0xff808080).brighter (0.4f), juce::Colour (0xff808080), juce::Colours::dimgrey);
+        FillDisabledFace (g, bounds);
     else if (highlighted)
         FillFace (g, bounds, TTheme::C (theme.buttonC1).brighter (0.2f), TTheme::C (theme.buttonC2).brighter (0.2f),
                   juce::Colours::black);
@@ -38,7 +44,7 @@ void DrawComboFace (juce::Graphics& g, juce::Rectangle<float> bounds, bool hasCo
     const auto& theme = gPrefs.m_theme;
 
     if (! enabled)
-        FillFace (g, bounds, juce::Colour (0xff808080).brighter (0.4f), juce::Colour (0xff808080), juce::Colours::dimgrey);
+        FillDisabledFace (g, bounds);
     else if (hasComponentId)
         FillFace (g, bounds, TTheme::C (theme.buttonAltC1), TTheme::C (theme.buttonAltC2), juce::Colours::black);
     else
@@ -54,7 +60,7 @@ void DrawMainButtonFace (juce::Graphics& g, juce::Rectangle<float> bounds, bool 
     const auto& theme = gPrefs.m_theme;
 
     if (! enabled)
-        FillFace (g, bounds, juce::Colour (0xff808080).brighter (0.4f), juce::Colour (0xff808080), juce::Colours::dimgrey);
+        FillDisabledFace (g, bounds);
     else if (pressed)
         FillFace (g, bounds, TTheme::C (theme.buttonOnC1), TTheme::C (theme.buttonOnC2), juce::Colours::black);
     else
