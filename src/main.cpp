@@ -2,6 +2,7 @@
 
 #include "app/StaverlyApp.h"
 #include "platform/CDisplayProbe.h"
+#include "platform/CInstanceLink.h"
 
 #include <cstdio>
 
@@ -20,6 +21,16 @@ int main (int argc, char* argv[])
                               "the program needs a graphical desktop.\n");
         return 2;
     }
+
+    // A program already running takes the files of this start and this
+    // start ends.
+    juce::StringArray parameters;
+    for (int i = 1; i < argc; ++i)
+        parameters.add (juce::String (juce::CharPointer_UTF8 (argv[i])).quoted());
+
+    if (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName ("Kestrelbay", "Staverly 5"),
+                                              parameters.joinIntoString (" ")))
+        return 0;
 
     juce::JUCEApplicationBase::createInstance = &CreateApplication;
     return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));

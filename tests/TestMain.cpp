@@ -20,6 +20,12 @@ int main (int argc, char** argv)
     TestEnvironment::SetUpHome();
     InstallProgramLinks();
 
+    // The test program acts as the application: the windowing code installs
+    // its X error handlers only in a program with an application factory
+    // (without them a window manager's missing atoms end the process), and
+    // the application object's own tests may then make one.
+    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI framework;

@@ -53,6 +53,17 @@ void CAlert::Show (const juce::String& title, const juce::String& message)
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
 }
 
+// Records the title while recording, else shows it and waits.
+void CAlert::ShowModal (const juce::String& title)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title);
+        return;
+    }
+    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::NoIcon, title, {});
+}
+
 // Keeps later messages in the list.
 void CAlert::StartRecording()
 {

@@ -13,6 +13,10 @@ public:
     // Shows the message under a title; recorded as "title: message".
     static void Show (const juce::String& title, const juce::String& message);
 
+    // Shows a message box with the title alone and waits for its button
+    // (recorded as the title).
+    static void ShowModal (const juce::String& title);
+
     // Plays the look and feel's alert sound for a refused edit (counted
     // instead while recording).
     static void PlaySound();

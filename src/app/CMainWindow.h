@@ -1,12 +1,84 @@
 #pragma once
 
+#include "app/CMainLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The program's main window.
-class CMainWindow : public juce::DocumentWindow
+#include <memory>
+
+class ContentComp;
+
+// The program's one document window: the menu bar, the command manager with
+// its key mappings, the side borders, the Alt+letter menus and the space bar
+// for play and stop. Its close button asks the application to quit.
+class CMainWindow : public juce::DocumentWindow,
+                    public juce::DragAndDropContainer,
+                    private juce::Timer
 {
 public:
-    explicit CMainWindow (const juce::String& title);
+    CMainWindow();
+    ~CMainWindow() override;
 
+    juce::ApplicationCommandManager& GetCommandManager() { return m_commandManager; }
+
+    // Gives the window's look and feel the theme's colours: the popup menu
+    // background (transparent; the menu fills itself), its highlight and
+    // text, and the alert windows' background and text.
+    void ApplyThemeColours();
+    // The menu the last Alt+letter opened (-1 none).
+    int GetLastOpenedMenu() const { return m_lastOpenedMenu; }
+
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void broughtToFront() override;
+    juce::BorderSize<int> getBorderThickness() override;
     void closeButtonPressed() override;
+
+private:
+    void timerCallback() override;
+    // Opens a menu of the menu bar.
+    void OpenMenu (int index);
+    // Handles the space bar: play or stop through the tape deck.
+    void StartOrStopPlayback();
+
+    // Hands key presses to the mappings as the key layer translates them.
+    struct CMappedKeys : public juce::KeyListener
+    {
+        explicit CMappedKeys (juce::KeyPressMappingSet& mappings) : m_mappings (mappings) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+        juce::KeyPressMappingSet& m_mappings;
+    };
+
+    juce::ApplicationCommandManager m_commandManager;
+    CMainLookAndFeel m_lookAndFeel;
+    std::unique_ptr<CMappedKeys> m_pMappedKeys;
+    juce::int64 m_lastSpaceTime = 0;
+    bool m_bSpaceHandledOnce = false;
+    bool m_bForeground = true;
+    int m_lastOpenedMenu = -1;
+
+    friend void SetUpKeyMappings (CMainWindow& window);
 };
+
+extern CMainWindow* gMainWindow;
+extern juce::ApplicationCommandManager* gCommandManager;
+extern CLookAndFeel* gLookAndFeel;
+// Draws onto a 1 x 1 picture, for measuring text outside a paint call.
+extern juce::Graphics* gMeasureGraphics;
+// The panels are hidden for playback (no side borders then).
+extern bool gPlaybackView;
+// Cleared while a page-view pop-up menu runs; the close button then does nothing.
+extern bool gCloseAllowed;
+
+// Registers the content's commands, sets the default keys (moving the tool
+// keys when Selection Tool has none), restores the stored "KEYMAPPINGS" and
+// gives every command with defaults but no keys its defaults again (and
+// takes plain F10 off the 85 % zoom item), then listens for mapped keys.
+void SetUpKeyMappings (CMainWindow& window);
+
+// " (" + the first key's description + ")" for a command with keys; empty
+// otherwise.
+juce::String GetCommandKeyText (int commandId);
+
+// The window's globals back to none.
+void ResetMainWindowGlobals();

@@ -1,6 +1,15 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "app/CMainWindow.h"
+#include "app/ContentComp.h"
+#include "app/StartupFonts.h"
+#include "app/StaverlyApp.h"
+#include "audio/CMidi.h"
+#include "audio/TapeDeckSeams.h"
+#include "commands/DocumentSeams.h"
+#include "commands/OpenScores.h"
+#include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CTieType.h"
@@ -29,13 +38,16 @@
 #include "notation/TNoteMark.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/Cursors.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
 #include "notation/DragState.h"
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
+#include "platform/DataFolders.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -52,6 +64,7 @@ void InstallProgramLinks()
 // leaves every link empty, then installs the start-up links again.
 void ResetProgramGlobals()
 {
+    ResetOpenScores();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
@@ -87,8 +100,19 @@ void ResetProgramGlobals()
     ResetRepaintLinks();
     ResetCollisionLinks();
     ResetTechniqueLinks();
+    ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
+    ResetDataFolders();
+    ResetDocumentSeams();
+    ResetTapeDeckSeams();
+    ResetMidiHub();
+    ResetAppGlobals();
+    ResetStartupFonts();
+    ResetContentCompGlobals();
+    ResetMainWindowGlobals();
+    CKeyLayer::Reset();
+    ResetCursorGlobals();
     InstallProgramLinks();
 }

@@ -1,63 +1,265 @@
 #include "app/StaverlyApp.h"
 
+#include "app/CAlert.h"
 #include "app/CMainWindow.h"
+#include "app/CSplashScreen.h"
+#include "app/ContentComp.h"
 #include "app/ProgramGlobals.h"
-#include "platform/CFontLookAndFeel.h"
+#include "app/StartupFonts.h"
+#include "audio/TapeDeckSeams.h"
+#include "commands/DocumentSeams.h"
+#include "commands/OpenScores.h"
+#include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
+#include "platform/CInstanceLink.h"
+#include "platform/DataFolders.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
+#include "render/BundledResources.h"
+#include "render/Cursors.h"
+#include "render/FontTable.h"
 
-// Creates the application object; the real work starts in initialise.
+TProgramVersion gProgramVersion;
+juce::String gVersionText;
+juce::String gBinaryScoreExtension;
+juce::String gXmlScoreExtension;
+char* gWorkBuffer = nullptr;
+bool gFromOtherInstance = false;
+
+namespace
+{
+    const char* const kVersion = "5.5.2";
+    constexpr int RELEASE = 5;
+
+    // The folders the music font is looked for in; empty for the layer's own.
+    juce::Array<juce::File> gMusicFontFolders;
+    bool gMusicFontFoldersSet = false;
+
+    // Makes the splash of the start-up picture and shows it.
+    void ShowSplash (const juce::Image& picture)
+    {
+        gSplash = new CSplashScreen (picture);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    // Gives the keyboard focus to the main view.
+    void FocusMainView()
+    {
+        if (gContentComp != nullptr && gContentComp->GetMainView() != nullptr && gContentComp->isShowing())
+            gContentComp->GetMainView()->grabKeyboardFocus();
+    }
+
+    // Opens one file of a command line: it must exist and fewer than four
+    // scores be open.
+    bool OpenHandedFile (const juce::String& parameter)
+    {
+        if (parameter.isEmpty() || gOpenScores.count >= TOpenScores::MAX_OPEN_SCORES)
+            return false;
+
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (parameter.unquoted());
+
+        if (! file.exists())
+            return false;
+
+        const bool opened = OpenScoreFile (gOpenScores, file, true);
+        FocusMainView();
+        return opened;
+    }
+}
+
+// Created by the framework's factory; the work is done in initialise.
 StaverlyApp::StaverlyApp() = default;
 
-// Destroys the application object after shutdown.
-StaverlyApp::~StaverlyApp() = default;
+// Frees the work buffer last, after the main window whose teardown may still
+// use it.
+StaverlyApp::~StaverlyApp()
+{
+    stopTimer();
+    delete gMainWindow;
+    gMainWindow = nullptr;
+    gFontNames.clear();
+    delete[] gWorkBuffer;
+    gWorkBuffer = nullptr;
+}
 
-// Names the application as its data folders and window title use it.
+// "Staverly 5".
 const juce::String StaverlyApp::getApplicationName()
 {
     return "Staverly 5";
 }
 
-// Gives the program's version.
+// "5.5.2".
 const juce::String StaverlyApp::getApplicationVersion()
 {
-    return "5.0.0";
+    return kVersion;
 }
 
-// Allows a second process while the instance hand-over is not yet built.
+// One instance: a second start hands its command line over and ends.
 bool StaverlyApp::moreThanOneInstanceAllowed()
 {
-    return true;
+    return false;
 }
 
-// Installs the program's links, registers the fonts and opens the main window.
-void StaverlyApp::initialise (const juce::String&)
+// The start-up sequence.
+void StaverlyApp::initialise (const juce::String& commandLine)
 {
     InstallProgramLinks();
-    if (! CInstalledFonts::RegisterMusicFont (CInstalledFonts::DefaultSearchFolders()))
-        juce::Logger::writeToLog (CInstalledFonts::MusicFontProblem());
+    SetProgramNames ("Kestrelbay", getApplicationName());
+    gVersionText = TRANS ("Version") + " " + kVersion;
+    InitPreferences();
 
-    m_pLookAndFeel = std::make_unique<CFontLookAndFeel>();
-    juce::LookAndFeel::setDefaultLookAndFeel (m_pLookAndFeel.get());
+    const auto picture = LoadResourceImage ("ST5Splash_png");
+    gBinaryScoreExtension = ".stv";
+    gXmlScoreExtension = ".stvx";
+    ShowSplash (picture);
+    SetSplashStatus (TRANS ("Initializing"));
 
-    m_pMainWindow = std::make_unique<CMainWindow> (getApplicationName());
+    gProgramVersion = { 0x0552, 0x0500, RELEASE };
+    gPlaybackView = false;
+    gQuitting = false;
+
+    CInstalledFonts::RegisterMusicFont (gMusicFontFoldersSet ? gMusicFontFolders
+                                                             : CInstalledFonts::DefaultSearchFolders());
+
+    if (! SetUpFirstFonts())
+    {
+        CAlert::ShowModal (TRANS ("Could not find the Corvane music font"));
+
+        if (gSplash != nullptr)
+            gSplash->deleteAfterDelay (juce::RelativeTime::seconds (0), false);
+
+        RequestQuit();
+        return;
+    }
+
+    gWorkBuffer = new char[WORK_BUFFER_SIZE] {};
+    CreateCursors();
+    SetUpOtherFonts();
+
+    // Resource paths, theme colours, the recent files and "Prefs".
+    LoadPreferences();
+
+    SetSplashStatus (TRANS ("Creating Audio Engine"));
+
+    if (gPrefs.m_syncDevice.isNotEmpty())
+        gPrefs.m_syncDevice.clear();   // no MIDI output is known until the audio engine exists
+
+    new CMainWindow();
+
+    if (gSplash != nullptr)
+    {
+        // Without a window manager nothing keeps the splash above the window.
+        gSplash->toFront (false);
+        gSplash->deleteAfterDelay (juce::RelativeTime::seconds (1), false);
+    }
+
+    if (commandLine.isNotEmpty())
+        OpenCommandLineFiles (commandLine);
+
+    m_pInstanceLink = std::make_unique<CInstanceLink> (
+        CInstanceLink::DefaultName (gMakerName, gAppName),
+        [this] (const juce::String& handedOver) { anotherInstanceStarted (handedOver); });
+    m_pInstanceLink->Listen();
+
+    startTimer (100);
 }
 
-// Closes the main window and releases the fonts before the framework goes down.
+// Lets the custom cursors and the instance link go while the framework runs.
 void StaverlyApp::shutdown()
 {
-    m_pMainWindow = nullptr;
-    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-    m_pLookAndFeel = nullptr;
-    CInstalledFonts::Reset();
+    m_pInstanceLink = nullptr;
+    ReleaseCursors();
 }
 
-// Quits when the system or the close button asks.
+// The files of a second start, when they exist and there is room.
+void StaverlyApp::anotherInstanceStarted (const juce::String& commandLine)
+{
+    if (commandLine.trim().isEmpty())
+        return;
+
+    for (const auto& parameter : juce::StringArray::fromTokens (commandLine, true))
+    {
+        if (OpenHandedFile (parameter))
+        {
+            stopTimer();
+            gFromOtherInstance = true;
+        }
+    }
+}
+
+// Closes the scores (a cancelled question keeps the program running),
+// records the window and saves the preferences, then quits.
 void StaverlyApp::systemRequestedQuit()
+{
+    if (! CloseAllScores (gOpenScores))
+        return;
+
+    if (gMainWindow != nullptr)
+    {
+        auto* peer = gMainWindow->getPeer();
+        gPrefs.m_isFullScreen = peer != nullptr ? peer->isFullScreen() : gMainWindow->isFullScreen();
+        gPrefs.m_mainWindowBounds = gMainWindow->getBounds();
+    }
+
+    SavePreferences();
+    RequestQuit();
+}
+
+// The About splash: the version for a minute or until a click.
+void StaverlyApp::ShowAboutSplash()
+{
+    gSplash = new CSplashScreen (LoadResourceImage ("ST5Splash_png"));
+    gSplash->deleteAfterDelay (juce::RelativeTime::seconds (60), true);
+    SetSplashStatus (gVersionText + "-" + juce::String (RELEASE));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+}
+
+// Keeps the folders for the next start.
+void StaverlyApp::SetMusicFontFolders (const juce::Array<juce::File>& folders)
+{
+    gMusicFontFolders = folders;
+    gMusicFontFoldersSet = true;
+}
+
+// The framework's quit.
+void StaverlyApp::RequestQuit()
 {
     quit();
 }
 
-// Ignores a second start until the command-line hand-over is built.
-void StaverlyApp::anotherInstanceStarted (const juce::String&)
+// The framework's parameters, as the process was started.
+juce::StringArray StaverlyApp::GetCommandLineParameters (const juce::String& commandLine)
 {
+    auto parameters = getCommandLineParameterArray();
+    return parameters.isEmpty() ? juce::StringArray::fromTokens (commandLine, true) : parameters;
+}
+
+// Once: offers a new score when nothing was opened.
+void StaverlyApp::timerCallback()
+{
+    stopTimer();
+
+    if (! gFromOtherInstance && gOpenScores.count == 0 && gPrefs.m_newDialog && gMainWindow != nullptr)
+        NewScore (gOpenScores);
+}
+
+// Each parameter in order while fewer than four scores are open; missing
+// files are passed over.
+void StaverlyApp::OpenCommandLineFiles (const juce::String& commandLine)
+{
+    for (const auto& parameter : GetCommandLineParameters (commandLine))
+        if (OpenHandedFile (parameter))
+            gFromOtherInstance = false;
+}
+
+// Before start-up.
+void ResetAppGlobals()
+{
+    gProgramVersion = TProgramVersion {};
+    gVersionText.clear();
+    gBinaryScoreExtension.clear();
+    gXmlScoreExtension.clear();
+    gFromOtherInstance = false;
+    gMusicFontFolders.clear();
+    gMusicFontFoldersSet = false;
 }

@@ -4,12 +4,15 @@
 
 #include <memory>
 
-class CMainWindow;
-class CFontLookAndFeel;
+class CInstanceLink;
 
-// The application object: started by the framework's entry, it sets up the
-// fonts, opens the main window and closes everything down at quit.
-class StaverlyApp : public juce::JUCEApplication
+// The application object: start-up in a fixed order (preferences, splash,
+// fonts, cursors, libraries, audio engine, main window, the files of the
+// command line), the one-shot timer that offers a new score, the quit
+// sequence that closes the scores and saves the preferences, and the
+// destruction of the shell.
+class StaverlyApp : public juce::JUCEApplication,
+                    private juce::Timer
 {
 public:
     StaverlyApp();
@@ -18,13 +21,54 @@ public:
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
     bool moreThanOneInstanceAllowed() override;
-
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
-    void systemRequestedQuit() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    // The About command: the splash with the version for 60 seconds or
+    // until a click.
+    static void ShowAboutSplash();
+
+    // The folders the music font is looked for in (tests point them at an
+    // empty folder); the font layer's own by default.
+    static void SetMusicFontFolders (const juce::Array<juce::File>& folders);
+
+protected:
+    // Ends the run (the framework's quit); tests replace it.
+    virtual void RequestQuit();
+    // The command-line parameters (the framework's list of them).
+    virtual juce::StringArray GetCommandLineParameters (const juce::String& commandLine);
 
 private:
-    std::unique_ptr<CFontLookAndFeel> m_pLookAndFeel;
-    std::unique_ptr<CMainWindow> m_pMainWindow;
+    void timerCallback() override;
+    // Opens the command line's files while fewer than four scores are open.
+    void OpenCommandLineFiles (const juce::String& commandLine);
+
+    std::unique_ptr<CInstanceLink> m_pInstanceLink;
 };
+
+// The program's version, copied into every new score: version word, the
+// oldest version that reads it, and the release.
+struct TProgramVersion
+{
+    int version = 0;
+    int minVersion = 0;
+    int release = 0;
+};
+
+extern TProgramVersion gProgramVersion;
+// "Version 5.5.2", set when the settings are opened.
+extern juce::String gVersionText;
+// The native score extensions (".stv" binary, ".stvx" XML).
+extern juce::String gBinaryScoreExtension;
+extern juce::String gXmlScoreExtension;
+// 64000 bytes of scratch for the readers and tasks; null before start-up and
+// after the application is gone.
+extern char* gWorkBuffer;
+constexpr int WORK_BUFFER_SIZE = 64000;
+// A second start handed a file over: no New Score dialog at start-up.
+extern bool gFromOtherInstance;
+
+// Every start-up value back to before start-up.
+void ResetAppGlobals();

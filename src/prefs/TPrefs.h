@@ -1,5 +1,12 @@
 #pragma once
 
+#include "prefs/TEngraverSettings.h"
+#include "prefs/TTheme.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdint>
+
 // The preferences that note and rest entry reads. The preferences document
 // keeps many more; these are the switches of automatic layout after an
 // entry and the two edit options that live only for the run.
@@ -12,9 +19,35 @@ struct TPrefs
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value
     bool m_bAutoVoice = false;       // a note whose time is taken goes to a free voice
+
+    // The record's version ("Version") and the field after it.
+    std::int32_t m_version = 1284;
+    std::int32_t m_version2 = 1280;
+    // The engraver settings of new scores, at the factory values.
+    TEngraverSettings m_engraver {};
+
+    // The colours of the interface theme ("Theme").
+    TTheme m_theme {};
+
+    // What the application shell reads. The window's state is off and empty
+    // until the preferences file holds one, so that a first start shows the
+    // window at its least size.
+    bool m_showBorder = false;                  // "ShowBorder": 16-pixel side borders
+    bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
+    juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
+    bool m_playInFullScreen = false;            // "PlayInFullScreen": hide the panels while playing
+    bool m_newDialog = true;                    // "NewDialog": the New Score dialog at start-up
+    bool m_pluginsOnTop = true;                 // "PluginsOnTop"
+    int m_countBars = 1;                        // "CountBars": count-in measures
+    float m_dialogOpacity = 0.6f;               // "DialogOpacity": pop-up menus at this x 1.15
+    int m_themeIndex = 0;                       // "Theme": interface theme 0-5
+    juce::String m_syncDevice;                  // "SyncDevice": the MIDI sync output's name
 };
 
 extern TPrefs gPrefs;
+
+// The recently opened score files, newest first (full paths).
+extern juce::StringArray gRecentFiles;
 
 // Brings gPrefs back to its start values.
 void ResetPrefs();

@@ -16,7 +16,7 @@ const std::uint32_t gPaletteRGB[PALETTE_SIZE] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
 };
 
-juce::Colour gPalette[PALETTE_SIZE];
+juce::Colour gPalette[PALETTE_CELLS];
 
 namespace
 {
@@ -25,11 +25,15 @@ namespace
     const bool PALETTE_BUILT = (BuildPalette(), true);
 }
 
-// Makes every stored colour an opaque framework colour.
+// Makes every stored colour an opaque framework colour; the cells after
+// them hold 0.
 void BuildPalette()
 {
     for (int i = 0; i < PALETTE_SIZE; ++i)
         gPalette[i] = juce::Colour (0xFF000000u | gPaletteRGB[i]);
+
+    for (int i = PALETTE_SIZE; i < PALETTE_CELLS; ++i)
+        gPalette[i] = juce::Colour();
 }
 
 // Looks an item colour up, sending unknown indexes to black.

@@ -25,6 +25,9 @@
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/Cursors.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
 #include "render/TFontMapEntry.h"
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
@@ -138,6 +141,14 @@ namespace
                   CRawMemory::Free (block);
                   return block != nullptr;
               } },
+            { "program names and folders",
+              [] {
+                  SetProgramNames ("Kestrelbay", "Staverly 5");
+                  CSystemFolders::PointAt (juce::File ("/nowhere"));
+              },
+              [] { return gAppName.isEmpty() && gMakerName.isEmpty() && ! GetPicturesFolder().isAChildOf (juce::File ("/nowhere")); } },
+            { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },
+              [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
         };
     }
 }

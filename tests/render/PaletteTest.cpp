@@ -18,6 +18,10 @@ TEST (Palette, EntriesAreOpaqueStoredColours)
     for (int i = 122; i < PALETTE_SIZE; ++i)
         EXPECT_EQ (gPalette[i].getARGB(), 0xFF000000u) << "entry " << i;
 
+    // The cells after the stored colours hold 0.
+    for (int i = PALETTE_SIZE; i < PALETTE_CELLS; ++i)
+        EXPECT_EQ (gPalette[i].getARGB(), 0u) << "cell " << i;
+
     // Rebuilding gives the same table.
     gPalette[5] = juce::Colours::transparentBlack;
     BuildPalette();

@@ -1,0 +1,121 @@
+#include "app/ContentComp.h"
+
+#include "app/CMainWindow.h"
+#include "app/CSplashScreen.h"
+#include "app/CommandInfo.h"
+#include "app/CommandTable.h"
+#include "notation/DragState.h"
+
+ContentComp* gContentComp = nullptr;
+bool gCommandDown = false;
+bool gNudgeHeld = false;
+
+// The menu names, the main view over the whole component.
+ContentComp::ContentComp (CMainWindow& window)
+    : m_window (window)
+{
+    for (const char* name : { "File", "Edit", "Score", "Tracks", "Measures", "Notes", "Options", "Audio/MIDI",
+                              "Windows", "Help" })
+        m_menuNames.add (TRANS (name));
+
+    SetSplashStatus (TRANS ("Creating Main View"));
+
+    m_pMainView = std::make_unique<juce::Component> ("Main View");
+    m_pMainView->setVisible (true);
+    addAndMakeVisible (m_pMainView.get());
+
+    setWantsKeyboardFocus (true);
+}
+
+// Drops the look and feel the desktop's windows may still use, then the view.
+ContentComp::~ContentComp()
+{
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* component = juce::Desktop::getInstance().getComponent (i))
+            component->sendLookAndFeelChange();
+
+    if (gContentComp == this)
+        gContentComp = nullptr;
+}
+
+// A key release ends a held nudge.
+bool ContentComp::keyStateChanged (bool isKeyDown)
+{
+    if (! isKeyDown && gNudgeHeld)
+    {
+        gNudgeHeld = false;
+        return true;
+    }
+
+    return false;
+}
+
+// Keeps the modifier flags.
+void ContentComp::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    gShiftDown = modifiers.isShiftDown();
+    gAltDown = modifiers.isAltDown();
+    gCtrlDown = modifiers.isCtrlDown();
+    gCommandDown = modifiers.isCtrlDown();
+}
+
+// The main view fills the component.
+void ContentComp::resized()
+{
+    if (m_pMainView != nullptr)
+        m_pMainView->setBounds (getLocalBounds());
+}
+
+// The ten menus.
+juce::StringArray ContentComp::getMenuBarNames()
+{
+    return m_menuNames;
+}
+
+// Empty menus until the menu bar fills them.
+juce::PopupMenu ContentComp::getMenuForIndex (int, const juce::String&)
+{
+    return {};
+}
+
+// Menus hold only command items, which the command manager carries out.
+void ContentComp::menuItemSelected (int, int)
+{
+}
+
+// The nearest parent that is a command target.
+juce::ApplicationCommandTarget* ContentComp::getNextCommandTarget()
+{
+    return findFirstTargetParentComponent();
+}
+
+// The registered ids in order, added after those already in the array.
+void ContentComp::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    const auto rows = GetCommandRows();
+    commands.ensureStorageAllocated (commands.size() + static_cast<int> (rows.size()));
+
+    for (const auto& row : rows)
+        commands.add (row.id);
+}
+
+// Describes the command from the program as it stands now.
+void ContentComp::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    DescribeCommand (commandID, ReadCommandContext(), m_menuNames, result);
+}
+
+// The command routing comes with the menus; nothing is carried out yet.
+bool ContentComp::perform (const InvocationInfo&)
+{
+    return false;
+}
+
+// Both flags off.
+void ResetContentCompGlobals()
+{
+    gCommandDown = false;
+    gNudgeHeld = false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class CMainWindow;
+
+// The main window's content: the menu-bar model and the command target of
+// the whole program, holding the main view over its whole area (an empty
+// component until the main view is built).
+class ContentComp : public juce::Component,
+                    public juce::MenuBarModel,
+                    public juce::ApplicationCommandTarget
+{
+public:
+    explicit ContentComp (CMainWindow& window);
+    ~ContentComp() override;
+
+    // The ten menu names, which are also the categories of the menu blocks.
+    const juce::StringArray& GetMenuNames() const { return m_menuNames; }
+    juce::Component* GetMainView() const { return m_pMainView.get(); }
+
+    // Component
+    bool keyStateChanged (bool isKeyDown) override;
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+    void resized() override;
+
+    // MenuBarModel: the menus themselves come with the menu bar.
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+
+    // ApplicationCommandTarget
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+private:
+    juce::StringArray m_menuNames;
+    CMainWindow& m_window;
+    std::unique_ptr<juce::Component> m_pMainView;
+    juce::StringArray m_spareNames;
+    juce::TooltipWindow m_tooltips { this, 250 };
+};
+
+extern ContentComp* gContentComp;
+
+// The command-key flag, kept with gShiftDown, gAltDown and gCtrlDown
+// (notation/DragState) by ContentComp::modifierKeysChanged; on Linux it
+// follows the control key.
+extern bool gCommandDown;
+// Set by the nudge handlers while a nudge repeats; a key release clears it.
+extern bool gNudgeHeld;
+
+// The command-key and nudge flags off.
+void ResetContentCompGlobals();

@@ -1,0 +1,71 @@
+#include "app/EditCommands.h"
+
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+
+namespace
+{
+    // Main score, still, no part score: the ground of most Edit commands.
+    bool CanEditMain (const TCommandContext& context)
+    {
+        return context.hasMainScore && context.IsStill() && ! context.mainIsPart;
+    }
+
+    // Whether the command may run now.
+    bool IsEditCommandEnabled (int id, const TCommandContext& context)
+    {
+        const bool selected = CanEditMain (context) && context.selectedItems > 0;
+        const bool clipboard = CanEditMain (context) && context.clipboardHasData;
+        const bool full = context.hasMainScore && context.IsStill() && context.mainTracks > 0 && context.mainBars > 0;
+
+        if (id >= CMD_SELECT_ALL && id <= CMD_FIND_NEXT)
+            return full;
+
+        if (id >= CMD_NUDGE_LEFT && id <= CMD_NUDGE_DOWN)
+            return context.hasMainScore && context.IsStill();
+
+        switch (id)
+        {
+            case CMD_UNDO:
+                return context.hasMainScore && context.IsStill() && context.undoPosition > 0;
+            case CMD_REDO:
+                return context.hasMainScore && context.IsStill() && context.undoPosition < context.undoTasks;
+            case CMD_PASTE:
+            case CMD_MERGE:
+            case CMD_PASTE_AS_CUE:
+            case CMD_PASTE_SPECIAL:
+                return clipboard;
+            case CMD_REPEAT_LAST:
+                return selected && context.lastCommand != -1;
+            case CMD_OPEN_INSPECTOR:
+                return context.hasMainScore && context.IsStill() && context.selectedItems == 1
+                    && context.firstSelectedHasInspector;
+            case CMD_EDIT_MIDI_DATA:
+                return full;
+            default:
+                return selected;
+        }
+    }
+}
+
+// The table's row, the Undo and Redo names, the enabled state and the tick
+// of Edit MIDI Data.
+void DescribeEditCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                          juce::ApplicationCommandInfo& info)
+{
+    if (GetCommandMenuIndex (id) != 1 || FindCommandRow (id) == nullptr)
+        return;
+
+    FillCommandRow (id, menuNames, info);
+
+    if (context.hasMainScore && context.IsStill())
+    {
+        if (id == CMD_UNDO)
+            info.shortName = context.undoText;
+        else if (id == CMD_REDO)
+            info.shortName = context.redoText;
+    }
+
+    info.setActive (IsEditCommandEnabled (id, context));
+    info.setTicked (id == CMD_EDIT_MIDI_DATA && context.editMidiData);
+}

@@ -1,0 +1,34 @@
+#include "commands/DocumentSeams.h"
+
+int gLastCommand = -1;
+bool gEditMidiData = false;
+bool gAutoSaving = false;
+int gClipboardSize = 0;
+bool gQuitting = false;
+
+std::function<TSelectionSummary (const CScore&)> gSelectionSummary;
+std::function<TPartsSummary (const CScore&)> gPartsSummary;
+
+// The installed look-up, or an empty selection.
+TSelectionSummary GetSelectionSummary (const CScore& score)
+{
+    return gSelectionSummary ? gSelectionSummary (score) : TSelectionSummary {};
+}
+
+// The installed look-up, or a main score without parts.
+TPartsSummary GetPartsSummary (const CScore& score)
+{
+    return gPartsSummary ? gPartsSummary (score) : TPartsSummary {};
+}
+
+// Start values.
+void ResetDocumentSeams()
+{
+    gLastCommand = -1;
+    gEditMidiData = false;
+    gAutoSaving = false;
+    gClipboardSize = 0;
+    gQuitting = false;
+    gSelectionSummary = nullptr;
+    gPartsSummary = nullptr;
+}

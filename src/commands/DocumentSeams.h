@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+class CScore;
+
+// The state of the document layer (clipboard, selection,
+// parts, the last command) that the shell reads before that layer is built:
+// plain globals with their start values, and look-ups that answer "none"
+// until the selection and the parts lists exist. The document layer takes
+// them over as they are.
+
+// The id of the last repeatable command; -1 for none.
+extern int gLastCommand;
+// MIDI-data editing is on (the Edit menu's "Edit MIDI Data").
+extern bool gEditMidiData;
+// An automatic save is being written.
+extern bool gAutoSaving;
+// The bytes on the edit clipboard; it holds data when above 0.
+extern int gClipboardSize;
+// Set by CloseAllScores while the program quits.
+extern bool gQuitting;
+
+// What the shell needs of a score's selection: the number of selected
+// items and whether the first of them has an inspector page.
+struct TSelectionSummary
+{
+    int items = 0;
+    bool firstHasInspector = false;
+};
+
+// What the shell needs of a score's parts: whether the score is a part
+// score, and the number of parts of its parts list (-1 without a list).
+struct TPartsSummary
+{
+    bool isPart = false;
+    int parts = -1;
+};
+
+// The look-ups; empty ones answer an empty selection and a main score
+// without a parts list.
+extern std::function<TSelectionSummary (const CScore&)> gSelectionSummary;
+extern std::function<TPartsSummary (const CScore&)> gPartsSummary;
+
+// The summaries through the look-ups.
+TSelectionSummary GetSelectionSummary (const CScore& score);
+TPartsSummary GetPartsSummary (const CScore& score);
+
+// Every global back to its start value, the look-ups empty.
+void ResetDocumentSeams();

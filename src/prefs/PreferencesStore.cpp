@@ -1,0 +1,173 @@
+#include "prefs/PreferencesStore.h"
+
+#include "platform/DataFolders.h"
+#include "prefs/TPrefs.h"
+
+std::unique_ptr<juce::PropertiesFile> gSettings;
+int gLanguageIndex = 0;
+juce::String gInterfaceFontName;
+std::function<std::unique_ptr<juce::XmlElement>()> gKeyMappingsWriter;
+
+namespace
+{
+    constexpr int MAX_RECENT_ENTRIES = 10;
+
+    const char* const kLanguageFiles[] = { "", "French", "Italian", "German", "Japanese", "Chinese-Simplified",
+                                           "Chinese-Traditional", "Norwegian", "Spanish", "Russian" };
+
+    // Installs the translation of a language from the shared "Languages"
+    // folder (none for English or a missing file) and picks the font.
+    void SetInterfaceLanguage (int index)
+    {
+        gLanguageIndex = index >= 0 && index < static_cast<int> (std::size (kLanguageFiles)) ? index : 0;
+        gInterfaceFontName = (gLanguageIndex == 5 || gLanguageIndex == 6) ? "SimSun" : "Arial";
+        juce::LocalisedStrings::setCurrentMappings (nullptr);
+
+        if (gLanguageIndex == 0)
+            return;
+
+        const auto file = GetSharedDataFolder ("Resources/Languages")
+                              .getChildFile (juce::String (kLanguageFiles[gLanguageIndex]) + ".txt");
+
+        if (file.existsAsFile())
+            juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file, false));
+    }
+
+    // The window state and switches the shell reads, from "Prefs".
+    void ReadShellPrefs (const juce::XmlElement& prefs)
+    {
+        gPrefs.m_version = prefs.getIntAttribute ("Version", 0);
+        gPrefs.m_isFullScreen = prefs.getBoolAttribute ("IsFullScreen", true);
+        gPrefs.m_showBorder = prefs.getBoolAttribute ("ShowBorder", true);
+        gPrefs.m_playInFullScreen = prefs.getBoolAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen);
+        gPrefs.m_newDialog = prefs.getBoolAttribute ("NewDialog", gPrefs.m_newDialog);
+        gPrefs.m_pluginsOnTop = prefs.getBoolAttribute ("PluginsOnTop", gPrefs.m_pluginsOnTop);
+        gPrefs.m_countBars = prefs.getIntAttribute ("CountBars", gPrefs.m_countBars);
+        gPrefs.m_dialogOpacity = static_cast<float> (prefs.getDoubleAttribute ("DialogOpacity", gPrefs.m_dialogOpacity));
+        gPrefs.m_themeIndex = prefs.getIntAttribute ("Theme", gPrefs.m_themeIndex);
+        gPrefs.m_syncDevice = prefs.getStringAttribute ("SyncDevice", gPrefs.m_syncDevice);
+
+        const auto bounds = juce::Rectangle<int>::fromString (prefs.getStringAttribute ("MainWindowBounds"));
+        gPrefs.m_mainWindowBounds = bounds;
+    }
+
+    // The "Prefs" document of what the shell keeps, with the key mappings.
+    std::unique_ptr<juce::XmlElement> WriteShellPrefs()
+    {
+        auto prefs = std::make_unique<juce::XmlElement> ("Prefs");
+        prefs->setAttribute ("Version", gPrefs.m_version);
+        prefs->setAttribute ("Theme", gPrefs.m_themeIndex);
+        prefs->setAttribute ("DialogOpacity", gPrefs.m_dialogOpacity);
+        prefs->setAttribute ("IsFullScreen", gPrefs.m_isFullScreen ? 1 : 0);
+        prefs->setAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen ? 1 : 0);
+        prefs->setAttribute ("MainWindowBounds", gPrefs.m_mainWindowBounds.toString());
+        prefs->setAttribute ("ShowBorder", gPrefs.m_showBorder ? 1 : 0);
+        prefs->setAttribute ("NewDialog", gPrefs.m_newDialog ? 1 : 0);
+        prefs->setAttribute ("PluginsOnTop", gPrefs.m_pluginsOnTop ? 1 : 0);
+        prefs->setAttribute ("CountBars", gPrefs.m_countBars);
+        prefs->setAttribute ("SyncDevice", gPrefs.m_syncDevice);
+
+        if (gKeyMappingsWriter)
+            if (auto mappings = gKeyMappingsWriter())
+                prefs->addChildElement (mappings.release());
+
+        return prefs;
+    }
+}
+
+// XML in the user's folder under the program's names, saved 3 seconds after
+// a change, case-sensitive keys, no process lock.
+juce::PropertiesFile::Options GetSettingsOptions()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = gAppName;
+    options.filenameSuffix = "settings";
+    options.folderName = gMakerName + juce::File::getSeparatorString() + gAppName;
+    options.osxLibrarySubFolder = "Application Support";
+    options.commonToAllUsers = false;
+    options.ignoreCaseOfKeyNames = false;
+    options.doNotSave = false;
+    options.millisecondsBeforeSaving = 3000;
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.processLock = nullptr;
+    return options;
+}
+
+// Opens "Preferences.settings"; the stored language is taken over.
+void InitPreferences()
+{
+    gSettings = std::make_unique<juce::PropertiesFile> (GetUserDataFile ("Preferences.settings"), GetSettingsOptions());
+
+    if (! gSettings->isValidFile())
+    {
+        // The file is there but cannot be read: the defaults, no store.
+        gSettings = nullptr;
+        SetInterfaceLanguage (0);
+        return;
+    }
+
+    SetInterfaceLanguage (gSettings->getIntValue ("Language", 0));
+}
+
+// The recent files, newest first, then the shell's part of "Prefs".
+void LoadPreferences()
+{
+    if (gSettings == nullptr)
+        return;
+
+    if (auto recent = gSettings->getXmlValue ("RecentList"))
+    {
+        for (int i = MAX_RECENT_ENTRIES; i >= 1; --i)
+        {
+            const auto path = recent->getStringAttribute ("RecentFile_" + juce::String (i));
+
+            if (path.isNotEmpty())
+                gRecentFiles.insert (0, path);
+        }
+    }
+
+    if (auto prefs = ReadPrefsDocument())
+        ReadShellPrefs (*prefs);
+}
+
+// Writes the three values and lets the store go, which saves it.
+void SavePreferences()
+{
+    if (gSettings == nullptr)
+        return;
+
+    gSettings->setValue ("Language", gLanguageIndex);
+
+    juce::XmlElement recent ("RecentList");
+    for (int i = 0; i < gRecentFiles.size() && i < MAX_RECENT_ENTRIES; ++i)
+        recent.setAttribute ("RecentFile_" + juce::String (i + 1), gRecentFiles[i]);
+    gSettings->setValue ("RecentList", &recent);
+
+    const auto prefs = WriteShellPrefs();
+    gSettings->setValue ("Prefs", prefs.get());
+
+    gSettings->saveIfNeeded();
+    gSettings = nullptr;
+}
+
+// The stored document, when there is one.
+std::unique_ptr<juce::XmlElement> ReadPrefsDocument()
+{
+    if (gSettings == nullptr)
+        return nullptr;
+
+    return gSettings->getXmlValue ("Prefs");
+}
+
+// Nothing open, English.
+void ResetPreferencesStore()
+{
+    if (gSettings != nullptr)
+        gSettings->setNeedsToBeSaved (false);
+
+    gSettings = nullptr;
+    gLanguageIndex = 0;
+    gInterfaceFontName.clear();
+    gKeyMappingsWriter = nullptr;
+    juce::LocalisedStrings::setCurrentMappings (nullptr);
+}

@@ -1,0 +1,195 @@
+// The main window: restored key mappings, the space bar, the Alt menus, the
+// keys the key layer hands the mappings, and the side borders.
+
+#include "app/CMainWindow.h"
+#include "app/CommandIds.h"
+#include "app/ContentComp.h"
+#include "app/ProgramGlobals.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/score/CScore.h"
+#include "platform/CKeyLayer.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
+#include "support/ScoreFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class CMainWindowTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            CSystemFolders::PointAt (TestEnvironment::MakeTempFolder ("window"));
+            SetProgramNames ("Kestrelbay", "Staverly 5");
+        }
+
+        void TearDown() override
+        {
+            delete gMainWindow;
+            gScore = nullptr;
+            ResetProgramGlobals();
+        }
+
+        // A window whose stored preferences hold the key mappings element.
+        CMainWindow& OpenWindow (const juce::String& keyMappings)
+        {
+            if (keyMappings.isNotEmpty())
+            {
+                const auto file = GetUserDataFile ("Preferences.settings");
+                file.getParentDirectory().createDirectory();
+                file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"Prefs\">"
+                                      "<Prefs Version=\"1284\">" + keyMappings + "</Prefs></VALUE></PROPERTIES>\n");
+            }
+
+            InitPreferences();
+            new CMainWindow();
+            return *gMainWindow;
+        }
+
+        static juce::Array<juce::KeyPress> KeysOf (int command)
+        {
+            return gCommandManager->getKeyMappings()->getKeyPressesAssignedToCommand (command);
+        }
+    };
+}
+
+// A stored mapping that removed every key of New gets Ctrl+n back; plain F10
+// put on the 85 % zoom item is taken off it; the other stored keys stay.
+TEST_F (CMainWindowTest, RestoredMappingsKeepDefaultsAndDropF10)
+{
+    const juce::KeyPress ctrlN ('n', juce::ModifierKeys::ctrlModifier, 0);
+    const juce::KeyPress ctrlShiftF10 (juce::KeyPress::F10Key, juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
+    OpenWindow ("<KEYMAPPINGS basedOnDefaults=\"1\">"
+                "<UNMAPPING commandId=\"2000\" description=\"New\" key=\"" + ctrlN.getTextDescription() + "\"/>"
+                "<MAPPING commandId=\"2725\" description=\"View 85%\" key=\"F10\"/>"
+                "<MAPPING commandId=\"2725\" description=\"View 85%\" key=\"" + ctrlShiftF10.getTextDescription() + "\"/>"
+                "<MAPPING commandId=\"2001\" description=\"Open\" key=\"F2\"/>"
+                "</KEYMAPPINGS>");
+
+    EXPECT_EQ (KeysOf (CMD_NEW), juce::Array<juce::KeyPress> { ctrlN });
+    EXPECT_EQ (KeysOf (CMD_VIEW_ZOOM_85), juce::Array<juce::KeyPress> { ctrlShiftF10 });
+    EXPECT_TRUE (KeysOf (CMD_OPEN).contains (juce::KeyPress (juce::KeyPress::F2Key)));
+    EXPECT_EQ (GetCommandKeyText (CMD_NEW), " (" + ctrlN.getTextDescription() + ")");
+    EXPECT_EQ (GetCommandKeyText (0x2004), "");
+}
+
+// Without stored mappings every command has its default keys; the keypad
+// Enter and Shift with the 3 key reach Record and "3rd Above" through the
+// key layer.
+TEST_F (CMainWindowTest, KeyLayerReachesTheMappings)
+{
+    OpenWindow ({});
+    auto* mappings = gCommandManager->getKeyMappings();
+
+    EXPECT_EQ (KeysOf (CMD_NEW).size(), 1);
+    EXPECT_EQ (KeysOf (0x5003).size(), 2);
+
+    const auto enter = CKeyLayer::Translate (juce::KeyPress (juce::KeyPress::returnKey), { true, -1, 0 });
+    EXPECT_EQ (mappings->findCommandForKeyPress (enter), 0x3004);
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress (juce::KeyPress::returnKey)), 0);
+
+    const auto shift3 = CKeyLayer::Translate (juce::KeyPress ('#', juce::ModifierKeys::shiftModifier, '#'), { false, -1, '3' });
+    EXPECT_EQ (mappings->findCommandForKeyPress (shift3), 0x2526);
+
+    const auto keypad4 = CKeyLayer::Translate (juce::KeyPress ('4'), { false, 4, '4' });
+    EXPECT_EQ (mappings->findCommandForKeyPress (keypad4), 0x5003);
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('4')), 0x5003);
+}
+
+// The space bar twice within 100 ms starts playback once; a score is needed
+// for a command but the key is taken either way.
+TEST_F (CMainWindowTest, SpaceBarPlaysOnce)
+{
+    auto& window = OpenWindow ({});
+    juce::Array<int> commands;
+    gTapeDeckHandler = [&commands] (int command) { commands.add (command); };
+
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_TRUE (commands.isEmpty());
+
+    juce::Thread::sleep (120);
+    CScore score;
+    ScoreFixture::Build (score, 1, 2, 2, 1);
+    gScore = &score;
+
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_EQ (commands, juce::Array<int> { CMD_PLAY });
+    EXPECT_EQ (gPrefs.m_countBars, 1);
+
+    gTransportState = 1;
+    gPrefs.m_playInFullScreen = true;
+    juce::Thread::sleep (120);
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
+    EXPECT_EQ (commands, juce::Array<int> ({ CMD_PLAY, CMD_STOP }));
+    EXPECT_FALSE (gPlaybackView);
+}
+
+// Alt with a menu letter opens that menu; Alt+1 and Ctrl+Alt+T are not
+// taken.
+TEST_F (CMainWindowTest, AltLettersOpenMenus)
+{
+    auto& window = OpenWindow ({});
+
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress ('t', juce::ModifierKeys::altModifier, 0)));
+    EXPECT_EQ (window.GetLastOpenedMenu(), 3);
+    EXPECT_EQ (gContentComp->GetMenuNames()[3], "Tracks");
+
+    EXPECT_TRUE (window.keyPressed (juce::KeyPress ('W', juce::ModifierKeys::altModifier, 0)));
+    EXPECT_EQ (window.GetLastOpenedMenu(), 8);
+
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('1', juce::ModifierKeys::altModifier, 0)));
+    EXPECT_FALSE (window.keyPressed (juce::KeyPress ('t', juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier, 0)));
+    EXPECT_EQ (window.GetLastOpenedMenu(), 8);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+
+// The window's look and feel, the desktop's default, takes the theme's
+// popup menu and alert colours.
+TEST_F (CMainWindowTest, ThemeColoursReachTheLookAndFeel)
+{
+    OpenWindow ({});
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0x00ffffff));
+    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xff30abd3));
+    EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::backgroundColourId), juce::Colour (0x99505a6b));
+    EXPECT_EQ (lookAndFeel.findColour (juce::AlertWindow::textColourId), juce::Colours::white);
+}
+
+// The window is 1280 x 720 at least; with "ShowBorder" its 16-pixel sides
+// run from coral at the edge to dark red, and playback view hides them.
+TEST_F (CMainWindowTest, SideBordersRunFromCoralToDarkRed)
+{
+    gPrefs.m_showBorder = true;
+    auto& window = OpenWindow ({});
+    EXPECT_EQ (window.getWidth(), 1280);
+    EXPECT_EQ (window.getHeight(), 720);
+
+    juce::Image image (juce::Image::ARGB, 1280, 720, true);
+    {
+        juce::Graphics g (image);
+        window.paint (g);
+    }
+
+    auto close = [] (juce::Colour a, juce::Colour b) {
+        return std::abs (a.getRed() - b.getRed()) < 12 && std::abs (a.getGreen() - b.getGreen()) < 12
+            && std::abs (a.getBlue() - b.getBlue()) < 12;
+    };
+    EXPECT_TRUE (close (image.getPixelAt (0, 20), juce::Colours::coral));
+    EXPECT_TRUE (close (image.getPixelAt (15, 20), juce::Colours::darkred));
+    EXPECT_TRUE (close (image.getPixelAt (1279, 20), juce::Colours::coral));
+    EXPECT_TRUE (close (image.getPixelAt (1264, 20), juce::Colours::darkred));
+    EXPECT_EQ (image.getPixelAt (16, 20), juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (1263, 20), juce::Colours::black);
+
+    gPlaybackView = true;
+    juce::Graphics g (image);
+    window.paint (g);
+    EXPECT_EQ (image.getPixelAt (0, 20), juce::Colours::black);
+}

@@ -1,0 +1,254 @@
+// Start-up and quit of the application object run in the test process: the
+// missing music font, the window, the preferences written at quit, the files
+// of the command line and of a second start.
+
+#include "app/CAlert.h"
+#include "app/CMainWindow.h"
+#include "app/CSplashScreen.h"
+#include "app/ProgramGlobals.h"
+#include "app/StaverlyApp.h"
+#include "commands/OpenScores.h"
+#include "model/score/CScore.h"
+#include "platform/CInstalledFonts.h"
+#include "platform/CInstanceLink.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
+#include "prefs/TPrefs.h"
+#include "render/Cursors.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // The application with its quit counted instead of ending the run.
+    class CTestApp : public StaverlyApp
+    {
+    public:
+        int m_quits = 0;
+
+    protected:
+        void RequestQuit() override { ++m_quits; }
+    };
+
+    class StaverlyAppTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            CAlert::StartRecording();
+            m_root = TestEnvironment::MakeTempFolder ("app");
+            CSystemFolders::PointAt (m_root);
+            StaverlyApp::SetMusicFontFolders (CInstalledFonts::DefaultSearchFolders());
+            CSystemFolders::PointAt (m_root);
+        }
+
+        void TearDown() override
+        {
+            if (m_pApp != nullptr)
+            {
+                m_pApp->shutdown();
+                m_pApp = nullptr;
+            }
+
+            RunLoop (60);
+            ResetProgramGlobals();
+            CInstalledFonts::Reset();
+        }
+
+        // Starts the application with a command line.
+        void Start (const juce::String& commandLine)
+        {
+            m_pApp = std::make_unique<CTestApp>();
+            m_pApp->initialise (commandLine);
+        }
+
+        // Copies the reference score under a name in the temporary folder.
+        juce::File ScoreFile (const juce::String& name)
+        {
+            const auto file = m_root.getChildFile (name);
+            TestEnvironment::DataFolder ("files").getChildFile ("reference.stvx").copyFileTo (file);
+            return file;
+        }
+
+        static void RunLoop (int milliseconds)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        }
+
+        static juce::StringArray OpenScorePaths()
+        {
+            juce::StringArray paths;
+            for (int i = 0; i < gOpenScores.count; ++i)
+                paths.add (gOpenScores.scores[static_cast<size_t> (i)]->GetFilePath().getFileName());
+            return paths;
+        }
+
+        juce::File m_root;
+        std::unique_ptr<CTestApp> m_pApp;
+    };
+}
+
+// Without the music font the one message is shown, the run ends and no
+// main window, work buffer or cursor is made.
+TEST_F (StaverlyAppTest, MissingMusicFontEndsTheStart)
+{
+    CInstalledFonts::Reset();
+    StaverlyApp::SetMusicFontFolders ({ TestEnvironment::MakeTempFolder ("nofonts") });
+    Start ({});
+
+    EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("Could not find the Corvane music font"));
+    EXPECT_EQ (m_pApp->m_quits, 1);
+    EXPECT_EQ (gMainWindow, nullptr);
+    EXPECT_EQ (gWorkBuffer, nullptr);
+    EXPECT_EQ (gCursors[2], juce::MouseCursor());
+
+    m_pApp->shutdown();
+    m_pApp = nullptr;
+    EXPECT_EQ (gMainWindow, nullptr);
+}
+
+// A start shows the splash and the window "Staverly 5" at 1280 x 720; quit
+// writes the preferences with the key mappings and the recent files, and the
+// application's end frees the window and the work buffer.
+TEST_F (StaverlyAppTest, StartShowsTheWindowAndQuitSavesThePreferences)
+{
+    Start ({});
+
+    ASSERT_NE (gMainWindow, nullptr);
+    EXPECT_EQ (gMainWindow->getName(), "Staverly 5");
+    EXPECT_EQ (gMainWindow->getWidth(), 1280);
+    EXPECT_EQ (gMainWindow->getHeight(), 720);
+    EXPECT_TRUE (gMainWindow->isOnDesktop());
+    ASSERT_NE (gSplash, nullptr);
+    EXPECT_EQ (gSplash->GetStatus(), "Creating Main View");
+    {
+        // The status line is drawn in silver at the lower left.
+        const auto snapshot = gSplash->createComponentSnapshot (gSplash->getLocalBounds());
+        int silver = 0;
+        for (int y = snapshot.getHeight() - 26; y < snapshot.getHeight() - 8; ++y)
+            for (int x = 10; x < 150; ++x)
+                silver += snapshot.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+        EXPECT_GT (silver, 20);
+    }
+    EXPECT_NE (gWorkBuffer, nullptr);
+    EXPECT_EQ (gProgramVersion.version, 0x0552);
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+
+    RunLoop (1300);
+    EXPECT_EQ (gSplash, nullptr);
+
+    m_pApp->systemRequestedQuit();
+    EXPECT_EQ (m_pApp->m_quits, 1);
+
+    const auto settings = GetUserDataFile ("Preferences.settings");
+    ASSERT_TRUE (settings.existsAsFile());
+    const auto text = settings.loadFileAsString();
+    EXPECT_TRUE (text.contains ("KEYMAPPINGS"));
+    EXPECT_TRUE (text.contains ("RecentList"));
+    EXPECT_TRUE (text.contains ("MainWindowBounds"));
+
+    m_pApp->shutdown();
+    m_pApp = nullptr;
+    EXPECT_EQ (gMainWindow, nullptr);
+    EXPECT_EQ (gWorkBuffer, nullptr);
+}
+
+// The command line: existing files open in order (at most four) and no new
+// score follows; missing ones are passed over.
+TEST_F (StaverlyAppTest, CommandLineOpensUpToFourFiles)
+{
+    struct TCase
+    {
+        const char* what;
+        juce::StringArray names;
+        juce::StringArray missing;
+        juce::StringArray expected;
+    };
+
+    const TCase cases[] = {
+        { "two and a missing one", { "a.stvx", "b.stvx" }, { "c.stvx" }, { "a.stvx", "b.stvx" } },
+        { "five", { "a.stvx", "b.stvx", "c.stvx", "d.stvx", "e.stvx" }, {}, { "a.stvx", "b.stvx", "c.stvx", "d.stvx" } },
+    };
+
+    for (const auto& entry : cases)
+    {
+        juce::StringArray line;
+        for (const auto& name : entry.names)
+            line.add (ScoreFile (name).getFullPathName().quoted());
+        for (const auto& name : entry.missing)
+            line.insert (2, m_root.getChildFile ("missing " + name).getFullPathName().quoted());
+
+        gPrefs.m_newDialog = true;
+        Start (line.joinIntoString (" "));
+        RunLoop (250);
+
+        EXPECT_EQ (OpenScorePaths(), entry.expected) << entry.what;
+        EXPECT_FALSE (gFromOtherInstance) << entry.what;
+        EXPECT_TRUE (CAlert::GetRecorded().isEmpty()) << entry.what;
+
+        m_pApp->systemRequestedQuit();
+        m_pApp->shutdown();
+        m_pApp = nullptr;
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CSystemFolders::PointAt (m_root);
+        StaverlyApp::SetMusicFontFolders (CInstalledFonts::DefaultSearchFolders());
+    }
+}
+
+// With nothing on the command line and "NewDialog" on, the timer makes a
+// new score once.
+TEST_F (StaverlyAppTest, TimerOffersANewScore)
+{
+    gPrefs.m_newDialog = true;
+    Start ({});
+    RunLoop (300);
+    EXPECT_EQ (gOpenScores.count, 1);
+    EXPECT_NE (gScore, nullptr);
+}
+
+// A second start's quoted path is opened and stops the new score; an empty
+// command line changes nothing.
+TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
+{
+    gPrefs.m_newDialog = true;
+    Start ({});
+    const auto file = ScoreFile ("with space.stvx");
+
+    m_pApp->anotherInstanceStarted ({});
+    m_pApp->anotherInstanceStarted ("   ");
+    EXPECT_EQ (gOpenScores.count, 0);
+
+    ASSERT_TRUE (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName (gMakerName, gAppName),
+                                                       file.getFullPathName().quoted()));
+
+    for (int wait = 0; wait < 40 && gOpenScores.count == 0; ++wait)
+        RunLoop (50);
+
+    EXPECT_EQ (OpenScorePaths(), juce::StringArray ("with space.stvx"));
+    EXPECT_TRUE (gFromOtherInstance);
+    RunLoop (200);
+    EXPECT_EQ (gOpenScores.count, 1);
+
+    m_pApp->anotherInstanceStarted (file.getFullPathName().quoted());
+    EXPECT_EQ (gOpenScores.count, 1);
+    EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("with space.stvx is already open."));
+}
+
+// The About splash shows the version and the release, and goes at a click
+// or after a minute.
+TEST_F (StaverlyAppTest, AboutSplashShowsTheVersion)
+{
+    Start ({});
+    RunLoop (1300);
+    ASSERT_EQ (gSplash, nullptr);
+
+    StaverlyApp::ShowAboutSplash();
+    ASSERT_NE (gSplash, nullptr);
+    EXPECT_EQ (gSplash->GetStatus(), "Version 5.5.2-5");
+    EXPECT_TRUE (gSplash->isShowing());
+    delete gSplash.getComponent();
+    EXPECT_EQ (gSplash, nullptr);
+}

@@ -1,0 +1,115 @@
+// The settings store: the language taken from the file, an unreadable file,
+// and what quit writes and the next start reads back.
+
+#include "app/ProgramGlobals.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class PreferencesStoreTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            CSystemFolders::PointAt (TestEnvironment::MakeTempFolder ("prefs"));
+            SetProgramNames ("Kestrelbay", "Staverly 5");
+            m_file = GetUserDataFile ("Preferences.settings");
+        }
+
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // A settings file holding the values.
+        void WriteSettings (const juce::String& body)
+        {
+            ASSERT_TRUE (m_file.getParentDirectory().createDirectory().wasOk());
+            ASSERT_TRUE (m_file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>" + body
+                                                 + "</PROPERTIES>\n"));
+        }
+
+        juce::File m_file;
+    };
+}
+
+// A new or readable file keeps its stored language (English when absent);
+// an unreadable one gives English and "Arial" and no store.
+TEST_F (PreferencesStoreTest, StartTakesTheStoredLanguage)
+{
+    InitPreferences();
+    EXPECT_NE (gSettings, nullptr);
+    EXPECT_EQ (gLanguageIndex, 0);
+    EXPECT_EQ (gInterfaceFontName, "Arial");
+    ResetPreferencesStore();
+
+    WriteSettings ("<VALUE name=\"Language\" val=\"3\"/>");
+    InitPreferences();
+    EXPECT_EQ (gLanguageIndex, 3);
+    EXPECT_EQ (gInterfaceFontName, "Arial");
+    ResetPreferencesStore();
+
+    ASSERT_TRUE (m_file.replaceWithText ("not a settings file <"));
+    InitPreferences();
+    EXPECT_EQ (gSettings, nullptr);
+    EXPECT_EQ (gLanguageIndex, 0);
+    EXPECT_EQ (gInterfaceFontName, "Arial");
+}
+
+// Quit writes the language, the recent files and "Prefs" with the key
+// mappings; the next start reads the files back in order.
+TEST_F (PreferencesStoreTest, QuitWritesWhatStartReads)
+{
+    InitPreferences();
+    LoadPreferences();
+    gRecentFiles = { "/scores/b.stvx", "/scores/a.stvx" };
+    gPrefs.m_mainWindowBounds = { 10, 20, 1300, 800 };
+    gPrefs.m_showBorder = true;
+    gKeyMappingsWriter = [] { return std::make_unique<juce::XmlElement> ("KEYMAPPINGS"); };
+    SavePreferences();
+    EXPECT_EQ (gSettings, nullptr);
+
+    const auto xml = juce::XmlDocument::parse (m_file);
+    ASSERT_NE (xml, nullptr);
+    const auto text = m_file.loadFileAsString();
+    EXPECT_TRUE (text.contains ("KEYMAPPINGS"));
+    EXPECT_TRUE (text.contains ("RecentFile_1"));
+    EXPECT_TRUE (text.contains ("name=\"Language\""));
+
+    ResetPrefs();
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_EQ (gRecentFiles, juce::StringArray ({ "/scores/b.stvx", "/scores/a.stvx" }));
+    EXPECT_EQ (gPrefs.m_mainWindowBounds, juce::Rectangle<int> (10, 20, 1300, 800));
+    EXPECT_TRUE (gPrefs.m_showBorder);
+    EXPECT_FALSE (gPrefs.m_isFullScreen);
+    const auto prefs = ReadPrefsDocument();
+    ASSERT_NE (prefs, nullptr);
+    EXPECT_NE (prefs->getChildByName ("KEYMAPPINGS"), nullptr);
+}
+
+// A "Prefs" without the window keys reads as full screen with borders and
+// bounds 0 0 0 0; without a "Prefs" value the start values stay.
+TEST_F (PreferencesStoreTest, MissingKeysReadAsTheirDefaults)
+{
+    WriteSettings ("<VALUE name=\"Prefs\"><Prefs Version=\"1284\"/></VALUE>");
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_TRUE (gPrefs.m_isFullScreen);
+    EXPECT_TRUE (gPrefs.m_showBorder);
+    EXPECT_EQ (gPrefs.m_mainWindowBounds, juce::Rectangle<int>());
+    ResetProgramGlobals();
+
+    CSystemFolders::PointAt (m_file.getParentDirectory().getParentDirectory().getParentDirectory().getParentDirectory());
+    SetProgramNames ("Kestrelbay", "Staverly 5");
+    WriteSettings ("<VALUE name=\"Language\" val=\"0\"/>");
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_FALSE (gPrefs.m_isFullScreen);
+    EXPECT_EQ (gPrefs.m_version, 1284);
+    EXPECT_EQ (gPrefs.m_version2, 1280);
+}
