@@ -204,6 +204,7 @@ namespace
         double reflowMs = 0;
         double saveMs = 0;
         double openMs = 0;
+        double readMs = 0;
         long long fileBytes = 0;
         long long xmlBytes = 0;
         long long saveHeapPeak = 0;
@@ -317,6 +318,13 @@ namespace
             score.reset();
         }
         ResetProgramGlobals();
+        {
+            CScore score;
+            const auto start = TClock::now();
+            ReadScoreXmlFile (score, file);
+            figures.readMs = Since (start);
+        }
+        ResetProgramGlobals();
 
         juce::MemoryBlock compressed;
         file.loadFileAsData (compressed);
@@ -350,8 +358,10 @@ namespace
     {
         std::printf ("%5d x %2d | %7d notes %7.1f us/note | timing %7.1f ms | reflow %7.1f ms | drawing n/a\n",
                      bars, tracks, f.notes, 1000.0 * f.entryMs / std::max (1, f.notes), f.timingMs, f.reflowMs);
-        std::printf ("          | save %8.1f ms (deflate alone %7.1f ms, ratio %.2f) | open %8.1f ms (inflate %6.1f + parse = %7.1f ms, ratio %.2f)\n",
-                     f.saveMs, f.deflateMs, f.saveMs / f.deflateMs, f.openMs, f.inflateMs, f.inflateParseMs, f.openMs / f.inflateParseMs);
+        std::printf ("          | save %8.1f ms (deflate alone %7.1f ms, ratio %.2f) | open %8.1f ms, of which reading the file %8.1f ms"
+                     " (inflate %6.1f + parse = %7.1f ms, ratios %.2f and %.2f)\n",
+                     f.saveMs, f.deflateMs, f.saveMs / f.deflateMs, f.openMs, f.readMs, f.inflateMs, f.inflateParseMs,
+                     f.openMs / f.inflateParseMs, f.readMs / f.inflateParseMs);
         std::printf ("          | file %7.1f KB, XML %6.1f MB | score %6.1f MB | peak heap saving %7.1f MB (%.2f x score), opening %7.1f MB (%.2f x score)\n",
                      static_cast<double> (f.fileBytes) / 1024.0, Mb (f.xmlBytes), Mb (f.scoreHeap), Mb (f.saveHeapPeak),
                      static_cast<double> (f.saveHeapPeak) / static_cast<double> (f.scoreHeap), Mb (f.openHeapPeak),

@@ -1,5 +1,7 @@
 #include "files/CSafeXmlReader.h"
 
+#include "model/items/CXmlAppender.h"
+
 #include <libxml/xmlreader.h>
 
 #include <climits>
@@ -155,7 +157,8 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
     xmlTextReaderSetErrorHandler (reader.get(), NoteSafeXmlError, &refused);
 
     std::unique_ptr<juce::XmlElement> root;
-    std::vector<juce::XmlElement*> open;
+    // The open elements, each adding its children in constant time.
+    std::vector<std::unique_ptr<CXmlAppender>> open;
     int status = 0;
     while (! refused && (status = xmlTextReaderRead (reader.get())) == 1)
     {
@@ -181,9 +184,9 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
                 if (open.empty())
                     root = std::move (element);
                 else
-                    open.back()->addChildElement (element.release());
+                    open.back()->Add (std::move (element));
                 if (! empty)
-                    open.push_back (added);
+                    open.push_back (std::make_unique<CXmlAppender> (*added));
                 break;
             }
             case XML_READER_TYPE_END_ELEMENT:
@@ -199,7 +202,7 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
                 if (open.empty())
                     refused = true;
                 else if (value.containsNonWhitespaceChars())
-                    open.back()->addTextElement (value);
+                    open.back()->Add (std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (value)));
                 break;
             }
             case XML_READER_TYPE_WHITESPACE:
@@ -213,7 +216,10 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
                 break;
         }
     }
-    if (refused || status != 0 || root == nullptr || ! open.empty())
+    const bool complete = open.empty();
+    while (! open.empty())
+        open.pop_back();
+    if (refused || status != 0 || root == nullptr || ! complete)
         return nullptr;
     return root;
 }

@@ -3,6 +3,8 @@
 #include "model/items/TemplatePreview.h"
 #include "files/CScoreListsXml.h"
 #include "files/CScoreSettingsXml.h"
+#include "files/CXmlSink.h"
+#include "files/CXmlTreeSink.h"
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreRepairs.h"
@@ -32,46 +34,64 @@ namespace
         minor = text.containsChar ('.') ? CXmlAttr::ParseInt (text.fromFirstOccurrenceOf (".", false, false)) : 0;
     }
 
+    // A section of one element per entry: each entry writes its element
+    // into a scratch parent, from where it goes to the sink.
+    template <typename TWrite>
+    void WriteEntries (CXmlSink& sink, const juce::XmlElement& head, int count, TWrite write)
+    {
+        sink.Begin (head);
+        juce::XmlElement scratch (head.getTagName());
+        for (int i = 0; i < count; ++i)
+        {
+            write (i, scratch);
+            sink.AddChildrenOf (scratch);
+        }
+        sink.End();
+    }
+
     // "Tracks", "Pages", "Systems", "Measures": one element per entry, by
     // the entry's own writer.
-    void WriteStructure (CScore& score, juce::XmlElement& root)
+    void WriteStructure (CScore& score, CXmlSink& sink)
     {
-        auto* tracks = root.createNewChildElement ("Tracks");
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            (*score.m_pTracks)[t].WriteXml (*tracks);
+        const juce::XmlElement tracksHead ("Tracks");
+        const juce::XmlElement pagesHead ("Pages");
+        const juce::XmlElement systemsHead ("Systems");
+        const juce::XmlElement measuresHead ("Measures");
+        WriteEntries (sink, tracksHead, score.GetNumTracks(),
+                      [&score] (int t, juce::XmlElement& parent) { (*score.m_pTracks)[t].WriteXml (parent); });
 
-        auto* pages = root.createNewChildElement ("Pages");
-        auto* systems = root.createNewChildElement ("Systems");
         if (score.IsLinearView())
         {
-            score.m_linePage.WriteXml (*pages);
-            score.m_line.WriteXml (*systems);
+            WriteEntries (sink, pagesHead, 1, [&score] (int, juce::XmlElement& parent) { score.m_linePage.WriteXml (parent); });
+            WriteEntries (sink, systemsHead, 1, [&score] (int, juce::XmlElement& parent) { score.m_line.WriteXml (parent); });
         }
         else
         {
-            for (int p = 0; p < score.m_pPages->GetCount(); ++p)
-                (*score.m_pPages)[p].WriteXml (*pages);
-            for (int l = 0; l < score.m_pLines->GetCount(); ++l)
-                (*score.m_pLines)[l].WriteXml (*systems);
+            WriteEntries (sink, pagesHead, score.m_pPages->GetCount(),
+                          [&score] (int p, juce::XmlElement& parent) { (*score.m_pPages)[p].WriteXml (parent); });
+            WriteEntries (sink, systemsHead, score.m_pLines->GetCount(),
+                          [&score] (int l, juce::XmlElement& parent) { (*score.m_pLines)[l].WriteXml (parent); });
         }
 
-        auto* measures = root.createNewChildElement ("Measures");
-        for (int b = 0; b < score.GetNumBars(); ++b)
-            (*score.m_pBars)[b].WriteXml (*measures);
+        WriteEntries (sink, measuresHead, score.GetNumBars(),
+                      [&score] (int b, juce::XmlElement& parent) { (*score.m_pBars)[b].WriteXml (parent); });
     }
 
     // "TrackData": one "Track" per track with its track-bars in measure order.
-    void WriteTrackData (CScore& score, juce::XmlElement& root)
+    void WriteTrackData (CScore& score, CXmlSink& sink)
     {
-        auto* data = root.createNewChildElement ("TrackData");
+        const juce::XmlElement dataHead ("TrackData");
+        sink.Begin (dataHead);
         for (int t = 0; t < score.GetNumTracks(); ++t)
         {
-            auto* track = data->createNewChildElement ("Track");
-            CXmlAttr::SetInt (*track, "number", t);
-            for (int b = 0; b < score.GetNumBars(); ++b)
+            juce::XmlElement trackHead ("Track");
+            CXmlAttr::SetInt (trackHead, "number", t);
+            WriteEntries (sink, trackHead, score.GetNumBars(), [&score, t] (int b, juce::XmlElement& parent) {
                 if (const CTrkBar* trkBar = score.GetTrkBar (t, b))
-                    trkBar->WriteXml (*track);
+                    trkBar->WriteXml (parent);
+            });
         }
+        sink.End();
     }
 
     // "PageItems" when there are any: the live items with a type name;
@@ -117,23 +137,37 @@ namespace
         return true;
     }
 
-    // The i-th child element of a section, or null.
-    const juce::XmlElement* NthChild (const juce::XmlElement* section, int i)
+    // The children of a section in order, one step each: the next child
+    // element (text ones included, as the framework counts children), or
+    // null after the last one or when there is no section.
+    class CChildWalk
     {
-        return section != nullptr ? section->getChildElement (i) : nullptr;
-    }
+    public:
+        explicit CChildWalk (const juce::XmlElement* section)
+            : m_next (section != nullptr ? section->getFirstChildElement() : nullptr) {}
+        const juce::XmlElement* Next()
+        {
+            const juce::XmlElement* child = m_next;
+            if (child != nullptr)
+                m_next = child->getNextElement();
+            return child;
+        }
+
+    private:
+        const juce::XmlElement* m_next;
+    };
 
     // One array section: the array sized to the count, each entry
     // initialised, then read from the child at its position when there is one.
     template <typename TArray, typename TInit>
     void ReadSection (const juce::XmlElement& root, const char* name, TArray& array, int count, TInit init)
     {
-        const auto* section = CXmlAttr::FindChild (root, name);
+        CChildWalk children (CXmlAttr::FindChild (root, name));
         array.Resize (count);
         for (int i = 0; i < count; ++i)
         {
             init (array[i]);
-            if (const auto* e = NthChild (section, i))
+            if (const auto* e = children.Next())
                 array[i].ReadXml (*e);
         }
     }
@@ -150,18 +184,18 @@ namespace
                      [&score, &counts] (CLine& line) { line.Init (&score, counts.tracks); });
         ReadSection (root, "Measures", *score.m_pBars, counts.bars, [&score] (CBar& bar) { bar.Init (&score); });
 
-        const auto* data = CXmlAttr::FindChild (root, "TrackData");
+        CChildWalk tracks (CXmlAttr::FindChild (root, "TrackData"));
         for (int t = 0; t < counts.tracks; ++t)
         {
             CTrack& track = (*score.m_pTracks)[t];
-            const auto* trackData = NthChild (data, t);
+            CChildWalk trkBars (tracks.Next());
             track.SetNumTrkBars (counts.bars);
             for (int b = 0; b < counts.bars; ++b)
             {
                 CTrkBar& trkBar = *track.GetTrkBar (b);
                 if (trkBar.InitializeAt (&score, t, b) == nullptr)
                     ThrowMemoryError();
-                if (const auto* e = NthChild (trackData, b))
+                if (const auto* e = trkBars.Next())
                     trkBar.ReadXml (*e);
             }
         }
@@ -208,13 +242,22 @@ bool CScoreXml::IsLaterThanProgram (const juce::String& text)
     return major > programMajor || (major == programMajor && minor > programMinor);
 }
 
-// Root attributes, then the sections in the file order.
+// The tree of the document under the root.
 void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
+{
+    CXmlTreeSink sink (root);
+    WriteXml (score, sink);
+}
+
+// Root attributes, then the sections in the file order; the small sections
+// are written into a scratch root and handed over from there.
+void CScoreXml::WriteXml (CScore& score, CXmlSink& sink)
 {
     score.m_settings.version[0] = CScore::PROGRAM_VERSION;
     score.m_settings.version[1] = CScore::PROGRAM_MIN_VERSION;
     score.m_settings.version[2] = CScore::PROGRAM_RELEASE;
 
+    juce::XmlElement root ("Score");
     root.setAttribute ("version", VersionToText (CScore::PROGRAM_VERSION));
     root.setAttribute ("minVersion", VersionToText (CScore::PROGRAM_MIN_VERSION));
     CXmlAttr::SetInt (root, "release", CScore::PROGRAM_RELEASE);
@@ -227,12 +270,14 @@ void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
         root.setAttribute ("extractPath", score.m_extractPath);
     if (score.m_extractNames.isNotEmpty())
         root.setAttribute ("extractNames", score.m_extractNames);
+    sink.Begin (root);
 
     CScoreSettingsXml::WriteSettings (score, root);
     CScoreListsXml::WriteEngraver (score, root);
     CScoreSettingsXml::WriteTitlePage (score, root);
-    WriteStructure (score, root);
-    WriteTrackData (score, root);
+    sink.AddChildrenOf (root);
+    WriteStructure (score, sink);
+    WriteTrackData (score, sink);
     WritePageItems (score, root);
     CScoreSettingsXml::WriteInstrumentName (score, root);
     if (gScoreFileLinks.writeParts)
@@ -246,6 +291,8 @@ void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
     auto* audio = root.createNewChildElement ("AudioEngine");
     if (gScoreFileLinks.writeAudioGraph)
         gScoreFileLinks.writeAudioGraph (score, *audio);
+    sink.AddChildrenOf (root);
+    sink.End();
 }
 
 // The reading order: attributes, settings, engraver, title page, structure,

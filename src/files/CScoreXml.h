@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 class CScore;
+class CXmlSink;
 
 // The "Score" root element of the native score file: its attributes, the
 // order of its sections, the structure sections ("Tracks", "Pages",
@@ -28,6 +29,9 @@ public:
     // Fills the empty element "Score" from the score; the score's version
     // fields become the program's.
     static void WriteXml (CScore& score, juce::XmlElement& root);
+    // The same document handed to a sink element by element (the track-bars
+    // one at a time), so that a text writer never holds the whole tree.
+    static void WriteXml (CScore& score, CXmlSink& sink);
     // Fills a score just created empty from the root; 0, or 3 when the
     // counts are negative or beyond the limits above. Runs the repairs after
     // reading (ScoreRepairs::RepairItems).

@@ -3,6 +3,7 @@
 #include "model/items/AlertLinks.h"
 #include "files/CSafeXmlReader.h"
 #include "files/CScoreXml.h"
+#include "files/CXmlTextWriter.h"
 #include "files/FileResult.h"
 #include "files/ScoreRepairs.h"
 #include "model/score/CScore.h"
@@ -31,9 +32,9 @@ namespace
         }
     }
 
-    // The document compressed into the file; false when the file could not
-    // be created or any byte could not be written.
-    bool WriteCompressed (const juce::String& text, const juce::File& file)
+    // The document compressed into the file as it is written; false when
+    // the file could not be created or any byte could not be written.
+    bool WriteCompressed (CScore& score, const juce::File& file)
     {
         juce::FileOutputStream out (file, OUTPUT_BUFFER_SIZE);
         if (! out.openedOk())
@@ -41,7 +42,9 @@ namespace
         bool written = false;
         {
             juce::GZIPCompressorOutputStream zip (out, COMPRESSION_LEVEL, WINDOW_BITS);
-            written = zip.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            CXmlTextWriter writer (zip);
+            CScoreXml::WriteXml (score, writer);
+            written = writer.Finish();
             zip.flush();
         }
         out.flush();
@@ -86,9 +89,12 @@ namespace
 // The declaration, an empty line, then the indented "Score" element.
 juce::String WriteScoreXmlText (CScore& score)
 {
-    juce::XmlElement root ("Score");
-    CScoreXml::WriteXml (score, root);
-    return root.toString();
+    juce::MemoryOutputStream text;
+    {
+        CXmlTextWriter writer (text);
+        CScoreXml::WriteXml (score, writer);
+    }
+    return text.toUTF8();
 }
 
 // Writes beside the target, then renames over it. This is the file
@@ -105,7 +111,7 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
             const juce::File temp = MakeTempFile (folder);
             try
             {
-                saved = WriteCompressed (WriteScoreXmlText (score), temp) && temp.replaceFileIn (target);
+                saved = WriteCompressed (score, temp) && temp.replaceFileIn (target);
             }
             catch (...)
             {
