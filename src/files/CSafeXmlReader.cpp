@@ -5,6 +5,9 @@
 #include <libxml/xmlreader.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -116,20 +119,89 @@ namespace
         return restored;
     }
 
+    // The strings of one parse that repeat: element and attribute names
+    // (libxml2 keeps each name once, so its address finds it again; the text
+    // is compared as well) and short plain values such as small numbers,
+    // which then share one string instead of allocating each time.
+    class CSafeXmlStrings
+    {
+    public:
+        // The element name, or null when the framework's elements cannot
+        // carry it.
+        const juce::String* ElementName (const xmlChar* text)
+        {
+            juce::String& slot = m_elements[text];
+            if (slot.isEmpty() || std::strcmp (slot.toRawUTF8(), reinterpret_cast<const char*> (text)) != 0)
+            {
+                slot = SafeXmlString (text);
+                if (! juce::XmlElement::isValidXmlName (slot))
+                {
+                    slot = {};
+                    return nullptr;
+                }
+            }
+            return &slot;
+        }
+
+        // The attribute name as an identifier, or null as above.
+        const juce::Identifier* AttributeName (const xmlChar* text)
+        {
+            juce::Identifier& slot = m_attributes[text];
+            if (slot.isNull() || std::strcmp (slot.getCharPointer().getAddress(), reinterpret_cast<const char*> (text)) != 0)
+            {
+                const juce::String name = SafeXmlString (text);
+                if (! juce::XmlElement::isValidXmlName (name))
+                {
+                    slot = {};
+                    return nullptr;
+                }
+                slot = juce::Identifier (name);
+            }
+            return &slot;
+        }
+
+        // An attribute value; ASCII values of up to 7 bytes (which hold no
+        // stand-in) are shared while the table has room.
+        juce::String Value (const xmlChar* text)
+        {
+            if (text == nullptr)
+                return {};
+            std::uint64_t key = 0;
+            std::size_t length = 0;
+            for (; length < 8 && text[length] != 0 && text[length] < 0x80; ++length)
+                key = (key << 8) | text[length];
+            if (length == 8 || text[length] != 0)
+                return SafeXmlString (text);
+            auto found = m_values.find (key);
+            if (found != m_values.end())
+                return found->second;
+            juce::String value = juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length));
+            if (m_values.size() < MAX_SHARED_VALUES)
+                m_values.emplace (key, value);
+            return value;
+        }
+
+    private:
+        static constexpr std::size_t MAX_SHARED_VALUES = 4096;
+        std::unordered_map<const xmlChar*, juce::String> m_elements;
+        std::unordered_map<const xmlChar*, juce::Identifier> m_attributes;
+        std::unordered_map<std::uint64_t, juce::String> m_values;
+    };
+
     // A new element with the reader's current node's name and attributes, or
     // null when a name is one the framework's elements cannot carry.
-    std::unique_ptr<juce::XmlElement> MakeSafeXmlElement (xmlTextReader* reader)
+    std::unique_ptr<juce::XmlElement> MakeSafeXmlElement (xmlTextReader* reader, CSafeXmlStrings& strings)
     {
-        const juce::String name = SafeXmlString (xmlTextReaderConstName (reader));
-        if (! juce::XmlElement::isValidXmlName (name))
+        const juce::String* name = strings.ElementName (xmlTextReaderConstName (reader));
+        if (name == nullptr)
             return nullptr;
-        auto element = std::make_unique<juce::XmlElement> (name);
+        auto element = std::make_unique<juce::XmlElement> (*name);
         while (xmlTextReaderMoveToNextAttribute (reader) == 1)
         {
-            const juce::String attribute = SafeXmlString (xmlTextReaderConstName (reader));
-            if (! juce::XmlElement::isValidXmlName (attribute))
+            const juce::Identifier* attribute = strings.AttributeName (xmlTextReaderConstName (reader));
+            if (attribute == nullptr)
                 return nullptr;
-            element->setAttribute (attribute, SafeXmlString (xmlTextReaderConstValue (reader)));
+            element->setAttribute (*attribute, strings.Value (xmlTextReaderConstValue (reader)));
         }
         xmlTextReaderMoveToElement (reader);
         return element;
@@ -156,6 +228,7 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
     bool refused = false;
     xmlTextReaderSetErrorHandler (reader.get(), NoteSafeXmlError, &refused);
 
+    CSafeXmlStrings strings;
     std::unique_ptr<juce::XmlElement> root;
     // The open elements, each adding its children in constant time.
     std::vector<std::unique_ptr<CXmlAppender>> open;
@@ -174,7 +247,7 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
                     break;
                 }
                 const bool empty = xmlTextReaderIsEmptyElement (reader.get()) == 1;
-                std::unique_ptr<juce::XmlElement> element = MakeSafeXmlElement (reader.get());
+                std::unique_ptr<juce::XmlElement> element = MakeSafeXmlElement (reader.get(), strings);
                 if (element == nullptr)
                 {
                     refused = true;

@@ -110,3 +110,40 @@ TEST (CSafeXmlReaderTest, ControlCharactersWrittenByTheProgramReadBack)
                juce::String::charToString (0x1F) + "\tA");
     EXPECT_EQ (ParseSafeXmlText ("<Score>a\x01</Score>"), nullptr);
 }
+
+// Names and short values repeat across thousands of elements (the reader
+// shares their strings): every element keeps its own name, attribute names
+// and values, past the number of values shared, and short values with a
+// control character or beyond ASCII come back as they were written.
+TEST (CSafeXmlReaderTest, RepeatedNamesAndValuesReadBackExactly)
+{
+    constexpr int count = 6000;
+    std::string text = "<Root>";
+    for (int i = 0; i < count; ++i)
+        text += "<" + std::string (i % 2 == 0 ? "A" : "B") + " v=\"" + std::to_string (i) + "\" w=\"" + std::to_string (i % 3)
+                + "\" long=\"12345678" + std::to_string (i) + "\"/>";
+    text += "<C s=\"&#1;x\" u=\"\xc3\xa9\" e=\"\" n=\"-0\"/></Root>";
+    const std::unique_ptr<juce::XmlElement> root = ParseSafeXmlText (text);
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getNumChildElements(), count + 1);
+    int i = 0;
+    for (const auto* child : root->getChildIterator())
+    {
+        if (i == count)
+            break;
+        ASSERT_EQ (child->getTagName(), i % 2 == 0 ? "A" : "B") << i;
+        ASSERT_EQ (child->getNumAttributes(), 3) << i;
+        EXPECT_EQ (child->getAttributeName (0), "v");
+        EXPECT_EQ (child->getStringAttribute ("v"), juce::String (i));
+        EXPECT_EQ (child->getStringAttribute ("w"), juce::String (i % 3));
+        EXPECT_EQ (child->getStringAttribute ("long"), "12345678" + juce::String (i));
+        ++i;
+    }
+    const juce::XmlElement* last = root->getChildElement (count);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->getStringAttribute ("s"), juce::String::charToString (1) + "x");
+    EXPECT_EQ (last->getStringAttribute ("u"), juce::String::fromUTF8 ("\xc3\xa9"));
+    EXPECT_TRUE (last->hasAttribute ("e"));
+    EXPECT_EQ (last->getStringAttribute ("e"), "");
+    EXPECT_EQ (last->getStringAttribute ("n"), "-0");
+}
