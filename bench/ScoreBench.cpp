@@ -7,17 +7,14 @@
 #include "files/BuildNewScore.h"
 #include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
-#include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
-#include "model/score/TScoreContext.h"
-#include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/PitchTables.h"
 #include "notation/TMeter.h"
-#include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
+#include "support/NoteToolEntry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <libxml/xmlreader.h>
@@ -131,50 +128,8 @@ namespace
     void ResetPeak() { gHeapPeak.store (gHeapInUse.load()); }
     long long Peak() { return gHeapPeak.load(); }
 
-    // One click of the note tool: a note or rest of a value at a clock on a
-    // staff position, with a one-shot accidental (1 sharp, 2 flat) or as a
-    // head added to the chord at the clock.
-    struct TEntry
-    {
-        int clock;
-        int value;
-        int sPos;
-        bool rest = false;
-        bool chord = false;
-        int accidental = 0;
-    };
-
-    // The live note or rest of voice 0 at a clock, or null.
-    CBarItem* HeadAt (CTrkBar& trkBar, int clock)
-    {
-        CBarItem* cursor = nullptr;
-        while (trkBar.GetNextHead (cursor, TItemSV { 0, 0 }))
-            if (cursor->m_clock == clock)
-                return cursor;
-        return nullptr;
-    }
-
-    // Enters one note or rest as a click of the note tool does; false when
-    // the entry is refused.
-    bool Enter (CScore& score, int track, int bar, const TEntry& entry)
-    {
-        CTrkBar& trkBar = *score.GetTrkBar (track, bar);
-        trkBar.LinkChain();
-        const CBarItem* occupant = entry.chord ? HeadAt (trkBar, entry.clock) : nullptr;
-        TScoreContext ctx;
-        ctx.Reset();
-        ctx.m_valueIndex = entry.rest ? entry.value + NUM_NOTE_VALUES : entry.value;
-        ctx.m_hPos = occupant != nullptr ? occupant->m_slot : score.GetBar (bar)->ClockToPos (entry.clock, true);
-        ctx.m_clock = entry.clock;
-        ctx.m_sPos = entry.sPos;
-        gToolState.m_accidentalChoice = entry.accidental;
-        CTrkBarEntry ops (trkBar);
-        const bool entered = entry.rest ? ops.InsertRest (&ctx, false) : ops.InsertNote (&ctx, false);
-        gToolState.m_accidentalChoice = 0;
-        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-            item->SetMarked (false);
-        return entered;
-    }
+    // One click of the note tool.
+    using TEntry = NoteToolEntry::TClick;
 
     // The four measures the tracks cycle through: quarters with a sharp,
     // beamed eighths, a chord with a rest, and a quarter, eighths with a
@@ -185,10 +140,10 @@ namespace
         constexpr int Q = QUARTER_NOTE_INDEX;
         constexpr int E = EIGHTH_NOTE_INDEX;
         static const std::vector<std::vector<TEntry>> patterns = {
-            { { 0, Q, 0 }, { 480, Q, 2, false, false, 1 }, { 960, Q, 1 }, { 1440, Q, -1 } },
+            { { 0, Q, 0 }, { 480, Q, 2, 0, false, false, 1 }, { 960, Q, 1 }, { 1440, Q, -1 } },
             { { 0, E, 0 }, { 240, E, 1 }, { 480, E, 2 }, { 720, E, 3 }, { 960, E, 4 }, { 1200, E, 3 }, { 1440, E, 2 }, { 1680, E, 1 } },
-            { { 0, H, 0 }, { 0, H, 2, false, true }, { 960, Q, 0, true }, { 1440, Q, 3 } },
-            { { 0, Q, 1 }, { 480, E, 2 }, { 720, E, 3, false, false, 2 }, { 960, H, 0 } },
+            { { 0, H, 0 }, { 0, H, 2, 0, false, true }, { 960, Q, 0, 0, true }, { 1440, Q, 3 } },
+            { { 0, Q, 1 }, { 480, E, 2 }, { 720, E, 3, 0, false, false, 2 }, { 960, H, 0 } },
         };
         return patterns;
     }
@@ -234,7 +189,7 @@ namespace
             for (int track = 0; track < tracks; ++track)
                 for (const TEntry& entry : Patterns()[static_cast<size_t> ((bar + track) % 4)])
                 {
-                    if (! Enter (score, track, bar, entry))
+                    if (! NoteToolEntry::Enter (score, track, bar, entry))
                         std::fprintf (stderr, "entry refused: track %d, measure %d\n", track, bar);
                     ++figures.notes;
                 }
