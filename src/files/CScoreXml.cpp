@@ -2,6 +2,7 @@
 
 #include "model/items/TemplatePreview.h"
 #include "files/CScoreListsXml.h"
+#include "files/CSafeXmlReader.h"
 #include "files/CScoreSettingsXml.h"
 #include "files/CXmlSink.h"
 #include "files/CXmlTreeSink.h"
@@ -9,6 +10,7 @@
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreRepairs.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CXmlAppender.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "model/items/TError.h"
@@ -172,9 +174,9 @@ namespace
         }
     }
 
-    // Tracks, pages, systems, measures and track-bars, each array sized by
-    // the counts and every entry initialised before its element (when
-    // there is one) is read.
+    // Tracks, pages, systems and measures, each array sized by the counts
+    // and every entry initialised before its element (when there is one)
+    // is read.
     void ReadStructure (CScore& score, const juce::XmlElement& root, const TCounts& counts)
     {
         ReadSection (root, "Tracks", *score.m_pTracks, counts.tracks, [&score] (CTrack& track) { track.SetDefaults (&score); });
@@ -183,22 +185,103 @@ namespace
         ReadSection (root, "Systems", *score.m_pLines, counts.lines,
                      [&score, &counts] (CLine& line) { line.Init (&score, counts.tracks); });
         ReadSection (root, "Measures", *score.m_pBars, counts.bars, [&score] (CBar& bar) { bar.Init (&score); });
+    }
 
+    // The track-bars of a track: as many as the measures, each initialised,
+    // then read from the next child of the track's element when next gives
+    // one (null once there is none).
+    template <typename TNext>
+    void ReadTrackBars (CScore& score, int t, const TCounts& counts, TNext next)
+    {
+        CTrack& track = (*score.m_pTracks)[t];
+        track.SetNumTrkBars (counts.bars);
+        for (int b = 0; b < counts.bars; ++b)
+        {
+            CTrkBar& trkBar = *track.GetTrkBar (b);
+            if (trkBar.InitializeAt (&score, t, b) == nullptr)
+                ThrowMemoryError();
+            if (const juce::XmlElement* e = next())
+                trkBar.ReadXml (*e);
+        }
+    }
+
+    // A track without an element: every track-bar initialised.
+    const juce::XmlElement* NoTrkBarElement() { return nullptr; }
+
+    // The track-bars of every track from the tree's "TrackData": the t-th
+    // child for track t.
+    void ReadTrackData (CScore& score, const juce::XmlElement& root, const TCounts& counts)
+    {
         CChildWalk tracks (CXmlAttr::FindChild (root, "TrackData"));
         for (int t = 0; t < counts.tracks; ++t)
         {
-            CTrack& track = (*score.m_pTracks)[t];
             CChildWalk trkBars (tracks.Next());
-            track.SetNumTrkBars (counts.bars);
-            for (int b = 0; b < counts.bars; ++b)
+            ReadTrackBars (score, t, counts, [&trkBars] { return trkBars.Next(); });
+        }
+    }
+
+    // The track-bars of every track as the reader hands "TrackData" over
+    // (entered): the t-th child for track t, each of its track-bars taken
+    // whole and let go once read; children past the counts are read past.
+    void ReadTrackData (CScore& score, CSafeXmlReader& reader, const TCounts& counts)
+    {
+        int t = 0;
+        for (; reader.NextChild(); ++t)
+        {
+            if (t >= counts.tracks)
+                continue;
+            if (reader.Current().isTextElement())
             {
-                CTrkBar& trkBar = *track.GetTrkBar (b);
-                if (trkBar.InitializeAt (&score, t, b) == nullptr)
-                    ThrowMemoryError();
-                if (const auto* e = trkBars.Next())
-                    trkBar.ReadXml (*e);
+                ReadTrackBars (score, t, counts, NoTrkBarElement);
+                continue;
+            }
+            reader.EnterCurrent();
+            bool open = true;
+            std::unique_ptr<juce::XmlElement> held;
+            ReadTrackBars (score, t, counts, [&reader, &open, &held] () -> const juce::XmlElement* {
+                open = open && reader.NextChild();
+                held = open ? reader.TakeCurrent() : nullptr;
+                return held.get();
+            });
+            while (open && reader.NextChild())
+            {
             }
         }
+        for (; t < counts.tracks; ++t)
+            ReadTrackBars (score, t, counts, NoTrkBarElement);
+    }
+
+    // The sections read before the track-bars, all of which must come
+    // before "TrackData" for it to be read as it comes.
+    bool HasSectionsBeforeTrackData (const juce::XmlElement& root)
+    {
+        for (const char* name : { "Settings", "Engraver", "TitlePage", "Tracks", "Pages", "Systems", "Measures" })
+            if (CXmlAttr::FindChild (root, name) == nullptr)
+                return false;
+        return true;
+    }
+
+    // The root's counts and attributes, the settings, engraver, title page
+    // and the structure but the track-bars; false when the counts refuse
+    // the file.
+    bool ReadHead (CScore& score, const juce::XmlElement& root, TCounts& counts)
+    {
+        if (! ReadCounts (root, counts))
+            return false;
+
+        gFileVersion = CScoreXml::TextToVersion (root.getStringAttribute ("version"));
+        score.m_settings.version[0] = static_cast<std::int16_t> (gFileVersion);
+        score.m_settings.version[1] = static_cast<std::int16_t> (CScoreXml::TextToVersion (root.getStringAttribute ("minVersion")));
+        CXmlAttr::ReadInto (root, "release", score.m_settings.version[2]);
+        score.m_extractPath = root.getStringAttribute ("extractPath");
+        score.m_extractNames = root.getStringAttribute ("extractNames");
+
+        CScoreSettingsXml::ReadSettings (score, root, gFileVersion);
+        CScoreListsXml::ReadEngraver (score, root, gFileVersion);
+        CScoreSettingsXml::ReadTitlePage (score, root);
+
+        ReadStructure (score, root, counts);
+        return true;
     }
 
     // The page items of "PageItems", each rebuilt from its "status" code;
@@ -213,6 +296,35 @@ namespace
             if (score.m_pPageItems->InsertItemAt (score.m_pPageItems->GetCount(), item) == nullptr)
                 ThrowMemoryError();
         });
+    }
+    // The sections after the track data in the reading order: page items,
+    // instrument name, parts, devices, lists, the linear view's page and
+    // system, note spacing, audio graph, device re-binding, repairs.
+    void ReadTail (CScore& score, const juce::XmlElement& root, const TCounts& counts)
+    {
+        ReadPageItems (score, root);
+
+        CScoreSettingsXml::ReadInstrumentName (score, root);
+        if (gScoreFileLinks.readParts)
+            gScoreFileLinks.readParts (score, root);
+        const std::vector<CScoreListsXml::TDeviceRecord> devices = CScoreListsXml::ReadDevices (root);
+        if (gScoreFileLinks.readHitPoints)
+            gScoreFileLinks.readHitPoints (score, root);
+        CScoreListsXml::ReadGroupNames (score, root);
+        CScoreListsXml::ReadTrackSets (score, root);
+
+        score.m_line.Init (&score, counts.tracks);
+        score.m_linePage.Init (&score);
+
+        CScoreListsXml::ReadNoteSpacing (score, root);
+        if (! gTemplatePreview)
+        {
+            if (const auto* audio = CXmlAttr::FindChild (root, "AudioEngine"); audio != nullptr && gScoreFileLinks.readAudioGraph)
+                gScoreFileLinks.readAudioGraph (score, *audio);
+            CScoreListsXml::RebindDevices (score, devices);
+        }
+
+        ScoreRepairs::RepairItems (score, counts.tracks, counts.bars);
     }
 }
 
@@ -301,43 +413,51 @@ void CScoreXml::WriteXml (CScore& score, CXmlSink& sink)
 TErrorCode CScoreXml::ReadXml (CScore& score, const juce::XmlElement& root)
 {
     TCounts counts;
-    if (! ReadCounts (root, counts))
+    if (! ReadHead (score, root, counts))
         return ERROR_INVALID_FILE;
+    ReadTrackData (score, root, counts);
+    ReadTail (score, root, counts);
+    return ERROR_NONE;
+}
 
-    gFileVersion = TextToVersion (root.getStringAttribute ("version"));
-    score.m_settings.version[0] = static_cast<std::int16_t> (gFileVersion);
-    score.m_settings.version[1] = static_cast<std::int16_t> (TextToVersion (root.getStringAttribute ("minVersion")));
-    CXmlAttr::ReadInto (root, "release", score.m_settings.version[2]);
-    score.m_extractPath = root.getStringAttribute ("extractPath");
-    score.m_extractNames = root.getStringAttribute ("extractNames");
-
-    CScoreSettingsXml::ReadSettings (score, root, gFileVersion);
-    CScoreListsXml::ReadEngraver (score, root, gFileVersion);
-    CScoreSettingsXml::ReadTitlePage (score, root);
-
-    ReadStructure (score, root, counts);
-    ReadPageItems (score, root);
-
-    CScoreSettingsXml::ReadInstrumentName (score, root);
-    if (gScoreFileLinks.readParts)
-        gScoreFileLinks.readParts (score, root);
-    const std::vector<CScoreListsXml::TDeviceRecord> devices = CScoreListsXml::ReadDevices (root);
-    if (gScoreFileLinks.readHitPoints)
-        gScoreFileLinks.readHitPoints (score, root);
-    CScoreListsXml::ReadGroupNames (score, root);
-    CScoreListsXml::ReadTrackSets (score, root);
-
-    score.m_line.Init (&score, counts.tracks);
-    score.m_linePage.Init (&score);
-
-    CScoreListsXml::ReadNoteSpacing (score, root);
-    if (! gTemplatePreview)
+// The root's children are gathered whole into a tree, but for the first
+// "TrackData": when every section read before it has come, the head is
+// read from the tree and the track-bars as they come. The rest of the text
+// is read (and must be accepted) before the sections after the track data.
+TErrorCode CScoreXml::ReadXml (CScore& score, CSafeXmlReader& reader, const juce::XmlElement& rootHead)
+{
+    juce::XmlElement root (rootHead.getTagName());
+    for (int i = 0; i < rootHead.getNumAttributes(); ++i)
+        root.setAttribute (rootHead.getAttributeName (i), rootHead.getAttributeValue (i));
+    CXmlAppender children (root);
+    TCounts counts;
+    bool trackDataSeen = false;
+    bool streamed = false;
+    while (reader.NextChild())
     {
-        if (const auto* audio = CXmlAttr::FindChild (root, "AudioEngine"); audio != nullptr && gScoreFileLinks.readAudioGraph)
-            gScoreFileLinks.readAudioGraph (score, *audio);
-        CScoreListsXml::RebindDevices (score, devices);
+        const juce::XmlElement& child = reader.Current();
+        if (! trackDataSeen && ! child.isTextElement() && CXmlAttr::HasName (child, "TrackData"))
+        {
+            trackDataSeen = true;
+            children.Flush();
+            if (HasSectionsBeforeTrackData (root))
+            {
+                if (! ReadHead (score, root, counts))
+                    return ERROR_INVALID_FILE;
+                streamed = true;
+                reader.EnterCurrent();
+                ReadTrackData (score, reader, counts);
+                continue;
+            }
+        }
+        if (std::unique_ptr<juce::XmlElement> taken = reader.TakeCurrent())
+            children.Add (std::move (taken));
     }
-
-    ScoreRepairs::RepairItems (score, counts.tracks, counts.bars);
+    if (! reader.Finish())
+        return ERROR_INVALID_FILE;
+    children.Flush();
+    if (! streamed)
+        return ReadXml (score, root);
+    ReadTail (score, root, counts);
     return ERROR_NONE;
 }

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 class CScore;
+class CSafeXmlReader;
 class CXmlSink;
 
 // The "Score" root element of the native score file: its attributes, the
@@ -36,6 +37,13 @@ public:
     // counts are negative or beyond the limits above. Runs the repairs after
     // reading (ScoreRepairs::RepairItems).
     static TErrorCode ReadXml (CScore& score, const juce::XmlElement& root);
+    // The same from a reader that has just entered the root (whose name and
+    // attributes rootHead holds), the track-bars read as the text brings
+    // them when every section read before them has come first (as in every
+    // file the program writes), else from the whole tree; 3 as well when
+    // the rest of the text is refused. The score is discarded on any code
+    // but 0.
+    static TErrorCode ReadXml (CScore& score, CSafeXmlReader& reader, const juce::XmlElement& rootHead);
 
     // A version as the text M.m ("5.82").
     static juce::String VersionToText (int version);
