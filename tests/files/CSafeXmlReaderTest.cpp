@@ -147,3 +147,73 @@ TEST (CSafeXmlReaderTest, RepeatedNamesAndValuesReadBackExactly)
     EXPECT_EQ (last->getStringAttribute ("e"), "");
     EXPECT_EQ (last->getStringAttribute ("n"), "-0");
 }
+
+// The text is pulled in pieces: a control-character reference is turned
+// into its stand-in wherever a piece ends, around it or inside it.
+TEST (CSafeXmlReaderTest, ControlReferencesAcrossPiecesReadBack)
+{
+    constexpr int piece = 65536;
+    for (int offset = piece - 14; offset <= piece + 2; ++offset)
+    {
+        SCOPED_TRACE (offset);
+        // A comment pads the text so that the first reference starts at the offset.
+        const std::string head = "<Score><!--";
+        const std::string lead = "--><T v=\"";
+        const std::string text = head + std::string (static_cast<std::size_t> (offset) - head.size() - lead.size(), 'a') + lead
+                                 + "&#x1f;&#2;b\"/></Score>";
+        const std::unique_ptr<juce::XmlElement> root = ParseSafeXmlText (text);
+        ASSERT_NE (root, nullptr);
+        ASSERT_NE (root->getChildByName ("T"), nullptr);
+        EXPECT_EQ (root->getChildByName ("T")->getStringAttribute ("v"),
+                   juce::String::charToString (0x1F) + juce::String::charToString (2) + "b");
+    }
+}
+
+// Reading child by child: a child neither taken nor entered is read past,
+// an entered empty element has no children, text children come in their
+// place, a text longer than the limit is refused, and what follows the
+// children read is still checked by Finish.
+TEST (CSafeXmlReaderTest, HandsOverOneChildAtATime)
+{
+    const std::string text = "<R a=\"1\"><A><X/><Y/></A>t<B/><C><D k=\"2\">u</D></C></R>";
+    {
+        juce::MemoryInputStream input (text.data(), text.size(), false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()));
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "R");
+        EXPECT_EQ (reader.Current().getStringAttribute ("a"), "1");
+        EXPECT_EQ (reader.Current().getNumChildElements(), 0);
+        reader.EnterCurrent();
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "A");      // read past
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getText(), "t");
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "B");
+        reader.EnterCurrent();
+        EXPECT_FALSE (reader.NextChild());                    // B is empty
+        ASSERT_TRUE (reader.NextChild());
+        const std::unique_ptr<juce::XmlElement> c = reader.TakeCurrent();
+        ASSERT_NE (c, nullptr);
+        EXPECT_EQ (c->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()), "<C><D k=\"2\">u</D></C>");
+        EXPECT_FALSE (reader.NextChild());                    // the end of R
+        EXPECT_FALSE (reader.NextChild());                    // the end of the text
+        EXPECT_TRUE (reader.Finish());
+        EXPECT_FALSE (reader.IsRefused());
+    }
+    {
+        juce::MemoryInputStream input (text.data(), text.size(), false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()) - 1);
+        EXPECT_FALSE (reader.Finish());
+    }
+    {
+        const std::string broken = "<R><A/>" + std::string (100000, ' ') + "<B></R>";
+        juce::MemoryInputStream input (broken.data(), broken.size(), false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (broken.size()));
+        ASSERT_TRUE (reader.NextChild());
+        reader.EnterCurrent();
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "A");
+        EXPECT_FALSE (reader.Finish());
+    }
+}
