@@ -148,6 +148,17 @@ namespace
         return patterns;
     }
 
+    // Each save, open, read, inflate-and-parse and deflate runs this many
+    // times; the least time is reported (the others are the same work
+    // slowed by whatever else the machine does), and the highest heap peak.
+    constexpr int REPEATS = 3;
+
+    // The smaller time; 0 stands for none yet.
+    double Least (double held, double measured)
+    {
+        return held == 0 ? measured : std::min (held, measured);
+    }
+
     // Measures between key changes.
     constexpr int KEY_CHANGE_EVERY = 200;
 
@@ -248,18 +259,22 @@ namespace
             score.UpdateLayout();
             figures.reflowMs = Since (start);
 
-            ResetPeak();
-            const long long before = InUse();
-            start = TClock::now();
-            if (WriteScoreFile (score, file) != 0)
-                std::fprintf (stderr, "save failed\n");
-            figures.saveMs = Since (start);
-            figures.saveHeapPeak = Peak() - before;
+            for (int run = 0; run < REPEATS; ++run)
+            {
+                ResetPeak();
+                const long long before = InUse();
+                start = TClock::now();
+                if (WriteScoreFile (score, file) != 0)
+                    std::fprintf (stderr, "save failed\n");
+                figures.saveMs = Least (figures.saveMs, Since (start));
+                figures.saveHeapPeak = std::max (figures.saveHeapPeak, Peak() - before);
+            }
             gScore = nullptr;
         }
         ResetProgramGlobals();
         figures.fileBytes = file.getSize();
 
+        for (int run = 0; run < REPEATS; ++run)
         {
             ResetPeak();
             const long long before = InUse();
@@ -267,43 +282,47 @@ namespace
             const auto start = TClock::now();
             if (LoadScoreFile (*score, file) != 0)
                 std::fprintf (stderr, "open failed\n");
-            figures.openMs = Since (start);
-            figures.openHeapPeak = Peak() - before;
+            figures.openMs = Least (figures.openMs, Since (start));
+            figures.openHeapPeak = std::max (figures.openHeapPeak, Peak() - before);
             figures.scoreHeap = InUse() - before;
             score.reset();
+            ResetProgramGlobals();
         }
-        ResetProgramGlobals();
+        for (int run = 0; run < REPEATS; ++run)
         {
             CScore score;
             const auto start = TClock::now();
             ReadScoreXmlFile (score, file);
-            figures.readMs = Since (start);
+            figures.readMs = Least (figures.readMs, Since (start));
+            ResetProgramGlobals();
         }
-        ResetProgramGlobals();
 
         juce::MemoryBlock compressed;
         file.loadFileAsData (compressed);
-        auto start = TClock::now();
-        juce::MemoryBlock text;
+        for (int run = 0; run < REPEATS; ++run)
         {
-            juce::MemoryInputStream in (compressed, false);
-            juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
-            juce::MemoryOutputStream out (text, false);
-            out.writeFromInputStream (zip, -1);
-        }
-        figures.inflateMs = Since (start);
-        ParseOnly (text);
-        figures.inflateParseMs = Since (start);
-        figures.xmlBytes = static_cast<long long> (text.getSize());
+            const auto start = TClock::now();
+            juce::MemoryBlock text;
+            {
+                juce::MemoryInputStream in (compressed, false);
+                juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+                juce::MemoryOutputStream out (text, false);
+                out.writeFromInputStream (zip, -1);
+            }
+            figures.inflateMs = Least (figures.inflateMs, Since (start));
+            ParseOnly (text);
+            figures.inflateParseMs = Least (figures.inflateParseMs, Since (start));
+            figures.xmlBytes = static_cast<long long> (text.getSize());
 
-        start = TClock::now();
-        {
-            juce::MemoryOutputStream sink;
-            juce::GZIPCompressorOutputStream zip (sink, 9, 0);
-            zip.write (text.getData(), text.getSize());
-            zip.flush();
+            const auto deflateStart = TClock::now();
+            {
+                juce::MemoryOutputStream sink;
+                juce::GZIPCompressorOutputStream zip (sink, 9, 0);
+                zip.write (text.getData(), text.getSize());
+                zip.flush();
+            }
+            figures.deflateMs = Least (figures.deflateMs, Since (deflateStart));
         }
-        figures.deflateMs = Since (start);
         file.deleteFile();
         return figures;
     }
