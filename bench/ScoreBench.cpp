@@ -224,12 +224,33 @@ namespace
         }
     }
 
-    // Walks every node and attribute of the text with libxml2's reader, as
-    // any reader of the file must; the number of nodes.
-    long long ParseOnly (const juce::MemoryBlock& text)
+    // Reads the inflated text of a compressed file in pieces into one
+    // reused buffer; the number of bytes.
+    long long InflateOnly (const juce::MemoryBlock& compressed)
     {
-        xmlTextReaderPtr reader = xmlReaderForMemory (static_cast<const char*> (text.getData()), static_cast<int> (text.getSize()),
-                                                      nullptr, "UTF-8", XML_PARSE_NONET);
+        juce::MemoryInputStream in (compressed, false);
+        juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+        std::vector<char> piece (65536);
+        long long total = 0;
+        for (int n; (n = zip.read (piece.data(), static_cast<int> (piece.size()))) > 0;)
+            total += n;
+        return total;
+    }
+
+    // libxml2's read callback on an inflater.
+    int ReadInflated (void* context, char* buffer, int length)
+    {
+        return static_cast<juce::InputStream*> (context)->read (buffer, length);
+    }
+
+    // Inflates the file in pieces as libxml2's reader walks every node and
+    // attribute of the text, as any reader of the file must; the number of
+    // nodes and attributes.
+    long long InflateAndParse (const juce::MemoryBlock& compressed)
+    {
+        juce::MemoryInputStream in (compressed, false);
+        juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+        xmlTextReaderPtr reader = xmlReaderForIO (ReadInflated, nullptr, &zip, nullptr, "UTF-8", XML_PARSE_NONET);
         long long nodes = 0;
         while (xmlTextReaderRead (reader) == 1)
         {
@@ -299,29 +320,32 @@ namespace
 
         juce::MemoryBlock compressed;
         file.loadFileAsData (compressed);
+        juce::MemoryBlock text;
+        {
+            juce::MemoryInputStream in (compressed, false);
+            juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+            juce::MemoryOutputStream out (text, false);
+            out.writeFromInputStream (zip, -1);
+        }
+        figures.xmlBytes = static_cast<long long> (text.getSize());
         for (int run = 0; run < REPEATS; ++run)
         {
-            const auto start = TClock::now();
-            juce::MemoryBlock text;
-            {
-                juce::MemoryInputStream in (compressed, false);
-                juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
-                juce::MemoryOutputStream out (text, false);
-                out.writeFromInputStream (zip, -1);
-            }
+            auto start = TClock::now();
+            InflateOnly (compressed);
             figures.inflateMs = Least (figures.inflateMs, Since (start));
-            ParseOnly (text);
-            figures.inflateParseMs = Least (figures.inflateParseMs, Since (start));
-            figures.xmlBytes = static_cast<long long> (text.getSize());
 
-            const auto deflateStart = TClock::now();
+            start = TClock::now();
+            InflateAndParse (compressed);
+            figures.inflateParseMs = Least (figures.inflateParseMs, Since (start));
+
+            start = TClock::now();
             {
                 juce::MemoryOutputStream sink;
                 juce::GZIPCompressorOutputStream zip (sink, 9, 0);
                 zip.write (text.getData(), text.getSize());
                 zip.flush();
             }
-            figures.deflateMs = Least (figures.deflateMs, Since (deflateStart));
+            figures.deflateMs = Least (figures.deflateMs, Since (start));
         }
         file.deleteFile();
         return figures;
