@@ -3,6 +3,7 @@
 #include "model/items/AlertLinks.h"
 #include "files/CSafeXmlReader.h"
 #include "files/CScoreXml.h"
+#include "files/CStreamPipe.h"
 #include "files/CXmlTextWriter.h"
 #include "files/FileResult.h"
 #include "files/ScoreRepairs.h"
@@ -32,8 +33,9 @@ namespace
         }
     }
 
-    // The document compressed into the file as it is written; false when
-    // the file could not be created or any byte could not be written.
+    // The document compressed into the file as it is written, the text made
+    // while a second thread compresses what came before; false when the
+    // file could not be created or any byte could not be written.
     bool WriteCompressed (CScore& score, const juce::File& file)
     {
         juce::FileOutputStream out (file, OUTPUT_BUFFER_SIZE);
@@ -42,9 +44,13 @@ namespace
         bool written = false;
         {
             juce::GZIPCompressorOutputStream zip (out, COMPRESSION_LEVEL, WINDOW_BITS);
-            CXmlTextWriter writer (zip);
-            CScoreXml::WriteXml (score, writer);
-            written = writer.Finish();
+            {
+                CStreamPipe pipe (zip);
+                CXmlTextWriter writer (pipe);
+                CScoreXml::WriteXml (score, writer);
+                written = writer.Finish();
+                written = pipe.Close() && written;
+            }
             zip.flush();
         }
         out.flush();
