@@ -48,10 +48,13 @@ namespace
     std::atomic<long long> gHeapInUse { 0 };
     std::atomic<long long> gHeapPeak { 0 };
 
+    // Whether blocks are counted (the time-only runs leave them uncounted).
+    bool gCounting = true;
+
     // Notes a block that came or went.
     void CountBlock (void* block, bool added)
     {
-        if (block == nullptr)
+        if (block == nullptr || ! gCounting)
             return;
         const long long size = static_cast<long long> (malloc_usable_size (block));
         if (! added)
@@ -372,6 +375,7 @@ namespace
 // 1600x16, 3200x16 and 1600x4.
 int main (int argc, char** argv)
 {
+    gCounting = std::getenv ("NOCOUNT") == nullptr;
     std::vector<std::pair<int, int>> sizes;
     for (int i = 1; i < argc; ++i)
     {
