@@ -73,7 +73,12 @@ namespace
     // so a name built in a reused buffer still finds its own identifier.
     const juce::Identifier& NameIdentifier (const char* name)
     {
+        // Names built in buffers of their own come at new addresses each
+        // time; the table starts again rather than grow without end.
+        constexpr std::size_t MAX_NAMES = 4096;
         thread_local std::unordered_map<const char*, juce::Identifier> names;
+        if (names.size() >= MAX_NAMES && names.find (name) == names.end())
+            names.clear();
         auto [entry, added] = names.try_emplace (name);
         if (added || std::strcmp (entry->second.getCharPointer().getAddress(), name) != 0)
             entry->second = juce::Identifier (name);
