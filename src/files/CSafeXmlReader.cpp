@@ -140,6 +140,7 @@ enum class CSafeXmlReader::TNode
 class CSafeXmlReader::CInput
 {
 public:
+    // Reads from the stream, at most maxBytes of text.
     CInput (juce::InputStream& input, juce::int64 maxBytes) : m_input (input), m_maxBytes (maxBytes) {}
 
     // libxml2's read callback: up to length bytes into the buffer, 0 at the
@@ -155,6 +156,7 @@ public:
 private:
     static constexpr int PIECE_SIZE = 65536;
 
+    // Refills until the request can be met or the stream ends, then copies.
     int ReadInto (char* buffer, int length)
     {
         while (m_ready.size() - m_readyAt < static_cast<std::size_t> (length) && ! m_ended)
