@@ -1,18 +1,18 @@
 #include "files/CSafeXmlReader.h"
 
+#include "model/items/CXmlAppender.h"
+
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
-    // Owns a libxml2 text reader for the length of one parse.
-    struct TXmlReaderDeleter
-    {
-        void operator() (xmlTextReader* reader) const { xmlFreeTextReader (reader); }
-    };
-
     // Notes an error the parser reports (which would otherwise go to the
     // console); warnings leave the text acceptable.
     void NoteSafeXmlError (void* refused, const char*, xmlParserSeverities severity, xmlTextReaderLocatorPtr)
@@ -58,33 +58,41 @@ namespace
         return code;
     }
 
-    // A copy of the text with every reference to a forbidden control
-    // character replaced by a reference to its stand-in; false, and no copy,
-    // when the text has none, as nearly every text.
-    bool WithControlStandIns (const juce::MemoryBlock& text, juce::MemoryBlock& prepared)
+    // Longest character reference the stand-ins replace: "&#x" or "&#",
+    // eight digits and ";".
+    constexpr std::size_t LONGEST_REFERENCE = 12;
+
+    // Appends bytes of the text to out with every reference to a forbidden
+    // control character replaced by a reference to its stand-in. Unless the
+    // bytes are the last of the text, a '&' too near their end to hold a
+    // whole reference is left for the next call; the bytes consumed.
+    std::size_t AppendWithControlStandIns (const char* bytes, std::size_t size, bool last, std::string& out)
     {
-        const auto* bytes = static_cast<const char*> (text.getData());
-        const std::size_t size = text.getSize();
-        juce::MemoryOutputStream out;
         std::size_t copied = 0;
-        for (std::size_t i = 0; i + 2 < size; ++i)
+        for (std::size_t i = 0; i < size; ++i)
         {
-            if (bytes[i] != '&' || bytes[i + 1] != '#')
+            if (bytes[i] != '&')
+                continue;
+            if (! last && size - i <= LONGEST_REFERENCE)
+            {
+                out.append (bytes + copied, i - copied);
+                return i;
+            }
+            if (i + 2 >= size || bytes[i + 1] != '#')
                 continue;
             std::size_t end = 0;
             const long code = ReadCharacterReference (bytes, size, i + 2, end);
             if (! IsForbiddenControl (code))
                 continue;
-            out.write (bytes + copied, i - copied);
-            out << "&#x" << juce::String::toHexString (static_cast<int> (FIRST_CONTROL_STAND_IN + code)) << ";";
+            out.append (bytes + copied, i - copied);
+            out += "&#x";
+            out += juce::String::toHexString (static_cast<int> (FIRST_CONTROL_STAND_IN + code)).toStdString();
+            out += ';';
             copied = end + 1;
             i = end;
         }
-        if (copied == 0)
-            return false;
-        out.write (bytes + copied, size - copied);
-        prepared = out.getMemoryBlock();
-        return true;
+        out.append (bytes + copied, size - copied);
+        return size;
     }
 
     // The control character a stand-in stands for, or the character itself.
@@ -114,93 +122,266 @@ namespace
         return restored;
     }
 
+}
+
+
+// What Step read.
+enum class CSafeXmlReader::TNode
+{
+    ELEMENT,    // m_node, m_nodeEmpty
+    END,        // the end of the innermost open element
+    TEXT,       // m_node, a text element that is not only white space
+    DONE,       // the end of the text
+    REFUSED
+};
+
+// The text a stream gives, handed to libxml2 in pieces with the control
+// stand-ins put in; a text longer than the limit gives an error.
+class CSafeXmlReader::CInput
+{
+public:
+    // Reads from the stream, at most maxBytes of text.
+    CInput (juce::InputStream& input, juce::int64 maxBytes) : m_input (input), m_maxBytes (maxBytes) {}
+
+    // libxml2's read callback: up to length bytes into the buffer, 0 at the
+    // end, -1 when the text is too long.
+    static int Read (void* context, char* buffer, int length)
+    {
+        return static_cast<CInput*> (context)->ReadInto (buffer, length);
+    }
+
+    // Nothing to close: the stream belongs to the caller.
+    static int Close (void*) { return 0; }
+
+private:
+    static constexpr int PIECE_SIZE = 65536;
+
+    // Refills until the request can be met or the stream ends, then copies.
+    int ReadInto (char* buffer, int length)
+    {
+        while (m_ready.size() - m_readyAt < static_cast<std::size_t> (length) && ! m_ended)
+            if (! Refill())
+                return -1;
+        const std::size_t count = std::min (m_ready.size() - m_readyAt, static_cast<std::size_t> (length));
+        std::memcpy (buffer, m_ready.data() + m_readyAt, count);
+        m_readyAt += count;
+        if (m_readyAt == m_ready.size())
+        {
+            m_ready.clear();
+            m_readyAt = 0;
+        }
+        return static_cast<int> (count);
+    }
+
+    // One piece more from the stream, with its stand-ins; false when the
+    // text grows past the limit.
+    bool Refill()
+    {
+        const std::size_t held = m_raw.size();
+        m_raw.resize (held + PIECE_SIZE);
+        const int n = m_input.read (m_raw.data() + held, PIECE_SIZE);
+        m_raw.resize (held + static_cast<std::size_t> (std::max (0, n)));
+        if (n <= 0)
+            m_ended = true;
+        m_total += std::max (0, n);
+        if (m_total > m_maxBytes)
+            return false;
+        if (m_readyAt > 0)
+        {
+            m_ready.erase (0, m_readyAt);
+            m_readyAt = 0;
+        }
+        const std::size_t consumed = AppendWithControlStandIns (m_raw.data(), m_raw.size(), m_ended, m_ready);
+        m_raw.erase (0, consumed);
+        return true;
+    }
+
+    juce::InputStream& m_input;
+    const juce::int64 m_maxBytes;
+    juce::int64 m_total = 0;
+    bool m_ended = false;
+    std::string m_raw;       // bytes read but not yet passed through the stand-ins
+    std::string m_ready;     // bytes for libxml2, from m_readyAt on
+    std::size_t m_readyAt = 0;
+};
+
+// The strings of one parse that repeat: element and attribute names
+// (libxml2 keeps each name once, so its address finds it again; the text
+// is compared as well) and short plain values such as small numbers,
+// which then share one string instead of allocating each time.
+class CSafeXmlReader::CStrings
+{
+public:
+    // The element name, or null when the framework's elements cannot
+    // carry it.
+    const juce::String* ElementName (const xmlChar* text)
+    {
+        juce::String& slot = m_elements[text];
+        if (slot.isEmpty() || std::strcmp (slot.toRawUTF8(), reinterpret_cast<const char*> (text)) != 0)
+        {
+            slot = SafeXmlString (text);
+            if (! juce::XmlElement::isValidXmlName (slot))
+            {
+                slot = {};
+                return nullptr;
+            }
+        }
+        return &slot;
+    }
+
+    // The attribute name as an identifier, or null as above.
+    const juce::Identifier* AttributeName (const xmlChar* text)
+    {
+        juce::Identifier& slot = m_attributes[text];
+        if (slot.isNull() || std::strcmp (slot.getCharPointer().getAddress(), reinterpret_cast<const char*> (text)) != 0)
+        {
+            const juce::String name = SafeXmlString (text);
+            if (! juce::XmlElement::isValidXmlName (name))
+            {
+                slot = {};
+                return nullptr;
+            }
+            slot = juce::Identifier (name);
+        }
+        return &slot;
+    }
+
+    // An attribute value; ASCII values of up to 7 bytes (which hold no
+    // stand-in) are shared while the table has room.
+    juce::String Value (const xmlChar* text)
+    {
+        if (text == nullptr)
+            return {};
+        std::uint64_t key = 0;
+        std::size_t length = 0;
+        for (; length < 8 && text[length] != 0 && text[length] < 0x80; ++length)
+            key = (key << 8) | text[length];
+        if (length == 8 || text[length] != 0)
+            return SafeXmlString (text);
+        auto found = m_values.find (key);
+        if (found != m_values.end())
+            return found->second;
+        juce::String value = juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length));
+        if (m_values.size() < MAX_SHARED_VALUES)
+            m_values.emplace (key, value);
+        return value;
+    }
+
+private:
+    static constexpr std::size_t MAX_SHARED_VALUES = 4096;
+    std::unordered_map<const xmlChar*, juce::String> m_elements;
+    std::unordered_map<const xmlChar*, juce::Identifier> m_attributes;
+    std::unordered_map<std::uint64_t, juce::String> m_values;
+};
+
+namespace
+{
     // A new element with the reader's current node's name and attributes, or
     // null when a name is one the framework's elements cannot carry.
-    std::unique_ptr<juce::XmlElement> MakeSafeXmlElement (xmlTextReader* reader)
+    std::unique_ptr<juce::XmlElement> MakeSafeXmlElement (xmlTextReader* reader, CSafeXmlReader::CStrings& strings)
     {
-        const juce::String name = SafeXmlString (xmlTextReaderConstName (reader));
-        if (! juce::XmlElement::isValidXmlName (name))
+        const juce::String* name = strings.ElementName (xmlTextReaderConstName (reader));
+        if (name == nullptr)
             return nullptr;
-        auto element = std::make_unique<juce::XmlElement> (name);
+        auto element = std::make_unique<juce::XmlElement> (*name);
         while (xmlTextReaderMoveToNextAttribute (reader) == 1)
         {
-            const juce::String attribute = SafeXmlString (xmlTextReaderConstName (reader));
-            if (! juce::XmlElement::isValidXmlName (attribute))
+            const juce::Identifier* attribute = strings.AttributeName (xmlTextReaderConstName (reader));
+            if (attribute == nullptr)
                 return nullptr;
-            element->setAttribute (attribute, SafeXmlString (xmlTextReaderConstValue (reader)));
+            element->setAttribute (*attribute, strings.Value (xmlTextReaderConstValue (reader)));
         }
         xmlTextReaderMoveToElement (reader);
         return element;
     }
 }
 
-// Walks the reader's nodes once, keeping the chain of open elements; any node
-// the format has no use for that could change the meaning (a document type,
-// an entity reference) refuses the text, comments and instructions are passed.
-std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock& text)
+// Parses from the start of the text; the error handler notes refusals.
+CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes)
+    : m_input (std::make_unique<CInput> (input, maxBytes)), m_strings (std::make_unique<CStrings>())
 {
-    if (text.getSize() == 0 || text.getSize() > static_cast<size_t> (INT_MAX))
-        return nullptr;
+    m_reader = xmlReaderForIO (CInput::Read, CInput::Close, m_input.get(), nullptr, "UTF-8", XML_PARSE_NONET);
+    if (m_reader == nullptr)
+        m_refused = true;
+    else
+        xmlTextReaderSetErrorHandler (m_reader, NoteSafeXmlError, &m_refused);
+}
 
-    juce::MemoryBlock withStandIns;
-    const juce::MemoryBlock& prepared = WithControlStandIns (text, withStandIns) ? withStandIns : text;
-    if (prepared.getSize() > static_cast<size_t> (INT_MAX))
-        return nullptr;
-    const std::unique_ptr<xmlTextReader, TXmlReaderDeleter> reader (
-        xmlReaderForMemory (static_cast<const char*> (prepared.getData()), static_cast<int> (prepared.getSize()),
-                            nullptr, "UTF-8", XML_PARSE_NONET));
-    if (reader == nullptr)
-        return nullptr;
-    bool refused = false;
-    xmlTextReaderSetErrorHandler (reader.get(), NoteSafeXmlError, &refused);
+// The libxml2 reader goes.
+CSafeXmlReader::~CSafeXmlReader()
+{
+    if (m_reader != nullptr)
+        xmlFreeTextReader (m_reader);
+}
 
-    std::unique_ptr<juce::XmlElement> root;
-    std::vector<juce::XmlElement*> open;
-    int status = 0;
-    while (! refused && (status = xmlTextReaderRead (reader.get())) == 1)
+// One node: elements only at the depth of the open ones, one root, no
+// element deeper than the limit, text only inside an element; any node the
+// format has no use for that could change the meaning (a document type, an
+// entity reference) refuses the text, comments and instructions are passed.
+CSafeXmlReader::TNode CSafeXmlReader::Step()
+{
+    for (;;)
     {
-        switch (xmlTextReaderNodeType (reader.get()))
+        if (m_refused)
+            return TNode::REFUSED;
+        if (m_done)
+            return TNode::DONE;
+        const int status = xmlTextReaderRead (m_reader);
+        if (m_refused || status < 0)
+        {
+            m_refused = true;
+            return TNode::REFUSED;
+        }
+        if (status == 0)
+        {
+            m_done = true;
+            if (m_depth != 0 || ! m_rootSeen)
+                m_refused = true;
+            return m_refused ? TNode::REFUSED : TNode::DONE;
+        }
+        switch (xmlTextReaderNodeType (m_reader))
         {
             case XML_READER_TYPE_ELEMENT:
             {
-                const int depth = xmlTextReaderDepth (reader.get());
-                if (depth < 0 || depth >= MAX_DEPTH || static_cast<size_t> (depth) != open.size()
-                    || (open.empty() && root != nullptr))
+                const int depth = xmlTextReaderDepth (m_reader);
+                if (depth < 0 || depth >= MAX_DEPTH || depth != m_depth || (depth == 0 && m_rootSeen))
                 {
-                    refused = true;
-                    break;
+                    m_refused = true;
+                    return TNode::REFUSED;
                 }
-                const bool empty = xmlTextReaderIsEmptyElement (reader.get()) == 1;
-                std::unique_ptr<juce::XmlElement> element = MakeSafeXmlElement (reader.get());
-                if (element == nullptr)
+                m_nodeEmpty = xmlTextReaderIsEmptyElement (m_reader) == 1;
+                m_node = MakeSafeXmlElement (m_reader, *m_strings);
+                if (m_node == nullptr)
                 {
-                    refused = true;
-                    break;
+                    m_refused = true;
+                    return TNode::REFUSED;
                 }
-                juce::XmlElement* const added = element.get();
-                if (open.empty())
-                    root = std::move (element);
-                else
-                    open.back()->addChildElement (element.release());
-                if (! empty)
-                    open.push_back (added);
-                break;
+                m_rootSeen = true;
+                if (! m_nodeEmpty)
+                    ++m_depth;
+                return TNode::ELEMENT;
             }
             case XML_READER_TYPE_END_ELEMENT:
-                if (open.empty())
-                    refused = true;
-                else
-                    open.pop_back();
-                break;
+                if (m_depth == 0)
+                {
+                    m_refused = true;
+                    return TNode::REFUSED;
+                }
+                --m_depth;
+                return TNode::END;
             case XML_READER_TYPE_TEXT:
             case XML_READER_TYPE_CDATA:
             {
-                const juce::String value = SafeXmlString (xmlTextReaderConstValue (reader.get()));
-                if (open.empty())
-                    refused = true;
-                else if (value.containsNonWhitespaceChars())
-                    open.back()->addTextElement (value);
-                break;
+                if (m_depth == 0)
+                {
+                    m_refused = true;
+                    return TNode::REFUSED;
+                }
+                const juce::String value = SafeXmlString (xmlTextReaderConstValue (m_reader));
+                if (! value.containsNonWhitespaceChars())
+                    break;
+                m_node.reset (juce::XmlElement::createTextElement (value));
+                return TNode::TEXT;
             }
             case XML_READER_TYPE_WHITESPACE:
             case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
@@ -209,11 +390,113 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock
             case XML_READER_TYPE_XML_DECLARATION:
                 break;
             default:
-                refused = true;   // document types, entities and their references
-                break;
+                m_refused = true;   // document types, entities and their references
+                return TNode::REFUSED;
         }
     }
-    if (refused || status != 0 || root == nullptr || ! open.empty())
+}
+
+// A waiting child is read past (built and dropped), then the next node
+// decides.
+bool CSafeXmlReader::NextChild()
+{
+    if (m_enteredEmpty)
+    {
+        m_enteredEmpty = false;
+        return false;
+    }
+    if (m_currentWaiting && TakeCurrent() == nullptr)
+        return false;
+    switch (Step())
+    {
+        case TNode::ELEMENT:
+        case TNode::TEXT:
+            m_current = std::move (m_node);
+            m_currentEmpty = m_nodeEmpty || m_current->isTextElement();
+            m_currentWaiting = true;
+            return true;
+        case TNode::END:
+        case TNode::DONE:
+        case TNode::REFUSED:
+            return false;
+    }
+    return false;
+}
+
+// The child's elements and texts added in order until its end, each open
+// element adding its children in constant time.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::TakeCurrent()
+{
+    if (m_current == nullptr || ! m_currentWaiting)
+        return nullptr;
+    m_currentWaiting = false;
+    std::unique_ptr<juce::XmlElement> element = std::move (m_current);
+    if (m_currentEmpty)
+        return element;
+    std::vector<std::unique_ptr<CXmlAppender>> open;
+    open.push_back (std::make_unique<CXmlAppender> (*element));
+    bool complete = false;
+    while (! complete)
+    {
+        const TNode node = Step();
+        if (node == TNode::ELEMENT)
+        {
+            juce::XmlElement* const added = m_node.get();
+            open.back()->Add (std::move (m_node));
+            if (! m_nodeEmpty)
+                open.push_back (std::make_unique<CXmlAppender> (*added));
+        }
+        else if (node == TNode::TEXT)
+            open.back()->Add (std::move (m_node));
+        else if (node == TNode::END)
+        {
+            open.pop_back();
+            complete = open.empty();
+        }
+        else
+            break;
+    }
+    while (! open.empty())
+        open.pop_back();
+    return complete ? std::move (element) : nullptr;
+}
+
+// Its children come next; an empty element has none.
+void CSafeXmlReader::EnterCurrent()
+{
+    if (m_current == nullptr || ! m_currentWaiting)
+        return;
+    m_currentWaiting = false;
+    if (m_currentEmpty)
+        m_enteredEmpty = true;
+}
+
+// Every node to the end.
+bool CSafeXmlReader::Finish()
+{
+    m_currentWaiting = false;
+    m_enteredEmpty = false;
+    for (;;)
+    {
+        const TNode node = Step();
+        if (node == TNode::DONE)
+            return true;
+        if (node == TNode::REFUSED)
+            return false;
+    }
+}
+
+// The root, taken whole, of a text that is accepted to its end.
+std::unique_ptr<juce::XmlElement> CSafeXmlReader::Parse (const juce::MemoryBlock& text)
+{
+    if (text.getSize() == 0)
+        return nullptr;
+    juce::MemoryInputStream input (text, false);
+    CSafeXmlReader reader (input, static_cast<juce::int64> (text.getSize()));
+    if (! reader.NextChild() || reader.Current().isTextElement())
+        return nullptr;
+    std::unique_ptr<juce::XmlElement> root = reader.TakeCurrent();
+    if (root == nullptr || ! reader.Finish())
         return nullptr;
     return root;
 }

@@ -3,14 +3,23 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string>
+
+struct _xmlTextReader;
 
 // Parses the text of a score file, which may come from anyone, with libxml2's
-// reader and builds the framework's element tree from it (elements,
-// attributes in file order, text that is not only white space). The text is
-// refused as a whole when it is not well-formed, is not valid UTF-8, declares
-// a document type or nests deeper than MAX_DEPTH; nothing is expanded but the
-// predefined entities and character references, nothing is fetched. The tree
-// is built in one loop over the reader's nodes, without recursion.
+// reader into the framework's elements (elements, attributes in file order,
+// text that is not only white space). The text is refused when it is not
+// well-formed, is not valid UTF-8, declares a document type or nests deeper
+// than MAX_DEPTH; nothing is expanded but the predefined entities and
+// character references, nothing is fetched. Elements are built in a loop
+// over the reader's nodes, without recursion.
+//
+// Parse builds the whole tree at once. A reader object instead pulls the
+// text from a stream as it goes and hands over one child at a time of the
+// element it has entered, whole (TakeCurrent) or entered in turn
+// (EnterCurrent), so that a document far larger than any one section needs
+// no more memory than its largest section.
 class CSafeXmlReader
 {
 public:
@@ -20,4 +29,58 @@ public:
 
     // The root element of the text, or null when the text is refused.
     static std::unique_ptr<juce::XmlElement> Parse (const juce::MemoryBlock& text);
+
+    // A reader of the text the stream gives; a text longer than maxBytes is
+    // refused. The stream must outlive the reader.
+    CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes);
+    ~CSafeXmlReader();
+
+    CSafeXmlReader (const CSafeXmlReader&) = delete;
+    CSafeXmlReader& operator= (const CSafeXmlReader&) = delete;
+
+    // Moves to the next child (an element or a text) of the element entered
+    // last, the document itself before the root is entered; a child that
+    // was neither taken nor entered is read past first. False when the
+    // entered element ends (it is left) or the text is refused.
+    bool NextChild();
+    // The child moved to: an element with its name and attributes but none
+    // of its children, or a text element.
+    const juce::XmlElement& Current() const { return *m_current; }
+    // The child moved to with all it holds; null when the text is refused.
+    std::unique_ptr<juce::XmlElement> TakeCurrent();
+    // Enters the element moved to: NextChild goes through its children.
+    void EnterCurrent();
+    // Reads to the end of the text; whether the whole text was accepted
+    // (one root, every element closed, nothing refused).
+    bool Finish();
+    // Whether the text has been refused so far.
+    bool IsRefused() const { return m_refused; }
+
+    // The names and short values one reader shares between its elements.
+    class CStrings;
+
+private:
+    class CInput;
+    enum class TNode;
+
+    // Reads the next node the format cares about, keeping the depth.
+    TNode Step();
+
+    std::unique_ptr<CInput> m_input;
+    std::unique_ptr<CStrings> m_strings;
+    _xmlTextReader* m_reader = nullptr;
+    // The node Step read: a new element (with whether it is empty) or text.
+    std::unique_ptr<juce::XmlElement> m_node;
+    bool m_nodeEmpty = false;
+    // The child NextChild moved to, and whether it still waits to be taken
+    // or entered (its content not yet read).
+    std::unique_ptr<juce::XmlElement> m_current;
+    bool m_currentWaiting = false;
+    bool m_currentEmpty = false;
+    // An empty element was entered: the next NextChild ends it.
+    bool m_enteredEmpty = false;
+    int m_depth = 0;            // elements open in the text
+    bool m_rootSeen = false;
+    bool m_refused = false;
+    bool m_done = false;
 };

@@ -2,11 +2,15 @@
 
 #include "model/items/TemplatePreview.h"
 #include "files/CScoreListsXml.h"
+#include "files/CSafeXmlReader.h"
 #include "files/CScoreSettingsXml.h"
+#include "files/CXmlSink.h"
+#include "files/CXmlTreeSink.h"
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreRepairs.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CXmlAppender.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "model/items/TError.h"
@@ -32,46 +36,64 @@ namespace
         minor = text.containsChar ('.') ? CXmlAttr::ParseInt (text.fromFirstOccurrenceOf (".", false, false)) : 0;
     }
 
+    // A section of one element per entry: each entry writes its element
+    // into a scratch parent, from where it goes to the sink.
+    template <typename TWrite>
+    void WriteEntries (CXmlSink& sink, const juce::XmlElement& head, int count, TWrite write)
+    {
+        sink.Begin (head);
+        juce::XmlElement scratch (head.getTagName());
+        for (int i = 0; i < count; ++i)
+        {
+            write (i, scratch);
+            sink.AddChildrenOf (scratch);
+        }
+        sink.End();
+    }
+
     // "Tracks", "Pages", "Systems", "Measures": one element per entry, by
     // the entry's own writer.
-    void WriteStructure (CScore& score, juce::XmlElement& root)
+    void WriteStructure (CScore& score, CXmlSink& sink)
     {
-        auto* tracks = root.createNewChildElement ("Tracks");
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            (*score.m_pTracks)[t].WriteXml (*tracks);
+        const juce::XmlElement tracksHead ("Tracks");
+        const juce::XmlElement pagesHead ("Pages");
+        const juce::XmlElement systemsHead ("Systems");
+        const juce::XmlElement measuresHead ("Measures");
+        WriteEntries (sink, tracksHead, score.GetNumTracks(),
+                      [&score] (int t, juce::XmlElement& parent) { (*score.m_pTracks)[t].WriteXml (parent); });
 
-        auto* pages = root.createNewChildElement ("Pages");
-        auto* systems = root.createNewChildElement ("Systems");
         if (score.IsLinearView())
         {
-            score.m_linePage.WriteXml (*pages);
-            score.m_line.WriteXml (*systems);
+            WriteEntries (sink, pagesHead, 1, [&score] (int, juce::XmlElement& parent) { score.m_linePage.WriteXml (parent); });
+            WriteEntries (sink, systemsHead, 1, [&score] (int, juce::XmlElement& parent) { score.m_line.WriteXml (parent); });
         }
         else
         {
-            for (int p = 0; p < score.m_pPages->GetCount(); ++p)
-                (*score.m_pPages)[p].WriteXml (*pages);
-            for (int l = 0; l < score.m_pLines->GetCount(); ++l)
-                (*score.m_pLines)[l].WriteXml (*systems);
+            WriteEntries (sink, pagesHead, score.m_pPages->GetCount(),
+                          [&score] (int p, juce::XmlElement& parent) { (*score.m_pPages)[p].WriteXml (parent); });
+            WriteEntries (sink, systemsHead, score.m_pLines->GetCount(),
+                          [&score] (int l, juce::XmlElement& parent) { (*score.m_pLines)[l].WriteXml (parent); });
         }
 
-        auto* measures = root.createNewChildElement ("Measures");
-        for (int b = 0; b < score.GetNumBars(); ++b)
-            (*score.m_pBars)[b].WriteXml (*measures);
+        WriteEntries (sink, measuresHead, score.GetNumBars(),
+                      [&score] (int b, juce::XmlElement& parent) { (*score.m_pBars)[b].WriteXml (parent); });
     }
 
     // "TrackData": one "Track" per track with its track-bars in measure order.
-    void WriteTrackData (CScore& score, juce::XmlElement& root)
+    void WriteTrackData (CScore& score, CXmlSink& sink)
     {
-        auto* data = root.createNewChildElement ("TrackData");
+        const juce::XmlElement dataHead ("TrackData");
+        sink.Begin (dataHead);
         for (int t = 0; t < score.GetNumTracks(); ++t)
         {
-            auto* track = data->createNewChildElement ("Track");
-            CXmlAttr::SetInt (*track, "number", t);
-            for (int b = 0; b < score.GetNumBars(); ++b)
+            juce::XmlElement trackHead ("Track");
+            CXmlAttr::SetInt (trackHead, "number", t);
+            WriteEntries (sink, trackHead, score.GetNumBars(), [&score, t] (int b, juce::XmlElement& parent) {
                 if (const CTrkBar* trkBar = score.GetTrkBar (t, b))
-                    trkBar->WriteXml (*track);
+                    trkBar->WriteXml (parent);
+            });
         }
+        sink.End();
     }
 
     // "PageItems" when there are any: the live items with a type name;
@@ -117,30 +139,44 @@ namespace
         return true;
     }
 
-    // The i-th child element of a section, or null.
-    const juce::XmlElement* NthChild (const juce::XmlElement* section, int i)
+    // The children of a section in order, one step each: the next child
+    // element (text ones included, as the framework counts children), or
+    // null after the last one or when there is no section.
+    class CChildWalk
     {
-        return section != nullptr ? section->getChildElement (i) : nullptr;
-    }
+    public:
+        explicit CChildWalk (const juce::XmlElement* section)
+            : m_next (section != nullptr ? section->getFirstChildElement() : nullptr) {}
+        const juce::XmlElement* Next()
+        {
+            const juce::XmlElement* child = m_next;
+            if (child != nullptr)
+                m_next = child->getNextElement();
+            return child;
+        }
+
+    private:
+        const juce::XmlElement* m_next;
+    };
 
     // One array section: the array sized to the count, each entry
     // initialised, then read from the child at its position when there is one.
     template <typename TArray, typename TInit>
     void ReadSection (const juce::XmlElement& root, const char* name, TArray& array, int count, TInit init)
     {
-        const auto* section = CXmlAttr::FindChild (root, name);
+        CChildWalk children (CXmlAttr::FindChild (root, name));
         array.Resize (count);
         for (int i = 0; i < count; ++i)
         {
             init (array[i]);
-            if (const auto* e = NthChild (section, i))
+            if (const auto* e = children.Next())
                 array[i].ReadXml (*e);
         }
     }
 
-    // Tracks, pages, systems, measures and track-bars, each array sized by
-    // the counts and every entry initialised before its element (when
-    // there is one) is read.
+    // Tracks, pages, systems and measures, each array sized by the counts
+    // and every entry initialised before its element (when there is one)
+    // is read.
     void ReadStructure (CScore& score, const juce::XmlElement& root, const TCounts& counts)
     {
         ReadSection (root, "Tracks", *score.m_pTracks, counts.tracks, [&score] (CTrack& track) { track.SetDefaults (&score); });
@@ -149,22 +185,103 @@ namespace
         ReadSection (root, "Systems", *score.m_pLines, counts.lines,
                      [&score, &counts] (CLine& line) { line.Init (&score, counts.tracks); });
         ReadSection (root, "Measures", *score.m_pBars, counts.bars, [&score] (CBar& bar) { bar.Init (&score); });
+    }
 
-        const auto* data = CXmlAttr::FindChild (root, "TrackData");
+    // The track-bars of a track: as many as the measures, each initialised,
+    // then read from the next child of the track's element when next gives
+    // one (null once there is none).
+    template <typename TNext>
+    void ReadTrackBars (CScore& score, int t, const TCounts& counts, TNext next)
+    {
+        CTrack& track = (*score.m_pTracks)[t];
+        track.SetNumTrkBars (counts.bars);
+        for (int b = 0; b < counts.bars; ++b)
+        {
+            CTrkBar& trkBar = *track.GetTrkBar (b);
+            if (trkBar.InitializeAt (&score, t, b) == nullptr)
+                ThrowMemoryError();
+            if (const juce::XmlElement* e = next())
+                trkBar.ReadXml (*e);
+        }
+    }
+
+    // A track without an element: every track-bar initialised.
+    const juce::XmlElement* NoTrkBarElement() { return nullptr; }
+
+    // The track-bars of every track from the tree's "TrackData": the t-th
+    // child for track t.
+    void ReadTrackData (CScore& score, const juce::XmlElement& root, const TCounts& counts)
+    {
+        CChildWalk tracks (CXmlAttr::FindChild (root, "TrackData"));
         for (int t = 0; t < counts.tracks; ++t)
         {
-            CTrack& track = (*score.m_pTracks)[t];
-            const auto* trackData = NthChild (data, t);
-            track.SetNumTrkBars (counts.bars);
-            for (int b = 0; b < counts.bars; ++b)
+            CChildWalk trkBars (tracks.Next());
+            ReadTrackBars (score, t, counts, [&trkBars] { return trkBars.Next(); });
+        }
+    }
+
+    // The track-bars of every track as the reader hands "TrackData" over
+    // (entered): the t-th child for track t, each of its track-bars taken
+    // whole and let go once read; children past the counts are read past.
+    void ReadTrackData (CScore& score, CSafeXmlReader& reader, const TCounts& counts)
+    {
+        int t = 0;
+        for (; reader.NextChild(); ++t)
+        {
+            if (t >= counts.tracks)
+                continue;
+            if (reader.Current().isTextElement())
             {
-                CTrkBar& trkBar = *track.GetTrkBar (b);
-                if (trkBar.InitializeAt (&score, t, b) == nullptr)
-                    ThrowMemoryError();
-                if (const auto* e = NthChild (trackData, b))
-                    trkBar.ReadXml (*e);
+                ReadTrackBars (score, t, counts, NoTrkBarElement);
+                continue;
+            }
+            reader.EnterCurrent();
+            bool open = true;
+            std::unique_ptr<juce::XmlElement> held;
+            ReadTrackBars (score, t, counts, [&reader, &open, &held] () -> const juce::XmlElement* {
+                open = open && reader.NextChild();
+                held = open ? reader.TakeCurrent() : nullptr;
+                return held.get();
+            });
+            while (open && reader.NextChild())
+            {
             }
         }
+        for (; t < counts.tracks; ++t)
+            ReadTrackBars (score, t, counts, NoTrkBarElement);
+    }
+
+    // The sections read before the track-bars, all of which must come
+    // before "TrackData" for it to be read as it comes.
+    bool HasSectionsBeforeTrackData (const juce::XmlElement& root)
+    {
+        for (const char* name : { "Settings", "Engraver", "TitlePage", "Tracks", "Pages", "Systems", "Measures" })
+            if (CXmlAttr::FindChild (root, name) == nullptr)
+                return false;
+        return true;
+    }
+
+    // The root's counts and attributes, the settings, engraver, title page
+    // and the structure but the track-bars; false when the counts refuse
+    // the file.
+    bool ReadHead (CScore& score, const juce::XmlElement& root, TCounts& counts)
+    {
+        if (! ReadCounts (root, counts))
+            return false;
+
+        gFileVersion = CScoreXml::TextToVersion (root.getStringAttribute ("version"));
+        score.m_settings.version[0] = static_cast<std::int16_t> (gFileVersion);
+        score.m_settings.version[1] = static_cast<std::int16_t> (CScoreXml::TextToVersion (root.getStringAttribute ("minVersion")));
+        CXmlAttr::ReadInto (root, "release", score.m_settings.version[2]);
+        score.m_extractPath = root.getStringAttribute ("extractPath");
+        score.m_extractNames = root.getStringAttribute ("extractNames");
+
+        CScoreSettingsXml::ReadSettings (score, root, gFileVersion);
+        CScoreListsXml::ReadEngraver (score, root, gFileVersion);
+        CScoreSettingsXml::ReadTitlePage (score, root);
+
+        ReadStructure (score, root, counts);
+        return true;
     }
 
     // The page items of "PageItems", each rebuilt from its "status" code;
@@ -179,6 +296,35 @@ namespace
             if (score.m_pPageItems->InsertItemAt (score.m_pPageItems->GetCount(), item) == nullptr)
                 ThrowMemoryError();
         });
+    }
+    // The sections after the track data in the reading order: page items,
+    // instrument name, parts, devices, lists, the linear view's page and
+    // system, note spacing, audio graph, device re-binding, repairs.
+    void ReadTail (CScore& score, const juce::XmlElement& root, const TCounts& counts)
+    {
+        ReadPageItems (score, root);
+
+        CScoreSettingsXml::ReadInstrumentName (score, root);
+        if (gScoreFileLinks.readParts)
+            gScoreFileLinks.readParts (score, root);
+        const std::vector<CScoreListsXml::TDeviceRecord> devices = CScoreListsXml::ReadDevices (root);
+        if (gScoreFileLinks.readHitPoints)
+            gScoreFileLinks.readHitPoints (score, root);
+        CScoreListsXml::ReadGroupNames (score, root);
+        CScoreListsXml::ReadTrackSets (score, root);
+
+        score.m_line.Init (&score, counts.tracks);
+        score.m_linePage.Init (&score);
+
+        CScoreListsXml::ReadNoteSpacing (score, root);
+        if (! gTemplatePreview)
+        {
+            if (const auto* audio = CXmlAttr::FindChild (root, "AudioEngine"); audio != nullptr && gScoreFileLinks.readAudioGraph)
+                gScoreFileLinks.readAudioGraph (score, *audio);
+            CScoreListsXml::RebindDevices (score, devices);
+        }
+
+        ScoreRepairs::RepairItems (score, counts.tracks, counts.bars);
     }
 }
 
@@ -208,13 +354,22 @@ bool CScoreXml::IsLaterThanProgram (const juce::String& text)
     return major > programMajor || (major == programMajor && minor > programMinor);
 }
 
-// Root attributes, then the sections in the file order.
+// The tree of the document under the root.
 void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
+{
+    CXmlTreeSink sink (root);
+    WriteXml (score, sink);
+}
+
+// Root attributes, then the sections in the file order; the small sections
+// are written into a scratch root and handed over from there.
+void CScoreXml::WriteXml (CScore& score, CXmlSink& sink)
 {
     score.m_settings.version[0] = CScore::PROGRAM_VERSION;
     score.m_settings.version[1] = CScore::PROGRAM_MIN_VERSION;
     score.m_settings.version[2] = CScore::PROGRAM_RELEASE;
 
+    juce::XmlElement root ("Score");
     root.setAttribute ("version", VersionToText (CScore::PROGRAM_VERSION));
     root.setAttribute ("minVersion", VersionToText (CScore::PROGRAM_MIN_VERSION));
     CXmlAttr::SetInt (root, "release", CScore::PROGRAM_RELEASE);
@@ -227,12 +382,14 @@ void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
         root.setAttribute ("extractPath", score.m_extractPath);
     if (score.m_extractNames.isNotEmpty())
         root.setAttribute ("extractNames", score.m_extractNames);
+    sink.Begin (root);
 
     CScoreSettingsXml::WriteSettings (score, root);
     CScoreListsXml::WriteEngraver (score, root);
     CScoreSettingsXml::WriteTitlePage (score, root);
-    WriteStructure (score, root);
-    WriteTrackData (score, root);
+    sink.AddChildrenOf (root);
+    WriteStructure (score, sink);
+    WriteTrackData (score, sink);
     WritePageItems (score, root);
     CScoreSettingsXml::WriteInstrumentName (score, root);
     if (gScoreFileLinks.writeParts)
@@ -246,6 +403,8 @@ void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
     auto* audio = root.createNewChildElement ("AudioEngine");
     if (gScoreFileLinks.writeAudioGraph)
         gScoreFileLinks.writeAudioGraph (score, *audio);
+    sink.AddChildrenOf (root);
+    sink.End();
 }
 
 // The reading order: attributes, settings, engraver, title page, structure,
@@ -254,43 +413,51 @@ void CScoreXml::WriteXml (CScore& score, juce::XmlElement& root)
 TErrorCode CScoreXml::ReadXml (CScore& score, const juce::XmlElement& root)
 {
     TCounts counts;
-    if (! ReadCounts (root, counts))
+    if (! ReadHead (score, root, counts))
         return ERROR_INVALID_FILE;
+    ReadTrackData (score, root, counts);
+    ReadTail (score, root, counts);
+    return ERROR_NONE;
+}
 
-    gFileVersion = TextToVersion (root.getStringAttribute ("version"));
-    score.m_settings.version[0] = static_cast<std::int16_t> (gFileVersion);
-    score.m_settings.version[1] = static_cast<std::int16_t> (TextToVersion (root.getStringAttribute ("minVersion")));
-    CXmlAttr::ReadInto (root, "release", score.m_settings.version[2]);
-    score.m_extractPath = root.getStringAttribute ("extractPath");
-    score.m_extractNames = root.getStringAttribute ("extractNames");
-
-    CScoreSettingsXml::ReadSettings (score, root, gFileVersion);
-    CScoreListsXml::ReadEngraver (score, root, gFileVersion);
-    CScoreSettingsXml::ReadTitlePage (score, root);
-
-    ReadStructure (score, root, counts);
-    ReadPageItems (score, root);
-
-    CScoreSettingsXml::ReadInstrumentName (score, root);
-    if (gScoreFileLinks.readParts)
-        gScoreFileLinks.readParts (score, root);
-    const std::vector<CScoreListsXml::TDeviceRecord> devices = CScoreListsXml::ReadDevices (root);
-    if (gScoreFileLinks.readHitPoints)
-        gScoreFileLinks.readHitPoints (score, root);
-    CScoreListsXml::ReadGroupNames (score, root);
-    CScoreListsXml::ReadTrackSets (score, root);
-
-    score.m_line.Init (&score, counts.tracks);
-    score.m_linePage.Init (&score);
-
-    CScoreListsXml::ReadNoteSpacing (score, root);
-    if (! gTemplatePreview)
+// The root's children are gathered whole into a tree, but for the first
+// "TrackData": when every section read before it has come, the head is
+// read from the tree and the track-bars as they come. The rest of the text
+// is read (and must be accepted) before the sections after the track data.
+TErrorCode CScoreXml::ReadXml (CScore& score, CSafeXmlReader& reader, const juce::XmlElement& rootHead)
+{
+    juce::XmlElement root (rootHead.getTagName());
+    for (int i = 0; i < rootHead.getNumAttributes(); ++i)
+        root.setAttribute (rootHead.getAttributeName (i), rootHead.getAttributeValue (i));
+    CXmlAppender children (root);
+    TCounts counts;
+    bool trackDataSeen = false;
+    bool streamed = false;
+    while (reader.NextChild())
     {
-        if (const auto* audio = CXmlAttr::FindChild (root, "AudioEngine"); audio != nullptr && gScoreFileLinks.readAudioGraph)
-            gScoreFileLinks.readAudioGraph (score, *audio);
-        CScoreListsXml::RebindDevices (score, devices);
+        const juce::XmlElement& child = reader.Current();
+        if (! trackDataSeen && ! child.isTextElement() && CXmlAttr::HasName (child, "TrackData"))
+        {
+            trackDataSeen = true;
+            children.Flush();
+            if (HasSectionsBeforeTrackData (root))
+            {
+                if (! ReadHead (score, root, counts))
+                    return ERROR_INVALID_FILE;
+                streamed = true;
+                reader.EnterCurrent();
+                ReadTrackData (score, reader, counts);
+                continue;
+            }
+        }
+        if (std::unique_ptr<juce::XmlElement> taken = reader.TakeCurrent())
+            children.Add (std::move (taken));
     }
-
-    ScoreRepairs::RepairItems (score, counts.tracks, counts.bars);
+    if (! reader.Finish())
+        return ERROR_INVALID_FILE;
+    children.Flush();
+    if (! streamed)
+        return ReadXml (score, root);
+    ReadTail (score, root, counts);
     return ERROR_NONE;
 }

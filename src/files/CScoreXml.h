@@ -5,6 +5,8 @@
 #include <juce_core/juce_core.h>
 
 class CScore;
+class CSafeXmlReader;
+class CXmlSink;
 
 // The "Score" root element of the native score file: its attributes, the
 // order of its sections, the structure sections ("Tracks", "Pages",
@@ -28,10 +30,20 @@ public:
     // Fills the empty element "Score" from the score; the score's version
     // fields become the program's.
     static void WriteXml (CScore& score, juce::XmlElement& root);
+    // The same document handed to a sink element by element (the track-bars
+    // one at a time), so that a text writer never holds the whole tree.
+    static void WriteXml (CScore& score, CXmlSink& sink);
     // Fills a score just created empty from the root; 0, or 3 when the
     // counts are negative or beyond the limits above. Runs the repairs after
     // reading (ScoreRepairs::RepairItems).
     static TErrorCode ReadXml (CScore& score, const juce::XmlElement& root);
+    // The same from a reader that has just entered the root (whose name and
+    // attributes rootHead holds), the track-bars read as the text brings
+    // them when every section read before them has come first (as in every
+    // file the program writes), else from the whole tree; 3 as well when
+    // the rest of the text is refused. The score is discarded on any code
+    // but 0.
+    static TErrorCode ReadXml (CScore& score, CSafeXmlReader& reader, const juce::XmlElement& rootHead);
 
     // A version as the text M.m ("5.82").
     static juce::String VersionToText (int version);

@@ -3,6 +3,8 @@
 #include "model/items/AlertLinks.h"
 #include "files/CSafeXmlReader.h"
 #include "files/CScoreXml.h"
+#include "files/CStreamPipe.h"
+#include "files/CXmlTextWriter.h"
 #include "files/FileResult.h"
 #include "files/ScoreRepairs.h"
 #include "model/score/CScore.h"
@@ -31,9 +33,10 @@ namespace
         }
     }
 
-    // The document compressed into the file; false when the file could not
-    // be created or any byte could not be written.
-    bool WriteCompressed (const juce::String& text, const juce::File& file)
+    // The document compressed into the file as it is written, the text made
+    // while a second thread compresses what came before; false when the
+    // file could not be created or any byte could not be written.
+    bool WriteCompressed (CScore& score, const juce::File& file)
     {
         juce::FileOutputStream out (file, OUTPUT_BUFFER_SIZE);
         if (! out.openedOk())
@@ -41,34 +44,17 @@ namespace
         bool written = false;
         {
             juce::GZIPCompressorOutputStream zip (out, COMPRESSION_LEVEL, WINDOW_BITS);
-            written = zip.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            {
+                CStreamPipe pipe (zip);
+                CXmlTextWriter writer (pipe);
+                CScoreXml::WriteXml (score, writer);
+                written = writer.Finish();
+                written = pipe.Close() && written;
+            }
             zip.flush();
         }
         out.flush();
         return written && out.getStatus().wasOk();
-    }
-
-    // The inflated bytes of a zlib stream, or nothing when the file is not
-    // one or inflates beyond the limit.
-    bool Inflate (const juce::File& file, juce::MemoryBlock& result)
-    {
-        juce::FileInputStream in (file);
-        if (! in.openedOk())
-            return false;
-        juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
-        juce::MemoryOutputStream out (result, false);
-        char buffer[OUTPUT_BUFFER_SIZE];
-        for (;;)
-        {
-            const int n = zip.read (buffer, sizeof (buffer));
-            if (n <= 0)
-                break;
-            if (out.getDataSize() + static_cast<size_t> (n) > static_cast<size_t> (MAX_INFLATED_SIZE))
-                return false;
-            out.write (buffer, static_cast<size_t> (n));
-        }
-        out.flush();
-        return result.getSize() > 0;
     }
 
     // Sets gSavingScore for its lifetime, so that the flag is cleared on
@@ -86,9 +72,12 @@ namespace
 // The declaration, an empty line, then the indented "Score" element.
 juce::String WriteScoreXmlText (CScore& score)
 {
-    juce::XmlElement root ("Score");
-    CScoreXml::WriteXml (score, root);
-    return root.toString();
+    juce::MemoryOutputStream text;
+    {
+        CXmlTextWriter writer (text);
+        CScoreXml::WriteXml (score, writer);
+    }
+    return text.toUTF8();
 }
 
 // Writes beside the target, then renames over it. This is the file
@@ -105,7 +94,7 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
             const juce::File temp = MakeTempFile (folder);
             try
             {
-                saved = WriteCompressed (WriteScoreXmlText (score), temp) && temp.replaceFileIn (target);
+                saved = WriteCompressed (score, temp) && temp.replaceFileIn (target);
             }
             catch (...)
             {
@@ -124,26 +113,30 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
     return ERROR_NONE;
 }
 
-// Inflate in memory, parse, test the version before the root, then read.
+// Inflated and parsed as it is read: the root's version is tested before
+// its name, and a file refused further on answers 3 whatever its root says.
 TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
 {
     const juce::String extension = file.getFileExtension();
     if (! extension.equalsIgnoreCase (NATIVE_EXTENSION) && ! extension.equalsIgnoreCase (".lrwx"))
         return ERROR_INVALID_FILE;
 
-    juce::MemoryBlock bytes;
-    if (! Inflate (file, bytes))
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
         return ERROR_INVALID_FILE;
-    const std::unique_ptr<juce::XmlElement> root = CSafeXmlReader::Parse (bytes);
-    if (root == nullptr)
+    juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    CSafeXmlReader reader (zip, MAX_INFLATED_SIZE);
+    if (! reader.NextChild() || reader.Current().isTextElement())
+        return ERROR_INVALID_FILE;
+    const juce::XmlElement rootHead (reader.Current());
+
+    if (CScoreXml::IsLaterThanProgram (rootHead.getStringAttribute ("minVersion")))
+        return reader.Finish() ? ERROR_NEWER_VERSION : ERROR_INVALID_FILE;
+    if (rootHead.getTagName() != "Score")
         return ERROR_INVALID_FILE;
 
-    if (CScoreXml::IsLaterThanProgram (root->getStringAttribute ("minVersion")))
-        return ERROR_NEWER_VERSION;
-    if (root->getTagName() != "Score")
-        return ERROR_INVALID_FILE;
-
-    const TErrorCode code = CScoreXml::ReadXml (score, *root);
+    reader.EnterCurrent();
+    const TErrorCode code = CScoreXml::ReadXml (score, reader, rootHead);
     if (code != ERROR_NONE)
         return code;
 

@@ -19,8 +19,9 @@ constexpr const char* TEMP_EXTENSION = ".tempx";
 // Most bytes an inflated file may hold; larger files are refused as unknown.
 constexpr juce::int64 MAX_INFLATED_SIZE = 512LL * 1024 * 1024;
 
-// Writes the score to the target: the whole compressed document goes into a
-// fresh temporary file beside the target first, which then replaces the
+// Writes the score to the target: the whole compressed document, its text
+// streamed through the compressor as it is made, goes into a fresh
+// temporary file beside the target first, which then replaces the
 // target in one step. Answers 0 and clears the score's changed flag; when
 // any step fails (whatever is thrown while the document is built included)
 // the target keeps its old content, no temporary file is left, the changed
@@ -28,7 +29,8 @@ constexpr juce::int64 MAX_INFLATED_SIZE = 512LL * 1024 * 1024;
 // gSavingScore is set while it runs and cleared on every way out.
 TErrorCode WriteScoreFile (CScore& score, const juce::File& target);
 
-// Reads a native file into a score just created empty: 0, 3 (not ".stvx" or
+// Reads a native file into a score just created empty, inflating and
+// parsing the text as the readers take it: 0, 3 (not ".stvx" or
 // ".lrwx", not a zlib stream of XML, root not exactly "Score"), 5 (its
 // "minVersion" is later than this program), or the code of the root reader.
 // Nothing of the score changes before the version and root tests pass.

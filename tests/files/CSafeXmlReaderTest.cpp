@@ -110,3 +110,110 @@ TEST (CSafeXmlReaderTest, ControlCharactersWrittenByTheProgramReadBack)
                juce::String::charToString (0x1F) + "\tA");
     EXPECT_EQ (ParseSafeXmlText ("<Score>a\x01</Score>"), nullptr);
 }
+
+// Names and short values repeat across thousands of elements (the reader
+// shares their strings): every element keeps its own name, attribute names
+// and values, past the number of values shared, and short values with a
+// control character or beyond ASCII come back as they were written.
+TEST (CSafeXmlReaderTest, RepeatedNamesAndValuesReadBackExactly)
+{
+    constexpr int count = 6000;
+    std::string text = "<Root>";
+    for (int i = 0; i < count; ++i)
+        text += "<" + std::string (i % 2 == 0 ? "A" : "B") + " v=\"" + std::to_string (i) + "\" w=\"" + std::to_string (i % 3)
+                + "\" long=\"12345678" + std::to_string (i) + "\"/>";
+    text += "<C s=\"&#1;x\" u=\"\xc3\xa9\" e=\"\" n=\"-0\"/></Root>";
+    const std::unique_ptr<juce::XmlElement> root = ParseSafeXmlText (text);
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getNumChildElements(), count + 1);
+    int i = 0;
+    for (const auto* child : root->getChildIterator())
+    {
+        if (i == count)
+            break;
+        ASSERT_EQ (child->getTagName(), i % 2 == 0 ? "A" : "B") << i;
+        ASSERT_EQ (child->getNumAttributes(), 3) << i;
+        EXPECT_EQ (child->getAttributeName (0), "v");
+        EXPECT_EQ (child->getStringAttribute ("v"), juce::String (i));
+        EXPECT_EQ (child->getStringAttribute ("w"), juce::String (i % 3));
+        EXPECT_EQ (child->getStringAttribute ("long"), "12345678" + juce::String (i));
+        ++i;
+    }
+    const juce::XmlElement* last = root->getChildElement (count);
+    ASSERT_NE (last, nullptr);
+    EXPECT_EQ (last->getStringAttribute ("s"), juce::String::charToString (1) + "x");
+    EXPECT_EQ (last->getStringAttribute ("u"), juce::String::fromUTF8 ("\xc3\xa9"));
+    EXPECT_TRUE (last->hasAttribute ("e"));
+    EXPECT_EQ (last->getStringAttribute ("e"), "");
+    EXPECT_EQ (last->getStringAttribute ("n"), "-0");
+}
+
+// The text is pulled in pieces: a control-character reference is turned
+// into its stand-in wherever a piece ends, around it or inside it.
+TEST (CSafeXmlReaderTest, ControlReferencesAcrossPiecesReadBack)
+{
+    constexpr int piece = 65536;
+    for (int offset = piece - 14; offset <= piece + 2; ++offset)
+    {
+        SCOPED_TRACE (offset);
+        // A comment pads the text so that the first reference starts at the offset.
+        const std::string head = "<Score><!--";
+        const std::string lead = "--><T v=\"";
+        const std::string text = head + std::string (static_cast<std::size_t> (offset) - head.size() - lead.size(), 'a') + lead
+                                 + "&#x1f;&#2;b\"/></Score>";
+        const std::unique_ptr<juce::XmlElement> root = ParseSafeXmlText (text);
+        ASSERT_NE (root, nullptr);
+        ASSERT_NE (root->getChildByName ("T"), nullptr);
+        EXPECT_EQ (root->getChildByName ("T")->getStringAttribute ("v"),
+                   juce::String::charToString (0x1F) + juce::String::charToString (2) + "b");
+    }
+}
+
+// Reading child by child: a child neither taken nor entered is read past,
+// an entered empty element has no children, text children come in their
+// place, a text longer than the limit is refused, and what follows the
+// children read is still checked by Finish.
+TEST (CSafeXmlReaderTest, HandsOverOneChildAtATime)
+{
+    const std::string text = "<R a=\"1\"><A><X/><Y/></A>t<B/><C><D k=\"2\">u</D></C></R>";
+    {
+        juce::MemoryInputStream input (text.data(), text.size(), false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()));
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "R");
+        EXPECT_EQ (reader.Current().getStringAttribute ("a"), "1");
+        EXPECT_EQ (reader.Current().getNumChildElements(), 0);
+        reader.EnterCurrent();
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "A");      // read past
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getText(), "t");
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "B");
+        reader.EnterCurrent();
+        EXPECT_FALSE (reader.NextChild());                    // B is empty
+        ASSERT_TRUE (reader.NextChild());
+        const std::unique_ptr<juce::XmlElement> c = reader.TakeCurrent();
+        ASSERT_NE (c, nullptr);
+        EXPECT_EQ (c->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()), "<C><D k=\"2\">u</D></C>");
+        EXPECT_FALSE (reader.NextChild());                    // the end of R
+        EXPECT_FALSE (reader.NextChild());                    // the end of the text
+        EXPECT_TRUE (reader.Finish());
+        EXPECT_FALSE (reader.IsRefused());
+    }
+    {
+        juce::MemoryInputStream input (text.data(), text.size(), false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()) - 1);
+        EXPECT_FALSE (reader.Finish());
+    }
+    {
+        const std::string broken = "<R><A/>" + std::string (100000, ' ') + "<B></R>";
+        juce::MemoryInputStream input (broken.data(), broken.size(), false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (broken.size()));
+        ASSERT_TRUE (reader.NextChild());
+        reader.EnterCurrent();
+        ASSERT_TRUE (reader.NextChild());
+        EXPECT_EQ (reader.Current().getTagName(), "A");
+        EXPECT_FALSE (reader.Finish());
+    }
+}

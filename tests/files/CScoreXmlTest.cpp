@@ -1,12 +1,17 @@
 #include "app/ProgramGlobals.h"
+#include "files/CSafeXmlReader.h"
 #include "files/CScoreXml.h"
+#include "files/ScoreXmlFile.h"
 #include "files/ScoreFileLinks.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "render/FontTable.h"
 #include "support/RawItems.h"
+#include "support/ReferenceScore.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -331,3 +336,83 @@ TEST_F (ScoreXmlTest, FirstTrackDrawsBarNumbers)
     EXPECT_EQ (read.GetTrack (1)->m_staffFlags2 & 0x10, 0);
 }
 
+
+namespace
+{
+    // A document read from its text both ways: the whole tree, and the
+    // reader that takes the track-bars as they come. The codes and, when
+    // read, the scores (as their saved texts) are the same.
+    void ExpectStreamReadsAsTree (const juce::String& text, const char* name)
+    {
+        SCOPED_TRACE (name);
+        const juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+        CScore fromTree;
+        const std::unique_ptr<juce::XmlElement> root = CSafeXmlReader::Parse (bytes);
+        const TErrorCode treeCode = root != nullptr ? CScoreXml::ReadXml (fromTree, *root) : ERROR_INVALID_FILE;
+
+        CScore fromStream;
+        juce::MemoryInputStream input (bytes, false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (bytes.getSize()));
+        ASSERT_TRUE (reader.NextChild());
+        const juce::XmlElement head (reader.Current());
+        reader.EnterCurrent();
+        const TErrorCode streamCode = CScoreXml::ReadXml (fromStream, reader, head);
+
+        EXPECT_EQ (streamCode, treeCode);
+        if (treeCode == ERROR_NONE && streamCode == ERROR_NONE)
+        {
+            EXPECT_TRUE (WriteScoreXmlText (fromStream) == WriteScoreXmlText (fromTree));
+        }
+    }
+}
+
+// The track-bars read as they come give the score the whole tree gives, for
+// the program's own files and for files whose track data holds stray text,
+// more or fewer tracks and track-bars than the counts, an empty track, a
+// second track data section, or sections the head needs only after the
+// track data; a text refused after the track data refuses the file.
+TEST_F (ScoreXmlTest, StreamedTrackDataReadsAsTheTree)
+{
+    CScore built;
+    ReferenceScore::Build (built);
+    const juce::String text = WriteScoreXmlText (built);
+    ResetProgramGlobals();
+
+    // The document changed through the framework's tree.
+    const auto changed = [&text] (const std::function<void (juce::XmlElement&, juce::XmlElement&)>& change) {
+        std::unique_ptr<juce::XmlElement> root = juce::parseXML (text);
+        change (*root, *root->getChildByName ("TrackData"));
+        return root->toString();
+    };
+
+    ExpectStreamReadsAsTree (text, "as written");
+    ExpectStreamReadsAsTree (changed ([] (juce::XmlElement&, juce::XmlElement& data) {
+        data.prependChildElement (juce::XmlElement::createTextElement ("stray"));
+        data.getChildElement (2)->insertChildElement (juce::XmlElement::createTextElement ("stray"), 1);
+    }), "stray text among tracks and track-bars");
+    ExpectStreamReadsAsTree (changed ([] (juce::XmlElement&, juce::XmlElement& data) {
+        data.getChildElement (0)->createNewChildElement ("TrkBar")->setAttribute ("extra", 1);
+        data.createNewChildElement ("Track")->createNewChildElement ("TrkBar");
+    }), "a track-bar and a track more than the counts");
+    ExpectStreamReadsAsTree (changed ([] (juce::XmlElement& root, juce::XmlElement& data) {
+        data.getChildElement (1)->deleteAllChildElements();
+        data.getChildElement (2)->removeChildElement (data.getChildElement (2)->getChildElement (4), true);
+        root.setAttribute ("numTracks", 5);
+    }), "an empty track, a short one and tracks missing");
+    ExpectStreamReadsAsTree (changed ([] (juce::XmlElement& root, juce::XmlElement& data) {
+        root.addChildElement (new juce::XmlElement (data));
+        data.deleteAllChildElements();
+    }), "an empty track data section before a full one");
+    ExpectStreamReadsAsTree (changed ([] (juce::XmlElement& root, juce::XmlElement&) {
+        juce::XmlElement* settings = root.getChildByName ("Settings");
+        root.removeChildElement (settings, false);
+        root.addChildElement (settings);
+    }), "settings after the track data");
+    ExpectStreamReadsAsTree (changed ([] (juce::XmlElement& root, juce::XmlElement& data) {
+        root.removeChildElement (&data, false);
+        root.prependChildElement (&data);
+    }), "track data first");
+    ExpectStreamReadsAsTree (text.replace ("</Score>", "<Broken></Score>"), "refused after the track data");
+    ExpectStreamReadsAsTree (text.replace ("<Measures>", "<Measures>&#1;"), "control character before the track data");
+}

@@ -5,18 +5,17 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
-#include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarKeys.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
-#include "model/score/TScoreContext.h"
 #include "notation/CClef.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
+#include "support/NoteToolEntry.h"
 #include "notation/TToolState.h"
 
 #include <stdexcept>
@@ -37,18 +36,8 @@ namespace
     constexpr int REFERENCE_LEGATO_FLAGS = 2;
     constexpr int REFERENCE_LEGATO_DURATION = 99;
 
-    // One entry of the note tool: a note (or rest) of a value at a clock,
-    // on a staff position (half spaces from the middle line, up positive),
-    // with augmentation dots; chord adds the head to the note at the clock.
-    struct TEntry
-    {
-        int clock;
-        int value;
-        int sPos;
-        int dots = 0;
-        bool rest = false;
-        bool chord = false;
-    };
+    // One entry of the note tool.
+    using TEntry = NoteToolEntry::TClick;
 
     // Stops the build: a reference score that could not be made must not
     // be compared or written.
@@ -57,48 +46,25 @@ namespace
         throw std::runtime_error ("reference score: " + what);
     }
 
-    // The live note or rest of voice 0 at a clock, or null.
-    CBarItem* HeadAtClock (CTrkBar& trkBar, int clock)
-    {
-        CBarItem* cursor = nullptr;
-        while (trkBar.GetNextHead (cursor, TItemSV { 0, 0 }))
-            if (cursor->m_clock == clock)
-                return cursor;
-        return nullptr;
-    }
+    using NoteToolEntry::HeadAtClock;
 
     // Enters one note or rest as a click of the note tool on the head (or
-    // the empty place) at its clock does.
-    void Enter (CScore& score, int track, int bar, const TEntry& entry)
+    // the empty place) at its clock does; the build stops when the entry is
+    // refused or not where it was asked for.
+    void EnterChecked (CScore& score, int track, int bar, const TEntry& entry)
     {
-        CTrkBar& trkBar = *score.GetTrkBar (track, bar);
-        trkBar.LinkChain();
-        const CBarItem* occupant = HeadAtClock (trkBar, entry.clock);
-        TScoreContext ctx;
-        ctx.Reset();
-        ctx.m_valueIndex = entry.rest ? entry.value + NUM_NOTE_VALUES : entry.value;
-        ctx.m_hPos = occupant != nullptr ? occupant->m_slot : score.GetBar (bar)->ClockToPos (entry.clock, true);
-        ctx.m_clock = entry.clock;
-        ctx.m_sPos = entry.sPos;
-        gToolState.m_dots = entry.dots;
-        CTrkBarEntry entryOps (trkBar);
-        const bool entered = entry.rest ? entryOps.InsertRest (&ctx, false) : entryOps.InsertNote (&ctx, false);
-        gToolState.m_dots = 0;
-        if (! entered)
+        if (! NoteToolEntry::Enter (score, track, bar, entry))
             Refuse ("entry refused in track " + std::to_string (track) + ", measure " + std::to_string (bar));
-        const CBarItem* placed = HeadAtClock (trkBar, entry.clock);
+        const CBarItem* placed = HeadAtClock (*score.GetTrkBar (track, bar), entry.clock);
         if (placed == nullptr || (entry.chord && static_cast<const CRawNote*> (placed)->m_numParts < 2))
             Refuse ("entry misplaced in track " + std::to_string (track) + ", measure " + std::to_string (bar));
-        // The tool has found what the entry made by its marks; they go.
-        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-            item->SetMarked (false);
     }
 
     // Enters a measure's notes in order.
     void EnterBar (CScore& score, int track, int bar, const std::vector<TEntry>& entries)
     {
         for (const TEntry& entry : entries)
-            Enter (score, track, bar, entry);
+            EnterChecked (score, track, bar, entry);
     }
 
     // The track plays in a clef from its start: the track's clef and its

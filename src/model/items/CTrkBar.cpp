@@ -3,6 +3,7 @@
 #include "model/items/COwnedItems.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/CXmlAppender.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemFactory.h"
@@ -1230,12 +1231,13 @@ int CTrkBar::Ops::GetPageNumber (const CTrkBar& self)
 int CTrkBar::WriteItemsXml (juce::XmlElement& list, const std::vector<CBarItem*>& items)
 {
     int written = 0;
+    CXmlAppender children (list);
     for (const CBarItem* item : items)
     {
         const juce::String name = item->GetTypeName();
         if (name.isEmpty())
             continue;
-        item->WriteXml (*list.createNewChildElement (name));
+        item->WriteXml (children.Add (name));
         ++written;
     }
     return written;
@@ -1245,14 +1247,10 @@ int CTrkBar::WriteItemsXml (juce::XmlElement& list, const std::vector<CBarItem*>
 void CTrkBar::ReadItemsXml (const juce::XmlElement& list, const std::function<void (CBarItem&)>& take)
 {
     const int count = CXmlAttr::GetInt (list, "numItems", 0);
-    for (int i = 0; i < count; ++i)
-    {
-        const auto* child = list.getChildElement (i);
-        if (child == nullptr)
-            break;
+    const juce::XmlElement* child = list.getFirstChildElement();
+    for (int i = 0; i < count && child != nullptr; ++i, child = child->getNextElement())
         if (CBarItem* item = ReadItemXml (*child))
             take (*item);
-    }
 }
 
 // Builds one item from its element in the shared scratch record; null when

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 // Reads an integer the way C atoi does, saturating instead of overflowing.
 int CXmlAttr::ParseInt (const juce::String& text)
@@ -46,6 +48,59 @@ bool CXmlAttr::ParseBool (const juce::String& text)
     return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
 }
 
+namespace
+{
+    // The framework answers a missing attribute's value with one shared empty
+    // string, and a present one with the attribute's own string; the address
+    // of the shared one tells the two apart in one scan. Checked once: should
+    // the framework answer otherwise, no address matches and Find falls back
+    // to a second scan.
+    const juce::String* SharedMissingValue()
+    {
+        static const juce::String* const shared = [] () -> const juce::String* {
+            juce::XmlElement probe ("probe");
+            probe.setAttribute ("empty", juce::String());
+            const juce::String* missing = &probe.getStringAttribute ("missing");
+            const juce::String* other = &juce::XmlElement ("other").getStringAttribute ("missing");
+            return missing == other && &probe.getStringAttribute ("empty") != missing ? missing : nullptr;
+        }();
+        return shared;
+    }
+
+    // The identifier of a name, made once per name and thread (the
+    // framework's own conversion looks every name up in its global pool
+    // under a lock). Names are keyed by address and checked by their text,
+    // so a name built in a reused buffer still finds its own identifier.
+    const juce::Identifier& NameIdentifier (const char* name)
+    {
+        // Names built in buffers of their own come at new addresses each
+        // time; the table starts again rather than grow without end.
+        constexpr std::size_t MAX_NAMES = 4096;
+        thread_local std::unordered_map<const char*, juce::Identifier> names;
+        if (names.size() >= MAX_NAMES && names.find (name) == names.end())
+            names.clear();
+        auto [entry, added] = names.try_emplace (name);
+        if (added || std::strcmp (entry->second.getCharPointer().getAddress(), name) != 0)
+            entry->second = juce::Identifier (name);
+        return entry->second;
+    }
+}
+
+// The attribute's value in one scan of the attributes, or null.
+const juce::String* CXmlAttr::Find (const juce::XmlElement& element, const char* name)
+{
+    const juce::String& value = element.getStringAttribute (name);
+    if (const juce::String* missing = SharedMissingValue())
+        return &value != missing ? &value : nullptr;
+    return element.hasAttribute (name) ? &value : nullptr;
+}
+
+// The identifier of an attribute name, made once.
+const juce::Identifier& CXmlAttr::Name (const char* name)
+{
+    return NameIdentifier (name);
+}
+
 // Whether the element carries the attribute.
 bool CXmlAttr::Has (const juce::XmlElement& element, const char* name)
 {
@@ -55,9 +110,8 @@ bool CXmlAttr::Has (const juce::XmlElement& element, const char* name)
 // The integer attribute or the fallback.
 int CXmlAttr::GetInt (const juce::XmlElement& element, const char* name, int fallback)
 {
-    if (! element.hasAttribute (name))
-        return fallback;
-    return ParseInt (element.getStringAttribute (name));
+    const juce::String* value = Find (element, name);
+    return value != nullptr ? ParseInt (*value) : fallback;
 }
 
 // The integer attribute or the fallback, clamped to the range.
@@ -70,9 +124,10 @@ int CXmlAttr::GetIntInRange (const juce::XmlElement& element, const char* name, 
 // saturates to infinity rather than overflowing) and clamped to the range.
 float CXmlAttr::GetFloatInRange (const juce::XmlElement& element, const char* name, float fallback, float low, float high)
 {
-    if (! element.hasAttribute (name))
+    const juce::String* found = Find (element, name);
+    if (found == nullptr)
         return fallback;
-    const std::string text = element.getStringAttribute (name).toStdString();
+    const std::string text = found->toStdString();
     const double value = std::strtod (text.c_str(), nullptr);
     if (std::isnan (value))
         return fallback;
@@ -82,29 +137,28 @@ float CXmlAttr::GetFloatInRange (const juce::XmlElement& element, const char* na
 // The bool attribute or the fallback.
 bool CXmlAttr::GetBool (const juce::XmlElement& element, const char* name, bool fallback)
 {
-    if (! element.hasAttribute (name))
-        return fallback;
-    return ParseBool (element.getStringAttribute (name));
+    const juce::String* value = Find (element, name);
+    return value != nullptr ? ParseBool (*value) : fallback;
 }
 
 // Writes a decimal integer attribute.
 void CXmlAttr::SetInt (juce::XmlElement& element, const char* name, int value)
 {
-    element.setAttribute (name, value);
+    element.setAttribute (Name (name), value);
 }
 
 // Writes a decimal integer attribute unless it is 0.
 void CXmlAttr::SetIntIfNonZero (juce::XmlElement& element, const char* name, int value)
 {
     if (value != 0)
-        element.setAttribute (name, value);
+        element.setAttribute (Name (name), value);
 }
 
 // Writes 1 for a flag that is on, nothing for one that is off.
 void CXmlAttr::SetFlagIfOn (juce::XmlElement& element, const char* name, bool on)
 {
     if (on)
-        element.setAttribute (name, 1);
+        element.setAttribute (Name (name), 1);
 }
 
 // Finds a child by name without regard to case (the framework's own lookup

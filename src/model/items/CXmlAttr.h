@@ -36,6 +36,15 @@ public:
     // T, y or Y.
     static bool ParseBool (const juce::String& text);
 
+    // The attribute's value, or null when the element lacks it, found in
+    // one scan of the attributes.
+    static const juce::String* Find (const juce::XmlElement& element, const char* name);
+
+    // The framework's identifier of an attribute name, made once per name
+    // (and thread) rather than looked up in the framework's global pool at
+    // every write.
+    static const juce::Identifier& Name (const char* name);
+
     // Whether the element has the attribute (names compared exactly).
     static bool Has (const juce::XmlElement& element, const char* name);
 
@@ -59,9 +68,10 @@ public:
     template <typename TField>
     static bool ReadInto (const juce::XmlElement& element, const char* name, TField& field)
     {
-        if (! Has (element, name))
+        const juce::String* value = Find (element, name);
+        if (value == nullptr)
             return false;
-        field = static_cast<TField> (GetInt (element, name, 0));
+        field = static_cast<TField> (ParseInt (*value));
         return true;
     }
 
@@ -281,7 +291,7 @@ public:
         void FlagIfOn (const char* name, const TBits& bits, std::uint8_t bit) { SetFlagIfOn (m_element, name, (Load (bits) & bit) != 0); }
 
         // A text attribute, always written.
-        void String (const char* name, const juce::String& field) { m_element.setAttribute (name, field); }
+        void String (const char* name, const juce::String& field) { m_element.setAttribute (Name (name), field); }
 
     private:
         juce::XmlElement& m_element;
@@ -303,8 +313,8 @@ public:
         template <typename TField>
         void Int (const char* name, TField&& field)
         {
-            if (Has (m_element, name))
-                Store (field, GetInt (m_element, name, 0));
+            if (const juce::String* value = Find (m_element, name))
+                Store (field, ParseInt (*value));
             else
                 StoreMissing (field);
         }
@@ -329,8 +339,8 @@ public:
         template <typename TField>
         void Switch (const char* name, TField&& field)
         {
-            if (Has (m_element, name))
-                Store (field, GetBool (m_element, name, false) ? 1 : 0);
+            if (const juce::String* value = Find (m_element, name))
+                Store (field, ParseBool (*value) ? 1 : 0);
             else
                 StoreMissing (field);
         }
@@ -352,8 +362,8 @@ public:
         // A text attribute.
         void String (const char* name, juce::String& field)
         {
-            if (Has (m_element, name))
-                field = m_element.getStringAttribute (name);
+            if (const juce::String* value = Find (m_element, name))
+                field = *value;
             else if (m_missing == TMissing::ZERO)
                 field = {};
         }

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 // Integers follow atoi: white space, a sign, digits up to the first other
 // character, 0 without digits; beyond the int range they saturate.
@@ -221,4 +222,28 @@ TEST (CXmlAttrTest, ByValueFieldsServePackedRecords)
         EXPECT_EQ (WritePackedSample (sample), c.written) << c.read;
         EXPECT_EQ (sample.nibbles & 0xF0, 0x30) << "the other nibble stays: " << c.read;
     }
+}
+
+// One scan tells a missing attribute from an empty one; a name's identifier
+// is made once and follows the name's text, not the buffer it lies in.
+TEST (CXmlAttrTest, FindsValuesAndNamesOnce)
+{
+    juce::XmlElement element ("E");
+    element.setAttribute ("empty", juce::String());
+    element.setAttribute ("five", 5);
+    EXPECT_EQ (CXmlAttr::Find (element, "missing"), nullptr);
+    ASSERT_NE (CXmlAttr::Find (element, "empty"), nullptr);
+    EXPECT_TRUE (CXmlAttr::Find (element, "empty")->isEmpty());
+    ASSERT_NE (CXmlAttr::Find (element, "five"), nullptr);
+    EXPECT_EQ (*CXmlAttr::Find (element, "five"), "5");
+    EXPECT_EQ (CXmlAttr::GetInt (element, "empty", 7), 0);
+    EXPECT_EQ (CXmlAttr::GetInt (element, "missing", 7), 7);
+
+    char buffer[16] = "first";
+    const juce::Identifier first = CXmlAttr::Name (buffer);
+    EXPECT_EQ (first, juce::Identifier ("first"));
+    EXPECT_EQ (&CXmlAttr::Name (buffer), &CXmlAttr::Name (buffer));
+    std::strcpy (buffer, "second");
+    EXPECT_EQ (CXmlAttr::Name (buffer), juce::Identifier ("second"));
+    EXPECT_EQ (CXmlAttr::Name ("first"), first);
 }
