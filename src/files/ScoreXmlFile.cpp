@@ -124,7 +124,7 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
     return ERROR_NONE;
 }
 
-// Inflate in memory, parse, test the version before the root, then read.
+// Inflate in memory, then read the text.
 TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
 {
     const juce::String extension = file.getFileExtension();
@@ -134,16 +134,27 @@ TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
     juce::MemoryBlock bytes;
     if (! Inflate (file, bytes))
         return ERROR_INVALID_FILE;
-    const std::unique_ptr<juce::XmlElement> root = CSafeXmlReader::Parse (bytes);
+    return ReadScoreXmlText (score, bytes);
+}
+
+// Parse, then read the document.
+TErrorCode ReadScoreXmlText (CScore& score, const juce::MemoryBlock& text)
+{
+    const std::unique_ptr<juce::XmlElement> root = CSafeXmlReader::Parse (text);
     if (root == nullptr)
         return ERROR_INVALID_FILE;
+    return ReadScoreXmlDocument (score, *root);
+}
 
-    if (CScoreXml::IsLaterThanProgram (root->getStringAttribute ("minVersion")))
+// Test the version before the root, then read and repair.
+TErrorCode ReadScoreXmlDocument (CScore& score, const juce::XmlElement& root)
+{
+    if (CScoreXml::IsLaterThanProgram (root.getStringAttribute ("minVersion")))
         return ERROR_NEWER_VERSION;
-    if (root->getTagName() != "Score")
+    if (root.getTagName() != "Score")
         return ERROR_INVALID_FILE;
 
-    const TErrorCode code = CScoreXml::ReadXml (score, *root);
+    const TErrorCode code = CScoreXml::ReadXml (score, root);
     if (code != ERROR_NONE)
         return code;
 

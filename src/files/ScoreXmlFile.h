@@ -37,6 +37,16 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target);
 // and the load repairs run.
 TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file);
 
+// What ReadScoreXmlFile does once the file is inflated: the document text
+// parsed (3 when CSafeXmlReader refuses it), then ReadScoreXmlDocument.
+// May throw what the records' readers throw, as ReadScoreXmlFile may.
+TErrorCode ReadScoreXmlText (CScore& score, const juce::MemoryBlock& text);
+
+// What ReadScoreXmlFile does once the text is parsed: the version and root
+// tests, the root reader, the engraving, the program's version and the
+// load repairs.
+TErrorCode ReadScoreXmlDocument (CScore& score, const juce::XmlElement& root);
+
 // The document text of a score as the file holds it before compression.
 juce::String WriteScoreXmlText (CScore& score);
 
