@@ -2,6 +2,7 @@
 
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
+#include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "files/CSafeXmlReader.h"
 #include "model/score/CScore.h"
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace
 {
@@ -54,28 +54,6 @@ void FuzzSupport::BeginInput()
     CAlert::StartRecording();
 }
 
-// The same mapping as the open's.
-TErrorCode FuzzSupport::RunGuarded (const std::function<TErrorCode()>& reader)
-{
-    gErrorCode = ERROR_NONE;
-    try
-    {
-        return reader();
-    }
-    catch (const TError& error)
-    {
-        return error.m_code != ERROR_NONE ? error.m_code : ERROR_CORRUPTED_FILE;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return ERROR_OUT_OF_MEMORY;
-    }
-    catch (...)
-    {
-        return ERROR_CORRUPTED_FILE;
-    }
-}
-
 // Layout, save, read again, layout.
 void FuzzSupport::CheckSaveReadsBack (CScore& score)
 {
@@ -83,7 +61,7 @@ void FuzzSupport::CheckSaveReadsBack (CScore& score)
     const juce::String text = WriteScoreXmlText (score);
     juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
     CScore again;
-    const TErrorCode code = RunGuarded ([&] { return ReadScoreXmlText (again, bytes); });
+    const TErrorCode code = RunScoreReader ([&] { return ReadScoreXmlText (again, bytes); });
     if (code != ERROR_NONE)
     {
         std::fprintf (stderr, "The score's own save did not read back: code %d\n", static_cast<int> (code));

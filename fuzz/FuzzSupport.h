@@ -1,12 +1,9 @@
 #pragma once
 
-#include "model/items/TError.h"
-
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,10 +21,6 @@ namespace FuzzSupport
     // Before each input: every program-wide global back to its start, the
     // alerts recorded instead of shown.
     void BeginInput();
-
-    // Runs a reader as the open runs it: what it throws becomes a code (the
-    // code of a TError, 2 for memory, 10 for anything else).
-    TErrorCode RunGuarded (const std::function<TErrorCode()>& reader);
 
     // A score that was read: laid out as an opened score is, then saved as
     // text, read again into a fresh score (which must answer 0) and laid out.

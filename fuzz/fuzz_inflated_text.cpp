@@ -5,6 +5,7 @@
 
 #include "FuzzSupport.h"
 
+#include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     FuzzSupport::BeginInput();
     const juce::MemoryBlock text = FuzzSupport::Bytes (data, size);
     CScore score;
-    if (FuzzSupport::RunGuarded ([&] { return ReadScoreXmlText (score, text); }) == ERROR_NONE)
+    if (RunScoreReader ([&] { return ReadScoreXmlText (score, text); }) == ERROR_NONE)
         FuzzSupport::CheckSaveReadsBack (score);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 
 #include "files/CSafeXmlReader.h"
+#include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     juce::XmlElement document (*gTemplate);
     FuzzSupport::PlaceRecord (document, target, std::move (record));
     CScore score;
-    if (FuzzSupport::RunGuarded ([&] { return ReadScoreXmlDocument (score, document); }) == ERROR_NONE)
+    if (RunScoreReader ([&] { return ReadScoreXmlDocument (score, document); }) == ERROR_NONE)
         FuzzSupport::CheckSaveReadsBack (score);
     return 0;
 }

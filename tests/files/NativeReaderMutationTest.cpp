@@ -2,7 +2,8 @@
 // saved: values replaced by extremes, empty text and garbage, attributes
 // dropped, elements deleted, duplicated, moved, nested deeper and swapped
 // between parents. Each copy must read with a result code and no sanitizer
-// report; a copy that reads must lay out, save, and read back from its save.
+// report (what a reader throws becomes a code, as when a file is opened); a
+// copy that reads must lay out, save, and read back from its save.
 // The damage is drawn from a fixed seed with mappings of our own, so every
 // run and every standard library makes the same copies.
 
@@ -10,6 +11,7 @@
 #include "app/ProgramGlobals.h"
 #include "files/CSafeXmlReader.h"
 #include "files/CScoreXml.h"
+#include "files/ScoreFileOpen.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "support/ReferenceScore.h"
@@ -20,7 +22,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -164,24 +165,6 @@ namespace
         }
     }
 
-    // Reads a parsed document as a file's; what a reader throws becomes its
-    // code, as it does when a file is opened.
-    TErrorCode ReadDocument (CScore& score, const juce::XmlElement& root)
-    {
-        try
-        {
-            return ReadScoreXmlDocument (score, root);
-        }
-        catch (const TError& error)
-        {
-            return error.m_code;
-        }
-        catch (const std::bad_alloc&)
-        {
-            return ERROR_OUT_OF_MEMORY;
-        }
-    }
-
     class NativeReaderMutationTest : public ::testing::Test
     {
     protected:
@@ -231,14 +214,14 @@ TEST_F (NativeReaderMutationTest, DamagedCopiesReadWithCode)
         ResetProgramGlobals();
         CAlert::StartRecording();
         CScore score;
-        if (ReadDocument (score, copy) != ERROR_NONE)
+        if (RunScoreReader ([&] { return ReadScoreXmlDocument (score, copy); }) != ERROR_NONE)
             continue;
         ++opened;
         score.UpdateLayout();
         juce::XmlElement resaved ("Score");
         CScoreXml::WriteXml (score, resaved);
         CScore again;
-        ASSERT_EQ (ReadDocument (again, resaved), ERROR_NONE) << "copy " << mutant << ": " << damages;
+        ASSERT_EQ (RunScoreReader ([&] { return ReadScoreXmlDocument (again, resaved); }), ERROR_NONE) << "copy " << mutant << ": " << damages;
         again.UpdateLayout();
     }
     // Most damage leaves a readable score; the damages made are a few
