@@ -31,9 +31,9 @@ namespace
     // Copies made and the damages each copy takes (a copy reads, lays out,
     // saves and reads again, several milliseconds under the sanitizers, so
     // each carries several damages).
-    constexpr int NUM_MUTANTS = 400;
-    constexpr int MIN_DAMAGES = 3;
-    constexpr int MAX_DAMAGES = 9;
+    constexpr int NUM_MUTANTS = 300;
+    constexpr int MIN_DAMAGES = 4;
+    constexpr int MAX_DAMAGES = 12;
     constexpr std::uint32_t SEED = 20261212;
 
     // What replaces a value.
