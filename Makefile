@@ -5,6 +5,7 @@
 
 RELEASE_DIR := build/release
 TEST_DIR    := build/test
+FUZZ_DIR    := build/fuzz
 JOBS        ?= $(shell nproc)
 
 # Tests draw with the framework's windowing code; without a display they run
@@ -15,7 +16,7 @@ else
 XVFB :=
 endif
 
-.PHONY: all setup build run build-test test clean
+.PHONY: all setup build run build-test test build-fuzz clean
 
 all: build
 
@@ -40,6 +41,11 @@ ifeq ($(strip $(FILTER)),)
 else
 	cd $(TEST_DIR) && $(XVFB) ./staverly_tests --gtest_filter='$(FILTER)'
 endif
+
+# The fuzzing harnesses (fuzz/README.md): clang with libFuzzer, run by hand.
+build-fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAVERLY_FUZZ=ON -DSTAVERLY_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_native_open fuzz_inflated_text fuzz_record_readers fuzz_make_seeds
 
 clean:
 	rm -rf build

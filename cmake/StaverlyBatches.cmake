@@ -63,7 +63,8 @@ function(staverly_compile_in_batches target size)
     target_sources(${target} PRIVATE ${batch_files})
 
     # A class of a .cpp file deriving from one in its anonymous namespace is
-    # what a test fixture is; the warning is meant for headers, and the .cpp
-    # files a batch includes are not headers.
-    set_source_files_properties(${batch_files} PROPERTIES COMPILE_OPTIONS "-Wno-subobject-linkage")
+    # what a test fixture is; the warning (GCC's; clang has none) is meant
+    # for headers, and the .cpp files a batch includes are not headers.
+    set_source_files_properties(${batch_files} PROPERTIES
+        COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
 endfunction()

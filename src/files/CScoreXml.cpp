@@ -334,13 +334,14 @@ juce::String CScoreXml::VersionToText (int version)
     return juce::String ((version >> 8) & 0xFF) + "." + juce::String (version & 0xFF);
 }
 
-// Major x 256 + minor, cut to 16 bits.
+// Major x 256 + minor, cut to 16 bits; reckoned without sign, so that any
+// number a file gives wraps instead of overflowing.
 int CScoreXml::TextToVersion (const juce::String& text)
 {
     int major = 0;
     int minor = 0;
     SplitVersion (text, major, minor);
-    return static_cast<std::int16_t> (major * 256 + minor);
+    return static_cast<std::int16_t> (static_cast<std::uint32_t> (major) * 256u + static_cast<std::uint32_t> (minor));
 }
 
 // Compared part by part.

@@ -24,8 +24,10 @@ public:
     static constexpr int MAX_COUNT = 32767;
     static constexpr int MAX_TRKBARS = 1000000;
     // Most entries a count may state beyond the elements its section holds;
-    // those read as defaults, the rest of the claim is dropped.
-    static constexpr int MAX_MISSING_ENTRIES = 64;
+    // those read as defaults, the rest of the claim is dropped. Missing
+    // tracks multiply with missing systems (a staff each) and measures (a
+    // track-bar each), so the allowance stays small.
+    static constexpr int MAX_MISSING_ENTRIES = 16;
 
     // Fills the empty element "Score" from the score; the score's version
     // fields become the program's.

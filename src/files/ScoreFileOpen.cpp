@@ -19,30 +19,6 @@ namespace
                             [&extension] (const char* e) { return extension.equalsIgnoreCase (e); });
     }
 
-    // Runs a reader; what it throws becomes a result code: the code of a
-    // TError, 2 for memory, 10 for anything else.
-    template <typename TReader>
-    TErrorCode RunReader (TReader reader)
-    {
-        gErrorCode = ERROR_NONE;
-        try
-        {
-            return reader();
-        }
-        catch (const TError& error)
-        {
-            return error.m_code != ERROR_NONE ? error.m_code : ERROR_CORRUPTED_FILE;
-        }
-        catch (const std::bad_alloc&)
-        {
-            return ERROR_OUT_OF_MEMORY;
-        }
-        catch (...)
-        {
-            return ERROR_CORRUPTED_FILE;
-        }
-    }
-
     // The steps every opened score takes.
     void FinishOpenedScore (CScore& score, const juce::File& file)
     {
@@ -60,6 +36,28 @@ namespace
     }
 }
 
+// The reader's code, or the code of what it throws.
+TErrorCode RunScoreReader (const std::function<TErrorCode()>& reader)
+{
+    gErrorCode = ERROR_NONE;
+    try
+    {
+        return reader();
+    }
+    catch (const TError& error)
+    {
+        return error.m_code != ERROR_NONE ? error.m_code : ERROR_CORRUPTED_FILE;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return ERROR_OUT_OF_MEMORY;
+    }
+    catch (...)
+    {
+        return ERROR_CORRUPTED_FILE;
+    }
+}
+
 // Path test, reader by extension, then the common steps.
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
 {
@@ -69,7 +67,7 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
     TErrorCode code = ERROR_INVALID_FILE;
     if (HasExtension (file, { ".stvml", ".stvx", ".lrwx" }))
     {
-        code = RunReader ([&] { return ReadScoreXmlFile (score, file); });
+        code = RunScoreReader ([&] { return ReadScoreXmlFile (score, file); });
         if (code == ERROR_NONE)
             score.SetFilePath (file.withFileExtension (NATIVE_EXTENSION));
     }

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 class CScore;
 
 // The door between the file operations and the score readers and writers.
@@ -20,6 +22,11 @@ class CScore;
 // or nothing gives 8. An opened score gets its native file path, its next
 // track id, its layout and the first track and measure as its position.
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file);
+
+// Runs a reader as the open runs it: what it throws becomes a result code
+// (the code of a TError, 10 when that is 0; 2 for a refused allocation; 10
+// for anything else). gErrorCode is cleared first.
+TErrorCode RunScoreReader (const std::function<TErrorCode()>& reader);
 
 // The automatic save: writes the score in page view and restores its view;
 // answers what WriteScoreFile answers.

@@ -113,8 +113,40 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target)
     return ERROR_NONE;
 }
 
-// Inflated and parsed as it is read: the root's version is tested before
-// its name, and a file refused further on answers 3 whatever its root says.
+namespace
+{
+    // The steps after a read that succeeded: the program takes the score's
+    // engraving, the score the program's version, then the load repairs.
+    TErrorCode FinishScoreRead (CScore& score, TErrorCode code)
+    {
+        if (code != ERROR_NONE)
+            return code;
+        ScoreRepairs::AdoptEngraving (score);
+        score.m_settings.version[0] = CScore::PROGRAM_VERSION;
+        ScoreRepairs::FixUpAfterLoad (score);
+        return ERROR_NONE;
+    }
+
+    // Parsed as it is read: the root's version is tested before its name,
+    // and a text refused further on answers 3 whatever its root says.
+    TErrorCode ReadScoreXmlStream (CScore& score, juce::InputStream& text)
+    {
+        CSafeXmlReader reader (text, MAX_INFLATED_SIZE);
+        if (! reader.NextChild() || reader.Current().isTextElement())
+            return ERROR_INVALID_FILE;
+        const juce::XmlElement rootHead (reader.Current());
+
+        if (CScoreXml::IsLaterThanProgram (rootHead.getStringAttribute ("minVersion")))
+            return reader.Finish() ? ERROR_NEWER_VERSION : ERROR_INVALID_FILE;
+        if (rootHead.getTagName() != "Score")
+            return ERROR_INVALID_FILE;
+
+        reader.EnterCurrent();
+        return FinishScoreRead (score, CScoreXml::ReadXml (score, reader, rootHead));
+    }
+}
+
+// Inflated as it is parsed and read.
 TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
 {
     const juce::String extension = file.getFileExtension();
@@ -125,25 +157,24 @@ TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file)
     if (! in.openedOk())
         return ERROR_INVALID_FILE;
     juce::GZIPDecompressorInputStream zip (&in, false, juce::GZIPDecompressorInputStream::zlibFormat);
-    CSafeXmlReader reader (zip, MAX_INFLATED_SIZE);
-    if (! reader.NextChild() || reader.Current().isTextElement())
+    return ReadScoreXmlStream (score, zip);
+}
+
+// The same reading from text in memory.
+TErrorCode ReadScoreXmlText (CScore& score, const juce::MemoryBlock& text)
+{
+    juce::MemoryInputStream in (text, false);
+    return ReadScoreXmlStream (score, in);
+}
+
+// Test the version before the root, then read the tree and repair.
+TErrorCode ReadScoreXmlDocument (CScore& score, const juce::XmlElement& root)
+{
+    if (CScoreXml::IsLaterThanProgram (root.getStringAttribute ("minVersion")))
+        return ERROR_NEWER_VERSION;
+    if (root.getTagName() != "Score")
         return ERROR_INVALID_FILE;
-    const juce::XmlElement rootHead (reader.Current());
-
-    if (CScoreXml::IsLaterThanProgram (rootHead.getStringAttribute ("minVersion")))
-        return reader.Finish() ? ERROR_NEWER_VERSION : ERROR_INVALID_FILE;
-    if (rootHead.getTagName() != "Score")
-        return ERROR_INVALID_FILE;
-
-    reader.EnterCurrent();
-    const TErrorCode code = CScoreXml::ReadXml (score, reader, rootHead);
-    if (code != ERROR_NONE)
-        return code;
-
-    ScoreRepairs::AdoptEngraving (score);
-    score.m_settings.version[0] = CScore::PROGRAM_VERSION;
-    ScoreRepairs::FixUpAfterLoad (score);
-    return ERROR_NONE;
+    return FinishScoreRead (score, CScoreXml::ReadXml (score, root));
 }
 
 // Not saving.

@@ -39,6 +39,16 @@ TErrorCode WriteScoreFile (CScore& score, const juce::File& target);
 // and the load repairs run.
 TErrorCode ReadScoreXmlFile (CScore& score, const juce::File& file);
 
+// What ReadScoreXmlFile does with the inflated text, reading it from memory
+// in the same streamed way (3 when CSafeXmlReader refuses it). May throw
+// what the records' readers throw, as ReadScoreXmlFile may.
+TErrorCode ReadScoreXmlText (CScore& score, const juce::MemoryBlock& text);
+
+// A document parsed whole, read as a tree: the version and root tests, the
+// root reader, the engraving, the program's version and the load repairs,
+// as ReadScoreXmlFile does them.
+TErrorCode ReadScoreXmlDocument (CScore& score, const juce::XmlElement& root);
+
 // The document text of a score as the file holds it before compression.
 juce::String WriteScoreXmlText (CScore& score);
 

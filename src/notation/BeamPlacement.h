@@ -17,7 +17,7 @@
 #include <vector>
 
 struct CBeam;
-class CStaff;
+struct CStaff;
 struct CRawNote;
 
 constexpr int UNIT_SPACE = 100;

@@ -88,8 +88,8 @@ namespace
                                                       [&note] (auto value) { note.SetNoteFlag (CRawNote::SHIFT_RIGHT, value != 0); }), 1);
         f.FlagIfOn ("stemExtra", CXmlAttr::Accessor ([&note] { return (note.m_noteFlags & CRawNote::STEM_EXTRA) != 0; },
                                                      [&note] (auto value) {
-                                                         note.m_noteFlags = static_cast<std::uint8_t> ((note.m_noteFlags & ~CRawNote::STEM_EXTRA)
-                                                                                                       | (value != 0 ? 0x08 : 0));
+                                                         CXmlAttr::Assign (note.m_noteFlags, (note.m_noteFlags & ~CRawNote::STEM_EXTRA)
+                                                                                                 | (value != 0 ? 0x08 : 0));
                                                      }), 1);
         for (const auto& flag : NOTE_FLAGS)
             f.FlagIfOn (flag.name, flag.inLinks ? note.m_links : note.m_noteFlags, flag.bit);

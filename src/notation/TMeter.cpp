@@ -181,7 +181,7 @@ namespace
         f.Int ("topNum", CXmlAttr::OrElse (m.m_topNum, 4));
         f.Int ("botNum", CXmlAttr::OrElse (m.m_botNum, 4));
         f.Int ("unitSpace", CXmlAttr::Accessor ([&m] { return m.m_unitSpace * 8; },
-                                                [&m] (auto value) { m.m_unitSpace = static_cast<std::uint8_t> (value / 8); }));
+                                                [&m] (auto value) { CXmlAttr::Assign (m.m_unitSpace, value / 8); }));
         f.Int ("numPulses", m.m_numPulses);
         f.Int ("beatClocks", CXmlAttr::Packed (&m.m_beatClocks));
         f.Int ("barClocks", CXmlAttr::Packed (&m.m_barClocks));

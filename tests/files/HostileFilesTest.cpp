@@ -105,6 +105,8 @@ TEST_F (HostileFilesTest, OpensWithResultCode)
               const float scale = score.GetLine (0)->m_vScale;
               EXPECT_TRUE (scale >= 0.0f && scale <= CLine::MAX_VSCALE) << scale;
           } },
+        { "version-overflow", ERROR_NONE,
+          [] (CScore& score) { EXPECT_EQ (score.m_settings.version[0], CScore::PROGRAM_VERSION); } },
         { "parser-utf8-overread", ERROR_INVALID_FILE, [] (CScore&) {} },
         { "parser-entity-overread", ERROR_INVALID_FILE, [] (CScore&) {} },
         { "parser-pi-hang", ERROR_NONE, [] (CScore&) {} },   // well-formed: a score with defaults

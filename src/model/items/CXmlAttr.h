@@ -177,13 +177,19 @@ public:
     template <typename TGet, typename TSet>
     static TAccessor<TGet, TSet> Accessor (TGet get, TSet set) { return TAccessor<TGet, TSet> (std::move (get), std::move (set)); }
 
+    // Stores a value converted to the field's type. Setters of accessors
+    // call it with their value, so that a setter made for a record the
+    // writer passes as const is only compiled where a reader calls it.
+    template <typename TField, typename TValue>
+    static void Assign (TField& field, TValue value) { field = static_cast<TField> (value); }
+
     // A field read through a check that keeps it to its table (a key, a
     // clef): the setter stores valid (value).
     template <typename TField>
     static auto Checked (TField& field, int (*valid) (int))
     {
         return Accessor ([&field] { return field; },
-                         [&field, valid] (auto value) { field = static_cast<std::remove_const_t<TField>> (valid (value)); });
+                         [&field, valid] (auto value) { Assign (field, valid (value)); });
     }
 
     // A field whose missing attribute reads as a value of its own, whatever
