@@ -1,6 +1,7 @@
 #include "app/StaverlyApp.h"
 
 #include "app/CMainWindow.h"
+#include "render/CMeasureGraphics.h"
 #include "app/ProgramGlobals.h"
 #include "platform/CFontLookAndFeel.h"
 #include "platform/CInstalledFonts.h"
@@ -39,6 +40,7 @@ void StaverlyApp::initialise (const juce::String&)
     m_pLookAndFeel = std::make_unique<CFontLookAndFeel>();
     juce::LookAndFeel::setDefaultLookAndFeel (m_pLookAndFeel.get());
 
+    CMeasureGraphics::Create();
     m_pMainWindow = std::make_unique<CMainWindow> (getApplicationName());
 }
 
@@ -46,6 +48,7 @@ void StaverlyApp::initialise (const juce::String&)
 void StaverlyApp::shutdown()
 {
     m_pMainWindow = nullptr;
+    CMeasureGraphics::Release();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     m_pLookAndFeel = nullptr;
     CInstalledFonts::Reset();

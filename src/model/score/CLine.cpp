@@ -4,6 +4,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/OldRecordReading.h"
+#include "model/score/CLineLayout.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/items/CTrkBar.h"
@@ -497,22 +498,18 @@ void CLine::HideEmptyStaves()
 
 namespace
 {
-    constexpr std::uint8_t BRACKET_NONE = 0;
-    constexpr std::uint8_t BRACKET_BRACE = 1;
-    constexpr std::uint8_t BRACKET_THIN = 4;
-    constexpr std::uint8_t BRACKET_MARKER = 7;
     constexpr int JOIN_BARLINES = 127;
 
     // Whether a slot holds a bracket of its own (not empty, not a marker).
     bool IsRealBracket (const TBracket& bracket)
     {
-        return bracket.type != BRACKET_NONE && bracket.type != BRACKET_MARKER;
+        return bracket.type != TBracket::NONE && bracket.type != TBracket::MARKER;
     }
 
     // A marker slot for a staff inside a bracket.
     TBracket MarkerOf (const TBracket& bracket)
     {
-        return TBracket { BRACKET_MARKER, 0, 0, 0, bracket.width, bracket.hOffset };
+        return TBracket { TBracket::MARKER, 0, 0, 0, bracket.width, bracket.hOffset };
     }
 }
 
@@ -535,12 +532,12 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
         return;
     int width = 80;
     int offset = -80;
-    if (kind == BRACKET_BRACE)
+    if (kind == TBracket::BRACE)
     {
         width = 125;
         offset = -130;
     }
-    else if (kind == BRACKET_THIN)
+    else if (kind == TBracket::THIN)
     {
         width = 64;
         offset = -16;
@@ -552,7 +549,7 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
         for (int i = 0; i <= start; ++i)
         {
             const TBracket& b = (*m_pStaves)[i].m_brackets[0];
-            if (b.type != BRACKET_NONE && i + b.staffSpan >= start)
+            if (b.type != TBracket::NONE && i + b.staffSpan >= start)
                 base = std::min (base, static_cast<int> (b.hOffset));
         }
     const TBracket bracket { static_cast<std::uint8_t> (kind), static_cast<std::uint8_t> (end - start), 0, 0,
@@ -762,17 +759,68 @@ void CLine::SetStaffDistances (int index)
     SpaceStaves();
 }
 
-// The width between the indent and the right offset.
-void CLine::Relayout()
+// ---------------------------------------------------------------------------
+// Horizontal layout and geometry: CLineLayout does the work.
+
+namespace
 {
-    CScore* score = m_pScore;
-    if (score == nullptr || score->IsLinearView())
-        return;
-    m_xPos = std::max<int> (0, m_nameIndent) + m_hOffset;
-    m_width = score->GetTextWidth (false) - m_endHOffset - m_xPos;
-    SpaceStaves();
-    score->JustifyLine (*this);
+    // The layout helper over a system for the queries, which change nothing.
+    CLineLayout LayoutOf (const CLine& line)
+    {
+        return CLineLayout (const_cast<CLine&> (line));
+    }
 }
+
+// Fits, stacks and justifies the system.
+void CLine::Relayout() { CLineLayout (*this).Relayout(); }
+// The opening widths.
+void CLine::ResetSpacing() { CLineLayout (*this).ResetSpacing(); }
+// The measures share the width.
+void CLine::JustifyBars() { CLineLayout (*this).JustifyBars(); }
+// Measure widths from the beat charts.
+bool CLine::ResetBarWidths (bool update, bool rebuild) { return CLineLayout (*this).ResetBarWidths (update, rebuild); }
+// The measure count.
+int CLine::GetNumBars (bool stored) const { return LayoutOf (*this).GetNumBars (stored); }
+// The next system's courtesy room.
+int CLine::GetNextCourtesyWidth() const { return LayoutOf (*this).GetNextCourtesyWidth(); }
+// The name and bracket column.
+void CLine::UpdateLayout() { CLineLayout (*this).UpdateLayout(); }
+// A bracket's rectangle.
+CRect CLine::GetBracketRect (int s, int k) const { return LayoutOf (*this).GetBracketRect (s, k); }
+// The left edge of the staves.
+int CLine::GetLeft() const { return LayoutOf (*this).GetLeft(); }
+// Where the first measure starts.
+int CLine::GetStartX() const { return LayoutOf (*this).GetStartX(); }
+// Where the opening key signature starts.
+int CLine::GetKeyX() const { return LayoutOf (*this).GetKeyX(); }
+// Where the opening meter starts.
+int CLine::GetMeterX() const { return LayoutOf (*this).GetMeterX(); }
+// The right edge of the staves.
+int CLine::GetRight() const { return LayoutOf (*this).GetRight(); }
+// The names' anchor.
+int CLine::GetNameX (int kind) const { return LayoutOf (*this).GetNameX (kind); }
+// The top line of the first shown staff.
+int CLine::GetTop() const { return LayoutOf (*this).GetTop(); }
+// The bottom line of the last shown staff.
+int CLine::GetBottom() const { return LayoutOf (*this).GetBottom(); }
+// Bottom less top.
+int CLine::GetHeight() const { return GetBottom() - GetTop(); }
+// The height of the staff stack.
+int CLine::GetStackHeight() const { return LayoutOf (*this).GetStackHeight(); }
+// Left, top, width and height.
+CRect CLine::GetBounds() const { return LayoutOf (*this).GetBounds(); }
+// The width in view units.
+int CLine::GetWidthView() const { return LayoutOf (*this).ToViewUnits (m_width); }
+// The spacing unit in view units.
+int CLine::GetSpacingView() const { return LayoutOf (*this).ToViewUnits (m_maxSpacing); }
+// The opening meter's width in view units.
+int CLine::GetMeterWidthView() const { return LayoutOf (*this).ToViewUnits (m_meterWidth); }
+// The opening key's width in view units.
+int CLine::GetKeyWidthView() const { return LayoutOf (*this).ToViewUnits (m_keyWidth); }
+// The music font's size at the system's spacing.
+int CLine::GetMusicFontSize() const { return LayoutOf (*this).GetMusicFontSize(); }
+// The measure under an x.
+int CLine::HitBar (int x) const { return LayoutOf (*this).HitBar (x); }
 
 // Where the system's last shown staff ends.
 int CLine::GetBottomExtent (bool withTextRows) const

@@ -3,6 +3,7 @@
 #include "model/items/CArray.h"
 #include "model/score/CArrayItem.h"
 #include "model/score/CStaff.h"
+#include "render/CRect.h"
 
 class CBinStream;
 class CScore;
@@ -192,10 +193,54 @@ struct CLine : CArrayItem
     // margin (0 without staves). The text rows below it are not measured
     // yet: withTextRows answers the same.
     int GetBottomExtent (bool withTextRows) const;
+    // --- Horizontal layout (CLineLayout does the work) ---
     // Fits the system to the page's text width from its indent (the name
     // column, when computed, and the user's offsets), stacks its staves and
     // spreads its measures. Nothing in the linear view.
     void Relayout();
+    // The opening widths (clef, key signature, meter) scaled by maxSpacing.
+    void ResetSpacing();
+    // Spreads the room behind the opening over the measures (evenly in the
+    // even bars-per-system mode); hidden measures take 16 where they stand,
+    // trailing hidden ones 1 each at the right end.
+    void JustifyBars();
+    // Each measure's userWidth from its beat chart (rebuilt first when asked),
+    // then JustifyBars; false when a beat chart cannot be built.
+    bool ResetBarWidths (bool update, bool rebuild);
+    // numBars (stored), or the shown measures counted from firstBar.
+    int GetNumBars (bool stored) const;
+    // The courtesy room of the next system's first measure; 0 for the last system.
+    int GetNextCourtesyWidth() const;
+    // The name and bracket column (group names, track names, brackets), the
+    // indent it gives, then Relayout. Called after names, brackets, group
+    // names or staff visibility change.
+    void UpdateLayout();
+    // The view rectangle of bracket slot k of staff s; empty when there is
+    // nothing to draw.
+    CRect GetBracketRect (int s, int k) const;
+
+    // --- Geometry, view units of the system's page ---
+    int GetLeft() const;
+    int GetStartX() const;
+    int GetKeyX() const;
+    int GetMeterX() const;
+    int GetRight() const;
+    // The names' anchor (their right edge when right-justified, else their
+    // centre); kind 2 (group members) measures from the bracket column.
+    int GetNameX (int kind) const;
+    int GetTop() const;
+    int GetBottom() const;
+    int GetHeight() const;
+    int GetStackHeight() const;
+    CRect GetBounds() const;
+    int GetWidthView() const;
+    int GetSpacingView() const;
+    int GetMeterWidthView() const;
+    int GetKeyWidthView() const;
+    int GetMusicFontSize() const;
+    // The first shown measure whose right edge lies right of x, else the
+    // system's last measure.
+    int HitBar (int x) const;
 
 
     // The system's behaviour in the class table.

@@ -250,7 +250,7 @@ int CPage::Relayout()
         if (line == nullptr)
             break;
         line->SetWidth (score->GetTextWidth (false) - line->m_xPos - line->m_endHOffset);
-        score->JustifyLine (*line);
+        line->JustifyBars();
         const CLine* before = l > 0 ? score->GetLine (l - 1) : nullptr;
         if (line->m_split != 0 && before != nullptr)
             line->m_baseY = before->m_baseY;

@@ -821,8 +821,6 @@ bool CScore::ReflowBars (bool redraw, bool forceBreaks, int startSystem, const T
 // Makes the systems for the measure counts; the work is CScoreReflow's.
 void CScore::SetLineCount (bool redraw, const std::vector<int>& barCounts) { CScoreReflow (*this).SetLineCount (redraw, barCounts); }
 
-// Shares the system's width among its measures; the work is CScoreReflow's.
-void CScore::JustifyLine (CLine& line) { CScoreReflow (*this).JustifyLine (line); }
 
 // Fits and stacks a page's systems again; the work is CScoreReflow's.
 void CScore::RelayoutPage (int page) { CScoreReflow (*this).RelayoutPage (page); }

@@ -399,9 +399,6 @@ public:
     int GetAvailableHeight() const;
     // The room for systems on a page at a page scale (percent, above 0).
     int GetAvailableHeightAt (int scale) const;
-    // Spreads the system's width over its measures (xPos and width) in
-    // proportion to their natural widths; overfull when they do not fit.
-    void JustifyLine (CLine& line);
     // Every system of a page (-1: the current one) fitted to its width and
     // its staves stacked again; nothing for a page outside the score or
     // one without systems.

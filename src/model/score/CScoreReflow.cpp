@@ -236,36 +236,11 @@ void CScoreReflow::SetLineCount (bool redraw, const std::vector<int>& barCounts)
         bar += line.m_numBars;
     }
     for (int l = 0; l < wanted; ++l)
-        JustifyLine ((*m_score.m_pLines)[l]);
+        (*m_score.m_pLines)[l].JustifyBars();
     m_score.RelinkAll (false);
     Paginate (redraw, false, nullptr);
     m_score.RelinkAll (false);
     m_score.RecalcBars();
-}
-
-// The measures share the system's width in proportion to their natural
-// widths; the system is overfull when they do not fit.
-void CScoreReflow::JustifyLine (CLine& line)
-{
-    const int numBars = m_score.GetNumBars();
-    const int first = std::clamp<int> (line.m_firstBar, 0, numBars);
-    const int end = std::clamp<int> (first + line.m_numBars, first, numBars);
-    std::int64_t total = 0;
-    for (int b = first; b < end; ++b)
-        total += NaturalWidth (m_score, b);
-    line.m_overfull = total > line.m_width ? 1 : 0;
-    std::int64_t x = 0;
-    for (int b = first; b < end; ++b)
-    {
-        CBar& bar = (*m_score.m_pBars)[b];
-        const int natural = NaturalWidth (m_score, b);
-        std::int64_t width = total > 0 ? natural * static_cast<std::int64_t> (line.m_width) / total : 0;
-        if (b == end - 1 && total > 0)
-            width = line.m_width - x;
-        bar.m_xPos = static_cast<std::int32_t> (x);
-        bar.m_width = static_cast<std::int32_t> (std::max<std::int64_t> (width, 0));
-        x += width;
-    }
 }
 
 // Each system of the page fitted and stacked again.

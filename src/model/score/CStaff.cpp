@@ -517,6 +517,12 @@ int CStaff::GetTop (int row) const
     return base;
 }
 
+// The accidentals of the start key in the key table (none outside it).
+int CStaff::GetKeyAccidentals() const
+{
+    return (m_key >= 0 && m_key < NUM_KEYS) ? gKeyTable[m_key].numAccidentals : 0;
+}
+
 // The highest line of the line map (9 when the map holds at most the middle line).
 int CStaff::GetTopLineIndex() const
 {

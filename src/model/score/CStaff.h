@@ -11,6 +11,14 @@ class CBinStream;
 // A bracket or brace in front of a staff (10 bytes).
 struct TBracket
 {
+    // Types: none, brace, with hooks, thin, and the marker that a staff keeps
+    // where no bracket starts but one passes.
+    static constexpr std::uint8_t NONE = 0;
+    static constexpr std::uint8_t BRACE = 1;
+    static constexpr std::uint8_t HOOKED = 2;
+    static constexpr std::uint8_t THIN = 4;
+    static constexpr std::uint8_t MARKER = 7;
+
     std::uint8_t type;        // 0 = no bracket; 7 = none that reaches further staves
     std::uint8_t staffSpan;   // staves it spans below this one
     std::int16_t topVOffset;
@@ -163,6 +171,8 @@ struct CStaff : CArrayItem
     void SetClef (int clef, int index);
     // The key index at the system's start (0-15).
     int GetKey() const { return m_key; }
+    // The number of accidentals of the key at the system's start.
+    int GetKeyAccidentals() const;
     // Stores the key index at the system's start.
     void SetKey (int key) { m_key = static_cast<std::int16_t> (key); }
     // Sets a row distance, at least 100.
