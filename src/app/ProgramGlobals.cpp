@@ -44,6 +44,7 @@ void InstallProgramLinks()
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     CScore::InstallLinks();
+    gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
 }

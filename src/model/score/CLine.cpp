@@ -5,6 +5,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/CLineLayout.h"
+#include "model/score/CLineSpacing.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/items/CTrkBar.h"
@@ -822,10 +823,24 @@ int CLine::GetMusicFontSize() const { return LayoutOf (*this).GetMusicFontSize()
 // The measure under an x.
 int CLine::HitBar (int x) const { return LayoutOf (*this).HitBar (x); }
 
-// Where the system's last shown staff ends.
+// A staff's reach with its items; the work is CLineSpacing's.
+int CLine::GetStaffExtent (int index, std::vector<CRect>& list, int& top, int& bottom)
+{
+    return CLineSpacing (*this).GetStaffExtent (index, list, top, bottom);
+}
+// The bounds widened to the staves' reach.
+CRect CLine::GetExtentBounds() { return CLineSpacing (*this).GetExtentBounds(); }
+// The lowest reach of the system.
+int CLine::GetContentBottom (bool measured) { return CLineSpacing (*this).GetContentBottom (measured); }
+// Collision spacing of one staff.
+void CLine::SpaceTextRows (int index) { CLineSpacing (*this).SpaceTextRows (index); }
+
+// Where the system ends: the reach of its last shown staff's items, or the
+// staff's lower edge alone.
 int CLine::GetBottomExtent (bool withTextRows) const
 {
-    juce::ignoreUnused (withTextRows);
+    if (withTextRows)
+        return const_cast<CLine&> (*this).GetContentBottom (true);
     const CStaff* staff = GetStaff (LAST_SHOWN_STAFF);
     return staff != nullptr ? static_cast<int> (staff->GetBottomPageY()) : 0;
 }

@@ -5,6 +5,8 @@
 #include "model/score/CStaff.h"
 #include "render/CRect.h"
 
+#include <vector>
+
 class CBinStream;
 class CScore;
 struct CTrack;
@@ -190,8 +192,8 @@ struct CLine : CArrayItem
     // (maxSpacing, maxFontSize; maxSpacing is never left 0).
     void SpaceStaves();
     // The lower edge of the last shown staff, page units from the top
-    // margin (0 without staves). The text rows below it are not measured
-    // yet: withTextRows answers the same.
+    // margin (0 without staves); withTextRows: the reach of its items and
+    // text rows (GetContentBottom).
     int GetBottomExtent (bool withTextRows) const;
     // --- Horizontal layout (CLineLayout does the work) ---
     // Fits the system to the page's text width from its indent (the name
@@ -241,6 +243,20 @@ struct CLine : CArrayItem
     // The first shown measure whose right edge lies right of x, else the
     // system's last measure.
     int HitBar (int x) const;
+
+    // --- Staff extents and collision spacing (CLineSpacing does the work) ---
+    // The staff's own bounds and its counted items' bounds (view units) into
+    // the list; the top and bottom of their reach go out; returns bottom.
+    int GetStaffExtent (int index, std::vector<CRect>& list, int& top, int& bottom);
+    // The system's bounds widened to the reach of its first and last staff.
+    CRect GetExtentBounds();
+    // The lowest reach of the system: measured, score units below the top
+    // margin; otherwise the last shown staff's lower edge (page units). The
+    // current-position globals are kept.
+    int GetContentBottom (bool measured);
+    // Keeps the rows of a staff, the staff above and the staff below apart
+    // where their items overlap; locked staves are not moved.
+    void SpaceTextRows (int index);
 
 
     // The system's behaviour in the class table.

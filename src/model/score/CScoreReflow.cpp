@@ -284,7 +284,6 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
         oldCounts.push_back (page.m_numLines);
     const std::vector<TItemPlace> itemPlaces = RecordItemPlaces();
 
-    const int available = m_score.GetAvailableHeight();
     const int numLines = m_score.GetNumLines();
     int page = 0;
     int held = 0;
@@ -338,7 +337,7 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
                 trial.m_numLines = static_cast<std::int16_t> (held + 1);
                 system.m_firstOnPage = 0;
                 trial.Relayout();
-                stays = system.GetBottomExtent (true) <= available;
+                stays = system.GetBottomExtent (true) <= trial.GetUsableHeight();
             }
         }
         if (! stays)
@@ -362,7 +361,7 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
     DropUnusedPages (page + 1, trailingBlank, numLines);
     m_score.RelinkAll (false);
     RestoreItemPlaces (itemPlaces);
-    PressOverfullPages (available);
+    PressOverfullPages();
     for (CLine& line : *m_score.m_pLines)
         for (int s = 0; s < line.m_numStaves; ++s)
             if (CStaff* staff = line.GetStaff (s))
@@ -430,7 +429,7 @@ void CScoreReflow::RestoreItemPlaces (const std::vector<TItemPlace>& itemPlaces)
 
 // Every page with systems stacked again; one whose last system ends below
 // the room presses its lone system together.
-void CScoreReflow::PressOverfullPages (int available)
+void CScoreReflow::PressOverfullPages()
 {
     for (CPage& placed : *m_score.m_pPages)
     {
@@ -439,8 +438,9 @@ void CScoreReflow::PressOverfullPages (int available)
         placed.Relayout();
         const CLine* last = m_score.GetLine (placed.m_topLine + placed.m_numLines - 1);
         const int bottom = last != nullptr ? last->GetBottomExtent (true) : 0;
-        if (available < bottom)
-            placed.FitSingleSystem (bottom - available);
+        const int usable = placed.GetUsableHeight();
+        if (usable < bottom)
+            placed.SetSystemScale (bottom - usable);
     }
 }
 
@@ -471,6 +471,8 @@ void CScoreReflow::FitToPages()
         return;
     for (CLine& line : *m_score.m_pLines)
         line.SetStaffDistances (-1);
+    for (CPage& page : *m_score.m_pPages)
+        page.JustifyVertically();
     Paginate (false, false, nullptr);
 }
 

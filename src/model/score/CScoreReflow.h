@@ -70,9 +70,9 @@ private:
     void DropUnusedPages (int keepUntil, int trailingBlank, int numLines);
     // Puts each page item back on the page of its kind and ordinal.
     void RestoreItemPlaces (const std::vector<TItemPlace>& itemPlaces);
-    // Stacks every page's systems again; a lone system that runs over the
-    // room (score units) is pressed together.
-    void PressOverfullPages (int available);
+    // Stacks every page's systems again; a lone system that runs over its
+    // page's usable height is pressed together.
+    void PressOverfullPages();
 
     CScore& m_score;
 };
