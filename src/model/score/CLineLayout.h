@@ -26,56 +26,29 @@ class CLineLayout
 public:
     explicit CLineLayout (CLine& line) : m_line (line) {}
 
-    // Fits the system to the page's text width from its indent, stacks its
-    // staves and spreads its measures. Nothing in the linear view.
+    // The operations of the same names of CLine (see there).
     void Relayout();
-    // The opening widths: clefWidth, keyWidth, meterWidth, startGap and
-    // startOffset, scaled by maxSpacing as a percentage.
     void ResetSpacing();
-    // Spreads the room behind the opening over the measures in proportion to
-    // their needed widths (evenly in the even bars-per-system mode); hidden
-    // measures take 16 where they stand, trailing hidden ones 1 each at the
-    // right end. An even-mode system without measures keeps its widths.
     void JustifyBars();
-    // Every measure's userWidth from its beat chart (rebuilt first when
-    // asked), then JustifyBars; false when a beat chart cannot be built.
     bool ResetBarWidths (bool update, bool rebuild);
-    // The stored measure count, or the shown measures counted from firstBar.
     int GetNumBars (bool stored) const;
-    // The courtesy room the next system's first measure asks at the end of
-    // this one; 0 for the score's last system.
     int GetNextCourtesyWidth() const;
-    // The name and bracket column (group names, track names, brackets) and
-    // the indent it gives, then Relayout.
     void UpdateLayout();
-
-    // The view rectangle of bracket slot k of staff s; empty when the
-    // bracket has nothing to draw (no shown staff in its range, or one
-    // shown staff while it spans more).
     CRect GetBracketRect (int s, int k) const;
-
-    // --- Geometry in view units ---
     int GetLeft() const;
     int GetStartX() const;
     int GetKeyX() const;
     int GetMeterX() const;
     int GetRight() const;
-    // The names' anchor: kind 2 measures from the bracket column, others
-    // from nameOffset.
     int GetNameX (int kind) const;
     int GetTop() const;
     int GetBottom() const;
-    int GetHeight() const { return GetBottom() - GetTop(); }
     int GetStackHeight() const;
     CRect GetBounds() const;
-    // A length of the system in view units (score units × zoom / 16).
-    int ToViewUnits (int length) const;
-    // The size of the music font at the system's spacing.
     int GetMusicFontSize() const;
-
-    // The index of the first shown measure whose right edge lies right of x,
-    // else the system's last measure.
     int HitBar (int x) const;
+    // A length of the system in view units through its page (ScaleSixteenths).
+    int ToViewUnits (int length) const;
 
     // The text a staff shows as its name on this system (the name on the
     // first system, the abbreviation later), before any cutting; empty when

@@ -4,6 +4,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CChainKeeper.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -43,32 +44,6 @@ namespace
         return ! item.IsMarkedDeleted() && item.IsVisible();
     }
 
-    // The current-position globals, put back when the scope ends.
-    class CChainGuard
-    {
-    public:
-        CChainGuard()
-            : m_bar (gCurBar), m_line (gCurLine), m_trkBar (gCurTrkBar), m_track (gCurTrack), m_staff (gCurStaff)
-        {
-        }
-        ~CChainGuard()
-        {
-            gCurBar = m_bar;
-            gCurLine = m_line;
-            gCurTrkBar = m_trkBar;
-            gCurTrack = m_track;
-            gCurStaff = m_staff;
-        }
-        CChainGuard (const CChainGuard&) = delete;
-        CChainGuard& operator= (const CChainGuard&) = delete;
-
-    private:
-        CBar* m_bar;
-        CLine* m_line;
-        CTrkBar* m_trkBar;
-        CTrack* m_track;
-        CStaff* m_staff;
-    };
 }
 
 // Items of a track-bar that reach beyond their staff.
@@ -159,7 +134,7 @@ CRect CLineSpacing::GetExtentBounds()
 // The lowest reach below the top margin.
 int CLineSpacing::GetContentBottom (bool measured)
 {
-    CChainGuard guard;
+    CChainKeeper keeper;
     if (! measured)
         return m_line.GetBottomExtent (false);
     if (m_line.m_pScore == nullptr)

@@ -1,5 +1,6 @@
 #include "model/score/CPageLayout.h"
 
+#include "model/items/CChainKeeper.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -40,32 +41,6 @@ namespace
     constexpr int LEGEND_CELL_WIDTH = 600;
     constexpr int LEGEND_GAP = 150;
 
-    // The current-position globals, put back when the scope ends.
-    class CChainKeeper
-    {
-    public:
-        CChainKeeper()
-            : m_bar (gCurBar), m_line (gCurLine), m_trkBar (gCurTrkBar), m_track (gCurTrack), m_staff (gCurStaff)
-        {
-        }
-        ~CChainKeeper()
-        {
-            gCurBar = m_bar;
-            gCurLine = m_line;
-            gCurTrkBar = m_trkBar;
-            gCurTrack = m_track;
-            gCurStaff = m_staff;
-        }
-        CChainKeeper (const CChainKeeper&) = delete;
-        CChainKeeper& operator= (const CChainKeeper&) = delete;
-
-    private:
-        CBar* m_bar;
-        CLine* m_line;
-        CTrkBar* m_trkBar;
-        CTrack* m_track;
-        CStaff* m_staff;
-    };
 
     // The lower edge of a system's last shown staff, the chain kept.
     int LowerEdgeOf (const CLine& line)
