@@ -249,3 +249,34 @@ TEST_F (LineLayoutTest, NameColumn)
     EXPECT_GT (indentOf ("Flute [solo]"), flute);
     EXPECT_EQ (line.m_nameOffset, line.m_bracketWidth);
 }
+
+// A bracket over one shown staff while it spans two has nothing to draw; one
+// of span 0 does; a brace in slot 1 stands one scaled item unit left of the
+// same brace in slot 0; a bracket makes the name column reach it.
+TEST_F (LineLayoutTest, BracketRectangles)
+{
+    CLine& line = Build (4);
+    m_score.RelinkAll (false);
+    line.LinkChain();
+    CStaff& top = *line.GetStaff (0);
+    top.m_brackets[0] = TBracket { TBracket::HOOKED, 1, 0, 0, 0, 0 };
+    line.GetStaff (1)->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_VISIBLE);
+    EXPECT_EQ (line.GetBracketRect (0, 0).m_width, 0);
+    top.m_brackets[0].staffSpan = 0;
+    const CRect single = line.GetBracketRect (0, 0);
+    EXPECT_GT (single.m_width, 0);
+    EXPECT_EQ (single.m_height, top.GetBottomLineY (-1) - top.GetTopLineY (0));
+
+    top.m_brackets[0] = TBracket { TBracket::BRACE, 0, 0, 0, 0, 0 };
+    top.m_brackets[1] = top.m_brackets[0];
+    const CRect slot0 = line.GetBracketRect (0, 0);
+    const CRect slot1 = line.GetBracketRect (0, 1);
+    EXPECT_EQ (slot0.m_x - slot1.m_x, static_cast<int> (top.Scale (16.0f, 0) / 16.0f));
+    EXPECT_EQ (slot0.m_width, slot1.m_width);
+
+    line.m_nameIndent = 0;
+    line.UpdateLayout();
+    EXPECT_GT (line.m_bracketWidth, 0);
+    EXPECT_EQ (line.m_nameIndent, line.m_bracketWidth);
+    EXPECT_EQ (static_cast<int> (top.m_bracketReach), line.m_bracketWidth);
+}
