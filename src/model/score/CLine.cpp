@@ -822,6 +822,8 @@ int CLine::GetKeyWidthView() const { return LayoutOf (*this).ToViewUnits (m_keyW
 int CLine::GetMusicFontSize() const { return LayoutOf (*this).GetMusicFontSize(); }
 // The measure under an x.
 int CLine::HitBar (int x) const { return LayoutOf (*this).HitBar (x); }
+// The group name over a staff.
+bool CLine::FindGroupName (int staff, int& index) const { return LayoutOf (*this).FindGroupName (staff, index); }
 
 // A staff's reach with its items; the work is CLineSpacing's.
 int CLine::GetStaffExtent (int index, std::vector<CRect>& list, int& top, int& bottom)

@@ -243,6 +243,9 @@ struct CLine : CArrayItem
     // The first shown measure whose right edge lies right of x, else the
     // system's last measure.
     int HitBar (int x) const;
+    // The first staff-group name covering the staff (its index goes out),
+    // while group names show on this system; false otherwise.
+    bool FindGroupName (int staff, int& index) const;
 
     // --- Staff extents and collision spacing (CLineSpacing does the work) ---
     // The staff's own bounds and its counted items' bounds (view units) into

@@ -318,8 +318,8 @@ int CLineLayout::ViewToScore (int width) const
     return page != nullptr ? page->UnscaleSixteenths (width) : width;
 }
 
-// Whether a group name covers the staff while group names show here.
-bool CLineLayout::IsInNamedGroup (int staff) const
+// The first group name covering the staff while group names show here.
+bool CLineLayout::FindGroupName (int staff, int& index) const
 {
     const CScore* score = m_line.m_pScore;
     if (score == nullptr)
@@ -327,9 +327,12 @@ bool CLineLayout::IsInNamedGroup (int staff) const
     const bool shown = score->m_settings.showGroupNames && (m_line.m_number == 0 || score->m_settings.showGroupAbbr);
     if (! shown)
         return false;
-    for (const TGroupName& group : score->m_groupNames)
-        if (group.Contains (staff))
+    for (int i = 0; i < static_cast<int> (score->m_groupNames.size()); ++i)
+        if (score->m_groupNames[static_cast<std::size_t> (i)].Contains (staff))
+        {
+            index = i;
             return true;
+        }
     return false;
 }
 
@@ -408,7 +411,8 @@ int CLineLayout::MeasureTrackNames()
     int widest = 0;
     for (int i = 0; i < l.m_numStaves; ++i)
     {
-        if (! l.IsStaffShown (i) || IsInNamedGroup (i))
+        int group = -1;
+        if (! l.IsStaffShown (i) || FindGroupName (i, group))
             continue;
         juce::String text = GetStaffNameText (i);
         if (text.isEmpty())

@@ -47,6 +47,7 @@ public:
     CRect GetBounds() const;
     int GetMusicFontSize() const;
     int HitBar (int x) const;
+    bool FindGroupName (int staff, int& index) const;
     // A length of the system in view units through its page (ScaleSixteenths).
     int ToViewUnits (int length) const;
 
@@ -75,8 +76,6 @@ private:
     void MeasureBrackets();
     // The widest track name in score units.
     int MeasureTrackNames();
-    // Whether a group name covers the staff on this system.
-    bool IsInNamedGroup (int staff) const;
 
     CLine& m_line;
 };
