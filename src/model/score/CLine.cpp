@@ -4,6 +4,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/OldRecordReading.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CLineLayout.h"
 #include "model/score/CLineSpacing.h"
 #include "model/score/CPage.h"
@@ -822,6 +823,8 @@ int CLine::GetKeyWidthView() const { return LayoutOf (*this).ToViewUnits (m_keyW
 int CLine::GetMusicFontSize() const { return LayoutOf (*this).GetMusicFontSize(); }
 // The measure under an x.
 int CLine::HitBar (int x) const { return LayoutOf (*this).HitBar (x); }
+// A length in view units.
+int CLine::ToViewUnits (int length) const { return LayoutOf (*this).ToViewUnits (length); }
 // The group name over a staff.
 bool CLine::FindGroupName (int staff, int& index) const { return LayoutOf (*this).FindGroupName (staff, index); }
 
@@ -836,6 +839,21 @@ CRect CLine::GetExtentBounds() { return CLineSpacing (*this).GetExtentBounds(); 
 int CLine::GetContentBottom (bool measured) { return CLineSpacing (*this).GetContentBottom (measured); }
 // Collision spacing of one staff.
 void CLine::SpaceTextRows (int index) { CLineSpacing (*this).SpaceTextRows (index); }
+
+// The system's drawing; the work is CLineDrawing's.
+void CLine::DrawSystem() { CLineDrawing (*this).Draw(); }
+// One bracket.
+void CLine::DrawBracket (int s, int k) { CLineDrawing (*this).DrawBracket (s, k); }
+// A staff's brackets.
+void CLine::DrawBrackets (int s) { CLineDrawing (*this).DrawBrackets (s); }
+// The brace of a track of several staves.
+void CLine::DrawAutoBrace (int s) { CLineDrawing (*this).DrawAutoBrace (s); }
+// The left-edge line.
+void CLine::DrawLeftEdge() { CLineDrawing (*this).DrawLeftEdge(); }
+// The group names.
+void CLine::DrawGroupNames() { CLineDrawing (*this).DrawGroupNames(); }
+// The dispatched drawing of a system.
+void CLine::Ops::Draw (CLine& self) { self.DrawSystem(); }
 
 // Where the system ends: the reach of its last shown staff's items, or the
 // staff's lower edge alone.

@@ -240,6 +240,8 @@ struct CLine : CArrayItem
     int GetMeterWidthView() const;
     int GetKeyWidthView() const;
     int GetMusicFontSize() const;
+    // A length of the system (score units) in view units through its page.
+    int ToViewUnits (int length) const;
     // The first shown measure whose right edge lies right of x, else the
     // system's last measure.
     int HitBar (int x) const;
@@ -261,12 +263,24 @@ struct CLine : CArrayItem
     // where their items overlap; locked staves are not moved.
     void SpaceTextRows (int index);
 
+    // --- Drawing (CLineDrawing does the work), view units through gArtist ---
+    // The system's own drawing: left edge, group names, brackets and braces,
+    // names, solo and mute markers, staves and opening meters.
+    void DrawSystem();
+    void DrawBracket (int s, int k);
+    void DrawBrackets (int s);
+    void DrawAutoBrace (int s);
+    void DrawLeftEdge();
+    void DrawGroupNames();
+
 
     // The system's behaviour in the class table.
     struct Ops : CArrayItem::Ops
     {
         static void ReviveFields (CLine& self);
         static void ReleaseData (CLine& self);
+        // The system's drawing (DrawSystem).
+        static void Draw (CLine& self);
         static bool CopyTo (const CLine& self, CScoreItem& target);
         static int GetHOffset (const CLine& self);
         static int GetVOffset (const CLine& self);

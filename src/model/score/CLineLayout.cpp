@@ -7,6 +7,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CTrackNameLayout.h"
 #include "model/score/TChainView.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
@@ -36,8 +37,6 @@ namespace
     // Music glyphs measured for brackets.
     constexpr std::uint16_t GLYPH_BRACE = 0xE000;
     constexpr std::uint16_t GLYPH_HEAVY_BARLINE = 0xE034;
-    // Font-set slot of track numbers and names.
-    constexpr int TRACK_NAME_FONT_SLOT = 1;
 
     // (v × percent + 49) / 100, truncating towards zero.
     int ScalePercent (int value, int percent)
@@ -302,15 +301,6 @@ int CLineLayout::GetNextCourtesyWidth() const
 // ---------------------------------------------------------------------------
 // The name and bracket column.
 
-// The track-name font size at the zoom (× 4 while printing).
-float CLineLayout::GetNameFontSize (int size) const
-{
-    if (gPrinting)
-        return static_cast<float> (size * 4);
-    const int zoom = m_line.m_pScore != nullptr ? m_line.m_pScore->GetZoom() : 75;
-    return std::trunc (static_cast<float> (zoom + 25) * static_cast<float> (size) / 100.0f);
-}
-
 // A view width back to score units through the system's page.
 int CLineLayout::ViewToScore (int width) const
 {
@@ -447,9 +437,7 @@ void CLineLayout::UpdateLayout()
     l.m_bracketWidth = 0;
 
     gArtist->PushFont();
-    const TFontInfo& font = score->m_fontSets[std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1)]
-                                .m_fonts[TRACK_NAME_FONT_SLOT];
-    gArtist->SetFont (font.m_id, GetNameFontSize (font.m_size), font.m_style, 0);
+    gArtist->SetFontInfo (CTrackNameLayout::GetNameFont (*score));
     bool groupMeasured = false;
     int names = MeasureGroupNames (groupMeasured);
     MeasureBrackets();

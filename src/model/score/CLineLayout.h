@@ -65,8 +65,6 @@ private:
     void GetBarRange (int& first, int& end) const;
     // Whether the even bars-per-system mode spreads the measures.
     bool IsEvenMode() const;
-    // The size of the track-name font in view units.
-    float GetNameFontSize (int size) const;
     // A width in view units as score units through the system's page.
     int ViewToScore (int width) const;
     // The widest group name in score units (with its negative offset); 0

@@ -1,4 +1,5 @@
 #include "model/score/CStaff.h"
+#include "model/score/CStaffMeter.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
@@ -516,6 +517,21 @@ int CStaff::GetTop (int row) const
 
     return base;
 }
+
+// A meter drawn through the meter helper.
+int CStaff::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* record)
+{
+    return CStaffMeter (*this).DrawMeter (x, row, meter, record);
+}
+
+// The meter's layout height.
+int CStaff::MeasureMeter (const TMeter& meter) { return CStaffMeter (*this).MeasureMeter (meter); }
+
+// Where a label above or below the meter stands.
+int CStaff::GetMeterLabelY (const TBarMeter& record, bool above) { return CStaffMeter (*this).GetMeterLabelY (record, above); }
+
+// The tuning label.
+void CStaff::DrawTabLabel (const CTrack& track) { CStaffMeter (*this).DrawTabLabel (track); }
 
 // The accidentals of the start key in the key table (none outside it).
 int CStaff::GetKeyAccidentals() const

@@ -5,6 +5,9 @@
 #include <type_traits>
 
 class CBinStream;
+struct CTrack;
+struct TBarMeter;
+struct TMeter;
 
 #pragma pack(push, 1)
 
@@ -297,6 +300,15 @@ struct CStaff : CArrayItem
     bool HitRowHandle (juce::Point<int> point, int textRow) const;
     // The handle of a text row and, when the row is marked, its guide line.
     void DrawRowHandle (int textRow) const;
+    // A meter at x on a row (CStaffMeter does the work); returns its width
+    // and stores its middle x in the record when one is given.
+    int DrawMeter (int x, int row, const TMeter& meter, TBarMeter* record);
+    // The meter's height for the layout.
+    int MeasureMeter (const TMeter& meter);
+    // The y above or below the meter of the track's last staff.
+    int GetMeterLabelY (const TBarMeter& record, bool above);
+    // The tuning label of a tablature staff (strings, "=" and their names).
+    void DrawTabLabel (const CTrack& track);
     // The ledger lines a note at a scale position needs (none inside -5..5).
     void DrawLedgerLines (float x, int scalePos, int row) const;
 

@@ -14,8 +14,6 @@
 
 namespace
 {
-    // Font-set slot of track names.
-    constexpr int NAME_FONT_SLOT = 1;
     // Justifications of the accidental text operation.
     constexpr int CENTRED = 1;
     constexpr int RIGHT = 2;
@@ -40,10 +38,8 @@ namespace
         TNameFont name;
         if (score == nullptr)
             return name;
-        name.font = score->m_fontSets[std::clamp<int> (score->m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[NAME_FONT_SLOT];
-        name.s = gPrinting ? name.font.m_size * 4
-                           : static_cast<int> (static_cast<float> (score->GetZoom() + 25) * name.font.m_size / 100.0f);
-        name.font.m_size = static_cast<std::int16_t> (name.s);
+        name.font = CTrackNameLayout::GetNameFont (*score);
+        name.s = name.font.m_size;
         gArtist->SetFontInfo (name.font);
         TFontMetrics metrics;
         gArtist->GetFontMetrics (metrics);
@@ -88,6 +84,19 @@ namespace
             return nullptr;
         return score->IsLinearView() ? &score->m_linePage : score->GetPage (line.m_pageNumber);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The font.
+
+// Slot 1 of the active set at the view size.
+TFontInfo CTrackNameLayout::GetNameFont (const CScore& score)
+{
+    TFontInfo font = score.m_fontSets[std::clamp<int> (score.m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::TRACK_NUM];
+    const int size = gPrinting ? font.m_size * 4
+                               : static_cast<int> (static_cast<float> (score.GetZoom() + 25) * font.m_size / 100.0f);
+    font.m_size = static_cast<std::int16_t> (size);
+    return font;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,9 +11,11 @@
 // of the score's active font set at the view size s; the line step is s.
 
 #include "render/CRect.h"
+#include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
 
+class CScore;
 struct CLine;
 struct CTrack;
 
@@ -46,6 +48,9 @@ public:
     // take the rectangle of the lines as they are drawn.
     static CRect GetNameRect (const CTrack& track, CLine& line);
 
+    // The track-name font of the score's active set ("trackNumFont") at the
+    // view size: × 4 while printing, else (zoom + 25) / 100, truncated.
+    static TFontInfo GetNameFont (const CScore& score);
     // The y a staff's name is centred on: the top margin plus the staff's
     // y, or, for a track of two or three staves, the middle between row 0's
     // top line and row 1's bottom line.

@@ -13,6 +13,7 @@ struct TFontSet
     static constexpr int NUM_FONTS = 39;
     // Slots named by the layout code.
     static constexpr int BAR_NUM = 0;
+    static constexpr int TRACK_NUM = 1;       // track and staff-group names
     static constexpr int ALT_METER = 6;
     static constexpr int TEMPO = 7;
     static constexpr int METRONOME = 8;

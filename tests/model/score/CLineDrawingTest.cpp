@@ -1,0 +1,139 @@
+// The drawing of a system through a recording artist: brackets over shown
+// staves, braces in their slots, the automatic brace of a piano track, solo
+// and mute markers and the alignment of group names.
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CTrack.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "support/CRecordingArtist.h"
+#include "support/ScoreFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class LineDrawingTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            gArtist = &m_artist;
+            ScoreFixture::Build (m_score, 3, 2, 2, 1);
+            m_score.RelinkAll (false);
+            m_line = m_score.GetLine (0);
+            m_line->UpdateLayout();
+            m_score.GetPage (0)->Relayout();
+            m_line->LinkChain();
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // The calls of one name at the top level.
+        std::vector<CRecordingArtist::TCall> Calls (const std::string& name) const
+        {
+            std::vector<CRecordingArtist::TCall> calls;
+            for (const auto& call : m_artist.TopLevel())
+                if (call.m_name == name)
+                    calls.push_back (call);
+            return calls;
+        }
+
+        CScore m_score;
+        CRecordingArtist m_artist;
+        CLine* m_line = nullptr;
+    };
+}
+
+// A bracket whose range holds one shown staff while it spans two is not
+// drawn; over the same staff alone (span 0) it is.
+TEST_F (LineDrawingTest, BracketOverOneShownStaff)
+{
+    CStaff& top = *m_line->GetStaff (0);
+    top.m_brackets[0] = TBracket { TBracket::HOOKED, 1, 0, 0, 0, 0 };
+    m_line->GetStaff (1)->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_VISIBLE);
+    m_line->DrawBrackets (0);
+    EXPECT_TRUE (Calls ("DrawVBar").empty()) << m_artist.Dump();
+
+    top.m_brackets[0].staffSpan = 0;
+    m_line->DrawBrackets (0);
+    EXPECT_EQ (Calls ("DrawVBar").size(), 1u);
+    EXPECT_EQ (Calls ("DrawGlyph").size(), 2u);   // the hooks at both ends
+}
+
+// A brace in slot 1 stands one scaled item unit (16 sixteenths) left of the
+// same brace in slot 0.
+TEST_F (LineDrawingTest, BraceSlots)
+{
+    CStaff& top = *m_line->GetStaff (0);
+    top.m_brackets[0] = TBracket { TBracket::BRACE, 1, 0, 0, 0, 0 };
+    m_line->DrawBracket (0, 0);
+    top.m_brackets[1] = top.m_brackets[0];
+    m_line->DrawBracket (0, 1);
+    const auto braces = Calls ("DrawBrace");
+    ASSERT_EQ (braces.size(), 2u);
+    EXPECT_EQ (braces[0].m_args[0] - braces[1].m_args[0], static_cast<int> (top.Scale (16.0f, 0) / 16.0f));
+}
+
+// A piano track gets its brace left of the system; a single bracket of
+// span 0 in its place takes the brace's place.
+TEST_F (LineDrawingTest, AutomaticBrace)
+{
+    m_score.GetTrack (0)->m_trackType = 1;
+    CStaff& piano = *m_line->GetStaff (0);
+    piano.SetStaffType (1);
+    m_line->DrawAutoBrace (0);
+    const auto braces = Calls ("DrawBrace");
+    ASSERT_EQ (braces.size(), 1u);
+    EXPECT_LT (braces[0].m_args[0], m_line->GetLeft());
+    EXPECT_EQ (braces[0].m_args[1], piano.GetTopLineY (0));
+
+    m_artist.Clear();
+    piano.m_brackets[0] = TBracket { TBracket::HOOKED, 0, 0, 0, 0, 0 };
+    m_line->DrawAutoBrace (0);
+    EXPECT_TRUE (Calls ("DrawBrace").empty());
+}
+
+// A solo track with a muted voice shows "S" only; a muted track "M"; a
+// track with only a muted voice "Mv".
+TEST_F (LineDrawingTest, SoloAndMuteMarkers)
+{
+    CTrack& track = *m_score.GetTrack (0);
+    track.m_flags |= CTrack::SOLO;
+    track.m_numVoices = 2;
+    track.m_voices[1].voiceSoloMute = 0x01;
+    CTrack& muted = *m_score.GetTrack (1);
+    muted.m_flags |= CTrack::MUTE;
+    CTrack& voice = *m_score.GetTrack (2);
+    voice.m_numVoices = 2;
+    voice.m_voices[1].voiceSoloMute = 0x01;
+    m_line->DrawSystem();
+    juce::StringArray markers;
+    for (const auto& call : Calls ("TextCentred"))
+        markers.add (call.m_text);
+    EXPECT_EQ (markers, (juce::StringArray { "S", "M", "Mv" }));
+}
+
+// Group names are centred on the name column, or end at it with
+// right-justified names.
+TEST_F (LineDrawingTest, GroupNameAlignment)
+{
+    m_score.m_settings.showGroupNames = true;
+    TGroupName group;
+    group.topTrack = 0;
+    group.bottomTrack = 2;
+    group.name = "Strings";
+    m_score.m_groupNames.push_back (group);
+    for (const bool right : { false, true })
+    {
+        m_artist.Clear();
+        m_score.m_settings.rightJustifyTrackNames = right;
+        m_line->UpdateLayout();
+        m_line->DrawGroupNames();
+        const auto texts = Calls ("DrawTextWithAccidental");
+        ASSERT_EQ (texts.size(), 1u);
+        EXPECT_EQ (texts[0].m_text, "Strings");
+        EXPECT_EQ (static_cast<int> (texts[0].m_args[0]), m_line->GetNameX (0));
+        EXPECT_EQ (static_cast<int> (texts[0].m_args[5]), right ? 2 : 1);
+    }
+}
