@@ -110,6 +110,8 @@ void CLineDrawing::Draw()
         staff->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_IN_VIEW);
         gArtist->SetPaletteColour (0);
         DrawBrackets (i);
+        if (l.m_number == 0 && (track->m_staffFlags2 & CTrack::SHOW_TUNING) != 0 && staff->IsVisible())
+            staff->DrawTabLabel (*track);
         if ((! staff->IsVisible() && ! score->IsLinearView()) || score->IsTrackHidden (i))
             continue;
         DrawStaffLabel (*track, i);
