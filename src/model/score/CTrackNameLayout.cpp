@@ -71,6 +71,16 @@ namespace
         return baselines;
     }
 
+    // The bracket lines right-aligned at bx, centred on c, over at least h.
+    void DrawBracketBlock (const TNameFont& name, const juce::StringArray& lines, int c, int bx, int h, bool lowered)
+    {
+        int height = 0;
+        const std::vector<int> baselines = BracketBaselines (name, lines.size(), c, h, height);
+        for (int i = 0; i < lines.size(); ++i)
+            gArtist->DrawTextWithAccidental (static_cast<float> (bx), static_cast<float> (baselines[static_cast<std::size_t> (i)]),
+                                             lines[i], name.font, RIGHT, lowered);
+    }
+
     // The first baseline of n main lines centred on y.
     int FirstMainBaseline (int y, int n, int s)
     {
@@ -173,13 +183,7 @@ void CTrackNameLayout::DrawName (const CTrack& track, int x, int y, int leftLimi
         baseline += name.s;
     }
     if (! bracketLines.isEmpty())
-    {
-        int height = 0;
-        const std::vector<int> baselines = BracketBaselines (name, bracketLines.size(), y1, minHeight, height);
-        for (int i = 0; i < bracketLines.size(); ++i)
-            gArtist->DrawTextWithAccidental (static_cast<float> (leftLimit), static_cast<float> (baselines[static_cast<std::size_t> (i)]),
-                                             bracketLines[i], name.font, RIGHT, lowered);
-    }
+        DrawBracketBlock (name, bracketLines, y1, leftLimit, minHeight, lowered);
     gArtist->PopFont();
     gArtist->RestoreState();
 }
@@ -201,13 +205,7 @@ void CTrackNameLayout::DrawGroupMemberName (const CTrack& track, int x, int y, c
         gArtist->DrawTextWithAccidental (static_cast<float> (x1), std::trunc (static_cast<float> (y1) + 0.5f * name.ascent),
                                          text, name.font, RIGHT, lowered);
     else
-    {
-        int height = 0;
-        const std::vector<int> baselines = BracketBaselines (name, bracketLines.size(), y1, minHeight, height);
-        for (int i = 0; i < bracketLines.size(); ++i)
-            gArtist->DrawTextWithAccidental (static_cast<float> (x1), static_cast<float> (baselines[static_cast<std::size_t> (i)]),
-                                             bracketLines[i], name.font, RIGHT, lowered);
-    }
+        DrawBracketBlock (name, bracketLines, y1, x1, minHeight, lowered);
     gArtist->PopFont();
     gArtist->RestoreState();
 }
