@@ -5,6 +5,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/OldRecordReading.h"
 #include "model/score/CLineDrawing.h"
+#include "model/score/CLineHitTest.h"
 #include "model/score/CLineLayout.h"
 #include "model/score/CLineSpacing.h"
 #include "model/score/CPage.h"
@@ -839,6 +840,15 @@ CRect CLine::GetExtentBounds() { return CLineSpacing (*this).GetExtentBounds(); 
 int CLine::GetContentBottom (bool measured) { return CLineSpacing (*this).GetContentBottom (measured); }
 // Collision spacing of one staff.
 void CLine::SpaceTextRows (int index) { CLineSpacing (*this).SpaceTextRows (index); }
+
+// A bracket under a point; the work is CLineHitTest's.
+bool CLine::HitBracket (juce::Point<int> point, int& staff) { return CLineHitTest (*this).HitBracket (point, staff); }
+// A group name under a point.
+bool CLine::HitGroupName (juce::Point<int> point, int& index) { return CLineHitTest (*this).HitGroupName (point, index); }
+// A track's name area under a point.
+bool CLine::FindTrackAt (juce::Point<int> point, int& index) { return CLineHitTest (*this).FindTrackAt (point, index); }
+// The staff row nearest to a point.
+int CLine::FindStaffRow (juce::Point<int> point, int& row) { return CLineHitTest (*this).FindStaffRow (point, row); }
 
 // The system's drawing; the work is CLineDrawing's.
 void CLine::DrawSystem() { CLineDrawing (*this).Draw(); }

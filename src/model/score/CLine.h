@@ -263,6 +263,18 @@ struct CLine : CArrayItem
     // where their items overlap; locked staves are not moved.
     void SpaceTextRows (int index);
 
+    // --- Hit tests (CLineHitTest does the work), view units ---
+    // A bracket slot (markers included) under the point: gHitPart the slot,
+    // gHitIndex and staff the staff, gHitIndex2 the last staff whose top line
+    // lies at or above the point (-1 without a hit).
+    bool HitBracket (juce::Point<int> point, int& staff);
+    // A staff-group name under the point: index and gHitPart its index.
+    bool HitGroupName (juce::Point<int> point, int& index);
+    // The first track whose name area holds the point.
+    bool FindTrackAt (juce::Point<int> point, int& index);
+    // The shown staff (its index is returned) and row nearest to the point.
+    int FindStaffRow (juce::Point<int> point, int& row);
+
     // --- Drawing (CLineDrawing does the work), view units through gArtist ---
     // The system's own drawing: left edge, group names, brackets and braces,
     // names, solo and mute markers, staves and opening meters.
