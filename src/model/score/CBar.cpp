@@ -634,8 +634,7 @@ int CBar::GetMeterWidth() const
         width += 25;
     if (m_meter.IsAlternateFont() && m_pScore != nullptr)
     {
-        const TFontInfo& font = m_pScore->m_fontSets[std::clamp<int> (m_pScore->m_fontType, 0, CScore::NUM_FONT_SETS - 1)]
-                                    .m_fonts[TFontSet::ALT_METER];
+        const TFontInfo font = m_pScore->GetActiveFont (TFontSet::ALT_METER);
         const int base = (gRaziroFontSetActive || IsMusicFont (font.m_id)) ? 18 : 8;
         width += (font.m_size - base) / 2 * 16;
     }

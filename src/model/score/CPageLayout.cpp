@@ -139,9 +139,13 @@ int CPageLayout::GetFooterHeight() const
     if (score == nullptr)
         return 0;
     int height = 0;
-    for (const THeaderFooter& footer : score->m_footers)
+    for (int i = 0; i < 2; ++i)
+    {
+        THeaderFooter footer;
+        score->GetFooter (i, footer);
         if (footer.m_text[0] != 0)
             height += FOOTER_LINE_HEIGHT + footer.m_yOffset;
+    }
     return height;
 }
 
@@ -151,7 +155,8 @@ int CPageLayout::GetCopyrightHeight() const
     const CScore* score = m_page.m_pScore;
     if (score == nullptr)
         return 0;
-    const TTextBlock& block = score->m_titles[3];
+    TTextBlock block;
+    score->GetTitleText (3, block);
     if (m_page.m_number != 0 && block.m_allPages == 0)
         return 0;
     int height = 0;

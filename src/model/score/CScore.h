@@ -501,6 +501,19 @@ public:
     // Copies a title block in (block 0-3; others do nothing) and its line
     // fonts into the active font set.
     void SetTitleText (int block, const TTextBlock& text);
+    // Copies a title block out (block 0-3; others leave out unchanged).
+    void GetTitleText (int block, TTextBlock& out) const;
+    // Copies header 0-1 or footer 0-1 (index 2-3) out; others leave out unchanged.
+    void GetHeaderFooter (int index, THeaderFooter& out) const;
+    // Copies footer 0-1 out; others leave out unchanged.
+    void GetFooter (int index, THeaderFooter& out) const;
+    // Copies the instrument-name text record out.
+    void GetInstrumentNameText (TTitleText& out) const { out = m_instrumentName; }
+    // A slot (0-38) of the active font set; an empty record for other slots.
+    TFontInfo GetActiveFont (int slot) const;
+    // Slot 1 ("trackNumFont") and slot 16 ("tablatureFont") of the active set.
+    void GetTrackNumFont (TFontInfo& out) const { out = GetActiveFont (TFontSet::TRACK_NUM); }
+    void GetTablatureFont (TFontInfo& out) const { out = GetActiveFont (TFontSet::TABLATURE); }
     // The first measure's pickup flag and every measure's meter, length and
     // beat chart from one meter kind.
     void SetAllMeters (int meterKind, bool pickup);

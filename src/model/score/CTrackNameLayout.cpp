@@ -102,7 +102,8 @@ namespace
 // Slot 1 of the active set at the view size.
 TFontInfo CTrackNameLayout::GetNameFont (const CScore& score)
 {
-    TFontInfo font = score.m_fontSets[std::clamp<int> (score.m_fontType, 0, CScore::NUM_FONT_SETS - 1)].m_fonts[TFontSet::TRACK_NUM];
+    TFontInfo font {};
+    score.GetTrackNumFont (font);
     const int size = gPrinting ? font.m_size * 4
                                : static_cast<int> (static_cast<float> (score.GetZoom() + 25) * font.m_size / 100.0f);
     font.m_size = static_cast<std::int16_t> (size);

@@ -18,6 +18,7 @@ struct TFontSet
     static constexpr int TEMPO = 7;
     static constexpr int METRONOME = 8;
     static constexpr int TIME_CODE = 10;
+    static constexpr int TABLATURE = 16;
     static constexpr int FINGERING = 17;
     static constexpr int INSTRUMENT = 18;
     static constexpr int TITLE = 19;          // 19-22: title lines 1-4
