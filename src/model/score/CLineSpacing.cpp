@@ -162,6 +162,32 @@ int CLineSpacing::GetOverlap (const TRectList& above, const TRectList& below, in
     return most;
 }
 
+// A note's heads, united per row they stand on, grown by the row's font
+// size above and below, into that row's list.
+void CLineSpacing::AddNoteRows (const CStaff& staff, const CBarItem& note, std::vector<TRectList>& lists)
+{
+    const int rows = static_cast<int> (lists.size());
+    std::vector<juce::Rectangle<int>> unions (lists.size());
+    for (int p = 0; p < note.GetNumParts(); ++p)
+    {
+        const int row = note.GetPartStaff (p);
+        if (row < 0 || row >= rows)
+            continue;
+        juce::Rectangle<int> part;
+        note.GetPartBounds (part, p);
+        auto& u = unions[static_cast<std::size_t> (row)];
+        u = u.isEmpty() ? part : u.getUnion (part);
+    }
+    for (int row = 0; row < rows; ++row)
+    {
+        const auto& u = unions[static_cast<std::size_t> (row)];
+        if (u.isEmpty())
+            continue;
+        const int grow = static_cast<int> (staff.GetFontSize (row));
+        lists[static_cast<std::size_t> (row)].push_back ({ u.getX(), u.getY() - grow, u.getWidth(), u.getHeight() + 2 * grow });
+    }
+}
+
 // The rows of a staff of two or three rows pushed apart, up to four passes.
 bool CLineSpacing::SpaceRows (int index)
 {
@@ -189,8 +215,15 @@ bool CLineSpacing::SpaceRows (int index)
             trkBar->LinkChain();
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
             {
-                if (! IsLiveShown (*item) || item->m_type == REST_OBJ || item->m_type == RAWNOTE_OBJ
-                    || ! CountsForTrack (*item) || item->GetStaff() != item->GetEndStaff())
+                if (! IsLiveShown (*item))
+                    continue;
+                if (item->m_type == NOTE_OBJ)
+                {
+                    AddNoteRows (s, *item, lists);
+                    continue;
+                }
+                if (item->m_type == REST_OBJ || item->m_type == RAWNOTE_OBJ || ! CountsForTrack (*item)
+                    || item->GetStaff() != item->GetEndStaff())
                     continue;
                 const int row = item->GetStaff();
                 if (row < 0 || row >= rows)

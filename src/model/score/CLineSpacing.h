@@ -43,6 +43,8 @@ private:
     static bool CountsForBar (const CBarItem& item);
     // The largest overlap of the grown rectangles of above over below.
     static int GetOverlap (const TRectList& above, const TRectList& below, int grow);
+    // A note's head parts, united per row, into the rows' lists.
+    static void AddNoteRows (const CStaff& staff, const CBarItem& note, std::vector<TRectList>& lists);
     // The rows of a staff of two or three rows spaced apart.
     bool SpaceRows (int index);
 

@@ -6,6 +6,10 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/TChainView.h"
+#include "model/items/CTrkBar.h"
+#include "notation/CRawNote.h"
+#include "notation/NoteFixture.h"
 #include "prefs/TEngraverSettings.h"
 #include "support/ScoreFixture.h"
 
@@ -242,3 +246,31 @@ TEST_F (PageLayoutTest, LinearViewPlacesTheFirstMeasure)
     EXPECT_GT (m_score.GetBar (0)->GetLeft(), 277 - 16);
 }
 
+
+// A two-row staff whose lower row holds a note reaching far up into the
+// upper row gets repel[1] raised by the overlap, in at most four passes.
+TEST_F (PageLayoutTest, HighNoteOnTheLowerRowRaisesItsRepel)
+{
+    ScoreFixture::Build (m_score, 1, 2, 2, 1);
+    m_score.GetTrack (0)->m_trackType = 1;
+    m_score.RelinkAll (false);
+    CLine& line = *m_score.GetLine (0);
+    CStaff& staff = *line.GetStaff (0);
+    staff.SetStaffType (1);
+    m_score.GetPage (0)->Relayout();
+    line.SpaceTextRows (0);
+    EXPECT_EQ (staff.m_repel[1], 0);
+
+    CRawNote* note = NoteFixture::AddNote (*m_score.GetTrkBar (0, 0)->GetItems(), { 16 }, NOTE_OBJ);
+    THeadPart& head = *note->GetPart (0);
+    head.m_slide = static_cast<std::uint8_t> ((head.m_slide & ((1 << THeadPart::STAFF_SHIFT) - 1)) | (1 << THeadPart::STAFF_SHIFT));
+    note->SetStaff (1);
+    // The measure's note area as the measure drawing would publish it.
+    TChainBar bar;
+    bar.noteLeft = staff.GetLeftX() + 100;
+    bar.width = 400;
+    gChainView.bars = { bar };
+    line.SpaceTextRows (0);
+    EXPECT_GT (staff.m_repel[1], 0);
+    EXPECT_LE (staff.m_repel[1], 4 * staff.UnscaleSixteenths (staff.GetHeight (-1)));
+}
