@@ -28,6 +28,8 @@ namespace
     constexpr int MUTE_COLOUR = 2;
     constexpr int MARKER_OUTLINE_COLOUR = 25;
     constexpr int HIDDEN_ROW_COLOUR = 10;
+    // The fill behind a selected system (sky blue).
+    constexpr std::uint32_t SELECTED_SYSTEM_COLOUR = 0xFF87CEEB;
     // Track types with two and three staves.
     bool IsMultiStaff (const CTrack* track) { return track != nullptr && (track->m_trackType == 1 || track->m_trackType == 2); }
 
@@ -92,6 +94,14 @@ void CLineDrawing::Draw()
         DrawGroupNames();
     if (const CStaff* first = l.GetStaff (0))
         gArtist->SetMusicFont (3.0f * first->GetFontSize (0), 0);
+    const bool selected = gScore != nullptr && gScore->m_context.m_flags[TScoreContext::FLAG_SYSTEMS_SELECTED] != 0;
+    if (selected && ! gPrinting && ! gExportingImage && ! gTemplatePreview && ! gPlaying)
+    {
+        gArtist->SetColour (juce::Colour (SELECTED_SYSTEM_COLOUR));
+        gArtist->FillRoundedRect (l.GetExtentBounds(), 1.0f);
+        gArtist->SetPaletteColour (0);
+        l.LinkChain();
+    }
 
     gChainView.systemClefX = PageX (l.m_xPos + l.m_startGap);
     gChainView.keySigX = l.GetKeyX();
@@ -132,6 +142,13 @@ void CLineDrawing::Draw()
             staff->Draw();
             if (onScreen)
                 DrawSoloMute (*track, i);
+            if (selected && ! gPlaying)
+            {
+                const int size = static_cast<int> (CLine::Ops::Scale (l, 3.0f));
+                const int y = gChainView.topMargin + l.ToViewUnits (staff->m_staffY);
+                gArtist->DrawHandle (l.GetLeft(), y, size, false);
+                gArtist->DrawHandle (l.GetRight(), y, size, false);
+            }
         }
         DrawStaffOpening (i);
     }

@@ -137,3 +137,28 @@ TEST_F (LineDrawingTest, GroupNameAlignment)
         EXPECT_EQ (static_cast<int> (texts[0].m_args[5]), right ? 2 : 1);
     }
 }
+
+// With systems selected in the page view, the system's extent is filled in
+// sky blue and every drawn staff gets a handle at each end; not while
+// printing.
+TEST_F (LineDrawingTest, SelectedSystemHighlight)
+{
+    gScore = &m_score;
+    m_score.m_context.m_flags[TScoreContext::FLAG_SYSTEMS_SELECTED] = 1;
+    m_line->DrawSystem();
+    ASSERT_EQ (Calls ("FillRoundedRect").size(), 1u);
+    bool skyBlue = false;
+    for (const auto& call : Calls ("SetColour"))
+        skyBlue = skyBlue || static_cast<std::uint32_t> (call.m_args[0]) == 0xFF87CEEBu;
+    EXPECT_TRUE (skyBlue);
+    const auto handles = Calls ("DrawHandle");
+    ASSERT_EQ (handles.size(), 6u);
+    EXPECT_EQ (static_cast<int> (handles[0].m_args[0]), m_line->GetLeft());
+    EXPECT_EQ (static_cast<int> (handles[1].m_args[0]), m_line->GetRight());
+
+    m_artist.Clear();
+    gPrinting = true;
+    m_line->DrawSystem();
+    EXPECT_TRUE (Calls ("FillRoundedRect").empty());
+    gPrinting = false;
+}
