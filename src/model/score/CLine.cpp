@@ -850,6 +850,9 @@ bool CLine::FindTrackAt (juce::Point<int> point, int& index) { return CLineHitTe
 // The staff row nearest to a point.
 int CLine::FindStaffRow (juce::Point<int> point, int& row) { return CLineHitTest (*this).FindStaffRow (point, row); }
 
+// The measure and position under a point.
+bool CLine::HitStaff (juce::Point<int> point, TScoreContext& context) { return CLineHitTest (*this).HitStaff (point, context); }
+
 // The system's drawing; the work is CLineDrawing's.
 void CLine::DrawSystem() { CLineDrawing (*this).Draw(); }
 // One bracket.

@@ -10,6 +10,7 @@
 class CBinStream;
 class CScore;
 struct CTrack;
+struct TScoreContext;
 
 using CStaffArray = CArray<CStaff>;
 
@@ -274,6 +275,9 @@ struct CLine : CArrayItem
     bool FindTrackAt (juce::Point<int> point, int& index);
     // The shown staff (its index is returned) and row nearest to the point.
     int FindStaffRow (juce::Point<int> point, int& row);
+    // The measure, position, clock and beat under the point for the
+    // context's track (-1: current) into the context; false without measures.
+    bool HitStaff (juce::Point<int> point, TScoreContext& context);
 
     // --- Drawing (CLineDrawing does the work), view units through gArtist ---
     // The system's own drawing: left edge, group names, brackets and braces,

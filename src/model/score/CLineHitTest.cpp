@@ -1,11 +1,13 @@
 #include "model/score/CLineHitTest.h"
 
 #include "model/items/CTrack.h"
+#include "model/score/CBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CTrackNameLayout.h"
+#include "model/score/TScoreContext.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -101,6 +103,43 @@ bool CLineHitTest::FindTrackAt (juce::Point<int> point, int& index)
             return true;
         }
     return false;
+}
+
+// The shown measure under x (the last shown one right of all), and the
+// position, clock and beat there.
+bool CLineHitTest::HitStaff (juce::Point<int> point, TScoreContext& context)
+{
+    CLine& l = m_line;
+    CScore* score = l.m_pScore;
+    if (score == nullptr || l.m_numBars <= 0)
+        return false;
+    l.LinkChain();
+    const int end = std::min (l.m_firstBar + l.m_numBars, score->GetNumBars());
+    CBar* hit = nullptr;
+    CBar* lastShown = nullptr;
+    for (int b = std::max (0, l.m_firstBar); b < end && hit == nullptr; ++b)
+    {
+        CBar* bar = score->GetBar (b);
+        if (bar->IsHidden())
+            continue;
+        lastShown = bar;
+        if (bar->GetRight() > point.x)
+            hit = bar;
+    }
+    if (hit == nullptr)
+        hit = lastShown;
+    if (hit == nullptr)
+        return false;
+    const int track = context.m_track == -1 ? score->GetContext().m_track : context.m_track;
+    context.m_measure = hit->m_number;
+    const int position = std::clamp (hit->XToPos (point.x, false), 0, 1023);
+    context.m_hPos = position;
+    const int clock = hit->ClockOfItem (track, TItemSV { context.m_filterStaff, context.m_filterVoice }, position);
+    context.m_clock = clock;
+    const int beat = hit->m_meter.m_beatClocks > 0 ? hit->m_meter.m_beatClocks : 1;
+    context.m_beat = clock / beat;
+    context.m_hitValues[1] = hit->GetItemXOffset (point.x, position, gCurPage);
+    return true;
 }
 
 // The nearest row's middle line among the shown staves.

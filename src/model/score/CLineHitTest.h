@@ -9,6 +9,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 struct CLine;
+struct TScoreContext;
 
 class CLineHitTest
 {
@@ -24,6 +25,10 @@ public:
     bool HitGroupName (juce::Point<int> point, int& index);
     // The first track whose name area holds the point.
     bool FindTrackAt (juce::Point<int> point, int& index);
+    // The measure, horizontal position, clock and beat under the point's x
+    // for the context's track (-1: the current one) into the context;
+    // false, the context unchanged, for a system without measures.
+    bool HitStaff (juce::Point<int> point, TScoreContext& context);
     // The shown staff and row whose middle line lies nearest to the point's
     // y (a distance of 0 ends the search); staff 0 and the row unchanged
     // without shown staves.

@@ -5,6 +5,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/HitState.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CTrackNameLayout.h"
@@ -113,4 +114,34 @@ TEST_F (LineHitTest, StaffRows)
     m_line->GetStaff (1)->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_VISIBLE);
     const int staff = m_line->FindStaffRow ({ 0, second.GetTop (0) }, row);
     EXPECT_NE (staff, 1);
+}
+
+// The measure under x and the position, clock and beat there; right of the
+// last measure the last one; a system without measures answers nothing.
+TEST_F (LineHitTest, MeasureUnderAPoint)
+{
+    TScoreContext context;
+    context.Reset();
+    context.m_track = 0;
+    context.m_filterStaff = -1;
+    context.m_filterVoice = -1;
+    const CBar& second = *m_score.GetBar (1);
+    const int x = (second.GetLeft() + second.GetRight()) / 2;
+    ASSERT_TRUE (m_line->HitStaff ({ x, 0 }, context));
+    EXPECT_EQ (context.m_measure, 1);
+    EXPECT_GE (context.m_hPos, 0);
+    EXPECT_LE (context.m_hPos, 1023);
+    EXPECT_EQ (context.m_beat, static_cast<int> (context.m_clock) / second.m_meter.m_beatClocks);
+
+    ASSERT_TRUE (m_line->HitStaff ({ m_line->GetRight() + 50, 0 }, context));
+    EXPECT_EQ (context.m_measure, 1);
+    EXPECT_EQ (context.m_hPos, 1023);
+    ASSERT_TRUE (m_line->HitStaff ({ 0, 0 }, context));
+    EXPECT_EQ (context.m_measure, 0);
+    EXPECT_EQ (context.m_hPos, 0);
+
+    m_line->m_numBars = 0;
+    context.m_measure = 9;
+    EXPECT_FALSE (m_line->HitStaff ({ x, 0 }, context));
+    EXPECT_EQ (context.m_measure, 9);
 }
