@@ -309,6 +309,8 @@ struct CStaff : CArrayItem
     int GetMeterLabelY (const TBarMeter& record, bool above);
     // The tuning label of a tablature staff (strings, "=" and their names).
     void DrawTabLabel (const CTrack& track);
+    // The chord legend's area outlined for the chord rows' handles.
+    void DrawLegendGuide() const;
     // The ledger lines a note at a scale position needs (none inside -5..5).
     void DrawLedgerLines (float x, int scalePos, int row) const;
 

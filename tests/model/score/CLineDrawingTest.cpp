@@ -162,3 +162,33 @@ TEST_F (LineDrawingTest, SelectedSystemHighlight)
     EXPECT_TRUE (Calls ("FillRoundedRect").empty());
     gPrinting = false;
 }
+
+// The chord rows' handles on the first system outline the chord legend's
+// area while the legend shows: the area filled, its two frame rows and a
+// line at every 600-unit cell; nothing while printing or on later systems.
+TEST_F (LineDrawingTest, ChordLegendGuide)
+{
+    m_score.m_settings.showLegend = true;
+    m_line->LinkChain();
+    CRect area;
+    const int height = m_score.GetPage (0)->GetLegendRect (area);
+    const CStaff& staff = *m_line->GetStaff (0);
+    staff.DrawRowHandle (0);
+    const auto fills = Calls ("FillRect");
+    ASSERT_EQ (fills.size(), 1u);
+    EXPECT_EQ (static_cast<int> (fills[0].m_args[0]), area.m_x);
+    EXPECT_EQ (static_cast<int> (fills[0].m_args[2]), area.m_width);
+    const auto rows = Calls ("DrawHBar");
+    ASSERT_EQ (rows.size(), 2u);
+    EXPECT_EQ (static_cast<int> (rows[1].m_args[1]), area.m_y + 2 * m_score.GetPage (0)->ScaleSixteenths (height));
+    const int cells = m_score.GetTextWidth (false) / 600 | 1;
+    EXPECT_EQ (static_cast<int> (Calls ("DrawVBar").size()), cells + 1);
+
+    m_artist.Clear();
+    staff.DrawRowHandle (10);
+    EXPECT_TRUE (Calls ("FillRect").empty());
+    gPrinting = true;
+    staff.DrawRowHandle (0);
+    gPrinting = false;
+    EXPECT_TRUE (Calls ("FillRect").empty());
+}
