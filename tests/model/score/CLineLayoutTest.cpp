@@ -7,6 +7,7 @@
 #include "model/items/CTrackNames.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
@@ -279,4 +280,54 @@ TEST_F (LineLayoutTest, BracketRectangles)
     EXPECT_GT (line.m_bracketWidth, 0);
     EXPECT_EQ (line.m_nameIndent, line.m_bracketWidth);
     EXPECT_EQ (static_cast<int> (top.m_bracketReach), line.m_bracketWidth);
+}
+
+// The system's edges in view units: from the page's left margin (the right
+// one on odd pages of mirrored margins) plus the system's lengths through
+// the page; the measure under an x.
+TEST_F (LineLayoutTest, GeometryInViewUnits)
+{
+    CLine& line = Build (4);
+    m_score.RelinkAll (false);
+    line.m_xPos = 800;
+    line.m_width = 9000;
+    line.m_startGap = 100;
+    line.m_clefWidth = 300;
+    line.m_keyWidth = 200;
+    line.m_startOffset = 700;
+    line.m_nameOffset = 400;
+    line.m_bracketWidth = 150;
+    line.LinkChain();
+    const CPage& page = *m_score.GetPage (0);
+    const int margin = m_score.GetLeftMargin();
+    EXPECT_EQ (line.GetLeft(), margin + page.ScaleSixteenths (800));
+    EXPECT_EQ (line.GetStartX(), margin + page.ScaleSixteenths (1500));
+    EXPECT_EQ (line.GetKeyX(), margin + page.ScaleSixteenths (1200));
+    EXPECT_EQ (line.GetMeterX(), margin + page.ScaleSixteenths (1400));
+    EXPECT_EQ (line.GetRight(), margin + page.ScaleSixteenths (9800));
+    EXPECT_EQ (line.GetNameX (0), line.GetLeft() - page.ScaleSixteenths (400));
+    EXPECT_EQ (line.GetNameX (2), line.GetLeft() - page.ScaleSixteenths (150));
+    EXPECT_EQ (line.GetTop(), line.GetStaff (0)->GetTopLineY (0));
+    EXPECT_EQ (line.GetBottom(), line.GetStaff (1)->GetBottomLineY (-1));
+    EXPECT_EQ (line.GetBounds().m_height, line.GetHeight());
+
+    // Mirrored margins: the right margin on an odd page.
+    m_score.m_paper.marginType = 1;
+    m_score.m_paper.rightMargin = m_score.m_paper.leftMargin + 320;
+    line.m_pageNumber = 1;
+    m_score.m_pPages->Add (CPage {}).Init (&m_score, 1, 0, 1);
+    line.LinkChain();
+    EXPECT_EQ (line.GetLeft(), m_score.GetRightMargin() + m_score.GetPage (1)->ScaleSixteenths (800));
+    line.m_pageNumber = 0;
+
+    // The measure whose right edge lies right of x, else the last.
+    line.LinkChain();
+    line.m_xPos = 0;
+    line.m_width = 8000;
+    line.m_maxSpacing = 100;
+    SetNeeded ({ 1000, 1000, 1000, 1000 });
+    m_score.GetBar (0)->SetLeftType (1);
+    line.JustifyBars();
+    EXPECT_EQ (line.HitBar (m_score.GetBar (2)->GetLeft() + 1), 2);
+    EXPECT_EQ (line.HitBar (100000), 3);
 }
