@@ -8,41 +8,13 @@
 #include "model/score/CScore.h"
 #include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
+#include "support/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class LineDrawingTest : public ::testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            gArtist = &m_artist;
-            ScoreFixture::Build (m_score, 3, 2, 2, 1);
-            m_score.RelinkAll (false);
-            m_line = m_score.GetLine (0);
-            m_line->UpdateLayout();
-            m_score.GetPage (0)->Relayout();
-            m_line->LinkChain();
-        }
-        void TearDown() override { ResetProgramGlobals(); }
-
-        // The calls of one name at the top level.
-        std::vector<CRecordingArtist::TCall> Calls (const std::string& name) const
-        {
-            std::vector<CRecordingArtist::TCall> calls;
-            for (const auto& call : m_artist.TopLevel())
-                if (call.m_name == name)
-                    calls.push_back (call);
-            return calls;
-        }
-
-        CScore m_score;
-        CRecordingArtist m_artist;
-        CLine* m_line = nullptr;
-    };
+    using LineDrawingTest = SystemFixture;
 }
 
 // A bracket whose range holds one shown staff while it spans two is not

@@ -11,34 +11,16 @@
 #include "model/score/CTrackNameLayout.h"
 #include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
+#include "support/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class LineHitTest : public ::testing::Test
+    class LineHitTest : public SystemFixture
     {
     protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            gArtist = &m_artist;
-            ScoreFixture::Build (m_score, 3, 2, 2, 1);
-            m_score.m_zoom = 75;
-            m_score.m_fontSets[m_score.m_fontType].m_fonts[1].m_size = 12;
-            m_score.RelinkAll (false);
-            m_line = m_score.GetLine (0);
-            m_line->UpdateLayout();
-            m_score.GetPage (0)->Relayout();
-            m_line->LinkChain();
-        }
-        void TearDown() override { ResetProgramGlobals(); }
-
         static juce::Point<int> Centre (const CRect& r) { return { r.m_x + r.m_width / 2, r.m_y + r.m_height / 2 }; }
-
-        CScore m_score;
-        CRecordingArtist m_artist;
-        CLine* m_line = nullptr;
     };
 }
 
