@@ -519,7 +519,6 @@ namespace
 // Barline joins or a new bracket over start .. end.
 void CLine::SetBracket (int kind, int start, int end, bool update)
 {
-    juce::ignoreUnused (update);
     if (m_pStaves == nullptr || start < 0 || end < start || end >= m_pStaves->GetCount())
         return;
     if (kind == JOIN_BARLINES)
@@ -528,6 +527,8 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
             (*m_pStaves)[i].m_flagsA |= CStaff::FLAGA_CONNECTED;
         if (start > 0)
             (*m_pStaves)[start - 1].m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_CONNECTED);
+        if (update)
+            UpdateLayout();
         return;
     }
     const int slot = FindFreeBracketSlot (start);
@@ -560,6 +561,8 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
     (*m_pStaves)[start].m_brackets[slot] = bracket;
     for (int i = start + 1; i < end; ++i)
         (*m_pStaves)[i].m_brackets[slot] = MarkerOf (bracket);
+    if (update)
+        UpdateLayout();
 }
 
 // The first slot no covering bracket takes for staff s.

@@ -168,8 +168,8 @@ struct CLine : CArrayItem
 
     // Brackets. kind 127 joins the barlines of start .. end; other kinds put
     // a bracket (1 brace, 2 with hooks, 4 thin, others plain) over
-    // start .. end (inclusive) in the first free slot. update is kept for
-    // the callers that re-lay the system out afterwards.
+    // start .. end (inclusive) in the first free slot. With update the name
+    // and bracket column is laid out again (UpdateLayout).
     void SetBracket (int kind, int start, int end, bool update);
     // The first bracket slot (0-3) that no bracket covering staff s takes; -1 when none is free.
     int FindFreeBracketSlot (int s) const;

@@ -331,3 +331,20 @@ TEST_F (LineLayoutTest, GeometryInViewUnits)
     EXPECT_EQ (line.HitBar (m_score.GetBar (2)->GetLeft() + 1), 2);
     EXPECT_EQ (line.HitBar (100000), 3);
 }
+
+// A bracket set with update lays the name column out again; without, the
+// column stays as it was until the next layout.
+TEST_F (LineLayoutTest, SettingABracketWithUpdate)
+{
+    CLine& line = Build (4);
+    m_score.RelinkAll (false);
+    line.m_nameIndent = 0;
+    line.UpdateLayout();
+    ASSERT_EQ (line.m_bracketWidth, 0);
+    line.SetBracket (2, 0, 1, false);
+    EXPECT_EQ (line.m_bracketWidth, 0);
+    line.GetStaff (0)->m_brackets[0] = TBracket {};
+    line.SetBracket (2, 0, 1, true);
+    EXPECT_GT (line.m_bracketWidth, 0);
+    EXPECT_EQ (line.m_xPos, line.m_nameIndent);
+}
