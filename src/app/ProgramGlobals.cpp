@@ -13,10 +13,12 @@
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
@@ -45,6 +47,9 @@ void InstallProgramLinks()
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     CScore::InstallLinks();
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
+    gSystemDrawLinks.getClefAndKey = [] (CTrkBar& trkBar, int position, int row, int& clef, int& key) {
+        return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
+    };
     InstallNoteLinks();
     InstallAutoBeamLinks();
 }
@@ -87,6 +92,7 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetCollisionLinks();
+    ResetSystemDrawLinks();
     ResetTechniqueLinks();
     ResetPrefs();
     ResetToolState();

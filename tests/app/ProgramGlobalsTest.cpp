@@ -19,6 +19,7 @@
 #include "model/items/HitState.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/CScore.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/CClef.h"
@@ -133,6 +134,8 @@ namespace
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
             { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; },
               [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0; } },
+            { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
+              [] { return gSystemDrawLinks.getClefAndKey != nullptr; } },
             { "page fitting link", [] { gCollisionLinks.fitSystems = nullptr; },
               [] { return gCollisionLinks.fitSystems != nullptr; } },
             { "mouse tool", [] { gMouseTool = 3; }, [] { return gMouseTool == 0; } },

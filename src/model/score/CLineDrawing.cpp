@@ -2,6 +2,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/TemplatePreview.h"
 #include "model/score/CBar.h"
@@ -28,6 +29,8 @@ namespace
     constexpr int MUTE_COLOUR = 2;
     constexpr int MARKER_OUTLINE_COLOUR = 25;
     constexpr int HIDDEN_ROW_COLOUR = 10;
+    // The width of one accidental of an opening key signature, score units.
+    constexpr int LINEAR_ACCIDENTAL_WIDTH = 97;
     // The fill behind a selected system (sky blue).
     constexpr std::uint32_t SELECTED_SYSTEM_COLOUR = 0xFF87CEEB;
     // Track types with two and three staves.
@@ -56,6 +59,14 @@ namespace
                 return true;
         return false;
     }
+}
+
+TSystemDrawLinks gSystemDrawLinks;
+
+// No look-up installed.
+void ResetSystemDrawLinks()
+{
+    gSystemDrawLinks = TSystemDrawLinks {};
 }
 
 // ---------------------------------------------------------------------------
@@ -399,7 +410,10 @@ bool CLineDrawing::DrawStaffOpening (int s)
     CLine& l = m_line;
     CScore* score = l.m_pScore;
     if (score->IsLinearView())
+    {
+        DrawLinearOpening (s);
         return false;
+    }
     CStaff& staff = *l.GetStaff (s);
     const CBar* first = score->GetBar (l.m_firstBar);
     if ((staff.m_flagsB & CStaff::FLAGB_SHOW_METER) != 0 && first != nullptr)
@@ -412,4 +426,51 @@ bool CLineDrawing::DrawStaffOpening (int s)
                 staff.DrawMeter (x, row, meter, nullptr);
     }
     return true;
+}
+
+// The clef and key of each row in force in the measure at the update area's
+// left edge, then that measure's meter after the key.
+void CLineDrawing::DrawLinearOpening (int s)
+{
+    CLine& l = m_line;
+    CScore& score = *l.m_pScore;
+    CStaff& staff = *l.GetStaff (s);
+    const int end = std::min (l.m_firstBar + l.m_numBars, score.GetNumBars());
+    int b = std::max (0, l.m_firstBar);
+    if (b >= end)
+        return;
+    const int left = gUpdateRect.m_x;
+    while (b < end - 1 && score.GetBar (b)->GetRight() < left)
+        ++b;
+    CBar& bar = *score.GetBar (b);
+    CTrkBar* trkBar = score.GetTrkBar (s, b);
+    if (trkBar == nullptr)
+        return;
+    const int position = bar.XToPos (left, false);
+    const int clefX = l.GetLeft() + static_cast<int> (staff.GetFontSize (0));
+    const int keyX = l.GetKeyX();
+    const int accidentalWidth = std::max (1, l.ToViewUnits (LINEAR_ACCIDENTAL_WIDTH));
+    const bool hollywood = (bar.m_meter.m_flags2 & TMeter::FLAG2_IS_HOLLYWOOD) != 0;
+    for (int row = 0; row < staff.GetRowCount(); ++row)
+    {
+        int clef = staff.m_clefs[row];
+        int key = trkBar->m_keyAtStart;
+        if (gSystemDrawLinks.getClefAndKey != nullptr)
+            gSystemDrawLinks.getClefAndKey (*trkBar, position, row, clef, key);
+        const int saved = staff.m_clefs[row];
+        staff.m_clefs[row] = clef;
+        staff.DrawClef (clefX, row);
+        staff.m_clefs[row] = saved;
+        if (trkBar->m_noKey == 0 && staff.m_staffHidden[row] == 0)
+        {
+            const int colour = score.m_settings.showVoiceColors ? staff.m_keySigColor : -1;
+            staff.DrawKeySig (keyX, keyX, trkBar->m_keyAtStart, 0, clef, 0, 1, false, row, colour);
+            gArtist->SetPaletteColour (0);
+        }
+        const bool sharps = key > 7;
+        const int count = std::clamp (sharps ? key - 7 : key, 0, 7);
+        const int k = sharps ? count + 1 : static_cast<int> ((count + 1) * 0.95);
+        if (! hollywood || (staff.m_staffType != 1 && staff.m_staffType != 2) || row == staff.m_staffType)
+            staff.DrawMeter (keyX + k * accidentalWidth, row, bar.m_meter, nullptr);
+    }
 }

@@ -12,6 +12,21 @@
 
 struct CLine;
 struct CTrack;
+struct CTrkBar;
+
+// What the system drawing asks of the notation layer: the clef and key in
+// force at a position (0-1023) of a track-bar's staff row (0-2); answers the
+// key. Installed at start-up (InstallProgramLinks); while none is, the
+// linear view's opening shows the staff's own clef and the track-bar's key.
+struct TSystemDrawLinks
+{
+    int (*getClefAndKey) (CTrkBar& trkBar, int position, int row, int& clef, int& key) = nullptr;
+};
+
+extern TSystemDrawLinks gSystemDrawLinks;
+
+// Removes the installed look-up.
+void ResetSystemDrawLinks();
 
 class CLineDrawing
 {
@@ -34,11 +49,14 @@ public:
     void DrawStaffLabel (CTrack& track, int s);
     // "S", "Sv", "M" or "Mv" over a staff (screen only).
     void DrawSoloMute (CTrack& track, int s);
-    // The opening meter of a staff in the page view; true when the page-view
-    // branch ran.
+    // The opening of a staff: in the linear view the clef, key and meter in
+    // force at the window's left edge (false); in the page view the opening
+    // meter (true).
     bool DrawStaffOpening (int s);
 
 private:
+    // The linear view's opening at the left edge of the update area.
+    void DrawLinearOpening (int s);
     // The paint region widened by four spacing units on every side.
     CRect GetPaintRegion() const;
     // The page margin in view units plus a system length in view units.

@@ -4,6 +4,9 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "support/CRecordingArtist.h"
@@ -163,4 +166,60 @@ TEST_F (LineDrawingTest, ChordLegendGuide)
     staff.DrawRowHandle (0);
     gPrinting = false;
     EXPECT_TRUE (Calls ("FillRect").empty());
+}
+
+// In the linear view the opening at the window's left edge shows the clef
+// and key of the measure found there, then that measure's meter after the
+// key; a measure without key shows none.
+TEST_F (LineDrawingTest, LinearViewOpeningFollowsTheLeftEdge)
+{
+    m_score.m_bLinearView = true;
+    m_score.m_linearWidth = 40000;
+    CLine& line = m_score.m_line;
+    line.Init (&m_score, 3);
+    line.m_firstBar = 0;
+    line.m_numBars = 2;
+    m_score.m_linePage.Init (&m_score, 0, 0, 1);
+    m_score.m_linePage.Relayout();
+    line.LinkChain();
+    CBar& second = *m_score.GetBar (1);
+    m_score.GetTrkBar (0, 1)->m_keyAtStart = 2;
+    m_score.GetTrkBar (0, 0)->m_keyAtStart = 0;
+    second.m_meter.m_flags2 |= TMeter::FLAG2_SHOW_MAIN;
+    gUpdateRect = CRect { second.GetLeft() + 5, 0, 300, 2000 };
+
+    m_artist.Clear();
+    CStaff& staff = *line.GetStaff (0);
+    gCurStaff = &staff;
+    line.DrawSystem();
+    const auto clefs = m_artist.Named ("DrawClef");
+    ASSERT_FALSE (clefs.empty()) << m_artist.Dump();
+    EXPECT_EQ (static_cast<int> (clefs[0].m_args[0]), line.GetLeft() + static_cast<int> (staff.GetFontSize (0)));
+    int flats = 0;
+    int meters = 0;
+    for (const auto& call : m_artist.Named ("DrawGlyph"))
+    {
+        flats += static_cast<int> (call.m_args[2]) == 0xE260 ? 1 : 0;
+        meters += static_cast<int> (call.m_args[2]) == 0xE08A ? 1 : 0;
+    }
+    EXPECT_EQ (flats, 2);
+    EXPECT_EQ (meters, 3);   // common time on each of the three staves
+
+    auto countFlats = [this] {
+        int n = 0;
+        for (const auto& call : m_artist.Named ("DrawGlyph"))
+            n += static_cast<int> (call.m_args[2]) == 0xE260 ? 1 : 0;
+        return n;
+    };
+    m_artist.Clear();
+    m_score.GetTrkBar (0, 1)->m_noKey = 1;
+    line.DrawSystem();
+    EXPECT_EQ (countFlats(), 0);
+
+    // Scrolled back to the first measure, which has no flats.
+    m_artist.Clear();
+    m_score.GetTrkBar (0, 1)->m_noKey = 0;
+    gUpdateRect.m_x = m_score.GetBar (0)->GetLeft() + 5;
+    line.DrawSystem();
+    EXPECT_EQ (countFlats(), 0);
 }
