@@ -843,6 +843,8 @@ CRect CLine::GetExtentBounds() { return CLineSpacing (*this).GetExtentBounds(); 
 int CLine::GetContentBottom (bool measured) { return CLineSpacing (*this).GetContentBottom (measured); }
 // Collision spacing of one staff.
 void CLine::SpaceTextRows (int index) { CLineSpacing (*this).SpaceTextRows (index); }
+// Colliding items of one staff pulled apart.
+void CLine::SpreadTexts (int index) { CLineSpacing (*this).SpreadTexts (index); }
 
 // A bracket under a point; the work is CLineHitTest's.
 bool CLine::HitBracket (juce::Point<int> point, int& staff) { return CLineHitTest (*this).HitBracket (point, staff); }

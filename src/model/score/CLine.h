@@ -263,6 +263,8 @@ struct CLine : CArrayItem
     // Keeps the rows of a staff, the staff above and the staff below apart
     // where their items overlap; locked staves are not moved.
     void SpaceTextRows (int index);
+    // Pulls colliding items of one staff apart (used when parts are extracted).
+    void SpreadTexts (int index);
 
     // --- Hit tests (CLineHitTest does the work), view units ---
     // A bracket slot (markers included) under the point: gHitPart the slot,

@@ -354,3 +354,78 @@ void CLineSpacing::SpaceTextRows (int index)
     if (changed && gCurPage != nullptr && ! score->IsLinearView())
         gCurPage->Relayout();
 }
+
+// Pairs of colliding items moved apart, measured once before anything moves.
+void CLineSpacing::SpreadTexts (int index)
+{
+    CLine& l = m_line;
+    CScore* score = l.m_pScore;
+    CStaff* s = l.GetStaff (index);
+    if (score == nullptr || s == nullptr || ! l.IsStaffShown (index))
+        return;
+    CMeasureGraphics::Scope measuring;
+    CChainKeeper keeper;
+    l.LinkChain();
+    struct TEntry
+    {
+        CRect r;
+        CBarItem* item;
+        bool leadingRehearsal;   // a rehearsal text of the system's first measure
+    };
+    std::vector<TEntry> entries;
+    const int first = std::max (0, l.m_firstBar);
+    const int end = std::min (l.m_firstBar + l.m_numBars, score->GetNumBars());
+    for (int b = first; b < end; ++b)
+        if (CItemArray* items = score->GetBar (b)->GetItems())
+            for (CBarItem* item : items->GetLiveRecords())
+                if (item->IsRehearsalText() || item->IsSystemText() || item->m_type == TEMPO_OBJ)
+                    entries.push_back ({ BoundsOf (*item), item, item->IsRehearsalText() && b == first });
+    for (int b = first; b < end; ++b)
+    {
+        CTrkBar* trkBar = score->GetTrkBar (index, b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+            entries.push_back ({ BoundsOf (*item), item, false });
+    }
+    l.LinkChain();
+
+    const int m = static_cast<int> (s->Scale (12.0f, 0) / 16.0f);
+    auto movable = [] (const CBarItem& item) { return ! item.IsVoiceItem() && item.m_type != DYNAMIC_OBJ; };
+    auto unscale = [s] (int v) { return s->UnscaleSixteenths (v); };
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t j = i + 1; j < entries.size(); ++j)
+        {
+            const TEntry& a = entries[i];
+            const TEntry& b = entries[j];
+            const CRect grown { a.r.m_x, a.r.m_y - m, std::max (0, a.r.m_width), std::max (0, a.r.m_height + 2 * m) };
+            if (! Overlap (grown, b.r))
+                continue;
+            const int v = grown.m_y + grown.m_height - b.r.m_y;
+            if (v <= 0)
+                continue;
+            const int h = a.r.m_x + a.r.m_width - b.r.m_x;
+            if (v >= h)
+            {
+                if (a.r.m_x < b.r.m_x && movable (*a.item))
+                    a.item->SetHOffset (a.item->GetHOffset() - unscale (h));
+                else if (b.r.m_x < a.r.m_x && movable (*b.item))
+                    b.item->SetHOffset (b.item->GetHOffset() - unscale (b.r.m_x + b.r.m_width - a.r.m_x));
+            }
+            else if (grown.m_y < b.r.m_y && movable (*a.item))
+            {
+                if (a.leadingRehearsal)
+                    a.item->SetHOffset (a.item->GetHOffset() - (unscale (h) + 50));
+                else
+                    a.item->SetVOffset (a.item->GetVOffset() - unscale (v));
+            }
+            else if (b.r.m_y < grown.m_y && movable (*b.item))
+            {
+                if (b.leadingRehearsal)
+                    b.item->SetHOffset (b.item->GetHOffset() - (unscale (b.r.m_x + b.r.m_width - a.r.m_x) + 50));
+                else
+                    b.item->SetVOffset (b.item->GetVOffset() - unscale (b.r.m_height + b.r.m_y - grown.m_y));
+            }
+        }
+}

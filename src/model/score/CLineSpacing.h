@@ -37,6 +37,12 @@ public:
     // anything moved.
     void SpaceTextRows (int index);
 
+    // Pulls colliding items of one staff apart (part extraction): sideways
+    // when they overlap at least as much vertically as horizontally, else
+    // the upper one up (a rehearsal text of the system's first measure
+    // left); voice-bound items and dynamics stay where they are.
+    void SpreadTexts (int index);
+
 private:
     // Whether an item's bounds count for the reach of a staff.
     static bool CountsForTrack (const CBarItem& item);

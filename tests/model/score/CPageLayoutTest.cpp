@@ -10,6 +10,8 @@
 #include "model/items/CTrkBar.h"
 #include "notation/CRawNote.h"
 #include "notation/NoteFixture.h"
+#include "support/RawItems.h"
+#include "model/items/CItemArray.h"
 #include "prefs/TEngraverSettings.h"
 #include "support/ScoreFixture.h"
 
@@ -273,4 +275,50 @@ TEST_F (PageLayoutTest, HighNoteOnTheLowerRowRaisesItsRepel)
     line.SpaceTextRows (0);
     EXPECT_GT (staff.m_repel[1], 0);
     EXPECT_LE (staff.m_repel[1], 4 * staff.UnscaleSixteenths (staff.GetHeight (-1)));
+}
+
+// Two clefs of a staff that overlap sideways at least as much as they do
+// vertically: the left one moves left by the horizontal overlap, the other
+// stays.
+TEST_F (PageLayoutTest, SpreadTextsMovesTheLeftItemSideways)
+{
+    ScoreFixture::Build (m_score, 1, 2, 2, 1);
+    m_score.RelinkAll (false);
+    m_score.GetPage (0)->Relayout();
+    CLine& line = *m_score.GetLine (0);
+    line.LinkChain();
+    CStaff& staff = *line.GetStaff (0);
+    TChainBar bar;
+    bar.noteLeft = staff.GetLeftX() + 100;
+    bar.width = 400;
+    gChainView.bars = { bar };
+    CItemArray& items = *m_score.GetTrkBar (0, 0)->GetItems();
+    const auto left = RawItems::Clef (0, 100);
+    const auto right = RawItems::Clef (0, 104);
+    ASSERT_NE (items.AppendItem (*reinterpret_cast<const CBarItem*> (left.data())), nullptr);
+    ASSERT_NE (items.AppendItem (*reinterpret_cast<const CBarItem*> (right.data())), nullptr);
+    // The clefs, looked up again after the buffer grew.
+    auto clefs = [&items] {
+        std::vector<CBarItem*> found;
+        for (CBarItem* item : items.GetLiveRecords())
+            if (item->m_type == CLEF_OBJ)
+                found.push_back (item);
+        return found;
+    };
+    ASSERT_EQ (clefs().size(), 2u);
+    CBarItem* a = clefs()[0];
+    CBarItem* b = clefs()[1];
+    gCurStaff = &staff;
+    juce::Rectangle<int> ra, rb;
+    a->GetBounds (ra);
+    b->GetBounds (rb);
+    ASSERT_LT (ra.getX(), rb.getX());
+    ASSERT_GT (ra.getRight(), rb.getX());
+    const int overlap = ra.getRight() - rb.getX();
+
+    line.SpreadTexts (0);
+    a = clefs()[0];
+    b = clefs()[1];
+    EXPECT_EQ (a->GetHOffset(), -staff.UnscaleSixteenths (overlap));
+    EXPECT_EQ (b->GetHOffset(), 0);
 }
