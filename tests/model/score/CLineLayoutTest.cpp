@@ -348,3 +348,26 @@ TEST_F (LineLayoutTest, SettingABracketWithUpdate)
     EXPECT_GT (line.m_bracketWidth, 0);
     EXPECT_EQ (line.m_xPos, line.m_nameIndent);
 }
+
+// The shown measures counted from firstBar; the stored count as it is; the
+// next system's courtesy room, none after the last system; the measures'
+// asked widths from their beat charts before they share the room.
+TEST_F (LineLayoutTest, CountsCourtesyRoomAndBarWidths)
+{
+    ScoreFixture::Build (m_score, 1, 6, 3, 2);
+    m_score.RelinkAll (false);
+    CLine& first = *m_score.GetLine (0);
+    CLine& last = *m_score.GetLine (1);
+    m_score.GetBar (1)->m_flags |= CBar::HIDDEN;
+    EXPECT_EQ (first.GetNumBars (true), 3);
+    EXPECT_EQ (first.GetNumBars (false), 2);
+    EXPECT_EQ (last.GetNextCourtesyWidth(), 0);
+    EXPECT_EQ (first.GetNextCourtesyWidth(), m_score.GetBar (3)->GetCourtesyWidth());
+
+    for (int b = 0; b < 3; ++b)
+        m_score.GetBar (b)->m_bcWidth = static_cast<std::int16_t> (500 + b);
+    EXPECT_TRUE (first.ResetBarWidths (false, false));
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ (static_cast<int> (m_score.GetBar (b)->m_userWidth), 500 + b);
+    EXPECT_TRUE (first.ResetBarWidths (false, true));
+}

@@ -153,3 +153,19 @@ TEST_F (StaffMeterTest, SevenStringTuningLabel)
     EXPECT_EQ (names, (juce::StringArray { "E", "B", "G", "D", "A", "E", "B" }));
     EXPECT_GT (m_staff.m_labelRect[2], 0);
 }
+
+// A label above the meter stands the top gap, the meter height and the
+// offset above the last staff's middle line; below, as far under it.
+TEST_F (StaffMeterTest, MeterLabelY)
+{
+    m_staff.DrawMeter (1000, 0, MakeMeter (3, 4, 0, TMeter::FLAG2_SHOW_MAIN), nullptr);
+    const int h = m_staff.m_meterHeight;
+    ASSERT_GT (h, 0);
+    TBarMeter record;
+    record.topGap = 16;
+    record.bottomGap = 32;
+    record.vOffset = 0;
+    const int top = m_staff.GetTop (0);
+    EXPECT_EQ (m_staff.GetMeterLabelY (record, true), top - static_cast<int> (m_staff.Scale (64.0f, 0) / 16.0f) - h);
+    EXPECT_EQ (m_staff.GetMeterLabelY (record, false), top + h + static_cast<int> (m_staff.Scale (128.0f, 0) / 16.0f));
+}
