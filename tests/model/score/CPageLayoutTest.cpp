@@ -322,3 +322,24 @@ TEST_F (PageLayoutTest, SpreadTextsMovesTheLeftItemSideways)
     EXPECT_EQ (a->GetHOffset(), -staff.UnscaleSixteenths (overlap));
     EXPECT_EQ (b->GetHOffset(), 0);
 }
+
+// Fitting a page clears the repel values it measures again; a lone system
+// taller than the usable height is pressed together, one that fits is not.
+TEST_F (PageLayoutTest, FitSystemsPressesALoneOverfullSystem)
+{
+    ScoreFixture::Build (m_score, 4, 2, 2, 1);
+    m_score.RelinkAll (false);
+    CLine& line = *m_score.GetLine (0);
+    CPage& page = *m_score.GetPage (0);
+    line.m_repel = 500;
+    line.GetStaff (1)->m_repel[0] = 300;
+    page.FitSystems();
+    EXPECT_EQ (line.m_repel, 0);
+    EXPECT_EQ (line.GetStaff (1)->m_repel[0], 0);
+    EXPECT_FLOAT_EQ (line.m_vScale, 0.0f);
+
+    m_score.m_paper.height = m_score.m_paper.topMargin + m_score.m_paper.bottomMargin + 3000;
+    page.FitSystems();
+    EXPECT_GT (line.m_vScale, 0.0f);
+    EXPECT_LT (line.m_vScale, 1.0f);
+}
