@@ -2,6 +2,7 @@
 // the framework's message manager, and never needs a sound card or a window.
 
 #include "app/ProgramGlobals.h"
+#include "render/CMeasureGraphics.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,9 @@ int main (int argc, char** argv)
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI framework;
+        CMeasureGraphics::Create();
         result = RUN_ALL_TESTS();
+        CMeasureGraphics::Release();
     }
 
     TestEnvironment::TearDownHome();

@@ -9,11 +9,11 @@
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "render/CMeasureGraphics.h"
 
 CMainWindow* gMainWindow = nullptr;
 juce::ApplicationCommandManager* gCommandManager = nullptr;
 CLookAndFeel* gLookAndFeel = nullptr;
-juce::Graphics* gMeasureGraphics = nullptr;
 bool gPlaybackView = false;
 bool gCloseAllowed = true;
 
@@ -23,9 +23,6 @@ namespace
     constexpr int MIN_HEIGHT = 720;
     constexpr int SIDE_BORDER = 16;
     constexpr juce::int64 SPACE_GUARD_MS = 100;
-
-    // The picture gMeasureGraphics draws on.
-    std::unique_ptr<juce::Image> gMeasureImage;
 
     // The letters of Alt+letter, in menu order.
     const char kMenuLetters[] = "FESTMNOAW";
@@ -87,8 +84,9 @@ CMainWindow::CMainWindow()
     setContentOwned (gContentComp, false);
     setMenuBar (gContentComp);
 
-    gMeasureImage = std::make_unique<juce::Image> (juce::Image::RGB, 1, 1, true, juce::NativeImageType());
-    gMeasureGraphics = new juce::Graphics (*gMeasureImage);
+    // The context texts are measured on outside a paint; the program keeps
+    // it until it ends.
+    CMeasureGraphics::Create();
 
     setResizeLimits (MIN_WIDTH, MIN_HEIGHT, 32000, 32000);
     addToDesktop();
@@ -107,9 +105,6 @@ CMainWindow::~CMainWindow()
 {
     stopTimer();
     setLookAndFeel (nullptr);
-    delete gMeasureGraphics;
-    gMeasureGraphics = nullptr;
-    gMeasureImage = nullptr;
 
     if (m_pMappedKeys != nullptr)
         removeKeyListener (m_pMappedKeys.get());

@@ -63,8 +63,6 @@ private:
 extern CMainWindow* gMainWindow;
 extern juce::ApplicationCommandManager* gCommandManager;
 extern CLookAndFeel* gLookAndFeel;
-// Draws onto a 1 x 1 picture, for measuring text outside a paint call.
-extern juce::Graphics* gMeasureGraphics;
 // The panels are hidden for playback (no side borders then).
 extern bool gPlaybackView;
 // Cleared while a page-view pop-up menu runs; the close button then does nothing.

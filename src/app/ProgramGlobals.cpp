@@ -22,10 +22,12 @@
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
+#include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
@@ -56,6 +58,10 @@ void InstallProgramLinks()
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     CScore::InstallLinks();
+    gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
+    gSystemDrawLinks.getClefAndKey = [] (CTrkBar& trkBar, int position, int row, int& clef, int& key) {
+        return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
+    };
     InstallNoteLinks();
     InstallAutoBeamLinks();
 }
@@ -99,6 +105,7 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetCollisionLinks();
+    ResetSystemDrawLinks();
     ResetTechniqueLinks();
     ResetPreferencesStore();
     ResetPrefs();

@@ -16,6 +16,7 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/BundledResources.h"
+#include "render/CMeasureGraphics.h"
 #include "render/Cursors.h"
 #include "render/FontTable.h"
 
@@ -77,6 +78,7 @@ StaverlyApp::~StaverlyApp()
     stopTimer();
     delete gMainWindow;
     gMainWindow = nullptr;
+    CMeasureGraphics::Release();
     gFontNames.clear();
     delete[] gWorkBuffer;
     gWorkBuffer = nullptr;

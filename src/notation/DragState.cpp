@@ -1,6 +1,5 @@
 #include "notation/DragState.h"
 
-int gHitPart = 0;
 int gHitArea = 0;
 bool gShiftDown = false;
 bool gAltDown = false;
@@ -10,7 +9,7 @@ int gDragLastY = 0;
 // Forgets the last hit and the drag state.
 void ResetDragState()
 {
-    gHitPart = 0;
+    ResetHitState();
     gHitArea = 0;
     gShiftDown = false;
     gAltDown = false;

@@ -1,12 +1,9 @@
 #pragma once
 
 // What the last item hit test found, read by the drag tasks and the page
-// view when a drag begins.
+// view when a drag begins. The part hit (gHitPart) is the model's.
 
-// The part, head, mark or handle hit: WHOLE_ITEM_PART (-32767) the whole
-// item, 0 the start, 100 the end handle, -2 a note's stem handle, otherwise a
-// number of the item's class (a note's head part, a mark's index).
-extern int gHitPart;
+#include "model/items/HitState.h"
 
 // What was hit on a note or rest: HIT_AREA_HEAD (head or stem handle),
 // HIT_AREA_MARK, HIT_AREA_ACCIDENTAL or HIT_AREA_TIMING (a performance bar).

@@ -18,6 +18,13 @@ bool gExportingImage = false;
 bool gPlaying = false;
 bool gDragging = false;
 float gNoteNudge = 0.0f;
+
+namespace
+{
+    // An update area that takes in every page.
+    constexpr CRect WHOLE_PAGE_AREA { -1000000, -1000000, 2000000, 2000000 };
+}
+CRect gUpdateRect = WHOLE_PAGE_AREA;
 std::span<TFontMapEntry> gFontMap;
 
 namespace
@@ -1822,5 +1829,6 @@ void ResetArtistGlobals()
     gPlaying = false;
     gDragging = false;
     gNoteNudge = 0.0f;
+    gUpdateRect = WHOLE_PAGE_AREA;
     gFontMap = {};
 }

@@ -299,5 +299,9 @@ extern bool gPlaying;
 extern bool gGrooveSet;
 // A mouse-drag edit runs: handles lose their white background.
 extern bool gDragging;
+// The area being repainted, view units; the page pane sets it before it draws
+// a page. Its start value covers every page, so that drawing outside a pane
+// (pictures, tests) culls nothing.
+extern CRect gUpdateRect;
 // Vertical nudge (page units) that note drawing stores before it draws flags.
 extern float gNoteNudge;

@@ -16,8 +16,10 @@
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
+#include "model/items/HitState.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/CScore.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/CClef.h"
@@ -132,6 +134,13 @@ namespace
             { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
             { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
+            { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
+            { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; },
+              [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0; } },
+            { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
+              [] { return gSystemDrawLinks.getClefAndKey != nullptr; } },
+            { "page fitting link", [] { gCollisionLinks.fitSystems = nullptr; },
+              [] { return gCollisionLinks.fitSystems != nullptr; } },
             { "mouse tool", [] { gMouseTool = 3; }, [] { return gMouseTool == 0; } },
             { "hold note values", [] { gHoldNoteValues = 1; }, [] { return gHoldNoteValues == 0; } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },

@@ -122,6 +122,8 @@ struct CTrack : CArrayItem
     static constexpr std::uint8_t HIDE_GUITAR_FRAMES = 0x04;
     static constexpr std::uint8_t HIDDEN = 0x08;       // not saved with the track
     static constexpr std::uint8_t SHOW_IMAGE = 0x10;
+    // Bits of the second staff flags (m_staffFlags2).
+    static constexpr std::uint8_t SHOW_TUNING = 0x08;  // tablature: the tuning label on the first system
     // Track types.
     static constexpr int TYPE_DRUM = 3;
     static constexpr int TYPE_TABLATURE = 4;

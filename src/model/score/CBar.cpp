@@ -14,6 +14,7 @@
 #include "model/score/ScoreLinks.h"
 #include "model/score/TTempoMap.h"
 #include "prefs/TEngraverSettings.h"
+#include "render/FontTable.h"
 #include "notation/CBeatChart.h"
 #include "notation/CKeySig.h"
 #include "model/items/TError.h"
@@ -621,8 +622,9 @@ int CBar::CalcAttributes()
 }
 
 // The meter's drawn width: eight per unit-space step, more for the symbol
-// forms and parentheses. (The alternate meter font's extra width comes with
-// the score's font sets.)
+// forms and parentheses; a meter in the alternate meter font grows by 16 for
+// every two points that font is larger than 18 (a music font, or the Raziro
+// set) or 8 (a text font).
 int CBar::GetMeterWidth() const
 {
     if (! m_meter.IsShowMain() && ! m_meter.IsShowComp())
@@ -630,6 +632,12 @@ int CBar::GetMeterWidth() const
     int width = m_meter.m_unitSpace * 8;
     if (m_meter.IsCommonTime() || m_meter.IsCutTime())
         width += 25;
+    if (m_meter.IsAlternateFont() && m_pScore != nullptr)
+    {
+        const TFontInfo font = m_pScore->GetActiveFont (TFontSet::ALT_METER);
+        const int base = (gRaziroFontSetActive || IsMusicFont (font.m_id)) ? 18 : 8;
+        width += (font.m_size - base) / 2 * 16;
+    }
     if ((m_meter.IsShowMain() && m_meter.IsMainParen()) || (m_meter.IsShowComp() && m_meter.IsCompParen()))
         width += 2;
     return width;

@@ -4,6 +4,10 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/OldRecordReading.h"
+#include "model/score/CLineDrawing.h"
+#include "model/score/CLineHitTest.h"
+#include "model/score/CLineLayout.h"
+#include "model/score/CLineSpacing.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/items/CTrkBar.h"
@@ -497,29 +501,24 @@ void CLine::HideEmptyStaves()
 
 namespace
 {
-    constexpr std::uint8_t BRACKET_NONE = 0;
-    constexpr std::uint8_t BRACKET_BRACE = 1;
-    constexpr std::uint8_t BRACKET_THIN = 4;
-    constexpr std::uint8_t BRACKET_MARKER = 7;
     constexpr int JOIN_BARLINES = 127;
 
     // Whether a slot holds a bracket of its own (not empty, not a marker).
     bool IsRealBracket (const TBracket& bracket)
     {
-        return bracket.type != BRACKET_NONE && bracket.type != BRACKET_MARKER;
+        return bracket.type != TBracket::NONE && bracket.type != TBracket::MARKER;
     }
 
     // A marker slot for a staff inside a bracket.
     TBracket MarkerOf (const TBracket& bracket)
     {
-        return TBracket { BRACKET_MARKER, 0, 0, 0, bracket.width, bracket.hOffset };
+        return TBracket { TBracket::MARKER, 0, 0, 0, bracket.width, bracket.hOffset };
     }
 }
 
 // Barline joins or a new bracket over start .. end.
 void CLine::SetBracket (int kind, int start, int end, bool update)
 {
-    juce::ignoreUnused (update);
     if (m_pStaves == nullptr || start < 0 || end < start || end >= m_pStaves->GetCount())
         return;
     if (kind == JOIN_BARLINES)
@@ -528,6 +527,8 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
             (*m_pStaves)[i].m_flagsA |= CStaff::FLAGA_CONNECTED;
         if (start > 0)
             (*m_pStaves)[start - 1].m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_CONNECTED);
+        if (update)
+            UpdateLayout();
         return;
     }
     const int slot = FindFreeBracketSlot (start);
@@ -535,12 +536,12 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
         return;
     int width = 80;
     int offset = -80;
-    if (kind == BRACKET_BRACE)
+    if (kind == TBracket::BRACE)
     {
         width = 125;
         offset = -130;
     }
-    else if (kind == BRACKET_THIN)
+    else if (kind == TBracket::THIN)
     {
         width = 64;
         offset = -16;
@@ -552,7 +553,7 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
         for (int i = 0; i <= start; ++i)
         {
             const TBracket& b = (*m_pStaves)[i].m_brackets[0];
-            if (b.type != BRACKET_NONE && i + b.staffSpan >= start)
+            if (b.type != TBracket::NONE && i + b.staffSpan >= start)
                 base = std::min (base, static_cast<int> (b.hOffset));
         }
     const TBracket bracket { static_cast<std::uint8_t> (kind), static_cast<std::uint8_t> (end - start), 0, 0,
@@ -560,6 +561,8 @@ void CLine::SetBracket (int kind, int start, int end, bool update)
     (*m_pStaves)[start].m_brackets[slot] = bracket;
     for (int i = start + 1; i < end; ++i)
         (*m_pStaves)[i].m_brackets[slot] = MarkerOf (bracket);
+    if (update)
+        UpdateLayout();
 }
 
 // The first slot no covering bracket takes for staff s.
@@ -762,22 +765,120 @@ void CLine::SetStaffDistances (int index)
     SpaceStaves();
 }
 
-// The width between the indent and the right offset.
-void CLine::Relayout()
+// ---------------------------------------------------------------------------
+// Horizontal layout and geometry: CLineLayout does the work.
+
+namespace
 {
-    CScore* score = m_pScore;
-    if (score == nullptr || score->IsLinearView())
-        return;
-    m_xPos = std::max<int> (0, m_nameIndent) + m_hOffset;
-    m_width = score->GetTextWidth (false) - m_endHOffset - m_xPos;
-    SpaceStaves();
-    score->JustifyLine (*this);
+    // The layout helper over a system for the queries, which change nothing.
+    CLineLayout LayoutOf (const CLine& line)
+    {
+        return CLineLayout (const_cast<CLine&> (line));
+    }
 }
 
-// Where the system's last shown staff ends.
+// Fits, stacks and justifies the system.
+void CLine::Relayout() { CLineLayout (*this).Relayout(); }
+// The opening widths.
+void CLine::ResetSpacing() { CLineLayout (*this).ResetSpacing(); }
+// The measures share the width.
+void CLine::JustifyBars() { CLineLayout (*this).JustifyBars(); }
+// Measure widths from the beat charts.
+bool CLine::ResetBarWidths (bool update, bool rebuild) { return CLineLayout (*this).ResetBarWidths (update, rebuild); }
+// The measure count.
+int CLine::GetNumBars (bool stored) const { return LayoutOf (*this).GetNumBars (stored); }
+// The next system's courtesy room.
+int CLine::GetNextCourtesyWidth() const { return LayoutOf (*this).GetNextCourtesyWidth(); }
+// The name and bracket column.
+void CLine::UpdateLayout() { CLineLayout (*this).UpdateLayout(); }
+// A bracket's rectangle.
+CRect CLine::GetBracketRect (int s, int k) const { return LayoutOf (*this).GetBracketRect (s, k); }
+// The left edge of the staves.
+int CLine::GetLeft() const { return LayoutOf (*this).GetLeft(); }
+// Where the first measure starts.
+int CLine::GetStartX() const { return LayoutOf (*this).GetStartX(); }
+// Where the opening key signature starts.
+int CLine::GetKeyX() const { return LayoutOf (*this).GetKeyX(); }
+// Where the opening meter starts.
+int CLine::GetMeterX() const { return LayoutOf (*this).GetMeterX(); }
+// The right edge of the staves.
+int CLine::GetRight() const { return LayoutOf (*this).GetRight(); }
+// The names' anchor.
+int CLine::GetNameX (int kind) const { return LayoutOf (*this).GetNameX (kind); }
+// The top line of the first shown staff.
+int CLine::GetTop() const { return LayoutOf (*this).GetTop(); }
+// The bottom line of the last shown staff.
+int CLine::GetBottom() const { return LayoutOf (*this).GetBottom(); }
+// Bottom less top.
+int CLine::GetHeight() const { return GetBottom() - GetTop(); }
+// The height of the staff stack.
+int CLine::GetStackHeight() const { return LayoutOf (*this).GetStackHeight(); }
+// Left, top, width and height.
+CRect CLine::GetBounds() const { return LayoutOf (*this).GetBounds(); }
+// The width in view units.
+int CLine::GetWidthView() const { return LayoutOf (*this).ToViewUnits (m_width); }
+// The spacing unit in view units.
+int CLine::GetSpacingView() const { return LayoutOf (*this).ToViewUnits (m_maxSpacing); }
+// The opening meter's width in view units.
+int CLine::GetMeterWidthView() const { return LayoutOf (*this).ToViewUnits (m_meterWidth); }
+// The opening key's width in view units.
+int CLine::GetKeyWidthView() const { return LayoutOf (*this).ToViewUnits (m_keyWidth); }
+// The music font's size at the system's spacing.
+int CLine::GetMusicFontSize() const { return LayoutOf (*this).GetMusicFontSize(); }
+// The measure under an x.
+int CLine::HitBar (int x) const { return LayoutOf (*this).HitBar (x); }
+// A length in view units.
+int CLine::ToViewUnits (int length) const { return LayoutOf (*this).ToViewUnits (length); }
+// The group name over a staff.
+bool CLine::FindGroupName (int staff, int& index) const { return LayoutOf (*this).FindGroupName (staff, index); }
+
+// A staff's reach with its items; the work is CLineSpacing's.
+int CLine::GetStaffExtent (int index, std::vector<CRect>& list, int& top, int& bottom)
+{
+    return CLineSpacing (*this).GetStaffExtent (index, list, top, bottom);
+}
+// The bounds widened to the staves' reach.
+CRect CLine::GetExtentBounds() { return CLineSpacing (*this).GetExtentBounds(); }
+// The lowest reach of the system.
+int CLine::GetContentBottom (bool measured) { return CLineSpacing (*this).GetContentBottom (measured); }
+// Collision spacing of one staff.
+void CLine::SpaceTextRows (int index) { CLineSpacing (*this).SpaceTextRows (index); }
+// Colliding items of one staff pulled apart.
+void CLine::SpreadTexts (int index) { CLineSpacing (*this).SpreadTexts (index); }
+
+// A bracket under a point; the work is CLineHitTest's.
+bool CLine::HitBracket (juce::Point<int> point, int& staff) { return CLineHitTest (*this).HitBracket (point, staff); }
+// A group name under a point.
+bool CLine::HitGroupName (juce::Point<int> point, int& index) { return CLineHitTest (*this).HitGroupName (point, index); }
+// A track's name area under a point.
+bool CLine::FindTrackAt (juce::Point<int> point, int& index) { return CLineHitTest (*this).FindTrackAt (point, index); }
+// The staff row nearest to a point.
+int CLine::FindStaffRow (juce::Point<int> point, int& row) { return CLineHitTest (*this).FindStaffRow (point, row); }
+
+// The measure and position under a point.
+bool CLine::HitStaff (juce::Point<int> point, TScoreContext& context) { return CLineHitTest (*this).HitStaff (point, context); }
+
+// The system's drawing; the work is CLineDrawing's.
+void CLine::DrawSystem() { CLineDrawing (*this).Draw(); }
+// One bracket.
+void CLine::DrawBracket (int s, int k) { CLineDrawing (*this).DrawBracket (s, k); }
+// A staff's brackets.
+void CLine::DrawBrackets (int s) { CLineDrawing (*this).DrawBrackets (s); }
+// The brace of a track of several staves.
+void CLine::DrawAutoBrace (int s) { CLineDrawing (*this).DrawAutoBrace (s); }
+// The left-edge line.
+void CLine::DrawLeftEdge() { CLineDrawing (*this).DrawLeftEdge(); }
+// The group names.
+void CLine::DrawGroupNames() { CLineDrawing (*this).DrawGroupNames(); }
+// The dispatched drawing of a system.
+void CLine::Ops::Draw (CLine& self) { self.DrawSystem(); }
+
+// Where the system ends: the reach of its last shown staff's items, or the
+// staff's lower edge alone.
 int CLine::GetBottomExtent (bool withTextRows) const
 {
-    juce::ignoreUnused (withTextRows);
+    if (withTextRows)
+        return const_cast<CLine&> (*this).GetContentBottom (true);
     const CStaff* staff = GetStaff (LAST_SHOWN_STAFF);
     return staff != nullptr ? static_cast<int> (staff->GetBottomPageY()) : 0;
 }

@@ -3,10 +3,14 @@
 #include "model/items/CArray.h"
 #include "model/score/CArrayItem.h"
 #include "model/score/CStaff.h"
+#include "render/CRect.h"
+
+#include <vector>
 
 class CBinStream;
 class CScore;
 struct CTrack;
+struct TScoreContext;
 
 using CStaffArray = CArray<CStaff>;
 
@@ -164,8 +168,8 @@ struct CLine : CArrayItem
 
     // Brackets. kind 127 joins the barlines of start .. end; other kinds put
     // a bracket (1 brace, 2 with hooks, 4 thin, others plain) over
-    // start .. end (inclusive) in the first free slot. update is kept for
-    // the callers that re-lay the system out afterwards.
+    // start .. end (inclusive) in the first free slot. With update the name
+    // and bracket column is laid out again (UpdateLayout).
     void SetBracket (int kind, int start, int end, bool update);
     // The first bracket slot (0-3) that no bracket covering staff s takes; -1 when none is free.
     int FindFreeBracketSlot (int s) const;
@@ -189,13 +193,103 @@ struct CLine : CArrayItem
     // (maxSpacing, maxFontSize; maxSpacing is never left 0).
     void SpaceStaves();
     // The lower edge of the last shown staff, page units from the top
-    // margin (0 without staves). The text rows below it are not measured
-    // yet: withTextRows answers the same.
+    // margin (0 without staves); withTextRows: the reach of its items and
+    // text rows (GetContentBottom).
     int GetBottomExtent (bool withTextRows) const;
+    // --- Horizontal layout (CLineLayout does the work) ---
     // Fits the system to the page's text width from its indent (the name
     // column, when computed, and the user's offsets), stacks its staves and
     // spreads its measures. Nothing in the linear view.
     void Relayout();
+    // The opening widths (clef, key signature, meter) scaled by maxSpacing.
+    void ResetSpacing();
+    // Spreads the room behind the opening over the measures (evenly in the
+    // even bars-per-system mode); hidden measures take 16 where they stand,
+    // trailing hidden ones 1 each at the right end.
+    void JustifyBars();
+    // Each measure's userWidth from its beat chart (rebuilt first when asked),
+    // then JustifyBars; false when a beat chart cannot be built.
+    bool ResetBarWidths (bool update, bool rebuild);
+    // numBars (stored), or the shown measures counted from firstBar.
+    int GetNumBars (bool stored) const;
+    // The courtesy room of the next system's first measure; 0 for the last system.
+    int GetNextCourtesyWidth() const;
+    // The name and bracket column (group names, track names, brackets), the
+    // indent it gives, then Relayout. Called after names, brackets, group
+    // names or staff visibility change.
+    void UpdateLayout();
+    // The view rectangle of bracket slot k of staff s; empty when there is
+    // nothing to draw.
+    CRect GetBracketRect (int s, int k) const;
+
+    // --- Geometry, view units of the system's page ---
+    int GetLeft() const;
+    int GetStartX() const;
+    int GetKeyX() const;
+    int GetMeterX() const;
+    int GetRight() const;
+    // The names' anchor (their right edge when right-justified, else their
+    // centre); kind 2 (group members) measures from the bracket column.
+    int GetNameX (int kind) const;
+    int GetTop() const;
+    int GetBottom() const;
+    int GetHeight() const;
+    int GetStackHeight() const;
+    CRect GetBounds() const;
+    int GetWidthView() const;
+    int GetSpacingView() const;
+    int GetMeterWidthView() const;
+    int GetKeyWidthView() const;
+    int GetMusicFontSize() const;
+    // A length of the system (score units) in view units through its page.
+    int ToViewUnits (int length) const;
+    // The first shown measure whose right edge lies right of x, else the
+    // system's last measure.
+    int HitBar (int x) const;
+    // The first staff-group name covering the staff (its index goes out),
+    // while group names show on this system; false otherwise.
+    bool FindGroupName (int staff, int& index) const;
+
+    // --- Staff extents and collision spacing (CLineSpacing does the work) ---
+    // The staff's own bounds and its counted items' bounds (view units) into
+    // the list; the top and bottom of their reach go out; returns bottom.
+    int GetStaffExtent (int index, std::vector<CRect>& list, int& top, int& bottom);
+    // The system's bounds widened to the reach of its first and last staff.
+    CRect GetExtentBounds();
+    // The lowest reach of the system: measured, score units below the top
+    // margin; otherwise the last shown staff's lower edge (page units). The
+    // current-position globals are kept.
+    int GetContentBottom (bool measured);
+    // Keeps the rows of a staff, the staff above and the staff below apart
+    // where their items overlap; locked staves are not moved.
+    void SpaceTextRows (int index);
+    // Pulls colliding items of one staff apart (used when parts are extracted).
+    void SpreadTexts (int index);
+
+    // --- Hit tests (CLineHitTest does the work), view units ---
+    // A bracket slot (markers included) under the point: gHitPart the slot,
+    // gHitIndex and staff the staff, gHitIndex2 the last staff whose top line
+    // lies at or above the point (-1 without a hit).
+    bool HitBracket (juce::Point<int> point, int& staff);
+    // A staff-group name under the point: index and gHitPart its index.
+    bool HitGroupName (juce::Point<int> point, int& index);
+    // The first track whose name area holds the point.
+    bool FindTrackAt (juce::Point<int> point, int& index);
+    // The shown staff (its index is returned) and row nearest to the point.
+    int FindStaffRow (juce::Point<int> point, int& row);
+    // The measure, position, clock and beat under the point for the
+    // context's track (-1: current) into the context; false without measures.
+    bool HitStaff (juce::Point<int> point, TScoreContext& context);
+
+    // --- Drawing (CLineDrawing does the work), view units through gArtist ---
+    // The system's own drawing: left edge, group names, brackets and braces,
+    // names, solo and mute markers, staves and opening meters.
+    void DrawSystem();
+    void DrawBracket (int s, int k);
+    void DrawBrackets (int s);
+    void DrawAutoBrace (int s);
+    void DrawLeftEdge();
+    void DrawGroupNames();
 
 
     // The system's behaviour in the class table.
@@ -203,6 +297,8 @@ struct CLine : CArrayItem
     {
         static void ReviveFields (CLine& self);
         static void ReleaseData (CLine& self);
+        // The system's drawing (DrawSystem).
+        static void Draw (CLine& self);
         static bool CopyTo (const CLine& self, CScoreItem& target);
         static int GetHOffset (const CLine& self);
         static int GetVOffset (const CLine& self);

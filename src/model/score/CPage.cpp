@@ -1,4 +1,5 @@
 #include "model/score/CPage.h"
+#include "model/score/CPageLayout.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/CXmlAttr.h"
@@ -211,78 +212,28 @@ int CPage::GetInnerHeightUnits() const
 }
 
 // ---------------------------------------------------------------------------
-// Vertical placement of the systems.
+// Vertical layout: CPageLayout does the work.
 
-namespace
-{
-    // The least distance of a page's first system from the top margin.
-    constexpr int FIRST_SYSTEM_MIN_OFFSET = 400;
-    // The baseline of the linear view's system.
-    constexpr int LINEAR_BASE_Y = 1200;
-    // Room of the chord-frame legend above the first system.
-    constexpr int LEGEND_ROOM = 1200;
-    constexpr int LARGE_LEGEND_ROOM = 1500;
-}
-
-// The systems stacked down the page from the top margin.
-int CPage::Relayout()
-{
-    CScore* score = m_pScore;
-    if (score == nullptr || m_isBlank != 0 || m_numLines <= 0)
-        return 0;
-    if (score->IsLinearView())
-    {
-        CLine& line = score->m_line;
-        line.m_baseY = LINEAR_BASE_Y;
-        line.SpaceStaves();
-        return line.GetBottomExtent (false);
-    }
-    const int numLines = score->GetNumLines();
-    m_numLines = static_cast<std::int16_t> (std::clamp<int> (m_numLines, 0, std::max (0, numLines - m_topLine)));
-
-    int legend = 0;
-    if (m_topLine == 0 && score->m_settings.showLegend)
-        legend = score->m_settings.largeChords ? LARGE_LEGEND_ROOM : LEGEND_ROOM;
-    double bottom = 0.0;
-    for (int l = m_topLine; l < m_topLine + m_numLines; ++l)
-    {
-        CLine* line = score->GetLine (l);
-        if (line == nullptr)
-            break;
-        line->SetWidth (score->GetTextWidth (false) - line->m_xPos - line->m_endHOffset);
-        score->JustifyLine (*line);
-        const CLine* before = l > 0 ? score->GetLine (l - 1) : nullptr;
-        if (line->m_split != 0 && before != nullptr)
-            line->m_baseY = before->m_baseY;
-        else
-        {
-            const int minimum = line->m_firstOnPage != 0 ? FIRST_SYSTEM_MIN_OFFSET : gEngraver.systemSpace - 25;
-            line->m_baseY = static_cast<std::int32_t> (std::max (line->m_vOffset, minimum) + bottom + line->m_repel + legend);
-            legend = 0;
-        }
-        line->SpaceStaves();
-        bottom = line->GetBottomExtent (false);
-    }
-    return static_cast<int> (bottom);
-}
-
-// The staff distances below the first shown staff shrink together.
-void CPage::FitSingleSystem (int overflow)
-{
-    CScore* score = m_pScore;
-    if (score == nullptr || m_numLines != 1)
-        return;
-    CLine* line = score->GetLine (m_topLine);
-    if (line == nullptr)
-        return;
-    double sum = 0.0;
-    const int first = line->GetFirstStaff();
-    for (int s = first + 1; s < line->m_numStaves; ++s)
-        if (line->IsStaffShown (s))
-            sum += line->GetStaff (s)->m_vOffset;
-    line->m_vScale = (overflow > 0 && sum > overflow) ? static_cast<float> ((sum - overflow) / sum) : 0.0f;
-    Relayout();
-}
+// The systems stacked down the page.
+int CPage::Relayout() { return CPageLayout (*this).Relayout(); }
+// The height left for systems.
+int CPage::GetUsableHeight() { return CPageLayout (*this).GetUsableHeight(); }
+// The footers' room.
+int CPage::GetFooterHeight() { return CPageLayout (*this).GetFooterHeight(); }
+// The copyright block's room.
+int CPage::GetCopyrightHeight() { return CPageLayout (*this).GetCopyrightHeight(); }
+// A lone system pressed together.
+void CPage::SetSystemScale (int overflow) { CPageLayout (*this).SetSystemScale (overflow); }
+// Staff distances reset.
+void CPage::LayoutLines() { CPageLayout (*this).LayoutLines(); }
+// Text rows measured and the page fitted.
+void CPage::FitSystems() { CPageLayout (*this).FitSystems(); }
+// The free room spread.
+void CPage::JustifyVertically() { CPageLayout (*this).JustifyVertically(); }
+// The shown staves.
+int CPage::CountShownStaves() { return CPageLayout (*this).CountShownStaves(); }
+// The legend's area.
+int CPage::GetLegendRect (CRect& out) { return CPageLayout (*this).GetLegendRect (out); }
 
 // ---------------------------------------------------------------------------
 // Hit tests.

@@ -58,17 +58,41 @@ struct CPage : CArrayItem
     // the page has no systems or the index lies outside the system array.
     CLine* GetFirstLine() const;
 
-    // Places the page's systems one below the other (page units from the
-    // top margin): each system is fitted to the text width, starts at least
-    // 400 below the margin (the first) or the engraver's system space less
+    // --- Vertical layout (CPageLayout does the work) ---
+    // Places the page's systems one below the other (page units from the top
+    // margin): each system is fitted to the text width, starts at least 400
+    // below the margin (the first; lower by the legend's room on the score's
+    // first page when the legend shows) or the engraver's system space less
     // 25 below the one above, and its staves are stacked. A split system
     // shares the baseline of the one before. Answers the lower edge of the
     // last system, 0 for a blank page or one without systems. In the linear
-    // view the score's own system is stacked from 1200.
+    // view the score's own system is moved until its first measure starts
+    // at 277 view units and stacked from 1200.
     int Relayout();
+    // The height left for systems, page units: the inner height less the
+    // room of the footers or of the copyright block, whichever is larger.
+    int GetUsableHeight();
+    // The footers' and the copyright block's room, score units.
+    int GetFooterHeight();
+    int GetCopyrightHeight();
     // A page of exactly one system that is overflow units too tall presses
-    // its staff distances together (the system's vScale) and is placed again.
-    void FitSingleSystem (int overflow);
+    // its staff distances together (the system's vScale; 0 clears it) and
+    // is placed again.
+    void SetSystemScale (int overflow);
+    // Resets the staff distances of every system of the page.
+    void LayoutLines();
+    // Measures every staff's text rows again on the measuring context and
+    // presses a lone overflowing system together.
+    void FitSystems();
+    // Spreads the page's free room over its system gaps and staff
+    // distances; a page with fewer than 9 gaps, or without a shown staff,
+    // is left alone.
+    void JustifyVertically();
+    // The shown staves of the page's systems.
+    int CountShownStaves();
+    // The chord-frame legend's area (view units) under the title block;
+    // answers the frame height in page units.
+    int GetLegendRect (CRect& out);
 
     // Whether the left and right margins swap on this page (facing pages,
     // odd page number).

@@ -821,8 +821,6 @@ bool CScore::ReflowBars (bool redraw, bool forceBreaks, int startSystem, const T
 // Makes the systems for the measure counts; the work is CScoreReflow's.
 void CScore::SetLineCount (bool redraw, const std::vector<int>& barCounts) { CScoreReflow (*this).SetLineCount (redraw, barCounts); }
 
-// Shares the system's width among its measures; the work is CScoreReflow's.
-void CScore::JustifyLine (CLine& line) { CScoreReflow (*this).JustifyLine (line); }
 
 // Fits and stacks a page's systems again; the work is CScoreReflow's.
 void CScore::RelayoutPage (int page) { CScoreReflow (*this).RelayoutPage (page); }
@@ -1038,6 +1036,37 @@ void CScore::SetTitleText (int block, const TTextBlock& text)
     TFontSet& set = m_fontSets[std::clamp<int> (m_fontType, 0, NUM_FONT_SETS - 1)];
     for (int line = 0; line < TTextBlock::NUM_LINES; ++line)
         set.m_fonts[TFontSet::TITLE + block * TTextBlock::NUM_LINES + line] = text.m_fonts[line];
+}
+
+// A title block copied out.
+void CScore::GetTitleText (int block, TTextBlock& out) const
+{
+    if (block >= 0 && block < NUM_TITLE_BLOCKS)
+        out = m_titles[block];
+}
+
+// A header (0-1) or a footer (2-3) copied out.
+void CScore::GetHeaderFooter (int index, THeaderFooter& out) const
+{
+    if (index == 0 || index == 1)
+        out = m_headers[index];
+    else if (index == 2 || index == 3)
+        out = m_footers[index - 2];
+}
+
+// A footer copied out.
+void CScore::GetFooter (int index, THeaderFooter& out) const
+{
+    if (index == 0 || index == 1)
+        out = m_footers[index];
+}
+
+// A slot of the active font set.
+TFontInfo CScore::GetActiveFont (int slot) const
+{
+    if (slot < 0 || slot >= TFontSet::NUM_FONTS)
+        return {};
+    return m_fontSets[std::clamp<int> (m_fontType, 0, NUM_FONT_SETS - 1)].m_fonts[slot];
 }
 
 // One meter for every measure; the first one's pickup flag.

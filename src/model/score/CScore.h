@@ -400,9 +400,6 @@ public:
     int GetAvailableHeight() const;
     // The room for systems on a page at a page scale (percent, above 0).
     int GetAvailableHeightAt (int scale) const;
-    // Spreads the system's width over its measures (xPos and width) in
-    // proportion to their natural widths; overfull when they do not fit.
-    void JustifyLine (CLine& line);
     // Every system of a page (-1: the current one) fitted to its width and
     // its staves stacked again; nothing for a page outside the score or
     // one without systems.
@@ -505,6 +502,19 @@ public:
     // Copies a title block in (block 0-3; others do nothing) and its line
     // fonts into the active font set.
     void SetTitleText (int block, const TTextBlock& text);
+    // Copies a title block out (block 0-3; others leave out unchanged).
+    void GetTitleText (int block, TTextBlock& out) const;
+    // Copies header 0-1 or footer 0-1 (index 2-3) out; others leave out unchanged.
+    void GetHeaderFooter (int index, THeaderFooter& out) const;
+    // Copies footer 0-1 out; others leave out unchanged.
+    void GetFooter (int index, THeaderFooter& out) const;
+    // Copies the instrument-name text record out.
+    void GetInstrumentNameText (TTitleText& out) const { out = m_instrumentName; }
+    // A slot (0-38) of the active font set; an empty record for other slots.
+    TFontInfo GetActiveFont (int slot) const;
+    // Slot 1 ("trackNumFont") and slot 16 ("tablatureFont") of the active set.
+    void GetTrackNumFont (TFontInfo& out) const { out = GetActiveFont (TFontSet::TRACK_NUM); }
+    void GetTablatureFont (TFontInfo& out) const { out = GetActiveFont (TFontSet::TABLATURE); }
     // The first measure's pickup flag and every measure's meter, length and
     // beat chart from one meter kind.
     void SetAllMeters (int meterKind, bool pickup);

@@ -236,36 +236,11 @@ void CScoreReflow::SetLineCount (bool redraw, const std::vector<int>& barCounts)
         bar += line.m_numBars;
     }
     for (int l = 0; l < wanted; ++l)
-        JustifyLine ((*m_score.m_pLines)[l]);
+        (*m_score.m_pLines)[l].JustifyBars();
     m_score.RelinkAll (false);
     Paginate (redraw, false, nullptr);
     m_score.RelinkAll (false);
     m_score.RecalcBars();
-}
-
-// The measures share the system's width in proportion to their natural
-// widths; the system is overfull when they do not fit.
-void CScoreReflow::JustifyLine (CLine& line)
-{
-    const int numBars = m_score.GetNumBars();
-    const int first = std::clamp<int> (line.m_firstBar, 0, numBars);
-    const int end = std::clamp<int> (first + line.m_numBars, first, numBars);
-    std::int64_t total = 0;
-    for (int b = first; b < end; ++b)
-        total += NaturalWidth (m_score, b);
-    line.m_overfull = total > line.m_width ? 1 : 0;
-    std::int64_t x = 0;
-    for (int b = first; b < end; ++b)
-    {
-        CBar& bar = (*m_score.m_pBars)[b];
-        const int natural = NaturalWidth (m_score, b);
-        std::int64_t width = total > 0 ? natural * static_cast<std::int64_t> (line.m_width) / total : 0;
-        if (b == end - 1 && total > 0)
-            width = line.m_width - x;
-        bar.m_xPos = static_cast<std::int32_t> (x);
-        bar.m_width = static_cast<std::int32_t> (std::max<std::int64_t> (width, 0));
-        x += width;
-    }
 }
 
 // Each system of the page fitted and stacked again.
@@ -309,7 +284,6 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
         oldCounts.push_back (page.m_numLines);
     const std::vector<TItemPlace> itemPlaces = RecordItemPlaces();
 
-    const int available = m_score.GetAvailableHeight();
     const int numLines = m_score.GetNumLines();
     int page = 0;
     int held = 0;
@@ -363,7 +337,7 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
                 trial.m_numLines = static_cast<std::int16_t> (held + 1);
                 system.m_firstOnPage = 0;
                 trial.Relayout();
-                stays = system.GetBottomExtent (true) <= available;
+                stays = system.GetBottomExtent (true) <= trial.GetUsableHeight();
             }
         }
         if (! stays)
@@ -387,7 +361,7 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
     DropUnusedPages (page + 1, trailingBlank, numLines);
     m_score.RelinkAll (false);
     RestoreItemPlaces (itemPlaces);
-    PressOverfullPages (available);
+    PressOverfullPages();
     for (CLine& line : *m_score.m_pLines)
         for (int s = 0; s < line.m_numStaves; ++s)
             if (CStaff* staff = line.GetStaff (s))
@@ -455,7 +429,7 @@ void CScoreReflow::RestoreItemPlaces (const std::vector<TItemPlace>& itemPlaces)
 
 // Every page with systems stacked again; one whose last system ends below
 // the room presses its lone system together.
-void CScoreReflow::PressOverfullPages (int available)
+void CScoreReflow::PressOverfullPages()
 {
     for (CPage& placed : *m_score.m_pPages)
     {
@@ -464,8 +438,9 @@ void CScoreReflow::PressOverfullPages (int available)
         placed.Relayout();
         const CLine* last = m_score.GetLine (placed.m_topLine + placed.m_numLines - 1);
         const int bottom = last != nullptr ? last->GetBottomExtent (true) : 0;
-        if (available < bottom)
-            placed.FitSingleSystem (bottom - available);
+        const int usable = placed.GetUsableHeight();
+        if (usable < bottom)
+            placed.SetSystemScale (bottom - usable);
     }
 }
 
@@ -496,6 +471,8 @@ void CScoreReflow::FitToPages()
         return;
     for (CLine& line : *m_score.m_pLines)
         line.SetStaffDistances (-1);
+    for (CPage& page : *m_score.m_pPages)
+        page.JustifyVertically();
     Paginate (false, false, nullptr);
 }
 

@@ -2,8 +2,7 @@
 
 // The re-flow of a CScore into systems and pages: measures broken into
 // systems by their natural widths and the breaks asked for (ReflowBars,
-// SetLineCount), each system's width shared by its measures (JustifyLine),
-// systems placed on pages (Paginate, RelayoutPage, FitToPages) and pages
+// SetLineCount), systems placed on pages (Paginate, RelayoutPage, FitToPages) and pages
 // added (InsertPage, AddPage). It keeps nothing of its own.
 
 #include <vector>
@@ -28,9 +27,6 @@ public:
     // Makes exactly as many systems as counts, gives each its measures,
     // justifies, relinks, paginates and recalculates the measures.
     void SetLineCount (bool redraw, const std::vector<int>& barCounts);
-    // Spreads the system's width over its measures (xPos and width) in
-    // proportion to their natural widths; overfull when they do not fit.
-    void JustifyLine (CLine& line);
     // Every system of a page (-1: the current one) fitted to its width and
     // its staves stacked again; nothing for a page outside the score or
     // one without systems.
@@ -74,9 +70,9 @@ private:
     void DropUnusedPages (int keepUntil, int trailingBlank, int numLines);
     // Puts each page item back on the page of its kind and ordinal.
     void RestoreItemPlaces (const std::vector<TItemPlace>& itemPlaces);
-    // Stacks every page's systems again; a lone system that runs over the
-    // room (score units) is pressed together.
-    void PressOverfullPages (int available);
+    // Stacks every page's systems again; a lone system that runs over its
+    // page's usable height is pressed together.
+    void PressOverfullPages();
 
     CScore& m_score;
 };

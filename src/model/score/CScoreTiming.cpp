@@ -454,7 +454,7 @@ void CScoreTiming::RecalcBars()
     // changes and courtesy signatures are known.
     if (! m_score.m_bLinearView)
         for (CLine& line : *m_score.m_pLines)
-            m_score.JustifyLine (line);
+            line.JustifyBars();
 
     RecalcTimes (true);
 }

@@ -1,4 +1,5 @@
 #include "model/score/CStaff.h"
+#include "model/score/CStaffMeter.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
@@ -7,6 +8,10 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"
 #include "model/items/OldRecordReading.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
@@ -517,6 +522,27 @@ int CStaff::GetTop (int row) const
     return base;
 }
 
+// A meter drawn through the meter helper.
+int CStaff::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* record)
+{
+    return CStaffMeter (*this).DrawMeter (x, row, meter, record);
+}
+
+// The meter's layout height.
+int CStaff::MeasureMeter (const TMeter& meter) { return CStaffMeter (*this).MeasureMeter (meter); }
+
+// Where a label above or below the meter stands.
+int CStaff::GetMeterLabelY (const TBarMeter& record, bool above) { return CStaffMeter (*this).GetMeterLabelY (record, above); }
+
+// The tuning label.
+void CStaff::DrawTabLabel (const CTrack& track) { CStaffMeter (*this).DrawTabLabel (track); }
+
+// The accidentals of the start key in the key table (none outside it).
+int CStaff::GetKeyAccidentals() const
+{
+    return (m_key >= 0 && m_key < NUM_KEYS) ? gKeyTable[m_key].numAccidentals : 0;
+}
+
 // The highest line of the line map (9 when the map holds at most the middle line).
 int CStaff::GetTopLineIndex() const
 {
@@ -1013,6 +1039,8 @@ namespace
     constexpr int SLASH_ROW = 8;
     constexpr int TIME_CODE_ROW = 9;
     constexpr int FIRST_DYNAMICS_ROW = 4;
+    // The width of one cell of the chord legend, page units.
+    constexpr int LEGEND_CELL = 600;
 
     // The colour of the text-row handles and guide lines.
     const juce::Colour GUIDE_COLOUR (0xFF4682B4);
@@ -1225,6 +1253,9 @@ void CStaff::DrawRowHandle (int textRow) const
     const auto x = static_cast<float> (GetLeftX());
     const float fc = static_cast<float> (c), fy = static_cast<float> (y);
 
+    if (textRow < NUM_CHORD_ROWS)
+        DrawLegendGuide();
+
     juce::Path handle;
     handle.startNewSubPath (x - 2 * fc, fy - fc);
     handle.lineTo (x - fc, fy - fc);
@@ -1241,6 +1272,37 @@ void CStaff::DrawRowHandle (int textRow) const
         gArtist->DrawHBar (x, fy, static_cast<float> (GetRightX() - 1), t, 1);
     }
     gArtist->SetPaletteColour (0);
+}
+
+// On the score's first system, while the chord legend shows and nothing is
+// printed: the legend's area at 5 % opacity, its two frame rows and its
+// 600-unit cells outlined at 10 %.
+void CStaff::DrawLegendGuide() const
+{
+    const CScore* score = gChainScore;
+    if (score == nullptr || gPrinting || ! score->m_settings.showLegend || gCurLine == nullptr || gCurLine->m_number != 0
+        || gCurPage == nullptr)
+        return;
+    CRect area;
+    const int height = gCurPage->GetLegendRect (area);
+    const float t = PageToViewScaled (16, 0);
+    gArtist->SetColour (GUIDE_COLOUR.withAlpha (0.05f));
+    gArtist->FillRect (area);
+    gArtist->SetColour (GUIDE_COLOUR.withAlpha (0.1f));
+    const float left = static_cast<float> (area.m_x);
+    const float right = static_cast<float> (area.m_x + area.m_width);
+    const int frame = gCurPage->ScaleSixteenths (height);
+    for (int k = 1; k <= 2; ++k)
+        gArtist->DrawHBar (left, static_cast<float> (area.m_y + k * frame), right, t, 1);
+    for (int cell = 0;; cell += LEGEND_CELL)
+    {
+        const int x = area.m_x + gCurPage->ScaleSixteenths (cell);
+        if (x > area.m_x + area.m_width)
+            break;
+        gArtist->DrawVBar (static_cast<float> (x), static_cast<float> (area.m_y), static_cast<float> (area.m_y + area.m_height), t, 1);
+        if (gCurPage->ScaleSixteenths (LEGEND_CELL) <= 0)
+            break;
+    }
 }
 
 // Lines one font unit apart from the first line beyond the staff outwards.

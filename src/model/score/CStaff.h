@@ -5,12 +5,23 @@
 #include <type_traits>
 
 class CBinStream;
+struct CTrack;
+struct TBarMeter;
+struct TMeter;
 
 #pragma pack(push, 1)
 
 // A bracket or brace in front of a staff (10 bytes).
 struct TBracket
 {
+    // Types: none, brace, with hooks, thin, and the marker that a staff keeps
+    // where no bracket starts but one passes.
+    static constexpr std::uint8_t NONE = 0;
+    static constexpr std::uint8_t BRACE = 1;
+    static constexpr std::uint8_t HOOKED = 2;
+    static constexpr std::uint8_t THIN = 4;
+    static constexpr std::uint8_t MARKER = 7;
+
     std::uint8_t type;        // 0 = no bracket; 7 = none that reaches further staves
     std::uint8_t staffSpan;   // staves it spans below this one
     std::int16_t topVOffset;
@@ -163,6 +174,8 @@ struct CStaff : CArrayItem
     void SetClef (int clef, int index);
     // The key index at the system's start (0-15).
     int GetKey() const { return m_key; }
+    // The number of accidentals of the key at the system's start.
+    int GetKeyAccidentals() const;
     // Stores the key index at the system's start.
     void SetKey (int key) { m_key = static_cast<std::int16_t> (key); }
     // Sets a row distance, at least 100.
@@ -287,6 +300,17 @@ struct CStaff : CArrayItem
     bool HitRowHandle (juce::Point<int> point, int textRow) const;
     // The handle of a text row and, when the row is marked, its guide line.
     void DrawRowHandle (int textRow) const;
+    // A meter at x on a row (CStaffMeter does the work); returns its width
+    // and stores its middle x in the record when one is given.
+    int DrawMeter (int x, int row, const TMeter& meter, TBarMeter* record);
+    // The meter's height for the layout.
+    int MeasureMeter (const TMeter& meter);
+    // The y above or below the meter of the track's last staff.
+    int GetMeterLabelY (const TBarMeter& record, bool above);
+    // The tuning label of a tablature staff (strings, "=" and their names).
+    void DrawTabLabel (const CTrack& track);
+    // The chord legend's area outlined for the chord rows' handles.
+    void DrawLegendGuide() const;
     // The ledger lines a note at a scale position needs (none inside -5..5).
     void DrawLedgerLines (float x, int scalePos, int row) const;
 

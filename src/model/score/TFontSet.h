@@ -13,10 +13,12 @@ struct TFontSet
     static constexpr int NUM_FONTS = 39;
     // Slots named by the layout code.
     static constexpr int BAR_NUM = 0;
+    static constexpr int TRACK_NUM = 1;       // track and staff-group names
     static constexpr int ALT_METER = 6;
     static constexpr int TEMPO = 7;
     static constexpr int METRONOME = 8;
     static constexpr int TIME_CODE = 10;
+    static constexpr int TABLATURE = 16;
     static constexpr int FINGERING = 17;
     static constexpr int INSTRUMENT = 18;
     static constexpr int TITLE = 19;          // 19-22: title lines 1-4

@@ -26,6 +26,7 @@ struct CScoreItem;
 struct TScoreContext
 {
     static constexpr int NUM_FLAGS = 16;
+    static constexpr int FLAG_SYSTEMS_SELECTED = 1; // the page view highlights systems with their handles
     static constexpr int FLAG_LINEAR_VIEW = 2;     // copy of the score's linear-view flag
     static constexpr int FLAG_CHORD_ROWS = 3;      // 3-7: baseline display flags of the page view:
     static constexpr int FLAG_LYRICS = 4;          //      chord rows, lyrics, slash chords,

@@ -71,3 +71,21 @@ TEST_F (BarSpacingTest, NeededWidth)
     Bar().m_flags |= CBar::HIDDEN;
     EXPECT_EQ (Bar().GetNeededWidth(), 0);
 }
+
+// A meter in the alternate meter font grows by 16 for every two points its
+// font (slot 6 of the active set) is larger than 8 for a text font, or than
+// 18 while the Raziro set is active.
+TEST_F (BarSpacingTest, AlternateMeterFontWidth)
+{
+    Bar().m_meter.m_flags1 = 0;
+    Bar().m_meter.m_flags2 = TMeter::FLAG2_SHOW_MAIN;
+    const int plain = Bar().GetMeterWidth();
+    Bar().m_meter.m_flags1 = TMeter::FLAG1_ALTERNATE_FONT;
+    TFontInfo& font = m_score.m_fontSets[m_score.m_fontType].m_fonts[TFontSet::ALT_METER];
+    font.m_id = -1;
+    font.m_size = 24;
+    EXPECT_EQ (Bar().GetMeterWidth(), plain + 8 * 16);
+    gRaziroFontSetActive = true;
+    EXPECT_EQ (Bar().GetMeterWidth(), plain + 3 * 16);
+    gRaziroFontSetActive = false;
+}

@@ -267,17 +267,17 @@ TEST_F (PageTest, SingleSystemIsPressedTogether)
     CLine& line = *m_score.GetLine (0);
     line.GetStaff (1)->m_vOffset = 1500;
     line.GetStaff (2)->m_vOffset = 2500;
-    m_score.GetPage (0)->FitSingleSystem (1000);
+    m_score.GetPage (0)->SetSystemScale (1000);
     EXPECT_FLOAT_EQ (line.m_vScale, 0.75f);
-    m_score.GetPage (0)->FitSingleSystem (0);
+    m_score.GetPage (0)->SetSystemScale (0);
     EXPECT_FLOAT_EQ (line.m_vScale, 0.0f);
-    m_score.GetPage (0)->FitSingleSystem (5000);
+    m_score.GetPage (0)->SetSystemScale (5000);
     EXPECT_FLOAT_EQ (line.m_vScale, 0.0f);
 
     CScore two;
     ScoreFixture::Build (two, 3, 4, 2, 2);
     two.RelinkAll (false);
-    two.GetPage (0)->FitSingleSystem (1000);
+    two.GetPage (0)->SetSystemScale (1000);
     EXPECT_FLOAT_EQ (two.GetLine (0)->m_vScale, 0.0f);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
     class ScoreDocumentTest : public ::testing::Test
@@ -99,4 +101,37 @@ TEST_F (ScoreDocumentTest, TitleTextAndMeters)
         EXPECT_EQ (score.GetBar (b)->m_meter.m_topNum, 3);
         EXPECT_EQ (score.GetBar (b)->IsPickup(), b == 0);
     }
+}
+
+// The title, header, footer and font accessors copy out what the score
+// holds; indexes outside their range leave the record as it was.
+TEST_F (ScoreDocumentTest, TitleHeaderFooterAndFontAccessors)
+{
+    CScore score;
+    score.m_footers[1].SetText ("Page 2");
+    score.m_headers[0].SetText ("Header");
+    std::strcpy (score.m_titles[2].m_lines[0], "Composer");
+    THeaderFooter record;
+    score.GetHeaderFooter (3, record);
+    EXPECT_EQ (record.GetText(), "Page 2");
+    score.GetHeaderFooter (0, record);
+    EXPECT_EQ (record.GetText(), "Header");
+    score.GetFooter (1, record);
+    EXPECT_EQ (record.GetText(), "Page 2");
+    score.GetHeaderFooter (4, record);
+    EXPECT_EQ (record.GetText(), "Page 2");
+
+    TTextBlock block;
+    score.GetTitleText (2, block);
+    EXPECT_STREQ (block.m_lines[0], "Composer");
+    score.GetTitleText (4, block);
+    EXPECT_STREQ (block.m_lines[0], "Composer");
+
+    score.m_fontType = 1;
+    score.m_fontSets[1].m_fonts[1].m_size = 17;
+    score.m_fontSets[0].m_fonts[1].m_size = 11;
+    TFontInfo font {};
+    score.GetTrackNumFont (font);
+    EXPECT_EQ (font.m_size, 17);
+    EXPECT_EQ (score.GetActiveFont (39).m_size, 0);
 }

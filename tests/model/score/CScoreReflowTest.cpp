@@ -121,7 +121,14 @@ TEST_F (ScoreReflowTest, WideMeasure)
     EXPECT_EQ (counts[1], 2);          // measures 5 and 6
     EXPECT_EQ (counts[2], 1);          // the wide measure 7, overfull
     EXPECT_EQ (m_score.GetLine (3)->m_firstBar, 8);
-    EXPECT_TRUE (m_score.GetLine (2)->m_overfull);
+    // The flag is kept for systems that stand away from the margin (a
+    // system at xPos 0 has not had its name column laid out).
+    CLine& wide = *m_score.GetLine (2);
+    EXPECT_FALSE (wide.m_overfull);
+    wide.m_hOffset = 100;
+    wide.Relayout();
+    EXPECT_TRUE (wide.m_overfull);
+    EXPECT_FALSE (m_score.GetLine (1)->m_overfull);
 }
 
 // A system break after measure 4 starts a system at 5; a fixed system of 3 at

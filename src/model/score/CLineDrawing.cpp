@@ -1,0 +1,476 @@
+#include "model/score/CLineDrawing.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/TemplatePreview.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CTrackNameLayout.h"
+#include "model/score/TChainView.h"
+#include "prefs/TEngraverSettings.h"
+#include "render/CArtist.h"
+#include "render/FontTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // Music glyphs of brackets.
+    constexpr std::uint16_t GLYPH_BRACKET_TOP = 0xE003;
+    constexpr std::uint16_t GLYPH_BRACKET_BOTTOM = 0xE004;
+    // Palette colours: solo and mute markers, their outline, a brace over
+    // hidden rows on screen.
+    constexpr int SOLO_COLOUR = 3;
+    constexpr int MUTE_COLOUR = 2;
+    constexpr int MARKER_OUTLINE_COLOUR = 25;
+    constexpr int HIDDEN_ROW_COLOUR = 10;
+    // The width of one accidental of an opening key signature, score units.
+    constexpr int LINEAR_ACCIDENTAL_WIDTH = 97;
+    // The fill behind a selected system (sky blue).
+    constexpr std::uint32_t SELECTED_SYSTEM_COLOUR = 0xFF87CEEB;
+    // Track types with two and three staves.
+    bool IsMultiStaff (const CTrack* track) { return track != nullptr && (track->m_trackType == 1 || track->m_trackType == 2); }
+
+    // Whether two rectangles of positive size overlap.
+    bool Meets (const CRect& a, const CRect& b)
+    {
+        return a.m_width > 0 && a.m_height > 0 && b.m_width > 0 && b.m_height > 0 && a.m_x < b.m_x + b.m_width
+               && b.m_x < a.m_x + a.m_width && a.m_y < b.m_y + b.m_height && b.m_y < a.m_y + a.m_height;
+    }
+
+    // The bounds of a staff as a rectangle.
+    CRect StaffBounds (const CStaff& staff)
+    {
+        juce::Rectangle<int> r;
+        staff.GetBounds (r);
+        return { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
+    }
+
+    // Whether a voice of the track has its solo (bit 1) or mute (bit 0) bit.
+    bool AnyVoice (const CTrack& track, std::uint8_t bit)
+    {
+        for (int v = 0; v < track.m_numVoices && v < CTrack::NUM_VOICES; ++v)
+            if ((track.m_voices[v].voiceSoloMute & bit) != 0)
+                return true;
+        return false;
+    }
+}
+
+TSystemDrawLinks gSystemDrawLinks;
+
+// No look-up installed.
+void ResetSystemDrawLinks()
+{
+    gSystemDrawLinks = TSystemDrawLinks {};
+}
+
+// ---------------------------------------------------------------------------
+// Helpers.
+
+// The update area widened by four spacing units.
+CRect CLineDrawing::GetPaintRegion() const
+{
+    const int a = m_line.GetSpacingView();
+    const CRect& u = gUpdateRect;
+    return { u.m_x - 4 * a, u.m_y - 4 * a, std::max (0, u.m_width + 8 * a), std::max (0, u.m_height + 8 * a) };
+}
+
+// The page margin plus a system length, view units.
+int CLineDrawing::PageX (int length) const
+{
+    return m_line.GetLeft() - m_line.ToViewUnits (m_line.m_xPos) + m_line.ToViewUnits (length);
+}
+
+// ---------------------------------------------------------------------------
+// The system.
+
+// Left edge, group names, then each staff with its brackets, name, brace,
+// lines, markers and opening meter.
+void CLineDrawing::Draw()
+{
+    CLine& l = m_line;
+    CScore* score = l.m_pScore;
+    if (score == nullptr)
+        return;
+    l.LinkChain();
+    const CRect region = GetPaintRegion();
+    if (score->m_settings.leftEdge)
+        DrawLeftEdge();
+    if (score->m_settings.showGroupNames && (l.m_number == 0 || score->m_settings.showGroupAbbr))
+        DrawGroupNames();
+    if (const CStaff* first = l.GetStaff (0))
+        gArtist->SetMusicFont (3.0f * first->GetFontSize (0), 0);
+    const bool selected = gScore != nullptr && gScore->m_context.m_flags[TScoreContext::FLAG_SYSTEMS_SELECTED] != 0;
+    if (selected && ! gPrinting && ! gExportingImage && ! gTemplatePreview && ! gPlaying)
+    {
+        gArtist->SetColour (juce::Colour (SELECTED_SYSTEM_COLOUR));
+        gArtist->FillRoundedRect (l.GetExtentBounds(), 1.0f);
+        gArtist->SetPaletteColour (0);
+        l.LinkChain();
+    }
+
+    gChainView.systemClefX = PageX (l.m_xPos + l.m_startGap);
+    gChainView.keySigX = l.GetKeyX();
+    gChainView.systemTop = l.GetTop();
+    gChainView.systemBottom = l.GetBottom();
+    const int a = l.GetSpacingView();
+    const bool onScreen = ! gPrinting && ! gExportingImage && ! gTemplatePreview;
+    for (int i = 0; i < l.m_numStaves; ++i)
+    {
+        CStaff* staff = l.GetStaff (i);
+        CTrack* track = l.GetTrack (i);
+        if (staff == nullptr || track == nullptr)
+            break;
+        gCurStaff = staff;
+        gCurTrack = track;
+        staff->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_IN_VIEW);
+        gArtist->SetPaletteColour (0);
+        DrawBrackets (i);
+        if (l.m_number == 0 && (track->m_staffFlags2 & CTrack::SHOW_TUNING) != 0 && staff->IsVisible())
+            staff->DrawTabLabel (*track);
+        if ((! staff->IsVisible() && ! score->IsLinearView()) || score->IsTrackHidden (i))
+            continue;
+        DrawStaffLabel (*track, i);
+        CRect bounds = StaffBounds (*staff);
+        bounds = { bounds.m_x - 2 * a, bounds.m_y - 2 * a, bounds.m_width + 4 * a, bounds.m_height + 4 * a };
+        const bool drawn = Meets (bounds, region);
+        if (drawn)
+            staff->m_flagsA |= CStaff::FLAGA_IN_VIEW;
+        const bool hollywood = l.m_pScore->GetBar (l.m_firstBar) != nullptr
+                               && (l.m_pScore->GetBar (l.m_firstBar)->m_meter.m_flags2 & TMeter::FLAG2_IS_HOLLYWOOD) != 0;
+        if (! drawn && ! hollywood)
+            continue;
+        if ((region.m_x < l.GetLeft() || score->IsLinearView()) && IsMultiStaff (track))
+            DrawAutoBrace (i);
+        if (drawn)
+        {
+            gChainView.trackLineMap = staff->m_lineMap;
+            staff->Draw();
+            if (onScreen)
+                DrawSoloMute (*track, i);
+            if (selected && ! gPlaying)
+            {
+                const int size = static_cast<int> (CLine::Ops::Scale (l, 3.0f));
+                const int y = gChainView.topMargin + l.ToViewUnits (staff->m_staffY);
+                gArtist->DrawHandle (l.GetLeft(), y, size, false);
+                gArtist->DrawHandle (l.GetRight(), y, size, false);
+            }
+        }
+        DrawStaffOpening (i);
+    }
+    gArtist->SetPaletteColour (0);
+}
+
+// The line down the system's left edge.
+void CLineDrawing::DrawLeftEdge()
+{
+    CLine& l = m_line;
+    const CScore* score = l.m_pScore;
+    const CStaff* last = l.GetStaff (CLine::LAST_SHOWN_STAFF);
+    if (score == nullptr || last == nullptr)
+        return;
+    const float thickness = l.ScaleToSixteenths (gEngraver.barLineUnits);
+    const int x = PageX (l.m_xPos);
+    const int bottom = last->GetBottomLineY (-1);
+    int top = l.GetTop();
+    int i = 0;
+    while (i < l.m_numStaves - 1 && (l.GetStaff (i)->m_flagsA & CStaff::FLAGA_DRAW_BARLINE) == 0)
+    {
+        ++i;
+        top = l.GetStaff (i)->GetTopLineY (0);
+    }
+    if (! score->IsLinearView())
+    {
+        const int a = l.GetSpacingView();
+        if ((l.GetStaff (i)->m_flagsA & CStaff::FLAGA_DRAW_BARLINE) == 0)
+            return;
+        if (x <= gUpdateRect.m_x - a || x >= gUpdateRect.m_x + gUpdateRect.m_width + a)
+            return;
+    }
+    gArtist->DrawVBar (static_cast<float> (x), static_cast<float> (top), static_cast<float> (bottom), thickness, 1);
+}
+
+// Each group's name beside the shown staves it covers.
+void CLineDrawing::DrawGroupNames()
+{
+    CLine& l = m_line;
+    CScore* score = l.m_pScore;
+    gArtist->PushFont();
+    const TFontInfo font = CTrackNameLayout::GetNameFont (*score);
+    gArtist->SetFontInfo (font);
+    const bool firstSystem = l.m_number == 0;
+    const int justify = score->m_settings.rightJustifyTrackNames ? 2 : 1;
+    for (const TGroupName& group : score->m_groupNames)
+    {
+        int top = std::max (0, group.topTrack);
+        int bottom = std::min (group.bottomTrack, l.m_numStaves - 1);
+        while (top <= bottom && ! l.IsStaffShown (top))
+            ++top;
+        while (bottom >= top && ! l.IsStaffShown (bottom))
+            --bottom;
+        if (top > bottom)
+            continue;
+        const int middle = (l.GetStaff (top)->GetTopLineY (0) + l.GetStaff (bottom)->GetBottomLineY (-1)) / 2;
+        const int y = middle + font.m_size / 2 + l.ToViewUnits (firstSystem ? group.nameVOffset : group.abbrVOffset);
+        const int x = l.GetNameX (0) + l.ToViewUnits (firstSystem ? group.nameHOffset : group.abbrHOffset);
+        const juce::String text = firstSystem || group.abbr.isEmpty() ? group.name : group.abbr;
+        gArtist->DrawTextWithAccidental (static_cast<float> (x), static_cast<float> (y), text, font, justify,
+                                         score->m_settings.loweredAccidentals);
+    }
+    gArtist->PopFont();
+}
+
+// ---------------------------------------------------------------------------
+// Brackets and braces.
+
+// A brace, a thin bracket with its strokes, or a plain bracket line with
+// its hooks for type 2.
+void CLineDrawing::DrawBracket (int s, int k)
+{
+    CLine& l = m_line;
+    const CRect rect = l.GetBracketRect (s, k);
+    if (rect.m_width <= 0 || rect.m_height <= 0)
+        return;
+    const TBracket& bracket = l.GetStaff (s)->m_brackets[k];
+    if (bracket.type == TBracket::BRACE)
+    {
+        gArtist->DrawBrace (rect.m_x, rect.m_y, rect.m_y + rect.m_height, rect.m_width);
+        return;
+    }
+    int first = s;
+    while (first < l.m_numStaves - 1 && ! l.GetStaff (first)->IsVisible() && l.m_pScore->IsTrackHidden (first))
+        ++first;
+    const CStaff& start = *l.GetStaff (first);
+    gArtist->PushFont();
+    gArtist->SetMusicFont (3.0f * start.GetFontSize (0), 0);
+    const int height = rect.m_height + static_cast<int> (start.PageToViewScaled (gChainView.staffLineUnits, 0));
+    const float x = static_cast<float> (rect.m_x);
+    const float top = static_cast<float> (rect.m_y);
+    if (bracket.type == TBracket::THIN)
+    {
+        const float t = start.Scale (gRaziroFontSetActive ? 1.25f : 1.0f, 0);
+        const float bottom = top + static_cast<float> (height);
+        gArtist->DrawVBar (x, top, bottom, t, 0);
+        gArtist->DrawHBar (x, top, x + static_cast<float> (rect.m_width) + t, t, 0);
+        gArtist->DrawHBar (x, bottom - t + 1.0f, x + static_cast<float> (rect.m_width) + t, t, 0);
+    }
+    else
+    {
+        gArtist->DrawVBar (x, top, top + static_cast<float> (height), start.Scale (0.75f, 0), 0);
+        if (bracket.type == TBracket::HOOKED)
+        {
+            gArtist->DrawGlyph (x, top, GLYPH_BRACKET_TOP);
+            gArtist->DrawGlyph (x, top + static_cast<float> (height), GLYPH_BRACKET_BOTTOM);
+        }
+    }
+    gArtist->PopFont();
+}
+
+// Every bracket slot of a staff that holds a bracket.
+void CLineDrawing::DrawBrackets (int s)
+{
+    const CStaff* staff = m_line.GetStaff (s);
+    if (staff == nullptr)
+        return;
+    for (int k = 0; k < CStaff::NUM_BRACKETS; ++k)
+    {
+        const int type = staff->m_brackets[k].type;
+        if (type != TBracket::NONE && type != TBracket::MARKER)
+            DrawBracket (s, k);
+    }
+}
+
+// The brace of a piano-like track, left of the brackets in its place.
+void CLineDrawing::DrawAutoBrace (int s)
+{
+    CLine& l = m_line;
+    const CStaff& staff = *l.GetStaff (s);
+    const int t = std::max (1, static_cast<int> (staff.Scale (16.0f, 0) / 16.0f));
+    const float size = staff.GetFontSize (0);
+    const int x0 = PageX (l.m_xPos) - static_cast<int> (staff.Scale (136.0f, 0) / 16.0f);
+    const int g = static_cast<int> (1.3f * size);
+    const int y0 = staff.GetTopLineY (0);
+    const int h = staff.GetHeight (-1);
+    int x = x0;
+    int met = 0;
+    bool singleSpanZero = false;
+    for (int j = 0; j <= s; ++j)
+        for (int k = 0; k < CStaff::NUM_BRACKETS; ++k)
+        {
+            const TBracket& b = l.GetStaff (j)->m_brackets[k];
+            if (b.type == TBracket::NONE || b.type == TBracket::MARKER || j + b.staffSpan < s)
+                continue;
+            ++met;
+            singleSpanZero = b.staffSpan == 0;
+            const CRect r = l.GetBracketRect (j, k);
+            const int left = std::max (r.m_x, x0);
+            const int right = std::min (r.m_x + r.m_width, x0 + g);
+            const int top = std::max (r.m_y, y0);
+            const int bottom = std::min (r.m_y + r.m_height, y0 + h);
+            if (left < right && top < bottom)
+                x = left - g;
+        }
+    if (met == 1 && singleSpanZero)
+        return;
+    const bool hiddenRow = staff.m_staffHidden[0] != 0 || staff.m_staffHidden[1] != 0;
+    if (hiddenRow)
+    {
+        if (gPrinting)
+            return;
+        gArtist->SetPaletteColour (HIDDEN_ROW_COLOUR);
+    }
+    gArtist->DrawBrace (x, y0, staff.GetBottomLineY (1) + t, g);
+    gArtist->SetPaletteColour (0);
+}
+
+// ---------------------------------------------------------------------------
+// Names and markers.
+
+// The group member's name or the instrument name of a shown staff.
+void CLineDrawing::DrawStaffLabel (CTrack& track, int s)
+{
+    CLine& l = m_line;
+    if (! l.IsStaffShown (s))
+        return;
+    const CStaff& staff = *l.GetStaff (s);
+    int group = -1;
+    if (l.FindGroupName (s, group))
+    {
+        juce::String text = CTrackNames::GetShortName (track, false);
+        if (text.isEmpty())
+            text = juce::String (s - l.m_pScore->m_groupNames[static_cast<std::size_t> (group)].topTrack + 1);
+        const int y = gChainView.topMargin + l.ToViewUnits (staff.m_staffY);
+        CTrackNameLayout::DrawGroupMemberName (track, l.GetNameX (2), y, text, staff.GetHeight (-1));
+        return;
+    }
+    const bool firstSystem = l.m_number == 0;
+    const bool shows = firstSystem ? (track.m_flags & CTrack::SHOW_NAME) != 0 : (track.m_flags & CTrack::SHOW_ABBR) != 0;
+    if (! shows)
+        return;
+    const int kind = firstSystem ? CTrackNameLayout::FULL_NAME : CTrackNameLayout::ABBREVIATION;
+    const int leftLimit = l.GetLeft() - l.ToViewUnits (staff.m_bracketReach);
+    CTrackNameLayout::DrawName (track, l.GetNameX (0), CTrackNameLayout::GetNameY (l, s), leftLimit, kind,
+                                staff.GetHeight (-1));
+}
+
+// The solo or mute marker in its box over the staff.
+void CLineDrawing::DrawSoloMute (CTrack& track, int s)
+{
+    juce::String text;
+    int colour = SOLO_COLOUR;
+    if (track.IsSolo (-1))
+        text = "S";
+    else if (AnyVoice (track, 0x02))
+        text = "Sv";
+    else
+    {
+        colour = MUTE_COLOUR;
+        if (track.IsMute (-1))
+            text = "M";
+        else if (AnyVoice (track, 0x01))
+            text = "Mv";
+    }
+    if (text.isEmpty())
+        return;
+    const CStaff& staff = *m_line.GetStaff (s);
+    const int zoom = m_line.m_pScore->GetZoom();
+    auto scaled = [&staff] (float v) {
+        if (staff.m_scalePct != 0 && staff.m_scalePct != 100)
+            v = v * static_cast<float> (staff.m_scalePct) / 100.0f;
+        return v * static_cast<float> (staff.m_pointSize) / 24.0f;
+    };
+    const float c = std::max (1.0f, scaled (gPrinting ? 25.0f : static_cast<float> (zoom + 25) * 100.0f / 1600.0f));
+    float h = scaled (static_cast<float> (gTextFont.m_size + 4));
+    h = gPrinting ? h * 4.0f : h * static_cast<float> (zoom + 25) / 100.0f;
+    const CRect bounds = StaffBounds (staff);
+    const CRect box { bounds.m_x, bounds.m_y - static_cast<int> (h), static_cast<int> (2.5f * c), static_cast<int> (h) };
+    gArtist->SaveState();
+    gArtist->SetPaletteColour (colour);
+    gArtist->FillRect (box);
+    gArtist->SetPaletteColour (MARKER_OUTLINE_COLOUR);
+    gArtist->DrawRoundedRect (box, 3.0f, 1.0f);
+    gArtist->PushFont();
+    gArtist->SetFontInfo ({ gTextFont.m_id, static_cast<std::int16_t> (staff.Scale (static_cast<float> (gTextFont.m_size), 0)),
+                            gTextFont.m_style, 0 });
+    gArtist->SetPaletteColour (0);
+    gArtist->TextCentred (static_cast<float> (box.m_x + box.m_width / 2),
+                          static_cast<float> (box.m_y + box.m_height) - staff.Scale (2.0f, 0), text);
+    gArtist->PopFont();
+    gArtist->RestoreState();
+}
+
+// The opening meter of a staff in the page view.
+bool CLineDrawing::DrawStaffOpening (int s)
+{
+    CLine& l = m_line;
+    CScore* score = l.m_pScore;
+    if (score->IsLinearView())
+    {
+        DrawLinearOpening (s);
+        return false;
+    }
+    CStaff& staff = *l.GetStaff (s);
+    const CBar* first = score->GetBar (l.m_firstBar);
+    if ((staff.m_flagsB & CStaff::FLAGB_SHOW_METER) != 0 && first != nullptr)
+    {
+        const TMeter& meter = first->m_meter;
+        const bool hollywood = (meter.m_flags2 & TMeter::FLAG2_IS_HOLLYWOOD) != 0;
+        const int x = l.GetMeterX();
+        for (int row = 0; row < staff.GetRowCount(); ++row)
+            if (! hollywood || (staff.m_staffType != 1 && staff.m_staffType != 2) || row == staff.m_staffType)
+                staff.DrawMeter (x, row, meter, nullptr);
+    }
+    return true;
+}
+
+// The clef and key of each row in force in the measure at the update area's
+// left edge, then that measure's meter after the key.
+void CLineDrawing::DrawLinearOpening (int s)
+{
+    CLine& l = m_line;
+    CScore& score = *l.m_pScore;
+    CStaff& staff = *l.GetStaff (s);
+    const int end = std::min (l.m_firstBar + l.m_numBars, score.GetNumBars());
+    int b = std::max (0, l.m_firstBar);
+    if (b >= end)
+        return;
+    const int left = gUpdateRect.m_x;
+    while (b < end - 1 && score.GetBar (b)->GetRight() < left)
+        ++b;
+    CBar& bar = *score.GetBar (b);
+    CTrkBar* trkBar = score.GetTrkBar (s, b);
+    if (trkBar == nullptr)
+        return;
+    const int position = bar.XToPos (left, false);
+    const int clefX = l.GetLeft() + static_cast<int> (staff.GetFontSize (0));
+    const int keyX = l.GetKeyX();
+    const int accidentalWidth = std::max (1, l.ToViewUnits (LINEAR_ACCIDENTAL_WIDTH));
+    const bool hollywood = (bar.m_meter.m_flags2 & TMeter::FLAG2_IS_HOLLYWOOD) != 0;
+    for (int row = 0; row < staff.GetRowCount(); ++row)
+    {
+        int clef = staff.m_clefs[row];
+        int key = trkBar->m_keyAtStart;
+        if (gSystemDrawLinks.getClefAndKey != nullptr)
+            gSystemDrawLinks.getClefAndKey (*trkBar, position, row, clef, key);
+        const int saved = staff.m_clefs[row];
+        staff.m_clefs[row] = clef;
+        staff.DrawClef (clefX, row);
+        staff.m_clefs[row] = saved;
+        if (trkBar->m_noKey == 0 && staff.m_staffHidden[row] == 0)
+        {
+            const int colour = score.m_settings.showVoiceColors ? staff.m_keySigColor : -1;
+            staff.DrawKeySig (keyX, keyX, trkBar->m_keyAtStart, 0, clef, 0, 1, false, row, colour);
+            gArtist->SetPaletteColour (0);
+        }
+        const bool sharps = key > 7;
+        const int count = std::clamp (sharps ? key - 7 : key, 0, 7);
+        const int k = sharps ? count + 1 : static_cast<int> ((count + 1) * 0.95);
+        if (! hollywood || (staff.m_staffType != 1 && staff.m_staffType != 2) || row == staff.m_staffType)
+            staff.DrawMeter (keyX + k * accidentalWidth, row, bar.m_meter, nullptr);
+    }
+}

@@ -1,0 +1,129 @@
+// What lies under a point at the level of a system: brackets (markers
+// included), staff-group names, the tracks' name areas and staff rows.
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/items/HitState.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CTrackNameLayout.h"
+#include "support/CRecordingArtist.h"
+#include "support/ScoreFixture.h"
+#include "support/SystemFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class LineHitTest : public SystemFixture
+    {
+    protected:
+        static juce::Point<int> Centre (const CRect& r) { return { r.m_x + r.m_width / 2, r.m_y + r.m_height / 2 }; }
+    };
+}
+
+// A bracket over staves 0-1 in slot 1 is hit in its rectangle: the slot, the
+// staff and the last staff whose top line lies above the point; a marker
+// slot hits too; elsewhere nothing is hit.
+TEST_F (LineHitTest, Brackets)
+{
+    m_line->GetStaff (0)->m_brackets[1] = TBracket { TBracket::HOOKED, 1, 0, 0, 0, 0 };
+    m_line->GetStaff (2)->m_brackets[0] = TBracket { TBracket::MARKER, 0, 0, 0, 0, 0 };
+    const CRect rect = m_line->GetBracketRect (0, 1);
+    ASSERT_GT (rect.m_height, 0);
+    int staff = -1;
+    const juce::Point<int> low { rect.m_x + rect.m_width / 2, rect.m_y + rect.m_height - 2 };
+    ASSERT_TRUE (m_line->HitBracket (low, staff));
+    EXPECT_EQ (staff, 0);
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_EQ (gHitIndex, 0);
+    EXPECT_EQ (gHitIndex2, 1);
+
+    const CRect marker = m_line->GetBracketRect (2, 0);
+    ASSERT_TRUE (m_line->HitBracket (Centre (marker), staff));
+    EXPECT_EQ (staff, 2);
+    EXPECT_EQ (gHitPart, 0);
+    EXPECT_EQ (gHitIndex2, 2);
+
+    EXPECT_FALSE (m_line->HitBracket ({ m_line->GetRight() - 5, rect.m_y + 2 }, staff));
+    EXPECT_EQ (gHitIndex2, -1);
+}
+
+// A group name is hit around its anchor, where it is drawn.
+TEST_F (LineHitTest, GroupNames)
+{
+    m_score.m_settings.showGroupNames = true;
+    TGroupName group;
+    group.topTrack = 0;
+    group.bottomTrack = 2;
+    group.name = "Strings";
+    m_score.m_groupNames.push_back (group);
+    m_line->UpdateLayout();
+    const int middle = (m_line->GetStaff (0)->GetTopLineY (0) + m_line->GetStaff (2)->GetBottomLineY (-1)) / 2;
+    int index = -1;
+    ASSERT_TRUE (m_line->HitGroupName ({ m_line->GetNameX (0), middle }, index));
+    EXPECT_EQ (index, 0);
+    EXPECT_EQ (gHitPart, 0);
+    EXPECT_FALSE (m_line->HitGroupName ({ m_line->GetNameX (0), middle + 200 }, index));
+}
+
+// The track whose name area holds the point; none elsewhere.
+TEST_F (LineHitTest, TrackNames)
+{
+    for (int t = 0; t < 3; ++t)
+        m_score.GetTrack (t)->m_flags &= static_cast<std::uint8_t> (~CTrack::SHOW_NAME);
+    CTrack& flute = *m_score.GetTrack (1);
+    flute.m_flags |= CTrack::SHOW_NAME;
+    CTrackNames::SetName (flute, "Flute");
+    m_line->UpdateLayout();
+    const CRect rect = CTrackNameLayout::GetNameRect (flute, *m_line);
+    int index = -1;
+    ASSERT_TRUE (m_line->FindTrackAt (Centre (rect), index));
+    EXPECT_EQ (index, 1);
+    EXPECT_FALSE (m_line->FindTrackAt ({ rect.m_x - 5, rect.m_y }, index));
+}
+
+// The nearest row among the shown staves; a hidden staff is passed over.
+TEST_F (LineHitTest, StaffRows)
+{
+    const CStaff& second = *m_line->GetStaff (1);
+    int row = 7;
+    EXPECT_EQ (m_line->FindStaffRow ({ 0, second.GetTop (0) }, row), 1);
+    EXPECT_EQ (row, 0);
+    EXPECT_EQ (m_line->FindStaffRow ({ 0, second.GetTop (0) - 3 }, row), 1);
+    m_line->GetStaff (1)->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_VISIBLE);
+    const int staff = m_line->FindStaffRow ({ 0, second.GetTop (0) }, row);
+    EXPECT_NE (staff, 1);
+}
+
+// The measure under x and the position, clock and beat there; right of the
+// last measure the last one; a system without measures answers nothing.
+TEST_F (LineHitTest, MeasureUnderAPoint)
+{
+    TScoreContext context;
+    context.Reset();
+    context.m_track = 0;
+    context.m_filterStaff = -1;
+    context.m_filterVoice = -1;
+    const CBar& second = *m_score.GetBar (1);
+    const int x = (second.GetLeft() + second.GetRight()) / 2;
+    ASSERT_TRUE (m_line->HitStaff ({ x, 0 }, context));
+    EXPECT_EQ (context.m_measure, 1);
+    EXPECT_GE (context.m_hPos, 0);
+    EXPECT_LE (context.m_hPos, 1023);
+    EXPECT_EQ (context.m_beat, static_cast<int> (context.m_clock) / second.m_meter.m_beatClocks);
+
+    ASSERT_TRUE (m_line->HitStaff ({ m_line->GetRight() + 50, 0 }, context));
+    EXPECT_EQ (context.m_measure, 1);
+    EXPECT_EQ (context.m_hPos, 1023);
+    ASSERT_TRUE (m_line->HitStaff ({ 0, 0 }, context));
+    EXPECT_EQ (context.m_measure, 0);
+    EXPECT_EQ (context.m_hPos, 0);
+
+    m_line->m_numBars = 0;
+    context.m_measure = 9;
+    EXPECT_FALSE (m_line->HitStaff ({ x, 0 }, context));
+    EXPECT_EQ (context.m_measure, 9);
+}
