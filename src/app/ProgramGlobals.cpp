@@ -48,6 +48,7 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "ui/controls/ControlGlobals.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -114,5 +115,6 @@ void ResetProgramGlobals()
     ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
+    ResetControlGlobals();
     InstallProgramLinks();
 }

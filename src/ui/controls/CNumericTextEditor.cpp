@@ -1,0 +1,6 @@
+#include "ui/controls/CNumericTextEditor.h"
+
+// Bound to its field.
+CNumericTextEditor::CNumericTextEditor (CNumeric& field) : m_field (field)
+{
+}

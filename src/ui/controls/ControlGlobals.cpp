@@ -1,0 +1,13 @@
+#include "ui/controls/ControlGlobals.h"
+
+#include "ui/controls/CCloseBox.h"
+#include "ui/controls/CColorListener.h"
+#include "ui/controls/CComboBox.h"
+
+// Every link and list of the controls.
+void ResetControlGlobals()
+{
+    ResetColorListenerLinks();
+    gComboFocusTarget = nullptr;
+    gCloseScoreLink = nullptr;
+}
