@@ -48,6 +48,7 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -59,6 +60,7 @@ void InstallProgramLinks()
     CScore::InstallLinks();
     InstallNoteLinks();
     InstallAutoBeamLinks();
+    gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
 }
 
 // Calls the reset of each module that owns program-wide globals, which

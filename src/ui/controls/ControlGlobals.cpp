@@ -3,6 +3,7 @@
 #include "ui/controls/CCloseBox.h"
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CComboBox.h"
+#include "ui/controls/CDialog.h"
 
 // Every link and list of the controls.
 void ResetControlGlobals()
@@ -10,4 +11,5 @@ void ResetControlGlobals()
     ResetColorListenerLinks();
     gComboFocusTarget = nullptr;
     gCloseScoreLink = nullptr;
+    ResetDialogGlobals();
 }
