@@ -9,6 +9,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
@@ -118,5 +119,6 @@ void ResetProgramGlobals()
     CKeyLayer::Reset();
     ResetCursorGlobals();
     ResetControlGlobals();
+    ResetDeviceLookups();
     InstallProgramLinks();
 }
