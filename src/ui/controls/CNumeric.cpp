@@ -54,12 +54,16 @@ juce::String CNumeric::FormatValue (int value) const
     return juce::String (v);
 }
 
-// The typed number, clamped before it becomes an int (a huge or non-finite
-// number never converts out of range).
+// The shown text's value.
 int CNumeric::GetValue() const
 {
-    const juce::String text = getText();
+    return ValueOfText (getText());
+}
 
+// The typed number, clamped before it becomes an int (a huge or non-finite
+// number never converts out of range).
+int CNumeric::ValueOfText (const juce::String& text) const
+{
     if (m_bPitch)
         return ParseNoteName (text, MIDDLE_C_IS_C4);
 

@@ -28,6 +28,9 @@ public:
     // The value of the text, clamped into the range (except in pitch mode).
     int GetValue() const;
 
+    // The value a text stands for, as GetValue reads the shown text.
+    int ValueOfText (const juce::String& text) const;
+
     // (value x 100 + 49) / 100.
     int GetRoundedValue() const;
 

@@ -4,6 +4,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CComboBox.h"
 #include "ui/controls/CDialog.h"
+#include "ui/controls/CTextInputBox.h"
 
 // Every link and list of the controls.
 void ResetControlGlobals()
@@ -12,4 +13,5 @@ void ResetControlGlobals()
     gComboFocusTarget = nullptr;
     gCloseScoreLink = nullptr;
     ResetDialogGlobals();
+    ResetTextInputGlobals();
 }
