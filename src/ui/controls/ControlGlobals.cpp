@@ -4,6 +4,7 @@
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CComboBox.h"
 #include "ui/controls/CDialog.h"
+#include "ui/controls/CSlider.h"
 #include "ui/controls/CTextInputBox.h"
 
 // Every link and list of the controls.
@@ -14,4 +15,5 @@ void ResetControlGlobals()
     gCloseScoreLink = nullptr;
     ResetDialogGlobals();
     ResetTextInputGlobals();
+    gSliderBubbleHost = nullptr;
 }
