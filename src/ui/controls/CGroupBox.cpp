@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
-// Title at (6, 9), frame below the top 13 pixels, in the plain or dialog
-// colours; a frame of no height (a box 2 pixels high or less) is not drawn.
+// Title at (6, 9), frame in the bounds below the top 13 pixels (2 in from
+// the sides, 2 short of the bottom), in the plain or dialog colours; a frame
+// of no height is not drawn.
 void CGroupBox::paint (juce::Graphics& g)
 {
     const juce::Rectangle<float> frame (2.0f, 13.0f, static_cast<float> (std::max (getWidth() - 4, 0)),
-                                        static_cast<float> (std::max (getHeight(), 0) - 2));
+                                        static_cast<float> (std::max (getHeight() - 13, 0) - 2));
     const bool enabled = isEnabled();
 
     if (m_dlgStyle == 0)
