@@ -1,7 +1,7 @@
 #include "ui/controls/CAEPillSlider.h"
 
 #include "ui/controls/CBubble.h"
-#include "ui/controls/CSlider.h"
+#include "ui/controls/CValueSlider.h"
 #include "ui/controls/ControlColours.h"
 
 // Return to -1, no text box, the pop-up value, the colours.
@@ -43,7 +43,7 @@ int CAEPillSlider::GetFillWidth() const
 void CAEPillSlider::mouseUp (const juce::MouseEvent& event)
 {
     juce::Slider::mouseUp (event);
-    SliderGestures::ResetOnCtrl (*this, event, static_cast<double> (m_defaultValue));
+    ResetSliderOnCtrl (*this, event, static_cast<double> (m_defaultValue));
 }
 
 // The default value.

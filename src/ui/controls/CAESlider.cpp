@@ -1,11 +1,10 @@
 #include "ui/controls/CAESlider.h"
 
 #include "render/BundledResources.h"
-#include "ui/controls/CSlider.h"
 #include "ui/controls/ControlColours.h"
 
-// The look installed.
-CAESlider::CAESlider()
+// Default 0.75, no bubble; the look installed.
+CAESlider::CAESlider() : CValueSlider (0.75, 0)
 {
     setLookAndFeel (&m_look);
 }
@@ -61,20 +60,6 @@ void CAESlider::SetCaption (const juce::String& text)
     m_caption.setColour (juce::Label::textColourId, juce::Colour (0xff555555).darker (0.5f));
 }
 
-// Name, then the bubble.
-void CAESlider::SetValueName (const juce::String& name)
-{
-    m_valueName = name;
-    valueChanged();
-}
-
-// Default and double-click return.
-void CAESlider::SetDefaultValue (double value)
-{
-    m_defaultValue = value;
-    setDoubleClickReturnValue (true, value, juce::ModifierKeys());
-}
-
 // Percent without the name, offset, or plain.
 juce::String CAESlider::GetBubbleText() const
 {
@@ -86,45 +71,10 @@ juce::String CAESlider::GetBubbleText() const
     return m_valueName + " " + FormatGeneral (v);
 }
 
-// A bubble on the top level, when a placement is given.
-void CAESlider::mouseEnter (const juce::MouseEvent& event)
+// Its top-level component.
+juce::Component* CAESlider::GetBubbleHost()
 {
-    juce::Slider::mouseEnter (event);
-    if (m_pBubble == nullptr && m_bubblePlacement != 0)
-        SliderGestures::ShowBubble (m_pBubble, *this, getTopLevelComponent(), m_bubblePlacement, GetBubbleText());
-}
-
-// No bubble.
-void CAESlider::mouseExit (const juce::MouseEvent& event)
-{
-    juce::Slider::mouseExit (event);
-    m_pBubble.reset();
-}
-
-// The framework's, then the Ctrl reset.
-void CAESlider::mouseUp (const juce::MouseEvent& event)
-{
-    juce::Slider::mouseUp (event);
-    SliderGestures::ResetOnCtrl (*this, event, m_defaultValue);
-}
-
-// The default value.
-void CAESlider::mouseDoubleClick (const juce::MouseEvent&)
-{
-    setValue (m_defaultValue, juce::sendNotificationAsync);
-}
-
-// One interval per event.
-void CAESlider::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
-{
-    SliderGestures::Wheel (*this, event, wheel);
-}
-
-// The shown bubble's text.
-void CAESlider::valueChanged()
-{
-    if (m_pBubble != nullptr)
-        m_pBubble->ShowText (GetBubbleText(), *this);
+    return getTopLevelComponent();
 }
 
 // The built-in picture, decoded at each use (no picture is kept in a

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "ui/controls/CBubble.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <memory>
+#include "ui/controls/CValueSlider.h"
 
 // The slider of the audio-engine panes: its own look (a groove and the
 // thumb picture), a caption above it, a bubble only when a placement is
 // given, and a display mode for the bubble: 0 plain, 1 offset (value - 0.5),
 // 2 percent (without the value name).
-class CAESlider : public juce::Slider
+class CAESlider : public CValueSlider
 {
 public:
     // The groove, the thumb picture and its radius of 11.
@@ -40,27 +36,17 @@ public:
     // A small caption above the slider (nothing for an empty text).
     void SetCaption (const juce::String& text);
 
-    void SetValueName (const juce::String& name);
-    void SetDefaultValue (double value);
-
     // The bubble's text by the display mode.
-    juce::String GetBubbleText() const;
-
-    void mouseEnter (const juce::MouseEvent& event) override;
-    void mouseExit (const juce::MouseEvent& event) override;
-    void mouseUp (const juce::MouseEvent& event) override;
-    void mouseDoubleClick (const juce::MouseEvent& event) override;
-    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
-    void valueChanged() override;
+    juce::String GetBubbleText() const override;
 
     int m_displayMode = 0;
-    int m_bubblePlacement = 0;
-    double m_defaultValue = 0.75;
-    juce::String m_valueName;
     double m_displayScale = 1.0;
     juce::Label m_caption;
     CSliderLook m_look;
-    std::unique_ptr<CBubble> m_pBubble;
+
+protected:
+    // The top-level component.
+    juce::Component* GetBubbleHost() override;
 };
 
 // The thumb picture of the audio sliders (built-in "Thumb.png").

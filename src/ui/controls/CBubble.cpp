@@ -4,7 +4,12 @@
 
 namespace
 {
-    const juce::Font BUBBLE_FONT (13.0f);
+    // The bubble's font (made at use: a font kept in a static would outlive
+    // the framework).
+    juce::Font BubbleFont()
+    {
+        return juce::Font (13.0f);
+    }
 }
 
 // Text, place, paint.
@@ -18,7 +23,7 @@ void CBubble::ShowText (const juce::String& text, juce::Component& target)
 // The text width + 10 by 18.
 void CBubble::getContentSize (int& width, int& height)
 {
-    width = juce::roundToInt (BUBBLE_FONT.getStringWidthFloat (m_text)) + 10;
+    width = juce::roundToInt (BubbleFont().getStringWidthFloat (m_text)) + 10;
     height = 18;
 }
 
@@ -26,7 +31,7 @@ void CBubble::getContentSize (int& width, int& height)
 void CBubble::paintContent (juce::Graphics& g, int width, int height)
 {
     g.setColour (findColour (juce::BubbleComponent::outlineColourId).contrasting());
-    g.setFont (BUBBLE_FONT);
+    g.setFont (BubbleFont());
     g.drawText (m_text, 0, 0, width, height, juce::Justification::centred, true);
 }
 

@@ -2,17 +2,24 @@
 
 #include "ui/controls/ControlColours.h"
 
-// Left, single-click editing, focus container, border 3, on top, font 14.
+// Left, border 3, font 14.
 CEditBox::CEditBox()
 {
-    setJustificationType (juce::Justification::left);
-    setEditable (true, false, false);
-    setWantsKeyboardFocus (true);
-    setFocusContainerType (juce::Component::FocusContainerType::focusContainer);
-    setBorderSize (juce::BorderSize<int> (3));
-    setAlwaysOnTop (true);
+    SetUpTextField (*this, juce::Justification::left, 3);
     setFont (juce::Font (14.0f));
     setMinimumHorizontalScale (0.0f);
+}
+
+// Single-click editing kept on focus loss, focus wanted as a container, on
+// top of its siblings.
+void SetUpTextField (juce::Label& field, juce::Justification justification, int border)
+{
+    field.setJustificationType (justification);
+    field.setEditable (true, false, false);
+    field.setWantsKeyboardFocus (true);
+    field.setFocusContainerType (juce::Component::FocusContainerType::focusContainer);
+    field.setBorderSize (juce::BorderSize<int> (border));
+    field.setAlwaysOnTop (true);
 }
 
 // The colour ids of the label and of its editor.

@@ -20,6 +20,10 @@ protected:
     juce::TextEditor* createEditorComponent() override;
 };
 
+// A text field's editing set-up: justification, single-click editing that
+// losing focus keeps, keyboard focus as a container, the border, on top.
+void SetUpTextField (juce::Label& field, juce::Justification justification, int border);
+
 // The colours of a field's group onto a label (and its editor's colour ids).
 void ApplyFieldColours (juce::Label& field);
 

@@ -12,12 +12,7 @@
 // first colours (the theme replaces them on registration).
 CNumeric::CNumeric()
 {
-    setJustificationType (juce::Justification::horizontallyCentred);
-    setEditable (true, false, false);
-    setWantsKeyboardFocus (true);
-    setFocusContainerType (juce::Component::FocusContainerType::focusContainer);
-    setBorderSize (juce::BorderSize<int> (2));
-    setAlwaysOnTop (true);
+    SetUpTextField (*this, juce::Justification::horizontallyCentred, 2);
     setColour (juce::Label::backgroundColourId, juce::Colour (0x7fc0c0c0));
     setColour (juce::TextEditor::highlightColourId, juce::Colour (0xffb0b0b0));
     setColour (juce::TextEditor::shadowColourId, juce::Colour (0xff808080));

@@ -86,38 +86,37 @@ juce::Rectangle<int> FitLabelBounds (juce::Rectangle<int> bounds, juce::Justific
     return bounds.withX (c - h).withWidth (2 * h);
 }
 
-// ID, parent, bounds, listener, colours, front, format bytes.
-void CPane::AddNumeric (CNumeric& field, juce::Label::Listener* listener, juce::Rectangle<int> bounds,
-                        bool dialogColours, juce::uint32 formatFlags)
+// ID, parent, bounds, listener, colours, front.
+void CPane::AddListenedField (juce::Component& field, CColorListener& colours, juce::Rectangle<int> bounds,
+                              bool dialogColours, const std::function<void()>& listen)
 {
     MarkDialogColours (field, dialogColours);
     Adopt (&field, bounds);
-    field.addListener (listener);
-    AddColorListener (&field);
+    listen();
+    AddColorListener (&colours);
     field.toFront (false);
+}
+
+// The common steps, then the format bytes.
+void CPane::AddNumeric (CNumeric& field, juce::Label::Listener* listener, juce::Rectangle<int> bounds,
+                        bool dialogColours, juce::uint32 formatFlags)
+{
+    AddListenedField (field, field, bounds, dialogColours, [&field, listener] { field.addListener (listener); });
     field.SetFormat (formatFlags);
 }
 
-// ID, parent, bounds, listener, colours, front.
+// The common steps.
 void CPane::AddEditBox (CEditBox& box, juce::Label::Listener* listener, juce::Rectangle<int> bounds,
                         bool dialogColours)
 {
-    MarkDialogColours (box, dialogColours);
-    Adopt (&box, bounds);
-    box.addListener (listener);
-    AddColorListener (&box);
-    box.toFront (false);
+    AddListenedField (box, box, bounds, dialogColours, [&box, listener] { box.addListener (listener); });
 }
 
-// ID, parent, bounds, listener, colours, front.
+// The common steps.
 void CPane::AddComboBox (CComboBox& box, juce::ComboBox::Listener* listener, juce::Rectangle<int> bounds,
                          bool dialogColours)
 {
-    MarkDialogColours (box, dialogColours);
-    Adopt (&box, bounds);
-    box.addListener (listener);
-    AddColorListener (&box);
-    box.toFront (false);
+    AddListenedField (box, box, bounds, dialogColours, [&box, listener] { box.addListener (listener); });
 }
 
 // Parent, bounds, text, listener, front, style and focus, colours, fit.

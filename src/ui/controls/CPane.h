@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 class CButton;
+class CColorListener;
 class CComboBox;
 class CEditBox;
 class CFontCharBtn;
@@ -79,6 +82,11 @@ public:
 private:
     // Visible child of the pane (skipped for null), with bounds.
     void Adopt (juce::Component* child, juce::Rectangle<int> bounds);
+
+    // The common steps of the listened fields: ID, parent, bounds, the
+    // listener (added by listen), colour registration, front.
+    void AddListenedField (juce::Component& field, CColorListener& colours, juce::Rectangle<int> bounds,
+                           bool dialogColours, const std::function<void()>& listen);
 };
 
 // A glyph button for a command: added visibly without bounds, the listener,

@@ -30,16 +30,36 @@ namespace
         void buttonClicked (juce::Button* button) override { EndDialog (button == &m_done ? 1 : 0); }
     };
 
-    // Runs the dialog modally; the action runs from a timer inside the loop,
-    // and a late timer ends a run the action left open with 7.
+    // Inside a modal run: the action at the first tick, then, when the run
+    // is still going, the end with 7.
+    class CModalScript : public juce::Timer
+    {
+    public:
+        CModalScript (CDialog& dialog, std::function<void()> action) : m_dialog (dialog), m_action (std::move (action)) {}
+
+        void timerCallback() override
+        {
+            if (m_ticks++ == 0)
+                m_action();
+            else
+            {
+                stopTimer();
+                if (m_dialog.m_frame.isCurrentlyModal (false))
+                    m_dialog.EndDialog (7);
+            }
+        }
+
+    private:
+        CDialog& m_dialog;
+        std::function<void()> m_action;
+        int m_ticks = 0;
+    };
+
+    // Runs the dialog modally with the action scripted inside the loop.
     int RunWith (CDialog& dialog, std::function<void()> action)
     {
-        juce::Component::SafePointer<CDialog> safe (&dialog);
-        juce::Timer::callAfterDelay (30, [action] { action(); });
-        juce::Timer::callAfterDelay (300, [safe] {
-            if (safe != nullptr && safe->m_frame.isCurrentlyModal (false))
-                safe->EndDialog (7);
-        });
+        CModalScript script (dialog, std::move (action));
+        script.startTimer (30);
         return dialog.RunModal();
     }
 }
