@@ -199,3 +199,18 @@ TEST_F (CDialogTest, DraggingTheFrameDropsThePointer)
     EXPECT_TRUE (dialog.m_frame.m_target.isEmpty());
     EXPECT_EQ (dialog.m_frame.getBounds(), before.translated (20, 10));
 }
+
+// The focus timer opens the edit label's editor once.
+TEST_F (CDialogTest, FocusTimerOpensTheEditLabel)
+{
+    CTestDialog dialog;
+    juce::Label label;
+    label.setEditable (true);
+    label.setBounds (10, 70, 80, 20);
+    dialog.addAndMakeVisible (label);
+    dialog.m_pEditLabel = &label;
+    dialog.startTimer (100);
+    dialog.timerCallback();
+    EXPECT_TRUE (label.isBeingEdited());
+    EXPECT_FALSE (dialog.isTimerRunning());
+}
