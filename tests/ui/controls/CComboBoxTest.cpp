@@ -83,3 +83,23 @@ TEST_F (CComboBoxTest, WheelStepsThroughItems)
     box.mouseWheelMove (WheelEventOver (box), wheel);
     EXPECT_EQ (box.getSelectedId(), 20);
 }
+
+// The pop-up runs modally at the box; closed without a choice it leaves the
+// selection as it was.
+TEST_F (CComboBoxTest, PopupClosedWithoutChoiceKeepsTheSelection)
+{
+    juce::Component window;
+    window.setBounds (100, 100, 300, 200);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    CComboPopupBox box;
+    for (int i = 1; i <= 40; ++i)
+        box.addItem ("Item " + juce::String (i), i);
+    box.setSelectedId (7, juce::dontSendNotification);
+    box.setBounds (10, 10, 120, 22);
+    window.addAndMakeVisible (box);
+
+    juce::Timer::callAfterDelay (100, [] { juce::PopupMenu::dismissAllActiveMenus(); });
+    box.mouseDown (WheelEventOver (box));
+    EXPECT_EQ (box.getSelectedId(), 7);
+}

@@ -214,3 +214,12 @@ TEST_F (CDialogTest, FocusTimerOpensTheEditLabel)
     EXPECT_TRUE (label.isBeingEdited());
     EXPECT_FALSE (dialog.isTimerRunning());
 }
+
+// A click outside a dialog that asks for it ends the run with 0.
+TEST_F (CDialogTest, OutsideClickCancelsWhenAsked)
+{
+    CTestDialog dialog;
+    dialog.m_frame.m_bCancelOnOutsideClick = true;
+    EXPECT_EQ (RunWith (dialog, [&dialog] { dialog.m_frame.inputAttemptWhenModal(); }), 0);
+    EXPECT_FALSE (dialog.m_frame.isVisible());
+}
