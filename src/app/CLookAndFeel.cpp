@@ -3,6 +3,7 @@
 #include "app/CArrowBtn.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "ui/controls/ControlFonts.h"
 #include "ui/controls/FacePainters.h"
 
 namespace
@@ -44,8 +45,7 @@ CLookAndFeel::CLookAndFeel()
 // The interface font, "Arial" until a language names another.
 juce::Font CLookAndFeel::InterfaceFont (float height, bool bold)
 {
-    const auto name = gInterfaceFontName.isNotEmpty() ? gInterfaceFontName : juce::String ("Arial");
-    return juce::Font (name, height, bold ? juce::Font::bold : juce::Font::plain);
+    return ::InterfaceFont (height, bold ? juce::Font::bold : juce::Font::plain);
 }
 
 // A gradient across the bar, edge lines and the arrow toward the track.

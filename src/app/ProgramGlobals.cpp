@@ -9,6 +9,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
@@ -50,6 +51,8 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "ui/controls/CDialog.h"
+#include "ui/controls/ControlGlobals.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -64,6 +67,7 @@ void InstallProgramLinks()
     };
     InstallNoteLinks();
     InstallAutoBeamLinks();
+    gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -121,5 +125,7 @@ void ResetProgramGlobals()
     ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
+    ResetControlGlobals();
+    ResetDeviceLookups();
     InstallProgramLinks();
 }

@@ -1,0 +1,388 @@
+#include "ui/controls/CDialog.h"
+
+#include "prefs/TPrefs.h"
+#include "ui/controls/ControlColours.h"
+#include "ui/controls/ControlFonts.h"
+
+#include <cmath>
+
+juce::Array<CDialog*> gOpenDialogs;
+CDialog::CDlgFrame* gCurDlgFrame = nullptr;
+juce::Component* gKeyboardWindow = nullptr;
+juce::Component* gVideoWindow = nullptr;
+int gMainDisplayWidth = 0;
+juce::Component* (*gDialogMainWindow)() = nullptr;
+
+namespace
+{
+    constexpr int POINTER_LENGTH = 9;
+
+    // The floating windows' always-on-top state.
+    void SetFloatingOnTop (bool onTop)
+    {
+        for (auto* window : { gKeyboardWindow, gVideoWindow })
+            if (window != nullptr)
+                window->setAlwaysOnTop (onTop);
+    }
+
+    // The user area of the display that holds a point (the main one when
+    // none does).
+    juce::Rectangle<int> UserAreaAt (juce::Point<int> point)
+    {
+        const auto& displays = juce::Desktop::getInstance().getDisplays();
+        if (const auto* display = displays.getDisplayForPoint (point))
+            return display->userArea;
+        if (const auto* main = displays.getPrimaryDisplay())
+            return main->userArea;
+        return {};
+    }
+
+    // The target's centre with integer halves.
+    juce::Point<int> TargetCentre (juce::Rectangle<int> target)
+    {
+        return { target.getX() + target.getWidth() / 2, target.getY() + target.getHeight() / 2 };
+    }
+}
+
+// Four candidates scored by distance to their anchors.
+TFramePlacement PlaceFrame (juce::Rectangle<int> target, juce::Rectangle<int> area, int w, int h)
+{
+    const int x = target.getX(), y = target.getY(), tw = target.getWidth(), th = target.getHeight();
+    const int cx = x + tw / 2, cy = y + th / 2, hw = w / 2, hh = h / 2;
+
+    struct TCandidate
+    {
+        juce::Point<float> anchor, from, to;
+    };
+
+    const auto P = [] (int px, int py) { return juce::Point<float> (static_cast<float> (px), static_cast<float> (py)); };
+    const TCandidate candidates[] = {
+        { P (cx, y + th), P (cx - hw, y + th + hh + POINTER_LENGTH), P (cx + hw, y + th + hh + POINTER_LENGTH) },
+        { P (x + tw, cy), P (x + tw + hw + POINTER_LENGTH, cy - hh), P (x + tw + hw + POINTER_LENGTH, cy + hh) },
+        { P (x, cy), P (x - (hw + POINTER_LENGTH), cy - hh), P (x - (hw + POINTER_LENGTH), cy + hh) },
+        { P (cx, y), P (cx - hw, y - (hh + POINTER_LENGTH)), P (cx + hw, y - (hh + POINTER_LENGTH)) },
+    };
+
+    const float left = static_cast<float> (area.getX() + hw), right = static_cast<float> (area.getRight() - hw);
+    const float top = static_cast<float> (area.getY() + hh), bottom = static_cast<float> (area.getBottom() - hh);
+    const auto clampPoint = [&] (juce::Point<float> p) {
+        return juce::Point<float> (std::max (left, std::min (p.x, right)), std::max (top, std::min (p.y, bottom)));
+    };
+    const auto inside = [&] (juce::Point<float> p) { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; };
+    const juce::Point<float> centre = P (cx, cy);
+
+    float best = 0.0f;
+    juce::Point<float> bestCentre, bestTip;
+
+    for (size_t i = 0; i < std::size (candidates); ++i)
+    {
+        const auto& c = candidates[i];
+        const auto a = clampPoint (c.from), b = clampPoint (c.to);
+        const auto d = b - a;
+        const float length2 = d.x * d.x + d.y * d.y;
+        float t = 0.0f;
+        if (length2 > 0.0f)
+            t = std::clamp (((centre - a).x * d.x + (centre - a).y * d.y) / length2, 0.0f, 1.0f);
+        const auto point = a + d * t;
+
+        // A segment touches the area when an end lies inside or it crosses
+        // the area (horizontal segments across x, vertical across y).
+        bool touches = inside (c.from) || inside (c.to);
+        if (! touches && c.from.y == c.to.y)
+            touches = c.from.y >= top && c.from.y <= bottom && c.from.x <= right && c.to.x >= left;
+        if (! touches && c.from.x == c.to.x)
+            touches = c.from.x >= left && c.from.x <= right && c.from.y <= bottom && c.to.y >= top;
+
+        const float score = point.getDistanceFrom (c.anchor) + (touches ? 0.0f : 1000.0f);
+        if (i == 0 || score < best)
+        {
+            best = score;
+            bestCentre = point;
+            bestTip = c.anchor;
+        }
+    }
+
+    return { { static_cast<int> (bestCentre.x - static_cast<float> (hw)),
+               static_cast<int> (bestCentre.y - static_cast<float> (hh)), w, h },
+             bestTip };
+}
+
+// Bound to its dialog.
+CDialog::CDlgFrame::CDlgFrame (CDialog& owner) : m_pDialog (&owner), m_pOwner (&owner)
+{
+}
+
+// Target, then the placement, keeping the size.
+void CDialog::CDlgFrame::SetTarget (juce::Rectangle<int> target, juce::Rectangle<int> area)
+{
+    m_target = target;
+    const auto placement = PlaceFrame (target, area, getWidth(), getHeight());
+    m_pointerTip = placement.tip;
+    setBounds (placement.bounds);
+}
+
+// The frame's position.
+void CDialog::CDlgFrame::mouseDown (const juce::MouseEvent&)
+{
+    m_dragOrigin = getPosition();
+}
+
+// No more pointer; the frame follows the mouse.
+void CDialog::CDlgFrame::mouseDrag (const juce::MouseEvent& event)
+{
+    m_target = {};
+    const auto offset = event.getOffsetFromDragStart();
+    setBounds (m_dragOrigin.x + offset.x, m_dragOrigin.y + offset.y, getWidth(), getHeight());
+    repaint();
+}
+
+// Drawn into a picture 5 smaller, then through the drop shadow.
+void CDialog::CDlgFrame::paint (juce::Graphics& g)
+{
+    const int w = getWidth(), h = getHeight();
+    if (w <= 5 || h <= 5)
+        return;
+
+    juce::Image image (juce::Image::ARGB, w - 5, h - 5, true);
+    {
+        juce::Graphics ig (image);
+        const juce::Rectangle<float> whole (0.0f, 0.0f, static_cast<float> (w), static_cast<float> (h));
+        juce::Path body;
+
+        if (m_target.getWidth() > 0 && m_target.getHeight() > 0)
+        {
+            const auto tip = m_pointerTip - getScreenPosition().toFloat()
+                           + juce::Point<float> (static_cast<float> (POINTER_LENGTH), static_cast<float> (POINTER_LENGTH));
+            body.addBubble (whole.reduced (9.0f), whole, tip, 5.0f, 10.0f);
+        }
+        else
+            body.addRoundedRectangle (whole.reduced (9.0f), 5.0f);
+
+        ig.setColour (juce::Colour (gPrefs.m_theme.dlgBackC));
+        ig.fillPath (body);
+
+        const juce::Rectangle<float> bar (14.0f, 14.0f, static_cast<float> (w - 28), 20.0f);
+        ig.setGradientFill (juce::ColourGradient (ThemeColour (TThemeRole::title1), 14.0f, 0.0f,
+                                                  ThemeColour (TThemeRole::title2), 14.0f, 34.0f, false));
+        ig.fillRoundedRectangle (bar, 5.0f);
+
+        ig.setColour (juce::Colours::white);
+        ig.setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), 14.0f, juce::Font::bold));
+        ig.drawText (getName(), bar, juce::Justification::centred, true);
+
+        ig.setColour (juce::Colour (0xccffffff));
+        ig.strokePath (body, juce::PathStrokeType (2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+
+    juce::DropShadowEffect shadow;
+    shadow.setShadowProperties (juce::DropShadow (juce::Colour (0xcc000000), 5, { 2, 2 }));
+    shadow.applyEffect (image, g, 1.0f, 1.0f);
+}
+
+// The owning dialog decides.
+bool CDialog::CDlgFrame::keyPressed (const juce::KeyPress& key)
+{
+    return m_pOwner != nullptr && m_pOwner->keyPressed (key);
+}
+
+// The dialog inside the frame's margins.
+void CDialog::CDlgFrame::resized()
+{
+    if (m_pDialog != nullptr)
+        m_pDialog->setBounds (10, 34, getWidth() - 20, getHeight() - 44);
+}
+
+// The running frame or the main window.
+bool CDialog::CDlgFrame::canModalEventBeSentToComponent (const juce::Component* component)
+{
+    if (component == nullptr)
+        return false;
+    if (component == gCurDlgFrame)
+        return true;
+    return gDialogMainWindow != nullptr && component == gDialogMainWindow();
+}
+
+// Cancelled from outside, or the framework's default.
+void CDialog::CDlgFrame::inputAttemptWhenModal()
+{
+    if (m_bCancelOnOutsideClick && m_pOwner != nullptr)
+        m_pOwner->EndDialog (0);
+    else
+        CPane::inputAttemptWhenModal();
+}
+
+// Frame on the desktop, the dialog inside it, registered in the list.
+CDialog::CDialog (const juce::String& title) : m_frame (*this)
+{
+    m_frame.setOpaque (false);
+    m_frame.addAndMakeVisible (this);
+    m_frame.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    m_frame.m_pDialog = this;
+    m_frame.m_pOwner = this;
+    m_frame.m_bCancelOnOutsideClick = false;
+    m_frame.setName (title);
+    m_pEditLabel = nullptr;
+    m_pFocusComp = nullptr;
+    setVisible (true);
+
+    if (gOpenDialogs.isEmpty())
+        SetFloatingOnTop (false);
+    gOpenDialogs.add (this);
+}
+
+// Out of the list; the floating windows on top again after the last.
+CDialog::~CDialog()
+{
+    stopTimer();
+    gCurDlgFrame = nullptr;
+    gOpenDialogs.removeFirstMatchingValue (this);
+    if (gOpenDialogs.isEmpty())
+        SetFloatingOnTop (true);
+
+    if (m_frame.isCurrentlyModal (false))
+        m_frame.exitModalState (0);
+    m_frame.removeChildComponent (this);
+    m_frame.removeFromDesktop();
+}
+
+// Escape cancels, Return and the keypad Enter press "Done".
+bool CDialog::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+        return false;
+
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::escapeKey)
+        EndDialog (0);
+    else if (code == juce::KeyPress::returnKey || code == 0x50003)
+        PressDone();
+
+    return false;
+}
+
+// Look and feel, font, the two buttons at the right, focus order.
+void CDialog::BuildControls()
+{
+    if (&m_frame.getLookAndFeel() != &juce::LookAndFeel::getDefaultLookAndFeel())
+        m_frame.setLookAndFeel (&juce::LookAndFeel::getDefaultLookAndFeel());
+
+    m_font = InterfaceFont (15.0f);
+    const juce::String doneText = TRANS ("Done"), cancelText = TRANS ("Cancel");
+    const int W = std::max (juce::roundToInt (m_font.getStringWidthFloat (doneText)),
+                            juce::roundToInt (m_font.getStringWidthFloat (cancelText)));
+    const int x = getWidth() - (W + 30);
+
+    for (auto* button : { &m_done, &m_cancel })
+    {
+        addAndMakeVisible (button);
+        button->addListener (this);
+        button->toFront (false);
+        button->m_bDlgStyle = true;
+        button->setWantsKeyboardFocus (true);
+    }
+
+    m_done.setBounds (x, 10, W + 20, 22);
+    m_done.setButtonText (doneText);
+    m_done.m_bDefault = true;
+    m_cancel.setBounds (x, 36, W + 20, 21);
+    m_cancel.setButtonText (cancelText);
+    m_done.setExplicitFocusOrder (1);
+    m_cancel.setExplicitFocusOrder (2);
+}
+
+// The component's screen bounds.
+int CDialog::RunNearComponent (juce::Component* component, const juce::String& title)
+{
+    return RunAtRect (title, component != nullptr ? component->getScreenBounds() : juce::Rectangle<int>());
+}
+
+// Target, placement on its display, run.
+int CDialog::RunAtRect (const juce::String& title, juce::Rectangle<int> rect)
+{
+    m_frame.m_target = rect;
+    m_frame.SetTarget (rect, UserAreaAt (TargetCentre (rect)));
+    return RunWithTitle (title);
+}
+
+// A 10 x 10 target.
+int CDialog::RunAtPoint (const juce::String& title, juce::Point<int> point)
+{
+    return RunAtRect (title, { point.x, point.y, 10, 10 });
+}
+
+// Title, run.
+int CDialog::RunWithTitle (const juce::String& title)
+{
+    m_frame.setName (title);
+    return RunModal();
+}
+
+// A target beyond the main display moves left first; then the loop.
+int CDialog::RunModal()
+{
+    gCurDlgFrame = &m_frame;
+    auto& target = m_frame.m_target;
+
+    if (gMainDisplayWidth > 0 && target.getRight() > gMainDisplayWidth)
+    {
+        target.setX (gMainDisplayWidth - target.getWidth());
+        m_frame.SetTarget (target, UserAreaAt (TargetCentre (target)));
+    }
+
+    m_frame.setVisible (true);
+    return m_frame.runModalLoop();
+}
+
+// "Done" hidden.
+void CDialog::HideDone()
+{
+    m_done.setVisible (false);
+}
+
+// "Cancel" hidden.
+void CDialog::HideCancel()
+{
+    m_cancel.setVisible (false);
+}
+
+// As a click on "Done".
+void CDialog::PressDone()
+{
+    m_done.triggerClick();
+}
+
+// Out of the loop, hidden (in this order: the framework cancels a modal
+// component that is hidden, with 0, so hiding first would lose the code).
+void CDialog::EndDialog (int code)
+{
+    m_frame.exitModalState (code);
+    m_frame.setVisible (false);
+}
+
+// The frame for a content size.
+void CDialog::SetDialogSize (int width, int height)
+{
+    m_frame.centreWithSize (width + 20, height + 50);
+}
+
+// Editor or focus, then no more.
+void CDialog::timerCallback()
+{
+    if (m_pEditLabel != nullptr)
+        m_pEditLabel->showEditor();
+    if (m_pFocusComp != nullptr)
+        m_pFocusComp->grabKeyboardFocus();
+    stopTimer();
+}
+
+// No dialogs, no floating windows, no main display.
+void ResetDialogGlobals()
+{
+    gOpenDialogs.clear();
+    gCurDlgFrame = nullptr;
+    gKeyboardWindow = nullptr;
+    gVideoWindow = nullptr;
+    gMainDisplayWidth = 0;
+    gDialogMainWindow = nullptr;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/controls/CPane.h"
+
+// The frame of a part of a side panel: a shadowed rounded body with a title
+// bar (or a flat body reaching above its top by the inset) and an inner
+// panel.
+class CSectionPane : public CPane
+{
+public:
+    // Shadow, body or title bar, outline, title, inner panel.
+    void paint (juce::Graphics& g) override;
+
+    // Stores the title and repaints.
+    void SetTitle (const juce::String& title);
+
+    juce::String m_title;
+    int m_inset = 4;
+    int m_titleHeight = 22;
+    bool m_bFlatOutline = false;
+    bool m_bFrame = true;
+    bool m_bInnerPanel = true;
+    float m_scale = 1.0f;   // not used by the paint
+};

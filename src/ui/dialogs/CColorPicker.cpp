@@ -1,0 +1,57 @@
+#include "ui/dialogs/CColorPicker.h"
+
+#include "render/Palette.h"
+
+// The buttons in dialog style, the first choice.
+CColorPicker::CColorPicker (int initialIndex, bool withCancel) : m_selected (initialIndex)
+{
+    AddButton (m_done, this, { 280, 34, 60, 21 }, 1, TRANS ("Done"));
+    if (withCancel)
+        AddButton (m_cancel, this, { 280, 64, 60, 21 }, 1, TRANS ("Cancel"));
+}
+
+// Rows of 16 from (10, 76), sharing borders.
+juce::Rectangle<int> CColorPicker::SwatchBounds (int index)
+{
+    return { 10 + 16 * (index % 16), 76 + 16 * (index / 16), 17, 17 };
+}
+
+// Preview, then each swatch with a frame of 3 for the selection.
+void CColorPicker::paint (juce::Graphics& g)
+{
+    g.setColour (GetPaletteColour (m_selected));
+    g.fillRect (10, 30, 256, 30);
+
+    for (int i = 0; i < SWATCHES; ++i)
+    {
+        const auto cell = SwatchBounds (i);
+        m_cells[static_cast<size_t> (i)] = cell;
+        g.setColour (GetPaletteColour (i));
+        g.fillRect (cell);
+        g.setColour (juce::Colours::black);
+        g.drawRect (cell, i == m_selected ? 3 : 1);
+    }
+}
+
+// The first cell hit, chosen; a double click ends the run.
+void CColorPicker::mouseDown (const juce::MouseEvent& event)
+{
+    m_pressScreenPos = getScreenPosition();
+
+    for (int i = 0; i < SWATCHES; ++i)
+        if (m_cells[static_cast<size_t> (i)].contains (event.getPosition()))
+        {
+            m_selected = i;
+            if (event.getNumberOfClicks() >= 2)
+                Dismiss (i + 1);
+            else
+                repaint();
+            return;
+        }
+}
+
+// Done or Cancel.
+void CColorPicker::buttonClicked (juce::Button* button)
+{
+    Dismiss (button == &m_done ? m_selected + 1 : 0);
+}

@@ -1,0 +1,225 @@
+// The dialog base under the X server: placement beside a target, the two
+// buttons, the keys that end a modal run, the list of open dialogs and the
+// frame's paint.
+
+#include "app/ProgramGlobals.h"
+#include "ui/controls/CDialog.h"
+#include "ui/controls/ControlFonts.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class CDialogTest : public testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override { ResetProgramGlobals(); }
+    };
+
+    // A dialog whose buttons end it the conventional way.
+    class CTestDialog : public CDialog
+    {
+    public:
+        CTestDialog() : CDialog ("Test")
+        {
+            m_frame.centreWithSize (400, 300);
+            BuildControls();
+        }
+
+        void buttonClicked (juce::Button* button) override { EndDialog (button == &m_done ? 1 : 0); }
+    };
+
+    // Inside a modal run: the action at the first tick, then, when the run
+    // is still going, the end with 7.
+    class CModalScript : public juce::Timer
+    {
+    public:
+        CModalScript (CDialog& dialog, std::function<void()> action) : m_dialog (dialog), m_action (std::move (action)) {}
+
+        void timerCallback() override
+        {
+            if (m_ticks++ == 0)
+                m_action();
+            else
+            {
+                stopTimer();
+                if (m_dialog.m_frame.isCurrentlyModal (false))
+                    m_dialog.EndDialog (7);
+            }
+        }
+
+    private:
+        CDialog& m_dialog;
+        std::function<void()> m_action;
+        int m_ticks = 0;
+    };
+
+    // Runs the dialog modally with the action scripted inside the loop.
+    int RunWith (CDialog& dialog, std::function<void()> action)
+    {
+        CModalScript script (dialog, std::move (action));
+        script.startTimer (30);
+        return dialog.RunModal();
+    }
+}
+
+// Beside the target on a 1920 x 1080 area: above at the bottom edge, below
+// on a tie, the nearest clamped place when every candidate lies outside,
+// left near the right edge.
+TEST_F (CDialogTest, FrameIsPlacedBesideItsTarget)
+{
+    struct TCase
+    {
+        const char* what;
+        juce::Rectangle<int> target;
+        int w, h;
+        juce::Rectangle<int> bounds;
+        juce::Point<float> tip;
+    };
+
+    const juce::Rectangle<int> area (0, 0, 1920, 1080);
+    for (const auto& entry : {
+             TCase { "bottom edge", { 900, 1050, 40, 20 }, 300, 200, { 770, 841, 300, 200 }, { 920.0f, 1050.0f } },
+             TCase { "tie", { 900, 500, 100, 100 }, 200, 200, { 850, 609, 200, 200 }, { 950.0f, 600.0f } },
+             TCase { "all outside", { -100, -100, 2200, 1300 }, 300, 200, { 850, 0, 300, 200 }, { 1000.0f, -100.0f } },
+             TCase { "right edge", { 1880, 500, 30, 30 }, 300, 200, { 1571, 415, 300, 200 }, { 1880.0f, 515.0f } },
+             TCase { "point", { 500, 500, 10, 10 }, 300, 200, { 355, 519, 300, 200 }, { 505.0f, 510.0f } } })
+    {
+        const auto placement = PlaceFrame (entry.target, area, entry.w, entry.h);
+        EXPECT_EQ (placement.bounds, entry.bounds) << entry.what;
+        EXPECT_EQ (placement.tip, entry.tip) << entry.what;
+    }
+}
+
+// "Done" and "Cancel" at the dialog's right, sized from the wider text.
+TEST_F (CDialogTest, DoneAndCancelSitAtTheRight)
+{
+    CTestDialog dialog;
+    const auto font = InterfaceFont (15.0f);
+    const int W = std::max (juce::roundToInt (font.getStringWidthFloat ("Done")),
+                            juce::roundToInt (font.getStringWidthFloat ("Cancel")));
+
+    EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (10, 34, 380, 256));
+    EXPECT_EQ (dialog.m_done.getBounds(), juce::Rectangle<int> (380 - (W + 30), 10, W + 20, 22));
+    EXPECT_EQ (dialog.m_cancel.getBounds(), juce::Rectangle<int> (380 - (W + 30), 36, W + 20, 21));
+    EXPECT_EQ (dialog.m_done.getButtonText(), "Done");
+    EXPECT_TRUE (dialog.m_done.m_bDefault);
+    EXPECT_FALSE (dialog.m_cancel.m_bDefault);
+    EXPECT_TRUE (dialog.m_cancel.getWantsKeyboardFocus());
+}
+
+// Escape ends with 0, Return and the keypad Enter press "Done" (1); with
+// Shift, Ctrl or Alt nothing happens.
+TEST_F (CDialogTest, KeysEndTheModalRun)
+{
+    struct TCase
+    {
+        int key;
+        juce::ModifierKeys mods;
+        int result;
+    };
+
+    for (const auto& entry : { TCase { juce::KeyPress::escapeKey, {}, 0 },
+                               TCase { juce::KeyPress::escapeKey, juce::ModifierKeys::shiftModifier, 7 },
+                               TCase { juce::KeyPress::returnKey, {}, 1 }, TCase { 0x50003, {}, 1 },
+                               TCase { juce::KeyPress::returnKey, juce::ModifierKeys::ctrlModifier, 7 },
+                               TCase { juce::KeyPress::returnKey, juce::ModifierKeys::altModifier, 7 } })
+    {
+        CTestDialog dialog;
+        const int result = RunWith (dialog, [&dialog, entry] {
+            EXPECT_FALSE (dialog.m_frame.keyPressed (juce::KeyPress (entry.key, entry.mods, 0)));
+        });
+        EXPECT_EQ (result, entry.result) << entry.key << " " << entry.mods.getRawFlags();
+        EXPECT_EQ (gCurDlgFrame, &dialog.m_frame);
+    }
+
+    EXPECT_EQ (gCurDlgFrame, nullptr);
+}
+
+// A target beyond the main display's width is moved left before the run;
+// RunAtPoint aims at a 10 x 10 target.
+TEST_F (CDialogTest, RunMovesATargetBackOntoTheMainDisplay)
+{
+    CTestDialog dialog;
+    gMainDisplayWidth = 600;
+    RunWith (dialog, [&dialog] { dialog.EndDialog (0); });
+    EXPECT_TRUE (dialog.m_frame.m_target.isEmpty());
+
+    const int result = [&dialog] {
+        juce::Timer::callAfterDelay (30, [&dialog] { dialog.EndDialog (3); });
+        return dialog.RunAtRect ("Far", { 700, 100, 40, 20 });
+    }();
+    EXPECT_EQ (result, 3);
+    EXPECT_EQ (dialog.m_frame.m_target, juce::Rectangle<int> (560, 100, 40, 20));
+    EXPECT_EQ (dialog.m_frame.getName(), "Far");
+
+    gMainDisplayWidth = 0;
+    juce::Timer::callAfterDelay (30, [&dialog] { dialog.EndDialog (2); });
+    EXPECT_EQ (dialog.RunAtPoint ("Point", { 300, 200 }), 2);
+    EXPECT_EQ (dialog.m_frame.m_target, juce::Rectangle<int> (300, 200, 10, 10));
+}
+
+// The floating windows stay off top until the first of two dialogs closes.
+TEST_F (CDialogTest, FloatingWindowsReturnOnTopAfterTheLastDialog)
+{
+    juce::Component keyboard;
+    keyboard.setAlwaysOnTop (true);
+    gKeyboardWindow = &keyboard;
+
+    auto first = std::make_unique<CTestDialog>();
+    EXPECT_FALSE (keyboard.isAlwaysOnTop());
+    {
+        CTestDialog second;
+        EXPECT_EQ (gOpenDialogs.size(), 2);
+        EXPECT_EQ (gOpenDialogs[1], &second);
+    }
+    EXPECT_FALSE (keyboard.isAlwaysOnTop());
+    EXPECT_EQ (gOpenDialogs.size(), 1);
+    first.reset();
+    EXPECT_TRUE (keyboard.isAlwaysOnTop());
+    EXPECT_TRUE (gOpenDialogs.isEmpty());
+}
+
+// Dragging the frame removes its pointer and keeps its size.
+TEST_F (CDialogTest, DraggingTheFrameDropsThePointer)
+{
+    CTestDialog dialog;
+    dialog.m_frame.SetTarget ({ 500, 500, 40, 20 }, { 0, 0, 1920, 1080 });
+    ASSERT_FALSE (dialog.m_frame.m_target.isEmpty());
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto at = [&dialog, &source] (float x, float y) {
+        return juce::MouseEvent (source, { x, y }, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &dialog.m_frame, &dialog.m_frame,
+                                 juce::Time::getCurrentTime(), { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 1, true);
+    };
+    const auto before = dialog.m_frame.getBounds();
+    dialog.m_frame.mouseDown (at (5.0f, 5.0f));
+    dialog.m_frame.mouseDrag (at (25.0f, 15.0f));
+    EXPECT_TRUE (dialog.m_frame.m_target.isEmpty());
+    EXPECT_EQ (dialog.m_frame.getBounds(), before.translated (20, 10));
+}
+
+// The focus timer opens the edit label's editor once.
+TEST_F (CDialogTest, FocusTimerOpensTheEditLabel)
+{
+    CTestDialog dialog;
+    juce::Label label;
+    label.setEditable (true);
+    label.setBounds (10, 70, 80, 20);
+    dialog.addAndMakeVisible (label);
+    dialog.m_pEditLabel = &label;
+    dialog.startTimer (100);
+    dialog.timerCallback();
+    EXPECT_TRUE (label.isBeingEdited());
+    EXPECT_FALSE (dialog.isTimerRunning());
+}
+
+// A click outside a dialog that asks for it ends the run with 0.
+TEST_F (CDialogTest, OutsideClickCancelsWhenAsked)
+{
+    CTestDialog dialog;
+    dialog.m_frame.m_bCancelOnOutsideClick = true;
+    EXPECT_EQ (RunWith (dialog, [&dialog] { dialog.m_frame.inputAttemptWhenModal(); }), 0);
+    EXPECT_FALSE (dialog.m_frame.isVisible());
+}
