@@ -284,7 +284,9 @@ namespace
 CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes)
     : m_input (std::make_unique<CInput> (input, maxBytes)), m_strings (std::make_unique<CStrings>())
 {
-    m_reader = xmlReaderForIO (CInput::Read, CInput::Close, m_input.get(), nullptr, "UTF-8", XML_PARSE_NONET);
+    // Text of white space alone is never kept, so the parser need not hand
+    // over the indentation between elements either.
+    m_reader = xmlReaderForIO (CInput::Read, CInput::Close, m_input.get(), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS);
     if (m_reader == nullptr)
         m_refused = true;
     else
