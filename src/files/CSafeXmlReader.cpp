@@ -212,27 +212,12 @@ private:
 class CSafeXmlReader::CStrings
 {
 public:
-    // The element name, or null when the framework's elements cannot
-    // carry it.
-    const juce::String* ElementName (const xmlChar* text)
+    // The element or attribute name as an identifier (so that elements are
+    // named without a look-up in the framework's global pool), or null when
+    // the framework's elements cannot carry it.
+    const juce::Identifier* Name (const xmlChar* text)
     {
-        juce::String& slot = m_elements[text];
-        if (slot.isEmpty() || std::strcmp (slot.toRawUTF8(), reinterpret_cast<const char*> (text)) != 0)
-        {
-            slot = SafeXmlString (text);
-            if (! juce::XmlElement::isValidXmlName (slot))
-            {
-                slot = {};
-                return nullptr;
-            }
-        }
-        return &slot;
-    }
-
-    // The attribute name as an identifier, or null as above.
-    const juce::Identifier* AttributeName (const xmlChar* text)
-    {
-        juce::Identifier& slot = m_attributes[text];
+        juce::Identifier& slot = m_names[text];
         if (slot.isNull() || std::strcmp (slot.getCharPointer().getAddress(), reinterpret_cast<const char*> (text)) != 0)
         {
             const juce::String name = SafeXmlString (text);
@@ -269,8 +254,7 @@ public:
 
 private:
     static constexpr std::size_t MAX_SHARED_VALUES = 4096;
-    std::unordered_map<const xmlChar*, juce::String> m_elements;
-    std::unordered_map<const xmlChar*, juce::Identifier> m_attributes;
+    std::unordered_map<const xmlChar*, juce::Identifier> m_names;
     std::unordered_map<std::uint64_t, juce::String> m_values;
 };
 
@@ -280,13 +264,13 @@ namespace
     // null when a name is one the framework's elements cannot carry.
     std::unique_ptr<juce::XmlElement> MakeSafeXmlElement (xmlTextReader* reader, CSafeXmlReader::CStrings& strings)
     {
-        const juce::String* name = strings.ElementName (xmlTextReaderConstName (reader));
+        const juce::Identifier* name = strings.Name (xmlTextReaderConstName (reader));
         if (name == nullptr)
             return nullptr;
         auto element = std::make_unique<juce::XmlElement> (*name);
         while (xmlTextReaderMoveToNextAttribute (reader) == 1)
         {
-            const juce::Identifier* attribute = strings.AttributeName (xmlTextReaderConstName (reader));
+            const juce::Identifier* attribute = strings.Name (xmlTextReaderConstName (reader));
             if (attribute == nullptr)
                 return nullptr;
             element->setAttribute (*attribute, strings.Value (xmlTextReaderConstValue (reader)));
@@ -300,7 +284,9 @@ namespace
 CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes)
     : m_input (std::make_unique<CInput> (input, maxBytes)), m_strings (std::make_unique<CStrings>())
 {
-    m_reader = xmlReaderForIO (CInput::Read, CInput::Close, m_input.get(), nullptr, "UTF-8", XML_PARSE_NONET);
+    // Text of white space alone is never kept, so the parser need not hand
+    // over the indentation between elements either.
+    m_reader = xmlReaderForIO (CInput::Read, CInput::Close, m_input.get(), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS);
     if (m_reader == nullptr)
         m_refused = true;
     else

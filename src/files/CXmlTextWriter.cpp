@@ -60,7 +60,7 @@ void CXmlTextWriter::FlushIfFull()
 // The UTF-8 bytes of a name.
 void CXmlTextWriter::WriteText (const juce::String& text)
 {
-    m_buffer.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    m_buffer.append (text.toRawUTF8());
 }
 
 // The framework's escapes: the four entities, line ends kept in text, every

@@ -566,11 +566,11 @@ void CBeam::Ops::WriteXml (const CBeam& self, juce::XmlElement& element)
     CBarItem::Ops::WriteXml (self, element);
     ForEachBeamField (self, CXmlAttr::CFieldWriter { element });
 
-    auto* parts = element.createNewChildElement ("Parts");
+    auto* parts = &CXmlAttr::NewChild (element, "Parts");
     for (int i = 0; i < self.GetLevelCount(); ++i)
     {
         const TBeamLevel& level = self.GetLevels()[i];
-        auto* part = parts->createNewChildElement ("Part");
+        auto* part = &CXmlAttr::NewChild (*parts, "Part");
         ForEachBeamLevelField (level, CXmlAttr::CFieldWriter { *part });
     }
 }

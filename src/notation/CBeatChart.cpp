@@ -317,7 +317,7 @@ void CBeatChart::Ops::WriteXml (const CBeatChart& self, juce::XmlElement& elemen
     for (int i = 0; i < n; ++i)
     {
         const TPulse& pulse = self.GetPulse (i);
-        auto* child = element.createNewChildElement ("Pulse");
+        auto* child = &CXmlAttr::NewChild (element, "Pulse");
         ForEachPulseField (pulse, CXmlAttr::CFieldWriter { *child });
     }
 }

@@ -284,7 +284,7 @@ void CRawHead::WriteMarkList (juce::XmlElement& element) const
 {
     if (GetNumMarks() == 0)
         return;
-    auto* marks = element.createNewChildElement ("Marks");
+    auto* marks = &CXmlAttr::NewChild (element, "Marks");
     for (int i = 0; i < GetNumMarks(); ++i)
     {
         const auto* mark = GetMark (i);
@@ -293,7 +293,7 @@ void CRawHead::WriteMarkList (juce::XmlElement& element) const
         // Kind fields beyond a short stored record read as 0.
         TNoteMark copy = TNoteMark::Make();
         std::memcpy (&copy, mark, static_cast<std::size_t> (std::min<int> (mark->m_length, TNoteMark::MAX_SIZE)));
-        copy.WriteXml (*marks->createNewChildElement (copy.GetElementName()));
+        copy.WriteXml (CXmlAttr::NewChild (*marks, CXmlAttr::NameOf (copy.GetElementName())));
     }
 }
 

@@ -1170,10 +1170,10 @@ void CRawNote::Ops::WriteXml (const CRawNote& self, juce::XmlElement& element)
     CRawHead::Ops::WriteXml (self, element);
     ForEachNoteField (self, CXmlAttr::CFieldWriter { element });
 
-    auto* parts = element.createNewChildElement ("Parts");
+    auto* parts = &CXmlAttr::NewChild (element, "Parts");
     for (int i = 0; i < self.m_numParts; ++i)
         if (const auto* head = self.GetPart (i))
-            WriteHead (*head, self.GetNumDots() != 0, *parts->createNewChildElement ("Head"));
+            WriteHead (*head, self.GetNumDots() != 0, CXmlAttr::NewChild (*parts, "Head"));
 
     self.WriteMarkList (element);
 }

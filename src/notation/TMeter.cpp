@@ -218,7 +218,7 @@ namespace
 // Adds the "Meter" child with every attribute in the fixed order.
 void TMeter::WriteXml (juce::XmlElement& measure) const
 {
-    auto* element = measure.createNewChildElement ("Meter");
+    auto* element = &CXmlAttr::NewChild (measure, "Meter");
     ForEachMeterField (*this, CXmlAttr::CFieldWriter { *element });
     ForEachMeterByteList (*this, [element] (const char* name, const std::uint8_t* bytes, int count) {
         SetByteListAttribute (*element, name, bytes, count);

@@ -224,7 +224,7 @@ void TNoteMark::WriteXml (juce::XmlElement& element) const
     CXmlAttr::SetInt (element, "playType", GetPlayType());
     CXmlAttr::SetIntIfNonZero (element, "hOffset", m_hOffset);
     CXmlAttr::SetIntIfNonZero (element, "vOffset", m_vOffset);
-    m_playback.WriteXml (*element.createNewChildElement ("Playback"));
+    m_playback.WriteXml (CXmlAttr::NewChild (element, "Playback"));
 
     if (IsArpeggio())
     {

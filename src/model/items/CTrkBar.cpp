@@ -1161,13 +1161,13 @@ namespace
 // Writes the "TrkBar" element: number and header, ossia, staff map, items.
 void CTrkBar::Ops::WriteXml (const CTrkBar& self, juce::XmlElement& element)
 {
-    auto* trkBar = element.createNewChildElement ("TrkBar");
+    auto* trkBar = &CXmlAttr::NewChild (element, "TrkBar");
     CArrayItem::Ops::WriteXml (self, *trkBar);
     ForEachOssiaField (self, CXmlAttr::CFieldWriter { *trkBar });
-    ForEachStaffMapField (self, CXmlAttr::CFieldWriter { *trkBar->createNewChildElement ("Staffmap") });
+    ForEachStaffMapField (self, CXmlAttr::CFieldWriter { CXmlAttr::NewChild (*trkBar, "Staffmap") });
 
     const std::vector<CBarItem*> items = LiveRecords (self.m_pItems);
-    auto* list = trkBar->createNewChildElement ("Items");
+    auto* list = &CXmlAttr::NewChild (*trkBar, "Items");
     CXmlAttr::SetInt (*list, "numItems", static_cast<int> (items.size()));
     WriteItemsXml (*list, items);
 }
@@ -1237,7 +1237,7 @@ int CTrkBar::WriteItemsXml (juce::XmlElement& list, const std::vector<CBarItem*>
         const juce::String name = item->GetTypeName();
         if (name.isEmpty())
             continue;
-        item->WriteXml (children.Add (name));
+        item->WriteXml (children.Add (CXmlAttr::NameOf (name)));
         ++written;
     }
     return written;

@@ -7,6 +7,13 @@ juce::XmlElement& CXmlAppender::Add (const juce::String& name)
     return *m_pending.back();
 }
 
+// The same with the identifier's name.
+juce::XmlElement& CXmlAppender::Add (const juce::Identifier& name)
+{
+    m_pending.push_back (std::make_unique<juce::XmlElement> (name));
+    return *m_pending.back();
+}
+
 // The element held until the flush.
 void CXmlAppender::Add (std::unique_ptr<juce::XmlElement> child)
 {

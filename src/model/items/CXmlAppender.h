@@ -23,6 +23,8 @@ public:
 
     // A new empty child of the name, after those added before.
     juce::XmlElement& Add (const juce::String& name);
+    // A new empty child named by an identifier.
+    juce::XmlElement& Add (const juce::Identifier& name);
     // Takes an element as the next child.
     void Add (std::unique_ptr<juce::XmlElement> child);
     // Links the held children to the element, in the order they were added.

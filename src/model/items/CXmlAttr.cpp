@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // Reads an integer the way C atoi does, saturating instead of overflowing.
 int CXmlAttr::ParseInt (const juce::String& text)
@@ -101,6 +102,35 @@ const juce::Identifier& CXmlAttr::Name (const char* name)
     return NameIdentifier (name);
 }
 
+// A child named by its identifier, appended.
+juce::XmlElement& CXmlAttr::NewChild (juce::XmlElement& parent, const char* name)
+{
+    return NewChild (parent, Name (name));
+}
+
+// The child appended.
+juce::XmlElement& CXmlAttr::NewChild (juce::XmlElement& parent, const juce::Identifier& name)
+{
+    auto* child = new juce::XmlElement (name);
+    parent.addChildElement (child);
+    return *child;
+}
+
+// Kept by the name's text; the names are the few kind names there are, but
+// the table starts again should it ever grow past them.
+const juce::Identifier& CXmlAttr::NameOf (const juce::String& name)
+{
+    constexpr std::size_t MAX_NAMES = 4096;
+    thread_local std::unordered_map<std::string, juce::Identifier> names;
+    std::string key (name.toRawUTF8());
+    if (names.size() >= MAX_NAMES && names.find (key) == names.end())
+        names.clear();
+    auto [entry, added] = names.try_emplace (std::move (key));
+    if (added)
+        entry->second = juce::Identifier (name);
+    return entry->second;
+}
+
 // Whether the element carries the attribute.
 bool CXmlAttr::Has (const juce::XmlElement& element, const char* name)
 {
@@ -141,24 +171,48 @@ bool CXmlAttr::GetBool (const juce::XmlElement& element, const char* name, bool 
     return value != nullptr ? ParseBool (*value) : fallback;
 }
 
+namespace
+{
+    // The decimal texts of the small integers most attributes hold, made
+    // once and shared (a shared string is copied without allocating); other
+    // values are made each time.
+    constexpr int FIRST_SHARED_INT = -1024;
+    constexpr int SHARED_INT_COUNT = 5120;
+
+    juce::String DecimalText (int value)
+    {
+        static const std::vector<juce::String> shared = [] {
+            std::vector<juce::String> texts;
+            texts.reserve (SHARED_INT_COUNT);
+            for (int i = 0; i < SHARED_INT_COUNT; ++i)
+                texts.emplace_back (FIRST_SHARED_INT + i);
+            return texts;
+        }();
+        const long long index = static_cast<long long> (value) - FIRST_SHARED_INT;
+        if (index >= 0 && index < SHARED_INT_COUNT)
+            return shared[static_cast<std::size_t> (index)];
+        return juce::String (value);
+    }
+}
+
 // Writes a decimal integer attribute.
 void CXmlAttr::SetInt (juce::XmlElement& element, const char* name, int value)
 {
-    element.setAttribute (Name (name), value);
+    element.setAttribute (Name (name), DecimalText (value));
 }
 
 // Writes a decimal integer attribute unless it is 0.
 void CXmlAttr::SetIntIfNonZero (juce::XmlElement& element, const char* name, int value)
 {
     if (value != 0)
-        element.setAttribute (Name (name), value);
+        SetInt (element, name, value);
 }
 
 // Writes 1 for a flag that is on, nothing for one that is off.
 void CXmlAttr::SetFlagIfOn (juce::XmlElement& element, const char* name, bool on)
 {
     if (on)
-        element.setAttribute (Name (name), 1);
+        SetInt (element, name, 1);
 }
 
 // Finds a child by name without regard to case (the framework's own lookup

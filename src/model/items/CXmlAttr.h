@@ -45,6 +45,18 @@ public:
     // every write.
     static const juce::Identifier& Name (const char* name);
 
+    // A new last child of the element with a name given as a string that
+    // lives as long as the program (a literal): its identifier is made once,
+    // where the framework's own child creation looks every name up in its
+    // global pool under a lock.
+    static juce::XmlElement& NewChild (juce::XmlElement& parent, const char* name);
+    // A new last child named by an identifier.
+    static juce::XmlElement& NewChild (juce::XmlElement& parent, const juce::Identifier& name);
+
+    // The identifier of a name that comes as a new string each time (the
+    // kind names of items and marks), made once per name text and thread.
+    static const juce::Identifier& NameOf (const juce::String& name);
+
     // Whether the element has the attribute (names compared exactly).
     static bool Has (const juce::XmlElement& element, const char* name);
 

@@ -1193,20 +1193,20 @@ namespace
 // Writes the "Measure" element.
 void CBar::Ops::WriteXml (const CBar& self, juce::XmlElement& element)
 {
-    auto* measure = element.createNewChildElement ("Measure");
+    auto* measure = &CXmlAttr::NewChild (element, "Measure");
     CArrayItem::Ops::WriteXml (self, *measure);
     ForEachMeasureField (self, CXmlAttr::CFieldWriter { *measure });
 
-    auto* settings = measure->createNewChildElement ("Settings");
+    auto* settings = &CXmlAttr::NewChild (*measure, "Settings");
     ForEachBarSettingsField (self, CXmlAttr::CFieldWriter { *settings });
 
     self.m_meter.WriteXml (*measure);
 
-    ForEachBarNumberField (self, CXmlAttr::CFieldWriter { *measure->createNewChildElement ("MeasureNumber") });
-    ForEachHollywoodField (self, CXmlAttr::CFieldWriter { *measure->createNewChildElement ("Hollywood") });
+    ForEachBarNumberField (self, CXmlAttr::CFieldWriter { CXmlAttr::NewChild (*measure, "MeasureNumber") });
+    ForEachHollywoodField (self, CXmlAttr::CFieldWriter { CXmlAttr::NewChild (*measure, "Hollywood") });
 
     const std::vector<CBarItem*> live = self.m_pItems != nullptr ? self.m_pItems->GetLiveRecords() : std::vector<CBarItem*> {};
-    auto* list = measure->createNewChildElement ("Items");
+    auto* list = &CXmlAttr::NewChild (*measure, "Items");
     CXmlAttr::SetInt (*list, "numItems", static_cast<int> (live.size()));
     CTrkBar::WriteItemsXml (*list, live);
 }

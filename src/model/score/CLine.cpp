@@ -1079,7 +1079,7 @@ float CLine::Ops::Scale (const CLine& self, float value)
 // offsets, "split", then a "Staves" child with one "Staff" per staff in use.
 void CLine::Ops::WriteXml (const CLine& self, juce::XmlElement& element)
 {
-    auto* system = element.createNewChildElement ("System");
+    auto* system = &CXmlAttr::NewChild (element, "System");
     CArrayItem::Ops::WriteXml (self, *system);
     for (const TIntAttr& attr : LEADING_ATTRS)
         CXmlAttr::SetInt (*system, attr.name, self.*attr.field);
@@ -1088,7 +1088,7 @@ void CLine::Ops::WriteXml (const CLine& self, juce::XmlElement& element)
         CXmlAttr::SetInt (*system, attr.name, self.*attr.field);
     CXmlAttr::SetInt (*system, "split", self.m_split != 0 ? 1 : 0);
 
-    auto* staves = system->createNewChildElement ("Staves");
+    auto* staves = &CXmlAttr::NewChild (*system, "Staves");
     const int count = self.m_pStaves != nullptr ? std::min (self.m_numStaves, self.m_pStaves->GetCount()) : 0;
     for (int i = 0; i < count; ++i)
         (*self.m_pStaves)[i].WriteXml (*staves);

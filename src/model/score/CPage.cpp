@@ -341,7 +341,7 @@ void CPage::Ops::GetBounds (const CPage& self, juce::Rectangle<int>& bounds)
 // Writes "Page": number and header, the four counts, "isBlank" as 0 or 1.
 void CPage::Ops::WriteXml (const CPage& self, juce::XmlElement& element)
 {
-    auto* page = element.createNewChildElement ("Page");
+    auto* page = &CXmlAttr::NewChild (element, "Page");
     CArrayItem::Ops::WriteXml (self, *page);
     for (const TShortAttr& attr : PAGE_ATTRS)
         CXmlAttr::SetInt (*page, attr.name, self.*attr.field);

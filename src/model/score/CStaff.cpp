@@ -939,7 +939,7 @@ int CStaff::Ops::GetSize (const CStaff&)
 // Adds the "Staff" element: element attributes, settings, lists, then the brackets.
 void CStaff::Ops::WriteXml (const CStaff& self, juce::XmlElement& element)
 {
-    auto* staff = element.createNewChildElement ("Staff");
+    auto* staff = &CXmlAttr::NewChild (element, "Staff");
     CArrayItem::Ops::WriteXml (self, *staff);
 
     ForEachStaffSizeField (self, CXmlAttr::CFieldWriter { *staff });
@@ -964,8 +964,8 @@ void CStaff::Ops::WriteXml (const CStaff& self, juce::XmlElement& element)
         if (b.type == 0 && b.staffSpan == 0 && b.topVOffset == 0 && b.botVOffset == 0 && b.width == 0 && b.hOffset == 0)
             continue;
         if (brackets == nullptr)
-            brackets = staff->createNewChildElement ("Brackets");
-        auto* bracket = brackets->createNewChildElement ("Bracket");
+            brackets = &CXmlAttr::NewChild (*staff, "Brackets");
+        auto* bracket = &CXmlAttr::NewChild (*brackets, "Bracket");
         CXmlAttr::SetInt (*bracket, "index", i);
         ForEachBracketField (b, [bracket] (const char* name, auto value) { CXmlAttr::SetInt (*bracket, name, value); });
         ++written;
