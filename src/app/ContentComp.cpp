@@ -4,6 +4,7 @@
 #include "app/CSplashScreen.h"
 #include "app/CommandInfo.h"
 #include "app/CommandTable.h"
+#include "app/ShellSeams.h"
 #include "notation/DragState.h"
 
 ContentComp* gContentComp = nullptr;
@@ -24,6 +25,11 @@ ContentComp::ContentComp (CMainWindow& window)
     m_pMainView->setVisible (true);
     addAndMakeVisible (m_pMainView.get());
 
+    // The tool panel lives in the main view; until it is built a stand-in
+    // lets the palette commands be described (and registered with their keys).
+    m_pToolPanel = std::make_unique<juce::Component> ("Tool Panel");
+    gToolPanel = m_pToolPanel.get();
+
     setWantsKeyboardFocus (true);
 }
 
@@ -35,6 +41,9 @@ ContentComp::~ContentComp()
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
         if (auto* component = juce::Desktop::getInstance().getComponent (i))
             component->sendLookAndFeelChange();
+
+    if (gToolPanel == m_pToolPanel.get())
+        gToolPanel = nullptr;
 
     if (gContentComp == this)
         gContentComp = nullptr;

@@ -41,6 +41,7 @@ private:
     juce::StringArray m_menuNames;
     CMainWindow& m_window;
     std::unique_ptr<juce::Component> m_pMainView;
+    std::unique_ptr<juce::Component> m_pToolPanel;
     juce::StringArray m_spareNames;
     juce::TooltipWindow m_tooltips { this, 250 };
 };

@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/ContentComp.h"
+#include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
 #include "audio/CMidi.h"
@@ -111,6 +112,7 @@ void ResetProgramGlobals()
     ResetAppGlobals();
     ResetStartupFonts();
     ResetContentCompGlobals();
+    ResetShellSeams();
     ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
