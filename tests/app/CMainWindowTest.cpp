@@ -193,3 +193,41 @@ TEST_F (CMainWindowTest, SideBordersRunFromCoralToDarkRed)
     window.paint (g);
     EXPECT_EQ (image.getPixelAt (0, 20), juce::Colours::black);
 }
+
+// With the default keys the selection tool keeps "c", so no tool key moves
+// and Set Loop keeps Alt+l; Page Up moves to the next page; the shifted
+// digits reach the intervals, the keypad and the digit the note values and
+// Shift+/ the staccato, through the key layer.
+TEST_F (CMainWindowTest, DefaultKeysReachTheirCommands)
+{
+    OpenWindow ({});
+    auto* mappings = gCommandManager->getKeyMappings();
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    const auto ctrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;
+
+    EXPECT_EQ (KeysOf (CMD_SELECTION_TOOL), juce::Array<juce::KeyPress> { juce::KeyPress ('c') });
+    EXPECT_EQ (KeysOf (CMD_SET_LOOP), juce::Array<juce::KeyPress> { juce::KeyPress ('l', juce::ModifierKeys::altModifier, 0) });
+    EXPECT_TRUE (KeysOf (0x3081).isEmpty());
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress (juce::KeyPress::pageUpKey)), 0x3708);
+    EXPECT_EQ (KeysOf (0x2726), juce::Array<juce::KeyPress> { juce::KeyPress (juce::KeyPress::F10Key) });
+    EXPECT_EQ (gCommandManager->getNameOfCommand (0x5063), "Toggle Rest");
+    EXPECT_EQ (gCommandManager->getNameOfCommand (0x5001), "Whole Note");
+
+    const struct
+    {
+        juce::KeyPress reported;
+        CKeyLayer::TKeyboardState keyboard;
+        int command;
+    } presses[] = {
+        { juce::KeyPress ('#', shift, '#'), { false, -1, '3' }, 0x2526 },
+        { juce::KeyPress ('#', ctrlShift, '#'), { false, -1, '3' }, 0x2531 },
+        { juce::KeyPress ('1'), { false, 1, '1' }, 0x5001 },
+        { juce::KeyPress ('1'), { false, -1, '1' }, 0x5001 },
+        { juce::KeyPress ('?', shift, '?'), { false, -1, '/' }, 0x5309 },
+        { juce::KeyPress ('/'), { false, -1, '/' }, 0x5300 },
+    };
+
+    for (const auto& entry : presses)
+        EXPECT_EQ (mappings->findCommandForKeyPress (CKeyLayer::Translate (entry.reported, entry.keyboard)), entry.command)
+            << entry.reported.getTextDescription();
+}
