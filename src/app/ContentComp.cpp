@@ -3,7 +3,10 @@
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
 #include "app/CommandInfo.h"
+#include "app/CommandIds.h"
 #include "app/CommandTable.h"
+#include "app/MainMenus.h"
+#include "app/StaverlyApp.h"
 #include "app/ShellSeams.h"
 #include "notation/DragState.h"
 
@@ -77,21 +80,38 @@ void ContentComp::resized()
         m_pMainView->setBounds (getLocalBounds());
 }
 
-// The ten menus.
+// The menu names up to the first empty one.
 juce::StringArray ContentComp::getMenuBarNames()
 {
-    return m_menuNames;
+    juce::StringArray names;
+
+    for (const auto& name : m_menuNames)
+    {
+        if (name.isEmpty())
+            break;
+
+        names.add (name);
+    }
+
+    return names;
 }
 
-// Empty menus until the menu bar fills them.
-juce::PopupMenu ContentComp::getMenuForIndex (int, const juce::String&)
+// Built from the command items as the program stands now; the menu takes
+// the shared look and feel, its sub-menus the window's.
+juce::PopupMenu ContentComp::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
-    return {};
+    auto menu = BuildMainMenu (topLevelMenuIndex, m_window.GetCommandManager(), ReadCommandContext(),
+                               &m_window.getLookAndFeel());
+    menu.setLookAndFeel (gLookAndFeel);
+    return menu;
 }
 
-// Menus hold only command items, which the command manager carries out.
-void ContentComp::menuItemSelected (int, int)
+// The command manager has sent the choice to perform already; About shows
+// its splash here too, unless perform's is still up.
+void ContentComp::menuItemSelected (int menuItemID, int)
 {
+    if (menuItemID == CMD_ABOUT && gSplash == nullptr)
+        StaverlyApp::ShowAboutSplash();
 }
 
 // The nearest parent that is a command target.

@@ -26,7 +26,7 @@ public:
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void resized() override;
 
-    // MenuBarModel: the menus themselves come with the menu bar.
+    // MenuBarModel
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;

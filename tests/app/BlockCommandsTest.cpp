@@ -331,8 +331,12 @@ TEST (BlockCommandsTest, PaletteCommandsWaitForTheToolPanel)
 
     // Every registered palette row carries the palette's own name.
     for (const auto& row : GetCommandRows())
+    {
         if (IsPaletteCommand (row.id) && row.id != CMD_TOGGLE_REST)
+        {
             EXPECT_EQ (GetPaletteItemName (row.id), juce::String (row.name)) << std::hex << row.id;
+        }
+    }
 
     // The groups without a menu carry literal categories.
     const std::pair<int, const char*> categories[] = {

@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/ProgramGlobals.h"
+#include "commands/OpenScores.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
 #include "platform/CKeyLayer.h"
@@ -230,4 +231,34 @@ TEST_F (CMainWindowTest, DefaultKeysReachTheirCommands)
     for (const auto& entry : presses)
         EXPECT_EQ (mappings->findCommandForKeyPress (CKeyLayer::Translate (entry.reported, entry.keyboard)), entry.command)
             << entry.reported.getTextDescription();
+}
+
+// The menu bar names the ten menus and builds each from the window's
+// command manager as the program stands when it opens.
+TEST_F (CMainWindowTest, MenuBarBuildsItsMenusFromTheProgram)
+{
+    OpenWindow ({});
+    EXPECT_EQ (gContentComp->getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Score", "Tracks", "Measures",
+                                                                      "Notes", "Options", "Audio/MIDI", "Windows",
+                                                                      "Help" }));
+
+    auto lastItemId = [] (const juce::PopupMenu& menu) {
+        int id = 0;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            id = it.getItem().itemID;
+        return id;
+    };
+
+    EXPECT_EQ (lastItemId (gContentComp->getMenuForIndex (8, "Windows")), 0);   // ends with the separator
+    ASSERT_TRUE (NewScore (gOpenScores));
+    ASSERT_TRUE (NewScore (gOpenScores));
+    EXPECT_EQ (lastItemId (gContentComp->getMenuForIndex (8, "Windows")), 0x2901);
+
+    bool ticked = false;
+    const auto windows = gContentComp->getMenuForIndex (8, "Windows");
+    for (juce::PopupMenu::MenuItemIterator it (windows); it.next();)
+        if (it.getItem().itemID == 0x2901)
+            ticked = it.getItem().isTicked;
+    EXPECT_TRUE (ticked);
+    EXPECT_EQ (gContentComp->getMenuForIndex (10, {}).getNumItems(), 0);
 }
