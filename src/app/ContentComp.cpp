@@ -4,6 +4,7 @@
 #include "app/CSplashScreen.h"
 #include "app/CommandInfo.h"
 #include "app/CommandIds.h"
+#include "app/CommandRouting.h"
 #include "app/CommandTable.h"
 #include "app/MainMenus.h"
 #include "app/StaverlyApp.h"
@@ -136,10 +137,14 @@ void ContentComp::getCommandInfo (juce::CommandID commandID, juce::ApplicationCo
     DescribeCommand (commandID, ReadCommandContext(), m_menuNames, result);
 }
 
-// The command routing comes with the menus; nothing is carried out yet.
-bool ContentComp::perform (const InvocationInfo&)
+// Describes the command as it stands and routes it; every command counts
+// as taken.
+bool ContentComp::perform (const InvocationInfo& invocation)
 {
-    return false;
+    juce::ApplicationCommandInfo info (invocation.commandID);
+    getCommandInfo (invocation.commandID, info);
+    RouteCommand (info, m_menuNames);
+    return true;
 }
 
 // Both flags off.

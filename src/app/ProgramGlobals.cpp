@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/ContentComp.h"
+#include "app/RoutingSeams.h"
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
@@ -113,6 +114,7 @@ void ResetProgramGlobals()
     ResetStartupFonts();
     ResetContentCompGlobals();
     ResetShellSeams();
+    ResetRoutingSeams();
     ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();

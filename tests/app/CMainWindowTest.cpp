@@ -262,3 +262,25 @@ TEST_F (CMainWindowTest, MenuBarBuildsItsMenusFromTheProgram)
     EXPECT_TRUE (ticked);
     EXPECT_EQ (gContentComp->getMenuForIndex (10, {}).getNumItems(), 0);
 }
+
+namespace
+{
+    // A main window that counts its close-button presses.
+    class CCountingWindow : public CMainWindow
+    {
+    public:
+        int m_closes = 0;
+        void closeButtonPressed() override { ++m_closes; }
+    };
+}
+
+// Quit, chosen or keyed, goes the way of the window's close button.
+TEST_F (CMainWindowTest, QuitGoesTheWayOfTheCloseButton)
+{
+    InitPreferences();
+    auto* window = new CCountingWindow();
+    ASSERT_EQ (gMainWindow, window);
+
+    EXPECT_TRUE (gCommandManager->invokeDirectly (CMD_QUIT, false));
+    EXPECT_EQ (window->m_closes, 1);
+}
