@@ -40,7 +40,7 @@ namespace
     }
 }
 
-// Recorders everywhere; the help opens through the desktop.
+// Recorders everywhere.
 TRoutes MakeRecordingRoutes()
 {
     TRoutes routes;
@@ -79,13 +79,20 @@ TRoutes MakeRecordingRoutes()
     routes.sendLocalControl = [] (bool on) { Record ("SendLocalControl", { on ? 1 : 0 }); };
     routes.showKeyBindings = RecordNone ("ShowKeyBindingsDialog");
     routes.showPreferences = RecordNone ("ShowPreferences");
-    routes.openFile = [] (const juce::File& file) { return file.startAsProcess(); };
-    routes.probeUrl = [] (const juce::URL& url, int timeoutMs) {
-        return url.createInputStream (juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-                                          .withConnectionTimeoutMs (timeoutMs))
-            != nullptr;
+    routes.openFile = [] (const juce::File& file) {
+        Record ("OpenFile", {});
+        gRoutedCalls.getReference (gRoutedCalls.size() - 1) << " " << file.getFileName();
+        return false;
     };
-    routes.launchUrl = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    routes.probeUrl = [] (const juce::URL&, int timeoutMs) {
+        Record ("ProbeUrl", { timeoutMs });
+        return false;
+    };
+    routes.launchUrl = [] (const juce::URL&) { Record ("LaunchUrl", {}); };
+    routes.chooseScoreFile = [] (bool save) {
+        Record ("ChooseScoreFile", { save ? 1 : 0 });
+        return juce::File();
+    };
     return routes;
 }
 

@@ -11,7 +11,8 @@
 // messages, the key bindings and preferences dialogs. Each is an entry
 // that its part installs once it is built; until then the entry records
 // the call ("DoEditCommand 2100 -1": the name and the arguments, ids in
-// hexadecimal) so that the routing can be followed.
+// hexadecimal) so that the routing can be followed. Start-up installs the
+// entries that are built (InstallDesktopRoutes, app/FileCommandSeam).
 struct TRoutes
 {
     // Document layer (on the open scores): id and parameter (-1 from the menus).
@@ -44,6 +45,9 @@ struct TRoutes
     std::function<bool (const juce::File& file)> openFile;
     std::function<bool (const juce::URL& url, int timeoutMs)> probeUrl;
     std::function<void (const juce::URL& url)> launchUrl;
+    // Asks for a score file to open (save false) or to save as (save true);
+    // a file that does not exist for a cancelled choice.
+    std::function<juce::File (bool save)> chooseScoreFile;
 };
 
 extern TRoutes gRoutes;
@@ -51,8 +55,8 @@ extern TRoutes gRoutes;
 // What reached the recording entries, oldest first.
 extern juce::StringArray gRoutedCalls;
 
-// The entries as the program starts: recorders, the help through the
-// desktop.
+// The entries before the program installs its own: recorders (the help
+// openers and the file choice answer "nothing happened").
 TRoutes MakeRecordingRoutes();
 
 // Every entry back to its recorder (the help entries to the desktop's

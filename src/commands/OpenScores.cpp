@@ -85,6 +85,36 @@ bool NewScore (TOpenScores& list)
     return true;
 }
 
+// Closes the gap in the list and shows the newest score left.
+void RemoveOpenScore (TOpenScores& list, int index)
+{
+    if (index < 0 || index >= list.count)
+        return;
+
+    CScore* score = list.scores[static_cast<size_t> (index)];
+
+    for (int i = index; i + 1 < list.count; ++i)
+        list.scores[static_cast<size_t> (i)] = list.scores[static_cast<size_t> (i + 1)];
+
+    --list.count;
+    list.scores[static_cast<size_t> (list.count)] = nullptr;
+
+    if (gScore == score)
+        gScore = nullptr;
+    if (gMainScore == score)
+        gMainScore = nullptr;
+
+    delete score;
+
+    list.current = list.count - 1;
+
+    if (list.current >= 0)
+    {
+        gScore = list.scores[static_cast<size_t> (list.current)];
+        gMainScore = gScore;
+    }
+}
+
 // Deletes the scores from the newest.
 bool CloseAllScores (TOpenScores& list)
 {
