@@ -27,7 +27,9 @@ void DescribeCommand (int id, const TCommandContext& context, const juce::String
 {
     const int menu = GetCommandMenuIndex (id);
 
-    if (menu >= 0 && menu < static_cast<int> (std::size (kMenuDescribers)))
+    static_assert (std::size (kMenuDescribers) == NUM_MENUS);
+
+    if (menu >= 0 && menu < NUM_MENUS)
     {
         kMenuDescribers[menu] (id, context, menuNames, info);
         return;

@@ -2,6 +2,7 @@
 
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 #include "app/RoutingSeams.h"
 #include "app/ShellSeams.h"
 #include "app/StaverlyApp.h"
@@ -16,13 +17,6 @@
 
 namespace
 {
-    // The menu indexes of the routes.
-    enum TMenuRoute
-    {
-        ROUTE_FILE, ROUTE_EDIT, ROUTE_SCORE, ROUTE_TRACKS, ROUTE_MEASURES, ROUTE_NOTES, ROUTE_OPTIONS,
-        ROUTE_AUDIO, ROUTE_WINDOWS, ROUTE_HELP
-    };
-
     // Tool-panel commands: the tab each opens and the insert mode it sets.
     constexpr int INSERT_TOOL = 1;
     const int kToolPanelInsertModes[] = { 0, 15, 16, 17 };
@@ -173,22 +167,22 @@ namespace
 
         switch (menu)
         {
-            case ROUTE_FILE: RouteFileCommand (id); break;
-            case ROUTE_EDIT: gRoutes.doEditCommand (id, -1); break;
-            case ROUTE_SCORE: gRoutes.doScoreCommand (id, -1); break;
-            case ROUTE_TRACKS: gRoutes.doTracksCommand (id, -1); break;
-            case ROUTE_MEASURES: gRoutes.doMeasuresCommand (id, -1); break;
-            case ROUTE_NOTES: gRoutes.doNotesCommand (id, -1); break;
-            case ROUTE_OPTIONS:
+            case MENU_FILE: RouteFileCommand (id); break;
+            case MENU_EDIT: gRoutes.doEditCommand (id, -1); break;
+            case MENU_SCORE: gRoutes.doScoreCommand (id, -1); break;
+            case MENU_TRACKS: gRoutes.doTracksCommand (id, -1); break;
+            case MENU_MEASURES: gRoutes.doMeasuresCommand (id, -1); break;
+            case MENU_NOTES: gRoutes.doNotesCommand (id, -1); break;
+            case MENU_OPTIONS:
                 if (id >= CMD_AUTO_BEAM && id <= CMD_PREFERENCES)
                     DoOptionsCommand (id);
                 break;
-            case ROUTE_AUDIO: RouteAudioCommand (id); break;
-            case ROUTE_WINDOWS:
+            case MENU_AUDIO: RouteAudioCommand (id); break;
+            case MENU_WINDOWS:
                 if (id >= CMD_SCORE_FIRST && id <= CMD_SCORE_VIEW)
                     DoWindowsCommand (id);
                 break;
-            case ROUTE_HELP: RouteHelpCommand (id); break;
+            case MENU_HELP: RouteHelpCommand (id); break;
             default: break;
         }
     }

@@ -1,6 +1,7 @@
 #include "app/MainMenus.h"
 
 #include "app/CommandIds.h"
+#include "app/CommandTable.h"
 
 namespace
 {
@@ -239,16 +240,16 @@ juce::PopupMenu BuildMainMenu (int index, juce::ApplicationCommandManager& manag
 
     switch (index)
     {
-        case 0: return FileMenu (b, context);
-        case 1: return EditMenu (b, context);
-        case 2: return ScoreMenu (b);
-        case 3: return TracksMenu (b, context);
-        case 4: return MeasuresMenu (b, context);
-        case 5: return NotesMenu (b, context);
-        case 6: return OptionsMenu (b, context);
-        case 7: return b.Make ({ CMD_AUDIO_SETTINGS, CMD_MIDI_SETTINGS, CMD_PLUGIN_MANAGER, CMD_EXPORT_AUDIO });
-        case 8: return WindowsMenu (b, context);
-        case 9: return b.Make ({ CMD_ABOUT, CMD_QUICK_HELP, CMD_CHINA_HELP });
+        case MENU_FILE: return FileMenu (b, context);
+        case MENU_EDIT: return EditMenu (b, context);
+        case MENU_SCORE: return ScoreMenu (b);
+        case MENU_TRACKS: return TracksMenu (b, context);
+        case MENU_MEASURES: return MeasuresMenu (b, context);
+        case MENU_NOTES: return NotesMenu (b, context);
+        case MENU_OPTIONS: return OptionsMenu (b, context);
+        case MENU_AUDIO: return b.Make ({ CMD_AUDIO_SETTINGS, CMD_MIDI_SETTINGS, CMD_PLUGIN_MANAGER, CMD_EXPORT_AUDIO });
+        case MENU_WINDOWS: return WindowsMenu (b, context);
+        case MENU_HELP: return b.Make ({ CMD_ABOUT, CMD_QUICK_HELP, CMD_CHINA_HELP });
         default: return {};
     }
 }

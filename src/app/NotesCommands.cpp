@@ -3,19 +3,12 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 
-namespace
-{
-    constexpr int MENU_NOTES = 5;
-}
-
 // The table's row, the enabled state and the channel and Redo Pitches ticks.
 void DescribeNotesCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                            juce::ApplicationCommandInfo& info)
 {
-    if (GetCommandMenuIndex (id) != MENU_NOTES || FindCommandRow (id) == nullptr)
+    if (! FillMenuCommandRow (id, MENU_NOTES, menuNames, info))
         return;
-
-    FillCommandRow (id, menuNames, info);
 
     const bool selected = context.hasScore && context.IsStill() && context.scoreSelectedItems > 0;
     const bool noteEdit = selected && ! context.scoreIsPart;

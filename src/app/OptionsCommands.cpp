@@ -5,7 +5,6 @@
 
 namespace
 {
-    constexpr int MENU_OPTIONS = 6;
 
     // Whether the switch is on.
     bool IsOptionTicked (int id, const TCommandContext& c)
@@ -52,10 +51,8 @@ namespace
 void DescribeOptionsCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                              juce::ApplicationCommandInfo& info)
 {
-    if (GetCommandMenuIndex (id) != MENU_OPTIONS || FindCommandRow (id) == nullptr)
+    if (! FillMenuCommandRow (id, MENU_OPTIONS, menuNames, info))
         return;
-
-    FillCommandRow (id, menuNames, info);
 
     const bool always = id == CMD_EDIT_KEY_COMMANDS || id == CMD_PREFERENCES;
     info.setActive (always || (context.hasScore && context.IsStill()));

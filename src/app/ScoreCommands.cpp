@@ -5,9 +5,6 @@
 
 namespace
 {
-    constexpr int MENU_SCORE = 2;
-    constexpr int MENU_TRACKS = 3;
-    constexpr int MENU_MEASURES = 4;
 
     // Break kinds of a measure.
     constexpr int BREAK_PAGE = 1;
@@ -26,22 +23,13 @@ namespace
         return IsFullAndStill (context) && ! context.scoreIsPart;
     }
 
-    // Fills the row when the id is one of the menu's and answers whether it did.
-    bool FillMenuRow (int id, int menu, const juce::StringArray& menuNames, juce::ApplicationCommandInfo& info)
-    {
-        if (GetCommandMenuIndex (id) != menu || FindCommandRow (id) == nullptr)
-            return false;
-
-        FillCommandRow (id, menuNames, info);
-        return true;
-    }
 }
 
 // The page commands need the page view; the score styles do not.
 void DescribeScoreCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                            juce::ApplicationCommandInfo& info)
 {
-    if (! FillMenuRow (id, MENU_SCORE, menuNames, info))
+    if (! FillMenuCommandRow (id, MENU_SCORE, menuNames, info))
         return;
 
     if (id == CMD_LOAD_SCORE_STYLE || id == CMD_SAVE_SCORE_STYLE)
@@ -58,7 +46,7 @@ void DescribeScoreCommand (int id, const TCommandContext& context, const juce::S
 void DescribeTracksCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                            juce::ApplicationCommandInfo& info)
 {
-    if (! FillMenuRow (id, MENU_TRACKS, menuNames, info))
+    if (! FillMenuCommandRow (id, MENU_TRACKS, menuNames, info))
         return;
 
     const bool trackOk = CanEditScore (context);
@@ -95,7 +83,7 @@ void DescribeTracksCommand (int id, const TCommandContext& context, const juce::
 void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                               juce::ApplicationCommandInfo& info)
 {
-    if (! FillMenuRow (id, MENU_MEASURES, menuNames, info))
+    if (! FillMenuCommandRow (id, MENU_MEASURES, menuNames, info))
         return;
 
     const bool edit = CanEditScore (context);

@@ -3,28 +3,11 @@
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 
-namespace
-{
-    constexpr int MENU_AUDIO = 7;
-    constexpr int MENU_WINDOWS = 8;
-    constexpr int MENU_HELP = 9;
-
-    // Fills the row when the id is one of the menu's and answers whether it did.
-    bool FillWindowMenuRow (int id, int menu, const juce::StringArray& menuNames, juce::ApplicationCommandInfo& info)
-    {
-        if (GetCommandMenuIndex (id) != menu || FindCommandRow (id) == nullptr)
-            return false;
-
-        FillCommandRow (id, menuNames, info);
-        return true;
-    }
-}
-
 // The settings need a still program, the export a still score with tracks.
 void DescribeAudioCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                            juce::ApplicationCommandInfo& info)
 {
-    if (! FillWindowMenuRow (id, MENU_AUDIO, menuNames, info))
+    if (! FillMenuCommandRow (id, MENU_AUDIO, menuNames, info))
         return;
 
     if (id == CMD_EXPORT_AUDIO)
@@ -37,7 +20,7 @@ void DescribeAudioCommand (int id, const TCommandContext& context, const juce::S
 void DescribeWindowsCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                              juce::ApplicationCommandInfo& info)
 {
-    if (! FillWindowMenuRow (id, MENU_WINDOWS, menuNames, info))
+    if (! FillMenuCommandRow (id, MENU_WINDOWS, menuNames, info))
         return;
 
     if (id >= CMD_SCORE_FIRST && id <= CMD_SCORE_LAST)
@@ -66,7 +49,7 @@ void DescribeWindowsCommand (int id, const TCommandContext& context, const juce:
 void DescribeHelpCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                           juce::ApplicationCommandInfo& info)
 {
-    if (! FillWindowMenuRow (id, MENU_HELP, menuNames, info))
+    if (! FillMenuCommandRow (id, MENU_HELP, menuNames, info))
         return;
 
     if (id == CMD_ABOUT)

@@ -27,6 +27,17 @@ namespace
         gMainScore = score;
     }
 
+    // Deletes a score, forgetting it as the shown and the main score.
+    void DeleteScore (CScore* score)
+    {
+        if (gScore == score)
+            gScore = nullptr;
+        if (gMainScore == score)
+            gMainScore = nullptr;
+
+        delete score;
+    }
+
     // Moves the path to the front of the recent files.
     void PutFirstInRecentFiles (const juce::File& file)
     {
@@ -98,14 +109,7 @@ void RemoveOpenScore (TOpenScores& list, int index)
 
     --list.count;
     list.scores[static_cast<size_t> (list.count)] = nullptr;
-
-    if (gScore == score)
-        gScore = nullptr;
-    if (gMainScore == score)
-        gMainScore = nullptr;
-
-    delete score;
-
+    DeleteScore (score);
     list.current = list.count - 1;
 
     if (list.current >= 0)
@@ -128,13 +132,7 @@ bool CloseAllScores (TOpenScores& list)
         --list.count;
         CScore* score = list.scores[static_cast<size_t> (list.count)];
         list.scores[static_cast<size_t> (list.count)] = nullptr;
-
-        if (gScore == score)
-            gScore = nullptr;
-        if (gMainScore == score)
-            gMainScore = nullptr;
-
-        delete score;
+        DeleteScore (score);
     }
 
     list.current = -1;
@@ -146,16 +144,7 @@ bool CloseAllScores (TOpenScores& list)
 void ResetOpenScores()
 {
     for (int i = 0; i < gOpenScores.count; ++i)
-    {
-        CScore* score = gOpenScores.scores[static_cast<size_t> (i)];
-
-        if (gScore == score)
-            gScore = nullptr;
-        if (gMainScore == score)
-            gMainScore = nullptr;
-
-        delete score;
-    }
+        DeleteScore (gOpenScores.scores[static_cast<size_t> (i)]);
 
     gOpenScores = TOpenScores {};
 }

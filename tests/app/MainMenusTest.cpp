@@ -35,45 +35,33 @@ namespace
         bool perform (const InvocationInfo&) override { return true; }
     };
 
-    // A menu as text: ids in hex, "-" for a separator, a sub-menu as its
-    // title ("!" when disabled) and its entries in braces.
-    juce::String MenuText (const juce::PopupMenu& menu)
+    // A menu as text: ids in hex ("!" after a disabled item when asked),
+    // "-" for a separator, a sub-menu as its title ("!" when disabled) and
+    // its entries in braces.
+    juce::String MenuText (const juce::PopupMenu& menu, bool markItems = true)
     {
         juce::StringArray parts;
 
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
         {
             const auto& item = it.getItem();
+            const juce::String disabled = item.isEnabled ? "" : "!";
 
             if (item.isSeparator)
                 parts.add ("-");
             else if (item.subMenu != nullptr)
-                parts.add (item.text + (item.isEnabled ? "" : "!") + "{" + MenuText (*item.subMenu) + "}");
+                parts.add (item.text + disabled + "{" + MenuText (*item.subMenu, markItems) + "}");
             else
-                parts.add (juce::String::toHexString (item.itemID) + (item.isEnabled ? "" : "!"));
+                parts.add (juce::String::toHexString (item.itemID) + (markItems ? disabled : juce::String()));
         }
 
         return parts.joinIntoString (" ");
     }
 
-    // A menu's text without the enabled marks of its items (sub-menus keep theirs).
+    // The entries without the marks of disabled items (sub-menus keep theirs).
     juce::String MenuIds (const juce::PopupMenu& menu)
     {
-        juce::StringArray parts;
-
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-
-            if (item.isSeparator)
-                parts.add ("-");
-            else if (item.subMenu != nullptr)
-                parts.add (item.text + (item.isEnabled ? "" : "!") + "{" + MenuIds (*item.subMenu) + "}");
-            else
-                parts.add (juce::String::toHexString (item.itemID));
-        }
-
-        return parts.joinIntoString (" ");
+        return MenuText (menu, false);
     }
 
     class MainMenusTest : public testing::Test
