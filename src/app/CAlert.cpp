@@ -7,6 +7,29 @@ namespace
     bool gRecordingAlerts = false;
     juce::StringArray gRecordedAlerts;
     int gRecordedSounds = 0;
+    int gRecordedAnswer = 0;
+}
+
+// Records and answers while recording, else a modal box whose buttons
+// answer 1, -1 and 0.
+int CAlert::AskYesNoCancel (const juce::String& title, const juce::String& question)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + question);
+        return gRecordedAnswer;
+    }
+
+    const int choice = juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question,
+                                                              TRANS ("Yes"), TRANS ("No"), TRANS ("Cancel"), nullptr,
+                                                              nullptr);
+    return choice == 1 ? 1 : (choice == 2 ? -1 : 0);
+}
+
+// The answer recorded questions get.
+void CAlert::SetRecordedAnswer (int answer)
+{
+    gRecordedAnswer = answer;
 }
 
 // Counts the sound while recording, else lets the look and feel play it.
@@ -82,4 +105,5 @@ void CAlert::Reset()
     gRecordingAlerts = false;
     gRecordedAlerts.clear();
     gRecordedSounds = 0;
+    gRecordedAnswer = 0;
 }

@@ -3,21 +3,45 @@
 #include "app/CommandTable.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
+#include "app/NotesCommands.h"
+#include "app/OptionsCommands.h"
+#include "app/ScoreCommands.h"
+#include "app/ViewCommands.h"
+#include "app/WindowCommands.h"
+
+namespace
+{
+    using TDescriber = void (*) (int, const TCommandContext&, const juce::StringArray&, juce::ApplicationCommandInfo&);
+
+    // The describers of the ten menu blocks, by menu index.
+    const TDescriber kMenuDescribers[] = {
+        DescribeFileCommand,  DescribeEditCommand,    DescribeScoreCommand, DescribeTracksCommand,
+        DescribeMeasuresCommand, DescribeNotesCommand, DescribeOptionsCommand, DescribeAudioCommand,
+        DescribeWindowsCommand, DescribeHelpCommand,
+    };
+}
 
 // Hands the id to the describer of its block.
 void DescribeCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                       juce::ApplicationCommandInfo& info)
 {
-    switch (GetCommandMenuIndex (id))
+    const int menu = GetCommandMenuIndex (id);
+
+    static_assert (std::size (kMenuDescribers) == NUM_MENUS);
+
+    if (menu >= 0 && menu < NUM_MENUS)
     {
-        case 0:
-            DescribeFileCommand (id, context, menuNames, info);
-            break;
-        case 1:
-            DescribeEditCommand (id, context, menuNames, info);
-            break;
-        default:
-            FillCommandRow (id, menuNames, info);
-            break;
+        kMenuDescribers[menu] (id, context, menuNames, info);
+        return;
     }
+
+    if (IsPaletteCommand (id))
+    {
+        DescribePaletteCommand (id, context, menuNames, info);
+        return;
+    }
+
+    DescribeViewCommand (id, context, menuNames, info);
+    DescribeToolCommand (id, context, menuNames, info);
+    DescribeNavigationCommand (id, context, menuNames, info);
 }

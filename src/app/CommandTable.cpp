@@ -608,3 +608,13 @@ void FillCommandRow (int id, const juce::StringArray& menuNames, juce::Applicati
     for (const auto& press : GetDefaultKeyPresses (id))
         info.defaultKeypresses.add (press);
 }
+
+// The menu's own ids only.
+bool FillMenuCommandRow (int id, int menuIndex, const juce::StringArray& menuNames, juce::ApplicationCommandInfo& info)
+{
+    if (GetCommandMenuIndex (id) != menuIndex || FindCommandRow (id) == nullptr)
+        return false;
+
+    FillCommandRow (id, menuNames, info);
+    return true;
+}

@@ -13,6 +13,14 @@
 // files, open scores, track sets) are built by the block's describer; the
 // table holds the text shown when nothing more is known.
 
+// The menus of the menu bar by index; their names (ContentComp's list) are
+// the categories of the ten menu blocks.
+enum TMenuIndex : int
+{
+    MENU_FILE, MENU_EDIT, MENU_SCORE, MENU_TRACKS, MENU_MEASURES, MENU_NOTES, MENU_OPTIONS, MENU_AUDIO,
+    MENU_WINDOWS, MENU_HELP, NUM_MENUS
+};
+
 // A registered command. keys: its default key presses as text, two of them
 // separated by ", " (see ParseKeyText); empty for none.
 struct TCommandRow
@@ -53,3 +61,8 @@ juce::Array<juce::KeyPress> GetDefaultKeyPresses (int id);
 // and default keys of a registered id, flags cleared. An id not registered
 // leaves the description as it is.
 void FillCommandRow (int id, const juce::StringArray& menuNames, juce::ApplicationCommandInfo& info);
+
+// FillCommandRow for a registered id of the menu's block (index as
+// GetCommandMenuIndex gives it); answers whether it filled, leaving the
+// description as it is for any other id.
+bool FillMenuCommandRow (int id, int menuIndex, const juce::StringArray& menuNames, juce::ApplicationCommandInfo& info);

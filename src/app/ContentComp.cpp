@@ -3,7 +3,12 @@
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
 #include "app/CommandInfo.h"
+#include "app/CommandIds.h"
+#include "app/CommandRouting.h"
 #include "app/CommandTable.h"
+#include "app/MainMenus.h"
+#include "app/StaverlyApp.h"
+#include "app/ShellSeams.h"
 #include "notation/DragState.h"
 
 ContentComp* gContentComp = nullptr;
@@ -24,6 +29,11 @@ ContentComp::ContentComp (CMainWindow& window)
     m_pMainView->setVisible (true);
     addAndMakeVisible (m_pMainView.get());
 
+    // The tool panel lives in the main view; until it is built a stand-in
+    // lets the palette commands be described (and registered with their keys).
+    m_pToolPanel = std::make_unique<juce::Component> ("Tool Panel");
+    gToolPanel = m_pToolPanel.get();
+
     setWantsKeyboardFocus (true);
 }
 
@@ -35,6 +45,9 @@ ContentComp::~ContentComp()
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
         if (auto* component = juce::Desktop::getInstance().getComponent (i))
             component->sendLookAndFeelChange();
+
+    if (gToolPanel == m_pToolPanel.get())
+        gToolPanel = nullptr;
 
     if (gContentComp == this)
         gContentComp = nullptr;
@@ -68,21 +81,38 @@ void ContentComp::resized()
         m_pMainView->setBounds (getLocalBounds());
 }
 
-// The ten menus.
+// The menu names up to the first empty one.
 juce::StringArray ContentComp::getMenuBarNames()
 {
-    return m_menuNames;
+    juce::StringArray names;
+
+    for (const auto& name : m_menuNames)
+    {
+        if (name.isEmpty())
+            break;
+
+        names.add (name);
+    }
+
+    return names;
 }
 
-// Empty menus until the menu bar fills them.
-juce::PopupMenu ContentComp::getMenuForIndex (int, const juce::String&)
+// Built from the command items as the program stands now; the menu takes
+// the shared look and feel, its sub-menus the window's.
+juce::PopupMenu ContentComp::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
-    return {};
+    auto menu = BuildMainMenu (topLevelMenuIndex, m_window.GetCommandManager(), ReadCommandContext(),
+                               &m_window.getLookAndFeel());
+    menu.setLookAndFeel (gLookAndFeel);
+    return menu;
 }
 
-// Menus hold only command items, which the command manager carries out.
-void ContentComp::menuItemSelected (int, int)
+// The command manager has sent the choice to perform already; About shows
+// its splash here too, unless perform's is still up.
+void ContentComp::menuItemSelected (int menuItemID, int)
 {
+    if (menuItemID == CMD_ABOUT && gSplash == nullptr)
+        StaverlyApp::ShowAboutSplash();
 }
 
 // The nearest parent that is a command target.
@@ -107,10 +137,14 @@ void ContentComp::getCommandInfo (juce::CommandID commandID, juce::ApplicationCo
     DescribeCommand (commandID, ReadCommandContext(), m_menuNames, result);
 }
 
-// The command routing comes with the menus; nothing is carried out yet.
-bool ContentComp::perform (const InvocationInfo&)
+// Describes the command as it stands and routes it; every command counts
+// as taken.
+bool ContentComp::perform (const InvocationInfo& invocation)
 {
-    return false;
+    juce::ApplicationCommandInfo info (invocation.commandID);
+    getCommandInfo (invocation.commandID, info);
+    RouteCommand (info, m_menuNames);
+    return true;
 }
 
 // Both flags off.

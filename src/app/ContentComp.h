@@ -26,7 +26,7 @@ public:
     void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
     void resized() override;
 
-    // MenuBarModel: the menus themselves come with the menu bar.
+    // MenuBarModel
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
@@ -41,6 +41,7 @@ private:
     juce::StringArray m_menuNames;
     CMainWindow& m_window;
     std::unique_ptr<juce::Component> m_pMainView;
+    std::unique_ptr<juce::Component> m_pToolPanel;
     juce::StringArray m_spareNames;
     juce::TooltipWindow m_tooltips { this, 250 };
 };

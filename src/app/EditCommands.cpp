@@ -53,10 +53,8 @@ namespace
 void DescribeEditCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                           juce::ApplicationCommandInfo& info)
 {
-    if (GetCommandMenuIndex (id) != 1 || FindCommandRow (id) == nullptr)
+    if (! FillMenuCommandRow (id, MENU_EDIT, menuNames, info))
         return;
-
-    FillCommandRow (id, menuNames, info);
 
     if (context.hasMainScore && context.IsStill())
     {

@@ -72,10 +72,8 @@ namespace
 void DescribeFileCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                           juce::ApplicationCommandInfo& info)
 {
-    if (GetCommandMenuIndex (id) != 0 || FindCommandRow (id) == nullptr)
+    if (! FillMenuCommandRow (id, MENU_FILE, menuNames, info))
         return;
-
-    FillCommandRow (id, menuNames, info);
 
     if (id >= CMD_APPEND_FIRST && id <= CMD_APPEND_LAST)
     {

@@ -3,6 +3,8 @@
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/ContentComp.h"
+#include "app/RoutingSeams.h"
+#include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
 #include "audio/CMidi.h"
@@ -122,6 +124,8 @@ void ResetProgramGlobals()
     ResetAppGlobals();
     ResetStartupFonts();
     ResetContentCompGlobals();
+    ResetShellSeams();
+    ResetRoutingSeams();
     ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();

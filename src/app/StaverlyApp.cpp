@@ -4,6 +4,7 @@
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
 #include "app/ContentComp.h"
+#include "app/FileCommandSeam.h"
 #include "app/ProgramGlobals.h"
 #include "app/StartupFonts.h"
 #include "audio/TapeDeckSeams.h"
@@ -106,6 +107,7 @@ bool StaverlyApp::moreThanOneInstanceAllowed()
 void StaverlyApp::initialise (const juce::String& commandLine)
 {
     InstallProgramLinks();
+    InstallDesktopRoutes();
     SetProgramNames ("Kestrelbay", getApplicationName());
     gVersionText = TRANS ("Version") + " " + kVersion;
     InitPreferences();

@@ -1,11 +1,78 @@
 #include "app/TCommandContext.h"
 
+#include "app/ShellSeams.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "platform/DataFolders.h"
+
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+
+namespace
+{
+    // The shown score's structure, current position, selection and view.
+    void ReadShownScore (CScore& score, TCommandContext& context)
+    {
+        context.scoreIsPart = GetPartsSummary (score).isPart;
+        context.scoreBars = score.GetNumBars();
+        context.linearView = score.IsLinearView();
+
+        auto& position = score.GetContext();
+
+        if (const auto* page = position.GetPage (score))
+            context.pageSystems = page->m_numLines;
+
+        if (const auto* line = position.GetLine (score))
+        {
+            context.hasSystem = true;
+            context.systemIsLast = (line->m_elementFlags & ARRAY_ITEM_LAST) != 0;
+            context.systemFirstBar = line->m_firstBar;
+            context.systemBars = line->m_numBars;
+        }
+
+        if (const auto* bar = position.GetBar (score))
+        {
+            context.currentBar = position.m_measure;
+            context.currentBreak = bar->m_lineBreak;
+            context.beatChartShown = (bar->m_flags & CBar::SHOW_BEAT_CHART) != 0;
+        }
+
+        if (const auto* track = position.GetTrack (score))
+        {
+            context.trackSoloed = (track->m_flags & CTrack::SOLO) != 0;
+            context.trackMuted = (track->m_flags & CTrack::MUTE) != 0;
+        }
+
+        const auto selection = GetSelectionSummary (score);
+        context.scoreSelectedItems = selection.items;
+        context.scoreSelectedNotes = selection.notes;
+        context.firstSelectedChannel = selection.firstChannel;
+        context.selectedTrackCount = selection.tracksWithSelectedBars;
+
+        const auto& settings = score.m_settings;
+        context.showRulers = settings.showRulers;
+        context.showMargin = settings.showMargins;
+        context.showGrid = settings.showGrid;
+        context.colourSymbols = settings.showVoiceColors;
+        context.showInvisible = settings.showInvisibles;
+        context.showHandles = position.m_flags[TScoreContext::FLAG_SHOW_HANDLES] != 0;
+        context.playStyle = settings.playStyle;
+        context.playRepeats = settings.playRepeats;
+        context.pageZoom = score.m_zoom;
+        context.linearZoom = score.m_linearZoom;
+        context.pageArrangement = settings.viewType;
+        context.fitMode = settings.viewFitType;
+        context.allVoices = position.m_flags[TScoreContext::FLAG_ALL_VOICES] != 0;
+        context.voice = position.m_voice;
+    }
+}
 
 // Reads the globals, the shown score and the main score.
 TCommandContext ReadCommandContext()
@@ -32,6 +99,7 @@ TCommandContext ReadCommandContext()
         context.scoreModified = gScore->m_bModified;
         context.scoreFilePath = gScore->GetFilePath().getFullPathName();
         context.scoreParts = GetPartsSummary (*gScore).parts;
+        ReadShownScore (*gScore, context);
     }
 
     if (gMainScore != nullptr)
@@ -48,10 +116,40 @@ TCommandContext ReadCommandContext()
         const auto selection = GetSelectionSummary (*gMainScore);
         context.selectedItems = selection.items;
         context.firstSelectedHasInspector = selection.firstHasInspector;
+        context.trackSetNames.clear();
+
+        for (const auto& set : gMainScore->m_trackSets)
+            context.trackSetNames.add (set.name);
     }
 
     context.clipboardHasData = gClipboardSize > 0;
     context.lastCommand = gLastCommand;
     context.editMidiData = gEditMidiData;
+    context.redoPitches = gRedoPitches;
+
+    context.prefBeam = gPrefs.m_beam;
+    context.prefCorrect = gPrefs.m_correct;
+    context.prefSpace = gPrefs.m_space;
+    context.prefRests = gPrefs.m_rests;
+    context.prefTranscribe = gPrefs.m_transcribe;
+    context.prefWrap = gPrefs.m_wrap;
+    context.prefCollisions = gPrefs.m_collisions;
+    context.prefTitleHolders = gPrefs.m_showTitleHolders;
+    context.prefBreaks = gPrefs.m_showBreaks;
+    context.prefTrackVoiceNames = gPrefs.m_showTrackVoiceNames;
+    context.prefSecondaryNames = gPrefs.m_showSecondaryNames;
+    context.prefThru = gPrefs.m_thruOn;
+    context.prefClickInRecord = gPrefs.m_clickInRecord;
+    context.prefClickInPlay = gPrefs.m_clickInPlay;
+    context.prefClickInCountOff = gPrefs.m_clickInCountoff;
+    context.holdNoteValues = gHoldNoteValues != 0;
+
+    context.currentScore = gOpenScores.current;
+    context.keyBindingsOpen = gKeyBindingsOpen;
+    context.keyboardVisible = gKeyboardWindow != nullptr && gKeyboardWindow->isVisible();
+    context.videoVisible = gVideoWindow != nullptr && gVideoWindow->isVisible();
+    context.toolPanel = gToolPanel != nullptr;
+    context.panelsOn = gPanelButtonsOn;
+    context.appName = gAppName;
     return context;
 }

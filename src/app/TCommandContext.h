@@ -2,9 +2,10 @@
 
 #include <juce_core/juce_core.h>
 
-// Everything the File and Edit describers read of the program, taken at the
+// Everything the command describers read of the program, taken at the
 // moment a command is described: the shown score (gScore), the main score
-// (gMainScore), the open scores, the recent files and the activity flags.
+// (gMainScore), the open scores, the recent files, the activity flags, the
+// switches of the preferences and the state of the windows and panels.
 // Describers work on this record alone, so a test describes commands from a
 // record it fills itself.
 struct TCommandContext
@@ -42,6 +43,62 @@ struct TCommandContext
     bool clipboardHasData = false;
     int lastCommand = -1;
     bool editMidiData = false;
+
+    // The shown score's structure and current position.
+    bool scoreIsPart = false;
+    int scoreBars = 0;
+    bool linearView = false;
+    int pageSystems = -1;        // systems on the current page; -1 no page
+    bool hasSystem = false;      // the current system exists
+    bool systemIsLast = false;   // its flag 0x04: the last system
+    int systemFirstBar = 0;
+    int systemBars = 0;
+    int currentBar = -1;         // the current measure's index; -1 none
+    int currentBreak = 0;        // its break kind: 1 page, 2 system
+    bool beatChartShown = false; // its beat-chart bit (0x10)
+    bool trackSoloed = false;    // the current track
+    bool trackMuted = false;
+    juce::StringArray trackSetNames;   // the main score's track sets
+
+    // The shown score's selection.
+    int scoreSelectedItems = 0;
+    int scoreSelectedNotes = 0;
+    int firstSelectedChannel = -1;     // of the first selected note or rest; -1 none
+    int selectedTrackCount = 0;        // tracks that hold selected measures
+    bool redoPitches = false;
+
+    // The shown score's view and playback settings.
+    bool showRulers = false;
+    bool showMargin = false;
+    bool showGrid = false;
+    bool colourSymbols = false;
+    bool showInvisible = false;
+    bool showHandles = false;
+    int playStyle = 0;           // 0 as recorded, 1 swing, 2 as written
+    bool playRepeats = false;
+    int pageZoom = 100;
+    int linearZoom = 100;
+    int pageArrangement = 0;     // 0 horizontal, 1 vertical
+    int fitMode = 0;             // 0 none, 1 page width, 2 page height, 3 whole page
+    bool allVoices = true;
+    int voice = 0;               // the current voice 0-7
+    bool scoreAreaShown = true;  // the main view shows the score area
+
+    // The switches of the preferences, by their keys.
+    bool prefBeam = false, prefCorrect = false, prefSpace = false, prefRests = false, prefTranscribe = false;
+    bool prefWrap = false, prefCollisions = false, prefTitleHolders = false, prefBreaks = false;
+    bool prefTrackVoiceNames = false, prefSecondaryNames = false, prefThru = false;
+    bool prefClickInRecord = false, prefClickInPlay = false, prefClickInCountOff = false;
+    bool holdNoteValues = false;
+
+    // Windows and panels.
+    int currentScore = -1;       // index of the shown score among the open ones
+    bool keyBindingsOpen = false;
+    bool keyboardVisible = false;
+    bool videoVisible = false;
+    bool toolPanel = false;      // the tool panel exists
+    juce::Array<int> panelsOn;   // Windows ids (0x2920-0x292B) whose transport button is on
+    juce::String appName;
 
     // Nothing plays or records.
     bool IsStill() const { return ! playing; }

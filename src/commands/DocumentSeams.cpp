@@ -5,6 +5,7 @@ bool gEditMidiData = false;
 bool gAutoSaving = false;
 int gClipboardSize = 0;
 bool gQuitting = false;
+bool gRedoPitches = false;
 
 std::function<TSelectionSummary (const CScore&)> gSelectionSummary;
 std::function<TPartsSummary (const CScore&)> gPartsSummary;
@@ -29,6 +30,7 @@ void ResetDocumentSeams()
     gAutoSaving = false;
     gClipboardSize = 0;
     gQuitting = false;
+    gRedoPitches = false;
     gSelectionSummary = nullptr;
     gPartsSummary = nullptr;
 }

@@ -22,13 +22,20 @@ extern bool gAutoSaving;
 extern int gClipboardSize;
 // Set by CloseAllScores while the program quits.
 extern bool gQuitting;
+// The Redo Pitches mode takes pitches from the MIDI keyboard.
+extern bool gRedoPitches;
 
 // What the shell needs of a score's selection: the number of selected
-// items and whether the first of them has an inspector page.
+// items and notes, whether the first item has an inspector page, the
+// playback channel of the first selected note or rest (0 the track's, 1-16;
+// -1 none) and the number of tracks that hold selected measures.
 struct TSelectionSummary
 {
     int items = 0;
     bool firstHasInspector = false;
+    int notes = 0;
+    int firstChannel = -1;
+    int tracksWithSelectedBars = 0;
 };
 
 // What the shell needs of a score's parts: whether the score is a part

@@ -27,6 +27,17 @@ namespace
         gMainScore = score;
     }
 
+    // Deletes a score, forgetting it as the shown and the main score.
+    void DeleteScore (CScore* score)
+    {
+        if (gScore == score)
+            gScore = nullptr;
+        if (gMainScore == score)
+            gMainScore = nullptr;
+
+        delete score;
+    }
+
     // Moves the path to the front of the recent files.
     void PutFirstInRecentFiles (const juce::File& file)
     {
@@ -85,6 +96,29 @@ bool NewScore (TOpenScores& list)
     return true;
 }
 
+// Closes the gap in the list and shows the newest score left.
+void RemoveOpenScore (TOpenScores& list, int index)
+{
+    if (index < 0 || index >= list.count)
+        return;
+
+    CScore* score = list.scores[static_cast<size_t> (index)];
+
+    for (int i = index; i + 1 < list.count; ++i)
+        list.scores[static_cast<size_t> (i)] = list.scores[static_cast<size_t> (i + 1)];
+
+    --list.count;
+    list.scores[static_cast<size_t> (list.count)] = nullptr;
+    DeleteScore (score);
+    list.current = list.count - 1;
+
+    if (list.current >= 0)
+    {
+        gScore = list.scores[static_cast<size_t> (list.current)];
+        gMainScore = gScore;
+    }
+}
+
 // Deletes the scores from the newest.
 bool CloseAllScores (TOpenScores& list)
 {
@@ -98,13 +132,7 @@ bool CloseAllScores (TOpenScores& list)
         --list.count;
         CScore* score = list.scores[static_cast<size_t> (list.count)];
         list.scores[static_cast<size_t> (list.count)] = nullptr;
-
-        if (gScore == score)
-            gScore = nullptr;
-        if (gMainScore == score)
-            gMainScore = nullptr;
-
-        delete score;
+        DeleteScore (score);
     }
 
     list.current = -1;
@@ -116,16 +144,7 @@ bool CloseAllScores (TOpenScores& list)
 void ResetOpenScores()
 {
     for (int i = 0; i < gOpenScores.count; ++i)
-    {
-        CScore* score = gOpenScores.scores[static_cast<size_t> (i)];
-
-        if (gScore == score)
-            gScore = nullptr;
-        if (gMainScore == score)
-            gMainScore = nullptr;
-
-        delete score;
-    }
+        DeleteScore (gOpenScores.scores[static_cast<size_t> (i)]);
 
     gOpenScores = TOpenScores {};
 }

@@ -32,6 +32,11 @@ bool OpenScoreFile (TOpenScores& list, const juce::File& file, bool addToRecent)
 // this over. False when the list is full.
 bool NewScore (TOpenScores& list);
 
+// Removes the score at the index from the list and deletes it; the newest
+// score left becomes the shown one (none when the list is empty). Nothing
+// for an index outside the list.
+void RemoveOpenScore (TOpenScores& list, int index);
+
 // Closes every open score, newest first, unless a score file or an
 // automatic save is being written (then false and nothing happens). Sets
 // gQuitting while it closes.

@@ -16,6 +16,20 @@ struct TPrefs
     bool m_space = true;             // "Space": space the notes automatically
     bool m_rests = true;             // "Rests": fill the voices with rests
     bool m_advanceCursor = true;     // "AdvanceCursor": the insertion point moves on
+    // The other switches of the Options menu, toggled in memory and written
+    // at quit.
+    bool m_correct = false;              // "Correct": show notes out of range
+    bool m_transcribe = false;           // "Transcribe": transcribe recordings
+    bool m_wrap = false;                 // "Wrap": wrap systems
+    bool m_collisions = false;           // "Collisions": active symbol spacing
+    bool m_showTitleHolders = false;     // "ShowTitleHolders"
+    bool m_showBreaks = false;           // "ShowBreaks"
+    bool m_showTrackVoiceNames = false;  // "ShowTrackVoiceNames"
+    bool m_showSecondaryNames = false;   // "ShowSecondaryNames"
+    bool m_thruOn = false;               // "ThruOn": MIDI keyboard thru
+    bool m_clickInRecord = false;        // "ClickInRecord"
+    bool m_clickInPlay = false;          // "ClickInPlay"
+    bool m_clickInCountoff = false;      // "ClickInCountoff"
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value
     bool m_bAutoVoice = false;       // a note whose time is taken goes to a free voice

@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/ProgramGlobals.h"
+#include "commands/OpenScores.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
 #include "platform/CKeyLayer.h"
@@ -192,4 +193,94 @@ TEST_F (CMainWindowTest, SideBordersRunFromCoralToDarkRed)
     juce::Graphics g (image);
     window.paint (g);
     EXPECT_EQ (image.getPixelAt (0, 20), juce::Colours::black);
+}
+
+// With the default keys the selection tool keeps "c", so no tool key moves
+// and Set Loop keeps Alt+l; Page Up moves to the next page; the shifted
+// digits reach the intervals, the keypad and the digit the note values and
+// Shift+/ the staccato, through the key layer.
+TEST_F (CMainWindowTest, DefaultKeysReachTheirCommands)
+{
+    OpenWindow ({});
+    auto* mappings = gCommandManager->getKeyMappings();
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    const auto ctrlShift = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier;
+
+    EXPECT_EQ (KeysOf (CMD_SELECTION_TOOL), juce::Array<juce::KeyPress> { juce::KeyPress ('c') });
+    EXPECT_EQ (KeysOf (CMD_SET_LOOP), juce::Array<juce::KeyPress> { juce::KeyPress ('l', juce::ModifierKeys::altModifier, 0) });
+    EXPECT_TRUE (KeysOf (0x3081).isEmpty());
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress (juce::KeyPress::pageUpKey)), 0x3708);
+    EXPECT_EQ (KeysOf (0x2726), juce::Array<juce::KeyPress> { juce::KeyPress (juce::KeyPress::F10Key) });
+    EXPECT_EQ (gCommandManager->getNameOfCommand (0x5063), "Toggle Rest");
+    EXPECT_EQ (gCommandManager->getNameOfCommand (0x5001), "Whole Note");
+
+    const struct
+    {
+        juce::KeyPress reported;
+        CKeyLayer::TKeyboardState keyboard;
+        int command;
+    } presses[] = {
+        { juce::KeyPress ('#', shift, '#'), { false, -1, '3' }, 0x2526 },
+        { juce::KeyPress ('#', ctrlShift, '#'), { false, -1, '3' }, 0x2531 },
+        { juce::KeyPress ('1'), { false, 1, '1' }, 0x5001 },
+        { juce::KeyPress ('1'), { false, -1, '1' }, 0x5001 },
+        { juce::KeyPress ('?', shift, '?'), { false, -1, '/' }, 0x5309 },
+        { juce::KeyPress ('/'), { false, -1, '/' }, 0x5300 },
+    };
+
+    for (const auto& entry : presses)
+        EXPECT_EQ (mappings->findCommandForKeyPress (CKeyLayer::Translate (entry.reported, entry.keyboard)), entry.command)
+            << entry.reported.getTextDescription();
+}
+
+// The menu bar names the ten menus and builds each from the window's
+// command manager as the program stands when it opens.
+TEST_F (CMainWindowTest, MenuBarBuildsItsMenusFromTheProgram)
+{
+    OpenWindow ({});
+    EXPECT_EQ (gContentComp->getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Score", "Tracks", "Measures",
+                                                                      "Notes", "Options", "Audio/MIDI", "Windows",
+                                                                      "Help" }));
+
+    auto lastItemId = [] (const juce::PopupMenu& menu) {
+        int id = 0;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            id = it.getItem().itemID;
+        return id;
+    };
+
+    EXPECT_EQ (lastItemId (gContentComp->getMenuForIndex (8, "Windows")), 0);   // ends with the separator
+    ASSERT_TRUE (NewScore (gOpenScores));
+    ASSERT_TRUE (NewScore (gOpenScores));
+    EXPECT_EQ (lastItemId (gContentComp->getMenuForIndex (8, "Windows")), 0x2901);
+
+    bool ticked = false;
+    const auto windows = gContentComp->getMenuForIndex (8, "Windows");
+    for (juce::PopupMenu::MenuItemIterator it (windows); it.next();)
+        if (it.getItem().itemID == 0x2901)
+            ticked = it.getItem().isTicked;
+    EXPECT_TRUE (ticked);
+    EXPECT_EQ (gContentComp->getMenuForIndex (10, {}).getNumItems(), 0);
+}
+
+namespace
+{
+    // A main window that counts its close-button presses.
+    class CCountingWindow : public CMainWindow
+    {
+    public:
+        int m_closes = 0;
+        void closeButtonPressed() override { ++m_closes; }
+    };
+}
+
+// Quit, chosen or keyed, goes the way of the window's close button.
+TEST_F (CMainWindowTest, QuitGoesTheWayOfTheCloseButton)
+{
+    InitPreferences();
+    auto* window = new CCountingWindow();
+    ASSERT_EQ (gMainWindow, window);
+
+    EXPECT_TRUE (gCommandManager->invokeDirectly (CMD_QUIT, false));
+    EXPECT_EQ (window->m_closes, 1);
 }

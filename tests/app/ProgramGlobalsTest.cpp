@@ -3,6 +3,8 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "app/ShellSeams.h"
+#include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
@@ -156,6 +158,20 @@ namespace
                   CSystemFolders::PointAt (juce::File ("/nowhere"));
               },
               [] { return gAppName.isEmpty() && gMakerName.isEmpty() && ! GetPicturesFolder().isAChildOf (juce::File ("/nowhere")); } },
+            { "shell seams",
+              [] {
+                  static juce::Component panel;
+                  gToolPanel = &panel;
+                  gKeyboardWindow = &panel;
+                  gKeyBindingsOpen = true;
+                  gPanelButtonsOn.add (0x2920);
+                  gRedoPitches = true;
+                  gPrefs.m_clickInPlay = true;
+              },
+              [] {
+                  return gToolPanel == nullptr && gKeyboardWindow == nullptr && ! gKeyBindingsOpen
+                      && gPanelButtonsOn.isEmpty() && ! gRedoPitches && ! gPrefs.m_clickInPlay;
+              } },
             { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
         };

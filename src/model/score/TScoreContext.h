@@ -34,6 +34,8 @@ struct TScoreContext
     static constexpr int FLAG_DYNAMICS = 6;
     static constexpr int FLAG_TIME_CODE = 7;
     static constexpr int FLAG_ALL_VOICES = 9;      // operations that filter by voice take every voice
+    static constexpr int FLAG_SHOW_HANDLES = 10;   // the page view shows the items' handles
+    static constexpr int FLAG_ENTRY_CURSOR = 11;   // the note-entry cursor is shown
     static constexpr int NUM_HIT_VALUES = 9;
     static constexpr int NUM_ENTRY_VALUES = 21;
 

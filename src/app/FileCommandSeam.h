@@ -1,0 +1,12 @@
+#pragma once
+
+// The File commands until the document layer's file commands are built:
+// New (a score of the new-score defaults), Open... (a chosen ".stvx" file),
+// Close (a changed score first asks whether to save it), Save (Save As...
+// for a score never saved), Save As... and the recent files. The other File
+// commands do nothing yet.
+void CarryOutFileCommand (int id);
+
+// Puts the program's own entries into gRoutes at start-up: this File
+// command seam, the file choosers and the desktop's handlers of the help.
+void InstallDesktopRoutes();

@@ -1,0 +1,40 @@
+#include "app/NotesCommands.h"
+
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+
+// The table's row, the enabled state and the channel and Redo Pitches ticks.
+void DescribeNotesCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                           juce::ApplicationCommandInfo& info)
+{
+    if (! FillMenuCommandRow (id, MENU_NOTES, menuNames, info))
+        return;
+
+    const bool selected = context.hasScore && context.IsStill() && context.scoreSelectedItems > 0;
+    const bool noteEdit = selected && ! context.scoreIsPart;
+
+    if (id >= CMD_CHANNEL_DEFAULT && id <= CMD_CHANNEL_LAST)
+    {
+        const bool notes = noteEdit && context.scoreSelectedNotes > 0;
+        info.setActive (notes);
+        info.setTicked (notes && context.firstSelectedChannel == id - CMD_CHANNEL_DEFAULT);
+        return;
+    }
+
+    switch (id)
+    {
+        case CMD_COMPOSER_TOOLS:
+            info.setActive (noteEdit && context.scoreSelectedNotes >= 2);
+            break;
+        case CMD_FLIP_DIRECTION:
+            info.setActive (selected);
+            break;
+        case CMD_REDO_PITCHES:
+            info.setActive (noteEdit);
+            info.setTicked (context.redoPitches);
+            break;
+        default:
+            info.setActive (noteEdit);
+            break;
+    }
+}

@@ -1,0 +1,125 @@
+#include "app/ScoreCommands.h"
+
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+
+namespace
+{
+
+    // Break kinds of a measure.
+    constexpr int BREAK_PAGE = 1;
+    constexpr int BREAK_SYSTEM = 2;
+
+    // A score is shown with tracks and measures and nothing plays.
+    bool IsFullAndStill (const TCommandContext& context)
+    {
+        return context.hasScore && context.IsStill() && context.scoreTracks > 0 && context.scoreBars > 0;
+    }
+
+    // The ground of the Tracks commands and the measure edits: a full, still
+    // main score.
+    bool CanEditScore (const TCommandContext& context)
+    {
+        return IsFullAndStill (context) && ! context.scoreIsPart;
+    }
+
+}
+
+// The page commands need the page view; the score styles do not.
+void DescribeScoreCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                           juce::ApplicationCommandInfo& info)
+{
+    if (! FillMenuCommandRow (id, MENU_SCORE, menuNames, info))
+        return;
+
+    if (id == CMD_LOAD_SCORE_STYLE || id == CMD_SAVE_SCORE_STYLE)
+    {
+        info.setActive (CanEditScore (context));
+        return;
+    }
+
+    const bool pageOk = CanEditScore (context) && ! context.linearView;
+    info.setActive (pageOk && (id != CMD_DECREASE_SYSTEMS || context.pageSystems != 1));
+}
+
+// The solo and mute ticks of the current track and the track-set names.
+void DescribeTracksCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                           juce::ApplicationCommandInfo& info)
+{
+    if (! FillMenuCommandRow (id, MENU_TRACKS, menuNames, info))
+        return;
+
+    const bool trackOk = CanEditScore (context);
+
+    if (id > CMD_ALL_TRACKS && id <= CMD_TRACK_SET_LAST)
+    {
+        const int set = id - CMD_ALL_TRACKS;
+        const bool named = context.hasMainScore && set <= context.trackSetNames.size();
+        info.shortName = named ? context.trackSetNames[set - 1] : TRANS ("Track Set") + " " + juce::String (set);
+        info.description = info.shortName;
+        info.setActive (trackOk && named);
+        return;
+    }
+
+    switch (id)
+    {
+        case CMD_INSERT_TRACK:
+            info.setActive (context.hasScore && context.IsStill() && ! context.scoreIsPart);
+            break;
+        case CMD_EXPLODE_TRACK:
+            info.setActive (trackOk && context.selectedTrackCount == 1);
+            break;
+        default:
+            info.setActive (trackOk);
+            break;
+    }
+
+    info.setTicked ((id == CMD_SOLO_TRACK && trackOk && context.trackSoloed)
+                    || (id == CMD_MUTE_TRACK && trackOk && context.trackMuted));
+}
+
+// Measure edits need a main score, layout commands take a part too; the
+// break items tick the current measure's break.
+void DescribeMeasuresCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                              juce::ApplicationCommandInfo& info)
+{
+    if (! FillMenuCommandRow (id, MENU_MEASURES, menuNames, info))
+        return;
+
+    const bool edit = CanEditScore (context);
+    const bool layout = IsFullAndStill (context);
+    const bool lastSystem = context.hasSystem && context.systemIsLast;
+
+    switch (id)
+    {
+        case CMD_INCREASE_MEASURES:
+        case CMD_BREAKS:
+        case CMD_MAKE_SYSTEM:
+        case CMD_SYSTEM_BREAK:
+        case CMD_PAGE_BREAK:
+        case CMD_LOCK_MEASURES:
+        case CMD_UNLOCK_MEASURES:
+        case CMD_MEASURE_NUMBERS:
+            info.setActive (layout);
+            break;
+        case CMD_DECREASE_MEASURES:
+            info.setActive (layout && ! lastSystem);
+            break;
+        case CMD_COMBINE_SYSTEMS:
+            info.setActive (edit && ! lastSystem);
+            break;
+        case CMD_SPLIT_SYSTEM:
+            info.setActive (edit && ! (context.hasSystem
+                                       && context.currentBar == context.systemFirstBar + context.systemBars - 1));
+            break;
+        case CMD_HIDE_REDUNDANT_RESTS:
+            info.setActive (context.hasScore && context.IsStill() && (edit || context.selectedTrackCount > 0));
+            break;
+        default:
+            info.setActive (edit);
+            break;
+    }
+
+    info.setTicked ((id == CMD_SYSTEM_BREAK && layout && context.currentBreak == BREAK_SYSTEM)
+                    || (id == CMD_PAGE_BREAK && layout && context.currentBreak == BREAK_PAGE));
+}

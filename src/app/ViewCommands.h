@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/TCommandContext.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <span>
+
+// The describers of the command groups without a menu of their own: View
+// (0x2700-0x27FF: view kinds, zoom levels and shown voices, ticked from
+// the shown score), Transport (0x3000-0x30FF) and Tool Panels
+// (0x3200-0x32FF), always enabled, Navigation (0x3700-0x37FF), enabled with
+// a still main score, and the palette commands (0x5000-0x5600, 0x3600,
+// 0x3601), named from the palette name tables once the tool panel exists
+// and never disabled. An id outside these tables leaves the description as
+// it is.
+void DescribeViewCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                          juce::ApplicationCommandInfo& info);
+void DescribeToolCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                          juce::ApplicationCommandInfo& info);
+void DescribeNavigationCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                                juce::ApplicationCommandInfo& info);
+void DescribePaletteCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
+                             juce::ApplicationCommandInfo& info);
+
+// The 15 zoom levels of the view items and the zoom menu, in percent.
+std::span<const int> GetZoomLevels();
+
+// Whether an id is a palette command (0x5000-0x5600, 0x3600, 0x3601).
+bool IsPaletteCommand (int id);
