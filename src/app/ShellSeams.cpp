@@ -1,8 +1,6 @@
 #include "app/ShellSeams.h"
 
 juce::Component* gToolPanel = nullptr;
-juce::Component* gKeyboardWindow = nullptr;
-juce::Component* gVideoWindow = nullptr;
 bool gKeyBindingsOpen = false;
 juce::Array<int> gPanelButtonsOn;
 
@@ -10,8 +8,6 @@ juce::Array<int> gPanelButtonsOn;
 void ResetShellSeams()
 {
     gToolPanel = nullptr;
-    gKeyboardWindow = nullptr;
-    gVideoWindow = nullptr;
     gKeyBindingsOpen = false;
     gPanelButtonsOn.clear();
 }

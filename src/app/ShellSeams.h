@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/CDialog.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // What the command describers read of parts of the shell built later: the
@@ -10,9 +12,8 @@
 
 // The tool panel; null until it is built.
 extern juce::Component* gToolPanel;
-// The floating keyboard and video windows; null until they are built.
-extern juce::Component* gKeyboardWindow;
-extern juce::Component* gVideoWindow;
+// The floating keyboard and video windows (gKeyboardWindow, gVideoWindow)
+// are the dialogs' own: see ui/controls/CDialog.h.
 // Set while the key bindings dialog runs.
 extern bool gKeyBindingsOpen;
 // The Windows command ids (0x2920-0x292B) whose transport-bar button is on.

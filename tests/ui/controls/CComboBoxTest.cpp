@@ -99,7 +99,17 @@ TEST_F (CComboBoxTest, PopupClosedWithoutChoiceKeepsTheSelection)
     box.setBounds (10, 10, 120, 22);
     window.addAndMakeVisible (box);
 
-    juce::Timer::callAfterDelay (100, [] { juce::PopupMenu::dismissAllActiveMenus(); });
+    // Another test's window on the same display may take the focus and close
+    // the menu first; the closing call is still awaited, so that it is not
+    // left pending when the program ends.
+    bool closed = false;
+    juce::Timer::callAfterDelay (100, [&closed] {
+        juce::PopupMenu::dismissAllActiveMenus();
+        closed = true;
+    });
     box.mouseDown (WheelEventOver (box));
     EXPECT_EQ (box.getSelectedId(), 7);
+    for (int wait = 0; ! closed && wait < 200; ++wait)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    EXPECT_TRUE (closed);
 }
