@@ -1,5 +1,7 @@
 #include "app/CAlert.h"
 
+#include "ui/controls/CYesNoCancel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
@@ -10,20 +12,18 @@ namespace
     int gRecordedAnswer = 0;
 }
 
-// Records and answers while recording, else a modal box whose buttons
-// answer 1, -1 and 0.
-int CAlert::AskYesNoCancel (const juce::String& title, const juce::String& question)
+// Records and answers while recording, else runs the question box, whose
+// buttons answer 1, -1 and 0.
+int CAlert::AskYesNoCancel (const juce::String& title, const juce::String& line, const juce::String& line2)
 {
     if (gRecordingAlerts)
     {
-        gRecordedAlerts.add (title + ": " + question);
+        gRecordedAlerts.add (title + ": " + (line2.isEmpty() ? line : line + " " + line2));
         return gRecordedAnswer;
     }
 
-    const int choice = juce::AlertWindow::showYesNoCancelBox (juce::MessageBoxIconType::QuestionIcon, title, question,
-                                                              TRANS ("Yes"), TRANS ("No"), TRANS ("Cancel"), nullptr,
-                                                              nullptr);
-    return choice == 1 ? 1 : (choice == 2 ? -1 : 0);
+    CYesNoCancel box (line, line2, TRANS ("No"), TRANS ("Yes"), TRANS ("Cancel"));
+    return box.RunWithTitle (title);
 }
 
 // The answer recorded questions get.

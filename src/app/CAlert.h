@@ -17,10 +17,11 @@ public:
     // (recorded as the title).
     static void ShowModal (const juce::String& title);
 
-    // Asks a question with "Yes", "No" and "Cancel" under a title and waits:
-    // 1 Yes, -1 No, 0 Cancel. While recording, "title: question" is recorded
-    // and the answer set by SetRecordedAnswer (Cancel at first) is given.
-    static int AskYesNoCancel (const juce::String& title, const juce::String& question);
+    // Asks a question of two lines in the question box (CYesNoCancel) with
+    // "Yes", "No" and "Cancel" under a title and waits: 1 Yes, -1 No, 0
+    // Cancel. While recording, "title: line line2" is recorded and the
+    // answer set by SetRecordedAnswer (Cancel at first) is given.
+    static int AskYesNoCancel (const juce::String& title, const juce::String& line, const juce::String& line2);
     static void SetRecordedAnswer (int answer);
 
     // Plays the look and feel's alert sound for a refused edit (counted

@@ -3,10 +3,12 @@
 #include "app/CAlert.h"
 #include "app/CommandIds.h"
 #include "app/RoutingSeams.h"
+#include "commands/FindNextError.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreFileOpen.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
+#include "ui/controls/CTextInputBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,9 +62,9 @@ namespace
 
         if (gScore->m_bModified)
         {
-            const int answer = CAlert::AskYesNoCancel (
-                TRANS ("Close Score"), TRANS ("Save your changes to") + " " + gScore->GetDocumentName (-1) + " "
-                                           + TRANS ("before closing") + "?");
+            const int answer = CAlert::AskYesNoCancel (TRANS ("Close Score"),
+                                                       TRANS ("Save your changes to") + " " + gScore->GetDocumentName (-1),
+                                                       TRANS ("before closing") + "?");
 
             if (answer == 0 || (answer == 1 && ! SaveShownScore()))
                 return;
@@ -123,10 +125,15 @@ void CarryOutFileCommand (int id)
     }
 }
 
-// The seam, the choosers and the desktop's handlers.
+// The seam, the choosers, the desktop's handlers and the built handlers.
 void InstallDesktopRoutes()
 {
     gRoutes.doFileCommand = CarryOutFileCommand;
+    gRoutes.closeActiveTextEditor = CloseTextInputBox;
+    gRoutes.findNextError = [] (bool range) {
+        if (gScore != nullptr && FindNextError (*gScore, range))
+            gRoutes.repaintScoreView();
+    };
     gRoutes.chooseScoreFile = ChooseWithDialog;
     gRoutes.openFile = [] (const juce::File& file) { return file.startAsProcess(); };
     gRoutes.probeUrl = [] (const juce::URL& url, int timeoutMs) {

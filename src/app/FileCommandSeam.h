@@ -8,5 +8,7 @@
 void CarryOutFileCommand (int id);
 
 // Puts the program's own entries into gRoutes at start-up: this File
-// command seam, the file choosers and the desktop's handlers of the help.
+// command seam, the file choosers, the desktop's handlers of the help, the
+// in-place text box's closing and the error searches on the shown score
+// (a find repaints the score view).
 void InstallDesktopRoutes();

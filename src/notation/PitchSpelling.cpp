@@ -105,6 +105,17 @@ int ScalePosToPitch (int scalePos, int clef, int key)
     return ScalePosToPitch (scalePos, clef, key, keyAccidental);
 }
 
+// The key's pitch at the position, moved by the accidental against the key's own.
+int HeadPitch (int scalePos, int accidental, int clef, int key)
+{
+    int keyAccidental = 0;
+    const int pitch = ScalePosToPitch (scalePos, clef, key, keyAccidental);
+    const int acc = ValidAccidentalKind (accidental);
+    if (acc == ACC_NONE)
+        return pitch;
+    return FoldPitch (pitch + gAccidentalOffset[acc] - gAccidentalOffset[keyAccidental]);
+}
+
 // Spells a pitch on the degree the key's chromatic table chooses.
 TSpelledPitch SpellPitch (int pitch, int key)
 {

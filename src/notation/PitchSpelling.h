@@ -44,6 +44,11 @@ int ScalePosToPitch (int scalePos, int clef, int key, int& keyAccidental);
 // The pitch of a scale position under a clef in a key, folded into 0-127.
 int ScalePosToPitch (int scalePos, int clef, int key);
 
+// The pitch a head sounds at a scale position with its accidental kind
+// (ACC_NONE: the key's) under a clef in a key, folded into 0-127: pitches
+// from 128 up by octaves into 116-127, negative ones into 0-11.
+int HeadPitch (int scalePos, int accidental, int clef, int key);
+
 // Spells a pitch as letter and accidental in a key (a note of the key's scale
 // gets the key's own accidental kind, ACC_NONE only for plain letters).
 TSpelledPitch SpellPitch (int pitch, int key);

@@ -33,6 +33,69 @@ namespace
             juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (file, false));
     }
 
+    // A switch of the record under its key.
+    struct TFlagKey
+    {
+        const char* key;
+        bool TPrefs::*field;
+    };
+
+    // The switches of "AutoFlags", in the document's order.
+    const TFlagKey kAutoFlags[] = {
+        { "Beam", &TPrefs::m_beam },
+        { "Space", &TPrefs::m_space },
+        { "Correct", &TPrefs::m_correct },
+        { "Collisions", &TPrefs::m_collisions },
+        { "Transcribe", &TPrefs::m_transcribe },
+        { "Wrap", &TPrefs::m_wrap },
+        { "Rests", &TPrefs::m_rests },
+        { "ShowTrackVoiceNames", &TPrefs::m_showTrackVoiceNames },
+        { "ShowSecondaryNames", &TPrefs::m_showSecondaryNames },
+        { "PluginsOnTop", &TPrefs::m_pluginsOnTop },
+        { "ShowTitleHolders", &TPrefs::m_showTitleHolders },
+        { "ShowBreaks", &TPrefs::m_showBreaks },
+        { "AdvanceCursor", &TPrefs::m_advanceCursor },
+        { "NewDialog", &TPrefs::m_newDialog },
+    };
+
+    // The switches of "Playback" and of its "Metronome".
+    const TFlagKey kPlaybackFlags[] = { { "ThruOn", &TPrefs::m_thruOn } };
+    const TFlagKey kMetronomeFlags[] = {
+        { "ClickInRecord", &TPrefs::m_clickInRecord },
+        { "ClickInPlay", &TPrefs::m_clickInPlay },
+        { "ClickInCountoff", &TPrefs::m_clickInCountoff },
+    };
+
+    // Each switch from its attribute; a missing one keeps its value.
+    template <std::size_t N>
+    void ReadFlags (const juce::XmlElement& element, const TFlagKey (&keys)[N])
+    {
+        for (const TFlagKey& k : keys)
+            gPrefs.*k.field = element.getBoolAttribute (k.key, gPrefs.*k.field);
+    }
+
+    // Each switch as "0" or "1".
+    template <std::size_t N>
+    void WriteFlags (juce::XmlElement& element, const TFlagKey (&keys)[N])
+    {
+        for (const TFlagKey& k : keys)
+            element.setAttribute (k.key, gPrefs.*k.field ? 1 : 0);
+    }
+
+    // "Playback" with its "Metronome": MIDI thru, the sync output (empty
+    // when missing), the clicks and the count-in.
+    void ReadPlaybackPrefs (const juce::XmlElement& playback)
+    {
+        ReadFlags (playback, kPlaybackFlags);
+        gPrefs.m_syncDevice = playback.getStringAttribute ("SyncDevice");
+
+        if (const auto* metronome = playback.getChildByName ("Metronome"))
+        {
+            ReadFlags (*metronome, kMetronomeFlags);
+            gPrefs.m_countBars = metronome->getIntAttribute ("CountBars", gPrefs.m_countBars);
+        }
+    }
+
     // The window state and switches the shell reads, from "Prefs".
     void ReadShellPrefs (const juce::XmlElement& prefs)
     {
@@ -40,15 +103,17 @@ namespace
         gPrefs.m_isFullScreen = prefs.getBoolAttribute ("IsFullScreen", true);
         gPrefs.m_showBorder = prefs.getBoolAttribute ("ShowBorder", true);
         gPrefs.m_playInFullScreen = prefs.getBoolAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen);
-        gPrefs.m_newDialog = prefs.getBoolAttribute ("NewDialog", gPrefs.m_newDialog);
-        gPrefs.m_pluginsOnTop = prefs.getBoolAttribute ("PluginsOnTop", gPrefs.m_pluginsOnTop);
-        gPrefs.m_countBars = prefs.getIntAttribute ("CountBars", gPrefs.m_countBars);
         gPrefs.m_dialogOpacity = static_cast<float> (prefs.getDoubleAttribute ("DialogOpacity", gPrefs.m_dialogOpacity));
         gPrefs.m_themeIndex = prefs.getIntAttribute ("Theme", gPrefs.m_themeIndex);
-        gPrefs.m_syncDevice = prefs.getStringAttribute ("SyncDevice", gPrefs.m_syncDevice);
 
         const auto bounds = juce::Rectangle<int>::fromString (prefs.getStringAttribute ("MainWindowBounds"));
         gPrefs.m_mainWindowBounds = bounds;
+
+        if (const auto* autoFlags = prefs.getChildByName ("AutoFlags"))
+            ReadFlags (*autoFlags, kAutoFlags);
+
+        if (const auto* playback = prefs.getChildByName ("Playback"))
+            ReadPlaybackPrefs (*playback);
     }
 
     // The "Prefs" document of what the shell keeps, with the key mappings.
@@ -62,10 +127,15 @@ namespace
         prefs->setAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen ? 1 : 0);
         prefs->setAttribute ("MainWindowBounds", gPrefs.m_mainWindowBounds.toString());
         prefs->setAttribute ("ShowBorder", gPrefs.m_showBorder ? 1 : 0);
-        prefs->setAttribute ("NewDialog", gPrefs.m_newDialog ? 1 : 0);
-        prefs->setAttribute ("PluginsOnTop", gPrefs.m_pluginsOnTop ? 1 : 0);
-        prefs->setAttribute ("CountBars", gPrefs.m_countBars);
-        prefs->setAttribute ("SyncDevice", gPrefs.m_syncDevice);
+
+        WriteFlags (*prefs->createNewChildElement ("AutoFlags"), kAutoFlags);
+
+        auto* playback = prefs->createNewChildElement ("Playback");
+        WriteFlags (*playback, kPlaybackFlags);
+        playback->setAttribute ("SyncDevice", gPrefs.m_syncDevice);
+        auto* metronome = playback->createNewChildElement ("Metronome");
+        WriteFlags (*metronome, kMetronomeFlags);
+        metronome->setAttribute ("CountBars", gPrefs.m_countBars);
 
         if (gKeyMappingsWriter)
             if (auto mappings = gKeyMappingsWriter())

@@ -17,17 +17,18 @@ struct TPrefs
     bool m_rests = true;             // "Rests": fill the voices with rests
     bool m_advanceCursor = true;     // "AdvanceCursor": the insertion point moves on
     // The other switches of the Options menu, toggled in memory and written
-    // at quit.
+    // at quit. Stored as attributes of "AutoFlags" with the four above, but
+    // "ThruOn" of "Playback" and the three clicks of its "Metronome".
     bool m_correct = false;              // "Correct": show notes out of range
-    bool m_transcribe = false;           // "Transcribe": transcribe recordings
-    bool m_wrap = false;                 // "Wrap": wrap systems
-    bool m_collisions = false;           // "Collisions": active symbol spacing
-    bool m_showTitleHolders = false;     // "ShowTitleHolders"
-    bool m_showBreaks = false;           // "ShowBreaks"
+    bool m_transcribe = true;            // "Transcribe": transcribe recordings
+    bool m_wrap = true;                  // "Wrap": wrap systems
+    bool m_collisions = true;            // "Collisions": active symbol spacing
+    bool m_showTitleHolders = true;      // "ShowTitleHolders"
+    bool m_showBreaks = true;            // "ShowBreaks"
     bool m_showTrackVoiceNames = false;  // "ShowTrackVoiceNames"
-    bool m_showSecondaryNames = false;   // "ShowSecondaryNames"
-    bool m_thruOn = false;               // "ThruOn": MIDI keyboard thru
-    bool m_clickInRecord = false;        // "ClickInRecord"
+    bool m_showSecondaryNames = true;    // "ShowSecondaryNames"
+    bool m_thruOn = true;                // "ThruOn": MIDI keyboard thru
+    bool m_clickInRecord = true;         // "ClickInRecord"
     bool m_clickInPlay = false;          // "ClickInPlay"
     bool m_clickInCountoff = false;      // "ClickInCountoff"
     // Edit options, not stored in the preferences file:
@@ -50,12 +51,12 @@ struct TPrefs
     bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
     juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
     bool m_playInFullScreen = false;            // "PlayInFullScreen": hide the panels while playing
-    bool m_newDialog = true;                    // "NewDialog": the New Score dialog at start-up
-    bool m_pluginsOnTop = true;                 // "PluginsOnTop"
-    int m_countBars = 1;                        // "CountBars": count-in measures
+    bool m_newDialog = true;                    // "NewDialog" ("AutoFlags"): the New Score dialog at start-up
+    bool m_pluginsOnTop = true;                 // "PluginsOnTop" ("AutoFlags")
+    int m_countBars = 1;                        // "CountBars" ("Metronome"): count-in measures
     float m_dialogOpacity = 0.6f;               // "DialogOpacity": pop-up menus at this x 1.15
     int m_themeIndex = 0;                       // "Theme": interface theme 0-5
-    juce::String m_syncDevice;                  // "SyncDevice": the MIDI sync output's name
+    juce::String m_syncDevice;                  // "SyncDevice" ("Playback"): the MIDI sync output's name
 };
 
 extern TPrefs gPrefs;

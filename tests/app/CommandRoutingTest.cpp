@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandInfo.h"
 #include "app/CommandRouting.h"
+#include "app/FileCommandSeam.h"
 #include "app/ProgramGlobals.h"
 #include "app/RoutingSeams.h"
 #include "app/ShellSeams.h"
@@ -17,6 +18,9 @@
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
+#include "model/items/CTrack.h"
+#include "ui/controls/CTextInputBox.h"
+#include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -189,6 +193,40 @@ TEST_F (CommandRoutingTest, OptionsToggleTheirSwitches)
     // Without a score the score switches do nothing.
     gScore = nullptr;
     EXPECT_EQ (Route (CMD_SHOW_GRID), juce::StringArray ("CloseActiveTextEditor"));
+}
+
+// As the program installs them: the open text box closes for any command
+// but a View one; the error searches move the shown score's position and
+// repaint on a find, and do nothing without a score.
+TEST_F (CommandRoutingTest, InstalledEntriesCloseTheTextBoxAndFindErrors)
+{
+    InstallDesktopRoutes();
+    auto* box = new CTextInputBox ({ 0, 12, 0, 0 }, true);
+    gTextInputBox = box;
+    Route (CMD_PAGE_VIEW);
+    EXPECT_EQ (gTextInputBox, box);
+    Route (CMD_SHOW_GRID);
+    EXPECT_EQ (gTextInputBox, nullptr);
+
+    // A lone quarter (a wrong rhythm) on the treble staff's B4 (71) at slot
+    // 200 of measure 2 of 3.
+    CScore score;
+    ScoreFixture::Build (score, 1, 3, 3, 1);
+    RawItems::Fill (*score.GetTrkBar (0, 2)->GetItems(), { RawItems::Note (0, 200, 3) });
+    gScore = &score;
+
+    score.GetTrack (0)->m_rangeHigh = 71;
+    EXPECT_TRUE (Route (CMD_RANGE_ERRORS).isEmpty());
+    EXPECT_EQ (score.GetContext().m_measure, 0);
+    score.GetTrack (0)->m_rangeHigh = 70;
+    EXPECT_EQ (Route (CMD_RANGE_ERRORS), juce::StringArray ("RepaintScoreView"));
+    EXPECT_EQ (score.GetContext().m_measure, 2);
+    EXPECT_EQ (score.GetContext().m_hPos, 200);
+    EXPECT_EQ (Route (CMD_INCORRECT_RHYTHMS), juce::StringArray ("RepaintScoreView"));
+    EXPECT_EQ (score.GetContext().m_hPos, 512);
+
+    gScore = nullptr;
+    EXPECT_TRUE (Route (CMD_RANGE_ERRORS).isEmpty());
 }
 
 // The symbol, text, chord and lyric tools pick the insert tool with their

@@ -12,6 +12,7 @@
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "support/TestEnvironment.h"
+#include "ui/controls/CYesNoCancel.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,31 @@ TEST_F (FileCommandSeamTest, ClosingAChangedScoreAsks)
     EXPECT_EQ (gOpenScores.count, 1);
     EXPECT_EQ (gOpenScores.current, 0);
     EXPECT_EQ (gScore, gOpenScores.scores[0]);
+}
+
+// Out of the recording, the question is the question box: its title, the
+// name on the first line, and its No closing without saving.
+TEST_F (FileCommandSeamTest, TheQuestionIsTheQuestionBox)
+{
+    CAlert::Reset();
+    CarryOutFileCommand (CMD_NEW);
+    gScore->SetDocumentName ("Nocturne");
+    gScore->m_bModified = true;
+
+    juce::String title;
+    juce::StringArray lines;
+    juce::Timer::callAfterDelay (50, [&title, &lines] {
+        if (auto* box = dynamic_cast<CYesNoCancel*> (gOpenDialogs.getLast()))
+        {
+            title = box->m_frame.getName();
+            lines = box->m_lines;
+            box->buttonClicked (&box->m_no);
+        }
+        else if (auto* modal = juce::Component::getCurrentlyModalComponent())
+            modal->exitModalState (0);
+    });
+    CarryOutFileCommand (CMD_CLOSE);
+    EXPECT_EQ (title, "Close Score");
+    EXPECT_EQ (lines, juce::StringArray ({ "Save your changes to Nocturne", "before closing?" }));
+    EXPECT_EQ (gOpenScores.count, 0);
 }

@@ -92,6 +92,86 @@ TEST_F (PreferencesStoreTest, QuitWritesWhatStartReads)
     EXPECT_NE (prefs->getChildByName ("KEYMAPPINGS"), nullptr);
 }
 
+// Every switch of the Options menu goes to its element and comes back
+// from it; the elements are where the document keeps them, and a switch
+// whose attribute is missing keeps its value.
+TEST_F (PreferencesStoreTest, OptionSwitchesRoundTrip)
+{
+    struct TSwitch
+    {
+        const char* element;    // "AutoFlags", "Playback" or "Metronome"
+        const char* key;
+        bool TPrefs::*field;
+        bool factory;
+    };
+    const TSwitch switches[] = {
+        { "AutoFlags", "Beam", &TPrefs::m_beam, true },
+        { "AutoFlags", "Space", &TPrefs::m_space, true },
+        { "AutoFlags", "Rests", &TPrefs::m_rests, true },
+        { "AutoFlags", "AdvanceCursor", &TPrefs::m_advanceCursor, true },
+        { "AutoFlags", "Correct", &TPrefs::m_correct, false },
+        { "AutoFlags", "Transcribe", &TPrefs::m_transcribe, true },
+        { "AutoFlags", "Wrap", &TPrefs::m_wrap, true },
+        { "AutoFlags", "Collisions", &TPrefs::m_collisions, true },
+        { "AutoFlags", "ShowTitleHolders", &TPrefs::m_showTitleHolders, true },
+        { "AutoFlags", "ShowBreaks", &TPrefs::m_showBreaks, true },
+        { "AutoFlags", "ShowTrackVoiceNames", &TPrefs::m_showTrackVoiceNames, false },
+        { "AutoFlags", "ShowSecondaryNames", &TPrefs::m_showSecondaryNames, true },
+        { "AutoFlags", "NewDialog", &TPrefs::m_newDialog, true },
+        { "AutoFlags", "PluginsOnTop", &TPrefs::m_pluginsOnTop, true },
+        { "Playback", "ThruOn", &TPrefs::m_thruOn, true },
+        { "Metronome", "ClickInRecord", &TPrefs::m_clickInRecord, true },
+        { "Metronome", "ClickInPlay", &TPrefs::m_clickInPlay, false },
+        { "Metronome", "ClickInCountoff", &TPrefs::m_clickInCountoff, false },
+    };
+    for (const TSwitch& s : switches)
+        EXPECT_EQ (gPrefs.*s.field, s.factory) << s.key;
+
+    InitPreferences();
+    LoadPreferences();
+    for (const TSwitch& s : switches)
+        gPrefs.*s.field = ! s.factory;
+    gPrefs.m_countBars = 3;
+    gPrefs.m_syncDevice = "Port 2";
+    SavePreferences();
+
+    ResetPrefs();
+    InitPreferences();
+    const auto prefs = ReadPrefsDocument();
+    ASSERT_NE (prefs, nullptr);
+    const auto* playback = prefs->getChildByName ("Playback");
+    ASSERT_NE (playback, nullptr);
+    const juce::XmlElement* elements[] = { prefs->getChildByName ("AutoFlags"), playback,
+                                           playback->getChildByName ("Metronome") };
+    const juce::StringArray names { "AutoFlags", "Playback", "Metronome" };
+    for (const TSwitch& s : switches)
+    {
+        const auto* element = elements[names.indexOf (s.element)];
+        ASSERT_NE (element, nullptr) << s.element;
+        EXPECT_EQ (element->getStringAttribute (s.key), s.factory ? "0" : "1") << s.key;
+    }
+    EXPECT_EQ (playback->getStringAttribute ("SyncDevice"), "Port 2");
+
+    LoadPreferences();
+    for (const TSwitch& s : switches)
+        EXPECT_EQ (gPrefs.*s.field, ! s.factory) << s.key;
+    EXPECT_EQ (gPrefs.m_countBars, 3);
+    EXPECT_EQ (gPrefs.m_syncDevice, "Port 2");
+    ResetPreferencesStore();
+
+    // Missing switches keep theirs; "yes" and "true" read as on.
+    ResetPrefs();
+    WriteSettings ("<VALUE name=\"Prefs\"><Prefs><AutoFlags Correct=\"yes\"/><Playback>"
+                   "<Metronome ClickInPlay=\"true\"/></Playback></Prefs></VALUE>");
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_TRUE (gPrefs.m_correct);
+    EXPECT_TRUE (gPrefs.m_clickInPlay);
+    EXPECT_TRUE (gPrefs.m_beam);
+    EXPECT_TRUE (gPrefs.m_thruOn);
+    EXPECT_FALSE (gPrefs.m_clickInCountoff);
+}
+
 // A "Prefs" without the window keys reads as full screen with borders and
 // bounds 0 0 0 0; without a "Prefs" value the start values stay.
 TEST_F (PreferencesStoreTest, MissingKeysReadAsTheirDefaults)
