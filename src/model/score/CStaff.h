@@ -127,7 +127,7 @@ struct CStaff : CArrayItem
     std::uint8_t m_pad2[2];                     // 154
     std::int32_t m_numChordRows;                // 156: 0-4
     std::int32_t m_distance[NUM_ROWS];          // 160: row distances, hundredths of a space
-    std::int32_t m_repel[NUM_ROWS];             // 192: extra distance per row from the layout
+    std::int32_t m_repel[NUM_ROWS];             // 192: extra room above each row (row 0's: above the staff)
     std::int32_t m_clefs[NUM_CLEF_ROWS];        // 224: clef index (0-13) of rows 0-2 at the system's start
     std::uint8_t m_staffHidden[NUM_ROWS];       // 240: non-zero = the row is hidden
     std::int32_t m_tuningLabelOffset[2];        // 248: tablature tuning label, page units
