@@ -532,6 +532,22 @@ int CStaff::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* record)
 // The meter's layout height.
 int CStaff::MeasureMeter (const TMeter& meter) { return CStaffMeter (*this).MeasureMeter (meter); }
 
+// The last staff of a two- or three-staff track, else row 0.
+int CStaff::GetLargeMeterRow() const { return (m_staffType == 1 || m_staffType == 2) ? m_staffType : 0; }
+
+// The meter's height becomes the meter position.
+int CStaff::SetMeterPosition (const TMeter& meter)
+{
+    m_meterPos = static_cast<std::int16_t> (MeasureMeter (meter));
+    return m_meterPos;
+}
+
+// Above row 0's middle line or below the meter row's.
+int CStaff::GetMeterEnd (bool lower) const
+{
+    return lower ? GetTop (GetLargeMeterRow()) + m_meterPos : GetTop (0) - m_meterPos;
+}
+
 // Where a label above or below the meter stands.
 int CStaff::GetMeterLabelY (const TBarMeter& record, bool above) { return CStaffMeter (*this).GetMeterLabelY (record, above); }
 
