@@ -9,6 +9,7 @@
 // methods of the same names call it.
 
 #include "render/CRect.h"
+#include "render/TFontInfo.h"
 
 #include <vector>
 
@@ -24,6 +25,9 @@ struct CTrkBar;
 struct TSystemDrawLinks
 {
     int (*getClefAndKey) (CTrkBar& trkBar, int position, int row, int& clef, int& key) = nullptr;
+    // The program's second music-font record (the Raziro set's music font),
+    // whose id the meters compare with the default music font's.
+    const TFontInfo* secondMusicFont = nullptr;
 };
 
 extern TSystemDrawLinks gSystemDrawLinks;
