@@ -11,6 +11,7 @@
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/CTrackNameLayout.h"
+#include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
 #include "support/SystemFixture.h"
@@ -159,7 +160,12 @@ TEST_F (LineHitTest, HollywoodMeter)
     const juce::Point<int> above { 300, first.GetTop (0) - 1 };
     const juce::Point<int> below { 300, first.GetTop (0) + 1 };
     EXPECT_FALSE (m_line->HitHollywoodMeter (above, staff));
+    // A music meter font of 16 points: the meter reaches half its size.
+    gMusicFont.m_id = 5;
+    m_score.m_fontSets[m_score.m_fontType].m_fonts[TFontSet::ALT_METER] = TFontInfo { 5, 16, 0 };
     bar.m_meter.SetAlternateFont (true);
+    ASSERT_TRUE (m_line->HitHollywoodMeter (above, staff));
+    EXPECT_EQ (first.m_meterPos, static_cast<int> (first.Scale (16.0f, 0)) / 2);
     ASSERT_GT (first.m_meterPos, 1);
     ASSERT_TRUE (m_line->HitHollywoodMeter (above, staff));
     EXPECT_EQ (gHitPart, 2);
