@@ -67,6 +67,7 @@ void InstallProgramLinks()
     gSystemDrawLinks.getClefAndKey = [] (CTrkBar& trkBar, int position, int row, int& clef, int& key) {
         return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
     };
+    gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
     InstallNoteLinks();
     InstallAutoBeamLinks();
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };

@@ -144,6 +144,15 @@ void ScoreRepairs::FixUpAfterLoad (CScore& score)
         if (page.m_topLine + page.m_numLines > numLines)
             page.m_numLines = static_cast<std::int16_t> (std::max (0, numLines - page.m_topLine));
     }
+
+    // The opening widths are not stored: every system measures its clef,
+    // key and meter column again. The key signatures of the
+    // measures that open the systems were brought up to date, with the
+    // courtesy flags of the measures before them, by the score's measure
+    // recalculation of the item pass and of the re-flow above; nothing since
+    // has moved a measure to another system.
+    for (CLine& line : *score.m_pLines)
+        line.ResetSpacing();
 }
 
 // A read score's engraving is the program's, unless it is only previewed.

@@ -4,12 +4,15 @@
 #include "files/ScoreRepairs.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/CRawHead.h"
 #include "notation/TNoteMark.h"
 #include "support/RawItems.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -86,6 +89,45 @@ TEST_F (ScoreRepairsTest, EmptySystemsGo)
     ScoreRepairs::FixUpAfterLoad (score);
     EXPECT_EQ (score.GetNumLines(), 1);
     EXPECT_LE (score.GetPage (0)->m_topLine + score.GetPage (0)->m_numLines, score.GetNumLines());
+}
+
+// The opening widths are not stored: systems whose clef, key and meter
+// columns are stale when the load repairs run measure them again.
+TEST_F (ScoreRepairsTest, SystemsRespacedAfterLoad)
+{
+    CScore score;
+    score.m_engraver.barsPerLine = 2;
+    score.BuildStructure (2, 4, 0);
+    score.SetAllKeySigs (3, false);
+    ASSERT_EQ (score.GetNumLines(), 2);
+    struct TWidths
+    {
+        int startOffset, clefWidth, keyWidth, meterWidth, startGap, keyAccidentals;
+    };
+    std::vector<TWidths> fresh;
+    for (CLine& line : *score.m_pLines)
+    {
+        fresh.push_back ({ line.m_startOffset, line.m_clefWidth, line.m_keyWidth, line.m_meterWidth, line.m_startGap,
+                           line.m_keyAccidentals });
+        line.m_startOffset = line.m_clefWidth = line.m_keyWidth = 7777;
+        line.m_meterWidth = line.m_startGap = 7777;
+        line.m_keyAccidentals = 0;
+    }
+    EXPECT_GT (fresh[0].keyWidth, 0);
+    EXPECT_GT (fresh[1].keyWidth, 0);
+    ScoreRepairs::FixUpAfterLoad (score);
+    ASSERT_EQ (score.GetNumLines(), 2);
+    for (int l = 0; l < score.GetNumLines(); ++l)
+    {
+        const CLine& line = *score.GetLine (l);
+        const TWidths& w = fresh[static_cast<std::size_t> (l)];
+        EXPECT_EQ (line.m_startOffset, w.startOffset) << l;
+        EXPECT_EQ (line.m_clefWidth, w.clefWidth) << l;
+        EXPECT_EQ (line.m_keyWidth, w.keyWidth) << l;
+        EXPECT_EQ (line.m_meterWidth, w.meterWidth) << l;
+        EXPECT_EQ (line.m_startGap, w.startGap) << l;
+        EXPECT_EQ (line.m_keyAccidentals, w.keyAccidentals) << l;
+    }
 }
 
 // Notes that older files muted through their note flag are unmuted; from

@@ -850,6 +850,8 @@ void CLine::SpreadTexts (int index) { CLineSpacing (*this).SpreadTexts (index); 
 bool CLine::HitBracket (juce::Point<int> point, int& staff) { return CLineHitTest (*this).HitBracket (point, staff); }
 // A group name under a point.
 bool CLine::HitGroupName (juce::Point<int> point, int& index) { return CLineHitTest (*this).HitGroupName (point, index); }
+// A large meter under a point.
+bool CLine::HitHollywoodMeter (juce::Point<int> point, int& staff) { return CLineHitTest (*this).HitHollywoodMeter (point, staff); }
 // A track's name area under a point.
 bool CLine::FindTrackAt (juce::Point<int> point, int& index) { return CLineHitTest (*this).FindTrackAt (point, index); }
 // The staff row nearest to a point.
@@ -866,6 +868,8 @@ void CLine::DrawBracket (int s, int k) { CLineDrawing (*this).DrawBracket (s, k)
 void CLine::DrawBrackets (int s) { CLineDrawing (*this).DrawBrackets (s); }
 // The brace of a track of several staves.
 void CLine::DrawAutoBrace (int s) { CLineDrawing (*this).DrawAutoBrace (s); }
+// The large meter's joining strokes.
+void CLine::DrawHollywoodConnectors (CBar& measure) { CLineDrawing (*this).DrawHollywoodConnectors (measure); }
 // The left-edge line.
 void CLine::DrawLeftEdge() { CLineDrawing (*this).DrawLeftEdge(); }
 // The group names.

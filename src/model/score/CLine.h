@@ -8,6 +8,7 @@
 #include <vector>
 
 class CBinStream;
+struct CBar;
 class CScore;
 struct CTrack;
 struct TScoreContext;
@@ -273,6 +274,10 @@ struct CLine : CArrayItem
     bool HitBracket (juce::Point<int> point, int& staff);
     // A staff-group name under the point: index and gHitPart its index.
     bool HitGroupName (juce::Point<int> point, int& index);
+    // A large meter of the system's measures under the point: gCurBar the
+    // measure, staff the staff, gHitPart 1 (a joining stroke), 2 or 3 (the
+    // band above or below the meter of a text-font meter).
+    bool HitHollywoodMeter (juce::Point<int> point, int& staff);
     // The first track whose name area holds the point.
     bool FindTrackAt (juce::Point<int> point, int& index);
     // The shown staff (its index is returned) and row nearest to the point.
@@ -290,7 +295,9 @@ struct CLine : CArrayItem
     void DrawAutoBrace (int s);
     void DrawLeftEdge();
     void DrawGroupNames();
-
+    // The strokes joining the measure's large meter across the staves that
+    // do not show it.
+    void DrawHollywoodConnectors (CBar& measure);
 
     // The system's behaviour in the class table.
     struct Ops : CArrayItem::Ops

@@ -9,6 +9,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaffMeter.h"
 #include "model/score/CTrackNameLayout.h"
 #include "model/score/TChainView.h"
 #include "prefs/TEngraverSettings.h"
@@ -33,6 +34,12 @@ namespace
     constexpr int LINEAR_ACCIDENTAL_WIDTH = 97;
     // The fill behind a selected system (sky blue).
     constexpr std::uint32_t SELECTED_SYSTEM_COLOUR = 0xFF87CEEB;
+    // A large meter's x offset: page units, a quarter of them in view units.
+    float LargeMeterViewX (int length)
+    {
+        const auto v = static_cast<float> (length);
+        return (gPrinting ? v / 4.0f : static_cast<float> (gChainView.zoom + 25) * v / 1600.0f) / 4.0f;
+    }
     // Track types with two and three staves.
     bool IsMultiStaff (const CTrack* track) { return track != nullptr && (track->m_trackType == 1 || track->m_trackType == 2); }
 
@@ -120,6 +127,7 @@ void CLineDrawing::Draw()
     gChainView.systemBottom = l.GetBottom();
     const int a = l.GetSpacingView();
     const bool onScreen = ! gPrinting && ! gExportingImage && ! gTemplatePreview;
+    bool opening = false;
     for (int i = 0; i < l.m_numStaves; ++i)
     {
         CStaff* staff = l.GetStaff (i);
@@ -161,8 +169,12 @@ void CLineDrawing::Draw()
                 gArtist->DrawHandle (l.GetRight(), y, size, false);
             }
         }
-        DrawStaffOpening (i);
+        opening = DrawStaffOpening (i) || opening;
     }
+    CBar* first = score->GetBar (l.m_firstBar);
+    if (first != nullptr && first->m_meter.IsHollywood() && opening
+        && region.m_x < PageX (l.m_xPos + l.m_startGap + l.m_clefWidth + l.m_keyWidth))
+        DrawHollywoodConnectors (*first);
     gArtist->SetPaletteColour (0);
 }
 
@@ -421,11 +433,120 @@ bool CLineDrawing::DrawStaffOpening (int s)
         const TMeter& meter = first->m_meter;
         const bool hollywood = (meter.m_flags2 & TMeter::FLAG2_IS_HOLLYWOOD) != 0;
         const int x = l.GetMeterX();
+        // The measure's large-meter block places the meter and learns its middle.
+        CBar& bar = *score->GetBar (l.m_firstBar);
+        TBarMeter record { bar.m_hollywoodYOffset, bar.m_topGapOffset, bar.m_bottomGapOffset, bar.m_centerHPos };
         for (int row = 0; row < staff.GetRowCount(); ++row)
             if (! hollywood || (staff.m_staffType != 1 && staff.m_staffType != 2) || row == staff.m_staffType)
-                staff.DrawMeter (x, row, meter, nullptr);
+                staff.DrawMeter (x, row, meter, &record);
+        bar.m_centerHPos = static_cast<std::int16_t> (record.middleX);
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Large meters.
+
+// The shown staff whose scale percent is the largest (0 counts as 100).
+int CLineDrawing::GetHollywoodReference() const
+{
+    int best = -1;
+    int bestPercent = 0;
+    for (int i = 0; i < m_line.m_numStaves; ++i)
+    {
+        const CStaff* staff = m_line.GetStaff (i);
+        if (staff == nullptr || ! m_line.IsStaffShown (i))
+            continue;
+        const int percent = staff->GetScale() == 0 ? 100 : staff->GetScale();
+        if (best < 0 || percent > bestPercent)
+        {
+            best = i;
+            bestPercent = percent;
+        }
+    }
+    return best;
+}
+
+// Four times the measure's large-meter width, in the reference staff's scale.
+float CLineDrawing::GetHollywoodWidth (const CBar& measure) const
+{
+    const int reference = GetHollywoodReference();
+    if (reference < 0)
+        return 0.0f;
+    return m_line.GetStaff (reference)->ScaleToSixteenths (4 * measure.m_hollywoodWidth);
+}
+
+// The x offset of the measure's large meter plus its drawn middle.
+float CLineDrawing::GetHollywoodX (const CBar& measure) const
+{
+    return LargeMeterViewX (measure.m_hollywoodXOffset) + static_cast<float> (measure.m_centerHPos);
+}
+
+// The shown staves walked in order: each one that draws meters closes the
+// gap that staves without them opened, when the gap is at least a staff high.
+std::vector<THollywoodConnector> CLineDrawing::GetHollywoodConnectors (const CBar& measure, bool trailing)
+{
+    CLine& l = m_line;
+    std::vector<THollywoodConnector> connectors;
+    const float wid = GetHollywoodWidth (measure);
+    const int x = static_cast<int> (static_cast<float> (static_cast<int> (GetHollywoodX (measure))) - wid / 4.0f);
+    const int width = static_cast<int> (wid);
+    int lastFlagged = -1;
+    int gapStart = -1;
+    int lastShown = -1;
+    for (int i = 0; i < l.m_numStaves; ++i)
+    {
+        CStaff* staff = l.GetStaff (i);
+        const CTrack* track = l.GetTrack (i);
+        if (staff == nullptr || track == nullptr || ! l.IsStaffShown (i))
+            continue;
+        lastShown = i;
+        if (! track->GetStaffFlag (CLineDrawing::STAFF_DRAWS_METERS))
+        {
+            if (gapStart < 0)
+                gapStart = lastFlagged >= 0 ? lastFlagged : i;
+            continue;
+        }
+        staff->SetMeterPosition (measure.m_meter);
+        if (gapStart >= 0)
+        {
+            const CStaff& v = *l.GetStaff (gapStart);
+            const int A = (v.m_flagsB & CStaff::FLAGB_HIDE_METER) != 0 ? v.GetTopLineY (0) : v.GetMeterEnd (true);
+            const int B = staff->GetMeterEnd (false);
+            if (B - A >= v.GetHeight (-1))
+            {
+                const int top = static_cast<int> (static_cast<float> (A) + 1.5f * wid);
+                const int bottom = static_cast<int> (static_cast<float> (B) - wid);
+                connectors.push_back ({ i, { x, top, width, bottom - top } });
+            }
+        }
+        lastFlagged = i;
+        gapStart = -1;
+    }
+    if (trailing && lastFlagged >= 0 && lastShown != lastFlagged)
+    {
+        const CStaff& u = *l.GetStaff (lastShown);
+        const int A = u.GetBottomLineY (-1);
+        const int B = l.GetStaff (lastFlagged)->GetMeterEnd (true);
+        if (A - B >= u.GetHeight (-1))
+            connectors.push_back ({ lastShown, { x, B, width, A - B } });
+    }
+    return connectors;
+}
+
+// Outlined in the meter's colour (voice colours shown), at least 2 wide.
+void CLineDrawing::DrawHollywoodConnectors (CBar& measure)
+{
+    const int reference = GetHollywoodReference();
+    if (reference < 0)
+        return;
+    gArtist->SaveState();
+    const int colour = measure.m_meter.m_color < 2 ? 0 : measure.m_meter.m_color - 1;
+    gArtist->SetPaletteColour (gChainView.showVoiceColors ? colour : 0);
+    const float stroke = static_cast<float> (std::max (2, 4 * m_line.GetStaff (reference)->m_stemThickness));
+    for (const THollywoodConnector& c : GetHollywoodConnectors (measure, true))
+        gArtist->DrawRect (c.rect, stroke);
+    gArtist->RestoreState();
 }
 
 // The clef and key of each row in force in the measure at the update area's

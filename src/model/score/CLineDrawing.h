@@ -9,7 +9,11 @@
 // methods of the same names call it.
 
 #include "render/CRect.h"
+#include "render/TFontInfo.h"
 
+#include <vector>
+
+struct CBar;
 struct CLine;
 struct CTrack;
 struct CTrkBar;
@@ -21,6 +25,9 @@ struct CTrkBar;
 struct TSystemDrawLinks
 {
     int (*getClefAndKey) (CTrkBar& trkBar, int position, int row, int& clef, int& key) = nullptr;
+    // The program's second music-font record (the Raziro set's music font),
+    // whose id the meters compare with the default music font's.
+    const TFontInfo* secondMusicFont = nullptr;
 };
 
 extern TSystemDrawLinks gSystemDrawLinks;
@@ -28,9 +35,20 @@ extern TSystemDrawLinks gSystemDrawLinks;
 // Removes the installed look-up.
 void ResetSystemDrawLinks();
 
+// A stroke joining a large meter across shown staves that do not draw it:
+// the staff that closes the gap and the stroke's rectangle (view units).
+struct THollywoodConnector
+{
+    int staff = 0;
+    CRect rect;
+};
+
 class CLineDrawing
 {
 public:
+    // The track's staff flag that lets its staves draw meters.
+    static constexpr int STAFF_DRAWS_METERS = 4;
+
     explicit CLineDrawing (CLine& line) : m_line (line) {}
 
     // Everything the system draws itself.
@@ -53,6 +71,20 @@ public:
     // force at the window's left edge (false); in the page view the opening
     // meter (true).
     bool DrawStaffOpening (int s);
+    // The outlined strokes that join the measure's large meter across the
+    // staves that do not show it.
+    void DrawHollywoodConnectors (CBar& measure);
+    // Those strokes; the one below the last staff that draws meters only
+    // when trailing is set. Every staff that draws meters gets its meter
+    // position on the way.
+    std::vector<THollywoodConnector> GetHollywoodConnectors (const CBar& measure, bool trailing);
+    // The shown staff with the largest scale percent, whose size gives the
+    // strokes' width (-1 when no staff is shown).
+    int GetHollywoodReference() const;
+    // The strokes' width: the large meter's width at the reference staff.
+    float GetHollywoodWidth (const CBar& measure) const;
+    // The view x of the large meter's middle.
+    float GetHollywoodX (const CBar& measure) const;
 
 private:
     // The linear view's opening at the left edge of the update area.

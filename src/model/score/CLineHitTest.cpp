@@ -5,6 +5,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/score/CLine.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/CTrackNameLayout.h"
 #include "model/score/TScoreContext.h"
@@ -47,6 +48,58 @@ bool CLineHitTest::HitBracket (juce::Point<int> point, int& staff)
                 gHitIndex2 = j;
             }
             return true;
+        }
+    }
+    return false;
+}
+
+// The joining strokes as drawn; the bands above and below the meters of a
+// text-font meter, 2a wide from half a width left of the meter's middle.
+bool CLineHitTest::HitHollywoodMeter (juce::Point<int> point, int& staff)
+{
+    CLine& l = m_line;
+    CScore* score = l.m_pScore;
+    if (score == nullptr)
+        return false;
+    l.LinkChain();
+    CLineDrawing drawing (l);
+    const int end = std::min (l.m_firstBar + l.m_numBars, score->GetNumBars());
+    float a = -1.0f;
+    for (int b = std::max (0, l.m_firstBar); b < end; ++b)
+    {
+        CBar& bar = *score->GetBar (b);
+        if (! bar.m_meter.IsHollywood()
+            || (b != l.m_firstBar && (bar.IsHidden() || (bar.m_flags & CBar::SHOW_METER) == 0)))
+            continue;
+        if (a < 0.0f)
+            a = drawing.GetHollywoodWidth (bar);
+        const auto hit = [&] (int s, int part)
+        {
+            gCurBar = &bar;
+            gHitPart = part;
+            staff = s;
+            return true;
+        };
+        for (const THollywoodConnector& c : drawing.GetHollywoodConnectors (bar, false))
+            if (Holds (c.rect, point))
+                return hit (c.staff, 1);
+        if (! bar.m_meter.IsAlternateFont())
+            continue;
+        const int x0 = static_cast<int> (static_cast<float> (static_cast<int> (drawing.GetHollywoodX (bar))) - a / 2.0f);
+        const int w = static_cast<int> (2.0f * a);
+        for (int i = 0; i < l.m_numStaves; ++i)
+        {
+            const CStaff* r = l.GetStaff (i);
+            const CTrack* track = l.GetTrack (i);
+            if (r == nullptr || track == nullptr || ! l.IsStaffShown (i) || ! track->GetStaffFlag (CLineDrawing::STAFF_DRAWS_METERS))
+                continue;
+            const int m = r->GetTop (0);
+            const int t = r->m_meterPos;
+            const int T = r->GetTop (r->GetLargeMeterRow());
+            if (Holds ({ x0, m - t, w, t }, point))
+                return hit (i, 2);
+            if (Holds ({ x0, T, w, t }, point))
+                return hit (i, 3);
         }
     }
     return false;

@@ -23,6 +23,12 @@ public:
     // A staff-group name shown on this system under the point: out and
     // gHitPart its index.
     bool HitGroupName (juce::Point<int> point, int& index);
+    // A large meter of the system's measures under the point: a stroke
+    // joining it across staves that do not show it (gHitPart 1; the stroke
+    // as drawn), or, for a text-font meter, the band of its height above a
+    // meter staff's first middle line (2) or below its meter row's (3).
+    // gCurBar becomes the measure, out the staff.
+    bool HitHollywoodMeter (juce::Point<int> point, int& staff);
     // The first track whose name area holds the point.
     bool FindTrackAt (juce::Point<int> point, int& index);
     // The measure, horizontal position, clock and beat under the point's x

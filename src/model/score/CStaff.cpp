@@ -474,8 +474,9 @@ int CStaff::GetBase() const
     return gChainView.topMargin + PageToView (m_staffY);
 }
 
-// Stacks the rows below row 0 by their distances and repels; the ossia rows
-// stand four spaces beyond the first and the last staff.
+// Stacks the rows below row 0 by their distances and the repels above them
+// (row 0's repel lies above the staff and is in its y already); the ossia
+// rows stand four spaces beyond the first and the last staff.
 int CStaff::GetTop (int row) const
 {
     const int base = GetBase();
@@ -500,7 +501,7 @@ int CStaff::GetTop (int row) const
         const int y2 = static_cast<int> (static_cast<float> (hid (5) ? 0 : m_distance[5]) * sp / 100.0f + static_cast<float> (y1));
         int sum = 0;
         for (int i = 0; i <= GetRowCount() - 2; ++i)
-            sum += hid (i) ? 0 : m_repel[i] + m_distance[i];
+            sum += hid (i) ? 0 : m_repel[i + 1] + m_distance[i];
         if (hid (5))
             sum += m_repel[5];
         return static_cast<int> (static_cast<float> (static_cast<int> (ScaleValue (static_cast<float> (sum)))) * sp / 100.0f
@@ -512,7 +513,7 @@ int CStaff::GetTop (int row) const
         const int n = std::min (row, NUM_ROWS - 1);
         int sum = 0;
         for (int i = 0; i < n; ++i)
-            sum += hid (i + 1) ? 0 : (hid (i) ? 0 : m_distance[i]) + m_repel[i];
+            sum += hid (i + 1) ? 0 : (hid (i) ? 0 : m_distance[i]) + m_repel[i + 1];
         if (hid (n))
             sum += m_repel[n];
         return static_cast<int> (static_cast<float> (static_cast<int> (ScaleValue (static_cast<float> (sum)))) * sp / 100.0f
@@ -530,6 +531,22 @@ int CStaff::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* record)
 
 // The meter's layout height.
 int CStaff::MeasureMeter (const TMeter& meter) { return CStaffMeter (*this).MeasureMeter (meter); }
+
+// The last staff of a two- or three-staff track, else row 0.
+int CStaff::GetLargeMeterRow() const { return (m_staffType == 1 || m_staffType == 2) ? m_staffType : 0; }
+
+// The meter's height becomes the meter position.
+int CStaff::SetMeterPosition (const TMeter& meter)
+{
+    m_meterPos = static_cast<std::int16_t> (MeasureMeter (meter));
+    return m_meterPos;
+}
+
+// Above row 0's middle line or below the meter row's.
+int CStaff::GetMeterEnd (bool lower) const
+{
+    return lower ? GetTop (GetLargeMeterRow()) + m_meterPos : GetTop (0) - m_meterPos;
+}
 
 // Where a label above or below the meter stands.
 int CStaff::GetMeterLabelY (const TBarMeter& record, bool above) { return CStaffMeter (*this).GetMeterLabelY (record, above); }
@@ -773,13 +790,14 @@ int CStaff::GetTopLinePageY() const
     return static_cast<int> (static_cast<float> (m_staffY) - 2.0f * GetPageSpace());
 }
 
-// The page y below the track's last staff: its rows stacked by their distances.
+// The page y below the track's last staff: its rows stacked by their distances
+// and the repels above them.
 float CStaff::GetBottomPageY() const
 {
     float y = static_cast<float> (m_staffY);
     for (int i = 0; i <= GetRowCount() - 2; ++i)
         if (! IsRowHidden (i) && ! IsRowHidden (i + 1))
-            y += static_cast<float> (static_cast<int> (ScaleValue (static_cast<float> (m_distance[i] + m_repel[i]))));
+            y += static_cast<float> (static_cast<int> (ScaleValue (static_cast<float> (m_distance[i] + m_repel[i + 1]))));
 
     const int g = m_scalePct;
     const float scaleFactor = (g != 0 && g != 100) ? static_cast<float> (g) / 100.0f : 1.0f;

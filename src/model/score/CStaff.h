@@ -111,7 +111,7 @@ struct CStaff : CArrayItem
     std::int16_t m_key;                         // 62: key index at the system's start (0-15)
     TBracket m_brackets[NUM_BRACKETS];          // 64
     std::int16_t m_bracketReach;                // 104: carried with the record
-    std::uint8_t m_pad1[2];                     // 106
+    std::int16_t m_meterPos;                    // 106: half height of a large meter, as last set
     std::int32_t m_staffY;                      // 108: middle line of row 0, page units below the top margin
     std::int32_t m_vOffset;                     // 112: vertical offset setting, page units
     std::int32_t m_reserved1;                   // 116: carried (5)
@@ -127,7 +127,7 @@ struct CStaff : CArrayItem
     std::uint8_t m_pad2[2];                     // 154
     std::int32_t m_numChordRows;                // 156: 0-4
     std::int32_t m_distance[NUM_ROWS];          // 160: row distances, hundredths of a space
-    std::int32_t m_repel[NUM_ROWS];             // 192: extra distance per row from the layout
+    std::int32_t m_repel[NUM_ROWS];             // 192: extra room above each row (row 0's: above the staff)
     std::int32_t m_clefs[NUM_CLEF_ROWS];        // 224: clef index (0-13) of rows 0-2 at the system's start
     std::uint8_t m_staffHidden[NUM_ROWS];       // 240: non-zero = the row is hidden
     std::int32_t m_tuningLabelOffset[2];        // 248: tablature tuning label, page units
@@ -305,6 +305,16 @@ struct CStaff : CArrayItem
     int DrawMeter (int x, int row, const TMeter& meter, TBarMeter* record);
     // The meter's height for the layout.
     int MeasureMeter (const TMeter& meter);
+    // The row a large meter stands on: the track's last staff for two and
+    // three staves, else row 0.
+    int GetLargeMeterRow() const;
+    // A large meter reaches its meter height above row 0's middle line and
+    // below its own row's: sets that height as the meter position and
+    // returns it.
+    int SetMeterPosition (const TMeter& meter);
+    // The view y of the upper or lower end of the large meter, from the
+    // meter position last set.
+    int GetMeterEnd (bool lower) const;
     // The y above or below the meter of the track's last staff.
     int GetMeterLabelY (const TBarMeter& record, bool above);
     // The tuning label of a tablature staff (strings, "=" and their names).

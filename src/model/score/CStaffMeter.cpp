@@ -3,6 +3,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -33,6 +34,35 @@ namespace
 
     // The glyph width in the current music font.
     int GlyphWidth (std::uint16_t code) { return gArtist->GetGlyphWidth (code); }
+
+    // The height of the digit "4" in the current font.
+    int DigitHeight()
+    {
+        TFontMetrics metrics;
+        gArtist->GetCharMetrics (metrics, '4');
+        return static_cast<int> (metrics.m_ascent);
+    }
+
+    // The alternate meter font of the drawn score's active set at the
+    // staff's size (the default music font without a score).
+    TFontInfo AlternateMeterFont (const CStaff& staff, int row)
+    {
+        TFontInfo font = gChainScore != nullptr ? gChainScore->GetActiveFont (TFontSet::ALT_METER) : gMusicFont;
+        font.m_size = static_cast<std::int16_t> (staff.Scale (static_cast<float> (font.m_size), row));
+        return font;
+    }
+
+    // The music size of a meter in the music font: a quarter larger while
+    // the Raziro set is active with its own music font as the default one.
+    float MeterMusicSize (float fs, const TMeter& meter)
+    {
+        const int g = static_cast<int> (3.0f * fs);
+        const TFontInfo* second = gSystemDrawLinks.secondMusicFont;
+        if (! meter.IsAlternateFont() && gChainScore != nullptr && gChainScore->m_fontType == 1 && second != nullptr
+            && gMusicFont.m_id == second->m_id)
+            return static_cast<float> (static_cast<int> (static_cast<float> (g) * 1.25f));
+        return static_cast<float> (g);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -76,15 +106,27 @@ int CStaffMeter::MeasureMeterDigits (const juce::String& text)
 // ---------------------------------------------------------------------------
 // Meters.
 
-// Top over bottom, the narrower one centred over the wider.
-int CStaffMeter::DrawFraction (int x, int topY, int bottomY, int top, int bottom)
+// Top over bottom, the narrower one centred over the wider: music digits,
+// or, in a text font, the strings themselves.
+int CStaffMeter::DrawFraction (int x, int topY, int bottomY, int top, int bottom, bool text)
 {
-    const juce::String upper (top);
-    const juce::String lower (bottom);
-    const int wu = MeasureMeterDigits (upper);
-    const int wl = MeasureMeterDigits (lower);
+    return DrawStacked (x, topY, bottomY, juce::String (top), juce::String (bottom), -1, text);
+}
+
+// Two strings over each other, the shorter centred; returns the width.
+int CStaffMeter::DrawStacked (int x, int topY, int bottomY, const juce::String& upper, const juce::String& lower,
+                              int plusY, bool text)
+{
+    const int wu = text ? gArtist->GetStringWidth (upper) : MeasureMeterDigits (upper);
+    const int wl = text ? gArtist->GetStringWidth (lower) : MeasureMeterDigits (lower);
     const int w = std::max (wu, wl);
-    DrawMeterDigits (x + (w - wu) / 2, topY, upper, -1);
+    if (text)
+    {
+        gArtist->TextLeft (static_cast<float> (x + (w - wu) / 2), static_cast<float> (topY), upper);
+        gArtist->TextLeft (static_cast<float> (x + (w - wl) / 2), static_cast<float> (bottomY), lower);
+        return w;
+    }
+    DrawMeterDigits (x + (w - wu) / 2, topY, upper, plusY);
     DrawMeterDigits (x + (w - wl) / 2, bottomY, lower, -1);
     return w;
 }
@@ -106,16 +148,38 @@ int CStaffMeter::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* reco
     gArtist->PushFont();
     const int colour = meter.m_color <= 1 ? 0 : meter.m_color - 1;
     gArtist->SetPaletteColour (gChainView.showVoiceColors ? colour : 0);
-    gArtist->SetMusicFont (static_cast<float> (static_cast<int> (3.0f * fs)), 0);
+    const float g = MeterMusicSize (fs, meter);
+    gArtist->SetMusicFont (g, 0);
     s.m_meterHeight = 0;
     const bool lowered = s.GetClef (row) == TAB_CLEF || s.m_lineMap == TWO_LINES || s.m_lineMap == FOUR_LINES;
     const int m = lowered ? static_cast<int> (fs * 0.5f) : 0;
     const int unit = static_cast<int> (s.Scale (1.0f, row));
 
-    const int topY = s.PosToY (2, row, 0) + m / 2;
-    const int bottomY = static_cast<int> (s.Scale (1.0f, row) * 0.5f + static_cast<float> (m / 2)
-                                          + static_cast<float> (s.PosToY (-2, row, 0)));
+    int topY = s.PosToY (2, row, 0) + m / 2;
+    int bottomY = static_cast<int> (s.Scale (1.0f, row) * 0.5f + static_cast<float> (m / 2)
+                                    + static_cast<float> (s.PosToY (-2, row, 0)));
     s.m_meterHeight = static_cast<std::int16_t> (2.0f * fs);
+    // A meter in the alternate meter font: numbers around the middle line,
+    // moved apart by the measure's gaps; text-font numbers stand a digit's
+    // height apart.
+    bool text = false;
+    if (meter.IsAlternateFont())
+    {
+        const TFontInfo font = AlternateMeterFont (s, row);
+        text = ! IsMusicFont (font.m_id);
+        gArtist->SetFontInfo (font);
+        const int middle = s.GetTop (row);
+        const int w = font.m_size;
+        const int height = text ? DigitHeight() : w / 2;
+        topY = text ? middle : middle - w / 3;
+        bottomY = text ? middle + height : middle + w / 3 + unit;
+        if (record != nullptr)
+        {
+            topY -= static_cast<int> (s.Scale (static_cast<float> (4 * record->topGap), 0) / 16.0f);
+            bottomY += static_cast<int> (s.Scale (static_cast<float> (4 * record->bottomGap), 0) / 16.0f);
+        }
+        s.m_meterHeight = static_cast<std::int16_t> (height);
+    }
 
     if (meter.IsShowMain())
     {
@@ -123,14 +187,19 @@ int CStaffMeter::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* reco
             x += DrawParen (x, row, true) + unit;
         if (meter.IsCommonTime() || meter.IsCutTime())
         {
+            // A text meter font has no such symbol: the music font draws it.
+            if (text)
+                gArtist->SetMusicFont (g, 0);
             const std::uint16_t code = meter.IsCommonTime() ? GLYPH_COMMON_TIME : GLYPH_CUT_TIME;
             gArtist->DrawGlyph (static_cast<float> (x), static_cast<float> (s.PosToY (0, row, 0) + m), code);
             x += GlyphWidth (code) + unit;
             gArtist->SetMusicFont (static_cast<float> (s.m_fontSize), 0);
-            gArtist->SetMusicFont (static_cast<float> (static_cast<int> (3.0f * fs)), 0);
+            gArtist->SetMusicFont (g, 0);
+            if (meter.IsAlternateFont())
+                gArtist->SetFontInfo (AlternateMeterFont (s, row));
         }
         else
-            x += DrawFraction (x, topY, bottomY, meter.m_topNum, meter.m_botNum) + unit;
+            x += DrawFraction (x, topY, bottomY, meter.m_topNum, meter.m_botNum, text) + unit;
         if (meter.IsMainParen())
             x += DrawParen (x, row, false) + unit;
         if (meter.IsShowComp())
@@ -145,12 +214,18 @@ int CStaffMeter::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* reco
         {
             for (int i = 0; i < 3 && meter.m_compTop[i] != 0; ++i)
             {
-                if (i > 0)
+                if (i > 0 && text)
+                {
+                    gArtist->TextLeft (static_cast<float> (x), static_cast<float> (s.PosToY (-2, row, 0)), "+");
+                    x += gArtist->GetStringWidth ("+");
+                }
+                else if (i > 0)
                 {
                     gArtist->DrawGlyph (static_cast<float> (x), static_cast<float> (s.PosToY (0, row, 8)), GLYPH_FRACTION_PLUS);
                     x += GlyphWidth (GLYPH_FRACTION_PLUS) + unit;
                 }
-                x += DrawFraction (x, topY, bottomY, meter.m_compTop[i], meter.m_compBot[i] != 0 ? meter.m_compBot[i] : meter.m_compBot[0]);
+                x += DrawFraction (x, topY, bottomY, meter.m_compTop[i],
+                                   meter.m_compBot[i] != 0 ? meter.m_compBot[i] : meter.m_compBot[0], text);
             }
         }
         else
@@ -158,13 +233,7 @@ int CStaffMeter::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* reco
             juce::String upper;
             for (int i = 0; i < 3 && meter.m_compTop[i] != 0; ++i)
                 upper << (i > 0 ? "+" : "") << juce::String (meter.m_compTop[i]);
-            const juce::String lower (meter.m_compBot[0]);
-            const int wu = MeasureMeterDigits (upper);
-            const int wl = MeasureMeterDigits (lower);
-            const int w = std::max (wu, wl);
-            DrawMeterDigits (x + (w - wu) / 2, topY, upper, s.PosToY (-1, row, 0));
-            DrawMeterDigits (x + (w - wl) / 2, bottomY, lower, -1);
-            x += w;
+            x += DrawStacked (x, topY, bottomY, upper, juce::String (meter.m_compBot[0]), s.PosToY (-1, row, 0), text);
         }
         if (meter.IsCompParen())
             x += DrawParen (x, row, false) + unit;
@@ -177,11 +246,20 @@ int CStaffMeter::DrawMeter (int x, int row, const TMeter& meter, TBarMeter* reco
     return x - start;
 }
 
-// Twelve scaled units for a meter of music-font numbers.
+// Twelve scaled units for a meter of music-font numbers; in the alternate
+// meter font half its size (a music font) or the height of a digit.
 int CStaffMeter::MeasureMeter (const TMeter& meter)
 {
-    juce::ignoreUnused (meter);
-    return static_cast<int> (m_staff.Scale (12.0f, 0));
+    if (! meter.IsAlternateFont())
+        return static_cast<int> (m_staff.Scale (12.0f, 0));
+    const TFontInfo font = AlternateMeterFont (m_staff, 0);
+    if (IsMusicFont (font.m_id))
+        return font.m_size / 2;
+    gArtist->PushFont();
+    gArtist->SetFontInfo (font);
+    const int height = DigitHeight();
+    gArtist->PopFont();
+    return height;
 }
 
 // Above or below the meter of the track's last staff.

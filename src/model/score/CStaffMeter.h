@@ -44,8 +44,13 @@ public:
     static int MeasureMeterDigits (const juce::String& text);
 
 private:
-    // Two numbers over each other, the narrower centred; returns the width.
-    int DrawFraction (int x, int topY, int bottomY, int top, int bottom);
+    // Two numbers over each other, the narrower centred (music digits, or
+    // strings in a text font); returns the width.
+    int DrawFraction (int x, int topY, int bottomY, int top, int bottom, bool text);
+    // Two strings over each other, the shorter centred, the upper one's plus
+    // signs at plusY (music digits); returns the width.
+    int DrawStacked (int x, int topY, int bottomY, const juce::String& upper, const juce::String& lower, int plusY,
+                     bool text);
     // A parenthesis glyph at the middle line; returns its width.
     int DrawParen (int x, int row, bool left);
 

@@ -8,12 +8,15 @@
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
 #include "support/SystemFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -222,4 +225,86 @@ TEST_F (LineDrawingTest, LinearViewOpeningFollowsTheLeftEdge)
     gUpdateRect.m_x = m_score.GetBar (0)->GetLeft() + 5;
     line.DrawSystem();
     EXPECT_EQ (countFlats(), 0);
+}
+
+namespace
+{
+    // Tracks 0 and 2 draw meters, track 1 does not; the first measure's
+    // meter is a large one whose middle stands at x 300.
+    CBar& LargeMeterAcross (CScore& score, CLine& line)
+    {
+        for (int t = 0; t < 3; ++t)
+            score.GetTrack (t)->SetStaffFlag (CLineDrawing::STAFF_DRAWS_METERS, t != 1);
+        CBar& bar = *score.GetBar (line.m_firstBar);
+        bar.m_meter.SetHollywood (true);
+        bar.m_hollywoodWidth = 12;
+        bar.m_hollywoodXOffset = 0;
+        bar.m_centerHPos = 300;
+        return bar;
+    }
+}
+
+// The stroke joining a large meter runs from a quarter width left of its
+// middle, from 1.5 widths below the upper staff's meter to a width above
+// the lower one's; with no staff between that skips the meter there is
+// none; below the last staff that draws meters the trailing stroke reaches
+// the bottom line of the last shown staff.
+TEST_F (LineDrawingTest, HollywoodConnectors)
+{
+    CBar& bar = LargeMeterAcross (m_score, *m_line);
+    CLineDrawing drawing (*m_line);
+    const float wid = m_line->GetStaff (0)->ScaleToSixteenths (48);
+    ASSERT_GT (wid, 0.0f);
+
+    m_line->DrawHollywoodConnectors (bar);
+    const auto rects = Calls ("DrawRect");
+    ASSERT_EQ (rects.size(), 1u) << m_artist.Dump();
+    CStaff& upper = *m_line->GetStaff (0);
+    const CStaff& lower = *m_line->GetStaff (2);
+    EXPECT_EQ (upper.m_meterPos, upper.MeasureMeter (bar.m_meter));
+    const int A = upper.GetTop (0) + upper.m_meterPos;
+    const int B = lower.GetTop (0) - lower.m_meterPos;
+    ASSERT_GE (B - A, upper.GetHeight (-1));
+    const int top = static_cast<int> (static_cast<float> (A) + 1.5f * wid);
+    EXPECT_EQ (rects[0].m_args[0], static_cast<int> (300.0f - wid / 4.0f));
+    EXPECT_EQ (rects[0].m_args[1], top);
+    EXPECT_EQ (rects[0].m_args[2], static_cast<int> (wid));
+    EXPECT_EQ (rects[0].m_args[3], static_cast<int> (static_cast<float> (B) - wid) - top);
+    EXPECT_EQ (rects[0].m_args[4], std::max (2, 4 * upper.m_stemThickness));
+
+    // Every staff draws meters: nothing to join.
+    m_score.GetTrack (1)->SetStaffFlag (CLineDrawing::STAFF_DRAWS_METERS, true);
+    EXPECT_TRUE (drawing.GetHollywoodConnectors (bar, true).empty());
+
+    // Only the first staff draws meters: the stroke below it reaches the
+    // last staff's bottom line, and only when trailing strokes are asked for.
+    m_score.GetTrack (1)->SetStaffFlag (CLineDrawing::STAFF_DRAWS_METERS, false);
+    m_score.GetTrack (2)->SetStaffFlag (CLineDrawing::STAFF_DRAWS_METERS, false);
+    EXPECT_TRUE (drawing.GetHollywoodConnectors (bar, false).empty());
+    const auto trailing = drawing.GetHollywoodConnectors (bar, true);
+    ASSERT_EQ (trailing.size(), 1u);
+    EXPECT_EQ (trailing[0].staff, 2);
+    EXPECT_EQ (trailing[0].rect.m_y, A);
+    EXPECT_EQ (trailing[0].rect.m_y + trailing[0].rect.m_height, lower.GetBottomLineY (-1));
+}
+
+// The system drawing joins the opening large meter when its update area
+// reaches left of the meter; the opening meter's drawn middle places it.
+TEST_F (LineDrawingTest, SystemDrawsHollywoodConnectors)
+{
+    CBar& bar = LargeMeterAcross (m_score, *m_line);
+    for (int s = 0; s < 3; ++s)
+        m_line->GetStaff (s)->m_flagsB |= CStaff::FLAGB_SHOW_METER;
+    gUpdateRect = CRect { 0, 0, 100000, 100000 };
+    m_line->DrawSystem();
+    const auto rects = Calls ("DrawRect");
+    ASSERT_EQ (rects.size(), 1u) << m_artist.Dump();
+    EXPECT_GT (bar.m_centerHPos, m_line->GetMeterX());
+    const float wid = m_line->GetStaff (0)->ScaleToSixteenths (48);
+    EXPECT_EQ (rects[0].m_args[0], static_cast<int> (static_cast<float> (bar.m_centerHPos) - wid / 4.0f));
+
+    m_artist.Clear();
+    gUpdateRect = CRect { m_line->GetRight() - 10, 0, 10, 100000 };
+    m_line->DrawSystem();
+    EXPECT_TRUE (Calls ("DrawRect").empty());
 }

@@ -4,11 +4,14 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/CTrackNameLayout.h"
+#include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
 #include "support/SystemFixture.h"
@@ -126,4 +129,50 @@ TEST_F (LineHitTest, MeasureUnderAPoint)
     context.m_measure = 9;
     EXPECT_FALSE (m_line->HitStaff ({ x, 0 }, context));
     EXPECT_EQ (context.m_measure, 9);
+}
+
+// A large meter's joining stroke is hit where it is drawn (part 1, the staff
+// that closes it, the measure current); a text-font large meter also answers
+// in the band of its height above a meter staff's middle line (2) and below
+// it (3); a plain one does not.
+TEST_F (LineHitTest, HollywoodMeter)
+{
+    for (int t = 0; t < 3; ++t)
+        m_score.GetTrack (t)->SetStaffFlag (CLineDrawing::STAFF_DRAWS_METERS, t != 1);
+    CBar& bar = *m_score.GetBar (0);
+    bar.m_meter.SetHollywood (true);
+    bar.m_hollywoodWidth = 12;
+    bar.m_centerHPos = 300;
+    const auto connectors = CLineDrawing (*m_line).GetHollywoodConnectors (bar, false);
+    ASSERT_EQ (connectors.size(), 1u);
+    const CRect stroke = connectors[0].rect;
+
+    int staff = -1;
+    gCurBar = nullptr;
+    ASSERT_TRUE (m_line->HitHollywoodMeter (Centre (stroke), staff));
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_EQ (staff, 2);
+    EXPECT_EQ (gCurBar, &bar);
+    EXPECT_FALSE (m_line->HitHollywoodMeter ({ stroke.m_x - 1, stroke.m_y + 1 }, staff));
+    EXPECT_FALSE (m_line->HitHollywoodMeter ({ stroke.m_x + 1, stroke.m_y + stroke.m_height }, staff));
+
+    const CStaff& first = *m_line->GetStaff (0);
+    const juce::Point<int> above { 300, first.GetTop (0) - 1 };
+    const juce::Point<int> below { 300, first.GetTop (0) + 1 };
+    EXPECT_FALSE (m_line->HitHollywoodMeter (above, staff));
+    // A music meter font of 16 points: the meter reaches half its size.
+    gMusicFont.m_id = 5;
+    m_score.m_fontSets[m_score.m_fontType].m_fonts[TFontSet::ALT_METER] = TFontInfo { 5, 16, 0 };
+    bar.m_meter.SetAlternateFont (true);
+    ASSERT_TRUE (m_line->HitHollywoodMeter (above, staff));
+    EXPECT_EQ (first.m_meterPos, static_cast<int> (first.Scale (16.0f, 0)) / 2);
+    ASSERT_GT (first.m_meterPos, 1);
+    ASSERT_TRUE (m_line->HitHollywoodMeter (above, staff));
+    EXPECT_EQ (gHitPart, 2);
+    EXPECT_EQ (staff, 0);
+    ASSERT_TRUE (m_line->HitHollywoodMeter (below, staff));
+    EXPECT_EQ (gHitPart, 3);
+
+    bar.m_meter.SetHollywood (false);
+    EXPECT_FALSE (m_line->HitHollywoodMeter (Centre (stroke), staff));
 }

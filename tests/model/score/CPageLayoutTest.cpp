@@ -275,6 +275,16 @@ TEST_F (PageLayoutTest, HighNoteOnTheLowerRowRaisesItsRepel)
     line.SpaceTextRows (0);
     EXPECT_GT (staff.m_repel[1], 0);
     EXPECT_LE (staff.m_repel[1], 4 * staff.UnscaleSixteenths (staff.GetHeight (-1)));
+
+    // The raised repel moves the lower row: spacing the unchanged staff
+    // again changes nothing.
+    const std::vector<int> repels (std::begin (staff.m_repel), std::end (staff.m_repel));
+    const int systemRepel = line.m_repel;
+    const int lowerTop = staff.GetTop (1);
+    line.SpaceTextRows (0);
+    EXPECT_EQ (std::vector<int> (std::begin (staff.m_repel), std::end (staff.m_repel)), repels);
+    EXPECT_EQ (line.m_repel, systemRepel);
+    EXPECT_EQ (staff.GetTop (1), lowerTop);
 }
 
 // Two clefs of a staff that overlap sideways at least as much as they do

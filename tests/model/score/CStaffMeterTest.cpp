@@ -4,10 +4,14 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrack.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CLineDrawing.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/CStaffMeter.h"
 #include "notation/NoteFixture.h"
 #include "notation/TMeter.h"
+#include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 
 #include <gtest/gtest.h>
@@ -168,4 +172,108 @@ TEST_F (StaffMeterTest, MeterLabelY)
     const int top = m_staff.GetTop (0);
     EXPECT_EQ (m_staff.GetMeterLabelY (record, true), top - static_cast<int> (m_staff.Scale (64.0f, 0) / 16.0f) - h);
     EXPECT_EQ (m_staff.GetMeterLabelY (record, false), top + h + static_cast<int> (m_staff.Scale (128.0f, 0) / 16.0f));
+}
+
+namespace
+{
+    // A score whose active set's alternate meter font is the given font id at
+    // 16 points, current for the drawing; the default music font has id 5.
+    class AlternateMeterTest : public StaffMeterTest
+    {
+    protected:
+        static constexpr int MUSIC_ID = 5;
+        static constexpr int TEXT_ID = 7;
+
+        void UseMeterFont (int id)
+        {
+            gMusicFont.m_id = MUSIC_ID;
+            m_score.m_fontSets[m_score.m_fontType].m_fonts[TFontSet::ALT_METER] = TFontInfo { static_cast<std::int16_t> (id), 16, 0 };
+            gChainScore = &m_score;
+        }
+        std::vector<CRecordingArtist::TCall> Texts() const
+        {
+            std::vector<CRecordingArtist::TCall> texts;
+            for (const auto& call : m_artist.TopLevel())
+                if (call.m_name == "TextLeft")
+                    texts.push_back (call);
+            return texts;
+        }
+
+        CScore m_score;
+    };
+}
+
+// In a music meter font the numbers are its digits a third of its size above
+// and below the middle line (and a unit more), the meter half its size high;
+// in a text font they are strings a digit's height apart, the meter a digit
+// high; the measure's gaps move them apart in both.
+TEST_F (AlternateMeterTest, NumbersInTheMeterFont)
+{
+    const TMeter meter = MakeMeter (3, 4, TMeter::FLAG1_ALTERNATE_FONT, TMeter::FLAG2_SHOW_MAIN);
+    const int w = static_cast<int> (m_staff.Scale (16.0f, 0));
+    const int middle = m_staff.GetTop (0);
+    const int unit = static_cast<int> (m_staff.Scale (1.0f, 0));
+    const int gap = static_cast<int> (m_staff.Scale (16.0f, 0) / 16.0f);
+
+    UseMeterFont (MUSIC_ID);
+    TBarMeter record { 0, 4, 4, 0 };
+    m_staff.DrawMeter (1000, 0, meter, &record);
+    auto glyphs = Glyphs();
+    ASSERT_EQ (glyphs.size(), 2u) << m_artist.Dump();
+    EXPECT_EQ (glyphs[0].code, 0xE083);
+    EXPECT_EQ (glyphs[0].y, middle - w / 3 - gap);
+    EXPECT_EQ (glyphs[1].code, 0xE084);
+    EXPECT_EQ (glyphs[1].y, middle + w / 3 + unit + gap);
+    EXPECT_EQ (m_staff.m_meterHeight, w / 2);
+    EXPECT_EQ (m_staff.MeasureMeter (meter), w / 2);
+
+    m_artist.Clear();
+    UseMeterFont (TEXT_ID);
+    m_staff.DrawMeter (1000, 0, meter, nullptr);
+    EXPECT_TRUE (Glyphs().empty());
+    const auto texts = Texts();
+    ASSERT_EQ (texts.size(), 2u) << m_artist.Dump();
+    m_artist.SetFontInfo (TFontInfo { TEXT_ID, static_cast<std::int16_t> (w), 0 });
+    TFontMetrics metrics;
+    m_artist.GetCharMetrics (metrics, '4');
+    const int digit = static_cast<int> (metrics.m_ascent);
+    EXPECT_EQ (texts[0].m_text, "3");
+    EXPECT_EQ (static_cast<int> (texts[0].m_args[1]), middle);
+    EXPECT_EQ (texts[1].m_text, "4");
+    EXPECT_EQ (static_cast<int> (texts[1].m_args[1]), middle + digit);
+    EXPECT_EQ (m_staff.m_meterHeight, digit);
+    EXPECT_EQ (m_staff.MeasureMeter (meter), digit);
+
+    // Common time has no text form: the music font draws its symbol.
+    m_artist.Clear();
+    const TMeter common = MakeMeter (4, 4, TMeter::FLAG1_ALTERNATE_FONT | TMeter::FLAG1_COMMON_TIME, TMeter::FLAG2_SHOW_MAIN);
+    m_staff.DrawMeter (1000, 0, common, nullptr);
+    EXPECT_EQ (Codes(), std::vector<int> { 0xE08A });
+    EXPECT_TRUE (Texts().empty());
+}
+
+// While the Raziro set is active with its own music font as the default
+// one, music-font meters are drawn a quarter larger; a meter in the
+// alternate meter font, or another set, keeps three font units.
+TEST_F (AlternateMeterTest, RaziroMusicSize)
+{
+    TFontInfo second { MUSIC_ID, 16, 0 };
+    gSystemDrawLinks.secondMusicFont = &second;
+    UseMeterFont (TEXT_ID);
+    const int g = static_cast<int> (3.0f * m_staff.GetFontSize (0));
+    const auto firstHeight = [this] (const TMeter& meter)
+    {
+        m_artist.Clear();
+        m_staff.DrawMeter (1000, 0, meter, nullptr);
+        const auto fonts = m_artist.Named ("SetFont");
+        return fonts.empty() ? -1.0 : fonts[0].m_args[1];
+    };
+    const TMeter plain = MakeMeter (3, 4, 0, TMeter::FLAG2_SHOW_MAIN);
+    const TMeter alternate = MakeMeter (3, 4, TMeter::FLAG1_ALTERNATE_FONT, TMeter::FLAG2_SHOW_MAIN);
+    EXPECT_EQ (firstHeight (plain), g);
+    m_score.m_fontType = 1;
+    EXPECT_EQ (firstHeight (plain), static_cast<int> (g * 1.25f));
+    EXPECT_EQ (firstHeight (alternate), g);
+    second.m_id = MUSIC_ID + 1;
+    EXPECT_EQ (firstHeight (plain), g);
 }

@@ -483,17 +483,25 @@ TEST_F (StaffTest, RowTops)
     EXPECT_EQ (s.GetTop (5), 1650);
     EXPECT_EQ (s.GetTop (-1), 1000);   // the first staff of a system has none before it
 
+    // A row's repel is room above it; row 0's lies above the staff and is
+    // in the staff's y, so it moves no row against row 0.
     s.m_repel[0] = 200;
-    EXPECT_EQ (s.GetTop (1), 1300);
-
-    // A hidden row adds no gap above it; the row before still adds its repel.
+    EXPECT_EQ (s.GetTop (1), 1250);
     s.m_repel[0] = 0;
+    s.m_repel[1] = 200;
+    EXPECT_EQ (s.GetTop (1), 1300);
+    EXPECT_EQ (s.GetTop (2), 1550);
+
+    // A hidden row adds no gap above it, nor its repel to the rows below.
     s.m_repel[1] = 100;
+    s.m_repel[2] = 60;
     s.m_staffHidden[1] = 1;
-    EXPECT_EQ (s.GetTop (2), 1025);
+    EXPECT_EQ (s.GetTop (2), 1000 + 60 / 4);
+    EXPECT_EQ (s.GetTop (1), 1000 + 100 / 4);            // the hidden row itself keeps its repel
+    s.m_repel[2] = 0;
     s.m_staffHidden[5] = 1;
     s.m_repel[5] = 40;
-    EXPECT_EQ (s.GetTop (5), 1100 + (1000 + 40) / 4);   // no distance below row 0's hidden neighbour
+    EXPECT_EQ (s.GetTop (5), 1100 + (1000 + 100 + 40) / 4);   // no distance below row 0's hidden neighbour
 
     // Staves of a system lie side by side: row -1 asks for the staff before.
     std::array<CStaff, 2> system { DefaultStaff(), DefaultStaff() };
@@ -673,7 +681,8 @@ TEST_F (StaffTest, PageUnitValues)
     CStaff s = DefaultStaff();
     s.m_staffType = 1;
     s.m_staffY = 3000;
-    s.m_repel[0] = 50;
+    s.m_repel[0] = 70;   // above the staff: already in its y
+    s.m_repel[1] = 50;
     EXPECT_FLOAT_EQ (s.GetPageSpace(), 100.0f);
     EXPECT_EQ (s.GetTopLinePageY(), 2800);
     EXPECT_FLOAT_EQ (s.GetBottomPageY(), 3000.0f + 1050.0f + 200.0f);
