@@ -1,6 +1,6 @@
 #include "app/CBrowserArrowBtn.h"
 
-#include "app/CArrowBtn.h"
+#include "ui/controls/CArrowBtn.h"
 #include "prefs/TPrefs.h"
 
 // An unnamed button.

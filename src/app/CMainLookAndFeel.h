@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CLookAndFeel.h"
+#include "ui/controls/CLookAndFeel.h"
 
 // The main window's look and feel, the desktop's default while the window
 // lives: its own buttons, popup menu background and tooltips, the rest as

@@ -1,7 +1,7 @@
 // The look and feel drawn into pictures: the popup menu's opacity, the
 // tooltip's size, the narrow table header, and the filled arrow.
 
-#include "app/CLookAndFeel.h"
+#include "ui/controls/CLookAndFeel.h"
 #include "app/CMainLookAndFeel.h"
 #include "app/ProgramGlobals.h"
 #include "prefs/TPrefs.h"

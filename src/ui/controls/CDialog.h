@@ -2,6 +2,7 @@
 
 #include "ui/controls/CButton.h"
 #include "ui/controls/CPane.h"
+#include "ui/controls/CScroLLBarLF.h"
 
 // Where a call-out frame goes beside its target: its bounds and the tip of
 // its pointer (screen coordinates).
@@ -121,6 +122,7 @@ public:
     juce::Font m_font;
     CButton m_done;
     CButton m_cancel;
+    CScroLLBarLF m_scrollBarLF;   // the look of the dialog's scroll bars
 };
 
 // The open dialogs in creation order, and the frame of the one running.

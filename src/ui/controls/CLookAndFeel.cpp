@@ -1,6 +1,6 @@
-#include "app/CLookAndFeel.h"
+#include "ui/controls/CLookAndFeel.h"
 
-#include "app/CArrowBtn.h"
+#include "ui/controls/CArrowBtn.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "ui/controls/ControlFonts.h"

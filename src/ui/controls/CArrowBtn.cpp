@@ -1,4 +1,4 @@
-#include "app/CArrowBtn.h"
+#include "ui/controls/CArrowBtn.h"
 
 #include "prefs/TPrefs.h"
 
