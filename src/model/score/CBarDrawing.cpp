@@ -1,6 +1,8 @@
 #include "model/score/CBarDrawing.h"
 
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -86,6 +88,7 @@ void CBarDrawing::Draw()
     }
     else
         DrawRightBarline();
+    gMultiRestShowsRange = false;
     DrawTrackBars();
 }
 
@@ -330,6 +333,22 @@ void CBarDrawing::DrawTrackBars()
 {
     m_bar.LinkChain();
     gArtist->SetMusicFont (-1.0f, -1);
+    int reach = m_bar.m_maxCrossBar;
+    m_bar.m_maxCrossBar = 0;
+    CScore* score = m_bar.GetScore();
+    const CLine* line = m_bar.GetLine();
+    if (score != nullptr && line != nullptr)
+        for (int i = 0; i < score->GetNumTracks() && i < line->m_numStaves; ++i)
+        {
+            const CStaff* staff = line->GetStaff (i);
+            CTrkBar* trkBar = score->GetTrkBar (i, m_bar.m_number);
+            if (staff == nullptr || trkBar == nullptr || (staff->m_flagsA & CStaff::FLAGA_IN_VIEW) == 0)
+                continue;
+            trkBar->LinkChain();
+            trkBar->Draw();
+            reach = std::max<int> (reach, m_bar.m_maxCrossBar);
+        }
+    m_bar.m_maxCrossBar = static_cast<std::int16_t> (reach);
     gArtist->SetPaletteColour (0);
 }
 
