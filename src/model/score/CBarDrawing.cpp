@@ -40,6 +40,8 @@ namespace
     constexpr int MARKER_BREAK = 4;
     constexpr int MARKER_LINE_BREAK = 7;
     constexpr int MARKER_LOCK = 8;
+    // The measures the chain table holds at most, from the current one on.
+    constexpr int MAX_CHAIN_BARS = 64;
     // The marker thickness, view units.
     constexpr float MARKER_THICKNESS = 1.0f;
 
@@ -335,6 +337,7 @@ void CBarDrawing::DrawTrackBars()
     gArtist->SetMusicFont (-1.0f, -1);
     int reach = m_bar.m_maxCrossBar;
     m_bar.m_maxCrossBar = 0;
+    FillChainBars();
     CScore* score = m_bar.GetScore();
     const CLine* line = m_bar.GetLine();
     if (score != nullptr && line != nullptr)
@@ -350,6 +353,36 @@ void CBarDrawing::DrawTrackBars()
         }
     m_bar.m_maxCrossBar = static_cast<std::int16_t> (reach);
     gArtist->SetPaletteColour (0);
+}
+
+// The measures from this one on, as the notes and rests of its track-bars
+// read them: note area, length and the step to the next system.
+void CBarDrawing::FillChainBars()
+{
+    CScore* score = m_bar.GetScore();
+    gChainView.bars.clear();
+    if (score == nullptr)
+        return;
+    const int numBars = score->GetNumBars();
+    const int end = std::min (numBars, m_bar.m_number + MAX_CHAIN_BARS);
+    for (int b = m_bar.m_number; b < end; ++b)
+    {
+        const CBar* bar = score->GetBar (b);
+        const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+        if (line == nullptr)
+            break;
+        TChainBar entry;
+        entry.noteLeft = bar->GetNotesLeft();
+        entry.width = bar->GetNotesSpan();
+        entry.length = bar->GetLength();
+        entry.last = b == numBars - 1;
+        entry.lastOfSystem = line->m_firstBar + line->m_numBars - 1 == b;
+        entry.showBeatChart = (bar->m_flags & CBar::SHOW_BEAT_CHART) != 0;
+        if (entry.lastOfSystem && ! entry.last)
+            if (const CBar* next = score->GetBar (b + 1))
+                entry.gapToNext = line->GetRight() - next->GetLeft();
+        gChainView.bars.push_back (entry);
+    }
 }
 
 // The system's barline thickness: the engraver's barline width at the

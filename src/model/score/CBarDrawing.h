@@ -30,6 +30,8 @@ public:
     void DrawTrackBars();
 
 private:
+    // Fills the chain table of measures that notes and rests read.
+    void FillChainBars();
     // The barline thickness of the measure (wider for the Raziro set).
     float GetThickness() const;
     // The barline thickness and music-font size of one staff.
