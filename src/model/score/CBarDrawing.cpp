@@ -1,6 +1,8 @@
 #include "model/score/CBarDrawing.h"
 
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/items/CurrentChain.h"
@@ -18,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -40,6 +45,12 @@ namespace
     constexpr int MARKER_BREAK = 4;
     constexpr int MARKER_LINE_BREAK = 7;
     constexpr int MARKER_LOCK = 8;
+    // A tie continued on a new system: its start and end offsets (sixteenths)
+    // and its heights.
+    constexpr int CONTINUED_TIE_START = -350;
+    constexpr int CONTINUED_TIE_END = -25;
+    constexpr int CONTINUED_TIE_SMALL = 75;
+    constexpr int CONTINUED_TIE_HEIGHT = 100;
     // The measures the chain table holds at most, from the current one on.
     constexpr int MAX_CHAIN_BARS = 64;
     // The marker thickness, view units.
@@ -352,7 +363,55 @@ void CBarDrawing::DrawTrackBars()
             reach = std::max<int> (reach, m_bar.m_maxCrossBar);
         }
     m_bar.m_maxCrossBar = static_cast<std::int16_t> (reach);
+    if (line != nullptr && line->m_firstBar == m_bar.m_number && m_bar.m_number > 0)
+        DrawCrossSystem();
     gArtist->SetPaletteColour (0);
+}
+
+// The ties that reach the system's first measure from the last measure of
+// the system before: each drawn once as a continuation, from a copy that
+// starts at the measure's left edge.
+void CBarDrawing::DrawCrossSystem()
+{
+    CScore* score = m_bar.GetScore();
+    const CLine* line = m_bar.GetLine();
+    CTrkBar* current = gCurTrkBar;
+    for (int i = 0; i < score->GetNumTracks() && i < line->m_numStaves; ++i)
+    {
+        CTrkBar* previous = score->GetTrkBar (i, m_bar.m_number - 1);
+        CTrkBar* own = score->GetTrkBar (i, m_bar.m_number);
+        if (previous == nullptr || own == nullptr || previous->GetItems() == nullptr || ! line->GetStaff (i)->IsVisible())
+            continue;
+        for (CBarItem* item : previous->GetItems()->GetLiveRecords())
+        {
+            if (item->GetType() != TItemType::TIE_OBJ || item->GetBarSpan() != 1
+                || item->GetRecordSize() < TieTypeField::TIE_HEIGHT + 2)
+                continue;
+            const std::unique_ptr<CScoreItem, decltype (&std::free)> copy (item->Clone(), &std::free);
+            if (copy == nullptr)
+                continue;
+            auto& tie = static_cast<CBarItem&> (*copy);
+            own->LinkChain();
+            tie.SetSlotRaw (-1);
+            auto* bytes = reinterpret_cast<std::uint8_t*> (copy.get());
+            const auto put = [bytes] (int offset, int value) {
+                const auto v = static_cast<std::int16_t> (value);
+                std::memcpy (bytes + offset, &v, sizeof (v));
+            };
+            std::int16_t height = 0;
+            std::memcpy (&height, bytes + TieTypeField::TIE_HEIGHT, sizeof (height));
+            put (TieTypeField::BAR_SPAN, 0);
+            put (TieTypeField::END_SLOT, 0);
+            put (TieTypeField::H_OFFSET, CONTINUED_TIE_START);
+            put (TieTypeField::END_H_OFFSET, CONTINUED_TIE_END);
+            put (TieTypeField::TIE_HEIGHT,
+                 height <= 0 ? -CONTINUED_TIE_SMALL : (tie.GetPartStaffPos (0) % 2 != 0 ? CONTINUED_TIE_SMALL : CONTINUED_TIE_HEIGHT));
+            tie.m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_SELECTED);
+            tie.DrawBody (true);
+        }
+    }
+    if (current != nullptr)
+        current->LinkChain();
 }
 
 // The measures from this one on, as the notes and rests of its track-bars

@@ -30,6 +30,8 @@ public:
     void DrawTrackBars();
 
 private:
+    // The ties reaching the system's first measure from the system before.
+    void DrawCrossSystem();
     // Fills the chain table of measures that notes and rests read.
     void FillChainBars();
     // The barline thickness of the measure (wider for the Raziro set).

@@ -10,7 +10,11 @@
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "support/CRecordingArtist.h"
+#include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -219,4 +223,42 @@ TEST_F (BarDrawingTest, InvisibleBarline)
     gPrinting = true;
     Bar (0).DrawBarline (100, 6, 0);
     EXPECT_TRUE (m_artist.Named ("DrawVBar").empty());
+}
+
+// A tie from the last measure of a system into the next system is drawn
+// once more by the next system's first measure, from a copy: the tie in
+// the buffer keeps its fields. A tie within its measure, or a deleted one,
+// is not drawn there.
+TEST_F (BarDrawingTest, IncomingTie)
+{
+    auto tie = RawItems::Spanner (TItemType::TIE_OBJ, 52, 0, 900, 1, 0, 0, 0, 60);
+    RawItems::Fill (*m_score.GetTrkBar (0, 1)->GetItems(), { tie });
+    CBarItem& stored = *m_score.GetTrkBar (0, 1)->GetItems()->GetFirstRecord();
+    const std::vector<std::uint8_t> before (reinterpret_cast<std::uint8_t*> (&stored),
+                                            reinterpret_cast<std::uint8_t*> (&stored) + stored.GetRecordSize());
+    const auto drawnCalls = [this] {
+        m_artist.Clear();
+        Bar (2).DrawTrackBars();
+        return m_artist.TopLevel().size();
+    };
+    const std::size_t withTie = drawnCalls();
+    // The copy starts left of the measure, before the system's opening.
+    const auto arcs = m_artist.Named ("DrawArcCurve");
+    ASSERT_EQ (arcs.size(), 1u) << m_artist.Dump();
+    EXPECT_LT (arcs[0].m_args[0], Bar (2).GetLeft());
+    EXPECT_EQ (std::vector<std::uint8_t> (reinterpret_cast<std::uint8_t*> (&stored),
+                                          reinterpret_cast<std::uint8_t*> (&stored) + stored.GetRecordSize()),
+               before);
+    const std::int16_t noSpan = 0;
+    std::memcpy (reinterpret_cast<std::uint8_t*> (&stored) + TieTypeField::BAR_SPAN, &noSpan, sizeof (noSpan));
+    const std::size_t withoutTie = drawnCalls();
+    EXPECT_GT (withTie, withoutTie) << m_artist.Dump();
+    // Not drawn by a measure that does not open a system.
+    m_artist.Clear();
+    Bar (1).DrawTrackBars();
+    const std::size_t inner = m_artist.TopLevel().size();
+    std::memcpy (reinterpret_cast<std::uint8_t*> (&stored) + TieTypeField::BAR_SPAN, &before[TieTypeField::BAR_SPAN], 2);
+    m_artist.Clear();
+    Bar (1).DrawTrackBars();
+    EXPECT_EQ (m_artist.TopLevel().size(), inner);
 }
