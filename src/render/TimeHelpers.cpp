@@ -1,5 +1,13 @@
 #include "render/TimeHelpers.h"
 
+#include <algorithm>
+
+namespace
+{
+    // The last frame number of a second at 29.97 frames.
+    constexpr int MAX_DROP_FRAME = 29;
+}
+
 // Converts milliseconds to hours, minutes, seconds and frames at the given rate.
 void MsToSmpte (int ms, int rateType, TSmpteTime& out)
 {
@@ -26,5 +34,21 @@ void MsToSmpte (int ms, int rateType, TSmpteTime& out)
     if (rateType == 3 && out.m_minutes >= 1 && out.m_minutes % 10 != 0)
         frames += 2.0f;
 
-    out.m_frames = static_cast<int> (frames);
+    // The added frames never run past the last frame of a second.
+    out.m_frames = rateType == 3 ? std::min (static_cast<int> (frames), MAX_DROP_FRAME) : static_cast<int> (frames);
+}
+
+// The tens and the units of a number, each in decimal: "05", "123".
+juce::String TwoDigits (int n)
+{
+    return juce::String (n / 10) + juce::String (n % 10);
+}
+
+// "hh:mm:ss:ff" of a start plus a time, both in milliseconds.
+juce::String FormatTimeCode (int framesKind, int start, int ms)
+{
+    TSmpteTime t;
+    MsToSmpte (start + ms, framesKind, t);
+    return TwoDigits (t.m_hours) + ":" + TwoDigits (t.m_minutes) + ":" + TwoDigits (t.m_seconds) + ":"
+           + TwoDigits (t.m_frames);
 }

@@ -11,6 +11,7 @@ TEST (TimeHelpers, MsToSmpte)
         int m_h, m_m, m_s, m_f;
     } cases[] = {
         { 61000, 3, 0, 1, 1, 2 },          // minute 1: two frames added
+        { 60999, 3, 0, 1, 0, 29 },         // 29.94 + 2 frames: held at the last frame
         { 600000, 3, 0, 10, 0, 0 },        // minute 10: none
         { 999, 1, 0, 0, 0, 23 },
         { 999, 0, 0, 0, 0, 23 },           // 23.952 frames
@@ -31,4 +32,17 @@ TEST (TimeHelpers, MsToSmpte)
         EXPECT_EQ (t.m_seconds, c.m_s);
         EXPECT_EQ (t.m_frames, c.m_f);
     }
+}
+
+// Time codes as texts: two digits per field, more for a large hour.
+TEST (TimeHelpers, FormatTimeCode)
+{
+    EXPECT_EQ (TwoDigits (5), "05");
+    EXPECT_EQ (TwoDigits (123), "123");
+    EXPECT_EQ (FormatTimeCode (1, 0, 3723500), "01:02:03:12");
+    EXPECT_EQ (FormatTimeCode (3, 0, 60000), "00:01:00:02");
+    EXPECT_EQ (FormatTimeCode (2, 1000, 500), "00:00:01:12");
+    // No 29.97 label of a whole minute's milliseconds shows a frame above 29.
+    for (int ms = 60000; ms < 120000; ms += 7)
+        EXPECT_LE (FormatTimeCode (3, 0, ms).getTrailingIntValue(), 29) << ms;
 }

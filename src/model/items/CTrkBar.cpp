@@ -1,4 +1,5 @@
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
 
 #include "model/items/COwnedItems.h"
 #include "model/items/CRawMemory.h"
@@ -34,6 +35,7 @@ void ResetTrkBarGlobals()
 {
     gHoldNoteValues = 0;
     gMarkedItemServices = TMarkedItemServices {};
+    ResetTrackBarDrawGlobals();
 }
 
 namespace
@@ -1206,6 +1208,9 @@ void CTrkBar::Ops::GetBounds (const CTrkBar& self, juce::Rectangle<int>& bounds)
 {
     self.GetStaffRect (bounds, ALL_STAVES);
 }
+
+// Draws the track in the measure.
+void CTrkBar::Ops::Draw (CTrkBar& self) { CTrkBarDrawing (self).Draw(); }
 
 // The area with a margin on every side, to the current page of the shown score.
 void CTrkBar::Ops::AddUpdateRect (CTrkBar& self)

@@ -268,6 +268,8 @@ struct CTrkBar : CArrayItem
         static void ReadXml (CTrkBar& self, const juce::XmlElement& element);
         // The area of the whole track in the measure (GetStaffRect).
         static void GetBounds (const CTrkBar& self, juce::Rectangle<int>& bounds);
+        // The track in the measure drawn (CTrkBarDrawing), with it current.
+        static void Draw (CTrkBar& self);
         // Queues the area, grown by 96 sixteenths of a unit of the current
         // page, for repainting on the current page of the displayed score.
         static void AddUpdateRect (CTrkBar& self);

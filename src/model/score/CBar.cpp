@@ -1,4 +1,5 @@
 #include "model/score/CBar.h"
+#include "model/score/CBarDrawing.h"
 #include "model/score/CBarTiming.h"
 
 #include "model/items/COwnedItems.h"
@@ -1061,6 +1062,24 @@ void CBar::UpdateMarkedItems()
 {
     CBarTiming (*this).UpdateMarkedItems();
 }
+
+// Draws the measure.
+void CBar::Ops::Draw (CBar& self) { CBarDrawing (self).Draw(); }
+
+// Draws the barline at the measure's start.
+void CBar::DrawLeftBarline() { CBarDrawing (*this).DrawLeftBarline(); }
+
+// Draws the barline at the measure's end with its markers.
+void CBar::DrawRightBarline() { CBarDrawing (*this).DrawRightBarline(); }
+
+// Draws one barline across the system's joined staves.
+void CBar::DrawBarline (int x, int code, int side) { CBarDrawing (*this).DrawBarline (x, code, side); }
+
+// Draws the measure's meter on the drawn staves.
+void CBar::DrawMeter() { CBarDrawing (*this).DrawMeter(); }
+
+// Draws the track-bars of the drawn staves.
+void CBar::DrawTrackBars() { CBarDrawing (*this).DrawTrackBars(); }
 
 // ---------------------------------------------------------------------------
 // The measure's behaviour in the class table.

@@ -316,8 +316,22 @@ struct CBar : CArrayItem
     // staff past the system's staves is reset to the last one.
     int GetBcStaffTop();
 
+    // --- Drawing (CBarDrawing does the work), view units through gArtist ---
+    // The barline at the start, and the one at the end with its markers.
+    void DrawLeftBarline();
+    void DrawRightBarline();
+    // One barline of a code (0-10, 255) at page x across the system's
+    // groups of joined staves; side 0 at the measure's start, 2 at its end.
+    void DrawBarline (int x, int code, int side);
+    // The meter on the drawn staves.
+    void DrawMeter();
+    // The track-bars of the drawn staves.
+    void DrawTrackBars();
+
     struct Ops : CArrayItem::Ops
     {
+        // The measure's drawing: meter, barlines, track-bars.
+        static void Draw (CBar& self);
         static void ReviveFields (CBar& self);
         static void ReleaseData (CBar& self);
         // Deep copy: the target keeps its number, last bit, list identity and score.

@@ -1,4 +1,5 @@
 #include "model/score/CPage.h"
+#include "model/score/CPageDrawing.h"
 #include "model/score/CPageLayout.h"
 
 #include "model/items/CBinStream.h"
@@ -154,6 +155,9 @@ CRect CPage::GetMarginRect() const
         return { 0, 0, GetLinearWidth(), m_pScore->GetPageHeight() };
     return { GetLeftEdge(), m_pScore->GetTopMargin(), GetInnerWidth(), GetInnerHeight() };
 }
+
+// Draws a header or footer of the page.
+void CPage::DrawHeaderFooter (const THeaderFooter& record, int index) { CPageDrawing (*this).DrawHeaderFooter (record, index); }
 
 // A page-unit x from the left edge in view units.
 int CPage::XToView (int x) const

@@ -6,6 +6,7 @@
 
 class CBinStream;
 class CScore;
+struct THeaderFooter;
 struct CLine;
 
 #pragma pack(push, 1)
@@ -108,6 +109,10 @@ struct CPage : CArrayItem
     int GetInnerWidth() const;
     int GetInnerHeight() const;
     CRect GetMarginRect() const;
+    // --- Texts (CPageDrawing does the work), view units through gArtist ---
+    // Header (0, 1) or footer (2, 3) of a record, its fields replaced and
+    // its rectangle recorded.
+    void DrawHeaderFooter (const THeaderFooter& record, int index);
     // A page-unit x from the left margin (or y from the top margin) in view units.
     int XToView (int x) const;
     int YToView (int y) const;

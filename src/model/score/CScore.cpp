@@ -1,4 +1,5 @@
 #include "model/score/CScore.h"
+#include "model/score/CPageDrawing.h"
 
 #include "model/items/AlertLinks.h"
 #include "model/items/CurrentChain.h"
@@ -37,6 +38,7 @@ void ResetScoreGlobals()
 {
     gScore = nullptr;
     gMainScore = nullptr;
+    ResetPageDrawingGlobals();
     gCurrentOutput = TCurrentOutput {};
     gCurrentTime = 0.0;
     gPlayTime = 0.0;

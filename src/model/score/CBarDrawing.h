@@ -1,0 +1,53 @@
+#pragma once
+
+// The drawing of one measure (CBar) through gArtist, in view units of its
+// page: the meter, the barlines at both ends with their repeat dots, the
+// break, lock and handle marks of the editing view, and the track-bars of the
+// drawn staves. It keeps nothing of its own; the measure's methods of the
+// same names call it.
+
+struct CBar;
+struct CLine;
+struct CStaff;
+
+class CBarDrawing
+{
+public:
+    explicit CBarDrawing (CBar& bar) : m_bar (bar) {}
+
+    // Everything the measure draws, in its order.
+    void Draw();
+    // The barline at the measure's start (after an opening key or meter).
+    void DrawLeftBarline();
+    // The barline at the measure's end, its break and lock markers and handle.
+    void DrawRightBarline();
+    // One barline of a code (0-10, 255) at page x across every group of
+    // joined staves of the system; side 0 at the measure's start, 2 at its end.
+    void DrawBarline (int x, int code, int side);
+    // The measure's meter on every drawn staff that shows meters.
+    void DrawMeter();
+    // The track-bars of the drawn staves.
+    void DrawTrackBars();
+
+private:
+    // The ties reaching the system's first measure from the system before.
+    void DrawCrossSystem();
+    // Fills the chain table of measures that notes and rests read.
+    void FillChainBars();
+    // The barline thickness of the measure (wider for the Raziro set).
+    float GetThickness() const;
+    // The barline thickness and music-font size of one staff.
+    float GetStaffThickness (const CStaff& staff) const;
+    // Draws the barline (and its dots) of one group of staves, first .. last.
+    void DrawGroup (const CLine& line, int first, int last, float x, int code, int side, float thickness);
+    // The repeat dots of a code on every shown staff of a group at dx.
+    void DrawRepeatDots (const CLine& line, int first, int last, float dx);
+    // A selection handle on the barline at x (screen only).
+    void DrawBarlineHandle (int x);
+    // Whether the measure is the last of its system.
+    bool IsLastOfSystem() const;
+    // Whether the measure is the first of its system.
+    bool IsFirstOfSystem() const;
+
+    CBar& m_bar;
+};
