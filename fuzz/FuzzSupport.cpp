@@ -24,6 +24,22 @@ namespace
         if (gFuzzHome.isDirectory())
             gFuzzHome.deleteRecursively();
     }
+
+    // The framework, up from the start until exit.
+    juce::ScopedJuceInitialiser_GUI* gFramework = nullptr;
+
+    // An object the framework deletes at its shutdown; making one makes the
+    // framework's list of such objects, which must outlive the shutdown.
+    struct TShutdownListMaker : juce::DeletedAtShutdown
+    {
+    };
+
+    // Shuts the framework down while its list of objects still exists.
+    void StopFramework()
+    {
+        delete gFramework;
+        gFramework = nullptr;
+    }
 }
 
 // Home first (the framework reads it), then the links and the framework.
@@ -42,8 +58,14 @@ void FuzzSupport::StartProgram()
     std::atexit (RemoveFuzzHome);
 
     InstallProgramLinks();
-    // The framework stays up for the life of the process.
-    static const juce::ScopedJuceInitialiser_GUI framework;
+    // The framework stays up until exit. Its list of objects deleted at
+    // shutdown is a static made on first use: made here, before the exit
+    // handler is registered, it is destroyed only after the handler has shut
+    // the framework down (a list made by a later input would otherwise go
+    // first, and the shutdown would free it twice).
+    gFramework = new juce::ScopedJuceInitialiser_GUI();
+    new TShutdownListMaker();
+    std::atexit (StopFramework);
     BeginInput();
 }
 
