@@ -238,6 +238,10 @@ TEST_F (CMainWindowTest, DefaultKeysReachTheirCommands)
 TEST_F (CMainWindowTest, MenuBarBuildsItsMenusFromTheProgram)
 {
     OpenWindow ({});
+    // Menu items take their ticks from the command target the framework
+    // finds through the keyboard focus; on a display shared with other
+    // tests' windows the focus may lie elsewhere, so the content is named.
+    gMainWindow->GetCommandManager().setFirstCommandTarget (gContentComp);
     EXPECT_EQ (gContentComp->getMenuBarNames(), juce::StringArray ({ "File", "Edit", "Score", "Tracks", "Measures",
                                                                       "Notes", "Options", "Audio/MIDI", "Windows",
                                                                       "Help" }));

@@ -154,7 +154,7 @@ void CLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button
 // The framework's caret in the editor's text colour.
 juce::CaretComponent* CLookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)
 {
-    auto* caret = LookAndFeel_V4::createCaretComponent (keyFocusOwner);
+    auto* caret = LookAndFeel_V2::createCaretComponent (keyFocusOwner);
 
     if (auto* editor = dynamic_cast<juce::TextEditor*> (keyFocusOwner))
         caret->setColour (juce::CaretComponent::caretColourId, editor->findColour (juce::TextEditor::textColourId));
@@ -183,7 +183,7 @@ void CLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& brows
             goUpButton->setComponentID ("In Dialog");
     }
 
-    LookAndFeel_V4::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
+    LookAndFeel_V2::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
 
     if (filenameBox != nullptr)
         filenameBox->setVisible (false);
@@ -224,7 +224,7 @@ void CLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<i
                                       const juce::String& text, const juce::String& shortcutKeyText,
                                       const juce::Drawable* icon, const juce::Colour* textColour)
 {
-    LookAndFeel_V4::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text, {},
+    LookAndFeel_V2::drawPopupMenuItem (g, area, isSeparator, isActive, isHighlighted, isTicked, hasSubMenu, text, {},
                                        icon, textColour);
 
     if (isSeparator || shortcutKeyText.isEmpty())
@@ -258,7 +258,7 @@ juce::Font CLookAndFeel::getMenuBarFont (juce::MenuBarComponent&, int, const juc
 void CLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
                                               int& idealWidth, int& idealHeight)
 {
-    LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
+    LookAndFeel_V2::getIdealPopupMenuItemSize (text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
     idealHeight = isSeparator ? 12 : 18;
 }
 
@@ -322,7 +322,7 @@ void CLookAndFeel::drawLinearSliderBackground (juce::Graphics& g, int x, int y, 
                                                float minSliderPos, float maxSliderPos,
                                                juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    LookAndFeel_V4::drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style,
+    LookAndFeel_V2::drawLinearSliderBackground (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style,
                                                 slider);
 
     if (slider.findColour (juce::Slider::rotarySliderFillColourId) == juce::Colour())
@@ -360,7 +360,7 @@ int CLookAndFeel::getTabButtonOverlap (int)
 // The framework's width and 4.
 int CLookAndFeel::getTabButtonBestWidth (juce::TabBarButton& button, int tabDepth)
 {
-    return LookAndFeel_V4::getTabButtonBestWidth (button, tabDepth) + 4;
+    return LookAndFeel_V2::getTabButtonBestWidth (button, tabDepth) + 4;
 }
 
 // The case's text colour, the interface font bold at 13 points, centred.
@@ -445,5 +445,5 @@ void CLookAndFeel::drawLevelMeter (juce::Graphics& g, int width, int height, flo
 {
     g.setColour (juce::Colour (0xff555555));
     g.fillRect (0, 0, width, height);
-    LookAndFeel_V4::drawLevelMeter (g, width, height, level);
+    LookAndFeel_V2::drawLevelMeter (g, width, height, level);
 }
