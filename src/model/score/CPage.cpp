@@ -159,6 +159,12 @@ CRect CPage::GetMarginRect() const
 // Draws a header or footer of the page.
 void CPage::DrawHeaderFooter (const THeaderFooter& record, int index) { CPageDrawing (*this).DrawHeaderFooter (record, index); }
 
+// Draws a title block of the page.
+void CPage::DrawTitleBlock (TTextBlock& block, int index) { CPageDrawing (*this).DrawTitleBlock (block, index); }
+
+// Draws the page's headers, footers and title blocks.
+void CPage::DrawTitles() { CPageDrawing (*this).DrawTitles(); }
+
 // A page-unit x from the left edge in view units.
 int CPage::XToView (int x) const
 {

@@ -7,6 +7,7 @@
 class CBinStream;
 class CScore;
 struct THeaderFooter;
+struct TTextBlock;
 struct CLine;
 
 #pragma pack(push, 1)
@@ -113,6 +114,11 @@ struct CPage : CArrayItem
     // Header (0, 1) or footer (2, 3) of a record, its fields replaced and
     // its rectangle recorded.
     void DrawHeaderFooter (const THeaderFooter& record, int index);
+    // Title block 0-3 (Title, Instructions, Composer, Copyright), its line
+    // rectangles written into the block and its rectangle into the page.
+    void DrawTitleBlock (TTextBlock& block, int index);
+    // The headers and footers, then the title blocks of the page's score.
+    void DrawTitles();
     // A page-unit x from the left margin (or y from the top margin) in view units.
     int XToView (int x) const;
     int YToView (int y) const;

@@ -2,8 +2,12 @@
 
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CLine.h"
 #include "model/score/THeaderFooter.h"
+#include "model/score/TTextBlock.h"
+#include "prefs/PreferencesStore.h"
 #include "render/CArtist.h"
+#include "render/FontTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +37,26 @@ namespace
 }
 
 juce::Time (*gPageClock)() = LocalClock;
+bool gShowTitlePlaceholders = false;
+bool gExporting = false;
 
-// The date and time fields read the local time again.
-void ResetPageDrawingGlobals() { gPageClock = LocalClock; }
+// The date and time fields read the local time again; no placeholders, no export.
+void ResetPageDrawingGlobals()
+{
+    gPageClock = LocalClock;
+    gShowTitlePlaceholders = false;
+    gExporting = false;
+}
+
+namespace
+{
+    // Placeholders are laid out and drawn only on screen, outside playback
+    // and audio export, with the view option on.
+    bool PlaceholdersDrawn() { return gShowTitlePlaceholders && ! gPrinting && ! gExporting && ! gPlaying; }
+
+    // The interface language that draws empty texts in the interface font.
+    constexpr int kChineseSimplifiedLanguage = 5;
+}
 
 // Replaces the fields pass by pass, in the order page, date, time, count,
 // until a pass finds none of them.
@@ -73,7 +94,12 @@ void CPageDrawing::DrawHeaderFooter (const THeaderFooter& record, int index)
         return;
     const juce::String raw = record.GetText();
     m_page.m_headerFooterRects[index] = CRect {};
-    if (raw.isEmpty() || m_page.m_number < record.m_startingPage)
+    if (raw.isEmpty())
+    {
+        DrawHeaderFooterPlaceholder (record, index);
+        return;
+    }
+    if (m_page.m_number < record.m_startingPage)
         return;
     const CRect rect = m_page.GetMarginRect();
     const bool header = index < 2;
@@ -123,4 +149,212 @@ void CPageDrawing::DrawHeaderFooter (const THeaderFooter& record, int index)
     m_page.m_headerFooterRects[index] = CRect { left, top, width, bottom - top };
     gArtist->SetFontState (saved);
     gArtist->RestoreGraphicsState();
+}
+
+// Draws "[Header]" or "[Footer]" in grey where an empty record would stand.
+void CPageDrawing::DrawHeaderFooterPlaceholder (THeaderFooter record, int index)
+{
+    CScore* score = m_page.GetScore();
+    if (! PlaceholdersDrawn() || m_page.m_number != 0 || score->m_pParent != nullptr)
+        return;
+    const juce::String text = index < 2 ? "[Header]" : "[Footer]";
+    if (gLanguageIndex == kChineseSimplifiedLanguage)
+        record.m_font.m_id = GetFontId (gInterfaceFontName, true);
+    const CRect rect = m_page.GetMarginRect();
+
+    gArtist->SaveGraphicsState();
+    const TFontState saved = gArtist->GetFontState();
+    m_page.SetFont (record.m_font);
+    gArtist->SetPaletteColour (12);
+    TFontMetrics metrics;
+    gArtist->GetFontMetrics (metrics);
+    const int width = gArtist->GetStringWidth (text);
+    int baseline = index < 2 ? static_cast<int> (static_cast<float> (rect.m_y) + metrics.m_ascent)
+                             : static_cast<int> (static_cast<float> (rect.m_y + rect.m_height) - metrics.m_descent);
+    baseline += m_page.ScaleSixteenths (record.m_yOffset);
+    int x = rect.m_x;
+    if (record.m_justification == 1)
+        x += rect.m_width / 2 - width / 2;
+    else if (record.m_justification != 0)
+        x += rect.m_width - width;
+    x += m_page.ScaleSixteenths (record.m_xOffset);
+    gArtist->TextLeft (static_cast<float> (x), static_cast<float> (baseline), text);
+    m_page.m_headerFooterRects[index] = CRect { x, static_cast<int> (static_cast<float> (baseline) - metrics.m_ascent), width,
+                                                static_cast<int> (metrics.m_descent + metrics.m_ascent) };
+    gArtist->SetPaletteColour (0);
+    gArtist->SetFontState (saved);
+    gArtist->RestoreGraphicsState();
+}
+
+// Lays out and draws a title block (see the header).
+void CPageDrawing::DrawTitleBlock (TTextBlock& block, int index)
+{
+    enum { TITLE, INSTRUCTIONS, COMPOSER, COPYRIGHT };
+    static const char* const placeholders[] = { "[Title]", "[Instructions]", "[Composer]", "[Copyright]" };
+    CScore* score = m_page.GetScore();
+    if (score == nullptr || index < 0 || index >= CPage::NUM_TITLE_RECTS)
+        return;
+    const CRect rect = m_page.GetMarginRect();
+    m_page.m_titleRects[index] = CRect {};
+    if (m_page.m_isBlank != 0 || (m_page.m_topLine != 0 && block.m_allPages == 0))
+        return;
+
+    juce::String lines[TTextBlock::NUM_LINES];
+    bool empty = true;
+    for (int i = 0; i < TTextBlock::NUM_LINES; ++i)
+    {
+        lines[i] = GetScoreInfoText (block, i);
+        empty = empty && lines[i].isEmpty();
+    }
+    bool draw = true;
+    if (empty)
+    {
+        if (! gShowTitlePlaceholders)
+            return;
+        draw = PlaceholdersDrawn();
+        lines[0] = placeholders[index];
+    }
+
+    gArtist->SaveGraphicsState();
+    const TFontState saved = gArtist->GetFontState();
+    if (empty && draw)
+        gArtist->SetPaletteColour (12);
+
+    int top = 0;
+    int spacing = 0;
+    if (CLine* line = m_page.GetFirstLine())
+    {
+        top = line->GetTop();
+        spacing = line->GetSpacingView();
+    }
+    else
+    {
+        const double zoom = score->GetZoom();
+        top = gPrinting ? 600 : static_cast<int> ((zoom + 25.0) * 2400.0 / 1600.0);
+        spacing = gPrinting ? 25 : static_cast<int> ((zoom + 25.0) * 100.0 / 1600.0);
+    }
+
+    float y = 0.0f;
+    if (index == TITLE || ((index == INSTRUCTIONS || index == COMPOSER) && block.m_anchored != 0))
+        y = static_cast<float> (rect.m_y);
+    else if (index == COPYRIGHT)
+        y = static_cast<float> (rect.m_y + rect.m_height - (m_page.m_footerTextSize != 0 ? m_page.m_footerTextSize + spacing : 0));
+    else
+    {
+        const int titleBottom = m_page.m_titleRects[TITLE].m_y + m_page.m_titleRects[TITLE].m_height;
+        y = static_cast<float> (titleBottom + (top - titleBottom) / 2);
+    }
+    y += static_cast<float> (m_page.ScaleSixteenths (block.m_anchored != 0 ? block.m_anchoredYOffset : block.m_yOffset));
+
+    if (gLanguageIndex == kChineseSimplifiedLanguage)
+        for (int i = 0; i < TTextBlock::NUM_LINES; ++i)
+            if (GetScoreInfoText (block, i).isEmpty())
+                block.m_fonts[i].m_id = GetFontId (gInterfaceFontName, true);
+
+    const int numLines = empty ? 1 : TTextBlock::NUM_LINES;
+    TFontMetrics metrics;
+    int maxWidth = 0;
+    float total = 0.0f;
+    for (int i = 0; i < numLines; ++i)
+        if (lines[i].isNotEmpty())
+        {
+            m_page.SetFont (block.m_fonts[i]);
+            gArtist->GetFontMetrics (metrics);
+            maxWidth = std::max (maxWidth, gArtist->GetStringWidth (lines[i]) + 1);
+            total += metrics.m_ascent + metrics.m_descent + metrics.m_leading;
+        }
+    if (index == COPYRIGHT)
+        y -= total;
+    else if (index != TITLE)
+        y -= total / 2.0f;
+
+    for (auto& lineRect : block.m_lineRects)
+        lineRect = CRect {};
+    int minX = 32767, minY = 32767, maxX = -32767, maxY = -32767;
+    const int xo = m_page.ScaleSixteenths (block.m_xOffset);
+    for (int i = 0; i < numLines; ++i)
+    {
+        if (lines[i].isEmpty())
+            continue;
+        y += static_cast<float> (m_page.ScaleSixteenths (block.m_lineGaps[i]));
+        m_page.SetFont (block.m_fonts[i]);
+        gArtist->GetFontMetrics (metrics);
+        const float baseline = y + metrics.m_ascent;
+
+        juce::StringArray parts;
+        if (index == COPYRIGHT)
+        {
+            juce::String rest = lines[i];
+            while (rest.isNotEmpty())
+            {
+                parts.add (rest.upToFirstOccurrenceOf ("^", false, false));
+                rest = rest.fromFirstOccurrenceOf ("^", false, false);
+            }
+        }
+        else
+            parts.add (lines[i]);
+
+        TFontInfo font = block.m_fonts[i];
+        font.m_size = static_cast<std::int32_t> (m_page.Scale (static_cast<float> (font.m_size)));
+        const int k = parts.size();
+        for (int j = 0; j < k; ++j)
+        {
+            int half = 0;
+            int centre = 0;
+            if (k >= 2)
+            {
+                half = (gArtist->GetStringWidth (parts[j]) + 1) / 2;
+                if (j == 0)
+                    centre = rect.m_x + half;
+                else if (k >= 3 && j == 1)
+                    centre = rect.m_x + rect.m_width / 2;
+                else
+                    centre = rect.m_x + rect.m_width - half;
+            }
+            else
+            {
+                half = maxWidth / 2;
+                centre = index == INSTRUCTIONS ? rect.m_x + half
+                       : index == COMPOSER     ? rect.m_x + rect.m_width - half
+                                               : rect.m_x + rect.m_width / 2;
+                centre += xo;
+            }
+            minX = std::min (minX, centre - half);
+            maxX = std::max (maxX, centre + half);
+            minY = std::min (minY, static_cast<int> (baseline - metrics.m_ascent));
+            maxY = std::max (maxY, static_cast<int> (baseline + metrics.m_descent));
+            if (draw)
+                gArtist->DrawTextWithAccidental (static_cast<float> (centre), baseline, parts[j], font, 1, false);
+        }
+        const int b = static_cast<int> (baseline + metrics.m_descent + metrics.m_leading);
+        const int t = std::min (b, static_cast<int> (baseline - metrics.m_ascent));
+        block.m_lineRects[i] = CRect { minX, t, maxX - minX, b - t };
+        y = static_cast<float> (static_cast<int> (y + metrics.m_lineHeight));
+    }
+    m_page.m_titleRects[index] = CRect { minX, minY, maxX - minX, maxY - minY };
+    gArtist->SetPaletteColour (0);
+    gArtist->SetFontState (saved);
+    gArtist->RestoreGraphicsState();
+}
+
+// Headers and footers first (the centred footer sets the room the Copyright
+// block keeps free), then the title blocks, stored back with their rectangles.
+void CPageDrawing::DrawTitles()
+{
+    CScore* score = m_page.GetScore();
+    if (score == nullptr)
+        return;
+    for (int i = 0; i < CPage::NUM_HEADER_FOOTER_RECTS; ++i)
+    {
+        THeaderFooter record;
+        score->GetHeaderFooter (i, record);
+        DrawHeaderFooter (record, i);
+    }
+    for (int i = 0; i < CPage::NUM_TITLE_RECTS; ++i)
+    {
+        TTextBlock block;
+        score->GetTitleText (i, block);
+        DrawTitleBlock (block, i);
+        score->SetTitleText (i, block);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/CRect.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -22,6 +23,12 @@ struct TTextBlock
     std::int32_t m_yOffset = 0;
     std::int32_t m_position = 0;            // the block's position value, score units
     std::uint8_t m_allPages = 0;
+    // Placement from the top margin: anchoredYOffset is used instead of
+    // yOffset (sixteenths of a unit) while anchored is set.
+    std::int32_t m_anchoredYOffset = 0;
+    std::uint8_t m_anchored = 0;
+    std::int32_t m_lineGaps[NUM_LINES] = {};   // sixteenths of a unit, added before each line
+    CRect m_lineRects[NUM_LINES] = {};         // view units of the last drawing, never saved
 
     // Sets "allPages", "xOffset", "yOffset", then "line-N" and "font-N" for
     // N = 1 to 4 on the caller's element.

@@ -7,6 +7,7 @@
 #include "model/score/CPageDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/THeaderFooter.h"
+#include "model/score/TTextBlock.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -108,4 +110,120 @@ TEST_F (PageDrawingTest, DateAndTimeFields)
     EXPECT_EQ (Drawn (0, 0).second, "12:30am 2 Dec 2026");
     EXPECT_EQ (CPageDrawing::ReplaceFields ("#T", 1, 1, juce::Time (2026, 0, 31, 12, 5, 0, 0, true)), "12:05pm");
     EXPECT_EQ (CPageDrawing::ReplaceFields ("#T", 1, 1, juce::Time (2026, 0, 31, 23, 59, 0, 0, true)), "11:59pm");
+}
+
+namespace
+{
+    // Title blocks of the first page of the same score.
+    class TitleBlockTest : public PageDrawingTest
+    {
+    protected:
+        // The texts a block draws and the centres they are drawn at.
+        std::vector<std::pair<juce::String, double>> DrawnBlock (int index, const char* text)
+        {
+            TTextBlock block;
+            for (auto& font : block.m_fonts)
+                font.m_size = 12;
+            SetScoreInfoText (block, 0, text);
+            m_artist.Clear();
+            m_score.GetPage (0)->DrawTitleBlock (block, index);
+            std::vector<std::pair<juce::String, double>> drawn;
+            for (const auto& call : m_artist.TopLevel())
+                if (call.m_name == "DrawTextWithAccidental")
+                    drawn.emplace_back (call.m_text, call.m_args[0]);
+            return drawn;
+        }
+    };
+}
+
+// A Copyright line of two texts joined by "^" puts them flush left and flush
+// right, three texts centre the middle one; other blocks keep "^" as text.
+TEST_F (TitleBlockTest, CopyrightColumns)
+{
+    const CRect rect = m_score.GetPage (0)->GetMarginRect();
+    const int left = rect.m_x, right = rect.m_x + rect.m_width, middle = rect.m_x + rect.m_width / 2;
+    auto half = [this] (const char* text) { return (m_artist.GetStringWidth (text) + 1) / 2; };
+
+    auto two = DrawnBlock (3, "Left^Right");
+    ASSERT_EQ (two.size(), 2u);
+    EXPECT_EQ (two[0].first, "Left");
+    EXPECT_EQ (two[0].second, left + half ("Left"));
+    EXPECT_EQ (two[1].first, "Right");
+    EXPECT_EQ (two[1].second, right - half ("Right"));
+
+    auto three = DrawnBlock (3, "A^Mid^Zed");
+    ASSERT_EQ (three.size(), 3u);
+    EXPECT_EQ (three[0].second, left + half ("A"));
+    EXPECT_EQ (three[1].first, "Mid");
+    EXPECT_EQ (three[1].second, middle);
+    EXPECT_EQ (three[2].second, right - half ("Zed"));
+
+    auto one = DrawnBlock (0, "A^B");
+    ASSERT_EQ (one.size(), 1u);
+    EXPECT_EQ (one[0].first, "A^B");
+    EXPECT_EQ (one[0].second, middle);
+    const CRect drawnRect = m_score.GetPage (0)->m_titleRects[0];
+    EXPECT_GT (drawnRect.m_width, 0);
+}
+
+// An empty block shows its name in brackets only on screen with the view
+// option on; while printing, playing or exporting audio it is laid out but
+// not drawn, and without the option not even laid out. Headers and footers
+// show theirs on the first page only.
+TEST_F (TitleBlockTest, Placeholders)
+{
+    const struct { bool option, printing, playing, exporting, drawn, laidOut; } cases[] = {
+        { true, false, false, false, true, true },
+        { false, false, false, false, false, false },
+        { true, true, false, false, false, true },
+        { true, false, true, false, false, true },
+        { true, false, false, true, false, true },
+    };
+    const char* const names[] = { "[Title]", "[Instructions]", "[Composer]", "[Copyright]" };
+    for (const auto& c : cases)
+    {
+        gShowTitlePlaceholders = c.option;
+        gPrinting = c.printing;
+        gPlaying = c.playing;
+        gExporting = c.exporting;
+        for (int index = 0; index < 4; ++index)
+        {
+            const auto drawn = DrawnBlock (index, "");
+            EXPECT_EQ (drawn.size(), c.drawn ? 1u : 0u) << index;
+            if (c.drawn && ! drawn.empty())
+                EXPECT_EQ (drawn[0].first, names[index]);
+            EXPECT_EQ (m_score.GetPage (0)->m_titleRects[index].m_width > 0, c.laidOut) << index;
+        }
+        m_record.SetText ("");
+        EXPECT_EQ (Drawn (0, 0).second, c.drawn ? "[Header]" : "") << c.option;
+        EXPECT_EQ (Drawn (0, 3).second, c.drawn ? "[Footer]" : "");
+        EXPECT_EQ (Drawn (1, 0).second, "");
+    }
+    gPrinting = gPlaying = gExporting = false;
+    gShowTitlePlaceholders = true;
+    EXPECT_TRUE (DrawnBlock (0, "").size() == 1u);
+    // Past the first page a block without allPages is not drawn.
+    TTextBlock block;
+    SetScoreInfoText (block, 0, "Song");
+    m_artist.Clear();
+    m_score.GetPage (1)->DrawTitleBlock (block, 0);
+    EXPECT_TRUE (m_artist.TopLevel().empty());
+}
+
+// Drawing the titles stores each block back with its line rectangles.
+TEST_F (TitleBlockTest, TitlesStoredBack)
+{
+    TTextBlock composer;
+    composer.m_fonts[0].m_size = composer.m_fonts[1].m_size = 12;
+    SetScoreInfoText (composer, 0, "J. Doe\nArr. R. Roe");
+    m_score.SetTitleText (2, composer);
+    m_score.GetPage (0)->DrawTitles();
+    TTextBlock stored;
+    m_score.GetTitleText (2, stored);
+    EXPECT_GT (stored.m_lineRects[0].m_width, 0);
+    EXPECT_GT (stored.m_lineRects[1].m_y, stored.m_lineRects[0].m_y);
+    EXPECT_EQ (stored.m_lineRects[2].m_width, 0);
+    const CRect rect = m_score.GetPage (0)->GetMarginRect();
+    const CRect block = m_score.GetPage (0)->m_titleRects[2];
+    EXPECT_EQ (block.m_x + block.m_width, rect.m_x + rect.m_width);
 }
