@@ -159,6 +159,12 @@ CRect CPage::GetMarginRect() const
 // Draws a header or footer of the page.
 void CPage::DrawHeaderFooter (const THeaderFooter& record, int index) { CPageDrawing (*this).DrawHeaderFooter (record, index); }
 
+// Draws the page's margin frame.
+void CPage::DrawMargins() { CPageDrawing (*this).DrawMargins(); }
+
+// Draws the page's texts.
+void CPage::DrawPageTexts() { CPageDrawing (*this).DrawPageTexts(); }
+
 // Draws a title block of the page.
 void CPage::DrawTitleBlock (TTextBlock& block, int index) { CPageDrawing (*this).DrawTitleBlock (block, index); }
 

@@ -114,6 +114,10 @@ struct CPage : CArrayItem
     // Header (0, 1) or footer (2, 3) of a record, its fields replaced and
     // its rectangle recorded.
     void DrawHeaderFooter (const THeaderFooter& record, int index);
+    // The grey margin frame (screen, page view, showMargins).
+    void DrawMargins();
+    // The headers, footers and title blocks of a page that is not blank.
+    void DrawPageTexts();
     // Title block 0-3 (Title, Instructions, Composer, Copyright), its line
     // rectangles written into the block and its rectangle into the page.
     void DrawTitleBlock (TTextBlock& block, int index);

@@ -2,6 +2,7 @@
 
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CLine.h"
 #include "model/score/THeaderFooter.h"
 #include "model/score/TTextBlock.h"
@@ -357,4 +358,34 @@ void CPageDrawing::DrawTitles()
         DrawTitleBlock (block, i);
         score->SetTitleText (i, block);
     }
+}
+
+// The margin frame, one unit wide, wider on the right at small zooms so that
+// it stays visible there.
+void CPageDrawing::DrawMargins()
+{
+    CScore* score = m_page.GetScore();
+    if (score == nullptr || gPrinting || score->IsLinearView() || ! score->m_settings.showMargins)
+        return;
+    const int zoom = score->GetZoom();
+    const int extra = zoom <= 100 ? 2 : zoom <= 200 ? 1 : 0;
+    const int top = score->GetTopMargin();
+    gArtist->SetPaletteColour (12);
+    gArtist->DrawRect (CRect { m_page.GetLeftEdge(), top, m_page.GetRightEdge() - m_page.GetLeftEdge() + extra,
+                               m_page.GetHeight() - score->GetBottomMargin() - top },
+                       1.0f);
+    gArtist->SetPaletteColour (0);
+}
+
+// The page's texts with the page current.
+void CPageDrawing::DrawPageTexts()
+{
+    CScore* score = m_page.GetScore();
+    if (score == nullptr)
+        return;
+    CPage* const previous = gCurPage;
+    gCurPage = &m_page;
+    if (m_page.m_isBlank == 0 && ! score->IsLinearView())
+        DrawTitles();
+    gCurPage = previous;
 }

@@ -34,6 +34,13 @@ public:
     // rectangle recorded in the page; nothing before its starting page.
     void DrawHeaderFooter (const THeaderFooter& record, int index);
 
+    // The grey margin frame: on screen, in the page view, with the score's
+    // showMargins option.
+    void DrawMargins();
+    // The page texts of a page that is not blank: in the page view the
+    // headers, footers and title blocks; gCurPage is the page meanwhile.
+    void DrawPageTexts();
+
     // A title block (0 Title, 1 Instructions, 2 Composer, 3 Copyright):
     // its lines centred on the block's axis, a Copyright line of two or
     // three texts joined by "^" in columns; an empty block shows its grey

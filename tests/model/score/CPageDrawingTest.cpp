@@ -3,6 +3,7 @@
 // page.
 
 #include "app/ProgramGlobals.h"
+#include "model/items/CurrentChain.h"
 #include "model/score/CPage.h"
 #include "model/score/CPageDrawing.h"
 #include "model/score/CScore.h"
@@ -226,4 +227,55 @@ TEST_F (TitleBlockTest, TitlesStoredBack)
     const CRect rect = m_score.GetPage (0)->GetMarginRect();
     const CRect block = m_score.GetPage (0)->m_titleRects[2];
     EXPECT_EQ (block.m_x + block.m_width, rect.m_x + rect.m_width);
+}
+
+// The margin frame is widened on the right by 2 up to 100 %, by 1 up to
+// 200 % and not above, and drawn neither while printing nor without the
+// score's showMargins option.
+TEST_F (PageDrawingTest, MarginFrame)
+{
+    CPage& page = *m_score.GetPage (0);
+    const struct { int zoom; bool printing, show; int extra; } cases[] = {
+        { 100, false, true, 2 }, { 150, false, true, 1 }, { 200, false, true, 1 },
+        { 300, false, true, 0 }, { 100, true, true, -1 }, { 100, false, false, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        m_score.SetZoomValue (c.zoom);
+        gPrinting = c.printing;
+        m_score.m_settings.showMargins = c.show;
+        m_artist.Clear();
+        page.DrawMargins();
+        const auto rects = m_artist.Named ("DrawRect");
+        if (c.extra < 0)
+        {
+            EXPECT_TRUE (rects.empty()) << c.zoom;
+            continue;
+        }
+        ASSERT_EQ (rects.size(), 1u) << c.zoom;
+        EXPECT_EQ (rects[0].m_args[0], page.GetLeftEdge());
+        EXPECT_EQ (rects[0].m_args[2], page.GetRightEdge() - page.GetLeftEdge() + c.extra) << c.zoom;
+    }
+}
+
+// Page texts draw the title blocks of a page that is not blank, with the
+// page current meanwhile and the previous one current afterwards.
+TEST_F (TitleBlockTest, PageTexts)
+{
+    TTextBlock title;
+    title.m_fonts[0].m_size = 12;
+    SetScoreInfoText (title, 0, "Song");
+    m_score.SetTitleText (0, title);
+    CPage& page = *m_score.GetPage (0);
+    gCurPage = m_score.GetPage (3);
+    m_artist.Clear();
+    page.DrawPageTexts();
+    ASSERT_EQ (m_artist.Named ("DrawTextWithAccidental").size(), 1u);
+    EXPECT_EQ (m_artist.Named ("DrawTextWithAccidental")[0].m_text, "Song");
+    EXPECT_EQ (gCurPage, m_score.GetPage (3));
+
+    page.m_isBlank = 1;
+    m_artist.Clear();
+    page.DrawPageTexts();
+    EXPECT_TRUE (m_artist.Named ("DrawTextWithAccidental").empty());
 }
