@@ -4,6 +4,7 @@
 #include "notation/PitchTables.h"
 
 #include "render/FontTable.h"
+#include "render/MusicGlyphs.h"
 #include "render/Palette.h"
 #include "render/TextHelpers.h"
 
@@ -40,13 +41,6 @@ namespace
     // Horizontal scales FitTextWidth stays within.
     constexpr float MAX_FIT_SCALE = 100.0f;
 
-    constexpr std::uint16_t GLYPH_BRACE = 0xE000;
-    constexpr std::uint16_t GLYPH_BRACKET_TOP = 0xE003;
-    constexpr std::uint16_t GLYPH_BRACKET_BOTTOM = 0xE004;
-    constexpr std::uint16_t GLYPH_REVERSE_BRACKET_TOP = 0xE005;
-    constexpr std::uint16_t GLYPH_REVERSE_BRACKET_BOTTOM = 0xE006;
-    constexpr std::uint16_t GLYPH_SINGLE_BARLINE = 0xE030;
-    constexpr std::uint16_t GLYPH_HEAVY_BARLINE = 0xE034;
     constexpr std::uint16_t GLYPH_QUARTER_UP = 0xE1D5;
     constexpr std::uint16_t GLYPH_QUARTER_DOWN = 0xE1D6;
     constexpr std::uint16_t GLYPH_AUG_DOT = 0xE1E7;
@@ -608,7 +602,7 @@ void CArtist::DrawBrace (int x, int yTop, int yBottom, int width)
     PushFont();
     SaveState();
 
-    const auto glyph = MapGlyph (GLYPH_BRACE);
+    const auto glyph = MapGlyph (MusicGlyphs::BRACE);
     SetFont (m_fontId, static_cast<float> (Trunc ((yBottom - yTop) / 1.3)), m_fontStyle, 0);
 
     const auto text = CharString (glyph.m_char);
@@ -633,7 +627,7 @@ int CArtist::DrawGlyphLine (CPoint& from, CPoint& to, std::uint16_t code)
     if (code == 0)
     {
         DrawThickLine ((float) a.m_x, (float) a.m_y, (float) b.m_x, (float) b.m_y,
-                       static_cast<float> (GetGlyphWidth (GLYPH_SINGLE_BARLINE)));
+                       static_cast<float> (GetGlyphWidth (MusicGlyphs::SINGLE_BARLINE)));
         return Trunc (distance);
     }
 
@@ -978,7 +972,7 @@ void CArtist::DrawBarline (float x, float yTop, float yBottom, int kind, int ali
     if (kind != 1 && kind != 2 && kind != 3 && kind != 4 && kind != 7 && kind != 8 && kind != 9 && kind != 10)
         return;
 
-    const int w = GetCharWidth (GLYPH_HEAVY_BARLINE);
+    const int w = GetCharWidth (MusicGlyphs::HEAVY_BARLINE);
     const int h = (w + 1) / 2;
 
     if (kind == 8)
@@ -998,15 +992,15 @@ void CArtist::DrawBarline (float x, float yTop, float yBottom, int kind, int ali
     if (kind == 9)
     {
         const float bx = static_cast<float> (align == 1 ? Trunc (x) - h : Trunc (x));
-        DrawGlyph (bx, yTop, GLYPH_BRACKET_TOP);
-        DrawGlyph (bx, yBottom, GLYPH_BRACKET_BOTTOM);
+        DrawGlyph (bx, yTop, MusicGlyphs::BRACKET_TOP);
+        DrawGlyph (bx, yBottom, MusicGlyphs::BRACKET_BOTTOM);
     }
     else if (kind == 10)
     {
-        const int bx = align == 1 ? Trunc (x) + GetCharWidth (GLYPH_HEAVY_BARLINE) / 2 : Trunc (x);
-        DrawGlyph (static_cast<float> (bx - GetCharWidth (GLYPH_REVERSE_BRACKET_TOP)), yTop, GLYPH_REVERSE_BRACKET_TOP);
-        DrawGlyph (static_cast<float> (bx - GetCharWidth (GLYPH_REVERSE_BRACKET_BOTTOM)), yBottom,
-                   GLYPH_REVERSE_BRACKET_BOTTOM);
+        const int bx = align == 1 ? Trunc (x) + GetCharWidth (MusicGlyphs::HEAVY_BARLINE) / 2 : Trunc (x);
+        DrawGlyph (static_cast<float> (bx - GetCharWidth (MusicGlyphs::REVERSE_BRACKET_TOP)), yTop, MusicGlyphs::REVERSE_BRACKET_TOP);
+        DrawGlyph (static_cast<float> (bx - GetCharWidth (MusicGlyphs::REVERSE_BRACKET_BOTTOM)), yBottom,
+                   MusicGlyphs::REVERSE_BRACKET_BOTTOM);
     }
 
     const bool heavyFirst = (kind == 2 || kind == 7 || kind == 9);

@@ -17,6 +17,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "render/MusicGlyphs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,14 +27,6 @@
 
 namespace
 {
-    // Music glyphs of barlines: the repeat dots, the widths that place them
-    // and the bracket ends of code 255.
-    constexpr std::uint16_t GLYPH_REPEAT_DOTS = 0xE043;
-    constexpr std::uint16_t GLYPH_THIN_BARLINE = 0xE032;
-    constexpr std::uint16_t GLYPH_THICK_BARLINE = 0xE033;
-    constexpr std::uint16_t GLYPH_BARLINE_GAP = 0xE034;
-    constexpr std::uint16_t GLYPH_BARLINE_TOP = 0xE003;
-    constexpr std::uint16_t GLYPH_BARLINE_BOTTOM = 0xE004;
     // The barline code drawn with bracket ends by callers outside the measure.
     constexpr int BRACKETED_BARLINE = 255;
     // Palette colour of an invisible barline on screen.
@@ -250,13 +243,13 @@ void CBarDrawing::DrawGroup (const CLine& line, int first, int last, float x, in
             case 2: case 3: case 9: case 10:
             {
                 gArtist->DrawBarline (x, static_cast<float> (yTop), static_cast<float> (yBottom), code, side, thickness);
-                const float gap = static_cast<float> (gArtist->GetGlyphWidth (GLYPH_BARLINE_GAP));
+                const float gap = static_cast<float> (gArtist->GetGlyphWidth (MusicGlyphs::HEAVY_BARLINE));
                 float dx = 0.0f;
                 if (code == 3 || code == 10)
-                    dx = x - static_cast<float> (gArtist->GetGlyphWidth (GLYPH_THIN_BARLINE)) - (side != 2 ? gap / 2.0f : gap)
-                         - static_cast<float> (gArtist->GetGlyphWidth (GLYPH_REPEAT_DOTS));
+                    dx = x - static_cast<float> (gArtist->GetGlyphWidth (MusicGlyphs::FINAL_BARLINE)) - (side != 2 ? gap / 2.0f : gap)
+                         - static_cast<float> (gArtist->GetGlyphWidth (MusicGlyphs::REPEAT_DOTS));
                 else
-                    dx = x + static_cast<float> (gArtist->GetGlyphWidth (GLYPH_THICK_BARLINE)) + (side != 0 ? gap / 2.0f : gap);
+                    dx = x + static_cast<float> (gArtist->GetGlyphWidth (MusicGlyphs::REVERSE_FINAL_BARLINE)) + (side != 0 ? gap / 2.0f : gap);
                 DrawRepeatDots (line, first, last, dx);
                 break;
             }
@@ -273,8 +266,8 @@ void CBarDrawing::DrawGroup (const CLine& line, int first, int last, float x, in
             }
             case BRACKETED_BARLINE:
                 gArtist->DrawBarline (x, static_cast<float> (yTop), static_cast<float> (yBottom), 8, side, thickness);
-                gArtist->DrawGlyph (x, static_cast<float> (yTop), GLYPH_BARLINE_TOP);
-                gArtist->DrawGlyph (x, static_cast<float> (yBottom), GLYPH_BARLINE_BOTTOM);
+                gArtist->DrawGlyph (x, static_cast<float> (yTop), MusicGlyphs::BRACKET_TOP);
+                gArtist->DrawGlyph (x, static_cast<float> (yBottom), MusicGlyphs::BRACKET_BOTTOM);
                 break;
             default:
                 gArtist->DrawBarline (x, static_cast<float> (yTop), static_cast<float> (yBottom), code, side, thickness);
@@ -297,7 +290,7 @@ void CBarDrawing::DrawRepeatDots (const CLine& line, int first, int last, float 
         const float f = 3.0f * staff.GetFontSize (0);
         gArtist->SetMusicFont (f, 0);
         for (int j = 0; j < staff.GetRowCount(); ++j)
-            gArtist->DrawGlyph (dx, static_cast<float> (staff.GetTop (j)) + 0.66f * f, GLYPH_REPEAT_DOTS);
+            gArtist->DrawGlyph (dx, static_cast<float> (staff.GetTop (j)) + 0.66f * f, MusicGlyphs::REPEAT_DOTS);
     }
     gArtist->PopFont();
 }

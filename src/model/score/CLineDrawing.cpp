@@ -15,15 +15,13 @@
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
+#include "render/MusicGlyphs.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-    // Music glyphs of brackets.
-    constexpr std::uint16_t GLYPH_BRACKET_TOP = 0xE003;
-    constexpr std::uint16_t GLYPH_BRACKET_BOTTOM = 0xE004;
     // Palette colours: solo and mute markers, their outline, a brace over
     // hidden rows on screen.
     constexpr int SOLO_COLOUR = 3;
@@ -276,8 +274,8 @@ void CLineDrawing::DrawBracket (int s, int k)
         gArtist->DrawVBar (x, top, top + static_cast<float> (height), start.Scale (0.75f, 0), 0);
         if (bracket.type == TBracket::HOOKED)
         {
-            gArtist->DrawGlyph (x, top, GLYPH_BRACKET_TOP);
-            gArtist->DrawGlyph (x, top + static_cast<float> (height), GLYPH_BRACKET_BOTTOM);
+            gArtist->DrawGlyph (x, top, MusicGlyphs::BRACKET_TOP);
+            gArtist->DrawGlyph (x, top + static_cast<float> (height), MusicGlyphs::BRACKET_BOTTOM);
         }
     }
     gArtist->PopFont();

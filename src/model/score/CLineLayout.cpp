@@ -13,6 +13,7 @@
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
 #include "render/FontTable.h"
+#include "render/MusicGlyphs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +35,6 @@ namespace
     constexpr int AUTO_BRACE_COLUMN = 135;
     // Room a measured group name adds to the name column.
     constexpr int GROUP_NAME_ROOM = 200;
-    // Music glyphs measured for brackets.
-    constexpr std::uint16_t GLYPH_BRACE = 0xE000;
-    constexpr std::uint16_t GLYPH_HEAVY_BARLINE = 0xE034;
 
     // (v × percent + 49) / 100, truncating towards zero.
     int ScalePercent (int value, int percent)
@@ -501,7 +499,7 @@ CRect CLineLayout::GetBracketRect (int s, int k) const
     const CPage* page = GetPage();
     const int left = GetPageMargin() + (page != nullptr ? page->ScaleSixteenths (top.m_leftIndent) : 0);
     gArtist->SetMusicFont (glyphSize, 0);
-    const float g = static_cast<float> (gArtist->GetGlyphWidth (brace ? GLYPH_BRACE : GLYPH_HEAVY_BARLINE) + 1);
+    const float g = static_cast<float> (gArtist->GetGlyphWidth (brace ? MusicGlyphs::BRACE : MusicGlyphs::HEAVY_BARLINE) + 1);
     const float m = 1.5f * g;
     float w = g;
     if (brace)
