@@ -33,7 +33,7 @@ TEST (SymbolNamesTest, NamesByCode)
     EXPECT_EQ (palette, GetPaletteItemName (0x5300 + 15));
     EXPECT_EQ (palette, "Snap Pizzicato");
 
-    for (int code : { 36, 60, 64, 250, 999, 1006, 2000, -1 })
+    for (int code : { 36, 60, 64, 90, 200, 250, 999, 1006, 2000, -1 })
     {
         juce::String name ("kept");
         EXPECT_FALSE (GetSymbolName (code, name, true)) << code;
