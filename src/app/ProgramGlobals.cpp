@@ -47,6 +47,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/Cursors.h"
+#include "render/MarkMetrics.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
 #include "notation/DragState.h"
@@ -139,6 +140,7 @@ void ResetProgramGlobals()
     ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
+    ResetMarkMetrics();
     ResetControlGlobals();
     ResetDeviceLookups();
     InstallProgramLinks();

@@ -31,6 +31,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/Cursors.h"
+#include "render/MarkMetrics.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "render/TFontMapEntry.h"
@@ -186,6 +187,8 @@ namespace
               } },
             { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
+            { "mark metrics", [] { GetSymbolMetrics (16)->placement = 4; },
+              [] { return GetSymbolMetrics (16)->placement == 1; } },
         };
     }
 }
