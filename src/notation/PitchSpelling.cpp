@@ -1,7 +1,7 @@
 #include "notation/PitchSpelling.h"
 
 #include "notation/PitchTables.h"
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "prefs/TNoteSpacing.h"
 
 #include "model/items/CXmlAttr.h"
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "render/MusicGlyphs.h"
 #include "render/Palette.h"
 #include "render/TextHelpers.h"
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "render/SymbolNames.h"
 
 #include "render/UiNameTables.h"
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 
 #include <array>
 

@@ -7,7 +7,7 @@
 #include "model/items/FlagBits.h"
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 #include "model/items/TError.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tables/InstrumentTable.h"
+#include "render/InstrumentTable.h"
 
 // Name, picture, family, clef, program, MusicXML sound, drum key.
 constinit const std::array<TInstrumentEntry, NUM_INSTRUMENTS> gInstrumentTable { {

@@ -1,4 +1,4 @@
-#include "tables/ChordTables.h"
+#include "render/ChordTables.h"
 
 #include <span>
 

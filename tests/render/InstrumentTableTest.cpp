@@ -1,7 +1,7 @@
 // The built-in instruments: the row groups and their invariants, the rows
 // the readers single out, and the by-index reads outside the table.
 
-#include "tables/InstrumentTable.h"
+#include "render/InstrumentTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 

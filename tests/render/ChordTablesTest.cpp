@@ -2,7 +2,7 @@
 // kept as listed, every interval mask against the semitones it stands for,
 // and the spelling look-up with its edge cases.
 
-#include "tables/ChordTables.h"
+#include "render/ChordTables.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // names, the reverb preset of a room size, the note-name test, pitch
 // spellings) and the indexes readers rely on.
 
-#include "tables/MusicNameTables.h"
+#include "render/MusicNameTables.h"
 
 #include <gtest/gtest.h>
 
