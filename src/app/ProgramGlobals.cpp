@@ -9,6 +9,7 @@
 #include "app/StaverlyApp.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "devices/DeviceLookups.h"
@@ -129,6 +130,7 @@ void ResetProgramGlobals()
     ResetDataFolders();
     ResetDocumentSeams();
     ResetSelectionGlobals();
+    ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetMidiHub();
     ResetAppGlobals();

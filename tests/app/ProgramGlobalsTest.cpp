@@ -4,6 +4,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "app/ShellSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
@@ -103,6 +104,8 @@ namespace
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
+            { "current-score views", [] { gCurrentScoreViews.repaintTrackView = [] {}; gPreviewMode = true; },
+              [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection globals",
               [] {
                   gClickCount = 3;
