@@ -34,6 +34,7 @@
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
@@ -75,6 +76,16 @@ void InstallProgramLinks()
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
+    };
+    gSelectionLinks.countSelected = [] (CScore& score) { return CSelect::Of (score).m_numSelected; };
+    gSelectionLinks.firstSelectedNote = [] (CScore& score, CTrkBar** trkBar) {
+        return CSelect::Of (score).FindFirstSelected (false, trkBar);
+    };
+    gSelectionLinks.deselectAll = [] { DeselectAll(); };
+    gSelectionLinks.selectItem = [] (CScore& score, CBarItem& item, int part, CTrkBar& trkBar) {
+        CSelect& select = CSelect::Of (score);
+        select.AddItem (&item, part, &trkBar, true);
+        select.RepaintUpdateRects();
     };
     gRepaintLinks.clearSelectionRects = [] (CScore* score) {
         if (CSelect* select = score->GetSelection(); select != nullptr)
@@ -120,6 +131,7 @@ void ResetProgramGlobals()
     ResetDragState();
     ResetClefGlobals();
     ResetRepaintLinks();
+    ResetSelectionLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();

@@ -24,6 +24,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/CSelect.h"
 #include "notation/CClef.h"
@@ -106,6 +107,8 @@ namespace
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
             { "current-score views", [] { gCurrentScoreViews.repaintTrackView = [] {}; gPreviewMode = true; },
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
+            { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
+              [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
             { "selection globals",
               [] {
                   gClickCount = 3;

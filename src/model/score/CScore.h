@@ -250,6 +250,11 @@ public:
     double SetCurPosition (int track, int staff, int measure, int clock);
     // Stores the clock and its horizontal position, then SetCurPosition.
     void SetCurClock (int measure, int clock);
+    // Makes the first note or rest of a track-bar (-1: current track or
+    // measure) current and selected, in place of the selection; a single
+    // selected note passes on which of its heads was selected, counted from
+    // the stem's end. The position moves to that measure.
+    void SelectAtCursor (int track, int measure);
     // SetCurPosition at a measure, then the horizontal position (-1 keeps it).
     void SetCurBar (int measure, int position);
     // SetCurPosition at a track, everything else kept.

@@ -5,6 +5,7 @@
 #include "model/items/TrkBarFixture.h"
 
 #include "model/items/ItemTypes.h"
+#include "model/items/RepaintLinks.h"
 #include "model/score/CBar.h"
 #include "notation/CBeam.h"
 #include "notation/CKeySig.h"
@@ -387,4 +388,31 @@ TEST_F (CSelectTest, FindFirstSelected)
     int first = 0, last = 0;
     EXPECT_TRUE (s.GetTrackRange (first, last));
     EXPECT_EQ ((std::vector<int> { first, last }), (std::vector<int> { 0, 1 }));
+}
+
+// Items and track-bars queue their areas in the shown score's selection
+// list, under the page of the current system; without a shown score nothing.
+TEST_F (CSelectTest, QueuedAreasReachTheList)
+{
+    m_score.RelinkAll (false);
+    auto items = Fill (TrkBar (1, 3), { Note (0, 200, QUARTER, 0, { { 0, 60 } }) });
+    CSelect& s = Select();
+    TrkBar (1, 3).LinkChain();
+    TrkBar (1, 3).AddUpdateRect();
+    items[0]->AddUpdateRect();
+    ASSERT_EQ (s.GetNumUpdateRects(), 1);
+    EXPECT_EQ (s.GetUpdateRect (0).page, 1);
+    juce::Rectangle<int> bar;
+    TrkBar (1, 3).GetBounds (bar);
+    const TUpdateRect& r = s.GetUpdateRect (0);
+    EXPECT_TRUE (juce::Rectangle<int> (r.x, r.y, r.width, r.height).contains (bar));
+
+    // What an edit task runs with: the list emptied first (CScore::DoTask).
+    gRepaintLinks.clearSelectionRects (&m_score);
+    EXPECT_EQ (s.GetNumUpdateRects(), 0);
+
+    gScore = nullptr;
+    TrkBar (1, 3).AddUpdateRect();
+    items[0]->AddUpdateRect();
+    EXPECT_EQ (s.GetNumUpdateRects(), 0);
 }
