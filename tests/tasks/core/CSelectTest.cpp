@@ -4,6 +4,7 @@
 
 #include "model/items/TrkBarFixture.h"
 
+#include "model/items/CRawMemory.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/CBar.h"
@@ -151,7 +152,16 @@ TEST_F (CSelectTest, RepaintListUnitesPerPage)
     const TUpdateRect& r = s.GetUpdateRect (0);
     EXPECT_EQ ((std::vector<int> { r.page, r.x, r.y, r.width, r.height }), (std::vector<int> { 0, 10, 5, 40, 25 }));
 
-    for (int page = 1; page <= 20; ++page)
+    // The first block holds 8 entries; a list that cannot grow past them
+    // drops the rectangle and keeps what it holds.
+    for (int page = 1; page <= 7; ++page)
+        s.AddUpdateRect ({ page, page, 1, 1 }, page);
+    CRawMemory::FailAfter (0);
+    s.AddUpdateRect ({ 8, 8, 1, 1 }, 8);
+    CRawMemory::Reset();
+    EXPECT_EQ (s.GetNumUpdateRects(), 8);
+
+    for (int page = 8; page <= 20; ++page)
         s.AddUpdateRect ({ page, page, 1, 1 }, page);
     EXPECT_EQ (s.GetNumUpdateRects(), 21);
     EXPECT_EQ (s.GetUpdateRect (20).page, 20);
