@@ -426,3 +426,63 @@ TEST_F (CSelectTest, QueuedAreasReachTheList)
     items[0]->AddUpdateRect();
     EXPECT_EQ (s.GetNumUpdateRects(), 0);
 }
+
+// The end of a select gesture: a drag over a note selects it and makes the
+// position the anchor; a double click on the staves selects the whole
+// measure of the current staff; a score without bars is left alone.
+TEST_F (CSelectTest, FinishDragSelectCases)
+{
+    m_score.RelinkAll (false);
+    auto items = Fill (TrkBar (0, 1), { Note (0, 200, QUARTER, 0, { { 0, 60 } }), Note (960, 600, QUARTER, 0, { { 8, 76 } }) });
+    TrkBar (0, 1).LinkChain();
+    items[0]->LinkStaff();
+    juce::Rectangle<int> head;
+    items[0]->GetPartBounds (head, 0);
+    ASSERT_FALSE (head.isEmpty());
+    const juce::Point<int> onStaves (m_score.GetLine (0)->GetStartX() + 10, head.getCentreY());
+
+    CSelect& s = Select();
+    m_score.SetCurPosition (0, 0, 1, -1);
+    gClickCount = 1;
+    gDragRect = head.expanded (2);
+    s.FinishDragSelect (onStaves);
+    EXPECT_TRUE (items[0]->IsSelected());
+    EXPECT_FALSE (items[1]->IsSelected());
+    EXPECT_EQ (s.m_numSelected, 1);
+    EXPECT_EQ (s.m_anchor.m_measure, 1);
+    EXPECT_EQ (s.m_rect[2], 0);
+
+    s.DeselectItems();
+    gDragRect = {};
+    gClickCount = 2;
+    m_score.SetCurPosition (0, 0, 1, -1);
+    s.FinishDragSelect (onStaves);
+    EXPECT_TRUE (items[0]->IsSelected());
+    EXPECT_TRUE (items[1]->IsSelected());
+    EXPECT_EQ (TrkBar (0, 1).m_staffSelected[0], 1);
+    EXPECT_EQ (s.m_anchor.m_clock, 0);
+
+    CScore empty;
+    CSelect& none = CSelect::Of (empty);
+    none.m_mode = CSelect::MODE_NO_RECTANGLE;
+    none.FinishDragSelect ({ 10, 10 });
+    EXPECT_EQ (none.m_mode, CSelect::MODE_NO_RECTANGLE);
+}
+
+// The context's selection colour: the colour of an item joining exactly one
+// selected item, else -1.
+TEST_F (CSelectTest, SelectionColourFollowsASecondItem)
+{
+    auto items = Fill (TrkBar (0, 0), { Note (0, 0, QUARTER, 0, { { 0, 60 } }), Note (480, 250, QUARTER, 0, { { 0, 62 } }),
+                                        Note (960, 500, QUARTER, 0, { { 0, 64 } }) });
+    items[1]->m_color = 6;
+    items[2]->m_color = 9;
+    CSelect& s = Select();
+    std::vector<int> colours;
+    for (CBarItem* item : items)
+    {
+        s.AddItem (item, ALL, &TrkBar (0, 0), false);
+        colours.push_back (m_score.m_context.m_selectColor);
+    }
+    EXPECT_EQ (colours, (std::vector<int> { -1, 5, -1 }));
+}
