@@ -77,6 +77,7 @@ void InstallProgramLinks()
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
     };
+    gSelectionLinks.makeSelection = [] (CScore& score) { CSelect::Of (score); };
     gSelectionLinks.countSelected = [] (CScore& score) { return CSelect::Of (score).m_numSelected; };
     gSelectionLinks.firstSelectedNote = [] (CScore& score, CTrkBar** trkBar) {
         return CSelect::Of (score).FindFirstSelected (false, trkBar);
@@ -88,7 +89,7 @@ void InstallProgramLinks()
         select.RepaintUpdateRects();
     };
     gRepaintLinks.clearSelectionRects = [] (CScore* score) {
-        if (CSelect* select = score->GetSelection(); select != nullptr)
+        if (CSelect* select = score->m_pSelect.get(); select != nullptr)
             select->ClearUpdateRects();
     };
 }

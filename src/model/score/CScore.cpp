@@ -443,6 +443,14 @@ void CScore::SetCurClock (int measure, int clock)
     SetCurPosition (-1, -1, measure, -1);
 }
 
+// Made on first use by the selection module.
+CSelect* CScore::GetSelection()
+{
+    if (m_pSelect == nullptr && gSelectionLinks.makeSelection != nullptr)
+        gSelectionLinks.makeSelection (*this);
+    return m_pSelect.get();
+}
+
 // A single selected note's selected head passes to the new note at the same
 // rank from the stem's end (the base of a stem-down chord is its last head).
 void CScore::SelectAtCursor (int track, int measure)

@@ -535,8 +535,9 @@ public:
     // null until then.
     using TSelectionOwner = std::unique_ptr<CSelect, void (*) (CSelect*)>;
     TSelectionOwner m_pSelect { nullptr, nullptr };
-    // The selection record, or null while none was made.
-    CSelect* GetSelection() const { return m_pSelect.get(); }
+    // The selection record, made through gSelectionLinks the first time it
+    // is asked for; null only while no selection module is installed.
+    CSelect* GetSelection();
 
     CUndoList m_undo { *this };           // the tasks that changed the score
     int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn

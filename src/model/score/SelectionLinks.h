@@ -11,6 +11,8 @@ struct CTrkBar;
 
 struct TSelectionLinks
 {
+    // Gives the score its selection record (CScore::m_pSelect), bound and reset.
+    void (*makeSelection) (CScore& score) = nullptr;
     // The number of selected items of the score, as last counted.
     int (*countSelected) (CScore& score) = nullptr;
     // The first selected note of the score's selection and its track-bar; null when none.

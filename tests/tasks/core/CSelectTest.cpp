@@ -72,6 +72,10 @@ TEST_F (CSelectTest, ResetUnsetsTheRangeAndKeepsTheAnchor)
     CSelect& s = Select();
     EXPECT_EQ (RangeOf (s), unset);
     EXPECT_EQ (&CSelect::Of (m_score), m_score.GetSelection());
+    CScore fresh;
+    ASSERT_NE (fresh.GetSelection(), nullptr);
+    EXPECT_EQ (fresh.GetSelection()->m_pScore, &fresh);
+    EXPECT_EQ (fresh.GetSelection(), &CSelect::Of (fresh));
 
     auto items = Fill (TrkBar (0, 1), { Note (480, 300, QUARTER, 0, { { 0, 60 } }) });
     s.AddItem (items[0], ALL, &TrkBar (0, 1), false);
