@@ -27,7 +27,7 @@
 class CScore;
 struct CBar;
 struct CBarItem;
-struct CNote;
+struct CLine;
 struct CTrkBar;
 
 // One entry of the repaint list: a page and a rectangle on it (20 bytes).
