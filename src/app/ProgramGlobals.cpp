@@ -9,6 +9,7 @@
 #include "app/StaverlyApp.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "devices/DeviceLookups.h"
@@ -33,6 +34,7 @@
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
@@ -76,8 +78,19 @@ void InstallProgramLinks()
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
     };
+    gSelectionLinks.makeSelection = [] (CScore& score) { CSelect::Of (score); };
+    gSelectionLinks.countSelected = [] (CScore& score) { return CSelect::Of (score).m_numSelected; };
+    gSelectionLinks.firstSelectedNote = [] (CScore& score, CTrkBar** trkBar) {
+        return CSelect::Of (score).FindFirstSelected (false, trkBar);
+    };
+    gSelectionLinks.deselectAll = [] { DeselectAll(); };
+    gSelectionLinks.selectItem = [] (CScore& score, CBarItem& item, int part, CTrkBar& trkBar) {
+        CSelect& select = CSelect::Of (score);
+        select.AddItem (&item, part, &trkBar, true);
+        select.RepaintUpdateRects();
+    };
     gRepaintLinks.clearSelectionRects = [] (CScore* score) {
-        if (CSelect* select = score->GetSelection(); select != nullptr)
+        if (CSelect* select = score->m_pSelect.get(); select != nullptr)
             select->ClearUpdateRects();
     };
 }
@@ -120,6 +133,7 @@ void ResetProgramGlobals()
     ResetDragState();
     ResetClefGlobals();
     ResetRepaintLinks();
+    ResetSelectionLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
@@ -130,6 +144,7 @@ void ResetProgramGlobals()
     ResetDataFolders();
     ResetDocumentSeams();
     ResetSelectionGlobals();
+    ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetMidiHub();
     ResetAppGlobals();

@@ -537,6 +537,24 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     CNoteAttachments (*this).CollectAttachedItems (list, part);
 }
 
+// Each attached item queues its area with its own track-bar current; the
+// note's track-bar (current on entry) is made current again.
+void CNote::RepaintAttached()
+{
+    CTrkBar* own = gCurTrkBar;
+    TAttachedItems list;
+    CollectAttachedItems (list, WHOLE_ITEM_PART);
+    for (int i = 0; i < list.count; ++i)
+    {
+        const TAttachedItem& entry = list.entries[static_cast<std::size_t> (i)];
+        if (entry.trkBar != nullptr)
+            entry.trkBar->LinkChain();
+        entry.item->AddUpdateRect();
+    }
+    if (own != nullptr)
+        own->LinkChain();
+}
+
 // The beam through the finder, with the measures from its bar to the note's.
 const CBeam* CNote::FindNoteBeam (int& barOffset) const
 {

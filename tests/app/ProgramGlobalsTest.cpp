@@ -4,6 +4,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "app/ShellSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
@@ -23,6 +24,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/CSelect.h"
 #include "notation/CClef.h"
@@ -104,6 +106,10 @@ namespace
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
+            { "current-score views", [] { gCurrentScoreViews.repaintTrackView = [] {}; gPreviewMode = true; },
+              [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
+            { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
+              [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
             { "selection globals",
               [] {
                   gClickCount = 3;
