@@ -15,7 +15,7 @@
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
-#include "items/CTieType.h"
+#include "items/ItemLinks.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -70,6 +70,7 @@ void InstallProgramLinks()
     gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
     InstallNoteLinks();
     InstallAutoBeamLinks();
+    InstallItemLinks();
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
 }
 
@@ -91,8 +92,8 @@ void ResetProgramGlobals()
     ResetScoreXmlFileGlobals();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
+    ResetItemLinks();
     ResetTrkBarSearchGlobals();
-    ResetTieTypeGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();

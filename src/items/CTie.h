@@ -64,7 +64,7 @@ struct CTie : CTieType
     // Draws the arc through the artist.
     void DrawShape (const juce::Point<int>* points, int count);
 
-    // A drag by (dH, dV) of the whole tie (gHitHandle WHOLE_ITEM_PART), its
+    // A drag by (dH, dV) of the whole tie (gHitPart WHOLE_ITEM_PART), its
     // start (0), its middle (1, the height) or its end; a part score keeps
     // the change in the child offsets. One vertical offset for both ends.
     void DragBy (int dH, int dV, bool partScore);
@@ -92,6 +92,8 @@ struct CTie : CTieType
         static bool OverlapsRect (const CTie& self, const juce::Rectangle<int>& rect);
         static void WriteXml (const CTie& self, juce::XmlElement& element);
         static void ReadXml (CTie& self, const juce::XmlElement& element);
+        static void MoveTo (CTie& self, const TDragStep& step);
+        static void DrawDragAnchor (CTie& self, int y);
     };
 };
 

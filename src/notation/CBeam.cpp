@@ -14,7 +14,7 @@
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>

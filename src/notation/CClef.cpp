@@ -13,7 +13,7 @@
 #include "model/score/CScoreTask.h"
 #include "notation/DragState.h"
 #include "model/items/TError.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>

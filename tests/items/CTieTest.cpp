@@ -182,7 +182,7 @@ TEST_F (TieTest, DragHandles)
     {
         RawItems::TBytes bytes = TieBytes (0, 512, 0, false, true);
         auto& tie = reinterpret_cast<CTie&> (RawItems::Item (bytes));
-        gHitHandle = c.handle;
+        gHitPart = c.handle;
         tie.DragBy (5, 10, false);
         EXPECT_EQ (tie.m_startHOffset, c.h0) << c.handle;
         EXPECT_EQ (tie.m_startVOffset, c.v) << c.handle;
@@ -192,7 +192,7 @@ TEST_F (TieTest, DragHandles)
     }
     RawItems::TBytes bytes = TieBytes (0, 512, 0, false, true);
     auto& tie = reinterpret_cast<CTie&> (RawItems::Item (bytes));
-    gHitHandle = 1;
+    gHitPart = 1;
     tie.DragBy (0, 10, true);
     EXPECT_EQ (tie.m_height, 100);
     EXPECT_EQ (tie.m_childOffsets[CTie::CHILD_HEIGHT], -10);
@@ -289,9 +289,9 @@ TEST_F (TieTest, Drawing)
     EXPECT_TRUE (tie.HitsRect ({ p[2].x, p[2].y, 1, 1 }));
     EXPECT_FALSE (tie.HitsRect ({ p[2].x + 1, p[2].y, 5, 5 }));
     EXPECT_TRUE (tie.HitHandle (p[0]));
-    EXPECT_EQ (gHitHandle, 0);
+    EXPECT_EQ (gHitPart, 0);
     EXPECT_TRUE (tie.HitHandle (p[2]));
-    EXPECT_EQ (gHitHandle, 2);
+    EXPECT_EQ (gHitPart, 2);
     EXPECT_TRUE (tie.OverlapsRect ({ p[1].x - 2, p[1].y - 2, 8, 8 }));
     EXPECT_FALSE (tie.OverlapsRect ({ p[1].x - 2, p[1].y - 60, 4, 4 }));
 }

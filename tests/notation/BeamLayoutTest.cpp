@@ -11,7 +11,7 @@
 #include "notation/NoteFixture.h"
 #include "prefs/TEngraverSettings.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 #include "support/TestEnvironment.h"

@@ -14,7 +14,7 @@
 #include "notation/ClefKeyIndexes.h"
 #include "notation/PitchTables.h"
 #include "model/score/CScoreTask.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 
 #include <set>
 #include <utility>

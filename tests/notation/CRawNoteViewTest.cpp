@@ -12,7 +12,7 @@
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 
 #include <gtest/gtest.h>
 
