@@ -675,10 +675,18 @@ void CSlur::FitMarkedSlur (CTrkBar& trkBar, CBarItem& item)
         return;
     auto& slur = static_cast<CSlur&> (item);
     trkBar.LinkChain();
-    CTrkBarSearch search (trkBar);
-    if (CBarItem* start = search.FindStartNote (slur))
+    // The notes at the slur's slots, whether or not they are linked yet.
+    const auto noteAt = [&slur] (CTrkBar* where, int slot, int staff) -> CBarItem* {
+        CBarItem* cursor = nullptr;
+        while (where != nullptr && where->GetItems() != nullptr && where->GetNextNote (cursor, slur.GetItemSV()))
+            if (cursor->m_slot == slot && cursor->GetStaff() == staff)
+                return cursor;
+        return nullptr;
+    };
+    if (CBarItem* start = noteAt (&trkBar, slur.m_slot, slur.GetStartStaffBits()))
         slur.SetNoteLinkOut (*start, true, 0);
-    if (CBarItem* end = search.FindEndNote (slur))
+    const int span = std::max (0, static_cast<int> (slur.m_endBar));
+    if (CBarItem* end = noteAt (trkBar.GetSibling (trkBar.GetResolvedBarIndex() + span), slur.m_endSlot, slur.GetEndStaffBits()))
         slur.SetNoteLinkIn (*end, true, 0);
     trkBar.LinkChain();
     slur.FitToNotes (true, true);

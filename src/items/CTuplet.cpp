@@ -24,12 +24,12 @@
 
 namespace
 {
-    // A member's position on a side: a note's outer position (with or
-    // without its stem), a rest's own.
-    int TupletMemberPos (const CBarItem& item, bool above, bool withStem)
+    // A member's position on a side: a note's outer position (on the stem
+    // side beyond its stem or beam), a rest's own.
+    int TupletMemberPos (const CBarItem& item, bool above)
     {
         if (item.IsNote())
-            return static_cast<const CNote&> (item).GetOuterSPos (above, ! withStem);
+            return static_cast<const CNote&> (item).GetOuterSPos (above, false);
         if (item.IsRest())
             return static_cast<const CRest&> (item).GetDrawnPos();
         return 0;
@@ -177,7 +177,7 @@ void CTuplet::FitToNotes (int mode)
 
     // The ends from the first and last members (a leading rest yields to a later note).
     const auto endPos = [above] (const CBarItem& item) {
-        int pos = TupletMemberPos (item, above, false);
+        int pos = TupletMemberPos (item, above);
         if (item.IsNote())
         {
             const bool up = static_cast<const CNote&> (item).StemIsUp();
@@ -234,7 +234,7 @@ void CTuplet::FitToNotes (int mode)
             const int span = m_endSlot - m_slot;
             const int line = span == 0 ? m_startSPos
                                        : m_startSPos + static_cast<int> (static_cast<double> (m_endSPos - m_startSPos) * (m.m_slot - m_slot) / span);
-            const int pos = TupletMemberPos (m, above, false);
+            const int pos = TupletMemberPos (m, above);
             if (above && line < pos)
             {
                 ++m_startSPos;
@@ -258,7 +258,7 @@ void CTuplet::FitToNotes (int mode)
         m_startSPos = m_endSPos = static_cast<std::int16_t> (m_startSPos + (above ? 1 : -1));
     }
 
-    const auto outerWithStem = [above] (const CBarItem& item) { return TupletMemberPos (item, above, true); };
+    const auto outerWithStem = [above] (const CBarItem& item) { return TupletMemberPos (item, above); };
     const bool level = (ups > 0 && downs > 0) || outerWithStem (*members.front()) == outerWithStem (*members.back())
                        || members.front()->IsRest() || members.back()->IsRest();
     if (level && ! CrossesStaff())
