@@ -20,6 +20,10 @@ void InstallItemLinks()
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)
             static_cast<CTuplet&> (tuplet).UpdateMembers (trkBar);
     };
+    gTupletLinks.isEmptyWithout = [] (CTrkBar& trkBar, CBarItem& tuplet, const CBarItem& note) {
+        return tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH
+               && static_cast<CTuplet&> (tuplet).WouldBeEmptyWithout (trkBar, note);
+    };
     gTupletLinks.fitToNotes = [] (CTrkBar& trkBar, CBarItem& tuplet, int mode) {
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)
         {

@@ -49,6 +49,8 @@ struct TTupletLinks
     // Fits the tuplet to its members with a side mode (-1 keep, 0
     // automatic, 1 against the stems, 2 above, 3 below).
     void (*fitToNotes) (CTrkBar& trkBar, CBarItem& tuplet, int mode) = nullptr;
+    // Whether the tuplet keeps no note or rest once the given note is gone.
+    bool (*isEmptyWithout) (CTrkBar& trkBar, CBarItem& tuplet, const CBarItem& note) = nullptr;
 };
 
 extern TTupletLinks gTupletLinks;

@@ -211,3 +211,27 @@ TEST_F (TupletTest, DragHandles)
         EXPECT_EQ (tuplet.m_numberHOffset, c.numberH) << c.handle;
     }
 }
+
+// A note losing its last head takes a tuplet with it that keeps no other
+// member; a tuplet with another member stays, flagged to be redone.
+TEST_F (TupletTest, LastHeadTakesAnEmptiedTuplet)
+{
+    for (const bool alone : { true, false })
+    {
+        RawItems::TBytes a = Eighth (0, 100, 0, true);
+        RawItems::TBytes b = Eighth (160, 200, 0, true);
+        RawItems::SetRatio (a, 3, 2);
+        RawItems::SetRatio (b, 3, 2);
+        reinterpret_cast<CRawHead&> (RawItems::Item (a)).SetRhythmFlag (CRawHead::HAS_TUPLET, true);
+        std::vector<RawItems::TBytes> records = { a, TupletBytes (100, 200, 3, 2, true) };
+        if (! alone)
+            records.push_back (b);
+        auto items = Fill (TrkBar (0, 0), records);
+        LinkBar (0);
+        CBarItem* note = *std::find_if (items.begin(), items.end(), [] (CBarItem* i) { return i->IsNote() && i->m_slot == 100; });
+        static_cast<CNote*> (note)->DeleteHeadLinks (0);
+        const CTuplet& tuplet = FindTuplet (items);
+        EXPECT_EQ (tuplet.IsDeleted(), alone);
+        EXPECT_TRUE (tuplet.NeedsUpdate());
+    }
+}
