@@ -3,10 +3,12 @@
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
+#include "items/ItemLinks.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TDragStep.h"
+#include "model/items/TPlaybackRequest.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
@@ -447,4 +449,43 @@ TEST_F (SlurTest, Playback)
     TPlayback out {};
     EXPECT_EQ (slur.GetPlayback (out), 2);
     EXPECT_EQ (std::memcmp (&out, &slur.m_playback, sizeof (TPlayback)), 0);
+}
+
+// The playback request of a slur into the next measure: its start with the
+// offsets, the end note's clock, that clock counted from the slur's measure
+// with the end offset, the end measure and the record.
+TEST_F (SlurTest, PlaybackEvent)
+{
+    auto first = Fill (TrkBar (0, 1), { StemNote (960, 512, 0, true, false, CRawNote::SLUR_OUT), SlurBytes (512, 1, 256, true, 960) });
+    Fill (TrkBar (0, 2), { StemNote (480, 256, 0, true, false, CRawNote::SLUR_IN) });
+    CSlur& slur = AsSlur (first[0]->IsSlur() ? first[0] : first[1]);
+    slur.m_offsetClock = 5;
+    slur.m_playback.m_offsetClock[0] = 10;
+    slur.m_playback.m_offsetClock[1] = -20;
+    slur.m_playback.m_durValue = 80;
+    LinkBar (1);
+    TPlaybackRequest request;
+    request.runningClock = 100;
+    EXPECT_EQ (slur.GetPlaybackEvent (TrkBar (0, 1), request), 2);
+    EXPECT_EQ (request.bar, 1);
+    EXPECT_EQ (request.startClock, 5 + 960 + 100);
+    EXPECT_EQ (request.startClock2, request.startClock);
+    EXPECT_EQ (request.runningClock, 110);
+    EXPECT_EQ (request.slot, 512);
+    EXPECT_EQ (request.endClock, 480);
+    EXPECT_EQ (request.endBar, 2);
+    EXPECT_EQ (request.endClockAcross, 480 + TrkBar (0, 1).GetBar()->GetLength() - 20);
+    EXPECT_EQ (request.playback.m_durValue, 80);
+}
+
+// Double-clicks hand the edit commands to the command router: "Edit
+// Playback" for a slur, "Edit Tuplet" for a tuplet.
+TEST_F (SlurTest, EditActionsGoToTheCommandRouter)
+{
+    static std::vector<int> commands;
+    commands.clear();
+    gItemLinks.doCommand = [] (int id) { commands.push_back (id); };
+    for (auto& [bytes, name] : FullSpanners())
+        RawItems::Item (bytes).EditAction();
+    EXPECT_EQ (commands, (std::vector<int> { 13072, 13073 }));
 }

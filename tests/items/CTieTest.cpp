@@ -267,8 +267,8 @@ TEST_F (TieTest, Drawing)
     ASSERT_EQ (m_artist.Named ("DrawArcCurve").size(), 1u) << m_artist.Dump();
     EXPECT_TRUE (m_artist.Named ("DrawHandle").empty());
 
-    const struct { bool printing; int endBar; std::size_t handles; } cases[] = {
-        { false, 0, 3 }, { true, 0, 0 }, { false, -1, 0 },
+    const struct { bool printing; bool exporting; int endBar; std::size_t handles; } cases[] = {
+        { false, false, 0, 3 }, { true, false, 0, 0 }, { false, true, 0, 0 }, { false, false, -1, 0 },
     };
     for (const auto& c : cases)
     {
@@ -276,11 +276,13 @@ TEST_F (TieTest, Drawing)
         tie.SetSelected (true);
         tie.m_endBar = static_cast<std::int16_t> (c.endBar);
         gPrinting = c.printing;
+        gExportingImage = c.exporting;
         tie.DrawBody (false);
         EXPECT_EQ (m_artist.Named ("DrawHandle").size(), c.handles);
         EXPECT_EQ (m_artist.Named ("DrawArcCurve").size(), 1u);
     }
     gPrinting = false;
+    gExportingImage = false;
 
     // Hit tests: a shape point in a rectangle, the middle handle, the curve.
     juce::Point<int> p[3];
@@ -439,4 +441,25 @@ TEST_F (TieTest, TieInsideATrackBarElement)
     ASSERT_EQ (tie->m_type, TIE_OBJ);
     EXPECT_EQ (tie->m_length, CTie::RECORD_LENGTH);
     EXPECT_EQ (std::memcmp (tie, items[1], CTie::RECORD_LENGTH), 0);
+}
+
+// The drop queries: ties are neither dropped nor copied and draw no anchor
+// line; asking a cue-sized start note for its tie-out mark makes the tie
+// cue-sized.
+TEST_F (TieTest, DropQueriesAndCueStart)
+{
+    auto items = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), TieBytes (100, 400, 0, false, true) });
+    CTie& tie = AsTie (items[1]->IsTie() ? items[1] : items[0]);
+    CBarItem& note = *(items[0]->IsNote() ? items[0] : items[1]);
+    EXPECT_FALSE (tie.MayDrop());
+    EXPECT_FALSE (tie.MayDropCopy());
+    LinkBar (1);
+    tie.DrawDragAnchor (0);
+    EXPECT_TRUE (m_artist.m_calls.empty());
+
+    EXPECT_TRUE (tie.IsNoteLinkedOut (note, 0));
+    EXPECT_FALSE (tie.IsCue());
+    note.SetCue (true);
+    EXPECT_TRUE (tie.IsNoteLinkedOut (note, 0));
+    EXPECT_TRUE (tie.IsCue());
 }
