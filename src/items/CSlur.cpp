@@ -352,15 +352,11 @@ void CSlur::Turn (bool refitOnly)
 }
 
 // The shared drop, then the ends stepped back onto their old page points.
-void CSlur::DropAt (const TSpannerDrop& drop)
+bool CSlur::DropOnNotes (const TSpannerDrop& drop)
 {
-    if (InPartScore())
-        return;
     juce::Point<int> before[4];
-    if (GetShapePoints (before, 4) < 4)
-        return;
-    if (! CTieType::DropAt (drop))
-        return;
+    if (InPartScore() || GetShapePoints (before, 4) < 4 || ! PlaceOnNotes (drop))
+        return false;
     const auto stepBack = [this] (std::int16_t& field, auto value, int target) {
         for (int i = 0; i < 4096 && value() < target; ++i)
             AddToSlurField (field, 1);
@@ -376,6 +372,7 @@ void CSlur::DropAt (const TSpannerDrop& drop)
     stepBack (m_startVOffset, [&] { return point (0).y; }, before[0].y);
     stepBack (m_endHOffset, [&] { return point (3).x; }, before[3].x);
     stepBack (m_endVOffset, [&] { return point (3).y; }, before[3].y);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -97,9 +97,9 @@ struct CSlur : CTieType
     // Whether one of the first five child offsets is set (drawn steel blue).
     bool HasChildOffsets() const;
 
-    // What a drop does after the shared drop: the ends stepped back onto the
-    // page points they had.
-    void DropAt (const TSpannerDrop& drop);
+    // The shared placement of a drop, then the ends stepped back onto the
+    // page points they had. False when the drop was refused.
+    bool DropOnNotes (const TSpannerDrop& drop);
 
     // The installed fitting of the marked-item pass: the start and end heads
     // get their slur flags, then the slur is fitted.

@@ -392,8 +392,16 @@ void CTieType::NudgeBy (int dx, int dy)
     m_endVOffset = static_cast<std::int16_t> (staff->NudgeOffset (m_endVOffset, -dy));
 }
 
+// A slur's own drop, or the shared one.
+bool CTieType::DropOnNotes (const TSpannerDrop& drop)
+{
+    if (CSlur* slur = AsWholeSlur (*this))
+        return slur->DropOnNotes (drop);
+    return PlaceOnNotes (drop);
+}
+
 // See the header; the item stays in its track-bar, which must be current.
-bool CTieType::DropAt (const TSpannerDrop& drop)
+bool CTieType::PlaceOnNotes (const TSpannerDrop& drop)
 {
     m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_DELETED);
     if (! drop.valid || InPartScore() || ! MayDrop())

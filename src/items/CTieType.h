@@ -153,11 +153,14 @@ struct CTieType : CBarItem
     // Moves both ends by page units through the staff's offsets, unless the
     // start or end note is selected too (the item then follows its note).
     void NudgeBy (int dx, int dy);
-    // Places the item at a drop: its start and end on the nearest notes or
-    // rests, which get the kind's start and end flags; staff positions from
-    // the drop points; then, for shapes that are not bend-like, the offsets
-    // corrected by how far the bounds moved. False when the drop was refused.
-    bool DropAt (const TSpannerDrop& drop);
+    // Drops the item by its shape: a slur's own drop (CSlur::DropOnNotes),
+    // the shared placement for the others. False when the drop was refused.
+    bool DropOnNotes (const TSpannerDrop& drop);
+    // The shared placement of a drop: the start and end on the nearest notes
+    // or rests, which get the kind's start and end flags; staff positions
+    // from the drop points; then, for shapes that are not bend-like, the
+    // offsets corrected by how far the bounds moved. False when refused.
+    bool PlaceOnNotes (const TSpannerDrop& drop);
     // Every spanner has an end note and its end follows that note.
     bool HasEndNote() const { return true; }
     bool EndFollowsNote() const { return true; }

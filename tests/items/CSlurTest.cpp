@@ -383,10 +383,7 @@ TEST_F (SlurTest, DropTakesTheNearestNotes)
         drop.valid = true;
         drop.start = { { ChainSlotToX (110), 500 }, &TrkBar (0, 1), 0, 110, 50, 0 };
         drop.end = { { ChainSlotToX (590), 500 }, &TrkBar (0, 1), 0, 590, 900, 0 };
-        if (type == SLUR_OBJ)
-            static_cast<CSlur&> (item).DropAt (drop);
-        else
-            EXPECT_TRUE (item.DropAt (drop));
+        EXPECT_TRUE (item.DropOnNotes (drop)) << int (type);
         EXPECT_EQ (item.m_slot, 100) << int (type);
         EXPECT_EQ (item.m_endSlot, 600) << int (type);
         EXPECT_EQ (AsNote (first).HasLink (CRawNote::SLUR_OUT), type == SLUR_OBJ);
@@ -400,7 +397,7 @@ TEST_F (SlurTest, DropTakesTheNearestNotes)
     TSpannerDrop drop;
     drop.valid = true;
     drop.start.trkBar = drop.end.trkBar = &TrkBar (0, 2);
-    EXPECT_FALSE (static_cast<CTieType&> (*items[0]).DropAt (drop));
+    EXPECT_FALSE (static_cast<CTieType&> (*items[0]).DropOnNotes (drop));
 }
 
 // Deleting clears the flags of both end notes; the drop queries by kind.

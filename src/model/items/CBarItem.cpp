@@ -587,7 +587,7 @@ bool CBarItem::Ops::IsCue (const CBarItem& self)
 // No handles: nothing under the point.
 bool CBarItem::Ops::HitTestPart (CBarItem&, juce::Point<int>) { return false; }
 // Nothing to remember when a drag starts.
-void CBarItem::Ops::BeginDrag (CBarItem&) {}
+void CBarItem::Ops::BeginDrag (CBarItem&, const TDragStep&) {}
 
 // The drag's slots move the item.
 void CBarItem::Ops::MoveTo (CBarItem& self, const TDragStep& step)
