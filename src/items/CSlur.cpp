@@ -17,7 +17,6 @@
 #include "notation/CRest.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
-#include "render/Geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -53,18 +52,6 @@ namespace
         end.oddStem = (note.GetStemLength (false) & 1) != 0;
         end.grace = ! end.stemless && note.HasFlag (CRawHead::GRACE);
         return end;
-    }
-
-    // The cubic curve through four points, flattened into steps + 1 points.
-    int FlattenSlurCurve (const juce::Point<int>* p, juce::Point<int>* out, int steps)
-    {
-        const CPoint curve[4] = { { p[0].x, p[0].y }, { p[1].x, p[1].y }, { p[2].x, p[2].y }, { p[3].x, p[3].y } };
-        std::array<CPoint, 64> flat {};
-        steps = std::clamp (steps, 1, static_cast<int> (flat.size()) - 1);
-        const int n = GetBezierPoints (curve, flat.data(), steps);
-        for (int i = 0; i < n; ++i)
-            out[i] = { flat[static_cast<std::size_t> (i)].m_x, flat[static_cast<std::size_t> (i)].m_y };
-        return n;
     }
 
     // Whether a segment meets a rectangle (an end inside, or it crosses an edge).
@@ -251,15 +238,7 @@ void CSlur::DrawShape (const juce::Point<int>* points, int count)
     gTextAnchorX = anchor.x;
     gTextAnchorY = anchor.y;
     gAnchorIsStart = gHitPart != END_HANDLE;
-    TCurve curve;
-    curve.m_x0 = points[0].x;
-    curve.m_y0 = points[0].y;
-    curve.m_x1 = points[1].x;
-    curve.m_y1 = points[1].y;
-    curve.m_x2 = points[2].x;
-    curve.m_y2 = points[2].y;
-    curve.m_x3 = points[3].x;
-    curve.m_y3 = points[3].y;
+    TCurve curve = CurveOf (points);
     gArtist->DrawCurve (curve, thickness, staff->GetFontSize (row), m_style);
 }
 
@@ -269,7 +248,7 @@ int CSlur::GetCurvePoints (juce::Point<int>* out, int steps)
     juce::Point<int> p[4];
     if (GetShapePoints (p, 4) < 4)
         return 0;
-    return FlattenSlurCurve (p, out, steps);
+    return FlattenCurve (p, out, steps);
 }
 
 // The 20 segments in order.
@@ -290,27 +269,24 @@ int CSlur::IntersectsRect (const juce::Rectangle<int>& rect)
 void CSlur::DragBy (int dH, int dV, int dS)
 {
     const bool part = InPartScore();
-    std::int16_t& startH = part ? m_childOffsets[CHILD_START_H] : m_startHOffset;
-    std::int16_t& startV = part ? m_childOffsets[CHILD_START_V] : m_startVOffset;
-    std::int16_t& endH = part ? m_childOffsets[CHILD_END_H] : m_endHOffset;
-    std::int16_t& endV = part ? m_childOffsets[CHILD_END_V] : m_endVOffset;
+    const TOffsetFields f = OffsetFields (part ? m_childOffsets : nullptr);
     std::int16_t& x0 = part ? m_childOffsets[CHILD_CTRL_X0] : m_ctrlX0;
     std::int16_t& x1 = part ? m_childOffsets[CHILD_CTRL_X1] : m_ctrlX1;
     std::int16_t& y0 = part ? m_childOffsets[CHILD_CTRL_Y0] : m_ctrlY0;
     std::int16_t& y1 = part ? m_childOffsets[CHILD_CTRL_Y1] : m_ctrlY1;
     if (gDragWhole || gCopyDrag)
     {
-        AddToSlurField (startH, dH);
-        AddToSlurField (endH, dH);
-        AddToSlurField (startV, dV);
-        AddToSlurField (endV, dV);
+        AddToSlurField (f.startH, dH);
+        AddToSlurField (f.endH, dH);
+        AddToSlurField (f.startV, dV);
+        AddToSlurField (f.endV, dV);
         return;
     }
     switch (gHitPart)
     {
         case 0:
-            AddToSlurField (startH, dH);
-            AddToSlurField (startV, dV);
+            AddToSlurField (f.startH, dH);
+            AddToSlurField (f.startV, dV);
             AddToSlurField (y0, -dV);
             AddToSlurField (y1, -dV);
             break;
@@ -329,8 +305,8 @@ void CSlur::DragBy (int dH, int dV, int dS)
             AddToSlurField (y1, dV);
             break;
         case END_HANDLE:
-            AddToSlurField (endH, dH);
-            AddToSlurField (endV, dV);
+            AddToSlurField (f.endH, dH);
+            AddToSlurField (f.endV, dV);
             break;
         default:
             break;
@@ -711,7 +687,7 @@ void CSlur::Ops::GetBounds (const CSlur& self, juce::Rectangle<int>& bounds)
     int top = std::min (p[0].y, p[3].y);
     int bottom = std::max (p[0].y, p[3].y);
     std::array<juce::Point<int>, 64> flat {};
-    const int n = FlattenSlurCurve (p, flat.data(), 63);
+    const int n = FlattenCurve (p, flat.data(), 63);
     const int d = std::max (1, (p[3].x - p[0].x) / 4);
     for (int step = 1; step <= 4; ++step)
     {
@@ -759,22 +735,10 @@ bool CSlur::Ops::HitTestPart (CSlur& self, juce::Point<int> q)
             gHitPart = handle;
             return true;
         }
-    std::array<juce::Point<int>, 11> flat {};
-    const int n = FlattenSlurCurve (p, flat.data(), 10);
-    for (int i = 0; i + 1 < n; ++i)
-    {
-        const auto a = flat[static_cast<std::size_t> (i)];
-        const auto b = flat[static_cast<std::size_t> (i + 1)];
-        if (q.x < std::min (a.x, b.x) - 1 || q.x > std::max (a.x, b.x))
-            continue;
-        const int y = a.x == b.x ? (q.x == a.x ? a.y : b.y) : a.y + (b.y - a.y) * (q.x - a.x) / (b.x - a.x);
-        if (std::abs (q.y - y) <= 2)
-        {
-            gHitPart = CURVE_HANDLE;
-            return true;
-        }
-    }
-    return false;
+    if (! CurveNear (p, 10, q, 1, 2))
+        return false;
+    gHitPart = CURVE_HANDLE;
+    return true;
 }
 
 // The step's offsets and slots.

@@ -21,11 +21,7 @@ struct CSlur : CTieType
 {
     static constexpr int RECORD_LENGTH = 106;
     static constexpr int NUM_CHILD_OFFSETS = 9;
-    // Child offsets, in this order.
-    static constexpr int CHILD_START_H = 0;
-    static constexpr int CHILD_START_V = 1;
-    static constexpr int CHILD_END_H = 2;
-    static constexpr int CHILD_END_V = 3;
+    // Child offsets: the block's CHILD_START_H ... CHILD_END_V, then these.
     static constexpr int CHILD_CTRL_X0 = 4;
     static constexpr int CHILD_CTRL_X1 = 5;
     static constexpr int CHILD_CTRL_Y0 = 6;

@@ -294,28 +294,26 @@ void CTie::DrawShape (const juce::Point<int>* points, int count)
 // The whole tie, its start, its middle (the height) or its end.
 void CTie::DragBy (int dH, int dV, bool partScore)
 {
-    std::int16_t* startH = partScore ? &m_childOffsets[CHILD_START_H] : &m_startHOffset;
-    std::int16_t* startV = partScore ? &m_childOffsets[CHILD_START_V] : &m_startVOffset;
-    std::int16_t* endH = partScore ? &m_childOffsets[CHILD_END_H] : &m_endHOffset;
-    std::int16_t* height = partScore ? &m_childOffsets[CHILD_HEIGHT] : &m_height;
-    const auto add = [] (std::int16_t* field, int delta) { *field = static_cast<std::int16_t> (*field + delta); };
+    const TOffsetFields f = OffsetFields (partScore ? m_childOffsets : nullptr);
+    std::int16_t& height = partScore ? m_childOffsets[CHILD_HEIGHT] : m_height;
+    const auto add = [] (std::int16_t& field, int delta) { field = static_cast<std::int16_t> (field + delta); };
     if (gHitPart == WHOLE_ITEM_PART)
     {
-        add (startH, dH);
-        add (endH, dH);
-        add (startV, dV);
+        add (f.startH, dH);
+        add (f.endH, dH);
+        add (f.startV, dV);
     }
     else if (gHitPart == 0)
     {
-        add (startH, dH);
-        add (startV, dV);
+        add (f.startH, dH);
+        add (f.startV, dV);
     }
     else if (gHitPart == MIDDLE_HANDLE)
         add (height, -dV);
     else
     {
-        add (endH, dH);
-        add (startV, dV);
+        add (f.endH, dH);
+        add (f.startV, dV);
     }
     m_endVOffset = m_startVOffset;
     m_childOffsets[CHILD_END_V] = m_childOffsets[CHILD_START_V];

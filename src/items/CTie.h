@@ -22,11 +22,8 @@ struct CTie : CTieType
 {
     static constexpr int RECORD_LENGTH = 52;
     static constexpr int NUM_CHILD_OFFSETS = 5;
-    // Child offsets: adjustments made in a part score.
-    static constexpr int CHILD_START_H = 0;
-    static constexpr int CHILD_START_V = 1;
-    static constexpr int CHILD_END_H = 2;
-    static constexpr int CHILD_END_V = 3;
+    // Child offsets: adjustments made in a part score (the first four are
+    // the block's CHILD_START_H ... CHILD_END_V).
     static constexpr int CHILD_HEIGHT = 4;
     // Heights FillIn gives.
     static constexpr int HEIGHT = 100;

@@ -13,6 +13,7 @@
 #include "model/score/TChainView.h"
 #include "notation/BeamLayout.h"
 #include "render/CArtist.h"
+#include "render/Geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -109,6 +110,59 @@ int CTieType::ScaledSixteenths (const CStaff& staff, float length, int row, bool
     if (smallRows && row > 2)
         v *= 0.75f;
     return static_cast<int> (v);
+}
+
+// The child offsets when given, else the block's own.
+CTieType::TOffsetFields CTieType::OffsetFields (std::int16_t* child)
+{
+    if (child != nullptr)
+        return { child[CHILD_START_H], child[CHILD_START_V], child[CHILD_END_H], child[CHILD_END_V] };
+    return { m_startHOffset, m_startVOffset, m_endHOffset, m_endVOffset };
+}
+
+// The four points as the artist's curve.
+TCurve CTieType::CurveOf (const juce::Point<int>* p)
+{
+    TCurve curve;
+    curve.m_x0 = p[0].x;
+    curve.m_y0 = p[0].y;
+    curve.m_x1 = p[1].x;
+    curve.m_y1 = p[1].y;
+    curve.m_x2 = p[2].x;
+    curve.m_y2 = p[2].y;
+    curve.m_x3 = p[3].x;
+    curve.m_y3 = p[3].y;
+    return curve;
+}
+
+// The Bezier points of the geometry helpers, as page points.
+int CTieType::FlattenCurve (const juce::Point<int>* p, juce::Point<int>* out, int steps)
+{
+    const CPoint curve[4] = { { p[0].x, p[0].y }, { p[1].x, p[1].y }, { p[2].x, p[2].y }, { p[3].x, p[3].y } };
+    std::array<CPoint, 64> flat {};
+    steps = std::clamp (steps, 1, static_cast<int> (flat.size()) - 1);
+    const int n = GetBezierPoints (curve, flat.data(), steps);
+    for (int i = 0; i < n; ++i)
+        out[i] = { flat[static_cast<std::size_t> (i)].m_x, flat[static_cast<std::size_t> (i)].m_y };
+    return n;
+}
+
+// The first segment holding the point's x decides.
+bool CTieType::CurveNear (const juce::Point<int>* points, int steps, juce::Point<int> q, int slack, int tolerance)
+{
+    std::array<juce::Point<int>, 64> flat {};
+    const int n = FlattenCurve (points, flat.data(), steps);
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const auto a = flat[static_cast<std::size_t> (i)];
+        const auto b = flat[static_cast<std::size_t> (i + 1)];
+        if (q.x < std::min (a.x, b.x) - slack || q.x > std::max (a.x, b.x))
+            continue;
+        const int y = a.x == b.x ? (q.x == a.x ? a.y : b.y) : a.y + (b.y - a.y) * (q.x - a.x) / (b.x - a.x);
+        if (std::abs (q.y - y) <= tolerance)
+            return true;
+    }
+    return false;
 }
 
 // The distance over the page units of one sixteenth.

@@ -16,6 +16,7 @@
 
 struct CStaff;
 struct CTrkBar;
+struct TCurve;
 
 #include "model/items/HitState.h"
 
@@ -166,6 +167,31 @@ struct CTieType : CBarItem
     bool EndFollowsNote() const { return true; }
 
     // --- Shared by the shapes
+
+    // The first four child offsets of every shape that keeps them.
+    static constexpr int CHILD_START_H = 0;
+    static constexpr int CHILD_START_V = 1;
+    static constexpr int CHILD_END_H = 2;
+    static constexpr int CHILD_END_V = 3;
+    // The four offsets a drag changes: the block's own, or (in a part
+    // score) the shape's child offsets of the same names.
+    struct TOffsetFields
+    {
+        std::int16_t& startH;
+        std::int16_t& startV;
+        std::int16_t& endH;
+        std::int16_t& endV;
+    };
+    TOffsetFields OffsetFields (std::int16_t* childOffsets);
+    // The curve through four page points, for the artist.
+    static TCurve CurveOf (const juce::Point<int>* points);
+    // The cubic curve through four points flattened into steps + 1 points
+    // (steps at most 63); answers how many were written.
+    static int FlattenCurve (const juce::Point<int>* points, juce::Point<int>* out, int steps);
+    // Whether a point lies within tolerance of the curve flattened with
+    // steps: on a segment whose x range (its left x less slack to its right
+    // x) holds the point's x, the segment's y there.
+    static bool CurveNear (const juce::Point<int>* points, int steps, juce::Point<int> q, int slack, int tolerance);
 
     // The colour of a shape adjusted in a part score.
     static constexpr juce::uint32 PART_OFFSET_COLOUR = 0xFF4682B4;

@@ -13,7 +13,6 @@
 #include "notation/TTupletInfo.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
-#include "render/Geometry.h"
 
 #include <algorithm>
 #include <array>
@@ -394,15 +393,7 @@ void CTuplet::DrawShape (const juce::Point<int>* p, int count)
     const float groove = gGrooveSet ? 1.3f : 1.0f;
     if (HasFlag (HAS_SLUR))
     {
-        TCurve curve;
-        curve.m_x0 = p[0].x;
-        curve.m_y0 = p[0].y;
-        curve.m_x1 = p[1].x;
-        curve.m_y1 = p[1].y;
-        curve.m_x2 = p[2].x;
-        curve.m_y2 = p[2].y;
-        curve.m_x3 = p[3].x;
-        curve.m_y3 = p[3].y;
+        TCurve curve = CurveOf (p);
         gArtist->DrawCurve (curve, 1.5f * staff->PageToViewScaled (gEngraver.slurThickness, row) * groove, 1.0f, 0);
     }
     else if (HasFlag (HAS_BRACKET) || HasFlag (FORCE_BRACKET))
@@ -435,27 +426,24 @@ void CTuplet::DrawShape (const juce::Point<int>* p, int count)
 void CTuplet::DragBy (int dH, int dV)
 {
     const bool part = InPartScore();
-    std::int16_t& startH = part ? m_childOffsets[CHILD_START_H] : m_startHOffset;
-    std::int16_t& startV = part ? m_childOffsets[CHILD_START_V] : m_startVOffset;
-    std::int16_t& endH = part ? m_childOffsets[CHILD_END_H] : m_endHOffset;
-    std::int16_t& endV = part ? m_childOffsets[CHILD_END_V] : m_endVOffset;
+    const TOffsetFields f = OffsetFields (part ? m_childOffsets : nullptr);
     std::int16_t& height = part ? m_childOffsets[CHILD_HEIGHT] : m_height;
     switch (gHitPart)
     {
         case 0:
-            AddToTupletField (startH, dH);
+            AddToTupletField (f.startH, dH);
             AddToTupletField (height, dV);
             break;
         case 1:
-            AddToTupletField (startH, dH);
-            AddToTupletField (startV, dV);
+            AddToTupletField (f.startH, dH);
+            AddToTupletField (f.startV, dV);
             break;
         case 2:
-            AddToTupletField (endH, dH);
-            AddToTupletField (endV, dV);
+            AddToTupletField (f.endH, dH);
+            AddToTupletField (f.endV, dV);
             break;
         case 3:
-            AddToTupletField (endH, dH);
+            AddToTupletField (f.endH, dH);
             AddToTupletField (height, dV);
             break;
         case NUMBER_HANDLE:
@@ -466,10 +454,10 @@ void CTuplet::DragBy (int dH, int dV)
             }
             break;
         case WHOLE_ITEM_PART:
-            AddToTupletField (startH, dH);
-            AddToTupletField (endH, dH);
-            AddToTupletField (startV, dV);
-            AddToTupletField (endV, dV);
+            AddToTupletField (f.startH, dH);
+            AddToTupletField (f.endH, dH);
+            AddToTupletField (f.startV, dV);
+            AddToTupletField (f.endV, dV);
             break;
         default:
             break;
@@ -603,25 +591,10 @@ bool CTuplet::Ops::HitTestPart (CTuplet& self, juce::Point<int> q)
         const int y = a.x == b.x ? a.y : a.y + (b.y - a.y) * (q.x - a.x) / (b.x - a.x);
         return std::abs (q.y - y) <= 1;
     };
-    if (self.HasFlag (HAS_SLUR))
-    {
-        const CPoint curve[4] = { { p[0].x, p[0].y }, { p[1].x, p[1].y }, { p[2].x, p[2].y }, { p[3].x, p[3].y } };
-        std::array<CPoint, 11> flat {};
-        const int n = GetBezierPoints (curve, flat.data(), 10);
-        for (int i = 0; i + 1 < n; ++i)
-            if (nearSegment ({ flat[static_cast<std::size_t> (i)].m_x, flat[static_cast<std::size_t> (i)].m_y },
-                             { flat[static_cast<std::size_t> (i + 1)].m_x, flat[static_cast<std::size_t> (i + 1)].m_y }))
-            {
-                gHitPart = WHOLE_ITEM_PART;
-                return true;
-            }
-    }
-    else if (self.HasFlag (HAS_BRACKET) && nearSegment (p[1], p[2]))
-    {
+    const bool onLine = self.HasFlag (HAS_SLUR) ? CurveNear (p, 10, q, 0, 1) : self.HasFlag (HAS_BRACKET) && nearSegment (p[1], p[2]);
+    if (onLine)
         gHitPart = WHOLE_ITEM_PART;
-        return true;
-    }
-    return false;
+    return onLine;
 }
 
 // The step's offsets.

@@ -18,11 +18,7 @@ struct CTuplet : CTieType
 {
     static constexpr int RECORD_LENGTH = 64;
     static constexpr int NUM_CHILD_OFFSETS = 5;
-    // Child offsets, in this order.
-    static constexpr int CHILD_START_H = 0;
-    static constexpr int CHILD_START_V = 1;
-    static constexpr int CHILD_END_H = 2;
-    static constexpr int CHILD_END_V = 3;
+    // Child offsets: the block's CHILD_START_H ... CHILD_END_V, then these.
     static constexpr int CHILD_HEIGHT = 4;
     // Bits of the flag byte.
     static constexpr std::uint8_t HAS_BRACKET = 0x01;

@@ -1,4 +1,4 @@
-#include "model/items/TrkBarFixture.h"
+#include "items/SpannerFixture.h"
 
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -46,25 +46,9 @@ namespace
         return bytes;
     }
 
-    class SlurTest : public TrkBarFixture::Test
+    class SlurTest : public SpannerFixture::Test
     {
     protected:
-        void SetUp() override
-        {
-            TrkBarFixture::Test::SetUp();
-            Build (1, 4);
-            gArtist = &m_artist;
-        }
-
-        // Makes a measure current with a note area of 1024 view units from x 1000.
-        void LinkBar (int bar)
-        {
-            TrkBar (0, bar).LinkChain();
-            if (gCurStaff == nullptr)
-                gCurStaff = TrkBar (0, bar).GetStaff();
-            gChainView.bars = { TChainBar { 1000, 1024 }, TChainBar { 2100, 1024 } };
-        }
-
         // The record written, read back into a fresh record of the same
         // length, and written again.
         static void ExpectRoundTrip (RawItems::TBytes& bytes, const char* name)
@@ -82,8 +66,6 @@ namespace
             read.WriteXml (second);
             EXPECT_EQ (XmlText::Line (second), XmlText::Line (first)) << name;
         }
-
-        CRecordingArtist m_artist;
     };
 
     // A slur, a tie and a tuplet with every field of theirs set.

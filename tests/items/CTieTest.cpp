@@ -1,4 +1,4 @@
-#include "model/items/TrkBarFixture.h"
+#include "items/SpannerFixture.h"
 
 #include "items/CTie.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -30,26 +30,8 @@ namespace
 
     CTie& AsTie (CBarItem* item) { return *static_cast<CTie*> (item); }
 
-    class TieTest : public TrkBarFixture::Test
+    class TieTest : public SpannerFixture::Test
     {
-    protected:
-        void SetUp() override
-        {
-            TrkBarFixture::Test::SetUp();
-            Build (1, 4);
-            gArtist = &m_artist;
-        }
-
-        // Makes a measure current with a note area of 1024 view units from x 1000.
-        void LinkBar (int bar)
-        {
-            TrkBar (0, bar).LinkChain();
-            if (gCurStaff == nullptr)
-                gCurStaff = TrkBar (0, bar).GetStaff();
-            gChainView.bars = { TChainBar { 1000, 1024 }, TChainBar { 2100, 1024 } };
-        }
-
-        CRecordingArtist m_artist;
     };
 }
 

@@ -1,4 +1,4 @@
-#include "model/items/TrkBarFixture.h"
+#include "items/SpannerFixture.h"
 
 #include "items/CTuplet.h"
 #include "model/items/CurrentChain.h"
@@ -39,25 +39,8 @@ namespace
         return *static_cast<CTuplet*> (*std::find_if (items.begin(), items.end(), [] (CBarItem* i) { return i->IsTuplet(); }));
     }
 
-    class TupletTest : public TrkBarFixture::Test
+    class TupletTest : public SpannerFixture::Test
     {
-    protected:
-        void SetUp() override
-        {
-            TrkBarFixture::Test::SetUp();
-            Build (1, 2);
-            gArtist = &m_artist;
-        }
-
-        void LinkBar (int bar)
-        {
-            TrkBar (0, bar).LinkChain();
-            if (gCurStaff == nullptr)
-                gCurStaff = TrkBar (0, bar).GetStaff();
-            gChainView.bars = { TChainBar { 1000, 1024 } };
-        }
-
-        CRecordingArtist m_artist;
     };
 }
 

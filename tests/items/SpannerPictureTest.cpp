@@ -112,8 +112,8 @@ namespace
             static_cast<CTuplet&> (*placed).FitToNotes (CTuplet::AUTOMATIC);
         }
 
-        // The system with its measures, then the slurs and tuplets of each
-        // measure, into a picture.
+        // The system with its measures, then the slurs, ties and tuplets of
+        // each measure, into a picture.
         void Draw (const char* name)
         {
             m_score.RelinkAll (false);
@@ -133,7 +133,7 @@ namespace
                         CTrkBar& trkBar = *m_score.GetTrkBar (0, b);
                         trkBar.LinkChain();
                         for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                            if (item->IsSlur() || item->IsTuplet())
+                            if (item->IsSlur() || item->IsTuplet() || item->IsTie())
                                 item->DrawBody (false);
                     }
                 }
@@ -238,27 +238,7 @@ TEST_F (SpannerPictureTest, Ties)
     tie.SetPitch (whole.GetPart (0)->m_pitch);
     ASSERT_NE (last.InsertItem (tie, false), nullptr);
 
-    const juce::String name = "spanner-ties.png";
-    m_score.RelinkAll (false);
-    for (int l = 0; l < m_score.GetNumLines(); ++l)
-        m_score.GetLine (l)->UpdateLayout();
-    CPage& page = *m_score.GetPage (0);
-    page.Relayout();
-    const juce::Image image = TestEnvironment::PaintPicture (m_score.GetPageWidth(), m_score.GetPageHeight() / 3, [&] {
-        CLine& line = *m_score.GetLine (0);
-        line.LinkChain();
-        line.DrawSystem();
-        for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars; ++b)
-        {
-            m_score.GetBar (b)->Draw();
-            CTrkBar& trkBar = *m_score.GetTrkBar (0, b);
-            trkBar.LinkChain();
-            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                if (item->IsTie())
-                    item->DrawBody (false);
-        }
-    });
-    ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, name));
+    Draw ("spanner-ties.png");
     EXPECT_TRUE (static_cast<CRawNote*> (NoteAt (3, 0))->HasTieIn());
 }
 
