@@ -16,7 +16,7 @@
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
-#include "items/CTieType.h"
+#include "items/ItemLinks.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -74,6 +74,7 @@ void InstallProgramLinks()
     gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
     InstallNoteLinks();
     InstallAutoBeamLinks();
+    InstallItemLinks();
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
@@ -113,8 +114,8 @@ void ResetProgramGlobals()
     ResetScoreXmlFileGlobals();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
+    ResetItemLinks();
     ResetTrkBarSearchGlobals();
-    ResetTieTypeGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();

@@ -11,6 +11,10 @@
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "items/CSlur.h"
+#include "items/CTuplet.h"
+#include "items/ItemLinks.h"
+#include "notation/TTupletInfo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -91,13 +95,17 @@ namespace
             { "marked-item services",
               [] {
                   gMarkedItemServices = TMarkedItemServices {};
-                  gMarkedItemServices.fitSlur = [] (CTrkBar&, CBarItem&) {};
+                  gMarkedItemServices.layoutHead = [] (CBarItem&) {};
               },
               [] {
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
-                      && s.fitSlur == nullptr && s.layoutHead == nullptr;
+                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTuplet::RefitMarkedTuplets
+                      && s.layoutHead == nullptr;
               } },
+            { "item links", [] { gItemLinks.doCommand = [] (int) {}; }, [] { return gItemLinks.doCommand == nullptr; } },
+            { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
+              [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
             { "collision links", [] { gCollisionLinks.isAutomatic = [] { return true; }; },
@@ -156,8 +164,8 @@ namespace
             { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
-            { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; },
-              [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0; } },
+            { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; gDragWhole = gCopyDrag = gAnchorIsStart = true; },
+              [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0 && ! gDragWhole && ! gCopyDrag && ! gAnchorIsStart; } },
             { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
               [] { return gSystemDrawLinks.getClefAndKey != nullptr; } },
             { "page fitting link", [] { gCollisionLinks.fitSystems = nullptr; },

@@ -36,6 +36,7 @@ bool IsGraceHead (const CBarItem& item);
 // The head's duration in clocks: value index, dots and its own tuplet
 // ratio, halved for a tremolo beam.
 double GetHeadDuration (const CBarItem& item);
+// The tuplet numbers of a head (bytes 20 and 21) or of a tuplet (44, 45).
 int GetTupletTop (const CBarItem& item);
 int GetTupletBot (const CBarItem& item);
 // Head parts of a note or raw note (0 for other records), never more than
