@@ -30,6 +30,7 @@
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/BarEditLinks.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
@@ -71,6 +72,7 @@ void InstallProgramLinks()
     InstallNoteLinks();
     InstallAutoBeamLinks();
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
+    gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -98,6 +100,7 @@ void ResetProgramGlobals()
     ResetCurrentChain();
     ResetSystemChainHook();
     ResetScoreLinks();
+    ResetBarEditLinks();
     ResetScoreGlobals();
     ResetEngraverGlobals();
     CAlert::Reset();

@@ -1,18 +1,35 @@
 #pragma once
 
+#include "render/CRect.h"
+
 // What the last hit test found, read by the page view and the drag tasks.
 // Message thread only.
+
+struct CBar;
+struct CScoreItem;
 
 // The part, head, mark or handle hit: WHOLE_ITEM_PART (-32767) the whole
 // item, 0 the start, 100 the end handle, -2 a note's stem handle, otherwise a
 // number of the item's class (a note's head part, a mark's index, a
-// bracket's slot, a staff-group name's index).
+// bracket's slot, a staff-group name's index, a measure element's number
+// within its kind).
 extern int gHitPart;
-// What else the hit names: the staff of a bracket hit (gHitIndex) and the
-// last staff whose top line lies at or above the point (gHitIndex2; -1 when
-// no bracket was hit).
+// What else the hit names: the staff of a bracket hit, or the kind of
+// measure element hit (gHitIndex, -1 before an item test); and the last
+// staff whose top line lies at or above the point (gHitIndex2; -1 when no
+// bracket was hit).
 extern int gHitIndex;
 extern int gHitIndex2;
+// The measure that was tested or hit, and the item hit (the measure itself
+// for one of its own elements; null when an item test found nothing).
+extern CBar* gHitBar;
+extern CScoreItem* gHitItem;
+// The bounds of a hit film hit point, view units.
+extern CRect gHitRect;
+// How far the loop markers are being dragged beyond their measure's edge,
+// view units; 0 while no drag runs.
+extern int gLoopStartOffset;
+extern int gLoopEndOffset;
 
 // Forgets the last hit.
 void ResetHitState();

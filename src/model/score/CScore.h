@@ -170,6 +170,16 @@ public:
         std::vector<std::int32_t> trackIds;
     };
 
+    // The loop range that the transport plays while its loop is on: start
+    // measure and clock, end measure and clock.
+    struct TLoopRange
+    {
+        std::int32_t startBar = 0;
+        std::int32_t startClock = 0;
+        std::int32_t endBar = 0;
+        std::int32_t endClock = 0;
+    };
+
     // The print settings.
     struct TPrinter
     {
@@ -524,6 +534,7 @@ public:
     void SetAllKeySigs (int key, bool noKey);
 
     // --- Fields ---
+    TLoopRange m_loop;                    // the transport's loop range
     CUndoList m_undo { *this };           // the tasks that changed the score
     int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn
 
