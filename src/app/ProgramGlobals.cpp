@@ -31,6 +31,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/BarEditLinks.h"
+#include "model/score/CScoreFonts.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
@@ -73,6 +74,10 @@ void InstallProgramLinks()
     InstallAutoBeamLinks();
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
+    gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
+    gScoreFontLinks.bravuraFont = &gAltMusicFont;
+    gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -101,6 +106,7 @@ void ResetProgramGlobals()
     ResetSystemChainHook();
     ResetScoreLinks();
     ResetBarEditLinks();
+    ResetScoreFontLinks();
     ResetScoreGlobals();
     ResetEngraverGlobals();
     CAlert::Reset();
