@@ -32,6 +32,7 @@
 #include "model/items/RepaintLinks.h"
 #include "model/score/BarEditLinks.h"
 #include "model/score/CScoreFonts.h"
+#include "model/score/CScoreHitTest.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
@@ -107,6 +108,7 @@ void ResetProgramGlobals()
     ResetScoreLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
+    ResetScoreViewLinks();
     ResetScoreGlobals();
     ResetEngraverGlobals();
     CAlert::Reset();

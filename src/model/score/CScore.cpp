@@ -8,6 +8,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TPlayback.h"
 #include "model/score/CScoreFonts.h"
+#include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreReflow.h"
 #include "model/score/CScoreStructure.h"
 #include "model/score/CScoreTiming.h"
@@ -1128,6 +1129,22 @@ void CScore::SetFontMap (const std::vector<TFontMapEntry>& map)
     if (installed)
         gFontMap = std::span<TFontMapEntry> (m_fontMap);
 }
+
+// The staff, row, measure and position under a page point.
+void CScore::HitTest (juce::Point<int> point, TScoreContext& record) { CScoreHitTest (*this).HitTest (point, record); }
+// The page-level objects under a point.
+int CScore::HitPageObjects (juce::Point<int> point, TScoreContext& record) { return CScoreHitTest (*this).HitPageObjects (point, record); }
+// A measure element near the record's system.
+int CScore::HitBars (juce::Point<int> point, TScoreContext& record, const CRect& clip)
+{
+    return CScoreHitTest (*this).HitBars (point, record, clip);
+}
+// A text row's baseline handle.
+int CScore::HitBaselines (juce::Point<int> point, TScoreContext& record) { return CScoreHitTest (*this).HitBaselines (point, record); }
+// The areas beside a staff.
+int CScore::HitStaffArea (juce::Point<int> point, TScoreContext& record) { return CScoreHitTest (*this).HitStaffArea (point, record); }
+// One staff of one measure repainted.
+void CScore::RepaintStaffArea (int s, int m) { CScoreHitTest (*this).RepaintStaffArea (s, m); }
 
 // The page texts of a title or instrumentation page.
 void CScore::AddTitleItems (int page, bool instrumentation) { CScoreFonts (*this).AddTitleItems (page, instrumentation); }

@@ -13,6 +13,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ namespace
         void SetUp() override
         {
             ResetProgramGlobals();
+            gArtist = &m_artist;
             ScoreFixture::Build (m_score, 1, 8, 4, 2);
+            // Track names are measured at a real size.
+            m_score.m_fontSets[m_score.m_fontType].m_fonts[1].m_size = 12;
             m_score.RelinkAll (false);
             for (int i = 0; i < m_score.GetNumLines(); ++i)
                 m_score.GetLine (i)->UpdateLayout();
@@ -67,6 +71,7 @@ namespace
             return out;
         }
 
+        CRecordingArtist m_artist;
         CScore m_score;
     };
 }
