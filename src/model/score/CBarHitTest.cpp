@@ -72,6 +72,11 @@ bool CBarHitTest::HitTest (juce::Point<int> point)
     gHitBar = &m_bar;
     gHitItem = &m_bar;
     const CLine* line = m_bar.GetLine();
+    if (m_bar.GetScore() == nullptr || line == nullptr)
+    {
+        m_bar.LinkChain();
+        return false;
+    }
     if (m_bar.IsHidden())
     {
         if (m_bar.m_lineBreak != 0 && GetHandleRect().m_width > 0)
@@ -85,7 +90,7 @@ bool CBarHitTest::HitTest (juce::Point<int> point)
     {
         if (HitLoopMarkers (point) || HitBarlineTops (point))
             return true;
-        if (m_bar.m_makeSystem != 0 && line != nullptr)
+        if (m_bar.m_makeSystem != 0)
         {
             CBar* last = m_bar.GetScore()->GetBar (line->m_firstBar + line->m_numBars - 1);
             if (last != nullptr)
@@ -110,7 +115,7 @@ bool CBarHitTest::HitTest (juce::Point<int> point)
         return true;
     if (m_bar.m_underEndingBar != -1)
     {
-        CBar* holder = m_bar.GetScore() != nullptr ? m_bar.GetScore()->GetBar (m_bar.m_underEndingBar) : nullptr;
+        CBar* holder = m_bar.GetScore()->GetBar (m_bar.m_underEndingBar);
         if (holder != nullptr && holder != &m_bar && HitJumps (*holder, point))
             return true;
     }

@@ -269,22 +269,19 @@ public:
     double GetClockTime (int measure, int clock);
     // The measure and clock at a time in milliseconds, into the record.
     void SetPlayPos (double time, TScoreContext& target);
-    // --- Hit tests of a page point, view units (CScoreHitTest does the work) ---
-    // The nearest staff, its row, the measure and position under the point
-    // of the record's page into the record (a blank page names the first
-    // system's first staff); the hit globals are kept.
+    // --- Hit tests of a page point, view units (CScoreHitTest does the
+    // work and names the result codes) ---
+    // The staff, row, measure and position a point names.
     void HitTest (juce::Point<int> point, TScoreContext& record);
-    // A page item (1), title block (9), header or footer (10) or the
-    // instrument names (11) under the point; 0 for none.
+    // Page items, title blocks, headers and footers, instrument names.
     int HitPageObjects (juce::Point<int> point, TScoreContext& record);
-    // A measure element of the record's system or its neighbours within the
-    // clip rectangle (2, the record filled); 0 for none.
+    // The measures of the record's system and its neighbours.
     int HitBars (juce::Point<int> point, TScoreContext& record, const CRect& clip);
-    // The baseline handle of a shown text row left of the systems (4).
+    // The text rows' baseline handles.
     int HitBaselines (juce::Point<int> point, TScoreContext& record);
-    // The areas beside the record's staff (CScoreHitTest's codes).
+    // The areas beside the record's staff.
     int HitStaffArea (juce::Point<int> point, TScoreContext& record);
-    // Repaints staff s of measure m on its page's pane.
+    // Staff s of measure m repainted on its page's pane.
     void RepaintStaffArea (int s, int m);
 
     // Fills the drawing chain view (zoom and the page's margins) for a page.
