@@ -13,7 +13,11 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TScoreContext.h"
+#include "notation/CBeatChart.h"
+#include "model/items/CTrkBar.h"
 #include "support/CRecordingArtist.h"
+#include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +263,60 @@ TEST_F (BarHitTest, AlteredOffsets)
     Bar (0).ApplyAlteredOffsets (reinterpret_cast<const CItemAltered&> (record));
     EXPECT_EQ (Bar (0).m_bcWidth, 444);
     EXPECT_EQ (Bar (0).m_userWidth, 555);
+}
+
+// An item of a track under the point is found with its track-bar and
+// measure; a hidden one only while invisibles are shown; nothing elsewhere.
+TEST_F (BarHitTest, HitItem)
+{
+    CTrkBar& trkBar = *m_score.GetTrkBar (0, 2);
+    RawItems::Fill (*trkBar.GetItems(), { RawItems::Clef (0, 500, 0, 0) });
+    CBar& bar = Bar (2);
+    bar.LinkChain();
+    bar.Draw();
+    CBarItem& clef = *RawItems::Records (*trkBar.GetItems())[0];
+    juce::Rectangle<int> bounds;
+    clef.GetBounds (bounds);
+    ASSERT_FALSE (bounds.isEmpty());
+
+    TScoreContext context;
+    context.Reset();
+    EXPECT_EQ (bar.HitItem (bounds.getCentre(), context), &clef);
+    EXPECT_EQ (gHitItem, &clef);
+    EXPECT_EQ (gFoundTrkBar, &trkBar);
+    EXPECT_EQ (gHitBar, &bar);
+    EXPECT_EQ (context.m_track, 0);
+    EXPECT_EQ (context.m_measure, 2);
+
+    EXPECT_EQ (bar.HitItem (bounds.getCentre() + juce::Point<int> (0, 400), context), nullptr);
+    EXPECT_EQ (gHitIndex, -1);
+
+    clef.m_flags |= BAR_ITEM_HIDDEN;
+    EXPECT_EQ (bar.HitItem (bounds.getCentre(), context), nullptr);
+    m_score.m_settings.showInvisibles = true;
+    EXPECT_EQ (bar.HitItem (bounds.getCentre(), context), &clef);
+}
+
+// With the beat chart shown, a square above the bar-level staff per slot
+// (one size up on beats) is hit as kind 1 with the slot's index.
+TEST_F (BarHitTest, BeatChartHandles)
+{
+    CBar& bar = Bar (1);
+    bar.m_flags |= CBar::SHOW_BEAT_CHART;
+    CBeatChart* chart = bar.GetBeatChart();
+    ASSERT_NE (chart, nullptr);
+    ASSERT_GE (chart->GetNumPulses(), 3);
+    const int g = static_cast<int> (bar.Scale (6.0f));
+    const int base = bar.GetBcStaffTop();
+    for (int i : { 0, 2 })
+    {
+        const TPulse& pulse = chart->GetPulse (i);
+        const int top = base + (pulse.clock % bar.m_meter.m_beatClocks == 0 ? g : 2 * g);
+        ASSERT_TRUE (bar.HitTest ({ bar.PosToX (pulse.slot), top + g / 2 }, 0)) << i;
+        EXPECT_EQ (gHitIndex, 1);
+        EXPECT_EQ (gHitPart, i);
+    }
+    bar.m_flags &= static_cast<std::uint8_t> (~CBar::SHOW_BEAT_CHART);
+    const TPulse& pulse = chart->GetPulse (0);
+    EXPECT_FALSE (bar.HitTest ({ bar.PosToX (pulse.slot), base + g + g / 2 }, 0) && gHitIndex == 1);
 }
