@@ -318,18 +318,6 @@ struct CBar : CArrayItem
     // staff past the system's staves is reset to the last one.
     int GetBcStaffTop();
 
-    // --- Drawing (CBarDrawing does the work), view units through gArtist ---
-    // The barline at the start, and the one at the end with its markers.
-    void DrawLeftBarline();
-    void DrawRightBarline();
-    // One barline of a code (0-10, 255) at page x across the system's
-    // groups of joined staves; side 0 at the measure's start, 2 at its end.
-    void DrawBarline (int x, int code, int side);
-    // The meter on the drawn staves.
-    void DrawMeter();
-    // The track-bars of the drawn staves.
-    void DrawTrackBars();
-
     // --- Hit tests and drags (CBarHitTest and CBarDrag do the work), view units ---
     // The item of any track (or a bar-level tempo, expression or ending)
     // under the point; its track, staff, track-bar, measure and system go
@@ -356,6 +344,18 @@ struct CBar : CArrayItem
     void DragTo (int pointerX, int movement);
     // The end of a drag; moved says whether anything moved.
     void Drop (bool moved);
+
+    // --- Drawing (CBarDrawing does the work), view units through gArtist ---
+    // The barline at the start, and the one at the end with its markers.
+    void DrawLeftBarline();
+    void DrawRightBarline();
+    // One barline of a code (0-10, 255) at page x across the system's
+    // groups of joined staves; side 0 at the measure's start, 2 at its end.
+    void DrawBarline (int x, int code, int side);
+    // The meter on the drawn staves.
+    void DrawMeter();
+    // The track-bars of the drawn staves.
+    void DrawTrackBars();
 
     struct Ops : CArrayItem::Ops
     {

@@ -121,12 +121,12 @@ int CBarDrag::FindBarAt (int pointerX) const
 void CBarDrag::DragLoopMarker (int pointerX)
 {
     CScore* score = m_bar.GetScore();
-    CScore::TLoopRange& loop = score->m_loop;
+    TLoopRange& loop = score->m_loop;
     const int lastBar = score->GetNumBars() - 1;
     const int m = FindBarAt (pointerX);
     if (gHitPart == 1)
     {
-        if (m < loop.startBar)
+        if (m < loop.m_startBar)
         {
             gHitPart = 0;
             gLoopStartOffset = 0;
@@ -135,11 +135,11 @@ void CBarDrag::DragLoopMarker (int pointerX)
         }
         const int end = std::min (m, lastBar);
         gLoopEndOffset = end == m ? pointerX - score->GetBar (end)->GetRight() : 0;
-        loop.endBar = end + 1;
+        loop.m_endBar = end + 1;
     }
     else
     {
-        if (m > loop.endBar - 1)
+        if (m > loop.m_endBar - 1)
         {
             gHitPart = 1;
             gLoopStartOffset = 0;
@@ -148,7 +148,7 @@ void CBarDrag::DragLoopMarker (int pointerX)
         }
         const int start = std::max (m, 0);
         gLoopStartOffset = start == m ? pointerX - score->GetBar (start)->GetLeft() : 0;
-        loop.startBar = start;
+        loop.m_startBar = start;
     }
 }
 

@@ -133,10 +133,10 @@ bool CBarHitTest::HitLoopMarkers (juce::Point<int> point)
     const CScore* score = m_bar.GetScore();
     if (! gLoopOn || score == nullptr)
         return false;
-    const CScore::TLoopRange& loop = score->m_loop;
+    const TLoopRange& loop = score->m_loop;
     const int n = m_bar.m_number;
-    const bool afterStart = n > loop.startBar || (n == loop.startBar && loop.startClock <= 0);
-    const bool beforeEnd = n < loop.endBar || (n == loop.endBar && loop.endClock > 0);
+    const bool afterStart = n > loop.m_startBar || (n == loop.m_startBar && loop.m_startClock <= 0);
+    const bool beforeEnd = n < loop.m_endBar || (n == loop.m_endBar && loop.m_endClock > 0);
     if (! afterStart || ! beforeEnd)
         return false;
     juce::Rectangle<int> bounds;
@@ -144,9 +144,9 @@ bool CBarHitTest::HitLoopMarkers (juce::Point<int> point)
     const float g = m_bar.Scale (6.0f);
     const float x = static_cast<float> (bounds.getX()) - 0.5f;
     const float y = static_cast<float> (bounds.getY()) - 0.5f - 3.0f * g;
-    if (n == loop.startBar && Contains (x, y, g, 2.0f * g, point))
+    if (n == loop.m_startBar && Contains (x, y, g, 2.0f * g, point))
         return Hit (KIND_LOOP_MARKER, 0, &m_bar);
-    if (loop.endBar == n + 1)
+    if (loop.m_endBar == n + 1)
     {
         const float shift = static_cast<float> (std::max (bounds.getWidth() + 1, 0)) - g;
         if (Contains (x + shift, y, g, 2.0f * g, point))

@@ -15,6 +15,7 @@
 #include "model/score/TTitleText.h"
 #include "model/score/TTempoMap.h"
 #include "model/score/TScoreContext.h"
+#include "model/score/TLoopRange.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
 #include "render/CRect.h"
@@ -169,16 +170,6 @@ public:
         static constexpr int MAX_TRACK_IDS = 256;
         juce::String name;
         std::vector<std::int32_t> trackIds;
-    };
-
-    // The loop range that the transport plays while its loop is on: start
-    // measure and clock, end measure and clock.
-    struct TLoopRange
-    {
-        std::int32_t startBar = 0;
-        std::int32_t startClock = 0;
-        std::int32_t endBar = 0;
-        std::int32_t endClock = 0;
     };
 
     // The print settings.
@@ -587,7 +578,7 @@ public:
     void SetAllKeySigs (int key, bool noKey);
 
     // --- Fields ---
-    TLoopRange m_loop;                    // the transport's loop range
+    TLoopRange m_loop;                    // the transport's loop
     CUndoList m_undo { *this };           // the tasks that changed the score
     int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn
 

@@ -237,15 +237,15 @@ TEST_F (BarHitTest, LoopMarkerDrag)
     int start = 5;
     EXPECT_EQ (Bar (5).BeginDrag (start), 0);
     Bar (5).DragTo (Bar (6).GetLeft() + 3, 10);
-    EXPECT_EQ (m_score.m_loop.endBar, 7);
-    EXPECT_EQ (m_score.m_loop.endClock, 120);
+    EXPECT_EQ (m_score.m_loop.m_endBar, 7);
+    EXPECT_EQ (m_score.m_loop.m_endClock, 120);
     EXPECT_EQ (gLoopEndOffset, Bar (6).GetLeft() + 3 - Bar (6).GetRight());
 
     Bar (5).DragTo (Bar (4).GetLeft() - 20, -100);
     EXPECT_EQ (gHitPart, 0);
     EXPECT_EQ (gLoopEndOffset, 0);
     Bar (5).DragTo (Bar (5).GetLeft() + 2, 10);
-    EXPECT_EQ (m_score.m_loop.startBar, 5);
+    EXPECT_EQ (m_score.m_loop.m_startBar, 5);
     EXPECT_EQ (gLoopStartOffset, 2);
     Bar (5).Drop (true);
     EXPECT_EQ (gLoopStartOffset, 0);
