@@ -31,6 +31,9 @@
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/BarEditLinks.h"
+#include "model/score/CScoreFonts.h"
+#include "model/score/CScoreHitTest.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/ScoreLinks.h"
@@ -94,6 +97,11 @@ void InstallProgramLinks()
         if (CSelect* select = score->m_pSelect.get(); select != nullptr)
             select->ClearUpdateRects();
     };
+    gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
+    gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
+    gScoreFontLinks.bravuraFont = &gAltMusicFont;
+    gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -121,6 +129,9 @@ void ResetProgramGlobals()
     ResetCurrentChain();
     ResetSystemChainHook();
     ResetScoreLinks();
+    ResetBarEditLinks();
+    ResetScoreFontLinks();
+    ResetScoreViewLinks();
     ResetScoreGlobals();
     ResetEngraverGlobals();
     CAlert::Reset();

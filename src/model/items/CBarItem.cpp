@@ -1,6 +1,7 @@
 #include "model/items/CBarItem.h"
 
 #include "model/items/CBinStream.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
@@ -10,6 +11,7 @@
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
 #include "model/items/TError.h"
+#include "model/score/CStaff.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,12 +201,15 @@ void CBarItem::Ops::ReadXml (CBarItem& self, const juce::XmlElement& element)
 // Valid while not deleted.
 bool CBarItem::Ops::IsValid (const CBarItem& self) { return ! self.IsDeleted(); }
 
-// The value at the item's own scale percent, then as score items scale.
-// The staff's and page's own scaling joins here once staves are laid out.
+// The value at the item's own scale percent, then through the page (as
+// score items scale) for a page-anchored item, else through the current
+// staff's size and scale (the page's when no staff is current).
 float CBarItem::Ops::Scale (const CBarItem& self, float value)
 {
     if (self.m_scalePct != 0)
         value = value * static_cast<float> (self.m_scalePct) / 100.0f;
+    if (! self.IsPageAnchored() && gCurStaff != nullptr)
+        return gCurStaff->Scale (value, 0);
     return CScoreItem::Ops::Scale (self, value);
 }
 

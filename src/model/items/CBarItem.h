@@ -66,7 +66,7 @@ struct TPlaybackRequest;
     X (void, ClearRepel, (), (), )                                                          \
     X (void, Repel, (int dx, int dy), (dx, dy), )                                           \
     X (void, AddOffset, (int dx, int dy), (dx, dy), )                                       \
-    X (void, StoreFont, (const TFontInfo& font), (font), )                                  \
+    X (void, StoreFont, (const TFontInfo& font), (font), ) /* size 0: keeps its own size */ \
     X (void, SetMute, (bool mute), (mute), )                                                \
     X (void, SetPoints, (const juce::Point<int>* points, int count), (points, count), )     \
     X (bool, IsNoteLinkedIn, (const CBarItem& note, int part), (note, part), const)         \

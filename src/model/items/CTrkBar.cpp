@@ -378,6 +378,30 @@ CBar* CTrkBar::GetBar() const
     return gCurBar;
 }
 
+// Left and width of the measure; the height from the row's line to the
+// staff's top (rows 3 and 4) or bottom line, with twice the row's font size
+// around it.
+CRect CTrkBar::GetRowRect (int row) const
+{
+    const CBar* bar = GetBar();
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    const CStaff* staff = line != nullptr ? line->GetStaff (m_track) : nullptr;
+    if (staff == nullptr)
+        return {};
+    const int x = static_cast<int> (staff->GetFontSize (row));
+    const int g = staff->GetTop (row);
+    int h;
+    if (row == 3 || row == 4)
+    {
+        const int k = staff->m_lineMap == CStaff::FIVE_LINES ? 2 : staff->GetTopLineIndex() - 8;
+        const int top = static_cast<int> (static_cast<float> (staff->GetTop (0) - k * static_cast<int> (staff->GetSpaceSize (0) + 0.499f)));
+        h = top - 2 * x - g;
+    }
+    else
+        h = g - 2 * x - staff->GetBottomLineY (-1);
+    return { bar->GetLeft(), g - 2 * x - h / 2, bar->GetWidth(), (h / 2) * 2 + 4 * x };
+}
+
 // The live items but MIDI data, by slot; a key signature at slot 0 comes
 // first, non-heads before heads, heads by their start.
 std::vector<CBarItem*> CTrkBar::GetItemsBySlot()

@@ -177,6 +177,11 @@ struct CTrkBar : CArrayItem
     // The measure this track-bar lies in: the score's measure of the bar
     // index, or the current measure when the score cannot answer.
     CBar* GetBar() const;
+    // The band of a row of the track's staff across the measure (view
+    // units): rows 3 and 4 from the staff's top, other rows from below its
+    // bottom line (an ossia above uses row 3, one below row 5). Empty when
+    // the measure or staff cannot be found.
+    CRect GetRowRect (int row) const;
 
     // The number of staves of this track-bar's track (1 when the score
     // cannot answer).

@@ -1,6 +1,7 @@
 #include "model/items/CurrentChain.h"
 
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/HitState.h"
 
 #include <cstdint>
 
@@ -41,7 +42,8 @@ namespace
     }
 }
 
-// Re-points the chain's links (and gFoundTrkBar) that lay in moved storage.
+// Re-points the chain's links (and gFoundTrkBar and gHitBar) that lay in
+// moved storage.
 void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std::size_t keptBytes)
 {
     if (from == nullptr || fromBytes == 0)
@@ -57,6 +59,7 @@ void FollowMovedRecords (const void* from, std::size_t fromBytes, void* to, std:
     FollowLink (gCurLine, oldStart, fromBytes, newStart, keptBytes);
     FollowLink (gCurStaff, oldStart, fromBytes, newStart, keptBytes);
     FollowLink (gCurPage, oldStart, fromBytes, newStart, keptBytes);
+    FollowLink (gHitBar, oldStart, fromBytes, newStart, keptBytes);
 }
 
 // No system part of the chain.

@@ -37,7 +37,7 @@ extern TSystemChainHook gSystemChainHook;
 
 // An array's records moved from one storage to another (CArray calls this
 // whenever it replaces its storage: growth, shrinking, clearing). Every link
-// of the chain, and gFoundTrkBar, that pointed into the old storage (from,
+// of the chain, gFoundTrkBar and gHitBar, that pointed into the old storage (from,
 // fromBytes long) points at the record at the same offset of the new
 // storage (to) when the array still holds it (offset below keptBytes), and
 // becomes null otherwise. Other pointers are left alone.

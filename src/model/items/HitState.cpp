@@ -8,6 +8,11 @@ bool gCopyDrag = false;
 int gTextAnchorX = 0;
 int gTextAnchorY = 0;
 bool gAnchorIsStart = false;
+CBar* gHitBar = nullptr;
+CScoreItem* gHitItem = nullptr;
+CRect gHitRect;
+int gLoopStartOffset = 0;
+int gLoopEndOffset = 0;
 
 // Nothing hit, no drag.
 void ResetHitState()
@@ -20,4 +25,9 @@ void ResetHitState()
     gTextAnchorX = 0;
     gTextAnchorY = 0;
     gAnchorIsStart = false;
+    gHitBar = nullptr;
+    gHitItem = nullptr;
+    gHitRect = CRect();
+    gLoopStartOffset = 0;
+    gLoopEndOffset = 0;
 }

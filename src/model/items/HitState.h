@@ -1,19 +1,36 @@
 #pragma once
 
+#include "render/CRect.h"
+
 // What the last hit test found and what the running drag does, read by the
 // page view, the drag tasks and the items' drag steps. Message thread only.
+
+struct CBar;
+struct CScoreItem;
 
 // The part, head, mark or handle hit: WHOLE_ITEM_PART (-32767) the whole
 // item, 0 the start, 100 the end handle, -2 a note's stem handle, otherwise a
 // number of the item's class (a note's head part, a mark's index, a
-// bracket's slot, a staff-group name's index, a spanner's shape point). The
-// items' HitTestPart writes it; BeginDrag, MoveTo and the drops read it.
+// bracket's slot, a staff-group name's index, a measure element's number
+// within its kind, a spanner's shape point). The items' HitTestPart writes
+// it; BeginDrag, MoveTo and the drops read it.
 extern int gHitPart;
-// What else the hit names: the staff of a bracket hit (gHitIndex) and the
-// last staff whose top line lies at or above the point (gHitIndex2; -1 when
-// no bracket was hit).
+// What else the hit names: the staff of a bracket hit, or the kind of
+// measure element hit (gHitIndex, -1 before an item test); and the last
+// staff whose top line lies at or above the point (gHitIndex2; -1 when no
+// bracket was hit).
 extern int gHitIndex;
 extern int gHitIndex2;
+// The measure that was tested or hit, and the item hit (the measure itself
+// for one of its own elements; null when an item test found nothing).
+extern CBar* gHitBar;
+extern CScoreItem* gHitItem;
+// The bounds of a hit film hit point, view units.
+extern CRect gHitRect;
+// How far the loop markers are being dragged beyond their measure's edge,
+// view units; 0 while no drag runs.
+extern int gLoopStartOffset;
+extern int gLoopEndOffset;
 
 // The running drag moves the whole item, not one handle.
 extern bool gDragWhole;

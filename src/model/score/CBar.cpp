@@ -8,6 +8,8 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "model/score/CBarDrag.h"
+#include "model/score/CBarHitTest.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -1270,4 +1272,50 @@ void CBar::Ops::ReadXml (CBar& self, const juce::XmlElement& element)
     self.SortItems();
     self.m_type = BAR_OBJ;
     self.m_length = RECORD_SIZE;
+}
+
+// ---------------------------------------------------------------------------
+// Hit tests and drags, worked by CBarHitTest and CBarDrag.
+
+// The item under the point.
+CScoreItem* CBar::HitItem (juce::Point<int> point, TScoreContext& context) { return CBarHitTest (*this).HitItem (point, context); }
+// The system-break handle.
+CRect CBar::GetHandleRect() { return CBarHitTest (*this).GetHandleRect(); }
+// The opening clef's area.
+bool CBar::HitClef (juce::Point<int> point, int s) { return CBarHitTest (*this).HitClef (point, s); }
+// The meter's area.
+bool CBar::HitMeter (juce::Point<int> point, int s) { return CBarHitTest (*this).HitMeter (point, s); }
+// The opening key signature's area.
+bool CBar::HitKeySig (juce::Point<int> point, int s) { return CBarHitTest (*this).HitKeySig (point, s); }
+// A drag task for an element kind.
+CDragTask* CBar::CreateDragTask (int kind) { return CBarDrag (*this).CreateDragTask (kind); }
+// The start of a drag.
+int CBar::BeginDrag (int& startWidth) { return CBarDrag (*this).BeginDrag (startWidth); }
+// One drag step.
+void CBar::DragTo (int pointerX, int movement) { CBarDrag (*this).DragTo (pointerX, movement); }
+// The end of a drag.
+void CBar::Drop (bool moved) { CBarDrag (*this).Drop (moved); }
+
+// The measure's own elements.
+bool CBar::Ops::HitTest (CBar& self, juce::Point<int> point, int) { return CBarHitTest (self).HitTest (point); }
+
+// A double click on the element last hit.
+void CBar::Ops::EditAction (CBar& self) { CBarDrag (self).EditAction(); }
+
+// The system's bounds from the measure's left edge over its width.
+void CBar::Ops::GetBounds (const CBar& self, juce::Rectangle<int>& bounds)
+{
+    const CLine* line = self.GetLine();
+    const CRect system = line != nullptr ? line->GetBounds() : CRect();
+    bounds = { self.GetLeft(), system.m_y, self.GetWidth(), system.m_height };
+}
+
+// bcWidth and userWidth from a part alteration's first two values.
+void CBar::Ops::ApplyAlteredOffsets (CBar& self, const CItemAltered& altered)
+{
+    const auto& record = reinterpret_cast<const CScoreItem&> (altered);
+    if (record.GetType() != ITEMALTERED_OBJ)
+        return;
+    self.m_bcWidth = record.GetRecordInt16 (ItemAlteredField::VALUES);
+    self.m_userWidth = record.GetRecordInt16 (ItemAlteredField::VALUES + 2);
 }

@@ -21,11 +21,13 @@
 #include <type_traits>
 
 struct CBeatChart;
+class CDragTask;
 struct CLine;
 struct CPage;
 class CScore;
 struct CStaff;
 struct TItemSV;
+struct TScoreContext;
 
 #pragma pack(push, 1)
 
@@ -316,6 +318,33 @@ struct CBar : CArrayItem
     // staff past the system's staves is reset to the last one.
     int GetBcStaffTop();
 
+    // --- Hit tests and drags (CBarHitTest and CBarDrag do the work), view units ---
+    // The item of any track (or a bar-level tempo, expression or ending)
+    // under the point; its track, staff, track-bar, measure and system go
+    // into the context, and gHitItem, gFoundTrkBar and gHitBar are set.
+    // Null when nothing is hit.
+    CScoreItem* HitItem (juce::Point<int> point, TScoreContext& context);
+    // The system-break handle above the measure's right end.
+    CRect GetHandleRect();
+    // The areas of the opening clef, the meter and the opening key
+    // signature beside staff s (the score's staff-area test).
+    bool HitClef (juce::Point<int> point, int s);
+    bool HitMeter (juce::Point<int> point, int s);
+    bool HitKeySig (juce::Point<int> point, int s);
+    // A new drag task for a kind of measure element (gHitIndex): 0, 2 and
+    // 3 a plain one, 1 the beat chart's, 4 an ending's, 7 the loop
+    // markers'; null for other kinds or while no maker is installed.
+    CDragTask* CreateDragTask (int kind);
+    // The start of a drag: for a loop marker the offsets are cleared and
+    // the answer is 0; otherwise userWidth is stored in startWidth and
+    // answered.
+    int BeginDrag (int& startWidth);
+    // One drag step: the pointer's page x and the horizontal movement since
+    // the last step (view units for a loop marker, score units for a width).
+    void DragTo (int pointerX, int movement);
+    // The end of a drag; moved says whether anything moved.
+    void Drop (bool moved);
+
     // --- Drawing (CBarDrawing does the work), view units through gArtist ---
     // The barline at the start, and the one at the end with its markers.
     void DrawLeftBarline();
@@ -332,6 +361,17 @@ struct CBar : CArrayItem
     {
         // The measure's drawing: meter, barlines, track-bars.
         static void Draw (CBar& self);
+        // The measure's own elements under the point (the part is not
+        // used): the hit globals are set; without a hit the measure
+        // becomes current.
+        static bool HitTest (CBar& self, juce::Point<int> point, int part);
+        // The system's bounds with the measure's left edge and width.
+        static void GetBounds (const CBar& self, juce::Rectangle<int>& bounds);
+        // A double click on the element last hit.
+        static void EditAction (CBar& self);
+        // bcWidth and userWidth from the first two values of a part
+        // alteration (type 224).
+        static void ApplyAlteredOffsets (CBar& self, const CItemAltered& altered);
         static void ReviveFields (CBar& self);
         static void ReleaseData (CBar& self);
         // Deep copy: the target keeps its number, last bit, list identity and score.

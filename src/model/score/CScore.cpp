@@ -7,6 +7,8 @@
 #include "notation/CTrkBarKeys.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TPlayback.h"
+#include "model/score/CScoreFonts.h"
+#include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreReflow.h"
 #include "model/score/CScoreStructure.h"
 #include "model/score/CScoreTiming.h"
@@ -71,8 +73,8 @@ CScore::CScore()
     m_lastAutoSave = juce::Time::currentTimeMillis() / 1000;
     m_context.Reset();
     SetEngraverDefaults (m_engraver);
-    for (TFontSet& set : m_fontSets)
-        set.SetDefaults (gTextFont);
+    for (int k = 0; k < NUM_FONT_SETS; ++k)
+        CScoreFonts::SetSetDefaults (m_fontSets[k], k);
     for (int block = 0; block < NUM_TITLE_BLOCKS; ++block)
         for (int line = 0; line < TTextBlock::NUM_LINES; ++line)
             m_titles[block].m_fonts[line] = m_fontSets[0].m_fonts[TFontSet::TITLE + block * TTextBlock::NUM_LINES + line];
@@ -1119,6 +1121,90 @@ void CScore::GetFooter (int index, THeaderFooter& out) const
     if (index == 0 || index == 1)
         out = m_footers[index];
 }
+
+// A header (0-1) or footer (2-3) copied in, its font into slots 35-38 of
+// the active set.
+void CScore::SetHeaderFooter (int index, const THeaderFooter& record)
+{
+    if (index < 0 || index > 3)
+        return;
+    (index < 2 ? m_headers[index] : m_footers[index - 2]) = record;
+    m_fontSets[std::clamp<int> (m_fontType, 0, NUM_FONT_SETS - 1)].m_fonts[TFontSet::HEADER + index] = record.m_font;
+}
+
+// A footer copied in, its font into slot 37 or 38 of the active set.
+void CScore::SetFooter (int index, const THeaderFooter& record)
+{
+    if (index == 0 || index == 1)
+        SetHeaderFooter (2 + index, record);
+}
+
+// Makes a font set active.
+void CScore::ChangeMusicFont (int set) { CScoreFonts (*this).ChangeMusicFont (set); }
+// The program's music font and engraver settings of a set.
+void CScore::LoadFontSetDefaults (int set) { CScoreFonts (*this).LoadFontSetDefaults (set); }
+
+// The score's glyph map made the program's, then its active set.
+void CScore::InstallFonts()
+{
+    gFontMap = std::span<TFontMapEntry> (m_fontMap);
+    ChangeMusicFont (m_fontType);
+}
+
+// The three sets copied out.
+void CScore::GetFontSet (TFontSet* sets) const
+{
+    std::copy (std::begin (m_fontSets), std::end (m_fontSets), sets);
+}
+
+// Replaces the three sets.
+void CScore::SetFontSets (const TFontSet* sets, bool apply) { CScoreFonts (*this).SetFontSets (sets, apply); }
+
+// The three sets copied into another score.
+void CScore::CopyFontSets (CScore& other) const
+{
+    std::copy (std::begin (m_fontSets), std::end (m_fontSets), other.m_fontSets);
+}
+
+// The glyph map's entry of a character code.
+bool CScore::FindFontMapEntry (int code, TFontMapEntry& out) const
+{
+    for (const TFontMapEntry& entry : m_fontMap)
+        if (entry.m_symbol == code)
+        {
+            out = entry;
+            return true;
+        }
+    return false;
+}
+
+// Replaces the glyph map; the program's follows when it is this score's.
+void CScore::SetFontMap (const std::vector<TFontMapEntry>& map)
+{
+    const bool installed = ! m_fontMap.empty() && gFontMap.data() == m_fontMap.data();
+    m_fontMap = map;
+    if (installed)
+        gFontMap = std::span<TFontMapEntry> (m_fontMap);
+}
+
+// The staff, row, measure and position under a page point.
+void CScore::HitTest (juce::Point<int> point, TScoreContext& record) { CScoreHitTest (*this).HitTest (point, record); }
+// The page-level objects under a point.
+int CScore::HitPageObjects (juce::Point<int> point, TScoreContext& record) { return CScoreHitTest (*this).HitPageObjects (point, record); }
+// A measure element near the record's system.
+int CScore::HitBars (juce::Point<int> point, TScoreContext& record, const CRect& clip)
+{
+    return CScoreHitTest (*this).HitBars (point, record, clip);
+}
+// A text row's baseline handle.
+int CScore::HitBaselines (juce::Point<int> point, TScoreContext& record) { return CScoreHitTest (*this).HitBaselines (point, record); }
+// The areas beside a staff.
+int CScore::HitStaffArea (juce::Point<int> point, TScoreContext& record) { return CScoreHitTest (*this).HitStaffArea (point, record); }
+// One staff of one measure repainted.
+void CScore::RepaintStaffArea (int s, int m) { CScoreHitTest (*this).RepaintStaffArea (s, m); }
+
+// The page texts of a title or instrumentation page.
+void CScore::AddTitleItems (int page, bool instrumentation) { CScoreFonts (*this).AddTitleItems (page, instrumentation); }
 
 // A slot of the active font set.
 TFontInfo CScore::GetActiveFont (int slot) const

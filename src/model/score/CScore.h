@@ -15,9 +15,11 @@
 #include "model/score/TTitleText.h"
 #include "model/score/TTempoMap.h"
 #include "model/score/TScoreContext.h"
+#include "model/score/TLoopRange.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
 #include "render/CRect.h"
+#include "render/TFontMapEntry.h"
 
 #include <juce_core/juce_core.h>
 
@@ -264,6 +266,21 @@ public:
     double GetClockTime (int measure, int clock);
     // The measure and clock at a time in milliseconds, into the record.
     void SetPlayPos (double time, TScoreContext& target);
+    // --- Hit tests of a page point, view units (CScoreHitTest does the
+    // work and names the result codes) ---
+    // The staff, row, measure and position a point names.
+    void HitTest (juce::Point<int> point, TScoreContext& record);
+    // Page items, title blocks, headers and footers, instrument names.
+    int HitPageObjects (juce::Point<int> point, TScoreContext& record);
+    // The measures of the record's system and its neighbours.
+    int HitBars (juce::Point<int> point, TScoreContext& record, const CRect& clip);
+    // The text rows' baseline handles.
+    int HitBaselines (juce::Point<int> point, TScoreContext& record);
+    // The areas beside the record's staff.
+    int HitStaffArea (juce::Point<int> point, TScoreContext& record);
+    // Staff s of measure m repainted on its page's pane.
+    void RepaintStaffArea (int s, int m);
+
     // Fills the drawing chain view (zoom and the page's margins) for a page.
     void FillChainView (const CPage* page) const;
 
@@ -514,8 +531,45 @@ public:
     void GetHeaderFooter (int index, THeaderFooter& out) const;
     // Copies footer 0-1 out; others leave out unchanged.
     void GetFooter (int index, THeaderFooter& out) const;
-    // Copies the instrument-name text record out.
+    // Copies the instrument-name text record out / in.
     void GetInstrumentNameText (TTitleText& out) const { out = m_instrumentName; }
+    void SetInstrumentNameText (const TTitleText& text) { m_instrumentName = text; }
+    // Copies header 0-1 or footer 0-1 (index 2-3) in and its font into slot
+    // 35 + index of the active set; other indexes do nothing.
+    void SetHeaderFooter (int index, const THeaderFooter& record);
+    // Copies footer 0-1 in, its font into slot 37 + index.
+    void SetFooter (int index, const THeaderFooter& record);
+
+    // --- Font sets and the glyph map (CScoreFonts does the work) ---
+    // Makes set 0-2 active (the Bravura set falls back to the standard one
+    // when the Bravura font is not installed): the program's set flags and
+    // music font, the engraver settings, the title fonts, and, when the set
+    // changed, the items' fonts (each keeping its size).
+    void ChangeMusicFont (int set);
+    // The program's music font of a set and the score's engraver settings
+    // made the program's (gEngraver).
+    void LoadFontSetDefaults (int set);
+    // The score's glyph map made the program's (gFontMap), then
+    // ChangeMusicFont with the active set.
+    void InstallFonts();
+    // Copies the three sets out into sets[0..2].
+    void GetFontSet (TFontSet* sets) const;
+    // Replaces the three sets (sets[0..2]); bar numbers, endings and tempo
+    // marks take their fonts, and with apply the title blocks, headers,
+    // footers, texts and lyrics take the active set's.
+    void SetFontSets (const TFontSet* sets, bool apply);
+    // Copies the three sets into another score.
+    void CopyFontSets (CScore& other) const;
+    // The glyph map's entry of a character code; false when it has none.
+    bool FindFontMapEntry (int code, TFontMapEntry& out) const;
+    // The glyph map, and replacing it.
+    const std::vector<TFontMapEntry>& GetFontMap() const { return m_fontMap; }
+    void SetFontMap (const std::vector<TFontMapEntry>& map);
+    // Page texts of the title page on a page: the Composer, Title and
+    // Copyright blocks' first lines (or the words themselves when empty);
+    // with instrumentation, "INSTRUMENTATION" and the tracks' names. Made
+    // through gScoreFontLinks (nothing without its maker).
+    void AddTitleItems (int page, bool instrumentation);
     // A slot (0-38) of the active font set; an empty record for other slots.
     TFontInfo GetActiveFont (int slot) const;
     // Slot 1 ("trackNumFont") and slot 16 ("tablatureFont") of the active set.
@@ -539,6 +593,7 @@ public:
     // is asked for; null only while no selection module is installed.
     CSelect* GetSelection();
 
+    TLoopRange m_loop;                    // the transport's loop
     CUndoList m_undo { *this };           // the tasks that changed the score
     int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn
 
@@ -592,6 +647,7 @@ public:
     THeaderFooter m_footers[2];
     TTitleText m_instrumentName;
     TFontSet m_fontSets[NUM_FONT_SETS];
+    std::vector<TFontMapEntry> m_fontMap; // glyphs drawn from other fonts
     THollywoodLines m_hollywood;
     std::unique_ptr<juce::XmlElement> m_pToolPanel;   // the stored tool-panel layout, or none
     std::vector<TTrackSet> m_trackSets;

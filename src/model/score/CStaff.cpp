@@ -1053,10 +1053,6 @@ namespace
     constexpr std::uint16_t GLYPH_NATURAL = 0xE261;
     constexpr std::uint16_t GLYPH_SHARP = 0xE262;
     constexpr int CLEF_TABLATURE = 13;
-    constexpr int FIRST_LYRIC_ROW = 10;
-    constexpr int SLASH_ROW = 8;
-    constexpr int TIME_CODE_ROW = 9;
-    constexpr int FIRST_DYNAMICS_ROW = 4;
     // The width of one cell of the chord legend, page units.
     constexpr int LEGEND_CELL = 600;
 

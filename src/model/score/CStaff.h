@@ -71,6 +71,12 @@ struct CStaff : CArrayItem
     static constexpr int NUM_CHORD_ROWS = 4;
     static constexpr int NUM_LYRIC_ROWS = 8;
     static constexpr int NUM_TEXT_ROWS = 18;
+    // The text rows by number: chord rows 0-3, dynamics 4-7, slash chords
+    // 8, time code 9, lyrics 10-17.
+    static constexpr int FIRST_DYNAMICS_ROW = 4;
+    static constexpr int SLASH_ROW = 8;
+    static constexpr int TIME_CODE_ROW = 9;
+    static constexpr int FIRST_LYRIC_ROW = 10;
     static constexpr int OSSIA_ABOVE_ROW = 3;
     static constexpr int OSSIA_BELOW_ROW = 5;
     static constexpr std::uint16_t FIVE_LINES = 0x7C0;

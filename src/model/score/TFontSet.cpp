@@ -52,6 +52,19 @@ void TFontSet::SetDefaults (const TFontInfo& textFont)
     }
 }
 
+// The defaults in the Raziro text font, then its own sizes.
+void TFontSet::SetRaziroDefaults (const TFontInfo& raziroText)
+{
+    SetDefaults (raziroText);
+    const int size = raziroText.m_size;
+    m_fonts[TRACK_NUM].m_size = static_cast<std::int16_t> (size + 2);
+    m_fonts[GUITAR].m_size = 14;
+    m_fonts[GUITAR_FRET].m_size = 12;
+    m_fonts[TIME_CODE].m_size = 9;
+    m_fonts[TABLATURE].m_size = 10;
+    m_fonts[FINGERING].m_size = static_cast<std::int16_t> (size + 2);
+}
+
 // Single names for slots 0-18, the family name and line number beyond.
 juce::String TFontSet::GetAttributeName (int slot)
 {

@@ -14,6 +14,8 @@ struct TFontSet
     // Slots named by the layout code.
     static constexpr int BAR_NUM = 0;
     static constexpr int TRACK_NUM = 1;       // track and staff-group names
+    static constexpr int GUITAR = 3;
+    static constexpr int GUITAR_FRET = 4;
     static constexpr int ALT_METER = 6;
     static constexpr int TEMPO = 7;
     static constexpr int METRONOME = 8;
@@ -35,6 +37,11 @@ struct TFontSet
     // the instructions and the composer 2 points smaller, the metronome one
     // point smaller than the tempo.
     void SetDefaults (const TFontInfo& textFont);
+    // The Raziro set's defaults: the Raziro text font everywhere with the
+    // sizes of SetDefaults, then track names 2 points larger, guitar frames
+    // 14, their frets 12, time code 9, tablature 10 and fingerings 2 points
+    // larger than the Raziro text font.
+    void SetRaziroDefaults (const TFontInfo& raziroText);
 
     // The 39 attributes in the file order.
     void WriteXml (juce::XmlElement& element) const;

@@ -3,9 +3,12 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CBarItem.h"
+#include "model/items/CurrentChain.h"
 #include "model/items/ItemOps.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 
 #include <gtest/gtest.h>
 
@@ -295,4 +298,23 @@ TEST_F (CBarItemTest, CueSizeTakesTheEngraverPercentAndMutes)
         EXPECT_FALSE (item.IsMuted());
         EXPECT_FALSE (item.IsCue());
     }
+}
+
+// An item's Scale takes its own percent, then the current staff's size and
+// scale; without a current staff the view's zoom alone.
+TEST_F (CBarItemTest, ScaleThroughTheCurrentStaff)
+{
+    gChainView.zoom = 75;
+    CBarItem item;
+    item.m_scalePct = 50;
+    EXPECT_FLOAT_EQ (item.Scale (16.0f), 8.0f);
+
+    CStaff staff;
+    staff.SetDefaults();
+    staff.SetPointSize (36);
+    staff.SetScale (200);
+    gCurStaff = &staff;
+    EXPECT_FLOAT_EQ (item.Scale (16.0f), staff.Scale (8.0f, 0));
+    EXPECT_FLOAT_EQ (item.Scale (16.0f), 8.0f * 2.0f * 1.5f);
+    gCurStaff = nullptr;
 }
