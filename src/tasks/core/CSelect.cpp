@@ -23,7 +23,6 @@
 TSelectionViewLinks gSelectionViewLinks;
 int gClickCount = 1;
 juce::Rectangle<int> gDragRect;
-int gShownController = -1;
 
 namespace
 {
@@ -113,7 +112,6 @@ void ResetSelectionGlobals()
     gSelectionViewLinks = TSelectionViewLinks {};
     gClickCount = 1;
     gDragRect = {};
-    gShownController = -1;
     gSelectRegion = TSelectRegion {};
 }
 

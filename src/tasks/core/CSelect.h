@@ -17,6 +17,7 @@
 // for an unset last value. A staff of ALL_STAVES means every staff of the
 // track, a head part of ALL_PARTS every head part of a note.
 
+#include "model/score/BarEditLinks.h"
 #include "model/score/TScoreContext.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -64,8 +65,6 @@ extern int gClickCount;
 // The rectangle swept by the select drag in the page view, view units;
 // empty for a click.
 extern juce::Rectangle<int> gDragRect;
-// The controller number shown as data on the staves; -1 for none.
-extern int gShownController;
 
 // Every selection global back to its start value, the view links empty.
 void ResetSelectionGlobals();
