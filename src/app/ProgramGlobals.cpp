@@ -32,6 +32,7 @@
 #include "model/items/RepaintLinks.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
@@ -64,6 +65,11 @@ void InstallProgramLinks()
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     CScore::InstallLinks();
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
+    CScoreTask::InstallLinks();
+    gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
+        if (score != nullptr && score->GetCurrentTask() != nullptr)
+            score->GetCurrentTask()->SaveTrkBar (track, measure);
+    };
     gSystemDrawLinks.getClefAndKey = [] (CTrkBar& trkBar, int position, int row, int& clef, int& key) {
         return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
     };
@@ -111,6 +117,7 @@ void ResetProgramGlobals()
     ResetDragState();
     ResetClefGlobals();
     ResetRepaintLinks();
+    ResetTaskLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
