@@ -11,6 +11,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
@@ -118,6 +119,7 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetTaskLinks();
+    ResetScoreAccessors();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
