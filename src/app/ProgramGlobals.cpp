@@ -57,6 +57,7 @@
 #include "platform/DataFolders.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
+#include "tasks/core/CSelect.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -78,6 +79,13 @@ void InstallProgramLinks()
     InstallNoteLinks();
     InstallAutoBeamLinks();
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
+    gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
+        CSelect::Of (*score).AddUpdateRect (area, page);
+    };
+    gRepaintLinks.clearSelectionRects = [] (CScore* score) {
+        if (CSelect* select = score->GetSelection(); select != nullptr)
+            select->ClearUpdateRects();
+    };
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -129,6 +137,7 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetSelectionGlobals();
     ResetTapeDeckSeams();
     ResetMidiHub();
     ResetAppGlobals();

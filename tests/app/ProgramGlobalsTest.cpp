@@ -24,6 +24,7 @@
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
+#include "tasks/core/CSelect.h"
 #include "notation/CClef.h"
 #include "notation/NoteLinks.h"
 #include "prefs/TEngraverSettings.h"
@@ -100,8 +101,19 @@ namespace
               [] { return gCollisionLinks.isAutomatic == nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
-            { "repaint links", [] { gRepaintLinks.addSelectionRect = [] (CScore*, int, const juce::Rectangle<int>&) {}; },
-              [] { return gRepaintLinks.addSelectionRect == nullptr; } },
+            { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
+              [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
+            { "selection globals",
+              [] {
+                  gClickCount = 3;
+                  gDragRect = { 1, 2, 3, 4 };
+                  gShownController = 7;
+                  gSelectionViewLinks.repaintMainView = [] {};
+              },
+              [] {
+                  return gClickCount == 1 && gDragRect.isEmpty() && gShownController == -1
+                      && gSelectionViewLinks.repaintMainView == nullptr;
+              } },
             { "alert links", [] { gAlertLinks.playSound = [] {}; gAlertLinks.showMessage = nullptr; },
               [] {
                   // The installed entries reach the alert module, which counts while recording.

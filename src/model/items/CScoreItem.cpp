@@ -6,6 +6,10 @@
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
 #include "model/items/OldRecordReading.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/RepaintLinks.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
 #include "model/items/TEnclosure.h"
 #include "model/score/TChainView.h"
 #include "prefs/PrefsColors.h"
@@ -526,8 +530,19 @@ bool CScoreItem::Ops::OverlapsRect (const CScoreItem& self, const juce::Rectangl
     return bounds.intersects (rect);
 }
 
-// Queues nothing until a score is shown; the page view hooks in here.
-void CScoreItem::Ops::AddUpdateRect (CScoreItem&) {}
+// The bounds, normalised, go to the shown score's running task (a record of
+// kind 8 on the current page) and to its selection's repaint list.
+void CScoreItem::Ops::AddUpdateRect (CScoreItem& self)
+{
+    juce::Rectangle<int> bounds;
+    self.GetBounds (bounds);
+    const int left = std::min (bounds.getX(), bounds.getRight());
+    const int top = std::min (bounds.getY(), bounds.getBottom());
+    const juce::Rectangle<int> area (left, top, std::abs (bounds.getWidth()), std::abs (bounds.getHeight()));
+    if (gScore == nullptr)
+        return;
+    QueueRepaint (gScore, AREA_REPAINT_KIND, gCurPage != nullptr ? gCurPage->m_number : -1, area);
+}
 // Nothing to relink.
 void CScoreItem::Ops::UpdateLinks (CScoreItem&) {}
 // The default record length of the type code.

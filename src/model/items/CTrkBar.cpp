@@ -932,7 +932,6 @@ bool CTrkBar::IsLastBar() const
 namespace
 {
     // The repaint record kind of a track-bar's area.
-    constexpr int TRKBAR_REPAINT_KIND = 8;
     // The margin around a track-bar's area queued for repaint, sixteenths of a unit.
     constexpr int REPAINT_MARGIN = 96;
 }
@@ -1222,7 +1221,7 @@ void CTrkBar::Ops::AddUpdateRect (CTrkBar& self)
              std::max (0, area.getHeight() + 2 * margin) };
     if (gScore == nullptr)
         return;
-    QueueRepaint (gScore, TRKBAR_REPAINT_KIND, gCurPage != nullptr ? gCurPage->m_number : -1, area);
+    QueueRepaint (gScore, AREA_REPAINT_KIND, gCurPage != nullptr ? gCurPage->m_number : -1, area);
 }
 
 // The page of the measure's system.

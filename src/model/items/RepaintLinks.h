@@ -11,6 +11,9 @@
 
 class CScore;
 
+// The kind of repaint record an item or track-bar queues: an area of a page.
+constexpr int AREA_REPAINT_KIND = 8;
+
 struct TRepaintLinks
 {
     // Hands a repaint record (kind, page number, value, area) to the
@@ -18,6 +21,8 @@ struct TRepaintLinks
     void (*addTaskRecord) (CScore* score, int kind, int page, int value, const juce::Rectangle<int>& area) = nullptr;
     // Adds an area to the selection's repaint list of a page.
     void (*addSelectionRect) (CScore* score, int page, const juce::Rectangle<int>& area) = nullptr;
+    // Empties the selection's repaint list (before an edit task runs).
+    void (*clearSelectionRects) (CScore* score) = nullptr;
 };
 
 extern TRepaintLinks gRepaintLinks;

@@ -25,6 +25,7 @@
 #include <vector>
 
 class CScoreTask;
+class CSelect;
 struct CBarItem;
 
 // The hit-point records (film cues) of a score's marker list, in order.
@@ -538,6 +539,14 @@ public:
     void SetAllKeySigs (int key, bool noKey);
 
     // --- Fields ---
+    // The selection record: made by the selection module the first time it
+    // is asked for (CSelect::Of), which gives the release it is freed with;
+    // null until then.
+    using TSelectionOwner = std::unique_ptr<CSelect, void (*) (CSelect*)>;
+    TSelectionOwner m_pSelect { nullptr, nullptr };
+    // The selection record, or null while none was made.
+    CSelect* GetSelection() const { return m_pSelect.get(); }
+
     CUndoList m_undo { *this };           // the tasks that changed the score
     int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn
 

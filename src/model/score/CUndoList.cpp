@@ -1,6 +1,7 @@
 #include "model/score/CUndoList.h"
 
 #include "model/items/AlertLinks.h"
+#include "model/items/RepaintLinks.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/items/TError.h"
@@ -50,6 +51,9 @@ void CUndoList::DoTask (CScoreTask* task)
     {
         if (! owned->PrepareTask())
             return;
+        // The selection's list collects what this task repaints.
+        if (gRepaintLinks.clearSelectionRects != nullptr)
+            gRepaintLinks.clearSelectionRects (&m_score);
         owned->DoIt();
         owned->FinishTask();
         if (owned->IsAddToUndo() && owned->IsUndoValid())

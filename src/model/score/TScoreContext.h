@@ -59,6 +59,9 @@ struct TScoreContext
     std::int32_t m_entryValues[NUM_ENTRY_VALUES];
     CScoreItem* m_pItem;                // item of the last search or hit test
     void* m_pView;                      // used by the page view
+    // Colour number of the item being selected when it joins exactly one
+    // selected item; -1 otherwise (the colour task starts its picker there).
+    std::int32_t m_selectColor = -1;
 
     // --- Insertion fields: what note and rest entry is asked to insert.
     // The slot is m_hPos, the clock m_clock, the voice m_voice and the
