@@ -58,6 +58,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -68,6 +69,7 @@ void InstallProgramLinks()
     CScore::InstallLinks();
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
+    InstallSelectionSnapshotLinks();
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);

@@ -12,6 +12,7 @@
 #include "notation/PitchTables.h"
 #include "support/NoteToolEntry.h"
 #include "support/RawItems.h"
+#include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,7 @@ void TaskFixture::Build (CScore& score, int tracks, int bars, const std::vector<
             continue;
         }
         NoteToolEntry::TClick click { note.clock, note.value, sPos };
+        click.voice = note.voice;
         click.rest = note.rest;
         click.chord = note.chord;
         if (! NoteToolEntry::Enter (score, note.track, note.bar, click))
@@ -103,19 +105,13 @@ CBarItem* TaskFixture::HeadAt (CScore& score, int track, int bar, int clock, int
     return nullptr;
 }
 
-// The item and its heads marked selected.
-void TaskFixture::Select (CScore& score, int track, int bar, int clock)
+// Added to the selection with every head; the range widens.
+void TaskFixture::Select (CScore& score, int track, int bar, int clock, int voice)
 {
-    CBarItem* head = HeadAt (score, track, bar, clock);
+    CBarItem* head = HeadAt (score, track, bar, clock, voice);
     if (head == nullptr)
         throw std::runtime_error ("nothing to select");
-    head->m_flags |= BAR_ITEM_SELECTED;
-    if (head->m_type == NOTE_OBJ)
-    {
-        auto* note = static_cast<CRawNote*> (head);
-        for (int p = 0; p < note->m_numParts; ++p)
-            note->GetPart (p)->SetSelected (true);
-    }
+    CSelect::Of (score).AddItem (head, CSelect::ALL_PARTS, score.GetTrkBar (track, bar), false);
 }
 
 // The file text and the records with their buffers.

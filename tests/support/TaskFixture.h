@@ -33,7 +33,8 @@ namespace TaskFixture
         int pitch = 71;
         bool chord = false;     // a head added to the note at the clock
         bool rest = false;
-        bool grace = false;     // made a grace note after entry
+        bool grace = false;     // a grace note before the note at the clock
+        int voice = 0;
     };
 
     // The staff position (treble clef, C major) of a natural pitch.
@@ -46,8 +47,9 @@ namespace TaskFixture
     // The live note or rest of a voice at a clock of a track-bar, or null.
     CBarItem* HeadAt (CScore& score, int track, int bar, int clock, int voice = 0);
 
-    // Selects the note (every head) at a clock, as a click does.
-    void Select (CScore& score, int track, int bar, int clock);
+    // Selects the note or rest (every head) of a voice at a clock through
+    // the score's selection, as a click does.
+    void Select (CScore& score, int track, int bar, int clock, int voice = 0);
 
     // The score's state as bytes: the native file text, and every
     // track-bar's and measure's record (owned and linking pointers left out)
