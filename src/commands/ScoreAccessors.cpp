@@ -7,6 +7,7 @@
 #include "model/score/TFontSet.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "tasks/core/CSelect.h"
 
 #include <algorithm>
 #include <memory>
@@ -330,6 +331,15 @@ void GetItemScreenRect (juce::Rectangle<int>& out, CScoreItem& item)
 int GetTrackCount()
 {
     return gScore != nullptr ? gScore->GetNumTracks() : 0;
+}
+
+// m_numNotes, with m_numTabNotes when asked.
+int GetSelectedNoteCount (bool includeTablature)
+{
+    if (gScore == nullptr)
+        return 0;
+    const CSelect& selection = CSelect::Of (*gScore);
+    return selection.m_numNotes + (includeTablature ? selection.m_numTabNotes : 0);
 }
 
 // The context's staff.

@@ -108,6 +108,9 @@ void SelectToolBox (int boxKind);
 void GetItemScreenRect (juce::Rectangle<int>& out, CScoreItem& item);
 // The current score's track count (0 without a score).
 int GetTrackCount();
+// The selection's notes (and its tablature notes with includeTablature);
+// 0 without a score.
+int GetSelectedNoteCount (bool includeTablature);
 // The staff within its track of the current position; 0 without tracks.
 int GetCurrentStaff();
 // The clock of the current position, truncated; 0 without measures.

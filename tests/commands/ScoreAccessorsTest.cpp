@@ -11,6 +11,7 @@
 #include "notation/TToolState.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,10 @@ TEST_F (ScoreAccessorsTest, QueriesToolBoxAndScreenRect)
     EXPECT_EQ (GetCurrentClock(), 1000);
     EXPECT_EQ (GetCurrentStaff(), 0);
     EXPECT_EQ (GetTrackCount(), 2);
+    CSelect::Of (m_score).m_numNotes = 3;
+    CSelect::Of (m_score).m_numTabNotes = 2;
+    EXPECT_EQ (GetSelectedNoteCount (false), 3);
+    EXPECT_EQ (GetSelectedNoteCount (true), 5);
 
     static int shownPanel;
     shownPanel = -1;
