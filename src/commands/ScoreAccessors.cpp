@@ -76,10 +76,26 @@ namespace
             gMainScore->m_bModified = true;
     }
 
-    // A category or kind index inside its array, or -1.
-    int CheckedIndex (int index, int count)
+    // The per-category arrays of the chord settings.
+    constexpr int ACCESS_NUM_CATEGORIES = 6;
+    using TCategoryArray = std::int16_t (CScore::TSettings::*)[ACCESS_NUM_CATEGORIES];
+
+    // A category's value of the current score; the fallback without a score
+    // or for a category outside 0-5.
+    int GetCategoryValue (TCategoryArray array, int category, int fallback)
     {
-        return index >= 0 && index < count ? index : -1;
+        if (gScore == nullptr || category < 0 || category >= ACCESS_NUM_CATEGORIES)
+            return fallback;
+        return (gScore->m_settings.*array)[category];
+    }
+
+    // Stores a category's value in the current score.
+    void SetCategoryValue (TCategoryArray array, int category, int value)
+    {
+        if (gScore == nullptr || category < 0 || category >= ACCESS_NUM_CATEGORIES)
+            return;
+        (gScore->m_settings.*array)[category] = static_cast<std::int16_t> (value);
+        MarkMainScoreModified();
     }
 
     // The parentheses flag of a kind.
@@ -192,55 +208,40 @@ void SetChordBelowStyle (int style)
     MarkMainScoreModified();
 }
 
-// The category's spelling; 0 without a score.
+// The spelling of a category; 0 without a score.
 int GetChordSpelling (int category)
 {
-    const int i = CheckedIndex (category, 6);
-    return gScore != nullptr && i >= 0 ? gScore->m_settings.chordSpelling[i] : 0;
+    return GetCategoryValue (&CScore::TSettings::chordSpelling, category, 0);
 }
 
 // Into the score.
 void SetChordSpelling (int category, int value)
 {
-    const int i = CheckedIndex (category, 6);
-    if (gScore == nullptr || i < 0)
-        return;
-    gScore->m_settings.chordSpelling[i] = static_cast<std::int16_t> (value);
-    MarkMainScoreModified();
+    SetCategoryValue (&CScore::TSettings::chordSpelling, category, value);
 }
 
-// The category's baseline; 0 without a score.
+// The baseline of a category; 0 without a score.
 int GetChordBaseline (int category)
 {
-    const int i = CheckedIndex (category, 6);
-    return gScore != nullptr && i >= 0 ? gScore->m_settings.chordBaseline[i] : ACCESS_NO_SCORE_BASELINE;
+    return GetCategoryValue (&CScore::TSettings::chordBaseline, category, ACCESS_NO_SCORE_BASELINE);
 }
 
 // Into the score.
 void SetChordBaseline (int category, int value)
 {
-    const int i = CheckedIndex (category, 6);
-    if (gScore == nullptr || i < 0)
-        return;
-    gScore->m_settings.chordBaseline[i] = static_cast<std::int16_t> (value);
-    MarkMainScoreModified();
+    SetCategoryValue (&CScore::TSettings::chordBaseline, category, value);
 }
 
-// The category's scale; 90 without a score.
+// The scale of a category; 90 without a score.
 int GetChordScale (int category)
 {
-    const int i = CheckedIndex (category, 6);
-    return gScore != nullptr && i >= 0 ? gScore->m_settings.chordScale[i] : ACCESS_NO_SCORE_SCALE;
+    return GetCategoryValue (&CScore::TSettings::chordScale, category, ACCESS_NO_SCORE_SCALE);
 }
 
 // Into the score.
 void SetChordScale (int category, int value)
 {
-    const int i = CheckedIndex (category, 6);
-    if (gScore == nullptr || i < 0)
-        return;
-    gScore->m_settings.chordScale[i] = static_cast<std::int16_t> (value);
-    MarkMainScoreModified();
+    SetCategoryValue (&CScore::TSettings::chordScale, category, value);
 }
 
 // 1 when the kind is parenthesised.

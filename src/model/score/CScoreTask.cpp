@@ -64,6 +64,26 @@ namespace
         return { r.m_x, r.m_y, r.m_width, r.m_height };
     }
 
+    // Runs a snapshot copy; a copy that runs out of memory clears the
+    // undo-valid flag and answers false.
+    template <typename TCopy>
+    bool CopySnapshot (bool& undoValid, TCopy copy)
+    {
+        try
+        {
+            copy();
+            return true;
+        }
+        catch (const TError&)
+        {
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        undoValid = false;
+        return false;
+    }
+
     // The repaint-link entry: a kind-8 record in the score's running task.
     void AddRecordToRunningTask (CScore* score, int kind, int page, int value, const juce::Rectangle<int>& area)
     {
@@ -198,27 +218,16 @@ void CScoreTask::FreeUndoData()
 bool CScoreTask::SaveTracks()
 {
     if (m_pSavedTracks != nullptr || m_pScore == nullptr)
-        return m_pSavedTracks != nullptr || m_pScore == nullptr;
-    try
-    {
+        return true;
+    const bool copied = CopySnapshot (m_bUndoValid, [this] {
         auto copy = std::make_unique<CArray<CTrack>>();
         const int count = m_pScore->GetNumTracks();
         copy->Resize (count);
         for (int t = 0; t < count; ++t)
             (*m_pScore->m_pTracks)[t].CopyWithoutItems ((*copy)[t]);
         m_pSavedTracks = std::move (copy);
-    }
-    catch (const TError&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    catch (const std::bad_alloc&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    return SaveGroupNames();
+    });
+    return copied && SaveGroupNames();
 }
 
 // A copy of the page array.
@@ -226,22 +235,10 @@ bool CScoreTask::SavePages()
 {
     if (m_pSavedPages != nullptr || m_pScore == nullptr)
         return true;
-    try
-    {
+    return CopySnapshot (m_bUndoValid, [this] {
         m_pSavedPages = m_pScore->m_pPages != nullptr ? std::make_unique<CPageArray> (*m_pScore->m_pPages)
                                                       : std::make_unique<CPageArray>();
-    }
-    catch (const TError&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    catch (const std::bad_alloc&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    return true;
+    });
 }
 
 // A copy of the system array, staves included.
@@ -249,22 +246,10 @@ bool CScoreTask::SaveLines()
 {
     if (m_pSavedLines != nullptr || m_pScore == nullptr)
         return true;
-    try
-    {
+    return CopySnapshot (m_bUndoValid, [this] {
         m_pSavedLines = m_pScore->m_pLines != nullptr ? std::make_unique<CLineArray> (*m_pScore->m_pLines)
                                                       : std::make_unique<CLineArray>();
-    }
-    catch (const TError&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    catch (const std::bad_alloc&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    return true;
+    });
 }
 
 // The measure records without their bar-level lists: every measure starts
@@ -273,8 +258,7 @@ bool CScoreTask::SaveBarArray()
 {
     if (m_pSavedBars != nullptr || m_pScore == nullptr)
         return true;
-    try
-    {
+    return CopySnapshot (m_bUndoValid, [this] {
         auto copy = std::make_unique<CArray<CBar>>();
         const int count = m_pScore->GetNumBars();
         copy->Resize (count);
@@ -287,18 +271,7 @@ bool CScoreTask::SaveBarArray()
             bar.m_pBarNumberItem = nullptr;
         }
         m_pSavedBars = std::move (copy);
-    }
-    catch (const TError&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    catch (const std::bad_alloc&)
-    {
-        m_bUndoValid = false;
-        return false;
-    }
-    return true;
+    });
 }
 
 // A clone of the page-item list, when the score has one.

@@ -179,6 +179,19 @@ void CCruise::CruiseTracks()
         m_pScore->RecalcBars();
 }
 
+// The measure m_bar of the current track made current with its system and
+// page; false when the score has no such track-bar.
+bool CCruise::EnterBar()
+{
+    m_pBar = m_pScore->GetBar (m_bar);
+    m_pTrkBar = m_pScore->GetTrkBar (m_curTrack, m_bar);
+    if (m_pTrkBar == nullptr || m_pBar == nullptr)
+        return false;
+    m_pTrkBar->LinkChain();
+    LinkBar();
+    return true;
+}
+
 // The system and page of the current measure.
 void CCruise::LinkBar()
 {
@@ -203,15 +216,8 @@ void CCruise::CruiseTrack()
         m_curTrack = m_pScore->m_context.m_track;
     m_pTrack = m_pScore->GetTrack (m_curTrack);
     for (m_bar = m_range[FIRST_BAR]; m_bar <= m_range[LAST_BAR]; ++m_bar)
-    {
-        m_pBar = m_pScore->GetBar (m_bar);
-        m_pTrkBar = m_pScore->GetTrkBar (m_curTrack, m_bar);
-        if (m_pTrkBar == nullptr || m_pBar == nullptr)
-            continue;
-        m_pTrkBar->LinkChain();
-        LinkBar();
-        CruiseTrkBar();
-    }
+        if (EnterBar())
+            CruiseTrkBar();
     ClearTrackMarks();
 }
 
@@ -352,16 +358,8 @@ void CCruise::CruiseVoiceTrack()
     m_pTrack = m_pScore->GetTrack (m_curTrack);
     m_itemSV = { m_staff, m_voice };
     for (m_bar = m_range[FIRST_BAR]; m_bar <= m_range[LAST_BAR]; ++m_bar)
-    {
-        m_pBar = m_pScore->GetBar (m_bar);
-        m_pTrkBar = m_pScore->GetTrkBar (m_curTrack, m_bar);
-        if (m_pTrkBar == nullptr || m_pBar == nullptr)
-            continue;
-        m_pTrkBar->LinkChain();
-        LinkBar();
-        if (m_staff < CountStaffPasses())
+        if (EnterBar() && m_staff < CountStaffPasses())
             CruiseVoiceTrkBar();
-    }
 }
 
 // One pass over the track-bar for the voice, any staff; repair and stems.

@@ -94,6 +94,8 @@ protected:
     // whether an item was deleted. With anyStaff the staff of m_itemSV is
     // not tested.
     bool WalkItems (bool anyStaff);
+    // Makes measure m_bar of the current track current; false without it.
+    bool EnterBar();
     // Sets the system, page and their indices of the current measure.
     void LinkBar();
     // Adds the track-bar's area and clears its whole-selection marks in
