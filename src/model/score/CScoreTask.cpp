@@ -84,6 +84,18 @@ namespace
         return false;
     }
 
+    // A live record left without items after a swap: the task changed the
+    // structure without saving every unit from the change on. The record
+    // gets an empty list so that the score stays sound.
+    template <typename TRecord>
+    void GiveMissingBuffer (TRecord& record)
+    {
+        if (record.GetItems() != nullptr)
+            return;
+        jassertfalse;
+        record.m_pItems = CItemArray::CreateClosed().release();
+    }
+
     // The repaint-link entry: a kind-8 record in the score's running task.
     void AddRecordToRunningTask (CScore* score, int kind, int page, int value, const juce::Rectangle<int>& area)
     {
@@ -498,6 +510,9 @@ void CScoreTask::SwapTracks()
             }
         }
     }
+    for (CTrack& track : live)
+        for (int b = 0; b < track.GetNumTrkBars(); ++b)
+            GiveMissingBuffer (*track.GetTrkBar (b));
 }
 
 // The measure arrays change places; a live measure without its list takes
@@ -520,7 +535,10 @@ void CScoreTask::SwapBars()
             }
     }
     for (CBar& bar : live)
+    {
+        GiveMissingBuffer (bar);
         bar.LinkItems();
+    }
 }
 
 // Exchanges every snapshot with the live score (twice restores).

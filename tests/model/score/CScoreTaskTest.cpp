@@ -205,3 +205,21 @@ TEST_F (ScoreTaskTest, StructuralTaskSavesTheTail)
     });
     EXPECT_EQ (m_score.GetNumBars(), 4);
 }
+
+// A task that removes a measure without saving the tail cannot be undone
+// exactly, but the measure it brings back is never left without items.
+TEST_F (ScoreTaskTest, UnsavedTailKeepsTheScoreSound)
+{
+    auto* task = new CEditTask ([] (CEditTask& t) {
+        t.SaveAll();
+        t.GetScore()->DeleteBars (2, 1);
+    });
+    task->BeginTask (&m_score, "Delete Measure");
+    m_score.DoTask (task);
+    ASSERT_EQ (m_score.GetNumBars(), 2);
+    m_score.Undo();
+    ASSERT_EQ (m_score.GetNumBars(), 3);
+    for (int t = 0; t < 2; ++t)
+        EXPECT_NE (m_score.GetTrkBar (t, 2)->GetItems(), nullptr) << t;
+    EXPECT_NE (m_score.GetBar (2)->GetItems(), nullptr);
+}
