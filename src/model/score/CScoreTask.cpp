@@ -550,6 +550,7 @@ void CScoreTask::SwapUndoState()
     CScore* const before = gScore;
     const bool wasCurrent = before == m_pScore;
     const int pagesBefore = score.GetNumPages();
+    const int partsBefore = gTaskLinks.countParts != nullptr ? gTaskLinks.countParts (score) : 0;
     gScore = m_pScore;
     m_bUndone = ! m_bUndone;
 
@@ -615,6 +616,27 @@ void CScoreTask::SwapUndoState()
             score.SetCurPosition (score.m_context.m_track, score.m_context.m_staff, score.m_context.m_measure, -1);
         if (gTaskLinks.scrollToPosition != nullptr)
             gTaskLinks.scrollToPosition (score, blank);
+    }
+    else if (! wasCurrent && before != nullptr)
+    {
+        // A main score's task undone while one of its parts is shown: the
+        // part is shown again, or the full score when the parts changed.
+        const int partsAfter = gTaskLinks.countParts != nullptr ? gTaskLinks.countParts (score) : 0;
+        if (partsAfter == partsBefore)
+        {
+            if (gTaskLinks.rebuildPartsPanel != nullptr)
+                gTaskLinks.rebuildPartsPanel();
+            if (gTaskLinks.showPart != nullptr)
+                gTaskLinks.showPart (score, score.m_curPart);
+        }
+        else
+        {
+            if (gTaskLinks.closePartViews != nullptr)
+                gTaskLinks.closePartViews (score);
+            if (gTaskLinks.setCurrentScore != nullptr)
+                gTaskLinks.setCurrentScore (score);
+            score.m_curPart = -1;
+        }
     }
 
     if (m_bAutoDeselect && gTaskLinks.deselectAll != nullptr)

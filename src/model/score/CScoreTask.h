@@ -103,6 +103,16 @@ struct TTaskLinks
     // Releases an audio-graph node (its windows closed, removed when no
     // channel refers to it, the invalid connections dropped).
     void (*releaseNode) (int nodeId) = nullptr;
+    // The number of part scores of a main score.
+    int (*countParts) (CScore& score) = nullptr;
+    // Rebuilds the parts panel.
+    void (*rebuildPartsPanel) () = nullptr;
+    // Shows a part of the main score (-1 the full score).
+    void (*showPart) (CScore& score, int part) = nullptr;
+    // Closes the views of the main score's part scores.
+    void (*closePartViews) (CScore& score) = nullptr;
+    // Makes a score the shown one.
+    void (*setCurrentScore) (CScore& score) = nullptr;
     // The rectangle of a track's name in a system (view units).
     juce::Rectangle<int> (*trackNameRect) (CScore& score, int track, int system) = nullptr;
 };

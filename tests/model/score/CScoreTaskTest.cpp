@@ -223,3 +223,35 @@ TEST_F (ScoreTaskTest, UnsavedTailKeepsTheScoreSound)
         EXPECT_NE (m_score.GetTrkBar (t, 2)->GetItems(), nullptr) << t;
     EXPECT_NE (m_score.GetBar (2)->GetItems(), nullptr);
 }
+
+// Undoing a main score's task while a part is shown shows the part again,
+// or the full score when the number of parts changed.
+TEST_F (ScoreTaskTest, UndoWhileAPartIsShown)
+{
+    static int parts;
+    static int shownPart;
+    static bool closed;
+    parts = 2;
+    shownPart = -2;
+    closed = false;
+    gTaskLinks.countParts = [] (CScore&) { return parts; };
+    gTaskLinks.showPart = [] (CScore&, int part) { shownPart = part; };
+    gTaskLinks.closePartViews = [] (CScore&) { closed = true; };
+
+    auto* task = new CEditTask ([] (CEditTask& t) { DeleteNote (t, 0, 0, 480); });
+    task->BeginTask (&m_score, "Delete");
+    m_score.DoTask (task);
+    m_score.m_curPart = 1;
+    CScore part;
+    gScore = &part;
+    m_score.Undo();
+    EXPECT_EQ (shownPart, 1);
+    EXPECT_FALSE (closed);
+    EXPECT_EQ (gScore, &part);
+
+    gTaskLinks.countParts = [] (CScore&) { return parts++; };
+    m_score.Redo();
+    EXPECT_TRUE (closed);
+    EXPECT_EQ (m_score.m_curPart, -1);
+    gScore = nullptr;
+}
