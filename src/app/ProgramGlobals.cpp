@@ -9,6 +9,7 @@
 #include "app/StaverlyApp.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
@@ -16,7 +17,7 @@
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
-#include "items/CTieType.h"
+#include "items/ItemLinks.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -35,6 +36,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeatChart.h"
@@ -49,6 +51,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/Cursors.h"
+#include "render/MarkMetrics.h"
 #include "render/FontTable.h"
 #include "render/Palette.h"
 #include "notation/DragState.h"
@@ -80,12 +83,24 @@ void InstallProgramLinks()
     gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
     InstallNoteLinks();
     InstallAutoBeamLinks();
+    InstallItemLinks();
     gDialogMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gRepaintLinks.addSelectionRect = [] (CScore* score, int page, const juce::Rectangle<int>& area) {
         CSelect::Of (*score).AddUpdateRect (area, page);
     };
+    gSelectionLinks.makeSelection = [] (CScore& score) { CSelect::Of (score); };
+    gSelectionLinks.countSelected = [] (CScore& score) { return CSelect::Of (score).m_numSelected; };
+    gSelectionLinks.firstSelectedNote = [] (CScore& score, CTrkBar** trkBar) {
+        return CSelect::Of (score).FindFirstSelected (false, trkBar);
+    };
+    gSelectionLinks.deselectAll = [] { DeselectAll(); };
+    gSelectionLinks.selectItem = [] (CScore& score, CBarItem& item, int part, CTrkBar& trkBar) {
+        CSelect& select = CSelect::Of (score);
+        select.AddItem (&item, part, &trkBar, true);
+        select.RepaintUpdateRects();
+    };
     gRepaintLinks.clearSelectionRects = [] (CScore* score) {
-        if (CSelect* select = score->GetSelection(); select != nullptr)
+        if (CSelect* select = score->m_pSelect.get(); select != nullptr)
             select->ClearUpdateRects();
     };
 }
@@ -108,8 +123,8 @@ void ResetProgramGlobals()
     ResetScoreXmlFileGlobals();
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
+    ResetItemLinks();
     ResetTrkBarSearchGlobals();
-    ResetTieTypeGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
@@ -130,6 +145,7 @@ void ResetProgramGlobals()
     ResetRepaintLinks();
     ResetTaskLinks();
     ResetScoreAccessors();
+    ResetSelectionLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
@@ -140,6 +156,7 @@ void ResetProgramGlobals()
     ResetDataFolders();
     ResetDocumentSeams();
     ResetSelectionGlobals();
+    ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetMidiHub();
     ResetAppGlobals();
@@ -150,6 +167,7 @@ void ResetProgramGlobals()
     ResetMainWindowGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
+    ResetMarkMetrics();
     ResetControlGlobals();
     ResetDeviceLookups();
     InstallProgramLinks();

@@ -1,5 +1,6 @@
 #include "files/ScoreRepairs.h"
 
+#include "items/CSlur.h"
 #include "model/items/FileVersion.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
@@ -72,6 +73,14 @@ namespace
                 cursor = RepairMarks (*buffer, cursor);
             else if (cursor->m_type == KEYSIG_OBJ && track.m_aTonal != 0)
                 static_cast<CKeySig*> (cursor)->m_atonal = 1;
+            else if (cursor->m_type == SLUR_OBJ && cursor->m_length >= CSlur::RECORD_LENGTH)
+            {
+                auto& slur = static_cast<CSlur&> (*cursor);
+                if (gFileVersion < ScoreRepairs::SLUR_OFFSET_VERSION)
+                    slur.UpgradeOffsets (gFileVersion);
+                if (gFileVersion < ScoreRepairs::SLUR_CHANNEL_VERSION)
+                    slur.ConvertVoiceToChannel (track);
+            }
         }
         trkBar.PurgeDeletedItems();
     }

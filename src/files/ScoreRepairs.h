@@ -13,6 +13,12 @@ namespace ScoreRepairs
     // Files before this version muted notes that carry the note flag of
     // byte 29, bit 1; such notes are unmuted.
     constexpr int NOTE_MUTE_VERSION = 1344;   // 5.64
+    // Files before this version kept slur offsets against other reference
+    // points (CSlur::UpgradeOffsets).
+    constexpr int SLUR_OFFSET_VERSION = 1296;  // 5.16
+    // Files before this version stored a voice number where a slur's
+    // playback keeps its channel.
+    constexpr int SLUR_CHANNEL_VERSION = 1360; // 5.80
 
     // The pass at the end of reading the root: relinks the score, recounts
     // the measures, walks every track-bar below the root's counts (old muted

@@ -5,6 +5,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/TDragStep.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -21,24 +22,6 @@
 
 namespace
 {
-    constexpr juce::uint32 PART_OFFSET_COLOUR = 0xFF4682B4;
-
-    // Whether the score being drawn or edited is a part score.
-    bool InPartScore()
-    {
-        return gChainScore != nullptr && gChainScore->m_pParent != nullptr;
-    }
-
-    // The truncated staff scaling of a length in sixteenths, three quarters
-    // of it on the small staves (above 2).
-    int ScaledSixteenths (const CStaff& staff, float length, int row)
-    {
-        float v = staff.Scale (length, row) * 0.0625f;
-        if (row > 2)
-            v *= 0.75f;
-        return static_cast<int> (v);
-    }
-
     // The width of the black notehead at the staff's music size.
     int NoteheadWidth (const CStaff& staff)
     {
@@ -264,8 +247,8 @@ int CTie::GetShapePoints (juce::Point<int>* points, int capacity)
     const int row = GetStaff();
     juce::Point<int> p1;
     p1.x = p0.x + (p2.x - p0.x) / 2;
-    p1.y = end.y - ScaledSixteenths (*staff, static_cast<float> (h), row);
-    p1.y -= ScaledSixteenths (*staff, 16.0f, row);
+    p1.y = end.y - ScaledSixteenths (*staff, static_cast<float> (h), row, true);
+    p1.y -= ScaledSixteenths (*staff, 16.0f, row, true);
     if (m_height > 0)
     {
         p0.y -= 1;
@@ -311,28 +294,26 @@ void CTie::DrawShape (const juce::Point<int>* points, int count)
 // The whole tie, its start, its middle (the height) or its end.
 void CTie::DragBy (int dH, int dV, bool partScore)
 {
-    std::int16_t* startH = partScore ? &m_childOffsets[CHILD_START_H] : &m_startHOffset;
-    std::int16_t* startV = partScore ? &m_childOffsets[CHILD_START_V] : &m_startVOffset;
-    std::int16_t* endH = partScore ? &m_childOffsets[CHILD_END_H] : &m_endHOffset;
-    std::int16_t* height = partScore ? &m_childOffsets[CHILD_HEIGHT] : &m_height;
-    const auto add = [] (std::int16_t* field, int delta) { *field = static_cast<std::int16_t> (*field + delta); };
-    if (gHitHandle == WHOLE_ITEM_PART)
+    const TOffsetFields f = OffsetFields (partScore ? m_childOffsets : nullptr);
+    std::int16_t& height = partScore ? m_childOffsets[CHILD_HEIGHT] : m_height;
+    const auto add = [] (std::int16_t& field, int delta) { field = static_cast<std::int16_t> (field + delta); };
+    if (gHitPart == WHOLE_ITEM_PART)
     {
-        add (startH, dH);
-        add (endH, dH);
-        add (startV, dV);
+        add (f.startH, dH);
+        add (f.endH, dH);
+        add (f.startV, dV);
     }
-    else if (gHitHandle == 0)
+    else if (gHitPart == 0)
     {
-        add (startH, dH);
-        add (startV, dV);
+        add (f.startH, dH);
+        add (f.startV, dV);
     }
-    else if (gHitHandle == MIDDLE_HANDLE)
+    else if (gHitPart == MIDDLE_HANDLE)
         add (height, -dV);
     else
     {
-        add (endH, dH);
-        add (startV, dV);
+        add (f.endH, dH);
+        add (f.startV, dV);
     }
     m_endVOffset = m_startVOffset;
     m_childOffsets[CHILD_END_V] = m_childOffsets[CHILD_START_V];
@@ -405,11 +386,14 @@ bool CTie::Ops::IsNoteLinkedIn (const CTie&, const CBarItem& note, int part)
     return head != nullptr && (head->m_links & THeadPart::TIE_IN) != 0;
 }
 
-// The tie-out mark of the note's head part; never a rest's.
-bool CTie::Ops::IsNoteLinkedOut (const CTie&, const CBarItem& note, int part)
+// The tie-out mark of the note's head part; never a rest's. A cue-sized
+// note makes the tie cue-sized as it is asked.
+bool CTie::Ops::IsNoteLinkedOut (const CTie& self, const CBarItem& note, int part)
 {
     if (note.m_type != NOTE_OBJ)
         return false;
+    if (note.IsCue() && ! self.IsCue())
+        const_cast<CTie&> (self).SetCue (true);
     const THeadPart* head = static_cast<const CRawNote&> (note).GetPart (part);
     return head != nullptr && (head->m_links & THeadPart::TIE_OUT) != 0;
 }
@@ -507,12 +491,15 @@ void CTie::Ops::WriteXml (const CTie& self, juce::XmlElement& element)
 // Header, block, "height" (0 when missing) and "childOffsets".
 void CTie::Ops::ReadXml (CTie& self, const juce::XmlElement& element)
 {
-    CBarItem::Ops::ReadXml (self, element);
-    if (self.m_length < RECORD_LENGTH)
+    if (! self.BeginReadXml (element, RECORD_LENGTH))
         return;
-    self.ReadBlockXml (element);
     self.m_height = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "height", 0));
     std::int16_t child[NUM_CHILD_OFFSETS] = {};
     GetShortListAttribute (element, "childOffsets", child, NUM_CHILD_OFFSETS);
     std::memcpy (self.m_childOffsets, child, sizeof (child));
 }
+
+// A drag step of the handle in gHitPart.
+void CTie::Ops::MoveTo (CTie& self, const TDragStep& step) { self.DragBy (step.dH, step.dV, InPartScore()); }
+// Ties draw no anchor line while dragged.
+void CTie::Ops::DrawDragAnchor (CTie&, int) {}

@@ -22,11 +22,8 @@ struct CTie : CTieType
 {
     static constexpr int RECORD_LENGTH = 52;
     static constexpr int NUM_CHILD_OFFSETS = 5;
-    // Child offsets: adjustments made in a part score.
-    static constexpr int CHILD_START_H = 0;
-    static constexpr int CHILD_START_V = 1;
-    static constexpr int CHILD_END_H = 2;
-    static constexpr int CHILD_END_V = 3;
+    // Child offsets: adjustments made in a part score (the first four are
+    // the block's CHILD_START_H ... CHILD_END_V).
     static constexpr int CHILD_HEIGHT = 4;
     // Heights FillIn gives.
     static constexpr int HEIGHT = 100;
@@ -64,7 +61,7 @@ struct CTie : CTieType
     // Draws the arc through the artist.
     void DrawShape (const juce::Point<int>* points, int count);
 
-    // A drag by (dH, dV) of the whole tie (gHitHandle WHOLE_ITEM_PART), its
+    // A drag by (dH, dV) of the whole tie (gHitPart WHOLE_ITEM_PART), its
     // start (0), its middle (1, the height) or its end; a part score keeps
     // the change in the child offsets. One vertical offset for both ends.
     void DragBy (int dH, int dV, bool partScore);
@@ -92,6 +89,8 @@ struct CTie : CTieType
         static bool OverlapsRect (const CTie& self, const juce::Rectangle<int>& rect);
         static void WriteXml (const CTie& self, juce::XmlElement& element);
         static void ReadXml (CTie& self, const juce::XmlElement& element);
+        static void MoveTo (CTie& self, const TDragStep& step);
+        static void DrawDragAnchor (CTie& self, int y);
     };
 };
 

@@ -1,6 +1,11 @@
 #include "items/CTieType.h"
 
+#include "items/CSlur.h"
 #include "items/CTie.h"
+#include "items/CTuplet.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/score/CScore.h"
+#include "notation/CNote.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -8,12 +13,11 @@
 #include "model/score/TChainView.h"
 #include "notation/BeamLayout.h"
 #include "render/CArtist.h"
+#include "render/Geometry.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-
-int gHitHandle = 0;
 
 namespace
 {
@@ -28,12 +32,144 @@ namespace
     {
         return AsWholeTie (const_cast<CTieType&> (item));
     }
+
+    // The item as a whole slur record, or none.
+    CSlur* AsWholeSlur (CTieType& item)
+    {
+        return item.m_type == SLUR_OBJ && item.m_length >= CSlur::RECORD_LENGTH ? static_cast<CSlur*> (&item) : nullptr;
+    }
+
+    // The item as a whole tuplet record, or none.
+    CTuplet* AsWholeTuplet (CTieType& item)
+    {
+        return item.m_type == TUPLET_OBJ && item.m_length >= CTuplet::RECORD_LENGTH ? static_cast<CTuplet*> (&item) : nullptr;
+    }
+
+    // The same, read only.
+    const CTuplet* AsWholeTuplet (const CTieType& item)
+    {
+        return AsWholeTuplet (const_cast<CTieType&> (item));
+    }
+
+    // Whether the kind finds its end notes by a head part's mark (ties,
+    // glissandi and the bends) rather than by the note's own flag.
+    bool LinksByHead (const CTieType& item)
+    {
+        return item.m_type == TIE_OBJ || item.m_type == GLISSANDO_OBJ || item.m_type == BEND_OBJ;
+    }
+
+    // The note of the item's staff and voice at a slot that carries the
+    // kind's start (end false) or end mark; part gets the head part that
+    // carries it (WHOLE_ITEM_PART for the note's own flag).
+    CBarItem* FindSpanNote (CTieType& item, CTrkBar& trkBar, int slot, int sPos, int staff, bool end, int& part)
+    {
+        if (trkBar.GetItems() == nullptr)
+            return nullptr;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextNote (cursor, item.GetItemSV()))
+        {
+            if (cursor->m_slot != slot)
+                continue;
+            if (LinksByHead (item))
+            {
+                auto& note = static_cast<CRawNote&> (*cursor);
+                for (int k = 0; k < note.m_numParts; ++k)
+                    if (const THeadPart* h = note.GetPart (k); h != nullptr && h->m_sPos == sPos && h->GetStaff() == staff
+                        && (end ? item.IsNoteLinkedIn (*cursor, k) : item.IsNoteLinkedOut (*cursor, k)))
+                    {
+                        part = k;
+                        return cursor;
+                    }
+            }
+            else if (cursor->GetStaff() == staff && (end ? item.IsNoteLinkedIn (*cursor, 0) : item.IsNoteLinkedOut (*cursor, 0)))
+            {
+                part = WHOLE_ITEM_PART;
+                return cursor;
+            }
+        }
+        return nullptr;
+    }
+
+    // Whether the note found at an end is being moved too.
+    bool SpanNoteSelected (const CBarItem& note, int part)
+    {
+        return part == WHOLE_ITEM_PART ? note.IsSelected() : note.IsPartSelected (part);
+    }
 }
 
-// No handle grabbed.
-void ResetTieTypeGlobals()
+// A chain score with a main score is a part.
+bool CTieType::InPartScore()
 {
-    gHitHandle = 0;
+    return gChainScore != nullptr && gChainScore->m_pParent != nullptr;
+}
+
+// Scale (length) / 16 truncated; three quarters on the small rows.
+int CTieType::ScaledSixteenths (const CStaff& staff, float length, int row, bool smallRows)
+{
+    float v = staff.Scale (length, row) * 0.0625f;
+    if (smallRows && row > 2)
+        v *= 0.75f;
+    return static_cast<int> (v);
+}
+
+// The child offsets when given, else the block's own.
+CTieType::TOffsetFields CTieType::OffsetFields (std::int16_t* child)
+{
+    if (child != nullptr)
+        return { child[CHILD_START_H], child[CHILD_START_V], child[CHILD_END_H], child[CHILD_END_V] };
+    return { m_startHOffset, m_startVOffset, m_endHOffset, m_endVOffset };
+}
+
+// The four points as the artist's curve.
+TCurve CTieType::CurveOf (const juce::Point<int>* p)
+{
+    TCurve curve;
+    curve.m_x0 = p[0].x;
+    curve.m_y0 = p[0].y;
+    curve.m_x1 = p[1].x;
+    curve.m_y1 = p[1].y;
+    curve.m_x2 = p[2].x;
+    curve.m_y2 = p[2].y;
+    curve.m_x3 = p[3].x;
+    curve.m_y3 = p[3].y;
+    return curve;
+}
+
+// The Bezier points of the geometry helpers, as page points.
+int CTieType::FlattenCurve (const juce::Point<int>* p, juce::Point<int>* out, int steps)
+{
+    const CPoint curve[4] = { { p[0].x, p[0].y }, { p[1].x, p[1].y }, { p[2].x, p[2].y }, { p[3].x, p[3].y } };
+    std::array<CPoint, 64> flat {};
+    steps = std::clamp (steps, 1, static_cast<int> (flat.size()) - 1);
+    const int n = GetBezierPoints (curve, flat.data(), steps);
+    for (int i = 0; i < n; ++i)
+        out[i] = { flat[static_cast<std::size_t> (i)].m_x, flat[static_cast<std::size_t> (i)].m_y };
+    return n;
+}
+
+// The first segment holding the point's x decides.
+bool CTieType::CurveNear (const juce::Point<int>* points, int steps, juce::Point<int> q, int slack, int tolerance)
+{
+    std::array<juce::Point<int>, 64> flat {};
+    const int n = FlattenCurve (points, flat.data(), steps);
+    for (int i = 0; i + 1 < n; ++i)
+    {
+        const auto a = flat[static_cast<std::size_t> (i)];
+        const auto b = flat[static_cast<std::size_t> (i + 1)];
+        if (q.x < std::min (a.x, b.x) - slack || q.x > std::max (a.x, b.x))
+            continue;
+        const int y = a.x == b.x ? (q.x == a.x ? a.y : b.y) : a.y + (b.y - a.y) * (q.x - a.x) / (b.x - a.x);
+        if (std::abs (q.y - y) <= tolerance)
+            return true;
+    }
+    return false;
+}
+
+// The distance over the page units of one sixteenth.
+int CTieType::ViewToSixteenths (const CStaff& staff, int distance)
+{
+    const float unit = staff.Scale (1.0f, 0) * 0.0625f;
+    return unit > 0.0f ? static_cast<int> (std::lround (static_cast<float> (distance) / unit)) : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -71,6 +207,8 @@ bool CTieType::IsAbove() const
 {
     if (const CTie* tie = AsWholeTie (*this))
         return tie->m_height >= 0;
+    if (const CTuplet* tuplet = AsWholeTuplet (*this))
+        return tuplet->m_height >= 0;
     return (m_spanFlags & ABOVE) != 0;
 }
 
@@ -83,6 +221,11 @@ void CTieType::SetAbove (bool above)
 // The four stored offsets.
 void CTieType::GetOffsets (int& startH, int& startV, int& endH, int& endV) const
 {
+    if (const CTuplet* tuplet = AsWholeTuplet (*this))
+    {
+        tuplet->GetTupletOffsets (startH, startV, endH, endV);
+        return;
+    }
     startH = m_startHOffset;
     startV = m_startVOffset;
     endH = m_endHOffset;
@@ -94,6 +237,10 @@ int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
 {
     if (CTie* tie = AsWholeTie (*this))
         return tie->GetShapePoints (points, capacity);
+    if (CSlur* slur = AsWholeSlur (*this))
+        return slur->GetShapePoints (points, capacity);
+    if (CTuplet* tuplet = AsWholeTuplet (*this))
+        return tuplet->GetShapePoints (points, capacity);
     if (capacity < 2)
         return 0;
     GetEndPoints (points[0], points[1]);
@@ -106,6 +253,16 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
     if (CTie* tie = AsWholeTie (*this))
     {
         tie->DrawShape (points, count);
+        return;
+    }
+    if (CSlur* slur = AsWholeSlur (*this))
+    {
+        slur->DrawShape (points, count);
+        return;
+    }
+    if (CTuplet* tuplet = AsWholeTuplet (*this))
+    {
+        tuplet->DrawShape (points, count);
         return;
     }
     if (count >= 2)
@@ -154,8 +311,26 @@ int CTieType::GetSPos (bool end) const
     const int stored = end ? m_endSPos : m_startSPos;
     if (! IsRhythmic() || m_type == GLISSANDO_OBJ)
         return stored;
-    const CStaff* staff = gCurTrkBar != nullptr ? gCurTrkBar->GetStaff() : gCurStaff;
-    return staff != nullptr ? staff->m_slashSPos : stored;
+    CTrkBar* trkBar = gCurTrkBar;
+    const CStaff* staff = trkBar != nullptr ? trkBar->GetStaff() : gCurStaff;
+    if (staff == nullptr)
+        return stored;
+    const int line = staff->m_slashSPos;
+    if (m_type != TUPLET_OBJ)
+        return line;
+    // A tuplet stands clear of the rhythmic line, then of its first note.
+    const bool above = IsAbove();
+    if (trkBar != nullptr && trkBar->GetItems() != nullptr)
+    {
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextNote (cursor, GetItemSV()))
+            if (cursor->m_slot >= m_slot && cursor->m_slot <= m_endSlot)
+            {
+                const int outer = static_cast<const CNote&> (*cursor).GetOuterSPos (above, false);
+                return above ? outer + 1 : outer - 1;
+            }
+    }
+    return above ? line + 3 : line - 6;
 }
 
 // Either end on another staff of the track.
@@ -208,7 +383,7 @@ bool CTieType::HitHandle (juce::Point<int> point)
         if (std::abs (points[static_cast<std::size_t> (i)].x - point.x) <= tolerance
             && std::abs (points[static_cast<std::size_t> (i)].y - point.y) <= tolerance)
         {
-            gHitHandle = i;
+            gHitPart = i;
             return true;
         }
     return false;
@@ -220,6 +395,126 @@ float CTieType::ScaleLength (float length) const
     if (m_scalePct != 0)
         length = length * static_cast<float> (m_scalePct) / 100.0f;
     return gCurStaff != nullptr ? gCurStaff->Scale (length, 0) : length;
+}
+
+// The header into the record's storage, then the block when it fits.
+bool CTieType::BeginReadXml (const juce::XmlElement& element, int recordLength)
+{
+    const int capacity = m_length;
+    CBarItem::Ops::ReadXml (*this, element);
+    m_length = static_cast<std::int16_t> (capacity);
+    if (capacity < recordLength)
+        return false;
+    m_length = static_cast<std::int16_t> (recordLength);
+    ReadBlockXml (element);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Nudging and dropping.
+
+// Both ends move unless a note at either end moves with the item.
+void CTieType::NudgeBy (int dx, int dy)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    const CStaff* staff = gCurStaff;
+    if (trkBar == nullptr || staff == nullptr)
+        return;
+    int part = 0;
+    const int bar = trkBar->GetResolvedBarIndex();
+    CBarItem* start = FindSpanNote (*this, *trkBar, m_slot, GetSPos (false), GetStartStaffBits(), false, part);
+    if (start == nullptr && bar > 0)
+        if (CTrkBar* before = trkBar->GetSibling (bar - 1))
+            start = FindSpanNote (*this, *before, m_slot, GetSPos (false), GetStartStaffBits(), false, part);
+    if (start != nullptr && SpanNoteSelected (*start, part))
+        return;
+    if (m_endBar > 0 && trkBar->GetSibling (bar + m_endBar) == nullptr)
+    {
+        int last = bar;
+        while (trkBar->GetSibling (last + 1) != nullptr)
+            ++last;
+        m_endBar = static_cast<std::int16_t> (last - bar);
+    }
+    if (CTrkBar* endTrkBar = trkBar->GetSibling (bar + std::max (0, static_cast<int> (m_endBar))))
+        if (CBarItem* end = FindSpanNote (*this, *endTrkBar, m_endSlot, GetSPos (true), GetEndStaffBits(), true, part);
+            end != nullptr && SpanNoteSelected (*end, part))
+            return;
+    const int h = ViewToSixteenths (*staff, dx);
+    m_startHOffset = static_cast<std::int16_t> (m_startHOffset + h);
+    m_endHOffset = static_cast<std::int16_t> (m_endHOffset + h);
+    m_startVOffset = static_cast<std::int16_t> (staff->NudgeOffset (m_startVOffset, -dy));
+    m_endVOffset = static_cast<std::int16_t> (staff->NudgeOffset (m_endVOffset, -dy));
+}
+
+// A slur's own drop, or the shared one.
+bool CTieType::DropOnNotes (const TSpannerDrop& drop)
+{
+    if (CSlur* slur = AsWholeSlur (*this))
+        return slur->DropOnNotes (drop);
+    return PlaceOnNotes (drop);
+}
+
+// See the header; the item stays in its track-bar, which must be current.
+bool CTieType::PlaceOnNotes (const TSpannerDrop& drop)
+{
+    m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_DELETED);
+    if (! drop.valid || InPartScore() || ! MayDrop())
+        return false;
+    if (! (gHitPart == 0 || gHitPart == 100 || gHitPart == WHOLE_ITEM_PART || gCopyDrag))
+        return false;
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || drop.start.trkBar == nullptr)
+        return false;
+    juce::Rectangle<int> before;
+    GetBounds (before);
+
+    m_clock = static_cast<std::int16_t> (std::max (0, drop.start.clock));
+    m_slot = static_cast<std::int16_t> (drop.start.slot);
+    CBarItem* startNote = CTrkBarSearch (*drop.start.trkBar).FindNearestHead (GetItemSV(), drop.start.slot, false);
+    if (startNote != nullptr)
+    {
+        m_clock = startNote->m_clock;
+        m_slot = startNote->m_slot;
+        SetNoteLinkOut (*startNote, true, 0);
+        SetStartStaffBits (startNote->GetStaff());
+        m_startHOffset = static_cast<std::int16_t> (ViewToSixteenths (*staff, drop.start.point.x - ChainSlotToX (m_slot)));
+    }
+    CBarItem* endNote = nullptr;
+    if (HasEndNote() && drop.end.trkBar != nullptr)
+        endNote = CTrkBarSearch (*drop.end.trkBar).FindNearestHead (GetItemSV(), drop.end.slot, false);
+    if (endNote != nullptr && endNote != startNote)
+    {
+        SetNoteLinkIn (*endNote, true, 0);
+        m_endBar = static_cast<std::int16_t> (drop.end.barOffset);
+        m_endSlot = endNote->m_slot;
+        SetEndStaffBits (endNote->GetStaff());
+        m_endHOffset = static_cast<std::int16_t> (
+            ViewToSixteenths (*staff, drop.end.point.x - BeamSlotToX (drop.end.barOffset, m_endSlot)));
+    }
+    else
+    {
+        m_endBar = 0;
+        m_endSlot = m_slot;
+    }
+    std::int16_t fine = 0;
+    m_startSPos = static_cast<std::int16_t> (staff->YToPosClamped (drop.start.point.y, GetStartStaffBits(), fine));
+    m_startVOffset = fine;
+    if (EndFollowsNote())
+    {
+        m_endSPos = static_cast<std::int16_t> (staff->YToPosClamped (drop.end.point.y, GetEndStaffBits(), fine));
+        m_endVOffset = fine;
+    }
+    if (IsBendType())
+        return true;
+
+    juce::Rectangle<int> after;
+    GetBounds (after);
+    const auto toOffset = [staff] (int from, int to) { return staff->YToOffset (to, 0) - staff->YToOffset (from, 0); };
+    m_startHOffset = static_cast<std::int16_t> (m_startHOffset + ViewToSixteenths (*staff, before.getX() - after.getX()));
+    m_endHOffset = static_cast<std::int16_t> (m_endHOffset + ViewToSixteenths (*staff, before.getRight() - after.getRight()));
+    m_startVOffset = static_cast<std::int16_t> (m_startVOffset + toOffset (before.getY(), after.getY()));
+    m_endVOffset = static_cast<std::int16_t> (m_endVOffset + toOffset (before.getBottom(), after.getBottom()));
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -394,7 +689,7 @@ void CTieType::Ops::DrawBody (CTieType& self, bool)
     const bool selected = self.IsSelected() && ! gPrinting;
     self.SetDrawColor (selected, -1);
     self.DrawShape (points.data(), count);
-    if (selected && self.m_endBar != -1 && ! gPlaying)
+    if (selected && self.m_endBar != -1 && ! gPlaying && ! gExportingImage)
     {
         const int size = static_cast<int> (self.ScaleLength (3.0f));
         if (self.m_type == SLUR_OBJ && self.IsAbove() && count >= 4)
@@ -406,4 +701,23 @@ void CTieType::Ops::DrawBody (CTieType& self, bool)
             gArtist->DrawHandle (points[static_cast<std::size_t> (i)].x, points[static_cast<std::size_t> (i)].y, size, false);
     }
     self.ResetDrawColor();
+}
+
+// The shared handle test (ties, glissandi and the shapes without their own).
+bool CTieType::Ops::HitTestPart (CTieType& self, juce::Point<int> point) { return self.HitHandle (point); }
+// Arrow keys move both ends.
+void CTieType::Ops::Nudge (CTieType& self, int dx, int dy) { self.NudgeBy (dx, dy); }
+
+// Slurs, and bends, barres, pedals and groups but the slide kind.
+bool CTieType::Ops::MayDrop (const CTieType& self)
+{
+    if (self.m_type == SLUR_OBJ)
+        return true;
+    return self.IsBendType() && self.GetRecordByte (TieTypeField::KIND) != SLIDE_KIND;
+}
+
+// Slurs, and bends, barres, pedals and groups.
+bool CTieType::Ops::MayDropCopy (const CTieType& self)
+{
+    return self.m_type == SLUR_OBJ || self.IsBendType();
 }

@@ -16,14 +16,31 @@
 
 struct CStaff;
 struct CTrkBar;
+struct TCurve;
 
-// Which part of an item the pointer grabbed: 0 the start, 100 the end,
-// WHOLE_ITEM_PART the whole item; other values are an item's own shape
-// points or parts. Written by hit tests, read by dragging.
-extern int gHitHandle;
+#include "model/items/HitState.h"
 
-// Brings gHitHandle back to 0.
-void ResetTieTypeGlobals();
+// One end of a drop as the drag task places it: the page point, the
+// track-bar under it, the measures from the item's own measure to it, the
+// slot and clock there and the track's staff.
+struct TDropPlacement
+{
+    juce::Point<int> point;
+    CTrkBar* trkBar = nullptr;
+    int barOffset = 0;
+    int slot = 0;
+    int clock = 0;
+    int staff = 0;
+};
+
+// A drop of a spanner: whether it is valid and its two placements (the
+// start at the first shape point, the end at the last).
+struct TSpannerDrop
+{
+    bool valid = false;
+    TDropPlacement start;
+    TDropPlacement end;
+};
 
 #pragma pack(push, 1)
 
@@ -114,7 +131,7 @@ struct CTieType : CBarItem
     // when not, deletes the item if asked and answers true.
     bool DeleteIfNoNotes (CTrkBar& trkBar, bool deleteIt);
     // Finds the shape point near a page point (ties: the middle handle moved
-    // out by two units first); its index goes into gHitHandle.
+    // out by two units first); its index goes into gHitPart.
     bool HitHandle (juce::Point<int> point);
 
     // Writes the block's attributes (after the bar-item header's).
@@ -125,6 +142,67 @@ struct CTieType : CBarItem
     // A length scaled by the item's percent and the current staff (size
     // class 0); the length unchanged without a staff.
     float ScaleLength (float length) const;
+
+    // Starts a class's ReadXml: the header read into the storage the record
+    // has (its length on entry, whatever a stale "length" says), then, when
+    // that storage holds recordLength bytes, the length set to it and the
+    // block read. False (header only) for a shorter record.
+    bool BeginReadXml (const juce::XmlElement& element, int recordLength);
+
+    // --- Nudging and dropping (the item's track-bar must be current)
+
+    // Moves both ends by page units through the staff's offsets, unless the
+    // start or end note is selected too (the item then follows its note).
+    void NudgeBy (int dx, int dy);
+    // Drops the item by its shape: a slur's own drop (CSlur::DropOnNotes),
+    // the shared placement for the others. False when the drop was refused.
+    bool DropOnNotes (const TSpannerDrop& drop);
+    // The shared placement of a drop: the start and end on the nearest notes
+    // or rests, which get the kind's start and end flags; staff positions
+    // from the drop points; then, for shapes that are not bend-like, the
+    // offsets corrected by how far the bounds moved. False when refused.
+    bool PlaceOnNotes (const TSpannerDrop& drop);
+    // Every spanner has an end note and its end follows that note.
+    bool HasEndNote() const { return true; }
+    bool EndFollowsNote() const { return true; }
+
+    // --- Shared by the shapes
+
+    // The first four child offsets of every shape that keeps them.
+    static constexpr int CHILD_START_H = 0;
+    static constexpr int CHILD_START_V = 1;
+    static constexpr int CHILD_END_H = 2;
+    static constexpr int CHILD_END_V = 3;
+    // The four offsets a drag changes: the block's own, or (in a part
+    // score) the shape's child offsets of the same names.
+    struct TOffsetFields
+    {
+        std::int16_t& startH;
+        std::int16_t& startV;
+        std::int16_t& endH;
+        std::int16_t& endV;
+    };
+    TOffsetFields OffsetFields (std::int16_t* childOffsets);
+    // The curve through four page points, for the artist.
+    static TCurve CurveOf (const juce::Point<int>* points);
+    // The cubic curve through four points flattened into steps + 1 points
+    // (steps at most 63); answers how many were written.
+    static int FlattenCurve (const juce::Point<int>* points, juce::Point<int>* out, int steps);
+    // Whether a point lies within tolerance of the curve flattened with
+    // steps: on a segment whose x range (its left x less slack to its right
+    // x) holds the point's x, the segment's y there.
+    static bool CurveNear (const juce::Point<int>* points, int steps, juce::Point<int> q, int slack, int tolerance);
+
+    // The colour of a shape adjusted in a part score.
+    static constexpr juce::uint32 PART_OFFSET_COLOUR = 0xFF4682B4;
+    // Whether the score being drawn or edited is a part score.
+    static bool InPartScore();
+    // The truncated staff scaling of a length in sixteenths on a row, with
+    // smallRows three quarters of it on the rows above 2.
+    static int ScaledSixteenths (const CStaff& staff, float length, int row, bool smallRows);
+    // A page distance as sixteenths of the staff's scaled unit (the inverse
+    // of ScaledSixteenths on row 0).
+    static int ViewToSixteenths (const CStaff& staff, int distance);
 
     struct Ops : CBarItem::Ops
     {
@@ -155,6 +233,10 @@ struct CTieType : CBarItem
         static void GetBounds (const CTieType& self, juce::Rectangle<int>& bounds);
         static bool HitsRect (const CTieType& self, const juce::Rectangle<int>& rect);
         static void DrawBody (CTieType& self, bool continuation);
+        static bool HitTestPart (CTieType& self, juce::Point<int> point);
+        static void Nudge (CTieType& self, int dx, int dy);
+        static bool MayDrop (const CTieType& self);
+        static bool MayDropCopy (const CTieType& self);
     };
 };
 

@@ -14,7 +14,7 @@
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>
@@ -259,7 +259,7 @@ void CBeam::DropAt (int leftY, int rightY)
 }
 
 // The drag step from the pointer (see the header).
-void CBeam::MoveTo (const TDragStep& step, bool firstStep)
+void CBeam::Ops::MoveTo (CBeam& self, const TDragStep& step)
 {
     const int hitPart = gHitPart;
     const int dy = step.dy == 0 ? 0 : (step.dy + 1) / 2;
@@ -269,11 +269,11 @@ void CBeam::MoveTo (const TDragStep& step, bool firstStep)
     else if (dy != 0 && gCurStaff != nullptr)
     {
         // The dragged ends follow the pointer, quantised on their staves.
-        const TBeamEnds ends = GetBeamEnds (*this);
-        SetEndHeights (hitPart == 0 || hitPart == 1 ? ends.left.m_y + dy : NO_HEIGHT,
-                       hitPart == 100 || hitPart == 1 ? ends.right.m_y + dy : NO_HEIGHT);
+        const TBeamEnds ends = GetBeamEnds (self);
+        self.SetEndHeights (hitPart == 0 || hitPart == 1 ? ends.left.m_y + dy : NO_HEIGHT,
+                            hitPart == 100 || hitPart == 1 ? ends.right.m_y + dy : NO_HEIGHT);
     }
-    DragStep (hitPart, fineStep, step.dH, gAltDown, gCtrlDown, firstStep);
+    self.DragStep (hitPart, fineStep, step.dH, gAltDown, gCtrlDown, step.first);
 }
 
 // The new beam's header and flags (see the header).
@@ -292,23 +292,23 @@ void CBeam::InitFromPlacement (const TPlacement& placement)
 }
 
 // The strokes' slots and the ends' offsets (see the header).
-void CBeam::Nudge (int dx, int dy)
+void CBeam::Ops::Nudge (CBeam& self, int dx, int dy)
 {
-    if (Has (TREMOLO) && dx != 0)
-        for (int n = 1; n < GetLevelCount(); ++n)
+    if (self.Has (TREMOLO) && dx != 0)
+        for (int n = 1; n < self.GetLevelCount(); ++n)
         {
-            TBeamLevel& level = GetLevels()[n];
+            TBeamLevel& level = self.GetLevels()[n];
             level.m_startSlot = static_cast<std::int16_t> (std::clamp (level.m_startSlot + dx, 0, MAX_SLOT));
             level.m_endSlot = static_cast<std::int16_t> (std::clamp (level.m_endSlot - dx, 0, MAX_SLOT));
         }
     if (dy != 0 && gCurStaff != nullptr)
     {
-        const int before = m_firstLevel.m_startVOffset;
+        const int before = self.m_firstLevel.m_startVOffset;
         const int after = gCurStaff->NudgeOffset (before, dy > 0 ? 1 : -1);
-        m_firstLevel.m_startVOffset = static_cast<std::int16_t> (after);
-        m_firstLevel.m_endVOffset = static_cast<std::int16_t> (m_firstLevel.m_endVOffset + after - before);
+        self.m_firstLevel.m_startVOffset = static_cast<std::int16_t> (after);
+        self.m_firstLevel.m_endVOffset = static_cast<std::int16_t> (self.m_firstLevel.m_endVOffset + after - before);
     }
-    m_slot = m_firstLevel.m_startSlot;
+    self.m_slot = self.m_firstLevel.m_startSlot;
 }
 
 // 34 + 16 per "Part" child of "Parts", within one and MAX_LEVELS.

@@ -131,25 +131,12 @@ struct CBeam : CBarItem
     // repaint.
     void DropAt (int leftY, int rightY);
 
-    // One step of a drag of the hit part (gHitPart) with the keys held
-    // (gShiftDown, gAltDown, gCtrlDown): the pointer's vertical move is
-    // halved; with Shift or Alt it moves the end by a key step, otherwise
-    // the dragged end (both for the whole beam) is put at its page height
-    // plus the move, quantised on its staff (gCurStaff). The horizontal
-    // move (step.dH) reaches tremolo strokes.
-    void MoveTo (const TDragStep& step, bool firstStep);
 
     // Sets up a new beam at the input position: voice, clock, slot and
     // staff, beat-bound, grace from the placement, every other flag of
     // bytes 20 and 21 cleared, firstSecondary 0, one primary level from
     // the slot.
     void InitFromPlacement (const TPlacement& placement);
-    // Arrow keys: a tremolo beam's strokes (levels from 1) start dx slots
-    // later and end dx slots earlier (kept within 0-1023); dy (its sign)
-    // moves the left end's vertical offset to the next value drawn one
-    // view unit further on the current staff, and the right end's by the
-    // same amount. The header slot follows level 0 again.
-    void Nudge (int dx, int dy);
 
     // The record length the element needs: 34 + 16 per "Part" (at most
     // MAX_LEVELS, at least one).
@@ -157,6 +144,19 @@ struct CBeam : CBarItem
 
     struct Ops : CBarItem::Ops
     {
+        // One step of a drag of the hit part (gHitPart) with the keys held
+        // (gShiftDown, gAltDown, gCtrlDown): the pointer's vertical move is
+        // halved; with Shift or Alt it moves the end by a key step,
+        // otherwise the dragged end (both for the whole beam) is put at its
+        // page height plus the move, quantised on its staff (gCurStaff). The
+        // horizontal move (step.dH) reaches tremolo strokes.
+        static void MoveTo (CBeam& self, const TDragStep& step);
+        // Arrow keys: a tremolo beam's strokes (levels from 1) start dx
+        // slots later and end dx slots earlier (kept within 0-1023); dy (its
+        // sign) moves the left end's vertical offset to the next value drawn
+        // one view unit further on the current staff, and the right end's
+        // by the same amount. The header slot follows level 0 again.
+        static void Nudge (CBeam& self, int dx, int dy);
         static void EditAction (CBeam& self);
         static int GetSize (const CBeam& self);
         static int GetSlot (const CBeam& self);

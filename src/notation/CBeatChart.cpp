@@ -289,7 +289,7 @@ void CBeatChart::Ops::ReadMacBody (CBeatChart& self, CBinStream& stream, int cap
 }
 
 // Makes this chart the active one with a selected pulse.
-void CBeatChart::BeginDrag (int pulse)
+void CBeatChart::BeginPulseDrag (int pulse)
 {
     gActiveBeatChart = this;
     gActiveBeatPulse = pulse;

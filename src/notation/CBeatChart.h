@@ -77,7 +77,7 @@ struct CBeatChart : CBarItem
     int ClockToPos (int clock, const TMeter& meter, int barLength, bool exact) const;
 
     // Makes this chart the one whose pulses are being dragged.
-    void BeginDrag (int pulse);
+    void BeginPulseDrag (int pulse);
 
     // Ends the drag of this chart's pulses.
     void DropAt();

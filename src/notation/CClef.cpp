@@ -13,7 +13,7 @@
 #include "model/score/CScoreTask.h"
 #include "notation/DragState.h"
 #include "model/items/TError.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 
 #include <algorithm>
 
@@ -96,30 +96,30 @@ void CClef::SetIndexFromPos()
 }
 
 // Shift is taken as held so the drag keeps to one direction.
-void CClef::BeginDrag()
+void CClef::Ops::BeginDrag (CClef& self, const TDragStep&)
 {
     gShiftDown = true;
-    gDraggedClef = this;
+    gDraggedClef = &self;
     gClefDragDx = 0;
-    gClefDragStartSlot = GetSlot();
-    gClefDragStartPos = m_scalePos;
+    gClefDragStartSlot = self.GetSlot();
+    gClefDragStartPos = self.m_scalePos;
 }
 
 // Horizontal steps run up a total; a C clef follows the pointer to a line.
-void CClef::MoveTo (const TDragStep& step)
+void CClef::Ops::MoveTo (CClef& self, const TDragStep& step)
 {
     if (step.horizontal)
     {
         gClefDragDx += step.dx;
         return;
     }
-    if (! IsCClef())
+    if (! self.IsCClef())
         return;
     const int d = step.staffPos - gClefDragStartPos;
     if (d < -4 || d > 4)
         return;
     // Rounded down to an even position, a line (also below 0).
-    m_scalePos = static_cast<std::int8_t> (d & ~1);
+    self.m_scalePos = static_cast<std::int8_t> (d & ~1);
 }
 
 // A drag that ran up no movement and left the position as it began.

@@ -34,13 +34,6 @@ struct CClef : CBarItem
     // The C-clef index of a staff position (as SetIndexFromPos).
     static int CClefIndexForPos (int scalePos);
 
-    // Starts a drag: Shift is taken as held, the clef becomes the one being
-    // dragged, its slot and position are remembered.
-    void BeginDrag();
-    // One drag step: horizontal steps add to the running total (view
-    // units); a vertical step moves a C clef only, to the pointer's position
-    // relative to the drag's start, rounded down to a line, within -4..4.
-    void MoveTo (const TDragStep& step);
     // Whether the drag moved the clef at all.
     static bool DragMovedAnything();
     // Ends a drag of this clef, which lies in the current track-bar. A
@@ -56,6 +49,14 @@ struct CClef : CBarItem
 
     struct Ops : CBarItem::Ops
     {
+        // Starts a drag: Shift is taken as held, the clef becomes the one
+        // being dragged, its slot and position are remembered.
+        static void BeginDrag (CClef& self, const TDragStep& step);
+        // One drag step: horizontal steps add to the running total (view
+        // units); a vertical step moves a C clef only, to the pointer's
+        // position relative to the drag's start, rounded down to a line,
+        // within -4..4.
+        static void MoveTo (CClef& self, const TDragStep& step);
         static void Draw (CClef& self);
         static void Delete (CClef& self);
         static void GetBounds (const CClef& self, juce::Rectangle<int>& bounds);

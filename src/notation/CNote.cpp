@@ -10,7 +10,6 @@
 #include "notation/CBeam.h"
 #include "notation/NoteGlyphTable.h"
 #include "notation/PitchTables.h"
-#include "notation/SymbolMetrics.h"
 #include "model/items/FileVersion.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
@@ -169,7 +168,7 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
 
     const bool up = StemIsUp();
     bool side = false;
-    switch (GetSymbolMetrics (code).placement)
+    switch (mark.GetPlacementKind())
     {
         case 1: side = ! up; break;
         case 2: side = up; break;
@@ -216,7 +215,7 @@ void CNote::SetMark (TNoteMark& mark, int code, int value, bool useStem)
         auto& trill = mark.m_trill;
         if (code <= 1)
         {
-            trill.interval = GetSymbolMetrics (code).above != 0xE566 ? 1 : 0;
+            trill.interval = mark.GetGlyph() != 0xE566 ? 1 : 0;
             trill.sectionHOffset = 200;
         }
         mark.m_flags = static_cast<std::uint8_t> (code == 2 ? (mark.m_flags | TNoteMark::HAS_SECTION)
@@ -538,6 +537,24 @@ void CNote::CollectAttachedItems (TAttachedItems& list, int part)
     CNoteAttachments (*this).CollectAttachedItems (list, part);
 }
 
+// Each attached item queues its area with its own track-bar current; the
+// note's track-bar (current on entry) is made current again.
+void CNote::RepaintAttached()
+{
+    CTrkBar* own = gCurTrkBar;
+    TAttachedItems list;
+    CollectAttachedItems (list, WHOLE_ITEM_PART);
+    for (int i = 0; i < list.count; ++i)
+    {
+        const TAttachedItem& entry = list.entries[static_cast<std::size_t> (i)];
+        if (entry.trkBar != nullptr)
+            entry.trkBar->LinkChain();
+        entry.item->AddUpdateRect();
+    }
+    if (own != nullptr)
+        own->LinkChain();
+}
+
 // The beam through the finder, with the measures from its bar to the note's.
 const CBeam* CNote::FindNoteBeam (int& barOffset) const
 {
@@ -677,7 +694,7 @@ int CNote::GetSlurSPos (CTrkBar* trkBar, bool above, bool graceOnly)
         for (int i = 0; i < GetNumMarks(); ++i)
         {
             TNoteMark* mark = GetMark (i);
-            if (mark == nullptr || mark->IsDeleted())
+            if (mark == nullptr || mark->IsDeleted() || ! mark->HasMetrics())
                 continue;
             const auto box = GetMarkBounds (*mark, x);
             const int top = staff->YToPosClamped (box.getY(), row, fine);

@@ -71,6 +71,9 @@ struct CNote : CRawNote
     // deleted for the next search and clear every such bit before they
     // return. The hit-test globals and gFoundTrkBar are kept.
     void CollectAttachedItems (TAttachedItems& list, int part);
+    // Queues the areas of everything attached to the note for repaint
+    // (AddUpdateRect), each with its own track-bar current.
+    void RepaintAttached();
 
     // A staff position just outside the note on one side: beside the outer
     // head of a stemless note, beside the base head away from the stem, one

@@ -8,6 +8,7 @@
 #include "model/score/ScoreLinks.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
+#include "notation/TTupletInfo.h"
 #include "notation/PitchTables.h"
 
 #include <algorithm>
@@ -379,13 +380,23 @@ void CNoteAttachments::DeleteHeadLinks (int n)
         deleteAll (TNoteLink::SLUR_OUT, 0);
     if (m_note.HasFlag (CNote::HAS_TUPLET))
     {
-        TTemporaryDeletes hidden;
-        while (CBarItem* tuplet = find (TNoteLink::TUPLET, 0))
+        // A tuplet left empty without the note goes; the others are redone.
+        std::vector<CBarItem*> emptied;
         {
-            tuplet->SetNeedsUpdate (true);
-            if (! hidden.Hide (tuplet))
-                break;
+            TTemporaryDeletes hidden;
+            CTrkBar* where = nullptr;
+            while (CBarItem* tuplet = gNoteLinkFinder (*trkBar, m_note, TNoteLink::TUPLET, 0, where))
+            {
+                tuplet->SetNeedsUpdate (true);
+                if (gTupletLinks.isEmptyWithout != nullptr
+                    && gTupletLinks.isEmptyWithout (where != nullptr ? *where : *trkBar, *tuplet, m_note))
+                    emptied.push_back (tuplet);
+                if (! hidden.Hide (tuplet))
+                    break;
+            }
         }
+        for (CBarItem* tuplet : emptied)
+            tuplet->MarkDeleted();
     }
     // The note's links whose items no longer exist.
     m_note.SetLink (CNote::SLUR_IN, m_note.HasLink (CNote::SLUR_IN) && find (TNoteLink::SLUR_IN, 0) != nullptr);

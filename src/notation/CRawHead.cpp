@@ -10,7 +10,6 @@
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/PrefsColors.h"
-#include "notation/SymbolMetrics.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 #include "notation/DragState.h"
@@ -415,7 +414,7 @@ namespace
     // The glyph a mark draws on its side, after the substitutions by kind.
     std::uint16_t MarkGlyph (const TNoteMark& mark, bool above)
     {
-        const auto& metrics = GetSymbolMetrics (mark.m_code);
+        const auto& metrics = mark.GetMetrics();
         if (mark.IsSymbol())
             return mark.m_symbol.symbol;
         if (mark.IsSmallAccidental())
@@ -429,7 +428,7 @@ namespace
             const int shape = std::min (mark.GetKindValue(), 2);
             return static_cast<std::uint16_t> ((shape == 1 ? 0xE4C4 : 0xE4C6) + (above ? 0 : 1));
         }
-        const std::uint16_t glyph = above ? metrics.above : metrics.below;
+        const auto glyph = static_cast<std::uint16_t> (above ? metrics.glyphAbove : metrics.glyphBelow);
         if ((mark.m_flags & TNoteMark::INVERTED) != 0)
         {
             if (glyph == 0xE567)
@@ -543,15 +542,15 @@ juce::Point<int> CRawHead::GetJazzMarkPoint (const TNoteMark& mark, int x) const
     if (staff == nullptr)
         return { x, 0 };
     const int row = GetStaff();
-    const auto& m = GetSymbolMetrics (mark.m_code);
+    const auto& m = mark.GetMetrics();
     const int hw = gChainView.headWidth;
     const int si = gChainView.stemInset;
 
     const float g = MarkGlyphWidth (mark, true);
     float px = static_cast<float> (x) + staff->HundredthsOfSpace (row, mark.m_hOffset);
-    if (m.alignment == 0 || m.alignment == 2)
+    if (m.hAlign == 0 || m.hAlign == 2)
         px -= g + static_cast<float> (si);
-    else if (m.alignment == 1)
+    else if (m.hAlign == 1)
         px += static_cast<float> (hw) + 1.25f * static_cast<float> (si);
     const int top = IsRest() ? GetStemBasePos() : GetTopScalePos();
     float py = static_cast<float> (staff->PosToY (top, row, 0)) - staff->HundredthsOfSpace (row, mark.m_vOffset);
@@ -564,7 +563,7 @@ juce::Point<int> CRawHead::GetJazzMarkPoint (const TNoteMark& mark, int x) const
         py += 2.0f * static_cast<float> (si);
     else if (mark.m_code == 74)
         py -= staff->HundredthsOfSpace (row, 125);
-    py += staff->HundredthsOfSpace (row, m.upper);
+    py += staff->HundredthsOfSpace (row, m.ascent);
     return { static_cast<int> (px), static_cast<int> (py) };
 }
 
@@ -575,7 +574,7 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return { x, 0 };
-    const auto& m = GetSymbolMetrics (mark.m_code);
+    const auto& m = mark.GetMetrics();
     const bool above = ChooseMarkSide (mark, m);
     const int pos = AvoidStaffLines (mark, m, above, GetMarkStartPos (m, above));
     const float px = GetStandardMarkX (mark, m, x, above);
@@ -589,7 +588,7 @@ juce::Point<int> CRawHead::GetStandardMarkPoint (TNoteMark& mark, int x) const
 
 // The side by the metric row's placement (2 the stem's side, 1 the head's,
 // 3 always above), turned over for a flipped mark.
-bool CRawHead::ChooseMarkSide (const TNoteMark& mark, const TSymbolMetrics& m) const
+bool CRawHead::ChooseMarkSide (const TNoteMark& mark, const TMarkMetrics& m) const
 {
     const bool stemUp = IsMarkStemUp();
     bool above;
@@ -605,14 +604,14 @@ bool CRawHead::ChooseMarkSide (const TNoteMark& mark, const TSymbolMetrics& m) c
 
 // The start position, hundredths of a space above the middle line: beyond
 // the stem's end or beside the outer head, a rest's two steps off its base.
-int CRawHead::GetMarkStartPos (const TSymbolMetrics& m, bool above) const
+int CRawHead::GetMarkStartPos (const TMarkMetrics& m, bool above) const
 {
     const bool stemmed = GetValueIndex() >= HALF_NOTE_INDEX;
     if (m.placement == 2)
     {
         if (above)
-            return stemmed ? GetMarkBasePos (true) - m.upper - 100 : GetMarkBasePos (true) + m.lower + 50;
-        return stemmed ? GetMarkBasePos (false) + m.lower + 100 : GetMarkBasePos (false) - m.upper;
+            return stemmed ? GetMarkBasePos (true) - m.ascent - 100 : GetMarkBasePos (true) + m.descent + 50;
+        return stemmed ? GetMarkBasePos (false) + m.descent + 100 : GetMarkBasePos (false) - m.ascent;
     }
     if (m_type == NOTE_OBJ)
         return GetMarkBasePos (above);
@@ -621,59 +620,59 @@ int CRawHead::GetMarkStartPos (const TSymbolMetrics& m, bool above) const
 
 // Moves a start position out of the staff (avoidance 2) or into a space
 // between its lines (avoidance 1); tremolos and marks without avoidance keep it.
-int CRawHead::AvoidStaffLines (const TNoteMark& mark, const TSymbolMetrics& m, bool above, int pos)
+int CRawHead::AvoidStaffLines (const TNoteMark& mark, const TMarkMetrics& m, bool above, int pos)
 {
-    if (mark.IsTremolo() || m.avoidance == 0)
+    if (mark.IsTremolo() || m.staffRule == 0)
         return pos;
     const auto evenSteps = [] (int p) { return ((std::abs (p) + 24) / 50) % 2 == 0; };
     if (above)
     {
-        if (m.avoidance == 2)
-            pos = std::max (pos + m.gap, m.clearance + 200) + m.lower;
+        if (m.staffRule == 2)
+            pos = std::max (pos + m.noteGap, m.staffGap + 200) + m.descent;
         else if (pos >= 200)
-            pos += m.gap + m.lower;
+            pos += m.noteGap + m.descent;
         else
         {
             pos += 50;
             if (pos == 200)
-                pos = m.clearance + 200;
+                pos = m.staffGap + 200;
             else
             {
                 if (evenSteps (pos))
                     pos += 50;
-                pos -= (m.upper + 1) / 2;
+                pos -= (m.ascent + 1) / 2;
             }
         }
         return pos;
     }
-    if (m.avoidance == 2)
+    if (m.staffRule == 2)
     {
-        pos = std::min (pos - m.gap, -200 - m.clearance);
-        if (m.above == m.below)
-            pos -= m.upper;
+        pos = std::min (pos - m.noteGap, -200 - m.staffGap);
+        if (m.glyphAbove == m.glyphBelow)
+            pos -= m.ascent;
     }
     else if (pos <= -200)
-        pos -= m.gap + m.upper;
+        pos -= m.noteGap + m.ascent;
     else
     {
         pos -= 50;
         if (pos == -200)
-            pos -= m.gap + (m.upper + 1) / 2;
+            pos -= m.noteGap + (m.ascent + 1) / 2;
         else
         {
             if (evenSteps (pos))
                 pos -= 50;
-            pos -= (m.upper + 1) / 2;
+            pos -= (m.ascent + 1) / 2;
         }
     }
     if (mark.m_code == 37)
-        pos -= m.upper;
+        pos -= m.ascent;
     return pos;
 }
 
 // The mark's x: the head's x and the mark's own offset, then the metric
 // row's alignment (before the head, behind it, on the stem or centred).
-float CRawHead::GetStandardMarkX (const TNoteMark& mark, const TSymbolMetrics& m, int x, bool above) const
+float CRawHead::GetStandardMarkX (const TNoteMark& mark, const TMarkMetrics& m, int x, bool above) const
 {
     const CStaff* staff = gCurStaff;
     const int row = GetStaff();
@@ -684,16 +683,16 @@ float CRawHead::GetStandardMarkX (const TNoteMark& mark, const TSymbolMetrics& m
     float px = static_cast<float> (x) + staff->HundredthsOfSpace (row, mark.m_hOffset);
     const float g = MarkGlyphWidth (mark, above);
     const float scale = m_scalePct != 0 ? m_scalePct / 100.0f : 1.0f;
-    if (m.alignment == 0 || m.alignment == 2)
-        px -= gArtist->GetGlyphWidthF (m.above);
-    else if (m.alignment == 1)
+    if (m.hAlign == 0 || m.hAlign == 2)
+        px -= gArtist->GetGlyphWidthF (m.glyphAbove);
+    else if (m.hAlign == 1)
         px += static_cast<float> (hw);
     else if (mark.IsTremolo())
         px += ! stemmed ? 1.25f * static_cast<float> (hw) * scale / 2.0f
                         : static_cast<float> (above ? hw - si : si);
     else if (! stemmed)
         px += (1.25f * static_cast<float> (hw) * scale - g + 1.0f) / 2.0f;
-    else if (m.alignment == 4 && above == stemUp)
+    else if (m.hAlign == 4 && above == stemUp)
         px += static_cast<float> (above ? hw - si : si) - std::max (1.0f, g / 2.0f);
     else
         px += (static_cast<float> (hw) * scale - g + 1.0f) / 2.0f;
@@ -702,7 +701,7 @@ float CRawHead::GetStandardMarkX (const TNoteMark& mark, const TSymbolMetrics& m
 
 // The mark's y: the position measured from the staff's top, then the
 // mark's own offset and the extra room some codes take on their side.
-float CRawHead::GetStandardMarkY (const TNoteMark& mark, const TSymbolMetrics& m, int pos, bool above) const
+float CRawHead::GetStandardMarkY (const TNoteMark& mark, const TMarkMetrics& m, int pos, bool above) const
 {
     const CStaff* staff = gCurStaff;
     const int row = GetStaff();
@@ -723,7 +722,7 @@ float CRawHead::GetStandardMarkY (const TNoteMark& mark, const TSymbolMetrics& m
     }
     if (mark.m_code == 21)
         py -= staff->HundredthsOfSpace (row, 60);
-    const auto below = m.below;
+    const auto below = m.glyphBelow;
     if (mark.IsFlipped() && (below == 0xE611 || below == 0xE613))
         py += staff->HundredthsOfSpace (row, IsMarkStemUp() ? 150 : 125);
     py += staff->HundredthsOfSpace (row, mark.m_vOffset);
@@ -732,7 +731,8 @@ float CRawHead::GetStandardMarkY (const TNoteMark& mark, const TSymbolMetrics& m
     return py;
 }
 
-// The marks that are not deleted, in the item's music-font size.
+// The marks that are not deleted and have a metric row, in the item's
+// music-font size.
 void CRawHead::DrawMarks (int x)
 {
     const CStaff* staff = gCurStaff;
@@ -744,7 +744,7 @@ void CRawHead::DrawMarks (int x)
     gArtist->PushFont();
     gArtist->SetMusicFont (size, 0);
     for (int i = 0; i < GetNumMarks(); ++i)
-        if (auto* mark = GetMark (i); mark != nullptr && ! mark->IsDeleted())
+        if (auto* mark = GetMark (i); mark != nullptr && ! mark->IsDeleted() && mark->HasMetrics())
             DrawMark (x, *mark, size);
     gArtist->PopFont();
 }
@@ -912,10 +912,10 @@ juce::Rectangle<int> CRawHead::GetMarkBounds (TNoteMark& mark, int x) const
     if (staff == nullptr)
         return {};
     const auto point = GetMarkPoint (mark, x);
-    const auto& m = GetSymbolMetrics (mark.m_code);
+    const auto& m = mark.GetMetrics();
     const int row = GetStaff();
-    const float upper = staff->HundredthsOfSpace (row, m.upper);
-    const float height = staff->HundredthsOfSpace (row, m.upper + m.lower);
+    const float upper = staff->HundredthsOfSpace (row, m.ascent);
+    const float height = staff->HundredthsOfSpace (row, m.ascent + m.descent);
 
     if (mark.IsArpeggio() && ! IsRest())
     {
@@ -954,7 +954,7 @@ bool CRawHead::HitTestMarks (juce::Point<int> point, int x)
         auto* mark = GetMark (i);
         if (mark == nullptr)
             break;
-        if (GetMarkBounds (*mark, x).expanded (grow).contains (point))
+        if (mark->HasMetrics() && GetMarkBounds (*mark, x).expanded (grow).contains (point))
         {
             gHitPart = i;
             gHitArea = HIT_AREA_MARK;

@@ -6,7 +6,7 @@
 #include <functional>
 
 class CItemArray;
-struct TSymbolMetrics;
+struct TMarkMetrics;
 
 #pragma pack(push, 1)
 
@@ -176,11 +176,11 @@ private:
     // The steps of GetStandardMarkPoint: the side the mark stands on, its
     // start position (hundredths of a space above the middle line), that
     // position moved clear of the staff lines, and the x and y drawn at.
-    bool ChooseMarkSide (const TNoteMark& mark, const TSymbolMetrics& m) const;
-    int GetMarkStartPos (const TSymbolMetrics& m, bool above) const;
-    static int AvoidStaffLines (const TNoteMark& mark, const TSymbolMetrics& m, bool above, int pos);
-    float GetStandardMarkX (const TNoteMark& mark, const TSymbolMetrics& m, int x, bool above) const;
-    float GetStandardMarkY (const TNoteMark& mark, const TSymbolMetrics& m, int pos, bool above) const;
+    bool ChooseMarkSide (const TNoteMark& mark, const TMarkMetrics& m) const;
+    int GetMarkStartPos (const TMarkMetrics& m, bool above) const;
+    static int AvoidStaffLines (const TNoteMark& mark, const TMarkMetrics& m, bool above, int pos);
+    float GetStandardMarkX (const TNoteMark& mark, const TMarkMetrics& m, int x, bool above) const;
+    float GetStandardMarkY (const TNoteMark& mark, const TMarkMetrics& m, int pos, bool above) const;
 };
 
 #pragma pack(pop)

@@ -19,7 +19,7 @@
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>
@@ -1250,22 +1250,22 @@ int CRawNote::GetPerformedBarSpan() const
 }
 
 // Remembers where the drag started.
-void CRawNote::BeginDrag (juce::Point<int> press)
+void CRawNote::Ops::BeginDrag (CRawNote&, const TDragStep& step)
 {
-    gDragLastY = press.y;
+    gDragLastY = step.pressY;
 }
 
 // A fret per step on a tablature note with Ctrl held; otherwise the hit head
 // steps up or down a staff position (and its pitch with it, by the staff's
 // clef and key) each time the pointer has moved half a space.
-void CRawNote::MoveTo (const TDragStep& step)
+void CRawNote::Ops::MoveTo (CRawNote& self, const TDragStep& step)
 {
-    auto* head = GetPart (gHitPart);
+    auto* head = self.GetPart (gHitPart);
     const CStaff* staff = gCurStaff;
     if (head == nullptr || staff == nullptr)
         return;
 
-    if (HasNoteFlag (TABLATURE) && gCtrlDown)
+    if (self.HasNoteFlag (TABLATURE) && gCtrlDown)
     {
         const int type = head->GetHeadType();
         if (type < 32)

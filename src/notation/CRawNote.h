@@ -230,11 +230,8 @@ struct CRawNote : CRawHead
     // that a shown head's performed end reaches; 0 otherwise.
     int GetPerformedBarSpan() const;
 
-    // Dragging in the raw view: the press point; the drag steps (a fret per
-    // step on a tablature note with Ctrl held, else a staff step per half
-    // space moved); the drop moves the note to its performed start.
-    void BeginDrag (juce::Point<int> press);
-    void MoveTo (const TDragStep& step);
+    // Dragging in the raw view (the drag's press and steps are Ops::BeginDrag
+    // and Ops::MoveTo): the drop moves the note to its performed start.
     void DropAt();
 
     // Old PC files: each head's channel and each mark's playback channel
@@ -250,6 +247,11 @@ struct CRawNote : CRawHead
 
     struct Ops : CRawHead::Ops
     {
+        // The press point starts a drag in the raw view.
+        static void BeginDrag (CRawNote& self, const TDragStep& step);
+        // A fret per step on a tablature note with Ctrl held, else a staff
+        // step per half space moved.
+        static void MoveTo (CRawNote& self, const TDragStep& step);
         static int GetFixedSize (const CRawNote& self);
         static int GetNumParts (const CRawNote& self);
         static void SelectPart (CRawNote& self, int part);

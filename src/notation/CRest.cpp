@@ -9,7 +9,7 @@
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "notation/TPlacement.h"
 
 #include <algorithm>
@@ -99,23 +99,23 @@ void CRest::SetLink (std::uint8_t bit, bool on)
 }
 
 // Moves by the slot delta, or one step toward the pointer's position.
-void CRest::MoveTo (const TDragStep& step)
+void CRest::Ops::MoveTo (CRest& self, const TDragStep& step)
 {
     if (step.horizontal)
     {
-        SetSlot (GetSlot() + step.dS);
+        self.SetSlot (self.GetSlot() + step.dS);
         return;
     }
-    if (step.staffPos > m_sPos)
-        ++m_sPos;
-    else if (step.staffPos < m_sPos)
-        --m_sPos;
+    if (step.staffPos > self.m_sPos)
+        ++self.m_sPos;
+    else if (step.staffPos < self.m_sPos)
+        --self.m_sPos;
 }
 
 // Moves the position by dy steps; horizontal steps need the bar's beat chart.
-void CRest::Nudge (int, int dy)
+void CRest::Ops::Nudge (CRest& self, int, int dy)
 {
-    m_sPos = static_cast<std::int8_t> (std::clamp (m_sPos + dy, -128, 127));
+    self.m_sPos = static_cast<std::int8_t> (std::clamp (self.m_sPos + dy, -128, 127));
 }
 
 // 26 + the kept marks.

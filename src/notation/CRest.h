@@ -40,17 +40,17 @@ struct CRest : CRawHead
     bool HasLink (std::uint8_t bit) const { return (m_links & bit) != 0; }
     void SetLink (std::uint8_t bit, bool on);
 
-    // The drag step: horizontally the slot moves by the slot delta,
-    // vertically the position moves one step toward the pointer's.
-    void MoveTo (const TDragStep& step);
-    // Arrow keys: dy steps up or down.
-    void Nudge (int dx, int dy);
 
     // The record length an element needs: 26 + the kept marks.
     static int GetXmlRecordLength (const juce::XmlElement& element);
 
     struct Ops : CRawHead::Ops
     {
+        // The drag step: horizontally the slot moves by the slot delta,
+        // vertically the position moves one step toward the pointer's.
+        static void MoveTo (CRest& self, const TDragStep& step);
+        // Arrow keys: dy steps up or down.
+        static void Nudge (CRest& self, int dx, int dy);
         static int GetFixedSize (const CRest& self);
         static void Draw (CRest& self);
         static void GetBounds (const CRest& self, juce::Rectangle<int>& bounds);

@@ -43,6 +43,7 @@ int gInsertClock = 0;
 void ResetNoteEntryGlobals()
 {
     gInsertClock = 0;
+    gTupletLinks = TTupletLinks {};
 }
 
 namespace
@@ -905,12 +906,13 @@ bool CTrkBarEntry::CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int act
     TTupletInfo info;
     info.voice = sv.voice;
     info.staff = sv.staff;
-    info.actual = actual;
-    info.normal = normal;
-    info.startClock = first->m_clock;
-    info.startSlot = first->m_slot;
+    info.endStaff = sv.staff;
+    info.top = actual;
+    info.bottom = normal;
+    info.clock = first->m_clock;
+    info.slot = first->m_slot;
     info.endSlot = members.count == 1 && bar != nullptr ? bar->ClockToPos (end, true) : members.last->m_slot;
-    info.numItems = members.count;
+    info.valueIndex = AsRawHead (*first).GetValueIndex();
     return CreateTuplet (info) != nullptr;
 }
 
@@ -946,35 +948,19 @@ CTrkBarEntry::TTupletMembers CTrkBarEntry::CollectTupletMembers (CBarItem& first
 // Makes a tuplet item over its members (see the header).
 CBarItem* CTrkBarEntry::CreateTuplet (const TTupletInfo& info)
 {
-    CBarItem* tuplet = m_trkBar.CreateItem (TUPLET_OBJ, info.startClock);
+    CBarItem* tuplet = m_trkBar.CreateItem (TUPLET_OBJ, info.clock);
     if (tuplet == nullptr)
         return nullptr;
-    tuplet->IBarItem (info.voice, info.startClock, info.startSlot);
-    tuplet->m_slot = static_cast<std::int16_t> (info.startSlot);
+    tuplet->IBarItem (info.voice, info.clock, info.slot);
     tuplet->SetStaff (info.staff);
-    tuplet->SetRecordInt16 (TieTypeField::END_SLOT, info.endSlot);
-    tuplet->SetRecordByte (RhythmField::TUPLET_TOP, info.actual);
-    tuplet->SetRecordByte (RhythmField::TUPLET_BOT, info.normal);
-    // The tuplet class lays its bracket out from the members when it is refitted.
-    tuplet->SetNeedsUpdate (true);
-    const int slot = tuplet->m_slot;
-    const int endSlot = info.endSlot;
-
-    CBarItem* head = nullptr;
-    while (m_trkBar.GetNextHead (head, TItemSV { info.staff, info.voice }))
-        if (head->m_slot >= slot && head->m_slot <= endSlot)
-        {
-            CRawHead& h = AsRawHead (*head);
-            h.SetRhythmFlag (CRawHead::HAS_TUPLET, true);
-            h.m_tupletTop = static_cast<std::uint8_t> (info.actual);
-            h.m_tupletBot = static_cast<std::uint8_t> (info.normal);
-        }
-    // Find the tuplet again: the walk does not move records, but be exact.
-    CBarItem* found = nullptr;
-    while (m_trkBar.GetNextItemOfType (found, TUPLET_OBJ, TItemSV { info.staff, info.voice }))
-        if (found->m_clock == info.startClock && found->m_slot == slot && found->NeedsUpdate())
-            return found;
-    return nullptr;
+    tuplet->SetEnd (0, info.endSlot);
+    if (gTupletLinks.initFromInfo != nullptr)
+        gTupletLinks.initFromInfo (*tuplet, info);
+    if (gTupletLinks.updateMembers != nullptr)
+        gTupletLinks.updateMembers (m_trkBar, *tuplet);
+    if (gTupletLinks.fitToNotes != nullptr)
+        gTupletLinks.fitToNotes (m_trkBar, *tuplet, gEngraver.tupletSide);
+    return tuplet;
 }
 
 // The note this call inserted (see the header): the note of the staff and

@@ -11,6 +11,7 @@
 // back. The caller has made the track-bar current (CTrkBar::LinkChain).
 // Clocks 480 per quarter; slots 0-1023.
 
+#include "notation/TTupletInfo.h"
 #include "model/items/TItemSV.h"
 
 struct CBarItem;
@@ -22,19 +23,6 @@ extern int gInsertClock;
 
 // Brings gInsertClock back to 0.
 void ResetNoteEntryGlobals();
-
-// What a new tuplet covers.
-struct TTupletInfo
-{
-    int voice = 0;
-    int actual = 0;         // notes played in the tuplet's time
-    int normal = 0;         // notes whose time they take
-    int startClock = 0;
-    int startSlot = 0;
-    int staff = 0;
-    int endSlot = 0;
-    int numItems = 0;       // notes and rests covered
-};
 
 class CTrkBarEntry
 {
@@ -63,7 +51,10 @@ public:
     // a given tuplet's end follows its members, a new one is made over the
     // items of one group. False when a needed tuplet could not be made.
     bool CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int actual, int normal);
-    // Makes a tuplet item from a description and marks its members.
+    // Makes a tuplet item from a description through the tuplet class
+    // (gTupletLinks): filled from the description, applied to its members
+    // and fitted with the engraver's "tupletSide". Null when no record could
+    // be made.
     CBarItem* CreateTuplet (const TTupletInfo& info);
 
     // The search tolerance around a slot, in slots: for notes from the view's

@@ -1,14 +1,13 @@
 #include "notation/PitchSpelling.h"
 
 #include "notation/PitchTables.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace
 {
-    const char* const kLetterNames[7] = { "C", "D", "E", "F", "G", "A", "B" };
-
     // The accidental kind a key writes on a letter (0 plain, 1 sharp, 2 flat).
     int KeyAccidentalOnStep (const TKeyInfo& k, int step)
     {
@@ -359,7 +358,7 @@ TPitchParts SpellPitchParts (int scalePos, int pitch, int clef)
     const TClefInfo& c = ClefInfo (clef);
 
     TPitchParts parts;
-    parts.letter = kLetterNames[FloorMod (scalePos - c.posOffset, 7)];
+    parts.letter = gXmlStepNames[static_cast<std::size_t> (FloorMod (scalePos - c.posOffset, 7))];
 
     const int natural = ScalePosToPitch (scalePos, clef, 0);
     if (pitch == 0)

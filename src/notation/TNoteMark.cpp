@@ -3,7 +3,6 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"
 #include "model/items/TSoundMap.h"
-#include "notation/SymbolMetrics.h"
 #include "render/FontTable.h"
 
 #include <algorithm>
@@ -279,11 +278,25 @@ int TNoteMark::ReadXml (const juce::XmlElement& element)
 // The glyph above of the code's metric row.
 std::uint16_t TNoteMark::GetGlyph() const
 {
-    return GetSymbolMetrics (m_code).above;
+    return static_cast<std::uint16_t> (GetMetrics().glyphAbove);
 }
 
 // The placement of the code's metric row.
 int TNoteMark::GetPlacementKind() const
 {
-    return GetSymbolMetrics (m_code).placement;
+    return GetMetrics().placement;
+}
+
+// Whether the code is in one of the metric groups.
+bool TNoteMark::HasMetrics() const
+{
+    return GetSymbolMetrics (m_code) != nullptr;
+}
+
+// The row, or the blank row that places nothing.
+const TMarkMetrics& TNoteMark::GetMetrics() const
+{
+    static const TMarkMetrics blank {};
+    const TMarkMetrics* row = GetSymbolMetrics (m_code);
+    return row != nullptr ? *row : blank;
 }

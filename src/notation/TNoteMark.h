@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/items/TPlayback.h"
+#include "render/MarkMetrics.h"
 #include "render/TFontInfo.h"
 
 #include <juce_core/juce_core.h>
@@ -157,6 +158,11 @@ struct TNoteMark
     std::uint16_t GetGlyph() const;
     // The placement kind of the metric row.
     int GetPlacementKind() const;
+    // Whether the code has a metric row; a mark without one (a code from a
+    // damaged file) is neither placed nor drawn.
+    bool HasMetrics() const;
+    // The code's metric row; an all-zero row for a code without one.
+    const TMarkMetrics& GetMetrics() const;
 };
 
 #pragma pack(pop)

@@ -1,6 +1,7 @@
 #include "prefs/TNoteSpacing.h"
 
 #include "model/items/CXmlAttr.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 
@@ -13,14 +14,10 @@ namespace
         { 32.0f, 16.0f, 8.0f, 4.0f, 2.0f, 1.1f, 1.1f, 1.1f },        // Proportional
     };
 
+    static_assert (std::size (gNoteValueNames) == TNoteSpacing::NUM_CLASSES);
+
     // The least width a preset gives, hundredths.
     constexpr double MIN_PRESET_WIDTH = 120.0;
-
-    const char* const DURATION_NAMES[TNoteSpacing::NUM_CLASSES] = {
-        "Breve", "Whole", "Half", "Quarter", "Eighth", "Sixteenth", "ThirtySecond", "SixtyFourth",
-    };
-
-    const char* const VARIANT_NAMES[3] = { "Normal", "Dotted", "Triplet" };
 
     constexpr const char* GRACE_AROUND_ATTR = "graceSpaceAround";
     constexpr const char* GRACE_AFTER_ATTR = "graceSpaceAfter";
@@ -31,12 +28,6 @@ namespace
         const double widened = static_cast<double> (value);
         return widened <= MIN_PRESET_WIDTH ? static_cast<std::int16_t> (MIN_PRESET_WIDTH)
                                            : static_cast<std::int16_t> (static_cast<int> (widened));
-    }
-
-    // The attribute name of a duration's variant ("QuarterDotted").
-    juce::String AttributeName (int duration, int variant)
-    {
-        return juce::String (DURATION_NAMES[duration]) + VARIANT_NAMES[variant];
     }
 }
 
@@ -78,7 +69,7 @@ void WriteNoteSpacing (const TNoteSpacing& spacing, juce::XmlElement& element)
 {
     for (int d = 0; d < TNoteSpacing::NUM_CLASSES; ++d)
         for (int v = 0; v < 3; ++v)
-            element.setAttribute (AttributeName (d, v), spacing.m_widths[d][v]);
+            element.setAttribute (GetNoteSpacingName (d, v), spacing.m_widths[d][v]);
     CXmlAttr::SetInt (element, GRACE_AROUND_ATTR, spacing.m_graceSpaceAround);
     CXmlAttr::SetInt (element, GRACE_AFTER_ATTR, spacing.m_graceSpaceAfter);
 }
@@ -89,7 +80,7 @@ void ReadNoteSpacing (TNoteSpacing& spacing, const juce::XmlElement& element)
     for (int d = 0; d < TNoteSpacing::NUM_CLASSES; ++d)
         for (int v = 0; v < 3; ++v)
         {
-            const juce::String name = AttributeName (d, v);
+            const juce::String name = GetNoteSpacingName (d, v);
             if (element.hasAttribute (name))
                 spacing.m_widths[d][v] = static_cast<std::int16_t> (CXmlAttr::ParseInt (element.getStringAttribute (name)));
         }

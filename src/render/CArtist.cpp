@@ -7,8 +7,10 @@
 #include "render/MusicGlyphs.h"
 #include "render/Palette.h"
 #include "render/TextHelpers.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 CArtist gScreenArtist;
@@ -59,10 +61,6 @@ namespace
 
     constexpr int CLEF_TABLATURE = 13;
 
-    // The chord-root names drawn with a music accidental, in search order.
-    const char* const FLAT_TOKENS[] = { "Cb", "Db", "Eb", "Fb", "Gb", "Ab", "Bb" };
-    const char* const SHARP_TOKENS[] = { "C#", "D#", "E#", "F#", "G#", "A#", "B#" };
-
     // A chord-root token found in a text: its position (-1 none) and glyph.
     struct TAccidentalToken
     {
@@ -81,11 +79,11 @@ namespace
     // Finds the first listed name whose first occurrence ends the text or is
     // followed by a space or a digit ("Bb", "Bb Clarinet", "Bb7"); a letter
     // after it ("Abm", "F#maj7") means it is not a chord root.
-    int FindToken (const juce::String& text, const char* const* tokens, int count)
+    int FindToken (const juce::String& text, const std::array<const char*, 7>& tokens)
     {
-        for (int i = 0; i < count; ++i)
+        for (const char* token : tokens)
         {
-            const int pos = text.indexOf (tokens[i]);
+            const int pos = text.indexOf (token);
             if (pos < 0)
                 continue;
 
@@ -99,9 +97,9 @@ namespace
     // Finds the flat token first, then the sharp one.
     TAccidentalToken FindAccidentalToken (const juce::String& text)
     {
-        if (const int pos = FindToken (text, FLAT_TOKENS, 7); pos >= 0)
+        if (const int pos = FindToken (text, gFlatNoteNames); pos >= 0)
             return { pos, GLYPH_FLAT };
-        if (const int pos = FindToken (text, SHARP_TOKENS, 7); pos >= 0)
+        if (const int pos = FindToken (text, gSharpNoteNames); pos >= 0)
             return { pos, GLYPH_SHARP };
         return {};
     }

@@ -4,12 +4,17 @@
 
 #include "app/ProgramGlobals.h"
 #include "app/ShellSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "items/CSlur.h"
+#include "items/CTuplet.h"
+#include "items/ItemLinks.h"
+#include "notation/TTupletInfo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -23,6 +28,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
@@ -33,6 +39,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/Cursors.h"
+#include "render/MarkMetrics.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "render/TFontMapEntry.h"
@@ -90,13 +97,17 @@ namespace
             { "marked-item services",
               [] {
                   gMarkedItemServices = TMarkedItemServices {};
-                  gMarkedItemServices.fitSlur = [] (CTrkBar&, CBarItem&) {};
+                  gMarkedItemServices.layoutHead = [] (CBarItem&) {};
               },
               [] {
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
-                      && s.fitSlur == nullptr && s.layoutHead == nullptr;
+                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTuplet::RefitMarkedTuplets
+                      && s.layoutHead == nullptr;
               } },
+            { "item links", [] { gItemLinks.doCommand = [] (int) {}; }, [] { return gItemLinks.doCommand == nullptr; } },
+            { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
+              [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
             { "collision links", [] { gCollisionLinks.isAutomatic = [] { return true; }; },
@@ -122,6 +133,10 @@ namespace
                   gChordMirrors.belowStyle = 3;
               },
               [] { return gScoreAccessLinks.showPanel == nullptr && gChordMirrors.belowStyle == 0; } },
+            { "current-score views", [] { gCurrentScoreViews.repaintTrackView = [] {}; gPreviewMode = true; },
+              [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
+            { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
+              [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
             { "selection globals",
               [] {
                   gClickCount = 3;
@@ -177,8 +192,8 @@ namespace
             { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
-            { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; },
-              [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0; } },
+            { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; gDragWhole = gCopyDrag = gAnchorIsStart = true; },
+              [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0 && ! gDragWhole && ! gCopyDrag && ! gAnchorIsStart; } },
             { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
               [] { return gSystemDrawLinks.getClefAndKey != nullptr; } },
             { "page fitting link", [] { gCollisionLinks.fitSystems = nullptr; },
@@ -214,6 +229,8 @@ namespace
               } },
             { "cursors", [] { gCursors[1] = juce::MouseCursor::IBeamCursor; gCurrentCursor = juce::MouseCursor::IBeamCursor; },
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
+            { "mark metrics", [] { GetSymbolMetrics (16)->placement = 4; },
+              [] { return GetSymbolMetrics (16)->placement == 1; } },
         };
     }
 }

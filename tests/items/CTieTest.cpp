@@ -1,4 +1,4 @@
-#include "model/items/TrkBarFixture.h"
+#include "items/SpannerFixture.h"
 
 #include "items/CTie.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -30,26 +30,8 @@ namespace
 
     CTie& AsTie (CBarItem* item) { return *static_cast<CTie*> (item); }
 
-    class TieTest : public TrkBarFixture::Test
+    class TieTest : public SpannerFixture::Test
     {
-    protected:
-        void SetUp() override
-        {
-            TrkBarFixture::Test::SetUp();
-            Build (1, 4);
-            gArtist = &m_artist;
-        }
-
-        // Makes a measure current with a note area of 1024 view units from x 1000.
-        void LinkBar (int bar)
-        {
-            TrkBar (0, bar).LinkChain();
-            if (gCurStaff == nullptr)
-                gCurStaff = TrkBar (0, bar).GetStaff();
-            gChainView.bars = { TChainBar { 1000, 1024 }, TChainBar { 2100, 1024 } };
-        }
-
-        CRecordingArtist m_artist;
     };
 }
 
@@ -182,7 +164,7 @@ TEST_F (TieTest, DragHandles)
     {
         RawItems::TBytes bytes = TieBytes (0, 512, 0, false, true);
         auto& tie = reinterpret_cast<CTie&> (RawItems::Item (bytes));
-        gHitHandle = c.handle;
+        gHitPart = c.handle;
         tie.DragBy (5, 10, false);
         EXPECT_EQ (tie.m_startHOffset, c.h0) << c.handle;
         EXPECT_EQ (tie.m_startVOffset, c.v) << c.handle;
@@ -192,7 +174,7 @@ TEST_F (TieTest, DragHandles)
     }
     RawItems::TBytes bytes = TieBytes (0, 512, 0, false, true);
     auto& tie = reinterpret_cast<CTie&> (RawItems::Item (bytes));
-    gHitHandle = 1;
+    gHitPart = 1;
     tie.DragBy (0, 10, true);
     EXPECT_EQ (tie.m_height, 100);
     EXPECT_EQ (tie.m_childOffsets[CTie::CHILD_HEIGHT], -10);
@@ -267,8 +249,8 @@ TEST_F (TieTest, Drawing)
     ASSERT_EQ (m_artist.Named ("DrawArcCurve").size(), 1u) << m_artist.Dump();
     EXPECT_TRUE (m_artist.Named ("DrawHandle").empty());
 
-    const struct { bool printing; int endBar; std::size_t handles; } cases[] = {
-        { false, 0, 3 }, { true, 0, 0 }, { false, -1, 0 },
+    const struct { bool printing; bool exporting; int endBar; std::size_t handles; } cases[] = {
+        { false, false, 0, 3 }, { true, false, 0, 0 }, { false, true, 0, 0 }, { false, false, -1, 0 },
     };
     for (const auto& c : cases)
     {
@@ -276,11 +258,13 @@ TEST_F (TieTest, Drawing)
         tie.SetSelected (true);
         tie.m_endBar = static_cast<std::int16_t> (c.endBar);
         gPrinting = c.printing;
+        gExportingImage = c.exporting;
         tie.DrawBody (false);
         EXPECT_EQ (m_artist.Named ("DrawHandle").size(), c.handles);
         EXPECT_EQ (m_artist.Named ("DrawArcCurve").size(), 1u);
     }
     gPrinting = false;
+    gExportingImage = false;
 
     // Hit tests: a shape point in a rectangle, the middle handle, the curve.
     juce::Point<int> p[3];
@@ -289,9 +273,9 @@ TEST_F (TieTest, Drawing)
     EXPECT_TRUE (tie.HitsRect ({ p[2].x, p[2].y, 1, 1 }));
     EXPECT_FALSE (tie.HitsRect ({ p[2].x + 1, p[2].y, 5, 5 }));
     EXPECT_TRUE (tie.HitHandle (p[0]));
-    EXPECT_EQ (gHitHandle, 0);
+    EXPECT_EQ (gHitPart, 0);
     EXPECT_TRUE (tie.HitHandle (p[2]));
-    EXPECT_EQ (gHitHandle, 2);
+    EXPECT_EQ (gHitPart, 2);
     EXPECT_TRUE (tie.OverlapsRect ({ p[1].x - 2, p[1].y - 2, 8, 8 }));
     EXPECT_FALSE (tie.OverlapsRect ({ p[1].x - 2, p[1].y - 60, 4, 4 }));
 }
@@ -439,4 +423,25 @@ TEST_F (TieTest, TieInsideATrackBarElement)
     ASSERT_EQ (tie->m_type, TIE_OBJ);
     EXPECT_EQ (tie->m_length, CTie::RECORD_LENGTH);
     EXPECT_EQ (std::memcmp (tie, items[1], CTie::RECORD_LENGTH), 0);
+}
+
+// The drop queries: ties are neither dropped nor copied and draw no anchor
+// line; asking a cue-sized start note for its tie-out mark makes the tie
+// cue-sized.
+TEST_F (TieTest, DropQueriesAndCueStart)
+{
+    auto items = Fill (TrkBar (0, 1), { Note (0, 100, 3, 0, { { 0, 60, 0, THeadPart::TIE_OUT } }), TieBytes (100, 400, 0, false, true) });
+    CTie& tie = AsTie (items[1]->IsTie() ? items[1] : items[0]);
+    CBarItem& note = *(items[0]->IsNote() ? items[0] : items[1]);
+    EXPECT_FALSE (tie.MayDrop());
+    EXPECT_FALSE (tie.MayDropCopy());
+    LinkBar (1);
+    tie.DrawDragAnchor (0);
+    EXPECT_TRUE (m_artist.m_calls.empty());
+
+    EXPECT_TRUE (tie.IsNoteLinkedOut (note, 0));
+    EXPECT_FALSE (tie.IsCue());
+    note.SetCue (true);
+    EXPECT_TRUE (tie.IsNoteLinkedOut (note, 0));
+    EXPECT_TRUE (tie.IsCue());
 }

@@ -11,7 +11,7 @@
 #include "notation/NoteFixture.h"
 #include "prefs/TEngraverSettings.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 #include "support/TestEnvironment.h"
@@ -470,7 +470,8 @@ TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
         gHitPart = c.part;
         TDragStep step;
         step.dy = c.dy;
-        beam->MoveTo (step, true);
+        step.first = true;
+        beam->MoveTo (step);
         const auto after = heights();
         EXPECT_NEAR (after.first - before.first, c.leftMove, 1.0);
         EXPECT_NEAR (after.second - before.second, c.rightMove, 1.0);
@@ -482,7 +483,8 @@ TEST_F (BeamLayoutTest, DraggedEndsFollowThePointer)
     gShiftDown = true;
     TDragStep up;
     up.dy = -9;
-    beam->MoveTo (up, true);
+    up.first = true;
+    beam->MoveTo (up);
     EXPECT_EQ (beam->GetEndVOffset(), offset - 12);
 
     // Dropped on a staff lying elsewhere, the ends keep the page heights

@@ -347,13 +347,13 @@ TEST_F (BeatChartTest, DragState)
 {
     ChartStorage storage;
     MakeFourFour (storage);
-    storage.Chart().BeginDrag (2);
+    storage.Chart().BeginPulseDrag (2);
     EXPECT_EQ (gActiveBeatChart, &storage.Chart());
     EXPECT_EQ (gActiveBeatPulse, 2);
     storage.Chart().DropAt();
     EXPECT_EQ (gActiveBeatChart, nullptr);
 
-    storage.Chart().BeginDrag (1);
+    storage.Chart().BeginPulseDrag (1);
     gShowPulseLines = true;
     ResetProgramGlobals();
     EXPECT_EQ (gActiveBeatChart, nullptr);

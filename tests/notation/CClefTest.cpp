@@ -9,7 +9,7 @@
 #include "notation/NoteFixture.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST_F (CClefTest, VerticalDragOfACClef)
 {
     Clef().m_index = 2;
     Clef().m_scalePos = 0;
-    Clef().BeginDrag();
+    Clef().BeginDrag (TDragStep {});
     EXPECT_TRUE (gShiftDown);
     EXPECT_EQ (gDraggedClef, &Clef());
     EXPECT_FALSE (CClef::DragMovedAnything());
@@ -93,7 +93,7 @@ TEST_F (CClefTest, VerticalDragOfACClef)
     // A treble clef keeps its place; horizontal steps only run up the total.
     Clef().m_index = 0;
     Clef().m_scalePos = -2;
-    Clef().BeginDrag();
+    Clef().BeginDrag (TDragStep {});
     Clef().MoveTo (VerticalStep (2));
     EXPECT_EQ (Clef().m_scalePos, -2);
     TDragStep across;
@@ -133,7 +133,7 @@ TEST_F (CClefTest, BoundsByClefKind)
 
     juce::Rectangle<int> still;
     Clef().GetBounds (still);
-    Clef().BeginDrag();
+    Clef().BeginDrag (TDragStep {});
     TDragStep across;
     across.horizontal = true;
     across.dx = 40;

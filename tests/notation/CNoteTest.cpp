@@ -14,7 +14,7 @@
 #include "notation/NoteFixture.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
-#include "notation/SymbolMetrics.h"
+#include "render/MarkMetrics.h"
 #include "model/items/FileVersion.h"
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
@@ -955,6 +955,22 @@ TEST_F (CNoteTest, HeadColumnWidth)
     EXPECT_EQ (waves[0].m_args[0], 500 - static_cast<int> (chord->GetHeadColumnWidth (true)));
 }
 
+// A mark whose code has no metric row (a damaged file's) is skipped: the
+// note draws its accent and nothing for the stray mark.
+TEST_F (CNoteTest, MarkWithoutMetricRowIsNotDrawn)
+{
+    CNote* note = Note ({ -2 }, true);
+    note = static_cast<CNote*> (note->ToggleMark (m_buffer, NoteFixture::Mark (16)));
+    note = static_cast<CNote*> (note->ToggleMark (m_buffer, NoteFixture::Mark (0)));
+    ASSERT_EQ (note->GetNumMarks(), 2);
+    note->GetMark (1)->m_code = 60;
+    m_artist.Clear();
+    note->DrawMarks (500);
+    const auto glyphs = m_artist.Named ("DrawGlyph");
+    ASSERT_EQ (glyphs.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (glyphs[0].m_args[2], 0xE4A0 + (note->GetMark (0)->IsDrawnAbove() ? 0 : 1));
+}
+
 // Moving a head between the track's staves: the first and the second only,
 // and only staves the track has; the position follows the pitch.
 TEST_F (CNoteTest, MoveHeadToStaff)
@@ -1222,7 +1238,7 @@ TEST_F (CNoteTest, NewMarkSideAndDefaults)
     int byKind[5] = { -1, -1, -1, -1, -1 };
     for (int code = 16; code <= 52; ++code)
     {
-        const int kind = GetSymbolMetrics (code).placement;
+        const int kind = GetSymbolMetrics (code)->placement;
         if (kind <= 4 && byKind[kind] < 0)
             byKind[kind] = code;
     }

@@ -4,6 +4,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/RepaintLinks.h"
 #include "notation/CNote.h"
 
 using TrkBarFixture::Note;
@@ -252,4 +253,26 @@ TEST_F (NoteTiesTest, DeletingAHeadTiedAcrossTheBarline)
     EXPECT_FALSE (second[2]->IsDeleted());
     EXPECT_NE (AsNote (second[1]).GetPart (0)->m_links & THeadPart::TIE_OUT, 0) << "the next tie's start keeps its bit";
     EXPECT_EQ (gCurTrkBar, &TrkBar (0, 1));
+}
+
+// Repainting what hangs on a note queues the tie's area with the tie's
+// track-bar current, and leaves the note's track-bar current afterwards.
+TEST_F (NoteTiesTest, RepaintAttachedQueuesTheTie)
+{
+    static std::vector<CTrkBar*> queuedIn;
+    gRepaintLinks.addSelectionRect = [] (CScore*, int, const juce::Rectangle<int>&) { queuedIn.push_back (gCurTrkBar); };
+    queuedIn.clear();
+    auto items = TiedPair (true, 0);
+    TrkBar (0, 0).LinkChain();
+    gScore = &m_score;
+    TrkBar (0, 1).LinkChain();
+    AsNote (items[0]).RepaintAttached();
+    EXPECT_EQ (queuedIn, std::vector<CTrkBar*> { &TrkBar (0, 1) });
+    EXPECT_EQ (gCurTrkBar, &TrkBar (0, 1));
+
+    // Nothing is queued while no score is shown.
+    gScore = nullptr;
+    queuedIn.clear();
+    AsNote (items[0]).RepaintAttached();
+    EXPECT_TRUE (queuedIn.empty());
 }

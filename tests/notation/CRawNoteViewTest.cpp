@@ -12,7 +12,7 @@
 #include "render/FontTable.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +139,10 @@ TEST_F (CRawNoteViewTest, HitAndDrag)
     EXPECT_EQ (gHitPart, 1);
     EXPECT_EQ (gHitArea, HIT_AREA_HEAD);
 
-    note->BeginDrag (bar.getCentre());
+    TDragStep press;
+    press.pressX = bar.getCentre().x;
+    press.pressY = bar.getCentre().y;
+    note->BeginDrag (press);
     TDragStep step;
     step.pressY = bar.getCentreY();
     step.dy = -static_cast<int> (m_staff.GetSpaceSize (0));

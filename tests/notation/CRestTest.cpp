@@ -7,7 +7,7 @@
 #include "notation/NoteFixture.h"
 #include "support/CRecordingArtist.h"
 #include "notation/DragState.h"
-#include "notation/TDragStep.h"
+#include "model/items/TDragStep.h"
 #include "notation/TPlacement.h"
 
 #include <gtest/gtest.h>

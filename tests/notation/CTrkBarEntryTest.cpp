@@ -1,5 +1,7 @@
 #include "model/items/EntryFixture.h"
 
+#include "items/CTuplet.h"
+
 #include "app/CAlert.h"
 #include "model/items/CTrack.h"
 #include "notation/CTrkBarEntry.h"
@@ -235,6 +237,17 @@ TEST_F (TrkBarEntryTest, TripletNoteMakesItsTuplet)
     CBarItem* tuplet = nullptr;
     ASSERT_TRUE (TrkBar (0, 0).GetNextItemOfType (tuplet, TUPLET_OBJ, { 0, 0 }));
     EXPECT_EQ (tuplet->m_clock, 0);
+    // The numbers stand in the tuplet's own fields; its spanner block (bytes
+    // 20 and 21: staves and pitch) holds none of them.
+    const CTuplet& made = *static_cast<const CTuplet*> (tuplet);
+    EXPECT_EQ (made.m_length, CTuplet::RECORD_LENGTH);
+    EXPECT_EQ (made.m_tupletTop, 3);
+    EXPECT_EQ (made.m_tupletBot, 2);
+    EXPECT_EQ (GetTupletTop (made), 3);
+    EXPECT_EQ (GetTupletBot (made), 2);
+    EXPECT_EQ (made.GetRecordByte (20) & ~CTieType::ABOVE, 0);
+    EXPECT_EQ (made.GetRecordByte (21), 0);
+    EXPECT_TRUE (made.HasFlag (CTuplet::HAS_BRACKET));
 }
 
 // A second grace note entered at the very start of the bar sits ten slots

@@ -192,6 +192,8 @@ TEST_F (TrkBarLinksTest, StemDirectionsRedoTheTupletsOfMarkedNotes)
 {
     Build (1, 1);
     gNoteLinkFinder = &FindBySlot;
+    // The marks are what is looked at: no refit clears them.
+    gMarkedItemServices.refitTuplet = nullptr;
     RawItems::TBytes upper = LinkedNote (100, 0, CRawHead::HAS_TUPLET, 0, 4);
     static_cast<CRawNote&> (RawItems::Item (upper)).SetStemUp (true);
     RawItems::Item (upper).m_flags |= BAR_ITEM_MARKED;

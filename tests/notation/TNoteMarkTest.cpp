@@ -2,7 +2,6 @@
 // and the metric table.
 
 #include "app/ProgramGlobals.h"
-#include "notation/SymbolMetrics.h"
 #include "notation/TNoteMark.h"
 
 #include <gtest/gtest.h>
@@ -155,20 +154,23 @@ TEST_F (TNoteMarkTest, OldSymbolsConvertOnReading)
     EXPECT_EQ (other.m_code, 240);
 }
 
-// Rows of the metric table; codes that are not marks answer zeros.
+// A mark reads its code's row of the program's metric table; a code between
+// the groups (from a damaged file) has none and reads an all-zero row.
 TEST_F (TNoteMarkTest, MetricRows)
 {
-    const auto& accent = GetSymbolMetrics (16);
-    EXPECT_EQ (accent.above, 0xE4A0);
-    EXPECT_EQ (accent.below, 0xE4A1);
-    EXPECT_EQ (accent.placement, 1);
-    EXPECT_EQ (accent.upper, 100);
-    EXPECT_EQ (GetSymbolMetrics (43).lower, 100);
-    EXPECT_EQ (GetSymbolMetrics (77).upper, 156);
-    EXPECT_TRUE (IsMarkCode (250));
-    for (int code : { 53, 69, 83, 99, 116, 240, 251 })
+    TNoteMark accent = TNoteMark::Make();
+    accent.m_code = 16;
+    EXPECT_TRUE (accent.HasMetrics());
+    EXPECT_EQ (accent.GetMetrics().glyphAbove, 0xE4A0);
+    EXPECT_EQ (accent.GetGlyph(), 0xE4A0);
+    EXPECT_EQ (accent.GetPlacementKind(), 1);
+
+    TNoteMark stray = TNoteMark::Make();
+    for (int code : { 53, 69, 83, 99, 116, 240 })
     {
-        EXPECT_FALSE (IsMarkCode (code)) << code;
-        EXPECT_EQ (GetSymbolMetrics (code).above, 0) << code;
+        stray.m_code = static_cast<std::uint8_t> (code);
+        EXPECT_FALSE (stray.HasMetrics()) << code;
+        EXPECT_EQ (stray.GetGlyph(), 0) << code;
+        EXPECT_EQ (stray.GetMetrics().ascent, 0) << code;
     }
 }

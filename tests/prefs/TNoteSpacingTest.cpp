@@ -83,6 +83,7 @@ TEST (TNoteSpacing, XmlRoundTrip)
     WriteNoteSpacing (source, e);
     ASSERT_EQ (e.getNumAttributes(), 26);
     EXPECT_EQ (e.getAttributeName (0), "BreveNormal");
+    EXPECT_EQ (e.getAttributeName (10), "QuarterDotted");
     EXPECT_EQ (e.getAttributeName (23), "SixtyFourthTriplet");
     EXPECT_EQ (e.getAttributeName (25), "graceSpaceAfter");
 

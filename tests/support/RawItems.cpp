@@ -84,7 +84,8 @@ namespace RawItems
         TBytes bytes = Record (TUPLET_OBJ, 64, clock, slot, staff, voice);
         const auto end = static_cast<std::int16_t> (endSlot);
         std::memcpy (&bytes[28], &end, 2);
-        SetRatio (bytes, top, bot);
+        bytes[TieTypeField::TUPLET_TOP] = static_cast<std::uint8_t> (top);
+        bytes[TieTypeField::TUPLET_BOT] = static_cast<std::uint8_t> (bot);
         return bytes;
     }
 

@@ -33,7 +33,7 @@ namespace RawItems
     TBytes Grace (int clock, int slot, int valueIndex, const THead& head, int staff = 0, int voice = 0);
     // A rest (type 128) of a value index.
     TBytes Rest (int clock, int slot, int valueIndex, int staff = 0, int voice = 0);
-    // A tuplet (type 31) ending at a slot, tupletTop in tupletBot.
+    // A tuplet (type 31) ending at a slot, tupletTop in tupletBot (its bytes 44 and 45).
     TBytes Tuplet (int clock, int slot, int endSlot, int top, int bot, int staff = 0, int voice = 0);
     // A clef (type 18, 24 bytes) of a clef index (0 treble) on a staff.
     TBytes Clef (int clock, int slot, int clef = 0, int staff = 0);

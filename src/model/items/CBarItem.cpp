@@ -6,6 +6,7 @@
 #include "model/items/ItemFactory.h"
 #include "model/items/ItemOps.h"
 #include "model/items/OldRecordReading.h"
+#include "model/items/TDragStep.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
 #include "model/items/TError.h"
@@ -582,3 +583,28 @@ bool CBarItem::Ops::IsCue (const CBarItem& self)
 {
     return self.GetScale() == CuePercent (self) && self.IsMuted();
 }
+
+// No handles: nothing under the point.
+bool CBarItem::Ops::HitTestPart (CBarItem&, juce::Point<int>) { return false; }
+// Nothing to remember when a drag starts.
+void CBarItem::Ops::BeginDrag (CBarItem&, const TDragStep&) {}
+
+// The drag's slots move the item.
+void CBarItem::Ops::MoveTo (CBarItem& self, const TDragStep& step)
+{
+    if (step.dS != 0)
+        self.SetSlot (self.GetSlot() + step.dS);
+}
+
+// The offsets take the steps.
+void CBarItem::Ops::Nudge (CBarItem& self, int dx, int dy) { self.AddOffset (dx, dy); }
+// A drag may move an item.
+bool CBarItem::Ops::MayDrop (const CBarItem&) { return true; }
+// A drag may copy an item.
+bool CBarItem::Ops::MayDropCopy (const CBarItem&) { return true; }
+// No playback record.
+int CBarItem::Ops::GetPlayback (const CBarItem&, TPlayback&) { return 0; }
+// No playback record to take it.
+void CBarItem::Ops::SetPlayback (CBarItem&, const TPlayback&) {}
+// Nothing to play.
+int CBarItem::Ops::GetPlaybackEvent (CBarItem&, CTrkBar&, TPlaybackRequest&) { return 0; }

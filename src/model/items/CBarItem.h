@@ -6,7 +6,11 @@
 
 #include "model/items/CScoreItem.h"
 
+struct CTrkBar;
+struct TDragStep;
 struct TFontInfo;
+struct TPlayback;
+struct TPlaybackRequest;
 
 // The operations that bar items add to those of CScoreItem, in the same form.
 // Staff positions are in half spaces (0 the middle line, larger values higher).
@@ -97,7 +101,16 @@ struct TFontInfo;
     X (int, GetFixedSize, (), (), const)               /* bytes before a note's or rest's marks */ \
     X (void, ConvertOldVersion, (int version, int build), (version, build), ) /* older files' fields */ \
     X (void, SetCue, (bool cue), (cue), )              /* engraver's cue percent and mute */ \
-    X (bool, IsCue, (), (), const)                     /* at the cue percent and muted */
+    X (bool, IsCue, (), (), const)                     /* at the cue percent and muted */   \
+    X (bool, HitTestPart, (juce::Point<int> point), (point), ) /* the handle or part under the point into gHitPart */ \
+    X (void, BeginDrag, (const TDragStep& press), (press), ) /* a drag of the part gHitPart starts */ \
+    X (void, MoveTo, (const TDragStep& step), (step), ) /* one step of that drag */          \
+    X (void, Nudge, (int dx, int dy), (dx, dy), )      /* arrow keys: page units */          \
+    X (bool, MayDrop, (), (), const)                   /* a drag may move it */              \
+    X (bool, MayDropCopy, (), (), const)               /* a drag may copy it */              \
+    X (int, GetPlayback, (TPlayback& out), (out), const) /* copies its playback record out; 0 without one */ \
+    X (void, SetPlayback, (const TPlayback& in), (in), )                                     \
+    X (int, GetPlaybackEvent, (CTrkBar& trkBar, TPlaybackRequest& request), (trkBar, request), ) /* fills a playback request; 0 plays nothing */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0

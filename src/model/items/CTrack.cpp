@@ -8,6 +8,7 @@
 #include "model/items/FlagBits.h"
 #include "notation/PitchTables.h"
 #include "render/FontTable.h"
+#include "render/MusicNameTables.h"
 #include "model/items/TError.h"
 
 #include <algorithm>
@@ -36,9 +37,6 @@ namespace
 
     // The pitch that drum parts no sound fills hold.
     constexpr int EMPTY_DRUM_PITCH = 60;
-
-    // The default technique names of slots 0-5.
-    const char* const DEFAULT_TECHNIQUES[6] = { "marcato", "staccato", "arco", "pizz", "legato", "slur" };
 
     // Stores a text in a 64-byte name field, never cutting a character.
     void SetNameField (char* field, const char* text)
@@ -167,10 +165,11 @@ void CTrack::SetDefaults (CScore* score)
 
     // Technique fonts of slots 0-5 come from the expression library, which
     // lends none until it is loaded.
+    constexpr int named = static_cast<int> (gTechniqueNames.size());
     for (int i = 0; i < NUM_TECHNIQUES; ++i)
     {
-        SetNameField (m_techniqueNames[i], i < 6 ? DEFAULT_TECHNIQUES[i] : "");
-        m_techniqueFonts[i] = i < 6 ? TFontInfo {} : gTextFont;
+        SetNameField (m_techniqueNames[i], i < named ? gTechniqueNames[static_cast<std::size_t> (i)] : "");
+        m_techniqueFonts[i] = i < named ? TFontInfo {} : gTextFont;
     }
 }
 

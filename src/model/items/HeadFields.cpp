@@ -1,5 +1,6 @@
 #include "model/items/HeadFields.h"
 
+#include "model/items/ItemFieldOffsets.h"
 #include "notation/PitchSpelling.h"
 
 namespace
@@ -34,16 +35,16 @@ double GetHeadDuration (const CBarItem& item)
     return duration;
 }
 
-// Byte 20.
+// Byte 20 of a head, byte 44 of a tuplet.
 int GetTupletTop (const CBarItem& item)
 {
-    return item.GetRecordByte (RhythmField::TUPLET_TOP);
+    return item.GetRecordByte (item.IsTuplet() ? TieTypeField::TUPLET_TOP : RhythmField::TUPLET_TOP);
 }
 
-// Byte 21.
+// Byte 21 of a head, byte 45 of a tuplet.
 int GetTupletBot (const CBarItem& item)
 {
-    return item.GetRecordByte (RhythmField::TUPLET_BOT);
+    return item.GetRecordByte (item.IsTuplet() ? TieTypeField::TUPLET_BOT : RhythmField::TUPLET_BOT);
 }
 
 // Byte 27, limited to the parts that lie inside the record.

@@ -18,6 +18,7 @@ namespace RhythmField
     constexpr int TUPLET_BOT = 21;
     constexpr int FLAGS = 22;           // bit 1 grace, bit 4 in a tuplet, bits 6-7 dots
     constexpr int VALUE = 23;           // bit 0 tremolo beam, bits 1-3 marks, bits 4-7 value index
+    constexpr int STEM = 24;            // notes and raw notes: bit 0 stem up
     constexpr int NUM_PARTS = 27;       // notes and raw notes
     constexpr int FIRST_PART = 28;      // notes and raw notes
     constexpr int PART_SIZE = 16;
@@ -35,6 +36,7 @@ bool IsGraceHead (const CBarItem& item);
 // The head's duration in clocks: value index, dots and its own tuplet
 // ratio, halved for a tremolo beam.
 double GetHeadDuration (const CBarItem& item);
+// The tuplet numbers of a head (bytes 20 and 21) or of a tuplet (44, 45).
 int GetTupletTop (const CBarItem& item);
 int GetTupletBot (const CBarItem& item);
 // Head parts of a note or raw note (0 for other records), never more than

@@ -5,7 +5,9 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CSlur.h"
 #include "items/CTie.h"
+#include "items/CTuplet.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -34,7 +36,9 @@
     X (BEAM_OBJ, CBeam)           \
     X (CLEF_OBJ, CClef)           \
     X (KEYSIG_OBJ, CKeySig)       \
+    X (SLUR_OBJ, CSlur)           \
     X (TIE_OBJ, CTie)             \
+    X (TUPLET_OBJ, CTuplet)       \
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \

@@ -23,6 +23,8 @@ namespace TieTypeField
     constexpr int KIND = 40;             // byte; kind 32 makes bends, barres, pedals and groups unmovable
     constexpr int TIE_HEIGHT = 40;       // ties: int16 whose sign answers IsAbove
     constexpr int TUPLET_HEIGHT = 42;    // tuplets: int16 whose sign answers IsAbove
+    constexpr int TUPLET_TOP = 44;       // tuplets: byte, the number shown
+    constexpr int TUPLET_BOT = 45;       // tuplets: byte, the count it stands for
     constexpr int PEDAL_POINTS = 42;     // pedals: int16, point count less 2
     constexpr int SLUR_OFFSET_CLOCK = 67;      // slurs: int8
     constexpr int SLUR_END_OFFSET_CLOCK = 68;  // slurs: int8

@@ -11,6 +11,9 @@
 #include "model/score/CScoreStructure.h"
 #include "model/score/CScoreTiming.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/SelectionLinks.h"
+#include "model/items/HeadFields.h"
+#include "render/CMeasureGraphics.h"
 #include "model/score/TTempoMap.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
@@ -439,6 +442,60 @@ void CScore::SetCurClock (int measure, int clock)
     if (CBar* bar = GetBar (measure))
         m_context.m_hPos = bar->ClockToPos (clock, false);
     SetCurPosition (-1, -1, measure, -1);
+}
+
+// Made on first use by the selection module.
+CSelect* CScore::GetSelection()
+{
+    if (m_pSelect == nullptr && gSelectionLinks.makeSelection != nullptr)
+        gSelectionLinks.makeSelection (*this);
+    return m_pSelect.get();
+}
+
+// A single selected note's selected head passes to the new note at the same
+// rank from the stem's end (the base of a stem-down chord is its last head).
+void CScore::SelectAtCursor (int track, int measure)
+{
+    CMeasureGraphics::Scope offscreen;
+    if (track == -1)
+        track = m_context.m_track;
+    if (measure == -1)
+        measure = m_context.m_measure;
+    CTrkBar* trkBar = GetTrkBar (track, measure);
+    m_context.m_hPos = 0;
+    m_context.m_clock = 0;
+    const auto rankOf = [] (const CBarItem& note, int part) {
+        const bool stemUp = (note.GetRecordByte (RhythmField::STEM) & 1) != 0;
+        return stemUp ? part : note.GetNumParts() - 1 - part;
+    };
+    int rank = -1;
+    if (gSelectionLinks.countSelected != nullptr && gSelectionLinks.firstSelectedNote != nullptr
+        && gSelectionLinks.countSelected (*this) == 1)
+        if (const CBarItem* note = gSelectionLinks.firstSelectedNote (*this, nullptr); note != nullptr)
+            for (int part = 0; part < note->GetNumParts() && rank < 0; ++part)
+                if (note->IsPartSelected (part))
+                    rank = rankOf (*note, part);
+    if (gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
+    if (trkBar != nullptr)
+    {
+        trkBar->LinkChain();
+        for (CBarItem* item = nullptr; trkBar->GetNextItem (item, TItemSV { -1, -1 });)
+        {
+            if (! item->IsNoteOrRest())
+                continue;
+            m_context.m_pItem = item;
+            m_context.m_hPos = item->GetSlot();
+            m_context.m_clock = item->GetClock();
+            int part = WHOLE_ITEM_PART;
+            if (rank >= 0 && item->IsNote())
+                part = std::clamp (rankOf (*item, std::min (rank, item->GetNumParts() - 1)), 0, item->GetNumParts() - 1);
+            if (gSelectionLinks.selectItem != nullptr)
+                gSelectionLinks.selectItem (*this, *item, part, *trkBar);
+            break;
+        }
+    }
+    SetCurPosition (m_context.m_track, m_context.m_staff, trkBar != nullptr ? measure : -1, -1);
 }
 
 // The position at a measure, then its horizontal position.

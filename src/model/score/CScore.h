@@ -253,6 +253,11 @@ public:
     double SetCurPosition (int track, int staff, int measure, int clock);
     // Stores the clock and its horizontal position, then SetCurPosition.
     void SetCurClock (int measure, int clock);
+    // Makes the first note or rest of a track-bar (-1: current track or
+    // measure) current and selected, in place of the selection; a single
+    // selected note passes on which of its heads was selected, counted from
+    // the stem's end. The position moves to that measure.
+    void SelectAtCursor (int track, int measure);
     // SetCurPosition at a measure, then the horizontal position (-1 keeps it).
     void SetCurBar (int measure, int position);
     // SetCurPosition at a track, everything else kept.
@@ -544,8 +549,9 @@ public:
     // null until then.
     using TSelectionOwner = std::unique_ptr<CSelect, void (*) (CSelect*)>;
     TSelectionOwner m_pSelect { nullptr, nullptr };
-    // The selection record, or null while none was made.
-    CSelect* GetSelection() const { return m_pSelect.get(); }
+    // The selection record, made through gSelectionLinks the first time it
+    // is asked for; null only while no selection module is installed.
+    CSelect* GetSelection();
 
     CUndoList m_undo { *this };           // the tasks that changed the score
     int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn

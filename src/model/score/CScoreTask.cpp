@@ -14,6 +14,7 @@
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/SelectionLinks.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 
@@ -639,8 +640,8 @@ void CScoreTask::SwapUndoState()
         }
     }
 
-    if (m_bAutoDeselect && gTaskLinks.deselectAll != nullptr)
-        gTaskLinks.deselectAll();
+    if (m_bAutoDeselect && gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
     if (gTaskLinks.repaintPalette != nullptr)
         gTaskLinks.repaintPalette();
     if (m_bRefreshEngraver && gTaskLinks.refreshEngraverPanel != nullptr)

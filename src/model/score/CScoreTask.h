@@ -80,8 +80,6 @@ struct TTaskLinks
     void (*resetSelection) (CSelect* selection) = nullptr;
     // Adds a head of a note to the score's selection.
     void (*selectItem) (CScore& score, CBarItem& item, int head, CTrkBar* trkBar) = nullptr;
-    // Clears the score's selection (DeselectAll).
-    void (*deselectAll) () = nullptr;
     // Repaints page rectangles of the score.
     void (*repaintPageRects) (CScore& score, const std::vector<TPageRect>& rects) = nullptr;
     // Repaints the whole score view.

@@ -8,6 +8,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
+#include "render/MusicNameTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,6 @@ namespace
     // Justifications of the accidental text operation.
     constexpr int CENTRED = 1;
     constexpr int RIGHT = 2;
-
-    // The note names that are drawn with a music accidental.
-    const char* const ACCIDENTAL_NAMES[] = { "Cb", "Db", "Eb", "Fb", "Gb", "Ab", "Bb",
-                                             "C#", "D#", "E#", "F#", "G#", "A#", "B#" };
 
     // The name font of the track's score at the view size, and its metrics.
     struct TNameFont
@@ -131,21 +128,6 @@ void CTrackNameLayout::SplitName (const juce::String& text, juce::StringArray& m
     mainLines.addTokens (main, "\\", "");
     if (mainLines.isEmpty())
         mainLines.add ({});
-}
-
-// A chord-root name with its accidental, first met at the end or before a space.
-bool CTrackNameLayout::HoldsAccidentalName (const juce::String& line)
-{
-    for (const char* name : ACCIDENTAL_NAMES)
-    {
-        const int at = line.indexOf (name);
-        if (at < 0)
-            continue;
-        const int after = at + 2;
-        if (after == line.length() || line[after] == ' ')
-            return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -269,7 +251,7 @@ CRect CTrackNameLayout::GetNameRect (const CTrack& track, CLine& line)
     for (const juce::String& l : mainLines)
     {
         w1 = std::max (w1, gArtist->GetStringWidth (l));
-        accidental = accidental || HoldsAccidentalName (l);
+        accidental = accidental || HasNoteNameWithAccidental (l);
     }
     if (accidental)
         w1 -= gArtist->GetCharWidth ('n') / 2;

@@ -55,7 +55,4 @@ public:
     // y, or, for a track of two or three staves, the middle between row 0's
     // top line and row 1's bottom line.
     static int GetNameY (CLine& line, int staff);
-    // Whether a line holds a note name with a flat or sharp ("Cb" ... "B#"
-    // whose first occurrence ends the line or is followed by a space).
-    static bool HoldsAccidentalName (const juce::String& line);
 };

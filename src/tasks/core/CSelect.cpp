@@ -87,6 +87,19 @@ namespace
         return staff >= 0 && staff < NUM_STAFF_MARKS && trkBar.m_staffSelected[staff] != 0;
     }
 
+    // Every track-bar of the score, track by track, each made current first.
+    template <typename TVisit>
+    void ForEachTrkBar (CScore& score, TVisit&& visit)
+    {
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            for (int b = 0; b < score.GetNumBars(); ++b)
+                if (CTrkBar* trkBar = score.GetTrkBar (t, b); trkBar != nullptr)
+                {
+                    trkBar->LinkChain();
+                    visit (*trkBar, t, b);
+                }
+    }
+
     // The rectangle grown to three times its size around its centre.
     juce::Rectangle<int> Tripled (const juce::Rectangle<int>& r)
     {
@@ -436,19 +449,13 @@ bool CSelect::DeselectItems()
             item->GetBounds (bounds);
             AddUpdateRect (Tripled (bounds), score.m_context.m_page);
         }
-        for (int t = 0; t < score.GetNumTracks(); ++t)
-            for (int b = 0; b < score.GetNumBars(); ++b)
-            {
-                CTrkBar* trkBar = score.GetTrkBar (t, b);
-                if (trkBar == nullptr)
-                    continue;
-                trkBar->LinkChain();
-                if (! trkBar->IsAnyStaffSelected())
-                    continue;
-                found = true;
-                AddTrkBarBounds (*trkBar);
-                trkBar->SetStaffSelected (ALL_STAVES, 0);
-            }
+        ForEachTrkBar (score, [&] (CTrkBar& trkBar, int, int) {
+            if (! trkBar.IsAnyStaffSelected())
+                return;
+            found = true;
+            AddTrkBarBounds (trkBar);
+            trkBar.SetStaffSelected (ALL_STAVES, 0);
+        });
         const int lastBar = std::min (m_lastBar, score.GetNumBars() - 1);
         for (int b = std::max (0, m_firstBar); b <= lastBar; ++b)
         {
@@ -608,57 +615,51 @@ void CSelect::ApplyRegion (bool wholeBars)
     CScore& score = *m_pScore;
     const TSelectRegion& r = gSelectRegion;
     const TScoreContext& context = score.m_context;
-    for (int t = 0; t < score.GetNumTracks(); ++t)
-        for (int b = 0; b < score.GetNumBars(); ++b)
+    ForEachTrkBar (score, [&] (CTrkBar& trkBar, int t, int b) {
+        if (wholeBars)
         {
-            CTrkBar* trkBar = score.GetTrkBar (t, b);
-            if (trkBar == nullptr)
-                continue;
-            trkBar->LinkChain();
-            if (wholeBars)
+            if (t >= r.firstTrack && t <= r.lastTrack && b >= r.firstBar && b <= r.lastBar)
             {
-                if (t >= r.firstTrack && t <= r.lastTrack && b >= r.firstBar && b <= r.lastBar)
-                {
-                    for (int k = 0; k < NUM_STAFF_MARKS; ++k)
-                        if (InTrackStaffRange (t, k, r.firstTrack, r.firstStaff, r.lastTrack, r.lastStaff)
-                            && (r.firstClock == 0 || b > r.firstBar))
-                        {
-                            trkBar->SetStaffSelected (k, 1);
-                            m_firstStaff = std::min (m_firstStaff, k);
-                            m_lastStaff = std::max (m_lastStaff, k);
-                            trkBar->AddUpdateRect();
-                        }
-                    m_firstTrack = std::min (m_firstTrack, t);
-                    m_lastTrack = std::max (m_lastTrack, t);
-                    m_firstBar = std::min (m_firstBar, b);
-                    m_lastBar = std::max (m_lastBar, b);
-                }
-                else if (! gCtrlDown)
-                {
-                    trkBar->SetStaffSelected (ALL_STAVES, 0);
-                    trkBar->AddUpdateRect();
-                }
+                for (int k = 0; k < NUM_STAFF_MARKS; ++k)
+                    if (InTrackStaffRange (t, k, r.firstTrack, r.firstStaff, r.lastTrack, r.lastStaff)
+                        && (r.firstClock == 0 || b > r.firstBar))
+                    {
+                        trkBar.SetStaffSelected (k, 1);
+                        m_firstStaff = std::min (m_firstStaff, k);
+                        m_lastStaff = std::max (m_lastStaff, k);
+                        trkBar.AddUpdateRect();
+                    }
+                m_firstTrack = std::min (m_firstTrack, t);
+                m_lastTrack = std::max (m_lastTrack, t);
+                m_firstBar = std::min (m_firstBar, b);
+                m_lastBar = std::max (m_lastBar, b);
             }
-            for (CBarItem* item = nullptr; trkBar->GetNextItem (item, ANY_SV);)
+            else if (! gCtrlDown)
             {
-                if (! InVoice (*item) || ! item->IsRangeSelectable())
-                    continue;
-                const int clock = item->GetClock();
-                const bool afterStart = b > r.firstBar || (b == r.firstBar && clock >= r.firstClock);
-                const bool beforeEnd = b < r.lastBar || (b == r.lastBar && clock < r.lastClock)
-                                       || (b == r.lastBar && clock == r.lastClock && item->GetSlot() < context.m_hPos);
-                const bool inside = InTrackStaffRange (t, item->GetStaff(), r.firstTrack, r.firstStaff, r.lastTrack,
-                                                       r.lastStaff)
-                                    && afterStart && beforeEnd;
-                if (inside)
-                    AddItem (item, ALL_PARTS, trkBar, true);
-                else if (item->IsAnySelected() && ! gCtrlDown)
-                {
-                    item->DeSelect();
-                    item->AddUpdateRect();
-                }
+                trkBar.SetStaffSelected (ALL_STAVES, 0);
+                trkBar.AddUpdateRect();
             }
         }
+        for (CBarItem* item = nullptr; trkBar.GetNextItem (item, ANY_SV);)
+        {
+            if (! InVoice (*item) || ! item->IsRangeSelectable())
+                continue;
+            const int clock = item->GetClock();
+            const bool afterStart = b > r.firstBar || (b == r.firstBar && clock >= r.firstClock);
+            const bool beforeEnd = b < r.lastBar || (b == r.lastBar && clock < r.lastClock)
+                                   || (b == r.lastBar && clock == r.lastClock && item->GetSlot() < context.m_hPos);
+            const bool inside = InTrackStaffRange (t, item->GetStaff(), r.firstTrack, r.firstStaff, r.lastTrack,
+                                                   r.lastStaff)
+                                && afterStart && beforeEnd;
+            if (inside)
+                AddItem (item, ALL_PARTS, &trkBar, true);
+            else if (item->IsAnySelected() && ! gCtrlDown)
+            {
+                item->DeSelect();
+                item->AddUpdateRect();
+            }
+        }
+    });
 }
 
 // Shift extensions run from the anchor; double and triple clicks take whole bars.
@@ -1093,25 +1094,19 @@ int CSelect::CountSelectedTrkBars()
 // Bar by bar, every track of the score in each.
 CBarItem* CSelect::FindFirstSelected (bool includeRaw, CTrkBar** trkBarOut)
 {
-    if (m_pScore == nullptr)
-        return nullptr;
-    for (int b = std::max (0, m_firstBar); b <= std::min (m_lastBar, m_pScore->GetNumBars() - 1); ++b)
-        for (int t = 0; t < m_pScore->GetNumTracks(); ++t)
-        {
-            CTrkBar* trkBar = m_pScore->GetTrkBar (t, b);
-            for (CBarItem* item = nullptr; trkBar != nullptr && trkBar->GetNextItem (item, ANY_SV);)
-                if ((item->IsNote() || (includeRaw && item->IsRawNote())) && item->IsAnySelected())
-                {
-                    if (trkBarOut != nullptr)
-                        *trkBarOut = trkBar;
-                    return item;
-                }
-        }
-    return nullptr;
+    return FindFirstIn (trkBarOut, [includeRaw] (const CBarItem& item) {
+        return (item.IsNote() || (includeRaw && item.IsRawNote())) && item.IsAnySelected();
+    });
 }
 
 // The same walk, any kind.
 CBarItem* CSelect::FindFirstSelectedItem (CTrkBar** trkBarOut)
+{
+    return FindFirstIn (trkBarOut, [] (const CBarItem& item) { return item.IsAnySelected(); });
+}
+
+// The first live item of the range's bars, over every track, that passes the test.
+CBarItem* CSelect::FindFirstIn (CTrkBar** trkBarOut, const std::function<bool (const CBarItem&)>& passes)
 {
     if (m_pScore == nullptr)
         return nullptr;
@@ -1120,7 +1115,7 @@ CBarItem* CSelect::FindFirstSelectedItem (CTrkBar** trkBarOut)
         {
             CTrkBar* trkBar = m_pScore->GetTrkBar (t, b);
             for (CBarItem* item = nullptr; trkBar != nullptr && trkBar->GetNextItem (item, ANY_SV);)
-                if (item->IsAnySelected())
+                if (passes (*item))
                 {
                     if (trkBarOut != nullptr)
                         *trkBarOut = trkBar;

@@ -22,11 +22,12 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <functional>
 
 class CScore;
 struct CBar;
 struct CBarItem;
-struct CNote;
+struct CLine;
 struct CTrkBar;
 
 // One entry of the repaint list: a page and a rectangle on it (20 bytes).
@@ -250,6 +251,8 @@ private:
     bool ControllerPointHits (CBarItem& item, CTrkBar& trkBar);
     // The system and rehearsal texts of a system's bars that overlap m_rect.
     void SelectTextsInRect (CLine& line);
+    // The first live item of the range's bars, over every track, that passes.
+    CBarItem* FindFirstIn (CTrkBar** trkBar, const std::function<bool (const CBarItem&)>& passes);
     // Appends an entry to the repaint list; false when the list cannot grow.
     bool AppendUpdateRect (const TUpdateRect& entry);
     // Repaints the main view and the graphic editor in full.

@@ -46,7 +46,7 @@ CSelect* CopySelection (const CSelect& selection)
     return copy;
 }
 
-// Copy, free, exchange, empty, select a head, deselect all.
+// Copy, free, exchange, empty, select a head.
 void InstallSelectionSnapshotLinks()
 {
     gTaskLinks.copySelection = [] (CScore& score) { return CopySelection (CSelect::Of (score)); };
@@ -60,9 +60,5 @@ void InstallSelectionSnapshotLinks()
     gTaskLinks.resetSelection = [] (CSelect* selection) { selection->Reset(); };
     gTaskLinks.selectItem = [] (CScore& score, CBarItem& item, int head, CTrkBar* trkBar) {
         CSelect::Of (score).AddItem (&item, head, trkBar, false);
-    };
-    gTaskLinks.deselectAll = [] {
-        if (gScore != nullptr)
-            CSelect::Of (*gScore).DeselectItems();
     };
 }

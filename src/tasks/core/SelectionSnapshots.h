@@ -3,8 +3,7 @@
 // The selection's side of the undo snapshots: an edit task copies the
 // score's selection when it begins, exchanges it on undo and redo, empties
 // the copy when the walk deselected everything, and frees it; following a
-// tie chain adds heads to the selection; an undo or redo that deselects
-// empties the score's selection. Start-up installs these entries into the
+// tie chain adds heads to the selection. Start-up installs these entries into the
 // task links (gTaskLinks).
 
 class CScore;

@@ -91,17 +91,6 @@ TEST_F (TrackNameLayoutTest, SplitName)
     }
 }
 
-// "F#" ending the line or before a space is a note name with an accidental;
-// followed by a letter it is not.
-TEST_F (TrackNameLayoutTest, AccidentalNames)
-{
-    EXPECT_TRUE (CTrackNameLayout::HoldsAccidentalName ("Horn in F#"));
-    EXPECT_TRUE (CTrackNameLayout::HoldsAccidentalName ("F# Horn"));
-    EXPECT_TRUE (CTrackNameLayout::HoldsAccidentalName ("Clarinet in Bb"));
-    EXPECT_FALSE (CTrackNameLayout::HoldsAccidentalName ("F#m Pad"));
-    EXPECT_FALSE (CTrackNameLayout::HoldsAccidentalName ("Flute"));
-}
-
 // A one-line full name is centred on x with its baseline at y + trunc(s / 2);
 // a two-line name starts at y; a three-line bracket part on a staff 60 high
 // has its gap G spread from 3 to 12 and stands right-aligned at the limit.

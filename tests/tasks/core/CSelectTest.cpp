@@ -4,7 +4,9 @@
 
 #include "model/items/TrkBarFixture.h"
 
+#include "model/items/CRawMemory.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/RepaintLinks.h"
 #include "model/score/CBar.h"
 #include "notation/CBeam.h"
 #include "notation/CKeySig.h"
@@ -70,6 +72,10 @@ TEST_F (CSelectTest, ResetUnsetsTheRangeAndKeepsTheAnchor)
     CSelect& s = Select();
     EXPECT_EQ (RangeOf (s), unset);
     EXPECT_EQ (&CSelect::Of (m_score), m_score.GetSelection());
+    CScore fresh;
+    ASSERT_NE (fresh.GetSelection(), nullptr);
+    EXPECT_EQ (fresh.GetSelection()->m_pScore, &fresh);
+    EXPECT_EQ (fresh.GetSelection(), &CSelect::Of (fresh));
 
     auto items = Fill (TrkBar (0, 1), { Note (480, 300, QUARTER, 0, { { 0, 60 } }) });
     s.AddItem (items[0], ALL, &TrkBar (0, 1), false);
@@ -150,7 +156,16 @@ TEST_F (CSelectTest, RepaintListUnitesPerPage)
     const TUpdateRect& r = s.GetUpdateRect (0);
     EXPECT_EQ ((std::vector<int> { r.page, r.x, r.y, r.width, r.height }), (std::vector<int> { 0, 10, 5, 40, 25 }));
 
-    for (int page = 1; page <= 20; ++page)
+    // The first block holds 8 entries; a list that cannot grow past them
+    // drops the rectangle and keeps what it holds.
+    for (int page = 1; page <= 7; ++page)
+        s.AddUpdateRect ({ page, page, 1, 1 }, page);
+    CRawMemory::FailAfter (0);
+    s.AddUpdateRect ({ 8, 8, 1, 1 }, 8);
+    CRawMemory::Reset();
+    EXPECT_EQ (s.GetNumUpdateRects(), 8);
+
+    for (int page = 8; page <= 20; ++page)
         s.AddUpdateRect ({ page, page, 1, 1 }, page);
     EXPECT_EQ (s.GetNumUpdateRects(), 21);
     EXPECT_EQ (s.GetUpdateRect (20).page, 20);
@@ -387,4 +402,91 @@ TEST_F (CSelectTest, FindFirstSelected)
     int first = 0, last = 0;
     EXPECT_TRUE (s.GetTrackRange (first, last));
     EXPECT_EQ ((std::vector<int> { first, last }), (std::vector<int> { 0, 1 }));
+}
+
+// Items and track-bars queue their areas in the shown score's selection
+// list, under the page of the current system; without a shown score nothing.
+TEST_F (CSelectTest, QueuedAreasReachTheList)
+{
+    m_score.RelinkAll (false);
+    auto items = Fill (TrkBar (1, 3), { Note (0, 200, QUARTER, 0, { { 0, 60 } }) });
+    CSelect& s = Select();
+    TrkBar (1, 3).LinkChain();
+    TrkBar (1, 3).AddUpdateRect();
+    items[0]->AddUpdateRect();
+    ASSERT_EQ (s.GetNumUpdateRects(), 1);
+    EXPECT_EQ (s.GetUpdateRect (0).page, 1);
+    juce::Rectangle<int> bar;
+    TrkBar (1, 3).GetBounds (bar);
+    const TUpdateRect& r = s.GetUpdateRect (0);
+    EXPECT_TRUE (juce::Rectangle<int> (r.x, r.y, r.width, r.height).contains (bar));
+
+    // What an edit task runs with: the list emptied first (CScore::DoTask).
+    gRepaintLinks.clearSelectionRects (&m_score);
+    EXPECT_EQ (s.GetNumUpdateRects(), 0);
+
+    gScore = nullptr;
+    TrkBar (1, 3).AddUpdateRect();
+    items[0]->AddUpdateRect();
+    EXPECT_EQ (s.GetNumUpdateRects(), 0);
+}
+
+// The end of a select gesture: a drag over a note selects it and makes the
+// position the anchor; a double click on the staves selects the whole
+// measure of the current staff; a score without bars is left alone.
+TEST_F (CSelectTest, FinishDragSelectCases)
+{
+    m_score.RelinkAll (false);
+    auto items = Fill (TrkBar (0, 1), { Note (0, 200, QUARTER, 0, { { 0, 60 } }), Note (960, 600, QUARTER, 0, { { 8, 76 } }) });
+    TrkBar (0, 1).LinkChain();
+    items[0]->LinkStaff();
+    juce::Rectangle<int> head;
+    items[0]->GetPartBounds (head, 0);
+    ASSERT_FALSE (head.isEmpty());
+    const juce::Point<int> onStaves (m_score.GetLine (0)->GetStartX() + 10, head.getCentreY());
+
+    CSelect& s = Select();
+    m_score.SetCurPosition (0, 0, 1, -1);
+    gClickCount = 1;
+    gDragRect = head.expanded (2);
+    s.FinishDragSelect (onStaves);
+    EXPECT_TRUE (items[0]->IsSelected());
+    EXPECT_FALSE (items[1]->IsSelected());
+    EXPECT_EQ (s.m_numSelected, 1);
+    EXPECT_EQ (s.m_anchor.m_measure, 1);
+    EXPECT_EQ (s.m_rect[2], 0);
+
+    s.DeselectItems();
+    gDragRect = {};
+    gClickCount = 2;
+    m_score.SetCurPosition (0, 0, 1, -1);
+    s.FinishDragSelect (onStaves);
+    EXPECT_TRUE (items[0]->IsSelected());
+    EXPECT_TRUE (items[1]->IsSelected());
+    EXPECT_EQ (TrkBar (0, 1).m_staffSelected[0], 1);
+    EXPECT_EQ (s.m_anchor.m_clock, 0);
+
+    CScore empty;
+    CSelect& none = CSelect::Of (empty);
+    none.m_mode = CSelect::MODE_NO_RECTANGLE;
+    none.FinishDragSelect ({ 10, 10 });
+    EXPECT_EQ (none.m_mode, CSelect::MODE_NO_RECTANGLE);
+}
+
+// The context's selection colour: the colour of an item joining exactly one
+// selected item, else -1.
+TEST_F (CSelectTest, SelectionColourFollowsASecondItem)
+{
+    auto items = Fill (TrkBar (0, 0), { Note (0, 0, QUARTER, 0, { { 0, 60 } }), Note (480, 250, QUARTER, 0, { { 0, 62 } }),
+                                        Note (960, 500, QUARTER, 0, { { 0, 64 } }) });
+    items[1]->m_color = 6;
+    items[2]->m_color = 9;
+    CSelect& s = Select();
+    std::vector<int> colours;
+    for (CBarItem* item : items)
+    {
+        s.AddItem (item, ALL, &TrkBar (0, 0), false);
+        colours.push_back (m_score.m_context.m_selectColor);
+    }
+    EXPECT_EQ (colours, (std::vector<int> { -1, 5, -1 }));
 }

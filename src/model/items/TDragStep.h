@@ -1,8 +1,10 @@
 #pragma once
 
-// One step of a mouse drag as the drag task hands it to an item's MoveTo.
+// One step of a mouse drag as the drag task hands it to an item's MoveTo
+// (and the press to its BeginDrag).
 struct TDragStep
 {
+    bool first = false;        // the drag's first step
     bool horizontal = false;   // the drag's first movement was mainly horizontal
     int dH = 0;                // movement since the last step, horizontal offset units
     int dV = 0;                // vertical offset units

@@ -1,0 +1,38 @@
+#pragma once
+
+// The track-bar score of the spanner tests: one track of four measures, a
+// recording artist, and a measure made current with a note area of 1024
+// view units from x 1000 (the next measure's from x 2100).
+
+#include "model/items/TrkBarFixture.h"
+
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
+
+namespace SpannerFixture
+{
+    class Test : public TrkBarFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TrkBarFixture::Test::SetUp();
+            Build (1, 4);
+            gArtist = &m_artist;
+        }
+
+        // Makes a measure current (see the top).
+        void LinkBar (int bar)
+        {
+            TrkBar (0, bar).LinkChain();
+            if (gCurStaff == nullptr)
+                gCurStaff = TrkBar (0, bar).GetStaff();
+            gChainView.bars = { TChainBar { 1000, 1024 }, TChainBar { 2100, 1024 } };
+        }
+
+        CRecordingArtist m_artist;
+    };
+}
