@@ -12,6 +12,7 @@
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
@@ -36,6 +37,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
@@ -62,6 +64,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -71,6 +74,12 @@ void InstallProgramLinks()
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     CScore::InstallLinks();
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
+    CScoreTask::InstallLinks();
+    InstallSelectionSnapshotLinks();
+    gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
+        if (score != nullptr && score->GetCurrentTask() != nullptr)
+            score->GetCurrentTask()->SaveTrkBar (track, measure);
+    };
     gSystemDrawLinks.getClefAndKey = [] (CTrkBar& trkBar, int position, int row, int& clef, int& key) {
         return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
     };
@@ -145,6 +154,8 @@ void ResetProgramGlobals()
     ResetDragState();
     ResetClefGlobals();
     ResetRepaintLinks();
+    ResetTaskLinks();
+    ResetScoreAccessors();
     ResetSelectionLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();

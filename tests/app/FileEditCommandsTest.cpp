@@ -185,17 +185,11 @@ TEST (FileEditCommandsTest, OnlyEditMidiDataIsTicked)
 
 namespace
 {
-    // A task that only marks itself saved and changed.
+    // A task that saves nothing and is filed under its name.
     class CNamedTask : public CScoreTask
     {
     public:
-        CNamedTask (CScore* score, const juce::String& name) : CScoreTask (score, name) {}
-
-        void DoIt() override
-        {
-            SetSaved (true);
-            SetChanged (true);
-        }
+        CNamedTask (CScore* score, const juce::String& name) { BeginTask (score, name); }
     };
 
     class UndoNamesTest : public testing::Test

@@ -31,6 +31,8 @@
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/CSelect.h"
+#include "commands/ScoreAccessors.h"
+#include "model/score/CScoreTask.h"
 #include "notation/CClef.h"
 #include "notation/NoteLinks.h"
 #include "prefs/TEngraverSettings.h"
@@ -114,6 +116,23 @@ namespace
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
+            { "task links",
+              [] {
+                  gTaskLinks.repaintScoreView = [] {};
+                  gTaskLinks.copySelection = nullptr;
+                  gRepaintLinks.addTaskRecord = nullptr;
+                  gCollisionLinks.saveTrkBar = nullptr;
+              },
+              [] {
+                  return gTaskLinks.repaintScoreView == nullptr && gTaskLinks.copySelection != nullptr
+                      && gRepaintLinks.addTaskRecord != nullptr && gCollisionLinks.saveTrkBar != nullptr;
+              } },
+            { "score accessors",
+              [] {
+                  gScoreAccessLinks.showPanel = [] (int) {};
+                  gChordMirrors.belowStyle = 3;
+              },
+              [] { return gScoreAccessLinks.showPanel == nullptr && gChordMirrors.belowStyle == 0; } },
             { "current-score views", [] { gCurrentScoreViews.repaintTrackView = [] {}; gPreviewMode = true; },
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
@@ -153,10 +172,19 @@ namespace
               [] { return gFoundTrkBar == nullptr; } },
             { "chain view", [] { gChainView.zoom = 200; gChainView.linearView = true; },
               [] { return gChainView.zoom == TChainView().zoom && ! gChainView.linearView; } },
-            { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; },
-              [] { return gPrefs.m_beam && ! gPrefs.m_bAutoVoice; } },
-            { "tool state", [] { gToolState.m_dots = 2; gToolState.m_accidentalChoice = 3; gRefreshNoteTools = [] {}; },
-              [] { return gToolState.m_dots == 0 && ! gToolState.HasPendingAccidental() && gRefreshNoteTools == nullptr; } },
+            { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; gPrefs.m_dragNote = false; },
+              [] { return gPrefs.m_beam && ! gPrefs.m_bAutoVoice && gPrefs.m_dragNote; } },
+            { "tool state",
+              [] {
+                  gToolState.m_dots = 2;
+                  gToolState.m_accidentalChoice = 3;
+                  gToolState.m_boxKind = 4;
+                  gRefreshNoteTools = [] {};
+              },
+              [] {
+                  return gToolState.m_dots == 0 && ! gToolState.HasPendingAccidental() && gToolState.m_boxKind == 0
+                      && gRefreshNoteTools == nullptr;
+              } },
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
             { "file version", [] { gFileVersion = FILE_VERSION_4_2; gReadingMacFile = true; gOldBinaryHeader = true; },
               [] { return gFileVersion == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },

@@ -27,7 +27,8 @@ namespace
     class CSavingTask : public CScoreTask
     {
     public:
-        explicit CSavingTask (CScore* score) : CScoreTask (score, "Move Clef") {}
+        explicit CSavingTask (CScore* score) { BeginTask (score, "Move Clef"); }
+        using CScoreTask::SaveTrkBar;
         bool SaveTrkBar (int track, int measure) override
         {
             saved.insert ({ track, measure });

@@ -9,11 +9,11 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 
-// The first head of voice 0 whose clock matches.
-CBarItem* NoteToolEntry::HeadAtClock (CTrkBar& trkBar, int clock)
+// The first head of the voice whose clock matches.
+CBarItem* NoteToolEntry::HeadAtClock (CTrkBar& trkBar, int clock, int voice)
 {
     CBarItem* cursor = nullptr;
-    while (trkBar.GetNextHead (cursor, TItemSV { 0, 0 }))
+    while (trkBar.GetNextHead (cursor, TItemSV { 0, voice }))
         if (cursor->m_clock == clock)
             return cursor;
     return nullptr;
@@ -25,12 +25,14 @@ bool NoteToolEntry::Enter (CScore& score, int track, int bar, const TClick& clic
 {
     CTrkBar& trkBar = *score.GetTrkBar (track, bar);
     trkBar.LinkChain();
-    const CBarItem* occupant = HeadAtClock (trkBar, click.clock);
+    const CBarItem* occupant = HeadAtClock (trkBar, click.clock, click.voice);
     TScoreContext ctx;
     ctx.Reset();
     ctx.m_valueIndex = click.rest ? click.value + NUM_NOTE_VALUES : click.value;
     ctx.m_hPos = occupant != nullptr ? occupant->m_slot : score.GetBar (bar)->ClockToPos (click.clock, true);
     ctx.m_clock = click.clock;
+    ctx.m_voice = click.voice;
+    ctx.m_filterVoice = click.voice;
     ctx.m_sPos = click.sPos;
     gToolState.m_dots = click.dots;
     gToolState.m_accidentalChoice = click.accidental;

@@ -22,10 +22,11 @@ namespace NoteToolEntry
         bool rest = false;
         bool chord = false;
         int accidental = 0;
+        int voice = 0;
     };
 
-    // The live note or rest of voice 0 at a clock, or null.
-    CBarItem* HeadAtClock (CTrkBar& trkBar, int clock);
+    // The live note or rest of a voice at a clock, or null.
+    CBarItem* HeadAtClock (CTrkBar& trkBar, int clock, int voice = 0);
 
     // Enters one click on the head (or the empty place) at its clock of a
     // track-bar; the marks the entry leaves are cleared. Whether the entry

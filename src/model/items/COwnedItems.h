@@ -36,6 +36,16 @@ public:
         source.m_pItems = nullptr;
     }
 
+    // Copies the source record's bytes over the target without a buffer:
+    // the target's pointer is null afterwards (a snapshot record that shares
+    // the source's items). The target must hold no buffer of its own.
+    template <typename TRecord>
+    static void CopyRecordWithoutItems (TRecord& target, const TRecord& source)
+    {
+        std::memcpy (target.GetBytes(), source.GetBytes(), TRecord::RECORD_SIZE);
+        target.m_pItems = nullptr;
+    }
+
     // Deletes the record's buffer and clears its pointer.
     template <typename TRecord>
     static void Free (TRecord& record)

@@ -2,6 +2,7 @@
 
 #include "model/score/ScoreLinks.h"
 
+#include "model/items/COwnedItems.h"
 #include "model/items/CTrackXml.h"
 
 #include "model/items/FlagBits.h"
@@ -107,6 +108,15 @@ void CTrack::CopyPlainFields (const CTrack& other)
 {
     std::memcpy (GetBytes(), other.GetBytes(), TRKBARS_START);
     std::memcpy (GetBytes() + TRKBARS_END, other.GetBytes() + TRKBARS_END, RECORD_SIZE - TRKBARS_END);
+}
+
+// The fields, then as many track-bars, each a byte copy without items.
+void CTrack::CopyWithoutItems (CTrack& target) const
+{
+    target.CopyPlainFields (*this);
+    target.m_trkBars.Resize (m_trkBars.GetCount());
+    for (int i = 0; i < m_trkBars.GetCount(); ++i)
+        COwnedItems::CopyRecordWithoutItems (target.m_trkBars[i], m_trkBars[i]);
 }
 
 // Resets the track for a score (the track-bars and patch articulations stay).

@@ -207,6 +207,10 @@ struct CTrack : CArrayItem
     // Copies the settings of the instrument (not its identity, techniques or
     // track-bars) into another track.
     void CopySettings (CTrack& target) const;
+    // Makes the target (a track without track-bars) a copy of this track
+    // whose track-bars are byte copies without item buffers. Throws TError 2
+    // when memory runs out.
+    void CopyWithoutItems (CTrack& target) const;
     // The drum map from the device's "Standard Kit".
     void InitDrumMap();
     // Puts drum parts 0..n-1 into staff order (gDrumOrder first, then the

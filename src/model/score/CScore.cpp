@@ -146,6 +146,7 @@ void CScore::DestroyData()
     m_extractNames.clear();
     m_name.clear();
     m_groupNames.clear();
+    m_markers.clear();
     m_file = juce::File();
     m_undo.Clear();
 }
@@ -1249,4 +1250,18 @@ void CScore::SetAllKeySigs (int key, bool noKey)
         CTrkBarKeys (*trkBar).AddKeySig (0, 0, key, noKey, false, false, 0, false, false, 0);
     }
     RecalcBars();
+}
+
+// The linear view's page is the first page holding one system; its system is
+// the first system holding every measure.
+void CScore::SyncEmbeddedPage()
+{
+    if (m_pPages == nullptr || m_pPages->GetCount() == 0 || m_pLines == nullptr || m_pLines->GetCount() == 0)
+        return;
+    m_linePage = (*m_pPages)[0];
+    m_linePage.m_topLine = 0;
+    m_linePage.m_numLines = 1;
+    m_line.Copy ((*m_pLines)[0]);
+    m_line.m_firstBar = 0;
+    m_line.m_numBars = GetNumBars();
 }

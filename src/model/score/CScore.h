@@ -30,6 +30,9 @@ class CScoreTask;
 class CSelect;
 struct CBarItem;
 
+// The hit-point records (film cues) of a score's marker list, in order.
+using TMarkerList = std::vector<std::vector<std::uint8_t>>;
+
 // The score document: the layout model (tracks, measures, systems, pages,
 // page items), the document settings, the paper, the current position and
 // the undo list. gScore is the score shown and edited, gMainScore its main
@@ -285,8 +288,8 @@ public:
     void FillChainView (const CPage* page) const;
 
     // --- Undo list (CUndoList holds it) ---
-    // Prepares, runs and finishes a task, then files it (when it changed the
-    // score and saved a snapshot) or destroys it. A failure puts the saved
+    // Prepares, runs and finishes a task, then files it (when its file flag
+    // and its undo-valid flag are both set) or destroys it. A failure puts the saved
     // state back, destroys the task and tells the user; nothing is thrown.
     void DoTask (CScoreTask* task) { m_undo.DoTask (task); }
     // Files an executed task: drops the redo tail, keeps at most 1000 tasks.
@@ -310,6 +313,17 @@ public:
     // "Undo" and "Redo" (translated) with the name of the task they act on.
     juce::String GetUndoText() const { return m_undo.GetUndoText(); }
     juce::String GetRedoText() const { return m_undo.GetRedoText(); }
+
+    // --- What an edit task exchanges with the score ---
+    // The task running on the score (set by its BeginTask), or null.
+    CScoreTask* GetCurrentTask() const { return m_pCurTask; }
+    void SetCurrentTask (CScoreTask* task) { m_pCurTask = task; }
+    // Copies the first page into the linear view's page and the first
+    // system into its system, which then holds every measure.
+    void SyncEmbeddedPage();
+    // Exchange the marker list / staff-group names with a copy.
+    void SwapMarkers (TMarkerList& markers) { m_markers.swap (markers); }
+    void SwapGroupNames (std::vector<TGroupName>& names) { m_groupNames.swap (names); }
 
     // --- Units ---
     int ToView (int length) const;                          // item units to view units
@@ -604,6 +618,11 @@ public:
     std::unique_ptr<CPageItemArray> m_pPageItems;
 
     std::vector<TGroupName> m_groupNames; // staff-group names, in order
+    TMarkerList m_markers;                // hit-point records, in order
+    CScoreTask* m_pCurTask = nullptr;     // the running edit task, not owned
+    // Element counts (tracks, pages, systems, measures) an edit task
+    // exchanges with its own on every undo and redo.
+    std::int32_t m_keptCounts[4] = {};
     TTempoMap m_tempoMap;                 // built by RecalcBars and RecalcTiming
     std::vector<TPauseEntry> m_pauses;    // same
     std::int64_t m_totalTime = 0;         // milliseconds to the end of the last measure

@@ -36,15 +36,17 @@ void CUndoList::RemoveTask (std::size_t index)
     m_tasks.erase (m_tasks.begin() + static_cast<std::ptrdiff_t> (index));
 }
 
-// Runs a task and files it. A task that throws is undone through its
-// snapshots (only when it saved any: a task that failed before saving has
-// nothing to swap back), destroyed, and the failure is told to the user:
-// "Memory Error!" when memory ran out. The list is left as it was.
+// Runs a task and files it when both its file flag and its undo-valid flag
+// are set. A task that throws is undone through its snapshots (a task whose
+// snapshots are not valid swaps nothing), destroyed, the score view is
+// repainted and the failure is told to the user: "Memory Error!" when
+// memory ran out. The list is left as it was.
 void CUndoList::DoTask (CScoreTask* task)
 {
     if (task == nullptr)
         return;
     std::unique_ptr<CScoreTask> owned (task);
+    bool outOfMemory = false;
     try
     {
         if (! owned->PrepareTask())
@@ -54,32 +56,31 @@ void CUndoList::DoTask (CScoreTask* task)
             gRepaintLinks.clearSelectionRects (&m_score);
         owned->DoIt();
         owned->FinishTask();
-        if (owned->IsChanged() && owned->IsSaved())
+        if (owned->IsAddToUndo() && owned->IsUndoValid())
             FileTask (owned);
         return;
     }
     catch (const TError& error)
     {
-        if (owned->IsSaved())
-            owned->SwapUndoState();
-        if (error.m_code == ERROR_OUT_OF_MEMORY)
-            ShowAlert ("Memory Error!");
-        else
+        outOfMemory = error.m_code == ERROR_OUT_OF_MEMORY;
+        if (! outOfMemory)
             juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed with error "
                                       + juce::String (error.m_code));
     }
     catch (const std::bad_alloc&)
     {
-        if (owned->IsSaved())
-            owned->SwapUndoState();
-        ShowAlert ("Memory Error!");
+        outOfMemory = true;
     }
     catch (const std::exception& exception)
     {
-        if (owned->IsSaved())
-            owned->SwapUndoState();
         juce::Logger::writeToLog ("Edit task \"" + owned->GetName() + "\" failed: " + exception.what());
     }
+    owned->SwapUndoState();
+    owned.reset();
+    if (gTaskLinks.repaintScoreView != nullptr)
+        gTaskLinks.repaintScoreView();
+    if (outOfMemory)
+        ShowAlert ("Memory Error!");
 }
 
 // Drops the redo tail, makes room at the 1000-task bound, appends the task

@@ -31,8 +31,8 @@ public:
     CUndoList (const CUndoList&) = delete;
     CUndoList& operator= (const CUndoList&) = delete;
 
-    // Prepares, runs and finishes a task, then files it (when it changed the
-    // score and saved a snapshot) or destroys it. A failure puts the saved
+    // Prepares, runs and finishes a task, then files it (when its file flag
+    // and its undo-valid flag are both set) or destroys it. A failure puts the saved
     // state back, destroys the task and tells the user; nothing is thrown.
     void DoTask (CScoreTask* task);
     // Files an executed task: drops the redo tail, keeps at most 1000 tasks.

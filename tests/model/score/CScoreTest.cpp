@@ -42,23 +42,33 @@ namespace
     public:
         enum class EFailure { NONE, MEMORY_BEFORE_SAVE, MEMORY_AFTER_SAVE, OTHER_AFTER_SAVE };
 
+        // Begun with nothing saved yet: its snapshot counts only once DoIt
+        // has "saved" it.
         CTestTask (CScore* score, const juce::String& name, TTaskLog& log)
-            : CScoreTask (score, name), m_log (log) {}
+            : m_log (log)
+        {
+            BeginTask (score, name);
+            m_bUndoValid = false;
+        }
         ~CTestTask() override { ++m_log.destroyed; }
 
         bool PrepareTask() override { return m_bPrepare; }
-        void SwapUndoState() override { ++m_log.swaps; }
+        void SwapUndoState() override
+        {
+            if (IsUndoValid())
+                ++m_log.swaps;
+        }
         void FinishTask() override { ++m_log.finishes; }
         void DoIt() override
         {
             if (m_failure == EFailure::MEMORY_BEFORE_SAVE)
                 ThrowMemoryError();
-            SetSaved (m_bSaves);
+            m_bUndoValid = m_bSaves;
             if (m_failure == EFailure::MEMORY_AFTER_SAVE)
                 ThrowMemoryError();
             if (m_failure == EFailure::OTHER_AFTER_SAVE)
                 throw std::runtime_error ("broken");
-            SetChanged (m_bChanges);
+            m_bAddToUndo = m_bChanges;
         }
 
         bool m_bPrepare = true;
@@ -70,11 +80,19 @@ namespace
         TTaskLog& m_log;
     };
 
+    // An executed task named name, as filed.
+    CTestTask* ExecutedTask (CScore& score, const juce::String& name, TTaskLog& log)
+    {
+        auto* task = new CTestTask (&score, name, log);
+        task->m_bUndoValid = true;
+        return task;
+    }
+
     // Files n executed tasks named "Task <i>".
     void FileTasks (CScore& score, int n, TTaskLog& log)
     {
         for (int i = 0; i < n; ++i)
-            score.AddUndoTask (new CTestTask (&score, "Task " + juce::String (i), log));
+            score.AddUndoTask (ExecutedTask (score, "Task " + juce::String (i), log));
     }
 }
 
@@ -301,7 +319,7 @@ TEST_F (ScoreTest, UndoListBound)
     EXPECT_EQ (score.GetNumUndoTasks(), 1000);
     EXPECT_EQ (score.GetUndoIndex(), 1000);
 
-    auto* last = new CTestTask (&score, "Task 1000", log);
+    auto* last = ExecutedTask (score, "Task 1000", log);
     score.AddUndoTask (last);
     EXPECT_EQ (log.destroyed, 99);
     EXPECT_EQ (score.GetNumUndoTasks(), 902);
@@ -342,7 +360,7 @@ TEST_F (ScoreTest, UndoRedoAndRedoTail)
 
     UndoTask();
     UndoTask();
-    score.AddUndoTask (new CTestTask (&score, "Add Tie", log));
+    score.AddUndoTask (ExecutedTask (score, "Add Tie", log));
     EXPECT_EQ (log.destroyed, 2);
     EXPECT_EQ (score.GetNumUndoTasks(), 2);
     EXPECT_EQ (score.GetUndoIndex(), 2);
@@ -381,7 +399,7 @@ TEST_F (ScoreTest, DropAndClear)
     EXPECT_EQ (score.GetLastTask(), nullptr);
 }
 
-// DoTask files a task that changed the score and saved a snapshot and
+// DoTask files a task whose file flag and undo-valid flag are both set and
 // destroys the others; a refused task never runs.
 TEST_F (ScoreTest, DoTaskFilesOrDestroys)
 {

@@ -1,0 +1,369 @@
+#include "commands/ScoreAccessors.h"
+
+#include "model/items/AlertLinks.h"
+#include "model/items/CScoreItem.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/TFontSet.h"
+#include "notation/TToolState.h"
+#include "render/CArtist.h"
+#include "tasks/core/CSelect.h"
+
+#include <algorithm>
+#include <memory>
+
+TScoreAccessLinks gScoreAccessLinks;
+TChordMirrors gChordMirrors;
+
+namespace
+{
+    // The insert tool (the pencil) and the palettes' side panel.
+    constexpr int ACCESS_PENCIL_TOOL = 1;
+    constexpr int ACCESS_PALETTE_PANEL = 2;
+    // The growth of an item's bounds around which a dialog opens.
+    constexpr int ACCESS_SCREEN_RECT_GROWTH = 4;
+    // Chord baseline and scale without a score.
+    constexpr int ACCESS_NO_SCORE_BASELINE = 0;
+    constexpr int ACCESS_NO_SCORE_SCALE = 90;
+    // The chord fonts' slots of a font set.
+    constexpr int ACCESS_GUITAR_FONT = 3;
+    constexpr int ACCESS_GUITAR_FRET_FONT = 4;
+
+    // The score's field of a flag.
+    bool& ChordFlagField (CScore& score, EChordFlag flag)
+    {
+        CScore::TSettings& s = score.m_settings;
+        switch (flag)
+        {
+            case EChordFlag::SHOW_FRAMES:    return s.showFrames;
+            case EChordFlag::BASS_BELOW:     return s.bassBelow;
+            case EChordFlag::REPLACE_OMIT:   return s.replaceOmit;
+            case EChordFlag::LARGE_CHORDS:   return s.largeChords;
+            case EChordFlag::SOLID_BARRE:    return s.solidBarre;
+            case EChordFlag::SHOW_LEGEND:    return s.showLegend;
+            case EChordFlag::HALF_DIM:       return s.halfDim;
+            case EChordFlag::OMIT_MAJ7:      return s.omitMaj7;
+            case EChordFlag::OMIT_SUS4:      return s.omitSus4;
+            case EChordFlag::GROOVE_SYMBOLS: break;
+        }
+        return s.grooveSymbols;
+    }
+
+    // The mirror of a flag; null for the groove symbols, which have none.
+    bool* ChordFlagMirror (EChordFlag flag)
+    {
+        TChordMirrors& m = gChordMirrors;
+        switch (flag)
+        {
+            case EChordFlag::SHOW_FRAMES:    return &m.showFrames;
+            case EChordFlag::BASS_BELOW:     return &m.bassBelow;
+            case EChordFlag::REPLACE_OMIT:   return &m.replaceOmit;
+            case EChordFlag::LARGE_CHORDS:   return &m.largeChords;
+            case EChordFlag::SOLID_BARRE:    return &m.solidBarre;
+            case EChordFlag::SHOW_LEGEND:    return &m.showLegend;
+            case EChordFlag::HALF_DIM:       return &m.halfDim;
+            case EChordFlag::OMIT_MAJ7:      return &m.omitMaj7;
+            case EChordFlag::OMIT_SUS4:      return &m.omitSus4;
+            case EChordFlag::GROOVE_SYMBOLS: break;
+        }
+        return nullptr;
+    }
+
+    // The main score has changes to save.
+    void MarkMainScoreModified()
+    {
+        if (gMainScore != nullptr)
+            gMainScore->m_bModified = true;
+    }
+
+    // The per-category arrays of the chord settings.
+    constexpr int ACCESS_NUM_CATEGORIES = 6;
+    using TCategoryArray = std::int16_t (CScore::TSettings::*)[ACCESS_NUM_CATEGORIES];
+
+    // A category's value of the current score; the fallback without a score
+    // or for a category outside 0-5.
+    int GetCategoryValue (TCategoryArray array, int category, int fallback)
+    {
+        if (gScore == nullptr || category < 0 || category >= ACCESS_NUM_CATEGORIES)
+            return fallback;
+        return (gScore->m_settings.*array)[category];
+    }
+
+    // Stores a category's value in the current score.
+    void SetCategoryValue (TCategoryArray array, int category, int value)
+    {
+        if (gScore == nullptr || category < 0 || category >= ACCESS_NUM_CATEGORIES)
+            return;
+        (gScore->m_settings.*array)[category] = static_cast<std::int16_t> (value);
+        MarkMainScoreModified();
+    }
+
+    // The parentheses flag of a kind.
+    bool* ParenthesesField (CScore& score, int kind)
+    {
+        switch (kind)
+        {
+            case 0: return &score.m_settings.parenAlterations;
+            case 1: return &score.m_settings.parenModifiers;
+            case 2: return &score.m_settings.parenMajor7;
+            default: return nullptr;
+        }
+    }
+
+    // A font slot of the current score's active music-font set.
+    TFontInfo* ActiveSetFont (int slot)
+    {
+        if (gScore == nullptr)
+            return nullptr;
+        const int set = std::clamp<int> (gScore->m_fontType, 0, CScore::NUM_FONT_SETS - 1);
+        return &gScore->m_fontSets[set].m_fonts[slot];
+    }
+}
+
+// No links; the mirrors at their start values.
+void ResetScoreAccessors()
+{
+    gScoreAccessLinks = TScoreAccessLinks {};
+    gChordMirrors = TChordMirrors {};
+}
+
+// ---------------------------------------------------------------------------
+// Undo steps.
+
+// Begun and filed at once.
+CScoreTask* CreateNamedUndoTask (const juce::String& name)
+{
+    if (gScore == nullptr)
+        return nullptr;
+    auto* task = new CScoreTask();
+    task->BeginTask (gScore, name);
+    gScore->AddUndoTask (task);
+    return task;
+}
+
+// Begun, saved, then filed; a save that runs out of memory files nothing.
+CScoreTask* CreateUndoTask (const juce::String& name, int firstTrack, int firstBar, int lastTrack, int lastBar)
+{
+    if (gScore == nullptr)
+        return nullptr;
+    CScore& score = *gScore;
+    auto task = std::make_unique<CScoreTask>();
+    task->BeginTask (&score, name);
+    bool saved = true;
+    if (firstBar == -1)
+        saved = task->SaveAll() && task->SaveBars (0, score.GetNumBars() - 1)
+                && task->SaveTrkBars (0, 0, score.GetNumTracks() - 1, score.GetNumBars() - 1);
+    else
+        saved = task->SaveTrkBars (firstTrack, firstBar, lastTrack, lastBar);
+    if (! saved || ! task->IsUndoValid())
+    {
+        ShowAlert ("Memory Error!");
+        return nullptr;
+    }
+    CScoreTask* filed = task.release();
+    score.AddUndoTask (filed);
+    return filed;
+}
+
+// ---------------------------------------------------------------------------
+// Chord-symbol settings.
+
+// The score's flag, copied into its mirror.
+bool GetChordFlag (EChordFlag flag)
+{
+    bool* mirror = ChordFlagMirror (flag);
+    if (gScore == nullptr)
+        return mirror != nullptr && *mirror;
+    const bool value = ChordFlagField (*gScore, flag);
+    if (mirror != nullptr)
+        *mirror = value;
+    return value;
+}
+
+// Into the score; show frames also into its mirror.
+void SetChordFlag (EChordFlag flag, bool on)
+{
+    if (flag == EChordFlag::SHOW_FRAMES)
+        gChordMirrors.showFrames = on;
+    if (gScore == nullptr)
+        return;
+    ChordFlagField (*gScore, flag) = on;
+    MarkMainScoreModified();
+}
+
+// The score's below style, copied into its mirror.
+int GetChordBelowStyle()
+{
+    if (gScore != nullptr)
+        gChordMirrors.belowStyle = gScore->m_settings.belowStyle;
+    return gChordMirrors.belowStyle;
+}
+
+// Into the score.
+void SetChordBelowStyle (int style)
+{
+    if (gScore == nullptr)
+        return;
+    gScore->m_settings.belowStyle = static_cast<std::int16_t> (style);
+    MarkMainScoreModified();
+}
+
+// The spelling of a category; 0 without a score.
+int GetChordSpelling (int category)
+{
+    return GetCategoryValue (&CScore::TSettings::chordSpelling, category, 0);
+}
+
+// Into the score.
+void SetChordSpelling (int category, int value)
+{
+    SetCategoryValue (&CScore::TSettings::chordSpelling, category, value);
+}
+
+// The baseline of a category; 0 without a score.
+int GetChordBaseline (int category)
+{
+    return GetCategoryValue (&CScore::TSettings::chordBaseline, category, ACCESS_NO_SCORE_BASELINE);
+}
+
+// Into the score.
+void SetChordBaseline (int category, int value)
+{
+    SetCategoryValue (&CScore::TSettings::chordBaseline, category, value);
+}
+
+// The scale of a category; 90 without a score.
+int GetChordScale (int category)
+{
+    return GetCategoryValue (&CScore::TSettings::chordScale, category, ACCESS_NO_SCORE_SCALE);
+}
+
+// Into the score.
+void SetChordScale (int category, int value)
+{
+    SetCategoryValue (&CScore::TSettings::chordScale, category, value);
+}
+
+// 1 when the kind is parenthesised.
+int GetChordParentheses (int kind)
+{
+    if (gScore == nullptr)
+        return 0;
+    const bool* field = ParenthesesField (*gScore, kind);
+    return field != nullptr && *field ? 1 : 0;
+}
+
+// Into the score.
+void SetChordParentheses (int kind, int value)
+{
+    if (gScore == nullptr)
+        return;
+    if (bool* field = ParenthesesField (*gScore, kind))
+    {
+        *field = value != 0;
+        MarkMainScoreModified();
+    }
+}
+
+// Slot "guitarFont" of the active set.
+TFontInfo GetChordFont()
+{
+    const TFontInfo* font = ActiveSetFont (ACCESS_GUITAR_FONT);
+    return font != nullptr ? *font : TFontInfo {};
+}
+
+// Into the active set.
+void SetChordFont (const TFontInfo& font)
+{
+    if (TFontInfo* slot = ActiveSetFont (ACCESS_GUITAR_FONT))
+    {
+        *slot = font;
+        MarkMainScoreModified();
+    }
+}
+
+// Slot "guitarFretFont" of the active set.
+TFontInfo GetChordFretFont()
+{
+    const TFontInfo* font = ActiveSetFont (ACCESS_GUITAR_FRET_FONT);
+    return font != nullptr ? *font : TFontInfo {};
+}
+
+// Into the active set.
+void SetChordFretFont (const TFontInfo& font)
+{
+    if (TFontInfo* slot = ActiveSetFont (ACCESS_GUITAR_FRET_FONT))
+    {
+        *slot = font;
+        MarkMainScoreModified();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Other operations.
+
+// The pencil, the palettes, the box kind.
+void SelectToolBox (int boxKind)
+{
+    gToolState.m_tool = ACCESS_PENCIL_TOOL;
+    if (gScoreAccessLinks.setTool != nullptr)
+        gScoreAccessLinks.setTool (ACCESS_PENCIL_TOOL);
+    if (gScoreAccessLinks.showPanel != nullptr)
+        gScoreAccessLinks.showPanel (ACCESS_PALETTE_PANEL);
+    gToolState.m_boxKind = boxKind;
+}
+
+// The bounds on the screen graphics, grown, then in screen coordinates.
+void GetItemScreenRect (juce::Rectangle<int>& out, CScoreItem& item)
+{
+    juce::Graphics* previous = gArtist != nullptr ? gArtist->GetGraphics() : nullptr;
+    juce::Rectangle<int> bounds;
+    item.GetBounds (bounds);
+    const int g = ACCESS_SCREEN_RECT_GROWTH;
+    out = { bounds.getX() - g, bounds.getY() - g, std::max (0, bounds.getWidth() + 2 * g),
+            std::max (0, bounds.getHeight() + 2 * g) };
+    if (gScoreAccessLinks.pageToScreen != nullptr)
+        out = gScoreAccessLinks.pageToScreen (out);
+    if (gArtist != nullptr)
+        gArtist->SetGraphics (previous);
+}
+
+// The track count.
+int GetTrackCount()
+{
+    return gScore != nullptr ? gScore->GetNumTracks() : 0;
+}
+
+// m_numNotes, with m_numTabNotes when asked.
+int GetSelectedNoteCount (bool includeTablature)
+{
+    if (gScore == nullptr)
+        return 0;
+    const CSelect& selection = CSelect::Of (*gScore);
+    return selection.m_numNotes + (includeTablature ? selection.m_numTabNotes : 0);
+}
+
+// The context's staff.
+int GetCurrentStaff()
+{
+    if (gScore == nullptr || gScore->GetNumTracks() == 0)
+        return 0;
+    return gScore->m_context.m_staff;
+}
+
+// The context's clock, truncated.
+int GetCurrentClock()
+{
+    if (gScore == nullptr || gScore->GetNumBars() == 0)
+        return 0;
+    return static_cast<int> (gScore->m_context.m_clock);
+}
+
+// The whole main view, then the graphic editor when asked.
+void RepaintScoreViews (bool graphicViews)
+{
+    if (gTaskLinks.repaintScoreView != nullptr)
+        gTaskLinks.repaintScoreView();
+    if (graphicViews && gTaskLinks.repaintViews != nullptr)
+        gTaskLinks.repaintViews();
+}

@@ -1,0 +1,171 @@
+#include "support/TaskFixture.h"
+
+#include "files/ScoreXmlFile.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/HeadFields.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "model/score/UndoCommands.h"
+#include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
+#include "support/NoteToolEntry.h"
+#include "support/RawItems.h"
+#include "tasks/core/CSelect.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace
+{
+    // Steps of the naturals within an octave, C = 0.
+    constexpr int NATURAL_STEP[12] = { 0, -1, 1, -1, 2, 3, -1, 4, -1, 5, -1, 6 };
+    // The diatonic number of B4, the treble staff's middle line.
+    constexpr int MIDDLE_LINE_STEP = 5 * 7 + 6;
+
+    // The record bytes with the pointer fields (owned buffer, links) zeroed,
+    // then the item buffer's bytes.
+    template <typename TRecord>
+    std::vector<std::uint8_t> RecordBytes (const TRecord& record, std::initializer_list<int> pointerOffsets)
+    {
+        std::vector<std::uint8_t> bytes (TRecord::RECORD_SIZE);
+        std::memcpy (bytes.data(), record.GetBytes(), bytes.size());
+        for (const int offset : pointerOffsets)
+            std::memset (bytes.data() + offset, 0, sizeof (void*));
+        if (const CItemArray* items = record.GetItems())
+        {
+            const auto* data = static_cast<const std::uint8_t*> (items->GetData());
+            bytes.insert (bytes.end(), data, data + items->GetSize());
+        }
+        return bytes;
+    }
+}
+
+// Diatonic steps from the middle line.
+int TaskFixture::StaffPosOfPitch (int pitch)
+{
+    const int step = NATURAL_STEP[pitch % 12];
+    if (step < 0)
+        throw std::invalid_argument ("the task fixture enters naturals only");
+    return (pitch / 12) * 7 + step - MIDDLE_LINE_STEP;
+}
+
+// The structure, the notes by the note tool (graces as records), the layout.
+void TaskFixture::Build (CScore& score, int tracks, int bars, const std::vector<TNote>& notes)
+{
+    score.BuildStructure (tracks, bars, 0);
+    gScore = &score;
+    gMainScore = &score;
+    for (const TNote& note : notes)
+    {
+        const int sPos = StaffPosOfPitch (note.pitch);
+        if (note.grace)
+        {
+            CTrkBar& trkBar = *score.GetTrkBar (note.track, note.bar);
+            trkBar.LinkChain();
+            RawItems::TBytes grace = RawItems::Grace (note.clock, score.GetBar (note.bar)->ClockToPos (note.clock, true),
+                                                      note.value, RawItems::THead {});
+            auto& raw = reinterpret_cast<CRawNote&> (RawItems::Item (grace));
+            raw.GetPart (0)->m_pitch = static_cast<std::uint8_t> (note.pitch);
+            raw.GetPart (0)->m_sPos = static_cast<std::int8_t> (sPos);
+            raw.GetPart (0)->m_onVelocity = 100;
+            if (trkBar.InsertItem (RawItems::Item (grace), false) == nullptr)
+                throw std::runtime_error ("grace note not inserted");
+            continue;
+        }
+        NoteToolEntry::TClick click { note.clock, note.value, sPos };
+        click.voice = note.voice;
+        click.rest = note.rest;
+        click.chord = note.chord;
+        if (! NoteToolEntry::Enter (score, note.track, note.bar, click))
+            throw std::runtime_error ("note not entered");
+    }
+    for (int t = 0; t < tracks; ++t)
+        for (int b = 0; b < bars; ++b)
+            score.GetTrkBar (t, b)->RecalcClocks (nullptr, nullptr);
+    score.RecalcBars();
+    score.UpdateLayout();
+    score.RelinkAll (false);
+    score.SyncEmbeddedPage();
+}
+
+// The first live head of the voice at the clock (graces excepted).
+CBarItem* TaskFixture::HeadAt (CScore& score, int track, int bar, int clock, int voice)
+{
+    CTrkBar* trkBar = score.GetTrkBar (track, bar);
+    if (trkBar == nullptr)
+        return nullptr;
+    CBarItem* cursor = nullptr;
+    while (trkBar->GetNextHead (cursor, TItemSV { -1, voice }))
+        if (cursor->m_clock == clock && ! IsGraceHead (*cursor))
+            return cursor;
+    return nullptr;
+}
+
+// Added to the selection with every head; the range widens.
+void TaskFixture::Select (CScore& score, int track, int bar, int clock, int voice)
+{
+    CBarItem* head = HeadAt (score, track, bar, clock, voice);
+    if (head == nullptr)
+        throw std::runtime_error ("nothing to select");
+    CSelect::Of (score).AddItem (head, CSelect::ALL_PARTS, score.GetTrkBar (track, bar), false);
+}
+
+// The file text and the records with their buffers.
+TaskFixture::TState TaskFixture::Capture (CScore& score)
+{
+    TState state;
+    state.fileText = WriteScoreXmlText (score);
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        for (int b = 0; b < score.GetTrack (t)->GetNumTrkBars(); ++b)
+            state.trkBars.push_back (RecordBytes (*score.GetTrack (t)->GetTrkBar (b), { 36, 68, 76 }));
+    for (int b = 0; b < score.GetNumBars(); ++b)
+        state.bars.push_back (RecordBytes (*score.GetBar (b), { 180, 188, 196, 204, 220, 228 }));
+    return state;
+}
+
+// The first difference: the file text's line, or the record.
+std::string TaskFixture::Describe (const TState& expected, const TState& actual)
+{
+    if (expected.fileText != actual.fileText)
+    {
+        juce::StringArray a, b;
+        a.addLines (expected.fileText);
+        b.addLines (actual.fileText);
+        for (int i = 0; i < std::max (a.size(), b.size()); ++i)
+            if (a[i] != b[i])
+                return "file line " + std::to_string (i + 1) + ":\n  " + a[i].toStdString() + "\n  " + b[i].toStdString();
+    }
+    if (expected.trkBars.size() != actual.trkBars.size())
+        return "track-bar count";
+    for (std::size_t i = 0; i < expected.trkBars.size(); ++i)
+        if (expected.trkBars[i] != actual.trkBars[i])
+            return "track-bar record " + std::to_string (i);
+    if (expected.bars.size() != actual.bars.size())
+        return "measure count";
+    for (std::size_t i = 0; i < expected.bars.size(); ++i)
+        if (expected.bars[i] != actual.bars[i])
+            return "measure record " + std::to_string (i);
+    return "";
+}
+
+// Before, after the edit, after Undo, after Redo.
+TaskFixture::TState TaskFixture::ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit)
+{
+    const TState before = Capture (score);
+    const int filed = score.GetUndoIndex();
+    edit();
+    EXPECT_EQ (score.GetUndoIndex(), filed + 1) << "the edit filed no task";
+    const TState after = Capture (score);
+    EXPECT_NE (Describe (before, after), "") << "the edit changed nothing";
+    UndoTask();
+    const TState undone = Capture (score);
+    EXPECT_TRUE (undone == before) << "undo: " << Describe (before, undone);
+    RedoTask();
+    const TState redone = Capture (score);
+    EXPECT_TRUE (redone == after) << "redo: " << Describe (after, redone);
+    return after;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// A laid-out score for the tests of edit tasks, and the check that a task
+// is undone and redone exactly.
+//
+// Build makes tracks x measures of 4/4 in C major (treble clef), enters the
+// notes as the note tool does (by pitch: naturals only, a chord head joins
+// the note at its clock) and lays the score out; the score becomes gScore
+// and gMainScore. Select marks notes and heads selected the way the
+// selection does, for tasks that walk the selection.
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CScore;
+struct CBarItem;
+struct CTrkBar;
+
+namespace TaskFixture
+{
+    // One note (or rest) to enter: track, measure, clock, value index
+    // (QUARTER_NOTE_INDEX ...) and a natural MIDI pitch.
+    struct TNote
+    {
+        int track = 0;
+        int bar = 0;
+        int clock = 0;
+        int value = 0;
+        int pitch = 71;
+        bool chord = false;     // a head added to the note at the clock
+        bool rest = false;
+        bool grace = false;     // a grace note before the note at the clock
+        int voice = 0;
+    };
+
+    // The staff position (treble clef, C major) of a natural pitch.
+    int StaffPosOfPitch (int pitch);
+
+    // Tracks x measures with the notes, laid out; gScore and gMainScore
+    // point at the score.
+    void Build (CScore& score, int tracks, int bars, const std::vector<TNote>& notes);
+
+    // The live note or rest of a voice at a clock of a track-bar, or null.
+    CBarItem* HeadAt (CScore& score, int track, int bar, int clock, int voice = 0);
+
+    // Selects the note or rest (every head) of a voice at a clock through
+    // the score's selection, as a click does.
+    void Select (CScore& score, int track, int bar, int clock, int voice = 0);
+
+    // The score's state as bytes: the native file text, and every
+    // track-bar's and measure's record (owned and linking pointers left out)
+    // with its item buffer.
+    struct TState
+    {
+        juce::String fileText;
+        std::vector<std::vector<std::uint8_t>> trkBars;
+        std::vector<std::vector<std::uint8_t>> bars;
+
+        bool operator== (const TState&) const = default;
+    };
+    TState Capture (CScore& score);
+
+    // Where two states first differ, for a failure message ("" when equal).
+    std::string Describe (const TState& expected, const TState& actual);
+
+    // Runs an edit (which must file one task on the main score), then Undo
+    // and Redo, and checks that Undo gives back the state before it and Redo
+    // the state after it, byte for byte. Answers the state after the edit.
+    TState ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit);
+}
