@@ -120,6 +120,10 @@ constexpr int MAX_SLOT = 1023;
 // is drawn in the hidden-item colour (CScoreItem::SetDrawColor). Cleared
 // again after the item.
 extern bool gDrawHidden;
+// While an item that spans systems is drawn or hit-tested again on a later
+// system of its span: 1 on the first following system, 2 on the next, ...;
+// 0 otherwise.
+extern int gContinuation;
 
 // Brings the bar items' drawing state back to its start value.
 void ResetBarItemGlobals();
@@ -156,6 +160,9 @@ struct CBarItem : CScoreItem
 #undef STAVERLY_DECLARE_BAR_OP
 
         // The operations of CScoreItem that bar items answer differently.
+        static void Draw (CBarItem& self);
+        static void DrawDragging (CBarItem& self);
+        static bool HitTest (CBarItem& self, juce::Point<int> point, int part);
         static void Select (CBarItem& self);
         static void SelectPart (CBarItem& self, int part);
         static void DeSelect (CBarItem& self);

@@ -28,12 +28,13 @@ public:
     void DrawMeter();
     // The track-bars of the drawn staves.
     void DrawTrackBars();
+    // Fills the chain table of measures that notes and rests read, from
+    // this measure on, as the measures lie now.
+    void FillChainBars();
 
 private:
     // The ties reaching the system's first measure from the system before.
     void DrawCrossSystem();
-    // Fills the chain table of measures that notes and rests read.
-    void FillChainBars();
     // The barline thickness of the measure (wider for the Raziro set).
     float GetThickness() const;
     // The barline thickness and music-font size of one staff.
