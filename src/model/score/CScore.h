@@ -15,6 +15,7 @@
 #include "model/score/TTitleText.h"
 #include "model/score/TTempoMap.h"
 #include "model/score/TScoreContext.h"
+#include "model/score/TLoopRange.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
 #include "render/CRect.h"
@@ -524,6 +525,7 @@ public:
     void SetAllKeySigs (int key, bool noKey);
 
     // --- Fields ---
+    TLoopRange m_loop;                    // the transport's loop
     CUndoList m_undo { *this };           // the tasks that changed the score
     int m_trackColourTurn = 0;            // new tracks take the palette's track colours in turn
 
