@@ -121,6 +121,9 @@ void CBarItemDrawing::Draw()
     gArtist->SaveState();
     CRect clip;
     gArtist->GetClipBounds (clip);
+    // Without a context the artist reports no clip: the page has no limits.
+    if (clip.m_width <= 0 || clip.m_height <= 0)
+        clip = CRect { line->GetStartX(), -0x3FFFFFFF, line->GetRight() - line->GetStartX(), 0x7FFFFFFE };
     const int left = std::max (clip.m_x, line->GetStartX());
     const int right = std::min (clip.m_x + clip.m_width, line->GetRight());
     gArtist->ClipToRect (CRect { left, clip.m_y, std::max (0, right - left), clip.m_height });
@@ -250,7 +253,7 @@ bool CBarItemDrawing::ForEachSystem (const std::function<bool()>& operation)
     // system to the first measure of the next) and are attached to it.
     std::vector<std::int32_t> original;
     for (int b = current; b <= current + n; ++b)
-        original.push_back (score->GetBar (b)->m_xPos);
+        original.push_back (static_cast<std::int32_t> (score->GetBar (b)->m_xPos));
     int shift = 0;
     for (int lineIndex = line->m_number; lineIndex < endLine->m_number; ++lineIndex)
     {
