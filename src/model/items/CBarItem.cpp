@@ -1,5 +1,6 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CBarItemDrawing.h"
+#include "model/items/CBarItemPlacement.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
@@ -414,6 +415,12 @@ bool CBarItem::Ops::IsGrace (const CBarItem&) { return false; }
 void CBarItem::Ops::UpdatePlayback (CBarItem&, int) {}
 // Stores the slot unclamped.
 void CBarItem::Ops::SetSlotRaw (CBarItem& self, int slot) { self.m_slot = static_cast<std::int16_t> (slot); }
+// A copy in the place's track-bar or measure; null when refused.
+CBarItem* CBarItem::Ops::MoveToBar (CBarItem& self, const TItemPlace& place) { return CBarItemPlacement (self).MoveToBar (place); }
+// Placed at the drop's measure, track, staff and clock.
+void CBarItem::Ops::Drop (CBarItem& self, TDropState& drop) { CBarItemPlacement (self).DropAt (drop); }
+// The main score's item this part item stands for, updated.
+CBarItem* CBarItem::Ops::SyncToMainScore (CBarItem& self) { return CBarItemPlacement (self).SyncToMainScore(); }
 // The anchor line towards the staff.
 void CBarItem::Ops::DrawDragAnchor (CBarItem& self, int y) { CBarItemDrawing (self).DrawDragAnchor (y); }
 // Nothing to repair after reading.

@@ -7,6 +7,8 @@
 #include "model/items/CScoreItem.h"
 
 struct TFontInfo;
+struct TItemPlace;
+struct TDropState;
 
 // The operations that bar items add to those of CScoreItem, in the same form.
 // Staff positions are in half spaces (0 the middle line, larger values higher).
@@ -97,7 +99,10 @@ struct TFontInfo;
     X (int, GetFixedSize, (), (), const)               /* bytes before a note's or rest's marks */ \
     X (void, ConvertOldVersion, (int version, int build), (version, build), ) /* older files' fields */ \
     X (void, SetCue, (bool cue), (cue), )              /* engraver's cue percent and mute */ \
-    X (bool, IsCue, (), (), const)                     /* at the cue percent and muted */
+    X (bool, IsCue, (), (), const)                     /* at the cue percent and muted */ \
+    X (CBarItem*, MoveToBar, (const TItemPlace& place), (place), ) /* the record now, null when refused */ \
+    X (void, Drop, (TDropState& drop), (drop), )       /* placed where a drag was dropped */ \
+    X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0
