@@ -158,3 +158,29 @@ TEST_F (TrkBarDrawingTest, ScaleFloorAndEditItem)
     EXPECT_EQ (gDeferredItems[0].m_pTrkBar, &TrkBar (1));
     TrkBar (1).m_pEditItem = nullptr;
 }
+
+// While printing, a cue item of a full score is left out unless the main
+// score prints cue notes; a part score prints it. An item that is drawn
+// raises the measure's reach by its span, which shows whether it was.
+TEST_F (TrkBarDrawingTest, CueItemsWhilePrinting)
+{
+    RawItems::Fill (*TrkBar (0).GetItems(), { RawItems::Spanner (TItemType::TIE_OBJ, 52, 0, 100, 1, 0, 0, 0, 60) });
+    CBarItem& tie = *TrkBar (0).GetItems()->GetFirstRecord();
+    tie.SetCue (true);
+    ASSERT_TRUE (tie.IsCue());
+    const struct { bool printCues; bool part; bool drawn; } cases[] = {
+        { true, false, true }, { false, false, false }, { false, true, true },
+    };
+    CScore main;
+    gPrinting = true;
+    for (const auto& c : cases)
+    {
+        m_score.m_settings.printCueNotes = c.printCues;
+        m_score.m_pParent = c.part ? &main : nullptr;
+        m_score.GetBar (0)->m_maxCrossBar = 0;
+        TrkBar (0).LinkChain();
+        TrkBar (0).Draw();
+        EXPECT_EQ (m_score.GetBar (0)->m_maxCrossBar != 0, c.drawn) << c.printCues << c.part;
+    }
+    m_score.m_pParent = nullptr;
+}
