@@ -36,17 +36,10 @@ namespace
     constexpr std::uint32_t LOOP_BOTTOM_COLOUR = 0xFFFFA500;
     constexpr std::uint32_t LOOP_OUTLINE_COLOUR = 0xFFFF0000;
 
-    // The music-font size of a staff at the zoom of the drawing: 25 when
-    // printing, else (zoom + 25) × 100 / 1600, through the staff's scale
-    // and point size, at least 1, times 3.
+    // The music-font size of a staff at the zoom of the drawing.
     float TimeLineFontSize (const CScore& score, const CStaff& staff)
     {
-        float f = gPrinting ? 25.0f : static_cast<float> (score.GetZoom() + 25) * 100.0f / 1600.0f;
-        if (staff.GetScale() != 0 && staff.GetScale() != 100)
-            f = f * static_cast<float> (staff.GetScale()) / 100.0f;
-        if (staff.GetFontSizeValue() != 24 && staff.GetFontSizeValue() > 0)
-            f = f * static_cast<float> (staff.GetFontSizeValue()) / 24.0f;
-        return std::max (1.0f, f) * 3.0f;
+        return staff.GetZoomFontSize (score.GetZoom()) * 3.0f;
     }
 
     // The measure's box: its edges, the system's top and bottom.

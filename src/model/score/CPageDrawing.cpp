@@ -421,13 +421,6 @@ namespace
     // The five-line staff's line map.
     constexpr std::uint16_t PAGE_FIVE_LINES = 0x7C0;
 
-    // Whether two rectangles with positive sizes meet.
-    bool Meets (const CRect& a, const CRect& b)
-    {
-        return a.m_width > 0 && a.m_height > 0 && b.m_width > 0 && b.m_height > 0 && a.m_x < b.m_x + b.m_width
-               && b.m_x < a.m_x + a.m_width && a.m_y < b.m_y + b.m_height && b.m_y < a.m_y + a.m_height;
-    }
-
     // Puts the repainted area back however the page drawing ends.
     class CUpdateRectKeeper
     {
@@ -558,13 +551,13 @@ bool CPageDrawing::MarkVisibleStaves (CLine& line, int s, const CRect& region)
                 staff.GetBounds (r);
                 const int t = staff.m_lineMap == PAGE_FIVE_LINES ? 2 : staff.GetTopLineIndex() - 8;
                 const int d = staff.GetBottomLineY (-1) - (staff.GetTop (0) - t * static_cast<int> (staff.GetSpaceSize (0) + 0.499f));
-                drawn = Meets (CRect { r.getX(), r.getY() - d, std::max (1, r.getWidth()), r.getHeight() + 2 * d }, region);
+                drawn = CRect { r.getX(), r.getY() - d, std::max (1, r.getWidth()), r.getHeight() + 2 * d }.Meets (region);
             }
             staff.m_flagsA = static_cast<std::uint8_t> (drawn ? (staff.m_flagsA | CStaff::FLAGA_IN_VIEW)
                                                               : (staff.m_flagsA & ~CStaff::FLAGA_IN_VIEW));
         }
     };
-    if (Meets (bounds, region))
+    if (bounds.Meets (region))
     {
         markStaves();
         return true;
@@ -601,7 +594,7 @@ bool CPageDrawing::MarkVisibleStaves (CLine& line, int s, const CRect& region)
         band = CRect { 0, y, bounds.m_width, line.GetHeight() };
         marked = line.GetFirstStaff();
     }
-    if (! Meets (band, region))
+    if (! band.Meets (region))
         return false;
     line.GetStaff (marked)->m_flagsA |= CStaff::FLAGA_IN_VIEW;
     return true;

@@ -22,8 +22,6 @@
 
 namespace
 {
-    using TBytes = std::vector<std::uint8_t>;
-
     // Three tracks of four measures.
     class BarItemPlacementTest : public ::testing::Test
     {
@@ -42,14 +40,14 @@ namespace
         }
 
         // The bytes of a track-bar's buffer.
-        TBytes Buffer (int track, int bar)
+        RawItems::TBytes Buffer (int track, int bar)
         {
             const CItemArray& items = *m_score.GetTrkBar (track, bar)->GetItems();
-            return TBytes (items.GetData(), items.GetData() + items.GetSize());
+            return RawItems::TBytes (items.GetData(), items.GetData() + items.GetSize());
         }
 
         // Puts one record into a track-bar and answers it there.
-        CBarItem& Put (TBytes record, int track, int bar)
+        CBarItem& Put (RawItems::TBytes record, int track, int bar)
         {
             RawItems::Fill (*m_score.GetTrkBar (track, bar)->GetItems(), { record });
             return *m_score.GetTrkBar (track, bar)->GetItems()->GetFirstRecord();
@@ -69,8 +67,8 @@ TEST_F (BarItemPlacementTest, MoveToBarRefusedLeavesTheScore)
     place.m_bar = 2;
     place.m_clock = 480;
     place.m_slot = 256;
-    const TBytes from = Buffer (0, 0);
-    const TBytes to = Buffer (0, 2);
+    const RawItems::TBytes from = Buffer (0, 0);
+    const RawItems::TBytes to = Buffer (0, 2);
     for (int allowed : { 0, 1 })
     {
         CRawMemory::FailAfter (allowed);
@@ -97,7 +95,7 @@ TEST_F (BarItemPlacementTest, TempoMarkDrops)
     const int length = 122;   // the tempo record
     for (int track : { 0, 2 })
     {
-        TBytes record = RawItems::Record (TItemType::TEMPO_OBJ, length, 0, 0);
+        RawItems::TBytes record = RawItems::Record (TItemType::TEMPO_OBJ, length, 0, 0);
         record[TempoField::OPTIONS] = track == 0 ? 0 : 1;
         CBarItem& item = Put (record, 1, 0);
         TDropState drop;
