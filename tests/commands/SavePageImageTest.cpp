@@ -29,10 +29,7 @@ TEST (SavePageImageTest, WritesByExtension)
 {
     CFontTestSetup fonts;
     CScore score;
-    ScoreFixture::Build (score, 1, 4, 2, 2);
-    score.RelinkAll (false);
-    score.GetLine (0)->UpdateLayout();
-    score.GetPage (0)->Relayout();
+    ScoreFixture::BuildLaidOut (score, 1, 4, 2, 2);
     const juce::Image image = RenderPageImage (score, 0);
     EXPECT_EQ (image.getWidth(), score.GetPageWidth());
     EXPECT_EQ (image.getHeight(), score.GetPageHeight());

@@ -35,11 +35,7 @@ namespace
         {
             ResetProgramGlobals();
             gArtist = &m_artist;
-            ScoreFixture::Build (m_score, 2, 4, 2, 2);
-            m_score.RelinkAll (false);
-            for (int i = 0; i < 2; ++i)
-                m_score.GetLine (i)->UpdateLayout();
-            m_score.GetPage (0)->Relayout();
+            ScoreFixture::BuildLaidOut (m_score, 2, 4, 2, 2);
         }
         void TearDown() override { ResetProgramGlobals(); }
 

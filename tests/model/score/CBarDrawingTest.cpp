@@ -14,6 +14,7 @@
 #include "render/CArtist.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "support/CRecordingArtist.h"
 #include "support/RawItems.h"
@@ -355,4 +356,35 @@ TEST_F (BarDrawingTest, CourtesyMeter)
                 beyond = true;
         EXPECT_EQ (beyond, atBreaks) << m_artist.Dump();
     }
+}
+
+// A measure without its own bar number draws the number of the measure that
+// governs it, except a kind-2 number in a pickup measure that does not end
+// with an end repeat, and not while a multi-measure rest shows its range.
+TEST_F (BarDrawingTest, GoverningBarNumber)
+{
+    auto number = RawItems::Record (TItemType::BARNUMBER_OBJ, 56, 0, 0);
+    Bar (0).AddBarItem (RawItems::Item (number));
+    Bar (0).LinkItems();
+    CBarItem* const stored = Bar (0).m_pBarNumberItem;
+    ASSERT_NE (stored, nullptr);
+    const auto drawn = [this] {
+        m_artist.Clear();
+        Bar (1).LinkChain();
+        Bar (1).DrawBarItems();
+        return m_artist.Named ("DrawRect").size();
+    };
+    Bar (1).m_barNumberBar = 0;
+    EXPECT_EQ (drawn(), 1u) << m_artist.Dump();
+    Bar (1).m_barNumberBar = -1;
+    EXPECT_EQ (drawn(), 0u);
+
+    Bar (1).m_barNumberBar = 0;
+    Bar (1).m_flags |= CBar::PICKUP;
+    stored->GetBytes()[BarNumberField::KIND] = 2;
+    EXPECT_EQ (drawn(), 0u);
+    SetTypes (1, 0, 3);
+    EXPECT_EQ (drawn(), 1u);
+    gMultiRestShowsRange = true;
+    EXPECT_EQ (drawn(), 0u);
 }

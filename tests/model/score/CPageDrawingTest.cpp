@@ -318,12 +318,8 @@ TEST (PageDrawTest, VisibleSystemsAndDeferredItems)
     CRecordingArtist artist;
     gArtist = &artist;
     CScore score;
-    ScoreFixture::Build (score, 1, 4, 2, 2);
-    score.RelinkAll (false);
-    for (int l = 0; l < 2; ++l)
-        score.GetLine (l)->UpdateLayout();
+    ScoreFixture::BuildLaidOut (score, 1, 4, 2, 2);
     CPage& page = *score.GetPage (0);
-    page.Relayout();
     CLine& first = *score.GetLine (0);
     CLine& second = *score.GetLine (1);
     ASSERT_GT (second.GetTop(), first.GetBottom());
