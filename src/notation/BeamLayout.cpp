@@ -160,10 +160,17 @@ int BeamSlotToX (int barOffset, int slot)
     const auto& bars = gChainView.bars;
     if (bars.empty())
         return 0;
+    // A measure on a following system lies, for the items of this one,
+    // right of this system's end, as if the systems ran on in one row.
+    const int index = std::clamp (barOffset, 0, static_cast<int> (bars.size()) - 1);
+    int extra = 0;
+    for (int i = 0; i < index; ++i)
+        if (bars[static_cast<std::size_t> (i)].lastOfSystem)
+            extra += bars[static_cast<std::size_t> (i)].gapToNext;
+    const auto& bar = bars[static_cast<std::size_t> (index)];
     if (barOffset >= static_cast<int> (bars.size()))
-        return bars.back().noteLeft + bars.back().width;
-    const auto& bar = bars[static_cast<std::size_t> (std::max (0, barOffset))];
-    return bar.noteLeft + (slot * bar.width + 511) / 1024;
+        return bar.noteLeft + bar.width + extra;
+    return bar.noteLeft + extra + (slot * bar.width + 511) / 1024;
 }
 
 // The end points (see the header).

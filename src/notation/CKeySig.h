@@ -84,4 +84,10 @@ static_assert (std::is_trivially_copyable_v<CKeySig>);
 STAVERLY_ASSERT_OFFSET (CKeySig, m_key, KeySigField::VALUE)
 STAVERLY_ASSERT_OFFSET (CKeySig, m_flags2, KeySigField::FLAGS)
 STAVERLY_ASSERT_OFFSET (CKeySig, m_hOffset, KeySigField::H_OFFSET)
-STAVERLY_ASSERT_OFFSET (CKeySig, m_atonal, 30)
+STAVERLY_ASSERT_OFFSET (CKeySig, m_atonal, KeySigField::ATONAL)
+STAVERLY_ASSERT_OFFSET (CKeySig, m_prevKey, KeySigField::PREV_KEY)
+STAVERLY_ASSERT_OFFSET (CKeySig, m_clef, KeySigField::CLEF)
+STAVERLY_ASSERT_OFFSET (CKeySig, m_numSpaces, KeySigField::NUM_SPACES)
+static_assert (CKeySig::WARNING == KeySigField::WARNING && CKeySig::BEFORE_BAR == KeySigField::BEFORE_BAR
+               && CKeySig::DONT_SHOW == KeySigField::DONT_SHOW && CKeySig::COURTESY == KeySigField::COURTESY
+               && CKeySig::OPAQUE == KeySigField::OPAQUE && CKeySig::CANCEL_MASK == KeySigField::CANCEL_MASK);

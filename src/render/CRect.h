@@ -12,4 +12,11 @@ struct CRect
     std::int32_t m_height = 0;
 
     bool operator== (const CRect&) const = default;
+
+    // Whether both rectangles have a positive size and overlap.
+    bool Meets (const CRect& other) const
+    {
+        return m_width > 0 && m_height > 0 && other.m_width > 0 && other.m_height > 0 && m_x < other.m_x + other.m_width
+               && other.m_x < m_x + m_width && m_y < other.m_y + other.m_height && other.m_y < m_y + m_height;
+    }
 };

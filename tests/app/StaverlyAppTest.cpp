@@ -77,6 +77,15 @@ namespace
             juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
         }
 
+        // Runs the loop until the condition holds, at most five seconds (a
+        // loaded machine may fire the start-up timer late).
+        template <typename Condition>
+        static void RunLoopUntil (Condition condition)
+        {
+            for (int waited = 0; waited < 5000 && ! condition(); waited += 50)
+                RunLoop (50);
+        }
+
         static juce::StringArray OpenScorePaths()
         {
             juce::StringArray paths;
@@ -204,7 +213,8 @@ TEST_F (StaverlyAppTest, TimerOffersANewScore)
 {
     gPrefs.m_newDialog = true;
     Start ({});
-    RunLoop (300);
+    RunLoopUntil ([] { return gOpenScores.count > 0; });
+    RunLoop (100);
     EXPECT_EQ (gOpenScores.count, 1);
     EXPECT_NE (gScore, nullptr);
 }

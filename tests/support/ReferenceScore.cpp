@@ -76,36 +76,6 @@ namespace
             score.GetLine (line)->SetStaffClef (track, clef);
     }
 
-    // Ties the note of voice 0 at a clock of a measure to the first note of
-    // the next measure with the tie code's own steps: the records the tie
-    // code makes for the note, inserted before it, the note relinked to
-    // them (tie-out marks, placement), the next note's tie-in mark.
-    void TieOverBarline (CScore& score, int track, int bar, int clock)
-    {
-        CTrkBar& from = *score.GetTrkBar (track, bar);
-        CTrkBar& to = *score.GetTrkBar (track, bar + 1);
-        to.LinkChain();
-        auto* next = static_cast<CRawNote*> (HeadAtClock (to, 0));
-        from.LinkChain();
-        auto* note = static_cast<CRawNote*> (HeadAtClock (from, clock));
-        if (note == nullptr || next == nullptr || ! note->IsNote() || ! next->IsNote())
-            Refuse ("no notes to tie");
-
-        std::vector<std::uint8_t> ties;
-        CTie::CreateTiesForNote (*note, false, next->m_slot, 1, ties, false);
-        if (ties.size() != static_cast<std::size_t> (CTie::RECORD_LENGTH))
-            Refuse ("one tie expected");
-        if (from.InsertItem (*reinterpret_cast<CBarItem*> (ties.data()), false) == nullptr)
-            Refuse ("tie not inserted");
-        from.LinkChain();
-        static_cast<CNote*> (HeadAtClock (from, clock))->RelinkTies();
-        from.UpdateMarkedItems (0);
-
-        to.LinkChain();
-        static_cast<CRawNote*> (HeadAtClock (to, 0))->GetPart (0)->SetLinkBits (THeadPart::TIE_IN, true);
-        CTrkBarKeys (to).RedoAccidentals();
-    }
-
     // Puts a clef at the start of a measure of a track, as dropping a clef
     // from the palette does: the notes from there on keep their pitches.
     void InsertClef (CScore& score, int track, int bar, int clefIndex)
@@ -208,4 +178,34 @@ void ReferenceScore::Build (CScore& score)
     score.RecalcBars();
     score.UpdateLayout();
     gScore = nullptr;
+}
+
+// Ties the note of voice 0 at a clock of a measure to the first note of
+// the next measure with the tie code's own steps: the records the tie
+// code makes for the note, inserted before it, the note relinked to
+// them (tie-out marks, placement), the next note's tie-in mark.
+void ReferenceScore::TieOverBarline (CScore& score, int track, int bar, int clock)
+{
+    CTrkBar& from = *score.GetTrkBar (track, bar);
+    CTrkBar& to = *score.GetTrkBar (track, bar + 1);
+    to.LinkChain();
+    auto* next = static_cast<CRawNote*> (HeadAtClock (to, 0));
+    from.LinkChain();
+    auto* note = static_cast<CRawNote*> (HeadAtClock (from, clock));
+    if (note == nullptr || next == nullptr || ! note->IsNote() || ! next->IsNote())
+        Refuse ("no notes to tie");
+
+    std::vector<std::uint8_t> ties;
+    CTie::CreateTiesForNote (*note, false, next->m_slot, 1, ties, false);
+    if (ties.size() != static_cast<std::size_t> (CTie::RECORD_LENGTH))
+        Refuse ("one tie expected");
+    if (from.InsertItem (*reinterpret_cast<CBarItem*> (ties.data()), false) == nullptr)
+        Refuse ("tie not inserted");
+    from.LinkChain();
+    static_cast<CNote*> (HeadAtClock (from, clock))->RelinkTies();
+    from.UpdateMarkedItems (0);
+
+    to.LinkChain();
+    static_cast<CRawNote*> (HeadAtClock (to, 0))->GetPart (0)->SetLinkBits (THeadPart::TIE_IN, true);
+    CTrkBarKeys (to).RedoAccidentals();
 }

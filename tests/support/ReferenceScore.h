@@ -32,4 +32,9 @@ namespace ReferenceScore
     // Fills an empty score with the reference music; gScore points at the
     // score while it is built and is null afterwards.
     void Build (CScore& score);
+
+    // Ties the note of voice 0 at a clock of a measure to the first note of
+    // the next measure as the tie code does; throws when there are no notes
+    // to tie or the tie is not taken.
+    void TieOverBarline (CScore& score, int track, int bar, int clock);
 }

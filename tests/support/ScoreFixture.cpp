@@ -48,6 +48,17 @@ void ScoreFixture::Build (CScore& score, int numTracks, int numBars, int barsPer
     }
 }
 
+// Build, relinked and laid out.
+void ScoreFixture::BuildLaidOut (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage)
+{
+    Build (score, numTracks, numBars, barsPerSystem, systemsPerPage);
+    score.RelinkAll (false);
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        score.GetLine (l)->UpdateLayout();
+    for (int p = 0; p < score.GetNumPages(); ++p)
+        score.GetPage (p)->Relayout();
+}
+
 // A system of the score with count staves, not yet in the score's list.
 CLine ScoreFixture::MakeLine (CScore* score, int count)
 {

@@ -12,6 +12,10 @@ namespace ScoreFixture
     // systemsPerPage systems, all linked to the score and numbered.
     void Build (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage);
 
+    // Build, then the measures relinked, every system's name column and
+    // widths and every page's systems laid out, as a drawing test needs.
+    void BuildLaidOut (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage);
+
     // A system of the score with count staves, not yet in the score's list.
     CLine MakeLine (CScore* score, int count);
 }

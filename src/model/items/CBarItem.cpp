@@ -1,4 +1,6 @@
 #include "model/items/CBarItem.h"
+#include "model/items/CBarItemDrawing.h"
+#include "model/items/CBarItemPlacement.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/CurrentChain.h"
@@ -17,11 +19,14 @@
 #include <cstring>
 
 bool gDrawHidden = false;
+int gContinuation = 0;
 
-// Clears the hidden-drawing flag.
+// Clears the hidden-drawing flag and the continuation count.
 void ResetBarItemGlobals()
 {
     gDrawHidden = false;
+    gContinuation = 0;
+    gDragWhole = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -233,8 +238,14 @@ void CBarItem::Ops::IBarItem (CBarItem& self, int voice, int clock, int slot)
 
 // Makes no staff current until systems exist.
 void CBarItem::Ops::LinkStaff (CBarItem&) {}
-// Draws no marker until staves are drawn.
-void CBarItem::Ops::DrawBody (CBarItem&, bool) {}
+// The marker of a class without a drawing of its own.
+void CBarItem::Ops::DrawBody (CBarItem& self, bool) { CBarItemDrawing (self).DrawMarker(); }
+// The body, clipped to the current system when the span leaves it.
+void CBarItem::Ops::Draw (CBarItem& self) { CBarItemDrawing (self).Draw(); }
+// On every system of the span, or once with the drag anchor.
+void CBarItem::Ops::DrawDragging (CBarItem& self) { CBarItemDrawing (self).DrawDragging(); }
+// On the item's own system or a later one of its span.
+bool CBarItem::Ops::HitTest (CBarItem& self, juce::Point<int> point, int) { return CBarItemDrawing (self).HitTest (point); }
 // Draws no parentheses until the artist exists.
 void CBarItem::Ops::DrawParens (CBarItem&, int, int, int, float, bool) {}
 // Marks the item deleted.
@@ -400,8 +411,8 @@ bool CBarItem::Ops::IgnoresStaff (const CBarItem&) { return false; }
 bool CBarItem::Ops::IsTrackItem (const CBarItem&) { return true; }
 // Not a slur.
 bool CBarItem::Ops::IsSlurType (const CBarItem&) { return false; }
-// Shown unless hidden; the staff's own visibility joins here once systems exist.
-bool CBarItem::Ops::IsVisible (const CBarItem& self) { return ! self.IsHidden(); }
+// Its staff is shown, and it is not a hidden item the score does not show.
+bool CBarItem::Ops::IsVisible (const CBarItem& self) { return CBarItemDrawing (const_cast<CBarItem&> (self)).IsVisible(); }
 // The selected bit (notes look at their head parts).
 bool CBarItem::Ops::IsPartSelected (const CBarItem& self, int) { return self.IsSelected(); }
 // Not a grace note.
@@ -410,8 +421,14 @@ bool CBarItem::Ops::IsGrace (const CBarItem&) { return false; }
 void CBarItem::Ops::UpdatePlayback (CBarItem&, int) {}
 // Stores the slot unclamped.
 void CBarItem::Ops::SetSlotRaw (CBarItem& self, int slot) { self.m_slot = static_cast<std::int16_t> (slot); }
-// Draws no anchor until the artist exists.
-void CBarItem::Ops::DrawDragAnchor (CBarItem&, int) {}
+// A copy in the place's track-bar or measure; null when refused.
+CBarItem* CBarItem::Ops::MoveToBar (CBarItem& self, const TItemPlace& place) { return CBarItemPlacement (self).MoveToBar (place); }
+// Placed at the drop's measure, track, staff and clock.
+void CBarItem::Ops::Drop (CBarItem& self, TDropState& drop) { CBarItemPlacement (self).DropAt (drop); }
+// The main score's item this part item stands for, updated.
+CBarItem* CBarItem::Ops::SyncToMainScore (CBarItem& self) { return CBarItemPlacement (self).SyncToMainScore(); }
+// The anchor line towards the staff.
+void CBarItem::Ops::DrawDragAnchor (CBarItem& self, int y) { CBarItemDrawing (self).DrawDragAnchor (y); }
 // Nothing to repair after reading.
 void CBarItem::Ops::AfterRead (CBarItem&) {}
 

@@ -11,6 +11,8 @@ struct TDragStep;
 struct TFontInfo;
 struct TPlayback;
 struct TPlaybackRequest;
+struct TItemPlace;
+struct TDropState;
 
 // The operations that bar items add to those of CScoreItem, in the same form.
 // Staff positions are in half spaces (0 the middle line, larger values higher).
@@ -110,7 +112,10 @@ struct TPlaybackRequest;
     X (bool, MayDropCopy, (), (), const)               /* a drag may copy it */              \
     X (int, GetPlayback, (TPlayback& out), (out), const) /* copies its playback record out; 0 without one */ \
     X (void, SetPlayback, (const TPlayback& in), (in), )                                     \
-    X (int, GetPlaybackEvent, (CTrkBar& trkBar, TPlaybackRequest& request), (trkBar, request), ) /* fills a playback request; 0 plays nothing */
+    X (int, GetPlaybackEvent, (CTrkBar& trkBar, TPlaybackRequest& request), (trkBar, request), ) /* fills a playback request; 0 plays nothing */ \
+    X (CBarItem*, MoveToBar, (const TItemPlace& place), (place), ) /* the record now, null when refused */ \
+    X (void, Drop, (TDropState& drop), (drop), )       /* placed where a drag was dropped */ \
+    X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0
@@ -133,6 +138,10 @@ constexpr int MAX_SLOT = 1023;
 // is drawn in the hidden-item colour (CScoreItem::SetDrawColor). Cleared
 // again after the item.
 extern bool gDrawHidden;
+// While an item that spans systems is drawn or hit-tested again on a later
+// system of its span: 1 on the first following system, 2 on the next, ...;
+// 0 otherwise.
+extern int gContinuation;
 
 // Brings the bar items' drawing state back to its start value.
 void ResetBarItemGlobals();
@@ -169,6 +178,9 @@ struct CBarItem : CScoreItem
 #undef STAVERLY_DECLARE_BAR_OP
 
         // The operations of CScoreItem that bar items answer differently.
+        static void Draw (CBarItem& self);
+        static void DrawDragging (CBarItem& self);
+        static bool HitTest (CBarItem& self, juce::Point<int> point, int part);
         static void Select (CBarItem& self);
         static void SelectPart (CBarItem& self, int part);
         static void DeSelect (CBarItem& self);

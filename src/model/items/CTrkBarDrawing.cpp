@@ -13,6 +13,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "prefs/PrefsColors.h"
+#include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
@@ -99,6 +100,7 @@ void CTrkBarDrawing::Draw()
     for (int row = 0; row < 4; ++row)
         m_rowMarks[row] = m_bFill;
 
+    DrawStaffMap();
     std::memset (m_trkBar.m_voiceUsed, 0, sizeof (m_trkBar.m_voiceUsed));
     m_trkBar.m_linkedToPrevious = 0;
     gArtist->SetMusicFont (-1.0f, -1);
@@ -346,4 +348,45 @@ void CTrkBarDrawing::DrawMarks()
         }
     }
     gArtist->SetPaletteColour (0);
+}
+
+// The measure's own staff lines where a staff map is on: its area erased to
+// the paper and drawn again with the map's lines, between the map's start
+// and end offsets, with the clef at the end when the map asks for it.
+void CTrkBarDrawing::DrawStaffMap()
+{
+    CBar* bar = gCurBar;
+    const CStaff* staff = gCurStaff;
+    CScore* score = m_trkBar.GetScore();
+    if (m_trkBar.m_useStaffMap == 0 || bar == nullptr || staff == nullptr || score == nullptr)
+        return;
+    const int t = static_cast<int> (staff->Scale (static_cast<float> (gEngraver.barLineUnits), 0) / 16.0f);
+    juce::Rectangle<int> area;
+    m_trkBar.GetStaffRect (area, CTrkBar::ALL_STAVES);
+    if (area.isEmpty())
+        return;
+    const int lineMap = m_trkBar.m_lineMap;
+    const CTrkBar* next = bar->m_number + 1 < score->GetNumBars() ? m_trkBar.GetSibling (bar->m_number + 1) : nullptr;
+    const bool joinsNext = next != nullptr && next->m_useStaffMap != 0 && next->m_lineMap == 0 && lineMap == 0;
+    const int r = area.getX() + (joinsNext ? area.getWidth() + t : area.getWidth() - t);
+    int left = area.getX();
+    int right = r;
+    if (m_trkBar.m_mapStartOffset != 0)
+        left = std::min (r, bar->PosToX ((m_trkBar.m_mapStartOffset * 1024 + 49) / 100));
+    if (m_trkBar.m_mapEndOffset != 0)
+    {
+        right = bar->PosToX (1024 - (m_trkBar.m_mapEndOffset * 1024 + 49) / 100);
+        left = std::min (left, right);
+    }
+    if (m_trkBar.m_clefAtEnd != 0)
+        right = r - static_cast<int> (staff->Scale (400.0f, 0) / 16.0f);
+    gArtist->EraseRect (CRect { left, area.getY(), std::max (0, right - left), area.getHeight() + t });
+    CStaff mapped (*staff);
+    mapped.m_lineMap = static_cast<std::uint16_t> (lineMap);
+    mapped.DrawLinesBetween (left, right);
+    if (m_trkBar.m_clefAtEnd != 0)
+    {
+        gArtist->SetMusicFont (staff->GetZoomFontSize (score->GetZoom()) * 3.0f, 0);
+        mapped.DrawClef (r - static_cast<int> (staff->Scale (300.0f, 0) / 16.0f), 0);
+    }
 }

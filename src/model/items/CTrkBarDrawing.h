@@ -65,6 +65,8 @@ private:
     void DrawWholeRests();
     // The ossia staves above and below.
     void DrawOssias();
+    // The measure's own staff lines and end clef of a staff map.
+    void DrawStaffMap();
     // Selection fill and the current-position line (screen only).
     void DrawMarks();
     // Clears the fill marks an item rules out.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Byte positions (counting the 8-byte class slot, as the record length does)
 // of the fields that generic code reaches through single-field operations.
 // Item classes declare their fields at these positions and assert them with
@@ -80,8 +82,20 @@ namespace ClefField
 namespace KeySigField
 {
     constexpr int VALUE = 20;            // int8: key
-    constexpr int FLAGS = 23;            // bit 6 courtesy
+    constexpr int PREV_KEY = 21;         // int8: the key it replaces
+    constexpr int FLAGS = 23;            // the bits below
+    constexpr int CLEF = 24;             // byte
+    constexpr int NUM_SPACES = 25;       // byte: width in staff font sizes
     constexpr int H_OFFSET = 26;         // int16
+    constexpr int ATONAL = 30;           // byte
+    // Bits of the flag byte.
+    constexpr std::uint8_t DONT_SHOW = 0x01;
+    constexpr std::uint8_t WARNING = 0x02;
+    constexpr std::uint8_t BEFORE_BAR = 0x04;
+    constexpr std::uint8_t CANCEL_MASK = 0x18;
+    constexpr int CANCEL_SHIFT = 3;
+    constexpr std::uint8_t OPAQUE = 0x20;
+    constexpr std::uint8_t COURTESY = 0x40;
 }
 
 namespace DynamicField

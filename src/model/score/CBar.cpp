@@ -1,5 +1,6 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarDrawing.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CBarTiming.h"
 
 #include "model/items/COwnedItems.h"
@@ -1082,6 +1083,20 @@ void CBar::DrawMeter() { CBarDrawing (*this).DrawMeter(); }
 
 // Draws the track-bars of the drawn staves.
 void CBar::DrawTrackBars() { CBarDrawing (*this).DrawTrackBars(); }
+// Draws the bar-level items and the governing bar number.
+void CBar::DrawBarItems() { CBarDrawing (*this).DrawBarItems(); }
+// Draws the next measure's courtesy signatures at this end.
+void CBar::DrawWarnings() { CBarDrawing (*this).DrawWarnings(); }
+// Draws an item of this measure on system n of its span.
+void CBar::DrawSpanningItem (CBarItem& item, int n) { CBarDrawing (*this).DrawSpanningItem (item, n); }
+// Draws the items that reach into the repainted area from outside it.
+void CBar::DrawReachingItems() { CBarDrawing (*this).DrawReachingItems(); }
+// Draws the ending when its span reaches into the repainted area.
+void CBar::DrawEndingSpan() { CBarDrawing (*this).DrawEndingSpan(); }
+// Draws the time line above the measure.
+void CBar::DrawTimeCode() { CBarTimeLine (*this).DrawTimeCode(); }
+// Draws the loop band on the measure.
+void CBar::DrawLoop (const TLoopRange& loop) { CBarTimeLine (*this).DrawLoop (loop); }
 
 // ---------------------------------------------------------------------------
 // The measure's behaviour in the class table.

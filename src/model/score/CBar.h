@@ -18,6 +18,8 @@
 #include "model/score/CArrayItem.h"
 #include "notation/TMeter.h"
 
+struct TLoopRange;
+
 #include <type_traits>
 
 struct CBeatChart;
@@ -356,6 +358,22 @@ struct CBar : CArrayItem
     void DrawMeter();
     // The track-bars of the drawn staves.
     void DrawTrackBars();
+    // The bar-level items (texts deferred to the page) and the governing
+    // bar number.
+    void DrawBarItems();
+    // The courtesy key signatures and meter of the next measure at this
+    // measure's end.
+    void DrawWarnings();
+    // An item of an earlier measure (the current one) that spans onto
+    // system n, drawn there.
+    void DrawSpanningItem (CBarItem& item, int n);
+    // Off-screen variants: the page view's items that may reach into the
+    // repainted area, the linear view's ending that does.
+    void DrawReachingItems();
+    void DrawEndingSpan();
+    // The time line above the measure and the loop band (CBarTimeLine).
+    void DrawTimeCode();
+    void DrawLoop (const TLoopRange& loop);
 
     struct Ops : CArrayItem::Ops
     {

@@ -1,5 +1,6 @@
 #include "model/score/CBarDrawing.h"
 
+#include "model/items/CBarItemDrawing.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -7,6 +8,7 @@
 #include "model/items/CTrkBarDrawing.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -62,6 +64,12 @@ namespace
         return (staff.m_flagsA & CStaff::FLAGA_DRAW_BARLINE) != 0 && (staff.m_flagsA & CStaff::FLAGA_CONNECTED) != 0;
     }
 
+    // Whether a symbol stands for a barline.
+    bool IsBarTypeSymbol (const CBarItem& item)
+    {
+        return gTrackBarDrawLinks.isBarTypeSymbol != nullptr && gTrackBarDrawLinks.isBarTypeSymbol (item);
+    }
+
     // Whether page output is being made: printing, playing or a page picture.
     bool IsOutputOnly() { return gPrinting || gPlaying || gExportingImage; }
 
@@ -77,6 +85,11 @@ namespace
 // hidden measure's break marker), the track-bars and the bar-level items.
 void CBarDrawing::Draw()
 {
+    m_bar.LinkChain();
+    CScore* score = m_bar.GetScore();
+    if (gLoopOn && ! gPrinting && score != nullptr)
+        m_bar.DrawLoop (score->m_loop);
+    m_bar.DrawTimeCode();
     m_bar.LinkChain();
     if (m_bar.IsShowMeter())
         DrawMeter();
@@ -96,6 +109,9 @@ void CBarDrawing::Draw()
         DrawRightBarline();
     gMultiRestShowsRange = false;
     DrawTrackBars();
+    DrawBarItems();
+    if ((m_bar.m_flags & CBar::HAS_WARNING) != 0)
+        DrawWarnings();
 }
 
 // The left barline, left out after a closing repeat or heavier barline of the
@@ -314,23 +330,33 @@ void CBarDrawing::DrawBarlineHandle (int x)
 // row of its type for a large meter over a two- or three-row staff.
 void CBarDrawing::DrawMeter()
 {
-    const CLine* line = m_bar.GetLine();
+    const int x = m_bar.GetLeft() + m_bar.GetLeftGap() + m_bar.GetSlotGap();
+    TBarMeter record { m_bar.m_hollywoodYOffset, m_bar.m_topGapOffset, m_bar.m_bottomGapOffset, 0 };
+    DrawMeterAt (x, m_bar.m_meter, record);
+}
+
+// A meter at x on every drawn staff without a hidden meter: on the row of
+// its type for a large meter over a two- or three-row staff; the large
+// meter's connectors after all staves.
+void CBarDrawing::DrawMeterAt (int x, const TMeter& meter, TBarMeter& record)
+{
+    CLine* line = m_bar.GetLine();
     if (line == nullptr)
         return;
-    const int x = m_bar.GetLeft() + m_bar.GetLeftGap() + m_bar.GetSlotGap();
-    const bool large = (m_bar.m_meter.m_flags2 & TMeter::FLAG2_IS_HOLLYWOOD) != 0;
-    TBarMeter record { m_bar.m_hollywoodYOffset, m_bar.m_topGapOffset, m_bar.m_bottomGapOffset, 0 };
+    const bool large = (meter.m_flags2 & TMeter::FLAG2_IS_HOLLYWOOD) != 0;
     for (int s = 0; s < line->m_numStaves; ++s)
     {
         CStaff& staff = *line->GetStaff (s);
         if ((staff.m_flagsA & CStaff::FLAGA_IN_VIEW) == 0 || (staff.m_flagsB & CStaff::FLAGB_HIDE_METER) != 0)
             continue;
         if (large && (staff.m_staffType == 1 || staff.m_staffType == 2))
-            staff.DrawMeter (x, staff.m_staffType, m_bar.m_meter, &record);
+            staff.DrawMeter (x, staff.m_staffType, meter, &record);
         else
             for (int row = 0; row < staff.GetRowCount(); ++row)
-                staff.DrawMeter (x, row, m_bar.m_meter, &record);
+                staff.DrawMeter (x, row, meter, &record);
     }
+    if (large)
+        line->DrawHollywoodConnectors (m_bar);
 }
 
 // The track-bars of the drawn staves; the measure's reach of spanning items
@@ -369,6 +395,31 @@ void CBarDrawing::DrawCrossSystem()
     CScore* score = m_bar.GetScore();
     const CLine* line = m_bar.GetLine();
     CTrkBar* current = gCurTrkBar;
+    const bool showHidden = score->m_settings.showInvisibles && ! gPrinting;
+    for (int p = m_bar.m_number - 1; p >= 0; --p)
+    {
+        CBar* earlier = score->GetBar (p);
+        if (earlier == nullptr || earlier->m_number + earlier->m_maxCrossBar < m_bar.m_number)
+            continue;
+        for (int t = 0; t < score->GetNumTracks(); ++t)
+        {
+            CTrkBar* trkBar = score->GetTrkBar (t, p);
+            if (trkBar == nullptr)
+                continue;
+            trkBar->LinkChain();
+            if (t == 0 && earlier->GetItems() != nullptr)
+                for (CBarItem* item : earlier->GetItems()->GetLiveRecords())
+                    if (item->GetType() != TItemType::BEATCHART_OBJ && item->GetType() != TItemType::BARNUMBER_OBJ
+                        && (! item->IsHidden() || showHidden))
+                        CBarDrawing (*earlier).DrawSpanningItem (*item, line->m_number);
+            if (trkBar->GetItems() != nullptr)
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                    if (item->GetType() != TItemType::TIE_OBJ)
+                        CBarDrawing (*earlier).DrawSpanningItem (*item, line->m_number);
+        }
+    }
+    if (current != nullptr)
+        current->LinkChain();
     for (int i = 0; i < score->GetNumTracks() && i < line->m_numStaves; ++i)
     {
         CTrkBar* previous = score->GetTrkBar (i, m_bar.m_number - 1);
@@ -464,4 +515,272 @@ bool CBarDrawing::IsFirstOfSystem() const
 {
     const CLine* line = m_bar.GetLine();
     return line != nullptr && line->m_firstBar == m_bar.m_number;
+}
+
+// Draws an item of this measure on system n of its span, with the measures
+// from this one re-attached there (CBarItemDrawing::ForEachSystem puts them
+// back on every path). A span past the score's end is clamped first.
+void CBarDrawing::DrawSpanningItem (CBarItem& item, int n)
+{
+    CScore* score = m_bar.GetScore();
+    gContinuation = 0;
+    int k = std::min (item.GetBarSpan(), MAX_SPAN_BARS - 1);
+    if (score == nullptr || k <= 0)
+        return;
+    const int last = score->GetNumBars() - 1;
+    if (m_bar.m_number + k > last)
+    {
+        k = last - m_bar.m_number;
+        item.SetEnd (k, MAX_SLOT);
+    }
+    const CBar* end = score->GetBar (m_bar.m_number + k);
+    if (end == nullptr || end->m_lineIndex == m_bar.m_lineIndex)
+        return;
+    const bool isNote = item.GetType() == TItemType::NOTE_OBJ;
+    CBar* const previousBar = gCurBar;
+    m_bar.LinkChain();
+    CBarItemDrawing (item).ForEachSystem ([&item, n, isNote] {
+        if (gContinuation == 0 || gCurLine == nullptr || gCurLine->m_number != n)
+            return false;
+        // A note's attachments reach on through their own drawing, which
+        // is the note class's; the note itself stays on its system.
+        if (! isNote)
+            item.Draw();
+        return true;
+    });
+    if (previousBar != nullptr && previousBar != &m_bar)
+        previousBar->LinkChain();
+}
+
+// The first shown staff's track-bar current; a hidden measure draws only
+// its jumpers; every other bar-level item is drawn or, for texts and
+// expressions, left to the page; then the governing bar number.
+void CBarDrawing::DrawBarItems()
+{
+    CScore* score = m_bar.GetScore();
+    CLine* line = m_bar.GetLine();
+    if (score == nullptr || line == nullptr || line->m_numStaves <= 0)
+        return;
+    const int first = std::clamp (line->GetFirstStaff(), 0, line->m_numStaves - 1);
+    CTrkBar* trkBar = score->GetTrkBar (first, m_bar.m_number);
+    if (trkBar != nullptr)
+        trkBar->LinkChain();
+    gCurStaff = line->GetStaff (first);
+    CItemArray* items = m_bar.GetItems();
+    if (items == nullptr)
+        return;
+    if (m_bar.IsHidden())
+    {
+        for (CBarItem* item : items->GetLiveRecords())
+            if (item->GetType() == TItemType::JUMPER_OBJ || item->GetType() == TItemType::TEXTJUMPER_OBJ)
+            {
+                item->LinkStaff();
+                item->Draw();
+            }
+        return;
+    }
+    const bool showHidden = score->m_settings.showInvisibles && ! gPrinting;
+    for (CBarItem* item : items->GetLiveRecords())
+    {
+        const TItemType type = item->GetType();
+        if (type == TItemType::BEATCHART_OBJ)
+        {
+            if ((m_bar.m_flags & CBar::SHOW_BEAT_CHART) != 0 && ! gPrinting && m_bar.m_multiBarAmount == 0)
+            {
+                item->LinkStaff();
+                item->Draw();
+            }
+            continue;
+        }
+        if (item->IsHidden() && ! showHidden)
+            continue;
+        gDrawHidden = item->IsHidden();
+        item->LinkStaff();
+        if (type == TItemType::EXPRESSION_OBJ && item->GetRecordSize() > ExpressionField::FLAGS)
+            reinterpret_cast<std::uint8_t*> (item)[ExpressionField::FLAGS] |= 0x04;
+        if (type == TItemType::BARNUMBER_OBJ)
+        {
+            if (ShowsBarNumber (*item))
+                item->Draw();
+        }
+        else if (type == TItemType::PAGETEXT_OBJ || type == TItemType::TEXT_OBJ || type == TItemType::EXPRESSION_OBJ)
+            gDeferredItems.push_back ({ item, nullptr, &m_bar });
+        else
+            item->Draw();
+        gDrawHidden = false;
+        m_bar.m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (m_bar.m_maxCrossBar, item->GetBarSpan()));
+    }
+    if (trkBar != nullptr)
+        trkBar->LinkChain();
+    DrawGoverningBarNumber();
+}
+
+// A bar number of kind 2 is left out of a pickup measure that does not
+// close with an end repeat.
+bool CBarDrawing::ShowsBarNumber (const CBarItem& item) const
+{
+    const int right = m_bar.GetRightType();
+    const int kind = item.GetRecordSize() > BarNumberField::KIND ? reinterpret_cast<const std::uint8_t*> (&item)[BarNumberField::KIND] : 0;
+    return ! m_bar.IsPickup() || right == 3 || right == 10 || kind != 2;
+}
+
+// The bar number of the measure that governs this one, drawn here.
+void CBarDrawing::DrawGoverningBarNumber()
+{
+    CScore* score = m_bar.GetScore();
+    if (m_bar.m_pBarNumberItem != nullptr || m_bar.m_barNumberBar < 0 || gMultiRestShowsRange)
+        return;
+    CBar* governing = score->GetBar (m_bar.m_barNumberBar);
+    if (governing == nullptr)
+        return;
+    governing->LinkItems();
+    CBarItem* number = governing->m_pBarNumberItem;
+    if (number == nullptr || ! ShowsBarNumber (*number))
+        return;
+    number->LinkStaff();
+    number->Draw();
+}
+
+// The next measure's key signatures that warn of a change, at this
+// measure's end (past the barline when the next measure opens a system),
+// then its meter when it shows at breaks.
+void CBarDrawing::DrawWarnings()
+{
+    CScore* score = m_bar.GetScore();
+    CLine* line = m_bar.GetLine();
+    CBar* next = score != nullptr ? score->GetBar (m_bar.m_number + 1) : nullptr;
+    if (line == nullptr || next == nullptr)
+        return;
+    const CLine* nextLine = next->GetLine();
+    const bool opensSystem = nextLine != nullptr && nextLine->m_firstBar == next->m_number;
+    if (m_bar.IsHidden() && ! opensSystem)
+        return;
+    int b = 0;
+    switch (m_bar.GetRightType())
+    {
+        case 1: b = 50; break;
+        case 4: case 7: b = 100; break;
+        case 2: case 3: case 9: case 10: b = 150; break;
+        default: break;
+    }
+    const int right = m_bar.GetRight();
+    const CStaff* firstStaff = line->GetStaff (line->GetFirstStaff());
+    float c = static_cast<float> (right) + (firstStaff != nullptr ? firstStaff->GetFontSize (0) : 0.0f);
+    int widest = 0;
+    for (int t = 0; t < score->GetNumTracks() && t < line->m_numStaves; ++t)
+    {
+        CTrkBar* own = score->GetTrkBar (t, m_bar.m_number);
+        CTrkBar* following = score->GetTrkBar (t, next->m_number);
+        const CTrack* track = score->GetTrack (t);
+        if (own == nullptr || following == nullptr || following->GetItems() == nullptr || track == nullptr)
+            continue;
+        own->LinkChain();
+        if (! track->GetStaffFlag (CTrack::STAFF_FLAG_DRAW_KEY_SIGS))
+            continue;
+        for (CBarItem* item : following->GetItems()->GetLiveRecords())
+        {
+            if (item->GetType() != TItemType::KEYSIG_OBJ || item->GetRecordSize() <= KeySigField::ATONAL)
+                continue;
+            const auto* bytes = reinterpret_cast<const std::uint8_t*> (item);
+            const std::uint8_t flags = bytes[KeySigField::FLAGS];
+            const bool beforeBar = (flags & KeySigField::BEFORE_BAR) != 0 && (flags & KeySigField::DONT_SHOW) == 0;
+            if ((flags & KeySigField::COURTESY) != 0 || (flags & KeySigField::WARNING) == 0 || ! (beforeBar || opensSystem))
+                continue;
+            item->LinkStaff();
+            const CStaff& staff = *line->GetStaff (t);
+            if (! staff.IsVisible())
+                continue;
+            c = opensSystem ? static_cast<float> (right) + staff.GetFontSize (0)
+                            : static_cast<float> (right) - staff.Scale (static_cast<float> (b), 0) / 16.0f;
+            if ((flags & KeySigField::OPAQUE) != 0)
+            {
+                const int x1 = static_cast<int> (c - staff.Scale (25.0f, 0) / 16.0f);
+                const int x2 = static_cast<int> (static_cast<float> (line->GetRight()) - staff.Scale (75.0f, 0) / 16.0f);
+                const int top = staff.GetTopLineY (0);
+                gArtist->EraseRect (CRect { x1, top, std::max (0, x2 - x1), staff.GetBottomLineY (-1) - top + 1 });
+                staff.DrawLinesBetween (x1, x2);
+            }
+            gArtist->SetMusicFont (staff.GetFontSize (0) * 3.0f, 0);
+            const int cancel = (flags & KeySigField::CANCEL_MASK) >> KeySigField::CANCEL_SHIFT;
+            for (int row = 0; row < staff.GetRowCount(); ++row)
+                if (! staff.IsRowHidden (row))
+                    staff.DrawKeySig (static_cast<int> (c), static_cast<int> (c), static_cast<std::int8_t> (bytes[KeySigField::VALUE]),
+                                      static_cast<std::int8_t> (bytes[KeySigField::PREV_KEY]), bytes[KeySigField::CLEF], cancel,
+                                      opensSystem ? 2 : 0, ! opensSystem, row, -1);
+            widest = std::max<int> (widest, bytes[KeySigField::NUM_SPACES]);
+        }
+    }
+    if ((next->m_meter.m_flags2 & TMeter::FLAG2_SHOW_AT_BREAKS) != 0 && opensSystem)
+    {
+        const int h = widest > 0 ? widest * 100 + gEngraver.keyToOther : 100;
+        const double view = gPrinting ? 4.0 / 16.0 : (score->GetZoom() + 25) / 1600.0;
+        const double m = line->m_maxSpacing * view;
+        const int x = static_cast<int> (c + static_cast<float> (h * m / 100.0));
+        TBarMeter record { next->m_hollywoodYOffset, next->m_topGapOffset, next->m_bottomGapOffset, 0 };
+        DrawMeterAt (x, next->m_meter, record);
+    }
+    m_bar.LinkChain();
+}
+
+// Items of this measure that may reach into the repainted area from
+// outside it: symbols, page texts, slurs, texts, barres and pictures whose
+// bounds meet the area widened by six units.
+void CBarDrawing::DrawReachingItems()
+{
+    CScore* score = m_bar.GetScore();
+    if (score == nullptr)
+        return;
+    const int m = static_cast<int> (m_bar.Scale (6.0f));
+    const juce::Rectangle<int> area (gUpdateRect.m_x - m, gUpdateRect.m_y - m, std::max (0, gUpdateRect.m_width + 2 * m),
+                                     std::max (0, gUpdateRect.m_height + 2 * m));
+    const bool shown = ! m_bar.IsHidden() && m_bar.m_multiBarAmount == 0;
+    const bool showHidden = score->m_settings.showInvisibles && ! gPrinting;
+    for (int t = 0; t < score->GetNumTracks(); ++t)
+    {
+        CTrkBar* trkBar = score->GetTrkBar (t, m_bar.m_number);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            const TItemType type = item->GetType();
+            const bool textual = type == TItemType::PAGETEXT_OBJ || type == TItemType::TEMPO_OBJ || type == TItemType::TEXT_OBJ;
+            if (! shown && ! textual)
+                continue;
+            const bool reaches = (type == TItemType::SYMBOL_OBJ && ! IsBarTypeSymbol (*item)) || type == TItemType::PAGETEXT_OBJ
+                                 || type == TItemType::SLUR_OBJ || type == TItemType::TEXT_OBJ || type == TItemType::BARRE_OBJ
+                                 || type == TItemType::GRAPHICIMAGE_OBJ;
+            if (! reaches || (item->IsHidden() && ! showHidden && ! item->IsSelected()))
+                continue;
+            juce::Rectangle<int> bounds;
+            item->GetBounds (bounds);
+            if (! bounds.intersects (area))
+                continue;
+            item->LinkStaff();
+            item->Draw();
+        }
+    }
+    if (gCurStaff != nullptr)
+        gArtist->SetMusicFont (gCurStaff->GetFontSize (0) * 3.0f, 0);
+}
+
+// The measure's ending, when its span reaches into the repainted area.
+void CBarDrawing::DrawEndingSpan()
+{
+    CScore* score = m_bar.GetScore();
+    CBarItem* ending = m_bar.m_pEndingItem;
+    if (score == nullptr || ending == nullptr)
+        return;
+    ending = m_bar.FindEnding();
+    if (ending == nullptr)
+        return;
+    const CBar* end = score->GetBar (std::min (score->GetNumBars() - 1, m_bar.m_number + ending->GetBarSpan()));
+    if (end == nullptr)
+        return;
+    if (gUpdateRect.m_x + gUpdateRect.m_width >= m_bar.GetLeft() && end->GetRight() >= gUpdateRect.m_x)
+    {
+        m_bar.LinkChain();
+        ending->LinkStaff();
+        ending->Draw();
+    }
 }

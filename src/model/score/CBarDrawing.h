@@ -7,8 +7,11 @@
 // same names call it.
 
 struct CBar;
+struct CBarItem;
 struct CLine;
 struct CStaff;
+struct TBarMeter;
+struct TMeter;
 
 class CBarDrawing
 {
@@ -28,12 +31,32 @@ public:
     void DrawMeter();
     // The track-bars of the drawn staves.
     void DrawTrackBars();
+    // Fills the chain table of measures that notes and rests read, from
+    // this measure on, as the measures lie now.
+    void FillChainBars();
+
+    // The bar-level items and the governing bar number.
+    void DrawBarItems();
+    // The next measure's courtesy key signatures and meter at this end.
+    void DrawWarnings();
+    // An item of the current (earlier) measure drawn on system n of its span.
+    void DrawSpanningItem (CBarItem& item, int n);
+    // Page view, measure outside the repainted area: its items that reach in.
+    void DrawReachingItems();
+    // Linear view, measure outside the repainted area: its ending, when it
+    // reaches in.
+    void DrawEndingSpan();
 
 private:
-    // The ties reaching the system's first measure from the system before.
+    // The items of earlier measures that span onto this system, and the
+    // ties reaching its first measure from the system before.
     void DrawCrossSystem();
-    // Fills the chain table of measures that notes and rests read.
-    void FillChainBars();
+    // The meter record at x on every drawn staff that shows meters.
+    void DrawMeterAt (int x, const TMeter& meter, TBarMeter& record);
+    // The governing bar number of a measure without its own.
+    void DrawGoverningBarNumber();
+    // Whether a bar-number item is drawn in this measure.
+    bool ShowsBarNumber (const CBarItem& item) const;
     // The barline thickness of the measure (wider for the Raziro set).
     float GetThickness() const;
     // The barline thickness and music-font size of one staff.

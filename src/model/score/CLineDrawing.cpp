@@ -41,13 +41,6 @@ namespace
     // Track types with two and three staves.
     bool IsMultiStaff (const CTrack* track) { return track != nullptr && (track->m_trackType == 1 || track->m_trackType == 2); }
 
-    // Whether two rectangles of positive size overlap.
-    bool Meets (const CRect& a, const CRect& b)
-    {
-        return a.m_width > 0 && a.m_height > 0 && b.m_width > 0 && b.m_height > 0 && a.m_x < b.m_x + b.m_width
-               && b.m_x < a.m_x + a.m_width && a.m_y < b.m_y + b.m_height && b.m_y < a.m_y + a.m_height;
-    }
-
     // The bounds of a staff as a rectangle.
     CRect StaffBounds (const CStaff& staff)
     {
@@ -144,7 +137,7 @@ void CLineDrawing::Draw()
         DrawStaffLabel (*track, i);
         CRect bounds = StaffBounds (*staff);
         bounds = { bounds.m_x - 2 * a, bounds.m_y - 2 * a, bounds.m_width + 4 * a, bounds.m_height + 4 * a };
-        const bool drawn = Meets (bounds, region);
+        const bool drawn = bounds.Meets (region);
         if (drawn)
             staff->m_flagsA |= CStaff::FLAGA_IN_VIEW;
         const bool hollywood = l.m_pScore->GetBar (l.m_firstBar) != nullptr

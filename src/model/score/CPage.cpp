@@ -171,6 +171,12 @@ void CPage::DrawTitleBlock (TTextBlock& block, int index) { CPageDrawing (*this)
 // Draws the page's headers, footers and title blocks.
 void CPage::DrawTitles() { CPageDrawing (*this).DrawTitles(); }
 
+// Draws the instrument-names text.
+void CPage::DrawInstrumentNames() { CPageDrawing (*this).DrawInstrumentNames(); }
+
+// The whole page: margins, systems and measures, page texts.
+void CPage::Ops::Draw (CPage& self) { CPageDrawing (self).Draw(); }
+
 // A page-unit x from the left edge in view units.
 int CPage::XToView (int x) const
 {

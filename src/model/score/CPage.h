@@ -123,6 +123,8 @@ struct CPage : CArrayItem
     void DrawTitleBlock (TTextBlock& block, int index);
     // The headers and footers, then the title blocks of the page's score.
     void DrawTitles();
+    // The instrument-names text (first page, or every page with allPages).
+    void DrawInstrumentNames();
     // A page-unit x from the left margin (or y from the top margin) in view units.
     int XToView (int x) const;
     int YToView (int y) const;
@@ -147,6 +149,7 @@ struct CPage : CArrayItem
     struct Ops : CArrayItem::Ops
     {
         static void ReviveFields (CPage& self);
+        static void Draw (CPage& self);
         static void GetBounds (const CPage& self, juce::Rectangle<int>& bounds);
         // Adds a "Page" child to the element.
         static void WriteXml (const CPage& self, juce::XmlElement& element);

@@ -1,6 +1,15 @@
 #include "model/score/CPageDrawing.h"
 
 #include "model/score/CPage.h"
+#include "model/items/CBarItem.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
+#include "model/items/CPageItemArray.h"
+#include "model/score/CBar.h"
+#include "model/score/CStaff.h"
+#include "model/score/TTitleText.h"
+#include "prefs/TEngraverSettings.h"
+#include "render/CMeasureGraphics.h"
 #include "model/score/CScore.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CLine.h"
@@ -365,7 +374,7 @@ void CPageDrawing::DrawTitles()
 void CPageDrawing::DrawMargins()
 {
     CScore* score = m_page.GetScore();
-    if (score == nullptr || gPrinting || score->IsLinearView() || ! score->m_settings.showMargins)
+    if (score == nullptr || gPrinting || gExportingImage || score->IsLinearView() || ! score->m_settings.showMargins)
         return;
     const int zoom = score->GetZoom();
     const int extra = zoom <= 100 ? 2 : zoom <= 200 ? 1 : 0;
@@ -385,7 +394,311 @@ void CPageDrawing::DrawPageTexts()
         return;
     CPage* const previous = gCurPage;
     gCurPage = &m_page;
-    if (m_page.m_isBlank == 0 && ! score->IsLinearView())
-        DrawTitles();
+    if (m_page.m_isBlank == 0)
+    {
+        if (! score->IsLinearView())
+            DrawTitles();
+        DrawInstrumentNames();
+    }
+    if (! score->IsLinearView())
+    {
+        if (CPageItemArray* items = score->m_pPageItems.get())
+            for (CBarItem* item : items->GetLiveRecords())
+                if (item->IsOnPage (m_page.m_number))
+                    item->Draw();
+        if (CScoreItem* attachment = m_page.m_pAttachment)
+            attachment->Draw();
+    }
     gCurPage = previous;
+}
+
+namespace
+{
+    // The black notehead, whose width the page publishes.
+    constexpr std::uint16_t GLYPH_BLACK_HEAD = 0xE0A4;
+    // The system separator mark.
+    constexpr std::uint16_t GLYPH_SYSTEM_SEPARATOR = 0xE007;
+    // The five-line staff's line map.
+    constexpr std::uint16_t PAGE_FIVE_LINES = 0x7C0;
+
+    // Puts the repainted area back however the page drawing ends.
+    class CUpdateRectKeeper
+    {
+    public:
+        CUpdateRectKeeper() : m_saved (gUpdateRect) {}
+        ~CUpdateRectKeeper() { gUpdateRect = m_saved; }
+        CUpdateRectKeeper (const CUpdateRectKeeper&) = delete;
+        CUpdateRectKeeper& operator= (const CUpdateRectKeeper&) = delete;
+
+    private:
+        CRect m_saved;
+    };
+}
+
+float gStemWidth = 0.0f;
+float gHeadWidth = 0.0f;
+bool (*gHasLivePagePane) (const CPage& page) = nullptr;
+
+// See the header.
+void CPageDrawing::Draw()
+{
+    CScore* score = m_page.GetScore();
+    if (score == nullptr)
+        return;
+    DrawMargins();
+    gArtist->SetPaletteColour (0);
+    m_page.m_footerTextSize = 0;
+    if (score->GetNumTracks() == 0 || score->GetNumBars() == 0)
+    {
+        DrawPageTexts();
+        return;
+    }
+    CPage* const savedPage = gCurPage;
+    CBar* const savedBar = gCurBar;
+    CLine* const savedLine = gCurLine;
+    if (m_page.m_isBlank == 0)
+    {
+        DrawSystems();
+        DrawDeferredItems();
+    }
+    DrawPageTexts();
+    gCurBar = savedBar;
+    gCurLine = savedLine;
+    gCurPage = savedPage;
+}
+
+// The systems of the page in order, each drawn when it meets the widened
+// region (or carries an ossia), and every measure of it drawn, or only
+// what reaches in from it when it lies outside the region.
+void CPageDrawing::DrawSystems()
+{
+    CScore* score = m_page.GetScore();
+    CLine* first = m_page.GetFirstLine();
+    if (first == nullptr)
+        return;
+    gCurPage = &m_page;
+    gChainScore = score;
+    gCurLine = first;
+    if (CBar* bar = score->GetBar (first->m_firstBar))
+        bar->LinkChain();
+    gCurPage = &m_page;
+    gCurStaff = first->m_numStaves > 0 ? first->GetStaff (first->GetFirstStaff()) : nullptr;
+    gArtist->SetMusicFont (-1.0f, -1);
+    gStemWidth = m_page.ScaleToSixteenths (gEngraver.stemLineUnits);
+    gArtist->PushFont();
+    gArtist->SetMusicFont (static_cast<float> (first->GetMusicFontSize()), 0);
+    gHeadWidth = gArtist->GetGlyphWidthF (GLYPH_BLACK_HEAD);
+    gArtist->PopFont();
+
+    const CUpdateRectKeeper keeper;
+    const int p = 4 * first->GetSpacingView();
+    const CRect region { gUpdateRect.m_x - p, gUpdateRect.m_y - p, std::max (0, gUpdateRect.m_width + 2 * p),
+                         std::max (0, gUpdateRect.m_height + 2 * p) };
+    gUpdateRect = region;
+
+    const int count = score->IsLinearView() ? 1 : m_page.m_numLines;
+    CLine* previous = nullptr;
+    for (int s = 0; s < count; ++s)
+    {
+        CLine* line = score->IsLinearView() ? first : score->GetLine (m_page.m_topLine + s);
+        if (line == nullptr)
+            break;
+        gCurLine = line;
+        CBar* firstBar = score->GetBar (line->m_firstBar);
+        if (firstBar != nullptr)
+            firstBar->LinkChain();
+        gCurPage = &m_page;
+        if (previous != nullptr && ! score->IsLinearView())
+            DrawSeparator (*line, *previous);
+        const bool visible = MarkVisibleStaves (*line, s, region);
+        if (visible)
+            line->DrawSystem();
+        for (int b = line->m_firstBar; b < line->m_firstBar + line->m_numBars; ++b)
+        {
+            CBar* bar = score->GetBar (b);
+            if (bar == nullptr)
+                break;
+            gCurBar = bar;
+            const bool across = bar->GetLeft() < region.m_x + region.m_width && bar->GetRight() > region.m_x;
+            if (bar->m_maxCrossBar != 0 || (visible && (across || bar->m_underEndingBar != -1)))
+                bar->Draw();
+            else if (score->IsLinearView())
+                bar->DrawEndingSpan();
+            else
+                bar->DrawReachingItems();
+        }
+        previous = line;
+    }
+}
+
+// Marks the staves of system s that meet the region as drawn; a system
+// outside it is still drawn for an ossia of its first track, or, through
+// one staff, when the gap it shares with its neighbour meets the region.
+bool CPageDrawing::MarkVisibleStaves (CLine& line, int s, const CRect& region)
+{
+    CScore* score = m_page.GetScore();
+    CRect bounds = line.GetBounds();
+    bounds.m_width += bounds.m_x;
+    bounds.m_x = 0;
+    const auto markStaves = [&line, &region] {
+        for (int i = 0; i < line.m_numStaves; ++i)
+        {
+            CStaff& staff = *line.GetStaff (i);
+            bool drawn = false;
+            if (line.IsStaffShown (i))
+            {
+                juce::Rectangle<int> r;
+                staff.GetBounds (r);
+                const int t = staff.m_lineMap == PAGE_FIVE_LINES ? 2 : staff.GetTopLineIndex() - 8;
+                const int d = staff.GetBottomLineY (-1) - (staff.GetTop (0) - t * static_cast<int> (staff.GetSpaceSize (0) + 0.499f));
+                drawn = CRect { r.getX(), r.getY() - d, std::max (1, r.getWidth()), r.getHeight() + 2 * d }.Meets (region);
+            }
+            staff.m_flagsA = static_cast<std::uint8_t> (drawn ? (staff.m_flagsA | CStaff::FLAGA_IN_VIEW)
+                                                              : (staff.m_flagsA & ~CStaff::FLAGA_IN_VIEW));
+        }
+    };
+    if (bounds.Meets (region))
+    {
+        markStaves();
+        return true;
+    }
+    const CScore* shown = gScore != nullptr ? gScore : score;
+    for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars; ++b)
+        if (const CTrkBar* trkBar = const_cast<CScore*> (shown)->GetTrkBar (0, b))
+            if (trkBar->m_ossiaAbove > 0 || trkBar->m_ossiaBelow > 0)
+            {
+                markStaves();
+                return true;
+            }
+    for (int i = 0; i < line.m_numStaves; ++i)
+        line.GetStaff (i)->m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_IN_VIEW);
+    if (line.m_numStaves == 0 || score->IsLinearView())
+        return false;
+    CRect band {};
+    int marked = 0;
+    if (s == 0)
+    {
+        const CLine* next = m_page.m_numLines > 1 ? score->GetLine (m_page.m_topLine + 1) : nullptr;
+        if (next == nullptr)
+            return false;
+        const int top = std::min (line.GetTop(), next->GetTop());
+        band = CRect { 0, top, bounds.m_width, next->GetTop() - top };
+        marked = line.GetLastStaff();
+    }
+    else
+    {
+        const CLine* previous = score->GetLine (m_page.m_topLine + s - 1);
+        if (previous == nullptr || previous->m_numStaves == 0)
+            return false;
+        const int y = previous->GetStaff (previous->GetLastStaff())->GetBottomLineY (-1);
+        band = CRect { 0, y, bounds.m_width, line.GetHeight() };
+        marked = line.GetFirstStaff();
+    }
+    if (! band.Meets (region))
+        return false;
+    line.GetStaff (marked)->m_flagsA |= CStaff::FLAGA_IN_VIEW;
+    return true;
+}
+
+// The separator mark in the middle of the gap above a system, at the left
+// and (or) the right of the text area.
+void CPageDrawing::DrawSeparator (CLine& line, const CLine& previous)
+{
+    CScore* score = m_page.GetScore();
+    const bool left = score->m_settings.separations;
+    const bool right = score->m_settings.separationsRight;
+    if (! left && ! right)
+        return;
+    const int size = static_cast<int> (m_page.Scale (static_cast<float> (gMusicFont.m_size)));
+    const int y = line.GetTop() + size / 2 - (line.GetTop() - previous.GetBottom()) / 2;
+    if (y == 0)
+        return;
+    const CRect rect = m_page.GetMarginRect();
+    gArtist->SetMusicFont (static_cast<float> (size), 0);
+    gCurStaff = line.GetStaff (line.GetFirstStaff());
+    const int w = gArtist->GetGlyphWidth (GLYPH_SYSTEM_SEPARATOR);
+    if (left)
+    {
+        const int x = std::max (rect.m_x + w, line.GetLeft());
+        gArtist->DrawGlyph (static_cast<float> (x - w), static_cast<float> (y), GLYPH_SYSTEM_SEPARATOR);
+    }
+    if (right)
+    {
+        const int x = std::min (rect.m_x + rect.m_width - w, line.GetRight());
+        gArtist->DrawGlyph (static_cast<float> (x), static_cast<float> (y), GLYPH_SYSTEM_SEPARATOR);
+    }
+}
+
+// Each item left for after the systems, in the hidden colour when it is of
+// another voice than the current one or hidden; the list is emptied.
+void CPageDrawing::DrawDeferredItems()
+{
+    CScore* score = m_page.GetScore();
+    const TScoreContext& context = score->GetContext();
+    const std::vector<TDeferredItem> items = std::move (gDeferredItems);
+    gDeferredItems.clear();
+    for (const TDeferredItem& entry : items)
+    {
+        CBarItem* item = entry.m_pItem;
+        if (item == nullptr)
+            continue;
+        const bool otherVoice = context.m_flags[TScoreContext::FLAG_ALL_VOICES] == 0 && item->GetVoice() != context.m_voice;
+        gDrawHidden = ! gPrinting && (otherVoice || (item->IsHidden() && ! item->IsSelected()));
+        if (entry.m_pTrkBar != nullptr)
+        {
+            entry.m_pTrkBar->LinkChain();
+            item->LinkStaff();
+        }
+        else if (entry.m_pBar != nullptr)
+            entry.m_pBar->LinkChain();
+        item->Draw();
+        gDrawHidden = false;
+    }
+}
+
+// See the header.
+void CPageDrawing::DrawInstrumentNames()
+{
+    CScore* score = m_page.GetScore();
+    if (score == nullptr)
+        return;
+    TTitleText record;
+    (gScore != nullptr ? gScore : score)->GetInstrumentNameText (record);
+    if (m_page.m_number != 0 && record.m_allPages == 0)
+        return;
+    const juce::String text = record.GetText();
+    m_page.m_namesRect = CRect {};
+    if (text.isEmpty())
+        return;
+    const CScore& fonts = gScore != nullptr ? *gScore : *score;
+    const TFontInfo font = fonts.GetActiveFont (TFontSet::INSTRUMENT);
+    const TFontState saved = gArtist->GetFontState();
+    m_page.SetFont (font);
+    TFontMetrics metrics;
+    gArtist->GetFontMetrics (metrics);
+    const float ascent = metrics.m_ascent - m_page.Scale (2.0f);
+    const float descent = metrics.m_descent;
+    const int x = m_page.GetLeftEdge() + m_page.ScaleSixteenths (record.m_xOffset);
+    float baseline = static_cast<float> (score->GetTopMargin() + m_page.ScaleSixteenths (record.m_yOffset))
+                     + m_page.Scale (static_cast<float> (font.m_size));
+    m_page.m_namesRect = CRect { x, static_cast<int> (baseline - ascent), gArtist->GetStringWidth (text),
+                                 static_cast<int> (descent + ascent) };
+    TFontInfo scaled = font;
+    scaled.m_size = static_cast<std::int32_t> (m_page.Scale (static_cast<float> (font.m_size)));
+    for (const juce::String& line : juce::StringArray::fromTokens (text, "\\", ""))
+    {
+        gArtist->DrawTextWithAccidental (static_cast<float> (x), baseline, line, scaled, 0, false);
+        baseline += descent + ascent;
+    }
+    gArtist->SetFontState (saved);
+}
+
+// See the header.
+bool CPageDrawing::MeasureItem (CBarItem& item, bool (*callback) (CBarItem& item, void* data), void* data)
+{
+    if (gCurPage == nullptr || gHasLivePagePane == nullptr || ! gHasLivePagePane (*gCurPage) || callback == nullptr)
+        return false;
+    const CMeasureGraphics::Scope measuring;
+    item.LinkStaff();
+    return callback (item, data);
 }

@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+struct CBarItem;
+struct CLine;
 struct CPage;
 struct THeaderFooter;
 struct TTextBlock;
@@ -22,12 +24,32 @@ extern bool gShowTitlePlaceholders;
 // Set while the score is exported as audio: no placeholders are drawn.
 extern bool gExporting;
 
+// Published by the page drawing for the items of the page: the stem width
+// and the width of a black notehead at the first system's size, view units.
+extern float gStemWidth;
+extern float gHeadWidth;
+
+// Whether a page is shown in a live page pane of the page view (installed
+// by the view; without it no page has one).
+extern bool (*gHasLivePagePane) (const CPage& page);
+
 void ResetPageDrawingGlobals();
 
 class CPageDrawing
 {
 public:
     explicit CPageDrawing (CPage& page) : m_page (page) {}
+
+    // The whole page: the margin frame, the systems and measures that meet
+    // the repainted area (with the items of other measures reaching in),
+    // the items left for after the systems, then the page texts.
+    void Draw();
+    // The instrument-names text at the top left of the first page (every
+    // page with allPages), one line per "\\"-separated name.
+    void DrawInstrumentNames();
+    // Runs the callback on an item with the artist on the measuring
+    // context; false when the current page has no live page pane.
+    static bool MeasureItem (CBarItem& item, bool (*callback) (CBarItem& item, void* data), void* data);
 
     // Header (0, 1) or footer (2, 3) of a record: its fields replaced, its
     // justification (mirrored on every other page with allPages) and its
@@ -56,6 +78,14 @@ public:
     static juce::String ReplaceFields (const juce::String& text, int pageNumber, int numPages, const juce::Time& now);
 
 private:
+    // The systems of the page, each with its measures (steps of Draw).
+    void DrawSystems();
+    // Whether system s meets the region, marking the staves drawn.
+    bool MarkVisibleStaves (CLine& line, int s, const CRect& region);
+    // The page's system separator mark above a system after the first.
+    void DrawSeparator (CLine& line, const CLine& previous);
+    // The items the track-bars and measures left for after the systems.
+    void DrawDeferredItems();
     // The grey "[Header]" or "[Footer]" of an empty record on the first page.
     void DrawHeaderFooterPlaceholder (THeaderFooter record, int index);
 

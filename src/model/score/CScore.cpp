@@ -1,5 +1,6 @@
 #include "model/score/CScore.h"
 #include "model/score/CPageDrawing.h"
+#include "model/score/CBarTimeLine.h"
 
 #include "model/items/AlertLinks.h"
 #include "model/items/CurrentChain.h"
@@ -44,6 +45,7 @@ void ResetScoreGlobals()
     gScore = nullptr;
     gMainScore = nullptr;
     ResetPageDrawingGlobals();
+    ResetTimeLineGlobals();
     gCurrentOutput = TCurrentOutput {};
     gCurrentTime = 0.0;
     gPlayTime = 0.0;

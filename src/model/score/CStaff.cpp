@@ -387,6 +387,17 @@ float CStaff::ApplyStaffScale (float u, int row) const
     return u;
 }
 
+// The music-font unit at a zoom (see the header).
+float CStaff::GetZoomFontSize (int zoom) const
+{
+    float f = gPrinting ? 25.0f : static_cast<float> (zoom + 25) * 100.0f / 1600.0f;
+    if (m_scalePct != 0 && m_scalePct != 100)
+        f = f * static_cast<float> (m_scalePct) / 100.0f;
+    if (m_pointSize != 24 && m_pointSize > 0)
+        f = f * static_cast<float> (m_pointSize) / 24.0f;
+    return std::max (1.0f, f);
+}
+
 // The font unit: 25 printing, (zoom + 25) / 16 on screen, scaled, at least 1.
 float CStaff::GetFontSize (int row) const
 {

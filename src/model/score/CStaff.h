@@ -215,6 +215,10 @@ struct CStaff : CArrayItem
 
     // The font unit of a row: one staff space of an unscaled staff, at least 1.
     float GetFontSize (int row) const;
+    // The staff's music-font unit at a zoom (percent): 25 while printing,
+    // else (zoom + 25) × 100 / 1600, through the staff's scale and point
+    // size, at least 1. The music font is three times it.
+    float GetZoomFontSize (int zoom) const;
     // The staff space of a row, with the space override; at least 1.
     float GetSpaceSize (int row) const;
     // A length in hundredths of a space as view units on a row.

@@ -158,3 +158,67 @@ TEST_F (TrkBarDrawingTest, ScaleFloorAndEditItem)
     EXPECT_EQ (gDeferredItems[0].m_pTrkBar, &TrkBar (1));
     TrkBar (1).m_pEditItem = nullptr;
 }
+
+// While printing, a cue item of a full score is left out unless the main
+// score prints cue notes; a part score prints it. An item that is drawn
+// raises the measure's reach by its span, which shows whether it was.
+TEST_F (TrkBarDrawingTest, CueItemsWhilePrinting)
+{
+    RawItems::Fill (*TrkBar (0).GetItems(), { RawItems::Spanner (TItemType::TIE_OBJ, 52, 0, 100, 1, 0, 0, 0, 60) });
+    CBarItem& tie = *TrkBar (0).GetItems()->GetFirstRecord();
+    tie.SetCue (true);
+    ASSERT_TRUE (tie.IsCue());
+    const struct { bool printCues; bool part; bool drawn; } cases[] = {
+        { true, false, true }, { false, false, false }, { false, true, true },
+    };
+    CScore main;
+    gPrinting = true;
+    for (const auto& c : cases)
+    {
+        m_score.m_settings.printCueNotes = c.printCues;
+        m_score.m_pParent = c.part ? &main : nullptr;
+        m_score.GetBar (0)->m_maxCrossBar = 0;
+        TrkBar (0).LinkChain();
+        TrkBar (0).Draw();
+        EXPECT_EQ (m_score.GetBar (0)->m_maxCrossBar != 0, c.drawn) << c.printCues << c.part;
+    }
+    m_score.m_pParent = nullptr;
+}
+
+// A staff map erases the measure's staff and draws its own lines there,
+// from its start offset on; with the clef at the end the lines stop short of
+// the measure's end, where the clef stands.
+TEST_F (TrkBarDrawingTest, StaffMap)
+{
+    CTrkBar& trkBar = TrkBar (1);
+    trkBar.m_useStaffMap = 1;
+    trkBar.m_lineMap = 0x100;
+    const auto draw = [&] {
+        m_artist.Clear();
+        trkBar.LinkChain();
+        trkBar.Draw();
+    };
+    draw();
+    auto erased = m_artist.Named ("EraseRect");
+    auto lines = m_artist.Named ("DrawStaffLines");
+    ASSERT_EQ (erased.size(), 1u) << m_artist.Dump();
+    ASSERT_EQ (lines.size(), 1u);
+    EXPECT_EQ (static_cast<int> (lines[0].m_args[4]), 0x100);
+    EXPECT_EQ (lines[0].m_args[0], m_score.GetBar (1)->GetLeft());
+    const double fullWidth = erased[0].m_args[2];
+
+    trkBar.m_mapStartOffset = 50;
+    draw();
+    lines = m_artist.Named ("DrawStaffLines");
+    ASSERT_EQ (lines.size(), 1u);
+    EXPECT_EQ (lines[0].m_args[0], m_score.GetBar (1)->PosToX (512));
+
+    trkBar.m_mapStartOffset = 0;
+    trkBar.m_clefAtEnd = 1;
+    draw();
+    EXPECT_LT (m_artist.Named ("EraseRect")[0].m_args[2], fullWidth);
+    bool clef = false;
+    for (const auto& call : m_artist.m_calls)
+        clef = clef || (call.m_name == "DrawGlyph" && call.m_args[0] > m_artist.Named ("EraseRect")[0].m_args[0] + m_artist.Named ("EraseRect")[0].m_args[2]);
+    EXPECT_TRUE (clef) << m_artist.Dump();
+}

@@ -5,6 +5,8 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
+#include "model/score/CBarTimeLine.h"
+#include "model/score/TLoopRange.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -12,6 +14,7 @@
 #include "render/CArtist.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "support/CRecordingArtist.h"
 #include "support/RawItems.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -261,4 +265,126 @@ TEST_F (BarDrawingTest, IncomingTie)
     m_artist.Clear();
     Bar (1).DrawTrackBars();
     EXPECT_EQ (m_artist.TopLevel().size(), inner);
+}
+
+// The loop band lies on the measures from the start measure to the one
+// before the end measure; a start after the measure's first clock leaves
+// the start measure out; a loop inside one measure draws only its arrow.
+TEST_F (BarDrawingTest, LoopBand)
+{
+    const struct
+    {
+        const char* name;
+        TLoopRange loop;
+        int paths[4];          // filled paths per measure
+    } cases[] = {
+        { "measures 2 and 3", { 1, 0, 3, 0 }, { 0, 1, 1, 0 } },
+        { "starts at clock 240", { 1, 240, 3, 0 }, { 0, 0, 1, 0 } },
+        { "inside one measure", { 2, 480, 2, 960 }, { 0, 0, 1, 0 } },
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < 4; ++i)
+        {
+            m_artist.Clear();
+            Bar (i).LinkChain();
+            Bar (i).DrawLoop (c.loop);
+            EXPECT_EQ (static_cast<int> (m_artist.Named ("FillPath").size()), c.paths[i]) << c.name << ", measure " << i;
+        }
+    // The lone marker is an arrow over the measure at the start clock.
+    m_artist.Clear();
+    Bar (2).DrawLoop (TLoopRange { 2, 480, 2, 960 });
+    EXPECT_EQ (m_artist.Named ("StrokePath").size(), 1u);
+    // The measure drawing draws the band only while the loop is on.
+    m_score.m_loop = TLoopRange { 1, 0, 3, 0 };
+    m_artist.Clear();
+    Bar (1).Draw();
+    EXPECT_TRUE (m_artist.Named ("FillPath").empty());
+    gLoopOn = true;
+    m_artist.Clear();
+    Bar (1).Draw();
+    EXPECT_EQ (m_artist.Named ("FillPath").size(), 1u);
+}
+
+namespace
+{
+    // The hit points the stand-in hands out and the ones it was asked to draw.
+    std::vector<int> gStandInHitTimes;
+    std::vector<std::tuple<int, int, int>> gStandInDrawn;
+}
+
+// The measure draws the hit points of the main score that fall into it,
+// through the hit-point link, at their clock and slot.
+TEST_F (BarDrawingTest, HitPointsThroughTheLink)
+{
+    m_score.RecalcBars();
+    gTimeLineLinks.getHitPointTimes = [] (const CScore&) { return gStandInHitTimes; };
+    gTimeLineLinks.drawHitPoint = [] (const CScore&, int index, int clock, int slot) {
+        gStandInDrawn.emplace_back (index, clock, slot);
+    };
+    // 4/4 at 120 beats per minute: a measure lasts 2 seconds.
+    gStandInHitTimes = { 600, 3000, 6000 };
+    gStandInDrawn.clear();
+    Bar (1).LinkChain();
+    Bar (1).DrawTimeCode();
+    ASSERT_EQ (gStandInDrawn.size(), 1u);
+    EXPECT_EQ (std::get<0> (gStandInDrawn[0]), 1);
+    EXPECT_EQ (std::get<1> (gStandInDrawn[0]), 480);
+    EXPECT_LE (std::get<2> (gStandInDrawn[0]), 1023);
+}
+
+// At a system's end the next system's new meter is drawn after the barline
+// when it shows at breaks; not otherwise.
+TEST_F (BarDrawingTest, CourtesyMeter)
+{
+    // The system drawing has marked the staves drawn.
+    for (int s = 0; s < 2; ++s)
+        m_score.GetLine (0)->GetStaff (s)->m_flagsA |= CStaff::FLAGA_IN_VIEW;
+    for (bool atBreaks : { true, false })
+    {
+        Bar (2).m_meter.Init (TMeter::KIND_3_4, false);
+        Bar (2).m_meter.m_flags2 |= TMeter::FLAG2_SHOW_MAIN;
+        if (atBreaks)
+            Bar (2).m_meter.m_flags2 |= TMeter::FLAG2_SHOW_AT_BREAKS;
+        else
+            Bar (2).m_meter.m_flags2 &= static_cast<std::uint8_t> (~TMeter::FLAG2_SHOW_AT_BREAKS);
+        m_artist.Clear();
+        Bar (1).LinkChain();
+        Bar (1).DrawWarnings();
+        bool beyond = false;
+        for (const auto& call : m_artist.m_calls)
+            if (call.m_name == "DrawGlyph" && call.m_args[0] > Bar (1).GetRight())
+                beyond = true;
+        EXPECT_EQ (beyond, atBreaks) << m_artist.Dump();
+    }
+}
+
+// A measure without its own bar number draws the number of the measure that
+// governs it, except a kind-2 number in a pickup measure that does not end
+// with an end repeat, and not while a multi-measure rest shows its range.
+TEST_F (BarDrawingTest, GoverningBarNumber)
+{
+    auto number = RawItems::Record (TItemType::BARNUMBER_OBJ, 56, 0, 0);
+    Bar (0).AddBarItem (RawItems::Item (number));
+    Bar (0).LinkItems();
+    CBarItem* const stored = Bar (0).m_pBarNumberItem;
+    ASSERT_NE (stored, nullptr);
+    const auto drawn = [this] {
+        m_artist.Clear();
+        Bar (1).LinkChain();
+        Bar (1).DrawBarItems();
+        return m_artist.Named ("DrawRect").size();
+    };
+    Bar (1).m_barNumberBar = 0;
+    EXPECT_EQ (drawn(), 1u) << m_artist.Dump();
+    Bar (1).m_barNumberBar = -1;
+    EXPECT_EQ (drawn(), 0u);
+
+    Bar (1).m_barNumberBar = 0;
+    Bar (1).m_flags |= CBar::PICKUP;
+    stored->GetBytes()[BarNumberField::KIND] = 2;
+    EXPECT_EQ (drawn(), 0u);
+    SetTypes (1, 0, 3);
+    EXPECT_EQ (drawn(), 1u);
+    gMultiRestShowsRange = true;
+    EXPECT_EQ (drawn(), 0u);
 }

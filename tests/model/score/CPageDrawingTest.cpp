@@ -5,6 +5,11 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CPage.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
+#include "model/score/CLine.h"
+#include "support/RawItems.h"
 #include "model/score/CPageDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/THeaderFooter.h"
@@ -278,4 +283,60 @@ TEST_F (TitleBlockTest, PageTexts)
     m_artist.Clear();
     page.DrawPageTexts();
     EXPECT_TRUE (m_artist.Named ("DrawTextWithAccidental").empty());
+}
+
+// The instrument names stand at the top left of the first page, one line
+// per name, the second lower; other pages show them only with allPages.
+TEST_F (PageDrawingTest, InstrumentNames)
+{
+    gScore = &m_score;
+    m_score.m_instrumentName.SetText ("Flute\\Cello");
+    const auto lines = [this] (int page) {
+        m_artist.Clear();
+        m_score.GetPage (page)->DrawInstrumentNames();
+        return m_artist.Named ("DrawTextWithAccidental");
+    };
+    const auto first = lines (0);
+    ASSERT_EQ (first.size(), 2u) << m_artist.Dump();
+    EXPECT_EQ (first[0].m_text, "Flute");
+    EXPECT_EQ (first[1].m_text, "Cello");
+    EXPECT_EQ (first[0].m_args[0], m_score.GetPage (0)->GetLeftEdge());
+    EXPECT_GT (first[1].m_args[1], first[0].m_args[1]);
+    EXPECT_GT (m_score.GetPage (0)->m_namesRect.m_width, 0);
+    EXPECT_TRUE (lines (1).empty());
+    m_score.m_instrumentName.m_allPages = 1;
+    EXPECT_EQ (lines (1).size(), 2u);
+    gScore = nullptr;
+}
+
+// A page draws only the systems that meet the repainted area (the staves
+// of the others are not marked drawn), then the items left for after the
+// systems, and empties that list.
+TEST (PageDrawTest, VisibleSystemsAndDeferredItems)
+{
+    ResetProgramGlobals();
+    CRecordingArtist artist;
+    gArtist = &artist;
+    CScore score;
+    ScoreFixture::BuildLaidOut (score, 1, 4, 2, 2);
+    CPage& page = *score.GetPage (0);
+    CLine& first = *score.GetLine (0);
+    CLine& second = *score.GetLine (1);
+    ASSERT_GT (second.GetTop(), first.GetBottom());
+
+    auto symbol = RawItems::Record (TItemType::SYMBOL_OBJ, 70, 0, 100);
+    RawItems::Fill (*score.GetTrkBar (0, 0)->GetItems(), { symbol });
+    CBarItem* item = score.GetTrkBar (0, 0)->GetItems()->GetFirstRecord();
+    gDeferredItems.push_back ({ item, score.GetTrkBar (0, 0), nullptr });
+
+    gUpdateRect = CRect { first.GetLeft(), first.GetTop(), 40, 10 };
+    page.Draw();
+    EXPECT_NE (first.GetStaff (0)->m_flagsA & CStaff::FLAGA_IN_VIEW, 0);
+    EXPECT_EQ (second.GetStaff (0)->m_flagsA & CStaff::FLAGA_IN_VIEW, 0);
+    EXPECT_TRUE (gDeferredItems.empty());
+    // The deferred symbol drew its marker box.
+    EXPECT_FALSE (artist.Named ("DrawRect").empty()) << artist.Dump();
+    // The repainted area is as before.
+    EXPECT_EQ (gUpdateRect.m_width, 40);
+    ResetProgramGlobals();
 }

@@ -5,7 +5,14 @@
 // second (the group's members numbered, as they have no short names), the
 // opening meters, and a tablature staff with its tuning label.
 
+#include "app/ProgramGlobals.h"
+#include "files/BuildNewScore.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBarTimeLine.h"
+#include "notation/PitchTables.h"
+#include "support/NoteToolEntry.h"
+#include "support/ReferenceScore.h"
 #include "model/items/CTrackNames.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -17,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -129,4 +138,143 @@ TEST (PagePictureTest, TwoSystemsWithNamesBracketsAndTuning)
     first.LinkChain();
     const CStaff& tab = *first.GetStaff (4);
     EXPECT_TRUE (HasInk (image, tab.m_labelRect[0], tab.m_labelRect[1], tab.m_labelRect[2], tab.m_labelRect[3]));
+}
+
+namespace
+{
+    using TClick = NoteToolEntry::TClick;
+
+    // Two tracks of twelve 4/4 measures in systems of four, two systems to a
+    // page: a title page with title, composer and instrument names, a
+    // header with the page number and a centred footer; notes, rests and a
+    // beamed group, a tie over the first system break, a start and an end
+    // repeat, 3/4 from the third system with its courtesy meter at the end
+    // of the second, whole rests in the empty measures of the lower track,
+    // and the loop over measures 2 and 3.
+    void BuildTwoPageScore (CScore& score)
+    {
+        score.m_engraver.barsPerLine = 4;
+        score.m_engraver.linesPerPage = 2;
+        score.BuildStructure (2, 12, 0);
+        gScore = &score;
+        NewScoreChoices choices;
+        choices.title = "Two Pages";
+        choices.composer = "The Staverly Tests";
+        choices.meterKind = TMeter::KIND_4_4;
+        choices.keyIndex = 9;
+        BuildNewScore (choices);
+        score.m_instrumentName.SetText ("Flute\\Cello");
+        score.m_headers[0].SetText ("Page #P of #L");
+        score.m_headers[0].m_justification = 2;
+        score.m_headers[0].m_font.m_size = 12;
+        score.m_footers[0].SetText ("Printed by the tests");
+        score.m_footers[0].m_justification = 1;
+        score.m_footers[0].m_font.m_size = 10;
+
+        constexpr int Q = QUARTER_NOTE_INDEX;
+        constexpr int E = EIGHTH_NOTE_INDEX;
+        constexpr int H = HALF_NOTE_INDEX;
+        const std::vector<std::vector<TClick>> upper = {
+            { { 0, Q, 0 }, { 480, Q, 2 }, { 960, E, 4 }, { 1200, E, 3 }, { 1440, E, 2 }, { 1680, E, 1 } },
+            { { 0, H, 1 }, { 960, Q, 0, 0, true }, { 1440, Q, 3 } },
+            { { 0, Q, 2 }, { 480, Q, 1 }, { 960, H, 0 } },
+            { { 0, H, -1 }, { 960, Q, 0 }, { 1440, Q, 2 } },
+            { { 0, Q, 2 }, { 480, Q, 1 }, { 960, H, 0 } },
+        };
+        for (int bar = 0; bar < static_cast<int> (upper.size()); ++bar)
+            for (const TClick& click : upper[static_cast<std::size_t> (bar)])
+                NoteToolEntry::Enter (score, 0, bar, click);
+        for (const TClick& click : std::vector<TClick> { { 0, H, -2 }, { 960, H, 0 } })
+            NoteToolEntry::Enter (score, 1, 0, click);
+        ReferenceScore::TieOverBarline (score, 0, 3, 1440);
+
+        score.GetBar (1)->m_barTypes = 0x02;   // start repeat
+        score.GetBar (2)->m_barTypes = 0x30;   // end repeat
+        for (int bar = 8; bar < 12; ++bar)
+        {
+            score.GetBar (bar)->m_meter.Init (TMeter::KIND_3_4, false);
+            score.GetBar (bar)->m_meter.m_flags2 |= TMeter::FLAG2_SHOW_MAIN | TMeter::FLAG2_SHOW_AT_BREAKS;
+        }
+        for (int t = 0; t < 2; ++t)
+            score.GetTrack (t)->SetStaffFlag (5, true);
+        score.RecalcBars();
+        score.UpdateLayout();
+        score.GetBar (7)->m_flags |= CBar::HAS_WARNING;
+        score.m_loop = TLoopRange { 1, 0, 3, 0 };
+        gLoopOn = true;
+        // The current position and a selection, which no picture shows.
+        score.GetContext().m_track = 0;
+        score.GetContext().m_measure = 1;
+        score.GetTrkBar (0, 2)->m_staffSelected[0] = 1;
+    }
+
+    // The pages of the score at a zoom, drawn as an exported picture, each
+    // written beside the test program.
+    std::vector<juce::Image> DrawPages (CScore& score, int zoom)
+    {
+        score.m_zoom = static_cast<std::int16_t> (zoom);
+        std::vector<juce::Image> pages;
+        for (int p = 0; p < score.GetNumPages(); ++p)
+        {
+            CPage& page = *score.GetPage (p);
+            page.Relayout();
+            gExportingImage = true;
+            pages.push_back (TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); }));
+            gExportingImage = false;
+            EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (
+                pages.back(), "score-page" + juce::String (p + 1) + "-" + juce::String (zoom) + ".png"));
+        }
+        return pages;
+    }
+
+    // Whether the picture has pixels of a colour (any alpha blend of it
+    // over white counts) inside the rectangle.
+    bool HasTint (const juce::Image& image, int x, int y, int w, int h, juce::Colour colour)
+    {
+        for (int j = std::max (0, y); j < std::min (image.getHeight(), y + h); ++j)
+            for (int i = std::max (0, x); i < std::min (image.getWidth(), x + w); ++i)
+            {
+                const juce::Colour c = image.getPixelAt (i, j);
+                if (c.getBrightness() > 0.3f && std::abs (c.getHue() - colour.getHue()) < 0.02f && c.getSaturation() > 0.2f)
+                    return true;
+            }
+        return false;
+    }
+}
+
+// A two-page score drawn as exported pictures at 100 % and 200 %: the title
+// block, the names, header and footer and the systems with their music and
+// the loop band show; the current-position and selection marks do not.
+TEST (PagePictureTest, TwoPageScoreAtTwoZooms)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    CScore score;
+    BuildTwoPageScore (score);
+    ASSERT_EQ (score.GetNumPages(), 2);
+    for (int zoom : { 100, 200 })
+    {
+        const std::vector<juce::Image> pages = DrawPages (score, zoom);
+        ASSERT_EQ (pages.size(), 2u);
+        const CPage& first = *score.GetPage (0);
+        EXPECT_TRUE (HasInk (pages[0], first.m_titleRects[0].m_x, first.m_titleRects[0].m_y, first.m_titleRects[0].m_width,
+                             first.m_titleRects[0].m_height)) << zoom;
+        EXPECT_TRUE (HasInk (pages[0], first.m_namesRect.m_x, first.m_namesRect.m_y, first.m_namesRect.m_width,
+                             first.m_namesRect.m_height)) << zoom;
+        for (int p = 0; p < 2; ++p)
+        {
+            const CPage& page = *score.GetPage (p);
+            const CRect header = page.m_headerFooterRects[0];
+            EXPECT_GT (header.m_width, 0) << zoom << " page " << p;
+            EXPECT_TRUE (HasInk (pages[static_cast<std::size_t> (p)], header.m_x, header.m_y, header.m_width, header.m_height));
+        }
+        // The loop band over measures 2 and 3, yellow to orange.
+        const CBar& loopStart = *score.GetBar (1);
+        const CLine& line = *loopStart.GetLine();
+        EXPECT_TRUE (HasTint (pages[0], loopStart.GetLeft(), line.GetTop() - 40 * zoom / 100, loopStart.GetRight() - loopStart.GetLeft(),
+                              40 * zoom / 100, juce::Colour (0xFFFFA500)));
+        // No steel-blue current-position fill, no selection fill.
+        EXPECT_FALSE (HasTint (pages[0], 0, 0, pages[0].getWidth(), pages[0].getHeight(), juce::Colour (0xFF4682B4)));
+    }
+    gScore = nullptr;
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+// The time line and the loop band of one measure (CBar), drawn through
+// gArtist above the measure's staves: the film hit points that fall into it,
+// its time code, the ruler with the measure number and beat ticks, the
+// tempo values of its tempo marks, and, while the transport loops, the band
+// over the measures of the loop. It keeps nothing of its own; the measure's
+// methods of the same names call it.
+
+#include <vector>
+
+#include "model/items/HitState.h"
+#include "model/score/BarEditLinks.h"
+
+struct CBar;
+class CScore;
+struct TLoopRange;
+
+// The loop switch (gLoopOn) is kept with the measure's edit links, the
+// loop drag's offsets (gLoopStartOffset, gLoopEndOffset) with the hit state.
+
+// What the time line asks of the hit-point items, which are built on the
+// score model: the times of the hit points of a (main) score, milliseconds,
+// and the drawing of one of them at a clock and slot of the current
+// measure. While a link is missing the measure draws no hit points.
+struct TTimeLineLinks
+{
+    std::vector<int> (*getHitPointTimes) (const CScore& mainScore) = nullptr;
+    void (*drawHitPoint) (const CScore& mainScore, int index, int clock, int slot) = nullptr;
+};
+
+extern TTimeLineLinks gTimeLineLinks;
+
+// The loop off, no drag offsets, no links.
+void ResetTimeLineGlobals();
+
+class CBarTimeLine
+{
+public:
+    explicit CBarTimeLine (CBar& bar) : m_bar (bar) {}
+
+    // The hit points, time code, ruler and tempo values of the measure.
+    void DrawTimeCode();
+    // The loop band (or the lone marker of a loop inside the measure).
+    void DrawLoop (const TLoopRange& loop);
+
+private:
+    // The hit points of the main score that fall into the measure.
+    void DrawHitPoints();
+    // The ruler at y0: its line, the measure number and the beat ticks.
+    void DrawRuler (float y0, float fontSize);
+    // The tempo values above the ruler.
+    void DrawTempos (float y, float fontHeight);
+
+    CBar& m_bar;
+};
