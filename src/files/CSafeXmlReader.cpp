@@ -64,8 +64,10 @@ namespace
         std::size_t copied = 0;
         for (std::size_t i = 0; i < size; ++i)
         {
-            if (bytes[i] != '&')
-                continue;
+            const void* ampersand = std::memchr (bytes + i, '&', size - i);
+            if (ampersand == nullptr)
+                break;
+            i = static_cast<std::size_t> (static_cast<const char*> (ampersand) - bytes);
             if (! last && size - i <= LONGEST_REFERENCE)
             {
                 out.append (bytes + copied, i - copied);
@@ -228,10 +230,9 @@ private:
     std::size_t m_readyAt = 0;
 };
 
-// The strings of one parse that repeat: element and attribute names
-// (libxml2 keeps each name once, so its address finds it again; the text
-// is compared as well) and short plain values such as small numbers,
-// which then share one string instead of allocating each time.
+// The strings of one parse that repeat: element and attribute names (found
+// again by their text) and short plain values such as small numbers, which
+// then share one string instead of allocating each time.
 class CSafeXmlReader::CStrings
 {
 public:
@@ -240,18 +241,18 @@ public:
     // the framework's elements cannot carry it.
     const juce::Identifier* Name (const xmlChar* text)
     {
-        juce::Identifier& slot = m_names[text];
-        if (slot.isNull() || std::strcmp (slot.getCharPointer().getAddress(), reinterpret_cast<const char*> (text)) != 0)
+        std::uint32_t hash = 2166136261u;
+        for (const xmlChar* c = text; *c != 0; ++c)
+            hash = (hash ^ *c) * 16777619u;
+        TName& slot = m_names[hash % NAME_SLOTS];
+        if (slot.name.isNull() || std::strcmp (slot.name.getCharPointer().getAddress(), reinterpret_cast<const char*> (text)) != 0)
         {
             const juce::String name = SafeXmlString (text);
             if (! juce::XmlElement::isValidXmlName (name))
-            {
-                slot = {};
                 return nullptr;
-            }
-            slot = juce::Identifier (name);
+            slot.name = juce::Identifier (name);
         }
-        return &slot;
+        return &slot.name;
     }
 
     // A name with a namespace prefix ("prefix:local"), or a name made of
@@ -287,20 +288,34 @@ public:
                 return SafeXmlString (text.data(), text.size());
             key = (key << 8) | static_cast<unsigned char> (c);
         }
-        auto found = m_values.find (key);
-        if (found != m_values.end())
-            return found->second;
-        juce::String value = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
-        if (m_values.size() < MAX_SHARED_VALUES)
-            m_values.emplace (key, value);
-        return value;
+        TValue& slot = m_values[(key * 0x9E3779B97F4A7C15ull) >> (64 - VALUE_SLOT_BITS)];
+        if (slot.key != key || slot.value.isEmpty())
+        {
+            slot.key = key;
+            slot.value = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+        }
+        return slot.value;
     }
 
 private:
     static constexpr std::size_t MAX_SHARED_VALUES = 4096;
-    std::unordered_map<const xmlChar*, juce::Identifier> m_names;
+    // The names and the values a reader met last, one per slot of a table
+    // indexed by a hash: the few names of a file and its common values
+    // stay, a value that comes once is soon replaced.
+    struct TName
+    {
+        juce::Identifier name;
+    };
+    struct TValue
+    {
+        std::uint64_t key = 0;
+        juce::String value;
+    };
+    static constexpr std::size_t NAME_SLOTS = 509;
+    static constexpr int VALUE_SLOT_BITS = 12;
+    std::vector<TName> m_names = std::vector<TName> (NAME_SLOTS);
     std::unordered_map<std::string, juce::Identifier> m_qualified;
-    std::unordered_map<std::uint64_t, juce::String> m_values;
+    std::vector<TValue> m_values = std::vector<TValue> (std::size_t { 1 } << VALUE_SLOT_BITS);
 };
 
 // The events of the parser, queued in the order they come until Step takes
@@ -379,6 +394,12 @@ private:
     {
         if (m_text.empty())
             return;
+        // The indentation between elements, most runs, is dropped unread.
+        if (m_text.find_first_not_of (" \t\r\n") == std::string::npos)
+        {
+            m_text.clear();
+            return;
+        }
         const juce::String value = SafeXmlString (m_text.data(), m_text.size());
         m_text.clear();
         if (! value.containsNonWhitespaceChars())

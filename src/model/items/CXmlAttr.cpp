@@ -96,6 +96,53 @@ const juce::String* CXmlAttr::Find (const juce::XmlElement& element, const char*
     return element.hasAttribute (name) ? &value : nullptr;
 }
 
+// Walks the attributes by index, which for the few of an element costs less
+// than one search by name among them.
+CXmlAttr::CAttributes::CAttributes (const juce::XmlElement& element) : m_element (element)
+{
+    const int count = element.getNumAttributes();
+    if (count > MAX_INDEXED)
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        m_names[i] = element.getAttributeName (i).getCharPointer().getAddress();
+        m_values[i] = &element.getAttributeValue (i);
+    }
+    m_count = count;
+}
+
+// From the attribute after the last one found, round to it.
+const juce::String* CXmlAttr::CAttributes::Find (const char* name)
+{
+    if (m_count < 0)
+        return CXmlAttr::Find (m_element, name);
+    for (int k = 0, i = m_next; k < m_count; ++k, ++i)
+    {
+        if (i == m_count)
+            i = 0;
+        if (m_names[i][0] == name[0] && std::strcmp (m_names[i], name) == 0)
+        {
+            m_next = i + 1;
+            return m_values[i];
+        }
+    }
+    return nullptr;
+}
+
+// The integer attribute or the fallback.
+int CXmlAttr::CAttributes::GetInt (const char* name, int fallback)
+{
+    const juce::String* value = Find (name);
+    return value != nullptr ? ParseInt (*value) : fallback;
+}
+
+// The bool attribute or the fallback.
+bool CXmlAttr::CAttributes::GetBool (const char* name, bool fallback)
+{
+    const juce::String* value = Find (name);
+    return value != nullptr ? ParseBool (*value) : fallback;
+}
+
 // The identifier of an attribute name, made once.
 const juce::Identifier& CXmlAttr::Name (const char* name)
 {
