@@ -124,6 +124,7 @@ public:
         int m_count = -1;       // attributes indexed, -1 when not indexed
         int m_next = 0;         // where the next search starts
         const char* m_names[MAX_INDEXED];
+        std::uint32_t m_prefixes[MAX_INDEXED];  // each name's first bytes
         const juce::String* m_values[MAX_INDEXED];
     };
 
