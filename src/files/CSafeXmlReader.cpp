@@ -385,8 +385,69 @@ public:
             xmlStopParser (m_parser);
     }
 
+    // Takes back an element handed over, with all it holds, for elements of
+    // the same names to come (text elements go).
+    void Recycle (std::unique_ptr<juce::XmlElement> element)
+    {
+        std::vector<std::unique_ptr<juce::XmlElement>> open;
+        open.push_back (std::move (element));
+        while (! open.empty())
+        {
+            std::unique_ptr<juce::XmlElement> e = std::move (open.back());
+            open.pop_back();
+            while (juce::XmlElement* child = e->getFirstChildElement())
+            {
+                e->removeChildElement (child, false);
+                open.emplace_back (child);
+            }
+            if (e->isTextElement())
+                continue;
+            std::vector<std::unique_ptr<juce::XmlElement>>& spare = SpareOf (e->getTagName());
+            if (spare.size() < MAX_SPARE)
+                spare.push_back (std::move (e));
+        }
+    }
+
 private:
     static CEvents& Of (void* context) { return *static_cast<CEvents*> (context); }
+
+    // The spare elements of a name.
+    std::vector<std::unique_ptr<juce::XmlElement>>& SpareOf (const juce::String& name)
+    {
+        const char* key = name.getCharPointer().getAddress();
+        for (auto& [spareName, elements] : m_spare)
+            if (spareName == key)
+                return elements;
+        m_spare.emplace_back (key, std::vector<std::unique_ptr<juce::XmlElement>>());
+        return m_spare.back().second;
+    }
+
+    // An element of the name with the attributes of m_names and m_values,
+    // in their order: a spare one when there is one, whose attributes are
+    // given their new values where they are the same ones (no new memory),
+    // else made again.
+    std::unique_ptr<juce::XmlElement> MakeElement (const juce::Identifier& name)
+    {
+        std::vector<std::unique_ptr<juce::XmlElement>>& spare = SpareOf (name.toString());
+        if (spare.empty())
+        {
+            auto element = std::make_unique<juce::XmlElement> (name);
+            for (std::size_t i = 0; i < m_names.size(); ++i)
+                element->setAttribute (*m_names[i], m_values[i]);
+            return element;
+        }
+        std::unique_ptr<juce::XmlElement> element = std::move (spare.back());
+        spare.pop_back();
+        bool same = element->getAttributeName (static_cast<int> (m_names.size())).isEmpty();
+        for (std::size_t i = 0; same && i < m_names.size(); ++i)
+            same = element->getAttributeName (static_cast<int> (i)).getCharPointer().getAddress()
+                   == m_names[i]->getCharPointer().getAddress();
+        if (! same)
+            element->removeAllAttributes();
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            element->setAttribute (*m_names[i], m_values[i]);
+        return element;
+    }
 
     // The run of text gathered so far as one text element, unless it is
     // only white space.
@@ -444,33 +505,29 @@ private:
             self.Refuse();
             return;
         }
-        auto element = std::make_unique<juce::XmlElement> (*name);
+        self.m_names.clear();
+        self.m_values.clear();
         static const xmlChar XMLNS[] = "xmlns";
         for (int i = 0; i < numNamespaces; ++i)
         {
             const xmlChar* declared = namespaces[2 * i];
             const xmlChar* uri = namespaces[2 * i + 1];
-            const juce::Identifier* attribute = declared != nullptr ? strings.Name ("xmlns", declared) : strings.Name (XMLNS);
-            if (attribute == nullptr)
-            {
-                self.Refuse();
-                return;
-            }
+            self.m_names.push_back (declared != nullptr ? strings.Name ("xmlns", declared) : strings.Name (XMLNS));
             const char* text = uri != nullptr ? reinterpret_cast<const char*> (uri) : "";
-            element->setAttribute (*attribute, strings.Value (std::string_view (text)));
+            self.m_values.push_back (strings.Value (std::string_view (text)));
         }
         for (int i = 0; i < numAttributes; ++i)
         {
             const xmlChar* const* a = attributes + 5 * i;   // local name, prefix, URI, value, end
-            const juce::Identifier* attribute = a[1] != nullptr ? strings.Name (reinterpret_cast<const char*> (a[1]), a[0])
-                                                                : strings.Name (a[0]);
-            if (attribute == nullptr)
-            {
-                self.Refuse();
-                return;
-            }
-            element->setAttribute (*attribute, strings.Value (DecodedAttributeValue (a[3], a[4], self.m_scratch)));
+            self.m_names.push_back (a[1] != nullptr ? strings.Name (reinterpret_cast<const char*> (a[1]), a[0]) : strings.Name (a[0]));
+            self.m_values.push_back (strings.Value (DecodedAttributeValue (a[3], a[4], self.m_scratch)));
         }
+        if (std::find (self.m_names.begin(), self.m_names.end(), nullptr) != self.m_names.end())
+        {
+            self.Refuse();
+            return;
+        }
+        std::unique_ptr<juce::XmlElement> element = self.MakeElement (*name);
         ++self.m_depth;
         self.m_queue.push_back ({ TNode::ELEMENT, std::move (element) });
     }
@@ -506,6 +563,13 @@ private:
     std::string m_text;             // the run of text so far
     bool m_characterData = false;   // whether it is character data
     std::string m_scratch;          // a decoded attribute value
+    // The attributes of the element being made.
+    std::vector<const juce::Identifier*> m_names;
+    std::vector<juce::String> m_values;
+    // Elements taken back, by the address of their name's text (a name's
+    // identifier keeps one text).
+    static constexpr std::size_t MAX_SPARE = 1024;
+    std::vector<std::pair<const char*, std::vector<std::unique_ptr<juce::XmlElement>>>> m_spare;
     int m_depth = 0;                // elements open in the parser
     bool m_refused = false;
 };
@@ -694,6 +758,13 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::TakeCurrent()
     while (! open.empty())
         open.pop_back();
     return complete ? std::move (element) : nullptr;
+}
+
+// The events' elements come from it again.
+void CSafeXmlReader::Recycle (std::unique_ptr<juce::XmlElement> element)
+{
+    if (element != nullptr)
+        m_events->Recycle (std::move (element));
 }
 
 // Its children come next; an empty element has none.

@@ -49,6 +49,10 @@ public:
     const juce::XmlElement& Current() const { return *m_current; }
     // The child moved to with all it holds; null when the text is refused.
     std::unique_ptr<juce::XmlElement> TakeCurrent();
+    // Takes back an element it handed over (TakeCurrent) once it has been
+    // read: later elements of the same names are made from its elements
+    // rather than from new memory.
+    void Recycle (std::unique_ptr<juce::XmlElement> element);
     // Enters the element moved to: NextChild goes through its children.
     void EnterCurrent();
     // Reads to the end of the text; whether the whole text was accepted

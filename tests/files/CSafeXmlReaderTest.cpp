@@ -239,3 +239,32 @@ TEST (CSafeXmlReaderTest, HandsOverOneChildAtATime)
         EXPECT_FALSE (reader.Finish());
     }
 }
+
+// Children given back once read are made again for later children of the
+// same names: each child still reads exactly as the whole tree holds it,
+// whether its attributes are the same ones, fewer, more, others or in
+// another order, and whatever children and text it holds.
+TEST (CSafeXmlReaderTest, ChildrenGivenBackReadAsTheTree)
+{
+    const std::string text = "<R><A x=\"1\" y=\"2\"><B/><B k=\"1\"/></A><A x=\"3\"/><A y=\"4\" x=\"5\"><B k=\"2\"/>t</A>"
+                             "<A x=\"6\" y=\"7\" z=\"8\"><B/><C/></A><A/><A x=\"9\" w=\"0\"/>u<A x=\"1\" y=\"2\"/></R>";
+    const std::unique_ptr<juce::XmlElement> tree = ParseSafeXmlText (text);
+    ASSERT_NE (tree, nullptr);
+    juce::MemoryInputStream input (text.data(), text.size(), false);
+    CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()));
+    ASSERT_TRUE (reader.NextChild());
+    reader.EnterCurrent();
+    const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    int i = 0;
+    while (reader.NextChild())
+    {
+        std::unique_ptr<juce::XmlElement> child = reader.TakeCurrent();
+        ASSERT_NE (child, nullptr);
+        ASSERT_NE (tree->getChildElement (i), nullptr);
+        EXPECT_EQ (child->toString (format), tree->getChildElement (i)->toString (format)) << i;
+        reader.Recycle (std::move (child));
+        ++i;
+    }
+    EXPECT_EQ (i, tree->getNumChildElements());
+    EXPECT_TRUE (reader.Finish());
+}
