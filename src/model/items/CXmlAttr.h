@@ -354,8 +354,7 @@ public:
     class CFieldReader
     {
     public:
-        CFieldReader (const juce::XmlElement& element, TMissing missing)
-            : m_element (element), m_missing (missing), m_attributes (element) {}
+        CFieldReader (const juce::XmlElement& element, TMissing missing) : m_missing (missing), m_attributes (element) {}
 
         // The list is being read (see CFieldWriter::WRITES).
         static constexpr bool WRITES = false;
@@ -434,7 +433,6 @@ public:
         // The value of the attribute of the name, or null.
         const juce::String* Lookup (const char* name) { return m_attributes.Find (name); }
 
-        const juce::XmlElement& m_element;
         TMissing m_missing;
         CAttributes m_attributes;
     };

@@ -254,7 +254,7 @@ struct CBar : CArrayItem
         CCourtesyWidthScope& operator= (const CCourtesyWidthScope&) = delete;
 
     private:
-        friend class CBar;
+        friend struct CBar;
         const CScore& m_score;
         std::vector<int> m_widths;              // per measure, -1 until reckoned
         CCourtesyWidthScope* m_outer = nullptr;  // the scope this one hides
