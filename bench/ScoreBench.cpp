@@ -274,6 +274,11 @@ namespace
             CScore score;
             BuildScore (score, tracks, bars, figures);
 
+            // The font list is made by the first text measured, once per
+            // program (at start-up in the program itself); made here, it is
+            // not counted as part of the first re-flow.
+            juce::Font (12.0f).getStringWidthFloat ("0");
+
             auto start = TClock::now();
             score.RecalcBars();
             figures.timingMs = Since (start);

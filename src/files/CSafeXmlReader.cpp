@@ -2,7 +2,8 @@
 
 #include "model/items/CXmlAppender.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <climits>
@@ -13,14 +14,6 @@
 
 namespace
 {
-    // Notes an error the parser reports (which would otherwise go to the
-    // console); warnings leave the text acceptable.
-    void NoteSafeXmlError (void* refused, const char*, xmlParserSeverities severity, xmlTextReaderLocatorPtr)
-    {
-        if (severity != XML_PARSER_SEVERITY_WARNING)
-            *static_cast<bool*> (refused) = true;
-    }
-
     // Control characters stand in for themselves from FIRST_CONTROL_STAND_IN
     // on: the framework's writer stores a control character of a text (other
     // than tab and the line ends) as a character reference such as "&#1;",
@@ -71,8 +64,10 @@ namespace
         std::size_t copied = 0;
         for (std::size_t i = 0; i < size; ++i)
         {
-            if (bytes[i] != '&')
-                continue;
+            const void* ampersand = std::memchr (bytes + i, '&', size - i);
+            if (ampersand == nullptr)
+                break;
+            i = static_cast<std::size_t> (static_cast<const char*> (ampersand) - bytes);
             if (! last && size - i <= LONGEST_REFERENCE)
             {
                 out.append (bytes + copied, i - copied);
@@ -103,14 +98,14 @@ namespace
                    : c;
     }
 
-    // The reader's string as the framework's (libxml2 hands out valid UTF-8),
-    // control characters given back for their stand-ins; a string without
-    // stand-ins, nearly every one, is not copied again.
-    juce::String SafeXmlString (const xmlChar* text)
+    // Bytes of the parser (valid UTF-8) as the framework's string, control
+    // characters given back for their stand-ins; a string without stand-ins,
+    // nearly every one, is not copied again.
+    juce::String SafeXmlString (const char* bytes, std::size_t size)
     {
-        if (text == nullptr)
+        if (size == 0)
             return {};
-        const juce::String value = juce::String::fromUTF8 (reinterpret_cast<const char*> (text));
+        const juce::String value = juce::String::fromUTF8 (bytes, static_cast<int> (size));
         auto p = value.getCharPointer();
         while (! p.isEmpty() && FromStandIn (*p) == *p)
             ++p;
@@ -122,6 +117,36 @@ namespace
         return restored;
     }
 
+    // A string of the parser that ends with a zero byte.
+    juce::String SafeXmlString (const xmlChar* text)
+    {
+        return text != nullptr ? SafeXmlString (reinterpret_cast<const char*> (text), std::strlen (reinterpret_cast<const char*> (text)))
+                               : juce::String();
+    }
+
+    // An attribute value as the parser hands it over: with entities left
+    // unexpanded, the parser keeps an ampersand of the text as the
+    // reference "&#38;" (every other reference it has replaced), which is
+    // turned back here.
+    std::string_view DecodedAttributeValue (const xmlChar* begin, const xmlChar* end, std::string& scratch)
+    {
+        const std::string_view value (reinterpret_cast<const char*> (begin), static_cast<std::size_t> (end - begin));
+        if (value.find ('&') == std::string_view::npos)
+            return value;
+        static constexpr std::string_view AMPERSAND = "&#38;";
+        scratch.clear();
+        for (std::size_t i = 0; i < value.size();)
+        {
+            if (value.compare (i, AMPERSAND.size(), AMPERSAND) == 0)
+            {
+                scratch += '&';
+                i += AMPERSAND.size();
+            }
+            else
+                scratch += value[i++];
+        }
+        return scratch;
+    }
 }
 
 
@@ -205,10 +230,9 @@ private:
     std::size_t m_readyAt = 0;
 };
 
-// The strings of one parse that repeat: element and attribute names
-// (libxml2 keeps each name once, so its address finds it again; the text
-// is compared as well) and short plain values such as small numbers,
-// which then share one string instead of allocating each time.
+// The strings of one parse that repeat: element and attribute names (found
+// again by their text) and short plain values such as small numbers, which
+// then share one string instead of allocating each time.
 class CSafeXmlReader::CStrings
 {
 public:
@@ -217,93 +241,399 @@ public:
     // the framework's elements cannot carry it.
     const juce::Identifier* Name (const xmlChar* text)
     {
-        juce::Identifier& slot = m_names[text];
-        if (slot.isNull() || std::strcmp (slot.getCharPointer().getAddress(), reinterpret_cast<const char*> (text)) != 0)
+        std::uint32_t hash = 2166136261u;
+        for (const xmlChar* c = text; *c != 0; ++c)
+            hash = (hash ^ *c) * 16777619u;
+        TName& slot = m_names[hash % NAME_SLOTS];
+        if (slot.name.isNull() || std::strcmp (slot.name.getCharPointer().getAddress(), reinterpret_cast<const char*> (text)) != 0)
         {
             const juce::String name = SafeXmlString (text);
             if (! juce::XmlElement::isValidXmlName (name))
-            {
-                slot = {};
                 return nullptr;
-            }
-            slot = juce::Identifier (name);
+            slot.name = juce::Identifier (name);
         }
-        return &slot;
+        return &slot.name;
+    }
+
+    // A name with a namespace prefix ("prefix:local"), or a name made of
+    // two parts (a namespace declaration "xmlns:prefix"); the few there are
+    // are kept by their text.
+    const juce::Identifier* Name (const char* first, const xmlChar* second)
+    {
+        std::string text (first);
+        text += ':';
+        text += reinterpret_cast<const char*> (second);
+        auto found = m_qualified.find (text);
+        if (found == m_qualified.end())
+        {
+            const juce::String name = SafeXmlString (text.data(), text.size());
+            if (m_qualified.size() >= MAX_SHARED_VALUES)
+                m_qualified.clear();
+            found = m_qualified.emplace (std::move (text), juce::XmlElement::isValidXmlName (name) ? juce::Identifier (name)
+                                                                                                     : juce::Identifier()).first;
+        }
+        return found->second.isNull() ? nullptr : &found->second;
     }
 
     // An attribute value; ASCII values of up to 7 bytes (which hold no
     // stand-in) are shared while the table has room.
-    juce::String Value (const xmlChar* text)
+    juce::String Value (std::string_view text)
     {
-        if (text == nullptr)
-            return {};
+        if (text.size() >= 8)
+            return SafeXmlString (text.data(), text.size());
         std::uint64_t key = 0;
-        std::size_t length = 0;
-        for (; length < 8 && text[length] != 0 && text[length] < 0x80; ++length)
-            key = (key << 8) | text[length];
-        if (length == 8 || text[length] != 0)
-            return SafeXmlString (text);
-        auto found = m_values.find (key);
-        if (found != m_values.end())
-            return found->second;
-        juce::String value = juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length));
-        if (m_values.size() < MAX_SHARED_VALUES)
-            m_values.emplace (key, value);
-        return value;
+        for (const char c : text)
+        {
+            if (static_cast<unsigned char> (c) >= 0x80 || c == 0)
+                return SafeXmlString (text.data(), text.size());
+            key = (key << 8) | static_cast<unsigned char> (c);
+        }
+        TValue& slot = m_values[(key * 0x9E3779B97F4A7C15ull) >> (64 - VALUE_SLOT_BITS)];
+        if (slot.key != key || slot.value.isEmpty())
+        {
+            slot.key = key;
+            slot.value = juce::String::fromUTF8 (text.data(), static_cast<int> (text.size()));
+        }
+        return slot.value;
     }
 
 private:
     static constexpr std::size_t MAX_SHARED_VALUES = 4096;
-    std::unordered_map<const xmlChar*, juce::Identifier> m_names;
-    std::unordered_map<std::uint64_t, juce::String> m_values;
+    // The names and the values a reader met last, one per slot of a table
+    // indexed by a hash: the few names of a file and its common values
+    // stay, a value that comes once is soon replaced.
+    struct TName
+    {
+        juce::Identifier name;
+    };
+    struct TValue
+    {
+        std::uint64_t key = 0;
+        juce::String value;
+    };
+    static constexpr std::size_t NAME_SLOTS = 509;
+    static constexpr int VALUE_SLOT_BITS = 12;
+    std::vector<TName> m_names = std::vector<TName> (NAME_SLOTS);
+    std::unordered_map<std::string, juce::Identifier> m_qualified;
+    std::vector<TValue> m_values = std::vector<TValue> (std::size_t { 1 } << VALUE_SLOT_BITS);
 };
 
-namespace
+// The events of the parser, queued in the order they come until Step takes
+// them: each element start with its name and attributes, each element end
+// and each run of text. Anything the format has no use for that could
+// change the meaning (a document type, an entity reference) refuses the
+// text, as does every error the parser reports; comments and instructions
+// only end a run of text.
+class CSafeXmlReader::CEvents
 {
-    // A new element with the reader's current node's name and attributes, or
-    // null when a name is one the framework's elements cannot carry.
-    std::unique_ptr<juce::XmlElement> MakeSafeXmlElement (xmlTextReader* reader, CSafeXmlReader::CStrings& strings)
+public:
+    struct TEvent
     {
-        const juce::Identifier* name = strings.Name (xmlTextReaderConstName (reader));
-        if (name == nullptr)
-            return nullptr;
-        auto element = std::make_unique<juce::XmlElement> (*name);
-        while (xmlTextReaderMoveToNextAttribute (reader) == 1)
+        TNode kind;
+        std::unique_ptr<juce::XmlElement> node;
+    };
+
+    explicit CEvents (CStrings& strings) : m_strings (strings) {}
+
+    // The handlers of the events above, in a handler table of libxml2's.
+    static void Install (xmlSAXHandler& sax)
+    {
+        sax = {};
+        sax.initialized = XML_SAX2_MAGIC;
+        sax.startElementNs = StartElement;
+        sax.endElementNs = EndElement;
+        sax.characters = Characters;
+        sax.cdataBlock = CharacterData;
+        sax.comment = Comment;
+        sax.processingInstruction = Instruction;
+        sax.internalSubset = DocumentType;
+        sax.externalSubset = DocumentType;
+        sax.reference = Reference;
+        sax.serror = Error;
+    }
+
+    // The parser the events come from, which a refusal stops.
+    void SetParser (xmlParserCtxt* parser) { m_parser = parser; }
+
+    // The next event queued; false when none is left.
+    bool Pop (TEvent& event)
+    {
+        if (m_next == m_queue.size())
         {
-            const juce::Identifier* attribute = strings.Name (xmlTextReaderConstName (reader));
-            if (attribute == nullptr)
-                return nullptr;
-            element->setAttribute (*attribute, strings.Value (xmlTextReaderConstValue (reader)));
+            m_queue.clear();
+            m_next = 0;
+            return false;
         }
-        xmlTextReaderMoveToElement (reader);
+        event = std::move (m_queue[m_next++]);
+        return true;
+    }
+
+    // The text of a run that ends with the whole text.
+    void EndOfText() { FlushText(); }
+
+    // Whether the text has been refused; the events queued before the
+    // refusal are still handed over.
+    bool IsRefused() const { return m_refused; }
+
+    // Refuses the text and stops the parser.
+    void Refuse()
+    {
+        if (m_refused)
+            return;
+        m_refused = true;
+        if (m_parser != nullptr)
+            xmlStopParser (m_parser);
+    }
+
+    // Takes back an element handed over, with all it holds, for elements of
+    // the same names to come (text elements go).
+    void Recycle (std::unique_ptr<juce::XmlElement> element)
+    {
+        std::vector<std::unique_ptr<juce::XmlElement>> open;
+        open.push_back (std::move (element));
+        while (! open.empty())
+        {
+            std::unique_ptr<juce::XmlElement> e = std::move (open.back());
+            open.pop_back();
+            while (juce::XmlElement* child = e->getFirstChildElement())
+            {
+                e->removeChildElement (child, false);
+                open.emplace_back (child);
+            }
+            if (e->isTextElement())
+                continue;
+            std::vector<std::unique_ptr<juce::XmlElement>>& spare = SpareOf (e->getTagName());
+            if (spare.size() < MAX_SPARE)
+                spare.push_back (std::move (e));
+        }
+    }
+
+private:
+    static CEvents& Of (void* context) { return *static_cast<CEvents*> (context); }
+
+    // The spare elements of a name.
+    std::vector<std::unique_ptr<juce::XmlElement>>& SpareOf (const juce::String& name)
+    {
+        const char* key = name.getCharPointer().getAddress();
+        for (auto& [spareName, elements] : m_spare)
+            if (spareName == key)
+                return elements;
+        m_spare.emplace_back (key, std::vector<std::unique_ptr<juce::XmlElement>>());
+        return m_spare.back().second;
+    }
+
+    // An element of the name with the attributes of m_names and m_values,
+    // in their order: a spare one when there is one, whose attributes are
+    // given their new values where they are the same ones (no new memory),
+    // else made again.
+    std::unique_ptr<juce::XmlElement> MakeElement (const juce::Identifier& name)
+    {
+        std::vector<std::unique_ptr<juce::XmlElement>>& spare = SpareOf (name.toString());
+        if (spare.empty())
+        {
+            auto element = std::make_unique<juce::XmlElement> (name);
+            for (std::size_t i = 0; i < m_names.size(); ++i)
+                element->setAttribute (*m_names[i], m_values[i]);
+            return element;
+        }
+        std::unique_ptr<juce::XmlElement> element = std::move (spare.back());
+        spare.pop_back();
+        bool same = element->getAttributeName (static_cast<int> (m_names.size())).isEmpty();
+        for (std::size_t i = 0; same && i < m_names.size(); ++i)
+            same = element->getAttributeName (static_cast<int> (i)).getCharPointer().getAddress()
+                   == m_names[i]->getCharPointer().getAddress();
+        if (! same)
+            element->removeAllAttributes();
+        for (std::size_t i = 0; i < m_names.size(); ++i)
+            element->setAttribute (*m_names[i], m_values[i]);
         return element;
     }
-}
 
-// Parses from the start of the text; the error handler notes refusals.
+    // The run of text gathered so far as one text element, unless it is
+    // only white space.
+    void FlushText()
+    {
+        if (m_text.empty())
+            return;
+        // The indentation between elements, most runs, is dropped unread.
+        if (m_text.find_first_not_of (" \t\r\n") == std::string::npos)
+        {
+            m_text.clear();
+            return;
+        }
+        const juce::String value = SafeXmlString (m_text.data(), m_text.size());
+        m_text.clear();
+        if (! value.containsNonWhitespaceChars())
+            return;
+        if (m_depth == 0)
+            Refuse();
+        else
+            m_queue.push_back ({ TNode::TEXT, std::unique_ptr<juce::XmlElement> (juce::XmlElement::createTextElement (value)) });
+    }
+
+    // Text and character data are runs of their own, as in a tree.
+    void AddText (const xmlChar* text, int length, bool characterData)
+    {
+        if (m_refused)
+            return;
+        if (characterData != m_characterData)
+            FlushText();
+        m_characterData = characterData;
+        m_text.append (reinterpret_cast<const char*> (text), static_cast<std::size_t> (std::max (0, length)));
+    }
+
+    // A new element with its namespace declarations (as the attributes
+    // "xmlns" and "xmlns:prefix") and then its attributes, in file order.
+    static void StartElement (void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*,
+                              int numNamespaces, const xmlChar** namespaces, int numAttributes, int,
+                              const xmlChar** attributes)
+    {
+        CEvents& self = Of (context);
+        if (self.m_refused)
+            return;
+        self.FlushText();
+        if (self.m_depth >= MAX_DEPTH)
+        {
+            self.Refuse();
+            return;
+        }
+        CStrings& strings = self.m_strings;
+        const juce::Identifier* name = prefix != nullptr ? strings.Name (reinterpret_cast<const char*> (prefix), localName)
+                                                         : strings.Name (localName);
+        if (name == nullptr)
+        {
+            self.Refuse();
+            return;
+        }
+        self.m_names.clear();
+        self.m_values.clear();
+        static const xmlChar XMLNS[] = "xmlns";
+        for (int i = 0; i < numNamespaces; ++i)
+        {
+            const xmlChar* declared = namespaces[2 * i];
+            const xmlChar* uri = namespaces[2 * i + 1];
+            self.m_names.push_back (declared != nullptr ? strings.Name ("xmlns", declared) : strings.Name (XMLNS));
+            const char* text = uri != nullptr ? reinterpret_cast<const char*> (uri) : "";
+            self.m_values.push_back (strings.Value (std::string_view (text)));
+        }
+        for (int i = 0; i < numAttributes; ++i)
+        {
+            const xmlChar* const* a = attributes + 5 * i;   // local name, prefix, URI, value, end
+            self.m_names.push_back (a[1] != nullptr ? strings.Name (reinterpret_cast<const char*> (a[1]), a[0]) : strings.Name (a[0]));
+            self.m_values.push_back (strings.Value (DecodedAttributeValue (a[3], a[4], self.m_scratch)));
+        }
+        if (std::find (self.m_names.begin(), self.m_names.end(), nullptr) != self.m_names.end())
+        {
+            self.Refuse();
+            return;
+        }
+        std::unique_ptr<juce::XmlElement> element = self.MakeElement (*name);
+        ++self.m_depth;
+        self.m_queue.push_back ({ TNode::ELEMENT, std::move (element) });
+    }
+
+    static void EndElement (void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        CEvents& self = Of (context);
+        if (self.m_refused)
+            return;
+        self.FlushText();
+        --self.m_depth;
+        self.m_queue.push_back ({ TNode::END, nullptr });
+    }
+
+    static void Characters (void* context, const xmlChar* text, int length) { Of (context).AddText (text, length, false); }
+    static void CharacterData (void* context, const xmlChar* text, int length) { Of (context).AddText (text, length, true); }
+    static void Comment (void* context, const xmlChar*) { Of (context).FlushText(); }
+    static void Instruction (void* context, const xmlChar*, const xmlChar*) { Of (context).FlushText(); }
+    static void DocumentType (void* context, const xmlChar*, const xmlChar*, const xmlChar*) { Of (context).Refuse(); }
+    static void Reference (void* context, const xmlChar*) { Of (context).Refuse(); }
+
+    // Errors refuse the text, warnings leave it acceptable.
+    static void Error (void* context, xmlErrorPtr error)
+    {
+        if (error == nullptr || error->level != XML_ERR_WARNING)
+            Of (context).Refuse();
+    }
+
+    CStrings& m_strings;
+    xmlParserCtxt* m_parser = nullptr;
+    std::vector<TEvent> m_queue;
+    std::size_t m_next = 0;
+    std::string m_text;             // the run of text so far
+    bool m_characterData = false;   // whether it is character data
+    std::string m_scratch;          // a decoded attribute value
+    // The attributes of the element being made.
+    std::vector<const juce::Identifier*> m_names;
+    std::vector<juce::String> m_values;
+    // Elements taken back, by the address of their name's text (a name's
+    // identifier keeps one text).
+    static constexpr std::size_t MAX_SPARE = 1024;
+    std::vector<std::pair<const char*, std::vector<std::unique_ptr<juce::XmlElement>>>> m_spare;
+    int m_depth = 0;                // elements open in the parser
+    bool m_refused = false;
+};
+
+// The parser set up as a reader of libxml2 would set it up: the first bytes
+// tell the encoding, then UTF-8 is imposed; nothing is fetched from a
+// network, and text of white space alone is never handed over.
 CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes)
-    : m_input (std::make_unique<CInput> (input, maxBytes)), m_strings (std::make_unique<CStrings>())
+    : m_input (std::make_unique<CInput> (input, maxBytes)),
+      m_strings (std::make_unique<CStrings>()),
+      m_events (std::make_unique<CEvents> (*m_strings))
 {
-    // Text of white space alone is never kept, so the parser need not hand
-    // over the indentation between elements either.
-    m_reader = xmlReaderForIO (CInput::Read, CInput::Close, m_input.get(), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-    if (m_reader == nullptr)
+    char head[4];
+    const int got = CInput::Read (m_input.get(), head, static_cast<int> (sizeof (head)));
+    if (got < 0)
+    {
         m_refused = true;
-    else
-        xmlTextReaderSetErrorHandler (m_reader, NoteSafeXmlError, &m_refused);
+        return;
+    }
+    xmlSAXHandler sax;
+    CEvents::Install (sax);
+    const bool whole = got == static_cast<int> (sizeof (head));
+    m_parser = xmlCreatePushParserCtxt (&sax, m_events.get(), whole ? head : nullptr, whole ? got : 0, nullptr);
+    if (m_parser == nullptr)
+    {
+        m_refused = true;
+        return;
+    }
+    m_events->SetParser (m_parser);
+    xmlCtxtUseOptions (m_parser, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+    if (xmlCharEncodingHandlerPtr utf8 = xmlFindCharEncodingHandler ("UTF-8"))
+        xmlSwitchToEncoding (m_parser, utf8);
+    if (! whole && got > 0 && xmlParseChunk (m_parser, head, got, 0) != 0)
+        m_events->Refuse();
 }
 
-// The libxml2 reader goes.
+// The parser goes.
 CSafeXmlReader::~CSafeXmlReader()
 {
-    if (m_reader != nullptr)
-        xmlFreeTextReader (m_reader);
+    if (m_parser != nullptr)
+        xmlFreeParserCtxt (m_parser);
+}
+
+// One piece of the text to the parser, the last one telling it the text
+// has ended.
+void CSafeXmlReader::ParseMore()
+{
+    static constexpr int PIECE_SIZE = 65536;
+    m_piece.resize (PIECE_SIZE);
+    const int got = CInput::Read (m_input.get(), m_piece.data(), PIECE_SIZE);
+    if (got < 0)
+    {
+        m_events->Refuse();
+        return;
+    }
+    m_parsed = got == 0;
+    if (xmlParseChunk (m_parser, m_piece.data(), got, m_parsed ? 1 : 0) != 0 || m_parser->wellFormed == 0)
+        m_events->Refuse();
+    if (m_parsed)
+        m_events->EndOfText();
 }
 
 // One node: elements only at the depth of the open ones, one root, no
-// element deeper than the limit, text only inside an element; any node the
-// format has no use for that could change the meaning (a document type, an
-// entity reference) refuses the text, comments and instructions are passed.
+// element deeper than the limit, text only inside an element.
 CSafeXmlReader::TNode CSafeXmlReader::Step()
 {
     for (;;)
@@ -312,42 +642,38 @@ CSafeXmlReader::TNode CSafeXmlReader::Step()
             return TNode::REFUSED;
         if (m_done)
             return TNode::DONE;
-        const int status = xmlTextReaderRead (m_reader);
-        if (m_refused || status < 0)
+        CEvents::TEvent event;
+        if (! m_events->Pop (event))
         {
-            m_refused = true;
-            return TNode::REFUSED;
-        }
-        if (status == 0)
-        {
+            if (! m_parsed && ! m_events->IsRefused())
+            {
+                ParseMore();
+                continue;
+            }
+            if (m_events->IsRefused())
+            {
+                m_refused = true;
+                return TNode::REFUSED;
+            }
             m_done = true;
             if (m_depth != 0 || ! m_rootSeen)
                 m_refused = true;
             return m_refused ? TNode::REFUSED : TNode::DONE;
         }
-        switch (xmlTextReaderNodeType (m_reader))
+        switch (event.kind)
         {
-            case XML_READER_TYPE_ELEMENT:
-            {
-                const int depth = xmlTextReaderDepth (m_reader);
-                if (depth < 0 || depth >= MAX_DEPTH || depth != m_depth || (depth == 0 && m_rootSeen))
+            case TNode::ELEMENT:
+                if (m_depth >= MAX_DEPTH || (m_depth == 0 && m_rootSeen))
                 {
                     m_refused = true;
                     return TNode::REFUSED;
                 }
-                m_nodeEmpty = xmlTextReaderIsEmptyElement (m_reader) == 1;
-                m_node = MakeSafeXmlElement (m_reader, *m_strings);
-                if (m_node == nullptr)
-                {
-                    m_refused = true;
-                    return TNode::REFUSED;
-                }
+                m_node = std::move (event.node);
+                m_nodeEmpty = false;
                 m_rootSeen = true;
-                if (! m_nodeEmpty)
-                    ++m_depth;
+                ++m_depth;
                 return TNode::ELEMENT;
-            }
-            case XML_READER_TYPE_END_ELEMENT:
+            case TNode::END:
                 if (m_depth == 0)
                 {
                     m_refused = true;
@@ -355,33 +681,20 @@ CSafeXmlReader::TNode CSafeXmlReader::Step()
                 }
                 --m_depth;
                 return TNode::END;
-            case XML_READER_TYPE_TEXT:
-            case XML_READER_TYPE_CDATA:
-            {
+            case TNode::TEXT:
                 if (m_depth == 0)
                 {
                     m_refused = true;
                     return TNode::REFUSED;
                 }
-                const juce::String value = SafeXmlString (xmlTextReaderConstValue (m_reader));
-                if (! value.containsNonWhitespaceChars())
-                    break;
-                m_node.reset (juce::XmlElement::createTextElement (value));
+                m_node = std::move (event.node);
                 return TNode::TEXT;
-            }
-            case XML_READER_TYPE_WHITESPACE:
-            case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-            case XML_READER_TYPE_COMMENT:
-            case XML_READER_TYPE_PROCESSING_INSTRUCTION:
-            case XML_READER_TYPE_XML_DECLARATION:
+            case TNode::DONE:
+            case TNode::REFUSED:
                 break;
-            default:
-                m_refused = true;   // document types, entities and their references
-                return TNode::REFUSED;
         }
     }
 }
-
 // A waiting child is read past (built and dropped), then the next node
 // decides.
 bool CSafeXmlReader::NextChild()
@@ -445,6 +758,13 @@ std::unique_ptr<juce::XmlElement> CSafeXmlReader::TakeCurrent()
     while (! open.empty())
         open.pop_back();
     return complete ? std::move (element) : nullptr;
+}
+
+// The events' elements come from it again.
+void CSafeXmlReader::Recycle (std::unique_ptr<juce::XmlElement> element)
+{
+    if (element != nullptr)
+        m_events->Recycle (std::move (element));
 }
 
 // Its children come next; an empty element has none.

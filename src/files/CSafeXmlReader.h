@@ -4,16 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-struct _xmlTextReader;
+struct _xmlParserCtxt;
 
 // Parses the text of a score file, which may come from anyone, with libxml2's
-// reader into the framework's elements (elements, attributes in file order,
+// event (SAX) parser into the framework's elements (elements, attributes in file order,
 // text that is not only white space). The text is refused when it is not
 // well-formed, is not valid UTF-8, declares a document type or nests deeper
 // than MAX_DEPTH; nothing is expanded but the predefined entities and
 // character references, nothing is fetched. Elements are built in a loop
-// over the reader's nodes, without recursion.
+// over the parser's events, without recursion.
 //
 // Parse builds the whole tree at once. A reader object instead pulls the
 // text from a stream as it goes and hands over one child at a time of the
@@ -48,6 +49,10 @@ public:
     const juce::XmlElement& Current() const { return *m_current; }
     // The child moved to with all it holds; null when the text is refused.
     std::unique_ptr<juce::XmlElement> TakeCurrent();
+    // Takes back an element it handed over (TakeCurrent) once it has been
+    // read: later elements of the same names are made from its elements
+    // rather than from new memory.
+    void Recycle (std::unique_ptr<juce::XmlElement> element);
     // Enters the element moved to: NextChild goes through its children.
     void EnterCurrent();
     // Reads to the end of the text; whether the whole text was accepted
@@ -61,14 +66,20 @@ public:
 
 private:
     class CInput;
+    class CEvents;
     enum class TNode;
 
     // Reads the next node the format cares about, keeping the depth.
     TNode Step();
+    // Parses the next piece of the text, which queues the events it holds.
+    void ParseMore();
 
     std::unique_ptr<CInput> m_input;
     std::unique_ptr<CStrings> m_strings;
-    _xmlTextReader* m_reader = nullptr;
+    std::unique_ptr<CEvents> m_events;
+    _xmlParserCtxt* m_parser = nullptr;
+    bool m_parsed = false;      // the whole text went to the parser
+    std::vector<char> m_piece;  // the piece of text being parsed
     // The node Step read: a new element (with whether it is empty) or text.
     std::unique_ptr<juce::XmlElement> m_node;
     bool m_nodeEmpty = false;

@@ -222,7 +222,8 @@ namespace
 
     // The track-bars of every track as the reader hands "TrackData" over
     // (entered): the t-th child for track t, each of its track-bars taken
-    // whole and let go once read; children past the counts are read past.
+    // whole and given back to the reader once read; children past the
+    // counts are read past.
     void ReadTrackData (CScore& score, CSafeXmlReader& reader, const TCounts& counts)
     {
         int t = 0;
@@ -240,9 +241,11 @@ namespace
             std::unique_ptr<juce::XmlElement> held;
             ReadTrackBars (score, t, counts, [&reader, &open, &held] () -> const juce::XmlElement* {
                 open = open && reader.NextChild();
+                reader.Recycle (std::move (held));
                 held = open ? reader.TakeCurrent() : nullptr;
                 return held.get();
             });
+            reader.Recycle (std::move (held));
             while (open && reader.NextChild())
             {
             }

@@ -32,7 +32,16 @@ bool CStreamPipe::write (const void* data, size_t size)
 {
     if (size == 0)
         return ! m_failed;
-    std::vector<char> block (static_cast<const char*> (data), static_cast<const char*> (data) + size);
+    std::vector<char> block;
+    {
+        const std::lock_guard<std::mutex> hold (m_lock);
+        if (! m_spare.empty())
+        {
+            block = std::move (m_spare.back());
+            m_spare.pop_back();
+        }
+    }
+    block.assign (static_cast<const char*> (data), static_cast<const char*> (data) + size);
     {
         std::unique_lock<std::mutex> hold (m_lock);
         m_changed.wait (hold, [this] { return m_queue.size() < MAX_QUEUED; });
@@ -44,14 +53,19 @@ bool CStreamPipe::write (const void* data, size_t size)
 }
 
 // Takes the blocks in order until the queue is empty and closed; a refused
-// write is noted and the later blocks are dropped.
+// write is noted and the later blocks are dropped. A block written is kept
+// for a later write to fill again (no new memory per block, and none freed
+// on this thread that the writing thread took).
 void CStreamPipe::Run()
 {
+    std::vector<char> block;
     for (;;)
     {
-        std::vector<char> block;
         {
             std::unique_lock<std::mutex> hold (m_lock);
+            if (block.capacity() > 0 && m_spare.size() <= MAX_QUEUED)
+                m_spare.push_back (std::move (block));
+            block = {};
             m_changed.wait (hold, [this] { return ! m_queue.empty() || m_closing; });
             if (m_queue.empty())
                 return;

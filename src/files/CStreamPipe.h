@@ -12,7 +12,7 @@
 // An output stream whose bytes a thread of its own passes on to a target
 // stream, so that making the bytes and what the target does with them
 // (compressing them, for one) take place at the same time. Each write is
-// copied and queued; while MAX_QUEUED writes wait, the next one waits for
+// copied (into a block written before, when there is one) and queued; while MAX_QUEUED writes wait, the next one waits for
 // room. The target must outlive the pipe and is touched by nothing else
 // until Close returns.
 class CStreamPipe : public juce::OutputStream
@@ -46,6 +46,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<std::vector<char>> m_queue;
+    std::vector<std::vector<char>> m_spare;   // written blocks to fill again
     bool m_closing = false;
     std::atomic<bool> m_failed { false };
     juce::int64 m_position = 0;

@@ -134,8 +134,9 @@ namespace
     // Reads one "Head" element; missing numbers 0, missing flags false.
     void ReadHead (THeadPart& head, const juce::XmlElement& element)
     {
-        const auto flag = [&element] (const char* name) { return CXmlAttr::GetBool (element, name, false); };
-        const auto number = [&element] (const char* name) { return CXmlAttr::GetInt (element, name, 0); };
+        CXmlAttr::CAttributes attributes (element);
+        const auto flag = [&attributes] (const char* name) { return attributes.GetBool (name, false); };
+        const auto number = [&attributes] (const char* name) { return attributes.GetInt (name, 0); };
 
         const std::uint8_t selected = head.m_flags & THeadPart::SELECTED;
         head.m_flags = static_cast<std::uint8_t> (selected | (flag ("hidden") ? THeadPart::HIDDEN : 0)
@@ -156,7 +157,7 @@ namespace
         head.m_pitch = static_cast<std::uint8_t> (number ("pitch"));
         head.m_onVelocity = static_cast<std::uint8_t> (number ("onVelocity"));
         head.m_offVelocity = static_cast<std::uint8_t> (number ("offVelocity"));
-        head.m_channel = static_cast<std::uint8_t> (CXmlAttr::Has (element, "divisi") ? number ("divisi") : number ("channel"));
+        head.m_channel = static_cast<std::uint8_t> (attributes.Has ("divisi") ? number ("divisi") : number ("channel"));
         head.m_clocks = static_cast<std::uint16_t> (number ("clocks"));
         head.m_offsetTime = static_cast<std::int16_t> (number ("offsetTime"));
     }

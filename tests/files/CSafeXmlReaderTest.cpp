@@ -87,6 +87,28 @@ TEST (CSafeXmlReaderTest, BuildsTreeOfText)
     EXPECT_EQ (root->getChildElement (1)->getNumChildElements(), 0);
 }
 
+// Text comes as the parser's pieces (around references, at character data)
+// but reads as a tree holds it: one text per run, character data a run of
+// its own, a comment ending a run; an ampersand in an attribute, which the
+// parser hands over as a reference, and namespace declarations read as the
+// attributes they are written as.
+TEST (CSafeXmlReaderTest, TextRunsAndAttributesReadAsWritten)
+{
+    const std::unique_ptr<juce::XmlElement> root = ParseSafeXmlText (
+        "<Score a=\"x &amp; y &amp;#38; &#38;\" xmlns:p=\"urn:p\">a &amp; &#x62;<![CDATA[<c>]]>d<!--x-->e<p:T p:v=\"1\"/></Score>");
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getStringAttribute ("a"), "x & y &#38; &");
+    EXPECT_EQ (root->getStringAttribute ("xmlns:p"), "urn:p");
+    ASSERT_EQ (root->getNumChildElements(), 5);
+    EXPECT_EQ (root->getChildElement (0)->getText(), "a & b");
+    EXPECT_EQ (root->getChildElement (1)->getText(), "<c>");
+    EXPECT_EQ (root->getChildElement (2)->getText(), "d");
+    EXPECT_EQ (root->getChildElement (3)->getText(), "e");
+    EXPECT_EQ (root->getChildElement (4)->getTagName(), "p:T");
+    EXPECT_EQ (root->getChildElement (4)->getStringAttribute ("p:v"), "1");
+    EXPECT_EQ (ParseSafeXmlText ("<Score><q:T/></Score>"), nullptr) << "a prefix never declared";
+}
+
 // Control characters in a text come back as they were written: the
 // framework's writer stores them as references XML forbids ("&#1;"), and a
 // file the program saved must open again. Tab and the line ends pass as they
@@ -216,4 +238,33 @@ TEST (CSafeXmlReaderTest, HandsOverOneChildAtATime)
         EXPECT_EQ (reader.Current().getTagName(), "A");
         EXPECT_FALSE (reader.Finish());
     }
+}
+
+// Children given back once read are made again for later children of the
+// same names: each child still reads exactly as the whole tree holds it,
+// whether its attributes are the same ones, fewer, more, others or in
+// another order, and whatever children and text it holds.
+TEST (CSafeXmlReaderTest, ChildrenGivenBackReadAsTheTree)
+{
+    const std::string text = "<R><A x=\"1\" y=\"2\"><B/><B k=\"1\"/></A><A x=\"3\"/><A y=\"4\" x=\"5\"><B k=\"2\"/>t</A>"
+                             "<A x=\"6\" y=\"7\" z=\"8\"><B/><C/></A><A/><A x=\"9\" w=\"0\"/>u<A x=\"1\" y=\"2\"/></R>";
+    const std::unique_ptr<juce::XmlElement> tree = ParseSafeXmlText (text);
+    ASSERT_NE (tree, nullptr);
+    juce::MemoryInputStream input (text.data(), text.size(), false);
+    CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()));
+    ASSERT_TRUE (reader.NextChild());
+    reader.EnterCurrent();
+    const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    int i = 0;
+    while (reader.NextChild())
+    {
+        std::unique_ptr<juce::XmlElement> child = reader.TakeCurrent();
+        ASSERT_NE (child, nullptr);
+        ASSERT_NE (tree->getChildElement (i), nullptr);
+        EXPECT_EQ (child->toString (format), tree->getChildElement (i)->toString (format)) << i;
+        reader.Recycle (std::move (child));
+        ++i;
+    }
+    EXPECT_EQ (i, tree->getNumChildElements());
+    EXPECT_TRUE (reader.Finish());
 }

@@ -370,10 +370,12 @@ void CScoreItem::WriteHeaderXml (juce::XmlElement& element) const
 // Reads the header attributes; "length" is stored with the class slot added.
 void CScoreItem::ReadHeaderXml (const juce::XmlElement& element)
 {
-    if (CXmlAttr::Has (element, "length"))
-        SetLength (CXmlAttr::GetIntInRange (element, "length", 0, INT_MIN, INT_MAX - 8) + 8);
-    CXmlAttr::ReadInto (element, "status", m_type);
-    m_scalePct = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "scalePct", 0));
+    CXmlAttr::CAttributes attributes (element);
+    if (attributes.Has ("length"))
+        SetLength (std::clamp (attributes.GetInt ("length", 0), INT_MIN, INT_MAX - 8) + 8);
+    if (const juce::String* status = attributes.Find ("status"))
+        m_type = static_cast<decltype (m_type)> (CXmlAttr::ParseInt (*status));
+    m_scalePct = static_cast<std::uint8_t> (attributes.GetInt ("scalePct", 0));
 }
 
 // Items bound to a voice: beams, hairpins, glissandi, lyrics, slurs, ties,

@@ -96,6 +96,73 @@ const juce::String* CXmlAttr::Find (const juce::XmlElement& element, const char*
     return element.hasAttribute (name) ? &value : nullptr;
 }
 
+namespace
+{
+    // The first bytes of a name (up to four) as one number, which tells
+    // most names apart without comparing their texts.
+    std::uint32_t NamePrefix (const char* name)
+    {
+        std::uint32_t prefix = 0;
+        for (int i = 0; i < 4 && name[i] != 0; ++i)
+            prefix |= static_cast<std::uint32_t> (static_cast<unsigned char> (name[i])) << (8 * i);
+        return prefix;
+    }
+}
+
+// Walks the attributes by index, which for the few of an element costs less
+// than one search by name among them; the walk ends at the first index past
+// the last, whose name is empty.
+CXmlAttr::CAttributes::CAttributes (const juce::XmlElement& element) : m_element (element)
+{
+    for (int i = 0; i <= MAX_INDEXED; ++i)
+    {
+        const juce::String& name = element.getAttributeName (i);
+        if (name.isEmpty())
+        {
+            m_count = i;
+            return;
+        }
+        if (i == MAX_INDEXED)
+            return;
+        m_names[i] = name.getCharPointer().getAddress();
+        m_prefixes[i] = NamePrefix (m_names[i]);
+        m_values[i] = &element.getAttributeValue (i);
+    }
+}
+
+// From the attribute after the last one found, round to it.
+const juce::String* CXmlAttr::CAttributes::Find (const char* name)
+{
+    if (m_count < 0)
+        return CXmlAttr::Find (m_element, name);
+    const std::uint32_t prefix = NamePrefix (name);
+    for (int k = 0, i = m_next; k < m_count; ++k, ++i)
+    {
+        if (i == m_count)
+            i = 0;
+        if (m_prefixes[i] == prefix && std::strcmp (m_names[i], name) == 0)
+        {
+            m_next = i + 1;
+            return m_values[i];
+        }
+    }
+    return nullptr;
+}
+
+// The integer attribute or the fallback.
+int CXmlAttr::CAttributes::GetInt (const char* name, int fallback)
+{
+    const juce::String* value = Find (name);
+    return value != nullptr ? ParseInt (*value) : fallback;
+}
+
+// The bool attribute or the fallback.
+bool CXmlAttr::CAttributes::GetBool (const char* name, bool fallback)
+{
+    const juce::String* value = Find (name);
+    return value != nullptr ? ParseBool (*value) : fallback;
+}
+
 // The identifier of an attribute name, made once.
 const juce::Identifier& CXmlAttr::Name (const char* name)
 {

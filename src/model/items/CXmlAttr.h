@@ -96,6 +96,38 @@ public:
     // Writes a flag attribute as 1 only when the flag is on.
     static void SetFlagIfOn (juce::XmlElement& element, const char* name, bool on);
 
+    // The attributes of one element, noted once for the many look-ups of a
+    // reader: each is found without comparing texts of the framework's
+    // strings. The attributes mostly come in the order the reader asks for
+    // them, so a search starts after the one found last, and a missing one
+    // costs a byte compared per attribute, mostly. An element with more
+    // attributes than the index holds is searched as it is. The element
+    // must not change while the index is used.
+    class CAttributes
+    {
+    public:
+        explicit CAttributes (const juce::XmlElement& element);
+
+        // The attribute's value, or null.
+        const juce::String* Find (const char* name);
+        // The integer attribute, or the fallback when it is missing.
+        int GetInt (const char* name, int fallback);
+        // The bool attribute, or the fallback when it is missing.
+        bool GetBool (const char* name, bool fallback);
+        // Whether the element has the attribute.
+        bool Has (const char* name) { return Find (name) != nullptr; }
+
+    private:
+        static constexpr int MAX_INDEXED = 32;
+
+        const juce::XmlElement& m_element;
+        int m_count = -1;       // attributes indexed, -1 when not indexed
+        int m_next = 0;         // where the next search starts
+        const char* m_names[MAX_INDEXED];
+        std::uint32_t m_prefixes[MAX_INDEXED];  // each name's first bytes
+        const juce::String* m_values[MAX_INDEXED];
+    };
+
     // An attribute and the record field it stands for, for the tables of
     // attribute runs that a record's writer and reader both walk.
     template <typename TRecord, typename TField>
@@ -322,7 +354,7 @@ public:
     class CFieldReader
     {
     public:
-        CFieldReader (const juce::XmlElement& element, TMissing missing) : m_element (element), m_missing (missing) {}
+        CFieldReader (const juce::XmlElement& element, TMissing missing) : m_missing (missing), m_attributes (element) {}
 
         // The list is being read (see CFieldWriter::WRITES).
         static constexpr bool WRITES = false;
@@ -331,7 +363,7 @@ public:
         template <typename TField>
         void Int (const char* name, TField&& field)
         {
-            if (const juce::String* value = Find (m_element, name))
+            if (const juce::String* value = Lookup (name))
                 Store (field, ParseInt (*value));
             else
                 StoreMissing (field);
@@ -357,7 +389,7 @@ public:
         template <typename TField>
         void Switch (const char* name, TField&& field)
         {
-            if (const juce::String* value = Find (m_element, name))
+            if (const juce::String* value = Lookup (name))
                 Store (field, ParseBool (*value) ? 1 : 0);
             else
                 StoreMissing (field);
@@ -369,7 +401,8 @@ public:
         {
             std::uint8_t value = static_cast<std::uint8_t> (Load (bits));
             const bool current = m_missing == TMissing::KEEP && (value & bit) != 0;
-            SetBits (value, bit, GetBool (m_element, name, current));
+            const juce::String* found = Lookup (name);
+            SetBits (value, bit, found != nullptr ? ParseBool (*found) : current);
             Store (bits, value);
         }
 
@@ -380,7 +413,7 @@ public:
         // A text attribute.
         void String (const char* name, juce::String& field)
         {
-            if (const juce::String* value = Find (m_element, name))
+            if (const juce::String* value = Lookup (name))
                 field = *value;
             else if (m_missing == TMissing::ZERO)
                 field = {};
@@ -397,8 +430,11 @@ public:
                 Store (field, 0);
         }
 
-        const juce::XmlElement& m_element;
+        // The value of the attribute of the name, or null.
+        const juce::String* Lookup (const char* name) { return m_attributes.Find (name); }
+
         TMissing m_missing;
+        CAttributes m_attributes;
     };
 
     // The first child whose name matches without regard to case; null when none.

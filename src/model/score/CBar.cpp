@@ -650,6 +650,35 @@ int CBar::GetMeterWidth() const
 // The courtesy room for a system break before this measure.
 int CBar::GetCourtesyWidth()
 {
+    CCourtesyWidthScope* const scope = CCourtesyWidthScope::s_active;
+    if (scope != nullptr && &scope->m_score == m_pScore && m_number >= 0
+        && m_number < static_cast<int> (scope->m_widths.size()))
+    {
+        int& width = scope->m_widths[static_cast<std::size_t> (m_number)];
+        if (width < 0)
+            width = ReckonCourtesyWidth();
+        return width;
+    }
+    return ReckonCourtesyWidth();
+}
+
+// The scope becomes the active one, its measures not yet reckoned.
+CBar::CCourtesyWidthScope::CCourtesyWidthScope (const CScore& score)
+    : m_score (score), m_widths (static_cast<std::size_t> (std::max (0, score.GetNumBars())), -1), m_outer (s_active)
+{
+    s_active = this;
+}
+
+// The scope it hid is active again.
+CBar::CCourtesyWidthScope::~CCourtesyWidthScope()
+{
+    s_active = m_outer;
+}
+
+// The key signatures that warn of the next key in every shown track, and
+// the meter when it shows at breaks.
+int CBar::ReckonCourtesyWidth()
+{
     int accidentals = 0;
     bool meterShown = false;
     const int numTracks = GetScoreNumTracks (m_pScore);

@@ -21,6 +21,7 @@
 struct TLoopRange;
 
 #include <type_traits>
+#include <vector>
 
 struct CBeatChart;
 class CDragTask;
@@ -243,6 +244,28 @@ struct CBar : CArrayItem
     // The room the measure before must keep for the courtesy key signature
     // and meter when this measure starts a system.
     int GetCourtesyWidth();
+    // While one lives, GetCourtesyWidth of the measures of its score is
+    // reckoned once per measure and then remembered. For a layout pass
+    // (pagination) that justifies the same systems many times and changes
+    // no item, staff flag, meter or system break on the way; scopes nest.
+    class CCourtesyWidthScope
+    {
+    public:
+        explicit CCourtesyWidthScope (const CScore& score);
+        ~CCourtesyWidthScope();
+
+        CCourtesyWidthScope (const CCourtesyWidthScope&) = delete;
+        CCourtesyWidthScope& operator= (const CCourtesyWidthScope&) = delete;
+
+    private:
+        friend struct CBar;
+        const CScore& m_score;
+        std::vector<int> m_widths;              // per measure, -1 until reckoned
+        CCourtesyWidthScope* m_outer = nullptr;  // the scope this one hides
+        static inline CCourtesyWidthScope* s_active = nullptr;
+    };
+    // GetCourtesyWidth reckoned from the tracks.
+    int ReckonCourtesyWidth();
     // The width the measure needs on its system: its notes (or a
     // multi-measure rest's share), the opening and closing gaps and the
     // courtesy room of the next measure; 0 for a hidden measure.

@@ -268,6 +268,9 @@ bool CScoreReflow::Paginate (bool redraw, bool keepCounts, const TBarsPerSystem*
     juce::ignoreUnused (redraw);
     if (m_score.GetNumBars() == 0 || m_score.GetNumTracks() == 0 || m_score.m_bLinearView)
         return true;
+    // Each page is laid out again for every system tried on it; the
+    // measures' courtesy room stays the same meanwhile.
+    const CBar::CCourtesyWidthScope courtesyWidths (m_score);
     const bool fixedPages = partEntry != nullptr ? partEntry->systemsPerPage : m_score.m_layout.systemsPerPage;
     const int lower = partEntry != nullptr ? partEntry->minSystemsPerPage : m_score.m_layout.minSystemsPerPage;
     const int upper = partEntry != nullptr ? partEntry->maxSystemsPerPage : m_score.m_layout.maxSystemsPerPage;

@@ -247,3 +247,38 @@ TEST (CXmlAttrTest, FindsValuesAndNamesOnce)
     EXPECT_EQ (CXmlAttr::Name (buffer), juce::Identifier ("second"));
     EXPECT_EQ (CXmlAttr::Name ("first"), first);
 }
+
+// The index of an element's attributes finds each by its exact name in any
+// order asked, names that share their first bytes apart, and tells missing
+// from empty; an element with more attributes than it indexes is searched
+// as it is.
+TEST (CXmlAttrTest, AttributeIndexFindsEveryNameInAnyOrder)
+{
+    juce::XmlElement element ("E");
+    const char* const names[] = { "stem", "stemUp", "stemHeight", "s", "st", "sPos", "empty", "x" };
+    for (int i = 0; i < 8; ++i)
+        element.setAttribute (names[i], i == 6 ? juce::String() : juce::String (i));
+    CXmlAttr::CAttributes attributes (element);
+    for (const int i : { 7, 0, 1, 2, 3, 4, 5, 6, 5, 0, 3 })
+    {
+        SCOPED_TRACE (names[i]);
+        ASSERT_NE (attributes.Find (names[i]), nullptr);
+        EXPECT_EQ (*attributes.Find (names[i]), i == 6 ? juce::String() : juce::String (i));
+    }
+    for (const char* missing : { "stemU", "stemUpX", "S", "", "y" })
+        EXPECT_EQ (attributes.Find (missing), nullptr) << missing;
+    EXPECT_TRUE (attributes.Has ("empty"));
+    EXPECT_EQ (attributes.GetInt ("sPos", -1), 5);
+    EXPECT_EQ (attributes.GetInt ("missing", -1), -1);
+    EXPECT_TRUE (attributes.GetBool ("stemUp", false));
+    EXPECT_FALSE (attributes.GetBool ("s", true));
+    EXPECT_TRUE (attributes.GetBool ("missing", true));
+
+    juce::XmlElement wide ("W");
+    for (int i = 0; i < 40; ++i)
+        wide.setAttribute ("a" + juce::String (i), i);
+    CXmlAttr::CAttributes many (wide);
+    EXPECT_EQ (many.GetInt ("a39", -1), 39);
+    EXPECT_EQ (many.GetInt ("a0", -1), 0);
+    EXPECT_EQ (many.Find ("a40"), nullptr);
+}

@@ -1,6 +1,7 @@
 #include "model/items/EntryFixture.h"
 
 #include "model/score/CBar.h"
+#include "model/score/CScore.h"
 #include "prefs/TEngraverSettings.h"
 
 namespace
@@ -88,4 +89,31 @@ TEST_F (BarSpacingTest, AlternateMeterFontWidth)
     gRaziroFontSetActive = true;
     EXPECT_EQ (Bar().GetMeterWidth(), plain + 3 * 16);
     gRaziroFontSetActive = false;
+}
+
+// While a scope of the measure's score lives, the courtesy room is reckoned
+// once and then remembered, though what it depends on changes; a scope of
+// another score leaves the measure reckoned each time, and the scope a
+// nested one hid is active again after it.
+TEST_F (BarSpacingTest, CourtesyWidthRememberedWhileAScopeLives)
+{
+    CBar& bar = Bar();
+    bar.m_meter.SetShowAtBreaks (true);
+    const int shown = bar.GetCourtesyWidth();
+    bar.m_meter.SetShowAtBreaks (false);
+    const int hidden = bar.GetCourtesyWidth();
+    ASSERT_NE (shown, hidden);
+    {
+        const CBar::CCourtesyWidthScope scope (m_score);
+        EXPECT_EQ (bar.GetCourtesyWidth(), hidden);
+        bar.m_meter.SetShowAtBreaks (true);
+        EXPECT_EQ (bar.GetCourtesyWidth(), hidden);
+        {
+            const CScore other;
+            const CBar::CCourtesyWidthScope inner (other);
+            EXPECT_EQ (bar.GetCourtesyWidth(), shown);
+        }
+        EXPECT_EQ (bar.GetCourtesyWidth(), hidden);
+    }
+    EXPECT_EQ (bar.GetCourtesyWidth(), shown);
 }
