@@ -9,6 +9,7 @@
 #include "app/StaverlyApp.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "devices/DeviceLookups.h"
@@ -129,6 +130,7 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetTrackPresets();
     ResetSelectionGlobals();
     ResetTapeDeckSeams();
     ResetMidiHub();
