@@ -13,37 +13,37 @@
 
 namespace
 {
-    using TBytes = std::vector<std::uint8_t>;
+    using TBlockBytes = std::vector<std::uint8_t>;
 
     constexpr int HITPOINT_LENGTH = 120;
-    constexpr int HITPOINT = ItemTypeCode (HITPOINT_OBJ);
-    constexpr int EOB = ItemTypeCode (EOB_OBJ);
+    constexpr int HIT_POINT_CODE = ItemTypeCode (HITPOINT_OBJ);
+    constexpr int END_CODE = ItemTypeCode (EOB_OBJ);
 
-    void PutShort (TBytes& bytes, int value)
+    void PutBigShort (TBlockBytes& bytes, int value)
     {
         bytes.push_back (static_cast<std::uint8_t> ((value >> 8) & 0xFF));
         bytes.push_back (static_cast<std::uint8_t> (value & 0xFF));
     }
 
-    void PutLong (TBytes& bytes, std::int64_t value)
+    void PutBigLong (TBlockBytes& bytes, std::int64_t value)
     {
-        PutShort (bytes, static_cast<int> ((value >> 16) & 0xFFFF));
-        PutShort (bytes, static_cast<int> (value & 0xFFFF));
+        PutBigShort (bytes, static_cast<int> ((value >> 16) & 0xFFFF));
+        PutBigShort (bytes, static_cast<int> (value & 0xFFFF));
     }
 
     // A record in the old layout: stored length (the record's length - 4),
     // type, scale, the two flag bytes, clock, slot, colour, offset clock and
     // a body of bodyBytes bytes that begins with its marker.
-    TBytes Record (int type, int clock, int bodyBytes, int marker, int storedLength = -1)
+    TBlockBytes OldRecord (int type, int clock, int bodyBytes, int marker, int storedLength = -1)
     {
-        TBytes bytes;
-        PutShort (bytes, storedLength >= 0 ? storedLength : 12 + bodyBytes + 4);
+        TBlockBytes bytes;
+        PutBigShort (bytes, storedLength >= 0 ? storedLength : 12 + bodyBytes + 4);
         bytes.push_back (static_cast<std::uint8_t> (type));
         bytes.push_back (0);
         bytes.push_back (0);
         bytes.push_back (0);
-        PutShort (bytes, clock);
-        PutShort (bytes, 0);
+        PutBigShort (bytes, clock);
+        PutBigShort (bytes, 0);
         bytes.push_back (0);
         bytes.push_back (0);
         for (int i = 0; i < bodyBytes; ++i)
@@ -52,26 +52,26 @@ namespace
     }
 
     // A hit point (120 bytes) whose body begins with the marker.
-    TBytes HitPoint (int clock, int marker)
+    TBlockBytes HitPoint (int clock, int marker)
     {
-        return Record (HITPOINT, clock, HITPOINT_LENGTH - BAR_ITEM_HEADER_SIZE, marker);
+        return OldRecord (HIT_POINT_CODE, clock, HITPOINT_LENGTH - BAR_ITEM_HEADER_SIZE, marker);
     }
 
-    TBytes EndOfBar()
+    TBlockBytes EndOfBar()
     {
-        return Record (EOB, 0, 0, 0);
+        return OldRecord (END_CODE, 0, 0, 0);
     }
 
     // "BDAT", the block length, the count and the records; blockLength -1
     // gives the length of what follows.
-    TBytes Block (int count, const std::vector<TBytes>& records, std::int64_t blockLength = -1)
+    TBlockBytes Block (int count, const std::vector<TBlockBytes>& records, std::int64_t blockLength = -1)
     {
-        TBytes body;
-        PutShort (body, count);
+        TBlockBytes body;
+        PutBigShort (body, count);
         for (const auto& r : records)
             body.insert (body.end(), r.begin(), r.end());
-        TBytes bytes { 'B', 'D', 'A', 'T' };
-        PutLong (bytes, blockLength >= 0 ? blockLength : static_cast<std::int64_t> (body.size()));
+        TBlockBytes bytes { 'B', 'D', 'A', 'T' };
+        PutBigLong (bytes, blockLength >= 0 ? blockLength : static_cast<std::int64_t> (body.size()));
         bytes.insert (bytes.end(), body.begin(), body.end());
         return bytes;
     }
@@ -89,7 +89,7 @@ namespace
 
         // Reads the bytes into the track-bar; the bytes behind the block
         // are a marker record the next reader would find.
-        void Read (CTrkBar& trkBar, const TBytes& bytes)
+        void Read (CTrkBar& trkBar, const TBlockBytes& bytes)
         {
             CBinStream stream (std::make_unique<juce::MemoryInputStream> (bytes.data(), bytes.size(), true));
             CTrkBarReader (trkBar).ReadItems (&m_score, stream);
@@ -113,7 +113,7 @@ TEST_F (CTrkBarReaderTest, SoundBlockIsReadWhole)
     CTrkBar& trkBar = TrkBar (1, 13);
     Read (trkBar, Block (3, { HitPoint (0, 7), HitPoint (480, 8), EndOfBar() }));
 
-    const std::vector<std::pair<int, int>> expected { { HITPOINT, 7 }, { HITPOINT, 8 }, { EOB, -1 } };
+    const std::vector<std::pair<int, int>> expected { { HIT_POINT_CODE, 7 }, { HIT_POINT_CODE, 8 }, { END_CODE, -1 } };
     EXPECT_EQ (Contents (trkBar), expected);
     EXPECT_EQ (trkBar.GetItems()->GetSize(), 2 * HITPOINT_LENGTH + BAR_ITEM_HEADER_SIZE);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
@@ -125,9 +125,9 @@ TEST_F (CTrkBarReaderTest, SoundBlockIsReadWhole)
 TEST_F (CTrkBarReaderTest, RecordOfForeignCodeCutsTheBuffer)
 {
     CTrkBar& trkBar = TrkBar (1, 13);
-    Read (trkBar, Block (4, { HitPoint (0, 7), HitPoint (480, 8), Record (5, 960, 100, 9), EndOfBar() }));
+    Read (trkBar, Block (4, { HitPoint (0, 7), HitPoint (480, 8), OldRecord (5, 960, 100, 9), EndOfBar() }));
 
-    const std::vector<std::pair<int, int>> expected { { HITPOINT, 7 }, { HITPOINT, 8 }, { EOB, -1 } };
+    const std::vector<std::pair<int, int>> expected { { HIT_POINT_CODE, 7 }, { HIT_POINT_CODE, 8 }, { END_CODE, -1 } };
     EXPECT_EQ (Contents (trkBar), expected);
     EXPECT_TRUE (trkBar.GetItems()->IsSound());
     EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("Warning: Track 2 measure 14 was damaged and needed repair."));
@@ -142,13 +142,13 @@ TEST_F (CTrkBarReaderTest, HostileBlocksAreCut)
     struct TCase
     {
         const char* name;
-        TBytes bytes;
+        TBlockBytes bytes;
     };
-    const TBytes good = HitPoint (0, 7);
+    const TBlockBytes good = HitPoint (0, 7);
     const std::vector<TCase> cases {
-        { "length 0", Block (3, { good, Record (HITPOINT, 0, 100, 9, 0), EndOfBar() }) },
-        { "length 19", Block (3, { good, Record (HITPOINT, 0, 100, 9, 15), EndOfBar() }) },
-        { "past the block", Block (3, { good, Record (HITPOINT, 0, 100, 9, 30000), EndOfBar() }) },
+        { "length 0", Block (3, { good, OldRecord (HIT_POINT_CODE, 0, 100, 9, 0), EndOfBar() }) },
+        { "length 19", Block (3, { good, OldRecord (HIT_POINT_CODE, 0, 100, 9, 15), EndOfBar() }) },
+        { "past the block", Block (3, { good, OldRecord (HIT_POINT_CODE, 0, 100, 9, 30000), EndOfBar() }) },
         { "block shorter than its records", Block (3, { good, HitPoint (0, 9), EndOfBar() }, 2 + 116 + 40) },
         { "count 30000", Block (30000, { good }) },
     };
@@ -160,7 +160,7 @@ TEST_F (CTrkBarReaderTest, HostileBlocksAreCut)
         CTrkBar& trkBar = TrkBar (0, 2);
         Read (trkBar, c.bytes);
 
-        const std::vector<std::pair<int, int>> expected { { HITPOINT, 7 }, { EOB, -1 } };
+        const std::vector<std::pair<int, int>> expected { { HIT_POINT_CODE, 7 }, { END_CODE, -1 } };
         EXPECT_EQ (Contents (trkBar), expected);
         EXPECT_TRUE (trkBar.GetItems()->IsSound());
         EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("Warning: Track 1 measure 3 was damaged and needed repair."));
@@ -171,15 +171,15 @@ TEST_F (CTrkBarReaderTest, HostileBlocksAreCut)
 // an old picture record is read and overwritten by the next one.
 TEST_F (CTrkBarReaderTest, UntaggedListAndOldPictures)
 {
-    TBytes bytes { 'X', 'X', 'X', 'X' };
-    PutShort (bytes, 3);
-    for (const auto& r : std::vector<TBytes> { Record (CTrkBarReader::OLD_PICTURE_CODE, 0, 40, 3), HitPoint (0, 8), EndOfBar() })
+    TBlockBytes bytes { 'X', 'X', 'X', 'X' };
+    PutBigShort (bytes, 3);
+    for (const auto& r : std::vector<TBlockBytes> { OldRecord (CTrkBarReader::OLD_PICTURE_CODE, 0, 40, 3), HitPoint (0, 8), EndOfBar() })
         bytes.insert (bytes.end(), r.begin(), r.end());
 
     CTrkBar& trkBar = TrkBar (0, 0);
     Read (trkBar, bytes);
 
-    const std::vector<std::pair<int, int>> expected { { HITPOINT, 8 }, { EOB, -1 } };
+    const std::vector<std::pair<int, int>> expected { { HIT_POINT_CODE, 8 }, { END_CODE, -1 } };
     EXPECT_EQ (Contents (trkBar), expected);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 }
@@ -190,13 +190,13 @@ TEST_F (CTrkBarReaderTest, PreviewReadsTheFirstPageOnly)
 {
     gPreviewOpen = true;
     CTrkBar& first = TrkBar (1, 1);
-    Read (first, Block (3, { HitPoint (0, 7), Record (5, 960, 100, 9), EndOfBar() }));
-    const std::vector<std::pair<int, int>> cut { { HITPOINT, 7 }, { EOB, -1 } };
+    Read (first, Block (3, { HitPoint (0, 7), OldRecord (5, 960, 100, 9), EndOfBar() }));
+    const std::vector<std::pair<int, int>> cut { { HIT_POINT_CODE, 7 }, { END_CODE, -1 } };
     EXPECT_EQ (Contents (first), cut);
 
     CTrkBar& later = TrkBar (1, 13);
     Read (later, Block (2, { HitPoint (0, 7), EndOfBar() }));
-    const std::vector<std::pair<int, int>> untouched { { EOB, -1 } };
+    const std::vector<std::pair<int, int>> untouched { { END_CODE, -1 } };
     EXPECT_EQ (Contents (later), untouched);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 }
