@@ -377,6 +377,9 @@ private:
     // Walks the fretted heads of every note for a new capo: whether each
     // keeps its string or finds one; with apply the heads are re-fretted.
     bool RefretHeads (int newCapo, bool apply);
+    // Visits every live note of the track's track-bars in bar order; false
+    // as soon as a visit answers false.
+    bool ForEachNote (const std::function<bool (CBarItem* note)>& visit);
 };
 
 static_assert (sizeof (CTrack) == CTrack::RECORD_SIZE);

@@ -260,49 +260,51 @@ bool CTrack::RefretHeads (int newCapo, bool apply)
     m_numStrings = strings;
     const int numStrings = GetNumStrings();
 
-    for (int b = 0; b < GetNumTrkBars(); ++b)
-    {
-        CTrkBar* trkBar = GetTrkBar (b);
-        if (trkBar == nullptr)
-            continue;
-        CBarItem* note = nullptr;
-        while (trkBar->FindNextOfType (note, NOTE_OBJ))
+    return ForEachNote ([&] (CBarItem* note) {
+        const int parts = GetNumHeadParts (*note);
+        for (int p = 0; p < parts; ++p)
         {
-            const int parts = GetNumHeadParts (*note);
-            for (int p = 0; p < parts; ++p)
+            const int flags = note->GetRecordByte (PartByte (p, PART_FLAGS));
+            const int code = flags >> HEAD_CODE_SHIFT;
+            if (code < FRETTED)
+                continue;
+            const int kept = code - newCapo + m_capo;
+            int newCode = kept;
+            int staffPos = note->GetRecordByte (PartByte (p, PART_SPOS));
+            if (kept < FRETTED)
             {
-                const int flags = note->GetRecordByte (PartByte (p, PART_FLAGS));
-                const int code = flags >> HEAD_CODE_SHIFT;
-                if (code < FRETTED)
-                    continue;
-                const int kept = code - newCapo + m_capo;
-                int newCode = kept;
-                int staffPos = note->GetRecordByte (PartByte (p, PART_SPOS));
-                if (kept < FRETTED)
-                {
-                    const int pitch = note->GetRecordByte (PartByte (p, PART_PITCH));
-                    int string = -1;
-                    for (int k = 0; k < numStrings && string < 0; ++k)
-                        if (pitch - m_tunings[k] - m_capo - newCapo >= 0)
-                            string = k;
-                    if (string < 0)
-                        return false;
-                    newCode = pitch - m_tunings[string] - m_capo - newCapo + FRETTED;
-                    staffPos = static_cast<std::uint8_t> (positions[string]);
-                }
-                if (apply)
-                {
-                    note->SetRecordByte (PartByte (p, PART_FLAGS), ((newCode << HEAD_CODE_SHIFT) & 0xFC) | (flags & 0x03));
-                    note->SetRecordByte (PartByte (p, PART_SPOS), staffPos);
-                }
+                const int pitch = note->GetRecordByte (PartByte (p, PART_PITCH));
+                int string = -1;
+                for (int k = 0; k < numStrings && string < 0; ++k)
+                    if (pitch - m_tunings[k] - m_capo - newCapo >= 0)
+                        string = k;
+                if (string < 0)
+                    return false;
+                newCode = pitch - m_tunings[string] - m_capo - newCapo + FRETTED;
+                staffPos = static_cast<std::uint8_t> (positions[string]);
+            }
+            if (apply)
+            {
+                note->SetRecordByte (PartByte (p, PART_FLAGS), ((newCode << HEAD_CODE_SHIFT) & 0xFC) | (flags & 0x03));
+                note->SetRecordByte (PartByte (p, PART_SPOS), staffPos);
             }
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 // Bits 2-7 of each head part's first byte.
 void CTrack::ClearHeadCodes()
+{
+    ForEachNote ([] (CBarItem* note) {
+        for (int p = 0; p < GetNumHeadParts (*note); ++p)
+            note->SetRecordByte (PartByte (p, PART_FLAGS), note->GetRecordByte (PartByte (p, PART_FLAGS)) & 0x03);
+        return true;
+    });
+}
+
+// Every live note of every track-bar, in bar order, until the visit says stop.
+bool CTrack::ForEachNote (const std::function<bool (CBarItem* note)>& visit)
 {
     for (int b = 0; b < GetNumTrkBars(); ++b)
     {
@@ -311,7 +313,8 @@ void CTrack::ClearHeadCodes()
             continue;
         CBarItem* note = nullptr;
         while (trkBar->FindNextOfType (note, NOTE_OBJ))
-            for (int p = 0; p < GetNumHeadParts (*note); ++p)
-                note->SetRecordByte (PartByte (p, PART_FLAGS), note->GetRecordByte (PartByte (p, PART_FLAGS)) & 0x03);
+            if (! visit (note))
+                return false;
     }
+    return true;
 }
