@@ -10,6 +10,7 @@
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
+#include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
@@ -166,6 +167,7 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetTrackPresets();
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();

@@ -1,4 +1,5 @@
 #include "notation/CTrkBarServices.h"
+#include "notation/CTrkBarEditing.h"
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -595,17 +596,7 @@ void CTrkBarServices::MoveLowNotesPerCell (int grid, int splitPoint)
         std::vector<int> pitches;
         for (const CBarItem* note : notes)
             pitches.push_back (PitchOf (*note));
-        std::sort (pitches.begin(), pitches.end(), std::greater<int>());
-        int split = splitPoint;
-        for (std::size_t i = 1; i < pitches.size(); ++i)
-        {
-            const int gap = pitches[i - 1] - pitches[i];
-            if (gap > 12 || (i >= 3 && gap >= 5))
-            {
-                split = pitches[i] + 1;
-                break;
-            }
-        }
+        const int split = FindSplitPitch (std::move (pitches), splitPoint);
         for (CBarItem* note : notes)
             if (PitchOf (*note) < split)
                 MoveToLowerStaff (*note);

@@ -191,6 +191,32 @@ std::int64_t CBinStream::Tell() const
     return (m_input != nullptr ? m_input->getPosition() : 0) - m_available;
 }
 
+// Looks at the next two bytes, loading them when no chunk is open.
+bool CBinStream::PeekShort (std::int16_t& value)
+{
+    if (m_available < 2 && ! m_bounded)
+    {
+        GiveBackBuffer();
+        LoadBlock (2);
+    }
+    if (m_available < 2)
+        return false;
+    const auto* bytes = m_buffer.data() + m_position;
+    value = static_cast<std::int16_t> ((bytes[0] << 8) | bytes[1]);
+    return true;
+}
+
+// The chunk's unread bytes, or the block's and the file's.
+std::int64_t CBinStream::GetBytesLeft() const
+{
+    if (m_bounded || m_input == nullptr)
+        return m_available;
+    const std::int64_t total = m_input->getTotalLength();
+    if (total < 0)
+        return m_available;
+    return m_available + std::max<std::int64_t> (0, total - m_input->getPosition());
+}
+
 // Nothing left in the open chunk, or in the block and the file.
 bool CBinStream::IsAtEnd() const
 {

@@ -63,6 +63,14 @@ public:
     // The logical read position in the file.
     std::int64_t Tell() const;
 
+    // The next big-endian 16-bit value without taking it; false when fewer
+    // than two bytes are left (in the open chunk, or in the file).
+    bool PeekShort (std::int16_t& value);
+
+    // The bytes left to read: in the open chunk, else in the loaded block
+    // and the file (the block alone when the file's length is unknown).
+    std::int64_t GetBytesLeft() const;
+
     // Whether a chunk is open and has nothing left.
     bool IsChunkExhausted() const { return m_bounded && m_available == 0; }
 

@@ -422,11 +422,6 @@ void CTrack::SetNumVoicesFromFile (int count)
     m_numVoices = static_cast<std::uint8_t> (std::clamp (count, 0, NUM_VOICES));
 }
 
-// The strings the tunings can describe, 0-8.
-void CTrack::SetNumStrings (int count)
-{
-    m_numStrings = static_cast<std::uint8_t> (std::clamp (count, 0, MAX_STRINGS));
-}
 
 // The voice a getter reads.
 int CTrack::GetterVoice (int voice)

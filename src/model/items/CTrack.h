@@ -258,10 +258,49 @@ struct CTrack : CArrayItem
     bool SetNumVoices (int count);
     // The voice count a file gives, clamped to 0-8 (0: no voices in use).
     void SetNumVoicesFromFile (int count);
-    // The number of strings, clamped to 0-8 (the tunings hold eight).
+    // The number of strings, clamped to 0-8 (the tunings hold eight); a
+    // tablature track takes the line map of that many strings (every staff).
     void SetNumStrings (int count);
     // The number of strings, never more than the tunings hold.
     int GetNumStrings() const { return m_numStrings < MAX_STRINGS ? m_numStrings : MAX_STRINGS; }
+    // --- Staff settings (CTrackStaff.cpp) ---
+    // The clef; with apply, and unless the track is shown transposed, every
+    // system's staff of the track gets it too.
+    void SetClef (int clef, bool apply);
+    // The transposing clef; the staves get it while the track is shown transposed.
+    void SetTransposeClef (int clef);
+    // With apply, every system's staff of the track gets the staff type.
+    void SetStaffType (int type, bool apply);
+    void SetLineMap (int map, bool apply);
+    // The staff size; with apply, the staves' point, space and font sizes.
+    void SetStaffSize (int size, bool apply);
+    // The display switches and line map that follow from the clef
+    // (tablature clefs 11 and 12, the six-line clef 13, the others).
+    void SetupStaffForClef();
+    // Type, staff type, clef, transposing clef and the switches that follow;
+    // tablature gets a default tuning when it has none and six lines.
+    void SetTrackType (int type, int clef, int transposeClef, bool apply);
+    // The staff positions of the drawn lines from the top (at most 8) into
+    // out; answers their number, which becomes the string count.
+    int GetLinePositions (std::int8_t out[MAX_STRINGS]);
+    // The number (from the top) of the drawn line at a staff position; 0
+    // when none lies there.
+    int GetStringStaffPos (int staffPos);
+    // Tunings for the string count the lines (tablature) or the clef give.
+    void SetDefaultTuning();
+    // Strings 0-7; others read 0 and store nothing.
+    int GetTuning (int string) const;
+    void SetTuning (int string, int pitch);
+    int GetOpenStringPitch (int string) const;
+    // Whether every fretted head finds a string under a new capo.
+    bool CanSetCapo (int newCapo);
+    // Moves the fretted heads for a new capo (with refret, on tablature):
+    // all of them when every one finds a string, else none and the capo
+    // stays. Answers whether the capo was set.
+    bool SetCapo (int newCapo, bool refret);
+    // Clears the head code of every head part of every note of the track.
+    void ClearHeadCodes();
+
     int GetStemDir (int voice) const;
     bool IsStemAuto (int voice) const { return GetStemDir (voice) == 0; }
     void SetStemDir (int voice, int value);
@@ -337,6 +376,16 @@ private:
     // SetMute (mute) and SetSolo; with exchange, the other state is
     // switched off once.
     void ChangeSoloMute (int voice, bool on, bool mute, bool exchange);
+    // Calls apply with each system and the index of this track's staff in
+    // it: the embedded system in the linear view, else every system of the
+    // score; systems without the staff are skipped.
+    void ForEachTrackStaff (const std::function<void (CLine& line, int staff)>& apply);
+    // Walks the fretted heads of every note for a new capo: whether each
+    // keeps its string or finds one; with apply the heads are re-fretted.
+    bool RefretHeads (int newCapo, bool apply);
+    // Visits every live note of the track's track-bars in bar order; false
+    // as soon as a visit answers false.
+    bool ForEachNote (const std::function<bool (CBarItem* note)>& visit);
 };
 
 static_assert (sizeof (CTrack) == CTrack::RECORD_SIZE);

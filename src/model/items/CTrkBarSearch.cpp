@@ -323,6 +323,12 @@ namespace
     }
 }
 
+// The ends as the record gives them.
+TSpan CTrkBarSearch::GetSpan (CBarItem& item)
+{
+    return SpanOf (item);
+}
+
 // The block, when the record is a spanner long enough to hold it.
 CTieType* CTrkBarSearch::AsSpanner (CBarItem& item)
 {

@@ -208,6 +208,9 @@ public:
     // The spanner block of an item when it is a spanner whose record holds
     // it (slurs, ties, tuplets, glissandi, bends, barres, pedals, groups).
     static CTieType* AsSpanner (CBarItem& item);
+    // The ends of a spanning item: from its spanner block, a hairpin's
+    // fields, or its own operations.
+    static TSpan GetSpan (CBarItem& item);
 
 private:
     // The track-bar at an offset from this one in its track; null outside.

@@ -1,9 +1,11 @@
 #include "model/items/TemplatePreview.h"
 
 bool gTemplatePreview = false;
+bool gPreviewOpen = false;
 
-// No template is being previewed.
+// No template and no score is being previewed.
 void ResetTemplatePreview()
 {
     gTemplatePreview = false;
+    gPreviewOpen = false;
 }

@@ -5,5 +5,9 @@
 // system drawing leaves out screen-only marks.
 extern bool gTemplatePreview;
 
-// Clears the flag.
+// Set while a score is opened only to be previewed: the reader then reads
+// the items of the first page's measures alone and shows no alert.
+extern bool gPreviewOpen;
+
+// Clears both flags.
 void ResetTemplatePreview();

@@ -1,0 +1,180 @@
+#include "commands/CTrackPresets.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/items/CTrackXml.h"
+#include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
+#include "platform/DataFolders.h"
+#include "tasks/core/CSelect.h"
+
+TPresetLinks gPresetLinks;
+juce::String gLastPresetFolder;
+
+// No links, no folder chosen.
+void ResetTrackPresets()
+{
+    gPresetLinks = TPresetLinks {};
+    gLastPresetFolder = {};
+}
+
+// "<user data>/User Presets".
+juce::File CTrackPresets::GetUserPresetFolder()
+{
+    return GetUserDataFile ("User Presets");
+}
+
+// The dialog, the tracks to save and the file.
+bool CTrackPresets::SavePreset (int first, int count, int mode)
+{
+    CScore* score = gMainScore;
+    if (score == nullptr)
+        return false;
+    if (count == 1)
+        mode = 0;
+
+    juce::File folder = GetUserPresetFolder();
+    folder.createDirectory();
+    if (gLastPresetFolder.isNotEmpty() && juce::File (gLastPresetFolder).isDirectory())
+        folder = juce::File (gLastPresetFolder);
+
+    const int start = first < 0 ? score->GetContext().m_track : first;
+    CTrack* startTrack = score->GetTrack (start);
+    if (startTrack == nullptr)
+        return false;
+    const juce::File defaultFile = folder.getChildFile (CTrackNames::GetName (*startTrack, false));
+
+    juce::File file;
+    if (gPresetLinks.chooseSaveFile)
+    {
+        file = gPresetLinks.chooseSaveFile (defaultFile);
+    }
+    else
+    {
+        juce::FileChooser chooser ("Save Preset", defaultFile, "*.xml");
+        if (chooser.browseForFileToSave (true))
+            file = chooser.getResult();
+    }
+    if (file == juce::File())
+        return false;
+    gLastPresetFolder = file.getParentDirectory().getFullPathName();
+
+    juce::Array<CTrack*> tracks;
+    if (mode == 0)
+    {
+        tracks.add (startTrack);
+    }
+    else
+    {
+        for (int j = 0; j < score->GetNumTracks(); ++j)
+        {
+            CTrack* track = score->GetTrack (j);
+            CTrkBar* first = track != nullptr ? track->GetTrkBar (0) : nullptr;
+            if (first != nullptr && first->IsAnyStaffSelected())
+                tracks.add (track);
+        }
+    }
+    return WritePresetFile (file, tracks);
+}
+
+// The patches into a new file beside the old one, which it then replaces.
+bool CTrackPresets::WritePresetFile (const juce::File& file, const juce::Array<CTrack*>& tracks)
+{
+    juce::XmlElement root ("Patches");
+    const juce::String name = file.getFileNameWithoutExtension();
+    for (CTrack* track : tracks)
+        AddPatch (root, *track, name);
+
+    juce::TemporaryFile temp (file);
+    if (! root.writeTo (temp.getFile()))
+        return false;
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+// "Info", "Track" and, for a plug-in, "State".
+bool CTrackPresets::AddPatch (juce::XmlElement& root, CTrack& track, const juce::String& presetName)
+{
+    TTrackVoice& voice = track.m_voices[0];
+    juce::XmlElement trackElement ("Track");
+    CTrackXml::WriteXml (track, trackElement);
+    if (voice.libraryIndex > MAX_LIBRARY_INDEX)
+        voice.libraryIndex = 0;
+
+    const juce::String device = gPresetLinks.getDeviceName ? gPresetLinks.getDeviceName (voice.deviceId, voice.pluginIndex)
+                                                           : juce::String();
+    const bool plugin = voice.deviceId >= FIRST_PLUGIN_DEVICE;
+    if (plugin && device.isEmpty())
+        return false;
+    const juce::String library = gPresetLinks.getLibraryName ? gPresetLinks.getLibraryName (voice.deviceId, voice.libraryIndex)
+                                                             : juce::String();
+
+    auto* patch = root.createNewChildElement ("Patch");
+    auto* info = patch->createNewChildElement ("Info");
+    info->setAttribute ("name", presetName);
+    info->setAttribute ("device", device);
+    info->setAttribute ("library", library);
+    if (auto* written = trackElement.getChildByName ("Track"))
+        patch->addChildElement (new juce::XmlElement (*written));
+    if (plugin)
+    {
+        const juce::String state = gPresetLinks.getPluginState ? gPresetLinks.getPluginState (voice.pluginIndex) : juce::String();
+        patch->createNewChildElement ("State")->addTextElement (state);
+    }
+    return true;
+}
+
+// Info's device decides; the track takes the preset's settings on a known port.
+bool CTrackPresets::LoadPreset (CTrack& track, const juce::XmlElement& patch)
+{
+    const juce::XmlElement* info = nullptr;
+    for (auto* child : patch.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("Info"))
+        {
+            info = child;
+            break;
+        }
+    if (info == nullptr)
+        return false;
+    const juce::String device = info->getStringAttribute ("device");
+    const juce::String library = info->getStringAttribute ("library");
+    if (device.isEmpty())
+        return false;
+
+    const int port = gPresetLinks.findPortByName ? gPresetLinks.findPortByName (device) : -1;
+    if (port < 0)
+        return true;
+    const int libraryIndex = gPresetLinks.findDeviceIndexByName ? gPresetLinks.findDeviceIndexByName (port, library) : -1;
+    if (const auto* element = patch.getChildByName ("Track"))
+        CTrackXml::ReadTrackXml (track, *element, true);
+    if (gPresetLinks.setupPlayer)
+        gPresetLinks.setupPlayer (track, port, libraryIndex);
+    track.SetDefaultTuning();
+    if (const auto* state = patch.getChildByName ("State"); state != nullptr && gPresetLinks.setPluginState)
+        gPresetLinks.setPluginState (*state, track.m_voices[0].pluginIndex);
+    return true;
+}
+
+// The two save items; the second only with selected measures.
+juce::PopupMenu CTrackPresets::BuildUserPresetMenu (bool anySelected)
+{
+    juce::PopupMenu menu;
+    menu.addItem (SAVE_CURRENT_ITEM, juce::String ("Save Current Track as a User Preset") + "...");
+    menu.addItem (SAVE_SELECTED_ITEM, juce::String ("Save Selected Tracks as a User Preset") + "...", anySelected);
+    return menu;
+}
+
+// Shows the menu for a main score and carries out the choice.
+void CTrackPresets::ShowUserPresetMenu()
+{
+    CScore* score = gScore;
+    if (score == nullptr || score->m_pParent != nullptr)
+        return;
+    const juce::PopupMenu menu = BuildUserPresetMenu (CSelect::Of (*score).CountSelectedTrkBars() > 0);
+    const int result = gPresetLinks.showMenu ? gPresetLinks.showMenu (menu) : juce::PopupMenu (menu).show();
+    if (result == SAVE_CURRENT_ITEM)
+        SavePreset (score->GetContext().m_track, 1, 0);
+    else if (result == SAVE_SELECTED_ITEM)
+        SavePreset (0, score->GetNumTracks(), 1);
+    if (result != 0 && gPresetLinks.refreshUserPresets)
+        gPresetLinks.refreshUserPresets();
+}

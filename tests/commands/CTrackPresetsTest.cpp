@@ -1,0 +1,215 @@
+// User presets of tracks: the file written for one or several tracks, the
+// replacement of an existing preset (and keeping it when the write fails),
+// the library index of the saved track, loading a preset onto a track, and
+// the pop-up menu.
+
+#include "commands/CTrackPresets.h"
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/score/CScore.h"
+#include "platform/CSystemFolders.h"
+#include "support/ScoreFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class TrackPresetsTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            m_root = TestEnvironment::MakeTempFolder ("presets");
+            CSystemFolders::PointAt (m_root);
+            ScoreFixture::Build (m_score, 3, 2, 2, 1);
+            gMainScore = gScore = &m_score;
+            for (int i = 0; i < 3; ++i)
+                CTrackNames::SetName (Track (i), "Track " + juce::String (i + 1));
+            gPresetLinks.getDeviceName = [] (int deviceId, int) { return "Port " + juce::String (deviceId); };
+            gPresetLinks.getLibraryName = [] (int deviceId, int library) {
+                return "Definition " + juce::String (library) + " of " + juce::String (deviceId);
+            };
+            gPresetLinks.chooseSaveFile = [this] (const juce::File& defaultFile) {
+                m_offered = defaultFile;
+                return m_answer;
+            };
+        }
+
+        void TearDown() override
+        {
+            gMainScore = gScore = nullptr;
+            ResetProgramGlobals();
+        }
+
+        CTrack& Track (int i) { return *m_score.GetTrack (i); }
+        void SelectTrack (int i) { Track (i).GetTrkBar (0)->SetStaffSelected (0, 1); }
+
+        // The saved file's root.
+        std::unique_ptr<juce::XmlElement> Saved() const { return juce::XmlDocument::parse (m_answer); }
+
+        juce::File m_root;
+        juce::File m_answer;
+        juce::File m_offered;
+        CScore m_score;
+    };
+}
+
+// Two selected tracks in mode 1: one file, a "Patch" for each in track
+// order with "Info" and "Track"; the dialog started at the folder of user
+// presets with the start track's name.
+TEST_F (TrackPresetsTest, SelectedTracksIntoOneFile)
+{
+    SelectTrack (0);
+    SelectTrack (2);
+    m_answer = m_root.getChildFile ("mine.xml");
+    ASSERT_TRUE (CTrackPresets::SavePreset (0, 3, 1));
+
+    EXPECT_EQ (m_offered, CTrackPresets::GetUserPresetFolder().getChildFile ("Track 1"));
+    EXPECT_TRUE (CTrackPresets::GetUserPresetFolder().isDirectory());
+    EXPECT_EQ (gLastPresetFolder, m_root.getFullPathName());
+    auto root = Saved();
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "Patches");
+    ASSERT_EQ (root->getNumChildElements(), 2);
+    const juce::StringArray names { "Track 1", "Track 3" };
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto* patch = root->getChildElement (i);
+        EXPECT_EQ (patch->getTagName(), "Patch");
+        ASSERT_NE (patch->getChildByName ("Info"), nullptr);
+        EXPECT_EQ (patch->getChildByName ("Info")->getStringAttribute ("name"), "mine");
+        ASSERT_NE (patch->getChildByName ("Track"), nullptr);
+        EXPECT_EQ (patch->getChildElement (0)->getTagName(), "Info");
+        EXPECT_EQ (patch->getChildByName ("State"), nullptr);
+        EXPECT_TRUE (patch->getChildByName ("Track")->toString().contains (names[i]));
+    }
+}
+
+// A library index above 1000 is saved as definition 0 while the element
+// keeps it; the track keeps 0. A plug-in device adds its state.
+TEST_F (TrackPresetsTest, LibraryIndexAndPluginState)
+{
+    Track (1).m_voices[0].libraryIndex = 5000;
+    Track (1).m_voices[0].deviceId = 2001;
+    gPresetLinks.getPluginState = [] (int) { return juce::String ("abc"); };
+    gScore->GetContext().m_track = 1;
+    m_answer = m_root.getChildFile ("one.xml");
+    ASSERT_TRUE (CTrackPresets::SavePreset (-1, 1, 1));
+
+    auto root = Saved();
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getNumChildElements(), 1);
+    const auto* patch = root->getChildElement (0);
+    EXPECT_EQ (patch->getChildByName ("Info")->getStringAttribute ("library"), "Definition 0 of 2001");
+    EXPECT_TRUE (patch->getChildByName ("Track")->toString().contains ("5000"));
+    ASSERT_NE (patch->getChildByName ("State"), nullptr);
+    EXPECT_EQ (patch->getChildByName ("State")->getAllSubText(), "abc");
+    EXPECT_EQ (Track (1).m_voices[0].libraryIndex, 0);
+}
+
+// Saving onto a preset leaves only the new patches; a save that cannot be
+// written keeps the old file; a cancelled dialog saves nothing.
+TEST_F (TrackPresetsTest, ReplacingAnExistingPreset)
+{
+    m_answer = m_root.getChildFile ("old.xml");
+    ASSERT_TRUE (m_answer.replaceWithText ("<Patches><Patch><Info name=\"old\"/></Patch><Patch/></Patches>"));
+    ASSERT_TRUE (CTrackPresets::SavePreset (0, 1, 0));
+    auto root = Saved();
+    ASSERT_NE (root, nullptr);
+    ASSERT_EQ (root->getNumChildElements(), 1);
+    EXPECT_EQ (root->getChildElement (0)->getChildByName ("Info")->getStringAttribute ("name"), "old");
+    EXPECT_TRUE (root->getChildElement (0)->getChildByName ("Track")->toString().contains ("Track 1"));
+
+    // A preset whose name leaves no room for the file written beside it
+    // (file names end at 255 bytes) cannot be saved: the old file stays.
+    const juce::File longName = m_root.getChildFile (juce::String::repeatedString ("p", 248) + ".xml");
+    const juce::String before = m_answer.loadFileAsString();
+    {
+        juce::FileOutputStream out (longName);
+        ASSERT_TRUE (out.openedOk());
+        out.writeText (before, false, false, nullptr);
+    }
+    ASSERT_EQ (longName.loadFileAsString(), before);
+    m_answer = longName;
+    EXPECT_FALSE (CTrackPresets::SavePreset (1, 1, 0));
+    EXPECT_EQ (longName.loadFileAsString(), before);
+
+    m_answer = juce::File();
+    const juce::String last = gLastPresetFolder;
+    EXPECT_FALSE (CTrackPresets::SavePreset (0, 1, 0));
+    EXPECT_EQ (gLastPresetFolder, last);
+}
+
+// Loading: the device decides; play, mute and solo stay; a missing Info or
+// device refuses; an unknown device is accepted and changes nothing.
+TEST_F (TrackPresetsTest, LoadPreset)
+{
+    int routedPort = -1;
+    gPresetLinks.findPortByName = [] (const juce::String& name) { return name == "Port 3" ? 3 : -1; };
+    gPresetLinks.findDeviceIndexByName = [] (int, const juce::String&) { return 2; };
+    gPresetLinks.setupPlayer = [&routedPort] (CTrack&, int port, int) { routedPort = port; };
+
+    Track (0).m_flags |= CTrack::PLAY | CTrack::MUTE | CTrack::SOLO;
+    m_answer = m_root.getChildFile ("load.xml");
+    ASSERT_TRUE (CTrackPresets::SavePreset (0, 1, 0));
+    auto root = Saved();
+    auto* patch = root->getChildElement (0);
+    patch->getChildByName ("Info")->setAttribute ("device", "Port 3");
+
+    CTrack& target = Track (2);
+    target.m_flags = static_cast<std::uint8_t> (target.m_flags & ~(CTrack::PLAY | CTrack::MUTE | CTrack::SOLO));
+    const std::uint8_t switches = target.m_flags & (CTrack::PLAY | CTrack::MUTE | CTrack::SOLO);
+    EXPECT_TRUE (CTrackPresets::LoadPreset (target, *patch));
+    EXPECT_EQ (routedPort, 3);
+    EXPECT_EQ (CTrackNames::GetName (target, true), "Track 1");
+    EXPECT_EQ (target.m_flags & (CTrack::PLAY | CTrack::MUTE | CTrack::SOLO), switches);
+
+    CTrackNames::SetName (target, "Kept");
+    patch->getChildByName ("Info")->setAttribute ("device", "Elsewhere");
+    EXPECT_TRUE (CTrackPresets::LoadPreset (target, *patch));
+    EXPECT_EQ (CTrackNames::GetName (target, true), "Kept");
+    patch->getChildByName ("Info")->setAttribute ("device", "");
+    EXPECT_FALSE (CTrackPresets::LoadPreset (target, *patch));
+    juce::XmlElement bare ("Patch");
+    EXPECT_FALSE (CTrackPresets::LoadPreset (target, bare));
+}
+
+// The menu's second item needs selected measures; a choice saves and the
+// panel's list is rebuilt; a part score shows no menu.
+TEST_F (TrackPresetsTest, UserPresetMenu)
+{
+    int shown = 0;
+    int refreshed = 0;
+    bool secondEnabled = true;
+    gPresetLinks.refreshUserPresets = [&refreshed] { ++refreshed; };
+    gPresetLinks.showMenu = [&] (const juce::PopupMenu& menu) {
+        ++shown;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == CTrackPresets::SAVE_SELECTED_ITEM)
+                secondEnabled = it.getItem().isEnabled;
+        return CTrackPresets::SAVE_CURRENT_ITEM;
+    };
+    m_answer = m_root.getChildFile ("menu.xml");
+    CTrackPresets::ShowUserPresetMenu();
+    EXPECT_EQ (shown, 1);
+    EXPECT_FALSE (secondEnabled);
+    EXPECT_EQ (refreshed, 1);
+    EXPECT_TRUE (m_answer.existsAsFile());
+
+    const juce::PopupMenu menu = CTrackPresets::BuildUserPresetMenu (true);
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        texts.add (it.getItem().text);
+    EXPECT_EQ (texts, juce::StringArray ("Save Current Track as a User Preset...", "Save Selected Tracks as a User Preset..."));
+
+    CScore part;
+    part.m_pParent = &m_score;
+    gScore = &part;
+    CTrackPresets::ShowUserPresetMenu();
+    EXPECT_EQ (shown, 1);
+    gScore = &m_score;
+}
