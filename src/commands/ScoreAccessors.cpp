@@ -367,3 +367,21 @@ void RepaintScoreViews (bool graphicViews)
     if (graphicViews && gTaskLinks.repaintViews != nullptr)
         gTaskLinks.repaintViews();
 }
+
+// The score's font set changed, its systems re-spaced, the views and panels
+// refreshed.
+void SetScoreMusicFont (int set)
+{
+    if (gScore == nullptr)
+        return;
+    gScore->ChangeMusicFont (set);
+    for (int i = 0; i < gScore->GetNumLines(); ++i)
+        if (CLine* line = gScore->GetLine (i); line != nullptr)
+            line->UpdateLayout();
+    if (gScoreAccessLinks.refreshChordPanel != nullptr)
+        gScoreAccessLinks.refreshChordPanel();
+    RepaintScoreViews (false);
+    const bool building = gScoreAccessLinks.buildingNewScore != nullptr && gScoreAccessLinks.buildingNewScore();
+    if (! building && gScoreAccessLinks.refreshScorePanels != nullptr)
+        gScoreAccessLinks.refreshScorePanels();
+}

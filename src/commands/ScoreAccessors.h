@@ -27,6 +27,14 @@ struct TScoreAccessLinks
     void (*setTool) (int tool) = nullptr;
     // Shows a side panel of the main view (2: the palettes).
     void (*showPanel) (int panel) = nullptr;
+    // Refreshes the chord panel's suffix settings from the score.
+    void (*refreshChordPanel) () = nullptr;
+    // Refreshes the score, parts and engraver sub-panels and the text
+    // panel's sections.
+    void (*refreshScorePanels) () = nullptr;
+    // Whether the new-score dialog is building a score (its panels are
+    // refreshed when it is done).
+    bool (*buildingNewScore) () = nullptr;
 };
 
 extern TScoreAccessLinks gScoreAccessLinks;
@@ -118,3 +126,7 @@ int GetCurrentClock();
 // Repaints the whole main view; with graphicViews also the graphic
 // editor's views.
 void RepaintScoreViews (bool graphicViews);
+// Makes font set 0-2 the current score's music font: the items take it,
+// every system is spaced again and the views and panels follow. Nothing
+// without a current score.
+void SetScoreMusicFont (int set);

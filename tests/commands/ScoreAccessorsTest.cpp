@@ -156,3 +156,34 @@ TEST_F (ScoreAccessorsTest, QueriesToolBoxAndScreenRect)
     GetItemScreenRect (rect, RawItems::Item (record));
     EXPECT_EQ (rect, juce::Rectangle<int> (-4, -4, 8, 8));
 }
+
+// A new music font: the score takes the set, the chord panel, the score
+// view and (unless the new-score dialog is building) the panels follow;
+// without a score nothing is called.
+TEST_F (ScoreAccessorsTest, SetScoreMusicFont)
+{
+    static std::vector<juce::String> calls;
+    static bool building = false;
+    calls.clear();
+    gScoreAccessLinks.refreshChordPanel = [] { calls.push_back ("chord"); };
+    gScoreAccessLinks.refreshScorePanels = [] { calls.push_back ("panels"); };
+    gScoreAccessLinks.buildingNewScore = [] { return building; };
+    gTaskLinks.repaintScoreView = [] { calls.push_back ("view"); };
+
+    SetScoreMusicFont (1);
+    EXPECT_TRUE (calls.empty());
+
+    BuildScore();
+    gScore = &m_score;
+    SetScoreMusicFont (1);
+    EXPECT_EQ (m_score.m_fontType, 1);
+    EXPECT_EQ (calls, (std::vector<juce::String> { "chord", "view", "panels" }));
+
+    calls.clear();
+    building = true;
+    SetScoreMusicFont (0);
+    EXPECT_EQ (m_score.m_fontType, 0);
+    EXPECT_EQ (calls, (std::vector<juce::String> { "chord", "view" }));
+    building = false;
+    gScore = nullptr;
+}
