@@ -1,5 +1,6 @@
 #include "items/CTieType.h"
 
+#include "items/CBend.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -49,6 +50,18 @@ namespace
     const CTuplet* AsWholeTuplet (const CTieType& item)
     {
         return AsWholeTuplet (const_cast<CTieType&> (item));
+    }
+
+    // The item as a whole bend record, or none.
+    CBend* AsWholeBend (CTieType& item)
+    {
+        return item.m_type == BEND_OBJ && item.m_length >= CBend::RECORD_LENGTH ? static_cast<CBend*> (&item) : nullptr;
+    }
+
+    // The same, read only.
+    const CBend* AsWholeBend (const CTieType& item)
+    {
+        return AsWholeBend (const_cast<CTieType&> (item));
     }
 
     // Whether the kind finds its end notes by a head part's mark (ties,
@@ -226,6 +239,11 @@ void CTieType::GetOffsets (int& startH, int& startV, int& endH, int& endV) const
         tuplet->GetTupletOffsets (startH, startV, endH, endV);
         return;
     }
+    if (const CBend* bend = AsWholeBend (*this))
+    {
+        bend->GetBendOffsets (startH, startV, endH, endV);
+        return;
+    }
     startH = m_startHOffset;
     startV = m_startVOffset;
     endH = m_endHOffset;
@@ -241,6 +259,8 @@ int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
         return slur->GetShapePoints (points, capacity);
     if (CTuplet* tuplet = AsWholeTuplet (*this))
         return tuplet->GetShapePoints (points, capacity);
+    if (CBend* bend = AsWholeBend (*this))
+        return bend->GetShapePoints (points, capacity);
     if (capacity < 2)
         return 0;
     GetEndPoints (points[0], points[1]);
@@ -263,6 +283,11 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
     if (CTuplet* tuplet = AsWholeTuplet (*this))
     {
         tuplet->DrawShape (points, count);
+        return;
+    }
+    if (CBend* bend = AsWholeBend (*this))
+    {
+        bend->DrawShape (points, count);
         return;
     }
     if (count >= 2)

@@ -5,6 +5,7 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CBend.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -42,4 +43,5 @@
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \
+    X (BEND_OBJ, CBend)           \
     X (EOB_OBJ, CBarItem)
