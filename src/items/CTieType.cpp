@@ -1,6 +1,7 @@
 #include "items/CTieType.h"
 
 #include "items/CBend.h"
+#include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -55,7 +56,9 @@ namespace
     // The item as a whole bend record, or none.
     CBend* AsWholeBend (CTieType& item)
     {
-        return item.m_type == BEND_OBJ && item.m_length >= CBend::RECORD_LENGTH ? static_cast<CBend*> (&item) : nullptr;
+        return (item.m_type == BEND_OBJ || item.m_type == PEDAL_OBJ) && item.m_length >= CBend::RECORD_LENGTH
+                   ? static_cast<CBend*> (&item)
+                   : nullptr;
     }
 
     // The same, read only.
@@ -287,7 +290,10 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
     }
     if (CBend* bend = AsWholeBend (*this))
     {
-        bend->DrawShape (points, count);
+        if (bend->m_type == PEDAL_OBJ)
+            static_cast<CPedal*> (bend)->DrawShape (points, count);
+        else
+            bend->DrawShape (points, count);
         return;
     }
     if (count >= 2)
@@ -476,7 +482,10 @@ bool CTieType::DropOnNotes (const TSpannerDrop& drop)
 {
     if (CSlur* slur = AsWholeSlur (*this))
         return slur->DropOnNotes (drop);
-    return PlaceOnNotes (drop);
+    const bool placed = PlaceOnNotes (drop);
+    if (placed && m_type == PEDAL_OBJ && m_length >= CBend::RECORD_LENGTH)
+        static_cast<CPedal*> (this)->SortPoints();
+    return placed;
 }
 
 // See the header; the item stays in its track-bar, which must be current.

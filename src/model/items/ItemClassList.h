@@ -6,6 +6,7 @@
 // it up. Codes that have no line behave as the base of their family.
 
 #include "items/CBend.h"
+#include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -44,4 +45,5 @@
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \
     X (BEND_OBJ, CBend)           \
+    X (PEDAL_OBJ, CPedal)         \
     X (EOB_OBJ, CBarItem)
