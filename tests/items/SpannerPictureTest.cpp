@@ -1,9 +1,11 @@
-// Slurs, ties and tuplets on a system of notes entered with the note tool,
-// drawn with the real fonts into three pictures beside the test program
-// (spanner-slurs.png, spanner-ties.png, spanner-tuplets.png) for a person to
-// look at.
+// Slurs, ties, tuplets, bends and pedals on a system of notes entered with
+// the note tool, drawn with the real fonts into pictures beside the test
+// program (spanner-slurs.png, spanner-ties.png, spanner-tuplets.png,
+// spanner-bends.png, spanner-pedals.png) for a person to look at.
 
 #include "files/BuildNewScore.h"
+#include "items/CBend.h"
+#include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -112,6 +114,18 @@ namespace
             static_cast<CTuplet&> (*placed).FitToNotes (CTuplet::AUTOMATIC);
         }
 
+        // Puts a new record built in a scratch of room enough into a measure.
+        template <typename TFill>
+        void AddNew (int bar, TFill&& fill)
+        {
+            CTrkBar& trkBar = *m_score.GetTrkBar (0, bar);
+            trkBar.LinkChain();
+            RawItems::TBytes bytes (CBend::RECORD_LENGTH + 4 * CBend::POINT_LENGTH, 0);
+            CBarItem& item = RawItems::Item (bytes);
+            fill (item);
+            ASSERT_NE (trkBar.InsertItem (item, false), nullptr);
+        }
+
         // The system with its measures, then the slurs, ties and tuplets of
         // each measure, into a picture.
         void Draw (const char* name)
@@ -133,7 +147,7 @@ namespace
                         CTrkBar& trkBar = *m_score.GetTrkBar (0, b);
                         trkBar.LinkChain();
                         for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                            if (item->IsSlur() || item->IsTuplet() || item->IsTie())
+                            if (item->IsSlur() || item->IsTuplet() || item->IsTie() || item->IsBend() || item->m_type == PEDAL_OBJ)
                                 item->DrawBody (false);
                     }
                 }
@@ -266,4 +280,63 @@ TEST_F (SpannerPictureTest, Tuplets)
     AddTuplet (2, 960, 1440, TTupletInfo::CURVE, 3, 2, false);
     AddTuplet (3, 0, 1680, TTupletInfo::BROKEN_BRACKET, 10, 8, true);
     Draw ("spanner-tuplets.png");
+}
+
+// Every bend kind on a note of its own, with amounts at the end and at the
+// points; the slide last.
+TEST_F (SpannerPictureTest, Bends)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    const std::vector<int> kinds = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, CTieType::SLIDE_KIND };
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, Q, -2 }, { 480, Q, 0 }, { 960, Q, -1 }, { 1440, Q, 1 } });
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+    {
+        const int bar = static_cast<int> (k) / 4;
+        const int clock = static_cast<int> (k % 4) * 480;
+        const CBarItem* note = NoteAt (bar, clock);
+        ASSERT_NE (note, nullptr);
+        const int sPos = static_cast<const CRawNote*> (note)->GetPart (0)->m_sPos;
+        AddNew (bar, [&] (CBarItem& item) {
+            auto& bend = static_cast<CBend&> (item);
+            bend.InitFromPlacement (0, clock, note->m_slot, 0, sPos, kinds[k]);
+            bend.m_endSlot = static_cast<std::int16_t> (std::min (1023, note->m_slot + 200));
+            if (kinds[k] == CBend::PRE_BEND)
+                bend.m_endSlot = note->m_slot;
+            bend.SetAmount (CBend::END_HANDLE, kinds[k] == 3 ? -4 : (kinds[k] <= CBend::BEND_HOLD ? 2 + static_cast<int> (k) : 0));
+            if (bend.PointCount() > 0)
+                bend.SetAmount (1, 4);
+        });
+    }
+    Draw ("spanner-bends.png");
+}
+
+// A bracket, a notched line with two changes, the pedal sign and the
+// "Una Corda" texts, one per measure.
+TEST_F (SpannerPictureTest, Pedals)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, H, -2 }, { 960, H, 1 } });
+    const std::pair<int, int> kinds[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 2 } };
+    for (int bar = 0; bar < 4; ++bar)
+        AddNew (bar, [&] (CBarItem& item) {
+            auto& pedal = static_cast<CPedal&> (item);
+            pedal.InitFromPlacement (0, 0, NoteAt (bar, 0)->m_slot, 0, kinds[bar].first);
+            pedal.m_subType = static_cast<std::uint8_t> (kinds[bar].second);
+            pedal.SetAbove (false);
+            pedal.m_startSPos = pedal.m_endSPos = -10;
+            pedal.m_startVOffset = pedal.m_endVOffset = 0;
+            pedal.m_endSlot = 900;
+            if (kinds[bar].first == 1)
+            {
+                pedal.AddLength (CBend::POINT_LENGTH);
+                pedal.m_numPoints = 2;
+                pedal.GetPoint (0).m_slot = 250;
+                pedal.GetPoint (1).m_slot = 550;
+            }
+        });
+    Draw ("spanner-pedals.png");
 }
