@@ -1,6 +1,7 @@
 #include "items/CTieType.h"
 
 #include "items/CBend.h"
+#include "items/CGlissando.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -65,6 +66,18 @@ namespace
     const CBend* AsWholeBend (const CTieType& item)
     {
         return AsWholeBend (const_cast<CTieType&> (item));
+    }
+
+    // The item as a whole glissando record, or none.
+    CGlissando* AsWholeGlissando (CTieType& item)
+    {
+        return item.m_type == GLISSANDO_OBJ && item.m_length >= CGlissando::RECORD_LENGTH ? static_cast<CGlissando*> (&item) : nullptr;
+    }
+
+    // The same, read only.
+    const CGlissando* AsWholeGlissando (const CTieType& item)
+    {
+        return AsWholeGlissando (const_cast<CTieType&> (item));
     }
 
     // Whether the kind finds its end notes by a head part's mark (ties,
@@ -247,6 +260,11 @@ void CTieType::GetOffsets (int& startH, int& startV, int& endH, int& endV) const
         bend->GetBendOffsets (startH, startV, endH, endV);
         return;
     }
+    if (const CGlissando* glissando = AsWholeGlissando (*this))
+    {
+        glissando->GetGlissandoOffsets (startH, startV, endH, endV);
+        return;
+    }
     startH = m_startHOffset;
     startV = m_startVOffset;
     endH = m_endHOffset;
@@ -264,6 +282,8 @@ int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
         return tuplet->GetShapePoints (points, capacity);
     if (CBend* bend = AsWholeBend (*this))
         return bend->GetShapePoints (points, capacity);
+    if (CGlissando* glissando = AsWholeGlissando (*this))
+        return glissando->GetShapePoints (points, capacity);
     if (capacity < 2)
         return 0;
     GetEndPoints (points[0], points[1]);
@@ -294,6 +314,11 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
             static_cast<CPedal*> (bend)->DrawShape (points, count);
         else
             bend->DrawShape (points, count);
+        return;
+    }
+    if (CGlissando* glissando = AsWholeGlissando (*this))
+    {
+        glissando->DrawShape (points, count);
         return;
     }
     if (count >= 2)

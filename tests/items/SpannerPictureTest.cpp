@@ -1,10 +1,11 @@
 // Slurs, ties, tuplets, bends and pedals on a system of notes entered with
 // the note tool, drawn with the real fonts into pictures beside the test
 // program (spanner-slurs.png, spanner-ties.png, spanner-tuplets.png,
-// spanner-bends.png, spanner-pedals.png) for a person to look at.
+// spanner-bends.png, spanner-pedals.png, spanner-glissandi.png) for a person to look at.
 
 #include "files/BuildNewScore.h"
 #include "items/CBend.h"
+#include "items/CGlissando.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -147,7 +148,8 @@ namespace
                         CTrkBar& trkBar = *m_score.GetTrkBar (0, b);
                         trkBar.LinkChain();
                         for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                            if (item->IsSlur() || item->IsTuplet() || item->IsTie() || item->IsBend() || item->m_type == PEDAL_OBJ)
+                            if (item->IsSlur() || item->IsTuplet() || item->IsTie() || item->IsBend() || item->m_type == PEDAL_OBJ
+                                || item->m_type == GLISSANDO_OBJ)
                                 item->DrawBody (false);
                     }
                 }
@@ -339,4 +341,31 @@ TEST_F (SpannerPictureTest, Pedals)
             }
         });
     Draw ("spanner-pedals.png");
+}
+
+// A straight glissando with its text and a wavy one in each of two measures.
+TEST_F (SpannerPictureTest, Glissandi)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, H, bar % 2 == 0 ? -3 : 4 }, { 960, H, bar % 2 == 0 ? 4 : -3 } });
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        const CBarItem* start = NoteAt (bar, 0);
+        const CBarItem* end = NoteAt (bar, 960);
+        const int from = static_cast<const CRawNote*> (start)->GetPart (0)->m_sPos;
+        const int to = static_cast<const CRawNote*> (end)->GetPart (0)->m_sPos;
+        RawItems::TBytes bytes = RawItems::Spanner (GLISSANDO_OBJ, CGlissando::RECORD_LENGTH, 0, start->m_slot, 0, end->m_slot, from, to, 60);
+        auto& gliss = reinterpret_cast<CGlissando&> (RawItems::Item (bytes));
+        gliss.m_startHOffset = 160;
+        gliss.m_endHOffset = -120;
+        gliss.m_lineThickness = 16;
+        gliss.m_hasText = bar < 2 ? 1 : 0;
+        gliss.SetWavy (bar % 2);
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, bar);
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (gliss, false), nullptr);
+    }
+    Draw ("spanner-glissandi.png");
 }

@@ -6,6 +6,7 @@
 // it up. Codes that have no line behave as the base of their family.
 
 #include "items/CBend.h"
+#include "items/CGlissando.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -46,4 +47,5 @@
     X (NOTE_OBJ, CNote)           \
     X (BEND_OBJ, CBend)           \
     X (PEDAL_OBJ, CPedal)         \
+    X (GLISSANDO_OBJ, CGlissando) \
     X (EOB_OBJ, CBarItem)
