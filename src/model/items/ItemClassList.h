@@ -7,6 +7,7 @@
 
 #include "items/CBend.h"
 #include "items/CGlissando.h"
+#include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -48,4 +49,5 @@
     X (BEND_OBJ, CBend)           \
     X (PEDAL_OBJ, CPedal)         \
     X (GLISSANDO_OBJ, CGlissando) \
+    X (OTTAVA_OBJ, COttava)       \
     X (EOB_OBJ, CBarItem)
