@@ -1,11 +1,13 @@
 // Slurs, ties, tuplets, bends and pedals on a system of notes entered with
 // the note tool, drawn with the real fonts into pictures beside the test
 // program (spanner-slurs.png, spanner-ties.png, spanner-tuplets.png,
-// spanner-bends.png, spanner-pedals.png, spanner-glissandi.png) for a person to look at.
+// spanner-bends.png, spanner-pedals.png, spanner-glissandi.png,
+// spanner-ottavas.png) for a person to look at.
 
 #include "files/BuildNewScore.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
+#include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -14,6 +16,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/HitState.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -151,6 +154,14 @@ namespace
                             if (item->IsSlur() || item->IsTuplet() || item->IsTie() || item->IsBend() || item->m_type == PEDAL_OBJ
                                 || item->m_type == GLISSANDO_OBJ)
                                 item->DrawBody (false);
+                            else if (item->IsOttava())
+                            {
+                                // The last measure's ottava stands for a segment
+                                // continued from an earlier system.
+                                gSpanSegment = b == 3 ? 1 : 0;
+                                item->DrawBody (b == 3);
+                                gSpanSegment = 0;
+                            }
                     }
                 }
             });
@@ -368,4 +379,34 @@ TEST_F (SpannerPictureTest, Glissandi)
         ASSERT_NE (trkBar.InsertItem (gliss, false), nullptr);
     }
     Draw ("spanner-glissandi.png");
+}
+
+// An 8va with a solid line, a dashed 8vb below the staff, and a segment
+// continued onto a system (drawn in the last measure as segment 1).
+TEST_F (SpannerPictureTest, Ottavas)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, H, bar == 1 ? -6 : 6 }, { 960, H, bar == 1 ? -5 : 7 } });
+    const struct { int bar; int type; std::uint8_t flags; int vOffset; } lines[] = {
+        { 0, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -260 },
+        { 1, COttava::OTTAVA_BASSA, COttava::SHOW_VA | COttava::SHOW_BRACKETS | COttava::DASHED, 420 },
+        { 3, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -260 },
+    };
+    for (const auto& l : lines)
+    {
+        RawItems::TBytes bytes = RawItems::Record (OTTAVA_OBJ, COttava::RECORD_LENGTH, 0, NoteAt (l.bar, 0)->m_slot);
+        auto& ottava = reinterpret_cast<COttava&> (RawItems::Item (bytes));
+        ottava.m_ottavaFlags = l.flags;
+        ottava.SetOttavaType (l.type);
+        ottava.m_vOffset = static_cast<std::int16_t> (l.vOffset);
+        ottava.m_lineVOffsets[1] = static_cast<std::int16_t> (l.vOffset);
+        ottava.m_endSlot = 980;
+        ottava.m_pitchOffset = static_cast<std::int16_t> (COttava::PitchOffsetOf (l.type));
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, l.bar);
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (ottava, false), nullptr);
+    }
+    Draw ("spanner-ottavas.png");
 }
