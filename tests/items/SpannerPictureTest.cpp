@@ -2,11 +2,12 @@
 // the note tool, drawn with the real fonts into pictures beside the test
 // program (spanner-slurs.png, spanner-ties.png, spanner-tuplets.png,
 // spanner-bends.png, spanner-pedals.png, spanner-glissandi.png,
-// spanner-ottavas.png) for a person to look at.
+// spanner-ottavas.png, spanner-harp-pedals.png) for a person to look at.
 
 #include "files/BuildNewScore.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
+#include "items/CHarpPed.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
@@ -152,7 +153,7 @@ namespace
                         trkBar.LinkChain();
                         for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
                             if (item->IsSlur() || item->IsTuplet() || item->IsTie() || item->IsBend() || item->m_type == PEDAL_OBJ
-                                || item->m_type == GLISSANDO_OBJ)
+                                || item->m_type == GLISSANDO_OBJ || item->m_type == HARPPED_OBJ)
                                 item->DrawBody (false);
                             else if (item->IsOttava())
                             {
@@ -409,4 +410,27 @@ TEST_F (SpannerPictureTest, Ottavas)
         ASSERT_NE (trkBar.InsertItem (ottava, false), nullptr);
     }
     Draw ("spanner-ottavas.png");
+}
+
+// The pedal diagram, then the letters in one row, in two rows and for the
+// changed pedals only.
+TEST_F (SpannerPictureTest, HarpPedals)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        Enter (bar, { { 0, W, 0 } });
+        RawItems::TBytes bytes = RawItems::Record (HARPPED_OBJ, CHarpPed::RECORD_LENGTH, 0, NoteAt (bar, 0)->m_slot);
+        auto& harp = reinterpret_cast<CHarpPed&> (RawItems::Item (bytes));
+        harp.m_displayType = static_cast<std::uint8_t> (bar);
+        harp.m_change = 0x29;
+        harp.m_vOffset = 700;
+        const std::int8_t data[] = { -1, 0, 1, 0, -1, 1, 0 };
+        std::copy (std::begin (data), std::end (data), harp.m_data);
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, bar);
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (harp, false), nullptr);
+    }
+    Draw ("spanner-harp-pedals.png");
 }

@@ -7,6 +7,7 @@
 
 #include "items/CBend.h"
 #include "items/CGlissando.h"
+#include "items/CHarpPed.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
@@ -50,4 +51,5 @@
     X (PEDAL_OBJ, CPedal)         \
     X (GLISSANDO_OBJ, CGlissando) \
     X (OTTAVA_OBJ, COttava)       \
+    X (HARPPED_OBJ, CHarpPed)     \
     X (EOB_OBJ, CBarItem)
