@@ -1,6 +1,7 @@
 #include "items/CGlissando.h"
 
 #include "items/ItemLinks.h"
+#include "items/ItemXmlReading.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CItemArray.h"
@@ -328,7 +329,5 @@ void CGlissando::Ops::ReadXml (CGlissando& self, const juce::XmlElement& element
     self.m_font = font;
     if (element.hasAttribute ("text"))
         self.SetText (element.getStringAttribute ("text"));
-    std::int16_t child[NUM_CHILD_OFFSETS] = {};
-    GetShortListAttribute (element, "childOffsets", child, NUM_CHILD_OFFSETS);
-    std::memcpy (self.m_childOffsets, child, sizeof (child));
+    ReadShortListInto (element, "childOffsets", self.m_childOffsets, NUM_CHILD_OFFSETS);
 }

@@ -1,6 +1,7 @@
 #include "items/CHarpPed.h"
 
 #include "items/ItemLinks.h"
+#include "items/ItemXmlReading.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/TDragStep.h"
@@ -190,23 +191,13 @@ void CHarpPed::Ops::WriteXml (const CHarpPed& self, juce::XmlElement& element)
 // "type" and "change" keep the record's values when missing; the offsets read 0.
 void CHarpPed::Ops::ReadXml (CHarpPed& self, const juce::XmlElement& element)
 {
-    const int capacity = self.m_length;
-    CBarItem::Ops::ReadXml (self, element);
-    self.m_length = static_cast<std::int16_t> (capacity);
-    if (capacity < RECORD_LENGTH)
+    if (! BeginFixedReadXml (self, element, RECORD_LENGTH))
         return;
-    self.m_length = RECORD_LENGTH;
     self.m_displayType = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "type", self.m_displayType));
     self.m_change = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "change", self.m_change));
     self.m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
     self.m_vOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "vOffset", 0));
-    std::uint8_t list[NUM_ENTRIES] = {};
-    GetByteListAttribute (element, "data", list, NUM_ENTRIES);
-    std::memcpy (self.m_data, list, sizeof (list));
-    std::fill (std::begin (list), std::end (list), std::uint8_t { 0 });
-    GetByteListAttribute (element, "ctrl", list, NUM_ENTRIES);
-    std::memcpy (self.m_ctrl, list, sizeof (list));
-    std::fill (std::begin (list), std::end (list), std::uint8_t { 0 });
-    GetByteListAttribute (element, "ctrlValue", list, NUM_ENTRIES);
-    std::memcpy (self.m_ctrlValue, list, sizeof (list));
+    ReadByteListInto (element, "data", self.m_data, NUM_ENTRIES);
+    ReadByteListInto (element, "ctrl", self.m_ctrl, NUM_ENTRIES);
+    ReadByteListInto (element, "ctrlValue", self.m_ctrlValue, NUM_ENTRIES);
 }

@@ -1,6 +1,7 @@
 #include "items/COttava.h"
 
 #include "items/ItemLinks.h"
+#include "items/ItemXmlReading.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
@@ -340,12 +341,8 @@ void COttava::Ops::WriteXml (const COttava& self, juce::XmlElement& element)
 // Missing attributes read 0; the lists keep their sixteen entries.
 void COttava::Ops::ReadXml (COttava& self, const juce::XmlElement& element)
 {
-    const int capacity = self.m_length;
-    CBarItem::Ops::ReadXml (self, element);
-    self.m_length = static_cast<std::int16_t> (capacity);
-    if (capacity < RECORD_LENGTH)
+    if (! BeginFixedReadXml (self, element, RECORD_LENGTH))
         return;
-    self.m_length = RECORD_LENGTH;
     std::uint8_t flags = 0;
     for (const auto& [name, bit] : OTTAVA_FLAG_NAMES)
         if (CXmlAttr::GetInt (element, name, 0) != 0)
@@ -358,10 +355,6 @@ void COttava::Ops::ReadXml (COttava& self, const juce::XmlElement& element)
     self.m_endSlot = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endSlot", 0));
     self.m_endClock = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endClock", 0));
     self.m_endBar = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endBar", 0));
-    std::int16_t list[NUM_SEGMENTS] = {};
-    GetShortListAttribute (element, "lineXOffsets", list, NUM_SEGMENTS);
-    std::memcpy (self.m_lineXOffsets, list, sizeof (list));
-    std::fill (std::begin (list), std::end (list), std::int16_t { 0 });
-    GetShortListAttribute (element, "lineVOffsets", list, NUM_SEGMENTS);
-    std::memcpy (self.m_lineVOffsets, list, sizeof (list));
+    ReadShortListInto (element, "lineXOffsets", self.m_lineXOffsets, NUM_SEGMENTS);
+    ReadShortListInto (element, "lineVOffsets", self.m_lineVOffsets, NUM_SEGMENTS);
 }

@@ -6,6 +6,7 @@
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
+#include "items/ItemXmlReading.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/score/CScore.h"
 #include "notation/CNote.h"
@@ -456,12 +457,8 @@ float CTieType::ScaleLength (float length) const
 // The header into the record's storage, then the block when it fits.
 bool CTieType::BeginReadXml (const juce::XmlElement& element, int recordLength)
 {
-    const int capacity = m_length;
-    CBarItem::Ops::ReadXml (*this, element);
-    m_length = static_cast<std::int16_t> (capacity);
-    if (capacity < recordLength)
+    if (! BeginFixedReadXml (*this, element, recordLength))
         return false;
-    m_length = static_cast<std::int16_t> (recordLength);
     ReadBlockXml (element);
     return true;
 }

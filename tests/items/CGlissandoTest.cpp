@@ -69,10 +69,7 @@ TEST_F (GlissandoTest, DrawsLineAndDefaultText)
         {
             EXPECT_EQ (glyphs[0].m_args.back(), CGlissando::WAVY_GLYPH);
         }
-        std::vector<CRecordingArtist::TCall> texts;
-        for (const auto& call : m_artist.TopLevel())
-            if (call.m_name == "DrawRotatedText")
-                texts.push_back (call);
+        const auto texts = TopNamed ("DrawRotatedText");
         ASSERT_EQ (texts.size(), 1u) << m_artist.Dump();
         EXPECT_EQ (texts[0].m_text, juce::String ("gliss."));
         EXPECT_GT (texts[0].m_args.back(), 0.0);   // the line falls to the right

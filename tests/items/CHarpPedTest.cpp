@@ -21,16 +21,6 @@ namespace
 
     class HarpPedTest : public SpannerFixture::Test
     {
-    protected:
-        // The calls of one name made by the drawing itself.
-        std::vector<CRecordingArtist::TCall> Top (const std::string& name) const
-        {
-            std::vector<CRecordingArtist::TCall> calls;
-            for (const auto& call : m_artist.TopLevel())
-                if (call.m_name == name)
-                    calls.push_back (call);
-            return calls;
-        }
     };
 }
 
@@ -42,9 +32,9 @@ TEST_F (HarpPedTest, Diagram)
     LinkBar (0);
     m_artist.Clear();
     items[0]->DrawBody (false);
-    const auto marks = Top ("FillRectF");
+    const auto marks = TopNamed ("FillRectF");
     ASSERT_EQ (marks.size(), 7u) << m_artist.Dump();
-    const auto lines = Top ("DrawThickLine");
+    const auto lines = TopNamed ("DrawThickLine");
     ASSERT_EQ (lines.size(), 2u);
     const double lineY = lines[0].m_args[1];
     const double divider = lines[1].m_args[0];
@@ -58,7 +48,7 @@ TEST_F (HarpPedTest, Diagram)
     items = Fill (TrkBar (0, 0), { HarpPedal (CHarpPed::DIAGRAM, { -1, 0, 1, 0, 0, 0, 0 }) });
     m_artist.Clear();
     items[0]->DrawBody (false);
-    const auto set = Top ("FillRectF");
+    const auto set = TopNamed ("FillRectF");
     ASSERT_EQ (set.size(), 7u);
     EXPECT_LT (set[0].m_args[1], set[1].m_args[1]);
     EXPECT_GT (set[2].m_args[1], set[1].m_args[1]);
@@ -79,10 +69,10 @@ TEST_F (HarpPedTest, Letters)
         m_artist.Clear();
         items[0]->DrawBody (false);
         juce::String letters;
-        for (const auto& call : Top ("TextLeft"))
+        for (const auto& call : TopNamed ("TextLeft"))
             letters += call.m_text;
         EXPECT_EQ (letters, c.letters) << c.type;
-        const auto glyphs = Top ("DrawGlyph");
+        const auto glyphs = TopNamed ("DrawGlyph");
         ASSERT_EQ (glyphs.size(), static_cast<std::size_t> (letters.length()));
         if (c.type == CHarpPed::ONE_ROW)
         {

@@ -27,16 +27,6 @@ namespace
 
     class OttavaTest : public SpannerFixture::Test
     {
-    protected:
-        // The calls of one name made by the drawing itself.
-        std::vector<CRecordingArtist::TCall> Top (const std::string& name) const
-        {
-            std::vector<CRecordingArtist::TCall> calls;
-            for (const auto& call : m_artist.TopLevel())
-                if (call.m_name == name)
-                    calls.push_back (call);
-            return calls;
-        }
     };
 }
 
@@ -63,7 +53,7 @@ TEST_F (OttavaTest, SignsAndPitchOffsets)
         LinkBar (0);
         m_artist.Clear();
         items[0]->DrawBody (false);
-        const auto glyphs = Top ("DrawGlyph");
+        const auto glyphs = TopNamed ("DrawGlyph");
         ASSERT_EQ (glyphs.size(), 1u) << c.type;
         EXPECT_EQ (glyphs[0].m_args[2], c.sign) << c.type << " " << c.showVA << " " << c.fontSet2;
     }
@@ -85,18 +75,18 @@ TEST_F (OttavaTest, LineHookAndContinuation)
         LinkBar (0);
         m_artist.Clear();
         items[0]->DrawBody (false);
-        const auto paths = Top ("StrokePath");
+        const auto paths = TopNamed ("StrokePath");
         ASSERT_EQ (paths.size(), 2u) << m_artist.Dump();
         EXPECT_EQ (paths[0].m_args[4], 1.0);   // dashed
         EXPECT_EQ (paths[1].m_args[1] < paths[0].m_args[1], c.up) << c.type << " " << c.vOffset;
-        EXPECT_EQ (Top ("DrawThickLine").size(), 1u);
+        EXPECT_EQ (TopNamed ("DrawThickLine").size(), 1u);
     }
 
     auto items = Fill (TrkBar (0, 0), { Ottava (0, COttava::SHOW_VA, -200, 2, 300) });
     LinkBar (0);
     m_artist.Clear();
     items[0]->DrawBody (false);
-    EXPECT_TRUE (Top ("StrokePath").empty());
+    EXPECT_TRUE (TopNamed ("StrokePath").empty());
     gSpanSegment = 1;
     m_artist.Clear();
     items[0]->DrawBody (true);

@@ -119,10 +119,7 @@ TEST_F (PedalTest, DrawsTheKinds)
         items[0]->DrawBody (false);
         EXPECT_EQ (m_artist.Named ("DrawThickLine").size(), c.lines) << c.kind << m_artist.Dump();
         EXPECT_EQ (m_artist.Named ("DrawGlyph").size(), c.glyphs) << c.kind;
-        std::vector<CRecordingArtist::TCall> texts;
-        for (const auto& call : m_artist.TopLevel())
-            if (call.m_name == "TextLeft")
-                texts.push_back (call);
+        const auto texts = TopNamed ("TextLeft");
         ASSERT_EQ (texts.size(), c.texts.size()) << c.kind;
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ (texts[i].m_text, c.texts[i]);

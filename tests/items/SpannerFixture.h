@@ -33,6 +33,16 @@ namespace SpannerFixture
             gChainView.bars = { TChainBar { 1000, 1024 }, TChainBar { 2100, 1024 } };
         }
 
+        // The calls of one name made by the drawing itself.
+        std::vector<CRecordingArtist::TCall> TopNamed (const std::string& name) const
+        {
+            std::vector<CRecordingArtist::TCall> calls;
+            for (const auto& call : m_artist.TopLevel())
+                if (call.m_name == name)
+                    calls.push_back (call);
+            return calls;
+        }
+
         CRecordingArtist m_artist;
     };
 }
