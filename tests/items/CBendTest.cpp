@@ -265,11 +265,8 @@ TEST_F (BendTest, XmlRoundTrip)
     bend.WriteXml (first);
     EXPECT_EQ (first.getIntAttribute ("numMidPoints"), 2);
     ASSERT_NE (first.getChildByName ("BendPt1"), nullptr);
-    auto read = ReadBend (first);
+    auto read = SpannerFixture::RereadXml (bend, 4096, "Bend");
     EXPECT_EQ (AsBend (read).m_length, CBend::RECORD_LENGTH + 2 * CBend::POINT_LENGTH);
-    juce::XmlElement second ("Bend");
-    AsBend (read).WriteXml (second);
-    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
 
     gFileVersion = 1290;
     auto old = ReadBend (*XmlText::Parse ("<Bend status=\"33\" type=\"3\" numMidPoints=\"1\">"

@@ -156,16 +156,8 @@ TEST_F (GlissandoTest, XmlRoundTrip)
     gliss.m_txHOffset = -7;
     gliss.FillDefaults();
     gliss.m_childOffsets[4] = 9;
-    juce::XmlElement first ("Glissando");
-    gliss.WriteXml (first);
-    RawItems::TBytes copy (CGlissando::RECORD_LENGTH, 0);
-    CGlissando& read = reinterpret_cast<CGlissando&> (copy[0]);
-    read.SetType (GLISSANDO_OBJ);
-    read.SetLength (CGlissando::RECORD_LENGTH);
-    read.ReadXml (first);
-    juce::XmlElement second ("Glissando");
-    read.WriteXml (second);
-    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+    auto copy = SpannerFixture::RereadXml (gliss, CGlissando::RECORD_LENGTH, "Glissando");
+    CGlissando& read = AsGliss (copy);
 
     const juce::String forty = juce::String::repeatedString ("abcd", 10);
     read.ReadXml (*XmlText::Parse ("<Glissando status=\"21\" text=\"" + forty + "\"/>"));

@@ -98,15 +98,6 @@ TEST (HarpPedRecords, XmlAndControllers)
     }
     EXPECT_EQ (harp.GetPlayController (7), 27);
     EXPECT_EQ (harp.GetPlayControllerValue (3), 103);
-    juce::XmlElement first ("HarpPedal");
-    harp.WriteXml (first);
-    RawItems::TBytes copy (CHarpPed::RECORD_LENGTH, 0);
-    auto& read = reinterpret_cast<CHarpPed&> (copy[0]);
-    read.SetType (HARPPED_OBJ);
-    read.SetLength (CHarpPed::RECORD_LENGTH);
-    read.ReadXml (first);
-    EXPECT_EQ (read.m_data[0], -1);
-    juce::XmlElement second ("HarpPedal");
-    read.WriteXml (second);
-    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+    auto copy = SpannerFixture::RereadXml (harp, CHarpPed::RECORD_LENGTH, "HarpPedal");
+    EXPECT_EQ (reinterpret_cast<CHarpPed&> (copy[0]).m_data[0], -1);
 }

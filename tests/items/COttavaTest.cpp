@@ -159,16 +159,9 @@ TEST (OttavaRecords, XmlRoundTrip)
     ottava.m_lineXOffsets[1] = -30;
     ottava.m_lineVOffsets[15] = 12;
     ottava.m_endClock = 480;
-    juce::XmlElement first ("Ottava");
-    ottava.WriteXml (first);
-    EXPECT_FALSE (first.hasAttribute ("chainNumber"));
-    RawItems::TBytes copy (COttava::RECORD_LENGTH, 0);
-    auto& read = reinterpret_cast<COttava&> (copy[0]);
-    read.SetType (OTTAVA_OBJ);
-    read.SetLength (COttava::RECORD_LENGTH);
-    read.ReadXml (first);
-    EXPECT_EQ (read.m_chainNumber, 0);
-    juce::XmlElement second ("Ottava");
-    read.WriteXml (second);
-    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+    juce::XmlElement written ("Ottava");
+    ottava.WriteXml (written);
+    EXPECT_FALSE (written.hasAttribute ("chainNumber"));
+    auto copy = SpannerFixture::RereadXml (ottava, COttava::RECORD_LENGTH, "Ottava");
+    EXPECT_EQ (AsOttava (copy).m_chainNumber, 0);
 }

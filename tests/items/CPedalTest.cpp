@@ -157,16 +157,7 @@ TEST_F (PedalTest, DragsTheStartThenTheWhole)
 TEST_F (PedalTest, XmlRoundTrip)
 {
     auto bytes = NewPedal (1);
-    juce::XmlElement first ("Pedal");
-    AsPedal (bytes).WriteXml (first);
-    RawItems::TBytes scratch (1024, 0);
-    auto& read = reinterpret_cast<CPedal&> (scratch[0]);
-    read.SetType (PEDAL_OBJ);
-    read.SetLength (1024);
-    read.ReadXml (first);
-    EXPECT_EQ (read.PointCount(), 1);
-    EXPECT_EQ (read.m_length, CBend::RECORD_LENGTH + CBend::POINT_LENGTH);
-    juce::XmlElement second ("Pedal");
-    read.WriteXml (second);
-    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+    auto scratch = SpannerFixture::RereadXml (AsPedal (bytes), 1024, "Pedal");
+    EXPECT_EQ (AsPedal (scratch).PointCount(), 1);
+    EXPECT_EQ (AsPedal (scratch).m_length, CBend::RECORD_LENGTH + CBend::POINT_LENGTH);
 }
