@@ -1,8 +1,12 @@
 #include "items/CTieType.h"
 
+#include "items/CBend.h"
+#include "items/CGlissando.h"
+#include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
+#include "items/ItemXmlReading.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/score/CScore.h"
 #include "notation/CNote.h"
@@ -49,6 +53,32 @@ namespace
     const CTuplet* AsWholeTuplet (const CTieType& item)
     {
         return AsWholeTuplet (const_cast<CTieType&> (item));
+    }
+
+    // The item as a whole bend record, or none.
+    CBend* AsWholeBend (CTieType& item)
+    {
+        return (item.m_type == BEND_OBJ || item.m_type == PEDAL_OBJ) && item.m_length >= CBend::RECORD_LENGTH
+                   ? static_cast<CBend*> (&item)
+                   : nullptr;
+    }
+
+    // The same, read only.
+    const CBend* AsWholeBend (const CTieType& item)
+    {
+        return AsWholeBend (const_cast<CTieType&> (item));
+    }
+
+    // The item as a whole glissando record, or none.
+    CGlissando* AsWholeGlissando (CTieType& item)
+    {
+        return item.m_type == GLISSANDO_OBJ && item.m_length >= CGlissando::RECORD_LENGTH ? static_cast<CGlissando*> (&item) : nullptr;
+    }
+
+    // The same, read only.
+    const CGlissando* AsWholeGlissando (const CTieType& item)
+    {
+        return AsWholeGlissando (const_cast<CTieType&> (item));
     }
 
     // Whether the kind finds its end notes by a head part's mark (ties,
@@ -226,6 +256,16 @@ void CTieType::GetOffsets (int& startH, int& startV, int& endH, int& endV) const
         tuplet->GetTupletOffsets (startH, startV, endH, endV);
         return;
     }
+    if (const CBend* bend = AsWholeBend (*this))
+    {
+        bend->GetBendOffsets (startH, startV, endH, endV);
+        return;
+    }
+    if (const CGlissando* glissando = AsWholeGlissando (*this))
+    {
+        glissando->GetGlissandoOffsets (startH, startV, endH, endV);
+        return;
+    }
     startH = m_startHOffset;
     startV = m_startVOffset;
     endH = m_endHOffset;
@@ -241,6 +281,10 @@ int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
         return slur->GetShapePoints (points, capacity);
     if (CTuplet* tuplet = AsWholeTuplet (*this))
         return tuplet->GetShapePoints (points, capacity);
+    if (CBend* bend = AsWholeBend (*this))
+        return bend->GetShapePoints (points, capacity);
+    if (CGlissando* glissando = AsWholeGlissando (*this))
+        return glissando->GetShapePoints (points, capacity);
     if (capacity < 2)
         return 0;
     GetEndPoints (points[0], points[1]);
@@ -263,6 +307,19 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
     if (CTuplet* tuplet = AsWholeTuplet (*this))
     {
         tuplet->DrawShape (points, count);
+        return;
+    }
+    if (CBend* bend = AsWholeBend (*this))
+    {
+        if (bend->m_type == PEDAL_OBJ)
+            static_cast<CPedal*> (bend)->DrawShape (points, count);
+        else
+            bend->DrawShape (points, count);
+        return;
+    }
+    if (CGlissando* glissando = AsWholeGlissando (*this))
+    {
+        glissando->DrawShape (points, count);
         return;
     }
     if (count >= 2)
@@ -400,12 +457,8 @@ float CTieType::ScaleLength (float length) const
 // The header into the record's storage, then the block when it fits.
 bool CTieType::BeginReadXml (const juce::XmlElement& element, int recordLength)
 {
-    const int capacity = m_length;
-    CBarItem::Ops::ReadXml (*this, element);
-    m_length = static_cast<std::int16_t> (capacity);
-    if (capacity < recordLength)
+    if (! BeginFixedReadXml (*this, element, recordLength))
         return false;
-    m_length = static_cast<std::int16_t> (recordLength);
     ReadBlockXml (element);
     return true;
 }
@@ -451,7 +504,10 @@ bool CTieType::DropOnNotes (const TSpannerDrop& drop)
 {
     if (CSlur* slur = AsWholeSlur (*this))
         return slur->DropOnNotes (drop);
-    return PlaceOnNotes (drop);
+    const bool placed = PlaceOnNotes (drop);
+    if (placed && m_type == PEDAL_OBJ && m_length >= CBend::RECORD_LENGTH)
+        static_cast<CPedal*> (this)->SortPoints();
+    return placed;
 }
 
 // See the header; the item stays in its track-bar, which must be current.

@@ -11,9 +11,29 @@
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
+#include "support/RawItems.h"
+#include "support/XmlText.h"
 
 namespace SpannerFixture
 {
+    // Writes an item's element, reads it into a new record of its type with
+    // room bytes of storage, and expects that record to write the same
+    // element again; answers the record read.
+    inline RawItems::TBytes RereadXml (const CBarItem& item, int room, const juce::String& name)
+    {
+        juce::XmlElement first (name);
+        item.WriteXml (first);
+        RawItems::TBytes bytes (static_cast<std::size_t> (room), 0);
+        CBarItem& read = RawItems::Item (bytes);
+        read.SetType (item.m_type);
+        read.SetLength (room);
+        read.ReadXml (first);
+        juce::XmlElement second (name);
+        read.WriteXml (second);
+        EXPECT_EQ (XmlText::Line (second), XmlText::Line (first)) << name;
+        return bytes;
+    }
+
     class Test : public TrkBarFixture::Test
     {
     protected:
@@ -31,6 +51,16 @@ namespace SpannerFixture
             if (gCurStaff == nullptr)
                 gCurStaff = TrkBar (0, bar).GetStaff();
             gChainView.bars = { TChainBar { 1000, 1024 }, TChainBar { 2100, 1024 } };
+        }
+
+        // The calls of one name made by the drawing itself.
+        std::vector<CRecordingArtist::TCall> TopNamed (const std::string& name) const
+        {
+            std::vector<CRecordingArtist::TCall> calls;
+            for (const auto& call : m_artist.TopLevel())
+                if (call.m_name == name)
+                    calls.push_back (call);
+            return calls;
         }
 
         CRecordingArtist m_artist;

@@ -1,9 +1,15 @@
-// Slurs, ties and tuplets on a system of notes entered with the note tool,
-// drawn with the real fonts into three pictures beside the test program
-// (spanner-slurs.png, spanner-ties.png, spanner-tuplets.png) for a person to
-// look at.
+// Slurs, ties, tuplets, bends and pedals on a system of notes entered with
+// the note tool, drawn with the real fonts into pictures beside the test
+// program (spanner-slurs.png, spanner-ties.png, spanner-tuplets.png,
+// spanner-bends.png, spanner-pedals.png, spanner-glissandi.png,
+// spanner-ottavas.png, spanner-harp-pedals.png) for a person to look at.
 
 #include "files/BuildNewScore.h"
+#include "items/CBend.h"
+#include "items/CGlissando.h"
+#include "items/CHarpPed.h"
+#include "items/COttava.h"
+#include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -11,6 +17,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/HitState.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -112,6 +119,18 @@ namespace
             static_cast<CTuplet&> (*placed).FitToNotes (CTuplet::AUTOMATIC);
         }
 
+        // Puts a new record built in a scratch of room enough into a measure.
+        template <typename TFill>
+        void AddNew (int bar, TFill&& fill)
+        {
+            CTrkBar& trkBar = *m_score.GetTrkBar (0, bar);
+            trkBar.LinkChain();
+            RawItems::TBytes bytes (CBend::RECORD_LENGTH + 4 * CBend::POINT_LENGTH, 0);
+            CBarItem& item = RawItems::Item (bytes);
+            fill (item);
+            ASSERT_NE (trkBar.InsertItem (item, false), nullptr);
+        }
+
         // The system with its measures, then the slurs, ties and tuplets of
         // each measure, into a picture.
         void Draw (const char* name)
@@ -133,8 +152,17 @@ namespace
                         CTrkBar& trkBar = *m_score.GetTrkBar (0, b);
                         trkBar.LinkChain();
                         for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                            if (item->IsSlur() || item->IsTuplet() || item->IsTie())
+                            if (item->IsSlur() || item->IsTuplet() || item->IsTie() || item->IsBend() || item->m_type == PEDAL_OBJ
+                                || item->m_type == GLISSANDO_OBJ || item->m_type == HARPPED_OBJ)
                                 item->DrawBody (false);
+                            else if (item->IsOttava())
+                            {
+                                // The last measure's ottava stands for a segment
+                                // continued from an earlier system.
+                                gSpanSegment = b == 3 ? 1 : 0;
+                                item->DrawBody (b == 3);
+                                gSpanSegment = 0;
+                            }
                     }
                 }
             });
@@ -266,4 +294,143 @@ TEST_F (SpannerPictureTest, Tuplets)
     AddTuplet (2, 960, 1440, TTupletInfo::CURVE, 3, 2, false);
     AddTuplet (3, 0, 1680, TTupletInfo::BROKEN_BRACKET, 10, 8, true);
     Draw ("spanner-tuplets.png");
+}
+
+// Every bend kind on a note of its own, with amounts at the end and at the
+// points; the slide last.
+TEST_F (SpannerPictureTest, Bends)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    const std::vector<int> kinds = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, CTieType::SLIDE_KIND };
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, Q, -2 }, { 480, Q, 0 }, { 960, Q, -1 }, { 1440, Q, 1 } });
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+    {
+        const int bar = static_cast<int> (k) / 4;
+        const int clock = static_cast<int> (k % 4) * 480;
+        const CBarItem* note = NoteAt (bar, clock);
+        ASSERT_NE (note, nullptr);
+        const int sPos = static_cast<const CRawNote*> (note)->GetPart (0)->m_sPos;
+        AddNew (bar, [&] (CBarItem& item) {
+            auto& bend = static_cast<CBend&> (item);
+            bend.InitFromPlacement (0, clock, note->m_slot, 0, sPos, kinds[k]);
+            bend.m_endSlot = static_cast<std::int16_t> (std::min (1023, note->m_slot + 200));
+            if (kinds[k] == CBend::PRE_BEND)
+                bend.m_endSlot = note->m_slot;
+            bend.SetAmount (CBend::END_HANDLE, kinds[k] == 3 ? -4 : (kinds[k] <= CBend::BEND_HOLD ? 2 + static_cast<int> (k) : 0));
+            if (bend.PointCount() > 0)
+                bend.SetAmount (1, 4);
+        });
+    }
+    Draw ("spanner-bends.png");
+}
+
+// A bracket, a notched line with two changes, the pedal sign and the
+// "Una Corda" texts, one per measure.
+TEST_F (SpannerPictureTest, Pedals)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, H, -2 }, { 960, H, 1 } });
+    const std::pair<int, int> kinds[] = { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 2, 2 } };
+    for (int bar = 0; bar < 4; ++bar)
+        AddNew (bar, [&] (CBarItem& item) {
+            auto& pedal = static_cast<CPedal&> (item);
+            pedal.InitFromPlacement (0, 0, NoteAt (bar, 0)->m_slot, 0, kinds[bar].first);
+            pedal.m_subType = static_cast<std::uint8_t> (kinds[bar].second);
+            pedal.SetAbove (false);
+            pedal.m_startSPos = pedal.m_endSPos = -10;
+            pedal.m_startVOffset = pedal.m_endVOffset = 0;
+            pedal.m_endSlot = 900;
+            if (kinds[bar].first == 1)
+            {
+                pedal.AddLength (CBend::POINT_LENGTH);
+                pedal.m_numPoints = 2;
+                pedal.GetPoint (0).m_slot = 250;
+                pedal.GetPoint (1).m_slot = 550;
+            }
+        });
+    Draw ("spanner-pedals.png");
+}
+
+// A straight glissando with its text and a wavy one in each of two measures.
+TEST_F (SpannerPictureTest, Glissandi)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, H, bar % 2 == 0 ? -3 : 4 }, { 960, H, bar % 2 == 0 ? 4 : -3 } });
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        const CBarItem* start = NoteAt (bar, 0);
+        const CBarItem* end = NoteAt (bar, 960);
+        const int from = static_cast<const CRawNote*> (start)->GetPart (0)->m_sPos;
+        const int to = static_cast<const CRawNote*> (end)->GetPart (0)->m_sPos;
+        RawItems::TBytes bytes = RawItems::Spanner (GLISSANDO_OBJ, CGlissando::RECORD_LENGTH, 0, start->m_slot, 0, end->m_slot, from, to, 60);
+        auto& gliss = reinterpret_cast<CGlissando&> (RawItems::Item (bytes));
+        gliss.m_startHOffset = 160;
+        gliss.m_endHOffset = -120;
+        gliss.m_lineThickness = 16;
+        gliss.m_hasText = bar < 2 ? 1 : 0;
+        gliss.SetWavy (bar % 2);
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, bar);
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (gliss, false), nullptr);
+    }
+    Draw ("spanner-glissandi.png");
+}
+
+// An 8va with a solid line, a dashed 8vb below the staff, and a segment
+// continued onto a system (drawn in the last measure as segment 1).
+TEST_F (SpannerPictureTest, Ottavas)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+        Enter (bar, { { 0, H, bar == 1 ? -6 : 6 }, { 960, H, bar == 1 ? -5 : 7 } });
+    const struct { int bar; int type; std::uint8_t flags; int vOffset; } lines[] = {
+        { 0, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -260 },
+        { 1, COttava::OTTAVA_BASSA, COttava::SHOW_VA | COttava::SHOW_BRACKETS | COttava::DASHED, 420 },
+        { 3, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -260 },
+    };
+    for (const auto& l : lines)
+    {
+        RawItems::TBytes bytes = RawItems::Record (OTTAVA_OBJ, COttava::RECORD_LENGTH, 0, NoteAt (l.bar, 0)->m_slot);
+        auto& ottava = reinterpret_cast<COttava&> (RawItems::Item (bytes));
+        ottava.m_ottavaFlags = l.flags;
+        ottava.SetOttavaType (l.type);
+        ottava.m_vOffset = static_cast<std::int16_t> (l.vOffset);
+        ottava.m_lineVOffsets[1] = static_cast<std::int16_t> (l.vOffset);
+        ottava.m_endSlot = 980;
+        ottava.m_pitchOffset = static_cast<std::int16_t> (COttava::PitchOffsetOf (l.type));
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, l.bar);
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (ottava, false), nullptr);
+    }
+    Draw ("spanner-ottavas.png");
+}
+
+// The pedal diagram, then the letters in one row, in two rows and for the
+// changed pedals only.
+TEST_F (SpannerPictureTest, HarpPedals)
+{
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    for (int bar = 0; bar < 4; ++bar)
+    {
+        Enter (bar, { { 0, W, 0 } });
+        RawItems::TBytes bytes = RawItems::Record (HARPPED_OBJ, CHarpPed::RECORD_LENGTH, 0, NoteAt (bar, 0)->m_slot);
+        auto& harp = reinterpret_cast<CHarpPed&> (RawItems::Item (bytes));
+        harp.m_displayType = static_cast<std::uint8_t> (bar);
+        harp.m_change = 0x29;
+        harp.m_vOffset = 700;
+        const std::int8_t data[] = { -1, 0, 1, 0, -1, 1, 0 };
+        std::copy (std::begin (data), std::end (data), harp.m_data);
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, bar);
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (harp, false), nullptr);
+    }
+    Draw ("spanner-harp-pedals.png");
 }

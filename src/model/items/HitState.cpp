@@ -13,6 +13,10 @@ CScoreItem* gHitItem = nullptr;
 CRect gHitRect;
 int gLoopStartOffset = 0;
 int gLoopEndOffset = 0;
+int gSpanSegment = 0;
+const CScoreItem* gDraggedOttava = nullptr;
+int gOttavaStartDrag = 0;
+int gOttavaEndDrag = 0;
 
 // Nothing hit, no drag.
 void ResetHitState()
@@ -30,4 +34,8 @@ void ResetHitState()
     gHitRect = CRect();
     gLoopStartOffset = 0;
     gLoopEndOffset = 0;
+    gSpanSegment = 0;
+    gDraggedOttava = nullptr;
+    gOttavaStartDrag = 0;
+    gOttavaEndDrag = 0;
 }

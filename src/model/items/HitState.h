@@ -42,5 +42,14 @@ extern int gTextAnchorX;
 extern int gTextAnchorY;
 extern bool gAnchorIsStart;
 
+// The index of the system being drawn among a spanning item's systems (0
+// on its first), set by the system drawing.
+extern int gSpanSegment;
+// The ottava being dragged and its drag totals of the start and the end
+// (offset units); none between drags.
+extern const CScoreItem* gDraggedOttava;
+extern int gOttavaStartDrag;
+extern int gOttavaEndDrag;
+
 // Forgets the last hit and the drag's state.
 void ResetHitState();

@@ -5,6 +5,11 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CBend.h"
+#include "items/CGlissando.h"
+#include "items/CHarpPed.h"
+#include "items/COttava.h"
+#include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -42,4 +47,9 @@
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \
+    X (BEND_OBJ, CBend)           \
+    X (PEDAL_OBJ, CPedal)         \
+    X (GLISSANDO_OBJ, CGlissando) \
+    X (OTTAVA_OBJ, COttava)       \
+    X (HARPPED_OBJ, CHarpPed)     \
     X (EOB_OBJ, CBarItem)

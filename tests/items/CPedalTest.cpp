@@ -1,0 +1,163 @@
+#include "items/SpannerFixture.h"
+
+#include "items/CPedal.h"
+#include "model/items/TDragStep.h"
+#include "support/CRecordingArtist.h"
+#include "support/XmlText.h"
+
+namespace
+{
+    // A new pedal of a kind at a slot, in a record with room for a point.
+    RawItems::TBytes NewPedal (int kind, int slot = 100)
+    {
+        RawItems::TBytes bytes (CBend::RECORD_LENGTH + 3 * CBend::POINT_LENGTH, 0);
+        auto& pedal = reinterpret_cast<CPedal&> (bytes[0]);
+        pedal.InitFromPlacement (0, 0, slot, 0, kind);
+        bytes.resize (static_cast<std::size_t> (pedal.m_length));
+        return bytes;
+    }
+
+    CPedal& AsPedal (RawItems::TBytes& bytes) { return reinterpret_cast<CPedal&> (bytes[0]); }
+
+    class PedalTest : public SpannerFixture::Test
+    {
+    };
+}
+
+// A new notched pedal: one change point 128 on, its end 256 on, both
+// vertical offsets 0, controller 64 at 127; the other kinds have no point
+// and their end 300 above.
+TEST (PedalKinds, NewPedals)
+{
+    for (const int kind : { 0, 1, 2 })
+    {
+        auto bytes = NewPedal (kind);
+        const CPedal& pedal = AsPedal (bytes);
+        EXPECT_EQ (pedal.m_type, PEDAL_OBJ);
+        EXPECT_EQ (pedal.GetKind(), kind);
+        EXPECT_EQ (pedal.m_endSlot, 356);
+        EXPECT_EQ (pedal.m_startVOffset, 0);
+        EXPECT_EQ (pedal.m_endVOffset, kind == 1 ? 0 : -300);
+        EXPECT_TRUE (pedal.IsAbove());
+        EXPECT_EQ (pedal.GetPlayController (0), 64);
+        EXPECT_EQ (pedal.GetPlayControllerValue (0), 127);
+        ASSERT_EQ (pedal.PointCount(), kind == 1 ? 1 : 0);
+        EXPECT_EQ (pedal.GetSize(), pedal.m_length);
+        if (kind == 1)
+        {
+            EXPECT_EQ (pedal.GetPoint (0).m_slot, 128);
+        }
+    }
+
+    auto bytes = NewPedal (0);
+    CPedal& pedal = AsPedal (bytes);
+    pedal.SetPlayValue (0, 67);
+    pedal.SetPlayValue2 (0, 300);
+    EXPECT_EQ (pedal.GetPlayController (0), 67);
+    EXPECT_EQ (pedal.GetPlayControllerValue (0), 127);
+    pedal.Flip (false);
+    EXPECT_FALSE (pedal.IsAbove());
+}
+
+// Sorting orders the points and moves a short end 300 on, into the next
+// bar past 1023; deleting point 0 or n + 1 deletes the pedal.
+TEST (PedalKinds, SortAndDeletePoints)
+{
+    RawItems::TBytes bytes (CBend::RECORD_LENGTH + 3 * CBend::POINT_LENGTH, 0);
+    CPedal& pedal = AsPedal (bytes);
+    pedal.InitFromPlacement (0, 0, 900, 0, 1);
+    pedal.AddLength (2 * CBend::POINT_LENGTH);
+    pedal.m_numPoints = 3;
+    pedal.GetPoint (0).m_slot = 200;
+    pedal.GetPoint (1).m_slot = 50;
+    pedal.GetPoint (2).m_slot = 120;
+    pedal.m_endSlot = 1000;
+    pedal.SortPoints();
+    EXPECT_EQ (pedal.GetPoint (0).m_slot, 50);
+    EXPECT_EQ (pedal.GetPoint (1).m_slot, 120);
+    EXPECT_EQ (pedal.GetPoint (2).m_slot, 200);
+    EXPECT_EQ (pedal.m_endBar, 1);
+    EXPECT_EQ (pedal.m_endSlot, 176);
+
+    pedal.DeletePoint (2);
+    ASSERT_EQ (pedal.PointCount(), 2);
+    EXPECT_EQ (pedal.GetPoint (1).m_slot, 200);
+    EXPECT_EQ (pedal.m_length, CBend::RECORD_LENGTH + 2 * CBend::POINT_LENGTH);
+    for (const int i : { 0, 3 })
+    {
+        auto copy = bytes;
+        AsPedal (copy).DeletePoint (i);
+        EXPECT_TRUE (AsPedal (copy).IsDeleted()) << i;
+    }
+}
+
+// Drawing by kind: a bracket's two hooks and line; notches; the sign; a
+// "Una Corda" pedal only its two texts.
+TEST_F (PedalTest, DrawsTheKinds)
+{
+    struct TCase
+    {
+        int kind;
+        int subType;
+        std::size_t lines;
+        std::size_t glyphs;
+        std::vector<juce::String> texts;
+    };
+    const TCase cases[] = {
+        { 0, 0, 3, 0, {} },
+        { 1, 0, 5, 0, {} },
+        { 2, 0, 1, 1, {} },
+        { 2, 2, 0, 0, { "Una Corda", "Tre Corde" } },
+    };
+    for (const auto& c : cases)
+    {
+        auto bytes = NewPedal (c.kind);
+        AsPedal (bytes).m_subType = static_cast<std::uint8_t> (c.subType);
+        auto items = Fill (TrkBar (0, 0), { bytes });
+        LinkBar (0);
+        m_artist.Clear();
+        items[0]->DrawBody (false);
+        EXPECT_EQ (m_artist.Named ("DrawThickLine").size(), c.lines) << c.kind << m_artist.Dump();
+        EXPECT_EQ (m_artist.Named ("DrawGlyph").size(), c.glyphs) << c.kind;
+        const auto texts = TopNamed ("TextLeft");
+        ASSERT_EQ (texts.size(), c.texts.size()) << c.kind;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ (texts[i].m_text, c.texts[i]);
+        EXPECT_EQ (m_artist.Named ("DrawVBar").size(), c.kind == 0 || c.subType == 2 ? 0u : 1u) << c.kind;
+    }
+}
+
+// The start handle sideways moves only the start; the next step moves the
+// whole pedal, its points kept 200 on.
+TEST_F (PedalTest, DragsTheStartThenTheWhole)
+{
+    auto items = Fill (TrkBar (0, 0), { NewPedal (1) });
+    LinkBar (0);
+    auto& pedal = static_cast<CPedal&> (*items[0]);
+    std::array<juce::Point<int>, 4> points {};
+    ASSERT_EQ (pedal.GetShapePoints (points.data(), 4), 3);
+    EXPECT_EQ (points[2].y, points[0].y);
+    ASSERT_TRUE (pedal.HitTestPart (points[0]));
+    EXPECT_EQ (gHitPart, 0);
+    TDragStep step;
+    step.horizontal = true;
+    step.dH = 16;
+    step.dS = 20;
+    pedal.MoveTo (step);
+    EXPECT_EQ (pedal.m_startHOffset, 16);
+    EXPECT_EQ (pedal.m_endHOffset, 0);
+    EXPECT_EQ (pedal.m_endSlot, 356);
+    EXPECT_EQ (gHitPart, WHOLE_ITEM_PART);
+    pedal.MoveTo (step);
+    EXPECT_EQ (pedal.m_endSlot, 376);
+    EXPECT_EQ (pedal.GetPoint (0).m_slot, 200);
+}
+
+// The element is the bend's: written, read and written again the same.
+TEST_F (PedalTest, XmlRoundTrip)
+{
+    auto bytes = NewPedal (1);
+    auto scratch = SpannerFixture::RereadXml (AsPedal (bytes), 1024, "Pedal");
+    EXPECT_EQ (AsPedal (scratch).PointCount(), 1);
+    EXPECT_EQ (AsPedal (scratch).m_length, CBend::RECORD_LENGTH + CBend::POINT_LENGTH);
+}
