@@ -5,6 +5,7 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CData.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -42,4 +43,10 @@
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \
+    X (AFTERTOUCH_OBJ, CData)       \
+    X (CONTROLLER_OBJ, CData)       \
+    X (PATCHCHANGE_OBJ, CData)      \
+    X (CHANNELPRESSURE_OBJ, CData)  \
+    X (PITCHBEND_OBJ, CData)        \
+    X (DATA_LAST_OBJ, CData)        \
     X (EOB_OBJ, CBarItem)
