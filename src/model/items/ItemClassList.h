@@ -6,6 +6,7 @@
 // it up. Codes that have no line behave as the base of their family.
 
 #include "items/CData.h"
+#include "items/CDynamic.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -49,4 +50,5 @@
     X (CHANNELPRESSURE_OBJ, CData)  \
     X (PITCHBEND_OBJ, CData)        \
     X (DATA_LAST_OBJ, CData)        \
+    X (DYNAMIC_OBJ, CDynamic)       \
     X (EOB_OBJ, CBarItem)

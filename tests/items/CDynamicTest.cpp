@@ -1,0 +1,157 @@
+// Dynamics: the mark table, the playback answers and setters, and the
+// "Dynamic" element.
+
+#include "items/CDynamic.h"
+
+#include "model/items/CTrack.h"
+#include "support/RawItems.h"
+#include "support/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    // A dynamic record of its own.
+    struct TDynamicRecord
+    {
+        TDynamicRecord() : bytes (RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, 200, 1, 3)) {}
+        CDynamic& Item() { return reinterpret_cast<CDynamic&> (RawItems::Item (bytes)); }
+        RawItems::TBytes bytes;
+    };
+}
+
+TEST (DynamicTest, MarkTable)
+{
+    ASSERT_NE (CDynamic::GetMark (0), nullptr);
+    EXPECT_EQ (CDynamic::GetMark (0)->glyph, U'\uE529');
+    EXPECT_EQ (CDynamic::GetMark (4)->above, 11);
+    EXPECT_EQ (CDynamic::GetMark (5)->above, 17);
+    EXPECT_EQ (CDynamic::GetMark (15)->glyph, U'\uE537');
+    EXPECT_EQ (CDynamic::GetMark (15)->below, 7);
+    for (int index : { -1, 16, 20 })
+        EXPECT_EQ (CDynamic::GetMark (index), nullptr) << index;
+
+    int fMarks = 0;
+    for (int i = 0; i < CDynamic::NUM_MARKS; ++i)
+        fMarks += CDynamic::BeginsWithF (i) ? 1 : 0;
+    EXPECT_EQ (fMarks, 6);
+    EXPECT_TRUE (CDynamic::BeginsWithF (14));   // fp
+    EXPECT_FALSE (CDynamic::BeginsWithF (5));   // mf
+    EXPECT_FALSE (CDynamic::BeginsWithF (20));
+}
+
+TEST (DynamicTest, PlaybackAnswersAndSetters)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    CBarItem& item = d;
+    d.m_value = 90;
+    d.m_ctrl = 11;
+
+    d.m_playType = CDynamic::PLAY_VELOCITY;
+    EXPECT_EQ (item.GetPlayVelocity(), 90);
+    EXPECT_EQ (item.GetPlayController (0), -1);
+    EXPECT_EQ (item.GetPlayControllerValue (0), -1);
+    d.m_playType = CDynamic::PLAY_CONTROLLER;
+    EXPECT_EQ (item.GetPlayVelocity(), -1);
+    EXPECT_EQ (item.GetPlayController (0), 11);
+    EXPECT_EQ (item.GetPlayControllerValue (0), 90);
+
+    const int ctrlCases[][2] = { { 10, 10 }, { 127, 127 }, { 128, 7 }, { 300, 7 }, { -5, 7 } };
+    for (const auto& c : ctrlCases)
+    {
+        d.SetData1 (c[0]);
+        EXPECT_EQ (d.m_ctrl, c[1]) << c[0];
+    }
+    const int valueCases[][2] = { { -1, 0 }, { 0, 0 }, { 64, 64 }, { 200, 127 } };
+    for (const auto& c : valueCases)
+    {
+        d.SetData2 (c[0]);
+        EXPECT_EQ (d.m_value, c[1]) << c[0];
+    }
+    item.SetValue (0x1F0);
+    EXPECT_EQ (item.GetValue(), 0xF0);
+
+    item.SetOptionFlag (true);
+    EXPECT_EQ (d.m_allVoices, 1);
+    EXPECT_TRUE (item.GetOptionFlag());
+    item.Repel (3, -4);
+    item.Repel (2, 1);
+    EXPECT_EQ (d.m_repelHOffset, 5);
+    EXPECT_EQ (d.m_repelVOffset, -3);
+    item.ClearRepel();
+    EXPECT_EQ (d.m_repelHOffset, 0);
+    EXPECT_EQ (d.m_repelVOffset, 0);
+}
+
+TEST (DynamicTest, ChildOffsetAndVoiceConversion)
+{
+    TDynamicRecord part;
+    TDynamicRecord main;
+    part.Item().m_childOffset[0] = 40;
+    part.Item().m_childOffset[1] = -16;
+    main.Item().CopyChildOffset (&part.Item());
+    EXPECT_EQ (main.Item().m_childOffset[0], 40);
+    EXPECT_EQ (main.Item().m_childOffset[1], -16);
+    main.Item().CopyChildOffset (nullptr);
+    EXPECT_EQ (main.Item().m_childOffset[0], 0);
+    EXPECT_EQ (main.Item().m_childOffset[1], 0);
+
+    auto track = std::make_unique<CTrack>();
+    track->m_voices[2].channel = 9;
+    const int cases[][2] = { { 0, 0 }, { 3, 10 }, { 9, 9 } };   // none, voice 3, out of range
+    for (const auto& c : cases)
+    {
+        main.Item().m_channelNum = static_cast<std::int16_t> (c[0]);
+        main.Item().ConvertVoiceSlot (*track);
+        EXPECT_EQ (main.Item().m_channelNum, c[1]) << c[0];
+    }
+}
+
+TEST (DynamicTest, ElementWritesReadsAndWritesAgain)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 5;
+    d.m_value = 80;
+    d.m_ctrl = 7;
+    d.m_hOffset = -12;
+    d.m_repelVOffset = 4;
+    d.m_opaque = 1;
+    d.m_allVoices = 1;
+    d.m_channelNum = 2;
+    d.m_childOffset[1] = 30;
+    d.SetEnclType (CDynamic::ENCLOSURE_PARENS);
+    d.m_centred = 1;
+
+    juce::XmlElement first ("Dynamic");
+    d.WriteXml (first);
+    EXPECT_EQ (first.getStringAttribute ("childOffset"), "0,30");
+    TDynamicRecord back;
+    back.Item().ReadXml (first);
+    // parentheses and the centred flag survive the round trip
+    EXPECT_EQ (back.Item().m_enclosure, CDynamic::ENCLOSURE_PARENS);
+    EXPECT_EQ (back.Item().m_centred, 1);
+    EXPECT_EQ (back.Item().m_childOffset[1], 30);
+    juce::XmlElement second ("Dynamic");
+    back.Item().WriteXml (second);
+    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+
+    // An older file: no controller, the channel as a voice number, no
+    // enclosure or centred flag.
+    auto old = XmlText::Parse ("<Dynamic clock=\"0\" slot=\"10\" playType=\"1\" index=\"3\" value=\"60\""
+                               " channelNum=\"1\" voiceNum=\"4\" opaque=\"yes\"/>");
+    TDynamicRecord read;
+    read.Item().m_enclosure = 1;
+    read.Item().m_centred = 1;
+    read.Item().ReadXml (*old);
+    EXPECT_EQ (read.Item().m_ctrl, 7);
+    EXPECT_EQ (read.Item().m_channelNum, 4);
+    EXPECT_EQ (read.Item().m_opaque, 1);
+    EXPECT_EQ (read.Item().m_allVoices, 0);
+    EXPECT_EQ (read.Item().m_enclosure, 0);
+    EXPECT_EQ (read.Item().m_centred, 0);
+    EXPECT_EQ (read.Item().m_length, CDynamic::RECORD_LENGTH);
+}
