@@ -1,5 +1,9 @@
 #include "items/CDynamic.h"
 
+#include "items/CTieType.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "render/CArtist.h"
 #include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/XmlListAttributes.h"
@@ -18,6 +22,16 @@ namespace
         { "sfz", U'\uE539', 17, 7 },  { "sffz", U'\uE53B', 17, 7 }, { "fp", U'\uE534', 17, 7 },
         { "sfp", U'\uE537', 17, 7 },
     };
+
+    // Parenthesis glyphs of the music font.
+    constexpr std::uint16_t PAREN_LEFT = 0xE092;
+    constexpr std::uint16_t PAREN_RIGHT = 0xE093;
+
+    // A length in sixteenths of a scaled unit on the staff row, truncated.
+    int DynamicSixteenths (const CStaff& staff, int row, int length)
+    {
+        return static_cast<int> (staff.Scale (static_cast<float> (length), row) / 16.0f);
+    }
 
     // The dynamic's attributes after the bar-item ones, in writing order,
     // for the writer and the reader alike (the reader clears what the
@@ -56,6 +70,52 @@ bool CDynamic::BeginsWithF (int index)
     return mark != nullptr && mark->name[0] == 'f';
 }
 
+// The slot's x and the staff's dynamics row, moved by the offsets.
+juce::Point<int> CDynamic::GetMarkPosition() const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return {};
+    const int row = GetStaff();
+    int h = m_hOffset;
+    int v = staff->m_dynamicOffsets[row & 3] + m_vOffset;
+    if (CTieType::InPartScore())
+    {
+        h += m_childOffset[0];
+        v += m_childOffset[1];
+    }
+    const float f = staff->GetMusicFontSize (row);
+    const int term = static_cast<int> (static_cast<float> (v + m_repelVOffset) * f / 100.0f);
+    const int y = staff->GetTop (row) + term + (term > 0 && f > 6.0f ? 1 : 0);
+    int x = ChainSlotToX (m_slot);
+    if (h + m_repelHOffset != 0)
+        x += DynamicSixteenths (*staff, row, h + m_repelHOffset);
+    if (m_centred == 0)
+        x += DynamicSixteenths (*staff, row, 50);
+    return { x, y };
+}
+
+// The left parenthesis closer to soft marks and further from the f-marks,
+// the right one a third of the gap after the glyph.
+void CDynamic::DrawParentheses (int glyphLeft, int glyphWidth, int y) const
+{
+    const CStaff& staff = *gCurStaff;
+    const int row = GetStaff();
+    const int k = DynamicSixteenths (staff, row, 50);
+    const int quarter = DynamicSixteenths (staff, row, 25);
+    const int g = gArtist->GetGlyphWidth (PAREN_LEFT);
+    int gap = 0;
+    if (m_index >= 0 && m_index <= 3)        // pppp ... p
+        gap = k;
+    else if (m_index == 4 || m_index == 5)   // mp, mf
+        gap = quarter;
+    else if (BeginsWithF (m_index))
+        gap = 3 * quarter;
+    const float top = static_cast<float> (y - k);
+    gArtist->DrawGlyph (static_cast<float> (glyphLeft - gap - g), top, PAREN_LEFT);
+    gArtist->DrawGlyph (static_cast<float> (glyphLeft + glyphWidth + k / 3), top, PAREN_RIGHT);
+}
+
 // Stores the enclosure byte.
 void CDynamic::SetEnclType (int enclosure) { m_enclosure = static_cast<std::uint8_t> (enclosure); }
 
@@ -82,6 +142,79 @@ void CDynamic::ConvertVoiceSlot (const CTrack& track)
     if (voice <= 0 || voice > CTrack::NUM_VOICES)
         return;
     m_channelNum = static_cast<std::int16_t> (track.m_voices[voice - 1].channel + 1);
+}
+
+// The opaque box, the glyph centred on its position, the parentheses, and in
+// a part score the part-alteration colour with a dotted line from where the
+// main score has it. A mark outside the table draws nothing.
+void CDynamic::Ops::Draw (CDynamic& self)
+{
+    const TMark* mark = GetMark (self.m_index);
+    const CStaff* staff = gCurStaff;
+    if (mark == nullptr || staff == nullptr || gArtist == nullptr)
+        return;
+    const int row = self.GetStaff();
+    if (self.m_opaque != 0 && ! gDragging)
+    {
+        juce::Rectangle<int> box;
+        GetBounds (self, box);
+        box = box.expanded (1);
+        gArtist->EraseRect (CRect { box.getX(), box.getY(), box.getWidth(), box.getHeight() });
+    }
+    const juce::Point<int> at = self.GetMarkPosition();
+    self.SetDrawColor (self.IsSelected() && ! gPrinting, self.GetVoice());
+    const bool altered = CTieType::InPartScore() && ! gPrinting && (self.m_childOffset[0] != 0 || self.m_childOffset[1] != 0);
+    if (altered)
+        gArtist->SetColour (juce::Colour (CTieType::PART_OFFSET_COLOUR));
+
+    gArtist->PushFont();
+    gArtist->SetMusicFont (staff->GetMusicFontSize (row), 0);
+    const auto glyph = static_cast<std::uint16_t> (mark->glyph);
+    const int width = gArtist->GetGlyphWidth (glyph);
+    const int left = at.x - width / 2;
+    gArtist->DrawGlyph (static_cast<float> (left), static_cast<float> (at.y), glyph);
+    if (self.m_enclosure == ENCLOSURE_PARENS)
+        self.DrawParentheses (left, width, at.y);
+    gArtist->PopFont();
+
+    if (altered)
+    {
+        const int mainX = ChainSlotToX (self.m_slot) + (self.m_hOffset != 0 ? DynamicSixteenths (*staff, row, self.m_hOffset) : 0);
+        const float f = staff->GetMusicFontSize (row);
+        const int mainY = staff->GetTop (row)
+                          + static_cast<int> (static_cast<float> (staff->m_dynamicOffsets[row & 3] + self.m_vOffset) * f / 100.0f);
+        gArtist->DrawStyledLine (static_cast<float> (mainX), static_cast<float> (mainY), static_cast<float> (at.x),
+                                 static_cast<float> (at.y), 2, staff->Scale (16.0f, row) / 16.0f);
+    }
+    self.ResetDrawColor();
+}
+
+// The glyph's box: its extents above and below the baseline, its width
+// (wider on the left for the f-marks). Empty for a mark outside the table.
+void CDynamic::Ops::GetBounds (const CDynamic& self, juce::Rectangle<int>& bounds)
+{
+    const juce::Point<int> at = self.GetMarkPosition();
+    bounds = { at.x, at.y, 0, 0 };
+    const TMark* mark = GetMark (self.m_index);
+    const CStaff* staff = gCurStaff;
+    if (mark == nullptr || staff == nullptr || gArtist == nullptr)
+        return;
+    const int row = self.GetStaff();
+    gArtist->PushFont();
+    gArtist->SetMusicFont (staff->GetMusicFontSize (row), 0);
+    int width = gArtist->GetGlyphWidth (static_cast<std::uint16_t> (mark->glyph));
+    gArtist->PopFont();
+    const int top = at.y - DynamicSixteenths (*staff, row, mark->above * 8);
+    const int bottom = at.y + DynamicSixteenths (*staff, row, mark->below * 8);
+    int x = at.x;
+    if (BeginsWithF (self.m_index))
+    {
+        const int k = DynamicSixteenths (*staff, row, 50) / 2;
+        x -= k;
+        width += k;
+    }
+    bounds = juce::Rectangle<int>::leftTopRightBottom (x - width / 2, std::min (top, bottom), x - width / 2 + width,
+                                                       std::max (top, bottom));
 }
 
 // The horizontal offset.

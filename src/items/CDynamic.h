@@ -54,6 +54,15 @@ struct CDynamic : CBarItem
     std::int16_t m_repelVOffset;    // 40
     std::int16_t m_childOffset[2];  // 42: horizontal and vertical, part scores
 
+    // Where the mark stands on the current staff (view units): the slot's x
+    // with the horizontal offsets (50/16 units more unless centred), the
+    // staff's dynamics row with the vertical ones; a part score adds the
+    // child offset.
+    juce::Point<int> GetMarkPosition() const;
+    // Draws the parentheses around a glyph whose left edge and width are
+    // given, at the baseline y; the gap on the left follows the mark.
+    void DrawParentheses (int glyphLeft, int glyphWidth, int y) const;
+
     // Stores the enclosure byte (1 parentheses).
     void SetEnclType (int enclosure);
     // The controller number: the value below 128, else 7.
@@ -68,6 +77,8 @@ struct CDynamic : CBarItem
 
     struct Ops : CBarItem::Ops
     {
+        static void Draw (CDynamic& self);
+        static void GetBounds (const CDynamic& self, juce::Rectangle<int>& bounds);
         static int GetHOffset (const CDynamic& self);
         static int GetVOffset (const CDynamic& self);
         static void SetHOffset (CDynamic& self, int value);

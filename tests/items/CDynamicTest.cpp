@@ -1,8 +1,9 @@
 // Dynamics: the mark table, the playback answers and setters, and the
 // "Dynamic" element.
 
-#include "items/CDynamic.h"
+#include "items/SpannerFixture.h"
 
+#include "items/CDynamic.h"
 #include "model/items/CTrack.h"
 #include "support/RawItems.h"
 #include "support/XmlText.h"
@@ -154,4 +155,95 @@ TEST (DynamicTest, ElementWritesReadsAndWritesAgain)
     EXPECT_EQ (read.Item().m_enclosure, 0);
     EXPECT_EQ (read.Item().m_centred, 0);
     EXPECT_EQ (read.Item().m_length, CDynamic::RECORD_LENGTH);
+}
+
+namespace
+{
+    class DynamicDrawingTest : public SpannerFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            SpannerFixture::Test::SetUp();
+            LinkBar (0);
+        }
+
+        // Draws the record and answers the glyph calls (x, y, code).
+        std::vector<CRecordingArtist::TCall> DrawnGlyphs (CDynamic& d)
+        {
+            m_artist.Clear();
+            d.Draw();
+            return m_artist.Named ("DrawGlyph");
+        }
+    };
+
+    // The gap between the left parenthesis's right edge and the glyph.
+    double LeftParenGap (const std::vector<CRecordingArtist::TCall>& glyphs, double parenWidth)
+    {
+        return glyphs[0].m_args[0] - (glyphs[1].m_args[0] + parenWidth);
+    }
+}
+
+// Outside the table a mark draws nothing and measures an empty box.
+TEST_F (DynamicDrawingTest, MarkOutsideTheTableDrawsNothing)
+{
+    TDynamicRecord record;
+    record.Item().m_index = 20;
+    record.Item().m_opaque = 1;
+    m_artist.Clear();
+    record.Item().Draw();
+    EXPECT_TRUE (m_artist.m_calls.empty()) << m_artist.Dump();
+    juce::Rectangle<int> box;
+    record.Item().GetBounds (box);
+    EXPECT_TRUE (box.isEmpty());
+}
+
+// The glyph is centred on its position, 50/16 units right of the slot
+// unless centred; the f-marks' box has extra room on the left.
+TEST_F (DynamicDrawingTest, GlyphAndBox)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 3;   // p
+    d.m_centred = 1;
+    const auto centred = DrawnGlyphs (d);
+    ASSERT_EQ (centred.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (centred[0].m_args[2], 0xE520);
+    const double width = m_artist.GetGlyphWidth (0xE520);
+    EXPECT_EQ (centred[0].m_args[0], ChainSlotToX (d.m_slot) - static_cast<int> (width) / 2);
+
+    d.m_centred = 0;
+    const auto shifted = DrawnGlyphs (d);
+    EXPECT_GT (shifted[0].m_args[0], centred[0].m_args[0]);
+
+    juce::Rectangle<int> soft;
+    d.GetBounds (soft);
+    d.m_index = 6;   // f
+    juce::Rectangle<int> loud;
+    d.GetBounds (loud);
+    EXPECT_LT (loud.getY(), soft.getY());          // f-marks stand higher
+    EXPECT_EQ (loud.getBottom(), soft.getBottom());
+    EXPECT_LT (loud.getX(), soft.getX());          // and have room on the left
+}
+
+// Parentheses: the left one closer to mf than to f, the right one after
+// the glyph.
+TEST_F (DynamicDrawingTest, ParenthesesByMarkClass)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.SetEnclType (CDynamic::ENCLOSURE_PARENS);
+    const double parenWidth = m_artist.GetGlyphWidth (0xE092);
+
+    d.m_index = 5;   // mf
+    const auto mf = DrawnGlyphs (d);
+    ASSERT_EQ (mf.size(), 3u) << m_artist.Dump();
+    EXPECT_EQ (mf[1].m_args[2], 0xE092);
+    EXPECT_EQ (mf[2].m_args[2], 0xE093);
+    EXPECT_GT (mf[2].m_args[0], mf[0].m_args[0] + m_artist.GetGlyphWidth (0xE52D));
+
+    d.m_index = 6;   // f
+    const auto f = DrawnGlyphs (d);
+    ASSERT_EQ (f.size(), 3u);
+    EXPECT_LT (LeftParenGap (mf, parenWidth), LeftParenGap (f, parenWidth));
 }
