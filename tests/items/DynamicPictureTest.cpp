@@ -6,16 +6,12 @@
 #include "items/CDynamic.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
-#include "model/score/CBar.h"
-#include "model/score/CLine.h"
-#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
-#include "render/CArtist.h"
 #include "support/CFontTestSetup.h"
+#include "support/ItemPicture.h"
 #include "support/NoteToolEntry.h"
 #include "support/RawItems.h"
-#include "support/TestEnvironment.h"
 #include "app/ProgramGlobals.h"
 
 #include <gtest/gtest.h>
@@ -66,29 +62,10 @@ TEST (DynamicPictureTest, SixteenMarks)
         }
     }
 
-    score.RelinkAll (false);
-    for (int l = 0; l < score.GetNumLines(); ++l)
-        score.GetLine (l)->UpdateLayout();
-    CPage& page = *score.GetPage (0);
-    page.Relayout();
-    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight() / 3, [&] {
-        for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
-        {
-            CLine& line = *score.GetLine (l);
-            line.LinkChain();
-            line.DrawSystem();
-            for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars; ++b)
-            {
-                score.GetBar (b)->Draw();
-                CTrkBar& trkBar = *score.GetTrkBar (0, b);
-                trkBar.LinkChain();
-                for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                    if (item->m_type == DYNAMIC_OBJ)
-                        item->Draw();
-            }
-        }
-    });
-    ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "dynamics.png"));
+    EXPECT_TRUE (ItemPicture::PaintFirstSystems (score, "dynamics.png", [] (CBarItem& item) {
+        if (item.m_type == DYNAMIC_OBJ)
+            item.Draw();
+    }));
     gScore = nullptr;
     ResetProgramGlobals();
 }

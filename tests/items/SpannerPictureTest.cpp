@@ -23,6 +23,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/CFontTestSetup.h"
+#include "support/ItemPicture.h"
 #include "support/NoteToolEntry.h"
 #include "support/RawItems.h"
 #include "support/TestEnvironment.h"
@@ -116,31 +117,10 @@ namespace
         // each measure, into a picture.
         void Draw (const char* name)
         {
-            m_score.RelinkAll (false);
-            for (int l = 0; l < m_score.GetNumLines(); ++l)
-                m_score.GetLine (l)->UpdateLayout();
-            CPage& page = *m_score.GetPage (0);
-            page.Relayout();
-            const juce::Image image = TestEnvironment::PaintPicture (m_score.GetPageWidth(), m_score.GetPageHeight() / 3, [&] {
-                for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
-                {
-                    CLine& line = *m_score.GetLine (l);
-                    line.LinkChain();
-                    line.DrawSystem();
-                    for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars; ++b)
-                    {
-                        m_score.GetBar (b)->Draw();
-                        CTrkBar& trkBar = *m_score.GetTrkBar (0, b);
-                        trkBar.LinkChain();
-                        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                            if (item->IsSlur() || item->IsTuplet() || item->IsTie())
-                                item->DrawBody (false);
-                    }
-                }
-            });
-            ASSERT_TRUE (TestEnvironment::WritePictureBesideProgram (image, name));
-            const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
-            EXPECT_GT (file.getSize(), 1000);
+            EXPECT_TRUE (ItemPicture::PaintFirstSystems (m_score, name, [] (CBarItem& item) {
+                if (item.IsSlur() || item.IsTuplet() || item.IsTie())
+                    item.DrawBody (false);
+            }));
         }
 
         CScore m_score;
