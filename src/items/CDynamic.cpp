@@ -6,6 +6,8 @@
 #include "render/CArtist.h"
 #include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/HitState.h"
+#include "model/items/TDragStep.h"
 #include "model/items/XmlListAttributes.h"
 
 #include <algorithm>
@@ -84,6 +86,8 @@ juce::Point<int> CDynamic::GetMarkPosition() const
         h += m_childOffset[0];
         v += m_childOffset[1];
     }
+    else if (IsDragged())
+        h += gDragDisplacementH;
     const float f = staff->GetMusicFontSize (row);
     const int term = static_cast<int> (static_cast<float> (v + m_repelVOffset) * f / 100.0f);
     const int y = staff->GetTop (row) + term + (term > 0 && f > 6.0f ? 1 : 0);
@@ -115,6 +119,9 @@ void CDynamic::DrawParentheses (int glyphLeft, int glyphWidth, int y) const
     gArtist->DrawGlyph (static_cast<float> (glyphLeft - gap - g), top, PAREN_LEFT);
     gArtist->DrawGlyph (static_cast<float> (glyphLeft + glyphWidth + k / 3), top, PAREN_RIGHT);
 }
+
+// This record is the dragged item.
+bool CDynamic::IsDragged() const { return gDraggedItem == this; }
 
 // Stores the enclosure byte.
 void CDynamic::SetEnclType (int enclosure) { m_enclosure = static_cast<std::uint8_t> (enclosure); }
@@ -215,6 +222,27 @@ void CDynamic::Ops::GetBounds (const CDynamic& self, juce::Rectangle<int>& bound
     }
     bounds = juce::Rectangle<int>::leftTopRightBottom (x - width / 2, std::min (top, bottom), x - width / 2 + width,
                                                        std::max (top, bottom));
+}
+
+// Marks this dynamic as the dragged one, carried nowhere yet.
+void CDynamic::Ops::BeginDrag (CDynamic& self, const TDragStep&)
+{
+    gDraggedItem = &self;
+    gDragDisplacementH = 0;
+}
+
+// A part score keeps the move in the child offset; the main score carries
+// the mark across until the drop places it, and moves it up or down now.
+void CDynamic::Ops::MoveTo (CDynamic& self, const TDragStep& step)
+{
+    if (CTieType::InPartScore())
+    {
+        self.m_childOffset[0] = static_cast<std::int16_t> (self.m_childOffset[0] + step.dH);
+        self.m_childOffset[1] = static_cast<std::int16_t> (self.m_childOffset[1] + step.dV);
+        return;
+    }
+    gDragDisplacementH += step.dH;
+    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
 }
 
 // The horizontal offset.

@@ -59,6 +59,9 @@ struct CDynamic : CBarItem
     // staff's dynamics row with the vertical ones; a part score adds the
     // child offset.
     juce::Point<int> GetMarkPosition() const;
+    // Whether this dynamic's own drag is running.
+    bool IsDragged() const;
+
     // Draws the parentheses around a glyph whose left edge and width are
     // given, at the baseline y; the gap on the left follows the mark.
     void DrawParentheses (int glyphLeft, int glyphWidth, int y) const;
@@ -79,6 +82,8 @@ struct CDynamic : CBarItem
     {
         static void Draw (CDynamic& self);
         static void GetBounds (const CDynamic& self, juce::Rectangle<int>& bounds);
+        static void BeginDrag (CDynamic& self, const TDragStep& press);
+        static void MoveTo (CDynamic& self, const TDragStep& step);
         static int GetHOffset (const CDynamic& self);
         static int GetVOffset (const CDynamic& self);
         static void SetHOffset (CDynamic& self, int value);

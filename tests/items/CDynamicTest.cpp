@@ -5,6 +5,9 @@
 
 #include "items/CDynamic.h"
 #include "model/items/CTrack.h"
+#include "model/items/HitState.h"
+#include "model/items/TDragStep.h"
+#include "model/score/CScore.h"
 #include "support/RawItems.h"
 #include "support/XmlText.h"
 
@@ -246,4 +249,43 @@ TEST_F (DynamicDrawingTest, ParenthesesByMarkClass)
     const auto f = DrawnGlyphs (d);
     ASSERT_EQ (f.size(), 3u);
     EXPECT_LT (LeftParenGap (mf, parenWidth), LeftParenGap (f, parenWidth));
+}
+
+// A drag in the main score carries the mark across until the drop and
+// moves it up or down at once; in a part score it keeps the whole move in
+// the child offset.
+TEST_F (DynamicDrawingTest, Drag)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 3;
+    CBarItem& item = d;
+    const juce::Point<int> before = d.GetMarkPosition();
+
+    item.BeginDrag (TDragStep {});
+    TDragStep step;
+    step.dH = 64;
+    step.dV = -20;
+    item.MoveTo (step);
+    item.MoveTo (step);
+    EXPECT_EQ (d.m_hOffset, 0);
+    EXPECT_EQ (d.m_vOffset, -40);
+    EXPECT_EQ (gDragDisplacementH, 128);
+    EXPECT_GT (d.GetMarkPosition().x, before.x);
+    TDynamicRecord other;   // another dynamic is not carried
+    other.Item().m_index = 3;
+    EXPECT_EQ (other.Item().GetMarkPosition().x, before.x);
+    ResetHitState();
+    EXPECT_EQ (d.GetMarkPosition().x, before.x);
+
+    CScore* parent = gChainScore->m_pParent;
+    gChainScore->m_pParent = gChainScore;   // drawn as a part score
+    d.m_vOffset = 0;
+    item.BeginDrag (TDragStep {});
+    item.MoveTo (step);
+    gChainScore->m_pParent = parent;
+    EXPECT_EQ (d.m_childOffset[0], 64);
+    EXPECT_EQ (d.m_childOffset[1], -20);
+    EXPECT_EQ (d.m_vOffset, 0);
+    EXPECT_EQ (gDragDisplacementH, 0);
 }

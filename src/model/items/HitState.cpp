@@ -13,6 +13,8 @@ CScoreItem* gHitItem = nullptr;
 CRect gHitRect;
 int gLoopStartOffset = 0;
 int gLoopEndOffset = 0;
+const CScoreItem* gDraggedItem = nullptr;
+int gDragDisplacementH = 0;
 
 // Nothing hit, no drag.
 void ResetHitState()
@@ -28,6 +30,8 @@ void ResetHitState()
     gHitBar = nullptr;
     gHitItem = nullptr;
     gHitRect = CRect();
+    gDraggedItem = nullptr;
+    gDragDisplacementH = 0;
     gLoopStartOffset = 0;
     gLoopEndOffset = 0;
 }

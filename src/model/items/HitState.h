@@ -41,6 +41,11 @@ extern bool gCopyDrag;
 extern int gTextAnchorX;
 extern int gTextAnchorY;
 extern bool gAnchorIsStart;
+// The item whose own drag is running, for items drawn apart while they
+// are dragged (null when none), and how far the drag has carried it across
+// so far (offset units), for items that add the movement only at the drop.
+extern const CScoreItem* gDraggedItem;
+extern int gDragDisplacementH;
 
 // Forgets the last hit and the drag's state.
 void ResetHitState();
