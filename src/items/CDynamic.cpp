@@ -1,6 +1,7 @@
 #include "items/CDynamic.h"
 
 #include "items/CTieType.h"
+#include "items/ItemLinks.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
@@ -194,6 +195,13 @@ void CDynamic::Ops::Draw (CDynamic& self)
                                  static_cast<float> (at.y), 2, staff->Scale (16.0f, row) / 16.0f);
     }
     self.ResetDrawColor();
+}
+
+// The command router edits the dynamic.
+void CDynamic::Ops::EditAction (CDynamic&)
+{
+    if (gItemLinks.doCommand != nullptr)
+        gItemLinks.doCommand (EDIT_DYNAMIC_COMMAND);
 }
 
 // The glyph's box: its extents above and below the baseline, its width

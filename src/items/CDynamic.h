@@ -22,6 +22,8 @@ struct CDynamic : CBarItem
     // How a dynamic plays.
     static constexpr int PLAY_VELOCITY = 0;
     static constexpr int PLAY_CONTROLLER = 1;
+    // The command a double-click hands the command router ("Edit Dynamic").
+    static constexpr int EDIT_DYNAMIC_COMMAND = 13059;
     // The enclosure byte's parentheses.
     static constexpr int ENCLOSURE_PARENS = 1;
 
@@ -81,6 +83,7 @@ struct CDynamic : CBarItem
     struct Ops : CBarItem::Ops
     {
         static void Draw (CDynamic& self);
+        static void EditAction (CDynamic& self);
         static void GetBounds (const CDynamic& self, juce::Rectangle<int>& bounds);
         static void BeginDrag (CDynamic& self, const TDragStep& press);
         static void MoveTo (CDynamic& self, const TDragStep& step);

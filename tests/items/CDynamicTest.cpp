@@ -4,6 +4,7 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CDynamic.h"
+#include "items/ItemLinks.h"
 #include "model/items/CTrack.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -288,4 +289,16 @@ TEST_F (DynamicDrawingTest, Drag)
     EXPECT_EQ (d.m_childOffset[1], -20);
     EXPECT_EQ (d.m_vOffset, 0);
     EXPECT_EQ (gDragDisplacementH, 0);
+}
+
+// A double-click hands "Edit Dynamic" to the command router.
+TEST (DynamicTest, EditActionGoesToTheCommandRouter)
+{
+    static std::vector<int> commands;
+    commands.clear();
+    gItemLinks.doCommand = [] (int id) { commands.push_back (id); };
+    TDynamicRecord record;
+    record.Item().EditAction();
+    ResetItemLinks();
+    EXPECT_EQ (commands, (std::vector<int> { 13059 }));
 }
