@@ -17,6 +17,8 @@ int gSpanSegment = 0;
 const CScoreItem* gDraggedOttava = nullptr;
 int gOttavaStartDrag = 0;
 int gOttavaEndDrag = 0;
+const CScoreItem* gDraggedItem = nullptr;
+int gDragDisplacementH = 0;
 
 // Nothing hit, no drag.
 void ResetHitState()
@@ -32,6 +34,8 @@ void ResetHitState()
     gHitBar = nullptr;
     gHitItem = nullptr;
     gHitRect = CRect();
+    gDraggedItem = nullptr;
+    gDragDisplacementH = 0;
     gLoopStartOffset = 0;
     gLoopEndOffset = 0;
     gSpanSegment = 0;

@@ -41,6 +41,11 @@ extern bool gCopyDrag;
 extern int gTextAnchorX;
 extern int gTextAnchorY;
 extern bool gAnchorIsStart;
+// The item whose own drag is running, for items drawn apart while they
+// are dragged (null when none), and how far the drag has carried it across
+// so far (offset units), for items that add the movement only at the drop.
+extern const CScoreItem* gDraggedItem;
+extern int gDragDisplacementH;
 
 // The index of the system being drawn among a spanning item's systems (0
 // on its first), set by the system drawing.

@@ -10,6 +10,8 @@
 #include "items/CHarpPed.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
+#include "items/CData.h"
+#include "items/CDynamic.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -52,4 +54,11 @@
     X (GLISSANDO_OBJ, CGlissando) \
     X (OTTAVA_OBJ, COttava)       \
     X (HARPPED_OBJ, CHarpPed)     \
+    X (AFTERTOUCH_OBJ, CData)       \
+    X (CONTROLLER_OBJ, CData)       \
+    X (PATCHCHANGE_OBJ, CData)      \
+    X (CHANNELPRESSURE_OBJ, CData)  \
+    X (PITCHBEND_OBJ, CData)        \
+    X (DATA_LAST_OBJ, CData)        \
+    X (DYNAMIC_OBJ, CDynamic)       \
     X (EOB_OBJ, CBarItem)

@@ -16,6 +16,9 @@ namespace juce { class XmlElement; }
 
 struct TPlayback
 {
+    static constexpr std::uint8_t DURATION_FLAG = 2;   // m_durValue applies
+    static constexpr std::uint8_t VELOCITY_FLAG = 4;   // m_velocityType and m_velValue apply
+
     std::uint8_t m_flags;
     std::int8_t m_channel;            // -1 not set
     std::int8_t m_keySwitch[2];       // MIDI key; 0 = none

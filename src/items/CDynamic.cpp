@@ -1,0 +1,332 @@
+#include "items/CDynamic.h"
+
+#include "items/CTieType.h"
+#include "items/ItemLinks.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "render/CArtist.h"
+#include "model/items/CTrack.h"
+#include "model/items/CXmlAttr.h"
+#include "model/items/HitState.h"
+#include "model/items/TDragStep.h"
+#include "model/items/XmlListAttributes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+    // The marks by index; the f-marks stand higher above the baseline.
+    constexpr CDynamic::TMark DYNAMIC_MARKS[CDynamic::NUM_MARKS] = {
+        { "pppp", U'\uE529', 11, 7 }, { "ppp", U'\uE52A', 11, 7 }, { "pp", U'\uE52B', 11, 7 },
+        { "p", U'\uE520', 11, 7 },    { "mp", U'\uE52C', 11, 7 },  { "mf", U'\uE52D', 17, 7 },
+        { "f", U'\uE522', 17, 7 },    { "ff", U'\uE52F', 17, 7 },  { "fff", U'\uE530', 17, 7 },
+        { "ffff", U'\uE531', 17, 7 }, { "sf", U'\uE536', 17, 7 },  { "fz", U'\uE535', 17, 7 },
+        { "sfz", U'\uE539', 17, 7 },  { "sffz", U'\uE53B', 17, 7 }, { "fp", U'\uE534', 17, 7 },
+        { "sfp", U'\uE537', 17, 7 },
+    };
+
+    // Parenthesis glyphs of the music font.
+    constexpr std::uint16_t PAREN_LEFT = 0xE092;
+    constexpr std::uint16_t PAREN_RIGHT = 0xE093;
+
+    // A length in sixteenths of a scaled unit on the staff row, truncated.
+    int DynamicSixteenths (const CStaff& staff, int row, int length)
+    {
+        return static_cast<int> (staff.Scale (static_cast<float> (length), row) / 16.0f);
+    }
+
+    // The dynamic's attributes after the bar-item ones, in writing order,
+    // for the writer and the reader alike (the reader clears what the
+    // element lacks; the controller reads as 7). The parentheses and the
+    // centred flag come last and only when set, so that older readers and
+    // files without them see what they always did.
+    template <typename TDynamic, typename TVisitor>
+    void ForEachDynamicField (TDynamic& d, TVisitor&& f)
+    {
+        f.IntIfNonZero ("hOffset", CXmlAttr::Packed (&d.m_hOffset));
+        f.IntIfNonZero ("vOffset", CXmlAttr::Packed (&d.m_vOffset));
+        f.IntIfNonZero ("repelHOffset", CXmlAttr::Packed (&d.m_repelHOffset));
+        f.IntIfNonZero ("repelVOffset", CXmlAttr::Packed (&d.m_repelVOffset));
+        if (! f.WRITES || d.m_allVoices != 0)
+            f.Switch ("allVoices", d.m_allVoices);
+        if (! f.WRITES || d.m_opaque != 0)
+            f.Switch ("opaque", d.m_opaque);
+        f.Int ("playType", CXmlAttr::Packed (&d.m_playType));
+        f.Int ("index", CXmlAttr::Packed (&d.m_index));
+        f.Int ("value", CXmlAttr::Packed (&d.m_value));
+        f.Int ("ctrl", CXmlAttr::OrElse (CXmlAttr::Packed (&d.m_ctrl), CDynamic::DEFAULT_CONTROLLER));
+        f.Int ("channelNum", CXmlAttr::Packed (&d.m_channelNum));
+    }
+}
+
+// The table's row, or null for an index outside it.
+const CDynamic::TMark* CDynamic::GetMark (int index)
+{
+    return index >= 0 && index < NUM_MARKS ? &DYNAMIC_MARKS[index] : nullptr;
+}
+
+// f, ff, fff, ffff, fp and fz.
+bool CDynamic::BeginsWithF (int index)
+{
+    const TMark* mark = GetMark (index);
+    return mark != nullptr && mark->name[0] == 'f';
+}
+
+// The slot's x and the staff's dynamics row, moved by the offsets.
+juce::Point<int> CDynamic::GetMarkPosition() const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return {};
+    const int row = GetStaff();
+    int h = m_hOffset;
+    int v = staff->m_dynamicOffsets[row & 3] + m_vOffset;
+    if (CTieType::InPartScore())
+    {
+        h += m_childOffset[0];
+        v += m_childOffset[1];
+    }
+    else if (IsDragged())
+        h += gDragDisplacementH;
+    const float f = staff->GetMusicFontSize (row);
+    const int term = static_cast<int> (static_cast<float> (v + m_repelVOffset) * f / 100.0f);
+    const int y = staff->GetTop (row) + term + (term > 0 && f > 6.0f ? 1 : 0);
+    int x = ChainSlotToX (m_slot);
+    if (h + m_repelHOffset != 0)
+        x += DynamicSixteenths (*staff, row, h + m_repelHOffset);
+    if (m_centred == 0)
+        x += DynamicSixteenths (*staff, row, 50);
+    return { x, y };
+}
+
+// The left parenthesis closer to soft marks and further from the f-marks,
+// the right one a third of the gap after the glyph.
+void CDynamic::DrawParentheses (int glyphLeft, int glyphWidth, int y) const
+{
+    const CStaff& staff = *gCurStaff;
+    const int row = GetStaff();
+    const int k = DynamicSixteenths (staff, row, 50);
+    const int quarter = DynamicSixteenths (staff, row, 25);
+    const int g = gArtist->GetGlyphWidth (PAREN_LEFT);
+    int gap = 0;
+    if (m_index >= 0 && m_index <= 3)        // pppp ... p
+        gap = k;
+    else if (m_index == 4 || m_index == 5)   // mp, mf
+        gap = quarter;
+    else if (BeginsWithF (m_index))
+        gap = 3 * quarter;
+    const float top = static_cast<float> (y - k);
+    gArtist->DrawGlyph (static_cast<float> (glyphLeft - gap - g), top, PAREN_LEFT);
+    gArtist->DrawGlyph (static_cast<float> (glyphLeft + glyphWidth + k / 3), top, PAREN_RIGHT);
+}
+
+// This record is the dragged item.
+bool CDynamic::IsDragged() const { return gDraggedItem == this; }
+
+// Stores the enclosure byte.
+void CDynamic::SetEnclType (int enclosure) { m_enclosure = static_cast<std::uint8_t> (enclosure); }
+
+// A controller number below 128, else the volume controller.
+void CDynamic::SetData1 (int value)
+{
+    m_ctrl = static_cast<std::int16_t> (value >= 0 && value < 128 ? value : DEFAULT_CONTROLLER);
+}
+
+// The value kept to the MIDI range.
+void CDynamic::SetData2 (int value) { m_value = static_cast<std::int16_t> (std::clamp (value, 0, 127)); }
+
+// Both child offsets of the other dynamic, or none.
+void CDynamic::CopyChildOffset (const CDynamic* other)
+{
+    for (int i = 0; i < 2; ++i)
+        m_childOffset[i] = other != nullptr ? other->m_childOffset[i] : static_cast<std::int16_t> (0);
+}
+
+// The voice number's channel, plus 1.
+void CDynamic::ConvertVoiceSlot (const CTrack& track)
+{
+    const int voice = m_channelNum;
+    if (voice <= 0 || voice > CTrack::NUM_VOICES)
+        return;
+    m_channelNum = static_cast<std::int16_t> (track.m_voices[voice - 1].channel + 1);
+}
+
+// The opaque box, the glyph centred on its position, the parentheses, and in
+// a part score the part-alteration colour with a dotted line from where the
+// main score has it. A mark outside the table draws nothing.
+void CDynamic::Ops::Draw (CDynamic& self)
+{
+    const TMark* mark = GetMark (self.m_index);
+    const CStaff* staff = gCurStaff;
+    if (mark == nullptr || staff == nullptr || gArtist == nullptr)
+        return;
+    const int row = self.GetStaff();
+    if (self.m_opaque != 0 && ! gDragging)
+    {
+        juce::Rectangle<int> box;
+        GetBounds (self, box);
+        box = box.expanded (1);
+        gArtist->EraseRect (CRect { box.getX(), box.getY(), box.getWidth(), box.getHeight() });
+    }
+    const juce::Point<int> at = self.GetMarkPosition();
+    self.SetDrawColor (self.IsSelected() && ! gPrinting, self.GetVoice());
+    const bool altered = CTieType::InPartScore() && ! gPrinting && (self.m_childOffset[0] != 0 || self.m_childOffset[1] != 0);
+    if (altered)
+        gArtist->SetColour (juce::Colour (CTieType::PART_OFFSET_COLOUR));
+
+    gArtist->PushFont();
+    gArtist->SetMusicFont (staff->GetMusicFontSize (row), 0);
+    const auto glyph = static_cast<std::uint16_t> (mark->glyph);
+    const int width = gArtist->GetGlyphWidth (glyph);
+    const int left = at.x - width / 2;
+    gArtist->DrawGlyph (static_cast<float> (left), static_cast<float> (at.y), glyph);
+    if (self.m_enclosure == ENCLOSURE_PARENS)
+        self.DrawParentheses (left, width, at.y);
+    gArtist->PopFont();
+
+    if (altered)
+    {
+        const int mainX = ChainSlotToX (self.m_slot) + (self.m_hOffset != 0 ? DynamicSixteenths (*staff, row, self.m_hOffset) : 0);
+        const float f = staff->GetMusicFontSize (row);
+        const int mainY = staff->GetTop (row)
+                          + static_cast<int> (static_cast<float> (staff->m_dynamicOffsets[row & 3] + self.m_vOffset) * f / 100.0f);
+        gArtist->DrawStyledLine (static_cast<float> (mainX), static_cast<float> (mainY), static_cast<float> (at.x),
+                                 static_cast<float> (at.y), 2, staff->Scale (16.0f, row) / 16.0f);
+    }
+    self.ResetDrawColor();
+}
+
+// The command router edits the dynamic.
+void CDynamic::Ops::EditAction (CDynamic&)
+{
+    if (gItemLinks.doCommand != nullptr)
+        gItemLinks.doCommand (EDIT_DYNAMIC_COMMAND);
+}
+
+// The glyph's box: its extents above and below the baseline, its width
+// (wider on the left for the f-marks). Empty for a mark outside the table.
+void CDynamic::Ops::GetBounds (const CDynamic& self, juce::Rectangle<int>& bounds)
+{
+    const juce::Point<int> at = self.GetMarkPosition();
+    bounds = { at.x, at.y, 0, 0 };
+    const TMark* mark = GetMark (self.m_index);
+    const CStaff* staff = gCurStaff;
+    if (mark == nullptr || staff == nullptr || gArtist == nullptr)
+        return;
+    const int row = self.GetStaff();
+    gArtist->PushFont();
+    gArtist->SetMusicFont (staff->GetMusicFontSize (row), 0);
+    int width = gArtist->GetGlyphWidth (static_cast<std::uint16_t> (mark->glyph));
+    gArtist->PopFont();
+    const int top = at.y - DynamicSixteenths (*staff, row, mark->above * 8);
+    const int bottom = at.y + DynamicSixteenths (*staff, row, mark->below * 8);
+    int x = at.x;
+    if (BeginsWithF (self.m_index))
+    {
+        const int k = DynamicSixteenths (*staff, row, 50) / 2;
+        x -= k;
+        width += k;
+    }
+    bounds = juce::Rectangle<int>::leftTopRightBottom (x - width / 2, std::min (top, bottom), x - width / 2 + width,
+                                                       std::max (top, bottom));
+}
+
+// Marks this dynamic as the dragged one, carried nowhere yet.
+void CDynamic::Ops::BeginDrag (CDynamic& self, const TDragStep&)
+{
+    gDraggedItem = &self;
+    gDragDisplacementH = 0;
+}
+
+// A part score keeps the move in the child offset; the main score carries
+// the mark across until the drop places it, and moves it up or down now.
+void CDynamic::Ops::MoveTo (CDynamic& self, const TDragStep& step)
+{
+    if (CTieType::InPartScore())
+    {
+        self.m_childOffset[0] = static_cast<std::int16_t> (self.m_childOffset[0] + step.dH);
+        self.m_childOffset[1] = static_cast<std::int16_t> (self.m_childOffset[1] + step.dV);
+        return;
+    }
+    gDragDisplacementH += step.dH;
+    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
+}
+
+// The horizontal offset.
+int CDynamic::Ops::GetHOffset (const CDynamic& self) { return self.m_hOffset; }
+// The vertical offset.
+int CDynamic::Ops::GetVOffset (const CDynamic& self) { return self.m_vOffset; }
+// Stores the horizontal offset.
+void CDynamic::Ops::SetHOffset (CDynamic& self, int value) { self.m_hOffset = static_cast<std::int16_t> (value); }
+// Stores the vertical offset.
+void CDynamic::Ops::SetVOffset (CDynamic& self, int value) { self.m_vOffset = static_cast<std::int16_t> (value); }
+// Plays in every voice, or only in its own.
+void CDynamic::Ops::SetOptionFlag (CDynamic& self, bool on) { self.m_allVoices = on ? 1 : 0; }
+// Whether it plays in every voice.
+bool CDynamic::Ops::GetOptionFlag (const CDynamic& self) { return self.m_allVoices != 0; }
+// The velocity or controller value.
+int CDynamic::Ops::GetValue (const CDynamic& self) { return self.m_value; }
+// The low byte of the value.
+void CDynamic::Ops::SetValue (CDynamic& self, int value) { self.m_value = static_cast<std::int16_t> (value & 0xFF); }
+
+// The controller it sends; -1 when it sets a velocity.
+int CDynamic::Ops::GetPlayController (const CDynamic& self, int)
+{
+    return self.m_playType == PLAY_CONTROLLER ? self.m_ctrl : -1;
+}
+
+// The controller's value; -1 when it sets a velocity.
+int CDynamic::Ops::GetPlayControllerValue (const CDynamic& self, int)
+{
+    return self.m_playType == PLAY_CONTROLLER ? self.m_value : -1;
+}
+
+// The velocity it sets; -1 when it sends a controller.
+int CDynamic::Ops::GetPlayVelocity (const CDynamic& self)
+{
+    return self.m_playType == PLAY_VELOCITY ? self.m_value : -1;
+}
+
+// Clears the automatic displacement.
+void CDynamic::Ops::ClearRepel (CDynamic& self) { self.m_repelHOffset = self.m_repelVOffset = 0; }
+
+// Adds to the automatic displacement.
+void CDynamic::Ops::Repel (CDynamic& self, int dx, int dy)
+{
+    self.m_repelHOffset = static_cast<std::int16_t> (self.m_repelHOffset + dx);
+    self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
+}
+
+// The bar-item attributes, the dynamic's, the child offset as one list,
+// then the parentheses and the centred flag when set.
+void CDynamic::Ops::WriteXml (const CDynamic& self, juce::XmlElement& element)
+{
+    CBarItem::Ops::WriteXml (self, element);
+    ForEachDynamicField (self, CXmlAttr::CFieldWriter { element });
+    std::int16_t child[2];
+    std::memcpy (child, self.m_childOffset, sizeof (child));
+    SetShortListAttribute (element, "childOffset", child, 2);
+    CXmlAttr::SetIntIfNonZero (element, "enclosure", self.m_enclosure);
+    CXmlAttr::SetIntIfNonZero (element, "centered", self.m_centred);
+}
+
+// Reads what WriteXml writes into the record's own storage; "voiceNum"
+// stands for the channel in older files, and a missing "ctrl" gives 7.
+void CDynamic::Ops::ReadXml (CDynamic& self, const juce::XmlElement& element)
+{
+    const int capacity = self.m_length;
+    CBarItem::Ops::ReadXml (self, element);
+    self.m_length = static_cast<std::int16_t> (capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    self.m_length = static_cast<std::int16_t> (RECORD_LENGTH);
+    ForEachDynamicField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
+    if (const juce::String* voice = CXmlAttr::Find (element, "voiceNum"))
+        self.m_channelNum = static_cast<std::int16_t> (CXmlAttr::ParseInt (*voice));
+    std::int16_t child[2] = {};
+    GetShortListAttribute (element, "childOffset", child, 2);
+    std::memcpy (self.m_childOffset, child, sizeof (child));
+    self.m_enclosure = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "enclosure", 0));
+    self.m_centred = static_cast<std::uint8_t> (CXmlAttr::GetInt (element, "centered", 0));
+}

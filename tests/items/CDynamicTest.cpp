@@ -1,0 +1,304 @@
+// Dynamics: the mark table, the playback answers and setters, and the
+// "Dynamic" element.
+
+#include "items/SpannerFixture.h"
+
+#include "items/CDynamic.h"
+#include "items/ItemLinks.h"
+#include "model/items/CTrack.h"
+#include "model/items/HitState.h"
+#include "model/items/TDragStep.h"
+#include "model/score/CScore.h"
+#include "support/RawItems.h"
+#include "support/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    // A dynamic record of its own.
+    struct TDynamicRecord
+    {
+        TDynamicRecord() : bytes (RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, 200, 1, 3)) {}
+        CDynamic& Item() { return reinterpret_cast<CDynamic&> (RawItems::Item (bytes)); }
+        RawItems::TBytes bytes;
+    };
+}
+
+TEST (DynamicTest, MarkTable)
+{
+    ASSERT_NE (CDynamic::GetMark (0), nullptr);
+    EXPECT_EQ (CDynamic::GetMark (0)->glyph, U'\uE529');
+    EXPECT_EQ (CDynamic::GetMark (4)->above, 11);
+    EXPECT_EQ (CDynamic::GetMark (5)->above, 17);
+    EXPECT_EQ (CDynamic::GetMark (15)->glyph, U'\uE537');
+    EXPECT_EQ (CDynamic::GetMark (15)->below, 7);
+    for (int index : { -1, 16, 20 })
+        EXPECT_EQ (CDynamic::GetMark (index), nullptr) << index;
+
+    int fMarks = 0;
+    for (int i = 0; i < CDynamic::NUM_MARKS; ++i)
+        fMarks += CDynamic::BeginsWithF (i) ? 1 : 0;
+    EXPECT_EQ (fMarks, 6);
+    EXPECT_TRUE (CDynamic::BeginsWithF (14));   // fp
+    EXPECT_FALSE (CDynamic::BeginsWithF (5));   // mf
+    EXPECT_FALSE (CDynamic::BeginsWithF (20));
+}
+
+TEST (DynamicTest, PlaybackAnswersAndSetters)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    CBarItem& item = d;
+    d.m_value = 90;
+    d.m_ctrl = 11;
+
+    d.m_playType = CDynamic::PLAY_VELOCITY;
+    EXPECT_EQ (item.GetPlayVelocity(), 90);
+    EXPECT_EQ (item.GetPlayController (0), -1);
+    EXPECT_EQ (item.GetPlayControllerValue (0), -1);
+    d.m_playType = CDynamic::PLAY_CONTROLLER;
+    EXPECT_EQ (item.GetPlayVelocity(), -1);
+    EXPECT_EQ (item.GetPlayController (0), 11);
+    EXPECT_EQ (item.GetPlayControllerValue (0), 90);
+
+    const int ctrlCases[][2] = { { 10, 10 }, { 127, 127 }, { 128, 7 }, { 300, 7 }, { -5, 7 } };
+    for (const auto& c : ctrlCases)
+    {
+        d.SetData1 (c[0]);
+        EXPECT_EQ (d.m_ctrl, c[1]) << c[0];
+    }
+    const int valueCases[][2] = { { -1, 0 }, { 0, 0 }, { 64, 64 }, { 200, 127 } };
+    for (const auto& c : valueCases)
+    {
+        d.SetData2 (c[0]);
+        EXPECT_EQ (d.m_value, c[1]) << c[0];
+    }
+    item.SetValue (0x1F0);
+    EXPECT_EQ (item.GetValue(), 0xF0);
+
+    item.SetOptionFlag (true);
+    EXPECT_EQ (d.m_allVoices, 1);
+    EXPECT_TRUE (item.GetOptionFlag());
+    item.Repel (3, -4);
+    item.Repel (2, 1);
+    EXPECT_EQ (d.m_repelHOffset, 5);
+    EXPECT_EQ (d.m_repelVOffset, -3);
+    item.ClearRepel();
+    EXPECT_EQ (d.m_repelHOffset, 0);
+    EXPECT_EQ (d.m_repelVOffset, 0);
+}
+
+TEST (DynamicTest, ChildOffsetAndVoiceConversion)
+{
+    TDynamicRecord part;
+    TDynamicRecord main;
+    part.Item().m_childOffset[0] = 40;
+    part.Item().m_childOffset[1] = -16;
+    main.Item().CopyChildOffset (&part.Item());
+    EXPECT_EQ (main.Item().m_childOffset[0], 40);
+    EXPECT_EQ (main.Item().m_childOffset[1], -16);
+    main.Item().CopyChildOffset (nullptr);
+    EXPECT_EQ (main.Item().m_childOffset[0], 0);
+    EXPECT_EQ (main.Item().m_childOffset[1], 0);
+
+    auto track = std::make_unique<CTrack>();
+    track->m_voices[2].channel = 9;
+    const int cases[][2] = { { 0, 0 }, { 3, 10 }, { 9, 9 } };   // none, voice 3, out of range
+    for (const auto& c : cases)
+    {
+        main.Item().m_channelNum = static_cast<std::int16_t> (c[0]);
+        main.Item().ConvertVoiceSlot (*track);
+        EXPECT_EQ (main.Item().m_channelNum, c[1]) << c[0];
+    }
+}
+
+TEST (DynamicTest, ElementWritesReadsAndWritesAgain)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 5;
+    d.m_value = 80;
+    d.m_ctrl = 7;
+    d.m_hOffset = -12;
+    d.m_repelVOffset = 4;
+    d.m_opaque = 1;
+    d.m_allVoices = 1;
+    d.m_channelNum = 2;
+    d.m_childOffset[1] = 30;
+    d.SetEnclType (CDynamic::ENCLOSURE_PARENS);
+    d.m_centred = 1;
+
+    juce::XmlElement first ("Dynamic");
+    d.WriteXml (first);
+    EXPECT_EQ (first.getStringAttribute ("childOffset"), "0,30");
+    TDynamicRecord back;
+    back.Item().ReadXml (first);
+    // parentheses and the centred flag survive the round trip
+    EXPECT_EQ (back.Item().m_enclosure, CDynamic::ENCLOSURE_PARENS);
+    EXPECT_EQ (back.Item().m_centred, 1);
+    EXPECT_EQ (back.Item().m_childOffset[1], 30);
+    juce::XmlElement second ("Dynamic");
+    back.Item().WriteXml (second);
+    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+
+    // An older file: no controller, the channel as a voice number, no
+    // enclosure or centred flag.
+    auto old = XmlText::Parse ("<Dynamic clock=\"0\" slot=\"10\" playType=\"1\" index=\"3\" value=\"60\""
+                               " channelNum=\"1\" voiceNum=\"4\" opaque=\"yes\"/>");
+    TDynamicRecord read;
+    read.Item().m_enclosure = 1;
+    read.Item().m_centred = 1;
+    read.Item().ReadXml (*old);
+    EXPECT_EQ (read.Item().m_ctrl, 7);
+    EXPECT_EQ (read.Item().m_channelNum, 4);
+    EXPECT_EQ (read.Item().m_opaque, 1);
+    EXPECT_EQ (read.Item().m_allVoices, 0);
+    EXPECT_EQ (read.Item().m_enclosure, 0);
+    EXPECT_EQ (read.Item().m_centred, 0);
+    EXPECT_EQ (read.Item().m_length, CDynamic::RECORD_LENGTH);
+}
+
+namespace
+{
+    class DynamicDrawingTest : public SpannerFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            SpannerFixture::Test::SetUp();
+            LinkBar (0);
+        }
+
+        // Draws the record and answers the glyph calls (x, y, code).
+        std::vector<CRecordingArtist::TCall> DrawnGlyphs (CDynamic& d)
+        {
+            m_artist.Clear();
+            d.Draw();
+            return m_artist.Named ("DrawGlyph");
+        }
+    };
+
+    // The gap between the left parenthesis's right edge and the glyph.
+    double LeftParenGap (const std::vector<CRecordingArtist::TCall>& glyphs, double parenWidth)
+    {
+        return glyphs[0].m_args[0] - (glyphs[1].m_args[0] + parenWidth);
+    }
+}
+
+// Outside the table a mark draws nothing and measures an empty box.
+TEST_F (DynamicDrawingTest, MarkOutsideTheTableDrawsNothing)
+{
+    TDynamicRecord record;
+    record.Item().m_index = 20;
+    record.Item().m_opaque = 1;
+    m_artist.Clear();
+    record.Item().Draw();
+    EXPECT_TRUE (m_artist.m_calls.empty()) << m_artist.Dump();
+    juce::Rectangle<int> box;
+    record.Item().GetBounds (box);
+    EXPECT_TRUE (box.isEmpty());
+}
+
+// The glyph is centred on its position, 50/16 units right of the slot
+// unless centred; the f-marks' box has extra room on the left.
+TEST_F (DynamicDrawingTest, GlyphAndBox)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 3;   // p
+    d.m_centred = 1;
+    const auto centred = DrawnGlyphs (d);
+    ASSERT_EQ (centred.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (centred[0].m_args[2], 0xE520);
+    const double width = m_artist.GetGlyphWidth (0xE520);
+    EXPECT_EQ (centred[0].m_args[0], ChainSlotToX (d.m_slot) - static_cast<int> (width) / 2);
+
+    d.m_centred = 0;
+    const auto shifted = DrawnGlyphs (d);
+    EXPECT_GT (shifted[0].m_args[0], centred[0].m_args[0]);
+
+    juce::Rectangle<int> soft;
+    d.GetBounds (soft);
+    d.m_index = 6;   // f
+    juce::Rectangle<int> loud;
+    d.GetBounds (loud);
+    EXPECT_LT (loud.getY(), soft.getY());          // f-marks stand higher
+    EXPECT_EQ (loud.getBottom(), soft.getBottom());
+    EXPECT_LT (loud.getX(), soft.getX());          // and have room on the left
+}
+
+// Parentheses: the left one closer to mf than to f, the right one after
+// the glyph.
+TEST_F (DynamicDrawingTest, ParenthesesByMarkClass)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.SetEnclType (CDynamic::ENCLOSURE_PARENS);
+    const double parenWidth = m_artist.GetGlyphWidth (0xE092);
+
+    d.m_index = 5;   // mf
+    const auto mf = DrawnGlyphs (d);
+    ASSERT_EQ (mf.size(), 3u) << m_artist.Dump();
+    EXPECT_EQ (mf[1].m_args[2], 0xE092);
+    EXPECT_EQ (mf[2].m_args[2], 0xE093);
+    EXPECT_GT (mf[2].m_args[0], mf[0].m_args[0] + m_artist.GetGlyphWidth (0xE52D));
+
+    d.m_index = 6;   // f
+    const auto f = DrawnGlyphs (d);
+    ASSERT_EQ (f.size(), 3u);
+    EXPECT_LT (LeftParenGap (mf, parenWidth), LeftParenGap (f, parenWidth));
+}
+
+// A drag in the main score carries the mark across until the drop and
+// moves it up or down at once; in a part score it keeps the whole move in
+// the child offset.
+TEST_F (DynamicDrawingTest, Drag)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 3;
+    CBarItem& item = d;
+    const juce::Point<int> before = d.GetMarkPosition();
+
+    item.BeginDrag (TDragStep {});
+    TDragStep step;
+    step.dH = 64;
+    step.dV = -20;
+    item.MoveTo (step);
+    item.MoveTo (step);
+    EXPECT_EQ (d.m_hOffset, 0);
+    EXPECT_EQ (d.m_vOffset, -40);
+    EXPECT_EQ (gDragDisplacementH, 128);
+    EXPECT_GT (d.GetMarkPosition().x, before.x);
+    TDynamicRecord other;   // another dynamic is not carried
+    other.Item().m_index = 3;
+    EXPECT_EQ (other.Item().GetMarkPosition().x, before.x);
+    ResetHitState();
+    EXPECT_EQ (d.GetMarkPosition().x, before.x);
+
+    CScore* parent = gChainScore->m_pParent;
+    gChainScore->m_pParent = gChainScore;   // drawn as a part score
+    d.m_vOffset = 0;
+    item.BeginDrag (TDragStep {});
+    item.MoveTo (step);
+    gChainScore->m_pParent = parent;
+    EXPECT_EQ (d.m_childOffset[0], 64);
+    EXPECT_EQ (d.m_childOffset[1], -20);
+    EXPECT_EQ (d.m_vOffset, 0);
+    EXPECT_EQ (gDragDisplacementH, 0);
+}
+
+// A double-click hands "Edit Dynamic" to the command router.
+TEST (DynamicTest, EditActionGoesToTheCommandRouter)
+{
+    static std::vector<int> commands;
+    commands.clear();
+    gItemLinks.doCommand = [] (int id) { commands.push_back (id); };
+    TDynamicRecord record;
+    record.Item().EditAction();
+    ResetItemLinks();
+    EXPECT_EQ (commands, (std::vector<int> { 13059 }));
+}

@@ -1,0 +1,42 @@
+#include "support/ItemPicture.h"
+
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "support/TestEnvironment.h"
+
+namespace ItemPicture
+{
+    // Relayout, the systems with their measures and items, then the file.
+    bool PaintFirstSystems (CScore& score, const char* name, const std::function<void (CBarItem&)>& drawItem)
+    {
+        score.RelinkAll (false);
+        for (int l = 0; l < score.GetNumLines(); ++l)
+            score.GetLine (l)->UpdateLayout();
+        CPage& page = *score.GetPage (0);
+        page.Relayout();
+        const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight() / 3, [&] {
+            for (int l = page.m_topLine; l < page.m_topLine + page.m_numLines; ++l)
+            {
+                CLine& line = *score.GetLine (l);
+                line.LinkChain();
+                line.DrawSystem();
+                for (int b = line.m_firstBar; b < line.m_firstBar + line.m_numBars; ++b)
+                {
+                    score.GetBar (b)->Draw();
+                    CTrkBar& trkBar = *score.GetTrkBar (0, b);
+                    trkBar.LinkChain();
+                    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                        drawItem (*item);
+                }
+            }
+        });
+        if (! TestEnvironment::WritePictureBesideProgram (image, name))
+            return false;
+        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
+        return file.getSize() > 1000;
+    }
+}
