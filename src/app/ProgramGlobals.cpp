@@ -17,6 +17,7 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/ItemLinks.h"
+#include "items/CText.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -123,6 +124,7 @@ void ResetProgramGlobals()
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetItemLinks();
+    ResetTextDrag();
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();

@@ -5,7 +5,9 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CPageText.h"
 #include "items/CSlur.h"
+#include "items/CText.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
 #include "model/items/CBarItem.h"
@@ -39,6 +41,8 @@
     X (SLUR_OBJ, CSlur)           \
     X (TIE_OBJ, CTie)             \
     X (TUPLET_OBJ, CTuplet)       \
+    X (TEXT_OBJ, CText)           \
+    X (PAGETEXT_OBJ, CPageText)   \
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \

@@ -488,8 +488,14 @@ CBarItem* CBar::GetBarNumberItem (bool ownOnly)
 // The number plus the governing bar number's offset.
 int CBar::GetShownNumber()
 {
+    return m_number + GetBarNumberOffset();
+}
+
+// The governing bar number's offset.
+int CBar::GetBarNumberOffset()
+{
     const CBarItem* item = GetBarNumberItem (false);
-    return m_number + (item != nullptr ? item->GetRecordInt16 (BAR_NUMBER_OFFSET) : 0);
+    return item != nullptr ? item->GetRecordInt16 (BAR_NUMBER_OFFSET) : 0;
 }
 
 // The measures the ending covers.
