@@ -17,6 +17,7 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/ItemLinks.h"
+#include "items/CTempo.h"
 #include "items/CText.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
@@ -125,6 +126,7 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();

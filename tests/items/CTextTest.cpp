@@ -189,7 +189,9 @@ TEST_F (TextTest, DamagedElements)
         const CBarItem* item = CTrkBar::ReadItemXml (*XmlText::Parse (xml));
         EXPECT_TRUE (item == nullptr || item->IsDeleted() == c.deleted) << c.what;
         if (! c.deleted)
+        {
             EXPECT_NE (item, nullptr) << c.what;
+        }
     }
 }
 

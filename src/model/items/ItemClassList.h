@@ -7,6 +7,7 @@
 
 #include "items/CPageText.h"
 #include "items/CSlur.h"
+#include "items/CTempo.h"
 #include "items/CText.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -43,6 +44,7 @@
     X (TUPLET_OBJ, CTuplet)       \
     X (TEXT_OBJ, CText)           \
     X (PAGETEXT_OBJ, CPageText)   \
+    X (TEMPO_OBJ, CTempo)         \
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \

@@ -213,6 +213,7 @@ namespace SymbolField
 namespace TempoField
 {
     constexpr int FLAGS = 20;            // bits 4-7 beat note value, bit 2 dotted beat
+    constexpr int MAX_NOTE_HEAD = 7;     // the 4-bit note values index 8-entry tables
     constexpr int VALUE = 24;            // uint16: tempo, hundredths of a beat per minute
     constexpr int H_OFFSET = 26;         // int16
     constexpr int V_OFFSET = 28;         // int16

@@ -255,7 +255,7 @@ void CBar::LinkItems()
                 if (item.m_clock == 0)
                 {
                     const int flags = item.GetRecordByte (TempoField::FLAGS);
-                    m_tempoNoteHead = flags >> 4;
+                    m_tempoNoteHead = std::min (flags >> 4, TempoField::MAX_NOTE_HEAD);
                     m_tempoNoteDot = (flags >> 2) & 1;
                     m_tempo = static_cast<std::uint16_t> (item.GetRecordInt16 (TempoField::VALUE));
                 }

@@ -533,7 +533,7 @@ double CScore::GetClockTime (int measure, int clock)
         changeClock = itemClock;
         const int flags = cursor->GetRecordByte (TempoField::FLAGS);
         tempo = TempoToQuarterBpm (static_cast<std::uint16_t> (cursor->GetRecordInt16 (TempoField::VALUE)),
-                              flags >> 4, (flags & 0x04) != 0);
+                              std::min (flags >> 4, TempoField::MAX_NOTE_HEAD), (flags & 0x04) != 0);
     }
     return time + static_cast<double> (clock - changeClock) * 12500.0 / tempo;
 }
