@@ -221,3 +221,32 @@ TEST_F (TextTest, DragSteps)
             EXPECT_EQ (gDragTextDX, text->IsPageText() ? 0 : 16);
         }
 }
+
+// Marks restarting at 5 and without a sequence between continuing ones in
+// the bar-level lists of four measures: A, (none), E, F; a mark of a
+// track-bar keeps its number.
+TEST_F (TextTest, NumberRehearsalMarks)
+{
+    Build (1, 4);
+    const int starts[] = { 0, -1, 5, 0 };
+    for (int b = 0; b < 4; ++b)
+    {
+        TTextRecord record ("", CText::REHEARSAL_TEXT);
+        record.text.m_sequenceStart = static_cast<std::int16_t> (starts[b]);
+        record.text.m_sequenceNumber = 99;
+        ASSERT_NE (m_score.GetBar (b)->AddBarItem (record.text), nullptr);
+    }
+    TTextRecord staffMark ("", CText::REHEARSAL_TEXT);
+    staffMark.text.m_sequenceStart = 0;
+    staffMark.text.m_sequenceNumber = 42;
+    RawItems::Fill (*TrkBar (0, 0).GetItems(), { staffMark.bytes });
+    m_score.NumberRehearsalMarks();
+    const char* shown[] = { "A", "", "E", "F" };
+    for (int b = 0; b < 4; ++b)
+    {
+        CBarItem* cursor = nullptr;
+        ASSERT_TRUE (m_score.GetBar (b)->FindItemAt (cursor, TEXT_OBJ));
+        EXPECT_EQ (static_cast<CText*> (cursor)->GetDisplayText (b), juce::String (shown[b])) << b;
+    }
+    EXPECT_EQ (reinterpret_cast<CText&> (*RawItems::Records (*TrkBar (0, 0).GetItems())[0]).m_sequenceNumber, 42);
+}

@@ -196,6 +196,9 @@ namespace TextField
     constexpr int H_OFFSET = 34;         // int16
     constexpr int V_OFFSET = 36;         // int16
     constexpr int PAGE_NUMBER = 46;      // int16
+    constexpr int SEQUENCE_START = 50;   // int16, rehearsal marks: -1 none, 0 continue, n restart at n
+    constexpr int SEQUENCE_NUMBER = 52;  // int16, rehearsal marks: 0-based, given by the score
+    constexpr int REHEARSAL_KIND = 2;
     constexpr int TEXT_BLOCK = 60;       // 12 bytes; its first byte is the text byte
     constexpr int TEXT_WORD = 70;        // int16
 }
