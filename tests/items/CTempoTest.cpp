@@ -153,3 +153,21 @@ TEST_F (TempoTest, ReadsOlderAndDamagedElements)
         EXPECT_EQ (tempo->GetEndNoteHead(), c.endNote) << c.attrs;
     }
 }
+
+// A mark whose stored note value lies beyond the note tables plays as a
+// sixty-fourth, in the tempo map and in the measure's own tempo.
+TEST_F (TempoTest, TimingClampsTheNoteValue)
+{
+    Build (1, 2);
+    TTempoRecord record (6000, 3, false);
+    record.tempo.m_flags1 = static_cast<std::uint8_t> ((record.tempo.m_flags1 & 0x0F) | 0xF0);
+    record.tempo.m_clock = 0;
+    ASSERT_NE (m_score.GetBar (1)->AddBarItem (record.tempo), nullptr);
+    m_score.RecalcBars();
+    const auto& entries = m_score.m_tempoMap.m_entries;
+    const auto mark = std::find_if (entries.begin(), entries.end(), [] (const TTempoEntry& e) { return e.value == 6000; });
+    ASSERT_NE (mark, entries.end());
+    EXPECT_EQ (mark->quarterTempo, TempoToQuarterBpm (6000, CTempo::MAX_NOTE_HEAD, false));
+    m_score.GetBar (1)->LinkItems();
+    EXPECT_EQ (m_score.GetBar (1)->m_tempoNoteHead, CTempo::MAX_NOTE_HEAD);
+}
