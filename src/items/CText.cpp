@@ -404,7 +404,7 @@ void CText::Ops::ReadXml (CText& self, const juce::XmlElement& element)
         self.m_length = static_cast<std::int16_t> (blockStart + sizeof (TFontInfo));
         TFontInfo font {};
         GetFontAttribute (element, "font", font);
-        std::memcpy (self.GetSingleFont(), &font, sizeof (TFontInfo));
+        std::memcpy (self.GetBytes() + blockStart, &font, sizeof (TFontInfo));
     }
     else
     {
