@@ -5,6 +5,7 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CHitPoint.h"
 #include "items/CPageText.h"
 #include "items/CSlur.h"
 #include "items/CTempo.h"
@@ -45,6 +46,7 @@
     X (TEXT_OBJ, CText)           \
     X (PAGETEXT_OBJ, CPageText)   \
     X (TEMPO_OBJ, CTempo)         \
+    X (HITPOINT_OBJ, CHitPoint)   \
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \
