@@ -122,8 +122,26 @@ juce::String CTempo::GetNumberText() const
     }
 }
 
+// See the header.
+void CTempo::LinkOffsets (const CItemAltered* altered)
+{
+    m_mainHOffset = m_hOffset;
+    m_mainVOffset = m_vOffset;
+    m_mainMetroHOffset = m_metroHOffset;
+    m_mainMetroVOffset = m_metroVOffset;
+    const auto* record = reinterpret_cast<const CScoreItem*> (altered);
+    if (record == nullptr || record->GetType() != ITEMALTERED_OBJ)
+        return;
+    std::int16_t* offsets[] = { &m_hOffset, &m_vOffset, &m_metroHOffset, &m_metroVOffset };
+    for (int i = 0; i < 4; ++i)
+        *offsets[i] = static_cast<std::int16_t> (*offsets[i] + record->GetRecordInt16 (ItemAlteredField::VALUES + 2 * i));
+}
+
 // ---------------------------------------------------------------------------
 // Dispatched operations.
+
+// See LinkOffsets.
+void CTempo::Ops::ApplyAlteredOffsets (CTempo& self, const CItemAltered& altered) { self.LinkOffsets (&altered); }
 
 // The tempo dialog edits this mark.
 void CTempo::Ops::EditAction (CTempo& self)

@@ -75,6 +75,9 @@ struct CTempo : CBarItem
     int GetEndNoteHead() const;
     void SetNoteHead (int index);
     void SetEndNoteHead (int index);
+    // Remembers the four offsets as the main score's; an alteration record's
+    // first four values are then added to them.
+    void LinkOffsets (const CItemAltered* altered);
     // The quarter-note tempo the mark sets.
     int GetQuarterTempo() const;
 
@@ -95,6 +98,7 @@ struct CTempo : CBarItem
         static void SetVOffset (CTempo& self, int value);
         static int GetValue (const CTempo& self);
         static void SetValue (CTempo& self, int value);
+        static void ApplyAlteredOffsets (CTempo& self, const CItemAltered& altered);
         static void ClearRepel (CTempo& self);
         static void Repel (CTempo& self, int dx, int dy);
         static void MoveTo (CTempo& self, const TDragStep& step);

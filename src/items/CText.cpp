@@ -1,6 +1,7 @@
 #include "items/CText.h"
 
 #include "model/items/CXmlAttr.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -191,8 +192,23 @@ bool CText::IsStaffBound() const
     return true;
 }
 
+// See the header.
+void CText::LinkOffsets (const CItemAltered* altered)
+{
+    m_mainHOffset = m_hOffset;
+    m_mainVOffset = m_vOffset;
+    const auto* record = reinterpret_cast<const CScoreItem*> (altered);
+    if (record == nullptr || record->GetType() != ITEMALTERED_OBJ)
+        return;
+    m_hOffset = static_cast<std::int16_t> (m_hOffset + record->GetRecordInt16 (ItemAlteredField::VALUES));
+    m_vOffset = static_cast<std::int16_t> (m_vOffset + record->GetRecordInt16 (ItemAlteredField::VALUES + 2));
+}
+
 // ---------------------------------------------------------------------------
 // Dispatched operations.
+
+// See LinkOffsets.
+void CText::Ops::ApplyAlteredOffsets (CText& self, const CItemAltered& altered) { self.LinkOffsets (&altered); }
 
 // See the header.
 int CText::Ops::GetSize (const CText& self)

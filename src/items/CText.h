@@ -99,6 +99,9 @@ struct CText : CBarItem
     int StyledLength (int numStyles, int numBreaks) const;
 
     bool IsStaffBound() const;
+    // Remembers the offsets as the main score's; an alteration record's
+    // first two values are then added to them.
+    void LinkOffsets (const CItemAltered* altered);
 
     struct Ops : CBarItem::Ops
     {
@@ -115,6 +118,7 @@ struct CText : CBarItem
         static void SetPageNumber (CText& self, int page);
         static void GetTextBlock (const CText& self, std::uint8_t* block);
         static void SetTextBlock (CText& self, const std::uint8_t* block);
+        static void ApplyAlteredOffsets (CText& self, const CItemAltered& altered);
         static void ClearRepel (CText& self);
         static void Repel (CText& self, int dx, int dy);
         static void StoreFont (CText& self, const TFontInfo& font);

@@ -8,6 +8,9 @@
 #include "model/score/TTempoMap.h"
 #include "support/XmlText.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
     // A new mark of a value for a note value.
@@ -170,4 +173,24 @@ TEST_F (TempoTest, TimingClampsTheNoteValue)
     EXPECT_EQ (mark->quarterTempo, TempoToQuarterBpm (6000, CTempo::MAX_NOTE_HEAD, false));
     m_score.GetBar (1)->LinkItems();
     EXPECT_EQ (m_score.GetBar (1)->m_tempoNoteHead, CTempo::MAX_NOTE_HEAD);
+}
+
+// Linking remembers the offsets; an alteration's four values are added.
+TEST_F (TempoTest, LinkOffsets)
+{
+    TTempoRecord record (12000, 3, false);
+    record.tempo.m_hOffset = 10;
+    record.tempo.LinkOffsets (nullptr);
+    EXPECT_EQ (record.tempo.m_mainHOffset, 10);
+    EXPECT_EQ (record.tempo.m_mainVOffset, -400);
+    EXPECT_EQ (record.tempo.m_mainMetroHOffset, 50);
+    RawItems::TBytes altered = RawItems::Record (ITEMALTERED_OBJ, 60, 0, 0);
+    const std::int16_t values[] = { 1, -2, 3, -4 };
+    std::memcpy (altered.data() + ItemAlteredField::VALUES, values, sizeof (values));
+    record.tempo.ApplyAlteredOffsets (reinterpret_cast<const CItemAltered&> (RawItems::Item (altered)));
+    EXPECT_EQ (record.tempo.m_hOffset, 11);
+    EXPECT_EQ (record.tempo.m_vOffset, -402);
+    EXPECT_EQ (record.tempo.m_metroHOffset, 53);
+    EXPECT_EQ (record.tempo.m_metroVOffset, -4);
+    EXPECT_EQ (record.tempo.m_mainHOffset, 11 - 1);
 }

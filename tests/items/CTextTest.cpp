@@ -250,3 +250,19 @@ TEST_F (TextTest, NumberRehearsalMarks)
     }
     EXPECT_EQ (reinterpret_cast<CText&> (*RawItems::Records (*TrkBar (0, 0).GetItems())[0]).m_sequenceNumber, 42);
 }
+
+// Linking remembers the offsets; an alteration's two values are added.
+TEST_F (TextTest, LinkOffsets)
+{
+    TTextRecord record ("p", CText::MEASURE_TEXT);
+    record.text.m_hOffset = 10;
+    record.text.m_vOffset = 20;
+    RawItems::TBytes altered = RawItems::Record (ITEMALTERED_OBJ, 60, 0, 0);
+    const std::int16_t values[] = { 5, -7 };
+    std::memcpy (altered.data() + ItemAlteredField::VALUES, values, sizeof (values));
+    record.text.ApplyAlteredOffsets (reinterpret_cast<const CItemAltered&> (RawItems::Item (altered)));
+    EXPECT_EQ (record.text.m_mainHOffset, 10);
+    EXPECT_EQ (record.text.m_mainVOffset, 20);
+    EXPECT_EQ (record.text.m_hOffset, 15);
+    EXPECT_EQ (record.text.m_vOffset, 13);
+}
