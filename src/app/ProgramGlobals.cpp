@@ -19,6 +19,8 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/ItemLinks.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -133,6 +135,8 @@ void ResetProgramGlobals()
     ResetBarItemGlobals();
     ResetTrkBarGlobals();
     ResetItemLinks();
+    ResetTextDrag();
+    gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetTrackGlobals();

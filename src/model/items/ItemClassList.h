@@ -6,13 +6,17 @@
 // it up. Codes that have no line behave as the base of their family.
 
 #include "items/CBend.h"
-#include "items/CGlissando.h"
-#include "items/CHarpPed.h"
-#include "items/COttava.h"
-#include "items/CPedal.h"
 #include "items/CData.h"
 #include "items/CDynamic.h"
+#include "items/CGlissando.h"
+#include "items/CHarpPed.h"
+#include "items/CHitPoint.h"
+#include "items/COttava.h"
+#include "items/CPageText.h"
+#include "items/CPedal.h"
 #include "items/CSlur.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
 #include "model/items/CBarItem.h"
@@ -46,6 +50,10 @@
     X (SLUR_OBJ, CSlur)           \
     X (TIE_OBJ, CTie)             \
     X (TUPLET_OBJ, CTuplet)       \
+    X (TEXT_OBJ, CText)           \
+    X (PAGETEXT_OBJ, CPageText)   \
+    X (TEMPO_OBJ, CTempo)         \
+    X (HITPOINT_OBJ, CHitPoint)   \
     X (RAWNOTE_OBJ, CRawNote)     \
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \

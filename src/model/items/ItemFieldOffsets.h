@@ -210,6 +210,9 @@ namespace TextField
     constexpr int H_OFFSET = 34;         // int16
     constexpr int V_OFFSET = 36;         // int16
     constexpr int PAGE_NUMBER = 46;      // int16
+    constexpr int SEQUENCE_START = 50;   // int16, rehearsal marks: -1 none, 0 continue, n restart at n
+    constexpr int SEQUENCE_NUMBER = 52;  // int16, rehearsal marks: 0-based, given by the score
+    constexpr int REHEARSAL_KIND = 2;
     constexpr int TEXT_BLOCK = 60;       // 12 bytes; its first byte is the text byte
     constexpr int TEXT_WORD = 70;        // int16
 }
@@ -227,6 +230,7 @@ namespace SymbolField
 namespace TempoField
 {
     constexpr int FLAGS = 20;            // bits 4-7 beat note value, bit 2 dotted beat
+    constexpr int MAX_NOTE_HEAD = 7;     // the 4-bit note values index 8-entry tables
     constexpr int VALUE = 24;            // uint16: tempo, hundredths of a beat per minute
     constexpr int H_OFFSET = 26;         // int16
     constexpr int V_OFFSET = 28;         // int16

@@ -256,7 +256,7 @@ void CBar::LinkItems()
                 if (item.m_clock == 0)
                 {
                     const int flags = item.GetRecordByte (TempoField::FLAGS);
-                    m_tempoNoteHead = flags >> 4;
+                    m_tempoNoteHead = std::min (flags >> 4, TempoField::MAX_NOTE_HEAD);
                     m_tempoNoteDot = (flags >> 2) & 1;
                     m_tempo = static_cast<std::uint16_t> (item.GetRecordInt16 (TempoField::VALUE));
                 }
@@ -489,8 +489,14 @@ CBarItem* CBar::GetBarNumberItem (bool ownOnly)
 // The number plus the governing bar number's offset.
 int CBar::GetShownNumber()
 {
+    return m_number + GetBarNumberOffset();
+}
+
+// The governing bar number's offset.
+int CBar::GetBarNumberOffset()
+{
     const CBarItem* item = GetBarNumberItem (false);
-    return m_number + (item != nullptr ? item->GetRecordInt16 (BAR_NUMBER_OFFSET) : 0);
+    return item != nullptr ? item->GetRecordInt16 (BAR_NUMBER_OFFSET) : 0;
 }
 
 // The measures the ending covers.

@@ -198,6 +198,9 @@ struct CBar : CArrayItem
     CBarItem* GetBarNumberItem (bool ownOnly);
     // The number shown for the measure.
     int GetShownNumber();
+    // The number offset of the bar-number item that governs the measure (0
+    // when none does).
+    int GetBarNumberOffset();
     // first = the number, last = the ending's last measure; answers span - 1.
     int GetEndingRange (int& first, int& last);
     // Records before the end item, deleted ones included.

@@ -536,7 +536,7 @@ double CScore::GetClockTime (int measure, int clock)
         changeClock = itemClock;
         const int flags = cursor->GetRecordByte (TempoField::FLAGS);
         tempo = TempoToQuarterBpm (static_cast<std::uint16_t> (cursor->GetRecordInt16 (TempoField::VALUE)),
-                              flags >> 4, (flags & 0x04) != 0);
+                              std::min (flags >> 4, TempoField::MAX_NOTE_HEAD), (flags & 0x04) != 0);
     }
     return time + static_cast<double> (clock - changeClock) * 12500.0 / tempo;
 }
@@ -866,8 +866,40 @@ void CScore::RelinkAll (bool extend) { CScoreTiming (*this).RelinkAll (extend); 
 // Links the jumps and endings; the work is CScoreTiming's.
 void CScore::LinkJumps() { CScoreTiming (*this).LinkJumps(); }
 
-// Carries clef and key through the measures, then the timing; the work is CScoreTiming's.
-void CScore::RecalcBars() { CScoreTiming (*this).RecalcBars(); }
+// Clef, key and timing (CScoreTiming's work), then the rehearsal marks.
+void CScore::RecalcBars()
+{
+    CScoreTiming (*this).RecalcBars();
+    NumberRehearsalMarks();
+}
+
+// See the header; rehearsal marks in track-bars keep their numbers.
+void CScore::NumberRehearsalMarks()
+{
+    int count = 0;
+    const auto number = [&count] (CBarItem& item) {
+        if (item.m_type != TEXT_OBJ || item.IsDeleted() || item.GetRecordInt16 (TextField::KIND) != TextField::REHEARSAL_KIND)
+            return;
+        const int start = item.GetRecordInt16 (TextField::SEQUENCE_START);
+        if (start == -1)
+            return;
+        if (start > 0)
+            count = start - 1;
+        item.SetRecordInt16 (TextField::SEQUENCE_NUMBER, count);
+        ++count;
+    };
+    for (int b = 0; b < GetNumBars(); ++b)
+    {
+        CBar* bar = GetBar (b);
+        if (bar == nullptr)
+            continue;
+        if (bar->m_pEditItem != nullptr)
+            number (*bar->m_pEditItem);
+        CBarItem* cursor = nullptr;
+        while (bar->FindItemAt (cursor, TEXT_OBJ))
+            number (*cursor);
+    }
+}
 
 // The tempo map, pauses and measure times; the work is CScoreTiming's.
 void CScore::RecalcTiming() { CScoreTiming (*this).RecalcTiming(); }

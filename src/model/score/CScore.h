@@ -402,6 +402,10 @@ public:
     // key they replace and how wide they are, courtesy signatures mark their
     // measure), then the timing.
     void RecalcBars();
+    // Numbers the rehearsal marks of the measures' bar-level lists in order
+    // (each measure's text being edited first): a mark without a sequence
+    // (-1) is skipped, one that restarts at n takes n - 1.
+    void NumberRehearsalMarks();
     // The tempo map, the pauses, each measure's start in milliseconds and the
     // score's total time.
     void RecalcTiming();

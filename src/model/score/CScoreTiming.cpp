@@ -611,7 +611,7 @@ void CScoreTiming::RecalcTimes (bool exact)
         {
             const int flags = cursor->GetRecordByte (TempoField::FLAGS);
             tempo = static_cast<std::uint16_t> (cursor->GetRecordInt16 (TempoField::VALUE));
-            noteValue = flags >> 4;
+            noteValue = std::min (flags >> 4, TempoField::MAX_NOTE_HEAD);
             dotted = (flags & 0x04) != 0 ? 1 : 0;
             m_score.m_tempoMap.InsertTempoChange (b, measure.m_scoreTime + cursor->GetClock(),
                                           TempoToQuarterBpm (tempo, noteValue, dotted != 0), tempo);

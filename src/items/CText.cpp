@@ -1,0 +1,466 @@
+#include "items/CText.h"
+
+#include "model/items/CXmlAttr.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/items/TDragStep.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "notation/DragState.h"
+#include "render/FontTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+CText* gDragText = nullptr;
+int gDragTextDX = 0;
+
+// See the header.
+void ResetTextDrag()
+{
+    gDragText = nullptr;
+    gDragTextDX = 0;
+}
+
+namespace
+{
+    // The kind names the text dialog lists.
+    constexpr const char* TEXT_KIND_NAMES[CText::NUM_KINDS] = {
+        "Measure Text", "System Text", "Rehearsal Text", "Page Text", "Expression Text", "Extract Part Text",
+    };
+
+    // The field of a 16-bit attribute, kept as read.
+    void ReadTextInt16 (const juce::XmlElement& element, const char* name, std::int16_t& field)
+    {
+        CXmlAttr::ReadInto (element, name, field);
+    }
+
+    // The attribute name of a style or break entry: prefix, index, "-", field.
+    juce::String TextEntryName (const char* prefix, int index, const char* field)
+    {
+        return juce::String (prefix) + juce::String (index) + "-" + field;
+    }
+
+    // Whether a count read from a file fits its table.
+    bool TextCountFits (int count)
+    {
+        return count > 0 && count <= CText::MAX_ENTRIES;
+    }
+}
+
+// See the header.
+juce::String CText::GetKindName (int kind)
+{
+    return kind >= 0 && kind < NUM_KINDS ? juce::String (TEXT_KIND_NAMES[kind]) : juce::String();
+}
+
+// Styles 0 and 2 repeat the letter once per round of the alphabet; 1 and 3
+// add the number n - 25 from the second round on; 2 and 3 are small letters.
+juce::String CText::GetRehearsalSymbol (int sequenceNumber, int sequenceType)
+{
+    if (sequenceType < 0 || sequenceType > 3 || sequenceNumber < 0)
+        return {};
+    const juce::juce_wchar letter = (sequenceType >= 2 ? 'a' : 'A') + sequenceNumber % 26;
+    if (sequenceType == 0 || sequenceType == 2)
+        return juce::String::repeatedString (juce::String::charToString (letter), sequenceNumber / 26 + 1);
+    juce::String symbol = juce::String::charToString (letter);
+    if (sequenceNumber >= 26)
+        symbol << (sequenceNumber - 25);
+    return symbol;
+}
+
+// See the header.
+void CText::SetText (const juce::String& text)
+{
+    const char* utf8 = text.toRawUTF8();
+    const int bytes = static_cast<int> (std::strlen (utf8)) + 1;
+    const int stored = std::min (bytes, 32766);
+    std::memcpy (GetBytes() + RECORD_LENGTH, utf8, static_cast<std::size_t> (stored - 1));
+    GetBytes()[RECORD_LENGTH + stored - 1] = 0;
+    m_dataLength = static_cast<std::int16_t> ((stored + 1) & ~1);
+}
+
+// Up to the NUL, never past dataLength or the record.
+juce::String CText::GetText() const
+{
+    const int room = std::min<int> (m_dataLength, m_length - RECORD_LENGTH);
+    if (room <= 0)
+        return {};
+    const char* start = reinterpret_cast<const char*> (GetBytes() + RECORD_LENGTH);
+    return juce::String::fromUTF8 (start, static_cast<int> (strnlen (start, static_cast<std::size_t> (room))));
+}
+
+// The stored text, the rehearsal symbol (or number) and the bar number.
+juce::String CText::GetDisplayText (int barIndex) const
+{
+    juce::String text = GetText();
+    if (m_textKind == REHEARSAL_TEXT && m_sequenceStart != -1)
+    {
+        if (m_sequenceType >= 4)
+            text = juce::String (m_sequenceNumber + 1);
+        else
+            text += GetRehearsalSymbol (m_sequenceNumber, m_sequenceType);
+    }
+    if (m_appendBarNumber != 0)
+    {
+        if (m_sequenceType >= 4)
+            text = GetText();
+        if (gScore != nullptr)
+        {
+            const int index = barIndex >= 0 ? barIndex : gScore->GetContext().m_measure;
+            if (CBar* bar = gScore->GetBar (index))
+                text << (bar->m_actualNumber + bar->GetBarNumberOffset() + 1);
+        }
+    }
+    return text;
+}
+
+// Behind the text of a single-font text.
+TFontInfo* CText::GetSingleFont()
+{
+    return const_cast<TFontInfo*> (std::as_const (*this).GetSingleFont());
+}
+
+// See the header.
+const TFontInfo* CText::GetSingleFont() const
+{
+    if (m_noStyles == 0 || m_dataLength < 0 || RECORD_LENGTH + m_dataLength + 6 > m_length)
+        return nullptr;
+    return reinterpret_cast<const TFontInfo*> (GetBytes() + RECORD_LENGTH + m_dataLength);
+}
+
+// The count at the block's start, when the block begins inside the record.
+int CText::GetNumStyles() const
+{
+    const int at = RECORD_LENGTH + m_dataLength;
+    if (m_noStyles != 0 || m_dataLength < 0 || at + 2 > m_length)
+        return 0;
+    std::int16_t count = 0;
+    std::memcpy (&count, GetBytes() + at, 2);
+    return std::clamp<int> (count, 0, (m_length - at - 2) / 8);
+}
+
+// The count behind the style entries, when it lies inside the record.
+int CText::GetNumBreaks() const
+{
+    const int at = RECORD_LENGTH + m_dataLength + 2 + 8 * GetNumStyles();
+    if (m_noStyles != 0 || m_dataLength < 0 || at + 2 > m_length)
+        return 0;
+    std::int16_t count = 0;
+    std::memcpy (&count, GetBytes() + at, 2);
+    return std::clamp<int> (count, 0, (m_length - at - 2) / 8);
+}
+
+// See the header.
+TTextStyle* CText::GetStyle (int index)
+{
+    return const_cast<TTextStyle*> (std::as_const (*this).GetStyle (index));
+}
+
+// See the header.
+const TTextStyle* CText::GetStyle (int index) const
+{
+    if (index < 0 || index >= GetNumStyles())
+        return nullptr;
+    return reinterpret_cast<const TTextStyle*> (GetBytes() + RECORD_LENGTH + m_dataLength + 2 + 8 * index);
+}
+
+// See the header.
+TTextBreak* CText::GetBreak (int index)
+{
+    return const_cast<TTextBreak*> (std::as_const (*this).GetBreak (index));
+}
+
+// See the header.
+const TTextBreak* CText::GetBreak (int index) const
+{
+    if (index < 0 || index >= GetNumBreaks())
+        return nullptr;
+    return reinterpret_cast<const TTextBreak*> (GetBytes() + RECORD_LENGTH + m_dataLength + 4 + 8 * (GetNumStyles() + index));
+}
+
+// See the header.
+int CText::StyledLength (int numStyles, int numBreaks) const
+{
+    return m_dataLength + 84 + 8 * (numStyles + numBreaks);
+}
+
+// System texts and rehearsal marks of the whole system are not.
+bool CText::IsStaffBound() const
+{
+    if (m_textKind == SYSTEM_TEXT || m_textKind == REHEARSAL_TEXT)
+        return m_inConductor == 0;
+    return true;
+}
+
+// See the header.
+void CText::LinkOffsets (const CItemAltered* altered)
+{
+    m_mainHOffset = m_hOffset;
+    m_mainVOffset = m_vOffset;
+    const auto* record = reinterpret_cast<const CScoreItem*> (altered);
+    if (record == nullptr || record->GetType() != ITEMALTERED_OBJ)
+        return;
+    m_hOffset = static_cast<std::int16_t> (m_hOffset + record->GetRecordInt16 (ItemAlteredField::VALUES));
+    m_vOffset = static_cast<std::int16_t> (m_vOffset + record->GetRecordInt16 (ItemAlteredField::VALUES + 2));
+}
+
+// ---------------------------------------------------------------------------
+// Dispatched operations.
+
+// See LinkOffsets.
+void CText::Ops::ApplyAlteredOffsets (CText& self, const CItemAltered& altered) { self.LinkOffsets (&altered); }
+
+// See the header.
+int CText::Ops::GetSize (const CText& self)
+{
+    if (self.m_noStyles != 0)
+        return self.m_dataLength + 86;
+    return self.StyledLength (self.GetNumStyles(), self.GetNumBreaks());
+}
+
+// See the header.
+int CText::Ops::GetKind (const CText& self) { return self.m_textKind; }
+// See the header.
+void CText::Ops::SetKind (CText& self, int kind) { self.m_textKind = static_cast<std::int16_t> (kind); }
+// See the header.
+int CText::Ops::GetHOffset (const CText& self) { return self.m_hOffset; }
+// See the header.
+int CText::Ops::GetVOffset (const CText& self) { return self.m_vOffset; }
+// See the header.
+void CText::Ops::SetHOffset (CText& self, int value) { self.m_hOffset = static_cast<std::int16_t> (value); }
+// See the header.
+void CText::Ops::SetVOffset (CText& self, int value) { self.m_vOffset = static_cast<std::int16_t> (value); }
+// See the header.
+bool CText::Ops::IsRehearsalText (const CText& self) { return self.m_textKind == REHEARSAL_TEXT; }
+// See the header.
+bool CText::Ops::IsSystemText (const CText& self) { return self.m_textKind == SYSTEM_TEXT; }
+// See the header.
+int CText::Ops::GetPageNumber (const CText& self) { return self.m_pageNumber; }
+// See the header.
+void CText::Ops::SetPageNumber (CText& self, int page) { self.m_pageNumber = static_cast<std::int16_t> (page); }
+
+// The 12-byte enclosure out.
+void CText::Ops::GetTextBlock (const CText& self, std::uint8_t* block)
+{
+    std::memcpy (block, &self.m_enclosure, sizeof (TEnclosure));
+}
+
+// The 12-byte enclosure in.
+void CText::Ops::SetTextBlock (CText& self, const std::uint8_t* block)
+{
+    std::memcpy (&self.m_enclosure, block, sizeof (TEnclosure));
+}
+
+// See the header.
+void CText::Ops::ClearRepel (CText& self)
+{
+    self.m_repelHOffset = 0;
+    self.m_repelVOffset = 0;
+}
+
+// Adds to the automatic displacement (16-bit).
+void CText::Ops::Repel (CText& self, int dx, int dy)
+{
+    self.m_repelHOffset = static_cast<std::int16_t> (self.m_repelHOffset + dx);
+    self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
+}
+
+// Single-font texts only; styled texts keep their styles.
+void CText::Ops::StoreFont (CText& self, const TFontInfo& font)
+{
+    if (TFontInfo* single = self.GetSingleFont())
+        std::memcpy (single, &font, sizeof (TFontInfo));
+}
+
+// Strict overlap with positive width and height on both.
+bool CText::Ops::OverlapsRect (const CText& self, const juce::Rectangle<int>& rect)
+{
+    juce::Rectangle<int> bounds;
+    self.GetBounds (bounds);
+    return ! bounds.getIntersection (rect).isEmpty();
+}
+
+// The text becomes the dragged text; no anchor yet.
+void CText::Ops::BeginDrag (CText& self, const TDragStep&)
+{
+    gDragText = &self;
+    gTextAnchorX = 0;
+    gTextAnchorY = 0;
+}
+
+// A page text moves at once; other texts collect the horizontal distance in
+// gDragTextDX. Alt puts the vertical move into the repel offset.
+void CText::Ops::MoveTo (CText& self, const TDragStep& step)
+{
+    gDragText = &self;
+    if (self.IsPageAnchored())
+        self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + step.dH);
+    else
+        gDragTextDX += step.dH;
+    std::int16_t& vertical = gAltDown ? self.m_repelVOffset : self.m_vOffset;
+    vertical = static_cast<std::int16_t> (vertical + step.dV);
+}
+
+// ---------------------------------------------------------------------------
+// The "Text" element.
+
+// See the header (the attribute table's order).
+void CText::Ops::WriteXml (const CText& self, juce::XmlElement& element)
+{
+    CBarItem::Ops::WriteXml (self, element);
+    CXmlAttr::SetInt (element, "type", self.m_textKind);
+    CXmlAttr::SetInt (element, "align", self.m_align);
+    CXmlAttr::SetFlagIfOn (element, "showEnclosure", self.m_showEnclosure != 0);
+    CXmlAttr::SetFlagIfOn (element, "opaque", self.m_opaque != 0);
+    CXmlAttr::SetFlagIfOn (element, "noStyles", self.m_noStyles != 0);
+    CXmlAttr::SetFlagIfOn (element, "inConductor", self.m_inConductor != 0);
+    CXmlAttr::SetFlagIfOn (element, "appendBarNumber", self.m_appendBarNumber != 0);
+    CXmlAttr::SetInt (element, "location", self.m_location);
+    CXmlAttr::SetInt (element, "pageAlign", self.m_pageAlign);
+    CXmlAttr::SetIntIfNonZero (element, "hOffset", self.m_hOffset);
+    CXmlAttr::SetIntIfNonZero (element, "vOffset", self.m_vOffset);
+    CXmlAttr::SetIntIfNonZero (element, "baseLine", self.m_baseLine);
+    CXmlAttr::SetInt (element, "lineSpacing", self.m_lineSpacing);
+    CXmlAttr::SetIntIfNonZero (element, "repelHOffset", self.m_repelHOffset);
+    CXmlAttr::SetIntIfNonZero (element, "repelVOffset", self.m_repelVOffset);
+    CXmlAttr::SetInt (element, "boxWidth", self.m_boxWidth);
+    CXmlAttr::SetInt (element, "boxHeight", self.m_boxHeight);
+    self.m_enclosure.WriteXml (element);
+    CXmlAttr::SetInt (element, "pageNumber", self.m_pageNumber);
+    CXmlAttr::SetInt (element, "dataLength", self.m_dataLength);
+    CXmlAttr::SetInt (element, "sequenceStart", self.m_sequenceStart);
+    CXmlAttr::SetInt (element, "sequenceType", self.m_sequenceType);
+    if (self.m_noStyles != 0)
+    {
+        if (const TFontInfo* font = self.GetSingleFont())
+            SetFontAttribute (element, "font", *font);
+    }
+    else
+    {
+        auto& styles = CXmlAttr::NewChild (element, "Styles");
+        const int numStyles = self.GetNumStyles();
+        CXmlAttr::SetInt (styles, "numStyles", numStyles);
+        for (int i = 0; i < numStyles; ++i)
+        {
+            const TTextStyle* style = self.GetStyle (i);
+            styles.setAttribute (TextEntryName ("style", i, "startPosition"), style->startPosition);
+            SetFontAttribute (styles, TextEntryName ("style", i, "font"), style->font);
+        }
+        const int numBreaks = self.GetNumBreaks();
+        CXmlAttr::SetInt (styles, "numBreaks", numBreaks);
+        for (int j = 0; j < numBreaks; ++j)
+        {
+            const TTextBreak* line = self.GetBreak (j);
+            styles.setAttribute (TextEntryName ("break", j, "position"), line->position);
+            styles.setAttribute (TextEntryName ("break", j, "width"), line->width);
+            styles.setAttribute (TextEntryName ("break", j, "height"), line->height);
+            styles.setAttribute (TextEntryName ("break", j, "ascent"), line->ascent);
+        }
+    }
+    element.setAttribute (CXmlAttr::Name ("text"), self.GetText());
+}
+
+// Reads into the storage the record has (its length on entry): the text
+// first, then the font or the style block behind it, and the record's
+// length becomes what was read. A text, font or style block that does not
+// fit, counts outside 1-256, a style block without its first line at 0 and
+// an empty text that is not a rehearsal mark leave the item deleted.
+void CText::Ops::ReadXml (CText& self, const juce::XmlElement& element)
+{
+    const int capacity = self.m_length;
+    CBarItem::Ops::ReadXml (self, element);
+    self.m_length = static_cast<std::int16_t> (std::min (capacity, RECORD_LENGTH));
+    if (capacity < RECORD_LENGTH)
+        return;
+
+    ReadTextInt16 (element, "type", self.m_textKind);
+    ReadTextInt16 (element, "align", self.m_align);
+    self.m_showEnclosure = CXmlAttr::GetBool (element, "showEnclosure", false) ? 1 : 0;
+    self.m_opaque = CXmlAttr::GetBool (element, "opaque", false) ? 1 : 0;
+    self.m_noStyles = CXmlAttr::GetBool (element, "noStyles", false) ? 1 : 0;
+    self.m_inConductor = CXmlAttr::GetBool (element, "inConductor", false) ? 1 : 0;
+    self.m_appendBarNumber = CXmlAttr::GetBool (element, "appendBarNumber", false) ? 1 : 0;
+    ReadTextInt16 (element, "location", self.m_location);
+    ReadTextInt16 (element, "pageAlign", self.m_pageAlign);
+    self.m_hOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "hOffset", 0));
+    self.m_vOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "vOffset", 0));
+    self.m_baseLine = CXmlAttr::GetInt (element, "baseLine", 0);
+    self.m_lineSpacing = CXmlAttr::GetInt (element, "lineSpacing", 100);
+    self.m_repelHOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "repelHOffset", 0));
+    self.m_repelVOffset = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "repelVOffset", 0));
+    ReadTextInt16 (element, "boxWidth", self.m_boxWidth);
+    ReadTextInt16 (element, "boxHeight", self.m_boxHeight);
+    self.m_enclosure.ReadXml (element);
+    ReadTextInt16 (element, "pageNumber", self.m_pageNumber);
+    self.m_sequenceStart = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "sequenceStart", -1));
+    CXmlAttr::ReadInto (element, "sequenceType", self.m_sequenceType);
+
+    // The text decides where the block behind it begins, whatever the file's
+    // "dataLength" says.
+    const juce::String* textAttr = CXmlAttr::Find (element, "text");
+    const juce::String text = textAttr != nullptr ? *textAttr : juce::String();
+    const int textBytes = static_cast<int> (text.getNumBytesAsUTF8()) + 1;
+    const int blockStart = RECORD_LENGTH + ((textBytes + 1) & ~1);
+    if (blockStart > capacity)
+    {
+        self.m_dataLength = 0;
+        self.MarkDeleted();
+        return;
+    }
+    self.m_length = static_cast<std::int16_t> (blockStart);
+    self.SetText (text);
+
+    if (self.m_noStyles != 0)
+    {
+        if (blockStart + static_cast<int> (sizeof (TFontInfo)) > capacity)
+        {
+            self.MarkDeleted();
+            return;
+        }
+        self.m_length = static_cast<std::int16_t> (blockStart + sizeof (TFontInfo));
+        TFontInfo font {};
+        GetFontAttribute (element, "font", font);
+        std::memcpy (self.GetBytes() + blockStart, &font, sizeof (TFontInfo));
+    }
+    else
+    {
+        const auto* styles = CXmlAttr::FindChild (element, "Styles");
+        const int numStyles = styles != nullptr ? CXmlAttr::GetInt (*styles, "numStyles", 0) : 0;
+        const int numBreaks = styles != nullptr ? CXmlAttr::GetInt (*styles, "numBreaks", 0) : 0;
+        const bool fits = TextCountFits (numStyles) && TextCountFits (numBreaks)
+                          && self.StyledLength (numStyles, numBreaks) <= capacity;
+        if (! fits)
+        {
+            self.MarkDeleted();
+            return;
+        }
+        std::uint8_t* block = self.GetBytes() + blockStart;
+        std::memset (block, 0, static_cast<std::size_t> (self.StyledLength (numStyles, numBreaks) - blockStart));
+        const auto styleCount = static_cast<std::int16_t> (numStyles);
+        const auto breakCount = static_cast<std::int16_t> (numBreaks);
+        std::memcpy (block, &styleCount, 2);
+        std::memcpy (block + 2 + 8 * numStyles, &breakCount, 2);
+        self.m_length = static_cast<std::int16_t> (self.StyledLength (numStyles, numBreaks));
+        for (int i = 0; i < numStyles; ++i)
+        {
+            TTextStyle* style = self.GetStyle (i);
+            ReadTextInt16 (*styles, TextEntryName ("style", i, "startPosition").toRawUTF8(), style->startPosition);
+            GetFontAttribute (*styles, TextEntryName ("style", i, "font"), style->font);
+        }
+        for (int j = 0; j < numBreaks; ++j)
+        {
+            TTextBreak* line = self.GetBreak (j);
+            ReadTextInt16 (*styles, TextEntryName ("break", j, "position").toRawUTF8(), line->position);
+            ReadTextInt16 (*styles, TextEntryName ("break", j, "width").toRawUTF8(), line->width);
+            ReadTextInt16 (*styles, TextEntryName ("break", j, "height").toRawUTF8(), line->height);
+            ReadTextInt16 (*styles, TextEntryName ("break", j, "ascent").toRawUTF8(), line->ascent);
+        }
+        if (self.GetBreak (0)->position != 0)
+        {
+            self.MarkDeleted();
+            return;
+        }
+    }
+    if (text.isEmpty() && self.m_textKind != REHEARSAL_TEXT)
+        self.MarkDeleted();
+}
