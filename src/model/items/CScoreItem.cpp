@@ -409,12 +409,17 @@ std::int16_t CScoreItem::GetRecordInt16 (int position) const
     return value;
 }
 
-// Stores a byte inside the record.
+// Stores a byte inside the record. The record runs past the header the
+// compiler sees, which GCC takes as the bound of the write once this is
+// inlined into a loop over a record's parts: that warning is wrong here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 void CScoreItem::SetRecordByte (int position, int value)
 {
     if (position >= SCORE_ITEM_HEADER_SIZE && position < m_length)
         GetBytes()[position] = static_cast<std::uint8_t> (value);
 }
+#pragma GCC diagnostic pop
 
 // Stores an int16 inside the record.
 void CScoreItem::SetRecordInt16 (int position, int value)
