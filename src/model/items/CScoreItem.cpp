@@ -412,14 +412,18 @@ std::int16_t CScoreItem::GetRecordInt16 (int position) const
 // Stores a byte inside the record. The record runs past the header the
 // compiler sees, which GCC takes as the bound of the write once this is
 // inlined into a loop over a record's parts: that warning is wrong here.
+#if defined (__GNUC__) && ! defined (__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 void CScoreItem::SetRecordByte (int position, int value)
 {
     if (position >= SCORE_ITEM_HEADER_SIZE && position < m_length)
         GetBytes()[position] = static_cast<std::uint8_t> (value);
 }
+#if defined (__GNUC__) && ! defined (__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // Stores an int16 inside the record.
 void CScoreItem::SetRecordInt16 (int position, int value)
