@@ -78,6 +78,7 @@ TEST_F (ScoreAccessorsTest, UndoTaskOfTheWholeScore)
         ASSERT_NE (note, nullptr);
         note->m_flags |= BAR_ITEM_DELETED;
         m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
+        m_score.RecalcBars();   // as every edit of the barlines ends
     });
 }
 

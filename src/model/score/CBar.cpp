@@ -711,8 +711,9 @@ int CBar::ReckonCourtesyWidth()
     int width = accidentals * 90 + (gRaziroFontSetActive ? 50 : 0);
     if (m_meter.IsShowAtBreaks() && meterShown)
     {
-        if (width != 0)
-            width += gEngraver.keyToOther;
+        // The gap the drawing leaves before the meter: keyToOther after
+        // courtesy keys, a full 100 when the meter stands alone.
+        width += width != 0 ? gEngraver.keyToOther : 100;
         width += GetMeterWidth();
     }
     return width > 0 ? width + 150 : width;

@@ -618,5 +618,8 @@ int CScoreStructure::UpdateLayout()
         }
     }
     m_score.RelinkAll (true);
+    // Names and brackets give every system its indent.
+    for (int l = 0; l < m_score.m_pLines->GetCount(); ++l)
+        (*m_score.m_pLines)[l].UpdateLayout();
     return m_score.m_pLines->GetCount();
 }

@@ -447,6 +447,8 @@ void CScoreTiming::RecalcBars()
         }
 
         ShowMeter (b, system, startsSystem, compared);
+        // Barlines, key and meter give the measure its opening and closing room.
+        measure.CalcAttributes();
         compared = &measure.m_meter;
     }
 

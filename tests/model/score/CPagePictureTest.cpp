@@ -273,6 +273,11 @@ TEST (PagePictureTest, TwoPageScoreAtTwoZooms)
         const CLine& line = *loopStart.GetLine();
         EXPECT_TRUE (HasTint (pages[0], loopStart.GetLeft(), line.GetTop() - 40 * zoom / 100, loopStart.GetRight() - loopStart.GetLeft(),
                               40 * zoom / 100, juce::Colour (0xFFFFA500)));
+        // The courtesy 3/4 closing the second system stays inside its
+        // right edge.
+        const CLine& second = *score.GetLine (1);
+        EXPECT_FALSE (HasInk (pages[0], second.GetRight() + 1, second.GetTop(), 40 * zoom / 100, second.GetBottom() - second.GetTop()))
+            << zoom;
         // No steel-blue current-position fill, no selection fill.
         EXPECT_FALSE (HasTint (pages[0], 0, 0, pages[0].getWidth(), pages[0].getHeight(), juce::Colour (0xFF4682B4)));
     }

@@ -3,12 +3,16 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/NoteFixture.h"
 #include "notation/TMeter.h"
 #include "prefs/TEngraverSettings.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
 #include "support/ScoreFixture.h"
 #include "model/items/TError.h"
 
@@ -569,6 +573,25 @@ TEST_F (ScoreReflowTest, UpdateLayout)
     score.GetLine (0)->m_numBars = 3;
     EXPECT_EQ (score.UpdateLayout(), 4);
     EXPECT_EQ (score.GetLine (3)->m_numBars, 1);
+}
+
+// Renumbering measures the name column too: a shown name indents the first
+// system by its width, and its measures start behind it.
+TEST_F (ScoreReflowTest, UpdateLayoutIndentsForNames)
+{
+    CRecordingArtist artist;   // measures text without fonts
+    gArtist = &artist;
+    CScore score;
+    ScoreFixture::Build (score, 1, 8, 4, 2);
+    CTrack& track = *score.GetTrack (0);
+    CTrackNames::SetName (track, "Flute");
+    track.m_flags |= CTrack::SHOW_NAME;
+    score.UpdateLayout();
+    const CLine& first = *score.GetLine (0);
+    EXPECT_GT (first.m_nameIndent, 0);
+    EXPECT_GE (static_cast<int> (first.m_xPos), static_cast<int> (first.m_nameIndent));
+    EXPECT_GE (static_cast<int> (score.GetBar (0)->m_xPos), static_cast<int> (first.m_xPos));
+    EXPECT_EQ (static_cast<int> (score.GetLine (1)->m_nameIndent), 0);   // no abbreviation shown
 }
 
 // Deleting a system with its measures moves the later systems' first

@@ -7,6 +7,7 @@
 #include "notation/CKeySig.h"
 #include "notation/CRest.h"
 #include "notation/NoteFixture.h"
+#include "prefs/TEngraverSettings.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +301,42 @@ TEST_F (ScoreRelinkTest, RelinkCountsAndHides)
     EXPECT_EQ (score.GetTrkBar (1, 7)->m_track, 1);
     EXPECT_EQ (score.GetTrkBar (1, 7)->GetBarIndex(), 7);
     EXPECT_TRUE (score.GetTrkBar (1, 19)->IsLastElement());
+}
+
+// Recalculating the measures gives each its opening and closing room from
+// its barlines: the notes of a measure opened by a start repeat stand clear
+// of the dots, and an end repeat keeps its room before the barline.
+TEST_F (ScoreRelinkTest, RecalcGivesBarlineRoom)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 4, 4, 1);
+    gEngraver.barToOther = 75;
+    gEngraver.endOfBarSpace = 100;
+    score.m_settings.doubleBarAtEnd = false;
+    score.GetBar (1)->m_barTypes = 0x02;   // start repeat
+    score.GetBar (2)->m_barTypes = 0x30;   // end repeat
+    for (int b = 0; b < 4; ++b)
+        score.GetBar (b)->m_notesOffset = 0;
+    score.RecalcBars();
+
+    struct TCase
+    {
+        int bar;
+        int notesOffset;
+        int rightGap;
+    };
+    const TCase cases[] = {
+        { 0, 75, 100 },
+        { 1, 200 + 75, 100 },
+        { 2, 75, 100 + 250 },
+        { 3, 18 + 75, 100 + 50 },   // after the end repeat; the score's last
+    };
+    for (const TCase& c : cases)
+    {
+        const CBar& bar = *score.GetBar (c.bar);
+        EXPECT_EQ (static_cast<int> (bar.m_notesOffset), c.notesOffset) << "measure " << c.bar;
+        EXPECT_EQ (static_cast<int> (bar.m_rightGap), c.rightGap) << "measure " << c.bar;
+    }
 }
 
 // Extending: a 50-measure score whose one system holds 10 gets four more of
