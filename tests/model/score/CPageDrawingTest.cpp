@@ -197,7 +197,9 @@ TEST_F (TitleBlockTest, Placeholders)
             const auto drawn = DrawnBlock (index, "");
             EXPECT_EQ (drawn.size(), c.drawn ? 1u : 0u) << index;
             if (c.drawn && ! drawn.empty())
+            {
                 EXPECT_EQ (drawn[0].first, names[index]);
+            }
             EXPECT_EQ (m_score.GetPage (0)->m_titleRects[index].m_width > 0, c.laidOut) << index;
         }
         m_record.SetText ("");
