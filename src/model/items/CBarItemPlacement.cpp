@@ -9,6 +9,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +53,13 @@ CBarItem* CBarItemPlacement::MoveToBar (const TItemPlace& place)
     const CRecordCopy copy (m_item);
     if (copy.Get() == nullptr)
         return nullptr;
+    // An edit under way keeps the measure and the track-bar for its undo
+    // before the item enters them.
+    if (CScoreTask* task = score->GetCurrentTask(); task != nullptr)
+    {
+        task->SaveBar (place.m_bar);
+        task->SaveTrkBar (place.m_track, place.m_bar);
+    }
     m_item.AddUpdateRect();
     m_item.m_flags |= BAR_ITEM_DELETED;
     CBarItem* placed = nullptr;

@@ -13,6 +13,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
@@ -85,6 +86,39 @@ TEST_F (BarItemPlacementTest, MoveToBarRefusedLeavesTheScore)
     EXPECT_FALSE (moved->IsMarkedDeleted());
     EXPECT_EQ (moved->GetClock(), 480);
     EXPECT_EQ (moved->GetSlot(), 256);
+}
+
+// An edit under way is asked to keep the measure and the track-bar the
+// item moves into, before the move.
+TEST_F (BarItemPlacementTest, MoveToBarSavesForTheRunningTask)
+{
+    struct CRecordingTask : CScoreTask
+    {
+        bool SaveBar (int bar) override
+        {
+            saved.push_back ({ -1, bar });
+            return true;
+        }
+        bool SaveTrkBar (int track, int bar) override
+        {
+            saved.push_back ({ track, bar });
+            return true;
+        }
+        std::vector<std::pair<int, int>> saved;
+    };
+
+    CBarItem& item = Put (RawItems::Record (TItemType::SYMBOL_OBJ, 70, 0, 10), 1, 0);
+    TItemPlace place;
+    place.m_track = 1;
+    place.m_bar = 3;
+    {
+        CRecordingTask task;
+        task.BeginTask (&m_score, "Move");
+        m_score.SetCurrentTask (&task);
+        ASSERT_NE (item.MoveToBar (place), nullptr);
+        EXPECT_EQ (task.saved, (std::vector<std::pair<int, int>> { { -1, 3 }, { 1, 3 } }));
+    }
+    EXPECT_EQ (m_score.GetCurrentTask(), nullptr);
 }
 
 // A tempo mark dropped on track 0 is bar-wide, on track 2 track-bound;
