@@ -53,7 +53,7 @@ namespace
         if (staff == nullptr)
             return line;
         const int segment = std::clamp (gSpanSegment, 0, COttava::NUM_SEGMENTS - 1);
-        const bool dragged = gDraggedOttava == &ottava;
+        const bool dragged = gDraggedItem == &ottava;
         line.f = static_cast<int> (staff->GetFontSize (0));
         if (segment == 0)
             line.startX = ChainSlotToX (ottava.m_slot) + (dragged ? OttavaUnits (gOttavaStartDrag) : 0);
@@ -291,7 +291,7 @@ bool COttava::Ops::HitTestPart (COttava& self, juce::Point<int> point)
 // Remembers the dragged ottava; its totals start at 0.
 void COttava::Ops::BeginDrag (COttava& self, const TDragStep&)
 {
-    gDraggedOttava = &self;
+    gDraggedItem = &self;
     gOttavaStartDrag = 0;
     gOttavaEndDrag = 0;
 }

@@ -14,7 +14,6 @@ CRect gHitRect;
 int gLoopStartOffset = 0;
 int gLoopEndOffset = 0;
 int gSpanSegment = 0;
-const CScoreItem* gDraggedOttava = nullptr;
 int gOttavaStartDrag = 0;
 int gOttavaEndDrag = 0;
 const CScoreItem* gDraggedItem = nullptr;
@@ -39,7 +38,6 @@ void ResetHitState()
     gLoopStartOffset = 0;
     gLoopEndOffset = 0;
     gSpanSegment = 0;
-    gDraggedOttava = nullptr;
     gOttavaStartDrag = 0;
     gOttavaEndDrag = 0;
 }

@@ -50,9 +50,8 @@ extern int gDragDisplacementH;
 // The index of the system being drawn among a spanning item's systems (0
 // on its first), set by the system drawing.
 extern int gSpanSegment;
-// The ottava being dragged and its drag totals of the start and the end
-// (offset units); none between drags.
-extern const CScoreItem* gDraggedOttava;
+// A dragged ottava's (gDraggedItem) drag totals of the start and the end
+// (offset units); 0 between drags.
 extern int gOttavaStartDrag;
 extern int gOttavaEndDrag;
 
