@@ -33,7 +33,6 @@ namespace
     // The bass clef: four strings by default.
     constexpr int BASS_CLEF = 1;
 
-    constexpr int FIVE_LINES = 0x7C0;
     constexpr int SIX_LINES = 0x7E0;
     // The line map of a tablature track of 0-8 strings.
     constexpr std::array<int, 9> STRING_LINE_MAPS { 0x000, 0x100, 0x180, 0x380, 0x3C0, 0x7C0, 0x7E0, 0xFE0, 0xFF0 };
@@ -129,7 +128,7 @@ void CTrack::SetupStaffForClef()
     else
     {
         SetBits (m_viewFlags, HIDE_KEY_SIGS, false);
-        m_lineMap = FIVE_LINES;
+        m_lineMap = CStaff::FIVE_LINES;
         SetBits (m_staffFlags, static_cast<std::uint8_t> (DRAW_LEGERS | DRAW_KEY_SIGS | DRAW_FILL_RESTS), true);
         SetBits (m_staffFlags, static_cast<std::uint8_t> (DRAW_FLAT_BEAMS | HIDE_SINGLE_CLEFS), false);
         SetBits (m_staffFlags2, STEMS_OUTSIDE_STAFF, false);
@@ -153,7 +152,7 @@ void CTrack::SetTrackType (int type, int clef, int transposeClef, bool apply)
     }
     else
     {
-        SetLineMap (FIVE_LINES, apply);
+        SetLineMap (CStaff::FIVE_LINES, apply);
         SetBits (m_staffFlags, static_cast<std::uint8_t> (DRAW_METERS | DRAW_FILL_RESTS), true);
     }
 }
