@@ -165,6 +165,7 @@ void ResetProgramGlobals()
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
+    ResetOttavaLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();

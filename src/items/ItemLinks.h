@@ -21,7 +21,8 @@ struct TItemLinks
 extern TItemLinks gItemLinks;
 
 // Empties the links and installs the track-bar's slur and tuplet entries
-// (gMarkedItemServices) and note entry's tuplet entries (gTupletLinks).
+// (gMarkedItemServices), its ottava entries (gOttavaLinks) and note entry's
+// tuplet entries (gTupletLinks).
 void InstallItemLinks();
 // Empties every link of this folder.
 void ResetItemLinks();

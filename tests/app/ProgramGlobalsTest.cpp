@@ -114,6 +114,9 @@ namespace
               [] { return gCollisionLinks.isAutomatic == nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
+            { "ottava links", [] { gOttavaLinks = TOttavaLinks {}; },
+              [] { return gOttavaLinks.pitchOffset != nullptr && gOttavaLinks.segmentVOffset != nullptr
+                          && gOttavaLinks.setSegmentVOffset != nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
             { "task links",
