@@ -62,7 +62,8 @@ struct COttava : CBarItem
     void SetAllLineVOffsets (int value);
 
     // The box of a part on the current system (1 the sign, 2 the hook, any
-    // other the whole line), for segment gSpanSegment.
+    // other the whole line), on the system of the span being drawn
+    // (gContinuation: 0 the first, n the n-th one after it).
     void GetOttavaBounds (juce::Rectangle<int>& bounds, int part) const;
     // The end follows a drag to a bar and slot: nothing before the
     // ottava's bar; in its own bar at least MIN_END_SLOTS after its slot.
