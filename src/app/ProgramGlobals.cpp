@@ -19,6 +19,10 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/ItemLinks.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
+#include "commands/TaskMakers.h"
+#include "commands/TrackStateOps.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "files/ScoreFileLinks.h"
@@ -110,6 +114,8 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
+    gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
@@ -171,6 +177,10 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetCommandState();
+    ResetCommandLinks();
+    ResetTaskMakers();
+    ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();
