@@ -21,6 +21,8 @@
 #include "items/ItemLinks.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
+#include "commands/NotesMenuDispatch.h"
+#include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
 #include "items/CTempo.h"
@@ -116,6 +118,8 @@ void InstallProgramLinks()
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gEditActionLinks.editMarks = EditNoteMarks;
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
@@ -178,6 +182,7 @@ void ResetProgramGlobals()
     ResetDataFolders();
     ResetDocumentSeams();
     ResetCommandState();
+    ResetEditActionLinks();
     ResetCommandLinks();
     ResetTaskMakers();
     ResetTrackStateOps();

@@ -58,8 +58,9 @@ struct TCommandLinks
     std::function<void (juce::Point<int> position)> scrollViewPort;
     std::function<juce::Point<int>()> viewPortEnd;
     std::function<juce::Point<int> (int page)> pagePaneOrigin;
-    // The page view's hit part (3: the item's marks).
+    // The page view's hit part code (3: the item's marks), set and read.
     std::function<void (int part)> setHitPart;
+    std::function<int()> getHitPart;
 
     // --- Dialogs ---
     // The instrument chooser for the record: titled, at a screen point

@@ -226,3 +226,24 @@ void DoNotesCommand (TOpenScores&, int id, int parameter)
     RunTaskRow (*row, id, parameter,
                 notateAs ? juce::String ("Notate As ") + kNotateAsWords[id - NOTES_MENU_NOTATE_AS_FIRST] : juce::String());
 }
+
+// On the marks only; the current voice as it was afterwards.
+void EditNoteMarks (CBarItem& item)
+{
+    constexpr int MARKS_HIT_PART = 3;
+
+    if (gScore == nullptr || ! gCommandLinks.getHitPart || gCommandLinks.getHitPart() != MARKS_HIT_PART)
+        return;
+
+    CScore& score = *gScore;
+    const int voice = score.GetContext().m_voice;
+    score.SetVoice (item.GetVoice());
+
+    if (CCruise* task = BeginCommandTask ("CEditMarkTask", "Edit Mark", 0, -1))
+    {
+        task->m_pCurItem = &item;
+        score.DoTask (task);
+    }
+
+    score.SetVoice (voice);
+}

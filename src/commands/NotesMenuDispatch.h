@@ -13,3 +13,10 @@
 struct TOpenScores;
 
 void DoNotesCommand (TOpenScores& list, int id, int parameter);
+
+struct CBarItem;
+
+// A double-click on the marks of a note or rest (the page view's last hit
+// on its marks): "Edit Mark" begun on the item with command id 0 and run,
+// the item's voice the current voice meanwhile.
+void EditNoteMarks (CBarItem& item);

@@ -9,6 +9,7 @@
 #include "commands/CommandState.h"
 #include "commands/CurrentScore.h"
 #include "commands/TaskMakers.h"
+#include "notation/EditActionLinks.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
@@ -118,6 +119,15 @@ namespace
                   const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 3303 -1");
                   gRoutedCalls.clear();
                   return routed;
+              } },
+            { "edit action links", [] { gEditActionLinks = TEditActionLinks {}; },
+              [] {
+                  gRoutedCalls.clear();
+                  if (gEditActionLinks.doCommand)
+                      gEditActionLinks.doCommand (0x2420, -1);
+                  const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 2420 -1");
+                  gRoutedCalls.clear();
+                  return routed && gEditActionLinks.editMarks != nullptr;
               } },
             { "command state",
               [] {

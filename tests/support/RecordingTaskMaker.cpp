@@ -1,6 +1,7 @@
 #include "support/RecordingTaskMaker.h"
 
 #include "commands/TaskMakers.h"
+#include "model/score/CScore.h"
 #include "tasks/core/CCruise.h"
 
 #include <map>
@@ -8,6 +9,7 @@
 #include <ostream>
 
 std::vector<TRecordedTask> gRecordedTasks;
+int gRecordedVoice = -1;
 
 namespace
 {
@@ -22,6 +24,7 @@ namespace
         {
             gRecordedTasks.push_back ({ m_className, GetName(), m_cmd, m_param, ! m_bAutoDeselect, m_bRepaintAll,
                                         m_bRepaintViews, m_bContinuable, m_extra });
+            gRecordedVoice = GetScore()->GetContext().m_voice;
             return m_accept;
         }
 

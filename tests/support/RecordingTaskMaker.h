@@ -34,8 +34,10 @@ TRecordedTask Recorded (const char* className, const char* name, int cmd, int pa
 // Prints a record in a test's failure message.
 void PrintTo (const TRecordedTask& task, std::ostream* os);
 
-// The tasks prepared since the makers were installed, oldest first.
+// The tasks prepared since the makers were installed, oldest first, and
+// the current voice of the score of the last one when it was prepared.
 extern std::vector<TRecordedTask> gRecordedTasks;
+extern int gRecordedVoice;
 
 // The recording maker for every class except the missing ones (which have
 // no maker, as a class not built yet); the record emptied.
