@@ -19,6 +19,12 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/ItemLinks.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
+#include "commands/NotesMenuDispatch.h"
+#include "notation/EditActionLinks.h"
+#include "commands/TaskMakers.h"
+#include "commands/TrackStateOps.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "files/ScoreFileLinks.h"
@@ -110,6 +116,10 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
+    gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gEditActionLinks.editMarks = EditNoteMarks;
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
@@ -171,6 +181,11 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetCommandState();
+    ResetEditActionLinks();
+    ResetCommandLinks();
+    ResetTaskMakers();
+    ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();

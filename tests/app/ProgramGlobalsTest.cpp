@@ -4,7 +4,12 @@
 
 #include "app/ProgramGlobals.h"
 #include "app/ShellSeams.h"
+#include "app/RoutingSeams.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
 #include "commands/CurrentScore.h"
+#include "commands/TaskMakers.h"
+#include "notation/EditActionLinks.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
@@ -105,7 +110,40 @@ namespace
                       && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTuplet::RefitMarkedTuplets
                       && s.layoutHead == nullptr;
               } },
-            { "item links", [] { gItemLinks.doCommand = [] (int) {}; }, [] { return gItemLinks.doCommand == nullptr; } },
+            { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
+              [] {
+                  // The items' edit actions reach the command router with "none".
+                  gRoutedCalls.clear();
+                  if (gItemLinks.doCommand != nullptr)
+                      gItemLinks.doCommand (0x3303);
+                  const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 3303 -1");
+                  gRoutedCalls.clear();
+                  return routed;
+              } },
+            { "edit action links", [] { gEditActionLinks = TEditActionLinks {}; },
+              [] {
+                  gRoutedCalls.clear();
+                  if (gEditActionLinks.doCommand)
+                      gEditActionLinks.doCommand (0x2420, -1);
+                  const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 2420 -1");
+                  gRoutedCalls.clear();
+                  return routed && gEditActionLinks.editMarks != nullptr;
+              } },
+            { "command state",
+              [] {
+                  gLastParam = 2;
+                  gRepeatingCommand = true;
+                  gNudgeRepeat = true;
+                  gLastNudgeTime = 500;
+                  gMillisecondCounter = [] { return juce::uint32 (7); };
+                  gCommandLinks.deleteTrack = [] (int) {};
+                  RegisterTaskMaker ("CScratchTask", { [] () -> CScoreTask* { return nullptr; }, {}, {}, {} });
+              },
+              [] {
+                  return gLastParam == -1 && ! gRepeatingCommand && ! gNudgeRepeat && gLastNudgeTime == 0
+                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
+                      && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
+              } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
