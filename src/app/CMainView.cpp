@@ -65,7 +65,6 @@ namespace
     constexpr int TICK_MS = 100;
     constexpr int SLIDE_TICK_MS = 10;
     constexpr int PREVIEW_ROOM = 90;
-    constexpr int F11_KEY = 0x1007A;
     constexpr int TAB_KEY = 9;
     // Saved visibility for the playback view: tool panel, inspector, browser,
     // layout panel, library panel, bar slider; and for SaveAndHideSidePanels:
@@ -410,8 +409,8 @@ void CMainView::LayoutScorePane()
     }
 }
 
-// Only with a shown score and outside preview mode; a paper height of 0 read
-// from a file gives no zoom.
+// Only with a shown score and outside preview mode; a page of no width or
+// height (sizes of 0 read from a file) gives no zoom.
 void CMainView::ApplyFitZoom (int mode)
 {
     if (m_pShownScore == nullptr || gPreviewMode)
@@ -423,7 +422,7 @@ void CMainView::ApplyFitZoom (int mode)
     const int vh = m_pViewport->getHeight();
     int zoom = -1;
 
-    if (mode == 1 && pageWidth + 11 > 0)
+    if (mode == 1 && pageWidth > 0)
         zoom = vw * 100 / (pageWidth + 11) - 25;
     else if ((mode == 2 || (mode == 3 && vw > vh)) && pageHeight > 0)
         zoom = vh * 100 / pageHeight - 25;
@@ -789,7 +788,9 @@ void CMainView::UpdateViewButtons()
 // See the header.
 void CMainView::ShowViewStrips (bool barSlider, bool linear)
 {
-    m_pBarSlider->setVisible (barSlider && m_bScoreViewShown && ! gPreviewMode && m_pTransport->isVisible());
+    if (! barSlider)
+        m_pBarSlider->setVisible (false);
+
     m_linearHeader.setVisible (linear);
     m_pLinearEdge->setVisible (linear);
 }
@@ -1229,7 +1230,7 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
         return false;
     }
 
-    if (key.getKeyCode() == F11_KEY && mods.isShiftDown())
+    if (key.getKeyCode() == juce::KeyPress::F11Key && mods.isShiftDown())
     {
         if (auto* list = gEventListWindow)
         {

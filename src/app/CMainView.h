@@ -105,8 +105,9 @@ public:
     void UpdateBarSlider();
     void UpdatePanelButtons();
     void UpdateViewButtons();
-    // The bar slider shows in page view, the linear header and edge in the
-    // linear view (the score view's layout asks).
+    // The bar slider is hidden outside page view (where it shows is the view
+    // mode's choice), the linear header and edge show in the linear view
+    // (the score view's layout asks).
     void ShowViewStrips (bool barSlider, bool linear);
     void ApplyThemeColours();
     void AddColorListener (CColorListener* listener);

@@ -168,6 +168,12 @@ void ResetOpenScores()
     for (int i = 0; i < gOpenScores.count; ++i)
         DeleteScore (gOpenScores.scores[static_cast<size_t> (i)]);
 
+    const bool hadScores = gOpenScores.count > 0;
     gOpenScores = TOpenScores {};
+
+    // The views must not keep showing a deleted score.
+    if (hadScores)
+        TellViews (gOpenScores);
+
     gOpenScoreViews = TOpenScoreViews {};
 }
