@@ -19,6 +19,9 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreHitTest.h"
+#include "model/score/CScoreTask.h"
+#include "tasks/core/CSelect.h"
 #include "notation/DragState.h"
 #include "prefs/TPrefs.h"
 #include "render/BundledResources.h"
@@ -95,6 +98,16 @@ namespace
     void StoreZoom (CScore& score, int zoom)
     {
         score.SetZoomValue (std::clamp (zoom, MIN_ZOOM, MAX_ZOOM));
+    }
+
+    // An area of a page (view units) repainted on its pane.
+    void RepaintPageArea (int page, const juce::Rectangle<int>& area)
+    {
+        if (gScoreView == nullptr)
+            return;
+
+        if (auto* pane = gScoreView->GetPagePane (page))
+            pane->repaint (area);
     }
 
     // A button's tooltip with a command's key text.
@@ -548,6 +561,48 @@ void CMainView::InstallLinks()
         if (gMainView != nullptr)
             gMainView->UpdateBarSlider();
     };
+    // The score's tasks, selection and hit tests reach the page panes.
+    gTaskLinks.repaintScoreView = [] {
+        if (gScoreView != nullptr)
+            gScoreView->repaint();
+    };
+    gTaskLinks.repaintPage = [] (int page) {
+        if (gScoreView != nullptr)
+            if (auto* pane = gScoreView->GetPagePane (page))
+                pane->repaint();
+    };
+    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
+        for (const auto& r : rects)
+            RepaintPageArea (r.page, { r.x, r.y, r.width, r.height });
+    };
+    gTaskLinks.updatePagePanes = [] (CScore& score) {
+        if (gScoreView != nullptr)
+            gScoreView->UpdatePagePanes (&score);
+    };
+    gTaskLinks.scrollToPosition = [] (CScore& score, bool) {
+        if (gScoreView != nullptr && gScoreView->GetShownScore() == &score)
+        {
+            const TScoreContext& c = score.GetContext();
+            gScoreView->ScrollToPosition (c.m_track, c.m_measure, c.m_staff, -1);
+        }
+    };
+    gSelectionViewLinks.isPageShowing = [] (CScore& score, int page) {
+        return gScoreView != nullptr && gScoreView->GetShownScore() == &score
+            && CScoreView::GetValidPagePane (page) != nullptr;
+    };
+    gSelectionViewLinks.repaintPageRects = [] (const TUpdateRect* rects, int count) {
+        for (int i = 0; i < count; ++i)
+            RepaintPageArea (rects[i].page, { rects[i].x, rects[i].y, rects[i].width, rects[i].height });
+    };
+    gSelectionViewLinks.repaintMainView = [] {
+        if (gMainView != nullptr)
+            gMainView->repaint();
+    };
+    gScoreViewLinks.repaintPageArea = [] (int page, const juce::Rectangle<int>& area) { RepaintPageArea (page, area); };
+    gScoreViewLinks.showCurrentMeasure = [] (int measure) {
+        if (gMainView != nullptr)
+            gMainView->GetBarSlider().setValue (measure, juce::dontSendNotification);
+    };
     gRoutes.togglePanel = [] (int id) {
         if (gMainView != nullptr)
             gMainView->TogglePanel (id);
@@ -576,6 +631,16 @@ void CMainView::RemoveLinks()
     gCurrentScoreViews.repaintScoreView = nullptr;
     gCurrentScoreViews.scrollScoreView = nullptr;
     gCurrentScoreViews.updateBarSlider = nullptr;
+    gTaskLinks.repaintScoreView = nullptr;
+    gTaskLinks.repaintPage = nullptr;
+    gTaskLinks.repaintPageRects = nullptr;
+    gTaskLinks.updatePagePanes = nullptr;
+    gTaskLinks.scrollToPosition = nullptr;
+    gSelectionViewLinks.isPageShowing = nullptr;
+    gSelectionViewLinks.repaintPageRects = nullptr;
+    gSelectionViewLinks.repaintMainView = nullptr;
+    gScoreViewLinks.repaintPageArea = nullptr;
+    gScoreViewLinks.showCurrentMeasure = nullptr;
     gRoutes.togglePanel = recorders.togglePanel;
     gRoutes.repaintScoreView = recorders.repaintScoreView;
     gRoutes.repaintMainView = recorders.repaintMainView;

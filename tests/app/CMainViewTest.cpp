@@ -428,3 +428,28 @@ TEST_F (CMainViewTest, OpenAndCloseFollowTheScore)
     EXPECT_EQ (m_view->GetScoreView().GetNumPanes(), 0);
     EXPECT_FALSE (m_view->GetScorePane().isVisible());
 }
+
+// Making a measure of the shown score current moves the bar slider there
+// without telling the slider's listeners.
+TEST_F (CMainViewTest, CurrentMeasureMovesTheBarSliderQuietly)
+{
+    struct CCounter : juce::Slider::Listener
+    {
+        void sliderValueChanged (juce::Slider*) override { ++changes; }
+        int changes = 0;
+    } counter;
+
+    CScore& score = OpenNewScore();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    m_view->GetBarSlider().addListener (&counter);
+    score.SetCurPosition (0, -1, 5, -1);
+    EXPECT_EQ (static_cast<int> (m_view->GetBarSlider().getValue()), 5);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (counter.changes, 0);
+
+    CScore other;
+    other.BuildStructure (1, 8, 0);
+    other.SetCurPosition (0, -1, 7, -1);
+    EXPECT_EQ (static_cast<int> (m_view->GetBarSlider().getValue()), 5);
+    m_view->GetBarSlider().removeListener (&counter);
+}
