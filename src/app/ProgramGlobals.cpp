@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
@@ -197,6 +198,7 @@ void ResetProgramGlobals()
     ResetShellSeams();
     ResetRoutingSeams();
     ResetMainWindowGlobals();
+    ResetMainViewGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
     ResetMarkMetrics();

@@ -3,6 +3,11 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "app/CMainView.h"
+#include "app/CProgressBar.h"
+#include "commands/OpenScores.h"
+#include "items/HairpinTexts.h"
+#include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
 #include "app/RoutingSeams.h"
 #include "commands/CommandLinks.h"
@@ -269,6 +274,39 @@ namespace
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
             { "mark metrics", [] { GetSymbolMetrics (16)->placement = 4; },
               [] { return GetSymbolMetrics (16)->placement == 1; } },
+            { "main view",
+              [] {
+                  gSidePanelWidth = 300;
+                  gNarrowLayout = gWideLayout = true;
+                  gSlideCounter = 3;
+                  gSlideStep = 60;
+                  gAutoSaveScore = [] {};
+                  gHandleScoreKey = [] (const juce::KeyPress&) { return true; };
+                  gMixerShown = true;
+                  gLastMagnifyTime = 5;
+                  gProgressFraction = 0.5;
+                  gOpeningScore = true;
+              },
+              [] {
+                  return gSidePanelWidth == 280 && ! gNarrowLayout && ! gWideLayout && gSlideCounter == 0 && gSlideStep == 0
+                      && gAutoSaveScore == nullptr && gHandleScoreKey == nullptr && ! gMixerShown
+                      && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gOpeningScore;
+              } },
+            { "page view",
+              [] {
+                  gRubberRect = CRect { 1, 2, 3, 4 };
+                  gRubberPage = 2;
+                  gDataPoints.add ({ 1, 1 });
+                  gDataStraight = true;
+                  gDataStaffRow = 2;
+                  gCrescendoText = "cresc.";
+              },
+              [] {
+                  return gRubberRect == CRect {} && gRubberPage == 0 && gDataPoints.isEmpty() && ! gDataStraight
+                      && gDataStaffRow == 0 && gCrescendoText.isEmpty();
+              } },
+            { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
+              [] { return gOpenScoreViews.noScoreShown == nullptr; } },
         };
     }
 }

@@ -434,6 +434,8 @@ double CScore::SetCurPosition (int track, int staff, int measure, int clock)
     if (time < 0.0)
         time = 0.0;
     gCurrentTime = time / 1000.0;
+    if (this == gScore && gScoreViewLinks.showCurrentMeasure)
+        gScoreViewLinks.showCurrentMeasure (measure);
     return time;
 }
 
