@@ -9,6 +9,7 @@
 #include "items/CData.h"
 #include "items/CDynamic.h"
 #include "items/CGlissando.h"
+#include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
 #include "items/COttava.h"
@@ -69,4 +70,5 @@
     X (PITCHBEND_OBJ, CData)        \
     X (DATA_LAST_OBJ, CData)        \
     X (DYNAMIC_OBJ, CDynamic)       \
+    X (HAIRPIN_OBJ, CHairpin)       \
     X (EOB_OBJ, CBarItem)
