@@ -19,6 +19,7 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/ItemLinks.h"
+#include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "files/ScoreFileLinks.h"
@@ -136,6 +137,7 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetExpressionDrag();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();

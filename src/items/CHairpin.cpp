@@ -36,7 +36,7 @@ namespace
     constexpr int MAX_NUDGE_STEPS = 200;
 
     // Adds to an int16 field.
-    void AddTo (std::int16_t& field, int delta) { field = static_cast<std::int16_t> (field + delta); }
+    void AddToHairpinField (std::int16_t& field, int delta) { field = static_cast<std::int16_t> (field + delta); }
 
     // Offset units as page units on the current staff (a sixteenth each).
     int HairpinUnits (const CStaff& staff, int value)
@@ -594,8 +594,8 @@ void CHairpin::Ops::ClearRepel (CHairpin& self) { self.m_repelHOffset = self.m_r
 // Adds to the automatic displacement.
 void CHairpin::Ops::Repel (CHairpin& self, int dx, int dy)
 {
-    AddTo (self.m_repelHOffset, dx);
-    AddTo (self.m_repelVOffset, dy);
+    AddToHairpinField (self.m_repelHOffset, dx);
+    AddToHairpinField (self.m_repelVOffset, dy);
 }
 
 // The text's font.
@@ -698,14 +698,14 @@ void CHairpin::DragOpening (bool closedEnd, int dy)
 {
     if (closedEnd)
     {
-        AddTo (m_vOffset, dy);
-        AddTo (m_topVOffset, dy);
-        AddTo (m_botVOffset, -dy);
+        AddToHairpinField (m_vOffset, dy);
+        AddToHairpinField (m_topVOffset, dy);
+        AddToHairpinField (m_botVOffset, -dy);
     }
     else
     {
-        AddTo (m_topVOffset, -dy);
-        AddTo (m_botVOffset, -dy);
+        AddToHairpinField (m_topVOffset, -dy);
+        AddToHairpinField (m_botVOffset, -dy);
     }
 }
 
@@ -718,12 +718,12 @@ void CHairpin::DragInMainScore (int part, const TDragStep& step)
     {
         gSpanStartDrag += dx;
         gSpanEndDrag += dx;
-        AddTo (m_vOffset, dy);
+        AddToHairpinField (m_vOffset, dy);
     }
     else if (part == 0)
     {
         if (step.horizontal)
-            AddTo (m_startHOffset, dx);
+            AddToHairpinField (m_startHOffset, dx);
         else
             DragOpening (! IsDecrescendo(), dy);
     }
@@ -734,16 +734,16 @@ void CHairpin::DragInMainScore (int part, const TDragStep& step)
         else if (! gShiftDown)
         {
             if (gAltDown)
-                AddTo (part == END_CORNER_PART ? m_topVOffset : m_botVOffset, part == END_CORNER_PART ? -dy : dy);
+                AddToHairpinField (part == END_CORNER_PART ? m_topVOffset : m_botVOffset, part == END_CORNER_PART ? -dy : dy);
             else if (gCtrlDown && part == END_CORNER_PART)
             {
-                AddTo (m_topVOffset, -dy);
-                AddTo (m_botVOffset, -dy);
+                AddToHairpinField (m_topVOffset, -dy);
+                AddToHairpinField (m_botVOffset, -dy);
             }
             else if (gCtrlDown)
                 DragOpening (IsDecrescendo(), dy);
             else
-                AddTo (m_vOffset, dy);
+                AddToHairpinField (m_vOffset, dy);
         }
     }
     // The opening never turns inside out.
@@ -762,32 +762,32 @@ void CHairpin::DragInPartScore (int part, const TDragStep& step)
     const int dy = step.dV;
     if (part == WHOLE_ITEM_PART || gDragWhole)
     {
-        AddTo (m_childOffsets[0], dx);
-        AddTo (m_childOffsets[1], dy);
+        AddToHairpinField (m_childOffsets[0], dx);
+        AddToHairpinField (m_childOffsets[1], dy);
     }
     else if (part == 0)
     {
         if (step.horizontal)
-            AddTo (m_childOffsets[IsDecrescendo() ? 2 : 0], dx);
+            AddToHairpinField (m_childOffsets[IsDecrescendo() ? 2 : 0], dx);
         else
         {
-            AddTo (m_childOffsets[1], dy);
-            AddTo (m_childOffsets[3], dy);
-            AddTo (m_childOffsets[4], -dy);
+            AddToHairpinField (m_childOffsets[1], dy);
+            AddToHairpinField (m_childOffsets[3], dy);
+            AddToHairpinField (m_childOffsets[4], -dy);
         }
     }
     else if (part == END_CORNER_PART || part == 100)
     {
-        AddTo (m_childOffsets[2], dx);
+        AddToHairpinField (m_childOffsets[2], dx);
         if (gAltDown)
-            AddTo (m_childOffsets[part == END_CORNER_PART ? 3 : 4], part == END_CORNER_PART ? -dy : dy);
+            AddToHairpinField (m_childOffsets[part == END_CORNER_PART ? 3 : 4], part == END_CORNER_PART ? -dy : dy);
         else if (gCtrlDown)
         {
-            AddTo (m_childOffsets[3], -dy);
-            AddTo (m_childOffsets[4], -dy);
+            AddToHairpinField (m_childOffsets[3], -dy);
+            AddToHairpinField (m_childOffsets[4], -dy);
         }
         else
-            AddTo (m_vOffset, dy);
+            AddToHairpinField (m_vOffset, dy);
     }
 }
 
@@ -801,11 +801,11 @@ void CHairpin::Ops::Nudge (CHairpin& self, int dx, int dy)
     {
         const TGeometry before = self.GetGeometry();
         for (int i = 0; i < MAX_NUDGE_STEPS && self.GetGeometry().centreY == before.centreY; ++i)
-            AddTo (self.m_vOffset, -dy);
+            AddToHairpinField (self.m_vOffset, -dy);
         for (int i = 0; i < MAX_NUDGE_STEPS && self.GetGeometry().topY == before.topY; ++i)
-            AddTo (self.m_topVOffset, dy);
+            AddToHairpinField (self.m_topVOffset, dy);
         for (int i = 0; i < MAX_NUDGE_STEPS && self.GetGeometry().bottomY == before.bottomY; ++i)
-            AddTo (self.m_botVOffset, -dy);
+            AddToHairpinField (self.m_botVOffset, -dy);
     }
     if (dx != 0)
     {
@@ -841,7 +841,7 @@ void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
         const TGeometry g = self.GetGeometry();
         if (g.endX < g.startX)
             self.TurnOver (true);
-        AddTo (self.m_endHOffset, gSpanEndDrag);
+        AddToHairpinField (self.m_endHOffset, gSpanEndDrag);
         const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
         CBarItem::Ops::Drop (self, drop);
         if (drop.m_pItem != nullptr && drop.m_pItem->IsHairpin() && drop.m_track != sourceTrack)

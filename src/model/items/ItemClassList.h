@@ -8,6 +8,7 @@
 #include "items/CBend.h"
 #include "items/CData.h"
 #include "items/CDynamic.h"
+#include "items/CExpression.h"
 #include "items/CGlissando.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
@@ -71,4 +72,5 @@
     X (DATA_LAST_OBJ, CData)        \
     X (DYNAMIC_OBJ, CDynamic)       \
     X (HAIRPIN_OBJ, CHairpin)       \
+    X (EXPRESSION_OBJ, CExpression) \
     X (EOB_OBJ, CBarItem)
