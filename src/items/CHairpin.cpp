@@ -828,10 +828,10 @@ void CHairpin::Ops::Nudge (CHairpin& self, int dx, int dy)
     }
 }
 
-// A part score hands its offsets to the main score's hairpin; in the main
-// score a hairpin dragged past its own start is turned over, its end keeps
-// the end's drag, it is placed, and in another track it takes that track's
-// controller.
+// A part score hands its offsets to the main score's hairpin. In the main
+// score a moved hairpin is placed where it was dropped (turned over first
+// when its end was dragged past its start) and in another track takes that
+// track's controller; a dragged end keeps its move in the end offset.
 void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
 {
     if (CTieType::InPartScore())
@@ -841,11 +841,15 @@ void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
         const TGeometry g = self.GetGeometry();
         if (g.endX < g.startX)
             self.TurnOver (true);
-        AddToHairpinField (self.m_endHOffset, gSpanEndDrag);
-        const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
-        CBarItem::Ops::Drop (self, drop);
-        if (drop.m_pItem != nullptr && drop.m_pItem->IsHairpin() && drop.m_track != sourceTrack)
-            drop.m_pItem->UpdatePlayback (drop.m_track);
+        if (gHitPart == WHOLE_ITEM_PART || gDragWhole)
+        {
+            const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
+            CBarItem::Ops::Drop (self, drop);
+            if (drop.m_pItem != nullptr && drop.m_pItem->IsHairpin() && drop.m_track != sourceTrack)
+                drop.m_pItem->UpdatePlayback (drop.m_track);
+        }
+        else
+            AddToHairpinField (self.m_endHOffset, gSpanEndDrag);
     }
     gDraggedItem = nullptr;
     gSpanStartDrag = 0;
