@@ -26,6 +26,7 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "files/ScoreFileLinks.h"
@@ -147,6 +148,7 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetExpressionDrag();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
