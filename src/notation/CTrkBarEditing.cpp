@@ -212,9 +212,7 @@ CNote* CTrkBarEditing::PlaceNoteCopy (const CNote& source, int length, int voice
     bool taken[8] = {};
     CBarItem* target = FindPlace (source, copy, voice, taken);
     m_trkBar.LinkChain();
-    const double value = GetHeadDuration (target != nullptr ? *target : static_cast<const CBarItem&> (copy));
-    for (int k = 0; k < parts; ++k)
-        copy.GetPart (k)->SetLinkBits (THeadPart::TIE_OUT, length > value);
+    const bool tied = length > GetHeadDuration (target != nullptr ? *target : static_cast<const CBarItem&> (copy));
 
     CNote* result = nullptr;
     if (target != nullptr)
@@ -248,7 +246,18 @@ CNote* CTrkBarEditing::PlaceNoteCopy (const CNote& source, int length, int voice
         }
     }
     if (result != nullptr)
+    {
+        // Set after the layout, which clears tie bits that have no tie yet
+        // and may reorder the heads: the copied heads are found by pitch.
+        for (int k = 0; k < result->m_numParts; ++k)
+        {
+            THeadPart& head = *result->GetPart (k);
+            for (int c = 0; c < parts; ++c)
+                if (copy.GetPart (c)->m_pitch == head.m_pitch && copy.GetPart (c)->GetStaff() == head.GetStaff())
+                    head.SetLinkBits (THeadPart::TIE_OUT, tied);
+        }
         result->AddUpdateRect();
+    }
     if (previous != nullptr)
         previous->LinkChain();
     return result;

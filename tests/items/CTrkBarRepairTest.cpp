@@ -12,14 +12,12 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
 
 using TrkBarFixture::Note;
 
 namespace
 {
-    constexpr int WHOLE = 1;
-    constexpr int HALF = 2;
-    constexpr int QUARTER = 3;
     const TItemSV VOICE_0 { 0, 0 };
 
     class TrkBarRepairTest : public SpannerFixture::Test
@@ -71,9 +69,9 @@ TEST_F (TrkBarRepairTest, FitItemToBar)
         int restDots;
     };
     const TCase cases[] = {
-        { "dotted half at 1440", 1440, HALF, 1, QUARTER, 0, 1, HALF, 0 },
-        { "whole at 480", 480, WHOLE, 0, HALF, 1, 1, QUARTER, 0 },
-        { "two bar lengths on", 3840, QUARTER, 0, -1, 0, 2, QUARTER, 0 },
+        { "dotted half at 1440", 1440, HALF_NOTE_INDEX, 1, QUARTER_NOTE_INDEX, 0, 1, HALF_NOTE_INDEX, 0 },
+        { "whole at 480", 480, WHOLE_NOTE_INDEX, 0, HALF_NOTE_INDEX, 1, 1, QUARTER_NOTE_INDEX, 0 },
+        { "two bar lengths on", 3840, QUARTER_NOTE_INDEX, 0, -1, 0, 2, QUARTER_NOTE_INDEX, 0 },
     };
     for (const TCase& c : cases)
     {
@@ -82,9 +80,9 @@ TEST_F (TrkBarRepairTest, FitItemToBar)
         Build (1, 4);
         for (int bar = 0; bar < 4; ++bar)
             Fill (TrkBar (0, bar), {});
-        std::vector<RawItems::TBytes> records { OneHead (0, 0, QUARTER, 0) };
+        std::vector<RawItems::TBytes> records { OneHead (0, 0, QUARTER_NOTE_INDEX, 0) };
         if (c.clock < 1920)
-            records = { OneHead (0, 0, c.clock == 480 ? QUARTER : HALF, c.clock == 480 ? 0 : 1) };
+            records = { OneHead (0, 0, c.clock == 480 ? QUARTER_NOTE_INDEX : HALF_NOTE_INDEX, c.clock == 480 ? 0 : 1) };
         records.push_back (OneHead (c.clock, 700, c.value, c.dots));
         std::vector<CBarItem*> items = Fill (TrkBar (0, 0), records);
 
@@ -126,7 +124,7 @@ TEST_F (TrkBarRepairTest, FitItemToBarInTheLastMeasure)
     for (const int clock : { 1440, 1920 })
     {
         SCOPED_TRACE (clock);
-        std::vector<CBarItem*> items = Fill (TrkBar (0, 3), { OneHead (clock, 700, HALF, 0) });
+        std::vector<CBarItem*> items = Fill (TrkBar (0, 3), { OneHead (clock, 700, HALF_NOTE_INDEX, 0) });
         EXPECT_FALSE (CTrkBarRepair (TrkBar (0, 3)).FitItemToBar (items.back()));
         EXPECT_EQ (m_score.GetNumBars(), 4);
     }
@@ -138,7 +136,7 @@ TEST_F (TrkBarRepairTest, FitItemToBarCarriesTheNotesOwnTie)
 {
     Fill (TrkBar (0, 1), {});
     RawItems::TBytes tie = RawItems::Spanner (TIE_OBJ, CTie::RECORD_LENGTH, 1440, 700, 1, 256, -6, -6, 60);
-    std::vector<CBarItem*> items = Fill (TrkBar (0, 0), { OneHead (0, 0, HALF, 1), OneHead (1440, 700, HALF, 0, THeadPart::TIE_OUT), tie });
+    std::vector<CBarItem*> items = Fill (TrkBar (0, 0), { OneHead (0, 0, HALF_NOTE_INDEX, 1), OneHead (1440, 700, HALF_NOTE_INDEX, 0, THeadPart::TIE_OUT), tie });
 
     ASSERT_TRUE (CTrkBarRepair (TrkBar (0, 0)).FitItemToBar (items[1]));
 
@@ -159,7 +157,7 @@ TEST_F (TrkBarRepairTest, FitItemToBarCarriesTheNotesOwnTie)
 TEST_F (TrkBarRepairTest, RefitTuplet)
 {
     RawItems::TBytes inside = OneHead (0, 100, 4, 0);
-    RawItems::TBytes outside = OneHead (960, 600, QUARTER, 0);
+    RawItems::TBytes outside = OneHead (960, 600, QUARTER_NOTE_INDEX, 0);
     RawItems::SetRatio (outside, 3, 2);
     RawItems::TBytes tuplet = RawItems::Tuplet (0, 90, 300, 3, 2);
     RawItems::TBytes empty = RawItems::Tuplet (0, 800, 900, 5, 4);
@@ -187,7 +185,7 @@ TEST_F (TrkBarRepairTest, RefitTuplet)
 // note is shown and not rhythmic.
 TEST_F (TrkBarRepairTest, RepairSlashNotes)
 {
-    RawItems::TBytes slash = Note (0, 0, QUARTER, 0, { { 0, 71, 0, THeadPart::TIE_OUT }, { 4, 77, 0, THeadPart::TIE_OUT } });
+    RawItems::TBytes slash = Note (0, 0, QUARTER_NOTE_INDEX, 0, { { 0, 71, 0, THeadPart::TIE_OUT }, { 4, 77, 0, THeadPart::TIE_OUT } });
     AsRawHead (RawItems::Item (slash)).SetRhythmFlag (CRawHead::RHYTHMIC, true);
     for (int k = 0; k < 2; ++k)
         static_cast<CRawNote&> (RawItems::Item (slash)).GetPart (k)->m_flags = 2 << THeadPart::HEAD_TYPE_SHIFT;
@@ -195,10 +193,10 @@ TEST_F (TrkBarRepairTest, RepairSlashNotes)
     reinterpret_cast<CTie&> (RawItems::Item (below)).m_height = -100;
     RawItems::TBytes upper = RawItems::Spanner (TIE_OBJ, CTie::RECORD_LENGTH, 0, 0, 0, 256, 4, 4, 77);
     RawItems::Item (upper).m_flags |= BAR_ITEM_HIDDEN;
-    RawItems::TBytes plain = OneHead (480, 256, QUARTER, 0, THeadPart::TIE_OUT);
+    RawItems::TBytes plain = OneHead (480, 256, QUARTER_NOTE_INDEX, 0, THeadPart::TIE_OUT);
     RawItems::TBytes fromPlain = RawItems::Spanner (TIE_OBJ, CTie::RECORD_LENGTH, 480, 256, 0, 512, -6, -6, 60);
     RawItems::Item (fromPlain).m_flags |= BAR_ITEM_HIDDEN;
-    RawItems::TBytes next = OneHead (960, 512, QUARTER, 0);
+    RawItems::TBytes next = OneHead (960, 512, QUARTER_NOTE_INDEX, 0);
     Fill (TrkBar (0, 0), { slash, below, upper, plain, fromPlain, next });
 
     CTrkBarRepair (TrkBar (0, 0)).RepairSlashNotes();
@@ -221,8 +219,8 @@ TEST_F (TrkBarRepairTest, RepairSlashNotes)
 TEST_F (TrkBarRepairTest, RelinkSpanners)
 {
     RawItems::TBytes slur = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, 0, 1, 512, -6, -6, 60);
-    Fill (TrkBar (0, 0), { OneHead (0, 0, HALF, 0), slur });
-    Fill (TrkBar (0, 1), { OneHead (0, 0, QUARTER, 0), OneHead (960, 512, QUARTER, 0) });
+    Fill (TrkBar (0, 0), { OneHead (0, 0, HALF_NOTE_INDEX, 0), slur });
+    Fill (TrkBar (0, 1), { OneHead (0, 0, QUARTER_NOTE_INDEX, 0), OneHead (960, 512, QUARTER_NOTE_INDEX, 0) });
 
     CTrkBarRepair (TrkBar (0, 0)).RelinkSpanners();
 
@@ -236,10 +234,10 @@ TEST_F (TrkBarRepairTest, RelinkSpanners)
 // deleted, and a hairpin ending past the last measure ends in it.
 TEST_F (TrkBarRepairTest, RepairItemSizes)
 {
-    RawItems::TBytes grown = OneHead (0, 0, QUARTER, 0);
+    RawItems::TBytes grown = OneHead (0, 0, QUARTER_NOTE_INDEX, 0);
     grown.resize (grown.size() + 8, 0);
     RawItems::Item (grown).m_length = static_cast<std::int16_t> (grown.size());
-    RawItems::TBytes empty = Note (480, 256, QUARTER, 0, {});
+    RawItems::TBytes empty = Note (480, 256, QUARTER_NOTE_INDEX, 0, {});
     RawItems::TBytes hairpin = RawItems::Record (HAIRPIN_OBJ, 72, 960, 512);
     RawItems::Item (hairpin).SetRecordInt16 (HairpinField::BAR_SPAN, 5);
     RawItems::Item (hairpin).SetRecordInt16 (HairpinField::END_SLOT, 300);
