@@ -22,6 +22,7 @@
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "items/CSlur.h"
+#include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
 #include "notation/TTupletInfo.h"
@@ -112,7 +113,7 @@ namespace
               [] {
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
-                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTuplet::RefitMarkedTuplets
+                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
                       && s.layoutHead == nullptr;
               } },
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
@@ -153,8 +154,12 @@ namespace
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
-            { "collision links", [] { gCollisionLinks.isAutomatic = [] { return true; }; },
-              [] { return gCollisionLinks.isAutomatic == nullptr; } },
+            { "collision links",
+              [] {
+                  gCollisionLinks.isAutomatic = nullptr;
+                  gCollisionLinks.avoidCollisions = nullptr;
+              },
+              [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
