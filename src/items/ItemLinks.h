@@ -18,6 +18,7 @@ struct TAlterationKey
     int voice = 0;
     int alterId = 0;
 };
+struct TDragStep;
 
 struct TItemLinks
 {
@@ -27,6 +28,11 @@ struct TItemLinks
     // Finds or makes the main score's part-alteration item of a key and
     // stores count values in it (the measure's bar marker).
     void (*setBarMarker) (const TAlterationKey& key, const std::int16_t* values, int count) = nullptr;
+    // The drag task's reading of its pointer for one step: the score's
+    // measure under it, the slot there and the pointer's distance from
+    // that slot's x in offset units; false when it lies over no measure.
+    // An ottava's end follows it.
+    bool (*barUnderPointer) (const TDragStep& step, int& bar, int& slot, int& offset) = nullptr;
 };
 
 extern TItemLinks gItemLinks;

@@ -187,3 +187,12 @@ void ResetFontTable()
     gFallbackFont = {};
     gMusicFont = {};
 }
+
+// Looks the stored id up in the file's table and the name up here.
+int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
+{
+    for (const TFontStorage& entry : fontTable)
+        if (entry.m_id == fileId)
+            return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
+    return gFallbackFont.m_id;
+}

@@ -234,8 +234,8 @@ namespace
                       && gRefreshNoteTools == nullptr;
               } },
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
-            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gReadingMacFile = true; gOldBinaryHeader = true; },
-              [] { return gFileVersion == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
+            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
+              [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
             { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
             { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
