@@ -21,6 +21,7 @@
 #include "items/ItemLinks.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -136,6 +137,7 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetTextLayoutGlobals();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
