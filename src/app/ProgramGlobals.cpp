@@ -18,6 +18,7 @@
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
+#include "items/CHitPoint.h"
 #include "items/ItemLinks.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -115,6 +116,8 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
+    gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
 }
 
 // Calls the reset of each module that owns program-wide globals, which

@@ -1,19 +1,24 @@
 #include "items/ItemLinks.h"
 
+#include "items/CHitPoint.h"
 #include "items/CSlur.h"
 #include "items/CTuplet.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
 #include "notation/TTupletInfo.h"
 
 TItemLinks gItemLinks;
 
-// The slur and tuplet classes serve the marked-item pass and note entry.
+// The slur and tuplet classes serve the marked-item pass and note entry,
+// the hit points the measures' time line.
 void InstallItemLinks()
 {
+    gTimeLineLinks.getHitPointTimes = &CHitPoint::GetHitPointTimes;
+    gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
     gMarkedItemServices.refitTuplet = &CTuplet::RefitMarkedTuplets;
     gTupletLinks.initFromInfo = [] (CBarItem& tuplet, const TTupletInfo& info) {

@@ -38,7 +38,8 @@ std::uint64_t ItemAlterationKey (const CBarItem& item);
 void RecordPartAlteration (const CBarItem& item, int index, const std::vector<int>& values);
 
 // Empties the links and installs the track-bar's slur and tuplet entries
-// (gMarkedItemServices) and note entry's tuplet entries (gTupletLinks).
+// (gMarkedItemServices), note entry's tuplet entries (gTupletLinks) and the
+// time line's hit-point entries (gTimeLineLinks).
 void InstallItemLinks();
 // Empties every link of this folder.
 void ResetItemLinks();
