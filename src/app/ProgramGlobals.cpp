@@ -19,6 +19,7 @@
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
+#include "items/CHitPoint.h"
 #include "items/ItemLinks.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
@@ -29,6 +30,7 @@
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -126,6 +128,8 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
+    gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -149,6 +153,7 @@ void ResetProgramGlobals()
     ResetItemLinks();
     ResetTextDrag();
     ResetExpressionDrag();
+    ResetTextLayoutGlobals();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
