@@ -188,11 +188,19 @@ void ResetFontTable()
     gMusicFont = {};
 }
 
-// Looks the stored id up in the file's table and the name up here.
+// The table's name for the id, with the older names the files used.
 int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
 {
     for (const TFontStorage& entry : fontTable)
-        if (entry.m_id == fileId)
-            return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
+    {
+        if (entry.m_id != fileId)
+            continue;
+        const juce::String name = juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE)));
+        if (name == "Times")
+            return GetFontId ("Times New Roman", true);
+        if (name == "Corvane" || name == "Corvane New")
+            return gMusicFont.m_id;
+        return GetFontId (name, true);
+    }
     return gFallbackFont.m_id;
 }

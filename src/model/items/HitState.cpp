@@ -15,6 +15,8 @@ int gLoopStartOffset = 0;
 int gLoopEndOffset = 0;
 int gOttavaStartDrag = 0;
 int gOttavaEndDrag = 0;
+int gSpanStartDrag = 0;
+int gSpanEndDrag = 0;
 const CScoreItem* gDraggedItem = nullptr;
 int gDragDisplacementH = 0;
 
@@ -38,4 +40,6 @@ void ResetHitState()
     gLoopEndOffset = 0;
     gOttavaStartDrag = 0;
     gOttavaEndDrag = 0;
+    gSpanStartDrag = 0;
+    gSpanEndDrag = 0;
 }
