@@ -1,8 +1,11 @@
 #include "items/ItemLinks.h"
 
+#include "items/CExpression.h"
+#include "items/CHairpin.h"
 #include "items/CSlur.h"
 #include "items/CTuplet.h"
 #include "model/items/CTrkBar.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
 
 TItemLinks gItemLinks;
@@ -12,6 +15,15 @@ void InstallItemLinks()
 {
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
     gMarkedItemServices.refitTuplet = &CTuplet::RefitMarkedTuplets;
+    gMarkedItemServices.interpolateHairpin = [] (CBarItem& hairpin) {
+        if (hairpin.IsHairpin() && hairpin.m_length >= CHairpin::RECORD_LENGTH)
+            static_cast<CHairpin&> (hairpin).InterpolateValues();
+    };
+    // Expressions play their technique's record where the cursor stands.
+    gTechniqueLinks.getPlayback = [] (const CBarItem& item, TPlayback& out) {
+        return item.IsExpression() && item.m_length >= CExpression::RECORD_LENGTH
+               && static_cast<const CExpression&> (item).m_playback.ToArticulationEvent (out);
+    };
     gTupletLinks.initFromInfo = [] (CBarItem& tuplet, const TTupletInfo& info) {
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)
             static_cast<CTuplet&> (tuplet).InitFromInfo (info);

@@ -31,8 +31,9 @@ struct TItemLinks
 
 extern TItemLinks gItemLinks;
 
-// Empties the links and installs the track-bar's slur and tuplet entries
-// (gMarkedItemServices) and note entry's tuplet entries (gTupletLinks).
+// Empties the links and installs the track-bar's slur, tuplet and hairpin
+// entries (gMarkedItemServices), note entry's tuplet entries (gTupletLinks)
+// and the playing-technique entry that answers expressions (gTechniqueLinks).
 void InstallItemLinks();
 // Empties every link of this folder.
 void ResetItemLinks();
