@@ -28,6 +28,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/score/CScoreTiming.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
@@ -138,6 +139,7 @@ void ResetProgramGlobals()
     ResetItemLinks();
     ResetTextDrag();
     ResetExpressionDrag();
+    ResetTimingLinks();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();

@@ -5,6 +5,8 @@
 #include "items/CSlur.h"
 #include "items/CTuplet.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTiming.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
 
@@ -18,6 +20,10 @@ void InstallItemLinks()
     gMarkedItemServices.interpolateHairpin = [] (CBarItem& hairpin) {
         if (hairpin.IsHairpin() && hairpin.m_length >= CHairpin::RECORD_LENGTH)
             static_cast<CHairpin&> (hairpin).InterpolateValues();
+    };
+    gTimingLinks.addExpressionTempo = [] (const CBarItem& item, CScore& score, int bar, int noteValue, bool dotted) {
+        return ! item.IsExpression() || item.m_length < CExpression::RECORD_LENGTH
+               || static_cast<const CExpression&> (item).AddTempoChanges (score.m_tempoMap, score, bar, noteValue, dotted);
     };
     // Expressions play their technique's record where the cursor stands.
     gTechniqueLinks.getPlayback = [] (const CBarItem& item, TPlayback& out) {

@@ -15,6 +15,7 @@
 #include "items/CSlur.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
+#include "model/score/CScoreTiming.h"
 #include "notation/TTupletInfo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -204,6 +205,8 @@ namespace
                   gExprTextEndX = gExprLineEndX = 40;
               },
               [] { return gExprDragLineType == 0 && ! gExprDragWhole && gExprTextEndX == 0 && gExprLineEndX == 0; } },
+            { "timing links", [] { gTimingLinks.addExpressionTempo = nullptr; },
+              [] { return gTimingLinks.addExpressionTempo != nullptr; } },
             { "expression technique entry", [] { gTechniqueLinks.getPlayback = nullptr; },
               [] { return gTechniqueLinks.getPlayback != nullptr; } },
             { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
