@@ -37,6 +37,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/score/CScoreTiming.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
@@ -154,6 +155,7 @@ void ResetProgramGlobals()
     ResetTextDrag();
     ResetExpressionDrag();
     ResetTextLayoutGlobals();
+    ResetTimingLinks();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();

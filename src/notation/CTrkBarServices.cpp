@@ -162,19 +162,8 @@ int CTrkBarServices::GetVoiceClockAtSlot (TItemSV filter, int slot)
 // Straight lines between the start, middle and end levels.
 void CTrkBarServices::InterpolateHairpin (CBarItem& hairpin)
 {
-    const int start = GetHairpinValue (hairpin, START_VALUE);
-    const int end = GetHairpinValue (hairpin, END_VALUE);
-    if (IsTwoWay (hairpin))
-    {
-        const int middle = GetHairpinValue (hairpin, MIDDLE_VALUE);
-        for (int i = 1; i < MIDDLE_VALUE; ++i)
-            SetHairpinValue (hairpin, i, start + (middle - start) * i / MIDDLE_VALUE);
-        for (int i = MIDDLE_VALUE + 1; i < END_VALUE; ++i)
-            SetHairpinValue (hairpin, i, middle + (end - middle) * (i - MIDDLE_VALUE) / (END_VALUE - MIDDLE_VALUE));
-        return;
-    }
-    for (int i = 1; i < END_VALUE; ++i)
-        SetHairpinValue (hairpin, i, start + (end - start) * i / END_VALUE);
+    if (gMarkedItemServices.interpolateHairpin != nullptr)
+        gMarkedItemServices.interpolateHairpin (hairpin);
 }
 
 // A hairpin's levels from the dynamics around it.

@@ -145,7 +145,8 @@ public:
     // more than an octave above it in this or a neighbouring measure.
     void SplitStaves (int trackIndex, int quantizeIndex, int splitPoint);
 
-    // Fills a hairpin's values between start, middle and end in straight lines.
+    // Fills a hairpin's values between start, middle and end in straight
+    // lines, as the hairpin does it (gMarkedItemServices.interpolateHairpin).
     static void InterpolateHairpin (CBarItem& hairpin);
 
 private:

@@ -21,10 +21,12 @@
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "items/CExpression.h"
 #include "items/CSlur.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
+#include "model/score/CScoreTiming.h"
 #include "notation/TTupletInfo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -114,7 +116,7 @@ namespace
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
                       && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
-                      && s.layoutHead == nullptr;
+                      && s.interpolateHairpin != nullptr && s.layoutHead == nullptr;
               } },
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
               [] {
@@ -245,6 +247,19 @@ namespace
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
             { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; gDragWhole = gCopyDrag = gAnchorIsStart = true; },
               [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0 && ! gDragWhole && ! gCopyDrag && ! gAnchorIsStart; } },
+            { "span drag totals", [] { gSpanStartDrag = 5; gSpanEndDrag = -5; },
+              [] { return gSpanStartDrag == 0 && gSpanEndDrag == 0; } },
+            { "expression drag",
+              [] {
+                  gExprDragLineType = 3;
+                  gExprDragWhole = true;
+                  gExprTextEndX = gExprLineEndX = 40;
+              },
+              [] { return gExprDragLineType == 0 && ! gExprDragWhole && gExprTextEndX == 0 && gExprLineEndX == 0; } },
+            { "timing links", [] { gTimingLinks.addExpressionTempo = nullptr; },
+              [] { return gTimingLinks.addExpressionTempo != nullptr; } },
+            { "expression technique entry", [] { gTechniqueLinks.getPlayback = nullptr; },
+              [] { return gTechniqueLinks.getPlayback != nullptr; } },
             { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
               [] { return gSystemDrawLinks.getClefAndKey != nullptr; } },
             { "page fitting link", [] { gCollisionLinks.fitSystems = nullptr; },
