@@ -46,10 +46,11 @@ namespace
     }
 
     // The staff's marker line: its top moved by its time-code offset in
-    // hundredths of the font size.
+    // hundredths of the music-font size, the line the time line's grid
+    // and time code stand on.
     int HitPointMarkerY (const CStaff& staff)
     {
-        const float f = staff.GetFontSize (0);
+        const float f = staff.GetMusicFontSize (0);
         float v = static_cast<float> (staff.m_timeCodeVOffset) * f / 100.0f;
         if (v > 0.0f && f > 6.0f)
             v += 1.0f;
