@@ -11,7 +11,11 @@
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "items/CHitPoint.h"
 #include "items/CSlur.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
 #include "notation/TTupletInfo.h"
@@ -25,6 +29,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/HitState.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
@@ -106,6 +111,24 @@ namespace
                       && s.layoutHead == nullptr;
               } },
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; }, [] { return gItemLinks.doCommand == nullptr; } },
+            { "text, tempo and hit-point state",
+              [] {
+                  gItemLinks.storeAlteration = [] (CScore&, int, int, std::uint64_t, const std::vector<int>&) {};
+                  gItemLinks.editText = [] (CBarItem&) {};
+                  gDragText = reinterpret_cast<CText*> (&gScratchBar);
+                  gDragTextDX = 12;
+                  gTempoInEdit = reinterpret_cast<CTempo*> (&gScratchBar);
+                  gLineWidths[3] = 40;
+                  gTimeLineLinks = TTimeLineLinks {};
+                  gScoreFileLinks.readHitPoints = nullptr;
+              },
+              [] {
+                  return ! gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
+                      && gTempoInEdit == nullptr && gLineWidths[3] == 0
+                      && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
+                      && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt && gScoreFileLinks.readHitPoints
+                      && gScoreFileLinks.writeHitPoints;
+              } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },

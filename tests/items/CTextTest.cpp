@@ -1,11 +1,13 @@
 #include "items/CText.h"
 
 #include "model/items/CTrkBar.h"
+#include "model/items/FileVersion.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TrkBarFixture.h"
 #include "model/score/CBar.h"
 #include "notation/DragState.h"
 #include "support/RawItems.h"
+#include "render/FontTable.h"
 #include "support/XmlText.h"
 
 #include <cstring>
@@ -265,4 +267,35 @@ TEST_F (TextTest, LinkOffsets)
     EXPECT_EQ (record.text.m_mainVOffset, 20);
     EXPECT_EQ (record.text.m_hOffset, 15);
     EXPECT_EQ (record.text.m_vOffset, 13);
+}
+
+// After an older binary file each font takes this machine's id of the name
+// the file's font table gives it ("Times" is "Times New Roman"; an id the
+// table lacks gives the fallback font); files before 1280 shrink sizes to
+// 0.7, a styled text's line heights to 0.8 and its ascents to 0.9.
+TEST_F (TextTest, RemapFontsOfOlderFiles)
+{
+    TFontStorage entry;
+    entry.m_id = 7;
+    std::strcpy (entry.m_name, "Times");
+    const TFontStorage table[] = { entry };
+    for (const int version : { 1024, 1280 })
+    {
+        const bool older = version < 1280;
+        gFileVersion = version;
+        TTextRecord single ("p", CText::MEASURE_TEXT);
+        single.text.StoreFont (TFontInfo { 7, 20, 2, 0 });
+        single.text.ConvertOldFont (table);
+        EXPECT_EQ (single.text.GetSingleFont()->m_id, GetFontId ("Times New Roman", true));
+        EXPECT_EQ (single.text.GetSingleFont()->m_size, older ? 14 : 20);
+        EXPECT_EQ (single.text.GetSingleFont()->m_style, 2);
+
+        TTextRecord styled ("pp", CText::MEASURE_TEXT, false);
+        styled.Style ({ 0 }, { 0 });
+        styled.text.ConvertOldFont (table);
+        EXPECT_EQ (styled.text.GetStyle (0)->font.m_id, gFallbackFont.m_id);
+        EXPECT_EQ (styled.text.GetStyle (0)->font.m_size, older ? 7 : 10);
+        EXPECT_EQ (styled.text.GetBreak (0)->height, older ? 144 : 180);
+        EXPECT_EQ (styled.text.GetBreak (0)->ascent, older ? 126 : 140);
+    }
 }
