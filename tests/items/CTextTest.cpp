@@ -1,6 +1,9 @@
 #include "items/CText.h"
 
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/HitState.h"
 #include "model/items/FileVersion.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TrkBarFixture.h"
@@ -298,4 +301,43 @@ TEST_F (TextTest, RemapFontsOfOlderFiles)
         EXPECT_EQ (styled.text.GetBreak (0)->height, older ? 144 : 180);
         EXPECT_EQ (styled.text.GetBreak (0)->ascent, older ? 126 : 140);
     }
+}
+
+// A system text of the whole system goes to the measure's list; copied
+// onto a track below the system's first staff it becomes a staff text of
+// that track; a page text never enters a measure.
+TEST_F (TextTest, PlacementOfSystemTexts)
+{
+    Build (2, 4);
+    for (const bool copying : { false, true })
+    {
+        TTextRecord record ("a tempo", CText::SYSTEM_TEXT);
+        record.text.m_inConductor = 1;
+        CBarItem* item = m_score.GetBar (0)->AddBarItem (record.text);
+        ASSERT_NE (item, nullptr);
+        TrkBar (0, 0).LinkChain();
+        gCopyDrag = copying;
+        TItemPlace place;
+        place.m_bar = 1;
+        place.m_track = 1;
+        place.m_clock = 480;
+        place.m_slot = 256;
+        CBarItem* placed = item->MoveToBar (place);
+        ASSERT_NE (placed, nullptr) << copying;
+        EXPECT_EQ (static_cast<CText*> (placed)->m_inConductor, copying ? 0 : 1);
+        bool inTrack = false;
+        for (CBarItem* r : TrkBar (1, 1).GetItems()->GetLiveRecords())
+            inTrack = inTrack || r->m_type == TEXT_OBJ;
+        bool inBar = false;
+        CBarItem* cursor = nullptr;
+        inBar = m_score.GetBar (1)->FindItemAt (cursor, TEXT_OBJ);
+        EXPECT_EQ (inTrack, copying);
+        EXPECT_EQ (inBar, ! copying);
+        if (inBar)
+            cursor->m_flags |= BAR_ITEM_DELETED;
+    }
+    gCopyDrag = false;
+    TTextRecord page ("Title", CText::PAGE_TEXT);
+    page.text.m_type = PAGETEXT_OBJ;
+    EXPECT_EQ (page.text.MoveToBar (TItemPlace {}), nullptr);
 }
