@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
@@ -20,6 +21,13 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/ItemLinks.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
+#include "commands/NotesMenuDispatch.h"
+#include "notation/EditActionLinks.h"
+#include "commands/TaskMakers.h"
+#include "commands/TrackStateOps.h"
+#include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "items/CTextLayout.h"
@@ -112,6 +120,10 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
+    gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gEditActionLinks.editMarks = EditNoteMarks;
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
@@ -140,6 +152,7 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetExpressionDrag();
     ResetTextLayoutGlobals();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
@@ -176,6 +189,11 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetCommandState();
+    ResetEditActionLinks();
+    ResetCommandLinks();
+    ResetTaskMakers();
+    ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();
@@ -187,6 +205,7 @@ void ResetProgramGlobals()
     ResetShellSeams();
     ResetRoutingSeams();
     ResetMainWindowGlobals();
+    ResetMainViewGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
     ResetMarkMetrics();

@@ -2,6 +2,8 @@
 
 #include "items/CHitPoint.h"
 #include "items/CSlur.h"
+#include "items/CTrkBarCollisions.h"
+#include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -9,18 +11,23 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
+#include "prefs/TPrefs.h"
 
 TItemLinks gItemLinks;
 
 // The slur and tuplet classes serve the marked-item pass and note entry,
-// the hit points the measures' time line.
+// the collision avoidance the track-bar's re-run of it, the hit points the
+// measures' time line.
 void InstallItemLinks()
 {
+    gCollisionLinks.isAutomatic = [] { return gPrefs.m_collisions; };
+    gCollisionLinks.avoidCollisions = [] (CTrkBar& trkBar, CBarItem& item) { CTrkBarCollisions (trkBar).AvoidCollisions (item); };
     gTimeLineLinks.getHitPointTimes = &CHitPoint::GetHitPointTimes;
     gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
-    gMarkedItemServices.refitTuplet = &CTuplet::RefitMarkedTuplets;
+    gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
     gTupletLinks.initFromInfo = [] (CBarItem& tuplet, const TTupletInfo& info) {
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)
             static_cast<CTuplet&> (tuplet).InitFromInfo (info);

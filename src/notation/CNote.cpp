@@ -1,4 +1,5 @@
 #include "notation/CNote.h"
+#include "notation/EditActionLinks.h"
 #include "notation/CNoteAttachments.h"
 
 #include "model/items/CTrack.h"
@@ -916,6 +917,13 @@ void CNote::DrawDots (float x, float headWidth)
 
 // The heads with their accidentals, the stem and flags, the dots and the
 // marks; in the edit-MIDI-data view the raw note's bars.
+// The marks' editor, through the command router.
+void CNote::Ops::EditAction (CNote& self)
+{
+    if (gEditActionLinks.editMarks)
+        gEditActionLinks.editMarks (self);
+}
+
 void CNote::Ops::Draw (CNote& self)
 {
     const CStaff* staff = gCurStaff;

@@ -260,6 +260,22 @@ public:
     // selected note passes on which of its heads was selected, counted from
     // the stem's end. The position moves to that measure.
     void SelectAtCursor (int track, int measure);
+    // SelectAtCursor for a track and measure: the first note or rest of
+    // the track-bar made current and selected in place of the selection.
+    void SelectFirstNoteOfMeasure (int track, int measure) { SelectAtCursor (track, measure); }
+    // Moves the selection from the current note or rest (the context's
+    // item, else the first selected note) to its neighbour of the same
+    // staff and voice: the next (forward) or previous one in time, or,
+    // vertical, the head above (forward: below) in the chord and on to the
+    // neighbouring note past its last head. The neighbour becomes the
+    // current item and position. Nothing when there is no neighbour. The
+    // callers' option (play the head, or keep MIDI pitch entry) is not read
+    // here.
+    void HitRawHead (bool forward, bool vertical, int option);
+    // The play flag of every track's voices from their mute and solo bits:
+    // while any track or voice is soloed only the soloed ones play, else
+    // every voice that is not muted (nor its track).
+    void UpdateTrackFlags();
     // SetCurPosition at a measure, then the horizontal position (-1 keeps it).
     void SetCurBar (int measure, int position);
     // SetCurPosition at a track, everything else kept.
