@@ -207,7 +207,7 @@ TEST_F (TrkBarEditingTest, PlaceNoteCopyOfAHugeChord)
 namespace
 {
     // A task that records the track-bars it is asked to save.
-    class CSavingTask : public CScoreTask
+    class CSpanSavingTask : public CScoreTask
     {
     public:
         bool SaveTrkBar (CTrkBar& trkBar) override
@@ -236,7 +236,7 @@ TEST_F (TrkBarEditingTest, DeleteHeadsInRange)
     Fill (TrkBar (0, 1), { TrkBarFixture::Note (0, 0, QUARTER, 0, { { -6, 60, 0, THeadPart::TIE_IN, 0 } }),
                            RawItems::Note (480, 256, QUARTER) });
     TrkBar (0, 2).LinkChain();
-    CSavingTask task;
+    CSpanSavingTask task;
 
     CTrkBarEditing (TrkBar (0, 0)).DeleteHeadsInRange (task, 0, 480, 1920, VOICE_0);
 
