@@ -127,6 +127,21 @@ TEST_F (TextLayoutTest, RunsFollowStylesAndBreaks)
     for (const auto& run : runs)
         EXPECT_FALSE (run.m_text.containsAnyOf ("\r\n"));
 
+    // A rehearsal mark in one font shows its sequence letter; a styled one
+    // shows its stored text only.
+    for (const bool styled : { false, true })
+    {
+        TLaidText single ("Intro ", CText::REHEARSAL_TEXT);
+        TLaidText withStyles ("Intro ", { 0 }, { 0 });
+        CText& mark = styled ? withStyles.text : single.text;
+        mark.m_textKind = CText::REHEARSAL_TEXT;
+        mark.m_sequenceStart = 0;
+        mark.m_sequenceNumber = 2;
+        runs = DrawnRuns (mark);
+        ASSERT_EQ (runs.size(), 1u);
+        EXPECT_EQ (runs[0].m_text, styled ? "Intro " : "Intro C");
+    }
+
     // The first layout caches the styled text's size; a text without runs
     // is deleted.
     EXPECT_GT (lines.text.m_boxHeight, 0);
