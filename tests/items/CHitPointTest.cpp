@@ -187,6 +187,9 @@ TEST_F (HitPointDrawingTest, RepairMovesTrackBarHitPointsIntoTheList)
         reinterpret_cast<CHitPoint&> (RawItems::Item (bytes)).SetTitle (f.title);
         RawItems::Fill (*TrkBar (0, f.bar).GetItems(), { bytes });
     }
+    // A file read so far has no measure times of its own.
+    for (int b = 0; b < m_score.GetNumBars(); ++b)
+        m_score.GetBar (b)->m_smpteTime = 0;
     ScoreRepairs::RepairItems (m_score, 1, 8);
     ASSERT_EQ (m_score.GetNumHitPoints(), 3);
     const char* titles[] = { "Hit 1", "Hit 2", "Boom" };
