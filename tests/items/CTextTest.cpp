@@ -1,4 +1,5 @@
 #include "items/CText.h"
+#include "items/ItemLinks.h"
 
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CItemArray.h"
@@ -340,4 +341,14 @@ TEST_F (TextTest, PlacementOfSystemTexts)
     TTextRecord page ("Title", CText::PAGE_TEXT);
     page.text.m_type = PAGETEXT_OBJ;
     EXPECT_EQ (page.text.MoveToBar (TItemPlace {}), nullptr);
+}
+
+// A double-click hands the text to the page view's in-place editor.
+TEST_F (TextTest, EditActionOpensTheInPlaceEditor)
+{
+    TTextRecord record ("Fine", CText::SYSTEM_TEXT);
+    CBarItem* edited = nullptr;
+    gItemLinks.editText = [&edited] (CBarItem& text) { edited = &text; };
+    record.text.EditAction();
+    EXPECT_EQ (edited, &record.text);
 }
