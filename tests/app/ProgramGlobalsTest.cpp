@@ -22,7 +22,11 @@
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "items/CExpression.h"
+#include "items/CHitPoint.h"
 #include "items/CSlur.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
@@ -38,6 +42,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/HitState.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
@@ -151,6 +156,24 @@ namespace
                   return gLastParam == -1 && ! gRepeatingCommand && ! gNudgeRepeat && gLastNudgeTime == 0
                       && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
                       && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
+              } },
+            { "text, tempo and hit-point state",
+              [] {
+                  gItemLinks.storeAlteration = [] (CScore&, int, int, std::uint64_t, const std::vector<int>&) {};
+                  gItemLinks.editText = [] (CBarItem&) {};
+                  gDragText = reinterpret_cast<CText*> (&gScratchBar);
+                  gDragTextDX = 12;
+                  gTempoInEdit = reinterpret_cast<CTempo*> (&gScratchBar);
+                  gLineWidths[3] = 40;
+                  gTimeLineLinks = TTimeLineLinks {};
+                  gScoreFileLinks.readHitPoints = nullptr;
+              },
+              [] {
+                  return ! gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
+                      && gTempoInEdit == nullptr && gLineWidths[3] == 0
+                      && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
+                      && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt && gScoreFileLinks.readHitPoints
+                      && gScoreFileLinks.writeHitPoints;
               } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
