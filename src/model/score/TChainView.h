@@ -74,9 +74,14 @@ extern TChainView gChainView;
 // Brings the chain view back to "no score being drawn".
 void ResetChainView();
 
-// The x of a slot (0-1023) in the current measure; the note area's left edge
-// when no measure is set.
+// The x of a slot (0-1023) in the current measure (gCurBar, CBar::PosToX);
+// without a measure on a system, spread evenly over the chain view's first
+// measure, and 0 without one.
 int ChainSlotToX (int slot);
+// The x of a slot in the measure barOffset after the current one, measures
+// of following systems lying right of the current system's end
+// (CBar::PosToXAbs); past the score's last measure its right edge.
+int ChainBarSlotToX (int barOffset, int slot);
 
 // The x of a clock in the current measure, measured linearly over its length.
 int ChainClockToX (int clock);

@@ -320,3 +320,23 @@ TEST_F (BarHitTest, BeatChartHandles)
     const TPulse& pulse = chart->GetPulse (0);
     EXPECT_FALSE (bar.HitTest ({ bar.PosToX (pulse.slot), base + g + g / 2 }, 0) && gHitIndex == 1);
 }
+
+// The squares the measure draws for its beat chart stand where the hit test
+// looks for them: each centred on its slot's x in the measure, also when
+// room before the first slot moves the slots off an even spread.
+TEST_F (BarHitTest, BeatChartHandlesDrawnWhereHit)
+{
+    CBar& bar = Bar (1);
+    bar.m_flags |= CBar::SHOW_BEAT_CHART;
+    bar.m_firstSlotSpace = 150;
+    CBeatChart* chart = bar.GetBeatChart();
+    ASSERT_NE (chart, nullptr);
+    bar.Draw();
+    std::vector<int> centres;
+    for (const auto& call : m_artist.Named ("DrawRect"))
+        if (call.m_args[2] == call.m_args[3])
+            centres.push_back (static_cast<int> (call.m_args[0] + call.m_args[2] / 2));
+    ASSERT_EQ (static_cast<int> (centres.size()), chart->GetNumPulses());
+    for (int i = 0; i < chart->GetNumPulses(); ++i)
+        EXPECT_NEAR (centres[static_cast<std::size_t> (i)], bar.PosToX (chart->GetPulse (i).slot), 1) << i;
+}
