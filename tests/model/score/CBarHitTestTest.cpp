@@ -9,6 +9,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/BarEditLinks.h"
 #include "model/score/CBar.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -157,6 +158,37 @@ TEST_F (BarHitTest, StartRepeatEditAction)
     ASSERT_TRUE (bar.HitTest ({ bar.GetRight(), staff.GetTopLineY (0) }, 0));
     bar.EditAction();
     EXPECT_TRUE (gRoutedCalls.isEmpty());
+}
+
+// A film hit point is hit by the bounds its item gives at the slot of its
+// time in the measure (kind 9, part its index, the bounds in gHitRect);
+// one whose time lies in another measure is not; a double click on it
+// asks to edit that hit point.
+TEST_F (BarHitTest, HitPointsThroughTheLink)
+{
+    m_score.RecalcBars();
+    // 4/4 at 120 beats per minute: a measure lasts 2 seconds.
+    gTimeLineLinks.getHitPointTimes = [] (const CScore&) { return std::vector<int> { 0, 3000 }; };
+    gTimeLineLinks.getHitPointBounds = [] (const CScore&, int index, int, int slot) {
+        return juce::Rectangle<int> (slot, 40 + 100 * index, 10, 10);
+    };
+    std::vector<int> edited;
+    gBarEditLinks.editHitPoint = [&edited] (int index) { edited.push_back (index); };
+    CBar& bar = Bar (1);
+    const int slot = bar.ClockToPos (480, false);
+    ASSERT_TRUE (bar.HitTest ({ slot + 5, 145 }, 0));
+    EXPECT_EQ (gHitIndex, 9);
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_EQ (gHitRect.m_x, slot);
+    EXPECT_EQ (gHitRect.m_y, 140);
+    EXPECT_EQ (gHitRect.m_width, 10);
+    bar.EditAction();
+    EXPECT_EQ (edited, std::vector<int> { 1 });
+
+    const int firstSlot = Bar (0).ClockToPos (0, false);
+    EXPECT_FALSE (bar.HitTest ({ firstSlot + 5, 45 }, 0));
+    ASSERT_TRUE (Bar (0).HitTest ({ firstSlot + 5, 45 }, 0));
+    EXPECT_EQ (gHitPart, 0);
 }
 
 // Each element kind asks for its drag task; other kinds make none.
