@@ -482,7 +482,7 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
                 }
                 else if (type == NOTE_OBJ || type == REST_OBJ)
                 {
-                    if (! gChainView.editMidiData && std::abs (m_bar.PosToX (cursor->GetSlot()) - point.x) > width)
+                    if (! gEditMidiData && std::abs (m_bar.PosToX (cursor->GetSlot()) - point.x) > width)
                         continue;
                 }
                 if (! allVoices && ! cursor->GetOptionFlag() && cursor->GetVoice() != context.m_voice)

@@ -18,11 +18,13 @@ namespace
 }
 
 TChainView gChainView;
+bool gEditMidiData = false;
 
 // Forgets the score being drawn.
 void ResetChainView()
 {
     gChainView = TChainView();
+    gEditMidiData = false;
 }
 
 // The current measure's own conversion; without a measure on a system, the

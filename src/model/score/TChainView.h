@@ -51,7 +51,6 @@ struct TChainView
     std::uint16_t trackLineMap = 0x7C0;   // the track's line map
     bool linearView = false;
     bool showVoiceColors = false;     // items are drawn in their voices' colours
-    bool editMidiData = false;        // the edit-MIDI-data mode of the raw view
     int currentVoice = -1;            // -1: all voices are shown
     int stemLineUnits = 12;           // the engraver's stem width, page units
     int staffLineUnits = 12;          // the engraver's staff-line width, page units
@@ -70,6 +69,12 @@ struct TChainView
 };
 
 extern TChainView gChainView;
+
+// The Edit menu's "Edit MIDI Data" mode: notes are drawn and hit as their
+// performed heads, and measures draw their beat charts. Kept apart from the
+// chain view (a view setting of the program, not of the drawing in
+// progress); ResetChainView clears it too.
+extern bool gEditMidiData;
 
 // Brings the chain view back to "no score being drawn".
 void ResetChainView();
