@@ -17,6 +17,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
@@ -182,6 +183,7 @@ void ResetProgramGlobals()
     ResetTaskLinks();
     ResetScoreAccessors();
     ResetSelectionLinks();
+    ResetPlacementLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();

@@ -67,7 +67,7 @@ namespace
         const int s = static_cast<int> (staff->GetFontSize (row));
         const int product = v * s / 100;
         line.y = staff->GetTop (row) + product + (product > 0 && s > 6 ? 1 : 0);
-        line.endX = BeamSlotToX (ottava.m_endBar, ottava.m_endSlot) + (dragged ? OttavaUnits (gOttavaEndDrag) : 0);
+        line.endX = ChainBarSlotToX (ottava.m_endBar, ottava.m_endSlot) + (dragged ? OttavaUnits (gOttavaEndDrag) : 0);
         return line;
     }
 }

@@ -17,6 +17,7 @@
 #include "notation/EditActionLinks.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
@@ -213,6 +214,8 @@ namespace
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
               [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
+            { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
+              [] { return gPlacementLinks.isPageLocked == nullptr; } },
             { "selection globals",
               [] {
                   gClickCount = 3;
