@@ -10,7 +10,9 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
+#include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +206,38 @@ TEST_F (TrackStateOpsTest, PictureThatDoesNotDecodePlacesNothing)
 
     EXPECT_EQ (placed, juce::StringArray ({ "Load Image *.png;*.jpeg;*.gif", "Load Image *.png;*.jpeg;*.gif", "12x7 page" }));
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
+}
+
+// Backspace clears back to the previous note of the cursor's voice and puts
+// the cursor on it; Delete clears the note at the cursor; both through
+// "Clear" with the parameter 0.
+TEST_F (TrackStateOpsTest, ClearToAdjacentNoteSelectsTheSpanAndClears)
+{
+    constexpr int QUARTER = 3;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, QUARTER, 72 }, { 0, 0, 480, QUARTER, 74 } });
+    InstallRecordingMakers();
+    CBarItem* second = TaskFixture::HeadAt (score, 0, 0, 480);
+    CBarItem* rest = TaskFixture::HeadAt (score, 0, 0, 960);
+    ASSERT_NE (rest, nullptr);
+
+    TScoreContext& context = score.GetContext();
+    context.m_clock = 960;
+    context.m_hPos = rest->GetSlot();
+    ClearToAdjacentNote (context, false);
+
+    EXPECT_EQ (gRecordedTasks, std::vector<TRecordedTask> { Recorded ("CDeleteTask", "Clear Items", 0x2113, 0) });
+    EXPECT_TRUE (second->IsSelected());
+    EXPECT_TRUE (rest->IsSelected());
+    EXPECT_FALSE (TaskFixture::HeadAt (score, 0, 0, 0)->IsSelected());
+    EXPECT_EQ (static_cast<int> (score.GetContext().m_clock), 480);
+
+    gRecordedTasks.clear();
+    context.m_clock = 480;
+    context.m_hPos = second->GetSlot();
+    ClearToAdjacentNote (context, true);
+
+    EXPECT_EQ (gRecordedTasks.size(), 1u);
+    EXPECT_TRUE (second->IsSelected());
+    EXPECT_FALSE (rest->IsSelected());
+    EXPECT_EQ (CSelect::Of (score).m_numSelected, 1);
 }
