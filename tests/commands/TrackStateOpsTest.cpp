@@ -8,7 +8,10 @@
 #include "commands/CommandLinks.h"
 #include "commands/TrackStateOps.h"
 #include "model/items/CTrack.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrackNames.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
@@ -240,4 +243,46 @@ TEST_F (TrackStateOpsTest, ClearToAdjacentNoteSelectsTheSpanAndClears)
     EXPECT_TRUE (second->IsSelected());
     EXPECT_FALSE (rest->IsSelected());
     EXPECT_EQ (CSelect::Of (score).m_numSelected, 1);
+}
+
+// Each track's insert goes through its MIDI port (source -1) or its
+// plug-in source, then the mixer is laid out again.
+TEST_F (TrackStateOpsTest, TrackDevicesFollowTheirSources)
+{
+    TaskFixture::Build (score, 2, 1, {});
+    score.GetTrack (0)->m_voices[0] = TTrackVoice { 2, -1, 0, 0, 0, 0, 0, 0, -1, 64, -1, -1, -1, -1, -1 };
+    score.GetTrack (1)->m_voices[0] = TTrackVoice { 2003, 3, 0, 0, 0, 0, 0, 0, -1, 64, -1, -1, -1, -1, -1 };
+    juce::StringArray calls;
+    gCommandLinks.routeTrackSound = [&] (int track, int source, int device) {
+        calls.add (juce::String (track) + " " + juce::String (source) + " " + juce::String (device));
+    };
+    gCommandLinks.layoutMixer = [&] { calls.add ("mixer"); };
+
+    UpdateTrackDevices();
+
+    EXPECT_EQ (calls, juce::StringArray ({ "0 -1 2", "1 3 2003", "mixer" }));
+}
+
+// "Tie Note" ties the notes of a range and files nothing.
+TEST_F (TrackStateOpsTest, TieNotesFilesNothing)
+{
+    constexpr int QUARTER = 3;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, QUARTER, 72 }, { 0, 0, 480, QUARTER, 72 } });
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 480);
+    const CSelect& selection = CSelect::Of (score);
+    const std::int32_t range[14] = { selection.m_firstPage, selection.m_firstTrack, selection.m_firstStaff,
+                                     selection.m_firstLine, selection.m_firstBar, selection.m_firstClock,
+                                     selection.m_firstSlot, selection.m_lastPage, selection.m_lastTrack,
+                                     selection.m_lastStaff, selection.m_lastLine, selection.m_lastBar,
+                                     selection.m_lastClock, selection.m_lastSlot };
+
+    TieNotes (range);
+
+    int ties = 0;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        ties += item->m_type == TIE_OBJ ? 1 : 0;
+    EXPECT_EQ (ties, 1);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0);
+    EXPECT_EQ (score.GetCurrentTask(), nullptr);
 }
