@@ -120,6 +120,13 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gEditActionLinks.editMarks = EditNoteMarks;
+    gSelectionViewLinks.repaintPageRects = RepaintPageRects;
+    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
+        std::vector<TUpdateRect> records;
+        for (const TPageRect& rect : rects)
+            records.push_back ({ rect.page, rect.x, rect.y, rect.width, rect.height });
+        RepaintPageRects (records.data(), static_cast<int> (records.size()));
+    };
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
