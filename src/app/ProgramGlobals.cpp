@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
@@ -18,6 +19,7 @@
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
+#include "items/CHitPoint.h"
 #include "items/ItemLinks.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
@@ -25,8 +27,10 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -131,6 +135,8 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
+    gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -153,6 +159,8 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetExpressionDrag();
+    ResetTextLayoutGlobals();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
@@ -204,6 +212,7 @@ void ResetProgramGlobals()
     ResetShellSeams();
     ResetRoutingSeams();
     ResetMainWindowGlobals();
+    ResetMainViewGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
     ResetMarkMetrics();

@@ -6,6 +6,7 @@ bool gAutoSaving = false;
 int gClipboardSize = 0;
 bool gQuitting = false;
 bool gRedoPitches = false;
+bool gOpeningScore = false;
 
 std::function<TSelectionSummary (const CScore&)> gSelectionSummary;
 std::function<TPartsSummary (const CScore&)> gPartsSummary;
@@ -31,6 +32,7 @@ void ResetDocumentSeams()
     gClipboardSize = 0;
     gQuitting = false;
     gRedoPitches = false;
+    gOpeningScore = false;
     gSelectionSummary = nullptr;
     gPartsSummary = nullptr;
 }

@@ -3,6 +3,11 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "app/CMainView.h"
+#include "app/CProgressBar.h"
+#include "commands/OpenScores.h"
+#include "items/HairpinTexts.h"
+#include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
 #include "app/RoutingSeams.h"
 #include "commands/CommandLinks.h"
@@ -17,6 +22,7 @@
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "items/CSlur.h"
+#include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
 #include "notation/TTupletInfo.h"
@@ -107,7 +113,7 @@ namespace
               [] {
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
-                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTuplet::RefitMarkedTuplets
+                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
                       && s.layoutHead == nullptr;
               } },
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
@@ -148,8 +154,12 @@ namespace
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
-            { "collision links", [] { gCollisionLinks.isAutomatic = [] { return true; }; },
-              [] { return gCollisionLinks.isAutomatic == nullptr; } },
+            { "collision links",
+              [] {
+                  gCollisionLinks.isAutomatic = nullptr;
+                  gCollisionLinks.avoidCollisions = nullptr;
+              },
+              [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
@@ -227,8 +237,8 @@ namespace
                       && gRefreshNoteTools == nullptr;
               } },
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
-            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gReadingMacFile = true; gOldBinaryHeader = true; },
-              [] { return gFileVersion == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
+            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
+              [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
             { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
             { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
@@ -272,6 +282,39 @@ namespace
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
             { "mark metrics", [] { GetSymbolMetrics (16)->placement = 4; },
               [] { return GetSymbolMetrics (16)->placement == 1; } },
+            { "main view",
+              [] {
+                  gSidePanelWidth = 300;
+                  gNarrowLayout = gWideLayout = true;
+                  gSlideCounter = 3;
+                  gSlideStep = 60;
+                  gAutoSaveScore = [] {};
+                  gHandleScoreKey = [] (const juce::KeyPress&) { return true; };
+                  gMixerShown = true;
+                  gLastMagnifyTime = 5;
+                  gProgressFraction = 0.5;
+                  gOpeningScore = true;
+              },
+              [] {
+                  return gSidePanelWidth == 280 && ! gNarrowLayout && ! gWideLayout && gSlideCounter == 0 && gSlideStep == 0
+                      && gAutoSaveScore == nullptr && gHandleScoreKey == nullptr && ! gMixerShown
+                      && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gOpeningScore;
+              } },
+            { "page view",
+              [] {
+                  gRubberRect = CRect { 1, 2, 3, 4 };
+                  gRubberPage = 2;
+                  gDataPoints.add ({ 1, 1 });
+                  gDataStraight = true;
+                  gDataStaffRow = 2;
+                  gCrescendoText = "cresc.";
+              },
+              [] {
+                  return gRubberRect == CRect {} && gRubberPage == 0 && gDataPoints.isEmpty() && ! gDataStraight
+                      && gDataStaffRow == 0 && gCrescendoText.isEmpty();
+              } },
+            { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
+              [] { return gOpenScoreViews.noScoreShown == nullptr; } },
         };
     }
 }

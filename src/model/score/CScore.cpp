@@ -434,6 +434,8 @@ double CScore::SetCurPosition (int track, int staff, int measure, int clock)
     if (time < 0.0)
         time = 0.0;
     gCurrentTime = time / 1000.0;
+    if (this == gScore && gScoreViewLinks.showCurrentMeasure)
+        gScoreViewLinks.showCurrentMeasure (measure);
     return time;
 }
 
@@ -1345,6 +1347,56 @@ TFontInfo CScore::GetActiveFont (int slot) const
     if (slot < 0 || slot >= TFontSet::NUM_FONTS)
         return {};
     return m_fontSets[std::clamp<int> (m_fontType, 0, NUM_FONT_SETS - 1)].m_fonts[slot];
+}
+
+// Over the first live tempo mark at slot 0, else into the list.
+void CScore::SetOpeningTempo (const CBarItem& tempo)
+{
+    CBar* first = GetBar (0);
+    if (first == nullptr)
+        return;
+    if (CItemArray* items = first->GetItems())
+        for (CBarItem* item : items->GetLiveRecords())
+            if (item->m_type == TEMPO_OBJ && item->m_slot == 0 && item->GetRecordSize() == tempo.GetRecordSize())
+            {
+                std::memcpy (static_cast<void*> (item), &tempo, static_cast<std::size_t> (tempo.GetRecordSize()));
+                first->LinkItems();
+                return;
+            }
+    first->AddBarItem (tempo);
+}
+
+// See the header.
+bool CScore::GetHitPointAt (int n, std::vector<std::uint8_t>& out) const
+{
+    if (n < 0 || n >= GetNumHitPoints())
+        return false;
+    out = m_markers[static_cast<std::size_t> (n)];
+    return true;
+}
+
+// See the header.
+std::vector<std::uint8_t> CScore::GetHitPoint (int n) const
+{
+    std::vector<std::uint8_t> record;
+    GetHitPointAt (n, record);
+    return record;
+}
+
+// The record's own bytes.
+void CScore::AddHitPoint (const CBarItem& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (&record);
+    m_markers.emplace_back (bytes, bytes + std::max (0, record.GetRecordSize()));
+}
+
+// See the header.
+void CScore::SetHitPoint (int n, const CBarItem& record)
+{
+    if (n < 0 || n >= GetNumHitPoints())
+        return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (&record);
+    m_markers[static_cast<std::size_t> (n)].assign (bytes, bytes + std::max (0, record.GetRecordSize()));
 }
 
 // One meter for every measure; the first one's pickup flag.
