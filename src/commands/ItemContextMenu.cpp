@@ -3,6 +3,7 @@
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
+#include "items/CExpression.h"
 #include "items/CText.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
@@ -47,21 +48,36 @@ namespace
     constexpr int MENU_NUM_CHANNELS = 16;
     // The item types the entries depend on.
     constexpr int MENU_CHORD_SYMBOL_TYPE = 40;
-    constexpr int MENU_EXPRESSION_TYPE = 37;
 
     // Page texts, texts and expressions carry an enclosure.
     bool CarriesEnclosure (const CBarItem& item)
     {
-        return item.m_type == PAGETEXT_OBJ || item.m_type == TEXT_OBJ || static_cast<int> (item.m_type) == MENU_EXPRESSION_TYPE;
+        return item.m_type == PAGETEXT_OBJ || item.m_type == TEXT_OBJ || item.m_type == EXPRESSION_OBJ;
     }
 
-    // The enclosure record of a text or page text (their records share the
-    // text's layout); null for the others.
-    CText* TextRecord (CBarItem& item)
+    // The enclosure record of a text, page text or expression and the byte
+    // whose lowest bit shows it; none for other items and short records.
+    struct TEnclosureAccess
+    {
+        TEnclosure* enclosure = nullptr;
+        std::uint8_t* show = nullptr;
+    };
+
+    TEnclosureAccess EnclosureOf (CBarItem& item)
     {
         if ((item.m_type == PAGETEXT_OBJ || item.m_type == TEXT_OBJ) && item.m_length >= CText::RECORD_LENGTH)
-            return reinterpret_cast<CText*> (&item);
-        return nullptr;
+        {
+            auto& text = reinterpret_cast<CText&> (item);
+            return { &text.m_enclosure, &text.m_showEnclosure };
+        }
+
+        if (item.m_type == EXPRESSION_OBJ && item.m_length >= CExpression::RECORD_LENGTH)
+        {
+            auto& expression = reinterpret_cast<CExpression&> (item);
+            return { &expression.m_enclosure, &expression.m_flags };
+        }
+
+        return {};
     }
 
     // A thickness entry's code: 16 + 4 x entry (16 x points).
@@ -122,13 +138,13 @@ namespace
             if (shape != MENU_NO_SHAPE)
                 shapes.submenu.push_back ({ CONTEXT_ENCLOSURE_SHAPE + shape, {}, false, shape });
 
-        const CText* text = TextRecord (item);
+        const TEnclosure* enclosure = EnclosureOf (item).enclosure;
         TContextMenuEntry thickness { 0, "Set enclosure thickness" };
 
         for (int entry = 0; entry < MENU_THICKNESS_ENTRIES; ++entry)
         {
             const juce::String points (1.0 + 0.25 * entry);
-            const bool current = text != nullptr && text->m_enclosure.enclThickness == ThicknessCode (entry);
+            const bool current = enclosure != nullptr && enclosure->enclThickness == ThicknessCode (entry);
             thickness.submenu.push_back ({ CONTEXT_ENCLOSURE_THICKNESS + entry, points + " point", current });
         }
 
@@ -288,21 +304,23 @@ namespace
         RepaintScoreViews (false);
     }
 
-    // The change an enclosure id asks for, on a text record.
-    void ApplyEnclosure (CText& text, int id)
+    // The change an enclosure id asks for.
+    void ApplyEnclosure (const TEnclosureAccess& target, int id)
     {
+        constexpr std::uint8_t SHOW_BIT = 0x01;
+
         if (id == CONTEXT_ENCLOSURE_NONE)
         {
-            text.m_showEnclosure = 0;
+            *target.show &= static_cast<std::uint8_t> (~SHOW_BIT);
         }
         else if (id >= CONTEXT_ENCLOSURE_THICKNESS)
         {
-            text.m_enclosure.enclThickness = static_cast<std::int16_t> (ThicknessCode (id - CONTEXT_ENCLOSURE_THICKNESS));
+            target.enclosure->enclThickness = static_cast<std::int16_t> (ThicknessCode (id - CONTEXT_ENCLOSURE_THICKNESS));
         }
         else
         {
-            text.m_showEnclosure = 1;
-            text.m_enclosure.enclType = static_cast<std::int8_t> (id - CONTEXT_ENCLOSURE_SHAPE);
+            *target.show |= SHOW_BIT;
+            target.enclosure->enclType = static_cast<std::int8_t> (id - CONTEXT_ENCLOSURE_SHAPE);
         }
     }
 
@@ -310,7 +328,7 @@ namespace
     // clicked one.
     bool TakesEnclosure (CBarItem& item, const CBarItem* clicked)
     {
-        return ! item.IsDeleted() && CarriesEnclosure (item) && TextRecord (item) != nullptr
+        return ! item.IsDeleted() && EnclosureOf (item).enclosure != nullptr
                && (item.IsSelected() || &item == clicked);
     }
 
@@ -334,7 +352,7 @@ namespace
                 saved = true;
             }
 
-            ApplyEnclosure (*TextRecord (*item), id);
+            ApplyEnclosure (EnclosureOf (*item), id);
         }
     }
 
@@ -367,7 +385,7 @@ namespace
                 pageItemsSaved = true;
             }
 
-            ApplyEnclosure (*TextRecord (*item), id);
+            ApplyEnclosure (EnclosureOf (*item), id);
         }
 
         for (int b = 0; b < score.GetNumBars(); ++b)

@@ -6,6 +6,7 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "commands/ItemContextMenu.h"
+#include "items/CExpression.h"
 #include "items/CText.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -165,17 +166,22 @@ TEST_F (ItemContextMenuTest, ChannelAndVoiceSubmenus)
 }
 
 // The 2-point entry sets the thickness code 32 on the selected texts and on
-// the clicked one, as one "Edit Enclosure" step; a shape turns the
-// enclosure on; a text neither selected nor clicked keeps its own.
+// the clicked one (texts and expressions), as one "Edit Enclosure" step; a
+// shape turns the enclosure on; a text neither selected nor clicked keeps
+// its own.
 TEST_F (ItemContextMenuTest, EnclosureChangesReachSelectedAndClickedTexts)
 {
     TaskFixture::Build (score, 2, 2, {});
     CText& clicked = AddText (0, 0, 0);
     AddText (1, 1, 0);
     AddText (0, 1, 480);
+    RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, CExpression::RECORD_LENGTH, 960, 500);
+    reinterpret_cast<CExpression&> (RawItems::Item (bytes)).m_enclosure.enclThickness = 16;
+    auto& expression = reinterpret_cast<CExpression&> (*score.GetTrkBar (1, 0)->InsertItem (RawItems::Item (bytes), false));
     CSelect& selection = CSelect::Of (score);
     selection.AddItem (score.GetTrkBar (1, 1)->GetItems()->GetLiveRecords().back(), CSelect::ALL_PARTS,
                        score.GetTrkBar (1, 1), false);
+    selection.AddItem (&expression, CSelect::ALL_PARTS, score.GetTrkBar (1, 0), false);
     const auto thickness = [this] (int track, int bar) {
         std::vector<int> codes;
         for (CBarItem* item : score.GetTrkBar (track, bar)->GetItems()->GetLiveRecords())
@@ -193,14 +199,17 @@ TEST_F (ItemContextMenuTest, EnclosureChangesReachSelectedAndClickedTexts)
     EXPECT_EQ (thickness (0, 0), std::vector<int> { 32 });
     EXPECT_EQ (thickness (1, 1), std::vector<int> { 32 });
     EXPECT_EQ (thickness (0, 1), std::vector<int> { 16 });
+    EXPECT_EQ (expression.m_enclosure.enclThickness, 32);
     EXPECT_EQ (score.GetUndoText(), "Undo Edit Enclosure");
     EXPECT_EQ (Ticked (BuildItemContextMenu (Click (clicked, 0, 0)), "Set enclosure thickness"), std::vector<int> { 2004 });
 
     ActOnItemContextMenu (Click (clicked, 0, 0), 102);
     EXPECT_EQ (clicked.m_showEnclosure, 1);
     EXPECT_EQ (clicked.m_enclosure.enclType, 2);
+    EXPECT_EQ (expression.m_flags & CExpression::SHOW_ENCLOSURE, CExpression::SHOW_ENCLOSURE);
     ActOnItemContextMenu (Click (clicked, 0, 0), 1000);
     EXPECT_EQ (clicked.m_showEnclosure, 0);
+    EXPECT_EQ (expression.m_flags & CExpression::SHOW_ENCLOSURE, 0);
 
     score.Undo();
     score.Undo();
