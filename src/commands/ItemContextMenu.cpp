@@ -1,5 +1,6 @@
 #include "commands/ItemContextMenu.h"
 
+#include "commands/CEnclosurePictureItem.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
@@ -399,37 +400,37 @@ namespace
 
         RepaintScoreViews (false);
     }
+}
 
-    // A submenu of the framework's menu from entries.
-    juce::PopupMenu ToPopupMenu (const TContextMenu& entries)
+// Submenus, separators, picture items and ticked items.
+juce::PopupMenu MakeItemContextPopup (const TContextMenu& entries)
+{
+    juce::PopupMenu menu;
+
+    for (const TContextMenuEntry& entry : entries)
     {
-        juce::PopupMenu menu;
-
-        for (const TContextMenuEntry& entry : entries)
+        if (! entry.submenu.empty())
         {
-            if (! entry.submenu.empty())
-            {
-                menu.addSubMenu (entry.text, ToPopupMenu (entry.submenu));
-            }
-            else if (entry.IsSeparator())
-            {
-                menu.addSeparator();
-            }
-            else if (entry.enclosureShape >= 0)
-            {
-                juce::PopupMenu::Item item;
-                item.itemID = entry.id;
-                item.image = std::make_unique<juce::DrawableImage> (DrawEnclosurePicture (entry.enclosureShape));
-                menu.addItem (std::move (item));
-            }
-            else
-            {
-                menu.addItem (entry.id, entry.text, true, entry.ticked);
-            }
+            menu.addSubMenu (entry.text, MakeItemContextPopup (entry.submenu));
         }
-
-        return menu;
+        else if (entry.IsSeparator())
+        {
+            menu.addSeparator();
+        }
+        else if (entry.enclosureShape >= 0)
+        {
+            juce::PopupMenu::Item item;
+            item.itemID = entry.id;
+            item.customComponent = new CEnclosurePictureItem (DrawEnclosurePicture (entry.enclosureShape));
+            menu.addItem (std::move (item));
+        }
+        else
+        {
+            menu.addItem (entry.id, entry.text, true, entry.ticked);
+        }
     }
+
+    return menu;
 }
 
 // In the order the menu shows it.
@@ -517,7 +518,7 @@ void ShowItemContextMenu (TScoreContext& context)
     if (entries.empty())
         return;
 
-    const int chosen = ToPopupMenu (entries).show();
+    const int chosen = MakeItemContextPopup (entries).show();
 
     if (chosen != 0)
         ActOnItemContextMenu (context, chosen);

@@ -62,6 +62,9 @@ void ActOnItemContextMenu (TScoreContext& context, int id);
 // An enclosure shape drawn by the artist in a picture of 60 x 40.
 juce::Image DrawEnclosurePicture (int shape);
 
+// The framework's pop-up menu of the entries (pictures as image items).
+juce::PopupMenu MakeItemContextPopup (const TContextMenu& menu);
+
 // Builds the menu, shows it at the mouse and acts on the choice (nothing
 // when it is dismissed).
 void ShowItemContextMenu (TScoreContext& context);

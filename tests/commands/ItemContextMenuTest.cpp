@@ -307,3 +307,34 @@ TEST_F (ItemContextMenuTest, TenEnclosurePictures)
 
     EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (strip, "EnclosurePictures.png"));
 }
+
+// The menu of a text, then its enclosure-type submenu on its own, shown on
+// the screen: each menu's window appears on the desktop and goes when it is
+// dismissed; the screen is written beside the test program
+// ("ItemContextMenuScreen.png", "EnclosureMenuScreen.png").
+TEST_F (ItemContextMenuTest, MenuShowsOnTheScreen)
+{
+    TaskFixture::Build (score, 2, 1, {});
+    CText& text = AddText (0, 0, 0);
+    const TContextMenu menu = BuildItemContextMenu (Click (text, 0, 0));
+    TContextMenu shapes;
+    for (const auto& entry : menu)
+        if (entry.text == "Set enclosure type")
+            shapes = entry.submenu;
+    auto& desktop = juce::Desktop::getInstance();
+    const int before = desktop.getNumComponents();
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
+
+    for (const auto& [entries, name] : { std::pair { menu, "ItemContextMenuScreen.png" },
+                                        std::pair { shapes, "EnclosureMenuScreen.png" } })
+    {
+        MakeItemContextPopup (entries).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 40, 40, 1, 1 }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+        EXPECT_EQ (desktop.getNumComponents(), before + 1) << name;
+        const juce::String command = "import -window root " + folder.getChildFile (name).getFullPathName().quoted();
+        EXPECT_EQ (std::system (command.toRawUTF8()), 0) << name;
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_EQ (desktop.getNumComponents(), before) << name;
+    }
+}
