@@ -3,6 +3,8 @@
 #include "app/CAlert.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/CPagePane.h"
+#include "app/CScoreView.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
 #include "app/ShellSeams.h"
@@ -126,6 +128,23 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gEditActionLinks.editMarks = EditNoteMarks;
+    gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
+    gCommandLinks.pagePaneBounds = [] (int page) -> std::optional<juce::Rectangle<int>> {
+        if (auto* pane = CScoreView::GetValidPagePane (page))
+            return pane->getLocalBounds();
+        return std::nullopt;
+    };
+    gCommandLinks.repaintPagePane = [] (int page, juce::Rectangle<int> area) {
+        if (auto* pane = CScoreView::GetValidPagePane (page))
+            pane->repaint (area);
+    };
+    gSelectionViewLinks.repaintPageRects = RepaintPageRects;
+    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
+        std::vector<TUpdateRect> records;
+        for (const TPageRect& rect : rects)
+            records.push_back ({ rect.page, rect.x, rect.y, rect.width, rect.height });
+        RepaintPageRects (records.data(), static_cast<int> (records.size()));
+    };
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;

@@ -197,11 +197,14 @@ namespace
               [] {
                   gTaskLinks.repaintScoreView = [] {};
                   gTaskLinks.copySelection = nullptr;
+                  gTaskLinks.repaintPageRects = nullptr;
+                  gSelectionViewLinks.repaintPageRects = nullptr;
                   gRepaintLinks.addTaskRecord = nullptr;
                   gCollisionLinks.saveTrkBar = nullptr;
               },
               [] {
                   return gTaskLinks.repaintScoreView == nullptr && gTaskLinks.copySelection != nullptr
+                      && gTaskLinks.repaintPageRects != nullptr && gSelectionViewLinks.repaintPageRects != nullptr
                       && gRepaintLinks.addTaskRecord != nullptr && gCollisionLinks.saveTrkBar != nullptr;
               } },
             { "score accessors",
