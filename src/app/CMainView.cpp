@@ -12,10 +12,12 @@
 #include "commands/CListWnd.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
+#include "commands/ScoreAccessors.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "items/HairpinTexts.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -603,6 +605,16 @@ void CMainView::InstallLinks()
         if (gMainView != nullptr)
             gMainView->GetBarSlider().setValue (measure, juce::dontSendNotification);
     };
+    gScoreAccessLinks.pageToScreen = [] (const juce::Rectangle<int>& rect) {
+        CPagePane* pane = gScore != nullptr && gScoreView != nullptr
+                              ? gScoreView->GetPagePane (gScore->IsLinearView() ? 0 : gScore->GetContext().m_page)
+                              : nullptr;
+        return pane != nullptr ? pane->localAreaToGlobal (rect) : rect;
+    };
+    gScoreAccessLinks.showPanel = [] (int panel) {
+        if (gMainView != nullptr)
+            gMainView->ShowPanel (panel, true);
+    };
     gRoutes.togglePanel = [] (int id) {
         if (gMainView != nullptr)
             gMainView->TogglePanel (id);
@@ -631,6 +643,8 @@ void CMainView::RemoveLinks()
     gCurrentScoreViews.repaintScoreView = nullptr;
     gCurrentScoreViews.scrollScoreView = nullptr;
     gCurrentScoreViews.updateBarSlider = nullptr;
+    gScoreAccessLinks.pageToScreen = nullptr;
+    gScoreAccessLinks.showPanel = nullptr;
     gTaskLinks.repaintScoreView = nullptr;
     gTaskLinks.repaintPage = nullptr;
     gTaskLinks.repaintPageRects = nullptr;
@@ -960,6 +974,131 @@ void CMainView::TogglePanel (int commandId)
 // The bar's buttons; none exist yet.
 void CMainView::buttonClicked (juce::Button*)
 {
+}
+
+// ---------------------------------------------------------------------------
+// The track view, graphic editor and mixer
+
+// See the header.
+void CMainView::RepaintViews()
+{
+    m_pTrackView->repaint();
+    m_pGraphic->repaint();
+    m_pGraphic->m_mixerView.repaint();
+}
+
+// See the header.
+void CMainView::RepaintGraphicHeader()
+{
+    m_pTrackView->m_list.repaint();
+}
+
+// See the header.
+void CMainView::UpdateTrackView()
+{
+    const auto position = m_pTrackView->m_viewport.getViewPosition();
+    m_pTrackView->m_list.repaint();
+    m_pTrackView->m_data.setSize (m_pTrackView->m_contentWidth, m_pTrackView->m_data.getHeight());
+    m_pTrackView->m_viewport.setViewPosition (position);
+}
+
+// The value goes into the voice's playback record; the track list and
+// mixer controls come with those views.
+void CMainView::SetTrackController (int track, int voice, int controller, int value)
+{
+    if ((controller != 7 && controller != 10) || gScore == nullptr)
+        return;
+
+    CTrack* record = gScore->GetTrack (track);
+
+    if (record == nullptr)
+        return;
+
+    const auto stored = static_cast<std::int8_t> (std::clamp (value, 0, 127));
+
+    for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+    {
+        if (voice != -1 && v != voice)
+            continue;
+
+        if (controller == 7)
+            record->m_voices[v].volume = stored;
+        else
+            record->m_voices[v].pan = stored;
+    }
+
+    m_pTrackView->m_list.repaint();
+}
+
+// See the header.
+void CMainView::SetPlayLine (int measure, int clock)
+{
+    m_playLine = { measure, clock };
+    m_pTrackView->m_data.repaint();
+    m_pGraphic->m_lanes.repaint();
+}
+
+// See the header.
+void CMainView::UpdateTrackPanels (CScore*, int, bool scroll)
+{
+    m_pInspector->repaint();
+    m_pTrackView->m_list.repaint();
+
+    if (scroll)
+        m_pTrackView->m_viewport.repaint();
+
+    m_pGraphic->m_mixerView.repaint();
+}
+
+// See the header.
+void CMainView::RepaintTrackListAndMixer()
+{
+    m_pTrackView->m_list.repaint();
+    m_pGraphic->m_mixerView.repaint();
+}
+
+// See the header.
+void CMainView::SetLinearZoom (int zoom)
+{
+    m_linearZoom = zoom;
+    m_pTrackView->m_viewport.repaint();
+    m_pGraphic->m_viewport.repaint();
+}
+
+// See the header.
+juce::Rectangle<int> CMainView::GetCurrentArea (int, bool fromScore)
+{
+    if (! fromScore)
+        return m_pTrackView->m_list.getScreenBounds();
+
+    const juce::Rectangle<int> fallback (100, 100, 100, 100);
+    CScore* score = gScore;
+
+    if (score == nullptr || score->IsEmpty())
+        return fallback;
+
+    const TScoreContext& context = score->GetContext();
+    CTrkBar* trkBar = score->GetTrkBar (context.m_track, context.m_measure);
+    CPagePane* pane = m_pScoreView->GetPagePane (score->IsLinearView() ? 0 : context.m_page);
+
+    if (trkBar == nullptr || pane == nullptr)
+        return fallback;
+
+    juce::Rectangle<int> area;
+    trkBar->GetStaffRect (area, context.m_staff);
+    return pane->localAreaToGlobal (area);
+}
+
+// See the header.
+void CMainView::RepaintGraphicInfo()
+{
+    m_pGraphic->m_info.repaint();
+}
+
+// See the header.
+void CMainView::RepaintTrackDataHeader()
+{
+    m_pTrackView->m_dataHeader.repaint();
 }
 
 // ---------------------------------------------------------------------------

@@ -453,3 +453,28 @@ TEST_F (CMainViewTest, CurrentMeasureMovesTheBarSliderQuietly)
     EXPECT_EQ (static_cast<int> (m_view->GetBarSlider().getValue()), 5);
     m_view->GetBarSlider().removeListener (&counter);
 }
+
+// Volume (7) and pan (10) go into a track's playback voices, all eight for
+// voice -1; other controllers change nothing. Without tracks the call-out
+// area is the fixed 100, 100, 100, 100.
+TEST_F (CMainViewTest, TrackControllersAndTheCurrentArea)
+{
+    EXPECT_EQ (m_view->GetCurrentArea (0, true), juce::Rectangle<int> (100, 100, 100, 100));
+    CScore& score = OpenNewScore();
+    CTrack& track = *score.GetTrack (0);
+    struct TCase
+    {
+        int voice, controller, value;
+        int volume0, volume3, pan3;
+    };
+    const TCase cases[] = { { -1, 7, 90, 90, 90, 64 }, { 3, 10, 20, 90, 90, 20 }, { 3, 11, 5, 90, 90, 20 },
+                            { 0, 7, 200, 127, 90, 20 } };
+
+    for (const auto& c : cases)
+    {
+        m_view->SetTrackController (0, c.voice, c.controller, c.value);
+        EXPECT_EQ (track.m_voices[0].volume, c.volume0) << c.controller << " " << c.value;
+        EXPECT_EQ (track.m_voices[3].volume, c.volume3) << c.controller << " " << c.value;
+        EXPECT_EQ (track.m_voices[3].pan, c.pan3) << c.controller << " " << c.value;
+    }
+}
