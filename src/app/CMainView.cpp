@@ -221,7 +221,10 @@ CMainView::CMainView()
     m_bSkipNextTick = true;
     startTimer (SLIDE_TICK_MS);
     setWantsKeyboardFocus (true);
-    grabKeyboardFocus();
+
+    if (isShowing())
+        grabKeyboardFocus();
+
     ApplyThemeColours();
 }
 
