@@ -187,10 +187,6 @@ private:
     bool IsLeftPanel (const CPane& panel) const;
     // The automatic save when it is due.
     void AutoSaveIfDue();
-    // Puts the main view into the links of the layers below; RemoveLinks
-    // takes it out.
-    void InstallLinks();
-    void RemoveLinks();
 
     bool m_bSkipNextTick = false;
     int m_zoom = 100;
