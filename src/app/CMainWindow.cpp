@@ -1,5 +1,6 @@
 #include "app/CMainWindow.h"
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/ContentComp.h"
@@ -81,6 +82,10 @@ CMainWindow::CMainWindow()
     gMainWindow = this;
     gContentComp = new ContentComp (*this);
     SetUpKeyMappings (*this);
+
+    // The main view's tooltips name the keys, which exist only now.
+    if (gMainView != nullptr)
+        gMainView->UpdatePanelButtons();
     setContentOwned (gContentComp, false);
     setMenuBar (gContentComp);
 

@@ -1,7 +1,9 @@
 // The main window: restored key mappings, the space bar, the Alt menus, the
 // keys the key layer hands the mappings, and the side borders.
 
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/ShellSeams.h"
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/ProgramGlobals.h"
@@ -287,4 +289,17 @@ TEST_F (CMainWindowTest, QuitGoesTheWayOfTheCloseButton)
 
     EXPECT_TRUE (gCommandManager->invokeDirectly (CMD_QUIT, false));
     EXPECT_EQ (window->m_closes, 1);
+}
+
+// The window's main view names the keys in its tooltips: the close box's
+// ends with Close's key; the track boxes have none. Its tool panel is the
+// shell's before the commands are registered.
+TEST_F (CMainWindowTest, MainViewTooltipsNameTheKeys)
+{
+    OpenWindow ({});
+    ASSERT_NE (gMainView, nullptr);
+    EXPECT_EQ (gMainView->GetCloseBox().getTooltip(), "Close Score" + GetCommandKeyText (CMD_CLOSE));
+    EXPECT_TRUE (GetCommandKeyText (CMD_CLOSE).isNotEmpty());
+    EXPECT_EQ (gMainView->GetTrackBox (true).getTooltip(), "Insert Track");
+    EXPECT_EQ (gToolPanel, &gMainView->GetPanel (CMainView::TOOL_PANEL));
 }
