@@ -97,6 +97,11 @@ CMainWindow::CMainWindow()
     addToDesktop();
     setVisible (true);
 
+    // The main view is the last stop of the keys; it could not take the
+    // focus while the window was hidden.
+    if (gMainView != nullptr && gMainView->isShowing())
+        gMainView->grabKeyboardFocus();
+
     if (savedFullScreen)
         setFullScreen (true);
     else if (savedBounds.getWidth() > 0 && savedBounds.getHeight() > 0)
@@ -200,8 +205,8 @@ bool CMainWindow::keyPressed (const juce::KeyPress& key)
         }
     }
 
-    // The main view's keys come with the main view.
-    return false;
+    // The rest go to the main view's key chain.
+    return gMainView != nullptr && gMainView->HandleKey (key);
 }
 
 // Plug-in windows are kept on top by the plug-in host, which is not built yet.

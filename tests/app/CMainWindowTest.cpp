@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/ProgramGlobals.h"
+#include "commands/CListWnd.h"
 #include "commands/OpenScores.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
@@ -302,4 +303,17 @@ TEST_F (CMainWindowTest, MainViewTooltipsNameTheKeys)
     EXPECT_TRUE (GetCommandKeyText (CMD_CLOSE).isNotEmpty());
     EXPECT_EQ (gMainView->GetTrackBox (true).getTooltip(), "Insert Track");
     EXPECT_EQ (gToolPanel, &gMainView->GetPanel (CMainView::TOOL_PANEL));
+}
+
+// Keys the window does not take itself go to the main view's chain:
+// Shift+F11 shows the event list window and hides it again.
+TEST_F (CMainWindowTest, UnusedKeysReachTheMainView)
+{
+    CMainWindow& window = OpenWindow ({});
+    CListWnd list;
+    const juce::KeyPress shiftF11 (juce::KeyPress::F11Key, juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_TRUE (window.keyPressed (shiftF11));
+    EXPECT_TRUE (list.isVisible());
+    EXPECT_TRUE (window.keyPressed (shiftF11));
+    EXPECT_FALSE (list.isVisible());
 }
