@@ -19,9 +19,18 @@
 #include "platform/CKeyLayer.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
+#include "items/CHitPoint.h"
 #include "items/ItemLinks.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
+#include "commands/NotesMenuDispatch.h"
+#include "notation/EditActionLinks.h"
+#include "commands/TaskMakers.h"
+#include "commands/TrackStateOps.h"
+#include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
@@ -111,10 +120,16 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
+    gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gEditActionLinks.editMarks = EditNoteMarks;
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
+    gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -137,6 +152,8 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetExpressionDrag();
+    ResetTextLayoutGlobals();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
@@ -172,6 +189,11 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetCommandState();
+    ResetEditActionLinks();
+    ResetCommandLinks();
+    ResetTaskMakers();
+    ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();

@@ -23,7 +23,8 @@ namespace ScoreRepairs
     // The pass at the end of reading the root: relinks the score, recounts
     // the measures, walks every track-bar below the root's counts (old muted
     // notes unmuted, marks flagged removed dropped, old mark kinds converted, key signatures
-    // of atonal tracks marked, deleted items purged), recomputes bars and
+    // of atonal tracks marked, hit points moved into the score's list,
+    // deleted items purged), recomputes bars and
     // timing and makes sure one track draws bar numbers.
     void RepairItems (CScore& score, int numTracks, int numBars);
 

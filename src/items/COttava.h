@@ -92,6 +92,8 @@ struct COttava : CBarItem
         static void MoveTo (COttava& self, const TDragStep& step);
         static void WriteXml (const COttava& self, juce::XmlElement& element);
         static void ReadXml (COttava& self, const juce::XmlElement& element);
+        static void SwapMacFields (COttava& self, int fileVersion, int capacity);
+        static void Drop (COttava& self, TDropState& drop);
     };
 };
 

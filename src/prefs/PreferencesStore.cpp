@@ -54,6 +54,7 @@ namespace
         { "PluginsOnTop", &TPrefs::m_pluginsOnTop },
         { "ShowTitleHolders", &TPrefs::m_showTitleHolders },
         { "ShowBreaks", &TPrefs::m_showBreaks },
+        { "NoRehearsalBox", &TPrefs::m_noRehearsalBox },
         { "AdvanceCursor", &TPrefs::m_advanceCursor },
         { "NewDialog", &TPrefs::m_newDialog },
     };

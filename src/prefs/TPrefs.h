@@ -25,6 +25,7 @@ struct TPrefs
     bool m_collisions = true;            // "Collisions": active symbol spacing
     bool m_showTitleHolders = true;      // "ShowTitleHolders"
     bool m_showBreaks = true;            // "ShowBreaks"
+    bool m_noRehearsalBox = false;       // "NoRehearsalBox": rehearsal marks draw no enclosure
     bool m_showTrackVoiceNames = false;  // "ShowTrackVoiceNames"
     bool m_showSecondaryNames = true;    // "ShowSecondaryNames"
     bool m_thruOn = true;                // "ThruOn": MIDI keyboard thru

@@ -9,7 +9,12 @@
 #include "items/HairpinTexts.h"
 #include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
+#include "app/RoutingSeams.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
 #include "commands/CurrentScore.h"
+#include "commands/TaskMakers.h"
+#include "notation/EditActionLinks.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
 #include "model/items/TemplatePreview.h"
@@ -17,6 +22,7 @@
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "items/CSlur.h"
+#include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
 #include "notation/TTupletInfo.h"
@@ -107,16 +113,53 @@ namespace
               [] {
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
-                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTuplet::RefitMarkedTuplets
+                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
                       && s.layoutHead == nullptr;
               } },
-            { "item links", [] { gItemLinks.doCommand = [] (int) {}; }, [] { return gItemLinks.doCommand == nullptr; } },
+            { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
+              [] {
+                  // The items' edit actions reach the command router with "none".
+                  gRoutedCalls.clear();
+                  if (gItemLinks.doCommand != nullptr)
+                      gItemLinks.doCommand (0x3303);
+                  const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 3303 -1");
+                  gRoutedCalls.clear();
+                  return routed;
+              } },
+            { "edit action links", [] { gEditActionLinks = TEditActionLinks {}; },
+              [] {
+                  gRoutedCalls.clear();
+                  if (gEditActionLinks.doCommand)
+                      gEditActionLinks.doCommand (0x2420, -1);
+                  const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 2420 -1");
+                  gRoutedCalls.clear();
+                  return routed && gEditActionLinks.editMarks != nullptr;
+              } },
+            { "command state",
+              [] {
+                  gLastParam = 2;
+                  gRepeatingCommand = true;
+                  gNudgeRepeat = true;
+                  gLastNudgeTime = 500;
+                  gMillisecondCounter = [] { return juce::uint32 (7); };
+                  gCommandLinks.deleteTrack = [] (int) {};
+                  RegisterTaskMaker ("CScratchTask", { [] () -> CScoreTask* { return nullptr; }, {}, {}, {} });
+              },
+              [] {
+                  return gLastParam == -1 && ! gRepeatingCommand && ! gNudgeRepeat && gLastNudgeTime == 0
+                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
+                      && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
+              } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
-            { "collision links", [] { gCollisionLinks.isAutomatic = [] { return true; }; },
-              [] { return gCollisionLinks.isAutomatic == nullptr; } },
+            { "collision links",
+              [] {
+                  gCollisionLinks.isAutomatic = nullptr;
+                  gCollisionLinks.avoidCollisions = nullptr;
+              },
+              [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
@@ -191,8 +234,8 @@ namespace
                       && gRefreshNoteTools == nullptr;
               } },
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
-            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gReadingMacFile = true; gOldBinaryHeader = true; },
-              [] { return gFileVersion == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
+            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
+              [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
             { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
             { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },

@@ -16,6 +16,8 @@ int gLoopEndOffset = 0;
 int gSpanSegment = 0;
 int gOttavaStartDrag = 0;
 int gOttavaEndDrag = 0;
+int gSpanStartDrag = 0;
+int gSpanEndDrag = 0;
 const CScoreItem* gDraggedItem = nullptr;
 int gDragDisplacementH = 0;
 
@@ -40,4 +42,6 @@ void ResetHitState()
     gSpanSegment = 0;
     gOttavaStartDrag = 0;
     gOttavaEndDrag = 0;
+    gSpanStartDrag = 0;
+    gSpanEndDrag = 0;
 }

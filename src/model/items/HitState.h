@@ -54,6 +54,10 @@ extern int gSpanSegment;
 // (offset units); 0 between drags.
 extern int gOttavaStartDrag;
 extern int gOttavaEndDrag;
+// A dragged hairpin's or expression's (gDraggedItem) drag totals of the
+// start and the end (offset units); 0 between drags.
+extern int gSpanStartDrag;
+extern int gSpanEndDrag;
 
 // Forgets the last hit and the drag's state.
 void ResetHitState();
