@@ -254,6 +254,26 @@ TEST_F (TrkBarEditingTest, DeleteHeadsInRange)
     EXPECT_EQ (gCurTrkBar, &TrkBar (0, 2));
 }
 
+// A tied-into note deleted on its own takes its tie from the measure before,
+// whose track-bar the task saves first; the note the tie came from stays.
+TEST_F (TrkBarEditingTest, DeleteHeadsInRangeTakesTheTieIn)
+{
+    auto tie = RawItems::Spanner (TIE_OBJ, GetItemTypeInfo (TIE_OBJ).length, 480, 256, 1, 0, -6, -6, 60);
+    Fill (TrkBar (0, 0), { TrkBarFixture::Note (480, 256, HALF, 0, { { -6, 60, 0, THeadPart::TIE_OUT, 0 } }), tie });
+    Fill (TrkBar (0, 1), { TrkBarFixture::Note (0, 0, QUARTER, 0, { { -6, 60, 0, THeadPart::TIE_IN, 0 } }) });
+    CSavingTask task;
+
+    CTrkBarEditing (TrkBar (0, 1)).DeleteHeadsInRange (task, 0, 0, 480, VOICE_0);
+
+    EXPECT_EQ (task.saved, (std::vector<int> { 0 }));
+    CBarItem* cursor = nullptr;
+    EXPECT_FALSE (TrkBar (0, 0).FindNextOfType (cursor, TIE_OBJ));
+    cursor = nullptr;
+    EXPECT_TRUE (TrkBar (0, 0).GetNextNote (cursor, VOICE_0));
+    cursor = nullptr;
+    EXPECT_FALSE (TrkBar (0, 1).GetNextNote (cursor, VOICE_0));
+}
+
 // The buffer conveniences: a record at a clock, copies and swaps of whole
 // buffers, and what the measure answers.
 TEST_F (TrkBarEditingTest, BufferConveniences)
