@@ -223,27 +223,37 @@ TEST_F (TrackPresetsTest, UserPresetMenuOnScreen)
     SelectTrack (1);
     juce::Image picture;
     gPresetLinks.showMenu = [&picture] (const juce::PopupMenu& menu) {
+        auto* messages = juce::MessageManager::getInstance();
+        auto& desktop = juce::Desktop::getInstance();
         // A window of the program holds the focus, as the library panel's
         // does when the menu is asked for: a menu of a process without
         // focus closes at once.
         juce::Component host;
         host.setBounds (100, 100, 500, 300);
-        host.setOpaque (true);
+        host.setWantsKeyboardFocus (true);
         host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         host.setVisible (true);
-        host.toFront (true);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-        juce::PopupMenu shown (menu);
-        shown.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-            if (auto* window = desktop.getComponent (i); window != nullptr && window != &host && window->isShowing())
-                picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+        // On a busy machine the window may take a while to map and to get
+        // the focus; the menu is asked for again until it shows.
+        for (int attempt = 0; attempt < 5 && ! picture.isValid(); ++attempt)
+        {
+            messages->runDispatchLoopUntil (200);
+            host.toFront (true);
+            host.grabKeyboardFocus();
+            messages->runDispatchLoopUntil (100);
+            juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }));
+            for (int wait = 0; wait < 20 && ! picture.isValid(); ++wait)
+            {
+                messages->runDispatchLoopUntil (50);
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (auto* window = desktop.getComponent (i); window != nullptr && window != &host && window->isShowing())
+                        picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+            }
+        }
         // Long enough for a screenshot of the screen to catch it.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+        messages->runDispatchLoopUntil (1500);
         juce::PopupMenu::dismissAllActiveMenus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        messages->runDispatchLoopUntil (100);
         return 0;
     };
     m_answer = m_root.getChildFile ("none.xml");

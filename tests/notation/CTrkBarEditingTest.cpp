@@ -207,7 +207,7 @@ TEST_F (TrkBarEditingTest, PlaceNoteCopyOfAHugeChord)
 namespace
 {
     // A task that records the track-bars it is asked to save.
-    class CSavingTask : public CScoreTask
+    class CRangeSavingTask : public CScoreTask
     {
     public:
         bool SaveTrkBar (CTrkBar& trkBar) override
@@ -236,7 +236,7 @@ TEST_F (TrkBarEditingTest, DeleteHeadsInRange)
     Fill (TrkBar (0, 1), { TrkBarFixture::Note (0, 0, QUARTER, 0, { { -6, 60, 0, THeadPart::TIE_IN, 0 } }),
                            RawItems::Note (480, 256, QUARTER) });
     TrkBar (0, 2).LinkChain();
-    CSavingTask task;
+    CRangeSavingTask task;
 
     CTrkBarEditing (TrkBar (0, 0)).DeleteHeadsInRange (task, 0, 480, 1920, VOICE_0);
 
@@ -261,7 +261,7 @@ TEST_F (TrkBarEditingTest, DeleteHeadsInRangeTakesTheTieIn)
     auto tie = RawItems::Spanner (TIE_OBJ, GetItemTypeInfo (TIE_OBJ).length, 480, 256, 1, 0, -6, -6, 60);
     Fill (TrkBar (0, 0), { TrkBarFixture::Note (480, 256, HALF, 0, { { -6, 60, 0, THeadPart::TIE_OUT, 0 } }), tie });
     Fill (TrkBar (0, 1), { TrkBarFixture::Note (0, 0, QUARTER, 0, { { -6, 60, 0, THeadPart::TIE_IN, 0 } }) });
-    CSavingTask task;
+    CRangeSavingTask task;
 
     CTrkBarEditing (TrkBar (0, 1)).DeleteHeadsInRange (task, 0, 0, 480, VOICE_0);
 
