@@ -8,6 +8,8 @@
 
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/RepaintLinks.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CNote.h"
 
@@ -272,6 +274,27 @@ TEST_F (TrkBarEditingTest, DeleteHeadsInRangeTakesTheTieIn)
     EXPECT_TRUE (TrkBar (0, 0).GetNextNote (cursor, VOICE_0));
     cursor = nullptr;
     EXPECT_FALSE (TrkBar (0, 1).GetNextNote (cursor, VOICE_0));
+}
+
+// Every live item of the track-bar is queued for repaint; the current
+// track-bar is the same afterwards.
+TEST_F (TrkBarEditingTest, RepaintItems)
+{
+    std::vector<RawItems::TBytes> records { RawItems::Note (0, 0, QUARTER), RawItems::Rest (480, 256, QUARTER),
+                                            RawItems::Note (960, 512, QUARTER) };
+    RawItems::SetDeleted (records[1]);
+    Fill (TrkBar (0, 1), records);
+    static int queued = 0;
+    queued = 0;
+    gRepaintLinks.addSelectionRect = [] (CScore*, int, const juce::Rectangle<int>&) { ++queued; };
+    gScore = &m_score;
+    TrkBar (0, 3).LinkChain();
+
+    CTrkBarEditing (TrkBar (0, 1)).RepaintItems();
+
+    EXPECT_EQ (queued, 2);
+    EXPECT_EQ (gCurTrkBar, &TrkBar (0, 3));
+    gScore = nullptr;
 }
 
 // The buffer conveniences: a record at a clock, copies and swaps of whole
