@@ -220,3 +220,26 @@ TEST_F (TrackRewriteTest, RewriteForStaffChange)
     // D5 stands 12 steps higher on the bass staff than on the treble staff.
     EXPECT_EQ (Head (0, 0, 0).second, treblePos + 12);
 }
+
+// A string count above 8 leaves the line map, and the capo looks only at
+// the eight tunings there are: a head no tuning can take finds no string in
+// the bytes behind them.
+TEST_F (TrackStaffTest, CapoReadsOnlyTheEightTunings)
+{
+    CTrack& track = Track (0);
+    track.SetTrackType (TABLATURE, 11, 11, true);
+    const int map = track.m_lineMap;
+    for (int k = 0; k < 8; ++k)
+        track.SetTuning (k, 100);
+    track.SetNumStrings (200);
+    EXPECT_LE (track.GetNumStrings(), 8);
+    EXPECT_EQ (track.m_lineMap, map);
+    // As a file may store it.
+    track.m_numStrings = 200;
+
+    CBarItem* head = FrettedNote (0, 0, 60, 4, 33);
+    EXPECT_FALSE (track.CanSetCapo (2));
+    EXPECT_FALSE (track.SetCapo (2, true));
+    EXPECT_EQ (head->GetRecordByte (PART0_FLAGS) >> 2, 33);
+    EXPECT_EQ (track.m_capo, 0);
+}
