@@ -48,6 +48,7 @@
 #include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarServices.h"
+#include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/RepaintLinks.h"
 #include "model/score/BarEditLinks.h"
@@ -56,6 +57,7 @@
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/PartLinks.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
@@ -156,6 +158,14 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
+    gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
+    gScoreFileLinks.readParts = [] (CScore& score, const juce::XmlElement& root) {
+        // A file without parts gets one part per track.
+        if (CXmlAttr::FindChild (root, "ActiveParts") != nullptr)
+            score.ReadActiveParts (root);
+        else
+            score.RebuildParts();
+    };
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -188,6 +198,7 @@ void ResetProgramGlobals()
     ResetCurrentChain();
     ResetSystemChainHook();
     ResetScoreLinks();
+    ResetPartGlobals();
     ResetBarEditLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();

@@ -433,7 +433,7 @@ private:
         {
             auto element = std::make_unique<juce::XmlElement> (name);
             for (std::size_t i = 0; i < m_names.size(); ++i)
-                element->setAttribute (*m_names[i], m_values[i]);
+                element->setAttribute (m_names[i], m_values[i]);
             return element;
         }
         std::unique_ptr<juce::XmlElement> element = std::move (spare.back());
@@ -441,11 +441,11 @@ private:
         bool same = element->getAttributeName (static_cast<int> (m_names.size())).isEmpty();
         for (std::size_t i = 0; same && i < m_names.size(); ++i)
             same = element->getAttributeName (static_cast<int> (i)).getCharPointer().getAddress()
-                   == m_names[i]->getCharPointer().getAddress();
+                   == m_names[i].getCharPointer().getAddress();
         if (! same)
             element->removeAllAttributes();
         for (std::size_t i = 0; i < m_names.size(); ++i)
-            element->setAttribute (*m_names[i], m_values[i]);
+            element->setAttribute (m_names[i], m_values[i]);
         return element;
     }
 
@@ -505,29 +505,32 @@ private:
             self.Refuse();
             return;
         }
+        // Copied before the attribute names can take over its slot.
+        const juce::Identifier elementName = *name;
         self.m_names.clear();
         self.m_values.clear();
+        self.m_badName = false;
         static const xmlChar XMLNS[] = "xmlns";
         for (int i = 0; i < numNamespaces; ++i)
         {
             const xmlChar* declared = namespaces[2 * i];
             const xmlChar* uri = namespaces[2 * i + 1];
-            self.m_names.push_back (declared != nullptr ? strings.Name ("xmlns", declared) : strings.Name (XMLNS));
+            self.AddName (declared != nullptr ? strings.Name ("xmlns", declared) : strings.Name (XMLNS));
             const char* text = uri != nullptr ? reinterpret_cast<const char*> (uri) : "";
             self.m_values.push_back (strings.Value (std::string_view (text)));
         }
         for (int i = 0; i < numAttributes; ++i)
         {
             const xmlChar* const* a = attributes + 5 * i;   // local name, prefix, URI, value, end
-            self.m_names.push_back (a[1] != nullptr ? strings.Name (reinterpret_cast<const char*> (a[1]), a[0]) : strings.Name (a[0]));
+            self.AddName (a[1] != nullptr ? strings.Name (reinterpret_cast<const char*> (a[1]), a[0]) : strings.Name (a[0]));
             self.m_values.push_back (strings.Value (DecodedAttributeValue (a[3], a[4], self.m_scratch)));
         }
-        if (std::find (self.m_names.begin(), self.m_names.end(), nullptr) != self.m_names.end())
+        if (self.m_badName)
         {
             self.Refuse();
             return;
         }
-        std::unique_ptr<juce::XmlElement> element = self.MakeElement (*name);
+        std::unique_ptr<juce::XmlElement> element = self.MakeElement (elementName);
         ++self.m_depth;
         self.m_queue.push_back ({ TNode::ELEMENT, std::move (element) });
     }
@@ -564,7 +567,20 @@ private:
     bool m_characterData = false;   // whether it is character data
     std::string m_scratch;          // a decoded attribute value
     // The attributes of the element being made.
-    std::vector<const juce::Identifier*> m_names;
+    // The attribute names of the element being started, held by value: two
+    // names of one element may share a slot of the name table, where the
+    // later one replaces the earlier before the element is made.
+    std::vector<juce::Identifier> m_names;
+    bool m_badName = false;     // a name the framework's elements cannot carry
+
+    // Keeps an attribute name; null marks the element refused.
+    void AddName (const juce::Identifier* name)
+    {
+        if (name == nullptr)
+            m_badName = true;
+        else
+            m_names.push_back (*name);
+    }
     std::vector<juce::String> m_values;
     // Elements taken back, by the address of their name's text (a name's
     // identifier keeps one text).

@@ -558,22 +558,7 @@ void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
 // alteration id; the top-staff flag is the alteration index).
 void CExpression::StorePartAlteration() const
 {
-    CScore* score = gChainScore;
-    CScore* main = score != nullptr ? score->m_pParent : nullptr;
-    if (main == nullptr || gItemLinks.setBarMarker == nullptr)
-        return;
-    TAlterationKey key;
-    key.type = ItemTypeCode (EXPRESSION_OBJ);
-    key.alterIndex = HasFlag (TOP_STAFF) ? 1 : 0;
-    if (const CTrack* track = gCurTrack)
-        for (int t = 0; t < main->GetNumTracks() && key.track < 0; ++t)
-            if (main->GetTrack (t)->m_uniqueId == track->m_uniqueId)
-                key.track = t;
-    key.bar = gCurBar != nullptr ? gCurBar->m_number : (gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedBarIndex() : 0);
-    key.voice = GetVoice();
-    key.alterId = GetAlterId();
-    const std::int16_t values[3] = { m_hOffset, m_vOffset, m_endHOffset };
-    gItemLinks.setBarMarker (key, values, 3);
+    RecordPartAlteration (*this, HasFlag (TOP_STAFF) ? 1 : 0, { m_hOffset, m_vOffset, m_endHOffset });
 }
 
 // See the header.

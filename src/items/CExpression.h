@@ -158,7 +158,7 @@ struct CExpression : CBarItem
     // three values.
     void ApplyPartAlteration (const CItemAltered* altered);
     // In a part score, records the three offsets in the main score's
-    // alteration item of this expression (gItemLinks.setBarMarker).
+    // alteration item of this expression (gItemLinks.storeAlteration).
     void StorePartAlteration() const;
 
     struct Ops : CBarItem::Ops

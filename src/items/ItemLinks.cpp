@@ -28,6 +28,9 @@ TItemLinks gItemLinks;
 // playing technique.
 void InstallItemLinks()
 {
+    gItemLinks.storeAlteration = [] (CScore& partScore, int type, int index, std::uint64_t key, const std::vector<int>& values) {
+        partScore.StorePartAlteration (type, index, key, values);
+    };
     gCollisionLinks.isAutomatic = [] { return gPrefs.m_collisions; };
     gCollisionLinks.avoidCollisions = [] (CTrkBar& trkBar, CBarItem& item) { CTrkBarCollisions (trkBar).AvoidCollisions (item); };
     gTimeLineLinks.getHitPointTimes = &CHitPoint::GetHitPointTimes;
@@ -94,9 +97,8 @@ std::uint64_t ItemAlterationKey (const CBarItem& item)
         for (int t = 0; t < main->GetNumTracks() && track < 0; ++t)
             if (main->GetTrack (t)->m_uniqueId == gCurTrack->m_uniqueId)
                 track = t;
-    const int bar = gCurBar != nullptr ? gCurBar->m_number : 0;
-    const auto field = [] (int value, int shift) { return static_cast<std::uint64_t> (value & 0xFFFF) << shift; };
-    return field (track, 0) | field (bar, 16) | field (item.GetVoice(), 32) | field (item.GetAlterId(), 48);
+    const int bar = gCurBar != nullptr ? gCurBar->m_number : (gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedBarIndex() : 0);
+    return CScoreParts::MakeKey (track, bar, item.GetVoice(), item.GetAlterId());
 }
 
 // Only a part score keeps alterations, in its main score.

@@ -45,6 +45,7 @@
 #include "model/items/RepaintLinks.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
+#include "model/score/PartLinks.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -160,7 +161,7 @@ namespace
               } },
             { "text, tempo and hit-point state",
               [] {
-                  gItemLinks.storeAlteration = [] (CScore&, int, int, std::uint64_t, const std::vector<int>&) {};
+                  gItemLinks.storeAlteration = nullptr;
                   gItemLinks.editText = [] (CBarItem&) {};
                   gDragText = reinterpret_cast<CText*> (&gScratchBar);
                   gDragTextDX = 12;
@@ -170,7 +171,7 @@ namespace
                   gScoreFileLinks.readHitPoints = nullptr;
               },
               [] {
-                  return ! gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
+                  return gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
                       && gTempoInEdit == nullptr && gLineWidths[3] == 0
                       && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
                       && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt && gScoreFileLinks.readHitPoints
@@ -362,6 +363,17 @@ namespace
               [] {
                   return gRubberRect == CRect {} && gRubberPage == 0 && gDataPoints.isEmpty() && ! gDataStraight
                       && gDataStaffRow == 0 && gCrescendoText.isEmpty();
+              } },
+            { "part scores",
+              [] {
+                  gPartLinks.extractPart = [] (CScore&, int) { return std::unique_ptr<CScore> {}; };
+                  gPartLinks.setCurrentScore = [] (CScore&) {};
+                  gExtractingPart = true;
+                  gScoreFileLinks.readParts = nullptr;
+              },
+              [] {
+                  return ! gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                      && gScoreFileLinks.readParts && gScoreFileLinks.writeParts;
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },

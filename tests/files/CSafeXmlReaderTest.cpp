@@ -268,3 +268,22 @@ TEST (CSafeXmlReaderTest, ChildrenGivenBackReadAsTheTree)
     EXPECT_EQ (i, tree->getNumChildElements());
     EXPECT_TRUE (reader.Finish());
 }
+
+// Names that share a slot of the reader's name table ("maxMulti" and
+// "maxBarsPerSystem" do) stay apart within one element: both attributes are
+// kept with their own values, and the element keeps its own name.
+TEST (CSafeXmlReaderTest, NamesSharingASlotStayApart)
+{
+    const auto root = ParseSafeXmlText ("<Score><layout maxMulti=\"16\" maxBarsPerSystem=\"4\"/>"
+                                        "<maxMulti maxBarsPerSystem=\"7\"/></Score>");
+    ASSERT_NE (root, nullptr);
+    const juce::XmlElement* layout = root->getChildByName ("layout");
+    ASSERT_NE (layout, nullptr);
+    EXPECT_EQ (layout->getNumAttributes(), 2);
+    EXPECT_EQ (layout->getIntAttribute ("maxMulti"), 16);
+    EXPECT_EQ (layout->getIntAttribute ("maxBarsPerSystem"), 4);
+    const juce::XmlElement* second = root->getChildElement (1);
+    ASSERT_NE (second, nullptr);
+    EXPECT_EQ (second->getTagName(), "maxMulti");
+    EXPECT_EQ (second->getIntAttribute ("maxBarsPerSystem"), 7);
+}

@@ -94,6 +94,7 @@ namespace
         group.name = "Violins";
         group.abbr = "Vln.";
         score.m_groupNames.push_back (group);
+        score.RebuildParts();   // as a file without parts reads back
         score.RecalcBars();
         score.UpdateLayout();   // the systems take the new margin
     }

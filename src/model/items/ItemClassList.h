@@ -22,6 +22,8 @@
 #include "items/CTie.h"
 #include "items/CTuplet.h"
 #include "model/items/CBarItem.h"
+#include "model/items/CItemAltered.h"
+#include "model/items/CLineBreak.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CArrayItem.h"
@@ -73,4 +75,6 @@
     X (DYNAMIC_OBJ, CDynamic)       \
     X (HAIRPIN_OBJ, CHairpin)       \
     X (EXPRESSION_OBJ, CExpression) \
+    X (ITEMALTERED_OBJ, CItemAltered) \
+    X (LINEBREAK_OBJ, CLineBreak)   \
     X (EOB_OBJ, CBarItem)

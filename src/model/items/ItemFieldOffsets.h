@@ -171,6 +171,7 @@ namespace HarpPedField
 namespace ItemAlteredField
 {
     constexpr int KIND = 20;             // int16: type code of the altered item
+    constexpr int INDEX = 22;            // int16: alteration index
     constexpr int NUM_OFFSETS = 24;      // int16: values in use
     constexpr int VALUES = 26;           // int16 × 16: the altered item's values
 }

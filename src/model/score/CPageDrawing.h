@@ -6,6 +6,8 @@
 // own besides the clock the fields read; the page's methods of the same
 // names call it.
 
+#include "render/CRect.h"
+
 #include <juce_core/juce_core.h>
 
 struct CBarItem;

@@ -80,6 +80,7 @@ CScore::CScore()
     for (int block = 0; block < NUM_TITLE_BLOCKS; ++block)
         for (int line = 0; line < TTextBlock::NUM_LINES; ++line)
             m_titles[block].m_fonts[line] = m_fontSets[0].m_fonts[TFontSet::TITLE + block * TTextBlock::NUM_LINES + line];
+    m_partBarNumber.font = { static_cast<std::int16_t> (GetFontId ("Arial", true)), 7, 0, 0 };
     m_titles[1].m_position = 1200;
     m_titles[2].m_position = 1200;
     for (int i = 0; i < 2; ++i)
@@ -127,10 +128,11 @@ void CScore::InstallLinks()
     gSystemChainHook = &CScore::LinkSystemChain;
 }
 
-// Deletes the tasks, the containers and the own system's staves.
+// Deletes the tasks, the part scores, the containers and the own system's staves.
 void CScore::Destroy()
 {
     ClearUndoList();
+    ClosePartViews();
     m_pTracks.reset();
     m_pPages.reset();
     m_pBars.reset();
@@ -1449,3 +1451,71 @@ void CScore::SyncEmbeddedPage()
     m_line.m_firstBar = 0;
     m_line.m_numBars = GetNumBars();
 }
+
+// ---------------------------------------------------------------------------
+// Part scores: the work is CScoreParts's.
+
+// See CScoreParts.
+int CScore::CountParts() const { return CScoreParts (const_cast<CScore&> (*this)).CountParts(); }
+// See CScoreParts.
+TPart* CScore::GetPart (int index) { return CScoreParts (*this).GetPart (index); }
+// See CScoreParts.
+TPart* CScore::FindPart() { return CScoreParts (*this).FindPart(); }
+// See CScoreParts.
+int CScore::PartForTrack (int track) { return CScoreParts (*this).PartForTrack (track); }
+// See CScoreParts.
+int CScore::FirstTrackIndex (const TPart& part) { return CScoreParts (*this).FirstTrackIndex (part); }
+// See CScoreParts.
+int CScore::GetPartTrack (CScore& score, int track) { return CScoreParts::GetPartTrack (score, track); }
+// See CScoreParts.
+int CScore::FindTrackById (int id) { return CScoreParts (*this).FindTrackById (id); }
+// See CScoreParts.
+CBarItem* CScore::FindMainItem (int track, int bar, const CBarItem& item) { return CScoreParts (*this).FindMainItem (track, bar, item); }
+// See CScoreParts.
+int CScore::CountPartTracks() { return CScoreParts::CountPartTracks(); }
+// See CScoreParts.
+void CScore::CopyPart (int index, TPart& out) { CScoreParts::CopyPart (index, out); }
+// See CScoreParts.
+void CScore::AddTrackPart (int track) { CScoreParts (*this).AddTrackPart (track); }
+// See CScoreParts.
+void CScore::RebuildParts() { CScoreParts (*this).RebuildParts(); }
+// See CScoreParts.
+void CScore::SortParts() { CScoreParts (*this).SortParts(); }
+// See CScoreParts.
+void CScore::InsertPart (const TPart& part, int index) { CScoreParts (*this).InsertPart (part, index); }
+// See CScoreParts.
+void CScore::PurgeMissingTracks() { CScoreParts (*this).PurgeMissingTracks(); }
+// See CScoreParts.
+void CScore::SwapPartList (CScore& score, std::unique_ptr<TPartList>& list) { CScoreParts::SwapPartList (score, list); }
+// See CScoreParts.
+void CScore::ShowPart (int index, bool moveCursor) { CScoreParts (*this).ShowPart (index, moveCursor); }
+// See CScoreParts.
+void CScore::ShowCurrentPart() { CScoreParts (*this).ShowCurrentPart(); }
+// See CScoreParts.
+void CScore::ClosePartViews() { CScoreParts (*this).ClosePartViews(); }
+// See CScoreParts.
+void CScore::DeletePartScore (CScore* score) { CScoreParts::DeletePartScore (score); }
+// See CScoreParts.
+void CScore::DeletePart (int index) { CScoreParts (*this).DeletePart (index); }
+// See CScoreParts.
+CItemAltered* CScore::SetBarMarker (int type, int index, std::uint64_t key, bool create) { return CScoreParts (*this).SetBarMarker (type, index, key, create); }
+// See CScoreParts.
+void CScore::SetPartItemOffset (int type, int index, int count, const std::int16_t* values, std::uint64_t key)
+{
+    CScoreParts (*this).SetPartItemOffset (type, index, count, values, key);
+}
+// See CScoreParts.
+void CScore::StorePartAlteration (int type, int index, std::uint64_t key, const std::vector<int>& values)
+{
+    CScoreParts (*this).StorePartAlteration (type, index, key, values);
+}
+// See CScoreParts.
+CLineBreak* CScore::SetBarBreak (int kind, int track, int bar, int count) { return CScoreParts (*this).SetBarBreak (kind, track, bar, count); }
+// See CScoreParts.
+void CScore::WriteActiveParts (juce::XmlElement& root) const { CScoreParts (const_cast<CScore&> (*this)).WriteActiveParts (root); }
+// See CScoreParts.
+void CScore::ReadActiveParts (const juce::XmlElement& root) { CScoreParts (*this).ReadActiveParts (root); }
+// See CScoreParts.
+void CScore::WriteParts (juce::XmlElement& element) const { CScoreParts (const_cast<CScore&> (*this)).WriteParts (element); }
+// See CScoreParts.
+void CScore::ReadParts (const juce::XmlElement& element) { CScoreParts (*this).ReadParts (element); }

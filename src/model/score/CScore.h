@@ -7,6 +7,7 @@
 #include "model/score/CBeatChartCache.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/CScoreParts.h"
 #include "model/score/CUndoList.h"
 #include "model/score/TFontSet.h"
 #include "model/score/THeaderFooter.h"
@@ -635,6 +636,86 @@ public:
     // the bars are recomputed.
     void SetAllKeySigs (int key, bool noKey);
 
+    // --- Part scores (CScoreParts does the work; see there for the keys) ---
+    // The main score of a part score, else the score itself.
+    CScore* GetMainScore() { return m_pParent != nullptr ? m_pParent : this; }
+    const CScore* GetMainScore() const { return m_pParent != nullptr ? m_pParent : this; }
+    bool IsPartScore() const { return m_pParent != nullptr; }
+    // Records in the score's own parts list (0 without a list).
+    int CountParts() const;
+    // Record index of the main score's list; null for -1, out of range or no list.
+    TPart* GetPart (int index);
+    // A part score's record in its main score's list; null for a main score
+    // or when no record holds this score.
+    TPart* FindPart();
+    // Main scores only: the first part whose entries hold the track's id
+    // (-1: the current track); -1 when none.
+    int PartForTrack (int track);
+    // Main scores only: the track number of the part's first entry; -1 for
+    // a part score, a part without tracks or an id no track has.
+    int FirstTrackIndex (const TPart& part);
+    // A part score's track mapped to the main score's track number by id; a
+    // main score's track number as it is.
+    static int GetPartTrack (CScore& score, int track);
+    // The main score's track index of a unique id, or -1.
+    int FindTrackById (int id);
+    // While a part score is drawn: the main score's live item of the same
+    // type code, staff, voice and alteration id in a track-bar; else null.
+    CBarItem* FindMainItem (int track, int bar, const CBarItem& item);
+    // The track entries of all parts of gMainScore.
+    static int CountPartTracks();
+    // A whole copy of a record of gMainScore's list (nothing for -1 or out of range).
+    static void CopyPart (int index, TPart& out);
+    // Appends, when the score has a list, a part made for a track (-1: the
+    // current track): its name, its id, clefs and key signatures shown,
+    // printer scale 100 and the score's engraver and note spacing.
+    void AddTrackPart (int track);
+    // Main scores only: one part per track; a score of one track has no list.
+    void RebuildParts();
+    // Orders the list by the track number of each part's first entry.
+    void SortParts();
+    // Appends a copy (index -1) or inserts it at the index of the own list.
+    void InsertPart (const TPart& part, int index);
+    // Main scores only: drops the entries of ids no track has, and parts left empty.
+    void PurgeMissingTracks();
+    // Exchanges the score's list with a saved one (undo and redo); part
+    // scores are closed first and the records now live hold none.
+    static void SwapPartList (CScore& score, std::unique_ptr<TPartList>& list);
+    // Shows part index (its part score built anew), the full score (-1), or
+    // the full score from a part (-2, the part score kept); moveCursor puts
+    // the main score's position on the part's first track.
+    void ShowPart (int index, bool moveCursor);
+    // The parts panel refreshed and the main score's current part shown
+    // again, the cursor kept.
+    void ShowCurrentPart();
+    // Destroys every part score of the list (no save prompt).
+    void ClosePartViews();
+    // Destroys a score; a part score's record forgets it first.
+    static void DeletePartScore (CScore* score);
+    // Deletes part index of gMainScore as the undoable "Delete Parts".
+    void DeletePart (int index);
+    // Main scores only: the part alteration of a key (CScoreParts), made
+    // with create when there is none; null otherwise.
+    CItemAltered* SetBarMarker (int type, int index, std::uint64_t key, bool create);
+    // Part scores only: keeps a change made in the part. Title texts (225,
+    // index 0-3), headers and footers (226, index 0-3) and instrument names
+    // (227) take values[0] and values[1] as the dragged text's x and y;
+    // other types store count values in their part alteration.
+    void SetPartItemOffset (int type, int index, int count, const std::int16_t* values, std::uint64_t key);
+    // Part scores only: SetBarMarker with create, then the values (at most 16).
+    void StorePartAlteration (int type, int index, std::uint64_t key, const std::vector<int>& values);
+    // Sets a measure's break (kind 0 none, 1 page, 2 system, 3 a system of
+    // count bars) and re-flows; in a part score the break is also kept as
+    // a line-break item of the main score, which is returned.
+    CLineBreak* SetBarBreak (int kind, int track, int bar, int count);
+    // "ActiveParts" of the score file, written only with a parts list; and
+    // its reading, after which fonts of size 0 come from the score.
+    void WriteActiveParts (juce::XmlElement& root) const;
+    void ReadActiveParts (const juce::XmlElement& root);
+    // One "part" child per record, and the list built from them.
+    void WriteParts (juce::XmlElement& element) const;
+    void ReadParts (const juce::XmlElement& element);
+
     // --- Fields ---
     // The selection record: made by the selection module the first time it
     // is asked for (CSelect::Of), which gives the release it is freed with;
@@ -689,6 +770,8 @@ public:
     TScoreContext m_context;
     juce::File m_file;
     CScore* m_pParent = nullptr;          // main score of a part score, not owned
+    std::unique_ptr<TPartList> m_pParts;  // the parts of a main score; null without a list
+    TPartBarNumber m_partBarNumber;       // bar numbers of the part scores
     TEngraverSettings m_engraver;
     TNoteSpacing m_noteSpacing;
     CBeatChartCache m_chartCache;         // what each measure's last beat-chart build took from its track-bars
