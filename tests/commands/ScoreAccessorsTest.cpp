@@ -152,7 +152,7 @@ TEST_F (ScoreAccessorsTest, QueriesToolBoxAndScreenRect)
     EXPECT_EQ (gToolState.m_tool, 1);
     EXPECT_EQ (gToolState.m_boxKind, 7);
 
-    RawItems::TBytes record = RawItems::Record (ITEMALTERED_OBJ, 58, 0, 0);
+    RawItems::TBytes record = RawItems::Record (EOB_OBJ, 20, 0, 0);   // no bounds of its own
     juce::Rectangle<int> rect;
     GetItemScreenRect (rect, RawItems::Item (record));
     EXPECT_EQ (rect, juce::Rectangle<int> (-4, -4, 8, 8));

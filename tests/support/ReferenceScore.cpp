@@ -161,6 +161,8 @@ void ReferenceScore::Build (CScore& score)
         techniques[REFERENCE_LEGATO].m_durValue = REFERENCE_LEGATO_DURATION;
         techniques[REFERENCE_LEGATO + 1] = techniques[REFERENCE_LEGATO];
     }
+    // An opened score of several tracks keeps one part per track.
+    score.RebuildParts();
 
     gPrefs.m_beam = true;
     EnterMusic (score);

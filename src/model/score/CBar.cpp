@@ -1346,6 +1346,8 @@ int CBar::BeginDrag (int& startWidth) { return CBarDrag (*this).BeginDrag (start
 void CBar::DragTo (int pointerX, int movement) { CBarDrag (*this).DragTo (pointerX, movement); }
 // The end of a drag.
 void CBar::Drop (bool moved) { CBarDrag (*this).Drop (moved); }
+// The work is CBarDrag's.
+void CBar::StoreAlteredWidths() { CBarDrag (*this).StoreAlteredWidths(); }
 
 // The measure's own elements.
 bool CBar::Ops::HitTest (CBar& self, juce::Point<int> point, int) { return CBarHitTest (self).HitTest (point); }

@@ -374,6 +374,9 @@ struct CBar : CArrayItem
     void DragTo (int pointerX, int movement);
     // The end of a drag; moved says whether anything moved.
     void Drop (bool moved);
+    // In a part score, keeps bcWidth and userWidth as the main score's part
+    // alteration of kind 8 for the current track and this measure.
+    void StoreAlteredWidths();
 
     // --- Drawing (CBarDrawing does the work), view units through gArtist ---
     // The barline at the start, and the one at the end with its markers.

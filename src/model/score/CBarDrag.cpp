@@ -1,5 +1,6 @@
 #include "model/score/CBarDrag.h"
 
+#include "model/items/CItemAltered.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -207,20 +208,46 @@ void CBarDrag::DragWidth (int d)
     m_bar.m_bcWidth = static_cast<std::int16_t> (m_bar.m_bcWidth + d);
 }
 
-// A part score keeps its widths as alterations of the main score (with the
-// part scores); otherwise a width drag justifies and repaints the system.
+// A part score keeps its widths as alterations of the main score; otherwise
+// a width drag ends the loop offsets. Either way a move justifies and
+// repaints the system.
 void CBarDrag::Drop (bool moved)
 {
     CScore* score = m_bar.GetScore();
     CLine* line = m_bar.GetLine();
     if (score == nullptr || line == nullptr)
         return;
-    const bool loopDrag = gHitIndex == CBarHitTest::KIND_LOOP_MARKER;
-    gLoopStartOffset = 0;
-    gLoopEndOffset = 0;
-    if (! moved || loopDrag)
-        return;
+    if (gChainScore != nullptr && gChainScore->IsPartScore())
+        StoreAlteredWidths();
+    else
+    {
+        const bool loopDrag = gHitIndex == CBarHitTest::KIND_LOOP_MARKER;
+        gLoopStartOffset = 0;
+        gLoopEndOffset = 0;
+        if (! moved || loopDrag)
+            return;
+    }
     line->JustifyBars();
     const CRect bounds = line->GetBounds();
     QueueRepaint (score, PAGE_RECT_REPAINT_KIND, line->m_pageNumber, { bounds.m_x, bounds.m_y, bounds.m_width, bounds.m_height });
+}
+
+// Kind 8 with two values, keyed by the main score's track of the current
+// track's unique id; nothing when the main score has no such track.
+void CBarDrag::StoreAlteredWidths()
+{
+    CScore* score = m_bar.GetScore();
+    if (score == nullptr || ! score->IsPartScore())
+        return;
+    const CTrack* track = score->GetContext().GetTrack (*score);
+    const int mainTrack = track != nullptr ? score->m_pParent->FindTrackById (track->m_uniqueId) : -1;
+    if (mainTrack < 0)
+        return;
+    constexpr int WIDTHS_KIND = 8;
+    const std::uint64_t key = CScoreParts::MakeKey (mainTrack, m_bar.m_number, 0, 0);
+    if (CItemAltered* altered = score->m_pParent->SetBarMarker (WIDTHS_KIND, 0, key, true))
+    {
+        const std::int16_t widths[2] = { m_bar.m_bcWidth, m_bar.m_userWidth };
+        altered->SetValues (2, widths);
+    }
 }

@@ -26,6 +26,8 @@ public:
     void DragTo (int pointerX, int movement);
     // The drag's end.
     void Drop (bool moved);
+    // A part score's widths kept in its main score (see CBar).
+    void StoreAlteredWidths();
 
 private:
     // The loop marker of gHitPart follows the pointer over the system's measures.

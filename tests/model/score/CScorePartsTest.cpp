@@ -351,3 +351,22 @@ TEST_F (PartScoresTest, DeletePartIsUndoable)
     m_main.DeletePart (5);
     EXPECT_EQ (m_main.GetNumUndoTasks(), 1);
 }
+
+// A measure's widths dragged in a part score are kept as the main score's
+// alteration of kind 8 for the main score's track of the current track.
+TEST_F (PartScoresTest, DroppedWidthsAreKeptInTheMainScore)
+{
+    m_main.ShowPart (1, false);
+    CScore& part = *gScore;
+    part.SetCurPosition (1, -1, 2, -1);
+    part.GetTrkBar (1, 2)->LinkChain();
+    CBar& bar = *part.GetBar (2);
+    bar.m_bcWidth = 321;
+    bar.m_userWidth = 345;
+    bar.Drop (true);
+    const CItemAltered* widths = m_main.SetBarMarker (8, 0, CScoreParts::MakeKey (2, 2, 0, 0), false);
+    ASSERT_NE (widths, nullptr);
+    EXPECT_EQ (widths->m_numOffsets, 2);
+    EXPECT_EQ (widths->GetValue (0), 321);
+    EXPECT_EQ (widths->GetValue (1), 345);
+}
