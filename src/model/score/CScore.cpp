@@ -23,6 +23,7 @@
 #include "render/FontTable.h"
 #include "render/TFontMapEntry.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/CScoreMultiRests.h"
 #include "model/items/TError.h"
 
 #include <algorithm>
@@ -1519,3 +1520,17 @@ void CScore::ReadActiveParts (const juce::XmlElement& root) { CScoreParts (*this
 void CScore::WriteParts (juce::XmlElement& element) const { CScoreParts (const_cast<CScore&> (*this)).WriteParts (element); }
 // See CScoreParts.
 void CScore::ReadParts (const juce::XmlElement& element) { CScoreParts (*this).ReadParts (element); }
+
+// ---------------------------------------------------------------------------
+// Multi-measure rest runs: the work is CScoreMultiRests's.
+
+// See CScoreMultiRests.
+bool CScore::MakeMultiRests (int start, int count, int minRun, int maxRun, const CBarItem* rest)
+{
+    return CScoreMultiRests (*this).MakeMultiRests (start, count, minRun, maxRun, rest);
+}
+// See CScoreMultiRests.
+bool CScore::MakeMultiRest (int first, int end, int minRun, const CBarItem* rest)
+{
+    return CScoreMultiRests (*this).MakeMultiRest (first, end, minRun, rest);
+}

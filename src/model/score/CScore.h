@@ -636,6 +636,15 @@ public:
     // the bars are recomputed.
     void SetAllKeySigs (int key, bool noKey);
 
+    // --- Multi-measure rest runs (CScoreMultiRests does the work) ---
+    // Dissolves and gathers again the runs of count measures from start
+    // (-1: the current measure), runs of minRun to maxRun measures (and at
+    // least two), then re-flows; rest is the record each run gets (null: a
+    // plain multi-measure rest). False when a rest cannot be placed.
+    bool MakeMultiRests (int start, int count, int minRun, int maxRun, const CBarItem* rest);
+    // One run of the measures first .. end - 1 (nothing under minRun).
+    bool MakeMultiRest (int first, int end, int minRun, const CBarItem* rest);
+
     // --- Part scores (CScoreParts does the work; see there for the keys) ---
     // The main score of a part score, else the score itself.
     CScore* GetMainScore() { return m_pParent != nullptr ? m_pParent : this; }
