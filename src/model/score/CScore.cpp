@@ -1534,3 +1534,57 @@ bool CScore::MakeMultiRest (int first, int end, int minRun, const CBarItem* rest
 {
     return CScoreMultiRests (*this).MakeMultiRest (first, end, minRun, rest);
 }
+
+// ---------------------------------------------------------------------------
+// Linear view and layout settings.
+
+static_assert (sizeof (CScore::TLayoutBlock) == 20);
+
+// Field by field; the spare bytes are 0.
+void CScore::GetLayoutSettings (TLayoutBlock& out) const
+{
+    const TLayout& l = m_layout;
+    out = { static_cast<std::uint8_t> (l.multiRests), static_cast<std::uint8_t> (l.showMRRange),
+            static_cast<std::uint8_t> (l.showMRBelow), 0, l.minMulti, l.maxMulti,
+            static_cast<std::uint8_t> (l.barsPerSystem), static_cast<std::uint8_t> (l.barsEvenly),
+            l.lowerBarCount, l.barCount, static_cast<std::uint8_t> (l.systemsPerPage), 0,
+            l.minSystemsPerPage, l.maxSystemsPerPage };
+}
+
+// Field by field.
+void CScore::SetLayoutSettings (const TLayoutBlock& block)
+{
+    TLayout& l = m_layout;
+    l.multiRests = block.multiRests != 0;
+    l.showMRRange = block.showMRRange != 0;
+    l.showMRBelow = block.showMRBelow != 0;
+    l.minMulti = block.minMulti;
+    l.maxMulti = block.maxMulti;
+    l.barsPerSystem = block.barsPerSystem != 0;
+    l.barsEvenly = block.barsEvenly != 0;
+    l.lowerBarCount = block.lowerBarCount;
+    l.barCount = block.barCount;
+    l.systemsPerPage = block.systemsPerPage != 0;
+    l.minSystemsPerPage = block.minSystemsPerPage;
+    l.maxSystemsPerPage = block.maxSystemsPerPage;
+}
+
+// A first system whose spacing percent is 0 (a damaged or old file) counts
+// as 100 %, rather than dividing by 0.
+int CScore::LinearWidth()
+{
+    constexpr int LINEAR_EXTRA = 4800;
+    CLine* first = m_pLines != nullptr && m_pLines->GetCount() > 0 ? &(*m_pLines)[0] : nullptr;
+    if (first == nullptr || GetNumBars() == 0)
+        return LINEAR_EXTRA;
+    const std::int64_t spacing = first->m_maxSpacing > 0 ? first->m_maxSpacing : 100;
+    std::int64_t width = LINEAR_EXTRA + (*m_pBars)[0].m_xPos - first->m_xPos;
+    for (int b = 0; b < GetNumBars(); ++b)
+    {
+        const CBar& bar = (*m_pBars)[b];
+        const std::int64_t w = bar.m_multiBarAmount > 0 ? std::min<int> (bar.m_multiBarAmount, 10) * 300
+                                                         : bar.m_bcWidth + bar.m_notesOffset + bar.m_rightGap;
+        width += (w * 100 + spacing / 2 - 1) / spacing;
+    }
+    return static_cast<int> (std::clamp<std::int64_t> (width, 0, INT32_MAX));
+}

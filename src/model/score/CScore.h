@@ -63,6 +63,28 @@ struct TBarsPerSystem
 class CScore
 {
 public:
+#pragma pack(push, 1)
+    // The layout settings block: TLayout's fields at fixed places, the two
+    // spare bytes not kept.
+    struct TLayoutBlock
+    {
+        std::uint8_t multiRests;
+        std::uint8_t showMRRange;
+        std::uint8_t showMRBelow;
+        std::uint8_t spare3;
+        std::int16_t minMulti;
+        std::int16_t maxMulti;
+        std::uint8_t barsPerSystem;
+        std::uint8_t barsEvenly;
+        std::int16_t lowerBarCount;
+        std::int16_t barCount;
+        std::uint8_t systemsPerPage;
+        std::uint8_t spare15;
+        std::int16_t minSystemsPerPage;
+        std::int16_t maxSystemsPerPage;
+    };
+#pragma pack(pop)
+
     // The version stamp a new score carries: major in the high byte, minor
     // in the low byte, and the release number.
     static constexpr int PROGRAM_VERSION = 0x0552;       // 5.82
@@ -635,6 +657,18 @@ public:
     // option) in place of the key signatures of its first track-bar; then
     // the bars are recomputed.
     void SetAllKeySigs (int key, bool noKey);
+
+    // --- Linear view and layout settings ---
+    // The layout settings as the 20-byte block tasks keep and give back.
+    void GetLayoutSettings (TLayoutBlock& out) const;
+    void SetLayoutSettings (const TLayoutBlock& block);
+    // The width the linear view needs (score units): 4800, the first
+    // measure's place on its system, and every measure's natural width at
+    // the first system's spacing percent (0 counts as 100). A score without
+    // measures or systems answers 4800.
+    int LinearWidth();
+    // The stored width of the linear view.
+    int GetLinearWidth() const { return m_linearWidth; }
 
     // --- Multi-measure rest runs (CScoreMultiRests does the work) ---
     // Dissolves and gathers again the runs of count measures from start
