@@ -24,6 +24,7 @@
 #include "render/TFontMapEntry.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/CScoreMultiRests.h"
+#include "model/score/CScoreLinearView.h"
 #include "model/items/TError.h"
 
 #include <algorithm>
@@ -1588,3 +1589,8 @@ int CScore::LinearWidth()
     }
     return static_cast<int> (std::clamp<std::int64_t> (width, 0, INT32_MAX));
 }
+
+// See CScoreLinearView.
+bool CScore::SetLinearView (bool on, bool redraw) { return CScoreLinearView (*this).SetLinearView (on, redraw); }
+// See CScoreLinearView.
+void CScore::PrepareLinearView() { CScoreLinearView (*this).PrepareLinearView(); }

@@ -669,6 +669,11 @@ public:
     int LinearWidth();
     // The stored width of the linear view.
     int GetLinearWidth() const { return m_linearWidth; }
+    // Switches between the page view and the linear view (CScoreLinearView
+    // does the work); nothing when the view already is so. The state before.
+    bool SetLinearView (bool on, bool redraw);
+    // The own page and system filled from the first page and system.
+    void PrepareLinearView();
 
     // --- Multi-measure rest runs (CScoreMultiRests does the work) ---
     // Dissolves and gathers again the runs of count measures from start

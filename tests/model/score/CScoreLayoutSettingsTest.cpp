@@ -6,6 +6,8 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/items/CPageItemArray.h"
+#include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
@@ -64,5 +66,45 @@ TEST (LayoutSettingsTest, LinearWidthFollowsTheSpacingPercent)
         score.GetBar (3)->m_multiBarAmount = 12;
         EXPECT_EQ (score.LinearWidth(), c.expected) << c.spacing;
     }
+    ResetProgramGlobals();
+}
+
+// Switching the linear view on twice answers true the second time and
+// changes nothing; switching back gives the page view its pages again with
+// the page items on the pages they were on.
+TEST (LayoutSettingsTest, LinearViewSwitch)
+{
+    ResetProgramGlobals();
+    CScore score;
+    ScoreFixture::BuildLaidOut (score, 2, 12, 2, 2);
+    // Paginated as the page view lays the score out.
+    score.UpdateLayout();
+    score.Paginate (false, false, nullptr);
+    const int pages = score.GetNumPages();
+    ASSERT_GE (pages, 2);
+    const auto text = RawItems::Record (TItemType::PAGETEXT_OBJ, GetItemTypeInfo (TItemType::PAGETEXT_OBJ).length, 0, 0);
+    for (int page : { 0, pages - 1 })
+    {
+        CBarItem* item = score.m_pPageItems->InsertItemAt (score.m_pPageItems->GetCount(), RawItems::Item (text));
+        ASSERT_NE (item, nullptr);
+        CScore::SetPageItemPage (*item, page);
+    }
+
+    EXPECT_FALSE (score.SetLinearView (true, false));
+    EXPECT_TRUE (score.IsLinearView());
+    EXPECT_EQ (score.GetNumPages(), 1);
+    EXPECT_EQ (score.GetNumLines(), 1);
+    EXPECT_EQ (score.m_line.m_numBars, 12);
+    const int width = score.GetLinearWidth();
+    EXPECT_GT (width, 4800);
+    EXPECT_TRUE (score.SetLinearView (true, false));
+    EXPECT_EQ (score.GetLinearWidth(), width);
+    EXPECT_EQ (score.m_line.m_numBars, 12);
+
+    EXPECT_TRUE (score.SetLinearView (false, false));
+    EXPECT_FALSE (score.IsLinearView());
+    EXPECT_EQ (score.GetNumPages(), pages);
+    EXPECT_EQ (CScore::GetPageItemPage (*score.GetPageItem (0)), 0);
+    EXPECT_EQ (CScore::GetPageItemPage (*score.GetPageItem (1)), pages - 1);
     ResetProgramGlobals();
 }
