@@ -138,8 +138,9 @@ struct CBar : CArrayItem
     CItemArray* GetItems() const { return m_pItems; }
     CScore* GetScore() const { return m_pScore; }
     // The system showing the measure, looked up by its index in the owning
-    // score's systems (the array may have moved since the index was set);
-    // null without a score or for an index outside its systems.
+    // score's systems (the array may have moved since the index was set), or
+    // the score's own system in the linear view; null without a score or
+    // for an index outside its systems.
     CLine* GetLine() const;
     // The page that shows the measure's system; null when there is none.
     CPage* GetBarPage() const;
