@@ -423,6 +423,20 @@ CScoreItem* CBarHitTest::HitMultiRest (juce::Point<int> point)
     return HitBarLevelItems (point);
 }
 
+// The square of a controller item's mark, two thirds of the staff's font
+// size wide, centred where the system draws the mark.
+bool CBarHitTest::HitControllerMark (const CBarItem& item, int t, juce::Point<int> point)
+{
+    const CLine* line = m_bar.GetLine();
+    const CStaff* staff = line != nullptr && t < line->m_numStaves ? line->GetStaff (t) : nullptr;
+    if (staff == nullptr)
+        return false;
+    const int a = std::max (1, static_cast<int> (staff->GetFontSize (0) * 2.0f / 3.0f));
+    const int x = m_bar.GetClockX (item.GetClock());
+    const int y = staff->GetBottomLineY (0) - std::clamp (item.GetValue(), 0, 127) * staff->GetHeight (0) / 128;
+    return juce::Rectangle<int> (x - a / 2, y - a / 2, a, a).contains (point);
+}
+
 // The track's position in the context.
 void CBarHitTest::FillContext (TScoreContext& context, int t)
 {
@@ -479,6 +493,13 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
                 {
                     if (! CTrkBar::IsMidiDataItem (*cursor) || ! cursor->MatchesController (gShownController))
                         continue;
+                    if (HitControllerMark (*cursor, t, point))
+                    {
+                        found = cursor;
+                        foundTrack = t;
+                        break;
+                    }
+                    continue;
                 }
                 else if (type == NOTE_OBJ || type == REST_OBJ)
                 {

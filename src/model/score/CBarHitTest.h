@@ -81,6 +81,8 @@ private:
     CScoreItem* HitBarLevelItems (juce::Point<int> point);
     // The items of the track-bars of a multi-measure rest.
     CScoreItem* HitMultiRest (juce::Point<int> point);
+    // The mark of a controller item of track t (the shown controller).
+    bool HitControllerMark (const CBarItem& item, int t, juce::Point<int> point);
     // Fills the context for a hit in track t.
     void FillContext (TScoreContext& context, int t);
 
