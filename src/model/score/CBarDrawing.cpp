@@ -15,6 +15,7 @@
 #include "model/score/CStaffMeter.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
+#include "notation/CKeySig.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
@@ -729,7 +730,9 @@ void CBarDrawing::DrawWarnings()
                     staff.DrawKeySig (static_cast<int> (c), static_cast<int> (c), static_cast<std::int8_t> (bytes[KeySigField::VALUE]),
                                       static_cast<std::int8_t> (bytes[KeySigField::PREV_KEY]), bytes[KeySigField::CLEF], cancel,
                                       opensSystem ? 2 : 0, ! opensSystem, row, -1);
-            widest = std::max<int> (widest, bytes[KeySigField::NUM_SPACES]);
+            // Its stored width leaves out the naturals that cancel the old
+            // key before the barline; drawn here, they take room too.
+            widest = std::max (widest, static_cast<const CKeySig&> (*item).GetNumSymbols());
         }
     }
     if ((next->m_meter.m_flags2 & TMeter::FLAG2_SHOW_AT_BREAKS) != 0 && opensSystem)
