@@ -157,6 +157,8 @@ struct CNote : CRawNote
     {
         static void ArrangeHeads (CNote& self);
         static void Draw (CNote& self);
+        // The waves of its trills on a later system (DrawMarkContinuations).
+        static void DrawContinuation (CNote& self, int x);
         static bool PointInside (CNote& self, juce::Point<int> point);
         static void GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds, int part);
         // The end bar of the first trill mark (codes 0 and 1), else 0.
