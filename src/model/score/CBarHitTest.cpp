@@ -9,6 +9,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
@@ -388,6 +389,35 @@ bool CBarHitTest::TakesPart (const CBarItem& item) const
     return score != nullptr && score->m_settings.showInvisibles && ! gPrinting;
 }
 
+// Where the measure lies against the context: an item of a measure on an
+// earlier page counts only when its span reaches the context's measure;
+// one spanning no measures only on the context's page and, unless it is a
+// hairpin, picture, text or graphic, on the context's system or a system
+// next to it; a tie-type item (not a beam or bend) only when its bounds
+// hold the point.
+bool CBarHitTest::ReachesContext (CBarItem& item, juce::Point<int> point, const TScoreContext& context) const
+{
+    const CPage* page = m_bar.GetBarPage();
+    const CLine* line = m_bar.GetLine();
+    const int span = item.GetBarSpan();
+    const int pageIndex = page != nullptr && ! m_bar.GetScore()->IsLinearView() ? page->m_number : context.m_page;
+    if (pageIndex < context.m_page)
+        return m_bar.m_number + span >= context.m_measure;
+    if (span == 0 && pageIndex != context.m_page)
+        return false;
+    const TItemType type = item.GetType();
+    const bool anySystem = type == HAIRPIN_OBJ || type == PICTURE_OBJ || type == TEXT_OBJ || type == GRAPHICIMAGE_OBJ;
+    if (span == 0 && ! anySystem && line != nullptr && std::abs (line->m_number - context.m_system) > 1)
+        return false;
+    if (item.IsTieType() && ! item.IsBeam() && ! item.IsBend())
+    {
+        juce::Rectangle<int> bounds;
+        item.GetBounds (bounds);
+        return bounds.contains (point);
+    }
+    return true;
+}
+
 // The bar-level tempo, expression and ending items.
 CScoreItem* CBarHitTest::HitBarLevelItems (juce::Point<int> point)
 {
@@ -487,7 +517,7 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
             while (trkBar != nullptr && trkBar->GetNextItem (cursor, TItemSV { -1, -1 }))
             {
                 const TItemType type = cursor->GetType();
-                if (type == ITEMALTERED_OBJ || ! TakesPart (*cursor))
+                if (type == ITEMALTERED_OBJ || ! TakesPart (*cursor) || ! ReachesContext (*cursor, point, context))
                     continue;
                 if (gShownController != -1)
                 {

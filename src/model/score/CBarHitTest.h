@@ -77,6 +77,9 @@ private:
     // Whether the item is asked in this hit test (hidden ones only while
     // invisibles are shown and nothing prints).
     bool TakesPart (const CBarItem& item) const;
+    // Whether an item of this measure takes part for the context's page and
+    // system (see the source).
+    bool ReachesContext (CBarItem& item, juce::Point<int> point, const TScoreContext& context) const;
     // The bar-level tempo, expression and ending items.
     CScoreItem* HitBarLevelItems (juce::Point<int> point);
     // The items of the track-bars of a multi-measure rest.

@@ -298,7 +298,9 @@ TEST_F (BarHitTest, AlteredOffsets)
 }
 
 // An item of a track under the point is found with its track-bar and
-// measure; a hidden one only while invisibles are shown; nothing elsewhere.
+// measure; a hidden one only while invisibles are shown; one spanning no
+// measures only for a context on its page and its system or the next;
+// nothing elsewhere.
 TEST_F (BarHitTest, HitItem)
 {
     CTrkBar& trkBar = *m_score.GetTrkBar (0, 2);
@@ -327,6 +329,22 @@ TEST_F (BarHitTest, HitItem)
     EXPECT_EQ (bar.HitItem (bounds.getCentre(), context), nullptr);
     m_score.m_settings.showInvisibles = true;
     EXPECT_EQ (bar.HitItem (bounds.getCentre(), context), &clef);
+
+    // An item spanning no measures is asked only from the context's page
+    // and from its system or a system next to it; from a later page (there
+    // at a later measure) it does not reach.
+    const struct { int page, system, measure; bool hit; } places[] = {
+        { 0, 1, 5, true }, { 0, 2, 9, false }, { 1, 0, 6, false },
+    };
+    for (const auto& p : places)
+    {
+        TScoreContext elsewhere;
+        elsewhere.Reset();
+        elsewhere.m_page = p.page;
+        elsewhere.m_system = p.system;
+        elsewhere.m_measure = p.measure;
+        EXPECT_EQ (bar.HitItem (bounds.getCentre(), elsewhere) == &clef, p.hit) << p.page << " " << p.system;
+    }
 }
 
 // With the beat chart shown, a square above the bar-level staff per slot
