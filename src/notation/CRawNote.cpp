@@ -1095,7 +1095,7 @@ bool CRawNote::Ops::PointInside (CRawNote& self, juce::Point<int> point)
             return true;
         }
     }
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
         for (int i = 0; i < self.m_numParts; ++i)
             if (self.GetHeadPoint (i).contains (point))
             {
@@ -1115,7 +1115,7 @@ void CRawNote::Ops::Draw (CRawNote& self)
     if (staff == nullptr || gChainView.bars.empty())
         return;
 
-    const bool editMode = gChainView.editMidiData;
+    const bool editMode = gEditMidiData;
     const bool ownVoice = gChainView.currentVoice < 0 || gChainView.currentVoice == self.GetVoice();
     const bool showLegers = (staff->m_flagsB & CStaff::FLAGB_SHOW_LEGERS) != 0;
 
@@ -1232,7 +1232,7 @@ namespace
 // The measures a shown head's performed end reaches beyond the note's own.
 int CRawNote::GetPerformedBarSpan() const
 {
-    if (! gChainView.editMidiData || gChainView.bars.empty())
+    if (! gEditMidiData || gChainView.bars.empty())
         return 0;
     const auto& bars = gChainView.bars;
     int span = 0;
