@@ -15,6 +15,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "notation/PitchTables.h"
+#include "model/score/TChainView.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CCruise.h"
