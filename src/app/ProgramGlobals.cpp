@@ -45,6 +45,7 @@
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
@@ -101,6 +102,10 @@ void InstallProgramLinks()
         return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
     };
     gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
+    gTrackStaffLinks.applyClefChange = [] (CTrkBar& trkBar, int slot, int staff, int oldClef) {
+        CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
+    };
+    gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();

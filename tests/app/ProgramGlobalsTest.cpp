@@ -178,6 +178,12 @@ namespace
               } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
+            { "track staff links",
+              [] {
+                  gTrackStaffLinks.applyClefChange = nullptr;
+                  gTrackStaffLinks.positionRest = nullptr;
+              },
+              [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
             { "collision links",

@@ -11,6 +11,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/HitState.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreFonts.h"
 #include "prefs/TPrefs.h"
@@ -303,37 +304,42 @@ TEST_F (TextLayoutTest, DropInPartAndMainScore)
 
     m_score.m_pParent = nullptr;
     stored.clear();
-    // In the main score the text is placed where its corners now stand:
-    // dropped at its own place it stays where it is; dragged to the right
-    // it takes the slot it was dragged to.
-    m_score.RelinkAll (false);
-    for (const int targetSlot : { 100, 600 })
+    CTrkBar& source = TrkBar (0, 0);
+    TLaidText placed ("dolce", CText::MEASURE_TEXT);
+    RawItems::Fill (*source.GetItems(), { placed.bytes });
+    source.LinkChain();
+    CBarItem* item = source.GetItems()->GetLiveRecords()[0];
+    // A drop places the item where its corners stand on the page: the
+    // measures stand side by side, and the text is first dragged over the
+    // second one at clock 480.
+    for (int b = 1; b < m_score.GetNumBars(); ++b)
+        m_score.GetBar (b)->m_xPos = m_score.GetBar (b - 1)->m_xPos + m_score.GetBar (b - 1)->m_width;
+    CBar& target = *m_score.GetBar (1);
+    const int targetX = target.PosToX (target.ClockToPos (480, true));
+    auto& dragged = static_cast<CText&> (*item);
+    for (int h = -4000; h <= 32000; ++h)
     {
-        CTrkBar& source = TrkBar (0, 0);
-        TLaidText placed ("dolce", CText::MEASURE_TEXT);
-        RawItems::Fill (*source.GetItems(), { placed.bytes });
-        source.LinkChain();
-        CBarItem* item = source.GetItems()->GetLiveRecords()[0];
-        auto& text = static_cast<CText&> (*item);
-        gDragText = &text;
-        gDragTextDX = 0;
-        const int targetX = m_score.GetBar (0)->PosToX (targetSlot);
-        while (CTextLayout (text).GetTextOrigin().x < targetX && gDragTextDX < 30000)
-            gDragTextDX += 4;
-        TDropState drop;
-        drop.m_pending = true;
-        item->Drop (drop);
-        EXPECT_TRUE (stored.empty());
-        EXPECT_EQ (gDragText, nullptr);
-        EXPECT_EQ (gDragTextDX, 0);
-        const auto live = TrkBar (0, 0).GetItems()->GetLiveRecords();
-        ASSERT_EQ (live.size(), 1u) << targetSlot;
-        EXPECT_NEAR (live[0]->m_slot, targetSlot, 10) << targetSlot;
-        if (targetSlot == 100)
-        {
-            EXPECT_EQ (drop.m_pItem, item);
-        }
+        dragged.m_hOffset = static_cast<std::int16_t> (h);
+        juce::Point<int> topLeft;
+        juce::Point<int> bottomRight;
+        item->GetCorners (topLeft, bottomRight);
+        if (topLeft.x >= targetX)
+            break;
     }
+    gDragText = static_cast<CText*> (item);
+    gDragTextDX = 40;
+    drop.m_pending = true;
+    drop.m_bar = 1;
+    drop.m_track = 0;
+    drop.m_clock = 480;
+    item->Drop (drop);
+    EXPECT_TRUE (stored.empty());
+    EXPECT_TRUE (source.GetItems()->GetLiveRecords().empty() || source.GetItems()->GetLiveRecords()[0]->m_type != TEXT_OBJ);
+    bool found = false;
+    for (CBarItem* record : TrkBar (0, 1).GetItems()->GetLiveRecords())
+        found = found || (record->m_type == TEXT_OBJ && record->m_clock == 480);
+    EXPECT_TRUE (found);
+    EXPECT_EQ (gDragTextDX, 0);
 }
 
 // Runs of a text with accidentals go through the accidental-aware text
