@@ -16,7 +16,6 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
-#include "model/score/TChainView.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CCruise.h"
