@@ -24,6 +24,8 @@ extern int gClipboardSize;
 extern bool gQuitting;
 // The Redo Pitches mode takes pitches from the MIDI keyboard.
 extern bool gRedoPitches;
+// A score file is being read (OpenScoreFile sets it meanwhile).
+extern bool gOpeningScore;
 
 // What the shell needs of a score's selection: the number of selected
 // items and notes, whether the first item has an inspector page, the

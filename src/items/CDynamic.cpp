@@ -5,7 +5,11 @@
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CScore.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -152,6 +156,49 @@ void CDynamic::ConvertVoiceSlot (const CTrack& track)
     m_channelNum = static_cast<std::int16_t> (track.m_voices[voice - 1].channel + 1);
 }
 
+// None: velocities and controller 7; else that controller.
+void CDynamic::SetPlaybackFromTrack (const CTrack& track)
+{
+    const int controller = track.GetVolumeControllerNumber();
+    m_playType = static_cast<std::int16_t> (controller < 0 ? PLAY_VELOCITY : PLAY_CONTROLLER);
+    m_ctrl = static_cast<std::int16_t> (controller < 0 ? DEFAULT_CONTROLLER : controller);
+}
+
+// One offset unit at a time toward each edge; an edge that a step carries
+// past the box's ends the walk as well as one that lands on it, so a step
+// wider than a unit of the view cannot go on for ever.
+bool CDynamic::NudgeOntoBox (const juce::Rectangle<int>& box)
+{
+    juce::Rectangle<int> now;
+    Ops::GetBounds (*this, now);
+    bool reached = true;
+    const int dx = now.getX() < box.getX() ? 1 : -1;
+    int steps = 0;
+    while (now.getX() != box.getX() && (dx > 0 ? now.getX() < box.getX() : now.getX() > box.getX()))
+    {
+        if (++steps > MAX_NUDGE_STEPS)
+        {
+            reached = false;
+            break;
+        }
+        m_hOffset = static_cast<std::int16_t> (m_hOffset + dx);
+        Ops::GetBounds (*this, now);
+    }
+    const int dy = now.getY() < box.getY() ? 1 : -1;
+    steps = 0;
+    while (now.getY() != box.getY() && (dy > 0 ? now.getY() < box.getY() : now.getY() > box.getY()))
+    {
+        if (++steps > MAX_NUDGE_STEPS)
+        {
+            reached = false;
+            break;
+        }
+        m_vOffset = static_cast<std::int16_t> (m_vOffset + dy);
+        Ops::GetBounds (*this, now);
+    }
+    return reached;
+}
+
 // The opaque box, the glyph centred on its position, the parentheses, and in
 // a part score the part-alteration colour with a dotted line from where the
 // main score has it. A mark outside the table draws nothing.
@@ -296,6 +343,50 @@ void CDynamic::Ops::Repel (CDynamic& self, int dx, int dy)
 {
     self.m_repelHOffset = static_cast<std::int16_t> (self.m_repelHOffset + dx);
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
+}
+
+// The given track's volume controller (-1 the current track).
+void CDynamic::Ops::UpdatePlayback (CDynamic& self, int track)
+{
+    const CTrack* t = track < 0 ? gCurTrack : (gChainScore != nullptr ? gChainScore->GetTrack (track) : nullptr);
+    if (t != nullptr)
+        self.SetPlaybackFromTrack (*t);
+}
+
+// A part score gives its placement to the main score's dynamic. The main
+// score places the mark where the drag left it: the box seen at the drop is
+// kept by nudging the placed mark back onto it when it stays in its
+// measure; in another track it takes that track's controller.
+void CDynamic::Ops::Drop (CDynamic& self, TDropState& drop)
+{
+    if (CTieType::InPartScore())
+        self.SyncToMainScore();
+    else
+    {
+        juce::Rectangle<int> seen;
+        GetBounds (self, seen);
+        gDragDisplacementH = 0;
+        const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
+        CBarItem::Ops::Drop (self, drop);
+        CBarItem* placed = drop.m_pItem;
+        if (placed == &self)
+            self.NudgeOntoBox (seen);
+        if (placed != nullptr && placed->m_type == DYNAMIC_OBJ && drop.m_track != sourceTrack)
+            placed->UpdatePlayback (drop.m_track);
+    }
+    if (gDraggedItem == &self)
+        gDraggedItem = nullptr;
+    gDragDisplacementH = 0;
+}
+
+// See ConvertVoiceSlot.
+void CDynamic::Ops::ConvertVoiceToChannel (CDynamic& self, const CTrack& track) { self.ConvertVoiceSlot (track); }
+
+// The main score's copy keeps the part's placement.
+void CDynamic::Ops::SyncFromPart (CDynamic& self, const CBarItem& partItem)
+{
+    if (partItem.m_type == DYNAMIC_OBJ && partItem.m_length >= RECORD_LENGTH)
+        self.CopyChildOffset (&static_cast<const CDynamic&> (partItem));
 }
 
 // The bar-item attributes, the dynamic's, the child offset as one list,

@@ -1,4 +1,5 @@
 #include "notation/CNote.h"
+#include "notation/EditActionLinks.h"
 #include "notation/CNoteAttachments.h"
 
 #include "model/items/CTrack.h"
@@ -113,16 +114,6 @@ namespace
         const float fs = staff.GetFontSize (note.GetStaff());
         const int pct = note.m_scalePct != 0 ? note.m_scalePct : 100;
         return 3.0f * fs * static_cast<float> (pct) / 100.0f;
-    }
-
-    // The program's font id of a font id stored in a file: the name the
-    // file's font table gives it, the fallback font when it names none.
-    int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
-    {
-        for (const TFontStorage& entry : fontTable)
-            if (entry.m_id == fileId)
-                return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
-        return gFallbackFont.m_id;
     }
 }
 
@@ -932,6 +923,13 @@ void CNote::Ops::DrawContinuation (CNote& self, int x)
 
 // The heads with their accidentals, the stem and flags, the dots and the
 // marks; in the edit-MIDI-data view the raw note's bars.
+// The marks' editor, through the command router.
+void CNote::Ops::EditAction (CNote& self)
+{
+    if (gEditActionLinks.editMarks)
+        gEditActionLinks.editMarks (self);
+}
+
 void CNote::Ops::Draw (CNote& self)
 {
     const CStaff* staff = gCurStaff;

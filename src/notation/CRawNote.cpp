@@ -757,6 +757,16 @@ void CRawNote::Transpose (int amount, int mode, bool respell, int clef, int key)
     CHeadSpelling (*this).Transpose (amount, mode, respell, clef, key);
 }
 
+// The clef and key in effect at the note, then the selected heads move.
+void CRawNote::Ops::ChangeValue (CRawNote& self, int amount, int mode, int respell)
+{
+    int clef = 0;
+    int key = 0;
+    if (gCurTrkBar != nullptr && gCurTrkBar->GetItems() != nullptr)
+        CTrkBarKeys (*gCurTrkBar).GetClefAndKey (self.m_slot, self.GetStaff(), clef, key, nullptr);
+    self.Transpose (amount, mode, respell != 0, clef, key);
+}
+
 // The head's type with its selected bit (shown again); the tablature bit
 // from head 0, the slash bit from the heads off drum tracks.
 void CRawNote::SetHeadType (int type, int n)

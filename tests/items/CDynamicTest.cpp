@@ -5,7 +5,9 @@
 
 #include "items/CDynamic.h"
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CScore.h"
@@ -301,4 +303,79 @@ TEST (DynamicTest, EditActionGoesToTheCommandRouter)
     record.Item().EditAction();
     ResetItemLinks();
     EXPECT_EQ (commands, (std::vector<int> { 13059 }));
+}
+
+// The track's volume controller, or velocities when it has none.
+TEST (DynamicTest, PlaybackFromTheTrack)
+{
+    auto track = std::make_unique<CTrack>();
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    track->SetVolumeControllerNumber (11);
+    d.SetPlaybackFromTrack (*track);
+    EXPECT_EQ (d.m_playType, CDynamic::PLAY_CONTROLLER);
+    EXPECT_EQ (d.m_ctrl, 11);
+    track->SetVolumeControllerNumber (-1);
+    d.SetPlaybackFromTrack (*track);
+    EXPECT_EQ (d.m_playType, CDynamic::PLAY_VELOCITY);
+    EXPECT_EQ (d.m_ctrl, 7);
+}
+
+// Nudging onto a box reaches its left edge and top; a box the mark cannot
+// reach (no staff to measure on) ends the walk after its bound instead of
+// running for ever.
+TEST_F (DynamicDrawingTest, NudgeOntoABoxEnds)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 6;
+    juce::Rectangle<int> start;
+    d.GetBounds (start);
+    const juce::Rectangle<int> target = start.translated (7, -5);
+    EXPECT_TRUE (d.NudgeOntoBox (target));
+    juce::Rectangle<int> now;
+    d.GetBounds (now);
+    EXPECT_EQ (now.getX(), target.getX());
+    EXPECT_EQ (now.getY(), target.getY());
+    EXPECT_GT (d.m_hOffset, 0);
+    EXPECT_LT (d.m_vOffset, 0);
+
+    const CStaff* staff = gCurStaff;
+    gCurStaff = nullptr;
+    d.m_hOffset = 0;
+    EXPECT_FALSE (d.NudgeOntoBox (target.translated (50, 0)));
+    gCurStaff = const_cast<CStaff*> (staff);
+    EXPECT_EQ (d.m_hOffset, CDynamic::MAX_NUDGE_STEPS);
+}
+
+// A mark dragged across its measure and dropped there keeps the box seen at
+// the drop; the drag's displacement is spent.
+TEST_F (DynamicDrawingTest, DropKeepsTheBoxSeen)
+{
+    TDynamicRecord record;
+    record.Item().m_index = 3;
+    CTrkBar& trkBar = TrkBar (0, 0);
+    auto* d = static_cast<CDynamic*> (trkBar.InsertItem (record.Item(), false));
+    ASSERT_NE (d, nullptr);
+    LinkBar (0);
+    CBarItem& item = *d;
+    item.BeginDrag (TDragStep {});
+    TDragStep step;
+    step.dH = 640;
+    item.MoveTo (step);
+    juce::Rectangle<int> seen;
+    d->GetBounds (seen);
+
+    TDropState drop;
+    drop.m_pending = true;
+    drop.m_bar = 0;
+    drop.m_track = 0;
+    drop.m_clock = 480;
+    item.Drop (drop);
+    ASSERT_EQ (drop.m_pItem, d);
+    EXPECT_EQ (gDragDisplacementH, 0);
+    EXPECT_EQ (gDraggedItem, nullptr);
+    juce::Rectangle<int> placed;
+    d->GetBounds (placed);
+    EXPECT_EQ (placed.getX(), seen.getX());
 }

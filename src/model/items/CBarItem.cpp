@@ -480,6 +480,8 @@ void CBarItem::Ops::SetOffsetClock (CBarItem& self, int value) { self.m_offsetCl
 void CBarItem::Ops::SetEndOffsetClock (CBarItem&, int) {}
 // Copies nothing from a part's item.
 void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
+// Items without a stored channel have nothing to convert.
+void CBarItem::Ops::ConvertVoiceToChannel (CBarItem&, const CTrack&) {}
 // Nothing to do.
 void CBarItem::Ops::SpanHook (CBarItem&) {}
 // Only notes lay out their heads.

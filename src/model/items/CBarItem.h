@@ -6,6 +6,7 @@
 
 #include "model/items/CScoreItem.h"
 
+struct CTrack;
 struct CTrkBar;
 struct TDragStep;
 struct TFontInfo;
@@ -118,7 +119,8 @@ struct TDropState;
     X (CBarItem*, MoveToBar, (const TItemPlace& place), (place), ) /* the record now, null when refused */ \
     X (CBarItem*, PlaceAt, (TScoreContext& start, TScoreContext& end, const TDropState& drop), (start, end, drop), ) /* placed from two page points; null when refused */ \
     X (void, Drop, (TDropState& drop), (drop), )       /* placed where a drag was dropped */ \
-    X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */
+    X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */ \
+    X (void, ConvertVoiceToChannel, (const CTrack& track), (track), ) /* files before 5.80: a stored voice number becomes its channel + 1 */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0
