@@ -418,6 +418,21 @@ bool CBarHitTest::ReachesContext (CBarItem& item, juce::Point<int> point, const 
     return true;
 }
 
+// Notes and rests of the context's own system; of the system above only
+// those of its last shown staff, of the system below those of its first,
+// the staves that border the context's system.
+bool CBarHitTest::IsNeighbourStaff (int t, const TScoreContext& context) const
+{
+    const CLine* line = m_bar.GetLine();
+    if (line == nullptr || m_bar.GetScore()->IsLinearView())
+        return true;
+    if (line->m_number == context.m_system - 1)
+        return t == line->GetLastStaff();
+    if (line->m_number == context.m_system + 1)
+        return t == line->GetFirstStaff();
+    return true;
+}
+
 // The bar-level tempo, expression and ending items.
 CScoreItem* CBarHitTest::HitBarLevelItems (juce::Point<int> point)
 {
@@ -436,6 +451,9 @@ CScoreItem* CBarHitTest::HitMultiRest (juce::Point<int> point)
     for (int t = 0; t < score->GetNumTracks(); ++t)
     {
         CTrkBar* trkBar = score->GetTrkBar (t, m_bar.m_number);
+        // Each track's items are asked on their own staff.
+        if (trkBar != nullptr)
+            trkBar->LinkChain();
         CBarItem* cursor = nullptr;
         while (trkBar != nullptr && trkBar->GetNextItem (cursor, TItemSV { -1, -1 }))
         {
@@ -450,6 +468,7 @@ CScoreItem* CBarHitTest::HitMultiRest (juce::Point<int> point)
             }
         }
     }
+    m_bar.LinkChain();   // the bar-level items stand on the first shown staff
     return HitBarLevelItems (point);
 }
 
@@ -513,6 +532,9 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
         for (int t = 0; t < score->GetNumTracks() && found == nullptr; ++t)
         {
             CTrkBar* trkBar = score->GetTrkBar (t, m_bar.m_number);
+            // Each track's items are asked on their own staff.
+            if (trkBar != nullptr)
+                trkBar->LinkChain();
             CBarItem* cursor = nullptr;
             while (trkBar != nullptr && trkBar->GetNextItem (cursor, TItemSV { -1, -1 }))
             {
@@ -535,6 +557,8 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
                 {
                     if (! gEditMidiData && std::abs (m_bar.PosToX (cursor->GetSlot()) - point.x) > width)
                         continue;
+                    if (! gEditMidiData && ! IsNeighbourStaff (t, context))
+                        continue;
                 }
                 if (! allVoices && ! cursor->GetOptionFlag() && cursor->GetVoice() != context.m_voice)
                     continue;
@@ -549,7 +573,10 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
             }
         }
         if (found == nullptr)
+        {
+            m_bar.LinkChain();   // the bar-level items stand on the first shown staff
             found = HitBarLevelItems (point);
+        }
     }
     if (found == nullptr)
         return nullptr;

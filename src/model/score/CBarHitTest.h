@@ -80,6 +80,9 @@ private:
     // Whether an item of this measure takes part for the context's page and
     // system (see the source).
     bool ReachesContext (CBarItem& item, juce::Point<int> point, const TScoreContext& context) const;
+    // Whether notes and rests of track t count for the context's system: of
+    // a neighbouring system only the staff that borders it.
+    bool IsNeighbourStaff (int t, const TScoreContext& context) const;
     // The bar-level tempo, expression and ending items.
     CScoreItem* HitBarLevelItems (juce::Point<int> point);
     // The items of the track-bars of a multi-measure rest.

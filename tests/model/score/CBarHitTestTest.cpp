@@ -347,6 +347,42 @@ TEST_F (BarHitTest, HitItem)
     }
 }
 
+// Of the system above the context's, only the notes and rests of its last
+// shown staff are asked (they border the context's system); of the
+// context's own system, those of every staff.
+TEST_F (BarHitTest, RestsOfTheSystemAbove)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 8, 4, 2);
+    score.m_fontSets[score.m_fontType].m_fonts[1].m_size = 12;
+    score.RelinkAll (false);
+    for (int i = 0; i < score.GetNumLines(); ++i)
+        score.GetLine (i)->UpdateLayout();
+    score.GetPage (0)->Relayout();
+    score.FillChainView (score.GetPage (0));
+    CBar& bar = *score.GetBar (1);
+    std::vector<juce::Point<int>> centres;
+    for (int t = 0; t < 2; ++t)
+    {
+        RawItems::Fill (*score.GetTrkBar (t, 1)->GetItems(), { RawItems::Rest (0, 500, QUARTER_NOTE_INDEX) });
+        score.GetTrkBar (t, 1)->LinkChain();
+        juce::Rectangle<int> bounds;
+        RawItems::Records (*score.GetTrkBar (t, 1)->GetItems())[0]->GetBounds (bounds);
+        ASSERT_FALSE (bounds.isEmpty()) << t;
+        centres.push_back (bounds.getCentre());
+    }
+    for (const int system : { 0, 1 })
+        for (int t = 0; t < 2; ++t)
+        {
+            TScoreContext context;
+            context.Reset();
+            context.m_system = system;
+            context.m_measure = 1;
+            const bool asked = system == 0 || t == 1;
+            EXPECT_EQ (bar.HitItem (centres[static_cast<std::size_t> (t)], context) != nullptr, asked) << system << " " << t;
+        }
+}
+
 // With the beat chart shown, a square above the bar-level staff per slot
 // (one size up on beats) is hit as kind 1 with the slot's index.
 TEST_F (BarHitTest, BeatChartHandles)
