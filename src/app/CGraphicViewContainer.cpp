@@ -1,5 +1,6 @@
 #include "app/CGraphicViewContainer.h"
 
+#include "app/CTrackViewContainer.h"
 #include "app/Gestures.h"
 
 bool gMixerShown = false;
@@ -78,4 +79,14 @@ void CGraphicViewContainer::mouseDrag (const juce::MouseEvent& event)
 void CGraphicViewContainer::mouseUp (const juce::MouseEvent& event)
 {
     GestureMouseUp (*this, event, *this);
+}
+
+// See the header.
+void CGraphicViewContainer::RepaintViews (CTrackViewContainer* tracks)
+{
+    if (tracks == nullptr)
+        return;
+
+    tracks->m_dataHeader.repaint();
+    tracks->m_data.repaint();
 }

@@ -2,6 +2,8 @@
 
 #include "ui/controls/CPane.h"
 
+class CTrackViewContainer;
+
 // The lower container of the middle area: the graphic editor (info bar,
 // data header and lanes in a viewport) or, with the mixer shown, the mixer
 // view and its info. The editor's and the mixer's own parts come with their
@@ -22,6 +24,9 @@ public:
 
     // The graphic editor scrolled to a measure (comes with the editor).
     void ScrollToBar (int measure) { juce::ignoreUnused (measure); }
+
+    // The track view's data header and data repainted.
+    static void RepaintViews (CTrackViewContainer* tracks);
 
     int m_contentWidth = 0;
     juce::Viewport m_viewport;

@@ -3,6 +3,7 @@
 #include "app/CMainWindow.h"
 #include "app/CPreviewPane.h"
 #include "app/Gestures.h"
+#include "app/MainViewLinks.h"
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
@@ -12,10 +13,12 @@
 #include "commands/CListWnd.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
+#include "commands/ScoreAccessors.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "items/HairpinTexts.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -23,6 +26,7 @@
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CSelect.h"
 #include "notation/DragState.h"
+#include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
 #include "render/BundledResources.h"
 #include "render/CArtist.h"
@@ -100,16 +104,6 @@ namespace
         score.SetZoomValue (std::clamp (zoom, MIN_ZOOM, MAX_ZOOM));
     }
 
-    // An area of a page (view units) repainted on its pane.
-    void RepaintPageArea (int page, const juce::Rectangle<int>& area)
-    {
-        if (gScoreView == nullptr)
-            return;
-
-        if (auto* pane = gScoreView->GetPagePane (page))
-            pane->repaint (area);
-    }
-
     // A button's tooltip with a command's key text.
     void SetTip (juce::SettableTooltipClient* button, const juce::String& text, int command)
     {
@@ -131,7 +125,11 @@ CMainView::CMainView()
     setName ("Main View");
     gMainView = this;
     m_thumb = LoadResourceImage ("Thumb_png");
-    m_background = LoadResourceImage ("ST5Background_png");
+    const juce::File backgroundFile (LoadScoreBackground());
+    m_background = backgroundFile.existsAsFile() ? juce::ImageFileFormat::loadFrom (backgroundFile) : juce::Image();
+
+    if (! m_background.isValid())
+        m_background = LoadResourceImage ("ST5Background_png");
     m_bToolPanelWanted = m_bLayoutPanelWanted = false;
 
     if (gLookAndFeel != nullptr)
@@ -215,11 +213,14 @@ CMainView::CMainView()
     UpdatePanelButtons();
     SetViewMode (NO_SCORE_MODE);
 
-    InstallLinks();
+    InstallMainViewLinks();
     m_bSkipNextTick = true;
     startTimer (SLIDE_TICK_MS);
     setWantsKeyboardFocus (true);
-    grabKeyboardFocus();
+
+    if (isShowing())
+        grabKeyboardFocus();
+
     ApplyThemeColours();
 }
 
@@ -228,7 +229,7 @@ CMainView::CMainView()
 CMainView::~CMainView()
 {
     stopTimer();
-    RemoveLinks();
+    RemoveMainViewLinks();
     m_thumb = {};
     m_background = {};
     setLookAndFeel (nullptr);
@@ -523,128 +524,6 @@ void CMainView::SetShownScore (CScore* score)
 
     if (gPreviewPane != nullptr)
         gPreviewPane->repaint();
-}
-
-// The links of the colour listeners, the open scores and the current
-// score's views.
-void CMainView::InstallLinks()
-{
-    gColorListenerLinks.add = [] (CColorListener* listener) {
-        if (gMainView != nullptr)
-            gMainView->AddColorListener (listener);
-    };
-    gColorListenerLinks.remove = [] (CColorListener* listener) {
-        if (gMainView != nullptr)
-            gMainView->RemoveColorListener (listener);
-    };
-    gOpenScoreViews.scoreShown = [] (CScore& score) {
-        if (gMainView != nullptr)
-            gMainView->ShowScore (score);
-    };
-    gOpenScoreViews.noScoreShown = [] {
-        if (gMainView != nullptr)
-            gMainView->ShowNoScoreLeft();
-    };
-    gCurrentScoreViews.setViewZoom = [] (int percent) {
-        if (gMainView != nullptr)
-            gMainView->SetZoom (percent);
-    };
-    gCurrentScoreViews.repaintScoreView = [] {
-        if (gScoreView != nullptr)
-            gScoreView->repaint();
-    };
-    gCurrentScoreViews.scrollScoreView = [] (int track, int measure, int staff, int slot) {
-        if (gScoreView != nullptr)
-            gScoreView->ScrollToPosition (track, measure, staff, slot);
-    };
-    gCurrentScoreViews.updateBarSlider = [] (int, int) {
-        if (gMainView != nullptr)
-            gMainView->UpdateBarSlider();
-    };
-    // The score's tasks, selection and hit tests reach the page panes.
-    gTaskLinks.repaintScoreView = [] {
-        if (gScoreView != nullptr)
-            gScoreView->repaint();
-    };
-    gTaskLinks.repaintPage = [] (int page) {
-        if (gScoreView != nullptr)
-            if (auto* pane = gScoreView->GetPagePane (page))
-                pane->repaint();
-    };
-    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
-        for (const auto& r : rects)
-            RepaintPageArea (r.page, { r.x, r.y, r.width, r.height });
-    };
-    gTaskLinks.updatePagePanes = [] (CScore& score) {
-        if (gScoreView != nullptr)
-            gScoreView->UpdatePagePanes (&score);
-    };
-    gTaskLinks.scrollToPosition = [] (CScore& score, bool) {
-        if (gScoreView != nullptr && gScoreView->GetShownScore() == &score)
-        {
-            const TScoreContext& c = score.GetContext();
-            gScoreView->ScrollToPosition (c.m_track, c.m_measure, c.m_staff, -1);
-        }
-    };
-    gSelectionViewLinks.isPageShowing = [] (CScore& score, int page) {
-        return gScoreView != nullptr && gScoreView->GetShownScore() == &score
-            && CScoreView::GetValidPagePane (page) != nullptr;
-    };
-    gSelectionViewLinks.repaintPageRects = [] (const TUpdateRect* rects, int count) {
-        for (int i = 0; i < count; ++i)
-            RepaintPageArea (rects[i].page, { rects[i].x, rects[i].y, rects[i].width, rects[i].height });
-    };
-    gSelectionViewLinks.repaintMainView = [] {
-        if (gMainView != nullptr)
-            gMainView->repaint();
-    };
-    gScoreViewLinks.repaintPageArea = [] (int page, const juce::Rectangle<int>& area) { RepaintPageArea (page, area); };
-    gScoreViewLinks.showCurrentMeasure = [] (int measure) {
-        if (gMainView != nullptr)
-            gMainView->GetBarSlider().setValue (measure, juce::dontSendNotification);
-    };
-    gRoutes.togglePanel = [] (int id) {
-        if (gMainView != nullptr)
-            gMainView->TogglePanel (id);
-    };
-    gRoutes.repaintScoreView = [] {
-        if (gScoreView != nullptr)
-            gScoreView->repaint();
-    };
-    gRoutes.repaintMainView = [] {
-        if (gMainView != nullptr)
-            gMainView->repaint();
-    };
-    gRoutes.layoutMainView = [] {
-        if (gMainView != nullptr)
-            gMainView->resized();
-    };
-}
-
-// The links back to empty (the routes to their recorders).
-void CMainView::RemoveLinks()
-{
-    const TRoutes recorders = MakeRecordingRoutes();
-    gColorListenerLinks = TColorListenerLinks {};
-    gOpenScoreViews = TOpenScoreViews {};
-    gCurrentScoreViews.setViewZoom = nullptr;
-    gCurrentScoreViews.repaintScoreView = nullptr;
-    gCurrentScoreViews.scrollScoreView = nullptr;
-    gCurrentScoreViews.updateBarSlider = nullptr;
-    gTaskLinks.repaintScoreView = nullptr;
-    gTaskLinks.repaintPage = nullptr;
-    gTaskLinks.repaintPageRects = nullptr;
-    gTaskLinks.updatePagePanes = nullptr;
-    gTaskLinks.scrollToPosition = nullptr;
-    gSelectionViewLinks.isPageShowing = nullptr;
-    gSelectionViewLinks.repaintPageRects = nullptr;
-    gSelectionViewLinks.repaintMainView = nullptr;
-    gScoreViewLinks.repaintPageArea = nullptr;
-    gScoreViewLinks.showCurrentMeasure = nullptr;
-    gRoutes.togglePanel = recorders.togglePanel;
-    gRoutes.repaintScoreView = recorders.repaintScoreView;
-    gRoutes.repaintMainView = recorders.repaintMainView;
-    gRoutes.layoutMainView = recorders.layoutMainView;
 }
 
 // See the header.
@@ -960,6 +839,131 @@ void CMainView::TogglePanel (int commandId)
 // The bar's buttons; none exist yet.
 void CMainView::buttonClicked (juce::Button*)
 {
+}
+
+// ---------------------------------------------------------------------------
+// The track view, graphic editor and mixer
+
+// See the header.
+void CMainView::RepaintViews()
+{
+    m_pTrackView->repaint();
+    m_pGraphic->repaint();
+    m_pGraphic->m_mixerView.repaint();
+}
+
+// See the header.
+void CMainView::RepaintGraphicHeader()
+{
+    m_pTrackView->m_list.repaint();
+}
+
+// See the header.
+void CMainView::UpdateTrackView()
+{
+    const auto position = m_pTrackView->m_viewport.getViewPosition();
+    m_pTrackView->m_list.repaint();
+    m_pTrackView->m_data.setSize (m_pTrackView->m_contentWidth, m_pTrackView->m_data.getHeight());
+    m_pTrackView->m_viewport.setViewPosition (position);
+}
+
+// The value goes into the voice's playback record; the track list and
+// mixer controls come with those views.
+void CMainView::SetTrackController (int track, int voice, int controller, int value)
+{
+    if ((controller != 7 && controller != 10) || gScore == nullptr)
+        return;
+
+    CTrack* record = gScore->GetTrack (track);
+
+    if (record == nullptr)
+        return;
+
+    const auto stored = static_cast<std::int8_t> (std::clamp (value, 0, 127));
+
+    for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+    {
+        if (voice != -1 && v != voice)
+            continue;
+
+        if (controller == 7)
+            record->m_voices[v].volume = stored;
+        else
+            record->m_voices[v].pan = stored;
+    }
+
+    m_pTrackView->m_list.repaint();
+}
+
+// See the header.
+void CMainView::SetPlayLine (int measure, int clock)
+{
+    m_playLine = { measure, clock };
+    m_pTrackView->m_data.repaint();
+    m_pGraphic->m_lanes.repaint();
+}
+
+// See the header.
+void CMainView::UpdateTrackPanels (CScore*, int, bool scroll)
+{
+    m_pInspector->repaint();
+    m_pTrackView->m_list.repaint();
+
+    if (scroll)
+        m_pTrackView->m_viewport.repaint();
+
+    m_pGraphic->m_mixerView.repaint();
+}
+
+// See the header.
+void CMainView::RepaintTrackListAndMixer()
+{
+    m_pTrackView->m_list.repaint();
+    m_pGraphic->m_mixerView.repaint();
+}
+
+// See the header.
+void CMainView::SetLinearZoom (int zoom)
+{
+    m_linearZoom = zoom;
+    m_pTrackView->m_viewport.repaint();
+    m_pGraphic->m_viewport.repaint();
+}
+
+// See the header.
+juce::Rectangle<int> CMainView::GetCurrentArea (int, bool fromScore)
+{
+    if (! fromScore)
+        return m_pTrackView->m_list.getScreenBounds();
+
+    const juce::Rectangle<int> fallback (100, 100, 100, 100);
+    CScore* score = gScore;
+
+    if (score == nullptr || score->IsEmpty())
+        return fallback;
+
+    const TScoreContext& context = score->GetContext();
+    CTrkBar* trkBar = score->GetTrkBar (context.m_track, context.m_measure);
+    CPagePane* pane = m_pScoreView->GetPagePane (score->IsLinearView() ? 0 : context.m_page);
+
+    if (trkBar == nullptr || pane == nullptr)
+        return fallback;
+
+    juce::Rectangle<int> area;
+    trkBar->GetStaffRect (area, context.m_staff);
+    return pane->localAreaToGlobal (area);
+}
+
+// See the header.
+void CMainView::RepaintGraphicInfo()
+{
+    m_pGraphic->m_info.repaint();
+}
+
+// See the header.
+void CMainView::RepaintTrackDataHeader()
+{
+    m_pTrackView->m_dataHeader.repaint();
 }
 
 // ---------------------------------------------------------------------------

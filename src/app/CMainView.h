@@ -130,6 +130,32 @@ public:
     // One step of a running slide (the timer calls it every 10 ms).
     void SlideStep();
 
+    // --- The track view, graphic editor and mixer, for the other parts ---
+    // Repaints the track view, the graphic editor and the mixer.
+    void RepaintViews();
+    // Repaints the track list.
+    void RepaintGraphicHeader();
+    // The track list's rows refreshed, the track data sized to the measures
+    // and the rows, the view position kept.
+    void UpdateTrackView();
+    // Volume (controller 7) or pan (10) of a track's playback voice (-1 all
+    // eight), shown on the track list.
+    void SetTrackController (int track, int voice, int controller, int value);
+    // The playback line at a measure and clock (measure -1 removes it).
+    void SetPlayLine (int measure, int clock);
+    // The track-dependent panels and views follow a track.
+    void UpdateTrackPanels (CScore* score, int track, bool scroll);
+    void RepaintTrackListAndMixer();
+    // The horizontal zoom of the linear views.
+    void SetLinearZoom (int zoom);
+    int GetLinearZoom() const { return m_linearZoom; }
+    // The screen area a call-out opens near: the current position's staff on
+    // its page (100, 100, 100, 100 without tracks or measures), or the track
+    // list's row.
+    juce::Rectangle<int> GetCurrentArea (int trackRow, bool fromScore);
+    void RepaintGraphicInfo();
+    void RepaintTrackDataHeader();
+
     // --- Parts, for the containers, panels and tests ---
     CTransport& GetTransport() { return *m_pTransport; }
     CMiddleContainer& GetMiddleContainer() { return *m_pMiddle; }
@@ -161,13 +187,11 @@ private:
     bool IsLeftPanel (const CPane& panel) const;
     // The automatic save when it is due.
     void AutoSaveIfDue();
-    // Puts the main view into the links of the layers below; RemoveLinks
-    // takes it out.
-    void InstallLinks();
-    void RemoveLinks();
 
     bool m_bSkipNextTick = false;
     int m_zoom = 100;
+    int m_linearZoom = 100;
+    juce::Point<int> m_playLine { -1, 0 };   // measure (-1 none) and clock of the playback line
     int m_middleWidth = 0;
     int m_barHeight = 50;
     bool m_bScoreViewShown = false;

@@ -19,6 +19,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
@@ -39,10 +40,12 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/score/CScoreTiming.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
@@ -99,6 +102,10 @@ void InstallProgramLinks()
         return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
     };
     gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
+    gTrackStaffLinks.applyClefChange = [] (CTrkBar& trkBar, int slot, int staff, int oldClef) {
+        CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
+    };
+    gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -173,6 +180,7 @@ void ResetProgramGlobals()
     ResetTextDrag();
     ResetExpressionDrag();
     ResetTextLayoutGlobals();
+    ResetTimingLinks();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
@@ -199,9 +207,11 @@ void ResetProgramGlobals()
     ResetTaskLinks();
     ResetScoreAccessors();
     ResetSelectionLinks();
+    ResetPlacementLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
+    ResetOttavaLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();

@@ -733,6 +733,9 @@ int CExpression::Ops::GetPlaybackEvent (CExpression& self, CTrkBar& trkBar, TPla
     return self.m_playback.ToArticulationEvent (request.playback) ? 2 : 0;
 }
 
+// See ConvertVoiceSlot.
+void CExpression::Ops::ConvertVoiceToChannel (CExpression& self, const CTrack& track) { self.ConvertVoiceSlot (track); }
+
 // The part score's offsets, as the alteration record keeps them.
 void CExpression::Ops::SyncFromPart (CExpression& self, const CBarItem& partItem)
 {

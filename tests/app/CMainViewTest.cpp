@@ -3,6 +3,8 @@
 // key chain and the window's drops.
 
 #include "app/CMainView.h"
+#include "app/CommandIds.h"
+#include "app/CPreviewPane.h"
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CTapeDeck.h"
@@ -452,4 +454,102 @@ TEST_F (CMainViewTest, CurrentMeasureMovesTheBarSliderQuietly)
     other.SetCurPosition (0, -1, 7, -1);
     EXPECT_EQ (static_cast<int> (m_view->GetBarSlider().getValue()), 5);
     m_view->GetBarSlider().removeListener (&counter);
+}
+
+// Volume (7) and pan (10) go into a track's playback voices, all eight for
+// voice -1; other controllers change nothing. Without tracks the call-out
+// area is the fixed 100, 100, 100, 100.
+TEST_F (CMainViewTest, TrackControllersAndTheCurrentArea)
+{
+    EXPECT_EQ (m_view->GetCurrentArea (0, true), juce::Rectangle<int> (100, 100, 100, 100));
+    CScore& score = OpenNewScore();
+    CTrack& track = *score.GetTrack (0);
+    struct TCase
+    {
+        int voice, controller, value;
+        int volume0, volume3, pan3;
+    };
+    const TCase cases[] = { { -1, 7, 90, 90, 90, 64 }, { 3, 10, 20, 90, 90, 20 }, { 3, 11, 5, 90, 90, 20 },
+                            { 0, 7, 200, 127, 90, 20 } };
+
+    for (const auto& c : cases)
+    {
+        m_view->SetTrackController (0, c.voice, c.controller, c.value);
+        EXPECT_EQ (track.m_voices[0].volume, c.volume0) << c.controller << " " << c.value;
+        EXPECT_EQ (track.m_voices[3].volume, c.volume3) << c.controller << " " << c.value;
+        EXPECT_EQ (track.m_voices[3].pan, c.pan3) << c.controller << " " << c.value;
+    }
+}
+
+// The data view button twice: the tool panel that was open comes back with
+// the score view.
+TEST_F (CMainViewTest, DataViewAndBackRestoresTheToolPanel)
+{
+    OpenNewScore();
+    m_view->OpenToolPanelNow();
+    m_view->TogglePanel (CMD_DATA_VIEW);
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::DATA_VIEW_MODE);
+    EXPECT_FALSE (m_view->GetPanel (CMainView::TOOL_PANEL).isVisible());
+    EXPECT_TRUE (m_view->GetTrackViewContainer().isVisible());
+    EXPECT_FALSE (m_view->GetScorePane().isVisible());
+
+    m_view->TogglePanel (CMD_DATA_VIEW);
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::SCORE_VIEW_MODE);
+    EXPECT_TRUE (m_view->GetPanel (CMainView::TOOL_PANEL).isVisible());
+    EXPECT_FALSE (m_view->GetTrackViewContainer().isVisible());
+}
+
+// With the mixer below the score the split toggle collapses the lower pane
+// and then restores the split it remembered.
+TEST_F (CMainViewTest, SplitToggleCollapsesAndRestores)
+{
+    OpenNewScore();
+    m_view->ShowMixer (true);
+    ASSERT_TRUE (m_view->GetGraphicContainer().isVisible());
+    const int upper = m_view->GetScorePane().getHeight();
+    const int total = upper + m_view->GetGraphicContainer().getHeight();
+
+    m_view->ToggleSplit();
+    EXPECT_GE (m_view->GetScorePane().getHeight(), total - 2);
+    m_view->ToggleSplit();
+    EXPECT_NEAR (m_view->GetScorePane().getHeight(), upper, 2);
+    m_view->ShowMixer (false);
+    EXPECT_FALSE (m_view->GetGraphicContainer().isVisible());
+}
+
+// The preview's fit zoom follows the main view's shorter side, and a paper
+// of no height gives none.
+TEST_F (CMainViewTest, PreviewFitZoom)
+{
+    CScore score;
+    score.BuildStructure (1, 4, 0);
+    gPreviewMode = true;
+    m_view->SetShownScore (&score);
+    EXPECT_EQ (gPreviewScore, &score);
+    EXPECT_EQ (m_view->GetShownScore(), nullptr);
+    const int expected = (1000 - 90) * 100 / (score.GetPaperHeight (false) / 16) - 25;
+    EXPECT_EQ (score.m_zoom, std::clamp (expected, MIN_ZOOM, MAX_ZOOM));
+
+    score.m_zoom = 100;
+    score.m_paper.height = 0;
+    m_view->SetShownScore (&score);
+    EXPECT_EQ (score.m_zoom, 100);
+    m_view->SetShownScore (nullptr);
+    gPreviewMode = false;
+}
+
+// The main view with a score, rulers on, painted into a picture beside the
+// test program: the score area's frame, the rulers and the first page.
+TEST_F (CMainViewTest, PictureWithRulers)
+{
+    CScore& score = OpenNewScore();
+    score.m_settings.showRulers = true;
+    m_view->setSize (1000, 700);
+    m_view->resized();
+    const auto image = m_view->createComponentSnapshot (m_view->getLocalBounds());
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "main-view.png"));
+    const auto ruler = m_view->GetRuler (true).getScreenBounds();
+    EXPECT_EQ (ruler.getHeight(), 16);
+    const auto inRuler = m_view->getLocalPoint (&m_view->GetRuler (true), juce::Point<int> (200, 2));
+    EXPECT_EQ (image.getPixelAt (inRuler.x, inRuler.y).getBrightness() > 0.6f, true);
 }

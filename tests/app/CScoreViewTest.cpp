@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 
 namespace
@@ -49,6 +50,10 @@ namespace
 
         CScoreView& View() { return m_view->GetScoreView(); }
 
+        // A score that outlives the view.
+        CScore& MakeScore() { return m_scores.emplace_back(); }
+
+        std::deque<CScore> m_scores;
         std::unique_ptr<CMainView> m_view;
     };
 }
@@ -59,7 +64,7 @@ TEST_F (CScoreViewTest, BookletPagePositions)
 {
     for (const int pages : { 3, 4 })
     {
-        CScore score;
+        CScore& score = MakeScore();
         score.m_settings.showAsBooklet = true;
         Show (score, pages * 2);
         ASSERT_EQ (View().GetNumPanes(), pages);
@@ -85,7 +90,7 @@ TEST_F (CScoreViewTest, BookletPagePositions)
 // Fit mode 1 stacks the pages even when the arrangement is horizontal.
 TEST_F (CScoreViewTest, FitWidthStacksThePages)
 {
-    CScore score;
+    CScore& score = MakeScore();
     Show (score, 6);
     score.m_settings.viewType = 0;
     score.m_settings.viewFitType = 1;
@@ -105,7 +110,7 @@ TEST_F (CScoreViewTest, FitWidthStacksThePages)
 // the linear view, whose view is the zoomed strip + 290 wide.
 TEST_F (CScoreViewTest, ScrollToMeasureAndTheLinearWidth)
 {
-    CScore score;
+    CScore& score = MakeScore();
     Show (score, 8);
     score.m_settings.viewType = 1;
     score.m_zoom = 300;
@@ -138,7 +143,7 @@ TEST_F (CScoreViewTest, ScrollToMeasureAndTheLinearWidth)
 // nothing.
 TEST_F (CScoreViewTest, PanesFollowThePages)
 {
-    CScore score;
+    CScore& score = MakeScore();
     Show (score, 6);
     EXPECT_EQ (View().GetPagePane (-1), nullptr);
     EXPECT_EQ (View().GetPagePane (3), nullptr);
@@ -160,4 +165,47 @@ TEST_F (CScoreViewTest, PanesFollowThePages)
     View().DeletePagePanes();
     View().ScrollToPageTop (1);
     EXPECT_EQ (View().GetNumPanes(), 0);
+}
+
+// A position on a later page scrolls its staff into view.
+TEST_F (CScoreViewTest, ScrollToPositionShowsTheStaff)
+{
+    CScore& score = MakeScore();
+    Show (score, 8);
+    score.m_zoom = 100;
+    View().LayoutPages();
+    auto& port = m_view->GetViewport();
+    port.setSize (400, 300);
+    port.setViewPosition (0, 0);
+    View().ScrollToPosition (0, 6, 0, -1);
+    const int page = score.GetPageOfLine (6);
+    ASSERT_GT (page, 0);
+    juce::Rectangle<int> staff;
+    score.GetTrkBar (0, 6)->GetStaffRect (staff, 0);
+    staff += View().GetPagePane (page)->getPosition();
+    EXPECT_TRUE (port.getViewArea().intersects (staff));
+    EXPECT_GT (port.getViewPositionX(), View().GetPagePane (page)->getX() - 400);
+}
+
+// A pinch takes the zoom to 25..800 and nothing outside.
+TEST_F (CScoreViewTest, PinchLimits)
+{
+    CScore& score = MakeScore();
+    Show (score, 4);
+    const auto event = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
+                                         0.0f, 0.0f, &View(), &View(), juce::Time(), {}, juce::Time(), 1, false);
+    struct TCase
+    {
+        int from;
+        float scale;
+        int to;
+    };
+    const TCase cases[] = { { 100, 0.24f, 100 }, { 100, 0.25f, 25 }, { 400, 2.0f, 800 }, { 401, 2.0f, 401 } };
+
+    for (const auto& c : cases)
+    {
+        score.m_zoom = static_cast<std::int16_t> (c.from);
+        View().GestureMagnify (event, c.scale, true);
+        EXPECT_EQ (score.m_zoom, c.to) << c.from << " x " << c.scale;
+    }
 }
