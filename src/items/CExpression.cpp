@@ -343,7 +343,7 @@ void CExpression::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end)
         m_endBar = static_cast<std::int16_t> (std::clamp<int> (m_endBar, 0, std::max (0, score->GetNumBars() - here - 1)));
     const int row = GetStaff();
     const int endH = m_endHOffset + (gDraggedItem == this ? gSpanEndDrag : 0);
-    end.x = BeamSlotToX (m_endBar, m_endSlot) + ExprUnits (*staff, row, endH);
+    end.x = ChainBarSlotToX (m_endBar, m_endSlot) + ExprUnits (*staff, row, endH);
     end.y = ExprOffsetToY (*staff, row, m_endVOffset + m_vOffset + m_repelVOffset);
     gArtist->PushFont();
     SelectTextFont();

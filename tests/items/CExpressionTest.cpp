@@ -342,7 +342,7 @@ TEST_F (ExpressionDrawingTest, LineStylesAndEndCaps)
         if (c.lines == 0)
             continue;
         EXPECT_EQ (lines[0].m_args[4], c.style);
-        EXPECT_EQ (lines[0].m_args[2], BeamSlotToX (0, 700));
+        EXPECT_EQ (lines[0].m_args[2], ChainBarSlotToX (0, 700));
         EXPECT_GT (lines[0].m_args[0], anchor.x + m_artist.GetStringWidth ("rit."));
         if (c.lines == 2)
         {
