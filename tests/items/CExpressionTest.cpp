@@ -17,6 +17,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/TTempoMap.h"
+#include "model/score/TChainView.h"
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
 #include "render/CArtist.h"
