@@ -55,6 +55,8 @@ namespace
         return id == 0x3300 || id == 0x330B || id == 0x330F || id == 0x3408;
     }
 
+    // The accidental, ottava, Groups-cell and note-key ids of the Notes
+    // dispatcher.
     bool IsNotesId (int id)
     {
         return id == 0x330C || id == 0x3401 || id == 0x3402 || (id >= 0x3500 && id <= 0x3507) || id == 0x3509
