@@ -8,6 +8,7 @@
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -24,6 +25,7 @@
 #include "render/FontTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 int gExprDragLineType = 0;
@@ -745,6 +747,17 @@ void CExpression::Ops::SyncFromPart (CExpression& self, const CBarItem& partItem
     self.m_hOffset = part.m_hOffset;
     self.m_vOffset = part.m_vOffset;
     self.m_endHOffset = part.m_endHOffset;
+}
+
+// The text font by name through the file's font table; files before
+// 5.0 (1280) had sizes that read at 0.7 of their value.
+void CExpression::Ops::ConvertOldFont (CExpression& self, std::span<const TFontStorage> fontTable)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    self.m_font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, self.m_font.m_id));
+    if (gFileVersion < OLD_FONT_SIZE_VERSION)
+        self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
 }
 
 // ---------------------------------------------------------------------------

@@ -115,15 +115,6 @@ namespace
         return 3.0f * fs * static_cast<float> (pct) / 100.0f;
     }
 
-    // The program's font id of a font id stored in a file: the name the
-    // file's font table gives it, the fallback font when it names none.
-    int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
-    {
-        for (const TFontStorage& entry : fontTable)
-            if (entry.m_id == fileId)
-                return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
-        return gFallbackFont.m_id;
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -85,6 +85,17 @@ int GetFontId (const juce::String& name, bool useFallback)
     return useFallback ? gFallbackFont.m_id : -1;
 }
 
+// The table's name for the id, looked up among the installed fonts.
+int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
+{
+    for (const TFontStorage& entry : fontTable)
+        if (entry.m_id == fileId)
+            return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))),
+                              true);
+    return gFallbackFont.m_id;
+}
+
+
 // Gives the typeface name of an id.
 juce::String GetFontName (int id)
 {

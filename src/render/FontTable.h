@@ -1,6 +1,9 @@
 #pragma once
 
 #include "render/TFontInfo.h"
+#include "render/TFontStorage.h"
+
+#include <span>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,6 +35,10 @@ void LoadFontNames();
 // of the Chinese families too; not found: gFallbackFont's id when useFallback
 // is set, else -1.
 int GetFontId (const juce::String& name, bool useFallback);
+
+// The program's font id of a font id stored in a file: the name the file's
+// font table gives it, the fallback font's id when the table names none.
+int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId);
 
 // The name of a font id; empty when the id is outside the list.
 juce::String GetFontName (int id);

@@ -7,6 +7,8 @@
 #include "items/CHairpin.h"
 #include "items/ItemLinks.h"
 #include "model/items/CTrack.h"
+#include "model/items/FileVersion.h"
+#include "render/FontTable.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CScore.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace
@@ -439,4 +442,27 @@ TEST_F (HairpinDrawingTest, PlaybackRange)
     EXPECT_EQ (clocks[6], end);
     EXPECT_EQ (clocks[3], end / 2);
     EXPECT_EQ (values[6], 110);
+}
+
+// Older files: the font id through the file's font table (an id it does
+// not name is the fallback font), sizes before 5.0 at 0.7.
+TEST (HairpinTest, OldFonts)
+{
+    TFontStorage entry;
+    entry.m_id = 5;
+    std::strcpy (entry.m_name, "No Such Font Here");
+    const TFontStorage table[] = { entry };
+    const std::pair<int, int> cases[] = { { 1279, 7 }, { 1280, 10 } };
+    for (const auto& [version, size] : cases)
+    {
+        THairpinRecord record;
+        CHairpin& h = record.Item();
+        h.m_font = { 5, 10, 2, 0 };
+        gFileVersion = version;
+        static_cast<CBarItem&> (h).ConvertOldFont (table);
+        gFileVersion = 0;
+        EXPECT_EQ (h.m_font.m_size, size) << version;
+        EXPECT_EQ (h.m_font.m_id, gFallbackFont.m_id) << version;
+        EXPECT_EQ (h.m_font.m_style, 2);
+    }
 }
