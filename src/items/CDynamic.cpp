@@ -345,6 +345,25 @@ void CDynamic::Ops::Repel (CDynamic& self, int dx, int dy)
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
 }
 
+// Files before 768 numbered the ways of playing otherwise (velocity 1,
+// volume 0, modulation 2, expression 3); files before 1026 (and 1026
+// before release 7) lacked a mark after code 12.
+void CDynamic::Ops::ConvertOldVersion (CDynamic& self, int version, int build)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    if (version < 768)
+    {
+        static constexpr int OLD_CONTROLLERS[] = { 7, 7, 1, 11 };
+        const int old = self.m_playType;
+        self.m_playType = static_cast<std::int16_t> (old == 1 ? PLAY_VELOCITY : PLAY_CONTROLLER);
+        if (old >= 0 && old <= 3)
+            self.m_ctrl = static_cast<std::int16_t> (OLD_CONTROLLERS[old]);
+    }
+    if ((version < 1026 || (version == 1026 && build < 7)) && self.m_index > 12)
+        ++self.m_index;
+}
+
 // The given track's volume controller (-1 the current track).
 void CDynamic::Ops::UpdatePlayback (CDynamic& self, int track)
 {

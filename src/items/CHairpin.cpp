@@ -876,6 +876,50 @@ void CHairpin::Ops::ConvertOldFont (CHairpin& self, std::span<const TFontStorage
         self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
 }
 
+// Files before 768: muted, four values in the old steps and the old play
+// codes; before 1024: no text or dynamics, four values spread over seven.
+// The dash switch of the old files gives way to the dashes; a text hairpin
+// without its text gets "cresc." or "decresc.".
+void CHairpin::Ops::ConvertOldVersion (CHairpin& self, int version, int)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    if (version < 768)
+    {
+        self.SetMute (true);
+        static constexpr int OLD_VALUES[] = { 50, 70, 90, 110 };
+        for (int i = 0; i < 4; ++i)
+            self.m_values[i] = static_cast<std::int16_t> (OLD_VALUES[self.m_hairpinType == CRESCENDO ? i : 3 - i]);
+        static constexpr int OLD_CONTROLLERS[] = { 7, 7, 1, 11 };
+        const int old = self.m_playType;
+        self.m_playType = static_cast<std::int16_t> (old == 1 ? PLAY_VELOCITY : PLAY_CONTROLLER);
+        if (old >= 0 && old <= 3)
+            self.m_controller = static_cast<std::int16_t> (OLD_CONTROLLERS[old]);
+    }
+    if (version < 1024)
+    {
+        self.m_text[0] = 0;
+        std::fill (std::begin (self.m_dynamicType), std::end (self.m_dynamicType), static_cast<std::int16_t> (0));
+        std::fill (std::begin (self.m_dynamicHOffset), std::end (self.m_dynamicHOffset), static_cast<std::int16_t> (0));
+        std::fill (std::begin (self.m_dynamicVOffset), std::end (self.m_dynamicVOffset), static_cast<std::int16_t> (0));
+        const int a = self.m_values[0];
+        const int b = self.m_values[1];
+        const int c = self.m_values[2];
+        const int d = self.m_values[3];
+        const int spread[NUM_VALUES] = { a, (a + b + 1) / 2, b, (b + c + 1) / 2, c, (c + d + 1) / 2, d };
+        for (int k = 0; k < NUM_VALUES; ++k)
+            self.m_values[k] = LowSignedByte (spread[k]);
+    }
+    self.m_hasDash = 0;
+    if (self.IsText() && self.m_text[0] == 0 && (self.m_hairpinType == CRESCENDO || self.m_hairpinType == DECRESCENDO))
+    {
+        self.m_font = gFallbackFont;
+        self.m_font.m_size = DEFAULT_FONT_SIZE;
+        self.SetText (self.m_hairpinType == CRESCENDO ? "cresc." : "decresc.");
+    }
+    self.m_repelHOffset = self.m_repelVOffset = 0;
+}
+
 // ---------------------------------------------------------------------------
 // The "Crescendo" and "Decrescendo" elements.
 

@@ -152,6 +152,7 @@ struct CHairpin : CBarItem
         static void Drop (CHairpin& self, TDropState& drop);
         static void SyncFromPart (CHairpin& self, const CBarItem& partItem);
         static void ConvertOldFont (CHairpin& self, std::span<const TFontStorage> fontTable);
+        static void ConvertOldVersion (CHairpin& self, int version, int build);
         static void WriteXml (const CHairpin& self, juce::XmlElement& element);
         static void ReadXml (CHairpin& self, const juce::XmlElement& element);
     };

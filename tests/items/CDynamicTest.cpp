@@ -379,3 +379,42 @@ TEST_F (DynamicDrawingTest, DropKeepsTheBoxSeen)
     d->GetBounds (placed);
     EXPECT_EQ (placed.getX(), seen.getX());
 }
+
+// Older records: before 768 the old play codes become velocity or a
+// controller (0 and 1 volume, 2 modulation, 3 expression); before 1026
+// (1026 before release 7) a mark after code 12 moves up one, once.
+TEST (DynamicTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int build;
+        int playType;
+        int index;
+        int newPlayType;
+        int ctrl;
+        int newIndex;
+    };
+    const TCase cases[] = {
+        { 700, 0, 0, 3, CDynamic::PLAY_CONTROLLER, 7, 3 },
+        { 700, 0, 1, 3, CDynamic::PLAY_VELOCITY, 7, 3 },
+        { 700, 0, 2, 3, CDynamic::PLAY_CONTROLLER, 1, 3 },
+        { 700, 0, 3, 3, CDynamic::PLAY_CONTROLLER, 11, 3 },
+        { 1000, 0, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 6, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 7, 0, 13, CDynamic::PLAY_VELOCITY, 5, 13 },
+        { 1000, 0, 0, 12, CDynamic::PLAY_VELOCITY, 5, 12 },
+    };
+    for (const TCase& c : cases)
+    {
+        TDynamicRecord record;
+        CDynamic& d = record.Item();
+        d.m_playType = static_cast<std::int16_t> (c.playType);
+        d.m_index = static_cast<std::int16_t> (c.index);
+        d.m_ctrl = 5;
+        static_cast<CBarItem&> (d).ConvertOldVersion (c.version, c.build);
+        EXPECT_EQ (d.m_playType, c.newPlayType) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_index, c.newIndex) << c.version << " " << c.index;
+    }
+}

@@ -466,3 +466,61 @@ TEST (HairpinTest, OldFonts)
         EXPECT_EQ (h.m_font.m_style, 2);
     }
 }
+
+// Older records: before 768 a muted hairpin with four values in the old
+// steps (reversed for a decrescendo) and the old play codes; before 1024
+// those four spread over seven; a text hairpin without its text gets one.
+TEST (HairpinTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int type;
+        int playType;
+        TValues values;
+        int newPlayType;
+        int controller;
+        bool muted;
+    };
+    const TCase cases[] = {
+        { 700, CHairpin::DECRESCENDO, 2, {}, CHairpin::PLAY_CONTROLLER, 1, true },
+        { 700, CHairpin::CRESCENDO, 1, {}, CHairpin::PLAY_VELOCITY, 7, true },
+        { 1000, CHairpin::CRESCENDO, 0, { 40, 60, 61, 100, 0, 0, 0 }, CHairpin::PLAY_VELOCITY, 0, false },
+    };
+    for (const TCase& c : cases)
+    {
+        THairpinRecord record;
+        CHairpin& h = record.Item();
+        h.m_hairpinType = static_cast<std::int16_t> (c.type);
+        h.m_playType = static_cast<std::int16_t> (c.playType);
+        h.m_dynamicType[0] = 3;
+        h.m_hasDash = 1;
+        h.m_repelHOffset = 9;
+        if (! c.values.empty())
+            SetValues (h, c.values);
+        static_cast<CBarItem&> (h).ConvertOldVersion (c.version, 0);
+        EXPECT_EQ (h.m_playType, c.newPlayType) << c.version;
+        EXPECT_EQ (h.m_controller, c.controller) << c.version;
+        EXPECT_EQ (h.IsMuted(), c.muted) << c.version;
+        EXPECT_EQ (h.m_dynamicType[0], 0);
+        EXPECT_EQ (h.m_hasDash, 0);
+        EXPECT_EQ (h.m_repelHOffset, 0);
+    }
+    THairpinRecord old;
+    old.Item().m_hairpinType = CHairpin::DECRESCENDO;
+    static_cast<CBarItem&> (old.Item()).ConvertOldVersion (700, 0);
+    EXPECT_EQ (ValuesOf (old.Item()), (TValues { 110, 100, 90, 80, 70, 60, 50 }));
+    THairpinRecord spread;
+    SetValues (spread.Item(), { 40, 60, 61, 100, 0, 0, 0 });
+    static_cast<CBarItem&> (spread.Item()).ConvertOldVersion (1000, 0);
+    EXPECT_EQ (ValuesOf (spread.Item()), (TValues { 40, 50, 60, 61, 61, 81, 100 }));
+
+    for (const auto& [type, text] : { std::pair<int, const char*> { 0, "cresc." }, { 1, "decresc." } })
+    {
+        THairpinRecord textual;
+        textual.Item().m_hairpinType = static_cast<std::int16_t> (type);
+        textual.Item().m_useText = 1;
+        static_cast<CBarItem&> (textual.Item()).ConvertOldVersion (1300, 0);
+        EXPECT_EQ (textual.Item().GetText(), text);
+    }
+}
