@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 int gExprDragLineType = 0;
 bool gExprDragWhole = false;
@@ -758,6 +759,96 @@ void CExpression::Ops::ConvertOldFont (CExpression& self, std::span<const TFontS
     self.m_font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, self.m_font.m_id));
     if (gFileVersion < OLD_FONT_SIZE_VERSION)
         self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
+}
+
+// The old record kept its text at byte 46 and its playback in a 32-bit
+// value at 36 whose meaning went by the kind: tempos (1), a program change
+// (2), a controller (3) or a key switch (5). It becomes the playback record
+// of a kind 1 or 2 expression, the text moves behind the fixed record (as
+// far as the record reaches: the reader sizes it first), and the enclosure
+// starts plain with a pen of 16.
+void CExpression::Ops::ConvertOldVersion (CExpression& self, int version, int build)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    auto* bytes = reinterpret_cast<std::uint8_t*> (&self);
+    constexpr int OLD_TEXT = 46;
+    constexpr int OLD_VALUE = 36;
+    const int kind = bytes[32] >> 4;
+    const bool hasText = (bytes[32] & HAS_TEXT) != 0;
+    std::string text;
+    if (hasText)
+    {
+        const int room = std::min (self.m_length - OLD_TEXT, MAX_TEXT_BYTES + 1);
+        const auto* start = reinterpret_cast<const char*> (bytes + OLD_TEXT);
+        text.assign (start, static_cast<std::size_t> (std::find (start, start + room, '\0') - start));
+    }
+    if ((kind == 3 || kind == 5) && ! gReadingMacFile && (version < 849 || (version == 849 && build == 0)))
+        std::reverse (bytes + OLD_VALUE, bytes + OLD_VALUE + 4);
+    int b[4] = { bytes[OLD_VALUE], bytes[OLD_VALUE + 1], bytes[OLD_VALUE + 2], bytes[OLD_VALUE + 3] };
+    int startTempo = b[2] * 256 + b[3];
+    int endTempo = b[0] * 256 + b[1];
+    if (version < 1024 || (version == 849 && build != 0))
+    {
+        bytes[34] = 0;
+        if (kind == TEMPO_CHANGE)
+        {
+            startTempo *= 100;
+            endTempo *= 100;
+        }
+        bytes[33] = static_cast<std::uint8_t> ((bytes[33] & ~0x1C) | (bytes[32] & 0x04));
+    }
+    if (gFileVersion == 1024 && kind == 5)
+        ++b[1];
+
+    self.m_playback = TExprPlayback {};
+    self.m_playback.m_ksVelocity = TExprPlayback::DEFAULT_KS_VELOCITY;
+    self.m_startTempo = self.m_endTempo = 12000;
+    bytes[32] &= 0x0F;
+    TExprPlayback& p = self.m_playback;
+    switch (kind)
+    {
+        case TEMPO_CHANGE:
+            self.m_startTempo = static_cast<std::int16_t> (startTempo);
+            self.m_endTempo = static_cast<std::int16_t> (endTempo);
+            self.SetExprKind (TEMPO_CHANGE);
+            break;
+        case 2:   // bank and program
+            p.m_bank = static_cast<std::int8_t> (b[2]);
+            p.m_prgChg = static_cast<std::int8_t> (b[3]);
+            p.m_ctrlNum = static_cast<std::int8_t> (b[0]);
+            p.m_ctrlValue = static_cast<std::int8_t> (b[1]);
+            p.m_ksPitch = static_cast<std::int8_t> (self.m_unisonType + 1);
+            self.SetExprKind (PLAYBACK_EVENT);
+            break;
+        case 3:   // a controller
+            p.m_bank = p.m_prgChg = 0;
+            p.m_ctrlNum = static_cast<std::int8_t> (b[0] + 1);
+            p.m_ctrlValue = static_cast<std::int8_t> (b[1]);
+            self.SetExprKind (PLAYBACK_EVENT);
+            break;
+        case 5:   // a key switch
+            p.m_bank = p.m_prgChg = 0;
+            p.m_ctrlNum = 0;
+            p.m_channelNum = static_cast<std::int8_t> (b[1]);
+            p.m_ksPitch = static_cast<std::int8_t> (self.m_unisonType + 1);
+            self.SetExprKind (PLAYBACK_EVENT);
+            break;
+        default:
+            break;
+    }
+    bytes[32] &= static_cast<std::uint8_t> (~SHOW_ENCLOSURE);
+    std::fill (bytes + OLD_VALUE, bytes + OLD_VALUE + 4, std::uint8_t { 0 });
+    self.m_enclosure = TEnclosure {};
+    self.m_enclosure.enclThickness = TEXT_EXPRESSION_PEN;
+    self.m_unisonType = 0;
+    p.m_ksVelocity = 1;
+    if (hasText)
+    {
+        self.SetText (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+        self.SetFlag (HAS_TEXT, self.TextRoom() > 0);
+    }
+    self.m_length = static_cast<std::int16_t> (std::min<int> (GetSize (self), self.m_length));
 }
 
 // ---------------------------------------------------------------------------

@@ -205,6 +205,7 @@ struct CExpression : CBarItem
         static void SyncFromPart (CExpression& self, const CBarItem& partItem);
         static void ConvertVoiceToChannel (CExpression& self, const CTrack& track);
         static void ConvertOldFont (CExpression& self, std::span<const TFontStorage> fontTable);
+        static void ConvertOldVersion (CExpression& self, int version, int build);
         static void WriteXml (const CExpression& self, juce::XmlElement& element);
         static void ReadXml (CExpression& self, const juce::XmlElement& element);
     };

@@ -530,3 +530,50 @@ TEST (ExpressionTest, ScoreTimingAddsTempoExpressions)
     EXPECT_EQ (after, 3999);
     ResetProgramGlobals();
 }
+
+// Older records: the 32-bit value at 36 becomes the tempos of a tempo
+// change (hundredfold before 1024) or the playback record of a program
+// change or a controller; the text moves from byte 46 behind the record.
+TEST (ExpressionTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int kind;
+        std::uint8_t value[4];   // bytes 36-39 as read
+        int newKind;
+        int startTempo;
+        int endTempo;
+        int bank;
+        int program;
+        int ctrlNum;
+        int ctrlValue;
+    };
+    const TCase cases[] = {
+        { 1000, 1, { 0, 60, 0, 120 }, CExpression::TEMPO_CHANGE, 12000, 6000, 0, 0, 0, 0 },
+        { 1100, 1, { 0x17, 0x70, 0x2E, 0xE0 }, CExpression::TEMPO_CHANGE, 12000, 6000, 0, 0, 0, 0 },
+        { 1100, 2, { 4, 5, 1, 41 }, CExpression::PLAYBACK_EVENT, 12000, 12000, 1, 41, 4, 5 },
+        { 1100, 3, { 11, 90, 0, 0 }, CExpression::PLAYBACK_EVENT, 12000, 12000, 0, 0, 12, 90 },
+        { 1100, 4, { 1, 2, 3, 4 }, CExpression::NO_PLAYBACK, 12000, 12000, 0, 0, 0, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, 100, 0, 0);
+        CExpression& e = reinterpret_cast<CExpression&> (RawItems::Item (bytes));
+        bytes[32] = static_cast<std::uint8_t> ((c.kind << 4) | CExpression::HAS_TEXT | CExpression::SHOW_ENCLOSURE);
+        std::copy (std::begin (c.value), std::end (c.value), bytes.begin() + 36);
+        std::strcpy (reinterpret_cast<char*> (bytes.data()) + 46, "arco");
+        static_cast<CBarItem&> (e).ConvertOldVersion (c.version, 0);
+        EXPECT_EQ (e.GetExprKind(), c.newKind) << c.kind;
+        EXPECT_EQ (e.m_startTempo, c.startTempo) << c.kind;
+        EXPECT_EQ (e.m_endTempo, c.endTempo) << c.kind;
+        EXPECT_EQ (e.m_playback.m_bank, c.bank) << c.kind;
+        EXPECT_EQ (e.m_playback.m_prgChg, c.program) << c.kind;
+        EXPECT_EQ (e.m_playback.m_ctrlNum, c.ctrlNum) << c.kind;
+        EXPECT_EQ (e.m_playback.m_ctrlValue, c.ctrlValue) << c.kind;
+        EXPECT_EQ (e.GetText(), "arco") << c.kind;
+        EXPECT_EQ (e.m_length, CExpression::LengthForText (4));
+        EXPECT_FALSE (e.HasFlag (CExpression::SHOW_ENCLOSURE));
+        EXPECT_EQ (e.m_enclosure.enclThickness, 16);
+    }
+}
