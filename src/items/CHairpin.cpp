@@ -5,6 +5,8 @@
 #include "items/ItemLinks.h"
 #include "items/ItemXmlReading.h"
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
@@ -874,6 +876,68 @@ void CHairpin::Ops::ConvertOldFont (CHairpin& self, std::span<const TFontStorage
     self.m_font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, self.m_font.m_id));
     if (gFileVersion < OLD_FONT_SIZE_VERSION)
         self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
+}
+
+// The old body B (78 bytes from 1024 on, 20 before): the flag byte (kind,
+// text, dash, double, play code, all voices), the controller, the offsets,
+// end bar and slot, seven value bytes and, from 768 on, the font, a
+// 32-byte text of one byte per character and the three dynamics.
+void CHairpin::Ops::ReadMacBody (CHairpin& self, CBinStream& stream, int capacity)
+{
+    const bool current = gFileVersion >= 1024;
+    std::uint8_t b[78] = {};
+    stream.ReadBytes (b, current ? 78 : 20);
+    self.SetStaff (0);
+    if (capacity < RECORD_LENGTH)
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+    const auto word = [&b] (int at) { return static_cast<std::int16_t> (BigEndianUInt16 (&b[at])); };
+    const auto coord = [&word] (int at) { return CBinStream::ScaleOldCoord (word (at)); };
+    const std::uint8_t flags = CBinStream::ReorderBitFields (b[0], { 2, 1, 1, 1, 2, 1 });
+    int playCode = (flags >> 5) & 3;
+    int controller = b[1];
+    if (! current)
+    {
+        static constexpr int NEW_CODES[] = { 1, 0, 1, 1 };
+        static constexpr int CONTROLLERS[] = { 7, 7, 1, 11 };
+        controller = CONTROLLERS[playCode];
+        playCode = NEW_CODES[playCode];
+    }
+    const bool withText = gFileVersion > 768;
+    const int offsets[7] = { coord (2) - (withText ? 400 : 0), coord (4), coord (6), word (8), word (10), coord (12), coord (14) };
+
+    std::memset (reinterpret_cast<std::uint8_t*> (&self) + BAR_ITEM_HEADER_SIZE, 0, RECORD_LENGTH - BAR_ITEM_HEADER_SIZE);
+    self.m_hairpinType = static_cast<std::int16_t> (flags & 3);
+    self.m_useText = static_cast<std::uint8_t> ((flags >> 2) & 1);
+    self.m_hasDash = static_cast<std::uint8_t> ((flags >> 3) & 1);
+    self.m_isBoth = static_cast<std::uint8_t> ((flags >> 4) & 1);
+    self.m_allVoices = static_cast<std::uint8_t> ((flags >> 7) & 1);
+    self.m_playType = static_cast<std::int16_t> (playCode);
+    self.m_controller = static_cast<std::int16_t> (controller);
+    std::int16_t* fields[7] = { &self.m_vOffset, &self.m_topVOffset, &self.m_botVOffset, &self.m_endBar,
+                                &self.m_endSlot, &self.m_startHOffset, &self.m_endHOffset };
+    for (int i = 0; i < 7; ++i)
+        *fields[i] = static_cast<std::int16_t> (offsets[i]);
+    for (int k = 0; k < NUM_VALUES; ++k)
+        self.m_values[k] = b[16 + k];
+    if (withText)
+    {
+        self.m_font = { word (24), word (26), b[28], b[29] };
+        juce::String text;
+        for (int i = 30; i < 62 && b[i] != 0; ++i)
+            text += static_cast<juce::juce_wchar> (b[i]);
+        self.SetText (text);
+        for (int i = 0; i < NUM_DYNAMICS; ++i)
+        {
+            self.m_dynamicType[i] = b[62 + i];
+            self.m_dynamicHOffset[i] = current ? coord (66 + 2 * i) : static_cast<std::int16_t> (0);
+            self.m_dynamicVOffset[i] = current ? coord (72 + 2 * i) : static_cast<std::int16_t> (0);
+        }
+    }
+    self.m_showDashes = 1;
+    self.m_length = RECORD_LENGTH;
 }
 
 // Files before 768: muted, four values in the old steps and the old play

@@ -153,6 +153,7 @@ struct CHairpin : CBarItem
         static void SyncFromPart (CHairpin& self, const CBarItem& partItem);
         static void ConvertOldFont (CHairpin& self, std::span<const TFontStorage> fontTable);
         static void ConvertOldVersion (CHairpin& self, int version, int build);
+        static void ReadMacBody (CHairpin& self, CBinStream& stream, int capacity);
         static void WriteXml (const CHairpin& self, juce::XmlElement& element);
         static void ReadXml (CHairpin& self, const juce::XmlElement& element);
     };

@@ -7,6 +7,7 @@
 #include "items/CHairpin.h"
 #include "items/ItemLinks.h"
 #include "model/items/CTrack.h"
+#include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
 #include "render/FontTable.h"
 #include "model/items/HitState.h"
@@ -523,4 +524,56 @@ TEST (HairpinTest, OldRecords)
         static_cast<CBarItem&> (textual.Item()).ConvertOldVersion (1300, 0);
         EXPECT_EQ (textual.Item().GetText(), text);
     }
+}
+
+// An old body of a current binary file: the flag byte's fields from its
+// top bit down, offsets rescaled (the centre less 400), end bar and slot,
+// seven value bytes, the font, a text of one byte per character (cut to
+// whole characters) and the three dynamics; dashes on.
+TEST (HairpinTest, OldBody)
+{
+    std::vector<std::uint8_t> body (78, 0);
+    body[0] = 0x6B;           // decrescendo, text, no dash, double, play code 1, all voices
+    body[1] = 11;
+    body[3] = 120;            // centre: 500 - 400
+    body[5] = 24;             // top: 100
+    body[7] = 48;             // bottom: 200
+    body[9] = 1;              // end bar
+    body[10] = 0x03;          // end slot 1000
+    body[11] = 0xE8;
+    for (int k = 0; k < 7; ++k)
+        body[static_cast<std::size_t> (16 + k)] = static_cast<std::uint8_t> (100 - 5 * k);
+    body[25] = 2;             // font 2 at 10, italic
+    body[27] = 10;
+    body[28] = 2;
+    for (int i = 0; i < 31; ++i)
+        body[static_cast<std::size_t> (30 + i)] = 0xE9;   // "é" × 31: 62 bytes of UTF-8
+    body[62] = 4;
+    body[64] = 7;
+    gFileVersion = 1100;
+    THairpinRecord record;
+    CHairpin& h = record.Item();
+    CBinStream stream (std::make_unique<juce::MemoryInputStream> (body.data(), body.size(), false));
+    static_cast<CBarItem&> (h).ReadMacBody (stream, CHairpin::RECORD_LENGTH);
+    gFileVersion = 0;
+    EXPECT_EQ (h.m_hairpinType, CHairpin::DECRESCENDO);
+    EXPECT_EQ (h.m_useText, 1);
+    EXPECT_EQ (h.m_hasDash, 0);
+    EXPECT_EQ (h.m_isBoth, 1);
+    EXPECT_EQ (h.m_allVoices, 1);
+    EXPECT_EQ (h.m_playType, 1);
+    EXPECT_EQ (h.m_controller, 11);
+    EXPECT_EQ (h.m_vOffset, 100);
+    EXPECT_EQ (h.m_topVOffset, 100);
+    EXPECT_EQ (h.m_botVOffset, 200);
+    EXPECT_EQ (h.m_endBar, 1);
+    EXPECT_EQ (h.m_endSlot, 1000);
+    EXPECT_EQ (ValuesOf (h), (TValues { 100, 95, 90, 85, 80, 75, 70 }));
+    EXPECT_EQ (h.m_font.m_id, 2);
+    EXPECT_EQ (h.m_font.m_size, 10);
+    EXPECT_EQ (h.GetText().length(), 15);
+    EXPECT_EQ (h.m_dynamicType[0], 4);
+    EXPECT_EQ (h.m_dynamicType[2], 7);
+    EXPECT_EQ (h.m_showDashes, 1);
+    EXPECT_TRUE (stream.IsAtEnd());
 }
