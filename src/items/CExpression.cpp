@@ -3,6 +3,8 @@
 #include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
@@ -761,6 +763,29 @@ void CExpression::Ops::ConvertOldFont (CExpression& self, std::span<const TFontS
         self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
 }
 
+// The old record's fields in host order: offsets rescaled, end bar and
+// slot swapped, the flag bytes in the current bit order, the 32-bit value
+// at 36 and the font's id and size swapped.
+void CExpression::Ops::SwapMacFields (CExpression& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (self.m_length < 44 || capacity < 44)
+        return;
+    auto* bytes = reinterpret_cast<std::uint8_t*> (&self);
+    const auto swapped = [bytes] (int at) { return static_cast<std::int16_t> (BigEndianUInt16 (bytes + at)); };
+    const auto store = [bytes] (int at, int value) {
+        const auto v = static_cast<std::int16_t> (value);
+        std::memcpy (bytes + at, &v, sizeof (v));
+    };
+    for (const int at : { 20, 22, 28, 30 })
+        store (at, CBinStream::ScaleOldCoord (swapped (at)));
+    for (const int at : { 24, 26, 40, 42 })
+        store (at, swapped (at));
+    bytes[32] = CBinStream::ReorderBitFields (bytes[32], { 2, 1, 1, 4 });
+    bytes[33] = CBinStream::ReorderBitFields (bytes[33], { 1, 1, 3, 3 });
+    std::reverse (bytes + 36, bytes + 40);
+}
+
 // The old record kept its text at byte 46 and its playback in a 32-bit
 // value at 36 whose meaning went by the kind: tempos (1), a program change
 // (2), a controller (3) or a key switch (5). It becomes the playback record
@@ -785,7 +810,9 @@ void CExpression::Ops::ConvertOldVersion (CExpression& self, int version, int bu
     }
     if ((kind == 3 || kind == 5) && ! gReadingMacFile && (version < 849 || (version == 849 && build == 0)))
         std::reverse (bytes + OLD_VALUE, bytes + OLD_VALUE + 4);
-    int b[4] = { bytes[OLD_VALUE], bytes[OLD_VALUE + 1], bytes[OLD_VALUE + 2], bytes[OLD_VALUE + 3] };
+    // The value's bytes from its most significant one (the file's order
+    // when it was swapped into host order).
+    int b[4] = { bytes[OLD_VALUE + 3], bytes[OLD_VALUE + 2], bytes[OLD_VALUE + 1], bytes[OLD_VALUE] };
     int startTempo = b[2] * 256 + b[3];
     int endTempo = b[0] * 256 + b[1];
     if (version < 1024 || (version == 849 && build != 0))

@@ -206,6 +206,7 @@ struct CExpression : CBarItem
         static void ConvertVoiceToChannel (CExpression& self, const CTrack& track);
         static void ConvertOldFont (CExpression& self, std::span<const TFontStorage> fontTable);
         static void ConvertOldVersion (CExpression& self, int version, int build);
+        static void SwapMacFields (CExpression& self, int fileVersion, int capacity);
         static void WriteXml (const CExpression& self, juce::XmlElement& element);
         static void ReadXml (CExpression& self, const juce::XmlElement& element);
     };

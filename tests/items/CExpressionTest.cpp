@@ -11,6 +11,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/items/Utf8Field.h"
@@ -531,16 +532,18 @@ TEST (ExpressionTest, ScoreTimingAddsTempoExpressions)
     ResetProgramGlobals();
 }
 
-// Older records: the 32-bit value at 36 becomes the tempos of a tempo
+// Older records, from the file's bytes through the swap into host order
+// and the conversion: the 32-bit value at 36 becomes the tempos of a tempo
 // change (hundredfold before 1024) or the playback record of a program
-// change or a controller; the text moves from byte 46 behind the record.
+// change or a controller; the flag bytes take the current bit order; the
+// text moves from byte 46 behind the record.
 TEST (ExpressionTest, OldRecords)
 {
     struct TCase
     {
         int version;
         int kind;
-        std::uint8_t value[4];   // bytes 36-39 as read
+        std::uint8_t value[4];   // bytes 36-39 in the file
         int newKind;
         int startTempo;
         int endTempo;
@@ -560,10 +563,17 @@ TEST (ExpressionTest, OldRecords)
     {
         RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, 100, 0, 0);
         CExpression& e = reinterpret_cast<CExpression&> (RawItems::Item (bytes));
-        bytes[32] = static_cast<std::uint8_t> ((c.kind << 4) | CExpression::HAS_TEXT | CExpression::SHOW_ENCLOSURE);
+        // the file's bit order: kind in the low nibble, text flag at bit 4
+        bytes[32] = static_cast<std::uint8_t> (c.kind | 0x10);
+        bytes[20] = 0;
+        bytes[21] = 120;   // hOffset: 500 in current units
         std::copy (std::begin (c.value), std::end (c.value), bytes.begin() + 36);
         std::strcpy (reinterpret_cast<char*> (bytes.data()) + 46, "arco");
+        gFileVersion = c.version;
+        static_cast<CBarItem&> (e).SwapMacFields (c.version, 100);
         static_cast<CBarItem&> (e).ConvertOldVersion (c.version, 0);
+        gFileVersion = 0;
+        EXPECT_EQ (e.m_hOffset, 500);
         EXPECT_EQ (e.GetExprKind(), c.newKind) << c.kind;
         EXPECT_EQ (e.m_startTempo, c.startTempo) << c.kind;
         EXPECT_EQ (e.m_endTempo, c.endTempo) << c.kind;
