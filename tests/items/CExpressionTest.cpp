@@ -305,6 +305,16 @@ TEST_F (ExpressionDrawingTest, TempoChanges)
             entries.emplace_back (entry.clock, entry.value);
         EXPECT_EQ (entries, c.entries) << c.slot << " " << c.endSlot;
     }
+
+    // The quarter-note tempo of an entry is rounded to the nearest
+    // hundredth: 10.01 eighths a minute are 5.005 quarters, stored as 500.
+    e.m_slot = 100;
+    e.m_endSlot = 100;
+    e.m_startTempo = 1001;
+    TTempoMap map;
+    EXPECT_TRUE (e.AddTempoChanges (map, score, 0, 4, false));
+    ASSERT_EQ (map.m_entries.size(), 1u);
+    EXPECT_EQ (map.m_entries[0].quarterTempo, 500);
 }
 
 // The text at its anchor, then the line from half a font size after the
