@@ -5,6 +5,7 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CExpression.h"
+#include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CItemArray.h"
@@ -596,4 +597,42 @@ TEST (ExpressionTest, OldRecords)
         EXPECT_FALSE (e.HasFlag (CExpression::SHOW_ENCLOSURE));
         EXPECT_EQ (e.m_enclosure.enclThickness, 16);
     }
+}
+
+// A part score's alteration replaces the three offsets and keeps the main
+// score's; drawn in the part score, the moved expression takes the
+// part-alteration colour and a dotted line back to the main score's place.
+TEST_F (ExpressionDrawingTest, PartAlteration)
+{
+    TExpressionRecord record ("solo");
+    CExpression& e = record.Item();
+    e.m_hOffset = 10;
+    e.m_vOffset = -200;
+    RawItems::TBytes altered = RawItems::Record (ITEMALTERED_OBJ, ItemAlteredField::VALUES + 32, 0, 0);
+    RawItems::Item (altered).SetRecordInt16 (ItemAlteredField::VALUES, 90);
+    RawItems::Item (altered).SetRecordInt16 (ItemAlteredField::VALUES + 2, -400);
+    RawItems::Item (altered).SetRecordInt16 (ItemAlteredField::VALUES + 4, 30);
+    static_cast<CBarItem&> (e).ApplyAlteredOffsets (reinterpret_cast<const CItemAltered&> (RawItems::Item (altered)));
+    EXPECT_EQ (e.m_hOffset, 90);
+    EXPECT_EQ (e.m_vOffset, -400);
+    EXPECT_EQ (e.m_endHOffset, 30);
+    EXPECT_EQ (e.m_mainHOffset, 10);
+    EXPECT_EQ (e.m_mainVOffset, -200);
+
+    CScore* parent = gChainScore->m_pParent;
+    gChainScore->m_pParent = gChainScore;
+    const auto calls = Draw (e);
+    gChainScore->m_pParent = parent;
+    bool partColour = false;
+    for (const auto& call : calls)
+        partColour = partColour
+                     || (call.m_name == "SetColour" && static_cast<juce::uint32> (call.m_args[0]) == CTieType::PART_OFFSET_COLOUR);
+    EXPECT_TRUE (partColour) << m_artist.Dump();
+    const auto lines = Only (calls, "DrawStyledLine");
+    ASSERT_FALSE (lines.empty());
+    EXPECT_EQ (lines.back().m_args[4], 2);   // dotted
+    EXPECT_EQ (lines.back().m_args[2], e.GetAnchor().x);
+
+    // In the main score the same record draws no connector.
+    EXPECT_TRUE (Only (Draw (e), "DrawStyledLine").empty());
 }

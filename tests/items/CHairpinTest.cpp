@@ -577,3 +577,36 @@ TEST (HairpinTest, OldBody)
     EXPECT_EQ (h.m_showDashes, 1);
     EXPECT_TRUE (stream.IsAtEnd());
 }
+
+// The pen is the engraver's hairpin thickness through the staff, 1.75 times
+// as thick under the groove font set.
+TEST_F (HairpinDrawingTest, LineThickness)
+{
+    THairpinRecord record;
+    const double plain = DrawnLines (record.Item())[0].m_args[4];
+    EXPECT_FLOAT_EQ (plain, gCurStaff->PageToViewScaled (16, 0));
+    gRaziroFontSetActive = true;
+    const double groove = DrawnLines (record.Item())[0].m_args[4];
+    gRaziroFontSetActive = false;
+    EXPECT_FLOAT_EQ (groove, gCurStaff->PageToViewScaled (28, 0));
+}
+
+// The outline of a wedge is its apex and open corners; a hairpin with a
+// dynamic is outlined by its box. A rectangle over one line of the wedge
+// meets it, one inside the opening does not.
+TEST_F (HairpinDrawingTest, OutlineAndRectangles)
+{
+    THairpinRecord record;
+    CHairpin& h = record.Item();
+    const CHairpin::TGeometry g = h.GetGeometry();
+    juce::Point<int> corners[4];
+    ASSERT_EQ (h.GetOutline (corners), 3);
+    EXPECT_EQ (corners[0], juce::Point<int> (g.startX, g.centreY));
+    EXPECT_EQ (corners[1], juce::Point<int> (g.endX, g.topY));
+    EXPECT_EQ (corners[2], juce::Point<int> (g.endX, g.bottomY));
+    EXPECT_TRUE (h.OverlapsRect ({ g.endX - 2, g.topY - 2, 4, 4 }));
+    EXPECT_FALSE (h.OverlapsRect ({ g.endX - 6, g.centreY - 1, 3, 2 }));
+    h.m_dynamicType[CHairpin::END_DYNAMIC] = 7;
+    EXPECT_EQ (h.GetOutline (corners), 4);
+    EXPECT_TRUE (h.OverlapsRect ({ g.endX - 6, g.centreY - 1, 3, 2 }));
+}
