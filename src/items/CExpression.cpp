@@ -613,9 +613,12 @@ int CExpression::Ops::GetKind (const CExpression& self) { return self.GetExprKin
 // Stores the kind.
 void CExpression::Ops::SetKind (CExpression& self, int kind) { self.SetExprKind (kind); }
 
-// Hands "Edit Expression" to the command router.
-void CExpression::Ops::EditAction (CExpression&)
+// Makes the item the current score's current item (which the dialog
+// edits) and hands "Edit Expression" to the command router.
+void CExpression::Ops::EditAction (CExpression& self)
 {
+    if (gScore != nullptr)
+        gScore->GetContext().m_pItem = &self;
     if (gItemLinks.doCommand != nullptr)
         gItemLinks.doCommand (EDIT_EXPRESSION_COMMAND);
 }

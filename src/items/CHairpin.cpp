@@ -461,9 +461,12 @@ void CHairpin::Ops::DrawBody (CHairpin& self, bool)
 // ---------------------------------------------------------------------------
 // Dispatched operations.
 
-// Hands "Edit Hairpin" to the command router.
-void CHairpin::Ops::EditAction (CHairpin&)
+// Makes the item the current score's current item (which the dialog
+// edits) and hands "Edit Hairpin" to the command router.
+void CHairpin::Ops::EditAction (CHairpin& self)
 {
+    if (gScore != nullptr)
+        gScore->GetContext().m_pItem = &self;
     if (gItemLinks.doCommand != nullptr)
         gItemLinks.doCommand (EDIT_HAIRPIN_COMMAND);
 }

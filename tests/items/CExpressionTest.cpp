@@ -218,13 +218,17 @@ TEST (ExpressionTest, ReadingOddElements)
     EXPECT_EQ (item->m_length, CExpression::RECORD_LENGTH);
 }
 
-TEST (ExpressionTest, EditActionGoesToTheCommandRouter)
+TEST (ExpressionTest, EditActionMakesItCurrentForTheCommandRouter)
 {
     static std::vector<int> commands;
     commands.clear();
     gItemLinks.doCommand = [] (int id) { commands.push_back (id); };
+    CScore score;
+    gScore = &score;
     TExpressionRecord record;
     record.Item().EditAction();
+    EXPECT_EQ (score.GetContext().m_pItem, &record.Item());
+    gScore = nullptr;
     ResetItemLinks();
     EXPECT_EQ (commands, (std::vector<int> { 13061 }));
 }

@@ -217,13 +217,17 @@ TEST (HairpinTest, ReadingOddElements)
     }
 }
 
-TEST (HairpinTest, EditActionGoesToTheCommandRouter)
+TEST (HairpinTest, EditActionMakesItCurrentForTheCommandRouter)
 {
     static std::vector<int> commands;
     commands.clear();
     gItemLinks.doCommand = [] (int id) { commands.push_back (id); };
+    CScore score;
+    gScore = &score;
     THairpinRecord record;
     record.Item().EditAction();
+    EXPECT_EQ (score.GetContext().m_pItem, &record.Item());
+    gScore = nullptr;
     ResetItemLinks();
     EXPECT_EQ (commands, (std::vector<int> { 0x3309 }));
 }
