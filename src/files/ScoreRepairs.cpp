@@ -1,5 +1,6 @@
 #include "files/ScoreRepairs.h"
 
+#include "items/CHitPoint.h"
 #include "items/CExpression.h"
 #include "items/CSlur.h"
 #include "model/items/FileVersion.h"
@@ -13,6 +14,7 @@
 #include "model/items/TemplatePreview.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -57,6 +59,30 @@ namespace
         return head;
     }
 
+    // A hit point found in a track-bar (older files kept them there) joins
+    // the score's list at the time of its clock, titled "Hit n" when it has
+    // no title, and leaves the track-bar. The measures' times are computed
+    // for the first one (the timing pass proper runs after the walk).
+    void MoveHitPointToScore (CScore& score, int bar, CBarItem& item, bool& timed)
+    {
+        item.m_flags |= BAR_ITEM_DELETED;
+        if (item.m_length < CHitPoint::RECORD_LENGTH)
+            return;
+        if (! timed)
+        {
+            score.RecalcTiming();
+            timed = true;
+        }
+        CHitPoint point;
+        std::memcpy (static_cast<void*> (&point), &item, sizeof (CHitPoint));
+        point.SetLength (CHitPoint::RECORD_LENGTH);
+        point.m_flags = static_cast<std::uint8_t> (point.m_flags & ~BAR_ITEM_DELETED);
+        point.m_videoPosition = score.GetClockTime (bar, point.m_clock);
+        if (point.GetTitle().isEmpty())
+            point.SetTitle ("Hit " + juce::String (score.GetNumHitPoints() + 1));
+        score.AddHitPoint (point);
+    }
+
     // A tempo expression, or one extracted on all tracks, belongs to its
     // measure's bar-level items: a copy goes there and this one is deleted.
     void MoveExpressionToBar (CTrkBar& trkBar, CBarItem& item)
@@ -77,7 +103,7 @@ namespace
     }
 
     // The items of one track-bar, then its deleted items purged.
-    void RepairTrkBar (CTrack& track, CTrkBar& trkBar)
+    void RepairTrkBar (CScore& score, int bar, CTrack& track, CTrkBar& trkBar, bool& timed)
     {
         CItemArray* buffer = trkBar.GetItems();
         if (buffer == nullptr)
@@ -93,6 +119,8 @@ namespace
                 cursor->m_flags = static_cast<std::uint8_t> (cursor->m_flags & ~BAR_ITEM_MUTE);
             if (cursor->m_type == NOTE_OBJ || cursor->m_type == REST_OBJ)
                 cursor = RepairMarks (*buffer, cursor);
+            else if (cursor->m_type == HITPOINT_OBJ)
+                MoveHitPointToScore (score, bar, *cursor, timed);
             else if (cursor->m_type == KEYSIG_OBJ && track.m_aTonal != 0)
                 static_cast<CKeySig*> (cursor)->m_atonal = 1;
             else if (cursor->m_type == EXPRESSION_OBJ)
@@ -112,13 +140,14 @@ void ScoreRepairs::RepairItems (CScore& score, int numTracks, int numBars)
     for (int b = 0; b < score.GetNumBars(); ++b)
         score.GetBar (b)->Recalc();
 
+    bool timed = false;
     const int tracks = std::min (numTracks, score.GetNumTracks());
     for (int t = 0; t < tracks; ++t)
     {
         CTrack& track = *score.GetTrack (t);
         const int bars = std::min (numBars, track.GetNumTrkBars());
         for (int b = 0; b < bars; ++b)
-            RepairTrkBar (track, *track.GetTrkBar (b));
+            RepairTrkBar (score, b, track, *track.GetTrkBar (b), timed);
     }
 
     AdoptEngraving (score);

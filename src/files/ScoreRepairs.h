@@ -25,9 +25,10 @@ namespace ScoreRepairs
     // the measures, walks every track-bar below the root's counts (old voice
     // numbers made channels, old muted notes unmuted, marks flagged removed
     // dropped, old mark kinds converted, key signatures of atonal tracks
-    // marked, tempo expressions and those extracted on all tracks moved to
-    // their measure's bar-level items, deleted items purged), recomputes bars
-    // and timing and makes sure one track draws bar numbers.
+    // marked, hit points moved into the score's list, tempo expressions and
+    // those extracted on all tracks moved to their measure's bar-level items,
+    // deleted items purged), recomputes bars and timing and makes sure one
+    // track draws bar numbers.
     void RepairItems (CScore& score, int numTracks, int numBars);
 
     // The program's engraving (gEngraver) becomes the score's just read,

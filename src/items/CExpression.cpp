@@ -348,7 +348,7 @@ void CExpression::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end)
         m_endBar = static_cast<std::int16_t> (std::clamp<int> (m_endBar, 0, std::max (0, score->GetNumBars() - here - 1)));
     const int row = GetStaff();
     const int endH = m_endHOffset + (gDraggedItem == this ? gSpanEndDrag : 0);
-    end.x = BeamSlotToX (m_endBar, m_endSlot) + ExprUnits (*staff, row, endH);
+    end.x = ChainBarSlotToX (m_endBar, m_endSlot) + ExprUnits (*staff, row, endH);
     end.y = ExprOffsetToY (*staff, row, m_endVOffset + m_vOffset + m_repelVOffset);
     gArtist->PushFont();
     SelectTextFont();
@@ -558,27 +558,11 @@ void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
     gExprDragLineType = 0;
 }
 
-// The part score's three offsets go to the main score's alteration item of
-// this expression (keyed by the main score's track, the measure, voice and
-// alteration id; the top-staff flag is the alteration index).
+// The part score's three offsets go to the main score's alteration of this
+// expression; the top-staff flag is its index.
 void CExpression::StorePartAlteration() const
 {
-    CScore* score = gChainScore;
-    CScore* main = score != nullptr ? score->m_pParent : nullptr;
-    if (main == nullptr || gItemLinks.setBarMarker == nullptr)
-        return;
-    TAlterationKey key;
-    key.type = ItemTypeCode (EXPRESSION_OBJ);
-    key.alterIndex = HasFlag (TOP_STAFF) ? 1 : 0;
-    if (const CTrack* track = gCurTrack)
-        for (int t = 0; t < main->GetNumTracks() && key.track < 0; ++t)
-            if (main->GetTrack (t)->m_uniqueId == track->m_uniqueId)
-                key.track = t;
-    key.bar = gCurBar != nullptr ? gCurBar->m_number : (gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedBarIndex() : 0);
-    key.voice = GetVoice();
-    key.alterId = GetAlterId();
-    const std::int16_t values[3] = { m_hOffset, m_vOffset, m_endHOffset };
-    gItemLinks.setBarMarker (key, values, 3);
+    RecordPartAlteration (*this, HasFlag (TOP_STAFF) ? 1 : 0, { m_hOffset, m_vOffset, m_endHOffset });
 }
 
 // See the header.

@@ -160,7 +160,7 @@ struct CExpression : CBarItem
     // three values.
     void ApplyPartAlteration (const CItemAltered* altered);
     // In a part score, records the three offsets in the main score's
-    // alteration item of this expression (gItemLinks.setBarMarker).
+    // alteration of this expression (RecordPartAlteration).
     void StorePartAlteration() const;
 
     struct Ops : CBarItem::Ops

@@ -85,17 +85,6 @@ int GetFontId (const juce::String& name, bool useFallback)
     return useFallback ? gFallbackFont.m_id : -1;
 }
 
-// The table's name for the id, looked up among the installed fonts.
-int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
-{
-    for (const TFontStorage& entry : fontTable)
-        if (entry.m_id == fileId)
-            return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))),
-                              true);
-    return gFallbackFont.m_id;
-}
-
-
 // Gives the typeface name of an id.
 juce::String GetFontName (int id)
 {
@@ -197,4 +186,21 @@ void ResetFontTable()
     gTextFont = {};
     gFallbackFont = {};
     gMusicFont = {};
+}
+
+// The table's name for the id, with the older names the files used.
+int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
+{
+    for (const TFontStorage& entry : fontTable)
+    {
+        if (entry.m_id != fileId)
+            continue;
+        const juce::String name = juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE)));
+        if (name == "Times")
+            return GetFontId ("Times New Roman", true);
+        if (name == "Corvane" || name == "Corvane New")
+            return gMusicFont.m_id;
+        return GetFontId (name, true);
+    }
+    return gFallbackFont.m_id;
 }

@@ -36,8 +36,10 @@ void LoadFontNames();
 // is set, else -1.
 int GetFontId (const juce::String& name, bool useFallback);
 
-// The program's font id of a font id stored in a file: the name the file's
-// font table gives it, the fallback font's id when the table names none.
+// The program's font id of a font id stored in an older binary file: the
+// name the file's font table gives it ("Times" stands for "Times New Roman",
+// the old music font names "Corvane" and "Corvane New" for gMusicFont); the
+// fallback font when the table names none or the name is not installed.
 int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId);
 
 // The name of a font id; empty when the id is outside the list.

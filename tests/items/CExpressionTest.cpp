@@ -19,6 +19,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/TTempoMap.h"
+#include "model/score/TChainView.h"
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
 #include "render/CArtist.h"
@@ -358,7 +359,7 @@ TEST_F (ExpressionDrawingTest, LineStylesAndEndCaps)
         if (c.lines == 0)
             continue;
         EXPECT_EQ (lines[0].m_args[4], c.style);
-        EXPECT_EQ (lines[0].m_args[2], BeamSlotToX (0, 700));
+        EXPECT_EQ (lines[0].m_args[2], ChainBarSlotToX (0, 700));
         EXPECT_GT (lines[0].m_args[0], anchor.x + m_artist.GetStringWidth ("rit."));
         if (c.lines == 2)
         {
@@ -459,10 +460,16 @@ TEST_F (ExpressionDrawingTest, HitTestAndDrag)
     gCtrlDown = false;
 
     // In a part score the drop keeps the moves and records them.
-    static std::vector<std::pair<TAlterationKey, std::vector<int>>> stored;
-    stored.clear();
-    gItemLinks.setBarMarker = [] (const TAlterationKey& key, const std::int16_t* values, int count) {
-        stored.push_back ({ key, std::vector<int> (values, values + count) });
+    struct TStored
+    {
+        int type;
+        int index;
+        std::uint64_t key;
+        std::vector<int> values;
+    };
+    std::vector<TStored> stored;
+    gItemLinks.storeAlteration = [&stored] (CScore&, int type, int index, std::uint64_t key, const std::vector<int>& values) {
+        stored.push_back ({ type, index, key, values });
     };
     CScore* parent = gChainScore->m_pParent;
     gChainScore->m_pParent = gChainScore;
@@ -473,9 +480,10 @@ TEST_F (ExpressionDrawingTest, HitTestAndDrag)
     EXPECT_EQ (e.m_hOffset, 48);
     EXPECT_EQ (e.m_endHOffset, 96);
     ASSERT_EQ (stored.size(), 1u);
-    EXPECT_EQ (stored[0].first.type, 37);
-    EXPECT_EQ (stored[0].first.track, 0);
-    EXPECT_EQ (stored[0].second, (std::vector<int> { 48, 10, 96 }));
+    EXPECT_EQ (stored[0].type, 37);
+    EXPECT_EQ (stored[0].index, 0);
+    EXPECT_EQ (stored[0].key & 0xFFFF, 0u);   // the main score's first track
+    EXPECT_EQ (stored[0].values, (std::vector<int> { 48, 10, 96 }));
     EXPECT_EQ (gDraggedItem, nullptr);
 }
 

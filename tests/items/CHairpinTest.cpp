@@ -13,6 +13,8 @@
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CScore.h"
+#include "model/score/CBar.h"
+#include "model/score/TChainView.h"
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
 #include "support/RawItems.h"
@@ -268,7 +270,7 @@ TEST_F (HairpinDrawingTest, WedgeLines)
     CHairpin& h = record.Item();
     const CHairpin::TGeometry g = h.GetGeometry();
     EXPECT_EQ (g.startX, ChainSlotToX (100));
-    EXPECT_EQ (g.endX, BeamSlotToX (0, 900));
+    EXPECT_EQ (g.endX, ChainBarSlotToX (0, 900));
     EXPECT_LT (g.topY, g.centreY);
     EXPECT_GT (g.bottomY, g.centreY);
 
@@ -336,6 +338,8 @@ TEST_F (HairpinDrawingTest, DoubleHairpinAndDynamics)
 // A text hairpin draws its text and dashes of the dash's width up to its end.
 TEST_F (HairpinDrawingTest, TextWithDashes)
 {
+    // A measure wide enough for dashes after the text.
+    m_score.GetBar (0)->m_width = 6000;
     THairpinRecord record;
     CHairpin& h = record.Item();
     h.m_useText = 1;
