@@ -191,6 +191,19 @@ void CTempo::Ops::Drop (CTempo& self, TDropState& drop)
     CBarItemPlacement (self).DropAt (drop);
 }
 
+// A moved metronome part leaves the mark where it is; the mark keeps its
+// height and takes the bar item's placement.
+CBarItem* CTempo::Ops::PlaceAt (CTempo& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (gHitPart != 0 && gHitPart != WHOLE_ITEM_PART)
+        return nullptr;
+    const std::int16_t height = self.m_vOffset;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed != nullptr)
+        placed->SetVOffset (height);
+    return placed;
+}
+
 // A mark placed past the end of its measure (slot 1024 or more) starts the
 // next measure, at the same x, unless its measure ends the system, is
 // covered by a multi-measure rest, or the next one belongs to such a rest.

@@ -102,6 +102,7 @@ struct CTempo : CBarItem
         static bool IsTrackItem (const CTempo& self);
         static void Drop (CTempo& self, TDropState& drop);
         static CBarItem* MoveToBar (CTempo& self, const TItemPlace& place);
+        static CBarItem* PlaceAt (CTempo& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void ConvertOldFont (CTempo& self, std::span<const TFontStorage> fontTable);
         static void EditAction (CTempo& self);
         static int GetHOffset (const CTempo& self);
