@@ -10,6 +10,7 @@
 #include "app/MainMenus.h"
 #include "app/StaverlyApp.h"
 #include "app/ShellSeams.h"
+#include "commands/CommandState.h"
 #include "notation/DragState.h"
 
 ContentComp* gContentComp = nullptr;
@@ -51,9 +52,10 @@ ContentComp::~ContentComp()
 // A key release ends a held nudge.
 bool ContentComp::keyStateChanged (bool isKeyDown)
 {
-    if (! isKeyDown && gNudgeHeld)
+    if (! isKeyDown && (gNudgeHeld || gNudgeRepeat))
     {
         gNudgeHeld = false;
+        gNudgeRepeat = false;
         return true;
     }
 

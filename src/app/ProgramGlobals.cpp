@@ -3,6 +3,8 @@
 #include "app/CAlert.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/CPagePane.h"
+#include "app/CScoreView.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
 #include "app/ShellSeams.h"
@@ -17,6 +19,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
@@ -37,10 +40,12 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/score/CScoreTiming.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
@@ -97,6 +102,10 @@ void InstallProgramLinks()
         return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
     };
     gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
+    gTrackStaffLinks.applyClefChange = [] (CTrkBar& trkBar, int slot, int staff, int oldClef) {
+        CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
+    };
+    gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -124,6 +133,23 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gEditActionLinks.editMarks = EditNoteMarks;
+    gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
+    gCommandLinks.pagePaneBounds = [] (int page) -> std::optional<juce::Rectangle<int>> {
+        if (auto* pane = CScoreView::GetValidPagePane (page))
+            return pane->getLocalBounds();
+        return std::nullopt;
+    };
+    gCommandLinks.repaintPagePane = [] (int page, juce::Rectangle<int> area) {
+        if (auto* pane = CScoreView::GetValidPagePane (page))
+            pane->repaint (area);
+    };
+    gSelectionViewLinks.repaintPageRects = RepaintPageRects;
+    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
+        std::vector<TUpdateRect> records;
+        for (const TPageRect& rect : rects)
+            records.push_back ({ rect.page, rect.x, rect.y, rect.width, rect.height });
+        RepaintPageRects (records.data(), static_cast<int> (records.size()));
+    };
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
@@ -154,6 +180,7 @@ void ResetProgramGlobals()
     ResetTextDrag();
     ResetExpressionDrag();
     ResetTextLayoutGlobals();
+    ResetTimingLinks();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
@@ -180,9 +207,11 @@ void ResetProgramGlobals()
     ResetTaskLinks();
     ResetScoreAccessors();
     ResetSelectionLinks();
+    ResetPlacementLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
+    ResetOttavaLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();

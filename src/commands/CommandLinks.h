@@ -58,6 +58,8 @@ struct TCommandLinks
     std::function<void (juce::Point<int> position)> scrollViewPort;
     std::function<juce::Point<int>()> viewPortEnd;
     std::function<juce::Point<int> (int page)> pagePaneOrigin;
+    // The main view's timer started (100 ms) or stopped.
+    std::function<void (bool on)> setMainViewTimer;
     // The page view's hit part code (3: the item's marks), set and read.
     std::function<void (int part)> setHitPart;
     std::function<int()> getHitPart;

@@ -1,7 +1,6 @@
 #include "commands/DocumentSeams.h"
 
 int gLastCommand = -1;
-bool gEditMidiData = false;
 bool gAutoSaving = false;
 int gClipboardSize = 0;
 bool gQuitting = false;
@@ -27,7 +26,6 @@ TPartsSummary GetPartsSummary (const CScore& score)
 void ResetDocumentSeams()
 {
     gLastCommand = -1;
-    gEditMidiData = false;
     gAutoSaving = false;
     gClipboardSize = 0;
     gQuitting = false;

@@ -12,6 +12,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/TChainView.h"
 #include "notation/CRawHead.h"
 #include "notation/TToolState.h"
 #include "tasks/core/CCruise.h"

@@ -1,9 +1,12 @@
 #include "commands/TrackStateOps.h"
 
+#include "commands/CommandRouter.h"
 #include "commands/CurrentScore.h"
+#include "commands/OpenScores.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -382,6 +385,75 @@ void StepCursorStaff (bool up)
         gCurrentScoreViews.scrollScoreView (track, measure, staff, -1);
 
     MoveCursor (false, -1, -1, -1);
+}
+
+// The note found, the span selected and cleared, the cursor on the note.
+void ClearToAdjacentNote (TScoreContext& position, bool deleteKey)
+{
+    constexpr int CLEAR_ITEMS = 0x2113;
+
+    if (gScore == nullptr)
+        return;
+
+    CScore& score = *gScore;
+    const TScoreContext saved = position;
+    DeselectAll();
+    position = saved;
+
+    CTrkBar* cursorBar = score.GetTrkBar (saved.m_track, saved.m_measure);
+    const CTrack* track = score.GetTrack (saved.m_track);
+
+    if (cursorBar == nullptr || track == nullptr)
+        return;
+
+    const int cursorClock = static_cast<int> (saved.m_clock);
+    int noteMeasure = saved.m_measure;
+    int noteClock = cursorClock;
+    cursorBar->LinkChain();
+    const CBarItem* found = CTrkBarSearch (*cursorBar).FindAdjacentHead (
+        TItemSV { saved.m_staff, saved.m_voice }, saved.m_hPos - (deleteKey ? 1 : 0), &noteMeasure, deleteKey);
+
+    if (found != nullptr)
+    {
+        noteClock = found->GetClock();
+        CSelect& selection = CSelect::Of (score);
+        const int lastMeasure = std::max (noteMeasure, saved.m_measure);
+
+        for (int staff = 0; staff < StaffCount (*track); ++staff)
+            for (int m = noteMeasure; m <= lastMeasure; ++m)
+            {
+                CTrkBar* trkBar = score.GetTrkBar (saved.m_track, m);
+
+                if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                    continue;
+
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                {
+                    const TItemSV sv = item->GetItemSV();
+                    const int clock = item->GetClock();
+                    const bool fromNote = m > noteMeasure || clock >= noteClock;
+                    const bool toCursor = m != saved.m_measure || clock <= cursorClock;
+
+                    if (sv.staff == staff && sv.voice == saved.m_voice && fromNote && toCursor && ! item->IsSelected())
+                        selection.AddItem (item, CSelect::ALL_PARTS, trkBar, false);
+                }
+            }
+    }
+
+    position = saved;
+    const CSelect& selection = CSelect::Of (score);
+
+    if (selection.m_numSelected == 0 && selection.m_numMarkedTrkBars == 0)
+        return;
+
+    DoCommand (gOpenScores, CLEAR_ITEMS, 0);
+
+    if (CBar* bar = score.GetBar (noteMeasure))
+    {
+        score.GetContext().m_clock = noteClock;
+        score.GetContext().m_hPos = bar->ClockToPos (noteClock, false);
+        score.SetCurPosition (saved.m_track, -1, noteMeasure, -1);
+    }
 }
 
 // Chosen, decoded, placed.

@@ -65,6 +65,15 @@ void SetTrackNameText (int track, const juce::String& text, bool name);
 // track, or to the neighbouring system at the same measure offset.
 void StepCursorStaff (bool up);
 
+// Backspace (backward) or Delete (forward) in note entry: from the cursor
+// (one slot earlier for Delete) the adjacent note or rest of the cursor's
+// staff and voice is found, also in the neighbouring measures; the items of
+// the cursor's track and voice from it up to the cursor are selected and
+// cleared ("Clear", 0x2113, with the parameter 0), and the cursor moves to
+// the found note. The position record is the score's; it is given back as
+// it was before the deselection.
+void ClearToAdjacentNote (TScoreContext& position, bool deleteKey);
+
 // "Load Image": a picture file chosen ("*.png;*.jpeg;*.gif", starting at
 // the preferred picture folder) and, when it decodes, placed at the cursor
 // through the picture item's placement (gCommandLinks.insertGraphic);

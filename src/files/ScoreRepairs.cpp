@@ -1,6 +1,7 @@
 #include "files/ScoreRepairs.h"
 
 #include "items/CHitPoint.h"
+#include "items/CExpression.h"
 #include "items/CSlur.h"
 #include "model/items/FileVersion.h"
 #include "model/items/CTrkBar.h"
@@ -82,6 +83,25 @@ namespace
         score.AddHitPoint (point);
     }
 
+    // A tempo expression, or one extracted on all tracks, belongs to its
+    // measure's bar-level items: a copy goes there and this one is deleted.
+    void MoveExpressionToBar (CTrkBar& trkBar, CBarItem& item)
+    {
+        if (item.m_length < CExpression::RECORD_LENGTH)
+            return;
+        const auto& expression = static_cast<const CExpression&> (item);
+        if (expression.GetExprKind() != CExpression::TEMPO_CHANGE && ! expression.HasFlag2 (CExpression::ALL_TRACKS))
+            return;
+        CBar* bar = trkBar.GetBar();
+        if (bar == nullptr)
+            return;
+        item.m_flags = static_cast<std::uint8_t> (item.m_flags | BAR_ITEM_DELETED);
+        if (CBarItem* copy = bar->AddBarItem (item))
+            copy->m_flags = static_cast<std::uint8_t> (copy->m_flags & ~BAR_ITEM_DELETED);
+        else
+            item.m_flags = static_cast<std::uint8_t> (item.m_flags & ~BAR_ITEM_DELETED);
+    }
+
     // The items of one track-bar, then its deleted items purged.
     void RepairTrkBar (CScore& score, int bar, CTrack& track, CTrkBar& trkBar, bool& timed)
     {
@@ -92,6 +112,8 @@ namespace
         CBarItem* cursor = nullptr;
         while (trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE))
         {
+            if (gFileVersion < ScoreRepairs::VOICE_CHANNEL_VERSION)
+                cursor->ConvertVoiceToChannel (track);
             if (cursor->m_type == NOTE_OBJ && gFileVersion < ScoreRepairs::NOTE_MUTE_VERSION
                 && cursor->m_length > OLD_MUTE_BYTE && (cursor->GetBytes()[OLD_MUTE_BYTE] & OLD_MUTE_BIT) != 0)
                 cursor->m_flags = static_cast<std::uint8_t> (cursor->m_flags & ~BAR_ITEM_MUTE);
@@ -101,14 +123,11 @@ namespace
                 MoveHitPointToScore (score, bar, *cursor, timed);
             else if (cursor->m_type == KEYSIG_OBJ && track.m_aTonal != 0)
                 static_cast<CKeySig*> (cursor)->m_atonal = 1;
-            else if (cursor->m_type == SLUR_OBJ && cursor->m_length >= CSlur::RECORD_LENGTH)
-            {
-                auto& slur = static_cast<CSlur&> (*cursor);
-                if (gFileVersion < ScoreRepairs::SLUR_OFFSET_VERSION)
-                    slur.UpgradeOffsets (gFileVersion);
-                if (gFileVersion < ScoreRepairs::SLUR_CHANNEL_VERSION)
-                    slur.ConvertVoiceToChannel (track);
-            }
+            else if (cursor->m_type == EXPRESSION_OBJ)
+                MoveExpressionToBar (trkBar, *cursor);
+            else if (cursor->m_type == SLUR_OBJ && cursor->m_length >= CSlur::RECORD_LENGTH
+                     && gFileVersion < ScoreRepairs::SLUR_OFFSET_VERSION)
+                static_cast<CSlur&> (*cursor).UpgradeOffsets (gFileVersion);
         }
         trkBar.PurgeDeletedItems();
     }

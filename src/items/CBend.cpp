@@ -320,7 +320,7 @@ int CBend::GetShapePoints (juce::Point<int>* points, int capacity)
         const CBendPoint& p = GetPoint (i - 1);
         const int s = m_slot + p.m_slot;
         const int bar = s >= 0 ? s / 1024 : 0;
-        points[i].x = BeamSlotToX (bar, s - bar * 1024) + shift;
+        points[i].x = ChainBarSlotToX (bar, s - bar * 1024) + shift;
         points[i].y = start.y + (staff != nullptr ? staff->ScaleFont (p.m_vOffset, row) : 0);
     }
     if (m_type == BEND_OBJ && (m_kind == PRE_BEND || m_kind == PRE_BEND_RELEASE || m_kind == PRE_BEND_HOLD))

@@ -379,6 +379,9 @@ void CDynamic::Ops::Drop (CDynamic& self, TDropState& drop)
     gDragDisplacementH = 0;
 }
 
+// See ConvertVoiceSlot.
+void CDynamic::Ops::ConvertVoiceToChannel (CDynamic& self, const CTrack& track) { self.ConvertVoiceSlot (track); }
+
 // The main score's copy keeps the part's placement.
 void CDynamic::Ops::SyncFromPart (CDynamic& self, const CBarItem& partItem)
 {

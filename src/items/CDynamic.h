@@ -110,6 +110,7 @@ struct CDynamic : CBarItem
         static void UpdatePlayback (CDynamic& self, int track);
         static void Drop (CDynamic& self, TDropState& drop);
         static void SyncFromPart (CDynamic& self, const CBarItem& partItem);
+        static void ConvertVoiceToChannel (CDynamic& self, const CTrack& track);
         static void WriteXml (const CDynamic& self, juce::XmlElement& element);
         static void ReadXml (CDynamic& self, const juce::XmlElement& element);
     };

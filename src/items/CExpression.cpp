@@ -343,7 +343,7 @@ void CExpression::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end)
         m_endBar = static_cast<std::int16_t> (std::clamp<int> (m_endBar, 0, std::max (0, score->GetNumBars() - here - 1)));
     const int row = GetStaff();
     const int endH = m_endHOffset + (gDraggedItem == this ? gSpanEndDrag : 0);
-    end.x = BeamSlotToX (m_endBar, m_endSlot) + ExprUnits (*staff, row, endH);
+    end.x = ChainBarSlotToX (m_endBar, m_endSlot) + ExprUnits (*staff, row, endH);
     end.y = ExprOffsetToY (*staff, row, m_endVOffset + m_vOffset + m_repelVOffset);
     gArtist->PushFont();
     SelectTextFont();
@@ -732,6 +732,9 @@ int CExpression::Ops::GetPlaybackEvent (CExpression& self, CTrkBar& trkBar, TPla
     request.endPos = self.m_slot;
     return self.m_playback.ToArticulationEvent (request.playback) ? 2 : 0;
 }
+
+// See ConvertVoiceSlot.
+void CExpression::Ops::ConvertVoiceToChannel (CExpression& self, const CTrack& track) { self.ConvertVoiceSlot (track); }
 
 // The part score's offsets, as the alteration record keeps them.
 void CExpression::Ops::SyncFromPart (CExpression& self, const CBarItem& partItem)

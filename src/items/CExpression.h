@@ -201,6 +201,7 @@ struct CExpression : CBarItem
         static void MoveTo (CExpression& self, const TDragStep& step);
         static void Drop (CExpression& self, TDropState& drop);
         static void SyncFromPart (CExpression& self, const CBarItem& partItem);
+        static void ConvertVoiceToChannel (CExpression& self, const CTrack& track);
         static void WriteXml (const CExpression& self, juce::XmlElement& element);
         static void ReadXml (CExpression& self, const juce::XmlElement& element);
     };

@@ -286,7 +286,7 @@ CHairpin::TGeometry CHairpin::GetGeometry()
     }
     g.startX = ChainSlotToX (m_slot) + HairpinUnits (*staff, h + m_repelHOffset);
     g.centreY = OffsetToY (*staff, row, v + m_repelVOffset);
-    g.endX = BeamSlotToX (m_endBar, m_endSlot) + HairpinUnits (*staff, e + m_repelHOffset);
+    g.endX = ChainBarSlotToX (m_endBar, m_endSlot) + HairpinUnits (*staff, e + m_repelHOffset);
     if (IsText() && gArtist != nullptr)
     {
         gArtist->PushFont();
@@ -817,8 +817,8 @@ void CHairpin::Ops::Nudge (CHairpin& self, int dx, int dy)
                 break;
             self.m_slot = static_cast<std::int16_t> (next);
         }
-        const int endX = BeamSlotToX (self.m_endBar, self.m_endSlot);
-        for (int i = 0; i < MAX_NUDGE_STEPS && BeamSlotToX (self.m_endBar, self.m_endSlot) == endX; ++i)
+        const int endX = ChainBarSlotToX (self.m_endBar, self.m_endSlot);
+        for (int i = 0; i < MAX_NUDGE_STEPS && ChainBarSlotToX (self.m_endBar, self.m_endSlot) == endX; ++i)
         {
             const int next = std::clamp (self.m_endSlot + dx, 0, static_cast<int> (MAX_SLOT));
             if (next == self.m_endSlot)

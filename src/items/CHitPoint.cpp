@@ -46,10 +46,11 @@ namespace
     }
 
     // The staff's marker line: its top moved by its time-code offset in
-    // hundredths of the font size.
+    // hundredths of the music-font size, the line the time line's grid
+    // and time code stand on.
     int HitPointMarkerY (const CStaff& staff)
     {
-        const float f = staff.GetFontSize (0);
+        const float f = staff.GetMusicFontSize (0);
         float v = static_cast<float> (staff.m_timeCodeVOffset) * f / 100.0f;
         if (v > 0.0f && f > 6.0f)
             v += 1.0f;
@@ -223,17 +224,38 @@ std::vector<int> CHitPoint::GetHitPointTimes (const CScore& mainScore)
     return times;
 }
 
-// A copy of the record at the clock and slot (not below 0, at most 1023).
+namespace
+{
+    // A copy of hit point index at the clock and slot (not below 0, at most
+    // 1023); false when there is no such hit point.
+    bool HitPointCopyAt (const CScore& mainScore, int index, int clock, int slot, CHitPoint& point)
+    {
+        const std::vector<std::uint8_t> record = mainScore.GetHitPoint (index);
+        if (record.size() < sizeof (CHitPoint))
+            return false;
+        std::memcpy (static_cast<void*> (&point), record.data(), sizeof (CHitPoint));
+        point.m_clock = static_cast<std::int16_t> (std::clamp (clock, 0, 32767));
+        point.m_slot = static_cast<std::int16_t> (std::clamp (slot, 0, MAX_SLOT));
+        return true;
+    }
+}
+
+// The copy placed for the measure, drawn.
 void CHitPoint::DrawHitPointAt (const CScore& mainScore, int index, int clock, int slot)
 {
-    const std::vector<std::uint8_t> record = mainScore.GetHitPoint (index);
-    if (record.size() < sizeof (CHitPoint))
-        return;
     CHitPoint point;
-    std::memcpy (static_cast<void*> (&point), record.data(), sizeof (CHitPoint));
-    point.m_clock = static_cast<std::int16_t> (std::clamp (clock, 0, 32767));
-    point.m_slot = static_cast<std::int16_t> (std::clamp (slot, 0, MAX_SLOT));
-    point.Draw();
+    if (HitPointCopyAt (mainScore, index, clock, slot, point))
+        point.Draw();
+}
+
+// The copy placed for the measure, measured.
+juce::Rectangle<int> CHitPoint::GetBoundsAt (const CScore& mainScore, int index, int clock, int slot)
+{
+    CHitPoint point;
+    juce::Rectangle<int> bounds;
+    if (HitPointCopyAt (mainScore, index, clock, slot, point))
+        point.GetBounds (bounds);
+    return bounds;
 }
 
 // Edited through the hit-point dialog only.

@@ -48,6 +48,10 @@ struct CHitPoint : CBarItem
     // current measure.
     static std::vector<int> GetHitPointTimes (const CScore& mainScore);
     static void DrawHitPointAt (const CScore& mainScore, int index, int clock, int slot);
+    // The bounds of hit point index at a clock and slot of the current
+    // measure (view units), for the measure's hit test; empty when there is
+    // no such hit point.
+    static juce::Rectangle<int> GetBoundsAt (const CScore& mainScore, int index, int clock, int slot);
 
     struct Ops : CBarItem::Ops
     {

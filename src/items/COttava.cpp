@@ -55,7 +55,7 @@ namespace
         const CStaff* staff = gCurStaff;
         if (staff == nullptr)
             return line;
-        const int segment = std::clamp (gSpanSegment, 0, COttava::NUM_SEGMENTS - 1);
+        const int segment = std::clamp (gContinuation, 0, COttava::NUM_SEGMENTS - 1);
         const bool dragged = gDraggedItem == &ottava;
         line.f = static_cast<int> (staff->GetFontSize (0));
         if (segment == 0)
@@ -67,7 +67,7 @@ namespace
         const int s = static_cast<int> (staff->GetFontSize (row));
         const int product = v * s / 100;
         line.y = staff->GetTop (row) + product + (product > 0 && s > 6 ? 1 : 0);
-        line.endX = BeamSlotToX (ottava.m_endBar, ottava.m_endSlot) + (dragged ? OttavaUnits (gOttavaEndDrag) : 0);
+        line.endX = ChainBarSlotToX (ottava.m_endBar, ottava.m_endSlot) + (dragged ? OttavaUnits (gOttavaEndDrag) : 0);
         return line;
     }
 }
@@ -285,7 +285,7 @@ bool COttava::Ops::HitTestPart (COttava& self, juce::Point<int> point)
     else if (inside (HOOK_HANDLE))
         gHitPart = HOOK_HANDLE;
     else if (inside (WHOLE_ITEM_PART))
-        gHitPart = gSpanSegment >= 1 ? SEGMENT_HANDLE + std::min (gSpanSegment, NUM_SEGMENTS - 1) : WHOLE_ITEM_PART;
+        gHitPart = gContinuation >= 1 ? SEGMENT_HANDLE + std::min (gContinuation, NUM_SEGMENTS - 1) : WHOLE_ITEM_PART;
     else
         return false;
     return true;

@@ -9,6 +9,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/DragState.h"
 #include "render/FontTable.h"
@@ -258,6 +259,25 @@ void CText::Ops::Drop (CText& self, TDropState& drop)
     else if (! self.IsPageAnchored())
         CBarItemPlacement (self).DropAt (drop);
     ResetTextDrag();
+}
+
+// Page texts never go into a measure. A system text or rehearsal mark of
+// the whole system copied (the copy modifier held) onto a track below the
+// system's first shown staff becomes a staff text of that track; otherwise
+// texts go where the bar item's placement puts them.
+CBarItem* CText::Ops::MoveToBar (CText& self, const TItemPlace& place)
+{
+    if (self.IsPageAnchored())
+        return nullptr;
+    const CScore* score = gChainScore;
+    const CBar* bar = score != nullptr ? const_cast<CScore*> (score)->GetBar (place.m_bar) : nullptr;
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    if (self.IsStaffBound() || ! gCopyDrag || line == nullptr || place.m_track <= line->GetFirstStaff())
+        return CBarItem::Ops::MoveToBar (self, place);
+    self.m_inConductor = 0;
+    CBarItem* copy = CBarItem::Ops::MoveToBar (self, place);
+    self.m_inConductor = 1;
+    return copy;
 }
 
 // Each font through the file's font table; files before 1280 had larger

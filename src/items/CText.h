@@ -115,6 +115,7 @@ struct CText : CBarItem
         static bool PointInside (CText& self, juce::Point<int> point);
         static bool IsTrackItem (const CText& self);
         static void Drop (CText& self, TDropState& drop);
+        static CBarItem* MoveToBar (CText& self, const TItemPlace& place);
         static void ConvertOldFont (CText& self, std::span<const TFontStorage> fontTable);
         static int GetSize (const CText& self);
         static int GetKind (const CText& self);

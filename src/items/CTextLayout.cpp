@@ -36,10 +36,16 @@ namespace
         return gChainScore != nullptr ? gChainScore : gScore;
     }
 
-    // The id of the Raziro text font, -1 when start-up has not given one.
+    // The id of the Raziro text font while the score draws with music-font
+    // set 1, else -1. Where the Raziro face is not installed its record
+    // holds another text font's id, which must not give every text in that
+    // font the Raziro look in the other sets.
     int TextGrooveFontId()
     {
-        return gScoreFontLinks.raziroTextFont != nullptr ? gScoreFontLinks.raziroTextFont->m_id : -1;
+        const CScore* score = gChainScore != nullptr ? gChainScore : gScore;
+        if (score == nullptr || score->m_fontType != 1 || gScoreFontLinks.raziroTextFont == nullptr)
+            return -1;
+        return gScoreFontLinks.raziroTextFont->m_id;
     }
 
     // Whether the score draws with the Raziro music-font set.

@@ -363,7 +363,7 @@ void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
     if (startH != 0)
         start.x += static_cast<int> (staff->Scale (static_cast<float> (startH), row) * 0.0625f);
     start.y = staff->PosToY (GetSPos (false), row, startV);
-    end.x = BeamSlotToX (m_endBar, m_endSlot) + static_cast<int> (staff->Scale (static_cast<float> (endH), row) * 0.0625f);
+    end.x = ChainBarSlotToX (m_endBar, m_endSlot) + static_cast<int> (staff->Scale (static_cast<float> (endH), row) * 0.0625f);
     end.y = staff->PosToY (GetSPos (true), GetEndStaffBits(), endV);
 }
 
@@ -562,7 +562,7 @@ bool CTieType::PlaceOnNotes (const TSpannerDrop& drop)
         m_endSlot = endNote->m_slot;
         SetEndStaffBits (endNote->GetStaff());
         m_endHOffset = static_cast<std::int16_t> (
-            ViewToSixteenths (*staff, drop.end.point.x - BeamSlotToX (drop.end.barOffset, m_endSlot)));
+            ViewToSixteenths (*staff, drop.end.point.x - ChainBarSlotToX (drop.end.barOffset, m_endSlot)));
     }
     else
     {

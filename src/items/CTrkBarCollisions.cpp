@@ -47,11 +47,12 @@ void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
     CMeasureGraphics::Scope measuring;
     const std::vector<TObstacle> obstacles = GatherObstacles (item);
 
+    m_trkBar.LinkChain();
     const juce::Rectangle<int> start = MeasureItem (item);
     int step = STEP;
     if (item.IsTieType() && item.m_length >= CTieType::BLOCK_END)
         step = static_cast<const CTieType&> (item).IsAbove() ? -STEP : STEP;
-    else if (const CStaff* staff = gCurStaff)
+    else if (const CStaff* staff = m_trkBar.GetStaff())
         step = start.getY() > staff->GetTop (item.GetStaff()) ? STEP : -STEP;
 
     for (const TObstacle& obstacle : obstacles)

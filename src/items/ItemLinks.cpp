@@ -1,6 +1,9 @@
 #include "items/ItemLinks.h"
 
+#include "items/CExpression.h"
+#include "items/CHairpin.h"
 #include "items/CHitPoint.h"
+#include "items/COttava.h"
 #include "items/CSlur.h"
 #include "items/CTrkBarCollisions.h"
 #include "items/CTrkBarRepair.h"
@@ -11,6 +14,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTiming.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
 #include "prefs/TPrefs.h"
@@ -19,7 +23,9 @@ TItemLinks gItemLinks;
 
 // The slur and tuplet classes serve the marked-item pass and note entry,
 // the collision avoidance the track-bar's re-run of it, the hit points the
-// measures' time line.
+// measures' time line, the ottava the track-bar's ottava shift and placement,
+// hairpins and expressions the track-bar's levels, the tempo map and the
+// playing technique.
 void InstallItemLinks()
 {
     gCollisionLinks.isAutomatic = [] { return gPrefs.m_collisions; };
@@ -28,6 +34,29 @@ void InstallItemLinks()
     gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
+    gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
+        return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;
+    };
+    gOttavaLinks.segmentVOffset = [] (const CBarItem& item, int segment) {
+        return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).GetSegmentVOffset (segment) : 0;
+    };
+    gOttavaLinks.setSegmentVOffset = [] (CBarItem& item, int segment, int value) {
+        if (item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH)
+            static_cast<COttava&> (item).SetSegmentVOffset (segment, value);
+    };
+    gMarkedItemServices.interpolateHairpin = [] (CBarItem& hairpin) {
+        if (hairpin.IsHairpin() && hairpin.m_length >= CHairpin::RECORD_LENGTH)
+            static_cast<CHairpin&> (hairpin).InterpolateValues();
+    };
+    gTimingLinks.addExpressionTempo = [] (const CBarItem& item, CScore& score, int bar, int noteValue, bool dotted) {
+        return ! item.IsExpression() || item.m_length < CExpression::RECORD_LENGTH
+               || static_cast<const CExpression&> (item).AddTempoChanges (score.m_tempoMap, score, bar, noteValue, dotted);
+    };
+    // Expressions play their technique's record where the cursor stands.
+    gTechniqueLinks.getPlayback = [] (const CBarItem& item, TPlayback& out) {
+        return item.IsExpression() && item.m_length >= CExpression::RECORD_LENGTH
+               && static_cast<const CExpression&> (item).m_playback.ToArticulationEvent (out);
+    };
     gTupletLinks.initFromInfo = [] (CBarItem& tuplet, const TTupletInfo& info) {
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)
             static_cast<CTuplet&> (tuplet).InitFromInfo (info);

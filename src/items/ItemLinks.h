@@ -59,9 +59,11 @@ std::uint64_t ItemAlterationKey (const CBarItem& item);
 // the item's key; nothing in a main score.
 void RecordPartAlteration (const CBarItem& item, int index, const std::vector<int>& values);
 
-// Empties the links and installs the track-bar's slur and tuplet entries
-// (gMarkedItemServices), note entry's tuplet entries (gTupletLinks) and the
-// time line's hit-point entries (gTimeLineLinks).
+// Empties the links and installs the track-bar's slur, tuplet and hairpin
+// entries (gMarkedItemServices), its ottava entries (gOttavaLinks), note
+// entry's tuplet entries (gTupletLinks), the time line's hit-point entries
+// (gTimeLineLinks) and the playing-technique entry that answers expressions
+// (gTechniqueLinks).
 void InstallItemLinks();
 // Empties every link of this folder.
 void ResetItemLinks();

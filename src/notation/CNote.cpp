@@ -927,7 +927,7 @@ void CNote::Ops::EditAction (CNote& self)
 void CNote::Ops::Draw (CNote& self)
 {
     const CStaff* staff = gCurStaff;
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
     {
         CRawNote::Ops::Draw (self);
         return;
@@ -955,7 +955,7 @@ void CNote::Ops::Draw (CNote& self)
 // The raw view's span in the edit-MIDI-data mode; else the first trill's.
 int CNote::Ops::GetBarSpan (const CNote& self)
 {
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
         return CRawNote::Ops::GetBarSpan (self);
     for (int i = 0; i < self.GetNumMarks(); ++i)
         if (const TNoteMark* mark = self.GetMark (i); mark != nullptr && (mark->m_code == 0 || mark->m_code == 1))
@@ -1032,7 +1032,7 @@ void CNote::Ops::GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds,
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return;
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
     {
         CRawNote::Ops::GetPartBounds (self, bounds, part);
         return;

@@ -757,6 +757,16 @@ void CRawNote::Transpose (int amount, int mode, bool respell, int clef, int key)
     CHeadSpelling (*this).Transpose (amount, mode, respell, clef, key);
 }
 
+// The clef and key in effect at the note, then the selected heads move.
+void CRawNote::Ops::ChangeValue (CRawNote& self, int amount, int mode, int respell)
+{
+    int clef = 0;
+    int key = 0;
+    if (gCurTrkBar != nullptr && gCurTrkBar->GetItems() != nullptr)
+        CTrkBarKeys (*gCurTrkBar).GetClefAndKey (self.m_slot, self.GetStaff(), clef, key, nullptr);
+    self.Transpose (amount, mode, respell != 0, clef, key);
+}
+
 // The head's type with its selected bit (shown again); the tablature bit
 // from head 0, the slash bit from the heads off drum tracks.
 void CRawNote::SetHeadType (int type, int n)
@@ -1095,7 +1105,7 @@ bool CRawNote::Ops::PointInside (CRawNote& self, juce::Point<int> point)
             return true;
         }
     }
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
         for (int i = 0; i < self.m_numParts; ++i)
             if (self.GetHeadPoint (i).contains (point))
             {
@@ -1115,7 +1125,7 @@ void CRawNote::Ops::Draw (CRawNote& self)
     if (staff == nullptr || gChainView.bars.empty())
         return;
 
-    const bool editMode = gChainView.editMidiData;
+    const bool editMode = gEditMidiData;
     const bool ownVoice = gChainView.currentVoice < 0 || gChainView.currentVoice == self.GetVoice();
     const bool showLegers = (staff->m_flagsB & CStaff::FLAGB_SHOW_LEGERS) != 0;
 
@@ -1232,7 +1242,7 @@ namespace
 // The measures a shown head's performed end reaches beyond the note's own.
 int CRawNote::GetPerformedBarSpan() const
 {
-    if (! gChainView.editMidiData || gChainView.bars.empty())
+    if (! gEditMidiData || gChainView.bars.empty())
         return 0;
     const auto& bars = gChainView.bars;
     int span = 0;

@@ -264,6 +264,10 @@ struct CRawNote : CRawHead
         static int GetNumParts (const CRawNote& self);
         static void SelectPart (CRawNote& self, int part);
         static void DeSelectPart (CRawNote& self, int part);
+        // Transposes the selected heads (Transpose: amount, mode 2 by
+        // semitones; respell when set) for the clef and key at the note's
+        // slot in the current track-bar.
+        static void ChangeValue (CRawNote& self, int amount, int mode, int respell);
         static bool IsPartSelected (const CRawNote& self, int part);
         static void Delete (CRawNote& self);
         static int GetPartClock (const CRawNote& self, int part);

@@ -17,14 +17,21 @@
 #include "notation/EditActionLinks.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "items/CExpression.h"
+#include "items/CHitPoint.h"
 #include "items/CSlur.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
+#include "model/score/CScoreTiming.h"
 #include "notation/TTupletInfo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -36,6 +43,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/HitState.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
@@ -114,7 +122,7 @@ namespace
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
                       && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
-                      && s.layoutHead == nullptr;
+                      && s.interpolateHairpin != nullptr && s.layoutHead == nullptr;
               } },
             { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
               [] {
@@ -150,8 +158,32 @@ namespace
                       && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
                       && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
               } },
+            { "text, tempo and hit-point state",
+              [] {
+                  gItemLinks.storeAlteration = [] (CScore&, int, int, std::uint64_t, const std::vector<int>&) {};
+                  gItemLinks.editText = [] (CBarItem&) {};
+                  gDragText = reinterpret_cast<CText*> (&gScratchBar);
+                  gDragTextDX = 12;
+                  gTempoInEdit = reinterpret_cast<CTempo*> (&gScratchBar);
+                  gLineWidths[3] = 40;
+                  gTimeLineLinks = TTimeLineLinks {};
+                  gScoreFileLinks.readHitPoints = nullptr;
+              },
+              [] {
+                  return ! gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
+                      && gTempoInEdit == nullptr && gLineWidths[3] == 0
+                      && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
+                      && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt && gScoreFileLinks.readHitPoints
+                      && gScoreFileLinks.writeHitPoints;
+              } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
+            { "track staff links",
+              [] {
+                  gTrackStaffLinks.applyClefChange = nullptr;
+                  gTrackStaffLinks.positionRest = nullptr;
+              },
+              [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
             { "collision links",
@@ -162,17 +194,23 @@ namespace
               [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
+            { "ottava links", [] { gOttavaLinks = TOttavaLinks {}; },
+              [] { return gOttavaLinks.pitchOffset != nullptr && gOttavaLinks.segmentVOffset != nullptr
+                          && gOttavaLinks.setSegmentVOffset != nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
             { "task links",
               [] {
                   gTaskLinks.repaintScoreView = [] {};
                   gTaskLinks.copySelection = nullptr;
+                  gTaskLinks.repaintPageRects = nullptr;
+                  gSelectionViewLinks.repaintPageRects = nullptr;
                   gRepaintLinks.addTaskRecord = nullptr;
                   gCollisionLinks.saveTrkBar = nullptr;
               },
               [] {
                   return gTaskLinks.repaintScoreView == nullptr && gTaskLinks.copySelection != nullptr
+                      && gTaskLinks.repaintPageRects != nullptr && gSelectionViewLinks.repaintPageRects != nullptr
                       && gRepaintLinks.addTaskRecord != nullptr && gCollisionLinks.saveTrkBar != nullptr;
               } },
             { "score accessors",
@@ -185,6 +223,8 @@ namespace
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
               [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
+            { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
+              [] { return gPlacementLinks.isPageLocked == nullptr; } },
             { "selection globals",
               [] {
                   gClickCount = 3;
@@ -242,6 +282,19 @@ namespace
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
             { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; gDragWhole = gCopyDrag = gAnchorIsStart = true; },
               [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0 && ! gDragWhole && ! gCopyDrag && ! gAnchorIsStart; } },
+            { "span drag totals", [] { gSpanStartDrag = 5; gSpanEndDrag = -5; },
+              [] { return gSpanStartDrag == 0 && gSpanEndDrag == 0; } },
+            { "expression drag",
+              [] {
+                  gExprDragLineType = 3;
+                  gExprDragWhole = true;
+                  gExprTextEndX = gExprLineEndX = 40;
+              },
+              [] { return gExprDragLineType == 0 && ! gExprDragWhole && gExprTextEndX == 0 && gExprLineEndX == 0; } },
+            { "timing links", [] { gTimingLinks.addExpressionTempo = nullptr; },
+              [] { return gTimingLinks.addExpressionTempo != nullptr; } },
+            { "expression technique entry", [] { gTechniqueLinks.getPlayback = nullptr; },
+              [] { return gTechniqueLinks.getPlayback != nullptr; } },
             { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
               [] { return gSystemDrawLinks.getClefAndKey != nullptr; } },
             { "page fitting link", [] { gCollisionLinks.fitSystems = nullptr; },

@@ -14,6 +14,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/TChainView.h"
 #include "notation/PitchTables.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"

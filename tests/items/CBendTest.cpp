@@ -4,6 +4,7 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
 #include "model/items/TDragStep.h"
+#include "model/items/TPlaybackRequest.h"
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
@@ -450,4 +451,30 @@ TEST_F (BendTest, PartOffsets)
     items[0]->DrawBody (false);
     EXPECT_TRUE (TopNamed ("DrawStyledLine").empty());
     gChainScore->m_pParent = parent;
+}
+
+// A bend plays through its record alone: the request gets its bar, its
+// clock with the record's start offset (twice), slot, voice and record,
+// and the bend answers 1 where a pedal answers 2.
+TEST_F (BendTest, PlaybackSpan)
+{
+    auto bytes = NewBend (CBend::BEND_UP, 300);
+    CBend& made = AsBend (bytes);
+    made.m_clock = 480;
+    made.SetVoice (2);
+    made.m_playback.m_offsetClock[0] = -10;
+    made.m_playback.m_velValue = 90;
+    auto items = Fill (TrkBar (0, 2), { bytes });
+    auto& bend = static_cast<CBend&> (*items[0]);
+    TPlaybackRequest request;
+    EXPECT_EQ (bend.GetPlaybackEvent (TrkBar (0, 2), request), 1);
+    EXPECT_EQ (request.bar, 2);
+    EXPECT_EQ (request.startClock, 470);
+    EXPECT_EQ (request.startClock2, 470);
+    EXPECT_EQ (request.slot, 300);
+    EXPECT_EQ (request.voice, 2);
+    EXPECT_EQ (request.playback.m_velValue, 90);
+    TPlayback record;
+    EXPECT_EQ (bend.GetPlayback (record), 1);
+    EXPECT_EQ (record.m_velValue, 90);
 }

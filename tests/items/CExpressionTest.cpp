@@ -20,7 +20,9 @@
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
 #include "render/CArtist.h"
+#include "app/ProgramGlobals.h"
 #include "support/RawItems.h"
+#include "support/ScoreFixture.h"
 #include "support/XmlText.h"
 
 #include <gtest/gtest.h>
@@ -340,7 +342,7 @@ TEST_F (ExpressionDrawingTest, LineStylesAndEndCaps)
         if (c.lines == 0)
             continue;
         EXPECT_EQ (lines[0].m_args[4], c.style);
-        EXPECT_EQ (lines[0].m_args[2], BeamSlotToX (0, 700));
+        EXPECT_EQ (lines[0].m_args[2], ChainBarSlotToX (0, 700));
         EXPECT_GT (lines[0].m_args[0], anchor.x + m_artist.GetStringWidth ("rit."));
         if (c.lines == 2)
         {
@@ -474,4 +476,57 @@ TEST_F (ExpressionDrawingTest, EndBarIsClamped)
     e.m_endBar = -2;
     e.GetLinePoints (start, end);
     EXPECT_EQ (e.m_endBar, 0);
+}
+
+// The score's timing adds a bar-level tempo expression's changes: a
+// ritardando over the whole second measure slows from 120 to about 60 in steps
+// of 120 clocks; an expression of another kind adds nothing.
+TEST (ExpressionTest, ScoreTimingAddsTempoExpressions)
+{
+    ResetProgramGlobals();
+    CScore score;
+    ScoreFixture::Build (score, 1, 4, 4, 1);
+    for (int b = 0; b < score.GetNumBars(); ++b)
+    {
+        score.GetBar (b)->m_tempo = 12000;
+        score.GetBar (b)->m_tempoNoteHead = 3;
+    }
+    score.RelinkAll (false);
+    score.RecalcTiming();
+    const std::size_t plain = score.m_tempoMap.m_entries.size();
+
+    TExpressionRecord record ("rit.");
+    CExpression& e = record.Item();
+    e.m_slot = 0;
+    e.m_endBar = 1;
+    e.m_endSlot = 0;
+    e.m_startTempo = 12000;
+    e.m_endTempo = 6000;
+    e.SetExprKind (CExpression::NO_PLAYBACK);
+    ASSERT_NE (score.GetBar (1)->AddBarItem (e), nullptr);
+    score.RecalcTiming();
+    EXPECT_EQ (score.m_tempoMap.m_entries.size(), plain);
+
+    CBarItem* cursor = nullptr;
+    ASSERT_TRUE (score.GetBar (1)->FindItemAt (cursor, EXPRESSION_OBJ));
+    static_cast<CExpression*> (cursor)->SetExprKind (CExpression::TEMPO_CHANGE);
+    score.RecalcTiming();
+    std::vector<int> values;
+    for (const TTempoEntry& entry : score.m_tempoMap.m_entries)
+        if (entry.clock >= 1920 && entry.clock <= 3840)
+            values.push_back (entry.value);
+    ASSERT_EQ (values.size(), 17u);   // 16 steps and the end
+    EXPECT_TRUE (std::is_sorted (values.rbegin(), values.rend()));
+    EXPECT_EQ (values[15], 6376);     // (-6000 × 15 + 7) / 16 + 12000
+    // The last step lands on the next barline and is kept there: the
+    // measure after the slowing one goes on at its tempo (the steps truncate
+    // toward zero: (-6000 × 16 + 7) / 16 + 12000).
+    EXPECT_EQ (values.back(), 6001);
+    const int first = score.GetBar (1)->m_smpteTime - score.GetBar (0)->m_smpteTime;
+    const int slowing = score.GetBar (2)->m_smpteTime - score.GetBar (1)->m_smpteTime;
+    const int after = score.GetBar (3)->m_smpteTime - score.GetBar (2)->m_smpteTime;
+    EXPECT_EQ (first, 2000);
+    EXPECT_GT (slowing, first);
+    EXPECT_EQ (after, 3999);
+    ResetProgramGlobals();
 }

@@ -260,7 +260,7 @@ TEST_F (HairpinDrawingTest, WedgeLines)
     CHairpin& h = record.Item();
     const CHairpin::TGeometry g = h.GetGeometry();
     EXPECT_EQ (g.startX, ChainSlotToX (100));
-    EXPECT_EQ (g.endX, BeamSlotToX (0, 900));
+    EXPECT_EQ (g.endX, ChainBarSlotToX (0, 900));
     EXPECT_LT (g.topY, g.centreY);
     EXPECT_GT (g.bottomY, g.centreY);
 

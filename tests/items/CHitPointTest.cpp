@@ -101,7 +101,12 @@ TEST_F (HitPointDrawingTest, BoxShowsBarBeatTickAndTimeCode)
     m_score.m_settings.frames = 2;
     m_score.AddHitPoint (MakeHitPoint ("Explosion", 3725500.0));
     EXPECT_EQ (DrawnBox (4, 1000).joinIntoString ("|"), "Explosion|5:3:40|01:02:05:12");
-    EXPECT_EQ (m_artist.Named ("DrawRect").size(), 1u);
+    const auto frames = m_artist.Named ("DrawRect");
+    ASSERT_EQ (frames.size(), 1u);
+    const juce::Rectangle<int> bounds = CHitPoint::GetBoundsAt (m_score, 0, 1000, 300);
+    EXPECT_EQ (frames[0].m_args[0], bounds.getX());
+    EXPECT_EQ (frames[0].m_args[2], bounds.getWidth());
+    EXPECT_TRUE (CHitPoint::GetBoundsAt (m_score, 1, 1000, 300).isEmpty());
     std::vector<std::uint8_t> copy;
     EXPECT_TRUE (m_score.GetHitPointAt (0, copy));
     EXPECT_FALSE (m_score.GetHitPointAt (1, copy));
@@ -182,6 +187,9 @@ TEST_F (HitPointDrawingTest, RepairMovesTrackBarHitPointsIntoTheList)
         reinterpret_cast<CHitPoint&> (RawItems::Item (bytes)).SetTitle (f.title);
         RawItems::Fill (*TrkBar (0, f.bar).GetItems(), { bytes });
     }
+    // A file read so far has no measure times of its own.
+    for (int b = 0; b < m_score.GetNumBars(); ++b)
+        m_score.GetBar (b)->m_smpteTime = 0;
     ScoreRepairs::RepairItems (m_score, 1, 8);
     ASSERT_EQ (m_score.GetNumHitPoints(), 3);
     const char* titles[] = { "Hit 1", "Hit 2", "Boom" };

@@ -91,9 +91,13 @@ TEST_F (OttavaTest, LineHookAndContinuation)
     m_artist.Clear();
     items[0]->DrawBody (false);
     EXPECT_TRUE (TopNamed ("StrokePath").empty());
-    gSpanSegment = 1;
+    gContinuation = 1;
     m_artist.Clear();
     items[0]->DrawBody (true);
+    juce::Rectangle<int> line;
+    items[0]->GetPartBounds (line, WHOLE_ITEM_PART);
+    ASSERT_TRUE (items[0]->HitTestPart ({ line.getCentreX(), line.getY() - 1 }));
+    EXPECT_EQ (gHitPart, COttava::SEGMENT_HANDLE + 1);
     std::vector<double> codes;
     for (const auto& call : m_artist.Named ("DrawGlyph"))
         codes.push_back (call.m_args[2]);

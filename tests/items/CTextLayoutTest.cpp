@@ -12,6 +12,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/HitState.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreFonts.h"
 #include "prefs/TPrefs.h"
 #include "support/ScoreFixture.h"
 
@@ -126,6 +127,21 @@ TEST_F (TextLayoutTest, RunsFollowStylesAndBreaks)
     EXPECT_EQ (texts.joinIntoString ("|"), "a|bc");
     for (const auto& run : runs)
         EXPECT_FALSE (run.m_text.containsAnyOf ("\r\n"));
+
+    // A rehearsal mark in one font shows its sequence letter; a styled one
+    // shows its stored text only.
+    for (const bool styled : { false, true })
+    {
+        TLaidText single ("Intro ", CText::REHEARSAL_TEXT);
+        TLaidText withStyles ("Intro ", { 0 }, { 0 });
+        CText& mark = styled ? withStyles.text : single.text;
+        mark.m_textKind = CText::REHEARSAL_TEXT;
+        mark.m_sequenceStart = 0;
+        mark.m_sequenceNumber = 2;
+        runs = DrawnRuns (mark);
+        ASSERT_EQ (runs.size(), 1u);
+        EXPECT_EQ (runs[0].m_text, styled ? "Intro " : "Intro C");
+    }
 
     // The first layout caches the styled text's size; a text without runs
     // is deleted.
@@ -306,4 +322,41 @@ TEST_F (TextLayoutTest, DropInPartAndMainScore)
         found = found || (record->m_type == TEXT_OBJ && record->m_clock == 480);
     EXPECT_TRUE (found);
     EXPECT_EQ (gDragTextDX, 0);
+}
+
+// Runs of a text with accidentals go through the accidental-aware text
+// operation with the text's align and the run's font at the view's size;
+// with music-font set 1 a styled text is set in the Raziro text font,
+// keeping its sizes and styles.
+TEST_F (TextLayoutTest, AccidentalRunsAndTheRaziroSet)
+{
+    TLaidText chord ("Bb7", CText::MEASURE_TEXT);
+    chord.text.m_accidentalText = 1;
+    chord.text.m_align = 2;
+    m_artist.Clear();
+    chord.text.Draw();
+    auto calls = TopNamed ("DrawTextWithAccidental");
+    ASSERT_EQ (calls.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (calls[0].m_text, "Bb7");
+    EXPECT_EQ (calls[0].m_args[2], 1);
+    EXPECT_EQ (calls[0].m_args[3], static_cast<int> (chord.text.Scale (12.0f)));
+    EXPECT_EQ (calls[0].m_args[5], 2);
+    EXPECT_TRUE (TopNamed ("TextLeft").empty());
+
+    const TFontInfo raziro { 9, 10, 0, 0 };
+    gScoreFontLinks.raziroTextFont = &raziro;
+    for (const int set : { 0, 1 })
+    {
+        m_score.m_fontType = static_cast<std::int16_t> (set);
+        TLaidText styled ("ab", { 0, 1 }, { 0 });
+        m_artist.Clear();
+        styled.text.Draw();
+        std::vector<int> ids;
+        for (const auto& call : TopNamed ("SetFont"))
+            ids.push_back (static_cast<int> (call.m_args[0]));
+        ASSERT_FALSE (ids.empty());
+        for (const int id : ids)
+            EXPECT_EQ (id, set == 1 ? 9 : 1) << set;
+    }
+    m_score.m_fontType = 0;
 }

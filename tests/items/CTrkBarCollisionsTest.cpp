@@ -10,6 +10,7 @@
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
@@ -105,6 +106,33 @@ TEST_F (TrkBarCollisionsTest, DynamicBelowALowNote)
             item.GetBounds (oneLess);
             EXPECT_TRUE (note.OverlapsRect (oneLess));
         }
+    }
+}
+
+// The track-bar's re-run of the avoidance reaches this one through the
+// installed links and the preference: offsets cleared, then placed again.
+TEST_F (TrkBarCollisionsTest, RedoCollisionsRunsTheAvoidance)
+{
+    for (const bool on : { true, false })
+    {
+        SCOPED_TRACE (on);
+        gPrefs.m_collisions = on;
+        RawItems::TBytes dynamic = DynamicAt (256, 62);
+        reinterpret_cast<CDynamic&> (RawItems::Item (dynamic)).m_repelVOffset = 1000;
+        std::vector<CBarItem*> items =
+            Fill (TrkBar (0, 0), { Note (0, 256, QUARTER_NOTE_INDEX, 0, { { -12, 50, 0, 0, 0 } }), dynamic });
+
+        CTrkBarServices (TrkBar (0, 0)).RedoCollisions();
+
+        const int pushed = Pushed (*items[1]);
+        if (on)
+        {
+            EXPECT_GT (pushed, 0);
+            EXPECT_LE (pushed, CTrkBarCollisions::MAX_HEAD_STEPS * CTrkBarCollisions::STEP);
+            EXPECT_EQ (pushed % CTrkBarCollisions::STEP, 0);
+        }
+        else
+            EXPECT_EQ (pushed, 1000);
     }
 }
 

@@ -107,7 +107,7 @@ TEST_F (CRawNoteViewTest, VoicesHeadsAndVelocityBars)
     EXPECT_EQ (m_artist.Named ("DrawGlyph").size(), 2u);
 
     gChainView.rawHeads = false;
-    gChainView.editMidiData = true;
+    gEditMidiData = true;
     note->SelectPart (0);
     m_artist.Clear();
     note->Draw();
@@ -128,7 +128,7 @@ TEST_F (CRawNoteViewTest, PerformedBarSpan)
     note->SetClock (960);
     note->GetPart (0)->m_clocks = 1920 * 2;
     EXPECT_EQ (note->GetBarSpan(), 0);
-    gChainView.editMidiData = true;
+    gEditMidiData = true;
     EXPECT_EQ (note->GetBarSpan(), 2);
     gChainView.bars[1].lastOfSystem = true;
     EXPECT_EQ (note->GetBarSpan(), 1);
@@ -308,7 +308,7 @@ TEST_F (CRawNoteViewTest, VelocityBarHit)
     EXPECT_EQ (frame.getY(), m_staff.GetTopLineY (0) - h * 3 / 2);
     EXPECT_EQ (frame.getHeight(), h);
     EXPECT_FALSE (note->PointInside (frame.getCentre()));
-    gChainView.editMidiData = true;
+    gEditMidiData = true;
     EXPECT_TRUE (note->PointInside (frame.getCentre()));
     EXPECT_EQ (gHitPart, 1);
     EXPECT_EQ (gHitArea, HIT_AREA_TIMING);

@@ -8,6 +8,8 @@
 
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/RepaintLinks.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CNote.h"
 
@@ -207,7 +209,7 @@ TEST_F (TrkBarEditingTest, PlaceNoteCopyOfAHugeChord)
 namespace
 {
     // A task that records the track-bars it is asked to save.
-    class CSpanSavingTask : public CScoreTask
+    class CRangeSavingTask : public CScoreTask
     {
     public:
         bool SaveTrkBar (CTrkBar& trkBar) override
@@ -236,7 +238,7 @@ TEST_F (TrkBarEditingTest, DeleteHeadsInRange)
     Fill (TrkBar (0, 1), { TrkBarFixture::Note (0, 0, QUARTER, 0, { { -6, 60, 0, THeadPart::TIE_IN, 0 } }),
                            RawItems::Note (480, 256, QUARTER) });
     TrkBar (0, 2).LinkChain();
-    CSpanSavingTask task;
+    CRangeSavingTask task;
 
     CTrkBarEditing (TrkBar (0, 0)).DeleteHeadsInRange (task, 0, 480, 1920, VOICE_0);
 
@@ -252,6 +254,47 @@ TEST_F (TrkBarEditingTest, DeleteHeadsInRange)
     EXPECT_EQ (live (1), (std::vector<std::pair<int, int>> { { 480, note } }));
     EXPECT_EQ (task.saved, (std::vector<int> { 1 }));
     EXPECT_EQ (gCurTrkBar, &TrkBar (0, 2));
+}
+
+// A tied-into note deleted on its own takes its tie from the measure before,
+// whose track-bar the task saves first; the note the tie came from stays.
+TEST_F (TrkBarEditingTest, DeleteHeadsInRangeTakesTheTieIn)
+{
+    auto tie = RawItems::Spanner (TIE_OBJ, GetItemTypeInfo (TIE_OBJ).length, 480, 256, 1, 0, -6, -6, 60);
+    Fill (TrkBar (0, 0), { TrkBarFixture::Note (480, 256, HALF, 0, { { -6, 60, 0, THeadPart::TIE_OUT, 0 } }), tie });
+    Fill (TrkBar (0, 1), { TrkBarFixture::Note (0, 0, QUARTER, 0, { { -6, 60, 0, THeadPart::TIE_IN, 0 } }) });
+    CRangeSavingTask task;
+
+    CTrkBarEditing (TrkBar (0, 1)).DeleteHeadsInRange (task, 0, 0, 480, VOICE_0);
+
+    EXPECT_EQ (task.saved, (std::vector<int> { 0 }));
+    CBarItem* cursor = nullptr;
+    EXPECT_FALSE (TrkBar (0, 0).FindNextOfType (cursor, TIE_OBJ));
+    cursor = nullptr;
+    EXPECT_TRUE (TrkBar (0, 0).GetNextNote (cursor, VOICE_0));
+    cursor = nullptr;
+    EXPECT_FALSE (TrkBar (0, 1).GetNextNote (cursor, VOICE_0));
+}
+
+// Every live item of the track-bar is queued for repaint; the current
+// track-bar is the same afterwards.
+TEST_F (TrkBarEditingTest, RepaintItems)
+{
+    std::vector<RawItems::TBytes> records { RawItems::Note (0, 0, QUARTER), RawItems::Rest (480, 256, QUARTER),
+                                            RawItems::Note (960, 512, QUARTER) };
+    RawItems::SetDeleted (records[1]);
+    Fill (TrkBar (0, 1), records);
+    static int queued = 0;
+    queued = 0;
+    gRepaintLinks.addSelectionRect = [] (CScore*, int, const juce::Rectangle<int>&) { ++queued; };
+    gScore = &m_score;
+    TrkBar (0, 3).LinkChain();
+
+    CTrkBarEditing (TrkBar (0, 1)).RepaintItems();
+
+    EXPECT_EQ (queued, 2);
+    EXPECT_EQ (gCurTrkBar, &TrkBar (0, 3));
+    gScore = nullptr;
 }
 
 // The buffer conveniences: a record at a clock, copies and swaps of whole
