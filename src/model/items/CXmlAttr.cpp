@@ -98,15 +98,18 @@ const juce::String* CXmlAttr::Find (const juce::XmlElement& element, const char*
 
 namespace
 {
-    // The first bytes of a name (up to four) as one number, which tells
-    // most names apart without comparing their texts.
-    std::uint32_t NamePrefix (const char* name)
+    // A hash of a whole name (FNV-1a), which tells nearly every two names
+    // apart without comparing their texts.
+    std::uint32_t NameHash (const char* name)
     {
-        std::uint32_t prefix = 0;
-        for (int i = 0; i < 4 && name[i] != 0; ++i)
-            prefix |= static_cast<std::uint32_t> (static_cast<unsigned char> (name[i])) << (8 * i);
-        return prefix;
+        std::uint32_t hash = 2166136261u;
+        for (const char* c = name; *c != 0; ++c)
+            hash = (hash ^ static_cast<unsigned char> (*c)) * 16777619u;
+        return hash;
     }
+
+    // The bit of a name's hash in an element's mask of the names it has.
+    std::uint64_t NameBit (std::uint32_t hash) { return std::uint64_t { 1 } << (hash >> 26); }
 }
 
 // Walks the attributes by index, which for the few of an element costs less
@@ -125,22 +128,27 @@ CXmlAttr::CAttributes::CAttributes (const juce::XmlElement& element) : m_element
         if (i == MAX_INDEXED)
             return;
         m_names[i] = name.getCharPointer().getAddress();
-        m_prefixes[i] = NamePrefix (m_names[i]);
+        m_hashes[i] = NameHash (m_names[i]);
+        m_mask |= NameBit (m_hashes[i]);
         m_values[i] = &element.getAttributeValue (i);
     }
 }
 
-// From the attribute after the last one found, round to it.
+// A name whose bit is not in the mask is missing at once (most missing ones
+// are); otherwise the search runs from the attribute after the last one
+// found, round to it.
 const juce::String* CXmlAttr::CAttributes::Find (const char* name)
 {
     if (m_count < 0)
         return CXmlAttr::Find (m_element, name);
-    const std::uint32_t prefix = NamePrefix (name);
+    const std::uint32_t hash = NameHash (name);
+    if ((m_mask & NameBit (hash)) == 0)
+        return nullptr;
     for (int k = 0, i = m_next; k < m_count; ++k, ++i)
     {
         if (i == m_count)
             i = 0;
-        if (m_prefixes[i] == prefix && std::strcmp (m_names[i], name) == 0)
+        if (m_hashes[i] == hash && std::strcmp (m_names[i], name) == 0)
         {
             m_next = i + 1;
             return m_values[i];

@@ -99,10 +99,10 @@ public:
     // The attributes of one element, noted once for the many look-ups of a
     // reader: each is found without comparing texts of the framework's
     // strings. The attributes mostly come in the order the reader asks for
-    // them, so a search starts after the one found last, and a missing one
-    // costs a byte compared per attribute, mostly. An element with more
-    // attributes than the index holds is searched as it is. The element
-    // must not change while the index is used.
+    // them, so a search starts after the one found last; a missing one is
+    // mostly known at once from a mask of the names' hashes. An element
+    // with more attributes than the index holds is searched as it is. The
+    // element must not change while the index is used.
     class CAttributes
     {
     public:
@@ -124,7 +124,8 @@ public:
         int m_count = -1;       // attributes indexed, -1 when not indexed
         int m_next = 0;         // where the next search starts
         const char* m_names[MAX_INDEXED];
-        std::uint32_t m_prefixes[MAX_INDEXED];  // each name's first bytes
+        std::uint32_t m_hashes[MAX_INDEXED];    // each name's hash
+        std::uint64_t m_mask = 0;               // a bit per name hash present
         const juce::String* m_values[MAX_INDEXED];
     };
 

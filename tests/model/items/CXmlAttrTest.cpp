@@ -274,6 +274,18 @@ TEST (CXmlAttrTest, AttributeIndexFindsEveryNameInAnyOrder)
     EXPECT_FALSE (attributes.GetBool ("s", true));
     EXPECT_TRUE (attributes.GetBool ("missing", true));
 
+    // As many as it indexes: every name found asked from last to first,
+    // names next to them missing.
+    juce::XmlElement full ("F");
+    for (int i = 0; i < 32; ++i)
+        full.setAttribute ("n" + juce::String (i), i);
+    CXmlAttr::CAttributes indexed (full);
+    for (int i = 31; i >= 0; --i)
+    {
+        EXPECT_EQ (indexed.GetInt (("n" + juce::String (i)).toRawUTF8(), -1), i);
+        EXPECT_EQ (indexed.Find (("n" + juce::String (i + 32)).toRawUTF8()), nullptr);
+    }
+
     juce::XmlElement wide ("W");
     for (int i = 0; i < 40; ++i)
         wide.setAttribute ("a" + juce::String (i), i);
