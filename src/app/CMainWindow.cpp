@@ -1,5 +1,6 @@
 #include "app/CMainWindow.h"
 
+#include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/ContentComp.h"
@@ -81,6 +82,10 @@ CMainWindow::CMainWindow()
     gMainWindow = this;
     gContentComp = new ContentComp (*this);
     SetUpKeyMappings (*this);
+
+    // The main view's tooltips name the keys, which exist only now.
+    if (gMainView != nullptr)
+        gMainView->UpdatePanelButtons();
     setContentOwned (gContentComp, false);
     setMenuBar (gContentComp);
 
@@ -91,6 +96,11 @@ CMainWindow::CMainWindow()
     setResizeLimits (MIN_WIDTH, MIN_HEIGHT, 32000, 32000);
     addToDesktop();
     setVisible (true);
+
+    // The main view is the last stop of the keys; it could not take the
+    // focus while the window was hidden.
+    if (gMainView != nullptr && gMainView->isShowing())
+        gMainView->grabKeyboardFocus();
 
     if (savedFullScreen)
         setFullScreen (true);
@@ -195,8 +205,8 @@ bool CMainWindow::keyPressed (const juce::KeyPress& key)
         }
     }
 
-    // The main view's keys come with the main view.
-    return false;
+    // The rest go to the main view's key chain.
+    return gMainView != nullptr && gMainView->HandleKey (key);
 }
 
 // Plug-in windows are kept on top by the plug-in host, which is not built yet.

@@ -1,5 +1,7 @@
 #include "app/CRuler.h"
 
+#include "app/CScoreView.h"
+#include "model/score/CScore.h"
 #include "render/CArtist.h"
 
 namespace
@@ -124,6 +126,36 @@ void CRuler::DrawSegment (juce::Graphics& g, int origin, const TRulerPage& page,
         g.drawHorizontalLine (thickness - 1, static_cast<float> (thickness), along);
     else
         g.drawVerticalLine (thickness - 1, static_cast<float> (thickness), along);
+}
+
+// See the header.
+void CRuler::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::lightgrey);
+    g.setFont (10.0f);
+    CScore* score = gScore;
+
+    if (score == nullptr || gScoreView == nullptr)
+        return;
+
+    const CScore* main = gMainScore != nullptr ? gMainScore : score;
+    const bool inches = main->m_settings.numberSystem != 1;
+    TRulerPage page;
+    page.printPercent = score->m_printer.scale;
+    page.zoom = score->GetZoom();
+    page.pageWidth = score->GetPageWidth();
+    page.pageHeight = score->GetPageHeight();
+
+    for (int i = 0; i < gScoreView->GetNumPanes(); ++i)
+    {
+        const auto* pane = gScoreView->GetPagePane (i);
+
+        if (pane == nullptr)
+            continue;
+
+        const auto origin = getLocalPoint (pane, juce::Point<int>());
+        DrawSegment (g, m_bHorizontal ? origin.x : origin.y, page, inches);
+    }
 }
 
 // The height of the top ruler, the width of the side one.

@@ -22,6 +22,12 @@ public:
 
     // The marker position (-1 none).
     void SetMarker (int position) { m_marker = position; }
+    int GetMarker() const { return m_marker; }
+    bool IsHorizontal() const { return m_bHorizontal; }
+
+    // Light grey, then each page's segment of the shown score, from its
+    // page pane's origin, in centimetres or inches by the main score's unit.
+    void paint (juce::Graphics& g) override;
 
     // The length of one centimetre or inch in pixels on the screen, or on
     // the printer while printing.

@@ -1,5 +1,6 @@
 #include "app/ContentComp.h"
 
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
 #include "app/CommandInfo.h"
@@ -9,6 +10,7 @@
 #include "app/MainMenus.h"
 #include "app/StaverlyApp.h"
 #include "app/ShellSeams.h"
+#include "commands/CommandState.h"
 #include "notation/DragState.h"
 
 ContentComp* gContentComp = nullptr;
@@ -25,29 +27,23 @@ ContentComp::ContentComp (CMainWindow& window)
 
     SetSplashStatus (TRANS ("Creating Main View"));
 
-    m_pMainView = std::make_unique<juce::Component> ("Main View");
-    m_pMainView->setVisible (true);
+    // The main view publishes its tool panel, so that the palette commands
+    // registered after it are described with their names and keys.
+    m_pMainView = std::make_unique<CMainView>();
     addAndMakeVisible (m_pMainView.get());
-
-    // The tool panel lives in the main view; until it is built a stand-in
-    // lets the palette commands be described (and registered with their keys).
-    m_pToolPanel = std::make_unique<juce::Component> ("Tool Panel");
-    gToolPanel = m_pToolPanel.get();
 
     setWantsKeyboardFocus (true);
 }
 
-// Drops the look and feel the desktop's windows may still use, then the view.
+// Drops the view, then the look and feel the desktop's windows may still use.
 ContentComp::~ContentComp()
 {
+    m_pMainView = nullptr;
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 
     for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
         if (auto* component = juce::Desktop::getInstance().getComponent (i))
             component->sendLookAndFeelChange();
-
-    if (gToolPanel == m_pToolPanel.get())
-        gToolPanel = nullptr;
 
     if (gContentComp == this)
         gContentComp = nullptr;
@@ -56,9 +52,10 @@ ContentComp::~ContentComp()
 // A key release ends a held nudge.
 bool ContentComp::keyStateChanged (bool isKeyDown)
 {
-    if (! isKeyDown && gNudgeHeld)
+    if (! isKeyDown && (gNudgeHeld || gNudgeRepeat))
     {
         gNudgeHeld = false;
+        gNudgeRepeat = false;
         return true;
     }
 

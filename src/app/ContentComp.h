@@ -7,8 +7,7 @@
 class CMainWindow;
 
 // The main window's content: the menu-bar model and the command target of
-// the whole program, holding the main view over its whole area (an empty
-// component until the main view is built).
+// the whole program, holding the main view over its whole area.
 class ContentComp : public juce::Component,
                     public juce::MenuBarModel,
                     public juce::ApplicationCommandTarget
@@ -41,7 +40,6 @@ private:
     juce::StringArray m_menuNames;
     CMainWindow& m_window;
     std::unique_ptr<juce::Component> m_pMainView;
-    std::unique_ptr<juce::Component> m_pToolPanel;
     juce::StringArray m_spareNames;
     juce::TooltipWindow m_tooltips { this, 250 };
 };

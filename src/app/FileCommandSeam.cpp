@@ -3,7 +3,11 @@
 #include "app/CAlert.h"
 #include "app/CommandIds.h"
 #include "app/RoutingSeams.h"
+#include "commands/CommandRouter.h"
+#include "commands/EditMenuDispatch.h"
 #include "commands/FindNextError.h"
+#include "commands/NotesMenuDispatch.h"
+#include "commands/ScoreMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreFileOpen.h"
 #include "model/score/CScore.h"
@@ -129,6 +133,14 @@ void CarryOutFileCommand (int id)
 void InstallDesktopRoutes()
 {
     gRoutes.doFileCommand = CarryOutFileCommand;
+    gRoutes.doCommand = [] (int id, int parameter) { DoCommand (gOpenScores, id, parameter); };
+    gRoutes.doEditCommand = [] (int id, int parameter) { DoEditCommand (gOpenScores, id, parameter); };
+    gRoutes.doScoreCommand = [] (int id, int parameter) { DoScoreCommand (gOpenScores, id, parameter); };
+    gRoutes.doTracksCommand = [] (int id, int parameter) { DoTracksCommand (gOpenScores, id, parameter); };
+    gRoutes.doMeasuresCommand = [] (int id, int parameter) { DoMeasuresCommand (gOpenScores, id, parameter); };
+    gRoutes.doNotesCommand = [] (int id, int parameter) { DoNotesCommand (gOpenScores, id, parameter); };
+    gRoutes.doNavigationCommand = DoNavigationCommand;
+    gRoutes.exportAudio = ExportAudio;
     gRoutes.closeActiveTextEditor = CloseTextInputBox;
     gRoutes.findNextError = [] (bool range) {
         if (gScore != nullptr && FindNextError (*gScore, range))

@@ -1,7 +1,10 @@
 #include "app/ProgramGlobals.h"
 
 #include "app/CAlert.h"
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/CPagePane.h"
+#include "app/CScoreView.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
 #include "app/ShellSeams.h"
@@ -16,21 +19,33 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
+#include "items/CHitPoint.h"
 #include "items/ItemLinks.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
+#include "commands/NotesMenuDispatch.h"
+#include "notation/EditActionLinks.h"
+#include "commands/TaskMakers.h"
+#include "commands/TrackStateOps.h"
+#include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextLayout.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/score/CScoreTiming.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
@@ -87,6 +102,10 @@ void InstallProgramLinks()
         return CTrkBarKeys (trkBar).GetClefAndKey (position, row, clef, key, nullptr);
     };
     gSystemDrawLinks.secondMusicFont = &gGrooveMusicFont;
+    gTrackStaffLinks.applyClefChange = [] (CTrkBar& trkBar, int slot, int staff, int oldClef) {
+        CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
+    };
+    gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -110,10 +129,33 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
+    gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gEditActionLinks.editMarks = EditNoteMarks;
+    gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
+    gCommandLinks.pagePaneBounds = [] (int page) -> std::optional<juce::Rectangle<int>> {
+        if (auto* pane = CScoreView::GetValidPagePane (page))
+            return pane->getLocalBounds();
+        return std::nullopt;
+    };
+    gCommandLinks.repaintPagePane = [] (int page, juce::Rectangle<int> area) {
+        if (auto* pane = CScoreView::GetValidPagePane (page))
+            pane->repaint (area);
+    };
+    gSelectionViewLinks.repaintPageRects = RepaintPageRects;
+    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
+        std::vector<TUpdateRect> records;
+        for (const TPageRect& rect : rects)
+            records.push_back ({ rect.page, rect.x, rect.y, rect.width, rect.height });
+        RepaintPageRects (records.data(), static_cast<int> (records.size()));
+    };
     gScoreFontLinks.standardMusicFont = &gDefaultMusicFont;
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
+    gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
 }
 
 // Calls the reset of each module that owns program-wide globals, which
@@ -136,6 +178,9 @@ void ResetProgramGlobals()
     ResetTrkBarGlobals();
     ResetItemLinks();
     ResetTextDrag();
+    ResetExpressionDrag();
+    ResetTextLayoutGlobals();
+    ResetTimingLinks();
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
@@ -162,15 +207,22 @@ void ResetProgramGlobals()
     ResetTaskLinks();
     ResetScoreAccessors();
     ResetSelectionLinks();
+    ResetPlacementLinks();
     ResetCollisionLinks();
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
+    ResetOttavaLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetDocumentSeams();
+    ResetCommandState();
+    ResetEditActionLinks();
+    ResetCommandLinks();
+    ResetTaskMakers();
+    ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();
@@ -182,6 +234,7 @@ void ResetProgramGlobals()
     ResetShellSeams();
     ResetRoutingSeams();
     ResetMainWindowGlobals();
+    ResetMainViewGlobals();
     CKeyLayer::Reset();
     ResetCursorGlobals();
     ResetMarkMetrics();

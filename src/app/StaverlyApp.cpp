@@ -8,6 +8,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/StartupFonts.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/CListWnd.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
@@ -77,6 +78,7 @@ StaverlyApp::StaverlyApp() = default;
 StaverlyApp::~StaverlyApp()
 {
     stopTimer();
+    m_pListWindow = nullptr;
     delete gMainWindow;
     gMainWindow = nullptr;
     CMeasureGraphics::Release();
@@ -149,6 +151,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
         gPrefs.m_syncDevice.clear();   // no MIDI output is known until the audio engine exists
 
     new CMainWindow();
+    m_pListWindow = std::make_unique<CListWnd>();
 
     if (gSplash != nullptr)
     {

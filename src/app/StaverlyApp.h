@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class CListWnd;
+
 class CInstanceLink;
 
 // The application object: start-up in a fixed order (preferences, splash,
@@ -46,6 +48,8 @@ private:
     void OpenCommandLineFiles (const juce::String& commandLine);
 
     std::unique_ptr<CInstanceLink> m_pInstanceLink;
+    // The event list window, made with the main window, hidden until shown.
+    std::unique_ptr<CListWnd> m_pListWindow;
 };
 
 // The program's version, copied into every new score: version word, the

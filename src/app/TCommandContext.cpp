@@ -6,6 +6,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/TChainView.h"
 #include "platform/DataFolders.h"
 
 #include "commands/DocumentSeams.h"

@@ -19,6 +19,9 @@ public:
     bool IsRunning() const { return m_bRun; }
     bool IsMidiInputOn() const { return m_bMidiInput; }
 
+    // No more input is taken from the devices (before the engine goes).
+    void StopMidiInput() { m_bMidiInput = false; }
+
     // The flags as construction leaves them.
     void ResetFlags();
 

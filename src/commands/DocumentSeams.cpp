@@ -1,11 +1,11 @@
 #include "commands/DocumentSeams.h"
 
 int gLastCommand = -1;
-bool gEditMidiData = false;
 bool gAutoSaving = false;
 int gClipboardSize = 0;
 bool gQuitting = false;
 bool gRedoPitches = false;
+bool gOpeningScore = false;
 
 std::function<TSelectionSummary (const CScore&)> gSelectionSummary;
 std::function<TPartsSummary (const CScore&)> gPartsSummary;
@@ -26,11 +26,11 @@ TPartsSummary GetPartsSummary (const CScore& score)
 void ResetDocumentSeams()
 {
     gLastCommand = -1;
-    gEditMidiData = false;
     gAutoSaving = false;
     gClipboardSize = 0;
     gQuitting = false;
     gRedoPitches = false;
+    gOpeningScore = false;
     gSelectionSummary = nullptr;
     gPartsSummary = nullptr;
 }

@@ -14,8 +14,8 @@ class CScore;
 
 // The id of the last repeatable command; -1 for none.
 extern int gLastCommand;
-// MIDI-data editing is on (the Edit menu's "Edit MIDI Data").
-extern bool gEditMidiData;
+// MIDI-data editing (gEditMidiData) is kept with the chain view
+// (model/score/TChainView), which drawing reads.
 // An automatic save is being written.
 extern bool gAutoSaving;
 // The bytes on the edit clipboard; it holds data when above 0.
@@ -24,6 +24,8 @@ extern int gClipboardSize;
 extern bool gQuitting;
 // The Redo Pitches mode takes pitches from the MIDI keyboard.
 extern bool gRedoPitches;
+// A score file is being read (OpenScoreFile sets it meanwhile).
+extern bool gOpeningScore;
 
 // What the shell needs of a score's selection: the number of selected
 // items and notes, whether the first item has an inspector page, the

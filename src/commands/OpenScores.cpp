@@ -12,6 +12,7 @@
 #include <memory>
 
 TOpenScores gOpenScores;
+TOpenScoreViews gOpenScoreViews;
 
 namespace
 {
@@ -25,6 +26,20 @@ namespace
         ++list.count;
         gScore = score;
         gMainScore = score;
+    }
+
+    // The views show the current score, or that none is left.
+    void TellViews (const TOpenScores& list)
+    {
+        if (list.current >= 0 && gScore != nullptr)
+        {
+            if (gOpenScoreViews.scoreShown != nullptr)
+                gOpenScoreViews.scoreShown (*gScore);
+        }
+        else if (gOpenScoreViews.noScoreShown != nullptr)
+        {
+            gOpenScoreViews.noScoreShown();
+        }
     }
 
     // Deletes a score, forgetting it as the shown and the main score.
@@ -67,7 +82,9 @@ bool OpenScoreFile (TOpenScores& list, const juce::File& file, bool addToRecent)
         return false;
 
     auto score = std::make_unique<CScore>();
+    gOpeningScore = true;
     const auto code = LoadScoreFile (*score, file);
+    gOpeningScore = false;
 
     if (code != ERROR_NONE)
     {
@@ -80,6 +97,7 @@ bool OpenScoreFile (TOpenScores& list, const juce::File& file, bool addToRecent)
     if (addToRecent)
         PutFirstInRecentFiles (file);
 
+    TellViews (list);
     return true;
 }
 
@@ -93,6 +111,7 @@ bool NewScore (TOpenScores& list)
     score->BuildStructure (1, 32, 0);
     AddAndShow (list, score.release());
     BuildNewScore (NewScoreChoices {});
+    TellViews (list);
     return true;
 }
 
@@ -117,6 +136,8 @@ void RemoveOpenScore (TOpenScores& list, int index)
         gScore = list.scores[static_cast<size_t> (list.current)];
         gMainScore = gScore;
     }
+
+    TellViews (list);
 }
 
 // Deletes the scores from the newest.
@@ -136,6 +157,7 @@ bool CloseAllScores (TOpenScores& list)
     }
 
     list.current = -1;
+    TellViews (list);
     gQuitting = false;
     return true;
 }
@@ -146,5 +168,12 @@ void ResetOpenScores()
     for (int i = 0; i < gOpenScores.count; ++i)
         DeleteScore (gOpenScores.scores[static_cast<size_t> (i)]);
 
+    const bool hadScores = gOpenScores.count > 0;
     gOpenScores = TOpenScores {};
+
+    // The views must not keep showing a deleted score.
+    if (hadScores)
+        TellViews (gOpenScores);
+
+    gOpenScoreViews = TOpenScoreViews {};
 }

@@ -20,6 +20,17 @@ struct TOpenScores
 
 extern TOpenScores gOpenScores;
 
+// What the open-score operations tell the views, which are built above this
+// layer: a score became the shown one (opened, made or the newest left after
+// a close), or none is left. Empty entries are skipped.
+struct TOpenScoreViews
+{
+    void (*scoreShown) (CScore& score) = nullptr;
+    void (*noScoreShown)() = nullptr;
+};
+
+extern TOpenScoreViews gOpenScoreViews;
+
 // Opens a score file into the list: refuses a file already open ("<name>
 // is already open.") and a full list; reads it with the reader its
 // extension chooses, showing a failure under "File Open Error"; makes the
@@ -42,5 +53,6 @@ void RemoveOpenScore (TOpenScores& list, int index);
 // gQuitting while it closes.
 bool CloseAllScores (TOpenScores& list);
 
-// Deletes every listed score and empties the list (the shown score with it).
+// Deletes every listed score and empties the list (the shown score with it);
+// the view links are removed.
 void ResetOpenScores();

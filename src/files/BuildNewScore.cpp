@@ -1,8 +1,11 @@
 #include "files/BuildNewScore.h"
 
+#include "items/CTempo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/score/CScore.h"
+
+#include <algorithm>
 
 // The dialog's order mapped onto key codes.
 int NewScoreKeyCode (int keyIndex)
@@ -10,6 +13,21 @@ int NewScoreKeyCode (int keyIndex)
     if (keyIndex == 8)
         return 0;
     return keyIndex > 8 ? keyIndex - 1 : keyIndex;
+}
+
+// The chosen beats per minute of the beat unit, showing what the display
+// flags ask for, in the active set's tempo and metronome fonts.
+CTempo NewScoreTempo (const NewScoreChoices& choices)
+{
+    const bool dotted = (choices.tempoDisplay & CTempo::HAS_DOT) != 0;
+    CTempo tempo;
+    tempo.InitTempo (std::clamp (choices.tempoBpm * 100, CTempo::MIN_VALUE, CTempo::MAX_VALUE), choices.tempoBeatUnit, dotted);
+    if (choices.tempoDisplay != 0)
+    {
+        constexpr std::uint8_t displayBits = CTempo::SHOW_TEXT | CTempo::SHOW_METRO | CTempo::HAS_DOT | CTempo::HAS_PAREN;
+        tempo.m_flags1 = static_cast<std::uint8_t> ((tempo.m_flags1 & ~displayBits) | (choices.tempoDisplay & displayBits));
+    }
+    return tempo;
 }
 
 // The choices on the current score.
@@ -35,6 +53,9 @@ bool BuildNewScore (const NewScoreChoices& choices)
             SetScoreInfoText (block, 0, *texts[b]);
             score->SetTitleText (b, block);
         }
+        if (choices.fontSet != 0)
+            score->ChangeMusicFont (choices.fontSet);
+        score->SetOpeningTempo (NewScoreTempo (choices));
         score->SetAllMeters (choices.meterKind, choices.pickup);
         if (choices.keyIndex != 0)
             score->SetAllKeySigs (NewScoreKeyCode (choices.keyIndex), choices.keyOption != 0);

@@ -1,5 +1,7 @@
 #include "files/ScoreRepairs.h"
 
+#include "items/CHitPoint.h"
+#include "items/CExpression.h"
 #include "items/CSlur.h"
 #include "model/items/FileVersion.h"
 #include "model/items/CTrkBar.h"
@@ -12,6 +14,7 @@
 #include "model/items/TemplatePreview.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -56,8 +59,51 @@ namespace
         return head;
     }
 
+    // A hit point found in a track-bar (older files kept them there) joins
+    // the score's list at the time of its clock, titled "Hit n" when it has
+    // no title, and leaves the track-bar. The measures' times are computed
+    // for the first one (the timing pass proper runs after the walk).
+    void MoveHitPointToScore (CScore& score, int bar, CBarItem& item, bool& timed)
+    {
+        item.m_flags |= BAR_ITEM_DELETED;
+        if (item.m_length < CHitPoint::RECORD_LENGTH)
+            return;
+        if (! timed)
+        {
+            score.RecalcTiming();
+            timed = true;
+        }
+        CHitPoint point;
+        std::memcpy (static_cast<void*> (&point), &item, sizeof (CHitPoint));
+        point.SetLength (CHitPoint::RECORD_LENGTH);
+        point.m_flags = static_cast<std::uint8_t> (point.m_flags & ~BAR_ITEM_DELETED);
+        point.m_videoPosition = score.GetClockTime (bar, point.m_clock);
+        if (point.GetTitle().isEmpty())
+            point.SetTitle ("Hit " + juce::String (score.GetNumHitPoints() + 1));
+        score.AddHitPoint (point);
+    }
+
+    // A tempo expression, or one extracted on all tracks, belongs to its
+    // measure's bar-level items: a copy goes there and this one is deleted.
+    void MoveExpressionToBar (CTrkBar& trkBar, CBarItem& item)
+    {
+        if (item.m_length < CExpression::RECORD_LENGTH)
+            return;
+        const auto& expression = static_cast<const CExpression&> (item);
+        if (expression.GetExprKind() != CExpression::TEMPO_CHANGE && ! expression.HasFlag2 (CExpression::ALL_TRACKS))
+            return;
+        CBar* bar = trkBar.GetBar();
+        if (bar == nullptr)
+            return;
+        item.m_flags = static_cast<std::uint8_t> (item.m_flags | BAR_ITEM_DELETED);
+        if (CBarItem* copy = bar->AddBarItem (item))
+            copy->m_flags = static_cast<std::uint8_t> (copy->m_flags & ~BAR_ITEM_DELETED);
+        else
+            item.m_flags = static_cast<std::uint8_t> (item.m_flags & ~BAR_ITEM_DELETED);
+    }
+
     // The items of one track-bar, then its deleted items purged.
-    void RepairTrkBar (CTrack& track, CTrkBar& trkBar)
+    void RepairTrkBar (CScore& score, int bar, CTrack& track, CTrkBar& trkBar, bool& timed)
     {
         CItemArray* buffer = trkBar.GetItems();
         if (buffer == nullptr)
@@ -66,21 +112,22 @@ namespace
         CBarItem* cursor = nullptr;
         while (trkBar.FindNextOfType (cursor, ANY_ITEM_TYPE))
         {
+            if (gFileVersion < ScoreRepairs::VOICE_CHANNEL_VERSION)
+                cursor->ConvertVoiceToChannel (track);
             if (cursor->m_type == NOTE_OBJ && gFileVersion < ScoreRepairs::NOTE_MUTE_VERSION
                 && cursor->m_length > OLD_MUTE_BYTE && (cursor->GetBytes()[OLD_MUTE_BYTE] & OLD_MUTE_BIT) != 0)
                 cursor->m_flags = static_cast<std::uint8_t> (cursor->m_flags & ~BAR_ITEM_MUTE);
             if (cursor->m_type == NOTE_OBJ || cursor->m_type == REST_OBJ)
                 cursor = RepairMarks (*buffer, cursor);
+            else if (cursor->m_type == HITPOINT_OBJ)
+                MoveHitPointToScore (score, bar, *cursor, timed);
             else if (cursor->m_type == KEYSIG_OBJ && track.m_aTonal != 0)
                 static_cast<CKeySig*> (cursor)->m_atonal = 1;
-            else if (cursor->m_type == SLUR_OBJ && cursor->m_length >= CSlur::RECORD_LENGTH)
-            {
-                auto& slur = static_cast<CSlur&> (*cursor);
-                if (gFileVersion < ScoreRepairs::SLUR_OFFSET_VERSION)
-                    slur.UpgradeOffsets (gFileVersion);
-                if (gFileVersion < ScoreRepairs::SLUR_CHANNEL_VERSION)
-                    slur.ConvertVoiceToChannel (track);
-            }
+            else if (cursor->m_type == EXPRESSION_OBJ)
+                MoveExpressionToBar (trkBar, *cursor);
+            else if (cursor->m_type == SLUR_OBJ && cursor->m_length >= CSlur::RECORD_LENGTH
+                     && gFileVersion < ScoreRepairs::SLUR_OFFSET_VERSION)
+                static_cast<CSlur&> (*cursor).UpgradeOffsets (gFileVersion);
         }
         trkBar.PurgeDeletedItems();
     }
@@ -93,13 +140,14 @@ void ScoreRepairs::RepairItems (CScore& score, int numTracks, int numBars)
     for (int b = 0; b < score.GetNumBars(); ++b)
         score.GetBar (b)->Recalc();
 
+    bool timed = false;
     const int tracks = std::min (numTracks, score.GetNumTracks());
     for (int t = 0; t < tracks; ++t)
     {
         CTrack& track = *score.GetTrack (t);
         const int bars = std::min (numBars, track.GetNumTrkBars());
         for (int b = 0; b < bars; ++b)
-            RepairTrkBar (track, *track.GetTrkBar (b));
+            RepairTrkBar (score, b, track, *track.GetTrkBar (b), timed);
     }
 
     AdoptEngraving (score);

@@ -16,15 +16,19 @@ namespace ScoreRepairs
     // Files before this version kept slur offsets against other reference
     // points (CSlur::UpgradeOffsets).
     constexpr int SLUR_OFFSET_VERSION = 1296;  // 5.16
-    // Files before this version stored a voice number where a slur's
-    // playback keeps its channel.
-    constexpr int SLUR_CHANNEL_VERSION = 1360; // 5.80
+    // Files before this version stored a voice number where slurs,
+    // dynamics and expressions keep their playback channel
+    // (CBarItem::ConvertVoiceToChannel).
+    constexpr int VOICE_CHANNEL_VERSION = 1360; // 5.80
 
     // The pass at the end of reading the root: relinks the score, recounts
-    // the measures, walks every track-bar below the root's counts (old muted
-    // notes unmuted, marks flagged removed dropped, old mark kinds converted, key signatures
-    // of atonal tracks marked, deleted items purged), recomputes bars and
-    // timing and makes sure one track draws bar numbers.
+    // the measures, walks every track-bar below the root's counts (old voice
+    // numbers made channels, old muted notes unmuted, marks flagged removed
+    // dropped, old mark kinds converted, key signatures of atonal tracks
+    // marked, hit points moved into the score's list, tempo expressions and
+    // those extracted on all tracks moved to their measure's bar-level items,
+    // deleted items purged), recomputes bars and timing and makes sure one
+    // track draws bar numbers.
     void RepairItems (CScore& score, int numTracks, int numBars);
 
     // The program's engraving (gEngraver) becomes the score's just read,

@@ -6,6 +6,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CScore.h"
@@ -93,6 +94,18 @@ namespace
         }
     }
 
+    // Old binary records: the fields the file stores big-endian or in the
+    // old unit, and the room the record grows by.
+    constexpr int OLD_COUNT_AT = 42;
+    constexpr int OLD_TEXT_OFFSETS_AT = 46;
+    constexpr int OLD_PLAYBACK_VALUES_AT = 74;
+    constexpr int OLD_PLAYBACK_AT = 50;
+    constexpr int OLD_CHILD_OFFSETS_AT = 82;
+    // Bends of files before this release of version 4.0 play their two
+    // offset clocks 10 early (both bytes 0xF6).
+    constexpr int OLD_OFFSET_CLOCKS_AT = 61;
+    constexpr int FIRST_TIMED_RELEASE = 2;
+
     // The files whose points keep their bar apart from their slot.
     constexpr int FIRST_BAR_POINT_VERSION = 1285;
     constexpr int LAST_BAR_POINT_VERSION = 1295;
@@ -129,6 +142,13 @@ CBendPoint& CBend::GetPoint (int i)
 const CBendPoint& CBend::GetPoint (int i) const
 {
     return reinterpret_cast<const CBendPoint*> (GetBytes() + RECORD_LENGTH)[i];
+}
+
+// The linked bend's part offsets, or none.
+void CBend::CopyChildOffset (const CBend* other)
+{
+    for (int i = 0; i < NUM_CHILD_OFFSETS; ++i)
+        m_childOffsets[i] = other != nullptr ? other->m_childOffsets[i] : static_cast<std::int16_t> (0);
 }
 
 // Ten bytes into point 0.
@@ -300,7 +320,7 @@ int CBend::GetShapePoints (juce::Point<int>* points, int capacity)
         const CBendPoint& p = GetPoint (i - 1);
         const int s = m_slot + p.m_slot;
         const int bar = s >= 0 ? s / 1024 : 0;
-        points[i].x = BeamSlotToX (bar, s - bar * 1024) + shift;
+        points[i].x = ChainBarSlotToX (bar, s - bar * 1024) + shift;
         points[i].y = start.y + (staff != nullptr ? staff->ScaleFont (p.m_vOffset, row) : 0);
     }
     if (m_type == BEND_OBJ && (m_kind == PRE_BEND || m_kind == PRE_BEND_RELEASE || m_kind == PRE_BEND_HOLD))
@@ -325,8 +345,9 @@ void CBend::DrawShape (const juce::Point<int>* points, int count)
     if (gRaziroFontSetActive)
         thickness *= 1.25f;
     const float arrow = static_cast<float> (static_cast<int> (staff->GetFontSize (row)));
-    if (InPartScore() && ! gPrinting
-        && std::any_of (std::begin (m_childOffsets), std::end (m_childOffsets), [] (std::int16_t v) { return v != 0; }))
+    const bool connector = InPartScore() && ! gPrinting
+        && std::any_of (std::begin (m_childOffsets), std::end (m_childOffsets), [] (std::int16_t v) { return v != 0; });
+    if (connector)
         gArtist->SetColour (juce::Colour (PART_OFFSET_COLOUR));
 
     gArtist->PushFont();
@@ -403,6 +424,8 @@ void CBend::DrawShape (const juce::Point<int>* points, int count)
         gTextAnchorY = p.y;
     }
     gArtist->PopFont();
+    if (connector)
+        DrawPartConnector (thickness);
 }
 
 // ---------------------------------------------------------------------------
@@ -623,26 +646,32 @@ void CBend::Ops::SetNoteLinkIn (CBend& self, CBarItem& note, bool linked, int pa
 // Sets or clears the start note's mark.
 void CBend::Ops::SetNoteLinkOut (CBend& self, CBarItem& note, bool linked, int part) { SetBendMark (self, note, part, false, linked); }
 
-// Copies the 32-byte record out.
+// Copies the 32-byte record out; a pedal answers 2, the others 1.
 int CBend::Ops::GetPlayback (const CBend& self, TPlayback& out)
 {
     out = self.m_playback;
-    return 1;
+    return self.m_type == PEDAL_OBJ ? 2 : 1;
 }
 
 // Copies 32 bytes in.
 void CBend::Ops::SetPlayback (CBend& self, const TPlayback& in) { self.m_playback = in; }
 
-// The bar, clocks, slot, voice and record; 2 for a pedal, else 1.
-int CBend::Ops::GetPlaybackEvent (CBend& self, CTrkBar& trkBar, TPlaybackRequest& request)
+// A bend plays through its record alone: where it stands and the record.
+int CBend::FillPlaybackSpan (CTrkBar& trkBar, TPlaybackRequest& request) const
 {
     request.bar = trkBar.GetResolvedBarIndex();
-    request.startClock = self.m_clock + self.m_playback.m_offsetClock[0];
+    request.startClock = m_clock + m_playback.m_offsetClock[0];
     request.startClock2 = request.startClock;
-    request.slot = self.m_slot;
-    request.voice = self.GetVoice();
-    request.playback = self.m_playback;
-    return self.m_type == PEDAL_OBJ ? 2 : 1;
+    request.slot = m_slot;
+    request.voice = GetVoice();
+    request.playback = m_playback;
+    return 1;
+}
+
+// The span of the bend (a pedal adds its end, see CPedal).
+int CBend::Ops::GetPlaybackEvent (CBend& self, CTrkBar& trkBar, TPlaybackRequest& request)
+{
+    return self.FillPlaybackSpan (trkBar, request);
 }
 
 // ---------------------------------------------------------------------------
@@ -737,5 +766,60 @@ void CBend::Ops::ReadXml (CBend& self, const juce::XmlElement& element)
         std::memcpy (self.GetBytes() + RECORD_LENGTH + i * POINT_LENGTH, &point, sizeof (point));
     }
     self.m_numPoints = static_cast<std::int16_t> (n);
+    self.SetLength (GetSize (self));
+}
+
+// ---------------------------------------------------------------------------
+// Records of the older binary files.
+
+// After the line part: the point count and playback values big-endian, the
+// text offsets and the points' offsets in the old unit; records before
+// version 4.0 had no playback record, none had the part offsets. A count
+// the record cannot hold is cut to what it holds.
+void CBend::Ops::SwapMacFields (CBend& self, int fileVersion, int capacity)
+{
+    CTieType::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    SwapRecordShorts (self, OLD_COUNT_AT, 1, capacity);
+    RescaleRecordShorts (self, OLD_TEXT_OFFSETS_AT, 2, capacity);
+    if (fileVersion >= FILE_VERSION_4_0)
+        SwapRecordShorts (self, OLD_PLAYBACK_VALUES_AT, 4, capacity);
+    else if (! self.InsertBytes (OLD_PLAYBACK_AT, static_cast<int> (sizeof (TPlayback)), capacity))
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+    if (! self.InsertBytes (OLD_CHILD_OFFSETS_AT, NUM_CHILD_OFFSETS * 2, capacity))
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+    const int room = (std::min (static_cast<int> (self.m_length), capacity) - RECORD_LENGTH) / POINT_LENGTH;
+    const int n = std::clamp (static_cast<int> (self.m_numPoints), 0, std::max (0, room));
+    self.m_numPoints = static_cast<std::int16_t> (n);
+    for (int i = 0; i < n; ++i)
+    {
+        const int at = RECORD_LENGTH + i * POINT_LENGTH;
+        SwapRecordShorts (self, at + 2, 1, capacity);
+        RescaleRecordShorts (self, at + 4, 3, capacity);
+    }
+    AddToBendField (self.m_txVOffset, -32);
+    self.m_subType = 0;
+    self.SetLength (RECORD_LENGTH + POINT_LENGTH * n);
+}
+
+// The common widening; records of files before release 2 of version 4.0
+// play both offset clocks 10 early. The length follows the points.
+void CBend::Ops::UpgradeMacRecord (CBend& self, int fileVersion, int capacity)
+{
+    CTieType::Ops::UpgradeMacRecord (self, fileVersion, capacity);
+    if (capacity < RECORD_LENGTH || self.m_length < RECORD_LENGTH)
+        return;
+    if (fileVersion < FILE_VERSION_4_0 || (fileVersion == FILE_VERSION_4_0 && gBinaryRelease < FIRST_TIMED_RELEASE))
+    {
+        self.GetBytes()[OLD_OFFSET_CLOCKS_AT] = 0xF6;
+        self.GetBytes()[OLD_OFFSET_CLOCKS_AT + 1] = 0xF6;
+    }
     self.SetLength (GetSize (self));
 }

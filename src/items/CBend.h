@@ -101,6 +101,13 @@ struct CBend : CTieType
     // amount was chosen (the caller keeps the undo step).
     bool ChooseAmount (juce::Point<int> point, int handle);
 
+    // Given another bend of the family (a linked part's), takes its four
+    // part offsets; given none, clears them.
+    void CopyChildOffset (const CBend* other);
+    // Fills a playback request: the track-bar's bar, the start clock with
+    // the record's offset (twice), slot, voice and the record; answers 1.
+    int FillPlaybackSpan (CTrkBar& trkBar, TPlaybackRequest& request) const;
+
     // The offsets with the part offsets added in a part score.
     void GetBendOffsets (int& startH, int& startV, int& endH, int& endV) const;
     // Start, the points and end (for a slide start, midpoint and end);
@@ -131,6 +138,8 @@ struct CBend : CTieType
         static int GetPlaybackEvent (CBend& self, CTrkBar& trkBar, TPlaybackRequest& request);
         static void WriteXml (const CBend& self, juce::XmlElement& element);
         static void ReadXml (CBend& self, const juce::XmlElement& element);
+        static void SwapMacFields (CBend& self, int fileVersion, int capacity);
+        static void UpgradeMacRecord (CBend& self, int fileVersion, int capacity);
     };
 };
 

@@ -79,6 +79,13 @@ struct CDynamic : CBarItem
     // A channel that held a voice number (files older than 1360) becomes
     // that voice's channel plus 1.
     void ConvertVoiceSlot (const CTrack& track);
+    // The track's volume controller, or a velocity when it has none.
+    void SetPlaybackFromTrack (const CTrack& track);
+    // Steps the offsets one unit at a time until the box's left edge and top
+    // reach (or step past) those of a box; gives up after MAX_NUDGE_STEPS
+    // steps each way. Answers whether both edges were reached.
+    bool NudgeOntoBox (const juce::Rectangle<int>& box);
+    static constexpr int MAX_NUDGE_STEPS = 4096;
 
     struct Ops : CBarItem::Ops
     {
@@ -100,6 +107,12 @@ struct CDynamic : CBarItem
         static int GetPlayVelocity (const CDynamic& self);
         static void ClearRepel (CDynamic& self);
         static void Repel (CDynamic& self, int dx, int dy);
+        static void UpdatePlayback (CDynamic& self, int track);
+        static void ConvertOldVersion (CDynamic& self, int version, int build);
+        static void ReadMacBody (CDynamic& self, CBinStream& stream, int capacity);
+        static void Drop (CDynamic& self, TDropState& drop);
+        static void SyncFromPart (CDynamic& self, const CBarItem& partItem);
+        static void ConvertVoiceToChannel (CDynamic& self, const CTrack& track);
         static void WriteXml (const CDynamic& self, juce::XmlElement& element);
         static void ReadXml (CDynamic& self, const juce::XmlElement& element);
     };

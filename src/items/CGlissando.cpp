@@ -6,10 +6,14 @@
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FileVersion.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/TDragStep.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreFonts.h"
 #include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
 #include "render/CArtist.h"
@@ -139,8 +143,9 @@ void CGlissando::DrawShape (const juce::Point<int>* points, int count)
     const CStaff* staff = gCurStaff;
     if (staff == nullptr || count < 3)
         return;
-    if (InPartScore() && ! gPrinting
-        && std::any_of (m_childOffsets, m_childOffsets + 4, [] (std::int16_t v) { return v != 0; }))
+    const bool connector = InPartScore() && ! gPrinting
+        && std::any_of (m_childOffsets, m_childOffsets + 4, [] (std::int16_t v) { return v != 0; });
+    if (connector)
         gArtist->SetColour (juce::Colour (PART_OFFSET_COLOUR));
     const int row = GetStaff();
     const juce::Point<int> p0 = points[0];
@@ -157,15 +162,32 @@ void CGlissando::DrawShape (const juce::Point<int>* points, int count)
                                 static_cast<float> (p2.y) - t, t);
     gTextAnchorX = p0.x;
     gTextAnchorY = p0.y;
-    if (m_hasText == 0)
-        return;
+    if (m_hasText != 0)
+        DrawText (p0, p2);
+    if (connector)
+        DrawPartConnector (std::max (1.0f, static_cast<float> (static_cast<int> (staff->Scale (16.0f, 0) / 16.0f))));
+}
+
+// The text along the line from p0 to p2, rotated by its angle, standing
+// halfway along it above the line.
+void CGlissando::DrawText (juce::Point<int> p0, juce::Point<int> p2)
+{
+    const CStaff* staff = gCurStaff;
+    const int row = GetStaff();
 
     const double angle = std::atan2 (p2.y - p0.y, p2.x - p0.x) * 180.0 / 3.14159;
     const double d = GlissLength (p0, p2);
     const int length = static_cast<int> (d);
     FillDefaults();
     gArtist->PushFont();
-    gArtist->SetFontInfo (m_font);
+    TFontInfo font = m_font;
+    if (gRaziroFontSetActive && gScoreFontLinks.raziroTextFont != nullptr)
+    {
+        // The groove set writes its texts in its own text face, a point larger.
+        font.m_id = gScoreFontLinks.raziroTextFont->m_id;
+        font.m_size = static_cast<std::int16_t> (font.m_size + 1);
+    }
+    gArtist->SetFontInfo (font);
     const juce::String text = GetText();
     const int w = gArtist->GetStringWidth (text);
     const int size = static_cast<int> (staff->GetFontSize (row));
@@ -184,6 +206,13 @@ void CGlissando::DrawShape (const juce::Point<int>* points, int count)
     y -= staff->ScaleFont (m_txVOffset, row);
     gArtist->DrawRotatedText (text, static_cast<float> (x), static_cast<float> (y), static_cast<int> (angle));
     gArtist->PopFont();
+}
+
+// The linked glissando's child offsets, or none.
+void CGlissando::CopyChildOffset (const CGlissando* other)
+{
+    for (int i = 0; i < NUM_CHILD_OFFSETS; ++i)
+        m_childOffsets[i] = other != nullptr ? other->m_childOffsets[i] : static_cast<std::int16_t> (0);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,4 +359,57 @@ void CGlissando::Ops::ReadXml (CGlissando& self, const juce::XmlElement& element
     if (element.hasAttribute ("text"))
         self.SetText (element.getStringAttribute ("text"));
     ReadShortListInto (element, "childOffsets", self.m_childOffsets, NUM_CHILD_OFFSETS);
+}
+
+// ---------------------------------------------------------------------------
+// Records of the older binary files.
+
+// After the line part: from version 4.0 on the text offsets (old unit) and
+// the font's id and size big-endian; the thickness was kept in quarters,
+// any style but 0 was wavy, and "has text" stood in the rhythmic bit.
+void CGlissando::Ops::SwapMacFields (CGlissando& self, int fileVersion, int capacity)
+{
+    CTieType::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    if (fileVersion >= FILE_VERSION_4_0)
+    {
+        RescaleRecordShorts (self, RecordPosition (self, &self.m_txHOffset), 2, capacity);
+        SwapRecordShorts (self, RecordPosition (self, &self.m_font), 2, capacity);
+    }
+    self.m_lineThickness = static_cast<std::uint8_t> (self.m_lineThickness * 4);
+    if (self.m_style != STRAIGHT)
+        self.m_style = WAVY;
+    self.m_hasText = static_cast<std::uint8_t> (self.m_pitchByte & RHYTHMIC);
+    self.SetLength (RECORD_LENGTH);
+}
+
+// Records before version 4.0 ended with the line part: what a glissando
+// adds starts empty, then takes the old program's look (a straight line of
+// thickness 16, "gliss." in the text font at 9).
+void CGlissando::Ops::UpgradeMacRecord (CGlissando& self, int fileVersion, int capacity)
+{
+    CTieType::Ops::UpgradeMacRecord (self, fileVersion, capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    if (fileVersion < FILE_VERSION_4_0)
+    {
+        // Inserting the glissando's bytes at the end of the line part and
+        // cutting the record to its size leaves them all zero.
+        std::memset (self.GetBytes() + BLOCK_END, 0, RECORD_LENGTH - BLOCK_END);
+        self.m_lineThickness = 16;
+        self.m_font = gTextFont;
+        self.m_font.m_size = DEFAULT_FONT_SIZE;
+        self.SetText (DEFAULT_TEXT);
+        self.m_style = STRAIGHT;
+    }
+    self.SetLength (RECORD_LENGTH);
+}
+
+// The font through the file's table; files before 1280 sized fonts larger.
+void CGlissando::Ops::ConvertOldFont (CGlissando& self, std::span<const TFontStorage> fontTable)
+{
+    self.m_font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, self.m_font.m_id));
+    if (gFileVersion < 1280)
+        self.m_font.m_size = static_cast<std::int16_t> (static_cast<int> (self.m_font.m_size * 0.7 + 0.5));
 }

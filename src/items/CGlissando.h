@@ -7,6 +7,9 @@
 
 #include "items/CTieType.h"
 #include "render/TFontInfo.h"
+#include "render/TFontStorage.h"
+
+#include <span>
 
 #pragma pack(push, 1)
 
@@ -46,6 +49,9 @@ struct CGlissando : CTieType
     void SetWavy (int style);
     // Fills in the text and font a glissando without them gets.
     void FillDefaults();
+    // Given a linked glissando (a part's), takes its five child offsets;
+    // given none, clears them.
+    void CopyChildOffset (const CGlissando* other);
 
     // The offsets with the child offsets added in a part score.
     void GetGlissandoOffsets (int& startH, int& startV, int& endH, int& endV) const;
@@ -53,6 +59,7 @@ struct CGlissando : CTieType
     int GetShapePoints (juce::Point<int>* points, int capacity);
     // The line and the text along it.
     void DrawShape (const juce::Point<int>* points, int count);
+    void DrawText (juce::Point<int> p0, juce::Point<int> p2);
 
     struct Ops : CTieType::Ops
     {
@@ -62,6 +69,9 @@ struct CGlissando : CTieType
         static void Delete (CGlissando& self);
         static void WriteXml (const CGlissando& self, juce::XmlElement& element);
         static void ReadXml (CGlissando& self, const juce::XmlElement& element);
+        static void SwapMacFields (CGlissando& self, int fileVersion, int capacity);
+        static void UpgradeMacRecord (CGlissando& self, int fileVersion, int capacity);
+        static void ConvertOldFont (CGlissando& self, std::span<const TFontStorage> fontTable);
     };
 };
 

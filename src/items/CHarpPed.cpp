@@ -2,6 +2,7 @@
 
 #include "items/ItemLinks.h"
 #include "items/ItemXmlReading.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/TDragStep.h"
@@ -200,4 +201,11 @@ void CHarpPed::Ops::ReadXml (CHarpPed& self, const juce::XmlElement& element)
     ReadByteListInto (element, "data", self.m_data, NUM_ENTRIES);
     ReadByteListInto (element, "ctrl", self.m_ctrl, NUM_ENTRIES);
     ReadByteListInto (element, "ctrlValue", self.m_ctrlValue, NUM_ENTRIES);
+}
+
+// The common fields, then the two offsets from the old unit.
+void CHarpPed::Ops::SwapMacFields (CHarpPed& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_hOffset), 2, capacity);
 }

@@ -66,6 +66,7 @@ struct CHarpPed : CBarItem
         static void SetPlayValue2 (CHarpPed& self, int index, int value);
         static void WriteXml (const CHarpPed& self, juce::XmlElement& element);
         static void ReadXml (CHarpPed& self, const juce::XmlElement& element);
+        static void SwapMacFields (CHarpPed& self, int fileVersion, int capacity);
     };
 };
 

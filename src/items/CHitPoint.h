@@ -9,6 +9,10 @@
 #include "model/items/TEnclosure.h"
 #include "render/TFontInfo.h"
 
+#include <vector>
+
+class CScore;
+
 #pragma pack(push, 1)
 
 struct CHitPoint : CBarItem
@@ -27,8 +31,32 @@ struct CHitPoint : CBarItem
     void SetTitle (const juce::String& title);
     juce::String GetTitle() const;
 
+    // Drawn as a marker (title, and the marker glyph with the grid) while the
+    // main score's time code has a row ("pos" not 0) or a grid, else as a box
+    // of title, bar:beat:tick and time code.
+    static bool UsesMarkerMode (const CScore& mainScore);
+    // "bar:beat:tick" of the record's clock in the current measure (bar
+    // counted from 1, beat from 1 in the measure's beat length).
+    juce::String GetBarBeatTick() const;
+
+    // The score file's "HitPoints" section: one "Hit" a hit point, written
+    // only when the score has hit points; reading appends what it finds.
+    static void WriteHitPoints (const CScore& score, juce::XmlElement& root);
+    static void ReadHitPoints (CScore& score, const juce::XmlElement& root);
+    // What the measure's time line asks: the times (ms) of a main score's hit
+    // points, and the drawing of one of them at a clock and slot of the
+    // current measure.
+    static std::vector<int> GetHitPointTimes (const CScore& mainScore);
+    static void DrawHitPointAt (const CScore& mainScore, int index, int clock, int slot);
+    // The bounds of hit point index at a clock and slot of the current
+    // measure (view units), for the measure's hit test; empty when there is
+    // no such hit point.
+    static juce::Rectangle<int> GetBoundsAt (const CScore& mainScore, int index, int clock, int slot);
+
     struct Ops : CBarItem::Ops
     {
+        static void Draw (CHitPoint& self);
+        static void GetBounds (const CHitPoint& self, juce::Rectangle<int>& bounds);
         static void EditAction (CHitPoint& self);
         static void MoveTo (CHitPoint& self, const TDragStep& step);
         static void StoreFont (CHitPoint& self, const TFontInfo& font);

@@ -2,7 +2,10 @@
 
 #include "items/ItemLinks.h"
 #include "items/ItemXmlReading.h"
+#include "model/items/CBinStream.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -52,7 +55,7 @@ namespace
         const CStaff* staff = gCurStaff;
         if (staff == nullptr)
             return line;
-        const int segment = std::clamp (gSpanSegment, 0, COttava::NUM_SEGMENTS - 1);
+        const int segment = std::clamp (gContinuation, 0, COttava::NUM_SEGMENTS - 1);
         const bool dragged = gDraggedItem == &ottava;
         line.f = static_cast<int> (staff->GetFontSize (0));
         if (segment == 0)
@@ -64,7 +67,7 @@ namespace
         const int s = static_cast<int> (staff->GetFontSize (row));
         const int product = v * s / 100;
         line.y = staff->GetTop (row) + product + (product > 0 && s > 6 ? 1 : 0);
-        line.endX = BeamSlotToX (ottava.m_endBar, ottava.m_endSlot) + (dragged ? OttavaUnits (gOttavaEndDrag) : 0);
+        line.endX = ChainBarSlotToX (ottava.m_endBar, ottava.m_endSlot) + (dragged ? OttavaUnits (gOttavaEndDrag) : 0);
         return line;
     }
 }
@@ -282,7 +285,7 @@ bool COttava::Ops::HitTestPart (COttava& self, juce::Point<int> point)
     else if (inside (HOOK_HANDLE))
         gHitPart = HOOK_HANDLE;
     else if (inside (WHOLE_ITEM_PART))
-        gHitPart = gSpanSegment >= 1 ? SEGMENT_HANDLE + std::min (gSpanSegment, NUM_SEGMENTS - 1) : WHOLE_ITEM_PART;
+        gHitPart = gContinuation >= 1 ? SEGMENT_HANDLE + std::min (gContinuation, NUM_SEGMENTS - 1) : WHOLE_ITEM_PART;
     else
         return false;
     return true;
@@ -315,6 +318,13 @@ void COttava::Ops::MoveTo (COttava& self, const TDragStep& step)
     }
     else if (h == HOOK_HANDLE && ! step.horizontal)
         AddToOttavaField (self.m_vOffset, step.dV);
+    else if (h == HOOK_HANDLE)
+    {
+        int bar = 0, slot = 0, offset = 0;
+        if (gItemLinks.barUnderPointer != nullptr && gCurTrkBar != nullptr
+            && gItemLinks.barUnderPointer (step, bar, slot, offset))
+            self.DragEndTo (bar - gCurTrkBar->GetResolvedBarIndex(), slot, offset);
+    }
 }
 
 // The header, the flags, the fields and the two lists ("chainNumber" stays out).
@@ -357,4 +367,28 @@ void COttava::Ops::ReadXml (COttava& self, const juce::XmlElement& element)
     self.m_endBar = static_cast<std::int16_t> (CXmlAttr::GetInt (element, "endBar", 0));
     ReadShortListInto (element, "lineXOffsets", self.m_lineXOffsets, NUM_SEGMENTS);
     ReadShortListInto (element, "lineVOffsets", self.m_lineVOffsets, NUM_SEGMENTS);
+}
+
+// The common fields; the flag byte from its top bits down (six flags, then
+// the kind); the two vertical offsets in the old unit, the pitch offset, end
+// slot and end clock big-endian; the pitch offset then follows the kind.
+void COttava::Ops::SwapMacFields (COttava& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    self.m_ottavaFlags = CBinStream::ReorderBitFields (self.m_ottavaFlags, { 1, 1, 1, 1, 1, 1, 2 });
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_vOffset), 2, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_pitchOffset), 3, capacity);
+    self.m_pitchOffset = static_cast<std::int16_t> (PitchOffsetOf (self.GetOttavaType()));
+}
+
+// The common drop; then no ottava is being dragged and the totals are spent.
+void COttava::Ops::Drop (COttava& self, TDropState& drop)
+{
+    CBarItem::Ops::Drop (self, drop);
+    if (gDraggedItem == &self)
+        gDraggedItem = nullptr;
+    gOttavaStartDrag = 0;
+    gOttavaEndDrag = 0;
 }

@@ -7,7 +7,6 @@
 // sounding pitch of the notes under it.
 
 #include "model/items/CBarItem.h"
-#include "model/items/ItemFieldOffsets.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -63,7 +62,8 @@ struct COttava : CBarItem
     void SetAllLineVOffsets (int value);
 
     // The box of a part on the current system (1 the sign, 2 the hook, any
-    // other the whole line), for segment gSpanSegment.
+    // other the whole line), on the system of the span being drawn
+    // (gContinuation: 0 the first, n the n-th one after it).
     void GetOttavaBounds (juce::Rectangle<int>& bounds, int part) const;
     // The end follows a drag to a bar and slot: nothing before the
     // ottava's bar; in its own bar at least MIN_END_SLOTS after its slot.
@@ -92,6 +92,8 @@ struct COttava : CBarItem
         static void MoveTo (COttava& self, const TDragStep& step);
         static void WriteXml (const COttava& self, juce::XmlElement& element);
         static void ReadXml (COttava& self, const juce::XmlElement& element);
+        static void SwapMacFields (COttava& self, int fileVersion, int capacity);
+        static void Drop (COttava& self, TDropState& drop);
     };
 };
 
@@ -99,11 +101,10 @@ struct COttava : CBarItem
 
 static_assert (sizeof (COttava) == COttava::RECORD_LENGTH);
 static_assert (std::is_trivially_copyable_v<COttava>);
-// The raw field positions the lower layers read are this record's.
-STAVERLY_ASSERT_OFFSET (COttava, m_ottavaFlags, OttavaField::KIND)
-STAVERLY_ASSERT_OFFSET (COttava, m_vOffset, OttavaField::V_OFFSET)
-STAVERLY_ASSERT_OFFSET (COttava, m_pitchOffset, OttavaField::PITCH_OFFSET)
-STAVERLY_ASSERT_OFFSET (COttava, m_endSlot, OttavaField::END_SLOT)
-STAVERLY_ASSERT_OFFSET (COttava, m_endBar, OttavaField::BAR_SPAN)
-STAVERLY_ASSERT_OFFSET (COttava, m_lineVOffsets, OttavaField::LINE_V_OFFSETS)
-static_assert (COttava::TYPE_SHIFT == OttavaField::TYPE_SHIFT && COttava::NUM_SEGMENTS == OttavaField::NUM_LINE_V_OFFSETS);
+STAVERLY_ASSERT_OFFSET (COttava, m_ottavaFlags, 20)
+STAVERLY_ASSERT_OFFSET (COttava, m_vOffset, 22)
+STAVERLY_ASSERT_OFFSET (COttava, m_pitchOffset, 26)
+STAVERLY_ASSERT_OFFSET (COttava, m_endSlot, 28)
+STAVERLY_ASSERT_OFFSET (COttava, m_endBar, 32)
+STAVERLY_ASSERT_OFFSET (COttava, m_lineXOffsets, 34)
+STAVERLY_ASSERT_OFFSET (COttava, m_lineVOffsets, 66)

@@ -25,6 +25,9 @@ struct CPageText : CText
 
     struct Ops : CText::Ops
     {
+        static void Draw (CPageText& self);
+        static bool HitTest (CPageText& self, juce::Point<int> point, int part);
+        static bool HitTestPart (CPageText& self, juce::Point<int> point);
         static bool IsOnPage (const CPageText& self, int page);
         static bool IsPageAnchored (const CPageText& self);
         static void Delete (CPageText& self);

@@ -1,6 +1,10 @@
 #include "items/CPedal.h"
 
+#include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/TPlaybackRequest.h"
+#include "model/score/CBar.h"
+#include "model/score/ScoreLinks.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CStaff.h"
 #include "render/CArtist.h"
@@ -16,6 +20,23 @@ namespace
     void AddToPedalField (std::int16_t& field, int delta)
     {
         field = static_cast<std::int16_t> (field + delta);
+    }
+
+    // The clock at a page x of a measure: the x as a position there, and
+    // that position's clock.
+    int PedalClockAtX (CBar& bar, int x)
+    {
+        return bar.PosToClock (bar.XToPos (x, false));
+    }
+
+    // The playback lengths of the measures from first up to (not with) last.
+    int PedalBarsLength (CScore* score, int first, int last)
+    {
+        int length = 0;
+        for (int b = first; b < last; ++b)
+            if (CBar* bar = GetScoreBar (score, b))
+                length += bar->GetLength();
+        return length;
     }
 
     // A thick line between two points.
@@ -182,6 +203,14 @@ void CPedal::Ops::GetBounds (const CPedal& self, juce::Rectangle<int>& bounds)
     const auto last = points[static_cast<std::size_t> (count - 1)];
     const int height = std::max (0, last.y - first.y + 2 * fs);
     bounds = { first.x, first.y - fs, std::max (0, last.x - first.x), height };
+    if (self.m_kind == WITH_SIGN)
+    {
+        // The sign or texts stand above the line, and "Tre Corde" runs on
+        // past the end: the boxes the handles give them are covered too.
+        bounds = bounds.getUnion ({ first.x, first.y - 2 * fs, 3 * fs, 2 * fs });
+        if (self.m_subType == UNA_CORDA)
+            bounds = bounds.getUnion ({ last.x, last.y - 2 * fs, 8 * fs, 2 * fs });
+    }
 }
 
 // The start, a kind 2's texts, the change points, then the line.
@@ -297,4 +326,107 @@ void CPedal::Ops::SetPlayValue (CPedal& self, int, int value)
 void CPedal::Ops::SetPlayValue2 (CPedal& self, int, int value)
 {
     self.m_playback.m_ctrlValue[0] = static_cast<std::uint8_t> (std::clamp (value, 0, MAX_CONTROLLER_VALUE));
+}
+
+// ---------------------------------------------------------------------------
+// Timing of the points.
+
+// See TPointTime: the start at its x in the pedal's bar, a change point
+// walked on bar by bar (stopped at the score's last bar on its last slot),
+// the end at the end point's x in the end bar.
+bool CPedal::TimePoint (CTrkBar& trkBar, int k, TPointTime& time)
+{
+    const int n = PointCount();
+    if (k < 0 || k > n + 1)
+        return false;
+    trkBar.LinkChain();
+    CScore* score = trkBar.GetScore();
+    const int first = trkBar.GetResolvedBarIndex();
+    const int numBars = GetScoreNumBars (score);
+    CBar* own = GetScoreBar (score, first);
+    if (own == nullptr || numBars <= 0)
+        return false;
+    time.value = 0;
+    if (k == 0)
+    {
+        time.bar = first;
+        time.clock = PedalClockAtX (*own, own->PosToXAbs (0, m_slot, m_startHOffset));
+        time.across = m_clock + m_playback.m_offsetClock[0];
+        time.value = m_playback.m_ctrlNum[0] != 0 ? m_playback.m_ctrlValue[0] : MAX_CONTROLLER_VALUE;
+        return true;
+    }
+    int bar = first;
+    int x = 0;
+    if (k == n + 1)
+    {
+        // The end point's x, measured on the measures themselves as the
+        // change points are.
+        bar = std::min (first + std::max (0, static_cast<int> (m_endBar)), numBars - 1);
+        x = own->PosToXAbs (bar - first, m_endSlot, m_endHOffset);
+    }
+    else
+    {
+        CBendPoint& point = GetPoint (k - 1);
+        int d = m_slot + point.m_slot;
+        while (d >= 1024)
+        {
+            if (bar >= numBars - 1)
+            {
+                // Past the score: the point stays on the last bar's last slot.
+                point.m_slot = static_cast<std::int16_t> ((bar - first) * 1024 + LAST_SLOT - m_slot);
+                d = LAST_SLOT;
+                break;
+            }
+            ++bar;
+            d -= 1024;
+        }
+        x = own->PosToXAbs (bar - first, std::max (0, d), m_startHOffset);
+    }
+    CBar* at = GetScoreBar (score, bar);
+    if (at == nullptr)
+        return false;
+    time.bar = bar;
+    time.clock = PedalClockAtX (*at, x);
+    time.across = time.clock + PedalBarsLength (score, first, bar);
+    return true;
+}
+
+// The bar, the clock in it and the value.
+bool CPedal::GetPointEvent (CTrkBar& trkBar, int k, int& bar, int& clock, int& value)
+{
+    TPointTime time;
+    if (! TimePoint (trkBar, k, time))
+        return false;
+    bar = time.bar;
+    clock = time.clock;
+    value = time.value;
+    return true;
+}
+
+// The clock from the start of the pedal's bar and the value.
+bool CPedal::GetPointClock (CTrkBar& trkBar, int k, int& clock, int& value)
+{
+    TPointTime time;
+    if (! TimePoint (trkBar, k, time))
+        return false;
+    clock = time.across;
+    value = time.value;
+    return true;
+}
+
+// The bend's span, and the end: its bar, its clock there and from the
+// pedal's bar on, and its position in the end bar; answers 2.
+int CPedal::Ops::GetPlaybackEvent (CPedal& self, CTrkBar& trkBar, TPlaybackRequest& request)
+{
+    self.FillPlaybackSpan (trkBar, request);
+    TPointTime end;
+    if (self.TimePoint (trkBar, self.PointCount() + 1, end))
+    {
+        request.endBar = end.bar;
+        request.endClock = end.clock;
+        request.endClockAcross = end.across;
+        if (CBar* bar = GetScoreBar (trkBar.GetScore(), end.bar))
+            request.endPos = bar->ClockToPos (end.clock, false);
+    }
+    return 2;
 }

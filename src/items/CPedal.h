@@ -30,6 +30,22 @@ struct CPedal : CBend
     static constexpr int MAX_CONTROLLER_VALUE = 127;
     // A pedal that ends in its own bar reaches at least this far.
     static constexpr int MIN_SLOTS = 300;
+    // The last slot of a bar, where a change point past the score stops.
+    static constexpr int LAST_SLOT = 1023;
+
+private:
+    // Where point k falls: bar index, clock in it, clock from the start of
+    // the pedal's bar, value.
+    struct TPointTime
+    {
+        int bar = 0;
+        int clock = 0;
+        int across = 0;
+        int value = 0;
+    };
+    bool TimePoint (CTrkBar& trkBar, int k, TPointTime& time);
+
+public:
 
     // Fills a new pedal of a kind at an insertion position; the record
     // must have room for one point.
@@ -43,12 +59,26 @@ struct CPedal : CBend
     // The hooks, line, notches, sign or texts.
     void DrawShape (const juce::Point<int>* points, int count);
 
+    // Start, change points and end: GetPointCount of them.
+    int GetPointCount() const { return PointCount() + 2; }
+    // Point k's (0 the start, 1 ... n the change points, n + 1 the end)
+    // bar, the clock in that bar and the controller value there (the
+    // stored value at the start, 127 without a controller, 0 later). A
+    // change point that runs past the score's last bar is moved onto slot
+    // 1023 of that bar. Makes the track-bar's position current; false for
+    // an index outside the points or without the measures.
+    bool GetPointEvent (CTrkBar& trkBar, int k, int& bar, int& clock, int& value);
+    // The same clocks counted from the start of the pedal's own bar (the
+    // playback lengths of the bars passed added).
+    bool GetPointClock (CTrkBar& trkBar, int k, int& clock, int& value);
+
     struct Ops : CBend::Ops
     {
         static void GetBounds (const CPedal& self, juce::Rectangle<int>& bounds);
         static bool HitTestPart (CPedal& self, juce::Point<int> point);
         static void MoveTo (CPedal& self, const TDragStep& step);
         static void Flip (CPedal& self, bool keep);
+        static int GetPlaybackEvent (CPedal& self, CTrkBar& trkBar, TPlaybackRequest& request);
         static int GetPlayController (const CPedal& self, int index);
         static int GetPlayControllerValue (const CPedal& self, int index);
         static void SetPlayValue (CPedal& self, int index, int value);

@@ -616,6 +616,9 @@ void CSlur::ConvertVoiceToChannel (const CTrack& track)
     m_playback.m_channel = static_cast<std::int8_t> (track.m_voices[c - 1].channel + 1);
 }
 
+// The slur's own conversion.
+void CSlur::Ops::ConvertVoiceToChannel (CSlur& self, const CTrack& track) { self.ConvertVoiceToChannel (track); }
+
 // All nine, or none.
 void CSlur::CopyChildOffset (const CSlur* other)
 {

@@ -103,6 +103,7 @@ struct CSlur : CTieType
 
     struct Ops : CTieType::Ops
     {
+        static void ConvertVoiceToChannel (CSlur& self, const CTrack& track);
         static void EditAction (CSlur& self);
         static void GetBounds (const CSlur& self, juce::Rectangle<int>& bounds);
         static bool OverlapsRect (const CSlur& self, const juce::Rectangle<int>& rect);

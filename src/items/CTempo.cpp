@@ -1,6 +1,11 @@
 #include "items/CTempo.h"
 
+#include "items/CTempoDrawing.h"
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
@@ -137,8 +142,107 @@ void CTempo::LinkOffsets (const CItemAltered* altered)
         *offsets[i] = static_cast<std::int16_t> (*offsets[i] + record->GetRecordInt16 (ItemAlteredField::VALUES + 2 * i));
 }
 
+// The four deltas from the main score's offsets, under the isReal flag.
+void CTempo::RecordAlteration() const
+{
+    RecordPartAlteration (*this, HasFlag2 (IS_REAL) ? 1 : 0,
+                          { m_hOffset - m_mainHOffset, m_vOffset - m_mainVOffset, m_metroHOffset - m_mainMetroHOffset,
+                            m_metroVOffset - m_mainMetroVOffset });
+}
+
 // ---------------------------------------------------------------------------
 // Dispatched operations.
+
+// Drawn by CTempoDrawing.
+void CTempo::Ops::DrawBody (CTempo& self, bool) { CTempoDrawing (self).Draw(); }
+
+// The whole mark with its parentheses.
+void CTempo::Ops::GetBounds (const CTempo& self, juce::Rectangle<int>& bounds)
+{
+    bounds = CTempoDrawing (const_cast<CTempo&> (self)).GetPartBounds (CTempoDrawing::WHOLE_MARK);
+}
+
+// 0 the text, 1 the metronome part, any other the whole mark.
+void CTempo::Ops::GetPartBounds (const CTempo& self, juce::Rectangle<int>& bounds, int part)
+{
+    const int which = part == CTempoDrawing::TEXT_PART || part == CTempoDrawing::METRONOME_PART ? part : CTempoDrawing::WHOLE_MARK;
+    bounds = CTempoDrawing (const_cast<CTempo&> (self)).GetPartBounds (which);
+}
+
+// The text or the metronome part (handle 1 when there is a text too).
+bool CTempo::Ops::HitTestPart (CTempo& self, juce::Point<int> point) { return CTempoDrawing (self).HitHandle (point); }
+// The handle test decides.
+bool CTempo::Ops::PointInside (CTempo& self, juce::Point<int> point) { return HitTestPart (self, point); }
+// A mark of the whole system lies in the measure's list.
+bool CTempo::Ops::IsTrackItem (const CTempo& self) { return ! self.HasFlag2 (IS_REAL); }
+
+// A part score keeps the move as an alteration; a moved metronome part
+// stays with its mark; otherwise the mark is placed where it was dropped.
+void CTempo::Ops::Drop (CTempo& self, TDropState& drop)
+{
+    const CScore* score = gChainScore;
+    if (score != nullptr && score->m_pParent != nullptr)
+    {
+        self.RecordAlteration();
+        return;
+    }
+    if (gHitPart != 0 && gHitPart != WHOLE_ITEM_PART)
+        return;
+    CBarItemPlacement (self).DropAt (drop);
+}
+
+// A moved metronome part leaves the mark where it is; the mark keeps its
+// height and takes the bar item's placement.
+CBarItem* CTempo::Ops::PlaceAt (CTempo& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (gHitPart != 0 && gHitPart != WHOLE_ITEM_PART)
+        return nullptr;
+    const std::int16_t height = self.m_vOffset;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed != nullptr)
+        placed->SetVOffset (height);
+    return placed;
+}
+
+// A mark placed past the end of its measure (slot 1024 or more) starts the
+// next measure, at the same x, unless its measure ends the system, is
+// covered by a multi-measure rest, or the next one belongs to such a rest.
+CBarItem* CTempo::Ops::MoveToBar (CTempo& self, const TItemPlace& place)
+{
+    TItemPlace target = place;
+    CScore* score = gChainScore;
+    CBar* bar = score != nullptr ? score->GetBar (place.m_bar) : nullptr;
+    CBar* next = score != nullptr ? score->GetBar (place.m_bar + 1) : nullptr;
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    const bool endsSystem = line == nullptr || bar->m_number >= line->m_firstBar + line->m_numBars - 1;
+    if (place.m_slot >= 1024 && bar != nullptr && next != nullptr && ! bar->IsHidden() && ! endsSystem
+        && next->m_multiBarAmount == 0 && ! next->IsHidden())
+    {
+        const int x = bar->PosToX (place.m_slot);
+        target.m_bar = place.m_bar + 1;
+        target.m_clock = 0;
+        target.m_slot = 0;
+        target.m_hOffset = next->GetItemXOffset (x, 0, nullptr);
+    }
+    return CBarItem::Ops::MoveToBar (self, target);
+}
+
+// Both fonts through the file's font table; files before 1280 had larger
+// sizes.
+void CTempo::Ops::ConvertOldFont (CTempo& self, std::span<const TFontStorage> fontTable)
+{
+    constexpr int SMALLER_FONTS_VERSION = 1280;
+    const bool older = gFileVersion < SMALLER_FONTS_VERSION;
+    const auto shrink = [] (int size) { return static_cast<int> (size * 0.7 + 0.5); };
+    for (TFontInfo* font : { &self.m_font, &self.m_metroFont })
+    {
+        font->m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, font->m_id));
+        if (older)
+            font->m_size = static_cast<std::int16_t> (shrink (font->m_size));
+    }
+    if (older)
+        self.m_musicFontSize = static_cast<std::uint8_t> (shrink (self.m_musicFontSize));
+}
 
 // See LinkOffsets.
 void CTempo::Ops::ApplyAlteredOffsets (CTempo& self, const CItemAltered& altered) { self.LinkOffsets (&altered); }

@@ -78,6 +78,9 @@ struct CTempo : CBarItem
     // Remembers the four offsets as the main score's; an alteration record's
     // first four values are then added to them.
     void LinkOffsets (const CItemAltered* altered);
+    // While a part score is shown, keeps the moves of this copy (its four
+    // offsets less the main score's) as a part alteration of the main score.
+    void RecordAlteration() const;
     // The quarter-note tempo the mark sets.
     int GetQuarterTempo() const;
 
@@ -91,6 +94,16 @@ struct CTempo : CBarItem
 
     struct Ops : CBarItem::Ops
     {
+        static void DrawBody (CTempo& self, bool continuation);
+        static void GetBounds (const CTempo& self, juce::Rectangle<int>& bounds);
+        static void GetPartBounds (const CTempo& self, juce::Rectangle<int>& bounds, int part);
+        static bool HitTestPart (CTempo& self, juce::Point<int> point);
+        static bool PointInside (CTempo& self, juce::Point<int> point);
+        static bool IsTrackItem (const CTempo& self);
+        static void Drop (CTempo& self, TDropState& drop);
+        static CBarItem* MoveToBar (CTempo& self, const TItemPlace& place);
+        static CBarItem* PlaceAt (CTempo& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
+        static void ConvertOldFont (CTempo& self, std::span<const TFontStorage> fontTable);
         static void EditAction (CTempo& self);
         static int GetHOffset (const CTempo& self);
         static int GetVOffset (const CTempo& self);

@@ -1,10 +1,17 @@
 #include "items/CText.h"
 
+#include "items/CTextLayout.h"
+#include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FileVersion.h"
+#include "model/items/HitState.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
 #include "notation/DragState.h"
 #include "render/FontTable.h"
 
@@ -204,8 +211,132 @@ void CText::LinkOffsets (const CItemAltered* altered)
     m_vOffset = static_cast<std::int16_t> (m_vOffset + record->GetRecordInt16 (ItemAlteredField::VALUES + 2));
 }
 
+// The two deltas from the main score's offsets, under the inConductor flag.
+void CText::RecordAlteration() const
+{
+    RecordPartAlteration (*this, m_inConductor, { m_hOffset - m_mainHOffset, m_vOffset - m_mainVOffset });
+}
+
 // ---------------------------------------------------------------------------
 // Dispatched operations.
+
+// Laid out and drawn (CTextLayout).
+void CText::Ops::DrawBody (CText& self, bool) { CTextLayout (self).Draw(); }
+
+// The page view edits the text in place.
+void CText::Ops::EditAction (CText& self)
+{
+    if (gItemLinks.editText)
+        gItemLinks.editText (self);
+}
+
+// The cached box, or a fresh layout; the layout caches a styled text's size
+// in the record.
+void CText::Ops::GetBounds (const CText& self, juce::Rectangle<int>& bounds)
+{
+    bounds = CTextLayout (const_cast<CText&> (self)).GetBounds();
+}
+
+// The inside or a corner handle.
+bool CText::Ops::HitTestPart (CText& self, juce::Point<int> point) { return CTextLayout (self).HitHandle (point); }
+// The handle test decides.
+bool CText::Ops::PointInside (CText& self, juce::Point<int> point) { return HitTestPart (self, point); }
+// Staff-bound texts lie in track-bars, system-wide ones in the measure's list.
+bool CText::Ops::IsTrackItem (const CText& self) { return self.IsStaffBound(); }
+
+// In a part score the horizontal distance joins hOffset and the move is
+// kept as an alteration; in the main score a text that is not a page item
+// is placed where it was dropped. Page items keep the offsets the drag
+// changed. The drag is over either way.
+void CText::Ops::Drop (CText& self, TDropState& drop)
+{
+    const CScore* score = gChainScore;
+    if (score != nullptr && score->m_pParent != nullptr)
+    {
+        if (! self.IsPageAnchored())
+            self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + gDragTextDX);
+        self.RecordAlteration();
+    }
+    else if (! self.IsPageAnchored())
+        CBarItemPlacement (self).DropAt (drop);
+    ResetTextDrag();
+}
+
+// Page texts never go into a measure. A system text or rehearsal mark of
+// the whole system copied (the copy modifier held) onto a track below the
+// system's first shown staff becomes a staff text of that track; otherwise
+// texts go where the bar item's placement puts them.
+CBarItem* CText::Ops::MoveToBar (CText& self, const TItemPlace& place)
+{
+    if (self.IsPageAnchored())
+        return nullptr;
+    const CScore* score = gChainScore;
+    const CBar* bar = score != nullptr ? const_cast<CScore*> (score)->GetBar (place.m_bar) : nullptr;
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    if (self.IsStaffBound() || ! gCopyDrag || line == nullptr || place.m_track <= line->GetFirstStaff())
+        return CBarItem::Ops::MoveToBar (self, place);
+    self.m_inConductor = 0;
+    CBarItem* copy = CBarItem::Ops::MoveToBar (self, place);
+    self.m_inConductor = 1;
+    return copy;
+}
+
+// Page texts are never placed into a measure; staff-bound texts take the
+// bar item's placement. A text of the whole system keeps its height; copied
+// (the copy modifier held) onto a track below the system's first shown
+// staff it becomes a staff text of that track.
+CBarItem* CText::Ops::PlaceAt (CText& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (self.IsPageAnchored())
+        return nullptr;
+    if (self.IsStaffBound())
+        return CBarItem::Ops::PlaceAt (self, start, end, drop);
+    CScore* score = gChainScore;
+    if (score == nullptr)
+        return nullptr;
+    TScoreContext probe = start;
+    score->HitTest ({ start.m_point[0], start.m_point[1] }, probe);
+    const CBar* bar = probe.GetBar (*score);
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    const bool toStaff = gCopyDrag && line != nullptr && probe.m_track > line->GetFirstStaff();
+    const std::int16_t height = self.m_vOffset;
+    if (toStaff)
+        self.m_inConductor = 0;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (toStaff)
+        self.m_inConductor = 1;
+    if (placed != nullptr && ! toStaff)
+        placed->SetVOffset (height);
+    return placed;
+}
+
+// Each font through the file's font table; files before 1280 had larger
+// sizes, line heights and ascents.
+void CText::Ops::ConvertOldFont (CText& self, std::span<const TFontStorage> fontTable)
+{
+    constexpr int SMALLER_FONTS_VERSION = 1280;
+    const bool older = gFileVersion < SMALLER_FONTS_VERSION;
+    const auto remap = [&] (TFontInfo& font) {
+        font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, font.m_id));
+        if (older)
+            font.m_size = static_cast<std::int16_t> (font.m_size * 0.7 + 0.5);
+    };
+    if (TFontInfo* single = self.GetSingleFont())
+    {
+        remap (*single);
+        return;
+    }
+    for (int i = 0; i < self.GetNumStyles(); ++i)
+        remap (self.GetStyle (i)->font);
+    if (! older)
+        return;
+    for (int j = 0; j < self.GetNumBreaks(); ++j)
+    {
+        TTextBreak* line = self.GetBreak (j);
+        line->height = static_cast<std::int16_t> (line->height * 0.8);
+        line->ascent = static_cast<std::int16_t> (line->ascent * 0.9);
+    }
+}
 
 // See LinkOffsets.
 void CText::Ops::ApplyAlteredOffsets (CText& self, const CItemAltered& altered) { self.LinkOffsets (&altered); }

@@ -99,12 +99,25 @@ struct CText : CBarItem
     int StyledLength (int numStyles, int numBreaks) const;
 
     bool IsStaffBound() const;
+    // While a part score is shown, keeps the moves of this copy (offsets
+    // less the main score's) as a part alteration of the main score.
+    void RecordAlteration() const;
     // Remembers the offsets as the main score's; an alteration record's
     // first two values are then added to them.
     void LinkOffsets (const CItemAltered* altered);
 
     struct Ops : CBarItem::Ops
     {
+        static void DrawBody (CText& self, bool continuation);
+        static void EditAction (CText& self);
+        static void GetBounds (const CText& self, juce::Rectangle<int>& bounds);
+        static bool HitTestPart (CText& self, juce::Point<int> point);
+        static bool PointInside (CText& self, juce::Point<int> point);
+        static bool IsTrackItem (const CText& self);
+        static void Drop (CText& self, TDropState& drop);
+        static CBarItem* MoveToBar (CText& self, const TItemPlace& place);
+        static CBarItem* PlaceAt (CText& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
+        static void ConvertOldFont (CText& self, std::span<const TFontStorage> fontTable);
         static int GetSize (const CText& self);
         static int GetKind (const CText& self);
         static void SetKind (CText& self, int kind);

@@ -194,7 +194,7 @@ void CTie::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
     else
         endOffset -= xOffset;
 
-    end.x = BeamSlotToX (m_endBar, m_endSlot);
+    end.x = ChainBarSlotToX (m_endBar, m_endSlot);
     if (endOffset != 0)
         end.x += static_cast<int> (staff->Scale (static_cast<float> (endOffset), row) * 0.0625f);
     const int yOffset = IsAbove() ? startV - gEngraver.tieYOffset : startV + gEngraver.tieYOffset;

@@ -7,7 +7,9 @@
 #include "items/CTie.h"
 #include "items/CTuplet.h"
 #include "items/ItemXmlReading.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/OldRecordReading.h"
 #include "model/score/CScore.h"
 #include "notation/CNote.h"
 #include "model/items/CTrkBar.h"
@@ -131,6 +133,21 @@ namespace
 bool CTieType::InPartScore()
 {
     return gChainScore != nullptr && gChainScore->m_pParent != nullptr;
+}
+
+// From the main score's start (its slot and start offsets) to the anchor.
+void CTieType::DrawPartConnector (float thickness) const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return;
+    const int row = GetStaff();
+    const float size = staff->GetFontSize (row);
+    const int x = ChainSlotToX (m_slot) + static_cast<int> (staff->Scale (static_cast<float> (m_startHOffset), 0) / 16.0f);
+    const int v = static_cast<int> (static_cast<float> (m_startVOffset) * size / 100.0f);
+    const int y = staff->GetTop (row) + v + (v > 0 && size > 6.0f ? 1 : 0);
+    gArtist->DrawStyledLine (static_cast<float> (x), static_cast<float> (y), static_cast<float> (gTextAnchorX),
+                             static_cast<float> (gTextAnchorY), STYLE_DOTTED, thickness);
 }
 
 // Scale (length) / 16 truncated; three quarters on the small rows.
@@ -346,7 +363,7 @@ void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
     if (startH != 0)
         start.x += static_cast<int> (staff->Scale (static_cast<float> (startH), row) * 0.0625f);
     start.y = staff->PosToY (GetSPos (false), row, startV);
-    end.x = BeamSlotToX (m_endBar, m_endSlot) + static_cast<int> (staff->Scale (static_cast<float> (endH), row) * 0.0625f);
+    end.x = ChainBarSlotToX (m_endBar, m_endSlot) + static_cast<int> (staff->Scale (static_cast<float> (endH), row) * 0.0625f);
     end.y = staff->PosToY (GetSPos (true), GetEndStaffBits(), endV);
 }
 
@@ -545,7 +562,7 @@ bool CTieType::PlaceOnNotes (const TSpannerDrop& drop)
         m_endSlot = endNote->m_slot;
         SetEndStaffBits (endNote->GetStaff());
         m_endHOffset = static_cast<std::int16_t> (
-            ViewToSixteenths (*staff, drop.end.point.x - BeamSlotToX (drop.end.barOffset, m_endSlot)));
+            ViewToSixteenths (*staff, drop.end.point.x - ChainBarSlotToX (drop.end.barOffset, m_endSlot)));
     }
     else
     {
@@ -776,4 +793,28 @@ bool CTieType::Ops::MayDrop (const CTieType& self)
 bool CTieType::Ops::MayDropCopy (const CTieType& self)
 {
     return self.m_type == SLUR_OBJ || self.IsBendType();
+}
+
+// The line part of a record of the older binary files: the staff and pitch
+// bytes from their top bits down, the positions big-endian, the offsets in
+// the old unit; the style and pen-width bytes did not exist, so what follows
+// moves two bytes on, and the reserved staff bit becomes the dotted style.
+void CTieType::Ops::SwapMacFields (CTieType& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity < BLOCK_END)
+        return;
+    self.m_spanFlags = CBinStream::ReorderBitFields (self.m_spanFlags, { 1, 1, 3, 3 });
+    self.m_pitchByte = CBinStream::ReorderBitFields (self.m_pitchByte, { 1, 7 });
+    SwapRecordShorts (self, 22, 4, capacity);
+    RescaleRecordShorts (self, 30, 4, capacity);
+    if (self.m_length > 38 && ! self.InsertBytes (38, 2, capacity))
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+    constexpr std::uint8_t RESERVED = 0x02;
+    self.m_style = static_cast<std::uint8_t> ((self.m_spanFlags & RESERVED) != 0 ? STYLE_DOTTED : STYLE_SOLID);
+    self.m_spanFlags = static_cast<std::uint8_t> (self.m_spanFlags & ~RESERVED);
+    self.m_penWidth = 0;
 }

@@ -197,6 +197,10 @@ struct CTieType : CBarItem
     static constexpr juce::uint32 PART_OFFSET_COLOUR = 0xFF4682B4;
     // Whether the score being drawn or edited is a part score.
     static bool InPartScore();
+    // In a part score, the dashed line from where the main score puts the
+    // start to the drag anchor (gTextAnchorX, gTextAnchorY) of the shape
+    // just drawn, so that the part's moved line shows whence it came.
+    void DrawPartConnector (float thickness) const;
     // The truncated staff scaling of a length in sixteenths on a row, with
     // smallRows three quarters of it on the rows above 2.
     static int ScaledSixteenths (const CStaff& staff, float length, int row, bool smallRows);
@@ -237,6 +241,7 @@ struct CTieType : CBarItem
         static void Nudge (CTieType& self, int dx, int dy);
         static bool MayDrop (const CTieType& self);
         static bool MayDropCopy (const CTieType& self);
+        static void SwapMacFields (CTieType& self, int fileVersion, int capacity);
     };
 };
 

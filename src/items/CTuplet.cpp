@@ -1,5 +1,6 @@
 #include "items/CTuplet.h"
 
+#include "items/CTrkBarRepair.h"
 #include "items/ItemLinks.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -32,12 +33,6 @@ namespace
         if (item.IsRest())
             return static_cast<const CRest&> (item).GetDrawnPos();
         return 0;
-    }
-
-    // The staff/voice pair of a staff x 8 + voice code.
-    TItemSV TupletFilterOf (int svCode)
-    {
-        return TItemSV { (svCode >> 3) & 7, svCode & 7 };
     }
 
     // The flag bits in their XML order and names ("manualFilp" as files spell it).
@@ -467,75 +462,6 @@ void CTuplet::DragBy (int dH, int dV)
 // ---------------------------------------------------------------------------
 // The marked-item pass.
 
-// The steps of the track-bar's tuplet refit (see the header).
-void CTuplet::RefitMarkedTuplets (CTrkBar& trkBar, int svCode, int)
-{
-    if (trkBar.GetItems() == nullptr)
-        return;
-    const TItemSV sv = TupletFilterOf (svCode);
-    trkBar.LinkChain();
-    std::vector<CTuplet*> all;
-    std::vector<CTuplet*> marked;
-    CBarItem* cursor = nullptr;
-    while (trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, sv))
-        if (cursor->m_length >= RECORD_LENGTH)
-        {
-            auto* tuplet = static_cast<CTuplet*> (cursor);
-            all.push_back (tuplet);
-            if (tuplet->NeedsUpdate())
-            {
-                tuplet->SetNeedsUpdate (false);
-                marked.push_back (tuplet);
-            }
-        }
-    // Unbeamed heads outside every tuplet lose their numbers.
-    CBarItem* head = nullptr;
-    while (trkBar.GetNextHead (head, sv))
-    {
-        auto& h = static_cast<CRawHead&> (*head);
-        if (h.HasFlag (CRawHead::HAS_BEAM))
-            continue;
-        const bool covered = std::any_of (all.begin(), all.end(), [&] (const CTuplet* t) {
-            return head->m_slot >= t->m_slot && head->m_slot <= t->m_endSlot;
-        });
-        if (! covered)
-        {
-            h.m_tupletTop = h.m_tupletBot = 0;
-            h.SetRhythmFlag (CRawHead::HAS_TUPLET, false);
-        }
-    }
-    for (CTuplet* tuplet : marked)
-    {
-        tuplet->m_flags |= BAR_ITEM_DELETED;
-        int end = tuplet->m_endSlot;
-        if (tuplet->m_endBar > 0)
-        {
-            end += 1024;
-            tuplet->m_endBar = 0;
-        }
-        bool firstHead = true;
-        head = nullptr;
-        while (trkBar.GetNextHead (head, sv))
-        {
-            if (head->m_slot < tuplet->m_slot || head->m_slot > end)
-                continue;
-            tuplet->m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_DELETED);
-            auto& h = static_cast<CRawHead&> (*head);
-            h.SetRhythmFlag (CRawHead::HAS_TUPLET, true);
-            h.m_tupletTop = tuplet->m_tupletTop;
-            h.m_tupletBot = tuplet->m_tupletBot;
-            if (firstHead)
-            {
-                tuplet->m_slot = head->m_slot;
-                firstHead = false;
-            }
-            tuplet->m_endSlot = head->m_slot;
-        }
-        if (! tuplet->IsMarkedDeleted())
-            tuplet->FitToNotes (KEEP_SIDE);
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Dispatched operations.
 
@@ -632,7 +558,7 @@ void CTuplet::Ops::Delete (CTuplet& self)
     }
     self.MarkDeleted();
     if (trkBar != nullptr)
-        RefitMarkedTuplets (*trkBar, self.GetSVCode(), -1);
+        CTrkBarRepair::RefitMarkedTuplets (*trkBar, self.GetSVCode(), -1);
 }
 
 // Refitted on its side (keep) or turned to the other.

@@ -87,10 +87,6 @@ struct CTuplet : CTieType
     // A drag step of the handle in gHitPart (the child offsets in a part score).
     void DragBy (int dH, int dV);
 
-    // The installed refit of the marked-item pass: the marked tuplets of a
-    // staff/voice code cover their heads again and are fitted.
-    static void RefitMarkedTuplets (CTrkBar& trkBar, int svCode, int setting);
-
     struct Ops : CTieType::Ops
     {
         static void EditAction (CTuplet& self);

@@ -1,17 +1,63 @@
 #include "items/ItemLinks.h"
 
+#include "items/CExpression.h"
+#include "items/CHairpin.h"
+#include "items/CHitPoint.h"
+#include "items/COttava.h"
 #include "items/CSlur.h"
+#include "items/CTrkBarCollisions.h"
+#include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CBarTimeLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTiming.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
+#include "prefs/TPrefs.h"
 
 TItemLinks gItemLinks;
 
-// The slur and tuplet classes serve the marked-item pass and note entry.
+// The slur and tuplet classes serve the marked-item pass and note entry,
+// the collision avoidance the track-bar's re-run of it, the hit points the
+// measures' time line, the ottava the track-bar's ottava shift and placement,
+// hairpins and expressions the track-bar's levels, the tempo map and the
+// playing technique.
 void InstallItemLinks()
 {
+    gCollisionLinks.isAutomatic = [] { return gPrefs.m_collisions; };
+    gCollisionLinks.avoidCollisions = [] (CTrkBar& trkBar, CBarItem& item) { CTrkBarCollisions (trkBar).AvoidCollisions (item); };
+    gTimeLineLinks.getHitPointTimes = &CHitPoint::GetHitPointTimes;
+    gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
+    gTimeLineLinks.getHitPointBounds = &CHitPoint::GetBoundsAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
-    gMarkedItemServices.refitTuplet = &CTuplet::RefitMarkedTuplets;
+    gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
+    gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
+        return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;
+    };
+    gOttavaLinks.segmentVOffset = [] (const CBarItem& item, int segment) {
+        return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).GetSegmentVOffset (segment) : 0;
+    };
+    gOttavaLinks.setSegmentVOffset = [] (CBarItem& item, int segment, int value) {
+        if (item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH)
+            static_cast<COttava&> (item).SetSegmentVOffset (segment, value);
+    };
+    gMarkedItemServices.interpolateHairpin = [] (CBarItem& hairpin) {
+        if (hairpin.IsHairpin() && hairpin.m_length >= CHairpin::RECORD_LENGTH)
+            static_cast<CHairpin&> (hairpin).InterpolateValues();
+    };
+    gTimingLinks.addExpressionTempo = [] (const CBarItem& item, CScore& score, int bar, int noteValue, bool dotted) {
+        return ! item.IsExpression() || item.m_length < CExpression::RECORD_LENGTH
+               || static_cast<const CExpression&> (item).AddTempoChanges (score.m_tempoMap, score, bar, noteValue, dotted);
+    };
+    // Expressions play their technique's record where the cursor stands.
+    gTechniqueLinks.getPlayback = [] (const CBarItem& item, TPlayback& out) {
+        return item.IsExpression() && item.m_length >= CExpression::RECORD_LENGTH
+               && static_cast<const CExpression&> (item).m_playback.ToArticulationEvent (out);
+    };
     gTupletLinks.initFromInfo = [] (CBarItem& tuplet, const TTupletInfo& info) {
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)
             static_cast<CTuplet&> (tuplet).InitFromInfo (info);
@@ -37,4 +83,28 @@ void InstallItemLinks()
 void ResetItemLinks()
 {
     gItemLinks = TItemLinks {};
+}
+
+// Four 16-bit fields: track, measure, voice, alteration id.
+std::uint64_t ItemAlterationKey (const CBarItem& item)
+{
+    const CScore* part = gChainScore;
+    CScore* main = part != nullptr ? part->m_pParent : nullptr;
+    int track = -1;
+    if (main != nullptr && gCurTrack != nullptr)
+        for (int t = 0; t < main->GetNumTracks() && track < 0; ++t)
+            if (main->GetTrack (t)->m_uniqueId == gCurTrack->m_uniqueId)
+                track = t;
+    const int bar = gCurBar != nullptr ? gCurBar->m_number : 0;
+    const auto field = [] (int value, int shift) { return static_cast<std::uint64_t> (value & 0xFFFF) << shift; };
+    return field (track, 0) | field (bar, 16) | field (item.GetVoice(), 32) | field (item.GetAlterId(), 48);
+}
+
+// Only a part score keeps alterations, in its main score.
+void RecordPartAlteration (const CBarItem& item, int index, const std::vector<int>& values)
+{
+    CScore* part = gChainScore;
+    if (part == nullptr || part->m_pParent == nullptr || ! gItemLinks.storeAlteration)
+        return;
+    gItemLinks.storeAlteration (*part, ItemTypeCode (item.m_type), index, ItemAlterationKey (item), values);
 }

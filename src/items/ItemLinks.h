@@ -4,17 +4,51 @@
 // module installs its entry (InstallProgramLinks); an empty entry skips the
 // step.
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CScore;
+struct CBarItem;
+struct TDragStep;
+
 struct TItemLinks
 {
     // Hands a command id to the command router (a slur's 13072 "Edit
     // Playback", a tuplet's 13073 "Edit Tuplet").
     void (*doCommand) (int commandId) = nullptr;
+    // The drag task's reading of its pointer for one step: the score's
+    // measure under it, the slot there and the pointer's distance from
+    // that slot's x in offset units; false when it lies over no measure.
+    // An ottava's end follows it.
+    bool (*barUnderPointer) (const TDragStep& step, int& bar, int& slot, int& offset) = nullptr;
+    // Starts the page view's in-place editor on a text ("Edit Text").
+    std::function<void (CBarItem& text)> editText;
+    // Keeps a move made in a part score as a part alteration of its main
+    // score: the part scores find or make the alteration of the item's type
+    // code, index (texts their inConductor flag, tempo marks isReal,
+    // expressions their top-staff flag) and key
+    // (ItemAlterationKey) and give it the values.
+    std::function<void (CScore& partScore, int typeCode, int index, std::uint64_t key, const std::vector<int>& values)>
+        storeAlteration;
 };
 
 extern TItemLinks gItemLinks;
 
-// Empties the links and installs the track-bar's slur and tuplet entries
-// (gMarkedItemServices) and note entry's tuplet entries (gTupletLinks).
+// The key of an item's part alteration: the main score's index of the
+// current track (found by its unique id, 0xFFFF when the main score has no
+// such track), the current measure, the item's voice and its alteration id,
+// 16 bits each from the low end.
+std::uint64_t ItemAlterationKey (const CBarItem& item);
+// While a part score is shown, hands the values to storeAlteration with
+// the item's key; nothing in a main score.
+void RecordPartAlteration (const CBarItem& item, int index, const std::vector<int>& values);
+
+// Empties the links and installs the track-bar's slur, tuplet and hairpin
+// entries (gMarkedItemServices), its ottava entries (gOttavaLinks), note
+// entry's tuplet entries (gTupletLinks), the time line's hit-point entries
+// (gTimeLineLinks) and the playing-technique entry that answers expressions
+// (gTechniqueLinks).
 void InstallItemLinks();
 // Empties every link of this folder.
 void ResetItemLinks();

@@ -153,26 +153,6 @@ std::vector<TBeamMemberAt> FindBeamMembers (const CBeam& beam, CTrkBar& first, i
     return members;
 }
 
-// The slot's x in the chain view's measure at the offset; past the measures
-// it carries, the right edge of the last one.
-int BeamSlotToX (int barOffset, int slot)
-{
-    const auto& bars = gChainView.bars;
-    if (bars.empty())
-        return 0;
-    // A measure on a following system lies, for the items of this one,
-    // right of this system's end, as if the systems ran on in one row.
-    const int index = std::clamp (barOffset, 0, static_cast<int> (bars.size()) - 1);
-    int extra = 0;
-    for (int i = 0; i < index; ++i)
-        if (bars[static_cast<std::size_t> (i)].lastOfSystem)
-            extra += bars[static_cast<std::size_t> (i)].gapToNext;
-    const auto& bar = bars[static_cast<std::size_t> (index)];
-    if (barOffset >= static_cast<int> (bars.size()))
-        return bar.noteLeft + bar.width + extra;
-    return bar.noteLeft + extra + (slot * bar.width + 511) / 1024;
-}
-
 // The end points (see the header).
 TBeamEnds GetBeamEnds (CBeam& beam)
 {
@@ -190,10 +170,10 @@ TBeamEnds GetBeamEnds (CBeam& beam)
     const TBeamMetrics m = GetMetrics (beam, *staff);
     const float sixteenth = staff->GetSpaceSize (m.row) / 16.0f;
 
-    ends.left.m_x = BeamSlotToX (0, primary.m_startSlot) + static_cast<int> (primary.m_startHOffset * sixteenth);
+    ends.left.m_x = ChainBarSlotToX (0, primary.m_startSlot) + static_cast<int> (primary.m_startHOffset * sixteenth);
     if (primary.Has (TBeamLevel::LEFT_UP))
         ends.left.m_x += m.headWidth;
-    ends.right.m_x = BeamSlotToX (primary.m_endBar, primary.m_endSlot)
+    ends.right.m_x = ChainBarSlotToX (primary.m_endBar, primary.m_endSlot)
                      + static_cast<int> (primary.m_endHOffset * sixteenth);
     if (primary.Has (TBeamLevel::RIGHT_UP))
         ends.right.m_x += m.headWidth;
@@ -235,7 +215,7 @@ std::vector<TBeamMember> LayoutBeamMembers (CBeam& beam, TBeamEnds& ends)
         member.barOffset = k;
         member.slot = item->m_slot;
         member.isRest = item->IsRest();
-        member.x = BeamSlotToX (k, item->m_slot);
+        member.x = ChainBarSlotToX (k, item->m_slot);
         if (k == 0 && item->m_slot == primary.m_startSlot)
             member.role = TBeamMember::ROLE_FIRST;
         else if (k == primary.m_endBar && item->m_slot == primary.m_endSlot)
@@ -490,8 +470,8 @@ void DrawBeam (CBeam& beam)
         }
         else
         {
-            x0 = BeamSlotToX (level.m_startBar, level.m_startSlot) + static_cast<int> (level.m_startHOffset * sixteenth);
-            x1 = BeamSlotToX (level.m_endBar, level.m_endSlot) + static_cast<int> (level.m_endHOffset * sixteenth);
+            x0 = ChainBarSlotToX (level.m_startBar, level.m_startSlot) + static_cast<int> (level.m_startHOffset * sixteenth);
+            x1 = ChainBarSlotToX (level.m_endBar, level.m_endSlot) + static_cast<int> (level.m_endHOffset * sixteenth);
             if (level.Has (TBeamLevel::LEFT_UP))
                 x0 += m.headWidth;
             if (level.Has (TBeamLevel::RIGHT_UP))

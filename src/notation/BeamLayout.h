@@ -67,9 +67,6 @@ struct TBeamMemberAt
 // limit of them.
 std::vector<TBeamMemberAt> FindBeamMembers (const CBeam& beam, CTrkBar& first, int limit = MAX_BEAM_MEMBERS);
 
-// The x of a slot in the measure barOffset measures after the current one;
-// measures on following systems continue right of the current system.
-int BeamSlotToX (int barOffset, int slot);
 
 // The end points of the primary beam (CBeam::GetEnds). An end bar past the
 // score's last measure is clamped first (end bar 0, end slot 1023).

@@ -1,4 +1,5 @@
 #include "notation/CKeySig.h"
+#include "notation/EditActionLinks.h"
 
 #include "model/items/CXmlAttr.h"
 #include "model/items/OldRecordReading.h"
@@ -133,6 +134,14 @@ void CKeySig::Ops::Delete (CKeySig& self)
 }
 
 // before the bar line or this or the track's measure is without key.
+// "Set Key Signature" (0x2420) through the command router.
+void CKeySig::Ops::EditAction (CKeySig&)
+{
+    constexpr int SET_KEY_SIGNATURE = 0x2420;
+    if (gEditActionLinks.doCommand)
+        gEditActionLinks.doCommand (SET_KEY_SIGNATURE, -1);
+}
+
 void CKeySig::Ops::Draw (CKeySig& self)
 {
     const CStaff* staff = gCurStaff;

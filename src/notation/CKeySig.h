@@ -63,6 +63,8 @@ struct CKeySig : CBarItem
     struct Ops : CBarItem::Ops
     {
         static void Draw (CKeySig& self);
+        // A double-click sets the key signature through the Measures menu.
+        static void EditAction (CKeySig& self);
         static void Delete (CKeySig& self);
         static int GetHOffset (const CKeySig& self);
         static void SetHOffset (CKeySig& self, int value);

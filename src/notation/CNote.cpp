@@ -1,4 +1,5 @@
 #include "notation/CNote.h"
+#include "notation/EditActionLinks.h"
 #include "notation/CNoteAttachments.h"
 
 #include "model/items/CTrack.h"
@@ -113,16 +114,6 @@ namespace
         const float fs = staff.GetFontSize (note.GetStaff());
         const int pct = note.m_scalePct != 0 ? note.m_scalePct : 100;
         return 3.0f * fs * static_cast<float> (pct) / 100.0f;
-    }
-
-    // The program's font id of a font id stored in a file: the name the
-    // file's font table gives it, the fallback font when it names none.
-    int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
-    {
-        for (const TFontStorage& entry : fontTable)
-            if (entry.m_id == fileId)
-                return GetFontId (juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE))), true);
-        return gFallbackFont.m_id;
     }
 }
 
@@ -926,10 +917,17 @@ void CNote::DrawDots (float x, float headWidth)
 
 // The heads with their accidentals, the stem and flags, the dots and the
 // marks; in the edit-MIDI-data view the raw note's bars.
+// The marks' editor, through the command router.
+void CNote::Ops::EditAction (CNote& self)
+{
+    if (gEditActionLinks.editMarks)
+        gEditActionLinks.editMarks (self);
+}
+
 void CNote::Ops::Draw (CNote& self)
 {
     const CStaff* staff = gCurStaff;
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
     {
         CRawNote::Ops::Draw (self);
         return;
@@ -957,7 +955,7 @@ void CNote::Ops::Draw (CNote& self)
 // The raw view's span in the edit-MIDI-data mode; else the first trill's.
 int CNote::Ops::GetBarSpan (const CNote& self)
 {
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
         return CRawNote::Ops::GetBarSpan (self);
     for (int i = 0; i < self.GetNumMarks(); ++i)
         if (const TNoteMark* mark = self.GetMark (i); mark != nullptr && (mark->m_code == 0 || mark->m_code == 1))
@@ -1034,7 +1032,7 @@ void CNote::Ops::GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds,
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return;
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
     {
         CRawNote::Ops::GetPartBounds (self, bounds, part);
         return;

@@ -157,6 +157,8 @@ struct CNote : CRawNote
     {
         static void ArrangeHeads (CNote& self);
         static void Draw (CNote& self);
+        // A double-click on its marks edits them.
+        static void EditAction (CNote& self);
         static bool PointInside (CNote& self, juce::Point<int> point);
         static void GetPartBounds (const CNote& self, juce::Rectangle<int>& bounds, int part);
         // The end bar of the first trill mark (codes 0 and 1), else 0.

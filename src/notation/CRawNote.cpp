@@ -10,6 +10,10 @@
 #include "model/items/FlagBits.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/CItemArray.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CNote.h"
@@ -753,6 +757,16 @@ void CRawNote::Transpose (int amount, int mode, bool respell, int clef, int key)
     CHeadSpelling (*this).Transpose (amount, mode, respell, clef, key);
 }
 
+// The clef and key in effect at the note, then the selected heads move.
+void CRawNote::Ops::ChangeValue (CRawNote& self, int amount, int mode, int respell)
+{
+    int clef = 0;
+    int key = 0;
+    if (gCurTrkBar != nullptr && gCurTrkBar->GetItems() != nullptr)
+        CTrkBarKeys (*gCurTrkBar).GetClefAndKey (self.m_slot, self.GetStaff(), clef, key, nullptr);
+    self.Transpose (amount, mode, respell != 0, clef, key);
+}
+
 // The head's type with its selected bit (shown again); the tablature bit
 // from head 0, the slash bit from the heads off drum tracks.
 void CRawNote::SetHeadType (int type, int n)
@@ -1091,7 +1105,7 @@ bool CRawNote::Ops::PointInside (CRawNote& self, juce::Point<int> point)
             return true;
         }
     }
-    if (gChainView.editMidiData)
+    if (gEditMidiData)
         for (int i = 0; i < self.m_numParts; ++i)
             if (self.GetHeadPoint (i).contains (point))
             {
@@ -1111,7 +1125,7 @@ void CRawNote::Ops::Draw (CRawNote& self)
     if (staff == nullptr || gChainView.bars.empty())
         return;
 
-    const bool editMode = gChainView.editMidiData;
+    const bool editMode = gEditMidiData;
     const bool ownVoice = gChainView.currentVoice < 0 || gChainView.currentVoice == self.GetVoice();
     const bool showLegers = (staff->m_flagsB & CStaff::FLAGB_SHOW_LEGERS) != 0;
 
@@ -1228,7 +1242,7 @@ namespace
 // The measures a shown head's performed end reaches beyond the note's own.
 int CRawNote::GetPerformedBarSpan() const
 {
-    if (! gChainView.editMidiData || gChainView.bars.empty())
+    if (! gEditMidiData || gChainView.bars.empty())
         return 0;
     const auto& bars = gChainView.bars;
     int span = 0;
@@ -1292,23 +1306,114 @@ void CRawNote::Ops::MoveTo (CRawNote& self, const TDragStep& step)
     gDragLastY = y;
 }
 
-// Inside its measure the note takes its performed start as its clock, the
-// heads keep their performed times, and the slot follows the clock.
-void CRawNote::DropAt()
+// The note takes its performed start as its clock and its heads keep their
+// performed times. A start before or after its measure is carried through
+// the neighbouring measures by their lengths and the note moves into that
+// measure's track-bar; the slot follows the clock in the measure it ends in.
+CRawNote* CRawNote::DropAt()
+{
+    auto* first = GetPart (0);
+    if (first == nullptr)
+        return this;
+    CTrkBar* trkBar = gCurTrkBar;
+    CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
+    CBar* bar = trkBar != nullptr ? trkBar->GetBar() : nullptr;
+    CScore* score = bar != nullptr ? bar->GetScore() : nullptr;
+    const auto* self = reinterpret_cast<const std::uint8_t*> (this);
+    const bool inTrkBar = items != nullptr && items->GetData() != nullptr && self >= items->GetData()
+                          && self < items->GetData() + items->GetSize();
+    if (score == nullptr || ! inTrkBar)
+        return DropInChainBar();
+
+    int clock = m_clock + first->m_offsetTime;
+    CBar* target = bar;
+    while (clock < 0 && target->m_number > 0)
+    {
+        target = score->GetBar (target->m_number - 1);
+        clock += target->GetLength();
+    }
+    while (clock >= target->GetLength() && ! target->IsLastElement())
+    {
+        clock -= target->GetLength();
+        target = score->GetBar (target->m_number + 1);
+    }
+    // Nothing lies before the first measure: a start there is its opening.
+    clock = std::clamp (clock, 0, MAX_END_CLOCK);
+
+    const std::int16_t oldClock = m_clock;
+    const std::vector<std::int16_t> oldOffsets = GetOffsetTimes();
+    const int shift = first->m_offsetTime;
+    for (int i = 0; i < m_numParts; ++i)
+        if (auto* head = GetPart (i))
+            head->m_offsetTime = static_cast<std::int16_t> (head->m_offsetTime - shift);
+    m_clock = static_cast<std::int16_t> (clock);
+    const int slot = std::clamp (target->ClockToPos (clock, false), 0, MAX_SLOT);
+    if (target == bar)
+    {
+        SetSlot (slot);
+        return this;
+    }
+
+    TItemPlace place;
+    place.m_bar = target->m_number;
+    place.m_track = trkBar->m_track;
+    place.m_staff = GetStaff();
+    place.m_clock = clock;
+    place.m_slot = slot;
+    place.m_hOffset = GetHOffset();
+    place.m_vOffset = GetVOffset();
+    CBarItem* moved = MoveToBar (place);
+    if (moved == nullptr)
+    {
+        // Refused: the note stays as it was before the drop.
+        m_clock = oldClock;
+        for (int i = 0; i < m_numParts; ++i)
+            if (auto* head = GetPart (i))
+                head->m_offsetTime = oldOffsets[static_cast<std::size_t> (i)];
+        return nullptr;
+    }
+    return static_cast<CRawNote*> (moved);
+}
+
+// The performed start times of the heads, in order.
+std::vector<std::int16_t> CRawNote::GetOffsetTimes() const
+{
+    std::vector<std::int16_t> offsets;
+    for (int i = 0; i < m_numParts; ++i)
+        offsets.push_back (GetPart (i) != nullptr ? GetPart (i)->m_offsetTime : 0);
+    return offsets;
+}
+
+// Without the note's measure in a score, only a start inside the chain
+// view's current measure is taken, the slot spread evenly over its length.
+CRawNote* CRawNote::DropInChainBar()
 {
     const auto* first = GetPart (0);
     if (first == nullptr || gChainView.bars.empty())
-        return;
+        return this;
     const auto& bar = gChainView.bars.front();
     const int clock = m_clock + first->m_offsetTime;
     if (clock < 0 || clock >= bar.length)
-        return;   // other measures take the note through its track-bar
+        return this;
     const int shift = first->m_offsetTime;
     for (int i = 0; i < m_numParts; ++i)
         if (auto* head = GetPart (i))
             head->m_offsetTime = static_cast<std::int16_t> (head->m_offsetTime - shift);
     m_clock = static_cast<std::int16_t> (clock);
     SetSlot (static_cast<int> (static_cast<std::int64_t> (clock) * 1024 / bar.length));
+    return this;
+}
+
+// Raw notes move in time; pitched notes take the bar items' placement.
+void CRawNote::Ops::Drop (CRawNote& self, TDropState& drop)
+{
+    if (self.GetType() != RAWNOTE_OBJ)
+    {
+        CBarItem::Ops::Drop (self, drop);
+        return;
+    }
+    if (CRawNote* placed = self.DropAt())
+        drop.m_pItem = placed;
 }
 
 // The velocity-bar frame above the staff.

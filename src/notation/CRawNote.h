@@ -4,6 +4,7 @@
 #include "notation/CRawHead.h"
 
 #include <span>
+#include <vector>
 
 struct TDragStep;
 struct TPlacement;
@@ -231,8 +232,12 @@ struct CRawNote : CRawHead
     int GetPerformedBarSpan() const;
 
     // Dragging in the raw view (the drag's press and steps are Ops::BeginDrag
-    // and Ops::MoveTo): the drop moves the note to its performed start.
-    void DropAt();
+    // and Ops::MoveTo): the drop moves the note to its performed start, into
+    // an earlier or later measure of the current track-bar's track when the
+    // start lies outside its own (the old record is then marked deleted).
+    // Answers where the note now stands; null when the move into another
+    // measure was refused, and the note is then as it was.
+    CRawNote* DropAt();
 
     // Old PC files: each head's channel and each mark's playback channel
     // that is not 0 becomes the channel byte (at 293 + 32 × entry) of the
@@ -252,10 +257,17 @@ struct CRawNote : CRawHead
         // A fret per step on a tablature note with Ctrl held, else a staff
         // step per half space moved.
         static void MoveTo (CRawNote& self, const TDragStep& step);
+        // A raw note is dropped in time (DropAt); a pitched note is placed
+        // as every bar item is.
+        static void Drop (CRawNote& self, TDropState& drop);
         static int GetFixedSize (const CRawNote& self);
         static int GetNumParts (const CRawNote& self);
         static void SelectPart (CRawNote& self, int part);
         static void DeSelectPart (CRawNote& self, int part);
+        // Transposes the selected heads (Transpose: amount, mode 2 by
+        // semitones; respell when set) for the clef and key at the note's
+        // slot in the current track-bar.
+        static void ChangeValue (CRawNote& self, int amount, int mode, int respell);
         static bool IsPartSelected (const CRawNote& self, int part);
         static void Delete (CRawNote& self);
         static int GetPartClock (const CRawNote& self, int part);
@@ -285,6 +297,10 @@ private:
     void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.
     juce::Rectangle<int> GetHeadBar (int n) const;
+    // The heads' performed start times, in order.
+    std::vector<std::int16_t> GetOffsetTimes() const;
+    // The drop inside the chain view's measure, for a note outside a score.
+    CRawNote* DropInChainBar();
 };
 
 #pragma pack(pop)

@@ -1,4 +1,5 @@
 #include "notation/CRest.h"
+#include "notation/EditActionLinks.h"
 
 #include "model/items/FlagBits.h"
 #include "model/items/OldRecordReading.h"
@@ -138,6 +139,13 @@ void CRest::Ops::SetStaffPos (CRest& self, int position) { self.m_sPos = static_
 
 // The glyph at the slot's x on the drawn position, a ledger line for whole
 // and half rests outside the staff, and the dots.
+// The marks' editor, through the command router.
+void CRest::Ops::EditAction (CRest& self)
+{
+    if (gEditActionLinks.editMarks)
+        gEditActionLinks.editMarks (self);
+}
+
 void CRest::Ops::Draw (CRest& self)
 {
     const CStaff* staff = gCurStaff;

@@ -53,6 +53,8 @@ struct CRest : CRawHead
         static void Nudge (CRest& self, int dx, int dy);
         static int GetFixedSize (const CRest& self);
         static void Draw (CRest& self);
+        // A double-click on its marks edits them.
+        static void EditAction (CRest& self);
         static void GetBounds (const CRest& self, juce::Rectangle<int>& bounds);
         static bool PointInside (CRest& self, juce::Point<int> point);
         static int GetStaffPos (const CRest& self);

@@ -46,6 +46,14 @@ void ResetTechniqueLinks()
     gTechniqueLinks = TTechniqueLinks {};
 }
 
+TOttavaLinks gOttavaLinks;
+
+// No ottava entries installed.
+void ResetOttavaLinks()
+{
+    gOttavaLinks = TOttavaLinks {};
+}
+
 namespace
 {
     // Hairpin fields behind the bar-item header.
@@ -154,19 +162,8 @@ int CTrkBarServices::GetVoiceClockAtSlot (TItemSV filter, int slot)
 // Straight lines between the start, middle and end levels.
 void CTrkBarServices::InterpolateHairpin (CBarItem& hairpin)
 {
-    const int start = GetHairpinValue (hairpin, START_VALUE);
-    const int end = GetHairpinValue (hairpin, END_VALUE);
-    if (IsTwoWay (hairpin))
-    {
-        const int middle = GetHairpinValue (hairpin, MIDDLE_VALUE);
-        for (int i = 1; i < MIDDLE_VALUE; ++i)
-            SetHairpinValue (hairpin, i, start + (middle - start) * i / MIDDLE_VALUE);
-        for (int i = MIDDLE_VALUE + 1; i < END_VALUE; ++i)
-            SetHairpinValue (hairpin, i, middle + (end - middle) * (i - MIDDLE_VALUE) / (END_VALUE - MIDDLE_VALUE));
-        return;
-    }
-    for (int i = 1; i < END_VALUE; ++i)
-        SetHairpinValue (hairpin, i, start + (end - start) * i / END_VALUE);
+    if (gMarkedItemServices.interpolateHairpin != nullptr)
+        gMarkedItemServices.interpolateHairpin (hairpin);
 }
 
 // A hairpin's levels from the dynamics around it.
@@ -327,8 +324,8 @@ int CTrkBarServices::GetOttavaShift (const CBarItem& item)
             continue;
         CBarItem* ottava = nullptr;
         while (trkBar->GetNextItemOfType (ottava, OTTAVA_OBJ, filter))
-            if (b + ottava->GetRecordInt16 (OttavaField::BAR_SPAN) >= here)
-                return ottava->GetRecordInt16 (OttavaField::PITCH_OFFSET);
+            if (b + ottava->GetBarSpan() >= here)
+                return gOttavaLinks.pitchOffset != nullptr ? gOttavaLinks.pitchOffset (*ottava) : 0;
     }
     return 0;
 }
@@ -336,12 +333,15 @@ int CTrkBarServices::GetOttavaShift (const CBarItem& item)
 // One offset per system segment, each clear of the notes under the line there.
 void CTrkBarServices::PlaceOttava (CBarItem& ottava)
 {
-    const bool below = ((ottava.GetRecordByte (OttavaField::KIND) >> OttavaField::TYPE_SHIFT) & 1) != 0;
+    if (gOttavaLinks.segmentVOffset == nullptr || gOttavaLinks.setSegmentVOffset == nullptr)
+        return;
+    // The kinds with the low bit set (8vb, 15mb) lie below the notes.
+    const bool below = (ottava.GetKind() & 1) != 0;
     const int here = m_trkBar.GetResolvedBarIndex();
-    const int endBar = here + std::max (0, static_cast<int> (ottava.GetRecordInt16 (OttavaField::BAR_SPAN)));
+    const int endBar = here + std::max (0, ottava.GetBarSpan());
     const int numBars = GetScoreNumBars (m_trkBar.GetScore());
     const int lastBar = numBars > 0 ? std::min (endBar, numBars - 1) : here;
-    const int endSlot = ottava.GetRecordInt16 (OttavaField::END_SLOT);
+    const int endSlot = ottava.GetEndSlot();
     const TItemSV filter { ottava.GetStaff(), -1 };
 
     int segment = -1;
@@ -369,9 +369,7 @@ void CTrkBarServices::PlaceOttava (CBarItem& ottava)
         }
 
         // Systems past the sixteenth share the last entry.
-        const int entry = std::min (segment, OttavaField::NUM_LINE_V_OFFSETS - 1);
-        const int field = entry == 0 ? OttavaField::V_OFFSET : OttavaField::LINE_V_OFFSETS + 2 * entry;
-        int offset = ottava.GetRecordInt16 (field);
+        int offset = gOttavaLinks.segmentVOffset (ottava, segment);
         if (below)
         {
             extreme -= 100;
@@ -384,7 +382,7 @@ void CTrkBarServices::PlaceOttava (CBarItem& ottava)
             if (extreme > -offset)
                 offset = -extreme;
         }
-        ottava.SetRecordInt16 (field, std::clamp (offset, -32768, 32767));
+        gOttavaLinks.setSegmentVOffset (ottava, segment, std::clamp (offset, -32768, 32767));
     }
 }
 

@@ -56,6 +56,22 @@ extern TTechniqueLinks gTechniqueLinks;
 // Removes the installed entries.
 void ResetTechniqueLinks();
 
+// What the ottava shift and placement read and write of an ottava line
+// beyond its dispatched kind, bar span and end slot: its pitch offset and
+// the vertical offset of each system segment (0 the first), from the ottava
+// item class (InstallItemLinks). Without them no ottava shifts or is placed.
+struct TOttavaLinks
+{
+    int (*pitchOffset) (const CBarItem& ottava) = nullptr;
+    int (*segmentVOffset) (const CBarItem& ottava, int segment) = nullptr;
+    void (*setSegmentVOffset) (CBarItem& ottava, int segment, int value) = nullptr;
+};
+
+extern TOttavaLinks gOttavaLinks;
+
+// Removes the installed entries.
+void ResetOttavaLinks();
+
 class CTrkBarServices
 {
 public:
@@ -129,7 +145,8 @@ public:
     // more than an octave above it in this or a neighbouring measure.
     void SplitStaves (int trackIndex, int quantizeIndex, int splitPoint);
 
-    // Fills a hairpin's values between start, middle and end in straight lines.
+    // Fills a hairpin's values between start, middle and end in straight
+    // lines, as the hairpin does it (gMarkedItemServices.interpolateHairpin).
     static void InterpolateHairpin (CBarItem& hairpin);
 
 private:

@@ -9,7 +9,9 @@ struct TToolState
     int m_tool = 0;                 // 0 select, 1 insert, 2 eraser, 3 scale, 4 hand, 5 zoom
     int m_toolPanelTab = 0;         // 0 symbols, 1 text, 2 chords, 3 lyrics
     int m_insertMode = 0;           // what the insert tool enters (0 symbols, 15 text, 16 chords, 17 lyrics)
-    int m_boxKind = 0;              // the tool box the palette panel shows
+    int m_boxKind = 0;              // the tool box the palette panel shows (5 Guitar, 7 Jazz, 8 Dynamics)
+    int m_stepMode = 0;             // 0: no step input
+    int m_itemCode = 0;             // the item code of the chosen tool-box cell
     int m_dots = 0;                 // augmentation dots of entered notes and rests
     int m_tupletTop = 0;            // tuplet actual count; 0 = no tuplet
     int m_tupletBottom = 0;         // tuplet normal count

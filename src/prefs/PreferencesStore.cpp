@@ -54,6 +54,7 @@ namespace
         { "PluginsOnTop", &TPrefs::m_pluginsOnTop },
         { "ShowTitleHolders", &TPrefs::m_showTitleHolders },
         { "ShowBreaks", &TPrefs::m_showBreaks },
+        { "NoRehearsalBox", &TPrefs::m_noRehearsalBox },
         { "AdvanceCursor", &TPrefs::m_advanceCursor },
         { "NewDialog", &TPrefs::m_newDialog },
     };
@@ -103,6 +104,11 @@ namespace
         gPrefs.m_isFullScreen = prefs.getBoolAttribute ("IsFullScreen", true);
         gPrefs.m_showBorder = prefs.getBoolAttribute ("ShowBorder", true);
         gPrefs.m_playInFullScreen = prefs.getBoolAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen);
+        gPrefs.m_largeTools = prefs.getBoolAttribute ("LargeTools", gPrefs.m_largeTools);
+        gPrefs.m_linearHasData = prefs.getBoolAttribute ("LinearHasData", gPrefs.m_linearHasData);
+        gPrefs.m_autoSave = prefs.getBoolAttribute ("Save", gPrefs.m_autoSave);
+        gPrefs.m_saveMinutes = prefs.getIntAttribute ("SaveMinutes", gPrefs.m_saveMinutes);
+        gPrefs.m_autoSaveFolder = prefs.getStringAttribute ("AutoSaveFolder", gPrefs.m_autoSaveFolder);
         gPrefs.m_dialogOpacity = static_cast<float> (prefs.getDoubleAttribute ("DialogOpacity", gPrefs.m_dialogOpacity));
         gPrefs.m_themeIndex = prefs.getIntAttribute ("Theme", gPrefs.m_themeIndex);
 
@@ -127,6 +133,11 @@ namespace
         prefs->setAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen ? 1 : 0);
         prefs->setAttribute ("MainWindowBounds", gPrefs.m_mainWindowBounds.toString());
         prefs->setAttribute ("ShowBorder", gPrefs.m_showBorder ? 1 : 0);
+        prefs->setAttribute ("LargeTools", gPrefs.m_largeTools ? 1 : 0);
+        prefs->setAttribute ("LinearHasData", gPrefs.m_linearHasData ? 1 : 0);
+        prefs->setAttribute ("Save", gPrefs.m_autoSave ? 1 : 0);
+        prefs->setAttribute ("SaveMinutes", gPrefs.m_saveMinutes);
+        prefs->setAttribute ("AutoSaveFolder", gPrefs.m_autoSaveFolder);
 
         WriteFlags (*prefs->createNewChildElement ("AutoFlags"), kAutoFlags);
 

@@ -25,6 +25,7 @@ struct TPrefs
     bool m_collisions = true;            // "Collisions": active symbol spacing
     bool m_showTitleHolders = true;      // "ShowTitleHolders"
     bool m_showBreaks = true;            // "ShowBreaks"
+    bool m_noRehearsalBox = false;       // "NoRehearsalBox": rehearsal marks draw no enclosure
     bool m_showTrackVoiceNames = false;  // "ShowTrackVoiceNames"
     bool m_showSecondaryNames = true;    // "ShowSecondaryNames"
     bool m_thruOn = true;                // "ThruOn": MIDI keyboard thru
@@ -49,6 +50,11 @@ struct TPrefs
     // until the preferences file holds one, so that a first start shows the
     // window at its least size.
     bool m_showBorder = false;                  // "ShowBorder": 16-pixel side borders
+    bool m_largeTools = false;                  // "LargeTools": side panels 300 pixels wide, not 280
+    bool m_linearHasData = false;               // "LinearHasData": the linear view shows the graphic editor
+    bool m_autoSave = true;                     // "Save": the main score is saved automatically
+    int m_saveMinutes = 5;                      // "SaveMinutes": the automatic save's interval
+    juce::String m_autoSaveFolder;              // "AutoSaveFolder": where the automatic saves go
     bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
     juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
     bool m_playInFullScreen = false;            // "PlayInFullScreen": hide the panels while playing

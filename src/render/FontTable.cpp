@@ -187,3 +187,20 @@ void ResetFontTable()
     gFallbackFont = {};
     gMusicFont = {};
 }
+
+// The table's name for the id, with the older names the files used.
+int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
+{
+    for (const TFontStorage& entry : fontTable)
+    {
+        if (entry.m_id != fileId)
+            continue;
+        const juce::String name = juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE)));
+        if (name == "Times")
+            return GetFontId ("Times New Roman", true);
+        if (name == "Corvane" || name == "Corvane New")
+            return gMusicFont.m_id;
+        return GetFontId (name, true);
+    }
+    return gFallbackFont.m_id;
+}

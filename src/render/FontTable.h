@@ -1,6 +1,9 @@
 #pragma once
 
 #include "render/TFontInfo.h"
+#include "render/TFontStorage.h"
+
+#include <span>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -32,6 +35,12 @@ void LoadFontNames();
 // of the Chinese families too; not found: gFallbackFont's id when useFallback
 // is set, else -1.
 int GetFontId (const juce::String& name, bool useFallback);
+
+// The program's font id of a font id stored in an older binary file: the
+// name the file's font table gives it ("Times" stands for "Times New Roman",
+// the old music font names "Corvane" and "Corvane New" for gMusicFont); the
+// fallback font when the table names none or the name is not installed.
+int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId);
 
 // The name of a font id; empty when the id is outside the list.
 juce::String GetFontName (int id);

@@ -1,10 +1,13 @@
 // The main window: restored key mappings, the space bar, the Alt menus, the
 // keys the key layer hands the mappings, and the side borders.
 
+#include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/ShellSeams.h"
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/ProgramGlobals.h"
+#include "commands/CListWnd.h"
 #include "commands/OpenScores.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
@@ -287,4 +290,30 @@ TEST_F (CMainWindowTest, QuitGoesTheWayOfTheCloseButton)
 
     EXPECT_TRUE (gCommandManager->invokeDirectly (CMD_QUIT, false));
     EXPECT_EQ (window->m_closes, 1);
+}
+
+// The window's main view names the keys in its tooltips: the close box's
+// ends with Close's key; the track boxes have none. Its tool panel is the
+// shell's before the commands are registered.
+TEST_F (CMainWindowTest, MainViewTooltipsNameTheKeys)
+{
+    OpenWindow ({});
+    ASSERT_NE (gMainView, nullptr);
+    EXPECT_EQ (gMainView->GetCloseBox().getTooltip(), "Close Score" + GetCommandKeyText (CMD_CLOSE));
+    EXPECT_TRUE (GetCommandKeyText (CMD_CLOSE).isNotEmpty());
+    EXPECT_EQ (gMainView->GetTrackBox (true).getTooltip(), "Insert Track");
+    EXPECT_EQ (gToolPanel, &gMainView->GetPanel (CMainView::TOOL_PANEL));
+}
+
+// Keys the window does not take itself go to the main view's chain:
+// Shift+F11 shows the event list window and hides it again.
+TEST_F (CMainWindowTest, UnusedKeysReachTheMainView)
+{
+    CMainWindow& window = OpenWindow ({});
+    CListWnd list;
+    const juce::KeyPress shiftF11 (juce::KeyPress::F11Key, juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_TRUE (window.keyPressed (shiftF11));
+    EXPECT_TRUE (list.isVisible());
+    EXPECT_TRUE (window.keyPressed (shiftF11));
+    EXPECT_FALSE (list.isVisible());
 }

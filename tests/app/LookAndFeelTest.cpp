@@ -133,3 +133,29 @@ TEST_F (LookAndFeelTest, FillArrowPointsRightOrDown)
     EXPECT_EQ (down.getPixelAt (15, 14).getAlpha(), 0);
     EXPECT_EQ (down.getPixelAt (20, 6).getAlpha(), 0);
 }
+
+// The file browser hides its file name box, except in a chooser that saves,
+// where a new file's name is typed.
+TEST_F (LookAndFeelTest, FileNameBoxShowsOnlyWhenSaving)
+{
+    CMainLookAndFeel look;
+    const int open = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    const int save = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
+
+    for (const int flags : { open, save })
+    {
+        juce::FileBrowserComponent browser (flags, juce::File::getCurrentWorkingDirectory(), nullptr, nullptr);
+        browser.setLookAndFeel (&look);
+        browser.setSize (400, 300);
+        browser.resized();
+        juce::TextEditor* nameBox = nullptr;
+
+        for (auto* child : browser.getChildren())
+            if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                nameBox = editor;
+
+        ASSERT_NE (nameBox, nullptr);
+        EXPECT_EQ (nameBox->isVisible(), flags == save) << flags;
+        browser.setLookAndFeel (nullptr);
+    }
+}

@@ -3,17 +3,35 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "app/CMainView.h"
+#include "app/CProgressBar.h"
+#include "commands/OpenScores.h"
+#include "items/HairpinTexts.h"
+#include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
+#include "app/RoutingSeams.h"
+#include "commands/CommandLinks.h"
+#include "commands/CommandState.h"
 #include "commands/CurrentScore.h"
+#include "commands/TaskMakers.h"
+#include "notation/EditActionLinks.h"
 #include "commands/DocumentSeams.h"
 #include "app/CAlert.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "items/CExpression.h"
+#include "items/CHitPoint.h"
 #include "items/CSlur.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextLayout.h"
+#include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "items/ItemLinks.h"
+#include "model/score/CScoreTiming.h"
 #include "notation/TTupletInfo.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -25,6 +43,7 @@
 #include "model/items/AlertLinks.h"
 #include "model/items/HitState.h"
 #include "model/items/RepaintLinks.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
@@ -102,29 +121,97 @@ namespace
               [] {
                   const TMarkedItemServices& s = gMarkedItemServices;
                   return s.initAutoBeam != nullptr && s.updateBeam != nullptr && s.findBeam != nullptr
-                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTuplet::RefitMarkedTuplets
-                      && s.layoutHead == nullptr;
+                      && s.fitSlur == &CSlur::FitMarkedSlur && s.refitTuplet == &CTrkBarRepair::RefitMarkedTuplets
+                      && s.interpolateHairpin != nullptr && s.layoutHead == nullptr;
               } },
-            { "item links", [] { gItemLinks.doCommand = [] (int) {}; }, [] { return gItemLinks.doCommand == nullptr; } },
+            { "item links", [] { gItemLinks.doCommand = [] (int) {}; },
+              [] {
+                  // The items' edit actions reach the command router with "none".
+                  gRoutedCalls.clear();
+                  if (gItemLinks.doCommand != nullptr)
+                      gItemLinks.doCommand (0x3303);
+                  const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 3303 -1");
+                  gRoutedCalls.clear();
+                  return routed;
+              } },
+            { "edit action links", [] { gEditActionLinks = TEditActionLinks {}; },
+              [] {
+                  gRoutedCalls.clear();
+                  if (gEditActionLinks.doCommand)
+                      gEditActionLinks.doCommand (0x2420, -1);
+                  const bool routed = gRoutedCalls == juce::StringArray ("DoCommand 2420 -1");
+                  gRoutedCalls.clear();
+                  return routed && gEditActionLinks.editMarks != nullptr;
+              } },
+            { "command state",
+              [] {
+                  gLastParam = 2;
+                  gRepeatingCommand = true;
+                  gNudgeRepeat = true;
+                  gLastNudgeTime = 500;
+                  gMillisecondCounter = [] { return juce::uint32 (7); };
+                  gCommandLinks.deleteTrack = [] (int) {};
+                  RegisterTaskMaker ("CScratchTask", { [] () -> CScoreTask* { return nullptr; }, {}, {}, {} });
+              },
+              [] {
+                  return gLastParam == -1 && ! gRepeatingCommand && ! gNudgeRepeat && gLastNudgeTime == 0
+                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
+                      && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
+              } },
+            { "text, tempo and hit-point state",
+              [] {
+                  gItemLinks.storeAlteration = [] (CScore&, int, int, std::uint64_t, const std::vector<int>&) {};
+                  gItemLinks.editText = [] (CBarItem&) {};
+                  gDragText = reinterpret_cast<CText*> (&gScratchBar);
+                  gDragTextDX = 12;
+                  gTempoInEdit = reinterpret_cast<CTempo*> (&gScratchBar);
+                  gLineWidths[3] = 40;
+                  gTimeLineLinks = TTimeLineLinks {};
+                  gScoreFileLinks.readHitPoints = nullptr;
+              },
+              [] {
+                  return ! gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
+                      && gTempoInEdit == nullptr && gLineWidths[3] == 0
+                      && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
+                      && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt
+                      && gTimeLineLinks.getHitPointBounds == &CHitPoint::GetBoundsAt && gScoreFileLinks.readHitPoints
+                      && gScoreFileLinks.writeHitPoints;
+              } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },
               [] { return gTupletLinks.initFromInfo != nullptr && gTupletLinks.fitToNotes != nullptr; } },
+            { "track staff links",
+              [] {
+                  gTrackStaffLinks.applyClefChange = nullptr;
+                  gTrackStaffLinks.positionRest = nullptr;
+              },
+              [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
             { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
               [] { return gStandardKitLookup == nullptr; } },
-            { "collision links", [] { gCollisionLinks.isAutomatic = [] { return true; }; },
-              [] { return gCollisionLinks.isAutomatic == nullptr; } },
+            { "collision links",
+              [] {
+                  gCollisionLinks.isAutomatic = nullptr;
+                  gCollisionLinks.avoidCollisions = nullptr;
+              },
+              [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
+            { "ottava links", [] { gOttavaLinks = TOttavaLinks {}; },
+              [] { return gOttavaLinks.pitchOffset != nullptr && gOttavaLinks.segmentVOffset != nullptr
+                          && gOttavaLinks.setSegmentVOffset != nullptr; } },
             { "repaint links", [] { gRepaintLinks.addSelectionRect = nullptr; gRepaintLinks.clearSelectionRects = nullptr; },
               [] { return gRepaintLinks.addSelectionRect != nullptr && gRepaintLinks.clearSelectionRects != nullptr; } },
             { "task links",
               [] {
                   gTaskLinks.repaintScoreView = [] {};
                   gTaskLinks.copySelection = nullptr;
+                  gTaskLinks.repaintPageRects = nullptr;
+                  gSelectionViewLinks.repaintPageRects = nullptr;
                   gRepaintLinks.addTaskRecord = nullptr;
                   gCollisionLinks.saveTrkBar = nullptr;
               },
               [] {
                   return gTaskLinks.repaintScoreView == nullptr && gTaskLinks.copySelection != nullptr
+                      && gTaskLinks.repaintPageRects != nullptr && gSelectionViewLinks.repaintPageRects != nullptr
                       && gRepaintLinks.addTaskRecord != nullptr && gCollisionLinks.saveTrkBar != nullptr;
               } },
             { "score accessors",
@@ -137,6 +224,8 @@ namespace
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
               [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
+            { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
+              [] { return gPlacementLinks.isPageLocked == nullptr; } },
             { "selection globals",
               [] {
                   gClickCount = 3;
@@ -186,14 +275,27 @@ namespace
                       && gRefreshNoteTools == nullptr;
               } },
             { "error code", [] { gErrorCode = ERROR_CORRUPTED_FILE; }, [] { return gErrorCode == 0; } },
-            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gReadingMacFile = true; gOldBinaryHeader = true; },
-              [] { return gFileVersion == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
+            { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
+              [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
             { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
             { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
             { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; gDragWhole = gCopyDrag = gAnchorIsStart = true; },
               [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0 && ! gDragWhole && ! gCopyDrag && ! gAnchorIsStart; } },
+            { "span drag totals", [] { gSpanStartDrag = 5; gSpanEndDrag = -5; },
+              [] { return gSpanStartDrag == 0 && gSpanEndDrag == 0; } },
+            { "expression drag",
+              [] {
+                  gExprDragLineType = 3;
+                  gExprDragWhole = true;
+                  gExprTextEndX = gExprLineEndX = 40;
+              },
+              [] { return gExprDragLineType == 0 && ! gExprDragWhole && gExprTextEndX == 0 && gExprLineEndX == 0; } },
+            { "timing links", [] { gTimingLinks.addExpressionTempo = nullptr; },
+              [] { return gTimingLinks.addExpressionTempo != nullptr; } },
+            { "expression technique entry", [] { gTechniqueLinks.getPlayback = nullptr; },
+              [] { return gTechniqueLinks.getPlayback != nullptr; } },
             { "system drawing links", [] { gSystemDrawLinks.getClefAndKey = nullptr; },
               [] { return gSystemDrawLinks.getClefAndKey != nullptr; } },
             { "page fitting link", [] { gCollisionLinks.fitSystems = nullptr; },
@@ -231,6 +333,39 @@ namespace
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
             { "mark metrics", [] { GetSymbolMetrics (16)->placement = 4; },
               [] { return GetSymbolMetrics (16)->placement == 1; } },
+            { "main view",
+              [] {
+                  gSidePanelWidth = 300;
+                  gNarrowLayout = gWideLayout = true;
+                  gSlideCounter = 3;
+                  gSlideStep = 60;
+                  gAutoSaveScore = [] {};
+                  gHandleScoreKey = [] (const juce::KeyPress&) { return true; };
+                  gMixerShown = true;
+                  gLastMagnifyTime = 5;
+                  gProgressFraction = 0.5;
+                  gOpeningScore = true;
+              },
+              [] {
+                  return gSidePanelWidth == 280 && ! gNarrowLayout && ! gWideLayout && gSlideCounter == 0 && gSlideStep == 0
+                      && gAutoSaveScore == nullptr && gHandleScoreKey == nullptr && ! gMixerShown
+                      && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gOpeningScore;
+              } },
+            { "page view",
+              [] {
+                  gRubberRect = CRect { 1, 2, 3, 4 };
+                  gRubberPage = 2;
+                  gDataPoints.add ({ 1, 1 });
+                  gDataStraight = true;
+                  gDataStaffRow = 2;
+                  gCrescendoText = "cresc.";
+              },
+              [] {
+                  return gRubberRect == CRect {} && gRubberPage == 0 && gDataPoints.isEmpty() && ! gDataStraight
+                      && gDataStaffRow == 0 && gCrescendoText.isEmpty();
+              } },
+            { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
+              [] { return gOpenScoreViews.noScoreShown == nullptr; } },
         };
     }
 }

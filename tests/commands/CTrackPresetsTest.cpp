@@ -213,3 +213,60 @@ TEST_F (TrackPresetsTest, UserPresetMenu)
     EXPECT_EQ (shown, 1);
     gScore = &m_score;
 }
+
+// The menu as it opens on screen, with a measure selected: both items, the
+// second one enabled. The picture of its window is written beside the test
+// program ("UserPresetMenu.png"); the menu is dismissed without a choice,
+// so nothing is saved.
+TEST_F (TrackPresetsTest, UserPresetMenuOnScreen)
+{
+    SelectTrack (1);
+    juce::Image picture;
+    gPresetLinks.showMenu = [&picture] (const juce::PopupMenu& menu) {
+        auto* messages = juce::MessageManager::getInstance();
+        auto& desktop = juce::Desktop::getInstance();
+        // A window of the program holds the focus, as the library panel's
+        // does when the menu is asked for: a menu of a process without
+        // focus closes at once.
+        juce::Component host;
+        host.setBounds (100, 100, 500, 300);
+        host.setWantsKeyboardFocus (true);
+        host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        host.setVisible (true);
+        // On a busy machine the window may take a while to map and to get
+        // the focus; the menu is asked for again until it shows.
+        for (int attempt = 0; attempt < 5 && ! picture.isValid(); ++attempt)
+        {
+            messages->runDispatchLoopUntil (200);
+            host.toFront (true);
+            host.grabKeyboardFocus();
+            messages->runDispatchLoopUntil (100);
+            juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }));
+            for (int wait = 0; wait < 20 && ! picture.isValid(); ++wait)
+            {
+                messages->runDispatchLoopUntil (50);
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (auto* window = desktop.getComponent (i); window != nullptr && window != &host && window->isShowing())
+                        picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
+            }
+        }
+        // Long enough for a screenshot of the screen to catch it.
+        messages->runDispatchLoopUntil (1500);
+        juce::PopupMenu::dismissAllActiveMenus();
+        messages->runDispatchLoopUntil (100);
+        return 0;
+    };
+    m_answer = m_root.getChildFile ("none.xml");
+    CTrackPresets::ShowUserPresetMenu();
+
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_GT (picture.getHeight(), 30);
+    EXPECT_GT (picture.getWidth(), 150);
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (
+        "UserPresetMenu.png");
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    EXPECT_FALSE (m_answer.existsAsFile());
+}

@@ -1,5 +1,6 @@
 #include "app/ProgramGlobals.h"
 #include "files/BuildNewScore.h"
+#include "items/CTempo.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -30,8 +31,8 @@ TEST_F (BuildNewScoreTest, KeyCodes)
 }
 
 // Titles go into line 1 of their blocks, every measure takes the meter and
-// the first measure's opening tempo and key items are dropped; with the
-// template kept only the items are dropped.
+// the first measure's opening tempo and key items give way to the chosen
+// tempo; with the template kept the items are only dropped.
 TEST_F (BuildNewScoreTest, AppliesChoices)
 {
     for (const bool keep : { false, true })
@@ -49,8 +50,20 @@ TEST_F (BuildNewScoreTest, AppliesChoices)
         choices.meterKind = TMeter::KIND_3_4;
         ASSERT_TRUE (BuildNewScore (choices));
 
+        // The template's opening tempo and key go; unless the template is
+        // kept, the chosen tempo (120 to the quarter by default) opens the
+        // score instead.
+        int liveTempos = 0;
         for (const CBarItem* item : RawItems::Records (*score.GetBar (0)->GetItems()))
-            EXPECT_TRUE ((item->m_flags & BAR_ITEM_DELETED) != 0);
+        {
+            if ((item->m_flags & BAR_ITEM_DELETED) != 0)
+                continue;
+            ASSERT_EQ (item->m_type, TEMPO_OBJ);
+            EXPECT_EQ (item->m_length, CTempo::RECORD_LENGTH);
+            EXPECT_EQ (static_cast<const CTempo*> (item)->GetValue(), 12000);
+            ++liveTempos;
+        }
+        EXPECT_EQ (liveTempos, keep ? 0 : 1);
         EXPECT_EQ (GetScoreInfoText (score.m_titles[0], 0), keep ? "" : "Nocturne");
         EXPECT_EQ (GetScoreInfoText (score.m_titles[2], 0), keep ? "" : "Anon.");
         EXPECT_EQ (score.GetBar (2)->m_meter.m_topNum, keep ? 4 : 3);

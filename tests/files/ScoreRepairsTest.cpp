@@ -2,6 +2,8 @@
 #include "files/CScoreXml.h"
 #include "model/items/FileVersion.h"
 #include "files/ScoreRepairs.h"
+#include "items/CDynamic.h"
+#include "items/CExpression.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
@@ -153,5 +155,60 @@ TEST_F (ScoreRepairsTest, OldMutedNotes)
         gFileVersion = c.version;
         ScoreRepairs::RepairItems (score, 1, 1);
         EXPECT_EQ ((FirstNote (score)->m_flags & BAR_ITEM_MUTE) != 0, c.muted) << c.version << " " << c.flag;
+    }
+}
+
+// A tempo expression, or one extracted on all tracks, read inside a
+// track-bar ends among its measure's bar-level items; others stay. Voice
+// numbers of files before 5.80 become the voices' channels (dynamics and
+// expressions alike); later files keep them.
+TEST_F (ScoreRepairsTest, ExpressionsAndOldVoiceNumbers)
+{
+    struct TCase
+    {
+        int version;
+        int channel;   // the dynamic's channel after reading voice 2
+    };
+    const TCase cases[] = { { 1359, 7 }, { 1360, 2 } };
+    for (const TCase& c : cases)
+    {
+        CScore score;
+        score.BuildStructure (1, 1, 0);
+        score.GetTrack (0)->m_voices[1].channel = 6;
+        auto expression = [] (int slot, int kind, bool allTracks) {
+            RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, CExpression::RECORD_LENGTH, slot, slot);
+            auto& e = reinterpret_cast<CExpression&> (RawItems::Item (bytes));
+            e.SetExprKind (kind);
+            e.SetFlag2 (CExpression::ALL_TRACKS, allTracks);
+            e.m_playback.m_channelNum = 2;
+            return bytes;
+        };
+        RawItems::TBytes dynamic = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, 0);
+        reinterpret_cast<CDynamic&> (RawItems::Item (dynamic)).m_channelNum = 2;
+        RawItems::Fill (*score.GetTrkBar (0, 0)->GetItems(),
+                        { dynamic, expression (10, CExpression::TEMPO_CHANGE, false),
+                          expression (20, CExpression::NO_PLAYBACK, true), expression (30, CExpression::PLAYBACK_EVENT, false) });
+        gFileVersion = c.version;
+        ScoreRepairs::RepairItems (score, 1, 1);
+
+        std::vector<int> inTrack;
+        int channel = -1;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        {
+            if (item->IsExpression())
+                inTrack.push_back (item->m_slot);
+            if (item->m_type == DYNAMIC_OBJ)
+                channel = static_cast<CDynamic*> (item)->m_channelNum;
+        }
+        EXPECT_EQ (inTrack, (std::vector<int> { 30 })) << c.version;
+        EXPECT_EQ (channel, c.channel) << c.version;
+        std::vector<int> inBar;
+        CBarItem* cursor = nullptr;
+        while (score.GetBar (0)->FindItemAt (cursor, EXPRESSION_OBJ))
+        {
+            inBar.push_back (cursor->m_slot);
+            EXPECT_EQ (static_cast<CExpression*> (cursor)->m_playback.m_channelNum, c.channel) << c.version;
+        }
+        EXPECT_EQ (inBar, (std::vector<int> { 10, 20 })) << c.version;
     }
 }

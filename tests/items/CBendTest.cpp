@@ -4,10 +4,12 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
 #include "model/items/TDragStep.h"
+#include "model/items/TPlaybackRequest.h"
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "support/CRecordingArtist.h"
+#include "support/OldItemRecord.h"
 #include "support/XmlText.h"
 
 using TrkBarFixture::Note;
@@ -326,4 +328,153 @@ TEST_F (BendTest, DropAndDeleteSetAndClearTheBendFlags)
     EXPECT_TRUE (bend.IsDeleted());
     EXPECT_FALSE (find (100)->HasLink (CRawNote::BEND_OUT));
     EXPECT_FALSE (find (600)->HasLink (CRawNote::BEND_IN));
+}
+
+namespace
+{
+    // The stored body of a bend of kind 3 in a file of version 4.0 (from
+    // record position 20): above and dotted, pitch 62, from staff position 3
+    // to 5, one bar on to slot 200, the start moved by (12, -24) old units,
+    // amount 4, the text offsets (12, 24), a playback record whose attack
+    // value is 100, and the points given (amount 2, slot 128, vOffset -72).
+    TBigEndianBytes OldBendBody (int count, int points, bool playback)
+    {
+        TBigEndianBytes body;
+        body.Byte (0xC0).Byte (62).Short (3).Short (5).Short (1).Short (200);
+        body.Short (12).Short (-24).Short (0).Short (0);
+        body.Byte (CBend::BEND_RELEASE).Byte (4).Short (count).Byte (1).Byte (5).Short (12).Short (24);
+        if (playback)
+        {
+            for (int i = 0; i < 24; ++i)
+                body.Byte (0);
+            body.Short (100).Short (0).Short (0).Short (0);
+        }
+        for (int i = 0; i < points; ++i)
+            body.Byte (0).Byte (2).Short (128).Short (-72).Short (0).Short (0);
+        return body;
+    }
+}
+
+// A bend of the binary files read through its record reader: the line part
+// from the old bit orders, byte order and unit (the reserved bit a dotted
+// line), the bend's count, offsets and playback values, the part offsets
+// made room for, the points converted; files before release 2 of 4.0 play
+// 10 clocks early, files before 4.0 stored no playback record. A count the
+// record cannot hold is cut to the points it holds.
+TEST_F (BendTest, OldBinaryRecords)
+{
+    struct TCase
+    {
+        const char* what;
+        int version;
+        int release;
+        int count;
+        int points;
+        int expectedPoints;
+        int offsetClock;
+        int attack;
+    };
+    const TCase cases[] = {
+        { "release 2", 0x0400, 2, 1, 1, 1, 0, 100 },
+        { "release 1", 0x0400, 1, 1, 1, 1, -10, 100 },
+        { "before 4.0", 0x0300, 0, 1, 1, 1, -10, 0 },
+        { "count 5000", 0x0400, 2, 5000, 1, 1, 0, 100 },
+        { "count -3", 0x0400, 2, -3, 1, 0, 0, 100 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        gFileVersion = c.version;
+        gBinaryRelease = c.release;
+        auto room = OldItemRecord::Read (OldItemRecord::Stored (BEND_OBJ, OldBendBody (c.count, c.points, c.version >= 0x0400)));
+        const CBend& bend = AsBend (room);
+        ASSERT_EQ (bend.m_type, BEND_OBJ);
+        EXPECT_FALSE (bend.IsMarkedDeleted());
+        EXPECT_TRUE (bend.IsAbove());
+        EXPECT_EQ (bend.m_style, CTieType::STYLE_DOTTED);
+        EXPECT_EQ (bend.GetPitch(), 62);
+        EXPECT_EQ (bend.m_startSPos, 3);
+        EXPECT_EQ (bend.m_endSPos, 5);
+        EXPECT_EQ (bend.m_endBar, 1);
+        EXPECT_EQ (bend.m_endSlot, 200);
+        EXPECT_EQ (bend.m_startHOffset, 50);
+        EXPECT_EQ (bend.m_startVOffset, -100);
+        EXPECT_EQ (bend.m_kind, CBend::BEND_RELEASE);
+        EXPECT_EQ (bend.m_amount, 4);
+        EXPECT_EQ (bend.m_usesPitchBend, 1);
+        EXPECT_EQ (bend.m_subType, 0);
+        EXPECT_EQ (bend.m_txHOffset, 50);
+        EXPECT_EQ (bend.m_txVOffset, 100 - 32);
+        EXPECT_EQ (bend.m_playback.m_attackFromValue, c.attack);
+        EXPECT_EQ (bend.m_playback.m_offsetClock[0], c.offsetClock);
+        EXPECT_EQ (bend.m_playback.m_offsetClock[1], c.offsetClock);
+        EXPECT_EQ (bend.m_childOffsets[0], 0);
+        ASSERT_EQ (bend.PointCount(), c.expectedPoints);
+        EXPECT_EQ (bend.m_length, CBend::RECORD_LENGTH + CBend::POINT_LENGTH * c.expectedPoints);
+        if (c.expectedPoints > 0)
+        {
+            EXPECT_EQ (bend.GetPoint (0).m_amount, 2);
+            EXPECT_EQ (bend.GetPoint (0).m_slot, 128);
+            EXPECT_EQ (bend.GetPoint (0).m_vOffset, -300);
+        }
+    }
+}
+
+// A part's bend takes the linked bend's part offsets, or clears its own;
+// in the part score they colour the bend and a dotted line joins the main
+// score's start to it.
+TEST_F (BendTest, PartOffsets)
+{
+    auto linked = NewBend (1);
+    AsBend (linked).m_childOffsets[0] = 32;
+    AsBend (linked).m_childOffsets[3] = -16;
+    auto bytes = NewBend (1);
+    AsBend (bytes).CopyChildOffset (&AsBend (linked));
+    EXPECT_EQ (AsBend (bytes).m_childOffsets[0], 32);
+    EXPECT_EQ (AsBend (bytes).m_childOffsets[3], -16);
+
+    auto items = Fill (TrkBar (0, 1), { bytes });
+    LinkBar (1);
+    ASSERT_NE (gChainScore, nullptr);
+    CScore* parent = gChainScore->m_pParent;
+    gChainScore->m_pParent = gChainScore;   // drawn as a part score
+    items[0]->DrawBody (false);
+    const auto lines = TopNamed ("DrawStyledLine");
+    ASSERT_EQ (lines.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (lines[0].m_args[4], CTieType::STYLE_DOTTED);
+    EXPECT_EQ (lines[0].m_args[2], gTextAnchorX);
+    EXPECT_EQ (lines[0].m_args[3], gTextAnchorY);
+
+    static_cast<CBend&> (*items[0]).CopyChildOffset (nullptr);
+    EXPECT_EQ (static_cast<CBend&> (*items[0]).m_childOffsets[0], 0);
+    m_artist.Clear();
+    items[0]->DrawBody (false);
+    EXPECT_TRUE (TopNamed ("DrawStyledLine").empty());
+    gChainScore->m_pParent = parent;
+}
+
+// A bend plays through its record alone: the request gets its bar, its
+// clock with the record's start offset (twice), slot, voice and record,
+// and the bend answers 1 where a pedal answers 2.
+TEST_F (BendTest, PlaybackSpan)
+{
+    auto bytes = NewBend (CBend::BEND_UP, 300);
+    CBend& made = AsBend (bytes);
+    made.m_clock = 480;
+    made.SetVoice (2);
+    made.m_playback.m_offsetClock[0] = -10;
+    made.m_playback.m_velValue = 90;
+    auto items = Fill (TrkBar (0, 2), { bytes });
+    auto& bend = static_cast<CBend&> (*items[0]);
+    TPlaybackRequest request;
+    EXPECT_EQ (bend.GetPlaybackEvent (TrkBar (0, 2), request), 1);
+    EXPECT_EQ (request.bar, 2);
+    EXPECT_EQ (request.startClock, 470);
+    EXPECT_EQ (request.startClock2, 470);
+    EXPECT_EQ (request.slot, 300);
+    EXPECT_EQ (request.voice, 2);
+    EXPECT_EQ (request.playback.m_velValue, 90);
+    TPlayback record;
+    EXPECT_EQ (bend.GetPlayback (record), 1);
+    EXPECT_EQ (record.m_velValue, 90);
 }

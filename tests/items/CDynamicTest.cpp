@@ -5,7 +5,11 @@
 
 #include "items/CDynamic.h"
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CScore.h"
@@ -301,4 +305,159 @@ TEST (DynamicTest, EditActionGoesToTheCommandRouter)
     record.Item().EditAction();
     ResetItemLinks();
     EXPECT_EQ (commands, (std::vector<int> { 13059 }));
+}
+
+// The track's volume controller, or velocities when it has none.
+TEST (DynamicTest, PlaybackFromTheTrack)
+{
+    auto track = std::make_unique<CTrack>();
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    track->SetVolumeControllerNumber (11);
+    d.SetPlaybackFromTrack (*track);
+    EXPECT_EQ (d.m_playType, CDynamic::PLAY_CONTROLLER);
+    EXPECT_EQ (d.m_ctrl, 11);
+    track->SetVolumeControllerNumber (-1);
+    d.SetPlaybackFromTrack (*track);
+    EXPECT_EQ (d.m_playType, CDynamic::PLAY_VELOCITY);
+    EXPECT_EQ (d.m_ctrl, 7);
+}
+
+// Nudging onto a box reaches its left edge and top; a box the mark cannot
+// reach (no staff to measure on) ends the walk after its bound instead of
+// running for ever.
+TEST_F (DynamicDrawingTest, NudgeOntoABoxEnds)
+{
+    TDynamicRecord record;
+    CDynamic& d = record.Item();
+    d.m_index = 6;
+    juce::Rectangle<int> start;
+    d.GetBounds (start);
+    const juce::Rectangle<int> target = start.translated (7, -5);
+    EXPECT_TRUE (d.NudgeOntoBox (target));
+    juce::Rectangle<int> now;
+    d.GetBounds (now);
+    EXPECT_EQ (now.getX(), target.getX());
+    EXPECT_EQ (now.getY(), target.getY());
+    EXPECT_GT (d.m_hOffset, 0);
+    EXPECT_LT (d.m_vOffset, 0);
+
+    const CStaff* staff = gCurStaff;
+    gCurStaff = nullptr;
+    d.m_hOffset = 0;
+    EXPECT_FALSE (d.NudgeOntoBox (target.translated (50, 0)));
+    gCurStaff = const_cast<CStaff*> (staff);
+    EXPECT_EQ (d.m_hOffset, CDynamic::MAX_NUDGE_STEPS);
+}
+
+// A mark dragged across its measure and dropped there keeps the box seen at
+// the drop; the drag's displacement is spent.
+TEST_F (DynamicDrawingTest, DropKeepsTheBoxSeen)
+{
+    TDynamicRecord record;
+    record.Item().m_index = 3;
+    CTrkBar& trkBar = TrkBar (0, 0);
+    auto* d = static_cast<CDynamic*> (trkBar.InsertItem (record.Item(), false));
+    ASSERT_NE (d, nullptr);
+    LinkBar (0);
+    CBarItem& item = *d;
+    item.BeginDrag (TDragStep {});
+    TDragStep step;
+    step.dH = 640;
+    item.MoveTo (step);
+    juce::Rectangle<int> seen;
+    d->GetBounds (seen);
+
+    TDropState drop;
+    drop.m_pending = true;
+    drop.m_bar = 0;
+    drop.m_track = 0;
+    drop.m_clock = 480;
+    item.Drop (drop);
+    ASSERT_EQ (drop.m_pItem, d);
+    EXPECT_EQ (gDragDisplacementH, 0);
+    EXPECT_EQ (gDraggedItem, nullptr);
+    juce::Rectangle<int> placed;
+    d->GetBounds (placed);
+    EXPECT_EQ (placed.getX(), seen.getX());
+}
+
+// Older records: before 768 the old play codes become velocity or a
+// controller (0 and 1 volume, 2 modulation, 3 expression); before 1026
+// (1026 before release 7) a mark after code 12 moves up one, once.
+TEST (DynamicTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int build;
+        int playType;
+        int index;
+        int newPlayType;
+        int ctrl;
+        int newIndex;
+    };
+    const TCase cases[] = {
+        { 700, 0, 0, 3, CDynamic::PLAY_CONTROLLER, 7, 3 },
+        { 700, 0, 1, 3, CDynamic::PLAY_VELOCITY, 7, 3 },
+        { 700, 0, 2, 3, CDynamic::PLAY_CONTROLLER, 1, 3 },
+        { 700, 0, 3, 3, CDynamic::PLAY_CONTROLLER, 11, 3 },
+        { 1000, 0, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 6, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 7, 0, 13, CDynamic::PLAY_VELOCITY, 5, 13 },
+        { 1000, 0, 0, 12, CDynamic::PLAY_VELOCITY, 5, 12 },
+    };
+    for (const TCase& c : cases)
+    {
+        TDynamicRecord record;
+        CDynamic& d = record.Item();
+        d.m_playType = static_cast<std::int16_t> (c.playType);
+        d.m_index = static_cast<std::int16_t> (c.index);
+        d.m_ctrl = 5;
+        static_cast<CBarItem&> (d).ConvertOldVersion (c.version, c.build);
+        EXPECT_EQ (d.m_playType, c.newPlayType) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_index, c.newIndex) << c.version << " " << c.index;
+    }
+}
+
+// An old body: offsets rescaled (vertical less 400, horizontal plus 75),
+// the flag byte's fields from its top bit down, the value, controller and
+// channel; before 1024 six bytes whose play codes all become velocities.
+TEST (DynamicTest, OldBody)
+{
+    struct TCase
+    {
+        int version;
+        std::vector<std::uint8_t> body;
+        int playType;
+        int ctrl;
+        int channel;
+    };
+    // o = 120, flags: all voices, play code 2, opaque, mark 5; value 90; h = 24
+    const TCase cases[] = {
+        { 1100, { 0, 120, 0xB5, 90, 0, 24, 11, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 1, 11, 3 },
+        { 1000, { 0, 120, 0xB5, 90, 0, 24 }, 0, 1, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        TDynamicRecord record;
+        CDynamic& d = record.Item();
+        d.m_length = CDynamic::RECORD_LENGTH;
+        gFileVersion = c.version;
+        CBinStream stream (std::make_unique<juce::MemoryInputStream> (c.body.data(), c.body.size(), false));
+        static_cast<CBarItem&> (d).ReadMacBody (stream, CDynamic::RECORD_LENGTH);
+        gFileVersion = 0;
+        EXPECT_EQ (d.m_vOffset, 500 - 400) << c.version;
+        EXPECT_EQ (d.m_hOffset, 100 + 75) << c.version;
+        EXPECT_EQ (d.m_allVoices, 1);
+        EXPECT_EQ (d.m_opaque, 1);
+        EXPECT_EQ (d.m_index, 5);
+        EXPECT_EQ (d.m_value, 90);
+        EXPECT_EQ (d.m_playType, c.playType) << c.version;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version;
+        EXPECT_EQ (d.m_channelNum, c.channel) << c.version;
+        EXPECT_EQ (d.m_length, CDynamic::RECORD_LENGTH);
+        EXPECT_TRUE (stream.IsAtEnd()) << c.version;
+    }
 }

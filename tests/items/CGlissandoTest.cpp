@@ -5,7 +5,9 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "render/FontTable.h"
+#include "model/items/FileVersion.h"
 #include "support/CRecordingArtist.h"
+#include "support/OldItemRecord.h"
 #include "support/XmlText.h"
 
 using TrkBarFixture::Note;
@@ -163,4 +165,103 @@ TEST_F (GlissandoTest, XmlRoundTrip)
     read.ReadXml (*XmlText::Parse ("<Glissando status=\"21\" text=\"" + forty + "\"/>"));
     EXPECT_EQ (read.GetText(), forty.substring (0, 31));
     EXPECT_EQ (read.m_text[31], 0);
+}
+
+namespace
+{
+    // The stored line part (record positions 20-37): the staff byte with
+    // its reserved bit (a dotted, so wavy, line), the pitch byte with the
+    // rhythmic bit (the old "has text"), positions 3 to 5 in the same bar.
+    TBigEndianBytes OldLinePart()
+    {
+        TBigEndianBytes body;
+        body.Byte (0x40).Byte (0x80 | 62).Short (3).Short (5).Short (0).Short (600);
+        return body.Short (12).Short (0).Short (0).Short (0);
+    }
+}
+
+// Glissandi of the binary files. From 4.0 on: the text offsets in the old
+// unit, the font big-endian, the thickness in quarters, any style but 0
+// wavy, "has text" from the rhythmic bit. Before 4.0 the record ended with
+// the line part: it gets a straight line of 16 and "gliss." in the text
+// font at 9. The font then goes through the file's font table, sized down
+// for files before 1280.
+TEST_F (GlissandoTest, OldBinaryRecords)
+{
+    gFileVersion = 0x0400;
+    TBigEndianBytes body = OldLinePart();
+    body.Byte (1).Byte (4).Byte (0);
+    for (int i = 0; i < 7; ++i)
+        body.Byte (0);
+    body.Short (12).Short (24).Text ("port.");
+    for (int i = 5; i < CGlissando::TEXT_BYTES; ++i)
+        body.Byte (0);
+    body.Short (7).Short (10).Byte (2).Byte (0);
+    for (int i = 0; i < CGlissando::NUM_CHILD_OFFSETS; ++i)
+        body.Short (0);
+    auto room = OldItemRecord::Read (OldItemRecord::Stored (GLISSANDO_OBJ, body));
+    auto& current = reinterpret_cast<CGlissando&> (room[0]);
+    ASSERT_EQ (current.m_type, GLISSANDO_OBJ);
+    EXPECT_EQ (current.m_length, CGlissando::RECORD_LENGTH);
+    EXPECT_EQ (current.m_startHOffset, 50);
+    EXPECT_EQ (current.m_endSlot, 600);
+    EXPECT_EQ (current.m_style, CGlissando::WAVY);
+    EXPECT_EQ (current.m_hasText, 1);
+    EXPECT_EQ (current.m_scaleType, 1);
+    EXPECT_EQ (current.m_lineThickness, 16);
+    EXPECT_EQ (current.m_txHOffset, 50);
+    EXPECT_EQ (current.m_txVOffset, 100);
+    EXPECT_EQ (current.GetText(), "port.");
+    EXPECT_EQ (current.m_font.m_id, 7);
+    EXPECT_EQ (current.m_font.m_size, 10);
+    EXPECT_EQ (current.m_font.m_style, 2);
+
+    TFontStorage table[1];
+    table[0].m_id = 7;
+    std::strcpy (table[0].m_name, "Liberation Serif");
+    current.ConvertOldFont (table);
+    EXPECT_EQ (current.m_font.m_id, GetFontId ("Liberation Serif", true));
+    EXPECT_EQ (current.m_font.m_size, 7);
+
+    gFileVersion = 0x0300;
+    gOldBinaryHeader = true;
+    auto oldRoom = OldItemRecord::Read (OldItemRecord::Stored (GLISSANDO_OBJ, OldLinePart(), true));
+    const auto& old = reinterpret_cast<const CGlissando&> (oldRoom[0]);
+    ASSERT_EQ (old.m_type, GLISSANDO_OBJ);
+    EXPECT_EQ (old.m_length, CGlissando::RECORD_LENGTH);
+    EXPECT_EQ (old.m_startHOffset, 50);
+    EXPECT_EQ (old.m_style, CGlissando::STRAIGHT);
+    EXPECT_EQ (old.m_lineThickness, 16);
+    EXPECT_EQ (old.GetText(), "gliss.");
+    EXPECT_EQ (old.m_font.m_id, gTextFont.m_id);
+    EXPECT_EQ (old.m_font.m_size, 9);
+    EXPECT_EQ (old.m_txHOffset, 0);
+    ResetFileVersion();
+}
+
+// A part's glissando takes the linked one's five child offsets or clears
+// them; drawn in the part, a dotted line joins the main score's start to it.
+TEST_F (GlissandoTest, PartOffsets)
+{
+    auto linked = Glissando (100, 0, 600, 2, 6);
+    for (int i = 0; i < CGlissando::NUM_CHILD_OFFSETS; ++i)
+        AsGliss (linked).m_childOffsets[i] = static_cast<std::int16_t> (10 * (i + 1));
+    auto bytes = Glissando (100, 0, 600, 2, 6);
+    AsGliss (bytes).CopyChildOffset (&AsGliss (linked));
+    EXPECT_EQ (AsGliss (bytes).m_childOffsets[4], 50);
+    auto items = Fill (TrkBar (0, 1), { bytes });
+    LinkBar (1);
+    ASSERT_NE (gChainScore, nullptr);
+    CScore* parent = gChainScore->m_pParent;
+    gChainScore->m_pParent = gChainScore;   // drawn as a part score
+    items[0]->DrawBody (false);
+    const auto lines = TopNamed ("DrawStyledLine");
+    ASSERT_EQ (lines.size(), 1u) << m_artist.Dump();
+    EXPECT_EQ (lines[0].m_args[4], CTieType::STYLE_DOTTED);
+    FindGliss (items).CopyChildOffset (nullptr);
+    EXPECT_EQ (FindGliss (items).m_childOffsets[4], 0);
+    m_artist.Clear();
+    items[0]->DrawBody (false);
+    EXPECT_TRUE (TopNamed ("DrawStyledLine").empty());
+    gChainScore->m_pParent = parent;
 }

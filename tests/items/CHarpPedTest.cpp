@@ -1,7 +1,9 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CHarpPed.h"
+#include "model/items/FileVersion.h"
 #include "support/CRecordingArtist.h"
+#include "support/OldItemRecord.h"
 #include "support/XmlText.h"
 
 namespace
@@ -100,4 +102,30 @@ TEST (HarpPedRecords, XmlAndControllers)
     EXPECT_EQ (harp.GetPlayControllerValue (3), 103);
     auto copy = SpannerFixture::RereadXml (harp, CHarpPed::RECORD_LENGTH, "HarpPedal");
     EXPECT_EQ (reinterpret_cast<CHarpPed&> (copy[0]).m_data[0], -1);
+}
+
+// A harp pedal of the binary files: its two offsets in the old unit, the
+// rest as stored.
+TEST (HarpPedRecords, OldBinaryRecord)
+{
+    gFileVersion = 0x0400;
+    TBigEndianBytes body;
+    body.Short (12).Short (-24).Byte (CHarpPed::TWO_ROWS).Byte (0x05);
+    for (int i = 0; i < 8; ++i)
+        body.Byte (i % 3 - 1);
+    for (int i = 0; i < 16; ++i)
+        body.Byte (i);
+    auto room = OldItemRecord::Read (OldItemRecord::Stored (HARPPED_OBJ, body));
+    const auto& harp = reinterpret_cast<const CHarpPed&> (room[0]);
+    ASSERT_EQ (harp.m_type, HARPPED_OBJ);
+    EXPECT_EQ (harp.m_hOffset, 50);
+    EXPECT_EQ (harp.m_vOffset, -100);
+    EXPECT_EQ (harp.m_displayType, CHarpPed::TWO_ROWS);
+    EXPECT_EQ (harp.m_change, 0x05);
+    EXPECT_EQ (harp.m_data[0], -1);
+    EXPECT_EQ (harp.m_data[2], 1);
+    EXPECT_EQ (harp.m_ctrl[1], 1);
+    EXPECT_EQ (harp.m_ctrlValue[7], 15);
+    EXPECT_EQ (harp.m_length, CHarpPed::RECORD_LENGTH);
+    ResetFileVersion();
 }

@@ -4,7 +4,11 @@
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CScore.h"
+#include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/FileVersion.h"
 #include "support/CRecordingArtist.h"
+#include "support/OldItemRecord.h"
 #include "support/XmlText.h"
 
 namespace
@@ -87,9 +91,13 @@ TEST_F (OttavaTest, LineHookAndContinuation)
     m_artist.Clear();
     items[0]->DrawBody (false);
     EXPECT_TRUE (TopNamed ("StrokePath").empty());
-    gSpanSegment = 1;
+    gContinuation = 1;
     m_artist.Clear();
     items[0]->DrawBody (true);
+    juce::Rectangle<int> line;
+    items[0]->GetPartBounds (line, WHOLE_ITEM_PART);
+    ASSERT_TRUE (items[0]->HitTestPart ({ line.getCentreX(), line.getY() - 1 }));
+    EXPECT_EQ (gHitPart, COttava::SEGMENT_HANDLE + 1);
     std::vector<double> codes;
     for (const auto& call : m_artist.Named ("DrawGlyph"))
         codes.push_back (call.m_args[2]);
@@ -164,4 +172,95 @@ TEST (OttavaRecords, XmlRoundTrip)
     EXPECT_FALSE (written.hasAttribute ("chainNumber"));
     auto copy = SpannerFixture::RereadXml (ottava, COttava::RECORD_LENGTH, "Ottava");
     EXPECT_EQ (AsOttava (copy).m_chainNumber, 0);
+}
+
+namespace
+{
+    // What the drag task reports under its pointer in the tests below.
+    struct TPointerBar
+    {
+        int bar = 0;
+        int slot = 0;
+        int offset = 0;
+    };
+    TPointerBar gPointerBar;
+
+    bool PointerBar (const TDragStep&, int& bar, int& slot, int& offset)
+    {
+        bar = gPointerBar.bar;
+        slot = gPointerBar.slot;
+        offset = gPointerBar.offset;
+        return true;
+    }
+}
+
+// The hook dragged sideways follows the bar under the pointer: a bar before
+// the ottava's own keeps the end, its own bar keeps the end 150 slots on, a
+// later bar takes the bar, slot and the pointer's offset. The drop forgets
+// the dragged ottava and its totals.
+TEST_F (OttavaTest, HookFollowsThePointersBar)
+{
+    auto items = Fill (TrkBar (0, 1), { Ottava (0, COttava::SHOW_BRACKETS, -200, 1, 300) });
+    LinkBar (1);
+    auto& ottava = static_cast<COttava&> (*items[0]);
+    gItemLinks.barUnderPointer = &PointerBar;
+    ottava.BeginDrag (TDragStep {});
+    EXPECT_EQ (gDraggedItem, &ottava);
+    gHitPart = COttava::HOOK_HANDLE;
+    TDragStep step;
+    step.horizontal = true;
+    step.dH = -40;
+
+    const struct { int bar, slot, offset, endBar, endSlot; } cases[] = {
+        { 0, 500, 9, 1, 300 },                           // before the ottava's bar
+        { 1, 120, 0, 0, 100 + COttava::MIN_END_SLOTS },  // its own bar, too near
+        { 1, 700, 3, 0, 700 },
+        { 3, 40, 7, 2, 40 },
+    };
+    for (const auto& c : cases)
+    {
+        gPointerBar = { c.bar, c.slot, c.offset };
+        ottava.MoveTo (step);
+        EXPECT_EQ (ottava.m_endBar, c.endBar) << c.bar << " " << c.slot;
+        EXPECT_EQ (ottava.m_endSlot, c.endSlot) << c.bar << " " << c.slot;
+    }
+    EXPECT_EQ (gOttavaEndDrag, 7);
+
+    TDropState drop;
+    ottava.Drop (drop);
+    EXPECT_EQ (gDraggedItem, nullptr);
+    EXPECT_EQ (gOttavaEndDrag, 0);
+    EXPECT_EQ (gOttavaStartDrag, 0);
+}
+
+// An ottava of the binary files: the flag byte from its top bits down (an
+// 8vb, dashed, with "va" and its line), the vertical offsets in the old
+// unit, the end slot and clock big-endian, the pitch offset by its kind; a
+// 15mb sounds two octaves down.
+TEST (OttavaRecords, OldBinaryRecords)
+{
+    gFileVersion = 0x0400;
+    const struct { int type; int pitch; } cases[] = { { 1, -12 }, { 3, -24 }, { 2, 24 } };
+    for (const auto& c : cases)
+    {
+        TBigEndianBytes body;
+        body.Byte (0xE0 | c.type).Byte (4).Short (24).Short (12).Short (99).Short (300).Short (960);
+        for (int i = 32; i < COttava::RECORD_LENGTH; ++i)
+            body.Byte (0);
+        auto room = OldItemRecord::Read (OldItemRecord::Stored (OTTAVA_OBJ, body));
+        const auto& ottava = reinterpret_cast<const COttava&> (room[0]);
+        ASSERT_EQ (ottava.m_type, OTTAVA_OBJ);
+        EXPECT_EQ (ottava.GetOttavaType(), c.type);
+        EXPECT_TRUE (ottava.HasFlag (COttava::DASHED));
+        EXPECT_TRUE (ottava.HasFlag (COttava::SHOW_VA));
+        EXPECT_TRUE (ottava.HasFlag (COttava::SHOW_BRACKETS));
+        EXPECT_FALSE (ottava.HasFlag (COttava::COURTESY));
+        EXPECT_EQ (ottava.m_vOffset, 100);
+        EXPECT_EQ (ottava.m_lineVOffset, 50);
+        EXPECT_EQ (ottava.m_pitchOffset, c.pitch);
+        EXPECT_EQ (ottava.m_endSlot, 300);
+        EXPECT_EQ (ottava.m_endClock, 960);
+        EXPECT_EQ (ottava.m_length, COttava::RECORD_LENGTH);
+    }
+    ResetFileVersion();
 }

@@ -1,8 +1,16 @@
 #include "items/CPageText.h"
 
+#include "items/CTextLayout.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/HitState.h"
 #include "model/items/TrkBarFixture.h"
+#include "model/score/CPage.h"
 #include "model/score/TChainView.h"
+#include "render/CArtist.h"
+#include "support/CRecordingArtist.h"
 #include "support/RawItems.h"
+#include "support/XmlText.h"
 
 #include <cmath>
 
@@ -77,4 +85,131 @@ TEST_F (PageTextTest, NudgeMovesOneViewUnitAtLeast)
         EXPECT_NE (shown (record.text.m_vOffset), shown (40)) << zoom;
         EXPECT_EQ (shown (record.text.m_vOffset + 1), shown (40)) << zoom;
     }
+}
+
+namespace
+{
+    // Two pages of a score drawn into a recording artist, page 0 current.
+    class PageTextDrawingTest : public TrkBarFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TrkBarFixture::Test::SetUp();
+            Build (1, 8, 2, 2);
+            gArtist = &m_artist;
+            m_artist.m_metrics.m_ascent = 8.0f;
+            m_artist.m_metrics.m_descent = 2.0f;
+            gChainScore = &m_score;
+            gCurPage = m_score.GetPage (0);
+        }
+
+        CRecordingArtist m_artist;
+    };
+}
+
+// The hit area is the text grown by 2 on every side; its last 3 units are
+// handle 100, the rest handle 0; a page the text does not show on hits
+// nothing.
+TEST_F (PageTextDrawingTest, HitAreaAndBottomBand)
+{
+    TPageTextRecord record (0, 0);
+    record.text.StoreFont (TFontInfo { 1, 12, 0, 0 });
+    juce::Rectangle<int> r;
+    record.text.GetBounds (r);
+    ASSERT_GT (r.getHeight(), 8);
+    const struct { int x; int y; bool hit; int handle; } cases[] = {
+        { r.getX() - 2, r.getCentreY(), true, 0 },
+        { r.getCentreX(), r.getY() - 2, true, 0 },
+        { r.getX() - 3, r.getCentreY(), false, 0 },
+        { r.getCentreX(), r.getY() - 3, false, 0 },
+        { r.getCentreX(), r.getBottom() + 2 - 3, true, 100 },
+        { r.getCentreX(), r.getBottom() + 1, true, 100 },
+        { r.getCentreX(), r.getBottom() + 2 - 4, true, 0 },
+        { r.getCentreX(), r.getBottom() + 2, false, 0 },
+        { r.getRight() + 1, r.getCentreY(), true, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        gHitPart = 12345;
+        EXPECT_EQ (record.text.HitTest ({ c.x, c.y }, WHOLE_ITEM_PART), c.hit) << c.x << "," << c.y;
+        if (c.hit)
+        {
+            EXPECT_EQ (gHitPart, c.handle) << c.x << "," << c.y;
+        }
+    }
+    gCurPage = m_score.GetPage (1);
+    EXPECT_FALSE (record.text.HitTest (r.getCentre(), WHOLE_ITEM_PART));
+}
+
+// Page texts stand at the margins: left, centred between them or at the
+// right text edge; a mirrored score takes the right margin as the left
+// edge of odd pages.
+TEST_F (PageTextDrawingTest, OriginFromTheMargins)
+{
+    m_score.m_paper.leftMargin = 600;
+    m_score.m_paper.rightMargin = 300;
+    TPageTextRecord record (1, 0);
+    record.text.m_boxWidth = 1600;
+    record.text.m_boxHeight = 160;
+    const int box = record.text.ScaleSixteenths (1600);
+    const int width = m_score.GetPageWidth();
+    const int left = m_score.GetLeftMargin();
+    const int right = m_score.GetRightMargin();
+    const struct { int align; int page; int margins; int x; } cases[] = {
+        { 0, 0, 0, left },
+        { 1, 0, 0, left + (width - left - right) / 2 - box / 2 },
+        { 2, 0, 0, width - right - box },
+        { 0, 1, 1, right },
+        { 2, 1, 1, width - left - box },
+    };
+    for (const auto& c : cases)
+    {
+        m_score.m_paper.marginType = c.margins;
+        gCurPage = m_score.GetPage (c.page);
+        record.text.m_pageAlign = static_cast<std::int16_t> (c.align);
+        const juce::Point<int> origin = CTextLayout (record.text).GetTextOrigin();
+        EXPECT_EQ (origin.x, c.x) << c.align << " " << c.page;
+        EXPECT_EQ (origin.y, m_score.GetTopMargin()) << c.align << " " << c.page;
+    }
+}
+
+// A page text of 5000 bytes reads whole (its record sized from the text)
+// and writes again the same; a damaged "PageText" before it does not stop
+// the list.
+TEST_F (PageTextDrawingTest, LongPageTextAndDamagedNeighbour)
+{
+    const juce::String text = juce::String::repeatedString ("Lorem ipsum ", 417).substring (0, 5000);
+    const juce::String xml = "<PageItems numItems=\"2\">"
+                             "<PageText status=\"12\" length=\"92\" type=\"3\" noStyles=\"1\" dataLength=\"7000\" text=\"\">"
+                             "<Styles numStyles=\"300\"/></PageText>"
+                             "<PageText status=\"12\" length=\"92\" type=\"3\" noStyles=\"1\" dataLength=\"4\" font=\"Arial,12,0\" text=\""
+                             + text + "\"/></PageItems>";
+    const auto list = XmlText::Parse (xml);
+    std::vector<bool> deleted;
+    std::vector<int> lengths;
+    juce::String firstWritten;
+    juce::String secondWritten;
+    CTrkBar::ReadItemsXml (*list, [&] (CBarItem& item) {
+        deleted.push_back (item.IsMarkedDeleted());
+        if (item.IsMarkedDeleted())
+            return;
+        auto& page = static_cast<CPageText&> (item);
+        lengths.push_back (page.m_length);
+        EXPECT_EQ (page.GetText(), text);
+        juce::XmlElement first ("PageText");
+        page.WriteXml (first);
+        firstWritten = XmlText::Line (first);
+        const CBarItem* again = CTrkBar::ReadItemXml (first);
+        ASSERT_NE (again, nullptr);
+        juce::XmlElement second ("PageText");
+        again->WriteXml (second);
+        secondWritten = XmlText::Line (second);
+    });
+    ASSERT_EQ (deleted.size(), 2u);
+    EXPECT_TRUE (deleted[0]);
+    EXPECT_FALSE (deleted[1]);
+    ASSERT_EQ (lengths.size(), 1u);
+    EXPECT_EQ (lengths[0], 5000 + 2 + 86);
+    EXPECT_EQ (secondWritten, firstWritten);
 }

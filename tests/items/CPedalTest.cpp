@@ -2,6 +2,8 @@
 
 #include "items/CPedal.h"
 #include "model/items/TDragStep.h"
+#include "model/items/TPlaybackRequest.h"
+#include "model/score/CBar.h"
 #include "support/CRecordingArtist.h"
 #include "support/XmlText.h"
 
@@ -160,4 +162,91 @@ TEST_F (PedalTest, XmlRoundTrip)
     auto scratch = SpannerFixture::RereadXml (AsPedal (bytes), 1024, "Pedal");
     EXPECT_EQ (AsPedal (scratch).PointCount(), 1);
     EXPECT_EQ (AsPedal (scratch).m_length, CBend::RECORD_LENGTH + CBend::POINT_LENGTH);
+}
+
+// The points' times: the start with the controller's value (127 without
+// one), the change points and the end with 0, each in its own bar; counted
+// from the pedal's bar, the bars passed add their length. A change point
+// that runs past the score's last bar is put on that bar's last slot.
+TEST_F (PedalTest, PointTimes)
+{
+    auto bytes = NewPedal (1, 512);
+    bytes.resize (CBend::RECORD_LENGTH + 2 * CBend::POINT_LENGTH, 0);
+    auto& made = AsPedal (bytes);
+    made.m_numPoints = 2;
+    made.SetLength (made.GetSize());
+    made.GetPoint (0).m_slot = 1024;          // bar 3, slot 512
+    made.GetPoint (1).m_slot = 5000;          // past the last bar (3)
+    made.SetEnd (1, 256);                     // bar 3, slot 256
+    auto items = Fill (TrkBar (0, 2), { bytes });
+    auto& pedal = static_cast<CPedal&> (*items[0]);
+    EXPECT_EQ (pedal.GetPointCount(), 4);
+
+    int bar = -1, clock = -1, value = -1;
+    ASSERT_TRUE (pedal.GetPointEvent (TrkBar (0, 2), 0, bar, clock, value));
+    EXPECT_EQ (bar, 2);
+    EXPECT_EQ (value, 127);
+    pedal.m_playback.m_ctrlValue[0] = 90;
+    ASSERT_TRUE (pedal.GetPointEvent (TrkBar (0, 2), 0, bar, clock, value));
+    EXPECT_EQ (value, 90);
+    pedal.m_playback.m_ctrlNum[0] = 0;
+    ASSERT_TRUE (pedal.GetPointEvent (TrkBar (0, 2), 0, bar, clock, value));
+    EXPECT_EQ (value, 127);
+
+    const int barLength = m_score.GetBar (2)->GetLength();
+    ASSERT_TRUE (pedal.GetPointEvent (TrkBar (0, 2), 1, bar, clock, value));
+    EXPECT_EQ (bar, 3);
+    EXPECT_EQ (value, 0);
+    int across = -1;
+    ASSERT_TRUE (pedal.GetPointClock (TrkBar (0, 2), 1, across, value));
+    EXPECT_EQ (across, clock + barLength);
+    EXPECT_EQ (value, 0);
+
+    ASSERT_TRUE (pedal.GetPointEvent (TrkBar (0, 2), 2, bar, clock, value));
+    EXPECT_EQ (bar, 3);
+    EXPECT_EQ (512 + pedal.GetPoint (1).m_slot, 1024 + 1023);
+    int last = -1;
+    ASSERT_TRUE (pedal.GetPointEvent (TrkBar (0, 2), 3, bar, last, value));
+    EXPECT_EQ (bar, 3);
+    EXPECT_LE (last, clock);
+
+    EXPECT_FALSE (pedal.GetPointEvent (TrkBar (0, 2), 4, bar, clock, value));
+    EXPECT_FALSE (pedal.GetPointEvent (TrkBar (0, 2), -1, bar, clock, value));
+}
+
+// Playback gets the start, the end in its bar and from the pedal's bar on,
+// and the record; a pedal answers 2, a bend 1.
+TEST_F (PedalTest, PlaybackEvent)
+{
+    auto bytes = NewPedal (0, 0);
+    AsPedal (bytes).SetEnd (1, 512);
+    AsPedal (bytes).m_clock = 0;
+    auto items = Fill (TrkBar (0, 1), { bytes });
+    auto& pedal = static_cast<CPedal&> (*items[0]);
+    TPlaybackRequest request;
+    EXPECT_EQ (pedal.GetPlaybackEvent (TrkBar (0, 1), request), 2);
+    EXPECT_EQ (request.bar, 1);
+    EXPECT_EQ (request.endBar, 2);
+    EXPECT_EQ (request.endClockAcross, request.endClock + m_score.GetBar (1)->GetLength());
+    EXPECT_GT (request.endClock, 0);
+    EXPECT_LT (request.endClock, m_score.GetBar (2)->GetLength());
+    EXPECT_EQ (request.playback.m_ctrlNum[0], CPedal::SUSTAIN_CONTROLLER + 1);
+    TPlayback record;
+    EXPECT_EQ (pedal.GetPlayback (record), 2);
+}
+
+// A pedal with the sign or the texts is bounded around them too: "Tre
+// Corde" runs past the end.
+TEST_F (PedalTest, BoundsCoverTheTexts)
+{
+    auto plain = NewPedal (1);
+    auto texts = NewPedal (2);
+    AsPedal (texts).m_subType = CPedal::UNA_CORDA;
+    auto items = Fill (TrkBar (0, 0), { plain, texts });
+    LinkBar (0);
+    juce::Rectangle<int> a, b;
+    items[0]->GetBounds (a);
+    items[1]->GetBounds (b);
+    EXPECT_GT (b.getRight(), a.getRight());
+    EXPECT_LT (b.getY(), a.getY());
 }

@@ -6,6 +6,7 @@
 #include "model/items/TDragStep.h"
 #include "model/items/TrkBarFixture.h"
 #include "model/score/TTempoMap.h"
+#include "render/FontTable.h"
 #include "support/XmlText.h"
 
 #include <algorithm>
@@ -193,4 +194,28 @@ TEST_F (TempoTest, LinkOffsets)
     EXPECT_EQ (record.tempo.m_metroHOffset, 53);
     EXPECT_EQ (record.tempo.m_metroVOffset, -4);
     EXPECT_EQ (record.tempo.m_mainHOffset, 11 - 1);
+}
+
+// After an older binary file both fonts take this machine's ids by name;
+// files before 1280 shrink both sizes and the music-font size to 0.7.
+TEST_F (TempoTest, RemapFontsOfOlderFiles)
+{
+    TFontStorage entry;
+    entry.m_id = 7;
+    std::strcpy (entry.m_name, "Times");
+    const TFontStorage table[] = { entry };
+    for (const int version : { 1024, 1280 })
+    {
+        const bool older = version < 1280;
+        gFileVersion = version;
+        TTempoRecord record (12000, 3, false);
+        record.tempo.m_font = TFontInfo { 7, 20, 1, 0 };
+        record.tempo.m_metroFont = TFontInfo { 3, 11, 0, 0 };
+        record.tempo.ConvertOldFont (table);
+        EXPECT_EQ (record.tempo.m_font.m_id, GetFontId ("Times New Roman", true));
+        EXPECT_EQ (record.tempo.m_font.m_size, older ? 14 : 20);
+        EXPECT_EQ (record.tempo.m_metroFont.m_id, gFallbackFont.m_id);
+        EXPECT_EQ (record.tempo.m_metroFont.m_size, older ? 8 : 11);
+        EXPECT_EQ (record.tempo.m_musicFontSize, older ? 10 : 14);
+    }
 }

@@ -1,11 +1,17 @@
 #include "items/CText.h"
+#include "items/ItemLinks.h"
 
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/HitState.h"
+#include "model/items/FileVersion.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TrkBarFixture.h"
 #include "model/score/CBar.h"
 #include "notation/DragState.h"
 #include "support/RawItems.h"
+#include "render/FontTable.h"
 #include "support/XmlText.h"
 
 #include <cstring>
@@ -265,4 +271,84 @@ TEST_F (TextTest, LinkOffsets)
     EXPECT_EQ (record.text.m_mainVOffset, 20);
     EXPECT_EQ (record.text.m_hOffset, 15);
     EXPECT_EQ (record.text.m_vOffset, 13);
+}
+
+// After an older binary file each font takes this machine's id of the name
+// the file's font table gives it ("Times" is "Times New Roman"; an id the
+// table lacks gives the fallback font); files before 1280 shrink sizes to
+// 0.7, a styled text's line heights to 0.8 and its ascents to 0.9.
+TEST_F (TextTest, RemapFontsOfOlderFiles)
+{
+    TFontStorage entry;
+    entry.m_id = 7;
+    std::strcpy (entry.m_name, "Times");
+    const TFontStorage table[] = { entry };
+    for (const int version : { 1024, 1280 })
+    {
+        const bool older = version < 1280;
+        gFileVersion = version;
+        TTextRecord single ("p", CText::MEASURE_TEXT);
+        single.text.StoreFont (TFontInfo { 7, 20, 2, 0 });
+        single.text.ConvertOldFont (table);
+        EXPECT_EQ (single.text.GetSingleFont()->m_id, GetFontId ("Times New Roman", true));
+        EXPECT_EQ (single.text.GetSingleFont()->m_size, older ? 14 : 20);
+        EXPECT_EQ (single.text.GetSingleFont()->m_style, 2);
+
+        TTextRecord styled ("pp", CText::MEASURE_TEXT, false);
+        styled.Style ({ 0 }, { 0 });
+        styled.text.ConvertOldFont (table);
+        EXPECT_EQ (styled.text.GetStyle (0)->font.m_id, gFallbackFont.m_id);
+        EXPECT_EQ (styled.text.GetStyle (0)->font.m_size, older ? 7 : 10);
+        EXPECT_EQ (styled.text.GetBreak (0)->height, older ? 144 : 180);
+        EXPECT_EQ (styled.text.GetBreak (0)->ascent, older ? 126 : 140);
+    }
+}
+
+// A system text of the whole system goes to the measure's list; copied
+// onto a track below the system's first staff it becomes a staff text of
+// that track; a page text never enters a measure.
+TEST_F (TextTest, PlacementOfSystemTexts)
+{
+    Build (2, 4);
+    for (const bool copying : { false, true })
+    {
+        TTextRecord record ("a tempo", CText::SYSTEM_TEXT);
+        record.text.m_inConductor = 1;
+        CBarItem* item = m_score.GetBar (0)->AddBarItem (record.text);
+        ASSERT_NE (item, nullptr);
+        TrkBar (0, 0).LinkChain();
+        gCopyDrag = copying;
+        TItemPlace place;
+        place.m_bar = 1;
+        place.m_track = 1;
+        place.m_clock = 480;
+        place.m_slot = 256;
+        CBarItem* placed = item->MoveToBar (place);
+        ASSERT_NE (placed, nullptr) << copying;
+        EXPECT_EQ (static_cast<CText*> (placed)->m_inConductor, copying ? 0 : 1);
+        bool inTrack = false;
+        for (CBarItem* r : TrkBar (1, 1).GetItems()->GetLiveRecords())
+            inTrack = inTrack || r->m_type == TEXT_OBJ;
+        bool inBar = false;
+        CBarItem* cursor = nullptr;
+        inBar = m_score.GetBar (1)->FindItemAt (cursor, TEXT_OBJ);
+        EXPECT_EQ (inTrack, copying);
+        EXPECT_EQ (inBar, ! copying);
+        if (inBar)
+            cursor->m_flags |= BAR_ITEM_DELETED;
+    }
+    gCopyDrag = false;
+    TTextRecord page ("Title", CText::PAGE_TEXT);
+    page.text.m_type = PAGETEXT_OBJ;
+    EXPECT_EQ (page.text.MoveToBar (TItemPlace {}), nullptr);
+}
+
+// A double-click hands the text to the page view's in-place editor.
+TEST_F (TextTest, EditActionOpensTheInPlaceEditor)
+{
+    TTextRecord record ("Fine", CText::SYSTEM_TEXT);
+    CBarItem* edited = nullptr;
+    gItemLinks.editText = [&edited] (CBarItem& text) { edited = &text; };
+    record.text.EditAction();
+    EXPECT_EQ (edited, &record.text);
 }

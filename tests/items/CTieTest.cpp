@@ -4,6 +4,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
@@ -189,6 +190,8 @@ TEST_F (TieTest, DragHandles)
 // very wide tie is higher, a very narrow one is widened to 4 units.
 TEST_F (TieTest, ShapePoints)
 {
+    // A measure wide enough for a tie across it to count as very wide.
+    m_score.GetBar (1)->m_width = 6000;
     auto items = Fill (TrkBar (0, 1), { TieBytes (100, 400, 0, false, true), TieBytes (0, 1000, 0, false, true),
                                         TieBytes (500, 500, 0, false, false) });
     LinkBar (1);

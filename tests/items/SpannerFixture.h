@@ -1,8 +1,10 @@
 #pragma once
 
 // The track-bar score of the spanner tests: one track of four measures, a
-// recording artist, and a measure made current with a note area of 1024
-// view units from x 1000 (the next measure's from x 2100).
+// recording artist, and a measure made current. Slots become x through the
+// current measure; the chain view's stand-in (a note area of 1024 view
+// units from x 1000, the next measure's from x 2100) gives the lengths and
+// system ends the items read besides.
 
 #include "model/items/TrkBarFixture.h"
 

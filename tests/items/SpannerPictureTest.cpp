@@ -156,13 +156,14 @@ namespace
                                 || item->m_type == GLISSANDO_OBJ || item->m_type == HARPPED_OBJ)
                                 item->DrawBody (false);
                             else if (item->IsOttava())
-                            {
-                                // The last measure's ottava stands for a segment
-                                // continued from an earlier system.
-                                gSpanSegment = b == 3 ? 1 : 0;
-                                item->DrawBody (b == 3);
-                                gSpanSegment = 0;
-                            }
+                                item->DrawBody (false);
+                        if (b == line.m_firstBar + line.m_numBars - 1 && ! m_continued.empty())
+                        {
+                            // A segment continued onto this system from an earlier one.
+                            gContinuation = 1;
+                            RawItems::Item (m_continued).DrawBody (true);
+                            gContinuation = 0;
+                        }
                     }
                 }
             });
@@ -172,6 +173,10 @@ namespace
         }
 
         CScore m_score;
+        // An ottava drawn in the last measure as the second segment of a
+        // line begun on an earlier system (kept out of the track-bar, whose
+        // own drawing would show it as a first segment).
+        RawItems::TBytes m_continued;
     };
 }
 
@@ -327,7 +332,8 @@ TEST_F (SpannerPictureTest, Bends)
 }
 
 // A bracket, a notched line with two changes, the pedal sign and the
-// "Una Corda" texts, one per measure.
+// "Una Corda" texts, one per measure, each as the pedal tool makes it
+// (hooks and notches pointing up from the line under the staff).
 TEST_F (SpannerPictureTest, Pedals)
 {
     CFontTestSetup fonts;
@@ -340,7 +346,6 @@ TEST_F (SpannerPictureTest, Pedals)
             auto& pedal = static_cast<CPedal&> (item);
             pedal.InitFromPlacement (0, 0, NoteAt (bar, 0)->m_slot, 0, kinds[bar].first);
             pedal.m_subType = static_cast<std::uint8_t> (kinds[bar].second);
-            pedal.SetAbove (false);
             pedal.m_startSPos = pedal.m_endSPos = -10;
             pedal.m_startVOffset = pedal.m_endVOffset = 0;
             pedal.m_endSlot = 900;
@@ -391,9 +396,9 @@ TEST_F (SpannerPictureTest, Ottavas)
     for (int bar = 0; bar < 4; ++bar)
         Enter (bar, { { 0, H, bar == 1 ? -6 : 6 }, { 960, H, bar == 1 ? -5 : 7 } });
     const struct { int bar; int type; std::uint8_t flags; int vOffset; } lines[] = {
-        { 0, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -260 },
-        { 1, COttava::OTTAVA_BASSA, COttava::SHOW_VA | COttava::SHOW_BRACKETS | COttava::DASHED, 420 },
-        { 3, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -260 },
+        { 0, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -420 },
+        { 1, COttava::OTTAVA_BASSA, COttava::SHOW_VA | COttava::SHOW_BRACKETS | COttava::DASHED, 560 },
+        { 3, COttava::OTTAVA_ALTA, COttava::SHOW_VA | COttava::SHOW_BRACKETS, -420 },
     };
     for (const auto& l : lines)
     {
@@ -405,6 +410,11 @@ TEST_F (SpannerPictureTest, Ottavas)
         ottava.m_lineVOffsets[1] = static_cast<std::int16_t> (l.vOffset);
         ottava.m_endSlot = 980;
         ottava.m_pitchOffset = static_cast<std::int16_t> (COttava::PitchOffsetOf (l.type));
+        if (l.bar == 3)
+        {
+            m_continued = bytes;
+            continue;
+        }
         CTrkBar& trkBar = *m_score.GetTrkBar (0, l.bar);
         trkBar.LinkChain();
         ASSERT_NE (trkBar.InsertItem (ottava, false), nullptr);

@@ -148,7 +148,7 @@ TEST_F (BeamLayoutTest, RestAsFirstMemberAndRestInside)
     const auto later = LayoutBeamMembers (*beam, ends);
     ASSERT_EQ (later.size(), 4u);
     ASSERT_TRUE (later[1].isRest);
-    EXPECT_GT (later[1].x, BeamSlotToX (0, later[1].slot));
+    EXPECT_GT (later[1].x, ChainBarSlotToX (0, later[1].slot));
 }
 
 TEST_F (BeamLayoutTest, FeatheredEndsAndStubs)

@@ -1,8 +1,17 @@
 // The raw view of performed notes: bars over the performed time carried
 // into the following measures, velocity bars, the performed bar span,
-// dragging in the view, and the conversions of older records.
+// dragging in the view, the drop that moves a note in time (into another
+// measure when its start lies there), and the conversions of older records.
 
 #include "app/ProgramGlobals.h"
+#include "model/items/CBarItemPlacement.h"
+#include "model/items/CRawMemory.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "support/RawItems.h"
+#include "support/ScoreFixture.h"
 #include "model/items/FileVersion.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
@@ -98,7 +107,7 @@ TEST_F (CRawNoteViewTest, VoicesHeadsAndVelocityBars)
     EXPECT_EQ (m_artist.Named ("DrawGlyph").size(), 2u);
 
     gChainView.rawHeads = false;
-    gChainView.editMidiData = true;
+    gEditMidiData = true;
     note->SelectPart (0);
     m_artist.Clear();
     note->Draw();
@@ -119,7 +128,7 @@ TEST_F (CRawNoteViewTest, PerformedBarSpan)
     note->SetClock (960);
     note->GetPart (0)->m_clocks = 1920 * 2;
     EXPECT_EQ (note->GetBarSpan(), 0);
-    gChainView.editMidiData = true;
+    gEditMidiData = true;
     EXPECT_EQ (note->GetBarSpan(), 2);
     gChainView.bars[1].lastOfSystem = true;
     EXPECT_EQ (note->GetBarSpan(), 1);
@@ -299,7 +308,7 @@ TEST_F (CRawNoteViewTest, VelocityBarHit)
     EXPECT_EQ (frame.getY(), m_staff.GetTopLineY (0) - h * 3 / 2);
     EXPECT_EQ (frame.getHeight(), h);
     EXPECT_FALSE (note->PointInside (frame.getCentre()));
-    gChainView.editMidiData = true;
+    gEditMidiData = true;
     EXPECT_TRUE (note->PointInside (frame.getCentre()));
     EXPECT_EQ (gHitPart, 1);
     EXPECT_EQ (gHitArea, HIT_AREA_TIMING);
@@ -366,4 +375,129 @@ TEST_F (CRawNoteViewTest, ConvertVoiceSlot)
     EXPECT_EQ (note->GetPart (1)->m_channel, 8);
     EXPECT_EQ (note->GetPart (2)->m_channel, 40);
     EXPECT_EQ (note->GetMark (0)->m_playback.m_channel, 7);
+}
+
+namespace
+{
+    // One track of four 4/4 measures; the dropped note stands in measure 1.
+    class CRawNoteDropTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            ScoreFixture::Build (m_score, 1, 4, 2, 2);
+            m_score.RelinkAll (false);
+            gChainScore = &m_score;
+        }
+        void TearDown() override
+        {
+            CRawMemory::Reset();
+            ResetProgramGlobals();
+        }
+
+        // A raw note in measure 1 at a clock with two heads starting at the
+        // offsets given, its track-bar current.
+        CRawNote& PutNote (int clock, int offset0, int offset1)
+        {
+            RawItems::TBytes bytes = RawItems::Note (clock, 0, QUARTER_NOTE_INDEX, 0, 0,
+                                                     { { 0, offset0, 240 }, { 0, offset1, 240 } });
+            RawItems::Item (bytes).m_type = RAWNOTE_OBJ;
+            CTrkBar* trkBar = m_score.GetTrkBar (0, 1);
+            RawItems::Fill (*trkBar->GetItems(), { bytes });
+            trkBar->LinkChain();
+            return static_cast<CRawNote&> (*trkBar->GetItems()->GetFirstRecord());
+        }
+
+        // The live raw notes of a measure's track-bar.
+        std::vector<CRawNote*> NotesIn (int bar)
+        {
+            std::vector<CRawNote*> notes;
+            for (CBarItem* item : RawItems::Records (*m_score.GetTrkBar (0, bar)->GetItems()))
+                if (item->GetType() == RAWNOTE_OBJ && ! item->IsMarkedDeleted())
+                    notes.push_back (static_cast<CRawNote*> (item));
+            return notes;
+        }
+
+        CScore m_score;
+    };
+}
+
+// A performed start outside the note's measure carries the note through
+// the neighbouring measures by their lengths into the measure it falls in,
+// heads keeping their distance to the first one; the last measure keeps a
+// start past its end, and nothing goes before the first measure.
+TEST_F (CRawNoteDropTest, MovesIntoTheMeasureOfItsStart)
+{
+    struct TCase
+    {
+        int clock, offset0, offset1;
+        int bar, newClock, newOffset1;
+    };
+    const TCase cases[] = {
+        { 960, 120, 200, 1, 1080, 80 },            // inside: stays
+        { 1800, 240, 300, 2, 120, 60 },            // into the next measure
+        { 1800, 2160, 2160, 3, 120, 0 },           // two measures on
+        { 100, -300, -250, 0, 1720, 50 },          // back into the first measure
+        { 1800, 4000, 4000, 3, 1960, 0 },          // the last measure keeps it
+    };
+    for (const TCase& c : cases)
+    {
+        SetUp();
+        CRawNote& note = PutNote (c.clock, c.offset0, c.offset1);
+        CRawNote* placed = note.DropAt();
+        ASSERT_NE (placed, nullptr) << c.clock << " " << c.offset0;
+        const auto notes = NotesIn (c.bar);
+        ASSERT_EQ (notes.size(), 1u) << c.offset0;
+        EXPECT_EQ (notes[0], placed);
+        EXPECT_EQ (placed->GetClock(), c.newClock) << c.offset0;
+        EXPECT_EQ (placed->GetPart (0)->m_offsetTime, 0);
+        EXPECT_EQ (placed->GetPart (1)->m_offsetTime, c.newOffset1);
+        EXPECT_EQ (placed->GetSlot(), std::clamp (m_score.GetBar (c.bar)->ClockToPos (c.newClock, false), 0, 1023));
+        if (c.bar != 1)
+        {
+            EXPECT_TRUE (NotesIn (1).empty()) << c.offset0;
+        }
+        TearDown();
+    }
+
+    // Before the first measure there is nothing: the note opens it.
+    RawItems::TBytes bytes = RawItems::Note (100, 0, QUARTER_NOTE_INDEX, 0, 0, { { 0, -300, 240 } });
+    RawItems::Item (bytes).m_type = RAWNOTE_OBJ;
+    RawItems::Fill (*m_score.GetTrkBar (0, 0)->GetItems(), { bytes });
+    m_score.GetTrkBar (0, 0)->LinkChain();
+    auto& first = static_cast<CRawNote&> (*m_score.GetTrkBar (0, 0)->GetItems()->GetFirstRecord());
+    EXPECT_EQ (first.DropAt(), &first);
+    EXPECT_EQ (first.GetClock(), 0);
+}
+
+// A move into another measure whose copy or room is refused leaves the
+// note where it was, with its clock and head times, not deleted.
+TEST_F (CRawNoteDropTest, RefusedMoveLeavesTheNote)
+{
+    for (int allowed : { 0, 1 })
+    {
+        CRawNote& note = PutNote (1800, 240, 300);
+        const RawItems::TBytes before (reinterpret_cast<const std::uint8_t*> (&note),
+                                       reinterpret_cast<const std::uint8_t*> (&note) + note.GetRecordSize());
+        CRawMemory::FailAfter (allowed);
+        EXPECT_EQ (note.DropAt(), nullptr) << allowed;
+        CRawMemory::Reset();
+        const RawItems::TBytes after (reinterpret_cast<const std::uint8_t*> (&note),
+                                      reinterpret_cast<const std::uint8_t*> (&note) + note.GetRecordSize());
+        EXPECT_EQ (after, before) << allowed;
+        EXPECT_TRUE (NotesIn (2).empty()) << allowed;
+    }
+}
+
+// Through the item dispatch a raw note drops in time and the drop names
+// the moved record.
+TEST_F (CRawNoteDropTest, DispatchedDropMovesInTime)
+{
+    CRawNote& note = PutNote (1800, 240, 240);
+    TDropState drop;
+    drop.m_pending = true;
+    note.Drop (drop);
+    ASSERT_EQ (NotesIn (2).size(), 1u);
+    EXPECT_EQ (drop.m_pItem, NotesIn (2)[0]);
 }

@@ -1,5 +1,6 @@
 #include "model/items/TrkBarFixture.h"
 
+#include "items/COttava.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
@@ -189,20 +190,19 @@ namespace
     // An ottava line of a kind (0 8va, 1 8vb, 2 15ma, 3 15mb) on a staff.
     RawItems::TBytes Ottava (int slot, int kind, int span, int endSlot, int pitchOffset, int staff = 0, int voice = 0)
     {
-        RawItems::TBytes bytes = RawItems::Record (OTTAVA_OBJ, 98, slot, slot, staff, voice);
-        CBarItem& item = RawItems::Item (bytes);
-        item.SetRecordByte (OttavaField::KIND, kind << OttavaField::TYPE_SHIFT);
-        item.SetRecordInt16 (OttavaField::BAR_SPAN, span);
-        item.SetRecordInt16 (OttavaField::END_SLOT, endSlot);
-        item.SetRecordInt16 (OttavaField::PITCH_OFFSET, pitchOffset);
+        RawItems::TBytes bytes = RawItems::Record (OTTAVA_OBJ, COttava::RECORD_LENGTH, slot, slot, staff, voice);
+        auto& ottava = reinterpret_cast<COttava&> (RawItems::Item (bytes));
+        ottava.SetOttavaType (kind);
+        ottava.m_endBar = static_cast<std::int16_t> (span);
+        ottava.m_endSlot = static_cast<std::int16_t> (endSlot);
+        ottava.m_pitchOffset = static_cast<std::int16_t> (pitchOffset);
         return bytes;
     }
 
     // The vertical offset of an ottava's segment (0 the first system).
     int SegmentOffset (const CBarItem& ottava, int segment)
     {
-        return segment == 0 ? ottava.GetRecordInt16 (OttavaField::V_OFFSET)
-                            : ottava.GetRecordInt16 (OttavaField::LINE_V_OFFSETS + 2 * segment);
+        return static_cast<const COttava&> (ottava).GetSegmentVOffset (segment);
     }
 }
 

@@ -425,6 +425,11 @@ void CBarItem::Ops::SetSlotRaw (CBarItem& self, int slot) { self.m_slot = static
 CBarItem* CBarItem::Ops::MoveToBar (CBarItem& self, const TItemPlace& place) { return CBarItemPlacement (self).MoveToBar (place); }
 // Placed at the drop's measure, track, staff and clock.
 void CBarItem::Ops::Drop (CBarItem& self, TDropState& drop) { CBarItemPlacement (self).DropAt (drop); }
+// Placed by the bar item's rules.
+CBarItem* CBarItem::Ops::PlaceAt (CBarItem& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    return CBarItemPlacement (self).PlaceAt (start, end, drop);
+}
 // The main score's item this part item stands for, updated.
 CBarItem* CBarItem::Ops::SyncToMainScore (CBarItem& self) { return CBarItemPlacement (self).SyncToMainScore(); }
 // The anchor line towards the staff.
@@ -473,6 +478,8 @@ void CBarItem::Ops::SetOffsetClock (CBarItem& self, int value) { self.m_offsetCl
 void CBarItem::Ops::SetEndOffsetClock (CBarItem&, int) {}
 // Copies nothing from a part's item.
 void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
+// Items without a stored channel have nothing to convert.
+void CBarItem::Ops::ConvertVoiceToChannel (CBarItem&, const CTrack&) {}
 // Nothing to do.
 void CBarItem::Ops::SpanHook (CBarItem&) {}
 // Only notes lay out their heads.

@@ -6,12 +6,14 @@
 
 #include "model/items/CScoreItem.h"
 
+struct CTrack;
 struct CTrkBar;
 struct TDragStep;
 struct TFontInfo;
 struct TPlayback;
 struct TPlaybackRequest;
 struct TItemPlace;
+struct TScoreContext;
 struct TDropState;
 
 // The operations that bar items add to those of CScoreItem, in the same form.
@@ -114,8 +116,10 @@ struct TDropState;
     X (void, SetPlayback, (const TPlayback& in), (in), )                                     \
     X (int, GetPlaybackEvent, (CTrkBar& trkBar, TPlaybackRequest& request), (trkBar, request), ) /* fills a playback request; 0 plays nothing */ \
     X (CBarItem*, MoveToBar, (const TItemPlace& place), (place), ) /* the record now, null when refused */ \
+    X (CBarItem*, PlaceAt, (TScoreContext& start, TScoreContext& end, const TDropState& drop), (start, end, drop), ) /* placed from two page points; null when refused */ \
     X (void, Drop, (TDropState& drop), (drop), )       /* placed where a drag was dropped */ \
-    X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */
+    X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */ \
+    X (void, ConvertVoiceToChannel, (const CTrack& track), (track), ) /* files before 5.80: a stored voice number becomes its channel + 1 */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0

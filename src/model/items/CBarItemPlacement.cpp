@@ -5,14 +5,29 @@
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
+#include "model/score/SelectionLinks.h"
+#include "model/score/TScoreContext.h"
+#include "model/items/HitState.h"
 
 #include <algorithm>
 #include <cstring>
+
+TPlacementLinks gPlacementLinks;
+
+// Removes the installed entries.
+void ResetPlacementLinks()
+{
+    gPlacementLinks = TPlacementLinks {};
+}
 
 namespace
 {
@@ -93,55 +108,251 @@ void CBarItemPlacement::DropAt (TDropState& drop)
     m_item.m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_DELETED);
     if (! drop.m_pending || m_item.IsPageAnchored())
         return;
+    if (IsPageLocked (drop))
+        return;
     drop.m_pItem = &m_item;
     if (! m_item.IsMovable() && ! (drop.m_copying && m_item.IsCopyable()))
         return;
     CScore* score = gChainScore;
-    CBar* bar = score != nullptr ? score->GetBar (drop.m_bar) : nullptr;
-    if (bar == nullptr)
+    if (score == nullptr || score->GetBar (drop.m_bar) == nullptr || score->GetNumTracks() == 0)
         return;
-    m_item.ClearRepel();
 
-    TItemPlace place;
-    place.m_bar = drop.m_bar;
-    place.m_track = drop.m_track;
-    place.m_staff = drop.m_staff;
-    place.m_clock = std::max (0, drop.m_clock);
-    place.m_slot = std::clamp (bar->ClockToPos (place.m_clock, true), 0, MAX_SLOT);
-    place.m_hOffset = m_item.GetHOffset();
-    place.m_vOffset = m_item.GetVOffset();
+    juce::Point<int> topLeft;
+    juce::Point<int> bottomRight;
+    m_item.GetCorners (topLeft, bottomRight);
+    m_item.ClearRepel();
+    TScoreContext start;
+    score->CopyContext (start);
+    const TScoreContext saved = start;
+
+    // The context starts at the track-bar the item is dropped on; a
+    // bar-wide item belongs to the first track's.
+    CTrkBar* current = nullptr;
+    if (m_item.IsTrackItem())
+    {
+        start.m_track = std::clamp (drop.m_track, 0, score->GetNumTracks() - 1);
+        start.m_measure = drop.m_bar;
+        current = score->GetTrkBar (start.m_track, start.m_measure);
+    }
+    else
+    {
+        start.m_track = 0;
+        current = score->GetTrkBar (0, start.m_measure);
+        gFoundTrkBar = current;
+        if (start.m_measure == drop.m_bar && drop.m_track == 0)
+            drop.m_pTarget = current;
+    }
+    if (const CBar* bar = score->GetBar (start.m_measure))
+        if (const CLine* line = bar->GetLine())
+            start.m_system = line->m_number;
+    if (current != nullptr)
+        current->LinkChain();
+
+    TScoreContext end = start;
+    start.m_point[0] = topLeft.x;
+    start.m_point[1] = topLeft.y;
+    end.m_point[0] = bottomRight.x;
+    end.m_point[1] = bottomRight.y;
+    CBarItem* placed = m_item.PlaceAt (start, end, drop);
+    drop.m_pItem = placed;
+    if (gHitPart == 0 || gHitPart == WHOLE_ITEM_PART)
+        score->GetContext() = saved;
+    if (placed != nullptr)
+        placed->AddUpdateRect();
+}
+
+// The page a drop lands on is locked when the score says so for it.
+bool CBarItemPlacement::IsPageLocked (const TDropState& drop) const
+{
+    CScore* score = gChainScore;
+    if (score == nullptr || gPlacementLinks.isPageLocked == nullptr)
+        return false;
+    const CBar* bar = score->GetBar (drop.m_bar);
+    const CPage* page = bar != nullptr ? bar->GetBarPage() : nullptr;
+    return page != nullptr && gPlacementLinks.isPageLocked (*score, score->IsLinearView() ? 0 : page->m_number);
+}
+
+// See the header.
+CBarItem* CBarItemPlacement::PlaceAt (TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    CScore* score = gChainScore;
+    if (score == nullptr || score->GetNumTracks() == 0 || score->GetNumBars() == 0)
+        return nullptr;
+    const int voice = start.m_voice;
+    end.m_track = start.m_track;
+    end.m_staff = drop.m_staff;
+    start.m_voice = m_item.GetVoice();
+    if (const CBar* bar = start.GetBar (*score); bar != nullptr && bar->GetBarPage() != nullptr)
+        start.m_page = bar->GetBarPage()->m_number;
+    start.m_clock = drop.m_clock;
+
+    const juce::Point<int> startPoint (start.m_point[0], start.m_point[1]);
+    const juce::Point<int> endPoint (end.m_point[0], end.m_point[1]);
+    const bool samePlace = (m_item.IsSlur() && ! drop.m_copying)
+                           || (drop.m_track == start.m_track && DropSystem (drop) == start.m_system);
+    if (samePlace && m_item.IsBendType())
+        PlaceBendType (start, end, drop);
+    else
+        score->HitTest (startPoint, start);
+    if (samePlace)
+        if (CTrkBar* trkBar = start.GetTrkBar (*score))
+            trkBar->LinkChain();
+    CBar* startBar = start.GetBar (*score);
+    if (startBar == nullptr)
+    {
+        start.m_voice = voice;
+        return nullptr;
+    }
+    m_item.SetStaff (start.m_staff);
+    start.m_hPos = std::clamp (start.m_hPos, 0, MAX_SLOT);
+    start.m_clock = startBar->PosToClock (start.m_hPos);
+    CPage* startPage = startBar->GetBarPage();
+    const int hOffset = startBar->GetItemXOffset (startPoint.x, start.m_hPos, startPage);
+    const int vOffset = start.m_hitValues[2];
+
+    // The end's measure: the widths of the measures from the start's on,
+    // as if they stood in one row.
+    CBar* endBar = startBar;
+    int x = endPoint.x - endBar->GetLeft();
+    while (x > endBar->GetWidth() && ! endBar->IsLastElement())
+    {
+        CBar* next = score->GetBar (endBar->m_number + 1);
+        if (next == nullptr)
+            break;
+        x -= endBar->GetWidth();
+        endBar = next;
+    }
+    x += endBar->GetLeft();
+    if (endBar->IsLastElement())
+        x = std::min (x, endBar->GetNotesRight());
+    end.m_point[0] = x;
+    if (endBar->GetLine() == startBar->GetLine())
+    {
+        end.m_voice = m_item.GetVoice();
+        end.m_page = start.m_page;
+        if (CLine* line = startBar->GetLine())
+            line->HitStaff ({ x, endPoint.y }, end);
+    }
+    else
+    {
+        end.m_measure = endBar->m_number;
+        end.m_hPos = endBar->XToPos (x, false);
+    }
+    const CStaff* startStaff = start.GetStaff (*score);
+    const int endVOffset = startStaff != nullptr ? startStaff->YToOffset (endPoint.y, m_item.GetStaff()) : 0;
+    const int endHOffset = endBar->GetItemXOffset (x, end.m_hPos, endBar->GetBarPage());
 
     const TItemType type = m_item.GetType();
     const bool tempoMap = type == TItemType::TEMPO_OBJ || type == TItemType::EXPRESSION_OBJ;
     if (tempoMap)
-        SetBarWide (drop.m_track == 0);
+        SetBarWide (start.m_track == 0);
 
-    CTrkBar* target = score->GetTrkBar (drop.m_track, drop.m_bar);
     CBarItem* placed = &m_item;
-    bool ownTrackBar = false;
-    if (target != nullptr && target->GetItems() != nullptr)
-        for (CBarItem* record : target->GetItems()->GetLiveRecords())
-            ownTrackBar = ownTrackBar || record == &m_item;
-    if (ownTrackBar)
+    CTrkBar* target = start.GetTrkBar (*score);
+    if (target != nullptr && Holds (*target))
     {
-        m_item.SetClock (place.m_clock);
-        m_item.SetSlot (place.m_slot);
+        m_item.SetClock (static_cast<int> (start.m_clock));
+        m_item.SetSlot (start.m_hPos);
     }
     else
     {
+        TItemPlace place;
+        place.m_bar = start.m_measure;
+        place.m_track = start.m_track;
+        place.m_staff = start.m_staff;
+        place.m_clock = static_cast<int> (start.m_clock);
+        place.m_slot = start.m_hPos;
+        place.m_hOffset = hOffset;
+        place.m_vOffset = vOffset;
         placed = MoveToBar (place);
         if (placed == nullptr)
-            return;
+        {
+            start.m_voice = voice;
+            return nullptr;
+        }
+        startBar = score->GetBar (start.m_measure);
+        startBar->LinkChain();
     }
-    placed->SetStaff (drop.m_staff);
-    drop.m_pItem = placed;
+    if (placed->IsSelected() && target != nullptr && gSelectionLinks.selectItem != nullptr)
+        gSelectionLinks.selectItem (*score, *placed, WHOLE_ITEM_PART, *target);
+
+    placed->SetHOffset (hOffset);
+    placed->SetVOffset (vOffset);
+    placed->SetEnd (end.m_measure - start.m_measure, end.m_hPos);
+    placed->SetEndHOffset (endHOffset);
+    placed->SetEndVOffset (endVOffset);
+    if (placed->UsesEndStaff())
+        PlaceEndStaff (*placed, start, endPoint);
+    else
+        placed->SetEndStaff (end.m_staff);
+
     if (tempoMap)
     {
         score->RecalcBars();
-        if (target != nullptr)
-            target->LinkChain();
+        if (CTrkBar* trkBar = start.GetTrkBar (*score))
+            trkBar->LinkChain();
     }
-    placed->AddUpdateRect();
+    start.m_voice = voice;
+    return placed;
+}
+
+// The system of the drop's measure; -1 when there is none.
+int CBarItemPlacement::DropSystem (const TDropState& drop) const
+{
+    const CBar* bar = gChainScore != nullptr ? gChainScore->GetBar (drop.m_bar) : nullptr;
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    return line != nullptr ? line->m_number : -1;
+}
+
+// A bend, barre, pedal or group dropped where it stood keeps the drop's
+// staff: the row of its track under the start point and the offset there;
+// the end is hit-tested through the score and keeps the start's staff.
+void CBarItemPlacement::PlaceBendType (TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    CScore& score = *gChainScore;
+    start.m_staff = drop.m_staff;
+    const juce::Point<int> point (start.m_point[0], start.m_point[1]);
+    CLine* line = start.GetLine (score);
+    if (line != nullptr)
+    {
+        int row = start.m_staff;
+        line->HitStaff (point, start);
+        if (line->FindStaffRow (point, row) == start.m_track)
+            start.m_staff = row;
+        if (const CStaff* staff = start.GetStaff (score))
+            start.m_hitValues[2] = staff->YToOffset (point.y, start.m_staff);
+    }
+    m_item.SetStaff (start.m_staff);
+    score.HitTest ({ end.m_point[0], end.m_point[1] }, end);
+    end.m_staff = start.m_staff;
+    if (const CStaff* staff = start.GetStaff (score))
+        end.m_hitValues[2] = staff->YToOffset (end.m_point[1], start.m_staff);
+}
+
+// An item with an end staff takes the staff of its system under the end
+// point, counted from the start's track, and the offset on it.
+void CBarItemPlacement::PlaceEndStaff (CBarItem& placed, const TScoreContext& start, juce::Point<int> endPoint)
+{
+    CLine* line = start.GetLine (*gChainScore);
+    if (line == nullptr)
+        return;
+    int row = 0;
+    const int s = line->FindStaffRow (endPoint, row);
+    if (s < 0)
+        return;
+    placed.SetEndStaff (s - start.m_track);
+    if (const CStaff* staff = line->GetStaff (s))
+        placed.SetEndVOffset (staff->YToOffset (endPoint.y, std::max (0, placed.GetEndStaff())));
+}
+
+// Whether the item's record lies in the track-bar's buffer.
+bool CBarItemPlacement::Holds (CTrkBar& trkBar) const
+{
+    const CItemArray* items = trkBar.GetItems();
+    if (items == nullptr || items->GetData() == nullptr)
+        return false;
+    const auto* self = reinterpret_cast<const std::uint8_t*> (&m_item);
+    return self >= items->GetData() && self < items->GetData() + items->GetSize();
 }
 
 // Tempo marks keep the option at byte 77 bit 0, expressions at byte 32 bit 2.

@@ -6,8 +6,12 @@
 // bar-wide or track-bound by the track it is dropped on. It keeps nothing
 // of its own; CBarItem's operations call it.
 
+#include <juce_graphics/juce_graphics.h>
+
+class CScore;
 struct CBarItem;
 struct CTrkBar;
+struct TScoreContext;
 
 // A place of the score for an item: measure and track (indexes), the staff
 // within the track, clock and slot in the measure, and the item's offsets.
@@ -37,6 +41,20 @@ struct TDropState
     bool m_copying = false;
 };
 
+// What a drop asks of the part scores, which are built above the model:
+// whether a page of a score is locked against drops (page index; 0 in the
+// linear view). Installed with the part scores; without the entry no page
+// is locked.
+struct TPlacementLinks
+{
+    bool (*isPageLocked) (const CScore& score, int page) = nullptr;
+};
+
+extern TPlacementLinks gPlacementLinks;
+
+// Removes the installed entries.
+void ResetPlacementLinks();
+
 class CBarItemPlacement
 {
 public:
@@ -48,12 +66,23 @@ public:
     // record; null when the copy or the room for it is refused, and the item
     // then stays where it was, not deleted.
     CBarItem* MoveToBar (const TItemPlace& place);
-    // Places the item at the drop's measure, track, staff and clock; tempo
-    // marks and expressions become bar-wide in track 0 and track-bound in
-    // other tracks, and the tempo map is rebuilt for them. Nothing happens
-    // without a pending drop, for a page-anchored item, or for one that may
-    // be neither moved nor (while copying) copied.
+    // Places the item where its corners now stand on the page (PlaceAt from
+    // the chain score's context, started at the track-bar dropped on). The
+    // context is restored afterwards unless a handle other than the whole
+    // item was dragged. Nothing happens without a pending drop, for a
+    // page-anchored item, on a locked page, or for an item that may be
+    // neither moved nor (while copying) copied.
     void DropAt (TDropState& drop);
+    // Moves or re-creates the item at the place two page points name (their
+    // m_point, view units): the start gives measure, track, staff, slot,
+    // clock and offsets, the end the item's end measure, slot and offsets
+    // (measures past the start's system are walked by their widths as if in
+    // one row). A tempo mark or an expression becomes bar-wide in track 0
+    // and track-bound elsewhere, and the tempo map is rebuilt. Answers the
+    // item (or its copy in another track-bar); null when the move there
+    // was refused, the item then unchanged in place. The start's voice is
+    // kept; the placed item's track-bar is left current.
+    CBarItem* PlaceAt (TScoreContext& start, TScoreContext& end, const TDropState& drop);
     // The item of the main score that this item of a part score stands for
     // (same track by its unique id, same measure, type, staff, voice and
     // alteration), brought up to date from this one; null when there is none.
@@ -62,6 +91,16 @@ public:
 private:
     // Sets or clears the bar-wide option of a tempo mark or expression.
     void SetBarWide (bool barWide);
+    // Whether the page of the drop's measure is locked.
+    bool IsPageLocked (const TDropState& drop) const;
+    // The system index of the drop's measure; -1 without one.
+    int DropSystem (const TDropState& drop) const;
+    // The start and end of a bend, barre, pedal or group dropped in place.
+    void PlaceBendType (TScoreContext& start, TScoreContext& end, const TDropState& drop);
+    // The end staff and its offset of an item that uses one.
+    void PlaceEndStaff (CBarItem& placed, const TScoreContext& start, juce::Point<int> endPoint);
+    // Whether the item's record lies in the track-bar's buffer.
+    bool Holds (CTrkBar& trkBar) const;
 
     CBarItem& m_item;
 };

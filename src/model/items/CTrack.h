@@ -86,6 +86,19 @@ struct TDrumKitNote
 using TStandardKitLookup = int (*) (const CTrack& track, TDrumKitNote* out, int max);
 extern TStandardKitLookup gStandardKitLookup;
 
+// What rewriting a track's notes for a new clef asks of the notation
+// modules; a missing entry skips its step.
+struct TTrackStaffLinks
+{
+    // Rewrites the notes of a staff from a slot on, through the following
+    // measures, so that they keep their pitches under the clef now in
+    // effect where they were written for oldClef.
+    void (*applyClefChange) (CTrkBar& trkBar, int slot, int staff, int oldClef) = nullptr;
+    // Places a rest vertically clear of the other voice.
+    void (*positionRest) (CTrkBar& trkBar, CBarItem& rest) = nullptr;
+};
+extern TTrackStaffLinks gTrackStaffLinks;
+
 // The palette colours new tracks take in turn, and the turn of tracks that
 // belong to no score (a score counts its own turns).
 extern const int gTrackColors[12];
@@ -93,7 +106,8 @@ extern int gTrackColorCount;
 // The drum pitches in staff order.
 extern const int gDrumOrder[21];
 
-// Brings gTrackColorCount back to 0 and removes the kit look-up.
+// Brings gTrackColorCount back to 0 and removes the kit look-up and the
+// staff links.
 void ResetTrackGlobals();
 
 struct CTrack : CArrayItem
@@ -300,6 +314,13 @@ struct CTrack : CArrayItem
     bool SetCapo (int newCapo, bool refret);
     // Clears the head code of every head part of every note of the track.
     void ClearHeadCodes();
+    // Rewrites the notes after an instrument change gave the track a new
+    // clef or pitch offset (semitones): with another clef the notes keep
+    // their pitches under the new one (the track already holds it); with
+    // another offset the notes of a track that is neither drum nor
+    // tablature move by the difference, the rests are placed again and the
+    // marked items laid out. Nothing in a score without measures.
+    void RewriteForStaffChange (int newClef, int oldClef, int newOffset, int oldOffset);
 
     int GetStemDir (int voice) const;
     bool IsStemAuto (int voice) const { return GetStemDir (voice) == 0; }

@@ -4,6 +4,7 @@
 
 #include "model/items/CTrack.h"
 
+#include "model/items/CTrkBar.h"
 #include "model/items/FlagBits.h"
 #include "model/items/HeadFields.h"
 #include "model/items/ItemTypes.h"
@@ -300,6 +301,48 @@ void CTrack::ClearHeadCodes()
             note->SetRecordByte (PartByte (p, PART_FLAGS), note->GetRecordByte (PartByte (p, PART_FLAGS)) & 0x03);
         return true;
     });
+}
+
+// The clef change from the first track-bar on, then the transposition
+// measure by measure.
+void CTrack::RewriteForStaffChange (int newClef, int oldClef, int newOffset, int oldOffset)
+{
+    if (m_pScore == nullptr || m_pScore->GetNumBars() == 0 || GetNumTrkBars() == 0)
+        return;
+    if (newClef != oldClef && gTrackStaffLinks.applyClefChange != nullptr)
+        if (CTrkBar* first = GetTrkBar (0); first != nullptr && first->GetItems() != nullptr)
+            gTrackStaffLinks.applyClefChange (*first, 0, 0, oldClef);
+    if (newOffset == oldOffset || IsDrumTrack() || IsTablature())
+        return;
+    for (int b = 0; b < GetNumTrkBars(); ++b)
+    {
+        CTrkBar* trkBar = GetTrkBar (b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        CBarItem* item = nullptr;
+        while (trkBar->FindNextOfType (item, ANY_ITEM_TYPE))
+        {
+            item->SelectPart (WHOLE_ITEM_PART);
+            item->ChangeValue (newOffset - oldOffset, 2, 1);
+            item->DeSelectPart (WHOLE_ITEM_PART);
+        }
+        // Each rest is found again by its turn: placing one may move records.
+        for (int n = 0; gTrackStaffLinks.positionRest != nullptr; ++n)
+        {
+            CBarItem* rest = nullptr;
+            for (int k = 0; k <= n; ++k)
+                if (! trkBar->FindNextOfType (rest, REST_OBJ))
+                {
+                    rest = nullptr;
+                    break;
+                }
+            if (rest == nullptr)
+                break;
+            gTrackStaffLinks.positionRest (*trkBar, *rest);
+        }
+        trkBar->UpdateMarkedItems (3);
+    }
 }
 
 // Every live note of every track-bar, in bar order, until the visit says stop.

@@ -53,6 +53,9 @@ struct TMarkedItemServices
     // Finds a slur's start and end heads, sets their slur flags and fits the
     // slur to them.
     void (*fitSlur) (CTrkBar& trkBar, CBarItem& slur) = nullptr;
+    // Fills a hairpin's inner playback values from its start and end (and
+    // the middle of a double hairpin).
+    void (*interpolateHairpin) (CBarItem& hairpin) = nullptr;
     // The program's current tuplet setting (tuplet entry settings, 16 bits).
     int tupletSetting = 0;
 };

@@ -1,6 +1,7 @@
 #include "model/items/FileVersion.h"
 
 int gFileVersion = 0;
+int gBinaryRelease = 0;
 bool gReadingMacFile = false;
 bool gOldBinaryHeader = false;
 bool gReadingPcFile = false;
@@ -9,6 +10,7 @@ bool gReadingPcFile = false;
 void ResetFileVersion()
 {
     gFileVersion = 0;
+    gBinaryRelease = 0;
     gReadingMacFile = false;
     gOldBinaryHeader = false;
     gReadingPcFile = false;

@@ -8,6 +8,10 @@
 // conversions (768, 1024, 1280, 1360, ...).
 extern int gFileVersion;
 
+// The release number within that version of the binary file being read
+// (some conversions differ between the releases of one version).
+extern int gBinaryRelease;
+
 // Versions the old-record conversions compare gFileVersion with.
 constexpr int FILE_VERSION_3_0 = 0x0300;
 constexpr int FILE_VERSION_4_0 = 0x0400;

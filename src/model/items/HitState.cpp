@@ -13,9 +13,10 @@ CScoreItem* gHitItem = nullptr;
 CRect gHitRect;
 int gLoopStartOffset = 0;
 int gLoopEndOffset = 0;
-int gSpanSegment = 0;
 int gOttavaStartDrag = 0;
 int gOttavaEndDrag = 0;
+int gSpanStartDrag = 0;
+int gSpanEndDrag = 0;
 const CScoreItem* gDraggedItem = nullptr;
 int gDragDisplacementH = 0;
 
@@ -37,7 +38,8 @@ void ResetHitState()
     gDragDisplacementH = 0;
     gLoopStartOffset = 0;
     gLoopEndOffset = 0;
-    gSpanSegment = 0;
     gOttavaStartDrag = 0;
     gOttavaEndDrag = 0;
+    gSpanStartDrag = 0;
+    gSpanEndDrag = 0;
 }

@@ -47,13 +47,14 @@ extern bool gAnchorIsStart;
 extern const CScoreItem* gDraggedItem;
 extern int gDragDisplacementH;
 
-// The index of the system being drawn among a spanning item's systems (0
-// on its first), set by the system drawing.
-extern int gSpanSegment;
 // A dragged ottava's (gDraggedItem) drag totals of the start and the end
 // (offset units); 0 between drags.
 extern int gOttavaStartDrag;
 extern int gOttavaEndDrag;
+// A dragged hairpin's or expression's (gDraggedItem) drag totals of the
+// start and the end (offset units); 0 between drags.
+extern int gSpanStartDrag;
+extern int gSpanEndDrag;
 
 // Forgets the last hit and the drag's state.
 void ResetHitState();

@@ -8,7 +8,9 @@
 #include "items/CBend.h"
 #include "items/CData.h"
 #include "items/CDynamic.h"
+#include "items/CExpression.h"
 #include "items/CGlissando.h"
+#include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
 #include "items/COttava.h"
@@ -69,4 +71,6 @@
     X (PITCHBEND_OBJ, CData)        \
     X (DATA_LAST_OBJ, CData)        \
     X (DYNAMIC_OBJ, CDynamic)       \
+    X (HAIRPIN_OBJ, CHairpin)       \
+    X (EXPRESSION_OBJ, CExpression) \
     X (EOB_OBJ, CBarItem)

@@ -189,18 +189,6 @@ namespace MultiRestField
     constexpr int V_OFFSET = 24;         // int16
 }
 
-namespace OttavaField
-{
-    constexpr int KIND = 20;             // bits 6-7
-    constexpr int TYPE_SHIFT = 6;        // the kind's low bit: below the staff
-    constexpr int V_OFFSET = 22;         // int16
-    constexpr int PITCH_OFFSET = 26;     // int16, semitones
-    constexpr int END_SLOT = 28;         // int16
-    constexpr int BAR_SPAN = 32;         // int16
-    constexpr int LINE_V_OFFSETS = 66;   // int16 × 16: offsets of the segments on later systems (entry 0 unused)
-    constexpr int NUM_LINE_V_OFFSETS = 16;
-}
-
 // Texts and page texts.
 namespace TextField
 {

@@ -6,6 +6,7 @@
 #include "model/items/TError.h"
 
 #include <algorithm>
+#include <cstring>
 
 // Records the error for the file reader and throws it.
 void ThrowReadError (TErrorCode code)
@@ -120,4 +121,31 @@ std::uint8_t ReverseBitOrder (std::uint8_t value)
 std::uint16_t BigEndianUInt16 (const std::uint8_t* bytes)
 {
     return static_cast<std::uint16_t> ((bytes[0] << 8) | bytes[1]);
+}
+
+// Each field read as stored (high byte first) and written back as a number.
+void SwapRecordShorts (CScoreItem& record, int at, int count, int limit)
+{
+    std::uint8_t* bytes = record.GetBytes();
+    for (int i = 0; i < count && at + 2 * i + 2 <= limit; ++i)
+    {
+        std::uint8_t* field = bytes + at + 2 * i;
+        const auto value = static_cast<std::int16_t> (BigEndianUInt16 (field));
+        std::memcpy (field, &value, sizeof (value));
+    }
+}
+
+// Swapped, then in current units.
+void RescaleRecordShorts (CScoreItem& record, int at, int count, int limit)
+{
+    SwapRecordShorts (record, at, count, limit);
+    std::uint8_t* bytes = record.GetBytes();
+    for (int i = 0; i < count && at + 2 * i + 2 <= limit; ++i)
+    {
+        std::uint8_t* field = bytes + at + 2 * i;
+        std::int16_t value;
+        std::memcpy (&value, field, sizeof (value));
+        value = CBinStream::ScaleOldCoord (value);
+        std::memcpy (field, &value, sizeof (value));
+    }
 }

@@ -39,6 +39,21 @@ std::uint8_t ReverseBitOrder (std::uint8_t value);
 // A big-endian 16-bit value from two bytes of an old record.
 std::uint16_t BigEndianUInt16 (const std::uint8_t* bytes);
 
+// The record position of one of its fields.
+inline int RecordPosition (const CScoreItem& record, const void* field)
+{
+    return static_cast<int> (static_cast<const std::uint8_t*> (field) - record.GetBytes());
+}
+
+// Turns count big-endian 16-bit fields of a record, from position at on,
+// into host order ("swapped"); positions at or past limit are left alone
+// (limit: the room the record was read into).
+void SwapRecordShorts (CScoreItem& record, int at, int count, int limit);
+
+// The same, each value then converted from the old unit (× 5 × 100 / 120,
+// truncated: "rescaled").
+void RescaleRecordShorts (CScoreItem& record, int at, int count, int limit);
+
 // Marks a record that could not be read whole: the deleted bit of its flag
 // byte (bit 1 of byte 13), which list readers and walkers test directly. The
 // record must be at least 14 bytes long.

@@ -141,6 +141,8 @@ struct CBar : CArrayItem
     // score's systems (the array may have moved since the index was set);
     // null without a score or for an index outside its systems.
     CLine* GetLine() const;
+    // The page that shows the measure's system; null when there is none.
+    CPage* GetBarPage() const;
 
     int GetLeftType() const { return m_barTypes & 0x0F; }
     int GetRightType() const { return m_barTypes >> 4; }
@@ -431,8 +433,6 @@ struct CBar : CArrayItem
 private:
     // A distance from the system's text area (score units) as a page x.
     int TextAreaToPageX (int distance) const;
-    // The page that shows the measure's system; null when there is none.
-    CPage* GetBarPage() const;
     // A spacing value of the system in view units.
     int SpacingToView (int value) const;
     // Frees the list and clears the cached pointers.

@@ -81,11 +81,20 @@ namespace
     }
 }
 
-// Links the measure and draws, in order, the meter, the barlines (or a
-// hidden measure's break marker), the track-bars and the bar-level items.
+// Links the measure and draws, in order, the beat chart while MIDI data are
+// edited, the loop band and time line, the meter, the barlines (or a hidden
+// measure's break marker), the track-bars and the bar-level items.
 void CBarDrawing::Draw()
 {
     m_bar.LinkChain();
+    if (gEditMidiData)
+        if (CBarItem* chart = FindBeatChart())
+        {
+            gArtist->SaveGraphicsState();
+            FillChainBars();
+            chart->Draw();
+            gArtist->RestoreGraphicsState();
+        }
     CScore* score = m_bar.GetScore();
     if (gLoopOn && ! gPrinting && score != nullptr)
         m_bar.DrawLoop (score->m_loop);
@@ -112,6 +121,19 @@ void CBarDrawing::Draw()
     DrawBarItems();
     if ((m_bar.m_flags & CBar::HAS_WARNING) != 0)
         DrawWarnings();
+}
+
+// The last live beat chart of the bar-level list (the one the measure
+// keeps); null without one.
+CBarItem* CBarDrawing::FindBeatChart()
+{
+    CItemArray* items = m_bar.GetItems();
+    CBarItem* chart = nullptr;
+    if (items != nullptr)
+        for (CBarItem* item : items->GetLiveRecords())
+            if (item->GetType() == TItemType::BEATCHART_OBJ)
+                chart = item;
+    return chart;
 }
 
 // The left barline, left out after a closing repeat or heavier barline of the

@@ -34,6 +34,8 @@ public:
     // Fills the chain table of measures that notes and rests read, from
     // this measure on, as the measures lie now.
     void FillChainBars();
+    // The beat chart the measure keeps (the last live one of its list).
+    CBarItem* FindBeatChart();
 
     // The bar-level items and the governing bar number.
     void DrawBarItems();

@@ -7,6 +7,7 @@
 #include "model/items/HitState.h"
 #include "model/score/BarEditLinks.h"
 #include "model/score/CBar.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
@@ -106,9 +107,8 @@ bool CBarHitTest::HitTest (juce::Point<int> point)
             if (juce::Rectangle<int> (r.m_x, r.m_y, r.m_width, r.m_height).contains (point))
                 return Hit (KIND_BREAK_HANDLE, 0, &m_bar);
         }
-        if (HitBeatChart (point) || HitTexts (point) || HitBarNumber (point))
+        if (HitBeatChart (point) || HitTexts (point) || HitBarNumber (point) || HitHitPoints (point))
             return true;
-        // The film hit points join here once the score keeps them.
     }
 
     if (HitJumps (m_bar, point))
@@ -201,6 +201,29 @@ bool CBarHitTest::HitBeatChart (juce::Point<int> point)
         }
     }
     return false;
+}
+
+// The film hit points of the main score that fall into the measure, by
+// their bounds at their slot; the hit one's bounds go to gHitRect.
+bool CBarHitTest::HitHitPoints (juce::Point<int> point)
+{
+    if (gTimeLineLinks.getHitPointBounds == nullptr)
+        return false;
+    CScore* score = m_bar.GetScore();
+    const CScore& main = score->m_pParent != nullptr ? *score->m_pParent : *score;
+    int hit = -1;
+    juce::Rectangle<int> bounds;
+    CBarTimeLine (m_bar).ForEachHitPoint ([&] (int index, int clock, int slot) {
+        bounds = gTimeLineLinks.getHitPointBounds (main, index, clock, slot);
+        if (! bounds.contains (point))
+            return false;
+        hit = index;
+        return true;
+    });
+    if (hit < 0)
+        return false;
+    gHitRect = { bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight() };
+    return Hit (KIND_HIT_POINT, hit, &m_bar);
 }
 
 // The bar-level texts, each asked as a bar-wide text.
@@ -459,7 +482,7 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
                 }
                 else if (type == NOTE_OBJ || type == REST_OBJ)
                 {
-                    if (! gChainView.editMidiData && std::abs (m_bar.PosToX (cursor->GetSlot()) - point.x) > width)
+                    if (! gEditMidiData && std::abs (m_bar.PosToX (cursor->GetSlot()) - point.x) > width)
                         continue;
                 }
                 if (! allVoices && ! cursor->GetOptionFlag() && cursor->GetVoice() != context.m_voice)

@@ -2,9 +2,9 @@
 
 // What lies under a point (view units) at the level of a CBar (a measure):
 // its own elements (loop markers, barline tops, system-break handles,
-// beat-chart handles, bar-level texts, the bar number, jump items and the
-// start-repeat barline), the item of any of its tracks, and the areas of
-// its opening clef, key and meter. Answers go to the hit globals (gHitBar,
+// beat-chart handles, bar-level texts, the bar number, film hit points,
+// jump items and the start-repeat barline), the item of any of its tracks,
+// and the areas of its opening clef, key and meter. Answers go to the hit globals (gHitBar,
 // gHitItem, gHitIndex, gHitPart, gFoundTrkBar). It keeps nothing of its
 // own; the measure's methods of the same names call it.
 
@@ -64,6 +64,9 @@ private:
     bool HitTexts (juce::Point<int> point);
     // The measure's own or governing bar-number item.
     bool HitBarNumber (juce::Point<int> point);
+    // A film hit point of the main score in the measure; its bounds go to
+    // gHitRect.
+    bool HitHitPoints (juce::Point<int> point);
     // The jump items of a measure (not endings): their own test, and the
     // band at the right end for an end repeat.
     bool HitJumps (CBar& holder, juce::Point<int> point);

@@ -126,9 +126,23 @@ void CBarTimeLine::DrawTimeCode()
 // drawn at its clock.
 void CBarTimeLine::DrawHitPoints()
 {
-    CScore* score = m_bar.GetScore();
-    if (score == nullptr || gTimeLineLinks.getHitPointTimes == nullptr || gTimeLineLinks.drawHitPoint == nullptr)
+    if (gTimeLineLinks.drawHitPoint == nullptr)
         return;
+    CScore* score = m_bar.GetScore();
+    CScore* main = score != nullptr && score->m_pParent != nullptr ? score->m_pParent : score;
+    ForEachHitPoint ([main] (int index, int clock, int slot) {
+        gTimeLineLinks.drawHitPoint (*main, index, clock, slot);
+        return false;
+    });
+}
+
+// The times become measures and clocks of the main score; those of this
+// measure are handed on with the slot of their clock.
+bool CBarTimeLine::ForEachHitPoint (const std::function<bool (int index, int clock, int slot)>& f)
+{
+    CScore* score = m_bar.GetScore();
+    if (score == nullptr || gTimeLineLinks.getHitPointTimes == nullptr)
+        return false;
     CScore* main = score->m_pParent != nullptr ? score->m_pParent : score;
     const std::vector<int> times = gTimeLineLinks.getHitPointTimes (*main);
     for (std::size_t i = 0; i < times.size(); ++i)
@@ -139,8 +153,10 @@ void CBarTimeLine::DrawHitPoints()
             continue;
         const int clock = std::max (0, static_cast<int> (position.m_clock));
         const int slot = std::min (m_bar.ClockToPos (clock, false), MAX_SLOT);
-        gTimeLineLinks.drawHitPoint (*main, static_cast<int> (i), clock, slot);
+        if (f (static_cast<int> (i), clock, slot))
+            return true;
     }
+    return false;
 }
 
 // The ruler's line over the measure, its number under the line's start and

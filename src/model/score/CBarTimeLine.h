@@ -7,6 +7,9 @@
 // over the measures of the loop. It keeps nothing of its own; the measure's
 // methods of the same names call it.
 
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
 #include <vector>
 
 #include "model/items/HitState.h"
@@ -21,12 +24,14 @@ struct TLoopRange;
 
 // What the time line asks of the hit-point items, which are built on the
 // score model: the times of the hit points of a (main) score, milliseconds,
-// and the drawing of one of them at a clock and slot of the current
-// measure. While a link is missing the measure draws no hit points.
+// the drawing of one of them at a clock and slot of the current measure,
+// and its bounds there (view units). While a link is missing the measure
+// draws no hit points and its hit test finds none.
 struct TTimeLineLinks
 {
     std::vector<int> (*getHitPointTimes) (const CScore& mainScore) = nullptr;
     void (*drawHitPoint) (const CScore& mainScore, int index, int clock, int slot) = nullptr;
+    juce::Rectangle<int> (*getHitPointBounds) (const CScore& mainScore, int index, int clock, int slot) = nullptr;
 };
 
 extern TTimeLineLinks gTimeLineLinks;
@@ -43,6 +48,10 @@ public:
     void DrawTimeCode();
     // The loop band (or the lone marker of a loop inside the measure).
     void DrawLoop (const TLoopRange& loop);
+    // Calls f (index, clock, slot) for each hit point of the main score
+    // whose time falls into the measure, in the list's order, until f
+    // answers true; answers whether it did. Nothing without the links.
+    bool ForEachHitPoint (const std::function<bool (int index, int clock, int slot)>& f);
 
 private:
     // The hit points of the main score that fall into the measure.

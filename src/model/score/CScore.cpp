@@ -434,6 +434,8 @@ double CScore::SetCurPosition (int track, int staff, int measure, int clock)
     if (time < 0.0)
         time = 0.0;
     gCurrentTime = time / 1000.0;
+    if (this == gScore && gScoreViewLinks.showCurrentMeasure)
+        gScoreViewLinks.showCurrentMeasure (measure);
     return time;
 }
 
@@ -500,6 +502,104 @@ void CScore::SelectAtCursor (int track, int measure)
         }
     }
     SetCurPosition (m_context.m_track, m_context.m_staff, trkBar != nullptr ? measure : -1, -1);
+}
+
+namespace
+{
+    // A note or rest of one staff and voice of a track, by measure and item.
+    struct TVoiceHeadStep
+    {
+        int measure = -1;
+        CBarItem* item = nullptr;
+        CTrkBar* trkBar = nullptr;
+    };
+
+    // The notes and rests of a track's staff and voice, in time order.
+    std::vector<TVoiceHeadStep> ScoreNotesOfVoice (CScore& score, int track, TItemSV sv)
+    {
+        std::vector<TVoiceHeadStep> steps;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (CTrkBar* trkBar = score.GetTrkBar (track, b))
+                for (CBarItem* item = nullptr; trkBar->GetNextItem (item, sv);)
+                    if (item->IsNoteOrRest() && ! item->IsDeleted())
+                        steps.push_back ({ b, item, trkBar });
+        return steps;
+    }
+}
+
+// The neighbour in time, or the next head of the chord, selected alone.
+void CScore::HitRawHead (bool forward, bool vertical, int)
+{
+    CBarItem* current = nullptr;
+    if (m_context.m_pItem != nullptr && static_cast<CScoreItem*> (m_context.m_pItem)->IsNoteOrRest())
+        current = static_cast<CBarItem*> (m_context.m_pItem);
+    else if (gSelectionLinks.firstSelectedNote != nullptr)
+        current = gSelectionLinks.firstSelectedNote (*this, nullptr);
+    const int track = m_context.m_track;
+    if (current == nullptr || GetTrack (track) == nullptr)
+        return;
+    const int svCode = current->GetSVCode();
+    const std::vector<TVoiceHeadStep> steps = ScoreNotesOfVoice (*this, track, TItemSV { svCode / 8, svCode % 8 });
+    const auto at = std::find_if (steps.begin(), steps.end(), [current] (const TVoiceHeadStep& s) { return s.item == current; });
+    if (at == steps.end())
+        return;
+    int part = WHOLE_ITEM_PART;
+    TVoiceHeadStep target {};
+    if (vertical && current->IsNote())
+    {
+        int selected = 0;
+        for (int p = 0; p < current->GetNumParts(); ++p)
+            if (current->IsPartSelected (p))
+                selected = p;
+        const int next = selected + (forward ? 1 : -1);
+        if (next >= 0 && next < current->GetNumParts())
+        {
+            target = *at;
+            part = next;
+        }
+    }
+    if (target.item == nullptr)
+    {
+        if (forward ? at + 1 == steps.end() : at == steps.begin())
+            return;
+        target = forward ? *(at + 1) : *(at - 1);
+        if (vertical && target.item->IsNote())
+            part = forward ? 0 : target.item->GetNumParts() - 1;
+    }
+    if (gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
+    target.trkBar->LinkChain();
+    if (gSelectionLinks.selectItem != nullptr)
+        gSelectionLinks.selectItem (*this, *target.item, part, *target.trkBar);
+    m_context.m_pItem = target.item;
+    m_context.m_hPos = target.item->GetSlot();
+    m_context.m_clock = target.item->GetClock();
+    SetCurPosition (track, -1, target.measure, -1);
+}
+
+// Soloed voices play while any is soloed, else every voice not muted.
+void CScore::UpdateTrackFlags()
+{
+    constexpr std::uint8_t VOICE_MUTED = 0x01;
+    constexpr std::uint8_t VOICE_SOLOED = 0x02;
+    bool anySolo = false;
+    for (int t = 0; t < GetNumTracks(); ++t)
+    {
+        const CTrack& track = *GetTrack (t);
+        anySolo = anySolo || (track.m_flags & CTrack::SOLO) != 0;
+        for (const TTrackVoice& voice : track.m_voices)
+            anySolo = anySolo || (voice.voiceSoloMute & VOICE_SOLOED) != 0;
+    }
+    for (int t = 0; t < GetNumTracks(); ++t)
+    {
+        CTrack& track = *GetTrack (t);
+        for (TTrackVoice& voice : track.m_voices)
+        {
+            const bool soloed = (track.m_flags & CTrack::SOLO) != 0 || (voice.voiceSoloMute & VOICE_SOLOED) != 0;
+            const bool muted = (track.m_flags & CTrack::MUTE) != 0 || (voice.voiceSoloMute & VOICE_MUTED) != 0;
+            voice.playFlag = (anySolo ? soloed : ! muted) ? 1 : 0;
+        }
+    }
 }
 
 // The position at a measure, then its horizontal position.
@@ -1247,6 +1347,56 @@ TFontInfo CScore::GetActiveFont (int slot) const
     if (slot < 0 || slot >= TFontSet::NUM_FONTS)
         return {};
     return m_fontSets[std::clamp<int> (m_fontType, 0, NUM_FONT_SETS - 1)].m_fonts[slot];
+}
+
+// Over the first live tempo mark at slot 0, else into the list.
+void CScore::SetOpeningTempo (const CBarItem& tempo)
+{
+    CBar* first = GetBar (0);
+    if (first == nullptr)
+        return;
+    if (CItemArray* items = first->GetItems())
+        for (CBarItem* item : items->GetLiveRecords())
+            if (item->m_type == TEMPO_OBJ && item->m_slot == 0 && item->GetRecordSize() == tempo.GetRecordSize())
+            {
+                std::memcpy (static_cast<void*> (item), &tempo, static_cast<std::size_t> (tempo.GetRecordSize()));
+                first->LinkItems();
+                return;
+            }
+    first->AddBarItem (tempo);
+}
+
+// See the header.
+bool CScore::GetHitPointAt (int n, std::vector<std::uint8_t>& out) const
+{
+    if (n < 0 || n >= GetNumHitPoints())
+        return false;
+    out = m_markers[static_cast<std::size_t> (n)];
+    return true;
+}
+
+// See the header.
+std::vector<std::uint8_t> CScore::GetHitPoint (int n) const
+{
+    std::vector<std::uint8_t> record;
+    GetHitPointAt (n, record);
+    return record;
+}
+
+// The record's own bytes.
+void CScore::AddHitPoint (const CBarItem& record)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (&record);
+    m_markers.emplace_back (bytes, bytes + std::max (0, record.GetRecordSize()));
+}
+
+// See the header.
+void CScore::SetHitPoint (int n, const CBarItem& record)
+{
+    if (n < 0 || n >= GetNumHitPoints())
+        return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*> (&record);
+    m_markers[static_cast<std::size_t> (n)].assign (bytes, bytes + std::max (0, record.GetRecordSize()));
 }
 
 // One meter for every measure; the first one's pickup flag.

@@ -260,6 +260,22 @@ public:
     // selected note passes on which of its heads was selected, counted from
     // the stem's end. The position moves to that measure.
     void SelectAtCursor (int track, int measure);
+    // SelectAtCursor for a track and measure: the first note or rest of
+    // the track-bar made current and selected in place of the selection.
+    void SelectFirstNoteOfMeasure (int track, int measure) { SelectAtCursor (track, measure); }
+    // Moves the selection from the current note or rest (the context's
+    // item, else the first selected note) to its neighbour of the same
+    // staff and voice: the next (forward) or previous one in time, or,
+    // vertical, the head above (forward: below) in the chord and on to the
+    // neighbouring note past its last head. The neighbour becomes the
+    // current item and position. Nothing when there is no neighbour. The
+    // callers' option (play the head, or keep MIDI pitch entry) is not read
+    // here.
+    void HitRawHead (bool forward, bool vertical, int option);
+    // The play flag of every track's voices from their mute and solo bits:
+    // while any track or voice is soloed only the soloed ones play, else
+    // every voice that is not muted (nor its track).
+    void UpdateTrackFlags();
     // SetCurPosition at a measure, then the horizontal position (-1 keeps it).
     void SetCurBar (int measure, int position);
     // SetCurPosition at a track, everything else kept.
@@ -596,6 +612,24 @@ public:
     // The first measure's pickup flag and every measure's meter, length and
     // beat chart from one meter kind.
     void SetAllMeters (int meterKind, bool pickup);
+    // The first measure opens with the tempo mark (a record of type 28):
+    // it takes the place of the first live tempo mark at slot 0 of the
+    // measure's list, or joins the list when there is none.
+    void SetOpeningTempo (const CBarItem& tempo);
+
+    // --- Film hit points: whole records (type 51, 120 bytes) in m_markers ---
+    int GetNumHitPoints() const { return static_cast<int> (m_markers.size()); }
+    // A copy of hit point n; false, out left alone, when n is not below the count.
+    bool GetHitPointAt (int n, std::vector<std::uint8_t>& out) const;
+    // A copy of hit point n; empty when there is none.
+    std::vector<std::uint8_t> GetHitPoint (int n) const;
+    // Appends a copy of the record (as many bytes as its length says).
+    void AddHitPoint (const CBarItem& record);
+    // Replaces hit point n with a copy of the record; nothing when there is none.
+    void SetHitPoint (int n, const CBarItem& record);
+    // The whole list out, and in (the old records go).
+    TMarkerList GetHitPoints() const { return m_markers; }
+    void SetHitPoints (const TMarkerList& list) { m_markers = list; }
     // Every track opens with a key signature of the key (noKey: the no-key
     // option) in place of the key signatures of its first track-bar; then
     // the bars are recomputed.

@@ -27,6 +27,9 @@ struct TScoreViewLinks
 {
     std::function<void (void* pane, const juce::String& text)> setTooltip;
     std::function<void (int page, const juce::Rectangle<int>& area)> repaintPageArea;
+    // The shown score's current measure changed: the bar slider follows
+    // without telling its listeners.
+    std::function<void (int measure)> showCurrentMeasure;
 };
 
 extern TScoreViewLinks gScoreViewLinks;

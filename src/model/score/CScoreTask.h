@@ -280,7 +280,7 @@ public:
     bool m_bAddToUndo = false;
     bool m_bUndoValid = false;
     bool m_bUndone = false;
-    bool m_bContinuable = false;
+    bool m_bContinuable = false;            // a nudge task later nudges extend; BeginTask clears it
     bool m_bAutoDeselect = false;
     std::int32_t m_bar = 0;
     std::int32_t m_line = 0;

@@ -573,6 +573,11 @@ void CScoreTiming::CarryKeySig (CKeySig& signature, TTrackState& state, int b, i
     trkBar.m_noKey = atonal ? 1 : 0;
 }
 
+TTimingLinks gTimingLinks;
+
+// No entry.
+void ResetTimingLinks() { gTimingLinks = TTimingLinks {}; }
+
 // The timing pass alone: whole milliseconds per stretch.
 void CScoreTiming::RecalcTiming()
 {
@@ -624,6 +629,12 @@ void CScoreTiming::RecalcTimes (bool exact)
                 measure.m_tempoNoteDot = dotted;
             }
         }
+        // Tempo expressions add their changes, at once or along their line.
+        cursor = nullptr;
+        if (gTimingLinks.addExpressionTempo != nullptr)
+            while (measure.FindItemAt (cursor, EXPRESSION_OBJ))
+                if (cursor->GetKind() == 1)
+                    gTimingLinks.addExpressionTempo (*cursor, m_score, b, noteValue, dotted != 0);
 
         CollectPauses (b);
     }

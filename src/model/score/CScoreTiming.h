@@ -11,9 +11,24 @@
 #include <vector>
 
 class CScore;
+struct CBarItem;
 struct CKeySig;
 struct TMeter;
 struct CLine;
+
+// What the timing asks of the item classes above the score: the tempo
+// changes of a measure's tempo expressions, added to the score's tempo map
+// with the beat (a note value, dotted or not) carried there. Installed at
+// start-up; without it the timing reads tempo marks only.
+struct TTimingLinks
+{
+    bool (*addExpressionTempo) (const CBarItem& expression, CScore& score, int bar, int noteValue, bool dotted) = nullptr;
+};
+
+extern TTimingLinks gTimingLinks;
+
+// Removes the installed entry.
+void ResetTimingLinks();
 
 class CScoreTiming
 {

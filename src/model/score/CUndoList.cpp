@@ -5,6 +5,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/items/TError.h"
+#include "render/CMeasureGraphics.h"
 
 #include <exception>
 #include <new>
@@ -54,6 +55,8 @@ void CUndoList::DoTask (CScoreTask* task)
         // The selection's list collects what this task repaints.
         if (gRepaintLinks.clearSelectionRects != nullptr)
             gRepaintLinks.clearSelectionRects (&m_score);
+        // What the task measures, it measures off screen.
+        const CMeasureGraphics::Scope measuring;
         owned->DoIt();
         owned->FinishTask();
         if (owned->IsAddToUndo() && owned->IsUndoValid())

@@ -51,7 +51,6 @@ struct TChainView
     std::uint16_t trackLineMap = 0x7C0;   // the track's line map
     bool linearView = false;
     bool showVoiceColors = false;     // items are drawn in their voices' colours
-    bool editMidiData = false;        // the edit-MIDI-data mode of the raw view
     int currentVoice = -1;            // -1: all voices are shown
     int stemLineUnits = 12;           // the engraver's stem width, page units
     int staffLineUnits = 12;          // the engraver's staff-line width, page units
@@ -71,12 +70,23 @@ struct TChainView
 
 extern TChainView gChainView;
 
+// The Edit menu's "Edit MIDI Data" mode: notes are drawn and hit as their
+// performed heads, and measures draw their beat charts. Kept apart from the
+// chain view (a view setting of the program, not of the drawing in
+// progress); ResetChainView clears it too.
+extern bool gEditMidiData;
+
 // Brings the chain view back to "no score being drawn".
 void ResetChainView();
 
-// The x of a slot (0-1023) in the current measure; the note area's left edge
-// when no measure is set.
+// The x of a slot (0-1023) in the current measure (gCurBar, CBar::PosToX);
+// without a measure on a system, spread evenly over the chain view's first
+// measure, and 0 without one.
 int ChainSlotToX (int slot);
+// The x of a slot in the measure barOffset after the current one, measures
+// of following systems lying right of the current system's end
+// (CBar::PosToXAbs); past the score's last measure its right edge.
+int ChainBarSlotToX (int barOffset, int slot);
 
 // The x of a clock in the current measure, measured linearly over its length.
 int ChainClockToX (int clock);

@@ -11,13 +11,17 @@ namespace
     constexpr int MAX_TEMPO = 30000;
 }
 
-// Keeps the map in clock order with one entry per clock.
+// Keeps the map in clock order with one entry per clock. An entry that
+// only goes on as before (tempo 0) leaves a change already at its clock,
+// such as the last step of a gradual change that ends on a barline.
 bool TTempoMap::InsertTempoChange (int bar, int clock, int quarterTempo, int value)
 {
     auto at = std::lower_bound (m_entries.begin(), m_entries.end(), clock,
                                 [] (const TTempoEntry& entry, int c) { return entry.clock < c; });
     if (at != m_entries.end() && at->clock == clock)
     {
+        if (quarterTempo == 0)
+            return true;
         at->quarterTempo = quarterTempo;
         at->value = value;
         return true;
@@ -65,5 +69,6 @@ int TempoToQuarterBpm (int tempo, int noteValue, bool dotted)
     std::int64_t beat = gNoteDurations[ValidNoteValueIndex (noteValue)];
     if (dotted)
         beat = beat * 3 / 2;
-    return static_cast<int> ((tempo * beat + CLOCKS_PER_QUARTER - 1) / CLOCKS_PER_QUARTER);
+    // Rounded to the nearest hundredth, halves down.
+    return static_cast<int> ((tempo * beat + CLOCKS_PER_QUARTER / 2 - 1) / CLOCKS_PER_QUARTER);
 }

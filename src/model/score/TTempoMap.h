@@ -27,7 +27,8 @@ struct TTempoMap
     std::vector<TTempoEntry> m_entries;
 
     // Inserts an entry in clock order, or replaces the tempo and value of the
-    // entry at the same clock; false when the map cannot grow.
+    // entry at the same clock (an entry of tempo 0, "as before", leaves it);
+    // false when the map cannot grow.
     bool InsertTempoChange (int bar, int clock, int quarterTempo, int value);
     void Clear() { m_entries.clear(); }
     // A gradual change from startTempo at clock start to endTempo at clock

@@ -168,8 +168,9 @@ juce::Button* CLookAndFeel::createFileBrowserGoUpButton()
     return new CArrowBtn();
 }
 
-// The framework's layout without the file name box, the path box wider
-// and not editable, the go-up button beside it.
+// The framework's layout without the file name box (a chooser that saves
+// keeps it: a new file's name can be typed nowhere else), the path box
+// wider and not editable, the go-up button beside it.
 void CLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& browser,
                                                juce::DirectoryContentsDisplayComponent* list,
                                                juce::FilePreviewComponent* preview, juce::ComboBox* currentPathBox,
@@ -185,7 +186,7 @@ void CLookAndFeel::layoutFileBrowserComponent (juce::FileBrowserComponent& brows
 
     LookAndFeel_V2::layoutFileBrowserComponent (browser, list, preview, currentPathBox, filenameBox, goUpButton);
 
-    if (filenameBox != nullptr)
+    if (filenameBox != nullptr && ! browser.isSaveMode())
         filenameBox->setVisible (false);
 
     if (currentPathBox != nullptr)

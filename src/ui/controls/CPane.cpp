@@ -39,6 +39,46 @@ void CPane::ShowPane (bool show)
     setVisible (show);
 }
 
+namespace
+{
+    // The nearest parent of a component that is a pane, or null.
+    CPane* FindParentPane (const juce::Component& component)
+    {
+        for (auto* parent = component.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+            if (auto* pane = dynamic_cast<CPane*> (parent))
+                return pane;
+
+        return nullptr;
+    }
+}
+
+// Passed up to the nearest parent pane, in its coordinates.
+void CPane::GestureMagnify (const juce::MouseEvent& event, float scale, bool horizontal)
+{
+    if (auto* parent = FindParentPane (*this))
+        parent->GestureMagnify (event.getEventRelativeTo (parent), scale, horizontal);
+}
+
+// Passed up to the nearest parent pane.
+void CPane::GestureMagnifyScale (float scale)
+{
+    if (auto* parent = FindParentPane (*this))
+        parent->GestureMagnifyScale (scale);
+}
+
+// Passed up to the nearest parent pane, in its coordinates.
+void CPane::GesturePan (const juce::MouseEvent& event, float dx, float dy)
+{
+    if (auto* parent = FindParentPane (*this))
+        parent->GesturePan (event.getEventRelativeTo (parent), dx, dy);
+}
+
+// The framework's pinch as a magnify gesture, fingers taken as side by side.
+void CPane::mouseMagnify (const juce::MouseEvent& event, float scaleFactor)
+{
+    GestureMagnify (event, scaleFactor, true);
+}
+
 // Visible, parented, placed.
 void CPane::Adopt (juce::Component* child, juce::Rectangle<int> bounds)
 {

@@ -43,6 +43,22 @@ public:
     // Called when a sub-panel becomes the active one; empty in the base.
     virtual void PaneActivated() {}
 
+    // The side-panel slide: told before the pane slides in (true) or out,
+    // and when it has slid in (true) or out. Empty in the base.
+    virtual void SlideStart (bool opening) { juce::ignoreUnused (opening); }
+    virtual void SlideEnd (bool opened) { juce::ignoreUnused (opened); }
+
+    // The gesture callbacks: a pinch (scale against the last step; horizontal
+    // when the fingers lie more side by side than above each other), a pinch
+    // with its scale alone, and a pan by dx, dy pixels. By default each hands
+    // the event, in the parent's coordinates, to the nearest parent pane.
+    virtual void GestureMagnify (const juce::MouseEvent& event, float scale, bool horizontal);
+    virtual void GestureMagnifyScale (float scale);
+    virtual void GesturePan (const juce::MouseEvent& event, float dx, float dy);
+
+    // A trackpad pinch feeds GestureMagnify.
+    void mouseMagnify (const juce::MouseEvent& event, float scaleFactor) override;
+
     // A label with its text (no notification), no border, the justification,
     // the interface font at 15; with a fit font, the width fitted to the text.
     void AddLabel (CLabel& label, juce::Rectangle<int> bounds, bool dialogColours, const juce::String& text,

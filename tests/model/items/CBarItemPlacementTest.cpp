@@ -1,7 +1,10 @@
 // Moving and dropping bar items: a move whose copy or room is refused
-// leaves the score as it was; a tempo mark dropped on the first track
-// becomes bar-wide, on another track track-bound, and the tempo map is
-// built again; a part's item finds the main score's item it stands for.
+// leaves the score as it was; placing from two page points finds the
+// start's measure, track, slot and clock and the end's measure and slot,
+// also on the next system; a tempo mark placed on the first track becomes
+// bar-wide, on another track track-bound, and the tempo map is built
+// again; a drop on a locked page does nothing; a part's item finds the
+// main score's item it stands for.
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CBarItemPlacement.h"
@@ -13,7 +16,12 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
+#include "model/score/TScoreContext.h"
+#include "support/CRecordingArtist.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
@@ -121,36 +129,6 @@ TEST_F (BarItemPlacementTest, MoveToBarSavesForTheRunningTask)
     EXPECT_EQ (m_score.GetCurrentTask(), nullptr);
 }
 
-// A tempo mark dropped on track 0 is bar-wide, on track 2 track-bound;
-// either drop builds the tempo map again. Without a pending drop nothing
-// happens.
-TEST_F (BarItemPlacementTest, TempoMarkDrops)
-{
-    const int length = 122;   // the tempo record
-    for (int track : { 0, 2 })
-    {
-        RawItems::TBytes record = RawItems::Record (TItemType::TEMPO_OBJ, length, 0, 0);
-        record[TempoField::OPTIONS] = track == 0 ? 0 : 1;
-        CBarItem& item = Put (record, 1, 0);
-        TDropState drop;
-        drop.m_bar = 1;
-        drop.m_track = track;
-        drop.m_clock = 960;
-        item.Drop (drop);
-        EXPECT_EQ (drop.m_pItem, nullptr);
-        EXPECT_EQ (item.GetClock(), 0) << "no drop pending";
-
-        m_score.m_tempoMap.Clear();
-        drop.m_pending = true;
-        item.Drop (drop);
-        ASSERT_NE (drop.m_pItem, nullptr);
-        const auto* placed = reinterpret_cast<const std::uint8_t*> (drop.m_pItem);
-        EXPECT_EQ ((placed[TempoField::OPTIONS] & 1) != 0, track == 0) << track;
-        EXPECT_EQ (drop.m_pItem->GetClock(), 960) << track;
-        EXPECT_FALSE (m_score.m_tempoMap.m_entries.empty()) << track;
-    }
-}
-
 // A part's item finds the item of the main score's track with the same
 // unique id in the same measure; another voice finds none.
 TEST_F (BarItemPlacementTest, SyncToMainScore)
@@ -168,4 +146,187 @@ TEST_F (BarItemPlacementTest, SyncToMainScore)
     inPart.SetVoice (3);
     EXPECT_EQ (inPart.SyncToMainScore(), nullptr);
     part.m_pParent = nullptr;
+}
+
+namespace
+{
+    // Three tracks, eight measures on two systems of four, laid out.
+    class PlaceAtTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            gArtist = &m_artist;
+            ScoreFixture::Build (m_score, 3, 8, 4, 2);
+            m_score.m_fontSets[m_score.m_fontType].m_fonts[1].m_size = 12;
+            m_score.RelinkAll (false);
+            for (int i = 0; i < m_score.GetNumLines(); ++i)
+                m_score.GetLine (i)->UpdateLayout();
+            for (int p = 0; p < m_score.GetNumPages(); ++p)
+                m_score.GetPage (p)->Relayout();
+            m_score.FillChainView (m_score.GetPage (0));
+            gChainScore = &m_score;
+        }
+        void TearDown() override
+        {
+            CRawMemory::Reset();
+            ResetProgramGlobals();
+        }
+
+        // Puts one record into a track-bar and answers it there.
+        CBarItem& Put (RawItems::TBytes record, int track, int bar)
+        {
+            RawItems::Fill (*m_score.GetTrkBar (track, bar)->GetItems(), { record });
+            m_score.GetTrkBar (track, bar)->LinkChain();
+            return *m_score.GetTrkBar (track, bar)->GetItems()->GetFirstRecord();
+        }
+        // The live records of a track-bar.
+        std::vector<CBarItem*> Live (int track, int bar)
+        {
+            std::vector<CBarItem*> live;
+            for (CBarItem* item : RawItems::Records (*m_score.GetTrkBar (track, bar)->GetItems()))
+                if (! item->IsMarkedDeleted())
+                    live.push_back (item);
+            return live;
+        }
+        // A context as the chain score's, with a page point.
+        TScoreContext At (juce::Point<int> point)
+        {
+            TScoreContext context;
+            m_score.CopyContext (context);
+            context.m_point[0] = point.x;
+            context.m_point[1] = point.y;
+            return context;
+        }
+        // The point on track t's top staff line at a slot of a measure.
+        juce::Point<int> OnStaff (int t, int bar, int slot)
+        {
+            CBar& b = *m_score.GetBar (bar);
+            return { b.PosToX (slot), b.GetLine()->GetStaff (t)->GetTopLineY (0) };
+        }
+
+        CRecordingArtist m_artist;
+        CScore m_score;
+    };
+}
+
+// The start point names the track-bar the item moves into, its slot and
+// the clock of that slot; the end point its end measure and slot, within
+// the system and, measured on in one row, on the next system. The start's
+// voice is kept.
+TEST_F (PlaceAtTest, StartAndEndFromPagePoints)
+{
+    struct TCase
+    {
+        int endBar, endSlot;
+    };
+    for (const TCase c : { TCase { 3, 256 }, TCase { 5, 600 } })
+    {
+        SetUp();
+        CBarItem& item = Put (RawItems::Record (TItemType::OTTAVA_OBJ, 98, 0, 0), 0, 0);
+        const juce::Point<int> startPoint = OnStaff (1, 2, 512);
+        juce::Point<int> endPoint = OnStaff (1, c.endBar, c.endSlot);
+        CBar& end = *m_score.GetBar (c.endBar);
+        if (end.GetLine() != m_score.GetBar (2)->GetLine())
+        {
+            // The measures from the start's on stand in one row, each as
+            // wide as it is.
+            int x = m_score.GetBar (2)->GetLeft();
+            for (int b = 2; b < c.endBar; ++b)
+                x += m_score.GetBar (b)->GetWidth();
+            endPoint.x = x + endPoint.x - end.GetLeft();
+        }
+        TScoreContext start = At (startPoint);
+        start.m_voice = 5;
+        TScoreContext endContext = At (endPoint);
+        TDropState drop;
+        drop.m_bar = 2;
+        drop.m_track = 1;
+
+        CBarItem* placed = CBarItemPlacement (item).PlaceAt (start, endContext, drop);
+        ASSERT_NE (placed, nullptr) << c.endBar;
+        EXPECT_TRUE (item.IsMarkedDeleted());
+        ASSERT_EQ (Live (1, 2).size(), 1u) << c.endBar;
+        EXPECT_EQ (Live (1, 2)[0], placed);
+        CBar& bar = *m_score.GetBar (2);
+        const int slot = bar.XToPos (startPoint.x, false);
+        EXPECT_EQ (placed->GetSlot(), slot) << c.endBar;
+        EXPECT_EQ (placed->GetClock(), bar.PosToClock (slot)) << c.endBar;
+        EXPECT_EQ (placed->GetBarSpan(), c.endBar - 2) << c.endBar;
+        EXPECT_EQ (placed->GetEndSlot(), end.XToPos (OnStaff (1, c.endBar, c.endSlot).x, false)) << c.endBar;
+        EXPECT_EQ (start.m_voice, 5);
+        TearDown();
+    }
+}
+
+// A tempo mark placed on the first track becomes bar-wide and one placed
+// on the third track-bound; either way the tempo map is built again.
+TEST_F (PlaceAtTest, TempoMarkBarWideOnTheFirstTrack)
+{
+    for (int track : { 0, 2 })
+    {
+        SetUp();
+        RawItems::TBytes record = RawItems::Record (TItemType::TEMPO_OBJ, 122, 0, 0);
+        record[TempoField::OPTIONS] = track == 0 ? 0 : 1;
+        CBarItem& item = Put (record, 1, 0);
+        m_score.m_tempoMap.Clear();
+        TScoreContext start = At (OnStaff (track, 1, 300));
+        TScoreContext end = At (OnStaff (track, 1, 400));
+        TDropState drop;
+        drop.m_bar = 1;
+        drop.m_track = track;
+        CBarItem* placed = CBarItemPlacement (item).PlaceAt (start, end, drop);
+        ASSERT_NE (placed, nullptr) << track;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*> (placed);
+        EXPECT_EQ ((bytes[TempoField::OPTIONS] & 1) != 0, track == 0) << track;
+        EXPECT_FALSE (m_score.m_tempoMap.m_entries.empty()) << track;
+        TearDown();
+    }
+}
+
+// A refused move leaves the item in place, not deleted, and the start's
+// voice as it was.
+TEST_F (PlaceAtTest, RefusedMoveAnswersNull)
+{
+    CBarItem& item = Put (RawItems::Record (TItemType::OTTAVA_OBJ, 98, 0, 0), 0, 0);
+    TScoreContext start = At (OnStaff (2, 1, 512));
+    start.m_voice = 3;
+    TScoreContext end = At (OnStaff (2, 1, 700));
+    CRawMemory::FailAfter (0);
+    EXPECT_EQ (CBarItemPlacement (item).PlaceAt (start, end, TDropState {}), nullptr);
+    CRawMemory::Reset();
+    EXPECT_FALSE (item.IsMarkedDeleted());
+    EXPECT_EQ (Live (0, 0).size(), 1u);
+    EXPECT_TRUE (Live (2, 1).empty());
+    EXPECT_EQ (start.m_voice, 3);
+}
+
+// A drop takes the item's corners as the points: an item dropped where it
+// stands stays in its track-bar. Without a pending drop, or on a page the
+// part scores lock, nothing happens.
+TEST_F (PlaceAtTest, DropUsesTheItemsCorners)
+{
+    CBarItem& item = Put (RawItems::Record (TItemType::OTTAVA_OBJ, 98, 0, 0), 1, 1);
+    const RawItems::TBytes before (reinterpret_cast<const std::uint8_t*> (&item),
+                                   reinterpret_cast<const std::uint8_t*> (&item) + item.GetRecordSize());
+    TDropState drop;
+    drop.m_bar = 1;
+    drop.m_track = 1;
+    item.Drop (drop);
+    EXPECT_EQ (drop.m_pItem, nullptr);
+
+    drop.m_pending = true;
+    gPlacementLinks.isPageLocked = [] (const CScore&, int page) { return page == 0; };
+    item.Drop (drop);
+    EXPECT_EQ (drop.m_pItem, nullptr);
+    const RawItems::TBytes after (reinterpret_cast<const std::uint8_t*> (&item),
+                                  reinterpret_cast<const std::uint8_t*> (&item) + item.GetRecordSize());
+    EXPECT_EQ (after, before);
+
+    gPlacementLinks.isPageLocked = nullptr;
+    item.Drop (drop);
+    EXPECT_EQ (drop.m_pItem, &item);
+    ASSERT_EQ (Live (1, 1).size(), 1u);
+    EXPECT_EQ (Live (1, 1)[0], &item);
 }

@@ -7,6 +7,7 @@
 #include "model/items/HeadFields.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
+#include "support/TaskFixture.h"
 
 namespace
 {
@@ -169,4 +170,76 @@ TEST_F (TrackStaffTest, Capo)
 
     track.ClearHeadCodes();
     EXPECT_EQ (kept->GetRecordByte (PART0_FLAGS) >> 2, 0);
+}
+
+namespace
+{
+    class TrackRewriteTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // Pitch and staff position of head 0 of the note at a clock.
+        std::pair<int, int> Head (int track, int bar, int clock)
+        {
+            const CBarItem* note = TaskFixture::HeadAt (m_score, track, bar, clock);
+            if (note == nullptr)
+                return { -1, -1 };
+            return { note->GetRecordByte (RhythmField::FIRST_PART + 7),
+                     static_cast<std::int8_t> (note->GetRecordByte (RhythmField::FIRST_PART + 5)) };
+        }
+
+        CScore m_score;
+    };
+}
+
+// A new pitch offset moves the notes of a pitched track by the difference
+// and leaves a drum track alone; a new clef keeps the pitches and moves the
+// heads to their places under it.
+TEST_F (TrackRewriteTest, RewriteForStaffChange)
+{
+    TaskFixture::Build (m_score, 2, 2,
+                        { { 0, 0, 0, 3, 72 }, { 0, 1, 0, 3, 71, false, true }, { 0, 1, 480, 3, 67 }, { 1, 0, 0, 3, 72 } });
+    CTrack& pitched = *m_score.GetTrack (0);
+    CTrack& drums = *m_score.GetTrack (1);
+    drums.m_trackType = CTrack::TYPE_DRUM;
+
+    pitched.RewriteForStaffChange (0, 0, 2, 0);
+    drums.RewriteForStaffChange (0, 0, 2, 0);
+    EXPECT_EQ (Head (0, 0, 0).first, 74);
+    EXPECT_EQ (Head (0, 1, 480).first, 69);
+    EXPECT_EQ (Head (1, 0, 0).first, 72);
+    ASSERT_NE (TaskFixture::HeadAt (m_score, 0, 1, 0), nullptr);
+    EXPECT_TRUE (TaskFixture::HeadAt (m_score, 0, 1, 0)->IsRest());
+
+    const int treblePos = Head (0, 0, 0).second;
+    pitched.SetClef (1, true);
+    pitched.RewriteForStaffChange (1, 0, 0, 0);
+    EXPECT_EQ (Head (0, 0, 0).first, 74);
+    // D5 stands 12 steps higher on the bass staff than on the treble staff.
+    EXPECT_EQ (Head (0, 0, 0).second, treblePos + 12);
+}
+
+// A string count above 8 leaves the line map, and the capo looks only at
+// the eight tunings there are: a head no tuning can take finds no string in
+// the bytes behind them.
+TEST_F (TrackStaffTest, CapoReadsOnlyTheEightTunings)
+{
+    CTrack& track = Track (0);
+    track.SetTrackType (TABLATURE, 11, 11, true);
+    const int map = track.m_lineMap;
+    for (int k = 0; k < 8; ++k)
+        track.SetTuning (k, 100);
+    track.SetNumStrings (200);
+    EXPECT_LE (track.GetNumStrings(), 8);
+    EXPECT_EQ (track.m_lineMap, map);
+    // As a file may store it.
+    track.m_numStrings = 200;
+
+    CBarItem* head = FrettedNote (0, 0, 60, 4, 33);
+    EXPECT_FALSE (track.CanSetCapo (2));
+    EXPECT_FALSE (track.SetCapo (2, true));
+    EXPECT_EQ (head->GetRecordByte (PART0_FLAGS) >> 2, 33);
+    EXPECT_EQ (track.m_capo, 0);
 }

@@ -7,6 +7,8 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/TLoopRange.h"
+#include "model/score/TChainView.h"
+#include "notation/CBeatChart.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -330,6 +332,27 @@ TEST_F (BarDrawingTest, HitPointsThroughTheLink)
     EXPECT_EQ (std::get<0> (gStandInDrawn[0]), 1);
     EXPECT_EQ (std::get<1> (gStandInDrawn[0]), 480);
     EXPECT_LE (std::get<2> (gStandInDrawn[0]), 1023);
+}
+
+// While MIDI data are edited a measure draws its beat chart first (here
+// its pulse lines), inside a saved graphics state; otherwise the chart is
+// left to the bar-level items, which draw it only when its display is on.
+TEST_F (BarDrawingTest, BeatChartWhileEditingMidiData)
+{
+    gShowPulseLines = true;
+    const int pulses = Bar (1).GetBeatChart()->GetNumPulses();
+    ASSERT_GT (pulses, 0);
+    m_artist.Clear();
+    Bar (1).Draw();
+    const auto without = m_artist.Named ("DrawVBar").size();
+
+    gEditMidiData = true;
+    m_artist.Clear();
+    Bar (1).Draw();
+    EXPECT_EQ (static_cast<int> (m_artist.Named ("DrawVBar").size() - without), pulses);
+    const auto calls = m_artist.TopLevel();
+    ASSERT_FALSE (calls.empty());
+    EXPECT_EQ (calls.front().m_name, "SaveGraphicsState");
 }
 
 // At a system's end the next system's new meter is drawn after the barline

@@ -9,6 +9,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/BarEditLinks.h"
 #include "model/score/CBar.h"
+#include "model/score/CBarTimeLine.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -157,6 +158,37 @@ TEST_F (BarHitTest, StartRepeatEditAction)
     ASSERT_TRUE (bar.HitTest ({ bar.GetRight(), staff.GetTopLineY (0) }, 0));
     bar.EditAction();
     EXPECT_TRUE (gRoutedCalls.isEmpty());
+}
+
+// A film hit point is hit by the bounds its item gives at the slot of its
+// time in the measure (kind 9, part its index, the bounds in gHitRect);
+// one whose time lies in another measure is not; a double click on it
+// asks to edit that hit point.
+TEST_F (BarHitTest, HitPointsThroughTheLink)
+{
+    m_score.RecalcBars();
+    // 4/4 at 120 beats per minute: a measure lasts 2 seconds.
+    gTimeLineLinks.getHitPointTimes = [] (const CScore&) { return std::vector<int> { 0, 3000 }; };
+    gTimeLineLinks.getHitPointBounds = [] (const CScore&, int index, int, int slot) {
+        return juce::Rectangle<int> (slot, 40 + 100 * index, 10, 10);
+    };
+    std::vector<int> edited;
+    gBarEditLinks.editHitPoint = [&edited] (int index) { edited.push_back (index); };
+    CBar& bar = Bar (1);
+    const int slot = bar.ClockToPos (480, false);
+    ASSERT_TRUE (bar.HitTest ({ slot + 5, 145 }, 0));
+    EXPECT_EQ (gHitIndex, 9);
+    EXPECT_EQ (gHitPart, 1);
+    EXPECT_EQ (gHitRect.m_x, slot);
+    EXPECT_EQ (gHitRect.m_y, 140);
+    EXPECT_EQ (gHitRect.m_width, 10);
+    bar.EditAction();
+    EXPECT_EQ (edited, std::vector<int> { 1 });
+
+    const int firstSlot = Bar (0).ClockToPos (0, false);
+    EXPECT_FALSE (bar.HitTest ({ firstSlot + 5, 45 }, 0));
+    ASSERT_TRUE (Bar (0).HitTest ({ firstSlot + 5, 45 }, 0));
+    EXPECT_EQ (gHitPart, 0);
 }
 
 // Each element kind asks for its drag task; other kinds make none.
@@ -319,4 +351,24 @@ TEST_F (BarHitTest, BeatChartHandles)
     bar.m_flags &= static_cast<std::uint8_t> (~CBar::SHOW_BEAT_CHART);
     const TPulse& pulse = chart->GetPulse (0);
     EXPECT_FALSE (bar.HitTest ({ bar.PosToX (pulse.slot), base + g + g / 2 }, 0) && gHitIndex == 1);
+}
+
+// The squares the measure draws for its beat chart stand where the hit test
+// looks for them: each centred on its slot's x in the measure, also when
+// room before the first slot moves the slots off an even spread.
+TEST_F (BarHitTest, BeatChartHandlesDrawnWhereHit)
+{
+    CBar& bar = Bar (1);
+    bar.m_flags |= CBar::SHOW_BEAT_CHART;
+    bar.m_firstSlotSpace = 150;
+    CBeatChart* chart = bar.GetBeatChart();
+    ASSERT_NE (chart, nullptr);
+    bar.Draw();
+    std::vector<int> centres;
+    for (const auto& call : m_artist.Named ("DrawRect"))
+        if (call.m_args[2] == call.m_args[3])
+            centres.push_back (static_cast<int> (call.m_args[0] + call.m_args[2] / 2));
+    ASSERT_EQ (static_cast<int> (centres.size()), chart->GetNumPulses());
+    for (int i = 0; i < chart->GetNumPulses(); ++i)
+        EXPECT_NEAR (centres[static_cast<std::size_t> (i)], bar.PosToX (chart->GetPulse (i).slot), 1) << i;
 }

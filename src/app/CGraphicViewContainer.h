@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ui/controls/CPane.h"
+
+class CTrackViewContainer;
+
+// The lower container of the middle area: the graphic editor (info bar,
+// data header and lanes in a viewport) or, with the mixer shown, the mixer
+// view and its info. The editor's and the mixer's own parts come with their
+// subsystems; until then each is an empty component of its place.
+class CGraphicViewContainer : public CPane
+{
+public:
+    CGraphicViewContainer();
+    ~CGraphicViewContainer() override;
+
+    // See the main view's graphic container update: the viewport shows the
+    // mixer or the lanes, and the parts of the other are hidden.
+    void ShowMixerParts (bool mixer);
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    // The graphic editor scrolled to a measure (comes with the editor).
+    void ScrollToBar (int measure) { juce::ignoreUnused (measure); }
+
+    // The track view's data header and data repainted.
+    static void RepaintViews (CTrackViewContainer* tracks);
+
+    int m_contentWidth = 0;
+    juce::Viewport m_viewport;
+    juce::Component m_lanes, m_info, m_dataHeader, m_mixerView, m_mixerInfo;
+};
+
+// The mixer takes the lower container's place.
+extern bool gMixerShown;

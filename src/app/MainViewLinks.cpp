@@ -1,0 +1,160 @@
+#include "app/MainViewLinks.h"
+
+#include "app/CMainView.h"
+#include "app/RoutingSeams.h"
+#include "commands/CurrentScore.h"
+#include "commands/OpenScores.h"
+#include "commands/ScoreAccessors.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreHitTest.h"
+#include "model/score/CScoreTask.h"
+#include "tasks/core/CSelect.h"
+#include "ui/controls/CColorListener.h"
+
+namespace
+{
+    // An area of a page (view units) repainted on its pane.
+    void RepaintPageArea (int page, const juce::Rectangle<int>& area)
+    {
+        if (gScoreView == nullptr)
+            return;
+
+        if (auto* pane = gScoreView->GetPagePane (page))
+            pane->repaint (area);
+    }
+
+}
+
+// See the header.
+void InstallMainViewLinks()
+{
+    gColorListenerLinks.add = [] (CColorListener* listener) {
+        if (gMainView != nullptr)
+            gMainView->AddColorListener (listener);
+    };
+    gColorListenerLinks.remove = [] (CColorListener* listener) {
+        if (gMainView != nullptr)
+            gMainView->RemoveColorListener (listener);
+    };
+    gOpenScoreViews.scoreShown = [] (CScore& score) {
+        if (gMainView != nullptr)
+            gMainView->ShowScore (score);
+    };
+    gOpenScoreViews.noScoreShown = [] {
+        if (gMainView != nullptr)
+            gMainView->ShowNoScoreLeft();
+    };
+    gCurrentScoreViews.setViewZoom = [] (int percent) {
+        if (gMainView != nullptr)
+            gMainView->SetZoom (percent);
+    };
+    gCurrentScoreViews.repaintScoreView = [] {
+        if (gScoreView != nullptr)
+            gScoreView->repaint();
+    };
+    gCurrentScoreViews.scrollScoreView = [] (int track, int measure, int staff, int slot) {
+        if (gScoreView != nullptr)
+            gScoreView->ScrollToPosition (track, measure, staff, slot);
+    };
+    gCurrentScoreViews.updateBarSlider = [] (int, int) {
+        if (gMainView != nullptr)
+            gMainView->UpdateBarSlider();
+    };
+    // The score's tasks, selection and hit tests reach the page panes.
+    gTaskLinks.repaintScoreView = [] {
+        if (gScoreView != nullptr)
+            gScoreView->repaint();
+    };
+    gTaskLinks.repaintPage = [] (int page) {
+        if (gScoreView != nullptr)
+            if (auto* pane = gScoreView->GetPagePane (page))
+                pane->repaint();
+    };
+    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
+        for (const auto& r : rects)
+            RepaintPageArea (r.page, { r.x, r.y, r.width, r.height });
+    };
+    gTaskLinks.updatePagePanes = [] (CScore& score) {
+        if (gScoreView != nullptr)
+            gScoreView->UpdatePagePanes (&score);
+    };
+    gTaskLinks.scrollToPosition = [] (CScore& score, bool) {
+        if (gScoreView != nullptr && gScoreView->GetShownScore() == &score)
+        {
+            const TScoreContext& c = score.GetContext();
+            gScoreView->ScrollToPosition (c.m_track, c.m_measure, c.m_staff, -1);
+        }
+    };
+    gSelectionViewLinks.isPageShowing = [] (CScore& score, int page) {
+        return gScoreView != nullptr && gScoreView->GetShownScore() == &score
+            && CScoreView::GetValidPagePane (page) != nullptr;
+    };
+    gSelectionViewLinks.repaintPageRects = [] (const TUpdateRect* rects, int count) {
+        for (int i = 0; i < count; ++i)
+            RepaintPageArea (rects[i].page, { rects[i].x, rects[i].y, rects[i].width, rects[i].height });
+    };
+    gSelectionViewLinks.repaintMainView = [] {
+        if (gMainView != nullptr)
+            gMainView->repaint();
+    };
+    gScoreViewLinks.repaintPageArea = [] (int page, const juce::Rectangle<int>& area) { RepaintPageArea (page, area); };
+    gScoreViewLinks.showCurrentMeasure = [] (int measure) {
+        if (gMainView != nullptr)
+            gMainView->GetBarSlider().setValue (measure, juce::dontSendNotification);
+    };
+    gScoreAccessLinks.pageToScreen = [] (const juce::Rectangle<int>& rect) {
+        CPagePane* pane = gScore != nullptr && gScoreView != nullptr
+                              ? gScoreView->GetPagePane (gScore->IsLinearView() ? 0 : gScore->GetContext().m_page)
+                              : nullptr;
+        return pane != nullptr ? pane->localAreaToGlobal (rect) : rect;
+    };
+    gScoreAccessLinks.showPanel = [] (int panel) {
+        if (gMainView != nullptr)
+            gMainView->ShowPanel (panel, true);
+    };
+    gRoutes.togglePanel = [] (int id) {
+        if (gMainView != nullptr)
+            gMainView->TogglePanel (id);
+    };
+    gRoutes.repaintScoreView = [] {
+        if (gScoreView != nullptr)
+            gScoreView->repaint();
+    };
+    gRoutes.repaintMainView = [] {
+        if (gMainView != nullptr)
+            gMainView->repaint();
+    };
+    gRoutes.layoutMainView = [] {
+        if (gMainView != nullptr)
+            gMainView->resized();
+    };
+}
+
+// See the header.
+void RemoveMainViewLinks()
+{
+    const TRoutes recorders = MakeRecordingRoutes();
+    gColorListenerLinks = TColorListenerLinks {};
+    gOpenScoreViews = TOpenScoreViews {};
+    gCurrentScoreViews.setViewZoom = nullptr;
+    gCurrentScoreViews.repaintScoreView = nullptr;
+    gCurrentScoreViews.scrollScoreView = nullptr;
+    gCurrentScoreViews.updateBarSlider = nullptr;
+    gScoreAccessLinks.pageToScreen = nullptr;
+    gScoreAccessLinks.showPanel = nullptr;
+    gTaskLinks.repaintScoreView = nullptr;
+    gTaskLinks.repaintPage = nullptr;
+    gTaskLinks.repaintPageRects = nullptr;
+    gTaskLinks.updatePagePanes = nullptr;
+    gTaskLinks.scrollToPosition = nullptr;
+    gSelectionViewLinks.isPageShowing = nullptr;
+    gSelectionViewLinks.repaintPageRects = nullptr;
+    gSelectionViewLinks.repaintMainView = nullptr;
+    gScoreViewLinks.repaintPageArea = nullptr;
+    gScoreViewLinks.showCurrentMeasure = nullptr;
+    gRoutes.togglePanel = recorders.togglePanel;
+    gRoutes.repaintScoreView = recorders.repaintScoreView;
+    gRoutes.repaintMainView = recorders.repaintMainView;
+    gRoutes.layoutMainView = recorders.layoutMainView;
+}
+

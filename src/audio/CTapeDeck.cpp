@@ -1,0 +1,3 @@
+#include "audio/CTapeDeck.h"
+
+CTapeDeck* gTapeDeck = nullptr;

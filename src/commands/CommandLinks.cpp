@@ -1,0 +1,9 @@
+#include "commands/CommandLinks.h"
+
+TCommandLinks gCommandLinks;
+
+// A fresh table.
+void ResetCommandLinks()
+{
+    gCommandLinks = TCommandLinks {};
+}

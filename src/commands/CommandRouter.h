@@ -1,0 +1,16 @@
+#pragma once
+
+// DoCommand: the one entry through which everything but the menu bar asks
+// for a command (item double-clicks, palettes and tool boxes, the page
+// view's tools and context menus, the transport, the track operations and
+// "Repeat Last Command"). Ids of the six menu blocks go on to the menu
+// dispatchers with the parameter as received; a few ids are passed on or
+// carried out here; the item-edit, eraser and palette ids build their task
+// on the common path (commands/CommandTaskRows). Every task works on gScore;
+// with gScore null none is built. Any other id does nothing.
+
+struct TOpenScores;
+
+// The command of an id with its parameter (-1 "none", or a duration, a cell
+// code, a voice); the list is handed on to the menu dispatchers.
+void DoCommand (TOpenScores& list, int id, int parameter);

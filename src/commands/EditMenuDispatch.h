@@ -1,0 +1,20 @@
+#pragma once
+
+// The Edit menu (0x2100 block): undo and redo on the main score, the
+// clipboard rows, selection of all, the current track or nothing, select by
+// kind and find, "Repeat Last Command", visibility, colour, scale, playback
+// and controller rows, the inspector, MIDI-data editing and the nudge keys
+// (a held key extends one "Nudge" step at most every 100 ms). Beside it the
+// Navigation commands (0x3700-0x370B) and the export-audio dialog.
+
+struct TOpenScores;
+
+void DoEditCommand (TOpenScores& list, int id, int parameter);
+
+// Moves the selection or the cursor: previous, next, above and below note,
+// start of the previous or next measure, start or end of the score, next or
+// previous page, one clock back or forward. Other ids do nothing.
+void DoNavigationCommand (int id);
+
+// The export dialog ("Export Audio"), run modally; it exports.
+void ExportAudio();

@@ -1,0 +1,22 @@
+#pragma once
+
+// The Score (0x2200), Tracks (0x2300) and Measures (0x2400) menus: their
+// commands turned into tasks on gScore on the common path, with the fixed
+// parameters of their rows; Solo, Mute and Clear All Solo and Mutes through
+// the track operations; Lock and Unlock as one filed "Lock Measure(s)"
+// step; Insert Track and Delete Track through their dialogs; the score-style
+// files. The menu bar passes the parameter -1, DoCommand what it received.
+
+struct TOpenScores;
+
+void DoScoreCommand (TOpenScores& list, int id, int parameter);
+void DoTracksCommand (TOpenScores& list, int id, int parameter);
+void DoMeasuresCommand (TOpenScores& list, int id, int parameter);
+
+// The instrument chooser ("Insert Instrument") for the current track, then
+// the new track when a choice was made; nothing for a part score.
+void InsertTrackCommand();
+
+// "Are you sure you want to delete the track named ...?" ("Delete Track"),
+// then the current track deleted on Yes; nothing for a part score.
+void DeleteTrackCommand();

@@ -1,0 +1,78 @@
+#include "commands/TaskMakers.h"
+
+#include "tasks/edit/CAddTieTask.h"
+
+#include <map>
+
+namespace
+{
+    // The table, made on first use.
+    std::map<juce::String, TTaskMaker>& Makers()
+    {
+        static std::map<juce::String, TTaskMaker> makers;
+        return makers;
+    }
+
+    // The look-up that stands in for the table while it is set.
+    std::function<const TTaskMaker* (const juce::String&)>& Lookup()
+    {
+        static std::function<const TTaskMaker* (const juce::String&)> lookup;
+        return lookup;
+    }
+
+    // The task classes built so far.
+    void RegisterBuiltMakers()
+    {
+        RegisterTaskMaker ("CAddTieTask", { [] () -> CScoreTask* { return new CAddTieTask; }, {}, {}, {} });
+    }
+
+    // The built makers are in the table before the first look-up.
+    void EnsureBuiltMakers()
+    {
+        static bool registered = false;
+
+        if (! registered)
+        {
+            registered = true;
+            RegisterBuiltMakers();
+        }
+    }
+}
+
+// Into the table.
+void RegisterTaskMaker (const juce::String& className, TTaskMaker maker)
+{
+    Makers()[className] = std::move (maker);
+}
+
+// The look-up when one is set, else the table.
+const TTaskMaker* FindTaskMaker (const juce::String& className)
+{
+    if (Lookup())
+        return Lookup() (className);
+
+    EnsureBuiltMakers();
+    const auto found = Makers().find (className);
+    return found == Makers().end() || ! found->second.make ? nullptr : &found->second;
+}
+
+// Through the maker, when there is one.
+CScoreTask* MakeTask (const juce::String& className)
+{
+    const TTaskMaker* maker = FindTaskMaker (className);
+    return maker != nullptr && maker->make ? maker->make() : nullptr;
+}
+
+// The look-up in place of the table.
+void SetTaskMakerLookup (std::function<const TTaskMaker* (const juce::String&)> lookup)
+{
+    Lookup() = std::move (lookup);
+}
+
+// The built classes only.
+void ResetTaskMakers()
+{
+    Lookup() = nullptr;
+    Makers().clear();
+    RegisterBuiltMakers();
+}

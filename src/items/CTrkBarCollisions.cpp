@@ -1,0 +1,203 @@
+#include "items/CTrkBarCollisions.h"
+
+#include "items/CTieType.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CStaff.h"
+#include "notation/CBeam.h"
+#include "notation/CNote.h"
+#include "prefs/TPrefs.h"
+#include "render/CMeasureGraphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    // The most corners an outline is read with.
+    constexpr int MAX_OUTLINE_CORNERS = 64;
+
+    // The staff position on the beam's line at a slot (slots of later
+    // measures count 1024 each), cut to a whole position; with equal end
+    // slots the start position at that slot and the end position elsewhere.
+    int BeamPosAt (const CBeam& beam, int slot)
+    {
+        const TBeamLevel& level = *beam.GetLevels();
+        const int from = level.m_startSlot;
+        const int to = level.m_endSlot + 1024 * level.m_endBar;
+        if (to == from)
+            return slot == from ? beam.m_startSPos : beam.m_endSPos;
+        const double t = static_cast<double> (slot - from) / (to - from);
+        return static_cast<int> (beam.m_startSPos + t * (beam.m_endSPos - beam.m_startSPos));
+    }
+
+    // Whether the item's and the head's bounds overlap horizontally.
+    bool OverlapsAcross (const juce::Rectangle<int>& item, const juce::Rectangle<int>& head)
+    {
+        return item.getX() < head.getRight() && item.getRight() > head.getX();
+    }
+}
+
+// Gathered obstacles, the direction, then each note or rest in turn.
+void CTrkBarCollisions::AvoidCollisions (CBarItem& item)
+{
+    if (! gPrefs.m_collisions || ! item.IsCollisionAware() || item.IsTuplet() || m_trkBar.GetItems() == nullptr)
+        return;
+    CTrkBar* const previous = gCurTrkBar;
+    CMeasureGraphics::Scope measuring;
+    const std::vector<TObstacle> obstacles = GatherObstacles (item);
+
+    m_trkBar.LinkChain();
+    const juce::Rectangle<int> start = MeasureItem (item);
+    int step = STEP;
+    if (item.IsTieType() && item.m_length >= CTieType::BLOCK_END)
+        step = static_cast<const CTieType&> (item).IsAbove() ? -STEP : STEP;
+    else if (const CStaff* staff = m_trkBar.GetStaff())
+        step = start.getY() > staff->GetTop (item.GetStaff()) ? STEP : -STEP;
+
+    for (const TObstacle& obstacle : obstacles)
+    {
+        obstacle.trkBar->LinkChain();
+        juce::Rectangle<int> head;
+        obstacle.head->GetBounds (head);
+        if (! OverlapsAcross (MeasureItem (item), head))
+            continue;
+        if (obstacle.head->IsNote() && AsRawHead (*obstacle.head).HasFlag (CRawHead::HAS_BEAM))
+            ClearBeam (item, *obstacle.trkBar, *obstacle.head, step);
+        ClearHead (item, *obstacle.trkBar, *obstacle.head, step);
+    }
+    if (previous != nullptr)
+        previous->LinkChain();
+}
+
+// This track-bar's and the spanned ones' live notes and rests.
+std::vector<CTrkBarCollisions::TObstacle> CTrkBarCollisions::GatherObstacles (const CBarItem& item)
+{
+    std::vector<TObstacle> list;
+    const int bar = m_trkBar.GetResolvedBarIndex();
+    const int span = std::max (0, item.GetBarSpan());
+    for (int k = 0; k <= span; ++k)
+    {
+        CTrkBar* trkBar = k == 0 ? &m_trkBar : m_trkBar.GetSibling (bar + k);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            break;
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextAnyHead (cursor))
+        {
+            if (static_cast<int> (list.size()) >= MAX_OBSTACLES)
+                return list;
+            list.push_back ({ cursor, trkBar });
+        }
+        if (trkBar->IsLastBar())
+            break;
+    }
+    return list;
+}
+
+// Bounds with the item's own track-bar current; the caller's is restored.
+juce::Rectangle<int> CTrkBarCollisions::MeasureItem (const CBarItem& item)
+{
+    CTrkBar* const current = gCurTrkBar;
+    if (current != &m_trkBar)
+        m_trkBar.LinkChain();
+    juce::Rectangle<int> bounds;
+    item.GetBounds (bounds);
+    if ((item.m_type == TEXT_OBJ || item.m_type == PAGETEXT_OBJ) && gCurStaff != nullptr)
+    {
+        const int grow = static_cast<int> (gCurStaff->GetFontSize (item.GetStaff()) / 2);
+        bounds = bounds.withTop (bounds.getY() - grow).withBottom (bounds.getBottom() + grow);
+    }
+    bounds.setWidth (std::max (0, bounds.getWidth()));
+    bounds.setHeight (std::max (0, bounds.getHeight()));
+    if (current != &m_trkBar && current != nullptr)
+        current->LinkChain();
+    return bounds;
+}
+
+// The beam line at the head, on the item's staff only.
+void CTrkBarCollisions::ClearBeam (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step)
+{
+    int barOffset = 0;
+    trkBar.LinkChain();
+    const CBeam* beam = static_cast<const CNote&> (head).FindNoteBeam (barOffset);
+    const CStaff* staff = gCurStaff;
+    if (beam == nullptr || staff == nullptr || beam->m_length < CBeam::NATURAL_SIZE)
+        return;
+    const int beamStaff = beam->m_staves & CBeam::START_STAFF_MASK;
+    if (beamStaff != item.GetStaff())
+        return;
+    const int y = staff->PosToY (BeamPosAt (*beam, head.m_slot + 1024 * barOffset), beamStaff, 0);
+    if (step > 0)
+    {
+        if (MeasureItem (item).getY() > y)
+            return;
+        for (int n = 0; n < MAX_BEAM_STEPS && MeasureItem (item).getY() <= y; ++n)
+            item.Repel (0, step);
+        item.Repel (0, step);
+        return;
+    }
+    const int clearance = staff->ScaleFont (BEAM_CLEARANCE, beamStaff);
+    for (int n = 0; n < MAX_BEAM_STEPS && MeasureItem (item).getBottom() >= y + clearance; ++n)
+        item.Repel (0, step);
+}
+
+// Hairpins by their outlines, other items by the head's own test.
+void CTrkBarCollisions::ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step)
+{
+    trkBar.LinkChain();
+    if (item.IsHairpin())
+    {
+        const std::vector<juce::Point<int>> headOutline = OutlineOf (head, trkBar);
+        for (int n = 0; n < MAX_HEAD_STEPS && OutlinesMeet (headOutline, OutlineOf (item, m_trkBar)); ++n)
+            item.Repel (0, step);
+        trkBar.LinkChain();
+        return;
+    }
+    for (int n = 0; n < MAX_HEAD_STEPS; ++n)
+    {
+        const juce::Rectangle<int> rect = MeasureItem (item);
+        if (! head.OverlapsRect (rect))
+            break;
+        item.Repel (0, step);
+    }
+}
+
+// The corners the item gives, with its track-bar current.
+std::vector<juce::Point<int>> CTrkBarCollisions::OutlineOf (const CBarItem& item, CTrkBar& trkBar)
+{
+    trkBar.LinkChain();
+    juce::Point<int> corners[MAX_OUTLINE_CORNERS];
+    const int count = std::clamp (item.GetOutline (corners), 0, MAX_OUTLINE_CORNERS);
+    return std::vector<juce::Point<int>> (corners, corners + count);
+}
+
+// Two convex outlines meet when a corner of one lies in the other or two
+// of their edges cross.
+bool CTrkBarCollisions::OutlinesMeet (const std::vector<juce::Point<int>>& a, const std::vector<juce::Point<int>>& b)
+{
+    if (a.size() < 2 || b.size() < 2)
+        return false;
+    const auto pathOf = [] (const std::vector<juce::Point<int>>& points) {
+        juce::Path path;
+        path.startNewSubPath (points[0].toFloat());
+        for (std::size_t k = 1; k < points.size(); ++k)
+            path.lineTo (points[k].toFloat());
+        path.closeSubPath();
+        return path;
+    };
+    const juce::Path pa = pathOf (a);
+    const juce::Path pb = pathOf (b);
+    for (const auto& p : a)
+        if (pb.contains (p.toFloat()))
+            return true;
+    for (const auto& p : b)
+        if (pa.contains (p.toFloat()))
+            return true;
+    for (std::size_t k = 0; k < a.size(); ++k)
+    {
+        const juce::Line<float> edge (a[k].toFloat(), a[(k + 1) % a.size()].toFloat());
+        if (pb.intersectsLine (edge))
+            return true;
+    }
+    return false;
+}

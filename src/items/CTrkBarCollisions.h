@@ -1,0 +1,65 @@
+#pragma once
+
+// Collision avoidance: an item placed above or below a staff (dynamics,
+// expressions, texts, hairpins and the other collision-aware items) pushed
+// vertically, a step at a time, until it no longer covers the notes and
+// rests of its track-bar and of the measures it spans, nor their beams.
+//
+// Page units; a step is 25 (downward) or -25 (upward) added to the item's
+// collision offset (Repel).
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+struct CBarItem;
+struct CStaff;
+struct CTrkBar;
+
+class CTrkBarCollisions
+{
+public:
+    // One step of the push, page units.
+    static constexpr int STEP = 25;
+    // The most steps against a beam line, and against one note or rest.
+    static constexpr int MAX_BEAM_STEPS = 256;
+    static constexpr int MAX_HEAD_STEPS = 16;
+    // The most notes and rests gathered as obstacles.
+    static constexpr int MAX_OBSTACLES = 512;
+    // The clearance above a beam, music-font units scaled for its staff.
+    static constexpr int BEAM_CLEARANCE = 32;
+
+    // The track-bar that holds the item.
+    explicit CTrkBarCollisions (CTrkBar& trkBar) : m_trkBar (trkBar) {}
+
+    // Moves the item clear of the notes, rests and beams; nothing while the
+    // "Collisions" preference is off, for an item that is not
+    // collision-aware, and for tuplets. The current track-bar is the same
+    // afterwards.
+    void AvoidCollisions (CBarItem& item);
+
+    // The notes and rests of this track-bar and of the next ones up to the
+    // item's bar span, with their track-bars; at most MAX_OBSTACLES.
+    struct TObstacle
+    {
+        CBarItem* head;
+        CTrkBar* trkBar;
+    };
+    std::vector<TObstacle> GatherObstacles (const CBarItem& item);
+
+private:
+    // The item's rectangle with its track-bar current; texts grow by half
+    // the staff's font unit above and below.
+    juce::Rectangle<int> MeasureItem (const CBarItem& item);
+    // Steps the item until its top lies below the beam line, one step more
+    // (down), or its bottom lies above the line plus the clearance (up).
+    void ClearBeam (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
+    // Steps the item while it still covers the head (at most MAX_HEAD_STEPS).
+    void ClearHead (CBarItem& item, CTrkBar& trkBar, CBarItem& head, int step);
+    // Whether two outlines (convex corner lists) share any point.
+    static bool OutlinesMeet (const std::vector<juce::Point<int>>& a, const std::vector<juce::Point<int>>& b);
+    // The outline of an item with its own track-bar current.
+    std::vector<juce::Point<int>> OutlineOf (const CBarItem& item, CTrkBar& trkBar);
+
+    CTrkBar& m_trkBar;
+};

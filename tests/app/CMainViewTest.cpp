@@ -1,0 +1,555 @@
+// The main view: its layout numbers per window size, the empty state's zoom
+// calls, the side panels' slide and hiding, the timer's automatic save, the
+// key chain and the window's drops.
+
+#include "app/CMainView.h"
+#include "app/CommandIds.h"
+#include "app/CPreviewPane.h"
+#include "app/ProgramGlobals.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CTapeDeck.h"
+#include "commands/CListWnd.h"
+#include "commands/CurrentScore.h"
+#include "commands/DocumentSeams.h"
+#include "commands/OpenScores.h"
+#include "files/ScoreFileOpen.h"
+#include "model/score/CScore.h"
+#include "prefs/TPrefs.h"
+#include "render/CArtist.h"
+#include "support/TestEnvironment.h"
+#include "ui/palettes/CToolPanel.h"
+#include "ui/panels/CLibraryPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    class CMainViewTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            gPrefs.m_showBorder = false;
+            m_view = std::make_unique<CMainView>();
+            m_view->setSize (1600, 1000);
+        }
+
+        void TearDown() override
+        {
+            ResetOpenScores();
+            m_view = nullptr;
+            ResetProgramGlobals();
+        }
+
+        // A new score of the new-score defaults, shown by the main view.
+        CScore& OpenNewScore()
+        {
+            NewScore (gOpenScores);
+            return *gScore;
+        }
+
+        // Calls the timer once (the first tick after construction only sets
+        // the period).
+        void FirstTick() { m_view->timerCallback(); }
+
+        std::unique_ptr<CMainView> m_view;
+    };
+}
+
+// The window's width decides the narrow and wide layouts and the bar's
+// height; without border and panels the transport starts at x 2 and the
+// middle container at 0, as wide as the window.
+TEST_F (CMainViewTest, LayoutNumbersByWindowWidth)
+{
+    struct TCase
+    {
+        int width;
+        bool narrow, wide;
+        int barHeight;
+    };
+    const TCase cases[] = { { 1199, true, false, 50 }, { 1200, false, false, 50 }, { 3399, false, false, 50 },
+                            { 3400, false, true, 70 } };
+
+    for (const auto& c : cases)
+    {
+        m_view->setSize (c.width, 900);
+        EXPECT_EQ (gNarrowLayout, c.narrow) << c.width;
+        EXPECT_EQ (gWideLayout, c.wide) << c.width;
+        EXPECT_EQ (m_view->GetTransport().getHeight(), c.barHeight) << c.width;
+        EXPECT_EQ (m_view->GetTransport().getX(), 2) << c.width;
+        EXPECT_EQ (m_view->GetTransport().getWidth(), c.width - 4) << c.width;
+        EXPECT_EQ (m_view->GetMiddleContainer().getX(), 0) << c.width;
+        EXPECT_EQ (m_view->GetMiddleContainer().getWidth(), c.width) << c.width;
+        EXPECT_EQ (m_view->GetMiddleContainer().getY(), c.barHeight + 2) << c.width;
+    }
+
+    gPrefs.m_showBorder = true;
+    m_view->setSize (1600, 900);
+    EXPECT_EQ (m_view->GetTransport().getX(), 18);
+    EXPECT_EQ (m_view->GetMiddleContainer().getX(), 18);
+    EXPECT_EQ (m_view->GetMiddleContainer().getWidth(), 1600 - 36);
+}
+
+// The inspector and browser take 302 pixels of the middle, the score layout
+// panel 303, a left panel the side-panel width.
+TEST_F (CMainViewTest, OpenPanelsNarrowTheMiddle)
+{
+    struct TCase
+    {
+        int kind;
+        int room;
+        int left;
+    };
+    const TCase cases[] = { { CMainView::INSPECTOR_PANEL, 302, 0 },
+                            { CMainView::BROWSER_PANEL, 302, 0 },
+                            { CMainView::LAYOUT_PANEL, 303, 0 },
+                            { CMainView::TOOL_PANEL, 280, 280 },
+                            { CMainView::LIBRARY_PANEL, 280, 280 } };
+
+    for (const auto& c : cases)
+    {
+        CPane& panel = m_view->GetPanel (c.kind);
+        panel.ShowPane (true);
+        m_view->resized();
+        EXPECT_EQ (m_view->GetMiddleContainer().getWidth(), 1600 - c.room) << c.kind;
+        EXPECT_EQ (m_view->GetMiddleContainer().getX(), c.left) << c.kind;
+        panel.ShowPane (false);
+        m_view->resized();
+        EXPECT_EQ (m_view->GetMiddleContainer().getWidth(), 1600) << c.kind;
+    }
+
+    gPrefs.m_largeTools = true;
+    m_view->GetPanel (CMainView::TOOL_PANEL).ShowPane (true);
+    m_view->resized();
+    EXPECT_EQ (m_view->GetMiddleContainer().getWidth(), 1300);
+    EXPECT_EQ (m_view->GetPanel (CMainView::TOOL_PANEL).getWidth(), 298);
+}
+
+// A shown score in page view: turning its rulers off moves the viewport 16
+// pixels up and left; in the linear view the rulers take no room at all.
+TEST_F (CMainViewTest, RulersOffMoveTheViewportUpAndLeft)
+{
+    CScore& score = OpenNewScore();
+    score.m_settings.showRulers = true;
+    m_view->resized();
+    const auto withRulers = m_view->GetViewport().getPosition();
+    EXPECT_EQ (m_view->GetRuler (true).getHeight(), 16);
+
+    score.m_settings.showRulers = false;
+    m_view->resized();
+    EXPECT_EQ (m_view->GetViewport().getPosition(), withRulers - juce::Point<int> (16, 16));
+    EXPECT_EQ (m_view->GetRuler (true).getHeight(), 0);
+
+    score.m_settings.showRulers = true;
+    score.m_bLinearView = true;
+    m_view->resized();
+    EXPECT_EQ (m_view->GetRuler (true).getHeight(), 0);
+    EXPECT_EQ (m_view->GetRuler (false).getWidth(), 0);
+    score.m_bLinearView = false;
+}
+
+// Without a shown score every fit zoom and zoom call leaves a score's zoom
+// alone; so do a page scale and a paper height of 0 read from a file.
+TEST_F (CMainViewTest, ZoomCallsWithoutAScoreOrWithZeroSizesChangeNothing)
+{
+    CScore loose;
+    loose.BuildStructure (1, 4, 0);
+    gScore = &loose;
+    for (int mode = 1; mode <= 3; ++mode)
+        m_view->ApplyFitZoom (mode);
+    m_view->SetZoom (300);
+    m_view->ZoomToRect ({ 10, 10, 100, 100 });
+    m_view->ZoomToRect ({});
+    EXPECT_EQ (loose.m_zoom, 100);
+    gScore = nullptr;
+
+    CScore& score = OpenNewScore();
+    score.m_zoom = 100;
+    score.m_pageScale = 0;
+    score.m_paper.height = 0;
+    score.m_paper.width = 0;
+    for (int mode = 1; mode <= 3; ++mode)
+        m_view->ApplyFitZoom (mode);
+    EXPECT_EQ (score.m_zoom, 100);
+}
+
+// The fit zooms follow the viewport: width fit is vw x 100 / (page width +
+// 11) - 25 with the page width in 1/16 units at the page scale.
+TEST_F (CMainViewTest, FitWidthZoomFollowsTheViewport)
+{
+    CScore& score = OpenNewScore();
+    score.m_pageScale = 100;
+    score.m_settings.landScape = false;
+    const int pageWidth = (score.m_paper.width * 100 + 49) / 100 / 16;
+    const int vw = m_view->GetViewport().getWidth();
+    m_view->ApplyFitZoom (1);
+    EXPECT_EQ (score.m_zoom, std::clamp (vw * 100 / (pageWidth + 11) - 25, MIN_ZOOM, MAX_ZOOM));
+}
+
+// A left panel slides in in five 10 ms ticks of a fifth of the side-panel
+// width: 60 pixels with "LargeTools", 56 without; its hooks are told.
+TEST_F (CMainViewTest, LeftPanelSlidesInFiveSteps)
+{
+    for (const bool large : { true, false })
+    {
+        gPrefs.m_largeTools = large;
+        m_view->resized();
+        auto* tools = dynamic_cast<CToolPanel*> (&m_view->GetPanel (CMainView::TOOL_PANEL));
+        ASSERT_NE (tools, nullptr);
+        const int started = tools->m_slidesStarted;
+        m_view->ShowPanel (CMainView::TOOL_PANEL, true);
+        const int step = large ? 60 : 56;
+        EXPECT_EQ (gSlideStep, step);
+        EXPECT_EQ (gSlideCounter, -5);
+        EXPECT_EQ (m_view->getTimerInterval(), 10);
+        EXPECT_EQ (tools->getWidth(), 0);
+        EXPECT_EQ (tools->m_slidesStarted, started + 1);
+
+        for (int tick = 1; tick <= 4; ++tick)
+        {
+            m_view->SlideStep();
+            EXPECT_EQ (tools->getWidth(), tick * step) << large << " tick " << tick;
+        }
+
+        // The last step ends the slide, and the layout gives the panel its width.
+        m_view->SlideStep();
+        EXPECT_EQ (tools->getWidth(), gSidePanelWidth - 2);
+
+        EXPECT_EQ (gSlideCounter, 0);
+        EXPECT_EQ (m_view->getTimerInterval(), 100);
+        EXPECT_TRUE (tools->isVisible());
+        EXPECT_EQ (tools->m_slidesEnded, started + 1);
+        EXPECT_TRUE (m_view->m_bToolPanelWanted);
+
+        m_view->ShowPanel (CMainView::TOOL_PANEL, false);
+        for (int tick = 0; tick < 5; ++tick)
+            m_view->SlideStep();
+        EXPECT_FALSE (tools->isVisible());
+    }
+}
+
+// Asking for the state a panel is in changes nothing: no slide, no flag,
+// no tooltip; opening the library hides the tool panel at once.
+TEST_F (CMainViewTest, ShowPanelInItsStateChangesNothing)
+{
+    m_view->OpenToolPanelNow();
+    m_view->GetCloseBox().setTooltip ("marker");
+    m_view->m_bToolPanelWanted = false;
+    m_view->ShowPanel (CMainView::TOOL_PANEL, true);
+    m_view->ShowPanel (CMainView::INSPECTOR_PANEL, false);
+    EXPECT_EQ (gSlideCounter, 0);
+    EXPECT_EQ (gSlidingPanel, nullptr);
+    EXPECT_FALSE (m_view->m_bToolPanelWanted);
+    EXPECT_EQ (m_view->GetCloseBox().getTooltip(), "marker");
+
+    m_view->ShowPanel (CMainView::LIBRARY_PANEL, true);
+    EXPECT_FALSE (m_view->GetPanel (CMainView::TOOL_PANEL).isVisible());
+    EXPECT_EQ (gSlidingPanel, &m_view->GetPanel (CMainView::LIBRARY_PANEL));
+    EXPECT_EQ (m_view->GetCloseBox().getTooltip(), "Close Score");
+}
+
+// Hiding the panels for playback and showing them again restores exactly
+// what was there, a hidden bar slider staying hidden.
+TEST_F (CMainViewTest, HidePanelsFalseRestoresWhatWasThere)
+{
+    OpenNewScore();
+    m_view->GetPanel (CMainView::INSPECTOR_PANEL).ShowPane (true);
+    m_view->GetPanel (CMainView::TOOL_PANEL).ShowPane (true);
+    m_view->GetBarSlider().setVisible (false);
+
+    m_view->HidePanels (true);
+    for (int kind = CMainView::TOOL_PANEL; kind <= CMainView::INSPECTOR_PANEL; ++kind)
+        EXPECT_FALSE (m_view->GetPanel (kind).isVisible()) << kind;
+    EXPECT_FALSE (m_view->GetTransport().isVisible());
+
+    m_view->HidePanels (false);
+    EXPECT_TRUE (m_view->GetPanel (CMainView::INSPECTOR_PANEL).isVisible());
+    EXPECT_TRUE (m_view->GetPanel (CMainView::TOOL_PANEL).isVisible());
+    EXPECT_FALSE (m_view->GetPanel (CMainView::LIBRARY_PANEL).isVisible());
+    EXPECT_FALSE (m_view->GetPanel (CMainView::LAYOUT_PANEL).isVisible());
+    EXPECT_FALSE (m_view->GetPanel (CMainView::BROWSER_PANEL).isVisible());
+    EXPECT_FALSE (m_view->GetBarSlider().isVisible());
+    EXPECT_TRUE (m_view->GetTransport().isVisible());
+    EXPECT_TRUE (m_view->GetCloseBox().isVisible());
+}
+
+// With "SaveMinutes" 5 the automatic save is called on the first tick more
+// than 300 seconds after the last one, never while playing, printing,
+// previewing, opening or quitting; the interval starts again each time.
+TEST_F (CMainViewTest, AutoSaveOnTheFirstTickAfterTheInterval)
+{
+    CScore& score = OpenNewScore();
+    gPrefs.m_autoSave = true;
+    gPrefs.m_saveMinutes = 5;
+    score.m_lastAutoSave = 1000;
+    juce::int64 now = 1300;
+    int saves = 0;
+    gAutoSaveClock = [&now] { return now; };
+    gAutoSaveScore = [&saves] {
+        EXPECT_TRUE (gAutoSaving);
+        ++saves;
+    };
+    FirstTick();
+
+    m_view->timerCallback();
+    EXPECT_EQ (saves, 0);
+
+    now = 1301;
+    struct TBlocker
+    {
+        const char* name;
+        bool* flag;
+    };
+    const TBlocker blockers[] = { { "playing", &gPlaying }, { "printing", &gPrinting }, { "preview", &gPreviewMode },
+                                  { "opening", &gOpeningScore }, { "quitting", &gQuitting } };
+
+    for (const auto& blocker : blockers)
+    {
+        *blocker.flag = true;
+        m_view->timerCallback();
+        *blocker.flag = false;
+        EXPECT_EQ (saves, 0) << blocker.name;
+    }
+
+    m_view->timerCallback();
+    EXPECT_EQ (saves, 1);
+    EXPECT_FALSE (gAutoSaving);
+    EXPECT_EQ (score.m_lastAutoSave, 1301);
+
+    now = 1500;
+    m_view->timerCallback();
+    EXPECT_EQ (saves, 1);
+
+    gPrefs.m_autoSave = false;
+    now = 5000;
+    m_view->timerCallback();
+    EXPECT_EQ (saves, 1);
+}
+
+// Shift+F11 shows the event list window and hides it again; Tab without an
+// "Edit MIDI Data" mapping is passed on; the score's handler gets the rest
+// and a plain Escape reaches the tool panel first.
+TEST_F (CMainViewTest, KeyChain)
+{
+    CListWnd list;
+    const juce::KeyPress shiftF11 (juce::KeyPress::F11Key, juce::ModifierKeys::shiftModifier, 0);
+    EXPECT_TRUE (m_view->HandleKey (shiftF11));
+    EXPECT_TRUE (list.isVisible());
+    EXPECT_TRUE (m_view->HandleKey (shiftF11));
+    EXPECT_FALSE (list.isVisible());
+
+    EXPECT_FALSE (m_view->HandleKey (juce::KeyPress (juce::KeyPress::tabKey)));
+
+    juce::StringArray calls;
+    gHandleToolPanelKey = [&calls] (const juce::KeyPress& key) {
+        calls.add ("tool " + key.getTextDescription());
+        return false;
+    };
+    gHandleScoreKey = [&calls] (const juce::KeyPress& key) {
+        calls.add ("score " + key.getTextDescription());
+        return true;
+    };
+    EXPECT_TRUE (m_view->HandleKey (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_TRUE (m_view->HandleKey (juce::KeyPress ('a')));
+    EXPECT_EQ (calls.joinIntoString (", "), "tool escape, score escape, tool A, score A");
+}
+
+// Only a first ".mid" or ".stvx" file is wanted; a drop opens only the
+// first of its files, and nothing with four scores open.
+TEST_F (CMainViewTest, DroppedFiles)
+{
+    struct TCase
+    {
+        juce::StringArray files;
+        bool wanted;
+    };
+    const TCase cases[] = { { { "/a/b.stv" }, false },         { { "/a/b.mid" }, true },
+                            { { "/a/b.stvx" }, true },         { { "/a/B.STVX" }, true },
+                            { { "/a/b.musicxml" }, false },    { { "/a/b.xml" }, false },
+                            { { "/a/b.stv", "/a/c.mid" }, false }, { {}, false } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (m_view->isInterestedInFileDrag (c.files), c.wanted) << c.files.joinIntoString (" ");
+
+    const auto folder = TestEnvironment::MakeTempFolder ("drops");
+    juce::StringArray paths;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        CScore score;
+        score.BuildStructure (1, 4, 0);
+        const auto file = folder.getChildFile ("drop" + juce::String (i) + ".stvx");
+        ASSERT_EQ (SaveScoreFile (score, file), ERROR_NONE);
+        paths.add (file.getFullPathName());
+    }
+
+    m_view->filesDropped (paths, 10, 10);
+    EXPECT_EQ (gOpenScores.count, 1);
+    EXPECT_EQ (gScore->GetFilePath(), juce::File (paths[0]));
+    EXPECT_EQ (m_view->GetScoreView().GetShownScore(), gScore);
+
+    for (int i = 0; i < 3; ++i)
+        NewScore (gOpenScores);
+    ASSERT_EQ (gOpenScores.count, 4);
+    m_view->filesDropped (juce::StringArray (paths[1]), 10, 10);
+    EXPECT_EQ (gOpenScores.count, 4);
+}
+
+// The main view's teardown deletes the tape deck and the audio engine and
+// leaves neither global pointing at them.
+TEST_F (CMainViewTest, TeardownClearsTapeDeckAndAudioEngine)
+{
+    EXPECT_NE (gTapeDeck, nullptr);
+    new CAudioEngine();
+    ASSERT_NE (gAudioEngine, nullptr);
+    m_view = nullptr;
+    EXPECT_EQ (gTapeDeck, nullptr);
+    EXPECT_EQ (gAudioEngine, nullptr);
+    EXPECT_EQ (gMainView, nullptr);
+    EXPECT_EQ (gScoreView, nullptr);
+}
+
+// Opening a score shows the score view with its pages; closing the last
+// one goes back to the empty state without panes.
+TEST_F (CMainViewTest, OpenAndCloseFollowTheScore)
+{
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::NO_SCORE_MODE);
+    CScore& score = OpenNewScore();
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::SCORE_VIEW_MODE);
+    EXPECT_EQ (m_view->GetShownScore(), &score);
+    EXPECT_EQ (m_view->GetScoreView().GetNumPanes(), score.GetNumPages());
+    EXPECT_GT (score.GetNumPages(), 0);
+    EXPECT_TRUE (m_view->GetScorePane().isVisible());
+
+    RemoveOpenScore (gOpenScores, 0);
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::NO_SCORE_MODE);
+    EXPECT_EQ (m_view->GetShownScore(), nullptr);
+    EXPECT_EQ (m_view->GetScoreView().GetNumPanes(), 0);
+    EXPECT_FALSE (m_view->GetScorePane().isVisible());
+}
+
+// Making a measure of the shown score current moves the bar slider there
+// without telling the slider's listeners.
+TEST_F (CMainViewTest, CurrentMeasureMovesTheBarSliderQuietly)
+{
+    struct CCounter : juce::Slider::Listener
+    {
+        void sliderValueChanged (juce::Slider*) override { ++changes; }
+        int changes = 0;
+    } counter;
+
+    CScore& score = OpenNewScore();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    m_view->GetBarSlider().addListener (&counter);
+    score.SetCurPosition (0, -1, 5, -1);
+    EXPECT_EQ (static_cast<int> (m_view->GetBarSlider().getValue()), 5);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (counter.changes, 0);
+
+    CScore other;
+    other.BuildStructure (1, 8, 0);
+    other.SetCurPosition (0, -1, 7, -1);
+    EXPECT_EQ (static_cast<int> (m_view->GetBarSlider().getValue()), 5);
+    m_view->GetBarSlider().removeListener (&counter);
+}
+
+// Volume (7) and pan (10) go into a track's playback voices, all eight for
+// voice -1; other controllers change nothing. Without tracks the call-out
+// area is the fixed 100, 100, 100, 100.
+TEST_F (CMainViewTest, TrackControllersAndTheCurrentArea)
+{
+    EXPECT_EQ (m_view->GetCurrentArea (0, true), juce::Rectangle<int> (100, 100, 100, 100));
+    CScore& score = OpenNewScore();
+    CTrack& track = *score.GetTrack (0);
+    struct TCase
+    {
+        int voice, controller, value;
+        int volume0, volume3, pan3;
+    };
+    const TCase cases[] = { { -1, 7, 90, 90, 90, 64 }, { 3, 10, 20, 90, 90, 20 }, { 3, 11, 5, 90, 90, 20 },
+                            { 0, 7, 200, 127, 90, 20 } };
+
+    for (const auto& c : cases)
+    {
+        m_view->SetTrackController (0, c.voice, c.controller, c.value);
+        EXPECT_EQ (track.m_voices[0].volume, c.volume0) << c.controller << " " << c.value;
+        EXPECT_EQ (track.m_voices[3].volume, c.volume3) << c.controller << " " << c.value;
+        EXPECT_EQ (track.m_voices[3].pan, c.pan3) << c.controller << " " << c.value;
+    }
+}
+
+// The data view button twice: the tool panel that was open comes back with
+// the score view.
+TEST_F (CMainViewTest, DataViewAndBackRestoresTheToolPanel)
+{
+    OpenNewScore();
+    m_view->OpenToolPanelNow();
+    m_view->TogglePanel (CMD_DATA_VIEW);
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::DATA_VIEW_MODE);
+    EXPECT_FALSE (m_view->GetPanel (CMainView::TOOL_PANEL).isVisible());
+    EXPECT_TRUE (m_view->GetTrackViewContainer().isVisible());
+    EXPECT_FALSE (m_view->GetScorePane().isVisible());
+
+    m_view->TogglePanel (CMD_DATA_VIEW);
+    EXPECT_EQ (m_view->GetViewMode(), CMainView::SCORE_VIEW_MODE);
+    EXPECT_TRUE (m_view->GetPanel (CMainView::TOOL_PANEL).isVisible());
+    EXPECT_FALSE (m_view->GetTrackViewContainer().isVisible());
+}
+
+// With the mixer below the score the split toggle collapses the lower pane
+// and then restores the split it remembered.
+TEST_F (CMainViewTest, SplitToggleCollapsesAndRestores)
+{
+    OpenNewScore();
+    m_view->ShowMixer (true);
+    ASSERT_TRUE (m_view->GetGraphicContainer().isVisible());
+    const int upper = m_view->GetScorePane().getHeight();
+    const int total = upper + m_view->GetGraphicContainer().getHeight();
+
+    m_view->ToggleSplit();
+    EXPECT_GE (m_view->GetScorePane().getHeight(), total - 2);
+    m_view->ToggleSplit();
+    EXPECT_NEAR (m_view->GetScorePane().getHeight(), upper, 2);
+    m_view->ShowMixer (false);
+    EXPECT_FALSE (m_view->GetGraphicContainer().isVisible());
+}
+
+// The preview's fit zoom follows the main view's shorter side, and a paper
+// of no height gives none.
+TEST_F (CMainViewTest, PreviewFitZoom)
+{
+    CScore score;
+    score.BuildStructure (1, 4, 0);
+    gPreviewMode = true;
+    m_view->SetShownScore (&score);
+    EXPECT_EQ (gPreviewScore, &score);
+    EXPECT_EQ (m_view->GetShownScore(), nullptr);
+    const int expected = (1000 - 90) * 100 / (score.GetPaperHeight (false) / 16) - 25;
+    EXPECT_EQ (score.m_zoom, std::clamp (expected, MIN_ZOOM, MAX_ZOOM));
+
+    score.m_zoom = 100;
+    score.m_paper.height = 0;
+    m_view->SetShownScore (&score);
+    EXPECT_EQ (score.m_zoom, 100);
+    m_view->SetShownScore (nullptr);
+    gPreviewMode = false;
+}
+
+// The main view with a score, rulers on, painted into a picture beside the
+// test program: the score area's frame, the rulers and the first page.
+TEST_F (CMainViewTest, PictureWithRulers)
+{
+    CScore& score = OpenNewScore();
+    score.m_settings.showRulers = true;
+    m_view->setSize (1000, 700);
+    m_view->resized();
+    const auto image = m_view->createComponentSnapshot (m_view->getLocalBounds());
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "main-view.png"));
+    const auto ruler = m_view->GetRuler (true).getScreenBounds();
+    EXPECT_EQ (ruler.getHeight(), 16);
+    const auto inRuler = m_view->getLocalPoint (&m_view->GetRuler (true), juce::Point<int> (200, 2));
+    EXPECT_EQ (image.getPixelAt (inRuler.x, inRuler.y).getBrightness() > 0.6f, true);
+}
