@@ -35,6 +35,7 @@ void InstallItemLinks()
     gCollisionLinks.avoidCollisions = [] (CTrkBar& trkBar, CBarItem& item) { CTrkBarCollisions (trkBar).AvoidCollisions (item); };
     gTimeLineLinks.getHitPointTimes = &CHitPoint::GetHitPointTimes;
     gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
+    gTimeLineLinks.getHitPointBounds = &CHitPoint::GetBoundsAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {

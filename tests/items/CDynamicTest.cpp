@@ -6,6 +6,8 @@
 #include "items/CDynamic.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
@@ -378,4 +380,84 @@ TEST_F (DynamicDrawingTest, DropKeepsTheBoxSeen)
     juce::Rectangle<int> placed;
     d->GetBounds (placed);
     EXPECT_EQ (placed.getX(), seen.getX());
+}
+
+// Older records: before 768 the old play codes become velocity or a
+// controller (0 and 1 volume, 2 modulation, 3 expression); before 1026
+// (1026 before release 7) a mark after code 12 moves up one, once.
+TEST (DynamicTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int build;
+        int playType;
+        int index;
+        int newPlayType;
+        int ctrl;
+        int newIndex;
+    };
+    const TCase cases[] = {
+        { 700, 0, 0, 3, CDynamic::PLAY_CONTROLLER, 7, 3 },
+        { 700, 0, 1, 3, CDynamic::PLAY_VELOCITY, 7, 3 },
+        { 700, 0, 2, 3, CDynamic::PLAY_CONTROLLER, 1, 3 },
+        { 700, 0, 3, 3, CDynamic::PLAY_CONTROLLER, 11, 3 },
+        { 1000, 0, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 6, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 7, 0, 13, CDynamic::PLAY_VELOCITY, 5, 13 },
+        { 1000, 0, 0, 12, CDynamic::PLAY_VELOCITY, 5, 12 },
+    };
+    for (const TCase& c : cases)
+    {
+        TDynamicRecord record;
+        CDynamic& d = record.Item();
+        d.m_playType = static_cast<std::int16_t> (c.playType);
+        d.m_index = static_cast<std::int16_t> (c.index);
+        d.m_ctrl = 5;
+        static_cast<CBarItem&> (d).ConvertOldVersion (c.version, c.build);
+        EXPECT_EQ (d.m_playType, c.newPlayType) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_index, c.newIndex) << c.version << " " << c.index;
+    }
+}
+
+// An old body: offsets rescaled (vertical less 400, horizontal plus 75),
+// the flag byte's fields from its top bit down, the value, controller and
+// channel; before 1024 six bytes whose play codes all become velocities.
+TEST (DynamicTest, OldBody)
+{
+    struct TCase
+    {
+        int version;
+        std::vector<std::uint8_t> body;
+        int playType;
+        int ctrl;
+        int channel;
+    };
+    // o = 120, flags: all voices, play code 2, opaque, mark 5; value 90; h = 24
+    const TCase cases[] = {
+        { 1100, { 0, 120, 0xB5, 90, 0, 24, 11, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 1, 11, 3 },
+        { 1000, { 0, 120, 0xB5, 90, 0, 24 }, 0, 1, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        TDynamicRecord record;
+        CDynamic& d = record.Item();
+        d.m_length = CDynamic::RECORD_LENGTH;
+        gFileVersion = c.version;
+        CBinStream stream (std::make_unique<juce::MemoryInputStream> (c.body.data(), c.body.size(), false));
+        static_cast<CBarItem&> (d).ReadMacBody (stream, CDynamic::RECORD_LENGTH);
+        gFileVersion = 0;
+        EXPECT_EQ (d.m_vOffset, 500 - 400) << c.version;
+        EXPECT_EQ (d.m_hOffset, 100 + 75) << c.version;
+        EXPECT_EQ (d.m_allVoices, 1);
+        EXPECT_EQ (d.m_opaque, 1);
+        EXPECT_EQ (d.m_index, 5);
+        EXPECT_EQ (d.m_value, 90);
+        EXPECT_EQ (d.m_playType, c.playType) << c.version;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version;
+        EXPECT_EQ (d.m_channelNum, c.channel) << c.version;
+        EXPECT_EQ (d.m_length, CDynamic::RECORD_LENGTH);
+        EXPECT_TRUE (stream.IsAtEnd()) << c.version;
+    }
 }

@@ -11,6 +11,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/HitState.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreFonts.h"
 #include "prefs/TPrefs.h"
@@ -308,6 +309,23 @@ TEST_F (TextLayoutTest, DropInPartAndMainScore)
     RawItems::Fill (*source.GetItems(), { placed.bytes });
     source.LinkChain();
     CBarItem* item = source.GetItems()->GetLiveRecords()[0];
+    // A drop places the item where its corners stand on the page: the
+    // measures stand side by side, and the text is first dragged over the
+    // second one at clock 480.
+    for (int b = 1; b < m_score.GetNumBars(); ++b)
+        m_score.GetBar (b)->m_xPos = m_score.GetBar (b - 1)->m_xPos + m_score.GetBar (b - 1)->m_width;
+    CBar& target = *m_score.GetBar (1);
+    const int targetX = target.PosToX (target.ClockToPos (480, true));
+    auto& dragged = static_cast<CText&> (*item);
+    for (int h = -4000; h <= 32000; ++h)
+    {
+        dragged.m_hOffset = static_cast<std::int16_t> (h);
+        juce::Point<int> topLeft;
+        juce::Point<int> bottomRight;
+        item->GetCorners (topLeft, bottomRight);
+        if (topLeft.x >= targetX)
+            break;
+    }
     gDragText = static_cast<CText*> (item);
     gDragTextDX = 40;
     drop.m_pending = true;

@@ -26,6 +26,8 @@ CFakeScore::CFakeScore()
     };
     gScoreLinks.getNumTracks = [] (CScore* s) { return Fake (s).m_tracks.GetCount(); };
     gScoreLinks.linkJumps = [] (CScore* s) { ++Fake (s).m_jumpLinks; };
+    // A fake has no linear view.
+    gScoreLinks.getLinearLine = nullptr;
 }
 
 // Puts back the look-ups that were installed before.

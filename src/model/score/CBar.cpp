@@ -220,8 +220,9 @@ CLine* CBar::GetLine() const
     CScore* score = m_pScore;
     const int index = m_lineIndex;
     // In the linear view every measure stands on the score's own system.
-    if (score != nullptr && score->IsLinearView())
-        return &score->m_line;
+    if (score != nullptr && gScoreLinks.getLinearLine != nullptr)
+        if (CLine* own = gScoreLinks.getLinearLine (score))
+            return own;
     if (index < 0 || score == nullptr || score->m_pLines == nullptr || index >= score->m_pLines->GetCount())
         return nullptr;
     return &(*score->m_pLines)[index];

@@ -127,6 +127,7 @@ void CScore::InstallLinks()
     gScoreLinks.getPage = [] (CScore* score, int number) { return score->IsLinearView() ? &score->m_linePage : score->GetPage (number); };
     gScoreLinks.getContext = [] (CScore* score) -> const TScoreContext* { return &score->GetContext(); };
     gScoreLinks.takeTrackColourTurn = [] (CScore* score) { return score->m_trackColourTurn++; };
+    gScoreLinks.getLinearLine = [] (CScore* score) { return score->IsLinearView() ? &score->m_line : nullptr; };
     gSystemChainHook = &CScore::LinkSystemChain;
 }
 

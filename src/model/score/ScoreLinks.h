@@ -7,6 +7,7 @@
 // fall back to the current measure (gCurBar).
 
 struct CBar;
+struct CLine;
 struct CPage;
 class CScore;
 struct CTrack;
@@ -22,6 +23,7 @@ struct TScoreLinks
     CPage* (*getPage) (CScore* score, int number) = nullptr;   // a system's page; the linear view's own page in that view
     const TScoreContext* (*getContext) (CScore* score) = nullptr; // the current position
     int (*takeTrackColourTurn) (CScore* score) = nullptr;      // the score's next track-colour turn
+    CLine* (*getLinearLine) (CScore* score) = nullptr;         // the score's own system in the linear view, else null
 };
 
 extern TScoreLinks gScoreLinks;

@@ -1,6 +1,7 @@
 #include "tasks/edit/CAddTieTask.h"
 
 #include "items/CTie.h"
+#include "items/CTrkBarRepair.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -288,11 +289,14 @@ void CAddTieTask::MakeTie (TTieInfo& r, bool rhythmicMark)
             cursor->m_flags = static_cast<std::uint8_t> (cursor->m_flags & ~BAR_ITEM_SELECTED);
             break;
         }
+    r.pTrkBar->LinkChain();
     CTrkBarKeys (*r.pTrkBar).RedoAccidentals();
+    CTrkBarRepair (*r.pTrkBar).RepairSlashNotes();
     if (r.pEndTrkBar != nullptr && r.pEndTrkBar != r.pTrkBar)
     {
         r.pEndTrkBar->LinkChain();
         CTrkBarKeys (*r.pEndTrkBar).RedoAccidentals();
+        CTrkBarRepair (*r.pEndTrkBar).RepairSlashNotes();
     }
 }
 

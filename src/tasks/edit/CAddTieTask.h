@@ -93,7 +93,7 @@ public:
 private:
     // Back to the first record, nothing found.
     void Reset();
-    // Creates, fills and places the tie of a record; the accidentals of both
-    // track-bars redone.
+    // Creates, fills and places the tie of a record; the accidentals and
+    // the slash-notation spanners of both track-bars redone.
     void MakeTie (TTieInfo& info, bool rhythmicMark);
 };

@@ -195,3 +195,37 @@ TEST_F (AddTieTaskTest, RecordsStopAtOneThousand)
     task.DoItem();
     EXPECT_EQ (task.m_numTieNotes, CAddTieTask::MAX_TIE_NOTES);
 }
+
+// Ties between two slash chords are slash ties above the notes, and only
+// the one from the chord's first head shows.
+TEST_F (AddTieTaskTest, SlashChordsShowOneTie)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, Q, 72 }, { 0, 0, 0, Q, 76, true }, { 0, 0, 480, Q, 72 }, { 0, 0, 480, Q, 76, true } });
+    for (const int clock : { 0, 480 })
+    {
+        auto* note = static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, clock));
+        ASSERT_NE (note, nullptr);
+        ASSERT_EQ (note->m_numParts, 2);
+        score.GetTrkBar (0, 0)->LinkChain();
+        for (int h = 0; h < 2; ++h)
+            note->SetHeadType (2, h);
+        ASSERT_TRUE (note->HasFlag (CRawHead::RHYTHMIC));
+        TaskFixture::Select (score, 0, 0, clock);
+    }
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { AddTie (score, CAddTieTask::CMD_TIE); });
+
+    int shown = 0;
+    int hidden = 0;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == TIE_OBJ)
+        {
+            const auto& tie = static_cast<const CTie&> (*item);
+            EXPECT_TRUE (tie.IsRhythmic());
+            EXPECT_TRUE (tie.IsAbove());
+            ((tie.m_flags & BAR_ITEM_HIDDEN) != 0 ? hidden : shown) += 1;
+        }
+    EXPECT_EQ (shown, 1);
+    EXPECT_EQ (hidden, 1);
+}
