@@ -7,6 +7,7 @@
 #include "model/score/CBeatChartCache.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
+#include "model/score/CScoreLists.h"
 #include "model/score/CScoreParts.h"
 #include "model/score/CUndoList.h"
 #include "model/score/TFontSet.h"
@@ -675,6 +676,21 @@ public:
     // The own page and system filled from the first page and system.
     void PrepareLinearView();
 
+    // --- Pictures, group names and problems (CScoreLists does the work) ---
+    // Stores a picture under the smallest free id from 0 up; the id.
+    int AddImage (const juce::Image& picture) { return CScoreLists (*this).AddImage (picture); }
+    // The picture of an id, or null.
+    const TScoreImage* FindImage (int id) const { return CScoreLists (const_cast<CScore&> (*this)).FindImage (id); }
+    // Whether a picture item of a track-bar or of the page items names the id.
+    bool IsImageUsed (int id) { return CScoreLists (*this).IsImageUsed (id); }
+    // A copy of group name n; an empty record outside the list.
+    void GetGroupName (int n, TGroupName& out) const { CScoreLists (const_cast<CScore&> (*this)).GetGroupName (n, out); }
+    // Puts the position on the next measure (from the current one) whose
+    // content does not fill it, at its reporting track, staff 0 and 512.
+    // The search for notes out of their track's range (outOfRange) is not
+    // made yet: it finds nothing. True when something was found.
+    bool FindNextProblem (bool outOfRange) { return ! outOfRange && CScoreLists (*this).FindNextMisfit(); }
+
     // --- Multi-measure rest runs (CScoreMultiRests does the work) ---
     // Dissolves and gathers again the runs of count measures from start
     // (-1: the current measure), runs of minRun to maxRun measures (and at
@@ -785,6 +801,7 @@ public:
     std::unique_ptr<CPageItemArray> m_pPageItems;
 
     std::vector<TGroupName> m_groupNames; // staff-group names, in order
+    std::vector<TScoreImage> m_images;    // the pictures picture items name, by uniqueId
     TMarkerList m_markers;                // hit-point records, in order
     CScoreTask* m_pCurTask = nullptr;     // the running edit task, not owned
     // Element counts (tracks, pages, systems, measures) an edit task
