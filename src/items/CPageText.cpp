@@ -76,7 +76,8 @@ int CPageText::NudgedOffset (int offset, int delta) const
 // See the header. The single-font box is the measured width less a third
 // of a unit per character (the layout's spacing) and the font's height; a
 // styled text measures each line character by character, a line as high
-// as the font's point size.
+// as the font's point size. The box is kept in sixteenths; a page text's
+// lines are in item units, as the page's layout reads them.
 CBarItem* CPageText::AddTitleItem (CScore& score, const TTitleItem& item)
 {
     if (score.m_pPageItems == nullptr)
@@ -132,15 +133,15 @@ CBarItem* CPageText::AddTitleItem (CScore& score, const TTitleItem& item)
                 width += font.getStringWidthFloat (juce::String::charToString (*p));
             TTextBreak* line = page.GetBreak (i);
             line->position = static_cast<std::int16_t> (position);
-            line->width = Sixteenths (width);
-            line->height = Sixteenths (item.font.m_size);
-            line->ascent = Sixteenths (font.getAscent());
+            line->width = static_cast<std::int16_t> (std::lround (width));
+            line->height = item.font.m_size;
+            line->ascent = static_cast<std::int16_t> (std::lround (font.getAscent()));
             widest = std::max<int> (widest, line->width);
             height += line->height;
             position += lines[i].length() + 1;
         }
-        page.m_boxWidth = static_cast<std::int16_t> (widest);
-        page.m_boxHeight = static_cast<std::int16_t> (std::min (height, 32767));
+        page.m_boxWidth = Sixteenths (widest);
+        page.m_boxHeight = Sixteenths (height);
     }
     CPageItemArray& items = *score.m_pPageItems;
     return items.InsertItemAt (items.GetCount(), page);

@@ -6,6 +6,7 @@
 #include "model/items/HitState.h"
 #include "model/items/TrkBarFixture.h"
 #include "model/score/CPage.h"
+#include "model/score/CScoreFonts.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "support/CFontTestSetup.h"
@@ -279,8 +280,31 @@ TEST_F (PageTextTest, TitleBlocksBecomePageTexts)
     const juce::String first = names.GetText().upToFirstOccurrenceOf ("\n", false, false);
     EXPECT_EQ (names.GetBreak (0)->position, 0);
     EXPECT_EQ (names.GetBreak (1)->position, first.length() + 1);
-    EXPECT_EQ (names.GetBreak (0)->height, pageFont.m_size * 2 * 16);
+    EXPECT_EQ (names.GetBreak (0)->height, pageFont.m_size * 2);
     EXPECT_EQ (names.m_boxHeight, 2 * pageFont.m_size * 2 * 16);
     EXPECT_EQ (names.m_boxWidth, std::max (names.GetBreak (0)->width, names.GetBreak (1)->width));
     EXPECT_EQ (names.m_length, names.StyledLength (1, 2));
+}
+
+// A title item longer than a text holds keeps its first MAX_ENTRIES lines
+// of whole characters, a carriage return counting as a line break; the
+// record's length is the one its style block gives.
+TEST_F (PageTextTest, LongTitleItemIsBounded)
+{
+    const CFontTestSetup fonts;
+    Build (1, 1, 1, 1);
+    TTitleItem item;
+    item.page = 0;
+    item.font = TFontInfo { 1, 12, 0, 0 };
+    juce::StringArray lines;
+    for (int i = 0; i < 300; ++i)
+        lines.add ("Track " + juce::String (i));
+    item.text = lines.joinIntoString ("\r");
+    CBarItem* made = CPageText::AddTitleItem (m_score, item);
+    ASSERT_NE (made, nullptr);
+    const auto& page = static_cast<const CPageText&> (*made);
+    ASSERT_EQ (page.GetNumBreaks(), CText::MAX_ENTRIES);
+    EXPECT_EQ (page.m_length, page.StyledLength (1, CText::MAX_ENTRIES));
+    EXPECT_TRUE (page.GetText().endsWith ("\nTrack 255"));
+    EXPECT_EQ (page.GetBreak (255)->position, page.GetText().lastIndexOf ("\n") + 1);
 }
