@@ -15,6 +15,7 @@
 #include "model/score/TTempoMap.h"
 #include "render/FontTable.h"
 
+#include <cstring>
 #include <algorithm>
 
 CTempo* gTempoInEdit = nullptr;
@@ -284,6 +285,15 @@ void CTempo::Ops::Repel (CTempo& self, int dx, int dy)
 {
     self.m_repelHOffset = static_cast<std::int16_t> (self.m_repelHOffset + dx);
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
+}
+
+// The text's font (the metronome's is given by the score's font set).
+void CTempo::Ops::StoreFont (CTempo& self, const TFontInfo& font)
+{
+    TFontInfo stored;
+    std::memcpy (&stored, &self.m_font, sizeof (TFontInfo));
+    stored.Take (font);
+    std::memcpy (&self.m_font, &stored, sizeof (TFontInfo));
 }
 
 // The metronome part moves alone when it was grabbed, else the whole mark.

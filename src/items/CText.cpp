@@ -396,11 +396,18 @@ void CText::Ops::Repel (CText& self, int dx, int dy)
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
 }
 
-// Single-font texts only; styled texts keep their styles.
+// Single-font texts only; styled texts keep their styles. A size of 0
+// keeps the text's own size.
 void CText::Ops::StoreFont (CText& self, const TFontInfo& font)
 {
     if (TFontInfo* single = self.GetSingleFont())
-        std::memcpy (single, &font, sizeof (TFontInfo));
+    {
+        // The record's font may lie unaligned in it.
+        TFontInfo stored;
+        std::memcpy (&stored, single, sizeof (TFontInfo));
+        stored.Take (font);
+        std::memcpy (single, &stored, sizeof (TFontInfo));
+    }
 }
 
 // Strict overlap with positive width and height on both.

@@ -289,6 +289,8 @@ CBarItem* CBarItemPlacement::PlaceAt (TScoreContext& start, TScoreContext& end, 
     if (tempoMap)
     {
         score->RecalcBars();
+        if (CScoreTask* task = score->GetCurrentTask())
+            task->SetTempoChanged();
         if (CTrkBar* trkBar = start.GetTrkBar (*score))
             trkBar->LinkChain();
     }
