@@ -525,3 +525,33 @@ TEST_F (DynamicPlacementTest, PlacedOnTheBoxSeenWithTheTracksController)
         TearDown();
     }
 }
+
+// The staff a dropped mark goes to is the one under the middle of its box,
+// not under its top: a box whose top still lies over the first track's
+// area and whose middle lies over the second's lands in the second.
+TEST_F (DynamicPlacementTest, TheBoxsMiddleChoosesTheStaff)
+{
+    TDynamicRecord record;
+    record.Item().m_index = 3;
+    record.Item().m_slot = 200;
+    record.Item().SetStaff (0);
+    CBarItem& item = Put (record.bytes, 0, 0);
+    juce::Rectangle<int> seen;
+    item.GetBounds (seen);
+    ASSERT_GE (seen.getHeight(), 8);
+    // The first y of the second track's area, at the drop's x.
+    const int x = OnStaff (0, 1, 500).x;
+    int boundary = OnStaff (0, 1, 500).y;
+    for (; boundary < OnStaff (1, 1, 500).y; ++boundary)
+    {
+        TScoreContext probe = At ({ x, boundary });
+        m_score.HitTest ({ x, boundary }, probe);
+        if (probe.m_track == 1)
+            break;
+    }
+    ASSERT_LT (boundary, OnStaff (1, 1, 500).y);
+    const juce::Rectangle<int> target (x, boundary - 2, seen.getWidth(), seen.getHeight());
+    ASSERT_NE (PlaceBox (item, target, 0, 1), nullptr);
+    EXPECT_EQ (Live (1, 1).size(), 1u);
+    EXPECT_TRUE (Live (0, 1).empty());
+}
