@@ -59,6 +59,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
@@ -199,6 +200,7 @@ void ResetProgramGlobals()
     ResetSystemChainHook();
     ResetScoreLinks();
     ResetPartGlobals();
+    ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();

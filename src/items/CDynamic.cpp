@@ -13,6 +13,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -418,30 +419,41 @@ void CDynamic::Ops::UpdatePlayback (CDynamic& self, int track)
         self.SetPlaybackFromTrack (*t);
 }
 
-// A part score gives its placement to the main score's dynamic. The main
-// score places the mark where the drag left it: the box seen at the drop is
-// kept by nudging the placed mark back onto it when it stays in its
-// measure; in another track it takes that track's controller.
+// A part score gives its placement to the main score's dynamic; the main
+// score places the mark where the drag left it (PlaceAt).
 void CDynamic::Ops::Drop (CDynamic& self, TDropState& drop)
 {
     if (CTieType::InPartScore())
         self.SyncToMainScore();
     else
-    {
-        juce::Rectangle<int> seen;
-        GetBounds (self, seen);
-        gDragDisplacementH = 0;
-        const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
         CBarItem::Ops::Drop (self, drop);
-        CBarItem* placed = drop.m_pItem;
-        if (placed == &self)
-            self.NudgeOntoBox (seen);
-        if (placed != nullptr && placed->m_type == DYNAMIC_OBJ && drop.m_track != sourceTrack)
-            placed->UpdatePlayback (drop.m_track);
-    }
     if (gDraggedItem == &self)
         gDraggedItem = nullptr;
     gDragDisplacementH = 0;
+}
+
+// The box seen at the drop (the two corners) is kept: the hit test looks
+// half its height lower, nearer the glyph's middle than its top, and the
+// placed mark is nudged back onto the box's left edge and top. A mark
+// that lands in another track takes that track's controller.
+CBarItem* CDynamic::Ops::PlaceAt (CDynamic& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    const juce::Rectangle<int> seen = juce::Rectangle<int>::leftTopRightBottom (start.m_point[0], start.m_point[1],
+                                                                                 end.m_point[0], end.m_point[1]);
+    gDragDisplacementH = 0;
+    const int sourceTrack = CBarItemPlacement (self).HoldingTrack();
+    start.m_point[1] += seen.getHeight() / 2;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed == nullptr || placed->m_type != DYNAMIC_OBJ || placed->m_length < RECORD_LENGTH)
+        return placed;
+    auto& mark = static_cast<CDynamic&> (*placed);
+    // The box is measured on the staff it now stands on.
+    if (CTrkBar* trkBar = start.GetTrkBar (*gChainScore))
+        trkBar->LinkChain();
+    mark.NudgeOntoBox (seen);
+    if (start.m_track != sourceTrack)
+        mark.UpdatePlayback (start.m_track);
+    return placed;
 }
 
 // See ConvertVoiceSlot.

@@ -111,6 +111,7 @@ struct CDynamic : CBarItem
         static void ConvertOldVersion (CDynamic& self, int version, int build);
         static void ReadMacBody (CDynamic& self, CBinStream& stream, int capacity);
         static void Drop (CDynamic& self, TDropState& drop);
+        static CBarItem* PlaceAt (CDynamic& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void SyncFromPart (CDynamic& self, const CBarItem& partItem);
         static void ConvertVoiceToChannel (CDynamic& self, const CTrack& track);
         static void WriteXml (const CDynamic& self, juce::XmlElement& element);

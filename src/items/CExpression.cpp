@@ -20,6 +20,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "model/score/TScoreContext.h"
 #include "model/score/TTempoMap.h"
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
@@ -544,10 +545,7 @@ void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
     else if (gExprDragWhole)
     {
         AddToExprField (self.m_endHOffset, gSpanEndDrag - gSpanStartDrag);
-        const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
         CBarItem::Ops::Drop (self, drop);
-        if (drop.m_pItem != nullptr && drop.m_pItem->IsExpression() && drop.m_track != sourceTrack)
-            drop.m_pItem->UpdatePlayback (drop.m_track);
     }
     else
         AddToExprField (self.m_endHOffset, gSpanEndDrag);
@@ -556,6 +554,25 @@ void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
     gSpanEndDrag = 0;
     gExprDragWhole = false;
     gExprDragLineType = 0;
+}
+
+// The item keeps the height it was dragged to (its vOffset) wherever the
+// bar item's placement puts it; the box it leaves is repainted, and an
+// expression that lands in another track plays that track's technique of
+// its name.
+CBarItem* CExpression::Ops::PlaceAt (CExpression& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    self.AddUpdateRect();
+    const std::int16_t height = self.m_vOffset;
+    const int sourceTrack = CBarItemPlacement (self).HoldingTrack();
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed == nullptr || ! placed->IsExpression() || placed->m_length < RECORD_LENGTH)
+        return placed;
+    auto& expression = static_cast<CExpression&> (*placed);
+    expression.m_vOffset = height;
+    if (start.m_track != sourceTrack)
+        expression.UpdatePlayback (start.m_track);
+    return placed;
 }
 
 // The part score's three offsets go to the main score's alteration of this

@@ -202,6 +202,7 @@ struct CExpression : CBarItem
         static void BeginDrag (CExpression& self, const TDragStep& press);
         static void MoveTo (CExpression& self, const TDragStep& step);
         static void Drop (CExpression& self, TDropState& drop);
+        static CBarItem* PlaceAt (CExpression& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void SyncFromPart (CExpression& self, const CBarItem& partItem);
         static void ConvertVoiceToChannel (CExpression& self, const CTrack& track);
         static void ConvertOldFont (CExpression& self, std::span<const TFontStorage> fontTable);

@@ -20,6 +20,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "model/score/TScoreContext.h"
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
 #include "prefs/TEngraverSettings.h"
@@ -836,9 +837,9 @@ void CHairpin::Ops::Nudge (CHairpin& self, int dx, int dy)
 }
 
 // A part score hands its offsets to the main score's hairpin. In the main
-// score a moved hairpin is placed where it was dropped (turned over first
-// when its end was dragged past its start) and in another track takes that
-// track's controller; a dragged end keeps its move in the end offset.
+// score a hairpin whose end was dragged past its start is turned over; a
+// moved hairpin is placed where it was dropped (PlaceAt); a dragged end
+// keeps its move in the end offset.
 void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
 {
     if (CTieType::InPartScore())
@@ -849,18 +850,57 @@ void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
         if (g.endX < g.startX)
             self.TurnOver (true);
         if (gHitPart == WHOLE_ITEM_PART || gDragWhole)
-        {
-            const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
             CBarItem::Ops::Drop (self, drop);
-            if (drop.m_pItem != nullptr && drop.m_pItem->IsHairpin() && drop.m_track != sourceTrack)
-                drop.m_pItem->UpdatePlayback (drop.m_track);
-        }
         else
             AddToHairpinField (self.m_endHOffset, gSpanEndDrag);
     }
     gDraggedItem = nullptr;
     gSpanStartDrag = 0;
     gSpanEndDrag = 0;
+}
+
+// The distance in view units from the top of the hairpin's box down to its
+// centre line, on the current staff. The end fields are kept: laying out
+// in a measure other than the hairpin's own must not clamp its end.
+int CHairpin::CentreBelowTop()
+{
+    const std::int16_t endBar = m_endBar;
+    const std::int16_t endSlot = m_endSlot;
+    const std::int16_t endHOffset = m_endHOffset;
+    const TGeometry g = GetGeometry();
+    m_endBar = endBar;
+    m_endSlot = endSlot;
+    m_endHOffset = endHOffset;
+    return g.centreY - std::min ({ g.topY, g.centreY, g.bottomY });
+}
+
+// Points given right to left turn the hairpin over and are taken left to
+// right. The bar item's placement puts it at the points; its centre line
+// then stands where the dropped box had it, measured from the target
+// staff's dynamics line, and a hairpin that lands in another track takes
+// that track's controller.
+CBarItem* CHairpin::Ops::PlaceAt (CHairpin& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (end.m_point[0] < start.m_point[0])
+    {
+        self.TurnOver (true);
+        std::swap (start.m_point[0], end.m_point[0]);
+    }
+    const int centreY = std::min (start.m_point[1], end.m_point[1]) + self.CentreBelowTop();
+    const int sourceTrack = CBarItemPlacement (self).HoldingTrack();
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed == nullptr || ! placed->IsHairpin() || placed->m_length < RECORD_LENGTH)
+        return placed;
+    auto& hairpin = static_cast<CHairpin&> (*placed);
+    if (const CStaff* staff = gChainScore != nullptr ? start.GetStaff (*gChainScore) : nullptr)
+    {
+        const int row = hairpin.GetStaff();
+        const int offset = staff->YToOffset (centreY, row) - staff->m_dynamicOffsets[row & 3];
+        hairpin.m_vOffset = static_cast<std::int16_t> (std::clamp (offset, -32768, 32767));
+    }
+    if (start.m_track != sourceTrack)
+        hairpin.UpdatePlayback (start.m_track);
+    return placed;
 }
 
 // The part score's offsets.

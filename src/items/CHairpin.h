@@ -107,6 +107,8 @@ struct CHairpin : CBarItem
     juce::String GetText() const;
     // Copies the five part-score offsets of another hairpin; null clears them.
     void CopyChildOffset (const CHairpin* other);
+    // View units from the top of the box down to the centre line.
+    int CentreBelowTop();
 
     // The geometry on the current staff and measure; an end past the
     // score's last measure is clamped to its slot 1023 and stored so.
@@ -150,6 +152,7 @@ struct CHairpin : CBarItem
         static void MoveTo (CHairpin& self, const TDragStep& step);
         static void Nudge (CHairpin& self, int dx, int dy);
         static void Drop (CHairpin& self, TDropState& drop);
+        static CBarItem* PlaceAt (CHairpin& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void SyncFromPart (CHairpin& self, const CBarItem& partItem);
         static void ConvertOldFont (CHairpin& self, std::span<const TFontStorage> fontTable);
         static void ConvertOldVersion (CHairpin& self, int version, int build);

@@ -47,8 +47,9 @@ void RecordPartAlteration (const CBarItem& item, int index, const std::vector<in
 // Empties the links and installs the part alterations' store, the track-bar's slur, tuplet and hairpin
 // entries (gMarkedItemServices), its ottava entries (gOttavaLinks), note
 // entry's tuplet entries (gTupletLinks), the time line's hit-point entries
-// (gTimeLineLinks) and the playing-technique entry that answers expressions
-// (gTechniqueLinks).
+// (gTimeLineLinks), the playing-technique entry that answers expressions
+// (gTechniqueLinks) and the maker of a title page's page texts
+// (gScoreFontLinks.addPageText).
 void InstallItemLinks();
 // Empties every link of this folder.
 void ResetItemLinks();

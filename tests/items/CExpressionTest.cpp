@@ -2,6 +2,7 @@
 // the technique lookup, drawing (text, line, end caps, enclosure, the
 // non-printing colour), handles, the drag and the "Expression" element.
 
+#include "items/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CExpression.h"
@@ -647,4 +648,43 @@ TEST_F (ExpressionDrawingTest, PartAlteration)
 
     // In the main score the same record draws no connector.
     EXPECT_TRUE (Only (Draw (e), "DrawStyledLine").empty());
+}
+
+namespace
+{
+    class ExpressionPlacementTest : public PlacementFixture::Test
+    {
+    };
+}
+
+// A dropped expression keeps the height it was dragged to on whichever
+// staff it lands; on another track it plays that track's technique of its
+// name, on its own track its record stays as it was.
+TEST_F (ExpressionPlacementTest, KeepsItsHeightAndTakesTheTracksTechnique)
+{
+    for (const int track : { 1, 2 })
+    {
+        SetUp();
+        CTrack& target = *m_score.GetTrack (1);
+        CTrackNames::SetTechniqueName (target, 3, "pizz.");
+        TPlayback technique {};
+        technique.m_keySwitch[0] = 30;
+        target.SetExpressionEvent (3, technique);
+        TExpressionRecord record ("pizz.");
+        record.Item().m_vOffset = -420;
+        CBarItem& item = Put (RawItems::TBytes (record.bytes.begin(), record.bytes.begin() + record.Item().m_length), 2, 0);
+        juce::Rectangle<int> seen;
+        item.GetBounds (seen);
+        const juce::Point<int> from = OnStaff (2, 0, 100);
+        const juce::Point<int> to = OnStaff (track, 1, 300);
+
+        CBarItem* placed = PlaceBox (item, seen.translated (to.x - from.x, to.y - from.y + 40), track, 1);
+        ASSERT_NE (placed, nullptr) << track;
+        ASSERT_EQ (Live (track, 1).size(), 1u) << track;
+        const auto& e = static_cast<const CExpression&> (*placed);
+        EXPECT_EQ (e.m_vOffset, -420) << track;
+        EXPECT_EQ (e.GetExprKind(), track == 1 ? CExpression::PLAYBACK_EVENT : 0) << track;
+        EXPECT_EQ (e.m_playback.m_ksPitch, track == 1 ? 30 : 0) << track;
+        TearDown();
+    }
 }

@@ -2,6 +2,7 @@
 // answers, geometry with the clamped end, drawing, handles, the drag and
 // the "Crescendo" element.
 
+#include "items/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CHairpin.h"
@@ -617,4 +618,74 @@ TEST_F (HairpinDrawingTest, OutlineAndRectangles)
     h.m_dynamicType[CHairpin::END_DYNAMIC] = 7;
     EXPECT_EQ (h.GetOutline (corners), 4);
     EXPECT_TRUE (h.OverlapsRect ({ g.endX - 6, g.centreY - 1, 3, 2 }));
+}
+
+namespace
+{
+    class HairpinPlacementTest : public PlacementFixture::Test
+    {
+    };
+}
+
+// A hairpin dropped on another track keeps its centre line where the box
+// showed it; its vOffset is then counted from that staff's dynamics line,
+// not its old staff's, and it takes the track's volume controller.
+TEST_F (HairpinPlacementTest, CentreLineFromTheTargetStaffsDynamicsLine)
+{
+    m_score.GetTrack (1)->SetVolumeControllerNumber (11);
+    CLine& line = *m_score.GetLine (0);
+    line.GetStaff (0)->m_dynamicOffsets[0] = 0;
+    line.GetStaff (1)->m_dynamicOffsets[0] = 200;
+    THairpinRecord record;
+    record.Item().SetDefaultValues();
+    record.Item().m_endSlot = 600;
+    record.Item().m_vOffset = 300;
+    record.Item().m_topVOffset = 100;
+    record.Item().m_botVOffset = 100;
+    auto& item = static_cast<CHairpin&> (Put (record.bytes, 0, 0));
+    juce::Rectangle<int> seen;
+    item.GetBounds (seen);
+    const int centreBelowTop = item.GetGeometry().centreY - seen.getY();
+    ASSERT_GT (centreBelowTop, 0);
+    const juce::Point<int> from = OnStaff (0, 0, 100);
+    const juce::Point<int> to = OnStaff (1, 1, 100);
+    const juce::Rectangle<int> target = seen.translated (to.x - from.x, to.y - from.y);
+
+    CBarItem* placed = PlaceBox (item, target, 1, 1);
+    ASSERT_NE (placed, nullptr);
+    ASSERT_EQ (Live (1, 1).size(), 1u);
+    auto& hairpin = static_cast<CHairpin&> (*placed);
+    m_score.GetTrkBar (1, 1)->LinkChain();
+    EXPECT_NEAR (hairpin.GetGeometry().centreY, target.getY() + centreBelowTop, 1);
+    // The same height below its staff, 200 units nearer its line (within
+    // the units of one view unit).
+    const float unit = 100.0f / line.GetStaff (1)->GetFontSize (0);
+    EXPECT_NEAR (hairpin.m_vOffset, 300 + 0 - 200, unit + 1.0f);
+    EXPECT_EQ (hairpin.m_playType, CHairpin::PLAY_CONTROLLER);
+    EXPECT_EQ (hairpin.m_controller, 11);
+}
+
+// Points given right to left turn a crescendo over into a decrescendo with
+// its values and its start and end dynamics exchanged, placed left to right.
+TEST_F (HairpinPlacementTest, PointsRightToLeftTurnItOver)
+{
+    THairpinRecord record;
+    record.Item().SetDefaultValues();
+    record.Item().m_dynamicType[CHairpin::START_DYNAMIC] = 4;
+    record.Item().m_dynamicType[CHairpin::END_DYNAMIC] = 7;
+    CBarItem& item = Put (record.bytes, 0, 1);
+    TScoreContext start = At (OnStaff (0, 1, 800));
+    TScoreContext end = At (OnStaff (0, 1, 200));
+    TDropState drop;
+    drop.m_bar = 1;
+    CBarItem* placed = item.PlaceAt (start, end, drop);
+    ASSERT_NE (placed, nullptr);
+    const auto& hairpin = static_cast<const CHairpin&> (*placed);
+    EXPECT_EQ (hairpin.m_hairpinType, CHairpin::DECRESCENDO);
+    EXPECT_EQ (ValuesOf (hairpin), (TValues { 110, 100, 90, 80, 70, 60, 50 }));
+    EXPECT_EQ (hairpin.m_dynamicType[CHairpin::START_DYNAMIC], 7);
+    EXPECT_EQ (hairpin.m_dynamicType[CHairpin::END_DYNAMIC], 4);
+    EXPECT_EQ (hairpin.m_endBar, 0);
+    EXPECT_LT (hairpin.GetSlot(), 400);
+    EXPECT_GT (hairpin.m_endSlot, 600);
 }

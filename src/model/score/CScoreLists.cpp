@@ -1,6 +1,5 @@
 #include "model/score/CScoreLists.h"
 
-#include "items/TGroupName.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
