@@ -10,6 +10,7 @@
 #include "model/items/CTrackNames.h"
 #include "model/score/CScore.h"
 #include "platform/CSystemFolders.h"
+#include "support/PopupMenuOnScreen.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -223,37 +224,11 @@ TEST_F (TrackPresetsTest, UserPresetMenuOnScreen)
     SelectTrack (1);
     juce::Image picture;
     gPresetLinks.showMenu = [&picture] (const juce::PopupMenu& menu) {
-        auto* messages = juce::MessageManager::getInstance();
-        auto& desktop = juce::Desktop::getInstance();
-        // A window of the program holds the focus, as the library panel's
-        // does when the menu is asked for: a menu of a process without
-        // focus closes at once.
-        juce::Component host;
-        host.setBounds (100, 100, 500, 300);
-        host.setWantsKeyboardFocus (true);
-        host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        host.setVisible (true);
-        // On a busy machine the window may take a while to map and to get
-        // the focus; the menu is asked for again until it shows.
-        for (int attempt = 0; attempt < 5 && ! picture.isValid(); ++attempt)
-        {
-            messages->runDispatchLoopUntil (200);
-            host.toFront (true);
-            host.grabKeyboardFocus();
-            messages->runDispatchLoopUntil (100);
-            juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }));
-            for (int wait = 0; wait < 20 && ! picture.isValid(); ++wait)
-            {
-                messages->runDispatchLoopUntil (50);
-                for (int i = 0; i < desktop.getNumComponents(); ++i)
-                    if (auto* window = desktop.getComponent (i); window != nullptr && window != &host && window->isShowing())
-                        picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
-            }
-        }
-        // Long enough for a screenshot of the screen to catch it.
-        messages->runDispatchLoopUntil (1500);
-        juce::PopupMenu::dismissAllActiveMenus();
-        messages->runDispatchLoopUntil (100);
+        PopupMenuOnScreen::Show (menu, { 200, 200 }, [&picture] (juce::Component& window) {
+            picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+            // Long enough for a screenshot of the screen to catch it.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+        });
         return 0;
     };
     m_answer = m_root.getChildFile ("none.xml");

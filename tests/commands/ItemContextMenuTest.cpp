@@ -15,6 +15,7 @@
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "support/PopupMenuOnScreen.h"
 #include "support/RawItems.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
@@ -328,16 +329,13 @@ TEST_F (ItemContextMenuTest, MenuShowsOnTheScreen)
     for (const auto& [entries, name] : { std::pair { menu, "ItemContextMenuScreen.png" },
                                         std::pair { shapes, "EnclosureMenuScreen.png" } })
     {
-        MakeItemContextPopup (entries).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 40, 40, 1, 1 }));
-        // A loaded machine may take longer than one short loop to map the window.
-        for (int waited = 0; waited < 2000 && desktop.getNumComponents() != before + 1; waited += 20)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
-        EXPECT_EQ (desktop.getNumComponents(), before + 1) << name;
-        const juce::String command = "import -window root " + folder.getChildFile (name).getFullPathName().quoted();
-        EXPECT_EQ (std::system (command.toRawUTF8()), 0) << name;
-        juce::PopupMenu::dismissAllActiveMenus();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        int screenshot = -1;
+        const bool shown = PopupMenuOnScreen::Show (MakeItemContextPopup (entries), { 40, 40 }, [&] (juce::Component&) {
+            const juce::String command = "import -window root " + folder.getChildFile (name).getFullPathName().quoted();
+            screenshot = std::system (command.toRawUTF8());
+        });
+        EXPECT_TRUE (shown) << name;
+        EXPECT_EQ (screenshot, 0) << name;
         for (int waited = 0; waited < 2000 && desktop.getNumComponents() != before; waited += 20)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (desktop.getNumComponents(), before) << name;

@@ -1,0 +1,55 @@
+#include "support/PopupMenuOnScreen.h"
+
+namespace PopupMenuOnScreen
+{
+    namespace
+    {
+        // The first showing desktop window that is not the host.
+        juce::Component* FindMenuWindow (const juce::Component& host)
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* window = desktop.getComponent (i); window != nullptr && window != &host && window->isShowing())
+                    return window;
+            return nullptr;
+        }
+    }
+
+    // Up to five attempts, each waiting a second for the menu's window.
+    bool Show (const juce::PopupMenu& menu, juce::Point<int> at, const std::function<void (juce::Component& window)>& whileShown)
+    {
+        auto* messages = juce::MessageManager::getInstance();
+        juce::Component host;
+        host.setBounds (at.x + 60, at.y + 60, 500, 300);
+        host.setWantsKeyboardFocus (true);
+        host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        host.setVisible (true);
+
+        juce::Component* window = nullptr;
+        for (int attempt = 0; attempt < 5 && window == nullptr; ++attempt)
+        {
+            messages->runDispatchLoopUntil (200);
+            host.toFront (true);
+            host.grabKeyboardFocus();
+            messages->runDispatchLoopUntil (100);
+            juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }));
+            for (int wait = 0; wait < 20 && window == nullptr; ++wait)
+            {
+                messages->runDispatchLoopUntil (50);
+                window = FindMenuWindow (host);
+            }
+        }
+        if (window != nullptr)
+        {
+            // Let it paint before it is looked at.
+            messages->runDispatchLoopUntil (200);
+            if (FindMenuWindow (host) == window)
+                whileShown (*window);
+        }
+        juce::PopupMenu::dismissAllActiveMenus();
+        messages->runDispatchLoopUntil (100);
+        host.removeFromDesktop();
+        messages->runDispatchLoopUntil (50);
+        return window != nullptr;
+    }
+}
