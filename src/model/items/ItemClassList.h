@@ -7,18 +7,21 @@
 
 #include "items/CBend.h"
 #include "items/CData.h"
+#include "items/CEnding.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CGlissando.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
+#include "items/CJumper.h"
 #include "items/COttava.h"
 #include "items/CPageText.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextJumper.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
 #include "model/items/CBarItem.h"
@@ -73,4 +76,7 @@
     X (DYNAMIC_OBJ, CDynamic)       \
     X (HAIRPIN_OBJ, CHairpin)       \
     X (EXPRESSION_OBJ, CExpression) \
+    X (JUMPER_OBJ, CJumper)         \
+    X (TEXTJUMPER_OBJ, CTextJumper) \
+    X (ENDING_OBJ, CEnding)         \
     X (EOB_OBJ, CBarItem)
