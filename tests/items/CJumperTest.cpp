@@ -30,7 +30,7 @@ namespace
     }
 
     // The command an edit action posts.
-    int gPostedCommand = 0;
+    int gJumpCommand = 0;
 
     class JumperTest : public SpannerFixture::Test
     {
@@ -41,9 +41,9 @@ namespace
             m_artist.m_metrics.m_ascent = 12.0f;
             m_artist.m_metrics.m_descent = 4.0f;
             LinkBar (0);
-            gPostedCommand = 0;
+            gJumpCommand = 0;
             m_savedDoCommand = gItemLinks.doCommand;
-            gItemLinks.doCommand = [] (int id) { gPostedCommand = id; };
+            gItemLinks.doCommand = [] (int id) { gJumpCommand = id; };
         }
 
         void TearDown() override
@@ -150,9 +150,9 @@ TEST_F (JumperTest, EditActionAndDragAnswersByKind)
         RawItems::TBytes bytes = RawItems::Record (c.type, c.length, 0, 0);
         CBarItem& item = RawItems::Item (bytes);
         item.SetRecordByte (JumperField::KIND, c.kind);
-        gPostedCommand = 0;
+        gJumpCommand = 0;
         item.EditAction();
-        EXPECT_EQ (gPostedCommand, c.command) << c.kind;
+        EXPECT_EQ (gJumpCommand, c.command) << c.kind;
         EXPECT_EQ (item.IsMovable(), c.movable) << c.kind;
         EXPECT_EQ (item.IsCopyable(), c.movable) << c.kind;
     }

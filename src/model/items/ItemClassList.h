@@ -19,6 +19,7 @@
 #include "items/CPageText.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
+#include "items/CSymbol.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
 #include "items/CTextJumper.h"
@@ -79,4 +80,5 @@
     X (JUMPER_OBJ, CJumper)         \
     X (TEXTJUMPER_OBJ, CTextJumper) \
     X (ENDING_OBJ, CEnding)         \
+    X (SYMBOL_OBJ, CSymbol)         \
     X (EOB_OBJ, CBarItem)
