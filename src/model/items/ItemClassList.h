@@ -15,6 +15,7 @@
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
 #include "items/CJumper.h"
+#include "items/CLyric.h"
 #include "items/COttava.h"
 #include "items/CPageText.h"
 #include "items/CPedal.h"
@@ -81,4 +82,5 @@
     X (TEXTJUMPER_OBJ, CTextJumper) \
     X (ENDING_OBJ, CEnding)         \
     X (SYMBOL_OBJ, CSymbol)         \
+    X (LYRIC_OBJ, CLyric)           \
     X (EOB_OBJ, CBarItem)
