@@ -16,6 +16,7 @@
 #include "items/CHitPoint.h"
 #include "items/CJumper.h"
 #include "items/CLyric.h"
+#include "items/CLyricLine.h"
 #include "items/COttava.h"
 #include "items/CPageText.h"
 #include "items/CPedal.h"
@@ -83,4 +84,5 @@
     X (ENDING_OBJ, CEnding)         \
     X (SYMBOL_OBJ, CSymbol)         \
     X (LYRIC_OBJ, CLyric)           \
+    X (LYRICLINE_OBJ, CLyricLine)   \
     X (EOB_OBJ, CBarItem)
