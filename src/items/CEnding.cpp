@@ -29,10 +29,11 @@ namespace
     // The running start displacement of the dragged ending, view units.
     int gEndingStartDrag = 0;
 
-    // Score units of the ending's fields in view units of the current page.
+    // A length in score units as view units of the current page (a length,
+    // so the page's margin is not added).
     int ToView (int units)
     {
-        return gCurPage != nullptr ? gCurPage->XToView (units) : units;
+        return gCurPage != nullptr ? gCurPage->XToView (units) - gCurPage->XToView (0) : units;
     }
 
     // A length in sixteenths on the current staff, truncated.

@@ -48,8 +48,8 @@ namespace
         return (staff.m_headWidth + 1) / 2;
     }
 
-    // The x of the next syllable of the verse in this measure, or of its
-    // next note, or the measure's right edge.
+    // The left end of the next syllable of the verse in this measure, or the
+    // x of its next note, or the measure's right edge.
     int HyphenTarget (const CLyric& lyric, const CStaff& staff, bool& found)
     {
         found = false;
@@ -57,8 +57,10 @@ namespace
         const int right = gCurBar != nullptr ? gCurBar->GetRight() : lyric.GetPosition().x;
         if (trkBar == nullptr)
             return right;
+        // The nearest ones right of the syllable, whatever their order in the list.
         const TItemSV filter = lyric.GetItemSV();
-        int noteX = -1;
+        CBarItem* nextLyric = nullptr;
+        CBarItem* nextNote = nullptr;
         CBarItem* cursor = nullptr;
         while (trkBar->GetNextItem (cursor, filter))
         {
@@ -67,14 +69,22 @@ namespace
             if (cursor->m_type == LYRIC_OBJ && cursor->m_length >= CLyric::RECORD_LENGTH
                 && static_cast<CLyric*> (cursor)->GetVerseRow() == lyric.GetVerseRow())
             {
-                const auto& next = static_cast<const CLyric&> (*cursor);
-                found = true;
-                return next.GetPosition().x + (next.IsCentred() ? HalfHead (staff) : 0);
+                if (nextLyric == nullptr || cursor->m_slot < nextLyric->m_slot)
+                    nextLyric = cursor;
             }
-            if (noteX < 0 && cursor->IsNote())
-                noteX = ChainSlotToX (cursor->m_slot) + HalfHead (staff);
+            else if (cursor->IsNote() && (nextNote == nullptr || cursor->m_slot < nextNote->m_slot))
+                nextNote = cursor;
         }
-        return noteX >= 0 ? noteX : right;
+        if (nextLyric != nullptr)
+        {
+            // The hyphens fill the gap up to where the next text begins, so
+            // that none of them runs into a centred syllable's left half.
+            juce::Rectangle<int> box;
+            nextLyric->GetBounds (box);
+            found = true;
+            return box.getX();
+        }
+        return nextNote != nullptr ? ChainSlotToX (nextNote->m_slot) + HalfHead (staff) : right;
     }
 }
 
@@ -269,11 +279,9 @@ void CLyric::Ops::DrawBody (CLyric& self, bool)
                 CBarItem* next = nullptr;
                 CBarItem* cursor = nullptr;
                 while (trkBar->GetNextItem (cursor, self.GetItemSV()))
-                    if (cursor->IsNote() && ! cursor->IsDeleted() && cursor->m_slot > slot)
-                    {
+                    if (cursor->IsNote() && ! cursor->IsDeleted() && cursor->m_slot > slot
+                        && (next == nullptr || cursor->m_slot < next->m_slot))
                         next = cursor;
-                        break;
-                    }
                 if (next == nullptr)
                     break;
                 slot = next->m_slot;

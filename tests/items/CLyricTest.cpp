@@ -103,7 +103,9 @@ TEST_F (LyricTest, HyphensOverTheGap)
     ASSERT_EQ (xs.size(), 1u) << m_artist.Dump();
     const int half = (gCurStaff->m_headWidth + 1) / 2;
     const double end = first.GetPosition().x + half + m_artist.GetStringWidth ("la") / 2;
-    const double target = second.GetPosition().x + half;
+    juce::Rectangle<int> next;
+    second.GetBounds (next);
+    const double target = next.getX();   // where the next text begins
     EXPECT_NEAR (xs[0], (end + target) / 2.0, 1.0);
 
     items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::IS_DASH) });
