@@ -26,9 +26,6 @@ namespace
 {
     // The line's thickness in sixteenths of a staff unit.
     constexpr float ENDING_LINE_THICKNESS = 16.0f;
-    // The running start displacement of the dragged ending, view units.
-    int gEndingStartDrag = 0;
-
     // A length in score units as view units of the current page (a length,
     // so the page's margin is not added).
     int ToView (int units)
@@ -148,7 +145,7 @@ void CEnding::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end) con
         start.x = gCurLine->GetStartX();
     else
     {
-        const int drag = gDraggedItem == this ? gEndingStartDrag : 0;
+        const int drag = gDraggedItem == this ? gSpanStartDrag : 0;
         start.x = ToView (m_startHOffset + drag) + gCurBar->GetLeft();
     }
     start.y = gCurLine->GetTop() - Sixteenths (h);
@@ -280,7 +277,7 @@ void CEnding::Ops::SetEndHOffset (CEnding& self, int value) { self.m_endHOffset 
 void CEnding::Ops::BeginDrag (CEnding& self, const TDragStep&)
 {
     gDraggedItem = &self;
-    gEndingStartDrag = 0;
+    gSpanStartDrag = 0;
 }
 
 // One drag step of the part hit: the hooks' lengths (the start hook at
@@ -301,7 +298,7 @@ void CEnding::Ops::MoveTo (CEnding& self, const TDragStep& step)
                 self.m_endHeight = self.m_startHeight;
             break;
         case START_PART:
-            gEndingStartDrag += dh;
+            gSpanStartDrag += dh;
             add (self.m_vOffset, -dv);
             break;
         case END_PART:
@@ -339,8 +336,8 @@ void CEnding::Ops::MoveTo (CEnding& self, const TDragStep& step)
 void CEnding::Ops::Drop (CEnding& self, TDropState&)
 {
     if (gHitPart == START_HOOK_PART || gHitPart == START_PART)
-        self.m_startHOffset = static_cast<std::int16_t> (self.m_startHOffset + gEndingStartDrag);
-    gEndingStartDrag = 0;
+        self.m_startHOffset = static_cast<std::int16_t> (self.m_startHOffset + gSpanStartDrag);
+    gSpanStartDrag = 0;
     if (gDraggedItem == &self)
         gDraggedItem = nullptr;
 }

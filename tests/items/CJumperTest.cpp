@@ -4,6 +4,7 @@
 #include "items/CJumper.h"
 #include "items/CTextJumper.h"
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemFactory.h"
@@ -342,6 +343,21 @@ TEST_F (JumperTest, EndingDragsByPart)
     ending.MoveTo (diagonal);
     EXPECT_EQ (ending.m_endHeight, CEnding::MIN_START_HOOK + 20);
     EXPECT_EQ (ending.m_startHeight, CEnding::MIN_START_HOOK);
+
+    // The start moves sideways while dragged and keeps the distance at the drop.
+    gHitPart = CEnding::START_PART;
+    ending.BeginDrag (TDragStep {});
+    TDragStep sideways;
+    sideways.horizontal = true;
+    sideways.dH = 30;
+    sideways.dV = 9;
+    ending.MoveTo (sideways);
+    EXPECT_EQ (ending.m_startHOffset, 0);
+    EXPECT_EQ (ending.m_vOffset, CEnding::NEW_V_OFFSET - 20);
+    TDropState drop;
+    ending.Drop (drop);
+    EXPECT_EQ (ending.m_startHOffset, 30);
+    EXPECT_EQ (gDraggedItem, nullptr);
 }
 
 // In the linear view a first ending lower than the second ending that
