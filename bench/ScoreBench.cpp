@@ -151,9 +151,10 @@ namespace
         return patterns;
     }
 
-    // Each save, open, read, inflate-and-parse and deflate runs this many
-    // times; the least time is reported (the others are the same work
-    // slowed by whatever else the machine does), and the highest heap peak.
+    // Timing, re-flow, save, open, read, inflate-and-parse and deflate each
+    // run this many times; the least time is reported (the others are the
+    // same work slowed by whatever else the machine does), and the highest
+    // heap peak.
     constexpr int REPEATS = 3;
 
     // The smaller time; 0 stands for none yet.
@@ -279,14 +280,20 @@ namespace
             // not counted as part of the first re-flow.
             juce::Font (12.0f).getStringWidthFloat ("0");
 
+            // Timing and re-flow of a score already laid out do the same
+            // work again, so they too are run several times.
             auto start = TClock::now();
-            score.RecalcBars();
-            figures.timingMs = Since (start);
+            for (int run = 0; run < REPEATS; ++run)
+            {
+                start = TClock::now();
+                score.RecalcBars();
+                figures.timingMs = Least (figures.timingMs, Since (start));
 
-            start = TClock::now();
-            score.ReflowBars (false, false, 0, nullptr);
-            score.UpdateLayout();
-            figures.reflowMs = Since (start);
+                start = TClock::now();
+                score.ReflowBars (false, false, 0, nullptr);
+                score.UpdateLayout();
+                figures.reflowMs = Least (figures.reflowMs, Since (start));
+            }
 
             for (int run = 0; run < REPEATS; ++run)
             {

@@ -4,13 +4,18 @@
 
 // The fixed left edge of the linear view, shown while the strip is scrolled
 // past its start: paper with a light shade, shadow lines at the bottom and a
-// line along its right edge.
+// line along its right edge. Its y is the strip's page y (the main view
+// places it so). The strip system's opening drawn inside it comes with the
+// linear view's own drawing.
 class CLinearEdge : public CPane
 {
 public:
     CLinearEdge();
 
     void paint (juce::Graphics& g) override;
+    // A double click over a staff of the strip selects that staff's track
+    // (added to the selection with Shift).
+    void mouseDown (const juce::MouseEvent& event) override;
 };
 
 // The edge column's width while it shows.

@@ -49,7 +49,7 @@ struct TCommandLinks
     std::function<void()> showQuickSymbols;
     // The guitar-frame editor for a frame of the score at its screen
     // rectangle; it files its own task.
-    std::function<void (CScore& score, CBarItem& frame)> editChordFrame;
+    std::function<void (CScore& score, CBarItem& frame, juce::Rectangle<int> screenRect)> editChordFrame;
     // The centre of a track's screen rectangle when it lies on the main
     // display's area; none otherwise.
     std::function<std::optional<juce::Point<int>> (int track)> trackScreenCentre;

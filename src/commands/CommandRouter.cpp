@@ -6,6 +6,7 @@
 #include "commands/EditMenuDispatch.h"
 #include "commands/NotesMenuDispatch.h"
 #include "commands/OpenScores.h"
+#include "commands/ScoreAccessors.h"
 #include "commands/ScoreMenuDispatch.h"
 #include "commands/TaskMakers.h"
 #include "model/items/CScoreItem.h"
@@ -13,6 +14,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "notation/TToolState.h"
+#include "render/CArtist.h"
 #include "tasks/core/CSelect.h"
 
 #include <memory>
@@ -55,6 +57,8 @@ namespace
         return id == 0x3300 || id == 0x330B || id == 0x330F || id == 0x3408;
     }
 
+    // The accidental, ottava, Groups-cell and note-key ids of the Notes
+    // dispatcher.
     bool IsNotesId (int id)
     {
         return id == 0x330C || id == 0x3401 || id == 0x3402 || (id >= 0x3500 && id <= 0x3507) || id == 0x3509
@@ -133,7 +137,16 @@ namespace
         if (item == nullptr || static_cast<int> (item->m_type) != ROUTER_GUITAR_FRAME_TYPE)
             return;
 
-        gCommandLinks.editChordFrame (*gScore, *static_cast<CBarItem*> (item));
+        // The frame's bounds are measured with the screen artist.
+        gArtist = &gScreenArtist;
+        auto& frame = *static_cast<CBarItem*> (item);
+        juce::Rectangle<int> bounds;
+        frame.GetBounds (bounds);
+
+        if (gScoreAccessLinks.pageToScreen != nullptr)
+            bounds = gScoreAccessLinks.pageToScreen (bounds);
+
+        gCommandLinks.editChordFrame (*gScore, frame, bounds);
     }
 
     // The main score's play state from its flags, then the track views.

@@ -56,14 +56,15 @@ namespace
         return item.m_type == PAGETEXT_OBJ || item.m_type == TEXT_OBJ || item.m_type == EXPRESSION_OBJ;
     }
 
-    // The enclosure record of a text, page text or expression and the byte
-    // whose lowest bit shows it; none for other items and short records.
+    // An enclosure record and the byte whose lowest bit shows it.
     struct TEnclosureAccess
     {
         TEnclosure* enclosure = nullptr;
         std::uint8_t* show = nullptr;
     };
 
+    // The enclosure of a text, page text or expression; none for other
+    // items and short records.
     TEnclosureAccess EnclosureOf (CBarItem& item)
     {
         if ((item.m_type == PAGETEXT_OBJ || item.m_type == TEXT_OBJ) && item.m_length >= CText::RECORD_LENGTH)

@@ -6,12 +6,14 @@
 
 namespace
 {
+    // The table, made on first use.
     std::map<juce::String, TTaskMaker>& Makers()
     {
         static std::map<juce::String, TTaskMaker> makers;
         return makers;
     }
 
+    // The look-up that stands in for the table while it is set.
     std::function<const TTaskMaker* (const juce::String&)>& Lookup()
     {
         static std::function<const TTaskMaker* (const juce::String&)> lookup;

@@ -11,6 +11,8 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
+#include "model/items/CurrentChain.h"
 #include "notation/CTrkBarKeys.h"
 #include "tasks/edit/CAddTieTask.h"
 
@@ -126,6 +128,38 @@ void RepaintPageRects (const TUpdateRect* records, int count)
         if (! area.isEmpty() && gCommandLinks.repaintPagePane)
             gCommandLinks.repaintPagePane (page, area);
     }
+}
+
+// The remembered staff's area, grown and clipped, on its pane.
+void RepaintCursorArea()
+{
+    if (gScore == nullptr || ! gCommandLinks.pagePaneBounds || ! gCommandLinks.repaintPagePane)
+        return;
+
+    CScore& score = *gScore;
+    const TScoreContext& context = score.GetContext();
+    const int tracks = score.GetNumTracks();
+    const int measure = context.m_cursorBar;
+    const int track = std::min (context.m_cursorTrack, tracks - 1);
+
+    if (tracks == 0 || track < 0 || measure < 0 || measure >= score.GetNumBars())
+        return;
+
+    const int page = score.GetPageOfLine (measure);
+    const auto bounds = gCommandLinks.pagePaneBounds (page);
+    CTrkBar* trkBar = score.GetTrkBar (track, measure);
+
+    if (! bounds || trkBar == nullptr)
+        return;
+
+    trkBar->LinkChain();
+    juce::Rectangle<int> area;
+    trkBar->GetStaffRect (area, context.m_cursorStaff);
+    const float fontSize = gCurStaff != nullptr ? gCurStaff->GetMusicFontSize (context.m_cursorStaff) : 0.0f;
+    area = area.expanded (static_cast<int> (2.0f * fontSize)).getIntersection (*bounds);
+
+    if (! area.isEmpty())
+        gCommandLinks.repaintPagePane (page, area);
 }
 
 // The record filled from the track's voice 0, then the chooser.

@@ -26,6 +26,13 @@ juce::String GetTrackNameText (const CTrack& track);
 // clipped to the pane, and empties it. Nothing without a shown score.
 void RepaintPageRects (const TUpdateRect* records, int count);
 
+// The area of the cursor drawn last (the context's remembered track, staff,
+// measure and slot) repainted on its page pane: the staff's rectangle in
+// the track-bar grown by twice the staff's music-font size, clipped to the
+// pane. A remembered track past the last is lowered to it; nothing without
+// tracks or for a measure outside the score.
+void RepaintCursorArea();
+
 // The chooser for the record ("Insert Instrument" when inserting, else
 // "Choose Instrument"): the track's voice-0 device and library index (an
 // index above 1000 counts, and is stored back, as 0) and the instrument of

@@ -6,10 +6,14 @@
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -345,6 +350,67 @@ void CDynamic::Ops::Repel (CDynamic& self, int dx, int dy)
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
 }
 
+// Files before 768 numbered the ways of playing otherwise (velocity 1,
+// volume 0, modulation 2, expression 3); files before 1026 (and 1026
+// before release 7) lacked a mark after code 12.
+void CDynamic::Ops::ConvertOldVersion (CDynamic& self, int version, int build)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    if (version < 768)
+    {
+        static constexpr int OLD_CONTROLLERS[] = { 7, 7, 1, 11 };
+        const int old = self.m_playType;
+        self.m_playType = static_cast<std::int16_t> (old == 1 ? PLAY_VELOCITY : PLAY_CONTROLLER);
+        if (old >= 0 && old <= 3)
+            self.m_ctrl = static_cast<std::int16_t> (OLD_CONTROLLERS[old]);
+    }
+    if ((version < 1026 || (version == 1026 && build < 7)) && self.m_index > 12)
+        ++self.m_index;
+}
+
+// The old body: a vertical offset, the flag byte (all voices, play code,
+// opaque, the mark in the high nibble), the value, a horizontal offset and,
+// from 1024 on, the controller and the channel. Older files' play codes are
+// the ones ConvertOldVersion also knows; their records all play velocities.
+void CDynamic::Ops::ReadMacBody (CDynamic& self, CBinStream& stream, int capacity)
+{
+    const int bodyBytes = gFileVersion >= 1024 ? std::max (0, self.m_length - BAR_ITEM_HEADER_SIZE) : 6;
+    std::vector<std::uint8_t> body (static_cast<std::size_t> (std::max (bodyBytes, 8)), 0);
+    stream.ReadBytes (body.data(), bodyBytes);
+    self.SetStaff (0);
+    if (capacity < RECORD_LENGTH)
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+    std::uint8_t flags = CBinStream::ReorderBitFields (body[2], { 1, 1, 1, 1, 4 });
+    int controller = body[6];
+    if (gFileVersion < 1024)
+    {
+        static constexpr int NEW_CODES[] = { 1, 0, 1, 1 };
+        static constexpr int CONTROLLERS[] = { 7, 7, 1, 11 };
+        const int old = (flags >> 1) & 3;
+        flags = static_cast<std::uint8_t> ((flags & ~0x06) | (NEW_CODES[old] << 1));
+        controller = CONTROLLERS[old];
+    }
+    const int playCode = (flags >> 1) & 3;
+    self.m_vOffset = static_cast<std::int16_t> (CBinStream::ScaleOldCoord (static_cast<std::int16_t> (BigEndianUInt16 (&body[0]))) - 400);
+    self.m_hOffset = static_cast<std::int16_t> (CBinStream::ScaleOldCoord (static_cast<std::int16_t> (BigEndianUInt16 (&body[4]))) + 75);
+    self.m_allVoices = flags & 0x01;
+    self.m_opaque = static_cast<std::uint8_t> ((flags >> 3) & 0x01);
+    self.m_centred = 0;
+    self.m_enclosure = 0;
+    self.m_playType = static_cast<std::int16_t> (playCode != 0 ? playCode - 1 : 0);
+    self.m_index = static_cast<std::int16_t> (flags >> 4);
+    self.m_value = body[3];
+    self.m_ctrl = static_cast<std::int16_t> (controller);
+    self.m_channelNum = body[7];
+    self.m_repelHOffset = self.m_repelVOffset = 0;
+    self.m_childOffset[0] = self.m_childOffset[1] = 0;
+    self.m_length = RECORD_LENGTH;
+}
+
 // The given track's volume controller (-1 the current track).
 void CDynamic::Ops::UpdatePlayback (CDynamic& self, int track)
 {
@@ -353,30 +419,41 @@ void CDynamic::Ops::UpdatePlayback (CDynamic& self, int track)
         self.SetPlaybackFromTrack (*t);
 }
 
-// A part score gives its placement to the main score's dynamic. The main
-// score places the mark where the drag left it: the box seen at the drop is
-// kept by nudging the placed mark back onto it when it stays in its
-// measure; in another track it takes that track's controller.
+// A part score gives its placement to the main score's dynamic; the main
+// score places the mark where the drag left it (PlaceAt).
 void CDynamic::Ops::Drop (CDynamic& self, TDropState& drop)
 {
     if (CTieType::InPartScore())
         self.SyncToMainScore();
     else
-    {
-        juce::Rectangle<int> seen;
-        GetBounds (self, seen);
-        gDragDisplacementH = 0;
-        const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
         CBarItem::Ops::Drop (self, drop);
-        CBarItem* placed = drop.m_pItem;
-        if (placed == &self)
-            self.NudgeOntoBox (seen);
-        if (placed != nullptr && placed->m_type == DYNAMIC_OBJ && drop.m_track != sourceTrack)
-            placed->UpdatePlayback (drop.m_track);
-    }
     if (gDraggedItem == &self)
         gDraggedItem = nullptr;
     gDragDisplacementH = 0;
+}
+
+// The box seen at the drop (the two corners) is kept: the hit test looks
+// half its height lower, nearer the glyph's middle than its top, and the
+// placed mark is nudged back onto the box's left edge and top. A mark
+// that lands in another track takes that track's controller.
+CBarItem* CDynamic::Ops::PlaceAt (CDynamic& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    const juce::Rectangle<int> seen = juce::Rectangle<int>::leftTopRightBottom (start.m_point[0], start.m_point[1],
+                                                                                 end.m_point[0], end.m_point[1]);
+    gDragDisplacementH = 0;
+    const int sourceTrack = CBarItemPlacement (self).HoldingTrack();
+    start.m_point[1] += seen.getHeight() / 2;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed == nullptr || placed->m_type != DYNAMIC_OBJ || placed->m_length < RECORD_LENGTH)
+        return placed;
+    auto& mark = static_cast<CDynamic&> (*placed);
+    // The box is measured on the staff it now stands on.
+    if (CTrkBar* trkBar = start.GetTrkBar (*gChainScore))
+        trkBar->LinkChain();
+    mark.NudgeOntoBox (seen);
+    if (start.m_track != sourceTrack)
+        mark.UpdatePlayback (start.m_track);
+    return placed;
 }
 
 // See ConvertVoiceSlot.

@@ -108,7 +108,10 @@ struct CDynamic : CBarItem
         static void ClearRepel (CDynamic& self);
         static void Repel (CDynamic& self, int dx, int dy);
         static void UpdatePlayback (CDynamic& self, int track);
+        static void ConvertOldVersion (CDynamic& self, int version, int build);
+        static void ReadMacBody (CDynamic& self, CBinStream& stream, int capacity);
         static void Drop (CDynamic& self, TDropState& drop);
+        static CBarItem* PlaceAt (CDynamic& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void SyncFromPart (CDynamic& self, const CBarItem& partItem);
         static void ConvertVoiceToChannel (CDynamic& self, const CTrack& track);
         static void WriteXml (const CDynamic& self, juce::XmlElement& element);

@@ -3,11 +3,14 @@
 #include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -17,6 +20,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "model/score/TScoreContext.h"
 #include "model/score/TTempoMap.h"
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
@@ -24,7 +28,9 @@
 #include "render/FontTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 int gExprDragLineType = 0;
 bool gExprDragWhole = false;
@@ -539,10 +545,7 @@ void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
     else if (gExprDragWhole)
     {
         AddToExprField (self.m_endHOffset, gSpanEndDrag - gSpanStartDrag);
-        const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
         CBarItem::Ops::Drop (self, drop);
-        if (drop.m_pItem != nullptr && drop.m_pItem->IsExpression() && drop.m_track != sourceTrack)
-            drop.m_pItem->UpdatePlayback (drop.m_track);
     }
     else
         AddToExprField (self.m_endHOffset, gSpanEndDrag);
@@ -553,27 +556,30 @@ void CExpression::Ops::Drop (CExpression& self, TDropState& drop)
     gExprDragLineType = 0;
 }
 
-// The part score's three offsets go to the main score's alteration item of
-// this expression (keyed by the main score's track, the measure, voice and
-// alteration id; the top-staff flag is the alteration index).
+// The item keeps the height it was dragged to (its vOffset) wherever the
+// bar item's placement puts it; the box it leaves is repainted, and an
+// expression that lands in another track plays that track's technique of
+// its name.
+CBarItem* CExpression::Ops::PlaceAt (CExpression& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    self.AddUpdateRect();
+    const std::int16_t height = self.m_vOffset;
+    const int sourceTrack = CBarItemPlacement (self).HoldingTrack();
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed == nullptr || ! placed->IsExpression() || placed->m_length < RECORD_LENGTH)
+        return placed;
+    auto& expression = static_cast<CExpression&> (*placed);
+    expression.m_vOffset = height;
+    if (start.m_track != sourceTrack)
+        expression.UpdatePlayback (start.m_track);
+    return placed;
+}
+
+// The part score's three offsets go to the main score's alteration of this
+// expression; the top-staff flag is its index.
 void CExpression::StorePartAlteration() const
 {
-    CScore* score = gChainScore;
-    CScore* main = score != nullptr ? score->m_pParent : nullptr;
-    if (main == nullptr || gItemLinks.setBarMarker == nullptr)
-        return;
-    TAlterationKey key;
-    key.type = ItemTypeCode (EXPRESSION_OBJ);
-    key.alterIndex = HasFlag (TOP_STAFF) ? 1 : 0;
-    if (const CTrack* track = gCurTrack)
-        for (int t = 0; t < main->GetNumTracks() && key.track < 0; ++t)
-            if (main->GetTrack (t)->m_uniqueId == track->m_uniqueId)
-                key.track = t;
-    key.bar = gCurBar != nullptr ? gCurBar->m_number : (gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedBarIndex() : 0);
-    key.voice = GetVoice();
-    key.alterId = GetAlterId();
-    const std::int16_t values[3] = { m_hOffset, m_vOffset, m_endHOffset };
-    gItemLinks.setBarMarker (key, values, 3);
+    RecordPartAlteration (*this, HasFlag (TOP_STAFF) ? 1 : 0, { m_hOffset, m_vOffset, m_endHOffset });
 }
 
 // See the header.
@@ -608,9 +614,12 @@ int CExpression::Ops::GetKind (const CExpression& self) { return self.GetExprKin
 // Stores the kind.
 void CExpression::Ops::SetKind (CExpression& self, int kind) { self.SetExprKind (kind); }
 
-// Hands "Edit Expression" to the command router.
-void CExpression::Ops::EditAction (CExpression&)
+// Makes the item the current score's current item (which the dialog
+// edits) and hands "Edit Expression" to the command router.
+void CExpression::Ops::EditAction (CExpression& self)
 {
+    if (gScore != nullptr)
+        gScore->GetContext().m_pItem = &self;
     if (gItemLinks.doCommand != nullptr)
         gItemLinks.doCommand (EDIT_EXPRESSION_COMMAND);
 }
@@ -745,6 +754,132 @@ void CExpression::Ops::SyncFromPart (CExpression& self, const CBarItem& partItem
     self.m_hOffset = part.m_hOffset;
     self.m_vOffset = part.m_vOffset;
     self.m_endHOffset = part.m_endHOffset;
+}
+
+// The text font by name through the file's font table; files before
+// 5.0 (1280) had sizes that read at 0.7 of their value.
+void CExpression::Ops::ConvertOldFont (CExpression& self, std::span<const TFontStorage> fontTable)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    self.m_font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, self.m_font.m_id));
+    if (gFileVersion < OLD_FONT_SIZE_VERSION)
+        self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
+}
+
+// The old record's fields in host order: offsets rescaled, end bar and
+// slot swapped, the flag bytes in the current bit order, the 32-bit value
+// at 36 and the font's id and size swapped.
+void CExpression::Ops::SwapMacFields (CExpression& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (self.m_length < 44 || capacity < 44)
+        return;
+    auto* bytes = reinterpret_cast<std::uint8_t*> (&self);
+    const auto swapped = [bytes] (int at) { return static_cast<std::int16_t> (BigEndianUInt16 (bytes + at)); };
+    const auto store = [bytes] (int at, int value) {
+        const auto v = static_cast<std::int16_t> (value);
+        std::memcpy (bytes + at, &v, sizeof (v));
+    };
+    for (const int at : { 20, 22, 28, 30 })
+        store (at, CBinStream::ScaleOldCoord (swapped (at)));
+    for (const int at : { 24, 26, 40, 42 })
+        store (at, swapped (at));
+    bytes[32] = CBinStream::ReorderBitFields (bytes[32], { 2, 1, 1, 4 });
+    bytes[33] = CBinStream::ReorderBitFields (bytes[33], { 1, 1, 3, 3 });
+    std::reverse (bytes + 36, bytes + 40);
+}
+
+// The old record kept its text at byte 46 and its playback in a 32-bit
+// value at 36 whose meaning went by the kind: tempos (1), a program change
+// (2), a controller (3) or a key switch (5). It becomes the playback record
+// of a kind 1 or 2 expression, the text moves behind the fixed record (as
+// far as the record reaches: the reader sizes it first), and the enclosure
+// starts plain with a pen of 16.
+void CExpression::Ops::ConvertOldVersion (CExpression& self, int version, int build)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    auto* bytes = reinterpret_cast<std::uint8_t*> (&self);
+    constexpr int OLD_TEXT = 46;
+    constexpr int OLD_VALUE = 36;
+    const int kind = bytes[32] >> 4;
+    const bool hasText = (bytes[32] & HAS_TEXT) != 0;
+    std::string text;
+    if (hasText)
+    {
+        const int room = std::min (self.m_length - OLD_TEXT, MAX_TEXT_BYTES + 1);
+        const auto* start = reinterpret_cast<const char*> (bytes + OLD_TEXT);
+        text.assign (start, static_cast<std::size_t> (std::find (start, start + room, '\0') - start));
+    }
+    if ((kind == 3 || kind == 5) && ! gReadingMacFile && (version < 849 || (version == 849 && build == 0)))
+        std::reverse (bytes + OLD_VALUE, bytes + OLD_VALUE + 4);
+    // The value's bytes from its most significant one (the file's order
+    // when it was swapped into host order).
+    int b[4] = { bytes[OLD_VALUE + 3], bytes[OLD_VALUE + 2], bytes[OLD_VALUE + 1], bytes[OLD_VALUE] };
+    int startTempo = b[2] * 256 + b[3];
+    int endTempo = b[0] * 256 + b[1];
+    if (version < 1024 || (version == 849 && build != 0))
+    {
+        bytes[34] = 0;
+        if (kind == TEMPO_CHANGE)
+        {
+            startTempo *= 100;
+            endTempo *= 100;
+        }
+        bytes[33] = static_cast<std::uint8_t> ((bytes[33] & ~0x1C) | (bytes[32] & 0x04));
+    }
+    if (gFileVersion == 1024 && kind == 5)
+        ++b[1];
+
+    self.m_playback = TExprPlayback {};
+    self.m_playback.m_ksVelocity = TExprPlayback::DEFAULT_KS_VELOCITY;
+    self.m_startTempo = self.m_endTempo = 12000;
+    bytes[32] &= 0x0F;
+    TExprPlayback& p = self.m_playback;
+    switch (kind)
+    {
+        case TEMPO_CHANGE:
+            self.m_startTempo = static_cast<std::int16_t> (startTempo);
+            self.m_endTempo = static_cast<std::int16_t> (endTempo);
+            self.SetExprKind (TEMPO_CHANGE);
+            break;
+        case 2:   // bank and program
+            p.m_bank = static_cast<std::int8_t> (b[2]);
+            p.m_prgChg = static_cast<std::int8_t> (b[3]);
+            p.m_ctrlNum = static_cast<std::int8_t> (b[0]);
+            p.m_ctrlValue = static_cast<std::int8_t> (b[1]);
+            p.m_ksPitch = static_cast<std::int8_t> (self.m_unisonType + 1);
+            self.SetExprKind (PLAYBACK_EVENT);
+            break;
+        case 3:   // a controller
+            p.m_bank = p.m_prgChg = 0;
+            p.m_ctrlNum = static_cast<std::int8_t> (b[0] + 1);
+            p.m_ctrlValue = static_cast<std::int8_t> (b[1]);
+            self.SetExprKind (PLAYBACK_EVENT);
+            break;
+        case 5:   // a key switch
+            p.m_bank = p.m_prgChg = 0;
+            p.m_ctrlNum = 0;
+            p.m_channelNum = static_cast<std::int8_t> (b[1]);
+            p.m_ksPitch = static_cast<std::int8_t> (self.m_unisonType + 1);
+            self.SetExprKind (PLAYBACK_EVENT);
+            break;
+        default:
+            break;
+    }
+    bytes[32] &= static_cast<std::uint8_t> (~SHOW_ENCLOSURE);
+    std::fill (bytes + OLD_VALUE, bytes + OLD_VALUE + 4, std::uint8_t { 0 });
+    self.m_enclosure = TEnclosure {};
+    self.m_enclosure.enclThickness = TEXT_EXPRESSION_PEN;
+    self.m_unisonType = 0;
+    p.m_ksVelocity = 1;
+    if (hasText)
+    {
+        self.SetText (juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+        self.SetFlag (HAS_TEXT, self.TextRoom() > 0);
+    }
+    self.m_length = static_cast<std::int16_t> (std::min<int> (GetSize (self), self.m_length));
 }
 
 // ---------------------------------------------------------------------------

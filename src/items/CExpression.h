@@ -77,6 +77,8 @@ struct CExpression : CBarItem
     static constexpr int END_HANDLE = 100;
     // The command of the expression dialog ("Edit Expression").
     static constexpr int EDIT_EXPRESSION_COMMAND = 13061;
+    // Files before this version (5.0) stored font sizes that read at 0.7.
+    static constexpr int OLD_FONT_SIZE_VERSION = 1280;
     // Tempos in hundredths of a beat per minute.
     static constexpr int MIN_TEMPO = 1000;
     static constexpr int MAX_TEMPO = 30000;
@@ -158,7 +160,7 @@ struct CExpression : CBarItem
     // three values.
     void ApplyPartAlteration (const CItemAltered* altered);
     // In a part score, records the three offsets in the main score's
-    // alteration item of this expression (gItemLinks.setBarMarker).
+    // alteration of this expression (RecordPartAlteration).
     void StorePartAlteration() const;
 
     struct Ops : CBarItem::Ops
@@ -200,8 +202,12 @@ struct CExpression : CBarItem
         static void BeginDrag (CExpression& self, const TDragStep& press);
         static void MoveTo (CExpression& self, const TDragStep& step);
         static void Drop (CExpression& self, TDropState& drop);
+        static CBarItem* PlaceAt (CExpression& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void SyncFromPart (CExpression& self, const CBarItem& partItem);
         static void ConvertVoiceToChannel (CExpression& self, const CTrack& track);
+        static void ConvertOldFont (CExpression& self, std::span<const TFontStorage> fontTable);
+        static void ConvertOldVersion (CExpression& self, int version, int build);
+        static void SwapMacFields (CExpression& self, int fileVersion, int capacity);
         static void WriteXml (const CExpression& self, juce::XmlElement& element);
         static void ReadXml (CExpression& self, const juce::XmlElement& element);
     };

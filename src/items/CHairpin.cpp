@@ -5,9 +5,12 @@
 #include "items/ItemLinks.h"
 #include "items/ItemXmlReading.h"
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -17,6 +20,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "model/score/TScoreContext.h"
 #include "notation/BeamLayout.h"
 #include "notation/DragState.h"
 #include "prefs/TEngraverSettings.h"
@@ -24,6 +28,7 @@
 #include "render/FontTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -457,9 +462,12 @@ void CHairpin::Ops::DrawBody (CHairpin& self, bool)
 // ---------------------------------------------------------------------------
 // Dispatched operations.
 
-// Hands "Edit Hairpin" to the command router.
-void CHairpin::Ops::EditAction (CHairpin&)
+// Makes the item the current score's current item (which the dialog
+// edits) and hands "Edit Hairpin" to the command router.
+void CHairpin::Ops::EditAction (CHairpin& self)
 {
+    if (gScore != nullptr)
+        gScore->GetContext().m_pItem = &self;
     if (gItemLinks.doCommand != nullptr)
         gItemLinks.doCommand (EDIT_HAIRPIN_COMMAND);
 }
@@ -829,9 +837,9 @@ void CHairpin::Ops::Nudge (CHairpin& self, int dx, int dy)
 }
 
 // A part score hands its offsets to the main score's hairpin. In the main
-// score a moved hairpin is placed where it was dropped (turned over first
-// when its end was dragged past its start) and in another track takes that
-// track's controller; a dragged end keeps its move in the end offset.
+// score a hairpin whose end was dragged past its start is turned over; a
+// moved hairpin is placed where it was dropped (PlaceAt); a dragged end
+// keeps its move in the end offset.
 void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
 {
     if (CTieType::InPartScore())
@@ -842,12 +850,7 @@ void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
         if (g.endX < g.startX)
             self.TurnOver (true);
         if (gHitPart == WHOLE_ITEM_PART || gDragWhole)
-        {
-            const int sourceTrack = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
             CBarItem::Ops::Drop (self, drop);
-            if (drop.m_pItem != nullptr && drop.m_pItem->IsHairpin() && drop.m_track != sourceTrack)
-                drop.m_pItem->UpdatePlayback (drop.m_track);
-        }
         else
             AddToHairpinField (self.m_endHOffset, gSpanEndDrag);
     }
@@ -856,11 +859,172 @@ void CHairpin::Ops::Drop (CHairpin& self, TDropState& drop)
     gSpanEndDrag = 0;
 }
 
+// The distance in view units from the top of the hairpin's box down to its
+// centre line, on the current staff. The end fields are kept: laying out
+// in a measure other than the hairpin's own must not clamp its end.
+int CHairpin::CentreBelowTop()
+{
+    const std::int16_t endBar = m_endBar;
+    const std::int16_t endSlot = m_endSlot;
+    const std::int16_t endHOffset = m_endHOffset;
+    const TGeometry g = GetGeometry();
+    m_endBar = endBar;
+    m_endSlot = endSlot;
+    m_endHOffset = endHOffset;
+    return g.centreY - std::min ({ g.topY, g.centreY, g.bottomY });
+}
+
+// Points given right to left turn the hairpin over and are taken left to
+// right. The bar item's placement puts it at the points; its centre line
+// then stands where the dropped box had it, measured from the target
+// staff's dynamics line, and a hairpin that lands in another track takes
+// that track's controller.
+CBarItem* CHairpin::Ops::PlaceAt (CHairpin& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (end.m_point[0] < start.m_point[0])
+    {
+        self.TurnOver (true);
+        std::swap (start.m_point[0], end.m_point[0]);
+    }
+    const int centreY = std::min (start.m_point[1], end.m_point[1]) + self.CentreBelowTop();
+    const int sourceTrack = CBarItemPlacement (self).HoldingTrack();
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed == nullptr || ! placed->IsHairpin() || placed->m_length < RECORD_LENGTH)
+        return placed;
+    auto& hairpin = static_cast<CHairpin&> (*placed);
+    if (const CStaff* staff = gChainScore != nullptr ? start.GetStaff (*gChainScore) : nullptr)
+    {
+        const int row = hairpin.GetStaff();
+        const int offset = staff->YToOffset (centreY, row) - staff->m_dynamicOffsets[row & 3];
+        hairpin.m_vOffset = static_cast<std::int16_t> (std::clamp (offset, -32768, 32767));
+    }
+    if (start.m_track != sourceTrack)
+        hairpin.UpdatePlayback (start.m_track);
+    return placed;
+}
+
 // The part score's offsets.
 void CHairpin::Ops::SyncFromPart (CHairpin& self, const CBarItem& partItem)
 {
     if (partItem.IsHairpin() && partItem.m_length >= RECORD_LENGTH)
         self.CopyChildOffset (&static_cast<const CHairpin&> (partItem));
+}
+
+// The text font by name through the file's font table; files before
+// 5.0 (1280) had sizes that read at 0.7 of their value.
+void CHairpin::Ops::ConvertOldFont (CHairpin& self, std::span<const TFontStorage> fontTable)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    self.m_font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, self.m_font.m_id));
+    if (gFileVersion < OLD_FONT_SIZE_VERSION)
+        self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
+}
+
+// The old body B (78 bytes from 1024 on, 20 before): the flag byte (kind,
+// text, dash, double, play code, all voices), the controller, the offsets,
+// end bar and slot, seven value bytes and, from 768 on, the font, a
+// 32-byte text of one byte per character and the three dynamics.
+void CHairpin::Ops::ReadMacBody (CHairpin& self, CBinStream& stream, int capacity)
+{
+    const bool current = gFileVersion >= 1024;
+    std::uint8_t b[78] = {};
+    stream.ReadBytes (b, current ? 78 : 20);
+    self.SetStaff (0);
+    if (capacity < RECORD_LENGTH)
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+    const auto word = [&b] (int at) { return static_cast<std::int16_t> (BigEndianUInt16 (&b[at])); };
+    const auto coord = [&word] (int at) { return CBinStream::ScaleOldCoord (word (at)); };
+    const std::uint8_t flags = CBinStream::ReorderBitFields (b[0], { 2, 1, 1, 1, 2, 1 });
+    int playCode = (flags >> 5) & 3;
+    int controller = b[1];
+    if (! current)
+    {
+        static constexpr int NEW_CODES[] = { 1, 0, 1, 1 };
+        static constexpr int CONTROLLERS[] = { 7, 7, 1, 11 };
+        controller = CONTROLLERS[playCode];
+        playCode = NEW_CODES[playCode];
+    }
+    const bool withText = gFileVersion > 768;
+    const int offsets[7] = { coord (2) - (withText ? 400 : 0), coord (4), coord (6), word (8), word (10), coord (12), coord (14) };
+
+    std::memset (reinterpret_cast<std::uint8_t*> (&self) + BAR_ITEM_HEADER_SIZE, 0, RECORD_LENGTH - BAR_ITEM_HEADER_SIZE);
+    self.m_hairpinType = static_cast<std::int16_t> (flags & 3);
+    self.m_useText = static_cast<std::uint8_t> ((flags >> 2) & 1);
+    self.m_hasDash = static_cast<std::uint8_t> ((flags >> 3) & 1);
+    self.m_isBoth = static_cast<std::uint8_t> ((flags >> 4) & 1);
+    self.m_allVoices = static_cast<std::uint8_t> ((flags >> 7) & 1);
+    self.m_playType = static_cast<std::int16_t> (playCode);
+    self.m_controller = static_cast<std::int16_t> (controller);
+    std::int16_t* fields[7] = { &self.m_vOffset, &self.m_topVOffset, &self.m_botVOffset, &self.m_endBar,
+                                &self.m_endSlot, &self.m_startHOffset, &self.m_endHOffset };
+    for (int i = 0; i < 7; ++i)
+        *fields[i] = static_cast<std::int16_t> (offsets[i]);
+    for (int k = 0; k < NUM_VALUES; ++k)
+        self.m_values[k] = b[16 + k];
+    if (withText)
+    {
+        self.m_font = { word (24), word (26), b[28], b[29] };
+        juce::String text;
+        for (int i = 30; i < 62 && b[i] != 0; ++i)
+            text += static_cast<juce::juce_wchar> (b[i]);
+        self.SetText (text);
+        for (int i = 0; i < NUM_DYNAMICS; ++i)
+        {
+            self.m_dynamicType[i] = b[62 + i];
+            self.m_dynamicHOffset[i] = current ? coord (66 + 2 * i) : static_cast<std::int16_t> (0);
+            self.m_dynamicVOffset[i] = current ? coord (72 + 2 * i) : static_cast<std::int16_t> (0);
+        }
+    }
+    self.m_showDashes = 1;
+    self.m_length = RECORD_LENGTH;
+}
+
+// Files before 768: muted, four values in the old steps and the old play
+// codes; before 1024: no text or dynamics, four values spread over seven.
+// The dash switch of the old files gives way to the dashes; a text hairpin
+// without its text gets "cresc." or "decresc.".
+void CHairpin::Ops::ConvertOldVersion (CHairpin& self, int version, int)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    if (version < 768)
+    {
+        self.SetMute (true);
+        static constexpr int OLD_VALUES[] = { 50, 70, 90, 110 };
+        for (int i = 0; i < 4; ++i)
+            self.m_values[i] = static_cast<std::int16_t> (OLD_VALUES[self.m_hairpinType == CRESCENDO ? i : 3 - i]);
+        static constexpr int OLD_CONTROLLERS[] = { 7, 7, 1, 11 };
+        const int old = self.m_playType;
+        self.m_playType = static_cast<std::int16_t> (old == 1 ? PLAY_VELOCITY : PLAY_CONTROLLER);
+        if (old >= 0 && old <= 3)
+            self.m_controller = static_cast<std::int16_t> (OLD_CONTROLLERS[old]);
+    }
+    if (version < 1024)
+    {
+        self.m_text[0] = 0;
+        std::fill (std::begin (self.m_dynamicType), std::end (self.m_dynamicType), static_cast<std::int16_t> (0));
+        std::fill (std::begin (self.m_dynamicHOffset), std::end (self.m_dynamicHOffset), static_cast<std::int16_t> (0));
+        std::fill (std::begin (self.m_dynamicVOffset), std::end (self.m_dynamicVOffset), static_cast<std::int16_t> (0));
+        const int a = self.m_values[0];
+        const int b = self.m_values[1];
+        const int c = self.m_values[2];
+        const int d = self.m_values[3];
+        const int spread[NUM_VALUES] = { a, (a + b + 1) / 2, b, (b + c + 1) / 2, c, (c + d + 1) / 2, d };
+        for (int k = 0; k < NUM_VALUES; ++k)
+            self.m_values[k] = LowSignedByte (spread[k]);
+    }
+    self.m_hasDash = 0;
+    if (self.IsText() && self.m_text[0] == 0 && (self.m_hairpinType == CRESCENDO || self.m_hairpinType == DECRESCENDO))
+    {
+        self.m_font = gFallbackFont;
+        self.m_font.m_size = DEFAULT_FONT_SIZE;
+        self.SetText (self.m_hairpinType == CRESCENDO ? "cresc." : "decresc.");
+    }
+    self.m_repelHOffset = self.m_repelVOffset = 0;
 }
 
 // ---------------------------------------------------------------------------

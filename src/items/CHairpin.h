@@ -35,6 +35,8 @@ struct CHairpin : CBarItem
     static constexpr int END_CORNER_PART = 1;
     // The command of the hairpin dialog ("Edit Hairpin").
     static constexpr int EDIT_HAIRPIN_COMMAND = 0x3309;
+    // Files before this version (5.0) stored font sizes that read at 0.7.
+    static constexpr int OLD_FONT_SIZE_VERSION = 1280;
     // The dynamics drawn at the start, middle and end.
     static constexpr int START_DYNAMIC = 0;
     static constexpr int MIDDLE_DYNAMIC = 1;
@@ -105,6 +107,8 @@ struct CHairpin : CBarItem
     juce::String GetText() const;
     // Copies the five part-score offsets of another hairpin; null clears them.
     void CopyChildOffset (const CHairpin* other);
+    // View units from the top of the box down to the centre line.
+    int CentreBelowTop();
 
     // The geometry on the current staff and measure; an end past the
     // score's last measure is clamped to its slot 1023 and stored so.
@@ -148,7 +152,11 @@ struct CHairpin : CBarItem
         static void MoveTo (CHairpin& self, const TDragStep& step);
         static void Nudge (CHairpin& self, int dx, int dy);
         static void Drop (CHairpin& self, TDropState& drop);
+        static CBarItem* PlaceAt (CHairpin& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void SyncFromPart (CHairpin& self, const CBarItem& partItem);
+        static void ConvertOldFont (CHairpin& self, std::span<const TFontStorage> fontTable);
+        static void ConvertOldVersion (CHairpin& self, int version, int build);
+        static void ReadMacBody (CHairpin& self, CBinStream& stream, int capacity);
         static void WriteXml (const CHairpin& self, juce::XmlElement& element);
         static void ReadXml (CHairpin& self, const juce::XmlElement& element);
     };

@@ -266,7 +266,10 @@ void CHitPoint::Ops::MoveTo (CHitPoint&, const TDragStep&) {}
 // See the header.
 void CHitPoint::Ops::StoreFont (CHitPoint& self, const TFontInfo& font)
 {
-    std::memcpy (&self.m_font, &font, sizeof (TFontInfo));
+    TFontInfo stored;
+    std::memcpy (&stored, &self.m_font, sizeof (TFontInfo));
+    stored.Take (font);
+    std::memcpy (&self.m_font, &stored, sizeof (TFontInfo));
 }
 
 // "font", "Text", "videoPosition" and the enclosure.

@@ -6,6 +6,9 @@
 
 #include "items/CText.h"
 
+class CScore;
+struct TTitleItem;
+
 #pragma pack(push, 1)
 
 struct CPageText : CText
@@ -22,6 +25,17 @@ struct CPageText : CText
     // The offset that moves the text by at least one view unit in steps
     // of delta from the old offset.
     int NudgedOffset (int offset, int delta) const;
+
+    // Appends to the score's page items the page text of a title item (the
+    // title, composer, copyright or instrumentation text of a title page):
+    // shown on the item's page only, centred between the margins and on
+    // itself, its top at the item's height from the paper's top (vOffset
+    // is that height less the top margin, at the page scale, in item
+    // units). One line
+    // keeps one font; several lines (at most MAX_ENTRIES) get one style
+    // and a measured break per line. Answers the appended record; null
+    // when the list refused it.
+    static CBarItem* AddTitleItem (CScore& score, const TTitleItem& item);
 
     struct Ops : CText::Ops
     {

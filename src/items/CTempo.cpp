@@ -15,6 +15,7 @@
 #include "model/score/TTempoMap.h"
 #include "render/FontTable.h"
 
+#include <cstring>
 #include <algorithm>
 
 CTempo* gTempoInEdit = nullptr;
@@ -191,6 +192,19 @@ void CTempo::Ops::Drop (CTempo& self, TDropState& drop)
     CBarItemPlacement (self).DropAt (drop);
 }
 
+// A moved metronome part leaves the mark where it is; the mark keeps its
+// height and takes the bar item's placement.
+CBarItem* CTempo::Ops::PlaceAt (CTempo& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (gHitPart != 0 && gHitPart != WHOLE_ITEM_PART)
+        return nullptr;
+    const std::int16_t height = self.m_vOffset;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed != nullptr)
+        placed->SetVOffset (height);
+    return placed;
+}
+
 // A mark placed past the end of its measure (slot 1024 or more) starts the
 // next measure, at the same x, unless its measure ends the system, is
 // covered by a multi-measure rest, or the next one belongs to such a rest.
@@ -271,6 +285,15 @@ void CTempo::Ops::Repel (CTempo& self, int dx, int dy)
 {
     self.m_repelHOffset = static_cast<std::int16_t> (self.m_repelHOffset + dx);
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
+}
+
+// The text's font (the metronome's is given by the score's font set).
+void CTempo::Ops::StoreFont (CTempo& self, const TFontInfo& font)
+{
+    TFontInfo stored;
+    std::memcpy (&stored, &self.m_font, sizeof (TFontInfo));
+    stored.Take (font);
+    std::memcpy (&self.m_font, &stored, sizeof (TFontInfo));
 }
 
 // The metronome part moves alone when it was grabbed, else the whole mark.

@@ -102,6 +102,7 @@ struct CTempo : CBarItem
         static bool IsTrackItem (const CTempo& self);
         static void Drop (CTempo& self, TDropState& drop);
         static CBarItem* MoveToBar (CTempo& self, const TItemPlace& place);
+        static CBarItem* PlaceAt (CTempo& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void ConvertOldFont (CTempo& self, std::span<const TFontStorage> fontTable);
         static void EditAction (CTempo& self);
         static int GetHOffset (const CTempo& self);
@@ -114,6 +115,8 @@ struct CTempo : CBarItem
         static void ClearRepel (CTempo& self);
         static void Repel (CTempo& self, int dx, int dy);
         static void MoveTo (CTempo& self, const TDragStep& step);
+        // The tempo text's font; a size of 0 keeps the text's size.
+        static void StoreFont (CTempo& self, const TFontInfo& font);
         static void WriteXml (const CTempo& self, juce::XmlElement& element);
         static void ReadXml (CTempo& self, const juce::XmlElement& element);
     };
@@ -127,6 +130,8 @@ extern CTempo* gTempoInEdit;
 static_assert (sizeof (CTempo) == CTempo::RECORD_LENGTH);
 static_assert (std::is_trivially_copyable_v<CTempo>);
 STAVERLY_ASSERT_OFFSET (CTempo, m_displayedValue, TempoField::VALUE)
+STAVERLY_ASSERT_OFFSET (CTempo, m_font, TempoField::FONT)
+STAVERLY_ASSERT_OFFSET (CTempo, m_metroFont, TempoField::METRO_FONT)
 STAVERLY_ASSERT_OFFSET (CTempo, m_metroText, TempoField::METRO_TEXT)
 STAVERLY_ASSERT_OFFSET (CTempo, m_flags2, TempoField::OPTIONS)
 STAVERLY_ASSERT_OFFSET (CTempo, m_valueText, TempoField::VALUE_TEXT)

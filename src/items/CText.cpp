@@ -11,6 +11,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
 #include "notation/DragState.h"
 #include "render/FontTable.h"
 
@@ -280,6 +281,35 @@ CBarItem* CText::Ops::MoveToBar (CText& self, const TItemPlace& place)
     return copy;
 }
 
+// Page texts are never placed into a measure; staff-bound texts take the
+// bar item's placement. A text of the whole system keeps its height; copied
+// (the copy modifier held) onto a track below the system's first shown
+// staff it becomes a staff text of that track.
+CBarItem* CText::Ops::PlaceAt (CText& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (self.IsPageAnchored())
+        return nullptr;
+    if (self.IsStaffBound())
+        return CBarItem::Ops::PlaceAt (self, start, end, drop);
+    CScore* score = gChainScore;
+    if (score == nullptr)
+        return nullptr;
+    TScoreContext probe = start;
+    score->HitTest ({ start.m_point[0], start.m_point[1] }, probe);
+    const CBar* bar = probe.GetBar (*score);
+    const CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    const bool toStaff = gCopyDrag && line != nullptr && probe.m_track > line->GetFirstStaff();
+    const std::int16_t height = self.m_vOffset;
+    if (toStaff)
+        self.m_inConductor = 0;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (toStaff)
+        self.m_inConductor = 1;
+    if (placed != nullptr && ! toStaff)
+        placed->SetVOffset (height);
+    return placed;
+}
+
 // Each font through the file's font table; files before 1280 had larger
 // sizes, line heights and ascents.
 void CText::Ops::ConvertOldFont (CText& self, std::span<const TFontStorage> fontTable)
@@ -366,11 +396,18 @@ void CText::Ops::Repel (CText& self, int dx, int dy)
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
 }
 
-// Single-font texts only; styled texts keep their styles.
+// Single-font texts only; styled texts keep their styles. A size of 0
+// keeps the text's own size.
 void CText::Ops::StoreFont (CText& self, const TFontInfo& font)
 {
     if (TFontInfo* single = self.GetSingleFont())
-        std::memcpy (single, &font, sizeof (TFontInfo));
+    {
+        // The record's font may lie unaligned in it.
+        TFontInfo stored;
+        std::memcpy (&stored, single, sizeof (TFontInfo));
+        stored.Take (font);
+        std::memcpy (single, &stored, sizeof (TFontInfo));
+    }
 }
 
 // Strict overlap with positive width and height on both.

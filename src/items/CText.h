@@ -116,6 +116,7 @@ struct CText : CBarItem
         static bool IsTrackItem (const CText& self);
         static void Drop (CText& self, TDropState& drop);
         static CBarItem* MoveToBar (CText& self, const TItemPlace& place);
+        static CBarItem* PlaceAt (CText& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void ConvertOldFont (CText& self, std::span<const TFontStorage> fontTable);
         static int GetSize (const CText& self);
         static int GetKind (const CText& self);

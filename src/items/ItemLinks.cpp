@@ -3,6 +3,7 @@
 #include "items/CExpression.h"
 #include "items/CHairpin.h"
 #include "items/CHitPoint.h"
+#include "items/CPageText.h"
 #include "items/COttava.h"
 #include "items/CSlur.h"
 #include "items/CTrkBarCollisions.h"
@@ -14,6 +15,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreFonts.h"
 #include "model/score/CScoreTiming.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
@@ -30,8 +32,10 @@ void InstallItemLinks()
 {
     gCollisionLinks.isAutomatic = [] { return gPrefs.m_collisions; };
     gCollisionLinks.avoidCollisions = [] (CTrkBar& trkBar, CBarItem& item) { CTrkBarCollisions (trkBar).AvoidCollisions (item); };
+    gScoreFontLinks.addPageText = [] (CScore& score, const TTitleItem& item) { CPageText::AddTitleItem (score, item); };
     gTimeLineLinks.getHitPointTimes = &CHitPoint::GetHitPointTimes;
     gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
+    gTimeLineLinks.getHitPointBounds = &CHitPoint::GetBoundsAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {

@@ -12,27 +12,11 @@ class CScore;
 struct CBarItem;
 struct TDragStep;
 
-// Where a part score's alteration of an item is kept in the main score: the
-// item's type, its alteration index, and the key (the main score's index of
-// the track, the measure, the item's voice and its alteration id).
-struct TAlterationKey
-{
-    int type = 0;
-    int alterIndex = 0;
-    int track = -1;
-    int bar = 0;
-    int voice = 0;
-    int alterId = 0;
-};
-
 struct TItemLinks
 {
     // Hands a command id to the command router (a slur's 13072 "Edit
     // Playback", a tuplet's 13073 "Edit Tuplet").
     void (*doCommand) (int commandId) = nullptr;
-    // Finds or makes the main score's part-alteration item of a key and
-    // stores count values in it (the measure's bar marker).
-    void (*setBarMarker) (const TAlterationKey& key, const std::int16_t* values, int count) = nullptr;
     // The drag task's reading of its pointer for one step: the score's
     // measure under it, the slot there and the pointer's distance from
     // that slot's x in offset units; false when it lies over no measure.
@@ -42,7 +26,8 @@ struct TItemLinks
     std::function<void (CBarItem& text)> editText;
     // Keeps a move made in a part score as a part alteration of its main
     // score: the part scores find or make the alteration of the item's type
-    // code, index (texts their inConductor flag, tempo marks isReal) and key
+    // code, index (texts their inConductor flag, tempo marks isReal,
+    // expressions their top-staff flag) and key
     // (ItemAlterationKey) and give it the values.
     std::function<void (CScore& partScore, int typeCode, int index, std::uint64_t key, const std::vector<int>& values)>
         storeAlteration;
@@ -62,8 +47,9 @@ void RecordPartAlteration (const CBarItem& item, int index, const std::vector<in
 // Empties the links and installs the track-bar's slur, tuplet and hairpin
 // entries (gMarkedItemServices), its ottava entries (gOttavaLinks), note
 // entry's tuplet entries (gTupletLinks), the time line's hit-point entries
-// (gTimeLineLinks) and the playing-technique entry that answers expressions
-// (gTechniqueLinks).
+// (gTimeLineLinks), the playing-technique entry that answers expressions
+// (gTechniqueLinks) and the maker of a title page's page texts
+// (gScoreFontLinks.addPageText).
 void InstallItemLinks();
 // Empties every link of this folder.
 void ResetItemLinks();

@@ -915,6 +915,12 @@ void CNote::DrawDots (float x, float headWidth)
     }
 }
 
+// The trills that reach on; the note itself stays on its own system.
+void CNote::Ops::DrawContinuation (CNote& self, int x)
+{
+    self.DrawMarkContinuations (x);
+}
+
 // The heads with their accidentals, the stem and flags, the dots and the
 // marks; in the edit-MIDI-data view the raw note's bars.
 // The marks' editor, through the command router.

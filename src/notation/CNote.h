@@ -157,6 +157,8 @@ struct CNote : CRawNote
     {
         static void ArrangeHeads (CNote& self);
         static void Draw (CNote& self);
+        // The waves of its trills on a later system (DrawMarkContinuations).
+        static void DrawContinuation (CNote& self, int x);
         // A double-click on its marks edits them.
         static void EditAction (CNote& self);
         static bool PointInside (CNote& self, juce::Point<int> point);

@@ -749,6 +749,34 @@ void CRawHead::DrawMarks (int x)
     gArtist->PopFont();
 }
 
+// The wave of each trill (codes 0 and 1) whose section reaches past the
+// note's measure, from x on the current system (a later one than the
+// note's) to its end there; the music font as DrawMarks sets it.
+void CRawHead::DrawMarkContinuations (int x)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr || GetNumMarks() == 0)
+        return;
+    float size = 3.0f * staff->GetFontSize (GetStaff());
+    if (m_scalePct != 0)
+        size = static_cast<float> ((static_cast<int> (m_scalePct) * static_cast<int> (size) + 49) / 100);
+    gArtist->PushFont();
+    gArtist->SetMusicFont (size, 0);
+    const int row = GetStaff();
+    for (int i = 0; i < GetNumMarks(); ++i)
+    {
+        TNoteMark* mark = GetMark (i);
+        if (mark == nullptr || mark->IsDeleted() || ! mark->HasMetrics() || mark->m_code >= 2 || ! mark->HasSection()
+            || mark->m_trill.endBar <= 0)
+            continue;
+        const int y = GetMarkPoint (*mark, x).y + static_cast<int> (staff->HundredthsOfSpace (row, mark->m_trill.sectionVOffset));
+        CPoint from { x, y };
+        CPoint to { GetTrillEndX (*mark, x), y };
+        gArtist->DrawGlyphLine (from, to, GLYPH_WAVE);
+    }
+    gArtist->PopFont();
+}
+
 // Draws one mark at its point in the item's colour.
 void CRawHead::DrawMark (int x, TNoteMark& mark, float size)
 {
@@ -894,10 +922,7 @@ int CRawHead::GetTrillEndX (const TNoteMark& mark, int startX) const
         onSystem = ! bars[static_cast<std::size_t> (b)].lastOfSystem;
     int endX;
     if (onSystem)
-    {
-        const auto& bar = bars[static_cast<std::size_t> (endBar)];
-        endX = bar.noteLeft + (std::clamp<int> (mark.m_trill.endSlot, 0, 1024) * bar.width + 511) / 1024;
-    }
+        endX = ChainBarSlotToX (endBar, std::clamp<int> (mark.m_trill.endSlot, 0, 1024));
     else
     {
         endX = (staff != nullptr ? staff->GetRightX() : startX) - wave;

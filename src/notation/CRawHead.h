@@ -103,6 +103,9 @@ struct CRawHead : CBarItem
     void DrawMarks (int x);
     // One mark: symbols in their own font, the others as music glyphs.
     void DrawMark (int x, TNoteMark& mark, float size);
+    // On a later system than the note's: the waves of its trills whose
+    // sections reach there, from x to their end.
+    void DrawMarkContinuations (int x);
     // The rectangle a mark covers.
     juce::Rectangle<int> GetMarkBounds (TNoteMark& mark, int x) const;
     // The first mark whose rectangle, grown by the staff-scaled length 2,

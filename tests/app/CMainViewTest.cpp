@@ -553,3 +553,20 @@ TEST_F (CMainViewTest, PictureWithRulers)
     const auto inRuler = m_view->getLocalPoint (&m_view->GetRuler (true), juce::Point<int> (200, 2));
     EXPECT_EQ (image.getPixelAt (inRuler.x, inRuler.y).getBrightness() > 0.6f, true);
 }
+
+// The track list header is 40 pixels and 22 for each marker row shown: 150
+// with all five; the data viewport starts below it, right of the 280-pixel
+// list.
+TEST_F (CMainViewTest, TrackHeaderHeightByMarkerRows)
+{
+    auto& tracks = m_view->GetTrackViewContainer();
+    tracks.setSize (900, 500);
+
+    for (const auto& [rows, height] : { std::pair { 0, 40 }, std::pair { 1, 62 }, std::pair { 5, 150 } })
+    {
+        tracks.m_markerRows = rows;
+        tracks.resized();
+        EXPECT_EQ (tracks.m_listHeader.getHeight(), height) << rows;
+        EXPECT_EQ (tracks.m_viewport.getBounds(), juce::Rectangle<int> (280, height, 620, 500 - height)) << rows;
+    }
+}

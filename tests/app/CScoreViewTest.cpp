@@ -4,7 +4,10 @@
 
 #include "app/CMainView.h"
 #include "app/ProgramGlobals.h"
+#include "app/CLinearEdge.h"
 #include "commands/OpenScores.h"
+#include "model/score/CStaff.h"
+#include "tasks/core/CSelect.h"
 #include "model/score/CBar.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -208,4 +211,29 @@ TEST_F (CScoreViewTest, PinchLimits)
         View().GestureMagnify (event, c.scale, true);
         EXPECT_EQ (score.m_zoom, c.to) << c.from << " x " << c.scale;
     }
+}
+
+// A double click on the linear edge beside a staff of the strip selects that
+// staff's track; a single click selects nothing.
+TEST_F (CScoreViewTest, LinearEdgeDoubleClickSelectsTheTrack)
+{
+    CScore& score = MakeScore();
+    ScoreFixture::BuildLaidOut (score, 2, 4, 2, 1);
+    gScore = gMainScore = &score;
+    score.SyncEmbeddedPage();
+    score.m_bLinearView = true;
+    CLinearEdge edge;
+    const int y = score.m_line.GetStaff (1)->GetTopLinePageY() + 2;
+    auto click = [&] (int clicks) {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), juce::Point<float> (10.0f, (float) y),
+                                 {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &edge, &edge, juce::Time(), {}, juce::Time(), clicks,
+                                 false);
+    };
+
+    edge.mouseDown (click (1));
+    EXPECT_EQ (CSelect::Of (score).m_firstTrack, CSelect::UNSET_FIRST);
+    edge.mouseDown (click (2));
+    EXPECT_EQ (CSelect::Of (score).m_firstTrack, 1);
+    EXPECT_EQ (CSelect::Of (score).m_lastTrack, 1);
+    score.m_bLinearView = false;
 }

@@ -173,7 +173,8 @@ namespace
                   return ! gItemLinks.storeAlteration && ! gItemLinks.editText && gDragText == nullptr && gDragTextDX == 0
                       && gTempoInEdit == nullptr && gLineWidths[3] == 0
                       && gTimeLineLinks.getHitPointTimes == &CHitPoint::GetHitPointTimes
-                      && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt && gScoreFileLinks.readHitPoints
+                      && gTimeLineLinks.drawHitPoint == &CHitPoint::DrawHitPointAt
+                      && gTimeLineLinks.getHitPointBounds == &CHitPoint::GetBoundsAt && gScoreFileLinks.readHitPoints
                       && gScoreFileLinks.writeHitPoints;
               } },
             { "tuplet links", [] { gTupletLinks = TTupletLinks {}; },

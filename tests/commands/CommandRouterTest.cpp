@@ -14,6 +14,9 @@
 #include "model/score/CScoreTask.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "support/RawItems.h"
 #include "support/RecordingTaskMaker.h"
 #include "support/TaskFixture.h"
 
@@ -238,16 +241,21 @@ TEST_F (CommandRouterTest, IdsHandedOnKeepTheirParameter)
     EXPECT_EQ (gLastCommand, 0x3401);
 }
 
-// The guitar-frame edit opens the editor only for a frame.
+// The guitar-frame edit opens the editor only for a frame, which files
+// its own task.
 TEST_F (CommandRouterTest, GuitarFrameEditNeedsAFrame)
 {
     int opened = 0;
-    gCommandLinks.editChordFrame = [&] (CScore&, CBarItem&) { ++opened; };
+    gCommandLinks.editChordFrame = [&] (CScore&, CBarItem&, juce::Rectangle<int>) { ++opened; };
     TaskFixture::Select (score, 0, 0, 0);
     score.GetContext().m_pItem = TaskFixture::HeadAt (score, 0, 0, 0);
 
     Send (0x3308, -1);
-
     EXPECT_EQ (opened, 0);
+
+    RawItems::TBytes bytes = RawItems::Record (GUITARFRAME_OBJ, 120, 0, 100);
+    score.GetContext().m_pItem = score.GetTrkBar (0, 1)->InsertItem (RawItems::Item (bytes), false);
+    Send (0x3308, -1);
+    EXPECT_EQ (opened, 1);
     EXPECT_TRUE (gRecordedTasks.empty());
 }

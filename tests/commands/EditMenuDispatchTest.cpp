@@ -264,3 +264,30 @@ TEST_F (EditMenuDispatchTest, NoteStepsFollowTheVoice)
     EXPECT_EQ (score.GetContext().m_pItem, TaskFixture::HeadAt (score, 0, 0, 0));
     EXPECT_EQ (score.GetContext().m_measure, 0);
 }
+
+// Above and below step through the heads of a chord, then on to the
+// neighbouring note.
+TEST_F (EditMenuDispatchTest, VerticalStepsGoThroughTheChord)
+{
+    TaskFixture::TNote chordHead { 0, 0, 0, EDIT_Q, 76 };
+    chordHead.chord = true;
+    CScore chordScore;
+    TaskFixture::Build (chordScore, 1, 1, { { 0, 0, 0, EDIT_Q, 72 }, chordHead, { 0, 0, 480, EDIT_Q, 74 } });
+    CBarItem* chord = TaskFixture::HeadAt (chordScore, 0, 0, 0);
+    ASSERT_EQ (chord->GetNumParts(), 2);
+    CSelect::Of (chordScore).AddItem (chord, 0, chordScore.GetTrkBar (0, 0), false);
+    chordScore.GetContext().m_pItem = chord;
+
+    DoNavigationCommand (0x3703);
+    EXPECT_EQ (chordScore.GetContext().m_pItem, chord);
+    EXPECT_FALSE (chord->IsPartSelected (0));
+    EXPECT_TRUE (chord->IsPartSelected (1));
+
+    DoNavigationCommand (0x3703);
+    EXPECT_EQ (chordScore.GetContext().m_pItem, TaskFixture::HeadAt (chordScore, 0, 0, 480));
+
+    DoNavigationCommand (0x3702);
+    EXPECT_EQ (chordScore.GetContext().m_pItem, chord);
+    EXPECT_TRUE (chord->IsPartSelected (1));
+    EXPECT_FALSE (chord->IsPartSelected (0));
+}

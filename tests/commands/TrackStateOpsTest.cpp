@@ -286,3 +286,29 @@ TEST_F (TrackStateOpsTest, TieNotesFilesNothing)
     EXPECT_EQ (score.GetNumUndoTasks(), 0);
     EXPECT_EQ (score.GetCurrentTask(), nullptr);
 }
+
+// The remembered cursor's staff area reaches its page pane, grown around the
+// staff's rectangle; a track past the last is lowered to it; a measure
+// outside the score repaints nothing.
+TEST_F (TrackStateOpsTest, CursorAreaRepaintsTheRememberedStaff)
+{
+    TaskFixture::Build (score, 2, 2, {});
+    std::vector<juce::Rectangle<int>> repainted;
+    gCommandLinks.pagePaneBounds = [] (int) -> std::optional<juce::Rectangle<int>> { return juce::Rectangle<int> (0, 0, 5000, 5000); };
+    gCommandLinks.repaintPagePane = [&] (int, juce::Rectangle<int> area) { repainted.push_back (area); };
+    TScoreContext& context = score.GetContext();
+    context.m_cursorTrack = 7;
+    context.m_cursorBar = 1;
+
+    RepaintCursorArea();
+
+    ASSERT_EQ (repainted.size(), 1u);
+    juce::Rectangle<int> staff;
+    score.GetTrkBar (1, 1)->GetStaffRect (staff, 0);
+    EXPECT_TRUE (repainted[0].contains (staff));
+    EXPECT_GT (repainted[0].getHeight(), staff.getHeight());
+
+    context.m_cursorBar = 2;
+    RepaintCursorArea();
+    EXPECT_EQ (repainted.size(), 1u);
+}

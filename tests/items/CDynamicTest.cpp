@@ -1,11 +1,14 @@
 // Dynamics: the mark table, the playback answers and setters, and the
 // "Dynamic" element.
 
+#include "items/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CDynamic.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
@@ -378,4 +381,177 @@ TEST_F (DynamicDrawingTest, DropKeepsTheBoxSeen)
     juce::Rectangle<int> placed;
     d->GetBounds (placed);
     EXPECT_EQ (placed.getX(), seen.getX());
+}
+
+// Older records: before 768 the old play codes become velocity or a
+// controller (0 and 1 volume, 2 modulation, 3 expression); before 1026
+// (1026 before release 7) a mark after code 12 moves up one, once.
+TEST (DynamicTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int build;
+        int playType;
+        int index;
+        int newPlayType;
+        int ctrl;
+        int newIndex;
+    };
+    const TCase cases[] = {
+        { 700, 0, 0, 3, CDynamic::PLAY_CONTROLLER, 7, 3 },
+        { 700, 0, 1, 3, CDynamic::PLAY_VELOCITY, 7, 3 },
+        { 700, 0, 2, 3, CDynamic::PLAY_CONTROLLER, 1, 3 },
+        { 700, 0, 3, 3, CDynamic::PLAY_CONTROLLER, 11, 3 },
+        { 1000, 0, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 6, 0, 13, CDynamic::PLAY_VELOCITY, 5, 14 },
+        { 1026, 7, 0, 13, CDynamic::PLAY_VELOCITY, 5, 13 },
+        { 1000, 0, 0, 12, CDynamic::PLAY_VELOCITY, 5, 12 },
+    };
+    for (const TCase& c : cases)
+    {
+        TDynamicRecord record;
+        CDynamic& d = record.Item();
+        d.m_playType = static_cast<std::int16_t> (c.playType);
+        d.m_index = static_cast<std::int16_t> (c.index);
+        d.m_ctrl = 5;
+        static_cast<CBarItem&> (d).ConvertOldVersion (c.version, c.build);
+        EXPECT_EQ (d.m_playType, c.newPlayType) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version << " " << c.playType;
+        EXPECT_EQ (d.m_index, c.newIndex) << c.version << " " << c.index;
+    }
+}
+
+// An old body: offsets rescaled (vertical less 400, horizontal plus 75),
+// the flag byte's fields from its top bit down, the value, controller and
+// channel; before 1024 six bytes whose play codes all become velocities.
+TEST (DynamicTest, OldBody)
+{
+    struct TCase
+    {
+        int version;
+        std::vector<std::uint8_t> body;
+        int playType;
+        int ctrl;
+        int channel;
+    };
+    // o = 120, flags: all voices, play code 2, opaque, mark 5; value 90; h = 24
+    const TCase cases[] = {
+        { 1100, { 0, 120, 0xB5, 90, 0, 24, 11, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, 1, 11, 3 },
+        { 1000, { 0, 120, 0xB5, 90, 0, 24 }, 0, 1, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        TDynamicRecord record;
+        CDynamic& d = record.Item();
+        d.m_length = CDynamic::RECORD_LENGTH;
+        gFileVersion = c.version;
+        CBinStream stream (std::make_unique<juce::MemoryInputStream> (c.body.data(), c.body.size(), false));
+        static_cast<CBarItem&> (d).ReadMacBody (stream, CDynamic::RECORD_LENGTH);
+        gFileVersion = 0;
+        EXPECT_EQ (d.m_vOffset, 500 - 400) << c.version;
+        EXPECT_EQ (d.m_hOffset, 100 + 75) << c.version;
+        EXPECT_EQ (d.m_allVoices, 1);
+        EXPECT_EQ (d.m_opaque, 1);
+        EXPECT_EQ (d.m_index, 5);
+        EXPECT_EQ (d.m_value, 90);
+        EXPECT_EQ (d.m_playType, c.playType) << c.version;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version;
+        EXPECT_EQ (d.m_channelNum, c.channel) << c.version;
+        EXPECT_EQ (d.m_length, CDynamic::RECORD_LENGTH);
+        EXPECT_TRUE (stream.IsAtEnd()) << c.version;
+    }
+}
+
+namespace
+{
+    class DynamicPlacementTest : public PlacementFixture::Test
+    {
+    };
+}
+
+// A mark placed from a dropped box stands on that box's left edge and top,
+// in its own track-bar or in another measure or track; a mark that changes
+// track takes that track's volume controller, one that keeps its track its
+// velocity.
+TEST_F (DynamicPlacementTest, PlacedOnTheBoxSeenWithTheTracksController)
+{
+    struct TCase
+    {
+        int track;
+        int bar;
+        int playType;
+        int ctrl;
+    };
+    const TCase cases[] = {
+        { 0, 0, CDynamic::PLAY_VELOCITY, 7 },
+        { 0, 2, CDynamic::PLAY_VELOCITY, 7 },
+        { 1, 1, CDynamic::PLAY_CONTROLLER, 11 },
+    };
+    for (const TCase& c : cases)
+    {
+        SetUp();
+        m_score.GetTrack (1)->SetVolumeControllerNumber (11);
+        // The dynamics lines at the staves' tops: the marks stand on their
+        // own staves.
+        for (int l = 0; l < m_score.GetNumLines(); ++l)
+            for (int t = 0; t < 3; ++t)
+                m_score.GetLine (l)->GetStaff (t)->m_dynamicOffsets[0] = 0;
+        TDynamicRecord record;
+        record.Item().m_index = 6;
+        record.Item().m_value = 90;
+        record.Item().m_ctrl = 7;
+        record.Item().m_slot = 200;
+        record.Item().SetStaff (0);
+        CBarItem& item = Put (record.bytes, 0, 0);
+        juce::Rectangle<int> seen;
+        item.GetBounds (seen);
+        const juce::Point<int> from = OnStaff (0, 0, 200);
+        const juce::Point<int> to = OnStaff (c.track, c.bar, 500);
+        const juce::Rectangle<int> target = seen.translated (to.x - from.x, to.y - from.y - 7);
+
+        CBarItem* placed = PlaceBox (item, target, c.track, c.bar);
+        ASSERT_NE (placed, nullptr) << c.track << " " << c.bar;
+        ASSERT_EQ (Live (c.track, c.bar).size(), 1u) << c.track << " " << c.bar;
+        EXPECT_EQ (Live (c.track, c.bar)[0], placed);
+        m_score.GetTrkBar (c.track, c.bar)->LinkChain();
+        juce::Rectangle<int> now;
+        placed->GetBounds (now);
+        EXPECT_EQ (now.getX(), target.getX()) << c.track << " " << c.bar;
+        EXPECT_EQ (now.getY(), target.getY()) << c.track << " " << c.bar;
+        const auto& d = static_cast<const CDynamic&> (*placed);
+        EXPECT_EQ (d.m_playType, c.playType) << c.track;
+        EXPECT_EQ (d.m_ctrl, c.ctrl) << c.track;
+        TearDown();
+    }
+}
+
+// The staff a dropped mark goes to is the one under the middle of its box,
+// not under its top: a box whose top still lies over the first track's
+// area and whose middle lies over the second's lands in the second.
+TEST_F (DynamicPlacementTest, TheBoxsMiddleChoosesTheStaff)
+{
+    TDynamicRecord record;
+    record.Item().m_index = 3;
+    record.Item().m_slot = 200;
+    record.Item().SetStaff (0);
+    CBarItem& item = Put (record.bytes, 0, 0);
+    juce::Rectangle<int> seen;
+    item.GetBounds (seen);
+    ASSERT_GE (seen.getHeight(), 8);
+    // The first y of the second track's area, at the drop's x.
+    const int x = OnStaff (0, 1, 500).x;
+    int boundary = OnStaff (0, 1, 500).y;
+    for (; boundary < OnStaff (1, 1, 500).y; ++boundary)
+    {
+        TScoreContext probe = At ({ x, boundary });
+        m_score.HitTest ({ x, boundary }, probe);
+        if (probe.m_track == 1)
+            break;
+    }
+    ASSERT_LT (boundary, OnStaff (1, 1, 500).y);
+    const juce::Rectangle<int> target (x, boundary - 2, seen.getWidth(), seen.getHeight());
+    ASSERT_NE (PlaceBox (item, target, 0, 1), nullptr);
+    EXPECT_EQ (Live (1, 1).size(), 1u);
+    EXPECT_TRUE (Live (0, 1).empty());
 }

@@ -2,15 +2,18 @@
 // the technique lookup, drawing (text, line, end caps, enclosure, the
 // non-printing colour), handles, the drag and the "Expression" element.
 
+#include "items/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CExpression.h"
+#include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/items/Utf8Field.h"
@@ -217,13 +220,17 @@ TEST (ExpressionTest, ReadingOddElements)
     EXPECT_EQ (item->m_length, CExpression::RECORD_LENGTH);
 }
 
-TEST (ExpressionTest, EditActionGoesToTheCommandRouter)
+TEST (ExpressionTest, EditActionMakesItCurrentForTheCommandRouter)
 {
     static std::vector<int> commands;
     commands.clear();
     gItemLinks.doCommand = [] (int id) { commands.push_back (id); };
+    CScore score;
+    gScore = &score;
     TExpressionRecord record;
     record.Item().EditAction();
+    EXPECT_EQ (score.GetContext().m_pItem, &record.Item());
+    gScore = nullptr;
     ResetItemLinks();
     EXPECT_EQ (commands, (std::vector<int> { 13061 }));
 }
@@ -305,6 +312,16 @@ TEST_F (ExpressionDrawingTest, TempoChanges)
             entries.emplace_back (entry.clock, entry.value);
         EXPECT_EQ (entries, c.entries) << c.slot << " " << c.endSlot;
     }
+
+    // The quarter-note tempo of an entry is rounded to the nearest
+    // hundredth: 10.01 eighths a minute are 5.005 quarters, stored as 500.
+    e.m_slot = 100;
+    e.m_endSlot = 100;
+    e.m_startTempo = 1001;
+    TTempoMap map;
+    EXPECT_TRUE (e.AddTempoChanges (map, score, 0, 4, false));
+    ASSERT_EQ (map.m_entries.size(), 1u);
+    EXPECT_EQ (map.m_entries[0].quarterTempo, 500);
 }
 
 // The text at its anchor, then the line from half a font size after the
@@ -444,10 +461,16 @@ TEST_F (ExpressionDrawingTest, HitTestAndDrag)
     gCtrlDown = false;
 
     // In a part score the drop keeps the moves and records them.
-    static std::vector<std::pair<TAlterationKey, std::vector<int>>> stored;
-    stored.clear();
-    gItemLinks.setBarMarker = [] (const TAlterationKey& key, const std::int16_t* values, int count) {
-        stored.push_back ({ key, std::vector<int> (values, values + count) });
+    struct TStored
+    {
+        int type;
+        int index;
+        std::uint64_t key;
+        std::vector<int> values;
+    };
+    std::vector<TStored> stored;
+    gItemLinks.storeAlteration = [&stored] (CScore&, int type, int index, std::uint64_t key, const std::vector<int>& values) {
+        stored.push_back ({ type, index, key, values });
     };
     CScore* parent = gChainScore->m_pParent;
     gChainScore->m_pParent = gChainScore;
@@ -458,9 +481,10 @@ TEST_F (ExpressionDrawingTest, HitTestAndDrag)
     EXPECT_EQ (e.m_hOffset, 48);
     EXPECT_EQ (e.m_endHOffset, 96);
     ASSERT_EQ (stored.size(), 1u);
-    EXPECT_EQ (stored[0].first.type, 37);
-    EXPECT_EQ (stored[0].first.track, 0);
-    EXPECT_EQ (stored[0].second, (std::vector<int> { 48, 10, 96 }));
+    EXPECT_EQ (stored[0].type, 37);
+    EXPECT_EQ (stored[0].index, 0);
+    EXPECT_EQ (stored[0].key & 0xFFFF, 0u);   // the main score's first track
+    EXPECT_EQ (stored[0].values, (std::vector<int> { 48, 10, 96 }));
     EXPECT_EQ (gDraggedItem, nullptr);
 }
 
@@ -530,4 +554,137 @@ TEST (ExpressionTest, ScoreTimingAddsTempoExpressions)
     EXPECT_GT (slowing, first);
     EXPECT_EQ (after, 3999);
     ResetProgramGlobals();
+}
+
+// Older records, from the file's bytes through the swap into host order
+// and the conversion: the 32-bit value at 36 becomes the tempos of a tempo
+// change (hundredfold before 1024) or the playback record of a program
+// change or a controller; the flag bytes take the current bit order; the
+// text moves from byte 46 behind the record.
+TEST (ExpressionTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int kind;
+        std::uint8_t value[4];   // bytes 36-39 in the file
+        int newKind;
+        int startTempo;
+        int endTempo;
+        int bank;
+        int program;
+        int ctrlNum;
+        int ctrlValue;
+    };
+    const TCase cases[] = {
+        { 1000, 1, { 0, 60, 0, 120 }, CExpression::TEMPO_CHANGE, 12000, 6000, 0, 0, 0, 0 },
+        { 1100, 1, { 0x17, 0x70, 0x2E, 0xE0 }, CExpression::TEMPO_CHANGE, 12000, 6000, 0, 0, 0, 0 },
+        { 1100, 2, { 4, 5, 1, 41 }, CExpression::PLAYBACK_EVENT, 12000, 12000, 1, 41, 4, 5 },
+        { 1100, 3, { 11, 90, 0, 0 }, CExpression::PLAYBACK_EVENT, 12000, 12000, 0, 0, 12, 90 },
+        { 1100, 4, { 1, 2, 3, 4 }, CExpression::NO_PLAYBACK, 12000, 12000, 0, 0, 0, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, 100, 0, 0);
+        CExpression& e = reinterpret_cast<CExpression&> (RawItems::Item (bytes));
+        // the file's bit order: kind in the low nibble, text flag at bit 4
+        bytes[32] = static_cast<std::uint8_t> (c.kind | 0x10);
+        bytes[20] = 0;
+        bytes[21] = 120;   // hOffset: 500 in current units
+        std::copy (std::begin (c.value), std::end (c.value), bytes.begin() + 36);
+        std::strcpy (reinterpret_cast<char*> (bytes.data()) + 46, "arco");
+        gFileVersion = c.version;
+        static_cast<CBarItem&> (e).SwapMacFields (c.version, 100);
+        static_cast<CBarItem&> (e).ConvertOldVersion (c.version, 0);
+        gFileVersion = 0;
+        EXPECT_EQ (e.m_hOffset, 500);
+        EXPECT_EQ (e.GetExprKind(), c.newKind) << c.kind;
+        EXPECT_EQ (e.m_startTempo, c.startTempo) << c.kind;
+        EXPECT_EQ (e.m_endTempo, c.endTempo) << c.kind;
+        EXPECT_EQ (e.m_playback.m_bank, c.bank) << c.kind;
+        EXPECT_EQ (e.m_playback.m_prgChg, c.program) << c.kind;
+        EXPECT_EQ (e.m_playback.m_ctrlNum, c.ctrlNum) << c.kind;
+        EXPECT_EQ (e.m_playback.m_ctrlValue, c.ctrlValue) << c.kind;
+        EXPECT_EQ (e.GetText(), "arco") << c.kind;
+        EXPECT_EQ (e.m_length, CExpression::LengthForText (4));
+        EXPECT_FALSE (e.HasFlag (CExpression::SHOW_ENCLOSURE));
+        EXPECT_EQ (e.m_enclosure.enclThickness, 16);
+    }
+}
+
+// A part score's alteration replaces the three offsets and keeps the main
+// score's; drawn in the part score, the moved expression takes the
+// part-alteration colour and a dotted line back to the main score's place.
+TEST_F (ExpressionDrawingTest, PartAlteration)
+{
+    TExpressionRecord record ("solo");
+    CExpression& e = record.Item();
+    e.m_hOffset = 10;
+    e.m_vOffset = -200;
+    RawItems::TBytes altered = RawItems::Record (ITEMALTERED_OBJ, ItemAlteredField::VALUES + 32, 0, 0);
+    RawItems::Item (altered).SetRecordInt16 (ItemAlteredField::VALUES, 90);
+    RawItems::Item (altered).SetRecordInt16 (ItemAlteredField::VALUES + 2, -400);
+    RawItems::Item (altered).SetRecordInt16 (ItemAlteredField::VALUES + 4, 30);
+    static_cast<CBarItem&> (e).ApplyAlteredOffsets (reinterpret_cast<const CItemAltered&> (RawItems::Item (altered)));
+    EXPECT_EQ (e.m_hOffset, 90);
+    EXPECT_EQ (e.m_vOffset, -400);
+    EXPECT_EQ (e.m_endHOffset, 30);
+    EXPECT_EQ (e.m_mainHOffset, 10);
+    EXPECT_EQ (e.m_mainVOffset, -200);
+
+    CScore* parent = gChainScore->m_pParent;
+    gChainScore->m_pParent = gChainScore;
+    const auto calls = Draw (e);
+    gChainScore->m_pParent = parent;
+    bool partColour = false;
+    for (const auto& call : calls)
+        partColour = partColour
+                     || (call.m_name == "SetColour" && static_cast<juce::uint32> (call.m_args[0]) == CTieType::PART_OFFSET_COLOUR);
+    EXPECT_TRUE (partColour) << m_artist.Dump();
+    const auto lines = Only (calls, "DrawStyledLine");
+    ASSERT_FALSE (lines.empty());
+    EXPECT_EQ (lines.back().m_args[4], 2);   // dotted
+    EXPECT_EQ (lines.back().m_args[2], e.GetAnchor().x);
+
+    // In the main score the same record draws no connector.
+    EXPECT_TRUE (Only (Draw (e), "DrawStyledLine").empty());
+}
+
+namespace
+{
+    class ExpressionPlacementTest : public PlacementFixture::Test
+    {
+    };
+}
+
+// A dropped expression keeps the height it was dragged to on whichever
+// staff it lands; on another track it plays that track's technique of its
+// name, on its own track its record stays as it was.
+TEST_F (ExpressionPlacementTest, KeepsItsHeightAndTakesTheTracksTechnique)
+{
+    for (const int track : { 1, 2 })
+    {
+        SetUp();
+        CTrack& target = *m_score.GetTrack (1);
+        CTrackNames::SetTechniqueName (target, 3, "pizz.");
+        TPlayback technique {};
+        technique.m_keySwitch[0] = 30;
+        target.SetExpressionEvent (3, technique);
+        TExpressionRecord record ("pizz.");
+        record.Item().m_vOffset = -420;
+        CBarItem& item = Put (RawItems::TBytes (record.bytes.begin(), record.bytes.begin() + record.Item().m_length), 2, 0);
+        juce::Rectangle<int> seen;
+        item.GetBounds (seen);
+        const juce::Point<int> from = OnStaff (2, 0, 100);
+        const juce::Point<int> to = OnStaff (track, 1, 300);
+
+        CBarItem* placed = PlaceBox (item, seen.translated (to.x - from.x, to.y - from.y + 40), track, 1);
+        ASSERT_NE (placed, nullptr) << track;
+        ASSERT_EQ (Live (track, 1).size(), 1u) << track;
+        const auto& e = static_cast<const CExpression&> (*placed);
+        EXPECT_EQ (e.m_vOffset, -420) << track;
+        EXPECT_EQ (e.GetExprKind(), track == 1 ? CExpression::PLAYBACK_EVENT : 0) << track;
+        EXPECT_EQ (e.m_playback.m_ksPitch, track == 1 ? 30 : 0) << track;
+        TearDown();
+    }
 }

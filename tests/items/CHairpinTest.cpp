@@ -2,11 +2,15 @@
 // answers, geometry with the clamped end, drawing, handles, the drag and
 // the "Crescendo" element.
 
+#include "items/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CHairpin.h"
 #include "items/ItemLinks.h"
 #include "model/items/CTrack.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
+#include "render/FontTable.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CScore.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace
@@ -215,13 +220,17 @@ TEST (HairpinTest, ReadingOddElements)
     }
 }
 
-TEST (HairpinTest, EditActionGoesToTheCommandRouter)
+TEST (HairpinTest, EditActionMakesItCurrentForTheCommandRouter)
 {
     static std::vector<int> commands;
     commands.clear();
     gItemLinks.doCommand = [] (int id) { commands.push_back (id); };
+    CScore score;
+    gScore = &score;
     THairpinRecord record;
     record.Item().EditAction();
+    EXPECT_EQ (score.GetContext().m_pItem, &record.Item());
+    gScore = nullptr;
     ResetItemLinks();
     EXPECT_EQ (commands, (std::vector<int> { 0x3309 }));
 }
@@ -443,4 +452,240 @@ TEST_F (HairpinDrawingTest, PlaybackRange)
     EXPECT_EQ (clocks[6], end);
     EXPECT_EQ (clocks[3], end / 2);
     EXPECT_EQ (values[6], 110);
+}
+
+// Older files: the font id through the file's font table (an id it does
+// not name is the fallback font), sizes before 5.0 at 0.7.
+TEST (HairpinTest, OldFonts)
+{
+    TFontStorage entry;
+    entry.m_id = 5;
+    std::strcpy (entry.m_name, "No Such Font Here");
+    const TFontStorage table[] = { entry };
+    const std::pair<int, int> cases[] = { { 1279, 7 }, { 1280, 10 } };
+    for (const auto& [version, size] : cases)
+    {
+        THairpinRecord record;
+        CHairpin& h = record.Item();
+        h.m_font = { 5, 10, 2, 0 };
+        gFileVersion = version;
+        static_cast<CBarItem&> (h).ConvertOldFont (table);
+        gFileVersion = 0;
+        EXPECT_EQ (h.m_font.m_size, size) << version;
+        EXPECT_EQ (h.m_font.m_id, gFallbackFont.m_id) << version;
+        EXPECT_EQ (h.m_font.m_style, 2);
+    }
+}
+
+// Older records: before 768 a muted hairpin with four values in the old
+// steps (reversed for a decrescendo) and the old play codes; before 1024
+// those four spread over seven; a text hairpin without its text gets one.
+TEST (HairpinTest, OldRecords)
+{
+    struct TCase
+    {
+        int version;
+        int type;
+        int playType;
+        TValues values;
+        int newPlayType;
+        int controller;
+        bool muted;
+    };
+    const TCase cases[] = {
+        { 700, CHairpin::DECRESCENDO, 2, {}, CHairpin::PLAY_CONTROLLER, 1, true },
+        { 700, CHairpin::CRESCENDO, 1, {}, CHairpin::PLAY_VELOCITY, 7, true },
+        { 1000, CHairpin::CRESCENDO, 0, { 40, 60, 61, 100, 0, 0, 0 }, CHairpin::PLAY_VELOCITY, 0, false },
+    };
+    for (const TCase& c : cases)
+    {
+        THairpinRecord record;
+        CHairpin& h = record.Item();
+        h.m_hairpinType = static_cast<std::int16_t> (c.type);
+        h.m_playType = static_cast<std::int16_t> (c.playType);
+        h.m_dynamicType[0] = 3;
+        h.m_hasDash = 1;
+        h.m_repelHOffset = 9;
+        if (! c.values.empty())
+            SetValues (h, c.values);
+        static_cast<CBarItem&> (h).ConvertOldVersion (c.version, 0);
+        EXPECT_EQ (h.m_playType, c.newPlayType) << c.version;
+        EXPECT_EQ (h.m_controller, c.controller) << c.version;
+        EXPECT_EQ (h.IsMuted(), c.muted) << c.version;
+        EXPECT_EQ (h.m_dynamicType[0], 0);
+        EXPECT_EQ (h.m_hasDash, 0);
+        EXPECT_EQ (h.m_repelHOffset, 0);
+    }
+    THairpinRecord old;
+    old.Item().m_hairpinType = CHairpin::DECRESCENDO;
+    static_cast<CBarItem&> (old.Item()).ConvertOldVersion (700, 0);
+    EXPECT_EQ (ValuesOf (old.Item()), (TValues { 110, 100, 90, 80, 70, 60, 50 }));
+    THairpinRecord spread;
+    SetValues (spread.Item(), { 40, 60, 61, 100, 0, 0, 0 });
+    static_cast<CBarItem&> (spread.Item()).ConvertOldVersion (1000, 0);
+    EXPECT_EQ (ValuesOf (spread.Item()), (TValues { 40, 50, 60, 61, 61, 81, 100 }));
+
+    for (const auto& [type, text] : { std::pair<int, const char*> { 0, "cresc." }, { 1, "decresc." } })
+    {
+        THairpinRecord textual;
+        textual.Item().m_hairpinType = static_cast<std::int16_t> (type);
+        textual.Item().m_useText = 1;
+        static_cast<CBarItem&> (textual.Item()).ConvertOldVersion (1300, 0);
+        EXPECT_EQ (textual.Item().GetText(), text);
+    }
+}
+
+// An old body of a current binary file: the flag byte's fields from its
+// top bit down, offsets rescaled (the centre less 400), end bar and slot,
+// seven value bytes, the font, a text of one byte per character (cut to
+// whole characters) and the three dynamics; dashes on.
+TEST (HairpinTest, OldBody)
+{
+    std::vector<std::uint8_t> body (78, 0);
+    body[0] = 0x6B;           // decrescendo, text, no dash, double, play code 1, all voices
+    body[1] = 11;
+    body[3] = 120;            // centre: 500 - 400
+    body[5] = 24;             // top: 100
+    body[7] = 48;             // bottom: 200
+    body[9] = 1;              // end bar
+    body[10] = 0x03;          // end slot 1000
+    body[11] = 0xE8;
+    for (int k = 0; k < 7; ++k)
+        body[static_cast<std::size_t> (16 + k)] = static_cast<std::uint8_t> (100 - 5 * k);
+    body[25] = 2;             // font 2 at 10, italic
+    body[27] = 10;
+    body[28] = 2;
+    for (int i = 0; i < 31; ++i)
+        body[static_cast<std::size_t> (30 + i)] = 0xE9;   // "é" × 31: 62 bytes of UTF-8
+    body[62] = 4;
+    body[64] = 7;
+    gFileVersion = 1100;
+    THairpinRecord record;
+    CHairpin& h = record.Item();
+    CBinStream stream (std::make_unique<juce::MemoryInputStream> (body.data(), body.size(), false));
+    static_cast<CBarItem&> (h).ReadMacBody (stream, CHairpin::RECORD_LENGTH);
+    gFileVersion = 0;
+    EXPECT_EQ (h.m_hairpinType, CHairpin::DECRESCENDO);
+    EXPECT_EQ (h.m_useText, 1);
+    EXPECT_EQ (h.m_hasDash, 0);
+    EXPECT_EQ (h.m_isBoth, 1);
+    EXPECT_EQ (h.m_allVoices, 1);
+    EXPECT_EQ (h.m_playType, 1);
+    EXPECT_EQ (h.m_controller, 11);
+    EXPECT_EQ (h.m_vOffset, 100);
+    EXPECT_EQ (h.m_topVOffset, 100);
+    EXPECT_EQ (h.m_botVOffset, 200);
+    EXPECT_EQ (h.m_endBar, 1);
+    EXPECT_EQ (h.m_endSlot, 1000);
+    EXPECT_EQ (ValuesOf (h), (TValues { 100, 95, 90, 85, 80, 75, 70 }));
+    EXPECT_EQ (h.m_font.m_id, 2);
+    EXPECT_EQ (h.m_font.m_size, 10);
+    EXPECT_EQ (h.GetText().length(), 15);
+    EXPECT_EQ (h.m_dynamicType[0], 4);
+    EXPECT_EQ (h.m_dynamicType[2], 7);
+    EXPECT_EQ (h.m_showDashes, 1);
+    EXPECT_TRUE (stream.IsAtEnd());
+}
+
+// The pen is the engraver's hairpin thickness through the staff, 1.75 times
+// as thick under the groove font set.
+TEST_F (HairpinDrawingTest, LineThickness)
+{
+    THairpinRecord record;
+    const double plain = DrawnLines (record.Item())[0].m_args[4];
+    EXPECT_FLOAT_EQ (plain, gCurStaff->PageToViewScaled (16, 0));
+    gRaziroFontSetActive = true;
+    const double groove = DrawnLines (record.Item())[0].m_args[4];
+    gRaziroFontSetActive = false;
+    EXPECT_FLOAT_EQ (groove, gCurStaff->PageToViewScaled (28, 0));
+}
+
+// The outline of a wedge is its apex and open corners; a hairpin with a
+// dynamic is outlined by its box. A rectangle over one line of the wedge
+// meets it, one inside the opening does not.
+TEST_F (HairpinDrawingTest, OutlineAndRectangles)
+{
+    THairpinRecord record;
+    CHairpin& h = record.Item();
+    const CHairpin::TGeometry g = h.GetGeometry();
+    juce::Point<int> corners[4];
+    ASSERT_EQ (h.GetOutline (corners), 3);
+    EXPECT_EQ (corners[0], juce::Point<int> (g.startX, g.centreY));
+    EXPECT_EQ (corners[1], juce::Point<int> (g.endX, g.topY));
+    EXPECT_EQ (corners[2], juce::Point<int> (g.endX, g.bottomY));
+    EXPECT_TRUE (h.OverlapsRect ({ g.endX - 2, g.topY - 2, 4, 4 }));
+    EXPECT_FALSE (h.OverlapsRect ({ g.endX - 6, g.centreY - 1, 3, 2 }));
+    h.m_dynamicType[CHairpin::END_DYNAMIC] = 7;
+    EXPECT_EQ (h.GetOutline (corners), 4);
+    EXPECT_TRUE (h.OverlapsRect ({ g.endX - 6, g.centreY - 1, 3, 2 }));
+}
+
+namespace
+{
+    class HairpinPlacementTest : public PlacementFixture::Test
+    {
+    };
+}
+
+// A hairpin dropped on another track keeps its centre line where the box
+// showed it; its vOffset is then counted from that staff's dynamics line,
+// not its old staff's, and it takes the track's volume controller.
+TEST_F (HairpinPlacementTest, CentreLineFromTheTargetStaffsDynamicsLine)
+{
+    m_score.GetTrack (1)->SetVolumeControllerNumber (11);
+    CLine& line = *m_score.GetLine (0);
+    line.GetStaff (0)->m_dynamicOffsets[0] = 0;
+    line.GetStaff (1)->m_dynamicOffsets[0] = 200;
+    THairpinRecord record;
+    record.Item().SetDefaultValues();
+    record.Item().m_endSlot = 600;
+    record.Item().m_vOffset = 300;
+    record.Item().m_topVOffset = 100;
+    record.Item().m_botVOffset = 100;
+    auto& item = static_cast<CHairpin&> (Put (record.bytes, 0, 0));
+    juce::Rectangle<int> seen;
+    item.GetBounds (seen);
+    const int centreBelowTop = item.GetGeometry().centreY - seen.getY();
+    ASSERT_GT (centreBelowTop, 0);
+    const juce::Point<int> from = OnStaff (0, 0, 100);
+    const juce::Point<int> to = OnStaff (1, 1, 100);
+    const juce::Rectangle<int> target = seen.translated (to.x - from.x, to.y - from.y);
+
+    CBarItem* placed = PlaceBox (item, target, 1, 1);
+    ASSERT_NE (placed, nullptr);
+    ASSERT_EQ (Live (1, 1).size(), 1u);
+    auto& hairpin = static_cast<CHairpin&> (*placed);
+    m_score.GetTrkBar (1, 1)->LinkChain();
+    EXPECT_NEAR (hairpin.GetGeometry().centreY, target.getY() + centreBelowTop, 1);
+    // The same height below its staff, 200 units nearer its line (within
+    // the units of one view unit).
+    const float unit = 100.0f / line.GetStaff (1)->GetFontSize (0);
+    EXPECT_NEAR (hairpin.m_vOffset, 300 + 0 - 200, unit + 1.0f);
+    EXPECT_EQ (hairpin.m_playType, CHairpin::PLAY_CONTROLLER);
+    EXPECT_EQ (hairpin.m_controller, 11);
+}
+
+// Points given right to left turn a crescendo over into a decrescendo with
+// its values and its start and end dynamics exchanged, placed left to right.
+TEST_F (HairpinPlacementTest, PointsRightToLeftTurnItOver)
+{
+    THairpinRecord record;
+    record.Item().SetDefaultValues();
+    record.Item().m_dynamicType[CHairpin::START_DYNAMIC] = 4;
+    record.Item().m_dynamicType[CHairpin::END_DYNAMIC] = 7;
+    CBarItem& item = Put (record.bytes, 0, 1);
+    TScoreContext start = At (OnStaff (0, 1, 800));
+    TScoreContext end = At (OnStaff (0, 1, 200));
+    TDropState drop;
+    drop.m_bar = 1;
+    CBarItem* placed = item.PlaceAt (start, end, drop);
+    ASSERT_NE (placed, nullptr);
+    const auto& hairpin = static_cast<const CHairpin&> (*placed);
+    EXPECT_EQ (hairpin.m_hairpinType, CHairpin::DECRESCENDO);
+    EXPECT_EQ (ValuesOf (hairpin), (TValues { 110, 100, 90, 80, 70, 60, 50 }));
+    EXPECT_EQ (hairpin.m_dynamicType[CHairpin::START_DYNAMIC], 7);
+    EXPECT_EQ (hairpin.m_dynamicType[CHairpin::END_DYNAMIC], 4);
+    EXPECT_EQ (hairpin.m_endBar, 0);
+    EXPECT_LT (hairpin.GetSlot(), 400);
+    EXPECT_GT (hairpin.m_endSlot, 600);
 }

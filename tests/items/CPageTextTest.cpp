@@ -6,13 +6,16 @@
 #include "model/items/HitState.h"
 #include "model/items/TrkBarFixture.h"
 #include "model/score/CPage.h"
+#include "model/score/CScoreFonts.h"
 #include "model/score/TChainView.h"
 #include "render/CArtist.h"
+#include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
 #include "support/RawItems.h"
 #include "support/XmlText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -212,4 +215,96 @@ TEST_F (PageTextDrawingTest, LongPageTextAndDamagedNeighbour)
     ASSERT_EQ (lengths.size(), 1u);
     EXPECT_EQ (lengths[0], 5000 + 2 + 86);
     EXPECT_EQ (secondWritten, firstWritten);
+}
+
+// A title page's blocks become page texts of that page through the
+// installed maker: each in the page font at its size, centred, its top at
+// its height down the paper; the instrumentation's track names one line
+// each, every line as high as the font's size.
+TEST_F (PageTextTest, TitleBlocksBecomePageTexts)
+{
+    const CFontTestSetup fonts;
+    Build (2, 8, 2, 2);
+    gChainScore = &m_score;
+    m_score.m_paper.topMargin = 720;
+    m_score.m_titles[2].m_fonts[0].m_size = 14;
+    m_score.m_titles[3].m_fonts[0].m_size = 10;
+    m_score.FillChainView (m_score.GetPage (1));
+    std::strcpy (m_score.m_titles[0].m_lines[0], "Night Music");
+    m_score.AddTitleItems (1, false);
+    ASSERT_EQ (m_score.GetNumPageItems(), 3);
+    const TFontInfo pageFont = m_score.GetActiveFont (14);
+    const double paper = m_score.GetPaperHeight (false);
+    const struct { const char* text; int size; double at; } expected[] = {
+        { "Composer", 28, 0.1 },
+        { "Night Music", 36, 0.3 },
+        { "Copyright", 15, 0.85 },
+    };
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_EQ (m_score.GetPageItem (i)->GetType(), PAGETEXT_OBJ) << i;
+        const auto& page = static_cast<const CPageText&> (*m_score.GetPageItem (i));
+        EXPECT_EQ (page.GetText(), expected[i].text);
+        EXPECT_EQ (page.m_textKind, CText::PAGE_TEXT);
+        EXPECT_EQ (page.m_pageNumber, 1);
+        EXPECT_FALSE (page.IsOnPage (0));
+        EXPECT_TRUE (page.IsOnPage (1));
+        EXPECT_EQ (page.m_pageAlign, 1);
+        EXPECT_EQ (page.m_align, 1);
+        ASSERT_NE (page.GetSingleFont(), nullptr) << i;
+        EXPECT_EQ (page.GetSingleFont()->m_id, pageFont.m_id);
+        EXPECT_EQ (page.GetSingleFont()->m_size, expected[i].size) << i;
+        EXPECT_EQ (page.m_length, page.GetSize());
+        EXPECT_GT (page.m_boxWidth, 0);
+
+        // Drawn on its page, the text's top stands at its height down the
+        // paper (score units, 16 to an item unit; within rounding) and its
+        // box is centred.
+        gCurPage = m_score.GetPage (1);
+        const juce::Point<int> origin = CTextLayout (const_cast<CPageText&> (page)).GetTextOrigin();
+        const int height = static_cast<int> (paper * expected[i].at);
+        EXPECT_NEAR (origin.y, page.ScaleLength (static_cast<float> (height) / 16.0f), 2.0) << i;
+        const int left = m_score.GetLeftMargin();
+        const int centre = left + (m_score.GetPageWidth() - left - m_score.GetRightMargin()) / 2;
+        EXPECT_NEAR (origin.x + page.ScaleSixteenths (page.m_boxWidth) / 2, centre, 1) << i;
+    }
+
+    m_score.AddTitleItems (0, true);
+    ASSERT_EQ (m_score.GetNumPageItems(), 5);
+    const auto& names = static_cast<CPageText&> (*m_score.GetPageItem (4));
+    EXPECT_EQ (names.m_pageNumber, 0);
+    EXPECT_EQ (names.GetSingleFont(), nullptr);
+    ASSERT_EQ (names.GetNumStyles(), 1);
+    EXPECT_EQ (names.GetStyle (0)->font.m_size, pageFont.m_size * 2);
+    ASSERT_EQ (names.GetNumBreaks(), 2);
+    const juce::String first = names.GetText().upToFirstOccurrenceOf ("\n", false, false);
+    EXPECT_EQ (names.GetBreak (0)->position, 0);
+    EXPECT_EQ (names.GetBreak (1)->position, first.length() + 1);
+    EXPECT_EQ (names.GetBreak (0)->height, pageFont.m_size * 2);
+    EXPECT_EQ (names.m_boxHeight, 2 * pageFont.m_size * 2 * 16);
+    EXPECT_EQ (names.m_boxWidth, std::max (names.GetBreak (0)->width, names.GetBreak (1)->width));
+    EXPECT_EQ (names.m_length, names.StyledLength (1, 2));
+}
+
+// A title item longer than a text holds keeps its first MAX_ENTRIES lines
+// of whole characters, a carriage return counting as a line break; the
+// record's length is the one its style block gives.
+TEST_F (PageTextTest, LongTitleItemIsBounded)
+{
+    const CFontTestSetup fonts;
+    Build (1, 1, 1, 1);
+    TTitleItem item;
+    item.page = 0;
+    item.font = TFontInfo { 1, 12, 0, 0 };
+    juce::StringArray lines;
+    for (int i = 0; i < 300; ++i)
+        lines.add ("Track " + juce::String (i));
+    item.text = lines.joinIntoString ("\r");
+    CBarItem* made = CPageText::AddTitleItem (m_score, item);
+    ASSERT_NE (made, nullptr);
+    const auto& page = static_cast<const CPageText&> (*made);
+    ASSERT_EQ (page.GetNumBreaks(), CText::MAX_ENTRIES);
+    EXPECT_EQ (page.m_length, page.StyledLength (1, CText::MAX_ENTRIES));
+    EXPECT_TRUE (page.GetText().endsWith ("\nTrack 255"));
+    EXPECT_EQ (page.GetBreak (255)->position, page.GetText().lastIndexOf ("\n") + 1);
 }

@@ -273,6 +273,22 @@ TEST_F (TextTest, LinkOffsets)
     EXPECT_EQ (record.text.m_vOffset, 13);
 }
 
+// A font given with size 0 (a change of the score's font set) changes the
+// single font's face and style but keeps its size; a styled text keeps its
+// styles.
+TEST_F (TextTest, StoredFontOfSizeZeroKeepsTheSize)
+{
+    TTextRecord single ("Allegro", 0);
+    single.text.StoreFont (TFontInfo { 7, 0, 2, 0 });
+    const TFontInfo* font = single.text.GetSingleFont();
+    ASSERT_NE (font, nullptr);
+    EXPECT_EQ (font->m_id, 7);
+    EXPECT_EQ (font->m_style, 2);
+    EXPECT_EQ (font->m_size, 14);
+    single.text.StoreFont (TFontInfo { 7, 20, 0, 0 });
+    EXPECT_EQ (single.text.GetSingleFont()->m_size, 20);
+}
+
 // After an older binary file each font takes this machine's id of the name
 // the file's font table gives it ("Times" is "Times New Roman"; an id the
 // table lacks gives the fallback font); files before 1280 shrink sizes to

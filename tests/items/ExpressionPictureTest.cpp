@@ -45,7 +45,8 @@ TEST (ExpressionPictureTest, LinesCapsAndEnclosure)
     {
         const TSample& sample = samples[bar];
         const int bytes = static_cast<int> (std::strlen (sample.text));
-        RawItems::TBytes record = RawItems::Record (EXPRESSION_OBJ, CExpression::LengthForText (bytes), 0, 60);
+        // Clear of the tempo mark at the score's start.
+        RawItems::TBytes record = RawItems::Record (EXPRESSION_OBJ, CExpression::LengthForText (bytes), 0, 320);
         CExpression& e = reinterpret_cast<CExpression&> (RawItems::Item (record));
         e.SetFlag (CExpression::HAS_TEXT, true);
         e.SetText (sample.text);

@@ -288,3 +288,23 @@ TEST_F (TempoDrawingTest, NewScoreOpensWithItsTempoMark)
     EXPECT_EQ (m_score.m_tempoMap.m_entries[0].quarterTempo, 13500);
     gScore = nullptr;
 }
+
+// A whole mark dropped takes the bar item's placement from its corners and
+// keeps its height above the staff.
+TEST_F (TempoDrawingTest, DroppedMarkKeepsItsHeight)
+{
+    m_score.RelinkAll (false);
+    CTempo mark = Mark (12000, 3, "Vivace");
+    mark.m_vOffset = -520;
+    ASSERT_NE (m_score.GetBar (0)->AddBarItem (mark), nullptr);
+    LinkBar (0);
+    CBarItem* placed = TemposOf (0).at (0);
+    gHitPart = WHOLE_ITEM_PART;
+    TDropState drop;
+    drop.m_pending = true;
+    placed->Drop (drop);
+    ASSERT_NE (drop.m_pItem, nullptr);
+    ASSERT_EQ (drop.m_pItem->m_type, TEMPO_OBJ);
+    EXPECT_EQ (static_cast<const CTempo&> (*drop.m_pItem).m_vOffset, -520);
+    EXPECT_EQ (TemposOf (0).size(), 1u);
+}

@@ -226,6 +226,50 @@ TEST (TextPictureTest, PageTexts)
     ResetProgramGlobals();
 }
 
+// A title page made from the score's title blocks: the composer a tenth
+// down the paper, the title ("Night Music") at three tenths and the
+// copyright near the foot, each centred between the margins; the same
+// score's instrumentation (the heading and its three track names, one a
+// line, each line centred) is drawn over the lower half beside them.
+TEST (TextPictureTest, TitlePage)
+{
+    ResetProgramGlobals();
+    CFontTestSetup fonts;
+    CScore score;
+    score.BuildStructure (3, 2, 0);
+    gScore = &score;
+    NewScoreChoices choices;
+    choices.keepTemplate = true;
+    BuildNewScore (choices);
+    score.m_zoom = 75;
+    std::strcpy (score.m_titles[0].m_lines[0], "Night Music");
+    std::strcpy (score.m_titles[2].m_lines[0], "A. Composer");
+    score.AddTitleItems (0, false);
+    score.AddTitleItems (1, true);
+    ASSERT_EQ (score.GetNumPageItems(), 5);
+    score.RelinkAll (false);
+    CPage& page = *score.GetPage (0);
+    score.FillChainView (&page);
+    const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] {
+        gChainScore = &score;
+        gCurPage = &page;
+        for (int i = 0; i < score.GetNumPageItems(); ++i)
+        {
+            CPageText& text = static_cast<CPageText&> (*score.GetPageItem (i));
+            // The instrumentation page's texts shown on this page, lower down.
+            if (text.m_pageNumber == 1)
+            {
+                text.m_pageNumber = 0;
+                text.m_vOffset = static_cast<std::int16_t> (text.m_vOffset + 450);
+            }
+            text.Draw();
+        }
+    });
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, "titlepage.png"));
+    gScore = nullptr;
+    ResetProgramGlobals();
+}
+
 // Measure 1: "Allegro" with a quarter = 120. Measure 2: a dotted quarter
 // = 60.50. Measure 3: half = quarter in parentheses. Measure 4: "Swing"
 // with the swing figure.

@@ -3,9 +3,9 @@
 // Entering notes and rests as clicks of the note tool do, for the builders
 // of test scores and the large-score benchmark.
 
-class CBarItem;
+struct CBarItem;
 class CScore;
-class CTrkBar;
+struct CTrkBar;
 
 namespace NoteToolEntry
 {

@@ -425,6 +425,8 @@ void CBarItem::Ops::SetSlotRaw (CBarItem& self, int slot) { self.m_slot = static
 CBarItem* CBarItem::Ops::MoveToBar (CBarItem& self, const TItemPlace& place) { return CBarItemPlacement (self).MoveToBar (place); }
 // Placed at the drop's measure, track, staff and clock.
 void CBarItem::Ops::Drop (CBarItem& self, TDropState& drop) { CBarItemPlacement (self).DropAt (drop); }
+// Nothing of an item reaches a later system but through its own drawing.
+void CBarItem::Ops::DrawContinuation (CBarItem&, int) {}
 // Placed by the bar item's rules.
 CBarItem* CBarItem::Ops::PlaceAt (CBarItem& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
 {

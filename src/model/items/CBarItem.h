@@ -26,6 +26,7 @@ struct TDropState;
     X (void, IBarItem, (int voice, int clock, int slot), (voice, clock, slot), ) /* new item in place */ \
     X (void, LinkStaff, (), (), )                                                           \
     X (void, DrawBody, (bool continuation), (continuation), )                               \
+    X (void, DrawContinuation, (int x), (x), )         /* a note's marks reaching a later system, from x */ \
     X (void, DrawParens, (int leftX, int rightX, int y, float size, bool large), (leftX, rightX, y, size, large), ) \
     X (void, Delete, (), (), )                                                              \
     X (void, MarkDeleted, (), (), )                                                         \

@@ -289,6 +289,8 @@ CBarItem* CBarItemPlacement::PlaceAt (TScoreContext& start, TScoreContext& end, 
     if (tempoMap)
     {
         score->RecalcBars();
+        if (CScoreTask* task = score->GetCurrentTask())
+            task->SetTempoChanged();
         if (CTrkBar* trkBar = start.GetTrkBar (*score))
             trkBar->LinkChain();
     }
@@ -343,6 +345,20 @@ void CBarItemPlacement::PlaceEndStaff (CBarItem& placed, const TScoreContext& st
     placed.SetEndStaff (s - start.m_track);
     if (const CStaff* staff = line->GetStaff (s))
         placed.SetEndVOffset (staff->YToOffset (endPoint.y, std::max (0, placed.GetEndStaff())));
+}
+
+// See the header. Every track-bar of every measure is looked at: the
+// item may stand in any of them, and a drop is rare enough for that.
+int CBarItemPlacement::HoldingTrack() const
+{
+    CScore* score = gChainScore;
+    if (score == nullptr)
+        return -1;
+    for (int t = 0; t < score->GetNumTracks(); ++t)
+        for (int b = 0; b < score->GetNumBars(); ++b)
+            if (CTrkBar* trkBar = score->GetTrkBar (t, b); trkBar != nullptr && Holds (*trkBar))
+                return t;
+    return m_item.IsTrackItem() ? -1 : 0;
 }
 
 // Whether the item's record lies in the track-bar's buffer.

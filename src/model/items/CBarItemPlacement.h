@@ -83,6 +83,11 @@ public:
     // was refused, the item then unchanged in place. The start's voice is
     // kept; the placed item's track-bar is left current.
     CBarItem* PlaceAt (TScoreContext& start, TScoreContext& end, const TDropState& drop);
+    // The track whose track-bar holds the item's record in the chain score;
+    // 0 for a bar-wide item of a measure's list (those belong to the first
+    // track), -1 for a track item the score holds nowhere. A placement
+    // asks it before the item moves, to learn whether it changes track.
+    int HoldingTrack() const;
     // The item of the main score that this item of a part score stands for
     // (same track by its unique id, same measure, type, staff, voice and
     // alteration), brought up to date from this one; null when there is none.

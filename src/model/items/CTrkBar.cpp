@@ -1287,7 +1287,10 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
 {
     static std::vector<std::uint8_t> scratch;
     scratch.assign (CTrkBar::XML_SCRATCH_SIZE, 0);
-    const int code = CXmlAttr::GetInt (child, "status", 0);
+    // The header's, the kind's and the item's own readers all look at the
+    // element's attributes, noted once for them.
+    const CXmlAttr::CSharedAttributes attributes (child);
+    const int code = CXmlAttr::CAttributes (child).GetInt ("status", 0);
     if (code < 0 || code > 255 || code == ItemTypeCode (EOB_OBJ)
         || GetItemTypeInfo (static_cast<TItemType> (code)).family != TItemFamily::BAR_ITEM)
         return nullptr;

@@ -98,22 +98,29 @@ const juce::String* CXmlAttr::Find (const juce::XmlElement& element, const char*
 
 namespace
 {
-    // The first bytes of a name (up to four) as one number, which tells
-    // most names apart without comparing their texts.
-    std::uint32_t NamePrefix (const char* name)
+    // A hash of a whole name (FNV-1a), which tells nearly every two names
+    // apart without comparing their texts.
+    std::uint32_t NameHash (const char* name)
     {
-        std::uint32_t prefix = 0;
-        for (int i = 0; i < 4 && name[i] != 0; ++i)
-            prefix |= static_cast<std::uint32_t> (static_cast<unsigned char> (name[i])) << (8 * i);
-        return prefix;
+        std::uint32_t hash = 2166136261u;
+        for (const char* c = name; *c != 0; ++c)
+            hash = (hash ^ static_cast<unsigned char> (*c)) * 16777619u;
+        return hash;
     }
 }
 
 // Walks the attributes by index, which for the few of an element costs less
 // than one search by name among them; the walk ends at the first index past
-// the last, whose name is empty.
+// the last, whose name is empty. Each attribute takes the first free slot
+// from its hash's on.
 CXmlAttr::CAttributes::CAttributes (const juce::XmlElement& element) : m_element (element)
 {
+    if (const CAttributes* shared = CSharedAttributes::Of (element))
+    {
+        CopyFrom (*shared);
+        return;
+    }
+    std::memset (m_slots, -1, sizeof (m_slots));
     for (int i = 0; i <= MAX_INDEXED; ++i)
     {
         const juce::String& name = element.getAttributeName (i);
@@ -125,26 +132,61 @@ CXmlAttr::CAttributes::CAttributes (const juce::XmlElement& element) : m_element
         if (i == MAX_INDEXED)
             return;
         m_names[i] = name.getCharPointer().getAddress();
-        m_prefixes[i] = NamePrefix (m_names[i]);
+        m_hashes[i] = NameHash (m_names[i]);
         m_values[i] = &element.getAttributeValue (i);
+        std::uint32_t slot = m_hashes[i] % SLOTS;
+        while (m_slots[slot] >= 0)
+            slot = (slot + 1) % SLOTS;
+        m_slots[slot] = static_cast<std::int8_t> (i);
     }
 }
 
-// From the attribute after the last one found, round to it.
+// Only the attributes there are, and the slots.
+void CXmlAttr::CAttributes::CopyFrom (const CAttributes& other)
+{
+    m_count = other.m_count;
+    const int count = std::max (0, m_count);
+    std::copy_n (other.m_names, count, m_names);
+    std::copy_n (other.m_hashes, count, m_hashes);
+    std::copy_n (other.m_values, count, m_values);
+    std::memcpy (m_slots, other.m_slots, sizeof (m_slots));
+}
+
+namespace
+{
+    // The innermost shared index of this thread.
+    thread_local const CXmlAttr::CSharedAttributes* tSharedAttributes = nullptr;
+}
+
+// The element indexed, and the scope made the innermost.
+CXmlAttr::CSharedAttributes::CSharedAttributes (const juce::XmlElement& element)
+    : m_index (element), m_outer (tSharedAttributes)
+{
+    tSharedAttributes = this;
+}
+
+// The scope it was made in is the innermost again.
+CXmlAttr::CSharedAttributes::~CSharedAttributes() { tSharedAttributes = m_outer; }
+
+// Only the innermost scope counts: an outer one's element is not searched for.
+const CXmlAttr::CAttributes* CXmlAttr::CSharedAttributes::Of (const juce::XmlElement& element)
+{
+    const CSharedAttributes* scope = tSharedAttributes;
+    return scope != nullptr && &scope->m_index.m_element == &element ? &scope->m_index : nullptr;
+}
+
+// From the name's slot on to the first free one; at most half the slots are
+// taken, so a search mostly looks at one or two.
 const juce::String* CXmlAttr::CAttributes::Find (const char* name)
 {
     if (m_count < 0)
         return CXmlAttr::Find (m_element, name);
-    const std::uint32_t prefix = NamePrefix (name);
-    for (int k = 0, i = m_next; k < m_count; ++k, ++i)
+    const std::uint32_t hash = NameHash (name);
+    for (std::uint32_t slot = hash % SLOTS; m_slots[slot] >= 0; slot = (slot + 1) % SLOTS)
     {
-        if (i == m_count)
-            i = 0;
-        if (m_prefixes[i] == prefix && std::strcmp (m_names[i], name) == 0)
-        {
-            m_next = i + 1;
+        const int i = m_slots[slot];
+        if (m_hashes[i] == hash && std::strcmp (m_names[i], name) == 0)
             return m_values[i];
-        }
     }
     return nullptr;
 }
@@ -284,7 +326,7 @@ void CXmlAttr::SetFlagIfOn (juce::XmlElement& element, const char* name, bool on
 
 // Finds a child by name without regard to case (the framework's own lookup
 // asserts on a case mismatch).
-const juce::XmlElement* CXmlAttr::FindChild (const juce::XmlElement& element, const juce::String& name)
+const juce::XmlElement* CXmlAttr::FindChild (const juce::XmlElement& element, juce::StringRef name)
 {
     for (auto* child : element.getChildIterator())
         if (HasName (*child, name))
@@ -293,7 +335,7 @@ const juce::XmlElement* CXmlAttr::FindChild (const juce::XmlElement& element, co
 }
 
 // Compares an element's name without regard to case.
-bool CXmlAttr::HasName (const juce::XmlElement& element, const juce::String& name)
+bool CXmlAttr::HasName (const juce::XmlElement& element, juce::StringRef name)
 {
     return element.getTagName().equalsIgnoreCase (name);
 }

@@ -96,13 +96,14 @@ public:
     // Writes a flag attribute as 1 only when the flag is on.
     static void SetFlagIfOn (juce::XmlElement& element, const char* name, bool on);
 
+    class CSharedAttributes;
+
     // The attributes of one element, noted once for the many look-ups of a
-    // reader: each is found without comparing texts of the framework's
-    // strings. The attributes mostly come in the order the reader asks for
-    // them, so a search starts after the one found last, and a missing one
-    // costs a byte compared per attribute, mostly. An element with more
-    // attributes than the index holds is searched as it is. The element
-    // must not change while the index is used.
+    // reader: each is found by a hash of its name in a small table, without
+    // comparing texts of the framework's strings, and a missing one mostly
+    // without comparing any text. An element with more attributes than the
+    // index holds is searched as it is. The element must not change while
+    // the index is used.
     class CAttributes
     {
     public:
@@ -118,14 +119,43 @@ public:
         bool Has (const char* name) { return Find (name) != nullptr; }
 
     private:
+        friend class CXmlAttr::CSharedAttributes;
         static constexpr int MAX_INDEXED = 32;
 
+        // The index copied from one made before for the same element.
+        void CopyFrom (const CAttributes& other);
+
         const juce::XmlElement& m_element;
+        // Twice as many slots as attributes indexed keep the searches short.
+        static constexpr std::uint32_t SLOTS = 2 * MAX_INDEXED;
+
         int m_count = -1;       // attributes indexed, -1 when not indexed
-        int m_next = 0;         // where the next search starts
         const char* m_names[MAX_INDEXED];
-        std::uint32_t m_prefixes[MAX_INDEXED];  // each name's first bytes
+        std::uint32_t m_hashes[MAX_INDEXED];    // each name's hash
+        std::int8_t m_slots[SLOTS];             // an attribute's index, -1 free
         const juce::String* m_values[MAX_INDEXED];
+    };
+
+    // While it lasts, every index made of the element (CAttributes, and so
+    // every field reader) is copied from one made once: a record's header,
+    // its kind's fields and its own fields are read by readers of their own
+    // from the same element. The element must not change meanwhile. Scopes
+    // nest, each for its own element.
+    class CSharedAttributes
+    {
+    public:
+        explicit CSharedAttributes (const juce::XmlElement& element);
+        ~CSharedAttributes();
+
+        CSharedAttributes (const CSharedAttributes&) = delete;
+        CSharedAttributes& operator= (const CSharedAttributes&) = delete;
+
+        // The index of the innermost scope when it is of the element, or null.
+        static const CAttributes* Of (const juce::XmlElement& element);
+
+    private:
+        CAttributes m_index;
+        const CSharedAttributes* m_outer;
     };
 
     // An attribute and the record field it stands for, for the tables of
@@ -438,8 +468,8 @@ public:
     };
 
     // The first child whose name matches without regard to case; null when none.
-    static const juce::XmlElement* FindChild (const juce::XmlElement& element, const juce::String& name);
+    static const juce::XmlElement* FindChild (const juce::XmlElement& element, juce::StringRef name);
 
     // Whether an element's name matches without regard to case.
-    static bool HasName (const juce::XmlElement& element, const juce::String& name);
+    static bool HasName (const juce::XmlElement& element, juce::StringRef name);
 };

@@ -225,6 +225,8 @@ namespace TempoField
     constexpr int VALUE = 24;            // uint16: tempo, hundredths of a beat per minute
     constexpr int H_OFFSET = 26;         // int16
     constexpr int V_OFFSET = 28;         // int16
+    constexpr int FONT = 30;             // TFontInfo of the tempo text
+    constexpr int METRO_FONT = 40;       // TFontInfo of "=", the number and parentheses
     constexpr int METRO_TEXT = 46;       // zero-terminated UTF-8
     constexpr int OPTIONS = 77;          // bit 0 bar-wide
     constexpr int VALUE_TEXT = 78;       // zero-terminated UTF-8

@@ -15,6 +15,7 @@
 #include "model/score/CStaffMeter.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/TChainView.h"
+#include "notation/CKeySig.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
@@ -561,12 +562,20 @@ void CBarDrawing::DrawSpanningItem (CBarItem& item, int n)
     const bool isNote = item.GetType() == TItemType::NOTE_OBJ;
     CBar* const previousBar = gCurBar;
     m_bar.LinkChain();
-    CBarItemDrawing (item).ForEachSystem ([&item, n, isNote] {
+    CBarItemDrawing (item).ForEachSystem ([this, &item, n, isNote] {
         if (gContinuation == 0 || gCurLine == nullptr || gCurLine->m_number != n)
             return false;
-        // A note's attachments reach on through their own drawing, which
-        // is the note class's; the note itself stays on its system.
-        if (! isNote)
+        // A note stays on its system; what reaches on are its trills, from
+        // one music-font size left of its measure's (now moved) left edge,
+        // but not before the system's first measure: the moved measure lies
+        // left of the system, where nothing of it is drawn.
+        if (isNote)
+        {
+            const int x = m_bar.GetLeft() - static_cast<int> (gCurStaff != nullptr ? gCurStaff->GetFontSize (0) : 0.0f);
+            const CBar* opening = m_bar.GetScore()->GetBar (gCurLine->m_firstBar);
+            item.DrawContinuation (opening != nullptr ? std::max (x, opening->GetLeft()) : x);
+        }
+        else
             item.Draw();
         return true;
     });
@@ -729,7 +738,9 @@ void CBarDrawing::DrawWarnings()
                     staff.DrawKeySig (static_cast<int> (c), static_cast<int> (c), static_cast<std::int8_t> (bytes[KeySigField::VALUE]),
                                       static_cast<std::int8_t> (bytes[KeySigField::PREV_KEY]), bytes[KeySigField::CLEF], cancel,
                                       opensSystem ? 2 : 0, ! opensSystem, row, -1);
-            widest = std::max<int> (widest, bytes[KeySigField::NUM_SPACES]);
+            // Its stored width leaves out the naturals that cancel the old
+            // key before the barline; drawn here, they take room too.
+            widest = std::max (widest, static_cast<const CKeySig&> (*item).GetNumSymbols());
         }
     }
     if ((next->m_meter.m_flags2 & TMeter::FLAG2_SHOW_AT_BREAKS) != 0 && opensSystem)

@@ -9,6 +9,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
@@ -388,6 +389,50 @@ bool CBarHitTest::TakesPart (const CBarItem& item) const
     return score != nullptr && score->m_settings.showInvisibles && ! gPrinting;
 }
 
+// Where the measure lies against the context: an item of a measure on an
+// earlier page counts only when its span reaches the context's measure;
+// one spanning no measures only on the context's page and, unless it is a
+// hairpin, picture, text or graphic, on the context's system or a system
+// next to it; a tie-type item (not a beam or bend) only when its bounds
+// hold the point.
+bool CBarHitTest::ReachesContext (CBarItem& item, juce::Point<int> point, const TScoreContext& context) const
+{
+    const CPage* page = m_bar.GetBarPage();
+    const CLine* line = m_bar.GetLine();
+    const int span = item.GetBarSpan();
+    const int pageIndex = page != nullptr && ! m_bar.GetScore()->IsLinearView() ? page->m_number : context.m_page;
+    if (pageIndex < context.m_page)
+        return m_bar.m_number + span >= context.m_measure;
+    if (span == 0 && pageIndex != context.m_page)
+        return false;
+    const TItemType type = item.GetType();
+    const bool anySystem = type == HAIRPIN_OBJ || type == PICTURE_OBJ || type == TEXT_OBJ || type == GRAPHICIMAGE_OBJ;
+    if (span == 0 && ! anySystem && line != nullptr && std::abs (line->m_number - context.m_system) > 1)
+        return false;
+    if (item.IsTieType() && ! item.IsBeam() && ! item.IsBend())
+    {
+        juce::Rectangle<int> bounds;
+        item.GetBounds (bounds);
+        return bounds.contains (point);
+    }
+    return true;
+}
+
+// Notes and rests of the context's own system; of the system above only
+// those of its last shown staff, of the system below those of its first,
+// the staves that border the context's system.
+bool CBarHitTest::IsNeighbourStaff (int t, const TScoreContext& context) const
+{
+    const CLine* line = m_bar.GetLine();
+    if (line == nullptr || m_bar.GetScore()->IsLinearView())
+        return true;
+    if (line->m_number == context.m_system - 1)
+        return t == line->GetLastStaff();
+    if (line->m_number == context.m_system + 1)
+        return t == line->GetFirstStaff();
+    return true;
+}
+
 // The bar-level tempo, expression and ending items.
 CScoreItem* CBarHitTest::HitBarLevelItems (juce::Point<int> point)
 {
@@ -406,6 +451,9 @@ CScoreItem* CBarHitTest::HitMultiRest (juce::Point<int> point)
     for (int t = 0; t < score->GetNumTracks(); ++t)
     {
         CTrkBar* trkBar = score->GetTrkBar (t, m_bar.m_number);
+        // Each track's items are asked on their own staff.
+        if (trkBar != nullptr)
+            trkBar->LinkChain();
         CBarItem* cursor = nullptr;
         while (trkBar != nullptr && trkBar->GetNextItem (cursor, TItemSV { -1, -1 }))
         {
@@ -420,7 +468,22 @@ CScoreItem* CBarHitTest::HitMultiRest (juce::Point<int> point)
             }
         }
     }
+    m_bar.LinkChain();   // the bar-level items stand on the first shown staff
     return HitBarLevelItems (point);
+}
+
+// The square of a controller item's mark, two thirds of the staff's font
+// size wide, centred where the system draws the mark.
+bool CBarHitTest::HitControllerMark (const CBarItem& item, int t, juce::Point<int> point)
+{
+    const CLine* line = m_bar.GetLine();
+    const CStaff* staff = line != nullptr && t < line->m_numStaves ? line->GetStaff (t) : nullptr;
+    if (staff == nullptr)
+        return false;
+    const int a = std::max (1, static_cast<int> (staff->GetFontSize (0) * 2.0f / 3.0f));
+    const int x = m_bar.GetClockX (item.GetClock());
+    const int y = staff->GetBottomLineY (0) - std::clamp (item.GetValue(), 0, 127) * staff->GetHeight (0) / 128;
+    return juce::Rectangle<int> (x - a / 2, y - a / 2, a, a).contains (point);
 }
 
 // The track's position in the context.
@@ -469,20 +532,32 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
         for (int t = 0; t < score->GetNumTracks() && found == nullptr; ++t)
         {
             CTrkBar* trkBar = score->GetTrkBar (t, m_bar.m_number);
+            // Each track's items are asked on their own staff.
+            if (trkBar != nullptr)
+                trkBar->LinkChain();
             CBarItem* cursor = nullptr;
             while (trkBar != nullptr && trkBar->GetNextItem (cursor, TItemSV { -1, -1 }))
             {
                 const TItemType type = cursor->GetType();
-                if (type == ITEMALTERED_OBJ || ! TakesPart (*cursor))
+                if (type == ITEMALTERED_OBJ || ! TakesPart (*cursor) || ! ReachesContext (*cursor, point, context))
                     continue;
                 if (gShownController != -1)
                 {
                     if (! CTrkBar::IsMidiDataItem (*cursor) || ! cursor->MatchesController (gShownController))
                         continue;
+                    if (HitControllerMark (*cursor, t, point))
+                    {
+                        found = cursor;
+                        foundTrack = t;
+                        break;
+                    }
+                    continue;
                 }
                 else if (type == NOTE_OBJ || type == REST_OBJ)
                 {
                     if (! gEditMidiData && std::abs (m_bar.PosToX (cursor->GetSlot()) - point.x) > width)
+                        continue;
+                    if (! gEditMidiData && ! IsNeighbourStaff (t, context))
                         continue;
                 }
                 if (! allVoices && ! cursor->GetOptionFlag() && cursor->GetVoice() != context.m_voice)
@@ -498,7 +573,10 @@ CScoreItem* CBarHitTest::HitItem (juce::Point<int> point, TScoreContext& context
             }
         }
         if (found == nullptr)
+        {
+            m_bar.LinkChain();   // the bar-level items stand on the first shown staff
             found = HitBarLevelItems (point);
+        }
     }
     if (found == nullptr)
         return nullptr;

@@ -77,10 +77,18 @@ private:
     // Whether the item is asked in this hit test (hidden ones only while
     // invisibles are shown and nothing prints).
     bool TakesPart (const CBarItem& item) const;
+    // Whether an item of this measure takes part for the context's page and
+    // system (see the source).
+    bool ReachesContext (CBarItem& item, juce::Point<int> point, const TScoreContext& context) const;
+    // Whether notes and rests of track t count for the context's system: of
+    // a neighbouring system only the staff that borders it.
+    bool IsNeighbourStaff (int t, const TScoreContext& context) const;
     // The bar-level tempo, expression and ending items.
     CScoreItem* HitBarLevelItems (juce::Point<int> point);
     // The items of the track-bars of a multi-measure rest.
     CScoreItem* HitMultiRest (juce::Point<int> point);
+    // The mark of a controller item of track t (the shown controller).
+    bool HitControllerMark (const CBarItem& item, int t, juce::Point<int> point);
     // Fills the context for a hit in track t.
     void FillContext (TScoreContext& context, int t);
 

@@ -870,6 +870,8 @@ void CLine::DrawBrackets (int s) { CLineDrawing (*this).DrawBrackets (s); }
 void CLine::DrawAutoBrace (int s) { CLineDrawing (*this).DrawAutoBrace (s); }
 // The large meter's joining strokes.
 void CLine::DrawHollywoodConnectors (CBar& measure) { CLineDrawing (*this).DrawHollywoodConnectors (measure); }
+// Forwarded to the system's drawing.
+void CLine::DrawControllerData() { CLineDrawing (*this).DrawControllerData(); }
 // The left-edge line.
 void CLine::DrawLeftEdge() { CLineDrawing (*this).DrawLeftEdge(); }
 // The group names.

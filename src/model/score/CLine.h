@@ -298,6 +298,8 @@ struct CLine : CArrayItem
     // The strokes joining the measure's large meter across the staves that
     // do not show it.
     void DrawHollywoodConnectors (CBar& measure);
+    // The shown controller's values over the staves (CLineDrawing).
+    void DrawControllerData();
 
     // The system's behaviour in the class table.
     struct Ops : CArrayItem::Ops

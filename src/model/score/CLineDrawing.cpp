@@ -12,6 +12,10 @@
 #include "model/score/CStaffMeter.h"
 #include "model/score/CTrackNameLayout.h"
 #include "model/score/TChainView.h"
+#include "model/score/BarEditLinks.h"
+#include "model/items/CItemArray.h"
+#include "prefs/PrefsColors.h"
+#include "render/Palette.h"
 #include "prefs/TEngraverSettings.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
@@ -585,4 +589,175 @@ void CLineDrawing::DrawLinearOpening (int s)
         if (! hollywood || (staff.m_staffType != 1 && staff.m_staffType != 2) || row == staff.m_staffType)
             staff.DrawMeter (keyX + k * accidentalWidth, row, bar.m_meter, nullptr);
     }
+}
+
+namespace
+{
+    // The steel blue of the controller marks.
+    const juce::Colour CONTROLLER_MARK_COLOUR (0xFF4682B4);
+    // The grey of the curves of voices other than the current one.
+    const juce::Colour OTHER_VOICE_COLOUR (0xFF808080);
+    constexpr float CURVE_ALPHA = 0.3f;
+
+    // Whether an item is a live MIDI data item of the shown controller.
+    bool IsShownControllerItem (const CBarItem& item)
+    {
+        return CTrkBar::IsMidiDataItem (item) && ! item.IsMarkedDeleted() && item.MatchesController (gShownController);
+    }
+
+    // The y at x on the line through a and b.
+    int CutAt (juce::Point<int> a, juce::Point<int> b, int x)
+    {
+        if (b.x == a.x)
+            return b.y;
+        return a.y + static_cast<int> (static_cast<std::int64_t> (b.y - a.y) * (x - a.x) / (b.x - a.x));
+    }
+}
+
+// The y of a controller value on a staff: 0 on the bottom line, the staff's
+// height at 128.
+int CLineDrawing::ControllerY (const CStaff& staff, int value) const
+{
+    const int height = staff.GetHeight (0);
+    return staff.GetBottomLineY (0) - std::clamp (value, 0, 127) * height / 128;
+}
+
+// The controller items of a voice in staff s's track-bars of the measures
+// first .. last (inclusive), as points; x through each measure's beat
+// chart. Marks the voices met.
+std::vector<juce::Point<int>> CLineDrawing::ControllerPoints (int s, int voice, int first, int last,
+                                                             bool (&present)[NUM_PLAYBACK_VOICES])
+{
+    std::vector<juce::Point<int>> points;
+    CScore* score = m_line.m_pScore;
+    const CStaff& staff = *m_line.GetStaff (s);
+    for (int b = first; b <= last; ++b)
+    {
+        CBar* bar = score->GetBar (b);
+        CTrkBar* trkBar = score->GetTrkBar (s, b);
+        if (bar == nullptr || trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            if (! IsShownControllerItem (*item))
+                continue;
+            const int v = std::clamp (item->GetVoice(), 0, NUM_PLAYBACK_VOICES - 1);
+            present[v] = true;
+            if (v == voice)
+                points.push_back ({ bar->GetClockX (item->GetClock()), ControllerY (staff, item->GetValue()) });
+        }
+    }
+    return points;
+}
+
+// The nearest item of the voice outside the system, searched from measure
+// `from` by step (-1 backwards, +1 forwards), with its x counted on from the
+// system's edge by the measures' widths; false when there is none.
+bool CLineDrawing::FindOutsideControllerPoint (int s, int voice, int from, int step, juce::Point<int>& point)
+{
+    CScore* score = m_line.m_pScore;
+    const CStaff& staff = *m_line.GetStaff (s);
+    int distance = 0;
+    for (int b = from; b >= 0 && b < score->GetNumBars(); b += step)
+    {
+        CBar* bar = score->GetBar (b);
+        CTrkBar* trkBar = score->GetTrkBar (s, b);
+        if (bar == nullptr)
+            return false;
+        CBarItem* found = nullptr;
+        if (trkBar != nullptr && trkBar->GetItems() != nullptr)
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                if (IsShownControllerItem (*item) && item->GetVoice() == voice && (found == nullptr || step < 0))
+                    found = item;
+        if (found != nullptr)
+        {
+            const int x = bar->GetClockX (found->GetClock());
+            point.y = ControllerY (staff, found->GetValue());
+            if (step < 0)
+                point.x = GetFirstBarLeft() - distance - (bar->GetRight() - x);
+            else
+                point.x = GetLastBarRight() + distance + (x - bar->GetLeft());
+            return true;
+        }
+        distance += bar->GetWidth();
+    }
+    return false;
+}
+
+// The left edge of the system's first measure.
+int CLineDrawing::GetFirstBarLeft() const
+{
+    const CBar* bar = m_line.m_pScore->GetBar (m_line.m_firstBar);
+    return bar != nullptr ? bar->GetLeft() : m_line.GetLeft();
+}
+
+// The right edge of the system's last measure.
+int CLineDrawing::GetLastBarRight() const
+{
+    const CBar* bar = m_line.m_pScore->GetBar (m_line.m_firstBar + m_line.m_numBars - 1);
+    return bar != nullptr ? bar->GetRight() : m_line.GetRight();
+}
+
+// Per shown staff in the update region and per voice present: the marks of
+// the controller's items, then the curve through them, carried on to the
+// system's edges from the items before and after it and cut there.
+void CLineDrawing::DrawControllerData()
+{
+    CScore* score = m_line.m_pScore;
+    if (score == nullptr || gShownController == -1 || m_line.m_numBars <= 0)
+        return;
+    const int first = m_line.m_firstBar;
+    const int last = std::min (first + m_line.m_numBars, score->GetNumBars()) - 1;
+    const bool lastSystem = last == score->GetNumBars() - 1;
+    const int left = GetFirstBarLeft();
+    const int right = GetLastBarRight();
+    const int currentVoice = score->GetContext().m_voice;
+    gArtist->SaveGraphicsState();
+    for (int s = 0; s < m_line.m_numStaves && s < score->GetNumTracks(); ++s)
+    {
+        if (! m_line.IsStaffShown (s))
+            continue;
+        const CStaff& staff = *m_line.GetStaff (s);
+        juce::Rectangle<int> r;
+        staff.GetBounds (r);
+        if (! CRect { r.getX(), r.getY(), std::max (1, r.getWidth()), std::max (1, r.getHeight()) }.Meets (gUpdateRect))
+            continue;
+        const int d = static_cast<int> (staff.GetFontSize (0) * 2.0f / 3.0f);
+        bool present[NUM_PLAYBACK_VOICES] = { true };
+        for (int voice = 0; voice < NUM_PLAYBACK_VOICES; ++voice)
+        {
+            std::vector<juce::Point<int>> points = ControllerPoints (s, voice, first, last, present);
+            if (! present[voice])
+                continue;
+            gArtist->SetColour (CONTROLLER_MARK_COLOUR);
+            for (const auto& p : points)
+                gArtist->FillEllipse (static_cast<float> (p.x - d / 2), static_cast<float> (p.y - d / 2),
+                                      static_cast<float> (d), static_cast<float> (d));
+
+            juce::Point<int> outside;
+            if ((points.empty() || points.front().x != left) && FindOutsideControllerPoint (s, voice, first - 1, -1, outside))
+                points.insert (points.begin(), outside);
+            if (FindOutsideControllerPoint (s, voice, last + 1, 1, outside))
+                points.push_back (outside);
+            else if (lastSystem && ! points.empty())
+                points.push_back ({ right, points.back().y });
+            if (points.size() < 2)
+                continue;
+            if (points[0].x < left)
+                points[0] = { left, CutAt (points[0], points[1], left) };
+            const std::size_t n = points.size();
+            if (points[n - 1].x > right)
+                points[n - 1] = { right, CutAt (points[n - 2], points[n - 1], right) };
+
+            juce::Path curve;
+            curve.startNewSubPath (points[0].toFloat());
+            for (std::size_t i = 1; i < n; ++i)
+                curve.lineTo (points[i].toFloat());
+            const juce::Colour colour = voice == currentVoice ? GetPaletteColour (gVoiceColors[voice])
+                                                              : OTHER_VOICE_COLOUR.brighter (0.3f);
+            gArtist->SetColour (colour.withAlpha (CURVE_ALPHA));
+            gArtist->StrokePath (curve, 0, 1.0f, 0, 0);
+        }
+    }
+    gArtist->RestoreGraphicsState();
 }

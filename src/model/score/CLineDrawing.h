@@ -9,12 +9,15 @@
 // methods of the same names call it.
 
 #include "render/CRect.h"
+
+#include <juce_graphics/juce_graphics.h>
 #include "render/TFontInfo.h"
 
 #include <vector>
 
 struct CBar;
 struct CLine;
+struct CStaff;
 struct CTrack;
 struct CTrkBar;
 
@@ -48,6 +51,8 @@ class CLineDrawing
 public:
     // The track's staff flag that lets its staves draw meters.
     static constexpr int STAFF_DRAWS_METERS = 4;
+    // Playback voices of MIDI data items.
+    static constexpr int NUM_PLAYBACK_VOICES = 8;
 
     explicit CLineDrawing (CLine& line) : m_line (line) {}
 
@@ -78,6 +83,10 @@ public:
     // when trailing is set. Every staff that draws meters gets its meter
     // position on the way.
     std::vector<THollywoodConnector> GetHollywoodConnectors (const CBar& measure, bool trailing);
+    // The values of the shown controller (gShownController) over the
+    // staves in the update region: a mark per item and a curve per voice,
+    // carried on to the system's edges.
+    void DrawControllerData();
     // The shown staff with the largest scale percent, whose size gives the
     // strokes' width (-1 when no staff is shown).
     int GetHollywoodReference() const;
@@ -93,6 +102,19 @@ private:
     CRect GetPaintRegion() const;
     // The page margin in view units plus a system length in view units.
     int PageX (int length) const;
+
+    // The y of a controller value (0-127) on a staff's first row.
+    int ControllerY (const CStaff& staff, int value) const;
+    // The points of one voice's controller items in the measures first to
+    // last of staff s; every voice met is marked present.
+    std::vector<juce::Point<int>> ControllerPoints (int s, int voice, int first, int last,
+                                                   bool (&present)[NUM_PLAYBACK_VOICES]);
+    // The voice's nearest controller item before (step -1) or after (+1)
+    // the system, its x counted on from the system's edge.
+    bool FindOutsideControllerPoint (int s, int voice, int from, int step, juce::Point<int>& point);
+    // The system's first measure's left and last measure's right edge.
+    int GetFirstBarLeft() const;
+    int GetLastBarRight() const;
 
     CLine& m_line;
 };

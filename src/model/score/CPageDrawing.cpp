@@ -1,5 +1,7 @@
 #include "model/score/CPageDrawing.h"
 
+#include "model/score/BarEditLinks.h"
+
 #include "model/score/CPage.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CTrkBar.h"
@@ -527,6 +529,8 @@ void CPageDrawing::DrawSystems()
             else
                 bar->DrawReachingItems();
         }
+        if (gShownController != -1)
+            line->DrawControllerData();
         previous = line;
     }
 }

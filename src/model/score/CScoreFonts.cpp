@@ -3,6 +3,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/score/CScore.h"
 #include "model/score/TFontSet.h"
 #include "prefs/TEngraverSettings.h"
@@ -10,6 +11,8 @@
 #include "render/TFontMapEntry.h"
 
 #include <juce_graphics/juce_graphics.h>
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -98,6 +101,19 @@ void CScoreFonts::Give (CBarItem& item, const TFontInfo& font)
     item.StoreFont (font);
 }
 
+// A tempo mark keeps its metronome's font beside its text's, at a fixed
+// place of its record; a size of 0 keeps the mark's own size.
+void CScoreFonts::GiveMetronomeFont (CBarItem& tempo, const TFontInfo& font)
+{
+    if (tempo.GetRecordSize() < TempoField::METRO_FONT + static_cast<int> (sizeof (TFontInfo)))
+        return;
+    auto* bytes = reinterpret_cast<std::uint8_t*> (&tempo) + TempoField::METRO_FONT;
+    TFontInfo stored;
+    std::memcpy (&stored, bytes, sizeof (TFontInfo));
+    stored.Take (font);
+    std::memcpy (bytes, &stored, sizeof (TFontInfo));
+}
+
 // The set's slots 19-38 into the title blocks, headers and footers.
 void CScoreFonts::CopySetToTitles()
 {
@@ -149,11 +165,11 @@ void CScoreFonts::SetFontSets (const TFontSet* sets, bool apply)
 }
 
 // Switching the set (keepSize): page texts take slot 13, every measure's
-// bar numbers slot 0, tempo marks slot 7, texts slot 12 or 13, and the
-// track-bars' texts slot 11. Replacing the sets (whole records): bar
-// numbers and endings slot 0, tempo marks slot 7, and with texts the
-// measures' texts 12 or 13, the track-bars' texts 11 and lyrics 15. The
-// metronome's slot 8 goes with the tempo mark's own font store.
+// bar numbers slot 0, tempo marks slots 7 and 8 (text and metronome),
+// texts slot 12 or 13, and the track-bars' texts slot 11. Replacing the sets
+// (whole records): bar numbers and endings slot 0, tempo marks slots 7 and
+// 8, and with texts the measures' texts 12 or 13, the track-bars' texts 11
+// and lyrics 15.
 void CScoreFonts::ApplyToItems (bool keepSize, bool texts)
 {
     if (keepSize)
@@ -174,7 +190,10 @@ void CScoreFonts::ApplyToItems (bool keepSize, bool texts)
             if (type == BARNUMBER_OBJ || (type == ENDING_OBJ && ! keepSize))
                 Give (*cursor, SlotFont (TFontSet::BAR_NUM, keepSize));
             else if (type == TEMPO_OBJ)
+            {
                 Give (*cursor, SlotFont (TFontSet::TEMPO, keepSize));
+                GiveMetronomeFont (*cursor, SlotFont (TFontSet::METRONOME, keepSize));
+            }
             else if (texts && IsText (*cursor) && TextSlot (*cursor) >= 0)
                 Give (*cursor, SlotFont (TextSlot (*cursor), keepSize));
         }

@@ -85,6 +85,8 @@ private:
     TFontInfo SlotFont (int slot, bool keepSize) const;
     // Hands the item a font.
     static void Give (CBarItem& item, const TFontInfo& font);
+    // The metronome font of a tempo mark.
+    static void GiveMetronomeFont (CBarItem& tempo, const TFontInfo& font);
 
     CScore& m_score;
 };

@@ -140,6 +140,7 @@ bool CScoreTask::BeginTask (CScore* score, const juce::String& name)
     m_bFound = m_bRepaintViews = m_bRefreshEngraver = m_bRelayoutPages = false;
     m_bRepaintAll = m_bRepaintPage = m_bUndone = false;
     m_bContinuable = false;
+    m_bTempoChanged = false;
     m_clickCommand = 0;
     m_name = name;
     m_pScore = score;

@@ -209,6 +209,10 @@ public:
     bool IsUndoValid() const { return m_bUndoValid; }
     bool IsAddToUndo() const { return m_bAddToUndo; }
     bool IsUndone() const { return m_bUndone; }
+    // A tempo mark or expression of the edit changed between bar-wide and
+    // track-bound, so the tempo map was built again.
+    void SetTempoChanged() { m_bTempoChanged = true; }
+    bool IsTempoChanged() const { return m_bTempoChanged; }
 
     // --- Repaint records ---
     // Adds a record unless one with the same kind, A and B is there.
@@ -282,6 +286,7 @@ public:
     bool m_bUndone = false;
     bool m_bContinuable = false;            // a nudge task later nudges extend; BeginTask clears it
     bool m_bAutoDeselect = false;
+    bool m_bTempoChanged = false;
     std::int32_t m_bar = 0;
     std::int32_t m_line = 0;
     std::int32_t m_page = 0;

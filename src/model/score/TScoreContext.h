@@ -59,6 +59,12 @@ struct TScoreContext
     std::int32_t m_entryValues[NUM_ENTRY_VALUES];
     CScoreItem* m_pItem;                // item of the last search or hit test
     void* m_pView;                      // used by the page view
+    // The cursor drawn last, as the edit timer remembers it: track, staff
+    // within the track, measure and slot; a measure of -1 before the first.
+    std::int32_t m_cursorTrack = 0;
+    std::int32_t m_cursorStaff = 0;
+    std::int32_t m_cursorBar = -1;
+    std::int32_t m_cursorSlot = 0;
     // Colour number of the item being selected when it joins exactly one
     // selected item; -1 otherwise (the colour task starts its picker there).
     std::int32_t m_selectColor = -1;

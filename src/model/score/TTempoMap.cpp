@@ -69,5 +69,6 @@ int TempoToQuarterBpm (int tempo, int noteValue, bool dotted)
     std::int64_t beat = gNoteDurations[ValidNoteValueIndex (noteValue)];
     if (dotted)
         beat = beat * 3 / 2;
-    return static_cast<int> ((tempo * beat + CLOCKS_PER_QUARTER - 1) / CLOCKS_PER_QUARTER);
+    // Rounded to the nearest hundredth, halves down.
+    return static_cast<int> ((tempo * beat + CLOCKS_PER_QUARTER / 2 - 1) / CLOCKS_PER_QUARTER);
 }

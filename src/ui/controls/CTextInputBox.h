@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class CBarItem;
+struct CBarItem;
 
 // The text box the page view puts on the page for typing a lyric syllable
 // or a chord symbol. Each finished piece of text goes to the page view with

@@ -1,6 +1,7 @@
 // The drawing, dragging and hit tests every bar item shares: an item whose
-// span runs into the next system is drawn and hit on both systems, with the
-// measures put back afterwards, whatever happens while they are moved.
+// span runs into the next system is drawn and hit on both systems (of a
+// note, only its trill), with the measures put back afterwards, whatever
+// happens while they are moved.
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CBarItemDrawing.h"
@@ -13,6 +14,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "notation/NoteFixture.h"
 #include "render/CArtist.h"
 #include "support/CRecordingArtist.h"
 #include "support/RawItems.h"
@@ -109,6 +111,34 @@ TEST_F (BarItemDrawingTest, SpanningItemDrawnOnEachSystem)
     m_score.GetBar (1)->DrawSpanningItem (spanning, 1);
     ASSERT_EQ (m_artist.Named ("ClipToRect").size(), 1u) << m_artist.Dump();
     EXPECT_EQ (m_artist.Named ("ClipToRect")[0].m_args[0], second.GetStartX());
+    EXPECT_EQ (Layout(), before);
+}
+
+// A note whose trill reaches into the next system is not drawn there
+// itself: the next system's first measure draws only the trill's wave, from
+// the system's first measure to the trill's end slot.
+TEST_F (BarItemDrawingTest, NoteTrillOnTheNextSystem)
+{
+    CItemArray& items = *m_score.GetTrkBar (0, 1)->GetItems();
+    RawItems::Fill (items, {});
+    CRawNote* note = NoteFixture::AddNote (items, { 0 }, NOTE_OBJ);
+    ASSERT_NE (note, nullptr);
+    note->SetSlot (800);
+    TNoteMark trill = NoteFixture::Mark (0);
+    trill.m_flags |= TNoteMark::HAS_SECTION;
+    trill.m_trill.endBar = 1;
+    trill.m_trill.endSlot = 512;
+    note = static_cast<CRawNote*> (note->ToggleMark (items, trill));
+    ASSERT_EQ (note->GetBarSpan(), 1);
+    const auto before = Layout();
+    m_score.GetBar (2)->LinkChain();
+    m_score.GetBar (1)->DrawSpanningItem (*note, 1);
+    const auto waves = m_artist.Named ("DrawGlyphLine");
+    ASSERT_EQ (waves.size(), 1u) << m_artist.Dump();
+    EXPECT_TRUE (m_artist.Named ("DrawGlyph").empty()) << "no head, stem or trill sign";
+    const CBar& opening = *m_score.GetBar (2);
+    EXPECT_EQ (waves[0].m_args[0], opening.GetLeft());
+    EXPECT_EQ (waves[0].m_args[2], opening.PosToX (512));
     EXPECT_EQ (Layout(), before);
 }
 

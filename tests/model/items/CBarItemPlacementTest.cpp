@@ -261,7 +261,8 @@ TEST_F (PlaceAtTest, StartAndEndFromPagePoints)
 }
 
 // A tempo mark placed on the first track becomes bar-wide and one placed
-// on the third track-bound; either way the tempo map is built again.
+// on the third track-bound; either way the tempo map is built again and the
+// edit under way is told so.
 TEST_F (PlaceAtTest, TempoMarkBarWideOnTheFirstTrack)
 {
     for (int track : { 0, 2 })
@@ -276,11 +277,16 @@ TEST_F (PlaceAtTest, TempoMarkBarWideOnTheFirstTrack)
         TDropState drop;
         drop.m_bar = 1;
         drop.m_track = track;
+        CScoreTask task;
+        task.BeginTask (&m_score, "Move");
+        m_score.SetCurrentTask (&task);
         CBarItem* placed = CBarItemPlacement (item).PlaceAt (start, end, drop);
+        m_score.SetCurrentTask (nullptr);
         ASSERT_NE (placed, nullptr) << track;
         const auto* bytes = reinterpret_cast<const std::uint8_t*> (placed);
         EXPECT_EQ ((bytes[TempoField::OPTIONS] & 1) != 0, track == 0) << track;
         EXPECT_FALSE (m_score.m_tempoMap.m_entries.empty()) << track;
+        EXPECT_TRUE (task.IsTempoChanged()) << track;
         TearDown();
     }
 }

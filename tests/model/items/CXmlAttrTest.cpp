@@ -274,6 +274,18 @@ TEST (CXmlAttrTest, AttributeIndexFindsEveryNameInAnyOrder)
     EXPECT_FALSE (attributes.GetBool ("s", true));
     EXPECT_TRUE (attributes.GetBool ("missing", true));
 
+    // As many as it indexes: every name found asked from last to first,
+    // names next to them missing.
+    juce::XmlElement full ("F");
+    for (int i = 0; i < 32; ++i)
+        full.setAttribute ("n" + juce::String (i), i);
+    CXmlAttr::CAttributes indexed (full);
+    for (int i = 31; i >= 0; --i)
+    {
+        EXPECT_EQ (indexed.GetInt (("n" + juce::String (i)).toRawUTF8(), -1), i);
+        EXPECT_EQ (indexed.Find (("n" + juce::String (i + 32)).toRawUTF8()), nullptr);
+    }
+
     juce::XmlElement wide ("W");
     for (int i = 0; i < 40; ++i)
         wide.setAttribute ("a" + juce::String (i), i);
@@ -281,4 +293,35 @@ TEST (CXmlAttrTest, AttributeIndexFindsEveryNameInAnyOrder)
     EXPECT_EQ (many.GetInt ("a39", -1), 39);
     EXPECT_EQ (many.GetInt ("a0", -1), 0);
     EXPECT_EQ (many.Find ("a40"), nullptr);
+}
+
+// An index shared while its scope lasts serves only its own element: another
+// element met inside is indexed itself, an inner scope's element is served by
+// the inner one, and once the scopes end a changed element is indexed anew.
+TEST (CXmlAttrTest, SharedAttributesServeOnlyTheirElementWhileTheyLast)
+{
+    juce::XmlElement outer ("A");
+    outer.setAttribute ("a", 1);
+    outer.setAttribute ("b", 2);
+    juce::XmlElement inner ("B");
+    inner.setAttribute ("x", 5);
+    {
+        const CXmlAttr::CSharedAttributes shared (outer);
+        EXPECT_EQ (CXmlAttr::CAttributes (outer).GetInt ("b", -1), 2);
+        EXPECT_EQ (CXmlAttr::CAttributes (inner).GetInt ("x", -1), 5);
+        EXPECT_EQ (CXmlAttr::CAttributes (inner).Find ("a"), nullptr);
+        {
+            const CXmlAttr::CSharedAttributes nested (inner);
+            EXPECT_EQ (CXmlAttr::CAttributes (inner).GetInt ("x", -1), 5);
+            EXPECT_EQ (CXmlAttr::CAttributes (outer).GetInt ("a", -1), 1);
+        }
+        CXmlAttr::CAttributes again (outer);
+        EXPECT_EQ (again.GetInt ("a", -1), 1);
+        EXPECT_EQ (again.Find ("x"), nullptr);
+    }
+    outer.setAttribute ("b", 7);
+    outer.setAttribute ("c", 3);
+    CXmlAttr::CAttributes changed (outer);
+    EXPECT_EQ (changed.GetInt ("b", -1), 7);
+    EXPECT_EQ (changed.GetInt ("c", -1), 3);
 }

@@ -12,6 +12,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "model/items/CItemArray.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -379,6 +381,38 @@ TEST_F (BarDrawingTest, CourtesyMeter)
                 beyond = true;
         EXPECT_EQ (beyond, atBreaks) << m_artist.Dump();
     }
+}
+
+// A courtesy key that cancels the old key before the barline (D major to F
+// major: two naturals, then the flat) pushes the courtesy meter right by the
+// room of its naturals, which its stored width leaves out.
+TEST_F (BarDrawingTest, CourtesyMeterAfterCancellingKey)
+{
+    for (int s = 0; s < 2; ++s)
+        m_score.GetLine (0)->GetStaff (s)->m_flagsA |= CStaff::FLAGA_IN_VIEW;
+    Bar (2).m_meter.Init (TMeter::KIND_3_4, false);
+    Bar (2).m_meter.m_flags2 |= TMeter::FLAG2_SHOW_MAIN | TMeter::FLAG2_SHOW_AT_BREAKS;
+    const auto meterX = [this] (int cancelType) {
+        RawItems::TBytes key = RawItems::Record (TItemType::KEYSIG_OBJ, 32, 0, 0);
+        key[KeySigField::VALUE] = 1;       // F major
+        key[KeySigField::PREV_KEY] = 9;    // after D major
+        key[KeySigField::FLAGS] = static_cast<std::uint8_t> (KeySigField::WARNING | KeySigField::BEFORE_BAR
+                                                             | (cancelType << KeySigField::CANCEL_SHIFT));
+        key[KeySigField::NUM_SPACES] = 1;  // the flat alone, as the bar recalculation stores it
+        RawItems::Fill (*m_score.GetTrkBar (0, 2)->GetItems(), { key });
+        m_artist.Clear();
+        Bar (1).LinkChain();
+        Bar (1).DrawWarnings();
+        double x = 0.0;
+        for (const auto& call : m_artist.Named ("DrawGlyph"))
+            x = std::max (x, call.m_args[0]);
+        return x;
+    };
+    const double plain = meterX (0);
+    const double cancelled = meterX (1);
+    const CLine& line = *m_score.GetLine (0);
+    const double m = line.m_maxSpacing * (m_score.GetZoom() + 25) / 1600.0;
+    EXPECT_NEAR (cancelled - plain, 2.0 * m, 1.0);
 }
 
 // A measure without its own bar number draws the number of the measure that

@@ -298,7 +298,9 @@ TEST_F (BarHitTest, AlteredOffsets)
 }
 
 // An item of a track under the point is found with its track-bar and
-// measure; a hidden one only while invisibles are shown; nothing elsewhere.
+// measure; a hidden one only while invisibles are shown; one spanning no
+// measures only for a context on its page and its system or the next;
+// nothing elsewhere.
 TEST_F (BarHitTest, HitItem)
 {
     CTrkBar& trkBar = *m_score.GetTrkBar (0, 2);
@@ -327,6 +329,58 @@ TEST_F (BarHitTest, HitItem)
     EXPECT_EQ (bar.HitItem (bounds.getCentre(), context), nullptr);
     m_score.m_settings.showInvisibles = true;
     EXPECT_EQ (bar.HitItem (bounds.getCentre(), context), &clef);
+
+    // An item spanning no measures is asked only from the context's page
+    // and from its system or a system next to it; from a later page (there
+    // at a later measure) it does not reach.
+    const struct { int page, system, measure; bool hit; } places[] = {
+        { 0, 1, 5, true }, { 0, 2, 9, false }, { 1, 0, 6, false },
+    };
+    for (const auto& p : places)
+    {
+        TScoreContext elsewhere;
+        elsewhere.Reset();
+        elsewhere.m_page = p.page;
+        elsewhere.m_system = p.system;
+        elsewhere.m_measure = p.measure;
+        EXPECT_EQ (bar.HitItem (bounds.getCentre(), elsewhere) == &clef, p.hit) << p.page << " " << p.system;
+    }
+}
+
+// Of the system above the context's, only the notes and rests of its last
+// shown staff are asked (they border the context's system); of the
+// context's own system, those of every staff.
+TEST_F (BarHitTest, RestsOfTheSystemAbove)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 8, 4, 2);
+    score.m_fontSets[score.m_fontType].m_fonts[1].m_size = 12;
+    score.RelinkAll (false);
+    for (int i = 0; i < score.GetNumLines(); ++i)
+        score.GetLine (i)->UpdateLayout();
+    score.GetPage (0)->Relayout();
+    score.FillChainView (score.GetPage (0));
+    CBar& bar = *score.GetBar (1);
+    std::vector<juce::Point<int>> centres;
+    for (int t = 0; t < 2; ++t)
+    {
+        RawItems::Fill (*score.GetTrkBar (t, 1)->GetItems(), { RawItems::Rest (0, 500, QUARTER_NOTE_INDEX) });
+        score.GetTrkBar (t, 1)->LinkChain();
+        juce::Rectangle<int> bounds;
+        RawItems::Records (*score.GetTrkBar (t, 1)->GetItems())[0]->GetBounds (bounds);
+        ASSERT_FALSE (bounds.isEmpty()) << t;
+        centres.push_back (bounds.getCentre());
+    }
+    for (const int system : { 0, 1 })
+        for (int t = 0; t < 2; ++t)
+        {
+            TScoreContext context;
+            context.Reset();
+            context.m_system = system;
+            context.m_measure = 1;
+            const bool asked = system == 0 || t == 1;
+            EXPECT_EQ (bar.HitItem (centres[static_cast<std::size_t> (t)], context) != nullptr, asked) << system << " " << t;
+        }
 }
 
 // With the beat chart shown, a square above the bar-level staff per slot

@@ -1,12 +1,20 @@
 // The drawing of a system through a recording artist: brackets over shown
 // staves, braces in their slots, the automatic brace of a piano track, solo
-// and mute markers and the alignment of group names.
+// and mute markers, the alignment of group names, and the values of the
+// shown controller over the staves.
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/CItemArray.h"
+#include "model/score/BarEditLinks.h"
 #include "model/score/CBar.h"
+#include "model/score/CPage.h"
+#include "model/score/CStaff.h"
+#include "model/score/TScoreContext.h"
+#include "render/CArtist.h"
+#include "support/RawItems.h"
 #include "model/score/CLine.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
@@ -307,4 +315,97 @@ TEST_F (LineDrawingTest, SystemDrawsHollywoodConnectors)
     gUpdateRect = CRect { m_line->GetRight() - 10, 0, 10, 100000 };
     m_line->DrawSystem();
     EXPECT_TRUE (Calls ("DrawRect").empty());
+}
+
+namespace
+{
+    // One track, eight measures on two systems of four, laid out; values of
+    // controller 7 in some measures.
+    class ControllerDataTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            gArtist = &m_artist;
+            ScoreFixture::Build (m_score, 1, 8, 4, 2);
+            m_score.m_fontSets[m_score.m_fontType].m_fonts[1].m_size = 12;
+            m_score.RelinkAll (false);
+            for (int i = 0; i < m_score.GetNumLines(); ++i)
+                m_score.GetLine (i)->UpdateLayout();
+            m_score.GetPage (0)->Relayout();
+            m_score.FillChainView (m_score.GetPage (0));
+            gUpdateRect = { 0, 0, 100000, 100000 };
+            gShownController = 7;
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // A controller-7 message of a value at a clock of a measure.
+        void PutValue (int bar, int clock, int value, int voice = 0)
+        {
+            RawItems::TBytes record = RawItems::Record (TItemType::CONTROLLER_OBJ, 20, clock, 7 | (value << 8), 0, voice);
+            auto& items = *m_score.GetTrkBar (0, bar)->GetItems();
+            std::vector<RawItems::TBytes> records;
+            for (CBarItem* item : RawItems::Records (items))
+                records.emplace_back (reinterpret_cast<std::uint8_t*> (item),
+                                      reinterpret_cast<std::uint8_t*> (item) + item->GetRecordSize());
+            records.push_back (record);
+            RawItems::Fill (items, records);
+        }
+        // The y of a value on the staff.
+        int ValueY (int value)
+        {
+            const CStaff& staff = *m_score.GetLine (0)->GetStaff (0);
+            return staff.GetBottomLineY (0) - value * staff.GetHeight (0) / 128;
+        }
+        std::vector<CRecordingArtist::TCall> Calls (const std::string& name) const { return m_artist.Named (name); }
+
+        CRecordingArtist m_artist;
+        CScore m_score;
+    };
+}
+
+// A mark per item of the shown controller at its clock's x and its value's
+// height; the curve runs from the first item to the system's right edge,
+// where it is cut towards the next system's item; in the last system it
+// ends at the right edge with the last value. The mark is hit where it is
+// drawn; other controllers draw nothing.
+TEST_F (ControllerDataTest, MarksCurveAndHit)
+{
+    PutValue (1, 480, 64);
+    PutValue (2, 0, 100);
+    PutValue (5, 960, 32);
+    CLine& line = *m_score.GetLine (0);
+    line.DrawControllerData();
+    const auto marks = Calls ("FillEllipse");
+    ASSERT_EQ (marks.size(), 2u) << m_artist.Dump();
+    const int x1 = m_score.GetBar (1)->GetClockX (480);
+    const float d = marks[0].m_args[2];
+    EXPECT_NEAR (marks[0].m_args[0] + d / 2, x1, 1.0);
+    EXPECT_NEAR (marks[0].m_args[1] + d / 2, ValueY (64), 1.0);
+    const auto curves = Calls ("StrokePath");
+    ASSERT_EQ (curves.size(), 1u);
+    EXPECT_NEAR (curves[0].m_args[0], x1, 1.0);
+    EXPECT_NEAR (curves[0].m_args[0] + curves[0].m_args[2], m_score.GetBar (3)->GetRight(), 1.0);
+
+    m_artist.Clear();
+    m_score.GetLine (1)->DrawControllerData();
+    ASSERT_EQ (Calls ("FillEllipse").size(), 1u);
+    const auto last = Calls ("StrokePath");
+    ASSERT_EQ (last.size(), 1u);
+    EXPECT_NEAR (last[0].m_args[0], m_score.GetBar (4)->GetLeft(), 1.0);   // carried in from measure 2
+    EXPECT_NEAR (last[0].m_args[0] + last[0].m_args[2], m_score.GetBar (7)->GetRight(), 1.0);
+
+    TScoreContext context;
+    context.Reset();
+    CBar& bar = *m_score.GetBar (1);
+    const juce::Point<int> onMark (x1, ValueY (64));
+    EXPECT_NE (bar.HitItem (onMark, context), nullptr);
+    EXPECT_EQ (bar.HitItem (onMark + juce::Point<int> (0, static_cast<int> (d) + 2), context), nullptr);
+
+    gShownController = 1;
+    m_artist.Clear();
+    line.DrawControllerData();
+    EXPECT_TRUE (Calls ("FillEllipse").empty());
+    EXPECT_TRUE (Calls ("StrokePath").empty());
 }

@@ -3,6 +3,10 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrackNames.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/score/CBar.h"
+#include "model/score/TFontSet.h"
+#include "support/RawItems.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreFonts.h"
 #include "prefs/TEngraverSettings.h"
@@ -100,6 +104,42 @@ TEST_F (ScoreFontsTest, ChangeMusicFont)
     EXPECT_TRUE (gRaziroFontSetActive);
     EXPECT_FALSE (gBravuraFontSetActive);
     EXPECT_EQ (gMusicFont.m_id, 3);
+}
+
+// A switch of the set gives a tempo mark the set's tempo and metronome
+// fonts, each keeping the mark's own size; replacing the sets gives the
+// sizes too.
+TEST_F (ScoreFontsTest, TempoMarkTakesTextAndMetronomeFonts)
+{
+    CScore score;
+    ScoreFixture::Build (score, 1, 2, 2, 1);
+    RawItems::TBytes record = RawItems::Record (TItemType::TEMPO_OBJ, 122, 0, 0);
+    const TFontInfo text { 2, 17, 1, 0 };
+    const TFontInfo metronome { 2, 15, 0, 0 };
+    std::memcpy (record.data() + TempoField::FONT, &text, sizeof (TFontInfo));
+    std::memcpy (record.data() + TempoField::METRO_FONT, &metronome, sizeof (TFontInfo));
+    ASSERT_NE (score.GetBar (1)->AddBarItem (RawItems::Item (record)), nullptr);
+    const auto fontAt = [&score] (int offset) {
+        CBarItem* tempo = nullptr;
+        while (score.GetBar (1)->FindItemAt (tempo, ANY_ITEM_TYPE) && tempo->GetType() != TItemType::TEMPO_OBJ)
+        {
+        }
+        TFontInfo font;
+        std::memcpy (&font, reinterpret_cast<const std::uint8_t*> (tempo) + offset, sizeof (TFontInfo));
+        return font;
+    };
+    score.m_fontSets[1].m_fonts[TFontSet::TEMPO] = TFontInfo { 5, 30, 2, 0 };
+    score.m_fontSets[1].m_fonts[TFontSet::METRONOME] = TFontInfo { 6, 29, 0, 0 };
+    score.ChangeMusicFont (1);
+    EXPECT_EQ (fontAt (TempoField::FONT).m_id, 5);
+    EXPECT_EQ (fontAt (TempoField::FONT).m_style, 2);
+    EXPECT_EQ (fontAt (TempoField::FONT).m_size, 17);
+    EXPECT_EQ (fontAt (TempoField::METRO_FONT).m_id, 6);
+    EXPECT_EQ (fontAt (TempoField::METRO_FONT).m_size, 15);
+
+    score.SetFontSets (score.m_fontSets, true);
+    EXPECT_EQ (fontAt (TempoField::FONT).m_size, 30);
+    EXPECT_EQ (fontAt (TempoField::METRO_FONT).m_size, 29);
 }
 
 // Title blocks outside 0-3 change nothing; a block's line fonts go into the
