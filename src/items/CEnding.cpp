@@ -34,7 +34,7 @@ namespace
     }
 
     // A length in sixteenths on the current staff, truncated.
-    int Sixteenths (int value)
+    int EndingSixteenths (int value)
     {
         return gCurStaff != nullptr ? static_cast<int> (gCurStaff->Scale (static_cast<float> (value), 0) / 16.0f) : 0;
     }
@@ -54,7 +54,7 @@ namespace
     // The hit tolerance of the current view, at most 6.
     int Tolerance()
     {
-        return std::min (6, std::max (2, Sixteenths (48)));
+        return std::min (6, std::max (2, EndingSixteenths (48)));
     }
 
     // The text's box on the current system.
@@ -69,7 +69,7 @@ namespace
         const int width = gArtist->GetStringWidth (ending.GetText());
         gArtist->PopFont();
         const int x = start.x + ToView (ending.m_textHOffset);
-        const int y = start.y - Sixteenths (ending.m_textVOffset);
+        const int y = start.y - EndingSixteenths (ending.m_textVOffset);
         const int ascent = static_cast<int> (metrics.m_ascent);
         return { x, y - ascent, width, ascent + static_cast<int> (metrics.m_descent) };
     }
@@ -148,7 +148,7 @@ void CEnding::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end) con
         const int drag = gDraggedItem == this ? gSpanStartDrag : 0;
         start.x = ToView (m_startHOffset + drag) + gCurBar->GetLeft();
     }
-    start.y = gCurLine->GetTop() - Sixteenths (h);
+    start.y = gCurLine->GetTop() - EndingSixteenths (h);
     end.x = gCurBar->PosToXAbs (std::max (0, m_targetBar - 1), 1024, 0) + ToView (m_endHOffset);
     end.y = start.y;
 }
@@ -167,11 +167,11 @@ void CEnding::Ops::DrawBody (CEnding& self, bool)
     juce::Point<int> start, end;
     self.GetLinePoints (start, end);
     const bool handles = self.IsSelected() && ! gPrinting && ! gPlaying && ! gExportingImage && gDraggedItem == nullptr;
-    const int handleSize = std::max (2, Sixteenths (48));
+    const int handleSize = std::max (2, EndingSixteenths (48));
     const bool first = gContinuation == 0;
     if (first && self.m_startHeight > 0)
     {
-        const int bottom = start.y + Sixteenths (self.m_startHeight);
+        const int bottom = start.y + EndingSixteenths (self.m_startHeight);
         gArtist->DrawThickLine (static_cast<float> (start.x), static_cast<float> (start.y), static_cast<float> (start.x),
                                 static_cast<float> (bottom), thickness);
         if (handles)
@@ -182,14 +182,14 @@ void CEnding::Ops::DrawBody (CEnding& self, bool)
         gArtist->PushFont();
         self.SetFont (EndingFont());
         gArtist->TextLeft (static_cast<float> (start.x + ToView (self.m_textHOffset)),
-                           static_cast<float> (start.y - Sixteenths (self.m_textVOffset)), self.GetText());
+                           static_cast<float> (start.y - EndingSixteenths (self.m_textVOffset)), self.GetText());
         gArtist->PopFont();
     }
     gArtist->DrawThickLine (static_cast<float> (start.x), static_cast<float> (start.y), static_cast<float> (end.x),
                             static_cast<float> (end.y), thickness);
     if (self.m_endHeight > 0)
     {
-        const int bottom = end.y + Sixteenths (self.m_endHeight);
+        const int bottom = end.y + EndingSixteenths (self.m_endHeight);
         gArtist->DrawThickLine (static_cast<float> (end.x), static_cast<float> (end.y), static_cast<float> (end.x),
                                 static_cast<float> (bottom), thickness);
         if (handles)
@@ -217,7 +217,7 @@ void CEnding::Ops::GetBounds (const CEnding& self, juce::Rectangle<int>& bounds)
     juce::Point<int> start, end;
     self.GetLinePoints (start, end);
     const int hook = std::max (self.m_startHeight, self.m_endHeight);
-    const int depth = hook > 0 ? Sixteenths (hook)
+    const int depth = hook > 0 ? EndingSixteenths (hook)
                                : (gCurStaff != nullptr ? static_cast<int> (gCurStaff->GetFontSize (0)) : 0);
     bounds = juce::Rectangle<int>::leftTopRightBottom (std::min (start.x, end.x), start.y, std::max (start.x, end.x) + 1,
                                                       start.y + depth + 1);
@@ -239,7 +239,7 @@ bool CEnding::Ops::HitTestPart (CEnding& self, juce::Point<int> point)
             return answer (LINE_PART + std::min (gContinuation, NUM_PIECES - 1));
         if (Near (point, end, tolerance))
             return answer (END_PART);
-        if (self.m_endHeight > 0 && Near (point, { end.x, end.y + Sixteenths (self.m_endHeight) }, tolerance))
+        if (self.m_endHeight > 0 && Near (point, { end.x, end.y + EndingSixteenths (self.m_endHeight) }, tolerance))
             return answer (END_HOOK_PART);
         return false;
     }
@@ -249,11 +249,11 @@ bool CEnding::Ops::HitTestPart (CEnding& self, juce::Point<int> point)
         return answer (TEXT_PART);
     if (Near (point, start, tolerance))
         return answer (START_PART);
-    if (self.m_startHeight > 0 && Near (point, { start.x, start.y + Sixteenths (self.m_startHeight) }, tolerance))
+    if (self.m_startHeight > 0 && Near (point, { start.x, start.y + EndingSixteenths (self.m_startHeight) }, tolerance))
         return answer (START_HOOK_PART);
     if (Near (point, end, tolerance))
         return answer (END_PART);
-    if (self.m_endHeight > 0 && Near (point, { end.x, end.y + Sixteenths (self.m_endHeight) }, tolerance))
+    if (self.m_endHeight > 0 && Near (point, { end.x, end.y + EndingSixteenths (self.m_endHeight) }, tolerance))
         return answer (END_HOOK_PART);
     return false;
 }
