@@ -4,10 +4,12 @@
 #include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CLine.h"
 #include "model/score/TScoreContext.h"
+#include "notation/CTrkBarServices.h"
 #include "render/FontTable.h"
 #include "render/OldFontGlyphs.h"
 #include "support/CFontTestSetup.h"
@@ -269,4 +271,23 @@ TEST (SymbolFontTest, OldMusicFontCharactersBecomeMusicCharacters)
     AsSymbol (wide).ConvertOldFont (table);
     EXPECT_FALSE (AsSymbol (wide).HasFlag (CSymbol::MUSIC_CHAR));
     EXPECT_EQ (AsSymbol (wide).m_data, 0x1234);
+}
+
+// Installed at start-up: the track-bar's drawing learns a symbol's glyph and
+// whether it is a bar line, and the playing techniques read its record.
+TEST_F (SymbolTest, LinksInstalledForOtherModules)
+{
+    InstallItemLinks();
+    auto music = SymbolRecord (CSymbol::MUSIC_CHAR, 0xE500);
+    auto text = SymbolRecord (0, 'x');
+    auto bar = SymbolRecord (CSymbol::BAR_TYPE, 0);
+    EXPECT_EQ (gTrackBarDrawLinks.getSymbolGlyph (AsSymbol (music)), 0xE500);
+    EXPECT_EQ (gTrackBarDrawLinks.getSymbolGlyph (AsSymbol (text)), 0);
+    EXPECT_TRUE (gTrackBarDrawLinks.isBarTypeSymbol (AsSymbol (bar)));
+    EXPECT_FALSE (gTrackBarDrawLinks.isBarTypeSymbol (AsSymbol (music)));
+
+    AsSymbol (music).SetPlayValue (0, 11);
+    TPlayback record {};
+    ASSERT_TRUE (gTechniqueLinks.getPlayback (AsSymbol (music), record));
+    EXPECT_EQ (record.m_ctrlNum[0], 12);
 }
