@@ -3,6 +3,7 @@
 #include "items/CTieType.h"
 #include "items/ItemXmlReading.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
@@ -273,20 +274,33 @@ void CLyric::Ops::DrawBody (CLyric& self, bool)
         const int x0 = text.isEmpty() ? layout.x : layout.x + layout.width + half / 2;
         int x1 = x0;
         int slot = self.m_slot;
-        if (CTrkBar* trkBar = gCurTrkBar)
-            for (int i = 0; i < self.m_numNotes; ++i)
+        CTrkBar* at = gCurTrkBar;
+        const int ownBar = at != nullptr ? at->GetResolvedBarIndex() : 0;
+        int atBar = ownBar;
+        for (int i = 0; at != nullptr && i < self.m_numNotes; ++i)
+        {
+            int measure = atBar;
+            CBarItem* next = CTrkBarSearch (*at).FindNextNote (self.GetItemSV(), slot, &measure);
+            if (next == nullptr)
+                break;
+            if (measure != atBar)
             {
-                CBarItem* next = nullptr;
-                CBarItem* cursor = nullptr;
-                while (trkBar->GetNextItem (cursor, self.GetItemSV()))
-                    if (cursor->IsNote() && ! cursor->IsDeleted() && cursor->m_slot > slot
-                        && (next == nullptr || cursor->m_slot < next->m_slot))
-                        next = cursor;
-                if (next == nullptr)
+                // The extender ends in a later measure; on a later system it
+                // stops just before this system's end.
+                self.SetFlag (CROSSES_BAR, true);
+                self.m_endBar = static_cast<std::int16_t> (measure - ownBar);
+                at = at->GetSibling (measure);
+                atBar = measure;
+                const CBar* bar = at != nullptr ? at->GetBar() : nullptr;
+                if (bar == nullptr || gCurBar == nullptr || bar->m_lineIndex != gCurBar->m_lineIndex)
+                {
+                    x1 = (gCurLine != nullptr ? gCurLine->GetRight() : x1) - 2;
                     break;
-                slot = next->m_slot;
-                x1 = ChainSlotToX (slot) + static_cast<int> (layout.fs);
+                }
             }
+            slot = next->m_slot;
+            x1 = ChainBarSlotToX (atBar - ownBar, slot) + static_cast<int> (layout.fs);
+        }
         gArtist->DrawThickLine (static_cast<float> (x0), y, static_cast<float> (x1), y, thickness);
     }
     gArtist->PopFont();

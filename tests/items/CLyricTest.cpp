@@ -4,7 +4,9 @@
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "notation/TToolState.h"
 #include "support/CRecordingArtist.h"
 #include "support/XmlText.h"
@@ -218,4 +220,55 @@ TEST_F (LyricTest, XmlRoundTripAndLimits)
     EXPECT_EQ (big.GetText(), juce::String::repeatedString ("a", 254));
     EXPECT_EQ (big.m_dataLength, 256);
     EXPECT_EQ (big.m_length, CLyric::MAX_RECORD_LENGTH);
+}
+
+namespace
+{
+    // Two measures a system, so that an extender can reach the next system.
+    class LyricSystemsTest : public TrkBarFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TrkBarFixture::Test::SetUp();
+            Build (1, 4, 2);
+            gArtist = &m_artist;
+            m_artist.m_metrics.m_ascent = 12.0f;
+        }
+
+        CRecordingArtist m_artist;
+    };
+}
+
+// An extender over notes of the next measure records that it crosses a
+// bar line and how many measures on it ends; one over notes reaching the
+// next system stops 2 units before this system's right end.
+TEST_F (LyricSystemsTest, ExtenderAcrossMeasuresAndSystems)
+{
+    Fill (TrkBar (0, 1), { RawItems::Note (0, 100, 3), RawItems::Note (480, 400, 3) });
+    Fill (TrkBar (0, 2), { RawItems::Note (0, 100, 3) });
+    auto items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::HAS_UNDERLINE), RawItems::Note (0, 100, 3) });
+    CLyric& lyric = static_cast<CLyric&> (*items[0]);
+
+    lyric.m_numNotes = 2;
+    TrkBar (0, 0).LinkChain();
+    m_artist.Clear();
+    lyric.DrawBody (false);
+    EXPECT_TRUE (lyric.HasFlag (CLyric::CROSSES_BAR));
+    EXPECT_EQ (lyric.m_endBar, 1);
+    auto lines = m_artist.Named ("DrawThickLine");
+    ASSERT_EQ (lines.size(), 1u) << m_artist.Dump();
+    // Under the second note of the next measure.
+    const int fs = static_cast<int> (gCurStaff->GetFontSize (0));
+    EXPECT_EQ (static_cast<int> (lines[0].m_args[2]), ChainBarSlotToX (1, 400) + fs);
+
+    lyric.m_numNotes = 3;
+    TrkBar (0, 0).LinkChain();
+    m_artist.Clear();
+    lyric.DrawBody (false);
+    EXPECT_TRUE (lyric.HasFlag (CLyric::CROSSES_BAR));
+    EXPECT_EQ (lyric.m_endBar, 2);
+    lines = m_artist.Named ("DrawThickLine");
+    ASSERT_EQ (lines.size(), 1u);
+    EXPECT_EQ (static_cast<int> (lines[0].m_args[2]), gCurLine->GetRight() - 2);
 }
