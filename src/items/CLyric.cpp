@@ -85,7 +85,36 @@ namespace
             found = true;
             return box.getX();
         }
-        return nextNote != nullptr ? ChainSlotToX (nextNote->m_slot) + HalfHead (staff) : right;
+        if (nextNote != nullptr)
+            return ChainSlotToX (nextNote->m_slot) + HalfHead (staff);
+        // The verse goes on in a later measure: on this system, to where its
+        // text begins; on the next system, to this measure's end.
+        const int ownBar = trkBar->GetResolvedBarIndex();
+        for (CTrkBar* later = trkBar->GetSibling (ownBar + 1); later != nullptr && gCurBar != nullptr;
+             later = later->GetSibling (later->GetResolvedBarIndex() + 1))
+        {
+            const CBar* bar = later->GetBar();
+            if (bar == nullptr || bar->m_lineIndex != gCurBar->m_lineIndex)
+                break;
+            const CLyric* first = nullptr;
+            CBarItem* item = nullptr;
+            while (later->GetNextItem (item, filter))
+                if (item->m_type == LYRIC_OBJ && ! item->IsDeleted() && item->m_length >= CLyric::RECORD_LENGTH
+                    && static_cast<CLyric*> (item)->GetVerseRow() == lyric.GetVerseRow()
+                    && (first == nullptr || item->m_slot < first->m_slot))
+                    first = static_cast<const CLyric*> (item);
+            if (first == nullptr)
+                continue;
+            found = true;
+            gArtist->PushFont();
+            first->SetFont (first->GetDrawFont());
+            const int width = gArtist->GetStringWidth (first->GetText().removeCharacters ("^"));
+            gArtist->PopFont();
+            const int x = ChainBarSlotToX (later->GetResolvedBarIndex() - ownBar, first->m_slot)
+                          + static_cast<int> (staff.Scale (static_cast<float> (first->m_hOffset), 0) * 0.0625f);
+            return first->IsCentred() ? x + HalfHead (staff) - width / 2 : x;
+        }
+        return right;
     }
 }
 

@@ -272,3 +272,22 @@ TEST_F (LyricSystemsTest, ExtenderAcrossMeasuresAndSystems)
     ASSERT_EQ (lines.size(), 1u);
     EXPECT_EQ (static_cast<int> (lines[0].m_args[2]), gCurLine->GetRight() - 2);
 }
+
+// Hyphens to a syllable that starts the next system stop at the end of
+// their own measure. (Hyphens over a bar line to a syllable of the same
+// system show in lyrics.png: this fixture's measures are not laid out.)
+TEST_F (LyricSystemsTest, HyphensToTheNextSystemStopAtTheirMeasure)
+{
+    Fill (TrkBar (0, 2), { Syllable (100, "na") });
+    auto items = Fill (TrkBar (0, 1), { Syllable (600, "lo", CLyric::IS_DASH) });
+    TrkBar (0, 1).LinkChain();
+    m_artist.Clear();
+    items[0]->DrawBody (false);
+    std::vector<double> xs;
+    for (const auto& call : m_artist.Named ("TextCentred"))
+        if (call.m_text == "-")
+            xs.push_back (call.m_args[0]);
+    ASSERT_FALSE (xs.empty()) << m_artist.Dump();
+    for (const double x : xs)
+        EXPECT_LT (x, gCurBar->GetRight());
+}
