@@ -57,6 +57,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "notation/AutoBeam.h"
@@ -188,6 +189,7 @@ void ResetProgramGlobals()
     ResetCurrentChain();
     ResetSystemChainHook();
     ResetScoreLinks();
+    ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();

@@ -84,6 +84,8 @@ struct TChordMirrors
     bool omitMaj7 = false;
     bool omitSus4 = false;
     int belowStyle = 0;
+    bool grooveSymbols = false;  // set only by CopyGrooveSymbolsSetting
+    bool nashville = false;      // set only by CopyNashvilleSetting
 };
 extern TChordMirrors gChordMirrors;
 

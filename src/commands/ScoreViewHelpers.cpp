@@ -111,6 +111,30 @@ void SetContextFlag (int index, int value)
         gCurrentScoreViews.repaintScoreView();
 }
 
+// The main score's sound sync, and the shown part's.
+void SyncTrackSound (int track, int voice)
+{
+    if (gMainScore != nullptr)
+        gMainScore->SyncChannelSettings (track, voice);
+    if (gScore != nullptr && gScore != gMainScore)
+        gScore->SyncChannelSettings (track, voice);
+}
+
+// The score's groove symbols into the program-wide copy, which answers.
+bool CopyGrooveSymbolsSetting()
+{
+    if (gScore != nullptr)
+        gChordMirrors.grooveSymbols = gScore->m_settings.grooveSymbols;
+    return gChordMirrors.grooveSymbols;
+}
+
+// The score's Nashville numbers into the program-wide copy.
+void CopyNashvilleSetting()
+{
+    if (gScore != nullptr)
+        gChordMirrors.nashville = gScore->m_settings.nashville;
+}
+
 // The score's track.
 CTrack* GetCurrentScoreTrack (int index)
 {

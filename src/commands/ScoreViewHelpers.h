@@ -50,6 +50,17 @@ int ScaleToZoom (int length);
 // repainted.
 void SetContextFlag (int index, int value);
 
+// A track voice's sound settings (-1: voice 0) copied to the voices of the
+// main score's other tracks on the same device and channel, and, while a
+// part is shown, likewise within the part.
+void SyncTrackSound (int track, int voice);
+
+// The current score's groove-symbols and Nashville-numbers settings copied
+// into their program-wide copies (gChordMirrors), which the chord drawing
+// reads; without a score the copies stay. The first answers the copy.
+bool CopyGrooveSymbolsSetting();
+void CopyNashvilleSetting();
+
 // The current score's track, or null (no score, or no such track).
 CTrack* GetCurrentScoreTrack (int index);
 

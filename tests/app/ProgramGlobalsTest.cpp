@@ -47,6 +47,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/CSelect.h"
@@ -103,6 +104,8 @@ namespace
                   return GetScoreNumBars (&score) == 2 && GetScoreBar (&score, 1) == score.GetBar (1)
                       && GetScoreContext (&score) == &score.GetContext() && GetScorePage (&score, 0) == score.GetPage (0);
               } },
+            { "channel links", [] { gChannelLinks.sendVoiceSettings = [] (CTrack&, int) {}; },
+              [] { return gChannelLinks.sendVoiceSettings == nullptr; } },
             { "system chain hook", [] { gSystemChainHook = [] (CLine*) {}; },
               [] {
                   // The installed hook names no page for a system of no score.
@@ -218,8 +221,13 @@ namespace
               [] {
                   gScoreAccessLinks.showPanel = [] (int) {};
                   gChordMirrors.belowStyle = 3;
+                  gChordMirrors.grooveSymbols = true;
+                  gChordMirrors.nashville = true;
               },
-              [] { return gScoreAccessLinks.showPanel == nullptr && gChordMirrors.belowStyle == 0; } },
+              [] {
+                  return gScoreAccessLinks.showPanel == nullptr && gChordMirrors.belowStyle == 0
+                      && ! gChordMirrors.grooveSymbols && ! gChordMirrors.nashville;
+              } },
             { "current-score views", [] { gCurrentScoreViews.repaintTrackView = [] {}; gPreviewMode = true; },
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },

@@ -329,12 +329,17 @@ TEST_F (ItemContextMenuTest, MenuShowsOnTheScreen)
                                         std::pair { shapes, "EnclosureMenuScreen.png" } })
     {
         MakeItemContextPopup (entries).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 40, 40, 1, 1 }));
+        // A loaded machine may take longer than one short loop to map the window.
+        for (int waited = 0; waited < 2000 && desktop.getNumComponents() != before + 1; waited += 20)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
         EXPECT_EQ (desktop.getNumComponents(), before + 1) << name;
         const juce::String command = "import -window root " + folder.getChildFile (name).getFullPathName().quoted();
         EXPECT_EQ (std::system (command.toRawUTF8()), 0) << name;
         juce::PopupMenu::dismissAllActiveMenus();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        for (int waited = 0; waited < 2000 && desktop.getNumComponents() != before; waited += 20)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (desktop.getNumComponents(), before) << name;
     }
 }

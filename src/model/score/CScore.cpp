@@ -1,6 +1,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CPageDrawing.h"
 #include "model/score/CBarTimeLine.h"
+#include "model/score/ChannelLinks.h"
 
 #include "model/items/AlertLinks.h"
 #include "model/items/CurrentChain.h"
@@ -598,6 +599,40 @@ void CScore::UpdateTrackFlags()
             const bool soloed = (track.m_flags & CTrack::SOLO) != 0 || (voice.voiceSoloMute & VOICE_SOLOED) != 0;
             const bool muted = (track.m_flags & CTrack::MUTE) != 0 || (voice.voiceSoloMute & VOICE_MUTED) != 0;
             voice.playFlag = (anySolo ? soloed : ! muted) ? 1 : 0;
+        }
+    }
+}
+
+// A voice's sound to the voices of other tracks sharing its device and channel.
+void CScore::SyncChannelSettings (int track, int voice)
+{
+    CTrack* source = GetTrack (track);
+    if (source == nullptr)
+        return;
+    const TTrackVoice& from = source->m_voices[std::clamp (voice, 0, CTrack::NUM_VOICES - 1)];
+    for (int t = 0; t < GetNumTracks(); ++t)
+    {
+        CTrack& other = *GetTrack (t);
+        if (&other == source)
+            continue;
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+        {
+            TTrackVoice& to = other.m_voices[v];
+            if (to.deviceId != from.deviceId || to.channel != from.channel)
+                continue;
+            const bool changed = to.patchId != from.patchId || to.volume != from.volume || to.pan != from.pan
+                || to.reverb != from.reverb || to.chorus != from.chorus || to.modulation != from.modulation
+                || to.expression != from.expression;
+            if (! changed)
+                continue;
+            to.patchId = from.patchId;
+            to.volume = from.volume;
+            to.pan = from.pan;
+            to.reverb = from.reverb;
+            to.chorus = from.chorus;
+            to.modulation = from.modulation;
+            to.expression = from.expression;
+            SendVoiceSettings (other, v);
         }
     }
 }

@@ -278,6 +278,11 @@ public:
     // while any track or voice is soloed only the soloed ones play, else
     // every voice that is not muted (nor its track).
     void UpdateTrackFlags();
+    // Copies the sound settings of a track's voice (-1: voice 0) - bank and
+    // program, volume, pan, reverb, chorus, modulation and expression - to
+    // every voice of the other tracks on the same device and channel, and
+    // sends each voice that changed. Nothing for a track that is not there.
+    void SyncChannelSettings (int track, int voice);
     // SetCurPosition at a measure, then the horizontal position (-1 keeps it).
     void SetCurBar (int measure, int position);
     // SetCurPosition at a track, everything else kept.

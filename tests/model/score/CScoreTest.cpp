@@ -3,6 +3,7 @@
 #include "model/score/CScore.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/UndoCommands.h"
+#include "model/score/ChannelLinks.h"
 #include "render/CArtist.h"
 #include "model/score/CScoreTask.h"
 #include "model/items/TError.h"
@@ -641,4 +642,88 @@ TEST_F (ScoreTest, PageItems)
     EXPECT_EQ (score.GetNumPageItems(), 3);
     ASSERT_NE (score.GetPageItem (2), nullptr);
     EXPECT_EQ (score.GetPageItem (2)->m_clock, 200);
+}
+
+// A voice's sound settings reach the voices of other tracks on its device
+// and channel (voice -1 speaks for voice 0), each changed voice is sent
+// once, and voices elsewhere, or of the source track itself, keep theirs.
+TEST_F (ScoreTest, SyncChannelSettings)
+{
+    struct TCase
+    {
+        const char* name;
+        int voice;          // the source voice asked for
+        int device;         // track 2 voice 5's device and channel
+        int channel;
+        int expectPatch;    // what track 2 voice 5 holds afterwards
+    };
+    constexpr int KEPT = 7;
+    constexpr int PATCH_OF_VOICE_0 = 0x0213;
+    constexpr int PATCH_OF_VOICE_2 = 0x0540;
+    const TCase cases[] = {
+        { "voice 0, same device and channel", 0, 3, 2, PATCH_OF_VOICE_0 },
+        { "voice -1 takes voice 0", -1, 3, 2, PATCH_OF_VOICE_0 },
+        { "another channel of the device", 0, 3, 5, KEPT },
+        { "the channel on another device", 0, 7, 2, KEPT },
+        { "voice 2 on its own device and channel", 2, 4, 9, PATCH_OF_VOICE_2 },
+        { "voice 2 leaves voice 0's channel alone", 2, 3, 2, KEPT },
+    };
+    static std::vector<std::pair<int, int>> sent;
+    gChannelLinks.sendVoiceSettings = [] (CTrack& track, int voice) { sent.emplace_back (track.m_number, voice); };
+
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CScore score;
+        ScoreFixture::Build (score, 3, 1, 1, 1);
+        for (int t = 0; t < 3; ++t)
+            for (TTrackVoice& v : score.GetTrack (t)->m_voices)
+                v = TTrackVoice { 99, -1, 0, 0, 0, 15, 0, 0, 1, 1, 1, 1, 1, 1, KEPT };
+        TTrackVoice* source = score.GetTrack (0)->m_voices;
+        source[0] = TTrackVoice { 3, -1, 0, 0, 0, 2, 0, 0, 100, 20, 40, 50, 60, 70, PATCH_OF_VOICE_0 };
+        source[1] = TTrackVoice { 3, -1, 0, 0, 0, 2, 0, 0, 1, 1, 1, 1, 1, 1, KEPT };
+        source[2] = TTrackVoice { 4, -1, 0, 0, 0, 9, 0, 0, 90, 30, 45, 55, 65, 75, PATCH_OF_VOICE_2 };
+        TTrackVoice& target = score.GetTrack (2)->m_voices[5];
+        target.deviceId = c.device;
+        target.channel = static_cast<std::uint8_t> (c.channel);
+        sent.clear();
+
+        score.SyncChannelSettings (0, c.voice);
+
+        EXPECT_EQ (target.patchId, c.expectPatch);
+        const bool copied = c.expectPatch != KEPT;
+        const TTrackVoice& from = source[c.expectPatch == PATCH_OF_VOICE_2 ? 2 : 0];
+        if (copied)
+        {
+            EXPECT_EQ (target.volume, from.volume);
+            EXPECT_EQ (target.pan, from.pan);
+            EXPECT_EQ (target.reverb, from.reverb);
+            EXPECT_EQ (target.chorus, from.chorus);
+            EXPECT_EQ (target.expression, from.expression);
+            EXPECT_EQ (target.modulation, from.modulation);
+        }
+        // Device, channel and the rest of the voice are its own.
+        EXPECT_EQ (target.deviceId, c.device);
+        EXPECT_EQ (target.channel, c.channel);
+        EXPECT_EQ (target.pluginIndex, -1);
+        // The source track's other voice on the same channel is not touched.
+        EXPECT_EQ (source[1].patchId, KEPT);
+        EXPECT_EQ (score.GetTrack (1)->m_voices[5].patchId, KEPT);
+        const std::vector<std::pair<int, int>> expectSent = copied
+            ? std::vector<std::pair<int, int>> { { score.GetTrack (2)->m_number, 5 } }
+            : std::vector<std::pair<int, int>> {};
+        EXPECT_EQ (sent, expectSent);
+
+        // Voices that already sound the same are not sent again.
+        sent.clear();
+        score.SyncChannelSettings (0, c.voice);
+        EXPECT_TRUE (sent.empty());
+    }
+
+    // A track that is not there changes nothing.
+    CScore score;
+    ScoreFixture::Build (score, 1, 1, 1, 1);
+    sent.clear();
+    score.SyncChannelSettings (4, 0);
+    EXPECT_TRUE (sent.empty());
 }
