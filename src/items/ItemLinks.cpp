@@ -6,11 +6,13 @@
 #include "items/CPageText.h"
 #include "items/COttava.h"
 #include "items/CSlur.h"
+#include "items/CSymbol.h"
 #include "items/CTrkBarCollisions.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
@@ -59,10 +61,26 @@ void InstallItemLinks()
         return ! item.IsExpression() || item.m_length < CExpression::RECORD_LENGTH
                || static_cast<const CExpression&> (item).AddTempoChanges (score.m_tempoMap, score, bar, noteValue, dotted);
     };
-    // Expressions play their technique's record where the cursor stands.
+    // Expressions play their technique's record where the cursor stands,
+    // symbols their own playback record.
     gTechniqueLinks.getPlayback = [] (const CBarItem& item, TPlayback& out) {
+        if (item.m_type == SYMBOL_OBJ && item.m_length >= CSymbol::RECORD_LENGTH)
+        {
+            out = static_cast<const CSymbol&> (item).m_playback;
+            return true;
+        }
         return item.IsExpression() && item.m_length >= CExpression::RECORD_LENGTH
                && static_cast<const CExpression&> (item).m_playback.ToArticulationEvent (out);
+    };
+    // The track-bar's drawing asks what a symbol shows.
+    gTrackBarDrawLinks.getSymbolGlyph = [] (const CBarItem& item) {
+        if (item.m_type != SYMBOL_OBJ || item.m_length < CSymbol::RECORD_LENGTH)
+            return 0;
+        const auto& symbol = static_cast<const CSymbol&> (item);
+        return symbol.HasFlag (CSymbol::MUSIC_CHAR) ? static_cast<int> (symbol.m_data) : 0;
+    };
+    gTrackBarDrawLinks.isBarTypeSymbol = [] (const CBarItem& item) {
+        return item.m_type == SYMBOL_OBJ && item.m_length >= CSymbol::RECORD_LENGTH && static_cast<const CSymbol&> (item).IsBarType();
     };
     gTupletLinks.initFromInfo = [] (CBarItem& tuplet, const TTupletInfo& info) {
         if (tuplet.IsTuplet() && tuplet.m_length >= CTuplet::RECORD_LENGTH)

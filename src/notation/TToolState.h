@@ -21,6 +21,9 @@ struct TToolState
     // (parenthesised when set).
     int m_accidentalChoice = 0;
     unsigned char m_accidentalFlag = 0;
+    // The lyric panel's "Spaces between hyphens": the room a hyphen of a
+    // syllable takes, in staff font sizes less one (1 or more).
+    int m_hyphenSpaces = 1;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

@@ -52,7 +52,8 @@ extern int gDragDisplacementH;
 extern int gOttavaStartDrag;
 extern int gOttavaEndDrag;
 // A dragged hairpin's or expression's (gDraggedItem) drag totals of the
-// start and the end (offset units); 0 between drags.
+// start and the end (offset units; an ending's start in score units); 0
+// between drags.
 extern int gSpanStartDrag;
 extern int gSpanEndDrag;
 

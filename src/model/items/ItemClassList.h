@@ -7,18 +7,24 @@
 
 #include "items/CBend.h"
 #include "items/CData.h"
+#include "items/CEnding.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CGlissando.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
+#include "items/CJumper.h"
+#include "items/CLyric.h"
+#include "items/CLyricLine.h"
 #include "items/COttava.h"
 #include "items/CPageText.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
+#include "items/CSymbol.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
+#include "items/CTextJumper.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
 #include "model/items/CBarItem.h"
@@ -77,4 +83,10 @@
     X (EXPRESSION_OBJ, CExpression) \
     X (ITEMALTERED_OBJ, CItemAltered) \
     X (LINEBREAK_OBJ, CLineBreak)   \
+    X (JUMPER_OBJ, CJumper)         \
+    X (TEXTJUMPER_OBJ, CTextJumper) \
+    X (ENDING_OBJ, CEnding)         \
+    X (SYMBOL_OBJ, CSymbol)         \
+    X (LYRIC_OBJ, CLyric)           \
+    X (LYRICLINE_OBJ, CLyricLine)   \
     X (EOB_OBJ, CBarItem)

@@ -120,6 +120,9 @@ namespace EndingField
 namespace JumperField
 {
     constexpr int KIND = 20;             // byte; copyable and movable while at most 7
+    constexpr int PASS_COUNT = 22;       // byte: playback's pass counter
+    constexpr int NUM_PASSES = 23;       // byte: passes of a repeat
+    constexpr int TARGET_BAR = 26;       // int16: the jump's target bar
     constexpr int H_OFFSET = 30;         // text jumpers: int16
     constexpr int V_OFFSET = 32;         // text jumpers: int16
     constexpr int TEXT = 54;             // text jumpers: zero-terminated UTF-8

@@ -42,7 +42,6 @@ namespace
     // The scratch record an end repeat is built in.
     constexpr int JUMPER_SCRATCH = 256;
     constexpr int JUMPER_LENGTH = 30;
-    constexpr int JUMPER_PASSES = 22;         // byte: number of passes
     // Positions of a bar-number item's offset to the shown number (int16).
     constexpr int BAR_NUMBER_OFFSET = 28;
 
@@ -403,13 +402,15 @@ bool CBar::AddRepeat()
             target = last;
     target->RemoveJumpKind (JUMP_END_REPEAT);
 
-    // The jump item of an end repeat: kind 8, one pass.
+    // The jump item of an end repeat as a new jump of kind 8 is made: one
+    // pass, target bar 1, the playback's pass counter at 0.
     std::uint8_t scratch[JUMPER_SCRATCH] = {};
     auto* jumper = reinterpret_cast<CBarItem*> (scratch);
     jumper->m_type = JUMPER_OBJ;
     jumper->m_length = JUMPER_LENGTH;
     jumper->SetRecordByte (JumperField::KIND, JUMP_END_REPEAT);
-    jumper->SetRecordByte (JUMPER_PASSES, 1);
+    jumper->SetRecordByte (JumperField::NUM_PASSES, 1);
+    jumper->SetRecordInt16 (JumperField::TARGET_BAR, 1);
 
     if (target->AddBarItem (*jumper) == nullptr)
         return false;

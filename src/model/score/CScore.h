@@ -255,6 +255,8 @@ public:
     int GetLineOfPage (int page);
     // Whether the linear view is on.
     bool IsLinearView() const { return m_bLinearView; }
+    // Raises the number of lyric verses in use to at least count.
+    void RaiseVersesInUse (int count) { m_versesInUse = std::max (m_versesInUse, count); }
 
     // The staff type and clef a new staff of track i takes (0 and 0 when the
     // track does not exist).
@@ -835,6 +837,7 @@ public:
     std::int32_t m_voiceColors[8] = { 0, 5, 60, 66, 85, 95, 6, 72 };
     std::int32_t m_nextTrackId = 0;
     bool m_bLinearView = false;
+    int m_versesInUse = 0;                // lyric verses drawn so far (raised by the syllables' drawing)
     bool m_bModified = false;             // changed since the last save
     bool m_bAutoSaveDirty = false;        // changed since the last automatic save
     TScoreContext m_context;

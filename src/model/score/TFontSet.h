@@ -19,7 +19,9 @@ struct TFontSet
     static constexpr int ALT_METER = 6;
     static constexpr int TEMPO = 7;
     static constexpr int METRONOME = 8;
+    static constexpr int ENDINGS = 9;
     static constexpr int TIME_CODE = 10;
+    static constexpr int LYRIC = 15;
     static constexpr int TABLATURE = 16;
     static constexpr int FINGERING = 17;
     static constexpr int INSTRUMENT = 18;

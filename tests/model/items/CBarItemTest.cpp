@@ -252,11 +252,13 @@ TEST_F (CBarItemTest, ItemClassOverridesAndInheritsThroughItsOps)
     EXPECT_STREQ (ops.className, "CProbeItem");
 
     CProbeItem probe;
-    probe.Init (SYMBOL_OBJ, sizeof (CProbeItem));
+    // A code whose row is still the bar item's (its own class is not built).
+    ASSERT_STREQ (GetItemOps (SUFFIX_OBJ).className, "CBarItem");
+    probe.Init (SUFFIX_OBJ, sizeof (CProbeItem));
     probe.m_hOffset = 0;
     ops.SetHOffset (probe, 33);
     EXPECT_EQ (ops.GetHOffset (probe), 33);
-    ops.AddOffset (probe, 4, 0);        // CBarItem's AddOffset calls the dispatcher for code 22
+    ops.AddOffset (probe, 4, 0);        // CBarItem's AddOffset calls the dispatcher for the code
     EXPECT_EQ (probe.m_hOffset, 33);    // ... whose row is still CBarItem's, so nothing moves
 
     ops.SetSlot (probe, 3);

@@ -239,6 +239,10 @@ TEST_F (BarTest, JumpEditsReachTheMeasuresTheyConcern)
     ASSERT_TRUE (seventh.AddRepeat());
     EXPECT_EQ (seventh.GetRightType(), 3);
     ASSERT_NE (seventh.FindRepeat(), nullptr);
+    // The end repeat plays its bar once more: one pass, the counter at 0.
+    EXPECT_EQ (seventh.FindRepeat()->GetRecordByte (JumperField::NUM_PASSES), 1);
+    EXPECT_EQ (seventh.FindRepeat()->GetRecordByte (JumperField::PASS_COUNT), 0);
+    EXPECT_EQ (seventh.FindRepeat()->GetRecordInt16 (JumperField::TARGET_BAR), 1);
     fifth.AddBarItem (Item (Jump (ENDING_OBJ, 9, 3)));
     int first = 0;
     int last = 0;

@@ -1,0 +1,293 @@
+#include "items/SpannerFixture.h"
+
+#include "items/CLyric.h"
+#include "model/items/HitState.h"
+#include "model/items/TDragStep.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/TToolState.h"
+#include "support/CRecordingArtist.h"
+#include "support/XmlText.h"
+
+namespace
+{
+    // A syllable at a slot with its text and flags.
+    RawItems::TBytes Syllable (int slot, const juce::String& text, std::uint8_t flags = 0, int verse = 0)
+    {
+        RawItems::TBytes bytes = RawItems::Record (LYRIC_OBJ, CLyric::LengthFor (text), 0, slot);
+        auto& lyric = reinterpret_cast<CLyric&> (RawItems::Item (bytes));
+        lyric.m_lyricFlags = flags;
+        lyric.m_verse = static_cast<std::int16_t> (verse);
+        lyric.m_font.m_size = 10;
+        lyric.SetText (text);
+        return bytes;
+    }
+
+    CLyric& AsLyric (RawItems::TBytes& bytes)
+    {
+        return reinterpret_cast<CLyric&> (RawItems::Item (bytes));
+    }
+
+    class LyricTest : public SpannerFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            SpannerFixture::Test::SetUp();
+            m_artist.m_metrics.m_ascent = 12.0f;
+            m_artist.m_metrics.m_descent = 4.0f;
+            LinkBar (0);
+            gCurStaff->m_headWidth = 10;
+        }
+
+        void TearDown() override
+        {
+            m_score.m_pParent = nullptr;
+            gHitPart = 0;
+            SpannerFixture::Test::TearDown();
+        }
+
+        // The x of every hyphen drawn.
+        std::vector<double> Hyphens() const
+        {
+            std::vector<double> xs;
+            for (const auto& call : TopNamed ("TextCentred"))
+                if (call.m_text == "-")
+                    xs.push_back (call.m_args[0]);
+            return xs;
+        }
+    };
+}
+
+// "a^b": the first letter, an arc two half font sizes wide below the
+// baseline, then the second letter, starting at the centred start of the
+// whole text.
+TEST_F (LyricTest, ElisionDrawsAnArcBetweenTheLetters)
+{
+    auto bytes = Syllable (100, "a^b");
+    CLyric& lyric = AsLyric (bytes);
+    m_artist.Clear();
+    lyric.DrawBody (false);
+    const auto texts = TopNamed ("TextLeft");
+    const auto arcs = TopNamed ("DrawArcCurve");
+    ASSERT_EQ (texts.size(), 2u) << m_artist.Dump();
+    ASSERT_EQ (arcs.size(), 1u);
+    EXPECT_EQ (texts[0].m_text, "a");
+    EXPECT_EQ (texts[1].m_text, "b");
+    const int half = static_cast<int> (gCurStaff->GetFontSize (0) * 0.5f);
+    const double y = texts[0].m_args[1];
+    const double arcStart = arcs[0].m_args[0];
+    EXPECT_EQ (arcs[0].m_args[4] - arcStart, 2 * half);            // x0 to x3
+    EXPECT_GT (arcs[0].m_args[1], y);                               // below the baseline
+    EXPECT_EQ (texts[1].m_args[0], arcStart + 2 * half);
+    const int aWidth = m_artist.GetStringWidth ("a");
+    EXPECT_EQ (arcStart, texts[0].m_args[0] + aWidth);
+    // Centred: the whole text (without the "^") is centred on the note.
+    const juce::Point<int> at = lyric.GetPosition();
+    EXPECT_EQ (static_cast<int> (texts[0].m_args[0]), at.x + (gCurStaff->m_headWidth + 1) / 2 - m_artist.GetStringWidth ("ab") / 2);
+}
+
+// Hyphens: a gap narrower than one hyphen's room gets one hyphen in its
+// middle; a syllable whose next one is not in its measure draws them up to
+// the measure's end; the count never divides by less than 1.
+TEST_F (LyricTest, HyphensOverTheGap)
+{
+    gToolState.m_hyphenSpaces = 4;
+    auto items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::IS_DASH), Syllable (140, "lo") });
+    LinkBar (0);
+    CLyric& first = static_cast<CLyric&> (*items[0]);
+    CLyric& second = static_cast<CLyric&> (*items[1]);
+    m_artist.Clear();
+    first.DrawBody (false);
+    auto xs = Hyphens();
+    ASSERT_EQ (xs.size(), 1u) << m_artist.Dump();
+    const int half = (gCurStaff->m_headWidth + 1) / 2;
+    const double end = first.GetPosition().x + half + m_artist.GetStringWidth ("la") / 2;
+    juce::Rectangle<int> next;
+    second.GetBounds (next);
+    const double target = next.getX();   // where the next text begins
+    EXPECT_NEAR (xs[0], (end + target) / 2.0, 1.0);
+
+    items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::IS_DASH) });
+    LinkBar (0);
+    m_artist.Clear();
+    items[0]->DrawBody (false);
+    xs = Hyphens();
+    ASSERT_FALSE (xs.empty());
+    for (const double x : xs)
+        EXPECT_LT (x, gCurBar->GetRight());
+
+    EXPECT_EQ (CLyric::HyphenCount (5.0f, 0.0f, 0), 5);
+    EXPECT_EQ (CLyric::HyphenCount (0.5f, 0.2f, 1), 1);
+    EXPECT_EQ (CLyric::HyphenCount (-20.0f, 10.0f, 1), 1);
+    gToolState.m_hyphenSpaces = 1;
+}
+
+// The extender runs from after the text under the following notes to one
+// font size past the last of them.
+TEST_F (LyricTest, ExtenderUnderTheFollowingNotes)
+{
+    auto items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::HAS_UNDERLINE), RawItems::Note (0, 300, 3),
+                                        RawItems::Note (480, 500, 3) });
+    reinterpret_cast<CLyric*> (items[0])->m_numNotes = 1;
+    LinkBar (0);
+    m_artist.Clear();
+    items[0]->DrawBody (false);
+    const auto lines = TopNamed ("DrawThickLine");
+    ASSERT_EQ (lines.size(), 1u) << m_artist.Dump();
+    const int fs = static_cast<int> (gCurStaff->GetFontSize (0));
+    EXPECT_EQ (static_cast<int> (lines[0].m_args[2]), ChainSlotToX (300) + fs);
+    EXPECT_GT (lines[0].m_args[0], static_cast<CLyric*> (items[0])->GetPosition().x);
+}
+
+// Dragging a syllable's hyphens changes only dashOffset, and nothing in a
+// part score; a drag of the text moves the offsets, the part's own in a
+// part score.
+TEST_F (LyricTest, DragOfTheHyphensAndOfTheText)
+{
+    auto items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::IS_DASH), Syllable (700, "lo") });
+    LinkBar (0);
+    CLyric& lyric = static_cast<CLyric&> (*items[0]);
+    m_artist.Clear();
+    lyric.DrawBody (false);
+    const auto xs = Hyphens();
+    ASSERT_FALSE (xs.empty());
+    juce::Rectangle<int> bounds;
+    lyric.GetBounds (bounds);
+    ASSERT_TRUE (lyric.HitTestPart ({ static_cast<int> (xs[0]), bounds.getCentreY() }));
+    EXPECT_EQ (gHitPart, CLyric::HYPHEN_PART);
+
+    TDragStep step;
+    step.dH = 12;
+    step.dV = 5;
+    lyric.MoveTo (step);
+    EXPECT_EQ (lyric.m_dashOffset, 12);
+    EXPECT_EQ (lyric.m_hOffset, 0);
+    EXPECT_EQ (lyric.m_vOffset, 0);
+
+    m_score.m_pParent = &m_score;
+    gChainScore = &m_score;
+    lyric.MoveTo (step);
+    EXPECT_EQ (lyric.m_dashOffset, 12);
+    EXPECT_EQ (lyric.m_childOffset[0], 0);
+
+    ASSERT_TRUE (lyric.HitTestPart (bounds.getCentre()));
+    EXPECT_EQ (gHitPart, CLyric::TEXT_PART);
+    lyric.MoveTo (step);
+    EXPECT_EQ (lyric.m_childOffset[0], 12);
+    EXPECT_EQ (lyric.m_childOffset[1], 5);
+    EXPECT_EQ (lyric.m_hOffset, 0);
+}
+
+// The element writes, reads and writes again the same; a syllable of 40
+// bytes survives, a longer text keeps 255 bytes of whole characters, a
+// stored "endBar" reads as 0 or 1 and a verse past the eight rows is held
+// to them.
+TEST_F (LyricTest, XmlRoundTripAndLimits)
+{
+    const juce::String forty = juce::String::repeatedString ("syll", 10);
+    auto bytes = Syllable (100, forty, CLyric::IS_DASH | CLyric::SHOW_VERSE, 2);
+    AsLyric (bytes).m_endBar = 1;
+    AsLyric (bytes).m_numNotes = 3;
+    AsLyric (bytes).m_childOffset[0] = -4;
+    auto copy = SpannerFixture::RereadXml (AsLyric (bytes), CLyric::MAX_RECORD_LENGTH, "Lyric");
+    CLyric& read = AsLyric (copy);
+    EXPECT_EQ (read.GetText(), forty);
+    EXPECT_EQ (read.m_length, CLyric::RECORD_LENGTH + 42);
+    EXPECT_EQ (read.GetSize(), read.m_length);
+    EXPECT_EQ (read.m_endBar, 1);
+    EXPECT_EQ (read.m_verse, 2);
+
+    juce::XmlElement plain ("Lyric");
+    auto bare = Syllable (100, "a");
+    AsLyric (bare).WriteXml (plain);
+    for (const char* flag : { "isDash", "hasUnderline", "crossesBar", "tieOut", "showVerse", "endBar" })
+        EXPECT_FALSE (plain.hasAttribute (flag)) << flag;
+
+    read.ReadXml (*XmlText::Parse ("<Lyric status=\"24\" endBar=\"3\" verse=\"12\" data=\"x\"/>"));
+    EXPECT_EQ (read.m_endBar, 1);
+    EXPECT_EQ (read.m_verse, 7);
+    read.m_verse = 50;   // a record made elsewhere
+    EXPECT_EQ (read.GetVerseRow(), 7);
+
+    // 254 ASCII bytes then a two-byte character: the character does not fit.
+    RawItems::TBytes room (CLyric::MAX_RECORD_LENGTH, 0);
+    CLyric& big = AsLyric (room);
+    big.m_type = LYRIC_OBJ;
+    big.SetText (juce::String::repeatedString ("a", 254) + juce::String::fromUTF8 ("\xc3\xa9") + "tail");
+    EXPECT_EQ (big.GetText(), juce::String::repeatedString ("a", 254));
+    EXPECT_EQ (big.m_dataLength, 256);
+    EXPECT_EQ (big.m_length, CLyric::MAX_RECORD_LENGTH);
+}
+
+namespace
+{
+    // Two measures a system, so that an extender can reach the next system.
+    class LyricSystemsTest : public TrkBarFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TrkBarFixture::Test::SetUp();
+            Build (1, 4, 2);
+            gArtist = &m_artist;
+            m_artist.m_metrics.m_ascent = 12.0f;
+        }
+
+        CRecordingArtist m_artist;
+    };
+}
+
+// An extender over notes of the next measure records that it crosses a
+// bar line and how many measures on it ends; one over notes reaching the
+// next system stops 2 units before this system's right end.
+TEST_F (LyricSystemsTest, ExtenderAcrossMeasuresAndSystems)
+{
+    Fill (TrkBar (0, 1), { RawItems::Note (0, 100, 3), RawItems::Note (480, 400, 3) });
+    Fill (TrkBar (0, 2), { RawItems::Note (0, 100, 3) });
+    auto items = Fill (TrkBar (0, 0), { Syllable (100, "la", CLyric::HAS_UNDERLINE), RawItems::Note (0, 100, 3) });
+    CLyric& lyric = static_cast<CLyric&> (*items[0]);
+
+    lyric.m_numNotes = 2;
+    TrkBar (0, 0).LinkChain();
+    m_artist.Clear();
+    lyric.DrawBody (false);
+    EXPECT_TRUE (lyric.HasFlag (CLyric::CROSSES_BAR));
+    EXPECT_EQ (lyric.m_endBar, 1);
+    auto lines = m_artist.Named ("DrawThickLine");
+    ASSERT_EQ (lines.size(), 1u) << m_artist.Dump();
+    // Under the second note of the next measure.
+    const int fs = static_cast<int> (gCurStaff->GetFontSize (0));
+    EXPECT_EQ (static_cast<int> (lines[0].m_args[2]), ChainBarSlotToX (1, 400) + fs);
+
+    lyric.m_numNotes = 3;
+    TrkBar (0, 0).LinkChain();
+    m_artist.Clear();
+    lyric.DrawBody (false);
+    EXPECT_TRUE (lyric.HasFlag (CLyric::CROSSES_BAR));
+    EXPECT_EQ (lyric.m_endBar, 2);
+    lines = m_artist.Named ("DrawThickLine");
+    ASSERT_EQ (lines.size(), 1u);
+    EXPECT_EQ (static_cast<int> (lines[0].m_args[2]), gCurLine->GetRight() - 2);
+}
+
+// Hyphens to a syllable that starts the next system stop at the end of
+// their own measure. (Hyphens over a bar line to a syllable of the same
+// system show in lyrics.png: this fixture's measures are not laid out.)
+TEST_F (LyricSystemsTest, HyphensToTheNextSystemStopAtTheirMeasure)
+{
+    Fill (TrkBar (0, 2), { Syllable (100, "na") });
+    auto items = Fill (TrkBar (0, 1), { Syllable (600, "lo", CLyric::IS_DASH) });
+    TrkBar (0, 1).LinkChain();
+    m_artist.Clear();
+    items[0]->DrawBody (false);
+    std::vector<double> xs;
+    for (const auto& call : m_artist.Named ("TextCentred"))
+        if (call.m_text == "-")
+            xs.push_back (call.m_args[0]);
+    ASSERT_FALSE (xs.empty()) << m_artist.Dump();
+    for (const double x : xs)
+        EXPECT_LT (x, gCurBar->GetRight());
+}
