@@ -19,6 +19,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
+#include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
@@ -217,6 +218,7 @@ void ResetProgramGlobals()
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
+    ResetExpressionLibrary();
     ResetDocumentSeams();
     ResetCommandState();
     ResetEditActionLinks();
