@@ -67,6 +67,7 @@
 #include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
+#include "prefs/StyleFiles.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/PreferencesStore.h"
@@ -219,6 +220,7 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
+    ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
     ResetEditActionLinks();

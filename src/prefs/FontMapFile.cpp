@@ -2,9 +2,8 @@
 
 #include "platform/DataFolders.h"
 #include "prefs/SettingFiles.h"
+#include "prefs/StyleFiles.h"
 #include "render/FontTable.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
@@ -79,15 +78,15 @@ bool LoadFontMapFile (std::vector<TFontMapEntry>& map, const juce::File& file)
 // The save chooser in the "Font Map" library folder; a failed write is not reported.
 void SaveFontMapAs (const std::vector<TFontMapEntry>& map)
 {
-    juce::FileChooser chooser (TRANS ("Save Font Map As"), GetLibrariesFolder (FONT_MAP_FOLDER), "*.xml");
-    if (chooser.browseForFileToSave (true))
-        SaveFontMapFile (map, chooser.getResult());
+    const juce::File chosen = ChooseStyleFile (TRANS ("Save Font Map As"), GetLibrariesFolder (FONT_MAP_FOLDER), true);
+    if (chosen != juce::File())
+        SaveFontMapFile (map, chosen);
 }
 
 // The open chooser in the same folder.
 void LoadFontMap (std::vector<TFontMapEntry>& map)
 {
-    juce::FileChooser chooser (TRANS ("Load Font Map"), GetLibrariesFolder (FONT_MAP_FOLDER), "*.xml");
-    if (chooser.browseForFileToOpen())
-        LoadFontMapFile (map, chooser.getResult());
+    const juce::File chosen = ChooseStyleFile (TRANS ("Load Font Map"), GetLibrariesFolder (FONT_MAP_FOLDER), false);
+    if (chosen != juce::File())
+        LoadFontMapFile (map, chosen);
 }
