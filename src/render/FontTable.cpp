@@ -222,18 +222,10 @@ bool MapFontName (std::span<const TFontStorage> fontTable, TFontInfo& info)
     return false;
 }
 
+// The id of MapFontName's mapping, for callers that keep only a font id.
 int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
 {
-    for (const TFontStorage& entry : fontTable)
-    {
-        if (entry.m_id != fileId)
-            continue;
-        const juce::String name = juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE)));
-        if (name == "Times")
-            return GetFontId ("Times New Roman", true);
-        if (name == "Corvane" || name == "Corvane New")
-            return gMusicFont.m_id;
-        return GetFontId (name, true);
-    }
-    return gFallbackFont.m_id;
+    TFontInfo info { static_cast<std::int16_t> (fileId), 1, 0, 0 };
+    MapFontName (fontTable, info);
+    return info.m_id;
 }
