@@ -2,6 +2,7 @@
 // missing music font, the window, the preferences written at quit, the files
 // of the command line and of a second start.
 
+#include "model/items/ExpressionLibrary.h"
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
@@ -143,6 +144,8 @@ TEST_F (StaverlyAppTest, StartShowsTheWindowAndQuitSavesThePreferences)
     }
     EXPECT_NE (gWorkBuffer, nullptr);
     EXPECT_EQ (gProgramVersion.version, 0x0552);
+    EXPECT_EQ (CountExpressions(), NUM_BUILT_IN_EXPRESSIONS) << "the expression library is loaded";
+    EXPECT_TRUE (GetExpressionLibraryPath (true).existsAsFile());
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 
     RunLoop (1300);
