@@ -2,13 +2,13 @@
 // missing music font, the window, the preferences written at quit, the files
 // of the command line and of a second start.
 
-#include "model/items/ExpressionLibrary.h"
 #include "app/CAlert.h"
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
 #include "app/ProgramGlobals.h"
 #include "app/StaverlyApp.h"
 #include "commands/OpenScores.h"
+#include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CInstanceLink.h"
