@@ -1,8 +1,12 @@
 #include "app/ProgramGlobals.h"
 #include "files/CScoreXml.h"
+#include "files/ScoreFileOpen.h"
+#include "files/ScoreXmlFile.h"
+#include "model/items/TError.h"
 #include "model/score/CScore.h"
 #include "prefs/FontMapFile.h"
 #include "render/FontTable.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -108,14 +112,14 @@ TEST_F (FontMapFileTest, ScoreFileKeepsItsFontMap)
 
     CScore score;
     score.BuildStructure (1, 1, 0);
-    const std::vector<TFontMapEntry> map { Entry (57, 0, 20, 66, 3, -3), Entry (58, 1, 22, 67, 0, 0) };
+    const std::vector<TFontMapEntry> map { Entry (57, 0, 20, 66, 3, -3), Entry (-7, 1, 22, 67, 0, 0) };
     score.SetFontMap (map);
-    juce::XmlElement root ("Score");
-    CScoreXml::WriteXml (score, root);
-    const auto text = root.toString();
+    const juce::File folder = TestEnvironment::MakeTempFolder ("fontmapscore");
+    const juce::File file = folder.getChildFile ("Mapped.stvx");
+    ASSERT_EQ (WriteScoreFile (score, file), ERROR_NONE);
 
     CScore reopened;
-    ASSERT_EQ (CScoreXml::ReadXml (reopened, *juce::parseXML (text)), 0);
+    ASSERT_EQ (LoadScoreFile (reopened, file), ERROR_NONE);
     ASSERT_EQ (reopened.GetFontMap().size(), 2u);
     EXPECT_TRUE (reopened.GetFontMap()[0] == map[0]);
     EXPECT_TRUE (reopened.GetFontMap()[1] == map[1]);
