@@ -156,6 +156,17 @@ bool ParseChordName (const juce::String& text, juce::String& root, juce::String&
     return false;
 }
 
+// Root name, the one known suffix or "?", and a differing bass.
+juce::String GetGenericChordName (int root, int bass, std::int32_t mask, int noteNameType)
+{
+    const juce::String rootName = GetChordRootName (root, false, noteNameType);
+    const juce::String bassName = GetChordRootName (bass, false, noteNameType);
+    juce::String text = rootName + (mask == 0xAD1 ? "m9(add13)" : "?");
+    if (! bassName.equalsIgnoreCase (rootName))
+        text << "/" << bassName;
+    return text;
+}
+
 // Distinct pitch classes in order, filled out to a triad when too few.
 std::int32_t GetChordMask (int rootPitch, const std::vector<int>& pitches)
 {

@@ -50,6 +50,11 @@ juce::String GetChordSuffixText (const TChordNameParts& parts, const TChordNameS
 // bass. Answers true only when a bass follows a "/" ("6/9" stays suffix).
 bool ParseChordName (const juce::String& text, juce::String& root, juce::String& suffix, juce::String& bass);
 
+// The name given to a chord the library does not hold: the root's name and
+// "m9(add13)" for the mask 0xAD1, else "?"; then "/" and the bass's name when
+// the two names differ ignoring case. Sharp names, as a new chord has them.
+juce::String GetGenericChordName (int root, int bass, std::int32_t mask, int noteNameType);
+
 // The interval mask of the pitches over a root pitch: their distinct pitch
 // classes (one alone made a major triad; a third alone made a triad), plus
 // 0x1000 when the first and the last pitch are of one pitch class.

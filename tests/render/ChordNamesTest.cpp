@@ -126,3 +126,12 @@ TEST (ChordNames, MaskOfPlayedPitches)
     EXPECT_EQ (GetChordMask (60, { 60, 64, 67, 72 }), 0x1091);
     EXPECT_EQ (GetChordMask (60, {}), 0);
 }
+
+// A chord the library lacks is named generically, with a differing bass.
+TEST (ChordNames, GenericNameOfAnUnknownChord)
+{
+    EXPECT_EQ (GetGenericChordName (0, 0, 0xAD1, 0), "Cm9(add13)");
+    EXPECT_EQ (GetGenericChordName (1, 1, 0x091, 0), "C#?");
+    EXPECT_EQ (GetGenericChordName (0, 7, 0xAD1, 0), "Cm9(add13)/G");
+    EXPECT_EQ (GetGenericChordName (11, 10, 0x3, 1), "H?/B");
+}
