@@ -19,6 +19,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "platform/CKeyLayer.h"
+#include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
@@ -69,6 +70,7 @@
 #include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
 #include "notation/TNoteMark.h"
+#include "prefs/StyleFiles.h"
 #include "prefs/PrefsColors.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/PreferencesStore.h"
@@ -230,6 +232,8 @@ void ResetProgramGlobals()
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
+    ResetExpressionLibrary();
+    ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
     ResetEditActionLinks();

@@ -11,6 +11,7 @@
 #include "commands/CListWnd.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CInstanceLink.h"
@@ -150,6 +151,8 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     if (gPrefs.m_syncDevice.isNotEmpty())
         gPrefs.m_syncDevice.clear();   // no MIDI output is known until the audio engine exists
 
+    // The expression palette and dialog of the main view draw on the library.
+    LoadExpressionLibrary();
     new CMainWindow();
     m_pListWindow = std::make_unique<CListWnd>();
 

@@ -5,6 +5,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CScore.h"
+#include "prefs/FontMapFile.h"
 #include "render/FontTable.h"
 
 #include <string>
@@ -415,6 +416,12 @@ namespace
             if (name == OLD_METER_FONT_NAME)
                 meter.m_id = gMusicFont.m_id;
         }
+        if (const auto* e = CXmlAttr::FindChild (settings, "FontMap"))
+        {
+            std::vector<TFontMapEntry> map;
+            ReadFontMap (map, *e);
+            score.SetFontMap (map);
+        }
     }
 }
 
@@ -433,7 +440,7 @@ void CScoreSettingsXml::WriteSettings (CScore& score, juce::XmlElement& root)
     WriteHollywood (score, *settings);
     for (int k = 0; k < CScore::NUM_FONT_SETS; ++k)
         score.m_fontSets[k].WriteXml (*settings->createNewChildElement (FONT_SET_NAMES[k]));
-    settings->createNewChildElement ("FontMap");
+    WriteFontMap (score.GetFontMap(), *settings->createNewChildElement ("FontMap"));
 }
 
 // The section in the reading order: attributes, printer, chords, the tool

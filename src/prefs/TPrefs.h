@@ -64,6 +64,7 @@ struct TPrefs
     float m_dialogOpacity = 0.6f;               // "DialogOpacity": pop-up menus at this x 1.15
     int m_themeIndex = 0;                       // "Theme": interface theme 0-5
     juce::String m_syncDevice;                  // "SyncDevice" ("Playback"): the MIDI sync output's name
+    int m_noteNameType = 0;                     // "NoteNameType": 0 standard, 1 B=H (German B and H), 2 solfege
 };
 
 extern TPrefs gPrefs;

@@ -15,6 +15,7 @@ const juce::StringArray gMusicFontNames { "Corvane", "Corvane New", "CorvaneU", 
 TFontInfo gTextFont;
 TFontInfo gFallbackFont;
 TFontInfo gMusicFont;
+bool gLeaveUnknownFonts = false;
 
 namespace
 {
@@ -186,21 +187,45 @@ void ResetFontTable()
     gTextFont = {};
     gFallbackFont = {};
     gMusicFont = {};
+    gLeaveUnknownFonts = false;
 }
 
 // The table's name for the id, with the older names the files used.
+// Maps one font record through a file's font table, with the fixed substitutions.
+bool MapFontName (std::span<const TFontStorage> fontTable, TFontInfo& info)
+{
+    if (info.m_size == 0)
+        info.m_size = gFallbackFont.m_size;
+
+    const auto entry = std::find_if (fontTable.begin(), fontTable.end(),
+                                     [&info] (const TFontStorage& e) { return e.m_id == info.m_id; });
+    if (entry == fontTable.end())
+    {
+        info.m_id = gFallbackFont.m_id;
+        return false;
+    }
+
+    // A name of 32 characters fills the field without a terminator.
+    juce::String name = juce::String::fromUTF8 (entry->m_name, static_cast<int> (strnlen (entry->m_name, TFontStorage::NAME_SIZE)));
+    if (name == "Times")
+        name = "Times New Roman";
+    else if (name == "Corvane" || name == "Corvane New")
+    {
+        info.m_id = gMusicFont.m_id;
+        return true;
+    }
+
+    int id = GetFontId (name, false);
+    if (id == -1 && ! gLeaveUnknownFonts)
+        id = gFallbackFont.m_id;
+    info.m_id = static_cast<std::int16_t> (id);
+    return false;
+}
+
+// The id of MapFontName's mapping, for callers that keep only a font id.
 int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId)
 {
-    for (const TFontStorage& entry : fontTable)
-    {
-        if (entry.m_id != fileId)
-            continue;
-        const juce::String name = juce::String::fromUTF8 (entry.m_name, static_cast<int> (strnlen (entry.m_name, TFontStorage::NAME_SIZE)));
-        if (name == "Times")
-            return GetFontId ("Times New Roman", true);
-        if (name == "Corvane" || name == "Corvane New")
-            return gMusicFont.m_id;
-        return GetFontId (name, true);
-    }
-    return gFallbackFont.m_id;
+    TFontInfo info { static_cast<std::int16_t> (fileId), 1, 0, 0 };
+    MapFontName (fontTable, info);
+    return info.m_id;
 }

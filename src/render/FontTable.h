@@ -42,6 +42,20 @@ int GetFontId (const juce::String& name, bool useFallback);
 // fallback font when the table names none or the name is not installed.
 int MapFileFontId (std::span<const TFontStorage> fontTable, int fileId);
 
+// While set, MapFontName gives -1 for a table name that is not installed
+// instead of the fallback text font's id. Set and cleared around one
+// remapping by its caller; normally clear.
+extern bool gLeaveUnknownFonts;
+
+// Maps a font record of an older binary file to this machine through the
+// file's font table: size 0 becomes the fallback text font's size; an id the
+// table lacks becomes the fallback's id; "Times" is "Times New Roman"; the
+// old music names "Corvane" and "Corvane New" become gMusicFont's id (the
+// only case that answers true); another name is looked up without fall-back
+// and, when not installed, becomes the fallback's id (or -1 while
+// gLeaveUnknownFonts is set). Size and style are kept otherwise.
+bool MapFontName (std::span<const TFontStorage> fontTable, TFontInfo& info);
+
 // The name of a font id; empty when the id is outside the list.
 juce::String GetFontName (int id);
 

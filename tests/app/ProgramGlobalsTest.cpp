@@ -7,6 +7,8 @@
 #include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
 #include "items/HairpinTexts.h"
+#include "model/items/ExpressionLibrary.h"
+#include "render/FontTable.h"
 #include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
 #include "app/RoutingSeams.h"
@@ -259,6 +261,8 @@ namespace
             { "score file links", [] { gScoreFileLinks.getDefaultDevice = [] { return 4; }; },
               [] { return ! gScoreFileLinks.getDefaultDevice; } },
             { "font map", [] { gFontMap = gScratchFontMap; }, [] { return gFontMap.empty(); } },
+            { "expression library", [] { gExpressionLibrary.resize (3); }, [] { return gExpressionLibrary.empty(); } },
+            { "leave unknown fonts", [] { gLeaveUnknownFonts = true; }, [] { return ! gLeaveUnknownFonts; } },
             { "engraver", [] { gEngraver.systemSpace = 1234; gEngraver.barsPerLine = 9; },
               [factory] { return EngraverText (gEngraver) == EngraverText (factory); } },
             { "current scores", [&score] { gScore = &score; gMainScore = &score; },

@@ -8,6 +8,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/StaverlyApp.h"
 #include "commands/OpenScores.h"
+#include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
 #include "platform/CInstalledFonts.h"
 #include "platform/CInstanceLink.h"
@@ -143,6 +144,8 @@ TEST_F (StaverlyAppTest, StartShowsTheWindowAndQuitSavesThePreferences)
     }
     EXPECT_NE (gWorkBuffer, nullptr);
     EXPECT_EQ (gProgramVersion.version, 0x0552);
+    EXPECT_EQ (CountExpressions(), NUM_BUILT_IN_EXPRESSIONS) << "the expression library is loaded";
+    EXPECT_TRUE (GetExpressionLibraryPath (true).existsAsFile());
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 
     RunLoop (1300);

@@ -189,3 +189,56 @@ TEST (FontTableFonts, LoadFontNamesAndMakeFont)
     EXPECT_EQ (MakeArtistFont (30000, 12.0f, 2).getTypefaceName(), "Times New Roman");
     EXPECT_TRUE (MakeArtistFont (30000, 12.0f, 2).isItalic());
 }
+
+// Old font records map through a file's table with the fixed substitutions;
+// unknown names give the fallback, or -1 while gLeaveUnknownFonts is set.
+TEST_F (FontTableTest, MapFontNameTranslatesThroughTheFileTable)
+{
+    TFontStorage table[5] = {};
+    const char* names[] = { "Times", "Times Roman", "Corvane New", "Nowhere", "Corvane" };
+    for (int i = 0; i < 5; ++i)
+    {
+        table[i].m_id = static_cast<std::int16_t> (20 + i);
+        std::strcpy (table[i].m_name, names[i]);
+    }
+
+    const struct
+    {
+        int m_fileId;
+        int m_size;
+        bool m_bLeaveUnknown;
+        int m_id;
+        int m_mappedSize;
+        bool m_bMusic;
+    } cases[] = {
+        { 99, 0, false, 2, 10, false },     // not in the table: fallback, size 0 made 10
+        { 99, 0, true, 2, 10, false },      // the flag does not touch a missing id
+        { 20, 12, false, 2, 12, false },    // "Times" is "Times New Roman"
+        { 21, 12, false, 2, 12, false },    // "Times Roman" looked up as it stands: not installed
+        { 21, 12, true, -1, 12, false },
+        { 22, 14, false, 4, 14, true },     // "Corvane New": music font, size kept
+        { 22, 0, false, 4, 10, true },
+        { 24, 14, false, 4, 14, true },     // "Corvane"
+        { 23, 9, false, 2, 9, false },      // not installed
+        { 23, 9, true, -1, 9, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        gLeaveUnknownFonts = c.m_bLeaveUnknown;
+        TFontInfo info { static_cast<std::int16_t> (c.m_fileId), static_cast<std::int16_t> (c.m_size), 3, 0 };
+        const bool music = MapFontName (table, info);
+        EXPECT_EQ (info.m_id, c.m_id) << c.m_fileId << " " << c.m_bLeaveUnknown;
+        EXPECT_EQ (info.m_size, c.m_mappedSize) << c.m_fileId;
+        EXPECT_EQ (info.m_style, 3);
+        EXPECT_EQ (music, c.m_bMusic) << c.m_fileId;
+    }
+
+    // A name filling all 32 bytes is used whole.
+    gLeaveUnknownFonts = false;
+    gFontNames.add ("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+    std::memcpy (table[3].m_name, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 32);
+    TFontInfo info { 23, 10, 0, 0 };
+    EXPECT_FALSE (MapFontName (table, info));
+    EXPECT_EQ (info.m_id, 6);
+}

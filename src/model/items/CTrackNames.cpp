@@ -2,7 +2,7 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/Utf8Field.h"
-#include "prefs/TExpressionDef.h"
+#include "model/items/TExpressionDef.h"
 
 #include <cstring>
 
@@ -160,27 +160,28 @@ void CTrackNames::SetExpressionFromLibrary (CTrack& track, int slot, const TExpr
 {
     if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES)
         return;
-    SetTechniqueName (track, slot, entry.name);
-    track.m_techniqueFonts[slot] = entry.font;
+    SetTechniqueName (track, slot, entry.GetName());
+    track.m_techniqueFonts[slot] = entry.m_font;
 
+    const TExprPlayback& playback = entry.m_playback;
     TPlayback record {};
-    if (entry.durationType != 0)
+    if (playback.m_durType != 0)
     {
         record.m_flags |= 2;
-        record.m_durValue = static_cast<std::int16_t> (entry.durationValue & 0xFF);
+        record.m_durValue = playback.m_durValue;
     }
-    if (entry.velocityType != 0)
+    if (playback.m_velType != 0)
     {
         record.m_flags |= 4;
-        record.m_velValue = static_cast<std::int16_t> (entry.velocityValue & 0xFF);
+        record.m_velValue = playback.m_velValue;
     }
-    record.m_velocityType = static_cast<std::uint8_t> (entry.velocityType);
-    record.m_channel = static_cast<std::int8_t> (entry.channel);
-    record.m_bankIndex[0] = static_cast<std::uint8_t> (entry.bank);
-    record.m_prgSwitch[0] = static_cast<std::int8_t> (entry.programChange);
-    record.m_keySwitch[0] = static_cast<std::int8_t> (entry.keySwitchPitch);
-    record.m_keySwitchVel[0] = static_cast<std::uint8_t> (entry.keySwitchVelocity);
-    record.m_ctrlValue[0] = static_cast<std::uint8_t> (entry.controllerValue);
+    record.m_velocityType = static_cast<std::uint8_t> (playback.m_velType);
+    record.m_channel = playback.m_channelNum;
+    record.m_bankIndex[0] = static_cast<std::uint8_t> (playback.m_bank);
+    record.m_prgSwitch[0] = playback.m_prgChg;
+    record.m_keySwitch[0] = playback.m_ksPitch;
+    record.m_keySwitchVel[0] = static_cast<std::uint8_t> (playback.m_ksVelocity);
+    record.m_ctrlValue[0] = static_cast<std::uint8_t> (playback.m_ctrlValue);
     track.m_expressionMap.m_entries[slot] = record;
 }
 

@@ -1,7 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
-#include "prefs/TExpressionDef.h"
+#include "model/items/TExpressionDef.h"
 
 #include <gtest/gtest.h>
 
@@ -98,19 +98,21 @@ TEST_F (TrackNamesTest, ExpressionFromLibrary)
 {
     CTrack& t = *m_track;
     TExpressionDef entry;
-    entry.name = "sul pont.";
-    entry.font = { 1, 11, 2, 0 };
-    entry.durationType = 1;
-    entry.durationValue = 300;          // kept to 0-255
-    entry.velocityType = 0;
-    entry.velocityValue = 77;           // not taken without a velocity type
-    entry.channel = 3;
-    entry.bank = 2;
-    entry.programChange = 41;
-    entry.keySwitchPitch = 24;
-    entry.keySwitchVelocity = 100;
-    entry.controllerNumber = 64;        // never taken
-    entry.controllerValue = 127;
+    entry.Init();
+    entry.SetName ("sul pont.");
+    entry.m_font = { 1, 11, 2, 0 };
+    TExprPlayback& playback = entry.m_playback;
+    playback.m_durType = 1;
+    playback.m_durValue = 200;
+    playback.m_velType = 0;
+    playback.m_velValue = 77;           // not taken without a velocity type
+    playback.m_channelNum = 3;
+    playback.m_bank = 2;
+    playback.m_prgChg = 41;
+    playback.m_ksPitch = 24;
+    playback.m_ksVelocity = 100;
+    playback.m_ctrlNum = 64;            // never taken
+    playback.m_ctrlValue = 127;
 
     t.m_expressionMap.m_entries[9].m_tremolo = 5;
     CTrackNames::SetExpressionFromLibrary (t, 9, entry);
@@ -118,7 +120,7 @@ TEST_F (TrackNamesTest, ExpressionFromLibrary)
     EXPECT_EQ (t.m_techniqueFonts[9].m_size, 11);
     const TPlayback& p = t.m_expressionMap.m_entries[9];
     EXPECT_EQ (p.m_flags, 2);
-    EXPECT_EQ (p.m_durValue, 300 & 0xFF);
+    EXPECT_EQ (p.m_durValue, 200);
     EXPECT_EQ (p.m_velValue, 0);
     EXPECT_EQ (p.m_channel, 3);
     EXPECT_EQ (p.m_bankIndex[0], 2);

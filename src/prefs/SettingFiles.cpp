@@ -1,0 +1,33 @@
+#include "prefs/SettingFiles.h"
+
+// The whole text goes to a temporary file beside the target, then one move replaces it.
+bool WriteSettingFile (const juce::XmlElement& root, const juce::File& file)
+{
+    if (file.existsAsFile() && ! file.hasWriteAccess())
+        file.setReadOnly (false);
+
+    const juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
+    juce::XmlElement::TextFormat format;
+    format.dtd = {};
+    if (! root.writeTo (temp.getFile(), format))
+    {
+        temp.deleteTemporaryFile();
+        return false;
+    }
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+// Parses the file and keeps it only when its root has the wanted name.
+std::unique_ptr<juce::XmlElement> ReadSettingFile (const juce::File& file, const juce::String& rootName)
+{
+    auto root = juce::parseXML (file);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (rootName))
+        return nullptr;
+    return root;
+}
+
+// The file with ".xml" as its extension.
+juce::File WithXmlExtension (const juce::File& file)
+{
+    return file.withFileExtension (".xml");
+}
