@@ -311,7 +311,7 @@ TEST_F (ItemContextMenuTest, TenEnclosurePictures)
 
 // The menu of a text, then its enclosure-type submenu on its own, shown on
 // the screen: each menu's window appears on the desktop and goes when it is
-// dismissed; the screen is written beside the test program
+// dismissed; a picture of each window is written beside the test program
 // ("ItemContextMenuScreen.png", "EnclosureMenuScreen.png").
 TEST_F (ItemContextMenuTest, MenuShowsOnTheScreen)
 {
@@ -324,18 +324,18 @@ TEST_F (ItemContextMenuTest, MenuShowsOnTheScreen)
             shapes = entry.submenu;
     auto& desktop = juce::Desktop::getInstance();
     const int before = desktop.getNumComponents();
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory();
 
     for (const auto& [entries, name] : { std::pair { menu, "ItemContextMenuScreen.png" },
                                         std::pair { shapes, "EnclosureMenuScreen.png" } })
     {
-        int screenshot = -1;
-        const bool shown = PopupMenuOnScreen::Show (MakeItemContextPopup (entries), { 40, 40 }, [&] (juce::Component&) {
-            const juce::String command = "import -window root " + folder.getChildFile (name).getFullPathName().quoted();
-            screenshot = std::system (command.toRawUTF8());
+        juce::Image picture;
+        const bool shown = PopupMenuOnScreen::Show (MakeItemContextPopup (entries), { 40, 40 }, [&picture] (juce::Component& window) {
+            picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
         });
         EXPECT_TRUE (shown) << name;
-        EXPECT_EQ (screenshot, 0) << name;
+        ASSERT_TRUE (picture.isValid()) << name;
+        EXPECT_GT (picture.getHeight(), 2 * ENCLOSURE_PICTURE_HEIGHT) << name;
+        EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (picture, name));
         for (int waited = 0; waited < 2000 && desktop.getNumComponents() != before; waited += 20)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_EQ (desktop.getNumComponents(), before) << name;
