@@ -15,7 +15,9 @@ namespace PopupMenuOnScreen
         }
     }
 
-    // Up to five attempts, each waiting a second for the menu's window.
+    // Up to eight attempts, each waiting a second for the menu's window; a
+    // menu closed by a late focus change before it was looked at is asked
+    // for again.
     bool Show (const juce::PopupMenu& menu, juce::Point<int> at, const std::function<void (juce::Component& window)>& whileShown)
     {
         auto* messages = juce::MessageManager::getInstance();
@@ -25,31 +27,28 @@ namespace PopupMenuOnScreen
         host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         host.setVisible (true);
 
-        juce::Component* window = nullptr;
-        for (int attempt = 0; attempt < 5 && window == nullptr; ++attempt)
+        bool shown = false;
+        for (int attempt = 0; attempt < 8 && ! shown; ++attempt)
         {
             messages->runDispatchLoopUntil (200);
             host.toFront (true);
             host.grabKeyboardFocus();
             messages->runDispatchLoopUntil (100);
             juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }));
-            for (int wait = 0; wait < 20 && window == nullptr; ++wait)
+            for (int wait = 0; wait < 20 && ! shown; ++wait)
             {
                 messages->runDispatchLoopUntil (50);
-                window = FindMenuWindow (host);
+                if (auto* window = FindMenuWindow (host))
+                {
+                    whileShown (*window);
+                    shown = true;
+                }
             }
+            juce::PopupMenu::dismissAllActiveMenus();
+            messages->runDispatchLoopUntil (100);
         }
-        if (window != nullptr)
-        {
-            // Let it paint before it is looked at.
-            messages->runDispatchLoopUntil (200);
-            if (FindMenuWindow (host) == window)
-                whileShown (*window);
-        }
-        juce::PopupMenu::dismissAllActiveMenus();
-        messages->runDispatchLoopUntil (100);
         host.removeFromDesktop();
         messages->runDispatchLoopUntil (50);
-        return window != nullptr;
+        return shown;
     }
 }
