@@ -60,7 +60,9 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->UpdateBarSlider();
     };
-    // The score's tasks, selection and hit tests reach the page panes.
+    // The score's tasks, selection and hit tests reach the page panes (the
+    // tasks' and selection's rectangles go through RepaintPageRects, which
+    // unites them per pane, installed with the program's links).
     gTaskLinks.repaintScoreView = [] {
         if (gScoreView != nullptr)
             gScoreView->repaint();
@@ -69,10 +71,6 @@ void InstallMainViewLinks()
         if (gScoreView != nullptr)
             if (auto* pane = gScoreView->GetPagePane (page))
                 pane->repaint();
-    };
-    gTaskLinks.repaintPageRects = [] (CScore&, const std::vector<TPageRect>& rects) {
-        for (const auto& r : rects)
-            RepaintPageArea (r.page, { r.x, r.y, r.width, r.height });
     };
     gTaskLinks.updatePagePanes = [] (CScore& score) {
         if (gScoreView != nullptr)
@@ -88,10 +86,6 @@ void InstallMainViewLinks()
     gSelectionViewLinks.isPageShowing = [] (CScore& score, int page) {
         return gScoreView != nullptr && gScoreView->GetShownScore() == &score
             && CScoreView::GetValidPagePane (page) != nullptr;
-    };
-    gSelectionViewLinks.repaintPageRects = [] (const TUpdateRect* rects, int count) {
-        for (int i = 0; i < count; ++i)
-            RepaintPageArea (rects[i].page, { rects[i].x, rects[i].y, rects[i].width, rects[i].height });
     };
     gSelectionViewLinks.repaintMainView = [] {
         if (gMainView != nullptr)
@@ -144,11 +138,9 @@ void RemoveMainViewLinks()
     gScoreAccessLinks.showPanel = nullptr;
     gTaskLinks.repaintScoreView = nullptr;
     gTaskLinks.repaintPage = nullptr;
-    gTaskLinks.repaintPageRects = nullptr;
     gTaskLinks.updatePagePanes = nullptr;
     gTaskLinks.scrollToPosition = nullptr;
     gSelectionViewLinks.isPageShowing = nullptr;
-    gSelectionViewLinks.repaintPageRects = nullptr;
     gSelectionViewLinks.repaintMainView = nullptr;
     gScoreViewLinks.repaintPageArea = nullptr;
     gScoreViewLinks.showCurrentMeasure = nullptr;

@@ -5,6 +5,7 @@
 #include "prefs/StyleFiles.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
+#include "support/PopupMenuOnScreen.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -143,34 +144,12 @@ TEST_F (StyleFilesTest, EngravingMenuOnScreen)
     Write (STYLE_ENGRAVING, "Jazz Lead Sheet.xml", "<ENGRAVER barsPerLine=\"4\"/>");
     juce::Image picture;
     gStyleFileLinks.showMenu = [&picture] (const juce::PopupMenu& menu) {
-        auto* messages = juce::MessageManager::getInstance();
-        auto& desktop = juce::Desktop::getInstance();
-        // A menu of a process without focus closes at once: a window of the
-        // program holds the focus, as the layout panel does.
-        juce::Component host;
-        host.setBounds (100, 100, 500, 300);
-        host.setWantsKeyboardFocus (true);
-        host.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        host.setVisible (true);
-        for (int attempt = 0; attempt < 5 && ! picture.isValid(); ++attempt)
-        {
-            messages->runDispatchLoopUntil (200);
-            host.toFront (true);
-            host.grabKeyboardFocus();
-            messages->runDispatchLoopUntil (100);
-            juce::PopupMenu (menu).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ 200, 200, 1, 1 }));
-            for (int wait = 0; wait < 20 && ! picture.isValid(); ++wait)
-            {
-                messages->runDispatchLoopUntil (50);
-                for (int i = 0; i < desktop.getNumComponents(); ++i)
-                    if (auto* window = desktop.getComponent (i); window != nullptr && window != &host && window->isShowing())
-                        picture = window->createComponentSnapshot (window->getLocalBounds(), true, 1.0f);
-            }
-        }
-        // Long enough for a screenshot of the screen to catch it.
-        messages->runDispatchLoopUntil (juce::SystemStats::getEnvironmentVariable ("STAVERLY_HOLD_MENU", "").isNotEmpty() ? 4000 : 1500);
-        juce::PopupMenu::dismissAllActiveMenus();
-        messages->runDispatchLoopUntil (100);
+        PopupMenuOnScreen::Show (menu, { 200, 200 }, [&picture] (juce::Component& window) {
+            picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+            // Long enough for a screenshot of the screen to catch it.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (
+                juce::SystemStats::getEnvironmentVariable ("STAVERLY_HOLD_MENU", "").isNotEmpty() ? 4000 : 1500);
+        });
         return 0;
     };
 
