@@ -731,6 +731,16 @@ float CRawHead::GetStandardMarkY (const TNoteMark& mark, const TMarkMetrics& m, 
     return py;
 }
 
+// The music-font size of the item's marks: three times its staff's font
+// size, scaled by the item's own percentage when it has one.
+float CRawHead::MarkFontSize (const CStaff& staff) const
+{
+    float size = 3.0f * staff.GetFontSize (GetStaff());
+    if (m_scalePct != 0)
+        size = static_cast<float> ((static_cast<int> (m_scalePct) * static_cast<int> (size) + 49) / 100);
+    return size;
+}
+
 // The marks that are not deleted and have a metric row, in the item's
 // music-font size.
 void CRawHead::DrawMarks (int x)
@@ -738,9 +748,7 @@ void CRawHead::DrawMarks (int x)
     const CStaff* staff = gCurStaff;
     if (staff == nullptr || GetNumMarks() == 0)
         return;
-    float size = 3.0f * staff->GetFontSize (GetStaff());
-    if (m_scalePct != 0)
-        size = static_cast<float> ((static_cast<int> (m_scalePct) * static_cast<int> (size) + 49) / 100);
+    const float size = MarkFontSize (*staff);
     gArtist->PushFont();
     gArtist->SetMusicFont (size, 0);
     for (int i = 0; i < GetNumMarks(); ++i)
@@ -757,9 +765,7 @@ void CRawHead::DrawMarkContinuations (int x)
     const CStaff* staff = gCurStaff;
     if (staff == nullptr || GetNumMarks() == 0)
         return;
-    float size = 3.0f * staff->GetFontSize (GetStaff());
-    if (m_scalePct != 0)
-        size = static_cast<float> ((static_cast<int> (m_scalePct) * static_cast<int> (size) + 49) / 100);
+    const float size = MarkFontSize (*staff);
     gArtist->PushFont();
     gArtist->SetMusicFont (size, 0);
     const int row = GetStaff();

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CItemArray;
+struct CStaff;
 struct TMarkMetrics;
 
 #pragma pack(push, 1)
@@ -101,6 +102,8 @@ struct CRawHead : CBarItem
     // Draws the marks that are not deleted at the item's x, with the music
     // font at three font units (scaled by the item's percent).
     void DrawMarks (int x);
+    // The marks' music-font size on the staff.
+    float MarkFontSize (const CStaff& staff) const;
     // One mark: symbols in their own font, the others as music glyphs.
     void DrawMark (int x, TNoteMark& mark, float size);
     // On a later system than the note's: the waves of its trills whose

@@ -2,7 +2,6 @@
 // parentheses, some opaque over a note, drawn with the real fonts into a
 // picture beside the test program (dynamics.png) for a person to look at.
 
-#include "files/BuildNewScore.h"
 #include "items/CDynamic.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -22,12 +21,7 @@ TEST (DynamicPictureTest, SixteenMarks)
     CFontTestSetup fonts;
     ASSERT_TRUE (fonts.HasMusicFont());
     CScore score;
-    score.BuildStructure (1, 4, 0);
-    gScore = &score;
-    NewScoreChoices choices;
-    choices.meterKind = TMeter::KIND_4_4;
-    BuildNewScore (choices);
-    score.m_zoom = 175;
+    ItemPicture::BuildScore (score, 4);
 
     // Four quarter notes a measure, a mark under each.
     for (int bar = 0; bar < 4; ++bar)

@@ -4,7 +4,6 @@
 // beside the test program (hairpins.png) for a person to look at.
 
 #include "app/ProgramGlobals.h"
-#include "files/BuildNewScore.h"
 #include "items/CHairpin.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
@@ -21,12 +20,7 @@ TEST (HairpinPictureTest, FourKinds)
     CFontTestSetup fonts;
     ASSERT_TRUE (fonts.HasMusicFont());
     CScore score;
-    score.BuildStructure (1, 4, 0);
-    gScore = &score;
-    NewScoreChoices choices;
-    choices.meterKind = TMeter::KIND_4_4;
-    BuildNewScore (choices);
-    score.m_zoom = 175;
+    ItemPicture::BuildScore (score, 4);
 
     for (int bar = 0; bar < 4; ++bar)
     {

@@ -3,7 +3,6 @@
 // program (lyrics.png, symbols.png, jumps.png) for a person to look at.
 
 #include "app/ProgramGlobals.h"
-#include "files/BuildNewScore.h"
 #include "items/CEnding.h"
 #include "items/CLyric.h"
 #include "items/CSymbol.h"
@@ -26,12 +25,7 @@ namespace
     public:
         CPictureScore()
         {
-            m_score.BuildStructure (1, 8, 0);
-            gScore = &m_score;
-            NewScoreChoices choices;
-            choices.meterKind = TMeter::KIND_4_4;
-            BuildNewScore (choices);
-            m_score.m_zoom = 175;
+            ItemPicture::BuildScore (m_score, 8);
         }
 
         ~CPictureScore()

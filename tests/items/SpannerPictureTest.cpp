@@ -4,7 +4,6 @@
 // spanner-bends.png, spanner-pedals.png, spanner-glissandi.png,
 // spanner-ottavas.png, spanner-harp-pedals.png) for a person to look at.
 
-#include "files/BuildNewScore.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
 #include "items/CHarpPed.h"
@@ -30,6 +29,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/CFontTestSetup.h"
+#include "support/ItemPicture.h"
 #include "support/NoteToolEntry.h"
 #include "support/RawItems.h"
 #include "support/TestEnvironment.h"
@@ -51,12 +51,7 @@ namespace
         void SetUp() override
         {
             ResetProgramGlobals();
-            m_score.BuildStructure (1, 4, 0);
-            gScore = &m_score;
-            NewScoreChoices choices;
-            choices.meterKind = TMeter::KIND_4_4;
-            BuildNewScore (choices);
-            m_score.m_zoom = 175;
+            ItemPicture::BuildScore (m_score, 4);
         }
 
         void TearDown() override

@@ -1,5 +1,6 @@
 #include "support/ItemPicture.h"
 
+#include "files/BuildNewScore.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
@@ -10,6 +11,17 @@
 
 namespace ItemPicture
 {
+    // The measures built, the new-score choices applied, the view zoomed.
+    void BuildScore (CScore& score, int bars)
+    {
+        score.BuildStructure (1, bars, 0);
+        gScore = &score;
+        NewScoreChoices choices;
+        choices.meterKind = TMeter::KIND_4_4;
+        BuildNewScore (choices);
+        score.m_zoom = 175;
+    }
+
     // Relayout, the systems with their measures and items, then the file.
     bool PaintFirstSystems (CScore& score, const char* name, const std::function<void (CBarItem&)>& drawItem)
     {

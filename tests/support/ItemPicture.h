@@ -11,6 +11,10 @@ class CScore;
 
 namespace ItemPicture
 {
+    // A new current score of one track and the measures in 4/4, at 175 %,
+    // as the item pictures draw on.
+    void BuildScore (CScore& score, int bars);
+
     // Paints and writes the picture; drawItem is called for every live item
     // of each measure of track 0 with the measure current. Answers whether
     // a picture of some size was written.
