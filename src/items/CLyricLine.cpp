@@ -59,6 +59,13 @@ TLyricSyllable* CLyricLine::GetSyllable (int index)
     return at + 6 <= m_length ? reinterpret_cast<TLyricSyllable*> (GetBytes() + at) : nullptr;
 }
 
+// The body is stored in the record's room behind the fixed fields, which
+// GCC takes for the end of the object when it checks the copies: that
+// warning is wrong here (the room is checked before each copy).
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 // See the header. Every count is checked against the stream and the room
 // before a byte is stored, in 32-bit arithmetic.
 void CLyricLine::ReadBody (CBinStream& stream, int room)
@@ -138,6 +145,9 @@ void CLyricLine::ReadBody (CBinStream& stream, int room)
     else
         m_length = static_cast<std::int16_t> (ComputeLength());
 }
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // See ComputeLength; a damaged record counts its fixed bytes.
 int CLyricLine::Ops::GetSize (const CLyricLine& self)
