@@ -4,7 +4,9 @@
 #include "app/CLinearEdge.h"
 #include "app/ProgramGlobals.h"
 #include "files/BuildNewScore.h"
+#include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CLineDrawing.h"
 #include "model/score/CScore.h"
 #include "support/CFontTestSetup.h"
 #include "support/TestEnvironment.h"
@@ -16,6 +18,17 @@
 namespace
 {
     constexpr int EDGE_HEIGHT = 300;
+
+    // The track-bar the opening last asked for its clef and key, and the
+    // link it asked through before.
+    CTrkBar* gAskedTrkBar = nullptr;
+    decltype (TSystemDrawLinks::getClefAndKey) gOtherClefLink = nullptr;
+
+    int RecordClefAndKey (CTrkBar& trkBar, int position, int row, int& clef, int& key)
+    {
+        gAskedTrkBar = &trkBar;
+        return gOtherClefLink != nullptr ? gOtherClefLink (trkBar, position, row, clef, key) : 0;
+    }
 
     // Dark pixels above the bottom shadow lines and left of the right edge
     // line: what the system drew, not the edge's own frame.
@@ -91,4 +104,32 @@ TEST_F (LinearEdgeTest, PaintsOnlyPaperOutsideTheLinearView)
 {
     ASSERT_FALSE (m_score.IsLinearView());
     EXPECT_EQ (CountInk (PaintEdge (m_edge)), 0);
+}
+
+// Scrolled to the middle of a measure, the edge shows the clef and key in
+// force in that measure, not those of the strip's start.
+TEST_F (LinearEdgeTest, TakesTheOpeningFromTheScrolledToMeasure)
+{
+    m_score.SetLinearView (true, false);
+    ASSERT_TRUE (m_score.IsLinearView());
+    juce::Component strip;
+    strip.setSize (20000, EDGE_HEIGHT);
+    juce::Viewport viewport;
+    viewport.setViewedComponent (&strip, false);
+    viewport.setSize (600, EDGE_HEIGHT);
+    viewport.addChildComponent (m_edge);
+    gOtherClefLink = gSystemDrawLinks.getClefAndKey;
+    gSystemDrawLinks.getClefAndKey = RecordClefAndKey;
+
+    for (int b : { 0, 4 })
+    {
+        const CBar& bar = *m_score.GetBar (b);
+        viewport.setViewPosition ((bar.GetLeft() + bar.GetRight()) / 2 - m_score.m_line.GetLeft(), 0);
+        gAskedTrkBar = nullptr;
+        PaintEdge (m_edge);
+        EXPECT_EQ (gAskedTrkBar, m_score.GetTrkBar (0, b)) << "measure " << b;
+    }
+
+    gSystemDrawLinks.getClefAndKey = gOtherClefLink;
+    viewport.removeChildComponent (&m_edge);
 }
