@@ -18,6 +18,7 @@
 #include "files/ScoreXmlFile.h"
 #include "items/HairpinTexts.h"
 #include "model/items/CTrack.h"
+#include "model/items/ExpressionLibrary.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -196,6 +197,8 @@ CMainView::CMainView()
     m_pBrowser = std::make_unique<CBrowserView> (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
     addChildComponent (m_pBrowser.get());
     AddColorListener (m_pBrowser.get());
+    // The expression palette and dialog draw on the library.
+    LoadExpressionLibrary();
 
     m_layout.setItemLayout (0, 1, -1.0, -0.5);
     m_layout.setItemLayout (1, SPLITTER_HEIGHT, SPLITTER_HEIGHT, SPLITTER_HEIGHT);

@@ -151,8 +151,6 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     if (gPrefs.m_syncDevice.isNotEmpty())
         gPrefs.m_syncDevice.clear();   // no MIDI output is known until the audio engine exists
 
-    // The expression palette and dialog of the main view draw on the library.
-    LoadExpressionLibrary();
     new CMainWindow();
     m_pListWindow = std::make_unique<CListWnd>();
 

@@ -13,6 +13,7 @@
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreFileOpen.h"
+#include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
@@ -410,6 +411,20 @@ TEST_F (CMainViewTest, TeardownClearsTapeDeckAndAudioEngine)
     EXPECT_EQ (gAudioEngine, nullptr);
     EXPECT_EQ (gMainView, nullptr);
     EXPECT_EQ (gScoreView, nullptr);
+}
+
+// The main view loads the expression library its palette and dialog draw
+// on: after a reset emptied it, a new main view fills it again, with the
+// factory file in place.
+TEST_F (CMainViewTest, ConstructionLoadsTheExpressionLibrary)
+{
+    EXPECT_FALSE (gExpressionLibrary.empty());
+    m_view = nullptr;
+    ResetProgramGlobals();
+    ASSERT_TRUE (gExpressionLibrary.empty());
+    m_view = std::make_unique<CMainView>();
+    EXPECT_FALSE (gExpressionLibrary.empty());
+    EXPECT_TRUE (GetExpressionLibraryPath (true).existsAsFile());
 }
 
 // Opening a score shows the score view with its pages; closing the last
