@@ -15,8 +15,6 @@ namespace
     // Where, in system units right of the page margin, the staves begin
     // while the opening is drawn inside the edge.
     constexpr int OPENING_INDENT = 200;
-    // The font set drawn with the grooved glyphs.
-    constexpr int ROUNDED_FONT_SET = 1;
 
     // Moves the strip's staves for the edge's drawing and puts them back
     // however the drawing ends.
@@ -101,7 +99,7 @@ void CLinearEdge::DrawOpening (juce::Graphics& g, CScore& score)
     gArtist->SetGraphics (&g);
     gArtist->SetPattern (score.m_background);
     gArtist->SetColour (juce::Colours::black);
-    gGrooveSet = score.m_fontType == ROUNDED_FONT_SET;
+    gGrooveSet = score.m_fontType == CScore::RAZIRO_FONT_SET;
 
     const int leftOffset = std::max (0, static_cast<int> (line.m_nameIndent));
     const CShiftedLine shifted (line, line.m_xPos - leftOffset + OPENING_INDENT);

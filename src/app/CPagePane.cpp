@@ -11,8 +11,6 @@
 
 namespace
 {
-    // The music-font set whose strokes have rounded ends.
-    constexpr int ROUNDED_FONT_SET = 1;
     // One centimetre and one inch in paper units at a page scale of 1 %.
     constexpr double CENTIMETRE_UNITS = 47244.094;
     constexpr int INCH_UNITS = 120000;
@@ -105,7 +103,7 @@ void CPagePane::paint (juce::Graphics& g)
             g.fillRect (d, height - 3 + n, (width + n - 2) - d, 1);
     }
 
-    gGrooveSet = score != nullptr && score->m_fontType == ROUNDED_FONT_SET;
+    gGrooveSet = score != nullptr && score->m_fontType == CScore::RAZIRO_FONT_SET;
 
     if (page != nullptr)
     {
@@ -196,7 +194,7 @@ void CPagePane::DrawPage (int page)
     gClipRect = CRect { bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight() };
     gArtist->ClipToRect (gClipRect);
     const bool previousGroove = gGrooveSet;
-    gGrooveSet = score->m_fontType == ROUNDED_FONT_SET;
+    gGrooveSet = score->m_fontType == CScore::RAZIRO_FONT_SET;
     found->Draw();
     gDeferredItems.clear();
     gGrooveSet = previousGroove;

@@ -827,6 +827,10 @@ public:
     std::int16_t m_zoom = 100;            // percent, page view
     TPaper m_paper;
     std::int16_t m_fontType = 0;          // active font set 0-2
+    // The font sets m_fontType chooses between.
+    static constexpr int STANDARD_FONT_SET = 0;
+    static constexpr int RAZIRO_FONT_SET = 1;
+    static constexpr int BRAVURA_FONT_SET = 2;
     std::int16_t m_linearZoom = 100;      // percent, linear view
     TPrinter m_printer;
     std::int32_t m_linearWidth = 0;       // paper width in the linear view

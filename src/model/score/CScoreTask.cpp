@@ -562,8 +562,8 @@ void CScoreTask::SwapUndoState()
     score.m_settings.leftEdge = m_leftEdge != 0;
     m_leftEdge = leftEdge ? 1 : 0;
     std::swap (m_fontSet, score.m_fontType);
-    gRaziroFontSetActive = score.m_fontType == 1;
-    gBravuraFontSetActive = score.m_fontType == 2;
+    gRaziroFontSetActive = score.m_fontType == CScore::RAZIRO_FONT_SET;
+    gBravuraFontSetActive = score.m_fontType == CScore::BRAVURA_FONT_SET;
     std::swap (m_pageScale, score.m_pageScale);
     std::int32_t* counts[4] = { &m_numTracks, &m_numPages, &m_numLines, &m_numBars };
     for (int i = 0; i < 4; ++i)
