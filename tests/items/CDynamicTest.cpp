@@ -1,7 +1,7 @@
 // Dynamics: the mark table, the playback answers and setters, and the
 // "Dynamic" element.
 
-#include "items/PlacementFixture.h"
+#include "support/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CDynamic.h"

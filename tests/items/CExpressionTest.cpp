@@ -2,7 +2,7 @@
 // the technique lookup, drawing (text, line, end caps, enclosure, the
 // non-printing colour), handles, the drag and the "Expression" element.
 
-#include "items/PlacementFixture.h"
+#include "support/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CExpression.h"

@@ -2,7 +2,7 @@
 // answers, geometry with the clamped end, drawing, handles, the drag and
 // the "Crescendo" element.
 
-#include "items/PlacementFixture.h"
+#include "support/PlacementFixture.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CHairpin.h"

@@ -52,6 +52,12 @@ void ScoreFixture::Build (CScore& score, int numTracks, int numBars, int barsPer
 void ScoreFixture::BuildLaidOut (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage)
 {
     Build (score, numTracks, numBars, barsPerSystem, systemsPerPage);
+    LayOut (score);
+}
+
+// Relinked, then systems before pages, as a re-flow leaves them.
+void ScoreFixture::LayOut (CScore& score)
+{
     score.RelinkAll (false);
     for (int l = 0; l < score.GetNumLines(); ++l)
         score.GetLine (l)->UpdateLayout();

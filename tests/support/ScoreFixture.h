@@ -12,6 +12,10 @@ namespace ScoreFixture
     // systemsPerPage systems, all linked to the score and numbered.
     void Build (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage);
 
+    // The measures relinked, every system's name column and widths and
+    // every page's systems laid out.
+    void LayOut (CScore& score);
+
     // Build, then the measures relinked, every system's name column and
     // widths and every page's systems laid out, as a drawing test needs.
     void BuildLaidOut (CScore& score, int numTracks, int numBars, int barsPerSystem, int systemsPerPage);

@@ -22,6 +22,7 @@
 #include "model/score/CStaff.h"
 #include "model/score/TScoreContext.h"
 #include "support/CRecordingArtist.h"
+#include "support/PlacementFixture.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
@@ -151,63 +152,8 @@ TEST_F (BarItemPlacementTest, SyncToMainScore)
 namespace
 {
     // Three tracks, eight measures on two systems of four, laid out.
-    class PlaceAtTest : public ::testing::Test
+    class PlaceAtTest : public PlacementFixture::Test
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            gArtist = &m_artist;
-            ScoreFixture::Build (m_score, 3, 8, 4, 2);
-            m_score.m_fontSets[m_score.m_fontType].m_fonts[1].m_size = 12;
-            m_score.RelinkAll (false);
-            for (int i = 0; i < m_score.GetNumLines(); ++i)
-                m_score.GetLine (i)->UpdateLayout();
-            for (int p = 0; p < m_score.GetNumPages(); ++p)
-                m_score.GetPage (p)->Relayout();
-            m_score.FillChainView (m_score.GetPage (0));
-            gChainScore = &m_score;
-        }
-        void TearDown() override
-        {
-            CRawMemory::Reset();
-            ResetProgramGlobals();
-        }
-
-        // Puts one record into a track-bar and answers it there.
-        CBarItem& Put (RawItems::TBytes record, int track, int bar)
-        {
-            RawItems::Fill (*m_score.GetTrkBar (track, bar)->GetItems(), { record });
-            m_score.GetTrkBar (track, bar)->LinkChain();
-            return *m_score.GetTrkBar (track, bar)->GetItems()->GetFirstRecord();
-        }
-        // The live records of a track-bar.
-        std::vector<CBarItem*> Live (int track, int bar)
-        {
-            std::vector<CBarItem*> live;
-            for (CBarItem* item : RawItems::Records (*m_score.GetTrkBar (track, bar)->GetItems()))
-                if (! item->IsMarkedDeleted())
-                    live.push_back (item);
-            return live;
-        }
-        // A context as the chain score's, with a page point.
-        TScoreContext At (juce::Point<int> point)
-        {
-            TScoreContext context;
-            m_score.CopyContext (context);
-            context.m_point[0] = point.x;
-            context.m_point[1] = point.y;
-            return context;
-        }
-        // The point on track t's top staff line at a slot of a measure.
-        juce::Point<int> OnStaff (int t, int bar, int slot)
-        {
-            CBar& b = *m_score.GetBar (bar);
-            return { b.PosToX (slot), b.GetLine()->GetStaff (t)->GetTopLineY (0) };
-        }
-
-        CRecordingArtist m_artist;
-        CScore m_score;
     };
 }
 

@@ -29,11 +29,7 @@ namespace
             ScoreFixture::Build (m_score, 2, 8, 2, 2);
             // Track names are measured at a real size.
             m_score.m_fontSets[m_score.m_fontType].m_fonts[1].m_size = 12;
-            m_score.RelinkAll (false);
-            for (int i = 0; i < m_score.GetNumLines(); ++i)
-                m_score.GetLine (i)->UpdateLayout();
-            for (int p = 0; p < m_score.GetNumPages(); ++p)
-                m_score.GetPage (p)->Relayout();
+            ScoreFixture::LayOut (m_score);
             m_score.FillChainView (m_score.GetPage (0));
             m_record.Reset();
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The laid-out score of the drop tests of directions: three tracks of
+// The laid-out score of the placement tests: three tracks of
 // eight measures on two systems of four, a recording artist, and helpers
 // that put a record into a track-bar, name page points on a staff and make
 // the contexts a drop hands to PlaceAt.
@@ -36,11 +36,7 @@ namespace PlacementFixture
             gArtist = &m_artist;
             ScoreFixture::Build (m_score, 3, 8, 4, 2);
             m_score.m_fontSets[m_score.m_fontType].m_fonts[1].m_size = 12;
-            m_score.RelinkAll (false);
-            for (int i = 0; i < m_score.GetNumLines(); ++i)
-                m_score.GetLine (i)->UpdateLayout();
-            for (int p = 0; p < m_score.GetNumPages(); ++p)
-                m_score.GetPage (p)->Relayout();
+            ScoreFixture::LayOut (m_score);
             m_score.FillChainView (m_score.GetPage (0));
             gChainScore = &m_score;
         }
