@@ -7,6 +7,7 @@
 #include "items/COttava.h"
 #include "items/CSlur.h"
 #include "items/CSymbol.h"
+#include "items/CTie.h"
 #include "items/CTrkBarCollisions.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
@@ -17,6 +18,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
+#include "notation/TNotationSettings.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreTiming.h"
 #include "notation/CTrkBarServices.h"
@@ -42,6 +44,7 @@ void InstallItemLinks()
     gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
     gTimeLineLinks.getHitPointBounds = &CHitPoint::GetBoundsAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
+    gNotationLinks.createTiesForNote = &CTie::CreateTiesForNote;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
         return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;
