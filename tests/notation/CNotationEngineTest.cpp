@@ -35,6 +35,11 @@ namespace
         return bytes;
     }
 
+}
+
+// Named, so that the printer is not a file-local name of the folder.
+namespace EngineCases
+{
     // A note as the tests compare it.
     struct TWritten
     {
@@ -50,6 +55,12 @@ namespace
     {
         *out << w.bar << ":" << w.clock << " v" << w.voice << " x" << w.heads;
     }
+}
+
+using EngineCases::TWritten;
+
+namespace
+{
 
     class NotationEngineTest : public TrkBarFixture::Test
     {

@@ -12,7 +12,8 @@
 #include "notation/TNotationSettings.h"
 #include "prefs/TPrefs.h"
 
-namespace
+// Named, so that the printers are not file-local names of the folder.
+namespace WriterCases
 {
     // A piece as the tables give it.
     struct TPiece
@@ -48,7 +49,13 @@ namespace
         *out << n.bar << ":" << n.clock << " v" << n.value << "." << n.dots << (n.grace ? " grace" : "")
              << (n.tieOut ? " tie" : "");
     }
+}
 
+using WriterCases::TPiece;
+using WriterCases::TNoteInfo;
+
+namespace
+{
     // A meter of every bar.
     TSplitMeter Meter (int top, int bottom, bool last = false)
     {

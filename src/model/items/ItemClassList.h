@@ -37,6 +37,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
+#include "notation/CBarNumber.h"
 #include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
@@ -54,6 +55,7 @@
     X (TRKBAR_OBJ, CTrkBar)       \
     X (BAR_OBJ, CBar)             \
     X (BEATCHART_OBJ, CBeatChart) \
+    X (BARNUMBER_OBJ, CBarNumber) \
     X (BEAM_OBJ, CBeam)           \
     X (CLEF_OBJ, CClef)           \
     X (KEYSIG_OBJ, CKeySig)       \
