@@ -42,6 +42,7 @@
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
+#include "notation/CMultiRest.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
@@ -56,6 +57,7 @@
     X (BAR_OBJ, CBar)             \
     X (BEATCHART_OBJ, CBeatChart) \
     X (BARNUMBER_OBJ, CBarNumber) \
+    X (MULTIREST_OBJ, CMultiRest) \
     X (BEAM_OBJ, CBeam)           \
     X (CLEF_OBJ, CClef)           \
     X (KEYSIG_OBJ, CKeySig)       \
