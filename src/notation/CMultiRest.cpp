@@ -174,7 +174,13 @@ void CMultiRest::Ops::Draw (CMultiRest& self)
 
     if (! self.HasOption (HIDE_MAIN))
     {
-        gArtist->SetMusicFont (-1.0f, 0);
+        TFontInfo font = score->GetActiveFont (TFontSet::MULTI_REST);
+        if (groove)
+        {
+            font.m_size = static_cast<std::int16_t> (font.m_size + 4);
+            font.m_style = static_cast<std::uint8_t> (font.m_style | 1);
+        }
+        static_cast<const CScoreItem&> (self).SetFont (font);
         TFontMetrics metrics;
         gArtist->GetFontMetrics (metrics);
         const int y = self.HasOption (SHOW_BELOW) ? reference + d + static_cast<int> (metrics.m_ascent - metrics.m_descent)
