@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
 #include "app/CAlert.h"
@@ -112,6 +113,7 @@ void InstallProgramLinks()
         CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
     };
     gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
+    gTrackStaffLinks.renotateTrack = [] (CTrack& track) { CDrumRenotation::RenotateTrack (track); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
