@@ -6,6 +6,9 @@
 #include "model/items/CTrack.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TMidiPendingNote.h"
+#include "notation/CRawNote.h"
+#include "notation/CTrkBarServices.h"
 
 #include <array>
 
@@ -167,4 +170,21 @@ TEST_F (TrackDrumMapTest, AppliedMapSetsVoicesAndOneLineStaves)
     EXPECT_EQ (DrumHeads (TrkBar (0, 0), RAWNOTE_OBJ, 1).size(), 2u);
     EXPECT_EQ (m_track->m_lineMap, 0x100);
     EXPECT_EQ (m_track->GetDrumPartStaffPos (2), 0);
+}
+
+// A recorded drum note stands where the drum map writes its pitch, with the
+// part's head and no accidental.
+TEST_F (TrackDrumMapTest, RecordedDrumNotesFollowTheMap)
+{
+    TMidiPendingNote played;
+    played.clock = 480;
+    played.pitch = 42;
+    played.voice = 1;
+    played.duration = 100;
+    TrkBar (0, 0).LinkChain();
+    ASSERT_TRUE (CTrkBarServices (TrkBar (0, 0)).AddRawNote (played, 0));
+    EXPECT_EQ (DrumHeads (TrkBar (0, 0), RAWNOTE_OBJ, 1), (std::vector<std::array<int, 4>> { { 480, 42, 9, 12 } }));
+    CBarItem* cursor = nullptr;
+    ASSERT_TRUE (TrkBar (0, 0).GetNextRawNote (cursor, { 0, 1 }));
+    EXPECT_EQ (static_cast<CRawNote&> (*cursor).GetPart (0)->GetAccidental(), 0);
 }
