@@ -141,6 +141,7 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gEditActionLinks.editMarks = EditNoteMarks;
+    gEditActionLinks.recordPartAlteration = &RecordPartAlteration;
     gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
     gCommandLinks.pagePaneBounds = [] (int page) -> std::optional<juce::Rectangle<int>> {
         if (auto* pane = CScoreView::GetValidPagePane (page))
