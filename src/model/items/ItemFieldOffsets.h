@@ -185,6 +185,7 @@ namespace LyricField
     constexpr int V_OFFSET = 24;         // int16
     constexpr int VERSE = 32;            // int16: 0 the first verse
     constexpr int FONT = 34;             // 6-byte font record
+    constexpr int RECORD_LENGTH = 44;    // the fixed record before the text
 }
 
 namespace MultiRestField
