@@ -8,8 +8,12 @@
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemFactory.h"
+#include "model/items/RepaintLinks.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
 #include "support/CRecordingArtist.h"
 #include "support/XmlText.h"
 
@@ -379,4 +383,97 @@ TEST_F (JumperTest, LinearViewMatchesFollowingEndingHeight)
     first.GetLinePoints (start, end);
     EXPECT_LT (start.y, ownY);
     m_score.m_bLinearView = false;
+}
+
+// In a measure that shows its key and meter columns the bracket starts
+// after them and the slot gap; without them at the measure's edge.
+TEST_F (JumperTest, EndingStartsAfterTheLeadingColumns)
+{
+    auto bytes = NewEnding();
+    CEnding& ending = AsEnding (bytes);
+    gCurLine->m_maxSpacing = 100;
+    gCurBar->m_keyGap = 0;
+    gCurBar->m_meterGap = 0;
+    gCurBar->m_otherGap = 40;
+    juce::Point<int> bare, end;
+    ending.GetLinePoints (bare, end);
+    gCurBar->m_keyGap = 120;
+    gCurBar->m_meterGap = 80;
+    const int leading = gCurBar->GetLeftGap() + gCurBar->GetMeterGap();
+    ASSERT_GT (leading, 0);
+    juce::Point<int> start;
+    ending.GetLinePoints (start, end);
+    EXPECT_EQ (start.x, bare.x + leading + gCurBar->GetSlotGap());
+}
+
+namespace
+{
+    struct TQueuedRepaint
+    {
+        int page;
+        juce::Rectangle<int> area;
+    };
+    std::vector<TQueuedRepaint> gQueuedRepaints;
+
+    // Two measures a system, one system a page.
+    class EndingRepaintTest : public TrkBarFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TrkBarFixture::Test::SetUp();
+            Build (1, 4, 2);
+            gArtist = &m_artist;
+            m_artist.m_metrics.m_ascent = 12.0f;
+            gQueuedRepaints.clear();
+            gRepaintLinks.addTaskRecord = [] (CScore*, int, int page, int, const juce::Rectangle<int>& area) {
+                gQueuedRepaints.push_back ({ page, area });
+            };
+            gScore = &m_score;
+        }
+
+        void TearDown() override
+        {
+            gScore = nullptr;
+            TrkBarFixture::Test::TearDown();
+        }
+
+        CRecordingArtist m_artist;
+    };
+}
+
+// An ending over three measures repaints its first system's bracket with
+// its text, and its piece on the next system, on that system's page.
+TEST_F (EndingRepaintTest, EveryPieceOnItsPage)
+{
+    TrkBar (0, 0).LinkChain();
+    RawItems::TBytes bytes = RawItems::Record (ENDING_OBJ, CEnding::RECORD_LENGTH, 0, 0);
+    CEnding& ending = reinterpret_cast<CEnding&> (RawItems::Item (bytes));
+    ending.InitType (CJumper::FIRST_ENDING);
+    ending.m_targetBar = 3;
+    ending.AddUpdateRect();
+    ASSERT_EQ (gQueuedRepaints.size(), 2u);
+    juce::Point<int> start, end;
+    ending.GetLinePoints (start, end);
+    EXPECT_EQ (gQueuedRepaints[0].page, m_score.GetLine (0)->m_pageNumber);
+    EXPECT_TRUE (gQueuedRepaints[0].area.contains (start));
+    // The text, drawn where the drawing puts it, lies inside.
+    m_artist.Clear();
+    ending.DrawBody (false);
+    const auto texts = m_artist.Named ("TextLeft");
+    ASSERT_EQ (texts.size(), 1u);
+    const int textX = static_cast<int> (texts[0].m_args[0]);
+    const int baseline = static_cast<int> (texts[0].m_args[1]);
+    EXPECT_TRUE (gQueuedRepaints[0].area.contains (textX + m_artist.GetStringWidth ("1.") - 1, baseline - 11));
+    const CLine& next = *m_score.GetLine (1);
+    EXPECT_EQ (gQueuedRepaints[1].page, next.m_pageNumber);
+    EXPECT_NE (gQueuedRepaints[1].page, gQueuedRepaints[0].page);
+    EXPECT_EQ (gQueuedRepaints[1].area.getX(), next.GetStartX());
+    EXPECT_EQ (gQueuedRepaints[1].area.getRight(), m_score.GetBar (2)->GetRight() + gCurPage->XToView (-36) - gCurPage->XToView (0) + 1);
+
+    // A one-measure ending repaints its own system only.
+    gQueuedRepaints.clear();
+    ending.m_targetBar = 1;
+    ending.AddUpdateRect();
+    EXPECT_EQ (gQueuedRepaints.size(), 1u);
 }
