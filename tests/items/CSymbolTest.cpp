@@ -344,3 +344,27 @@ TEST_F (SymbolTest, PauseOfHoldingSymbols)
         EXPECT_EQ (gTimingLinks.symbolPause (symbol), c.tenths) << c.glyph;
     }
 }
+
+// An old Mac symbol: its two offsets from big-endian and the old unit, its
+// character and font from big-endian, its flags as they are.
+TEST_F (SymbolTest, OldMacRecordIsConverted)
+{
+    auto bytes = SymbolRecord (CSymbol::MUSIC_CHAR | CSymbol::CENTERED, 0);
+    const auto putBig = [&bytes] (int at, int value) {
+        bytes[static_cast<std::size_t> (at)] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
+        bytes[static_cast<std::size_t> (at + 1)] = static_cast<std::uint8_t> (value & 0xFF);
+    };
+    putBig (20, 240);
+    putBig (22, -48);
+    putBig (26, 0xE4C0);
+    putBig (28, 9);
+    putBig (30, 18);
+    CSymbol& symbol = AsSymbol (bytes);
+    symbol.SwapMacFields (0x0500, CSymbol::RECORD_LENGTH);
+    EXPECT_EQ (symbol.m_hOffset, 1000);
+    EXPECT_EQ (symbol.m_vOffset, -200);
+    EXPECT_EQ (symbol.m_data, 0xE4C0);
+    EXPECT_EQ (symbol.m_font.m_id, 9);
+    EXPECT_EQ (symbol.m_font.m_size, 18);
+    EXPECT_EQ (symbol.m_symbolFlags, CSymbol::MUSIC_CHAR | CSymbol::CENTERED);
+}
