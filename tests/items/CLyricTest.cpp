@@ -223,6 +223,37 @@ TEST_F (LyricTest, XmlRoundTripAndLimits)
     EXPECT_EQ (big.m_length, CLyric::MAX_RECORD_LENGTH);
 }
 
+// Saved with its track-bar and read back through the items' reader, a
+// syllable of 40 bytes keeps its text and a record sized from it; the list
+// writes again identically, and an element too damaged to be an item (no
+// type code) is passed over while the rest reads on.
+TEST_F (LyricTest, TrackBarItemsSaveAndReload)
+{
+    const juce::String forty = juce::String::repeatedString ("abcd", 10);
+    Fill (TrkBar (0, 0), { Syllable (100, forty, CLyric::IS_DASH), Syllable (300, "lo", 0, 1) });
+    juce::XmlElement first ("Items");
+    CTrkBar::WriteItemsXml (first, TrkBar (0, 0).GetItems()->GetLiveRecords());
+    auto* broken = new juce::XmlElement ("Lyric");
+    first.insertChildElement (broken, 1);
+    first.setAttribute ("numItems", 3);
+
+    std::vector<RawItems::TBytes> copies;
+    CTrkBar::ReadItemsXml (first, [&copies] (CBarItem& item) {
+        copies.emplace_back (item.GetBytes(), item.GetBytes() + item.m_length);
+    });
+    ASSERT_EQ (copies.size(), 2u);
+    const CLyric& read = AsLyric (copies[0]);
+    EXPECT_EQ (read.GetText(), forty);
+    EXPECT_EQ (read.m_length, CLyric::RECORD_LENGTH + 42);
+    EXPECT_EQ (AsLyric (copies[1]).GetText(), "lo");
+
+    first.removeChildElement (broken, true);
+    first.setAttribute ("numItems", 2);
+    juce::XmlElement second ("Items");
+    second.setAttribute ("numItems", CTrkBar::WriteItemsXml (second, { &RawItems::Item (copies[0]), &RawItems::Item (copies[1]) }));
+    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+}
+
 namespace
 {
     // The syllables of a track-bar in buffer order (a snap may reorder them).
