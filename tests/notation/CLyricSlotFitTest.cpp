@@ -106,7 +106,8 @@ TEST_F (LyricSlotFitTest, RightHandNeeds)
 }
 
 // A hyphen before a syllable that starts at its note asks 50 more; an
-// extender's syllable before one asks 100 more.
+// extender's syllable before one asks 100 more; a verse number at the
+// measure's start asks for a gap of 100 there.
 TEST_F (LyricSlotFitTest, NeedsGrowBeforeALeftAlignedSyllable)
 {
     const auto bare = Measure ({});
@@ -120,6 +121,11 @@ TEST_F (LyricSlotFitTest, NeedsGrowBeforeALeftAlignedSyllable)
     EXPECT_EQ (dashed[1].space, bare[1].space + std::max (w / 2 + 200 - room, 0));
     const auto held = Measure ({ VerseSyllable (480, text, CLyric::IS_DASH | CLyric::TIE_OUT), VerseSyllable (960, "a", CLyric::TIE_OUT) });
     EXPECT_EQ (held[1].space, bare[1].space + std::max (w + 150 - room, 0));
+
+    // A verse opening the measure with its number keeps room for it before
+    // the first slot.
+    const auto numbered = Measure ({ VerseSyllable (0, "a", CLyric::SHOW_VERSE) });
+    EXPECT_EQ (numbered[0].gap, std::max<int> (bare[0].gap, 100));
 }
 
 // A centred syllable whose left half does not fit before its slot widens
