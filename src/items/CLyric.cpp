@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -30,6 +31,22 @@ namespace
     constexpr int MAX_LYRIC_NUDGE_STEPS = 1024;
     // The flag bits a syllable's record defines.
     constexpr std::uint8_t LYRIC_DEFINED_FLAGS = 0x3F;
+
+    // Steps a 16-bit value by one in the direction's sign, from start,
+    // until the measured position changes (or the value's range ends).
+    void StepUntilMoved (int start, int direction, const std::function<void (int)>& set, const std::function<int()>& measure)
+    {
+        const int before = measure();
+        const int step = direction > 0 ? 1 : -1;
+        int value = start;
+        for (int i = 0; i < MAX_LYRIC_NUDGE_STEPS && measure() == before; ++i)
+        {
+            value += step;
+            if (value < INT16_MIN || value > INT16_MAX)
+                break;
+            set (value);
+        }
+    }
 
     // The text as a syllable keeps it: at most 255 bytes of whole
     // characters and a NUL, in a field of 256.
@@ -498,29 +515,11 @@ void CLyric::Ops::Nudge (CLyric& self, int dx, int dy)
     if (gCurStaff == nullptr)
         return;
     if (dx != 0)
-    {
-        const int x = self.GetPosition().x;
-        const int step = dx > 0 ? 1 : -1;
-        for (int i = 0; i < MAX_LYRIC_NUDGE_STEPS && self.GetPosition().x == x; ++i)
-        {
-            const int next = self.m_slot + step;
-            if (next < INT16_MIN || next > INT16_MAX)
-                break;
-            self.m_slot = static_cast<std::int16_t> (next);
-        }
-    }
+        StepUntilMoved (self.m_slot, dx, [&self] (int v) { self.m_slot = static_cast<std::int16_t> (v); },
+                        [&self] { return self.GetPosition().x; });
     if (dy != 0)
-    {
-        const int y = self.GetPosition().y;
-        const int step = dy > 0 ? 1 : -1;
-        for (int i = 0; i < MAX_LYRIC_NUDGE_STEPS && self.GetPosition().y == y; ++i)
-        {
-            const int next = self.m_vOffset + step;
-            if (next < INT16_MIN || next > INT16_MAX)
-                break;
-            self.m_vOffset = static_cast<std::int16_t> (next);
-        }
-    }
+        StepUntilMoved (self.m_vOffset, dy, [&self] (int v) { self.m_vOffset = static_cast<std::int16_t> (v); },
+                        [&self] { return self.GetPosition().y; });
 }
 
 // The common fields; the three offsets from big-endian and the old unit,

@@ -510,15 +510,12 @@ namespace
     std::vector<TQueuedRepaint> gQueuedRepaints;
 
     // Two measures a system, one system a page.
-    class EndingRepaintTest : public TrkBarFixture::Test
+    class EndingRepaintTest : public SpannerFixture::SystemsTest
     {
     protected:
         void SetUp() override
         {
-            TrkBarFixture::Test::SetUp();
-            Build (1, 4, 2);
-            gArtist = &m_artist;
-            m_artist.m_metrics.m_ascent = 12.0f;
+            SpannerFixture::SystemsTest::SetUp();
             gQueuedRepaints.clear();
             gRepaintLinks.addTaskRecord = [] (CScore*, int, int page, int, const juce::Rectangle<int>& area) {
                 gQueuedRepaints.push_back ({ page, area });
@@ -529,10 +526,8 @@ namespace
         void TearDown() override
         {
             gScore = nullptr;
-            TrkBarFixture::Test::TearDown();
+            SpannerFixture::SystemsTest::TearDown();
         }
-
-        CRecordingArtist m_artist;
     };
 }
 

@@ -1,6 +1,7 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CLyric.h"
+#include "items/LyricRecords.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -17,13 +18,7 @@ namespace
     // A syllable at a slot with its text and flags.
     RawItems::TBytes Syllable (int slot, const juce::String& text, std::uint8_t flags = 0, int verse = 0)
     {
-        RawItems::TBytes bytes = RawItems::Record (LYRIC_OBJ, CLyric::LengthFor (text), 0, slot);
-        auto& lyric = reinterpret_cast<CLyric&> (RawItems::Item (bytes));
-        lyric.m_lyricFlags = flags;
-        lyric.m_verse = static_cast<std::int16_t> (verse);
-        lyric.m_font.m_size = 10;
-        lyric.SetText (text);
-        return bytes;
+        return LyricRecords::Syllable (0, slot, text, flags, verse);
     }
 
     CLyric& AsLyric (RawItems::TBytes& bytes)
@@ -415,18 +410,8 @@ TEST_F (LyricTest, VersionTwoRecordIsConverted)
 namespace
 {
     // Two measures a system, so that an extender can reach the next system.
-    class LyricSystemsTest : public TrkBarFixture::Test
+    class LyricSystemsTest : public SpannerFixture::SystemsTest
     {
-    protected:
-        void SetUp() override
-        {
-            TrkBarFixture::Test::SetUp();
-            Build (1, 4, 2);
-            gArtist = &m_artist;
-            m_artist.m_metrics.m_ascent = 12.0f;
-        }
-
-        CRecordingArtist m_artist;
     };
 }
 
@@ -488,16 +473,10 @@ namespace
 {
     // Two tracks, so that the first staff's bar lines can run on to a staff
     // below through the verses' space.
-    class LyricBarLineTest : public TrkBarFixture::Test
+    class LyricBarLineTest : public SpannerFixture::SystemsTest
     {
     protected:
-        void SetUp() override
-        {
-            TrkBarFixture::Test::SetUp();
-            Build (2, 4);
-            gArtist = &m_artist;
-            m_artist.m_metrics.m_ascent = 12.0f;
-        }
+        LyricBarLineTest() { m_trackCount = 2; }
 
         // The x of the hyphens the syllable draws.
         std::vector<double> HyphensOf (CBarItem& lyric)
@@ -511,8 +490,6 @@ namespace
                     xs.push_back (call.m_args[0]);
             return xs;
         }
-
-        CRecordingArtist m_artist;
     };
 }
 

@@ -1,6 +1,7 @@
 #include "model/items/EntryFixture.h"
 
 #include "items/CLyric.h"
+#include "items/LyricRecords.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
 #include "model/score/TSlotEntry.h"
@@ -15,16 +16,10 @@ using TrkBarFixture::Note;
 
 namespace
 {
-    // A syllable of verse 0 at a clock with its flags.
+    // A syllable at a clock with its flags, at a slot half its clock.
     RawItems::TBytes VerseSyllable (int clock, const juce::String& text, std::uint8_t flags, int verse = 0)
     {
-        RawItems::TBytes bytes = RawItems::Record (LYRIC_OBJ, CLyric::LengthFor (text), clock, clock / 2);
-        auto& lyric = reinterpret_cast<CLyric&> (RawItems::Item (bytes));
-        lyric.m_lyricFlags = flags;
-        lyric.m_verse = static_cast<std::int16_t> (verse);
-        lyric.m_font.m_size = 10;
-        lyric.SetText (text);
-        return bytes;
+        return LyricRecords::Syllable (clock, clock / 2, text, flags, verse);
     }
 
     class LyricSlotFitTest : public EntryFixture::Test
