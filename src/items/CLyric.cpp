@@ -163,7 +163,7 @@ namespace
     float KeepOffBarLines (const CStaff& staff, float p, float fs)
     {
         const CLine* line = gCurLine;
-        if (line == nullptr || gChainScore == nullptr || ! BarLinesCrossLyrics (staff))
+        if (line == nullptr || gChainScore == nullptr || line->m_firstBar < 0 || ! BarLinesCrossLyrics (staff))
             return p;
         for (int b = 0; b < line->m_numBars; ++b)
         {
