@@ -25,6 +25,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/ItemLinks.h"
+#include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
 #include "commands/NotesMenuDispatch.h"
@@ -233,6 +234,7 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
+    ResetChordTunings();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

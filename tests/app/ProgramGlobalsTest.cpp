@@ -3,6 +3,7 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "prefs/ChordTunings.h"
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
@@ -298,6 +299,14 @@ namespace
               [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0 && ! gDragWhole && ! gCopyDrag && ! gAnchorIsStart; } },
             { "span drag totals", [] { gSpanStartDrag = 5; gSpanEndDrag = -5; },
               [] { return gSpanStartDrag == 0 && gSpanEndDrag == 0; } },
+            { "placement switches", [] { gFreePlacement = true; gShowMainPositions = true; },
+              [] { return ! gFreePlacement && ! gShowMainPositions; } },
+            { "chord tunings",
+              [] {
+                  gChordTunings[0].pitches[0] = 1;
+                  gChordTunings.pop_back();
+              },
+              [] { return gChordTunings.size() == 15 && gChordTunings[0].pitches[0] == 76; } },
             { "expression drag",
               [] {
                   gExprDragLineType = 3;

@@ -11,6 +11,7 @@
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CGlissando.h"
+#include "items/CGuitarFrame.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
@@ -89,4 +90,5 @@
     X (SYMBOL_OBJ, CSymbol)         \
     X (LYRIC_OBJ, CLyric)           \
     X (LYRICLINE_OBJ, CLyricLine)   \
+    X (GUITARFRAME_OBJ, CGuitarFrame) \
     X (EOB_OBJ, CBarItem)

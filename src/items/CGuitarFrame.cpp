@@ -1,0 +1,342 @@
+#include "items/CGuitarFrame.h"
+
+#include "items/CTieType.h"
+#include "items/ItemLinks.h"
+#include "model/items/CXmlAttr.h"
+#include "model/items/HitState.h"
+#include "model/items/OldRecordReading.h"
+#include "model/items/TDragStep.h"
+#include "model/items/Utf8Field.h"
+#include "model/items/XmlListAttributes.h"
+#include "prefs/ChordTunings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+    // The page-grid snap of a dropped page frame: the middle of a column
+    // of 600 and the top of a row of 720, each rounded down.
+    int FloorToMultiple (int value, int step)
+    {
+        const int q = value / step;
+        return (value % step != 0 && value < 0 ? q - 1 : q) * step;
+    }
+
+    // The frame's scalar attributes, in writing order, for the writer and
+    // the reader alike (a missing attribute reads as 0; "row" is kept).
+    // The text, the three byte lists and the child offset come apart.
+    template <typename TFrame, typename TVisitor>
+    void ForEachFrameField (TFrame& g, TVisitor&& f)
+    {
+        f.Int ("root", g.m_root);
+        f.Int ("type", g.m_chordType);
+        f.Int ("bass", g.m_bass);
+        f.Int ("tuning", g.m_tuning);
+        f.Int ("numStrings", g.m_numStrings);
+        f.Int ("numFrets", g.m_numFrets);
+        f.Int ("startFret", g.m_startFret);
+        f.IntIfNonZero ("bassBelow", g.m_bassBelow);
+        f.IntIfNonZero ("alwaysShow", g.m_alwaysShow);
+        f.IntIfNonZero ("frameOnly", g.m_frameOnly);
+        f.Int ("uniqueID", CXmlAttr::Packed (&g.m_uniqueID));
+        f.IntIfNonZero ("hOffset", CXmlAttr::Packed (&g.m_hOffset));
+        f.IntIfNonZero ("vOffset", CXmlAttr::Packed (&g.m_vOffset));
+        f.IntIfNonZero ("capo", g.m_capo);
+        f.IntIfNonZero ("showCapo", CXmlAttr::Accessor ([&g] { return g.m_frameFlags & CGuitarFrame::FLAG_SHOW_CAPO; },
+                                                        [&g] (auto v) {
+                                                            CXmlAttr::Assign (g.m_frameFlags, (g.m_frameFlags & ~CGuitarFrame::FLAG_SHOW_CAPO)
+                                                                                                  | (v & CGuitarFrame::FLAG_SHOW_CAPO));
+                                                        }));
+        f.FlagIfOn ("showParen", g.m_frameFlags, CGuitarFrame::FLAG_SHOW_PAREN);
+        f.FlagIfOn ("useInternalText", g.m_frameFlags, CGuitarFrame::FLAG_USE_INTERNAL_TEXT);
+        f.FlagIfOn ("bassOnly", g.m_frameFlags, CGuitarFrame::FLAG_BASS_ONLY);
+        f.IntIfNonZero ("enharmonic", g.m_enharmonic);
+        f.IntIfNonZero ("bassEnharmonic", g.m_bassEnharmonic);
+        f.Int ("pageNumber", CXmlAttr::Packed (&g.m_pageNumber));
+        f.Int ("duration", CXmlAttr::Packed (&g.m_duration));
+        f.Int ("rollStartClock", g.m_rollStartClock);
+        f.Int ("rollEndClock", g.m_rollEndClock);
+        f.Int ("velocity", g.m_velocity);
+        f.Int ("minNumFrets", g.m_minNumFrets);
+        f.Int ("row", CXmlAttr::Kept (g.m_row));
+    }
+}
+
+// Cleared, then the defaults every new frame starts from.
+void CGuitarFrame::InitNew()
+{
+    const auto length = m_length;
+    const auto type = m_type;
+    std::memset (reinterpret_cast<std::uint8_t*> (this) + BAR_ITEM_HEADER_SIZE, 0, RECORD_LENGTH - BAR_ITEM_HEADER_SIZE);
+    m_length = length;
+    m_type = type;
+    m_numStrings = NEW_STRINGS;
+    m_numFrets = NEW_FRETS;
+    m_minNumFrets = NEW_FRETS;
+    m_pageNumber = -1;
+    m_velocity = NEW_VELOCITY;
+    m_duration = NEW_DURATION;
+    SetFrameFlag (FLAG_FINGERS_IN_DOTS, false);
+}
+
+// Field by field: the header, the chord, the strings, the defined flags.
+void CGuitarFrame::CopyFrom (const CGuitarFrame& other)
+{
+    if (&other == this)
+        return;
+    std::memcpy (static_cast<CBarItem*> (this), static_cast<const CBarItem*> (&other), BAR_ITEM_HEADER_SIZE);
+    m_root = other.m_root;
+    m_chordType = other.m_chordType;
+    m_bass = other.m_bass;
+    m_tuning = other.m_tuning;
+    m_numStrings = other.m_numStrings;
+    m_numFrets = other.m_numFrets;
+    m_startFret = other.m_startFret;
+    m_bassBelow = other.m_bassBelow;
+    std::memcpy (m_barre, other.m_barre, sizeof (m_barre));
+    std::memcpy (m_fretPos, other.m_fretPos, sizeof (m_fretPos));
+    m_alwaysShow = other.m_alwaysShow;
+    m_frameOnly = other.m_frameOnly;
+    std::memcpy (m_name, other.m_name, sizeof (m_name));
+    m_uniqueID = other.m_uniqueID;
+    m_hOffset = other.m_hOffset;
+    m_vOffset = other.m_vOffset;
+    std::memcpy (m_fingerPos, other.m_fingerPos, sizeof (m_fingerPos));
+    m_capo = other.m_capo;
+    m_frameFlags = static_cast<std::uint8_t> ((m_frameFlags & ~DEFINED_FLAGS) | (other.m_frameFlags & DEFINED_FLAGS));
+    m_duration = other.m_duration;
+    m_rollStartClock = other.m_rollStartClock;
+    m_rollEndClock = other.m_rollEndClock;
+    m_velocity = other.m_velocity;
+    m_pageNumber = other.m_pageNumber;
+    m_minNumFrets = other.m_minNumFrets;
+    m_row = other.m_row;
+    m_enharmonic = other.m_enharmonic;
+    m_bassEnharmonic = other.m_bassEnharmonic;
+    std::memcpy (m_childOffset, other.m_childOffset, sizeof (m_childOffset));
+}
+
+// The name field's text.
+juce::String CGuitarFrame::GetName() const { return ReadUtf8Field (m_name, NAME_BYTES); }
+
+// Whole characters up to 15 bytes; the last byte is always a zero.
+void CGuitarFrame::SetName (const juce::String& name)
+{
+    StoreUtf8Field (m_name, NAME_BYTES, name);
+    m_name[NAME_BYTES - 1] = 0;
+}
+
+// Sets or clears a bit of the flag byte.
+void CGuitarFrame::SetFrameFlag (std::uint8_t bit, bool on)
+{
+    m_frameFlags = static_cast<std::uint8_t> (on ? (m_frameFlags | bit) : (m_frameFlags & ~bit));
+}
+
+// numStrings, never past the arrays.
+int CGuitarFrame::GetStringCount() const { return std::min<int> (m_numStrings, MAX_STRINGS); }
+
+// Each played string of the tuning, raised by its fret, the start fret
+// (unless open) and the capo.
+std::vector<int> CGuitarFrame::GetChordPitches() const
+{
+    std::vector<int> pitches;
+    const TChordTuning* tuning = GetChordTuning (m_tuning);
+    if (tuning == nullptr)
+        return pitches;
+    const int strings = std::min<int> (GetStringCount(), tuning->numStrings);
+    for (int i = 0; i < strings; ++i)
+    {
+        const int fret = m_fretPos[i];
+        if (fret < 0)
+            continue;
+        pitches.push_back (tuning->pitches[i] + fret + (fret != 0 ? m_startFret : 0) + m_capo);
+    }
+    return pitches;
+}
+
+// The barre and fret arrays.
+bool CGuitarFrame::SameFingering (const CGuitarFrame& other) const
+{
+    return std::memcmp (m_barre, other.m_barre, sizeof (m_barre)) == 0
+           && std::memcmp (m_fretPos, other.m_fretPos, sizeof (m_fretPos)) == 0;
+}
+
+// The 40 bytes from the root through the fret array.
+bool CGuitarFrame::SameChord (const CGuitarFrame& other) const
+{
+    // m_root stands at 20 and m_alwaysShow at 60 (asserted with the record).
+    constexpr std::size_t CHORD_BYTES = 40;
+    return std::memcmp (&m_root, &other.m_root, CHORD_BYTES) == 0;
+}
+
+// A frame's child offsets, or none.
+void CGuitarFrame::CopyChildOffset (const CBarItem* other)
+{
+    const bool frame = other != nullptr && other->m_type == GUITARFRAME_OBJ && other->m_length >= RECORD_LENGTH;
+    for (int i = 0; i < 2; ++i)
+        m_childOffset[i] = frame ? static_cast<const CGuitarFrame*> (other)->m_childOffset[i] : static_cast<std::int16_t> (0);
+}
+
+// A file's out-of-range values would index past the string arrays and the
+// spelling and type tables; they are brought back to values that name
+// something.
+void CGuitarFrame::MendIndexes()
+{
+    m_numStrings = static_cast<std::uint8_t> (GetStringCount());
+    if (m_root > 11)
+        m_root = 0;
+    if (m_bass > 11)
+        m_bass = m_root;
+    if (m_chordType >= NUM_CHORD_TYPES)
+        m_chordType = 0;
+    if (m_enharmonic >= NUM_SPELLING_COLUMNS)
+        m_enharmonic = 0;
+    if (m_bassEnharmonic >= NUM_SPELLING_COLUMNS)
+        m_bassEnharmonic = 0;
+}
+
+// The command router edits the frame.
+void CGuitarFrame::Ops::EditAction (CGuitarFrame&)
+{
+    if (gItemLinks.doCommand != nullptr)
+        gItemLinks.doCommand (EDIT_FRAME_COMMAND);
+}
+
+// The chord type.
+int CGuitarFrame::Ops::GetKind (const CGuitarFrame& self) { return self.m_chordType; }
+// Stores the chord type.
+void CGuitarFrame::Ops::SetKind (CGuitarFrame& self, int kind) { self.m_chordType = static_cast<std::uint8_t> (kind); }
+// The horizontal offset.
+int CGuitarFrame::Ops::GetHOffset (const CGuitarFrame& self) { return self.m_hOffset; }
+// The vertical offset.
+int CGuitarFrame::Ops::GetVOffset (const CGuitarFrame& self) { return self.m_vOffset; }
+// Stores the horizontal offset.
+void CGuitarFrame::Ops::SetHOffset (CGuitarFrame& self, int value) { self.m_hOffset = static_cast<std::int16_t> (value); }
+// Stores the vertical offset.
+void CGuitarFrame::Ops::SetVOffset (CGuitarFrame& self, int value) { self.m_vOffset = static_cast<std::int16_t> (value); }
+// Frames answer the item option query with yes.
+bool CGuitarFrame::Ops::QueryItemOption (const CGuitarFrame&) { return true; }
+
+// Makes it the dragged frame, carried nowhere yet.
+void CGuitarFrame::Ops::BeginDrag (CGuitarFrame& self, const TDragStep&)
+{
+    gDraggedItem = &self;
+    gDragDisplacementH = 0;
+}
+
+// A part score moves the child offsets; otherwise the frame is carried
+// across until the drop and moved up or down now.
+void CGuitarFrame::Ops::MoveTo (CGuitarFrame& self, const TDragStep& step)
+{
+    if (CTieType::InPartScore())
+    {
+        self.m_childOffset[0] = static_cast<std::int16_t> (self.m_childOffset[0] + step.dH);
+        self.m_childOffset[1] = static_cast<std::int16_t> (self.m_childOffset[1] + step.dV);
+        return;
+    }
+    gDragDisplacementH += step.dH;
+    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
+}
+
+// A page frame takes the carried distance and snaps to the page grid
+// unless free placement is on; a part score's frame takes it and tells
+// the main score; any other frame is placed where it was dropped.
+void CGuitarFrame::Ops::Drop (CGuitarFrame& self, TDropState& drop)
+{
+    if (self.HasPage())
+    {
+        int h = self.m_hOffset + gDragDisplacementH;
+        int v = self.m_vOffset;
+        if (! gFreePlacement)
+        {
+            h = FloorToMultiple (h + PAGE_GRID_H, PAGE_GRID_H) - PAGE_GRID_H / 2;
+            v = FloorToMultiple (v + PAGE_GRID_V / 2, PAGE_GRID_V);
+        }
+        self.m_hOffset = static_cast<std::int16_t> (std::clamp (h, -32768, 32767));
+        self.m_vOffset = static_cast<std::int16_t> (std::clamp (v, -32768, 32767));
+    }
+    else if (CTieType::InPartScore())
+    {
+        self.m_hOffset = static_cast<std::int16_t> (self.m_hOffset + gDragDisplacementH);
+        self.SyncToMainScore();
+    }
+    else
+        CBarItem::Ops::Drop (self, drop);
+    if (gDraggedItem == &self)
+        gDraggedItem = nullptr;
+    gDragDisplacementH = 0;
+}
+
+// The page asked for is the frame's.
+bool CGuitarFrame::Ops::IsOnPage (const CGuitarFrame& self, int page) { return self.m_pageNumber == page; }
+// A page number is set.
+bool CGuitarFrame::Ops::IsPageAnchored (const CGuitarFrame& self) { return self.HasPage(); }
+// The page number (-1 in a bar).
+int CGuitarFrame::Ops::GetPageNumber (const CGuitarFrame& self) { return self.m_pageNumber; }
+// Stores the page number.
+void CGuitarFrame::Ops::SetPageNumber (CGuitarFrame& self, int page) { self.m_pageNumber = static_cast<std::int16_t> (page); }
+
+// The main score's copy keeps the part's placement.
+void CGuitarFrame::Ops::SyncFromPart (CGuitarFrame& self, const CBarItem& partItem) { self.CopyChildOffset (&partItem); }
+
+// The old Mac records stored their 16-bit fields big-endian.
+void CGuitarFrame::Ops::SwapMacFields (CGuitarFrame& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    SwapRecordShorts (self, RecordPosition (self, &self.m_uniqueID), 3, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_duration), 1, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_pageNumber), 1, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_childOffset), 2, capacity);
+    self.m_name[NAME_BYTES - 1] = 0;
+    self.MendIndexes();
+}
+
+// The bar-item attributes, the frame's, the three string lists (bytes
+// unsigned: a muted string is 255), the name and the child offset.
+void CGuitarFrame::Ops::WriteXml (const CGuitarFrame& self, juce::XmlElement& element)
+{
+    CBarItem::Ops::WriteXml (self, element);
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    ForEachFrameField (self, CXmlAttr::CFieldWriter { element });
+    std::uint8_t bytes[MAX_STRINGS];
+    std::memcpy (bytes, self.m_barre, MAX_STRINGS);
+    SetByteListAttribute (element, "barre", bytes, MAX_STRINGS);
+    std::memcpy (bytes, self.m_fretPos, MAX_STRINGS);
+    SetByteListAttribute (element, "fretPos", bytes, MAX_STRINGS);
+    std::memcpy (bytes, self.m_fingerPos, MAX_STRINGS);
+    SetByteListAttribute (element, "fingerPos", bytes, MAX_STRINGS);
+    element.setAttribute (CXmlAttr::Name ("text"), self.GetName());
+    std::int16_t child[2];
+    std::memcpy (child, self.m_childOffset, sizeof (child));
+    SetShortListAttribute (element, "childOffset", child, 2);
+}
+
+// Reads what WriteXml writes into the record's own room; values that
+// would index past a table are mended.
+void CGuitarFrame::Ops::ReadXml (CGuitarFrame& self, const juce::XmlElement& element)
+{
+    const int capacity = self.m_length;
+    CBarItem::Ops::ReadXml (self, element);
+    self.m_length = static_cast<std::int16_t> (capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    self.m_length = static_cast<std::int16_t> (RECORD_LENGTH);
+    ForEachFrameField (self, CXmlAttr::CFieldReader { element, CXmlAttr::TMissing::ZERO });
+    std::uint8_t bytes[MAX_STRINGS];
+    GetByteListAttribute (element, "barre", bytes, MAX_STRINGS);
+    std::memcpy (self.m_barre, bytes, MAX_STRINGS);
+    GetByteListAttribute (element, "fretPos", bytes, MAX_STRINGS);
+    std::memcpy (self.m_fretPos, bytes, MAX_STRINGS);
+    GetByteListAttribute (element, "fingerPos", bytes, MAX_STRINGS);
+    std::memcpy (self.m_fingerPos, bytes, MAX_STRINGS);
+    const juce::String* text = CXmlAttr::Find (element, "text");
+    self.SetName (text != nullptr ? *text : juce::String());
+    std::int16_t child[2] = {};
+    GetShortListAttribute (element, "childOffset", child, 2);
+    std::memcpy (self.m_childOffset, child, sizeof (child));
+    self.MendIndexes();
+}
