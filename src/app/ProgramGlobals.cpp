@@ -24,6 +24,7 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
+#include "items/CGuitarLib.h"
 #include "items/ItemLinks.h"
 #include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
@@ -235,6 +236,7 @@ void ResetProgramGlobals()
     ResetDataFolders();
     ResetExpressionLibrary();
     ResetChordTunings();
+    ResetGuitarLib();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

@@ -1,7 +1,19 @@
 #include "items/CGuitarFrame.h"
 
+#include "items/CGuitarLib.h"
 #include "items/CTieType.h"
 #include "items/ItemLinks.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CScore.h"
+#include "model/score/ChordNameStyle.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/NoteNames.h"
+#include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
+#include "render/ChordNames.h"
+#include "render/ChordSpellings.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
@@ -11,10 +23,64 @@
 #include "prefs/ChordTunings.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
 {
+    constexpr const char* SHARP_NAMES[12] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    // The black keys as bits of their pitch classes.
+    constexpr int BLACK_KEY_MASK = 0x54A;
+    // The spelling of the sounding chord through a capo, by pitch class:
+    // C C# D Eb E F F# G G# A Bb B as steps and alterations.
+    constexpr int CAPO_STEPS[12] = { 0, 0, 1, 2, 2, 3, 3, 4, 4, 5, 6, 6 };
+    constexpr int CAPO_ALTERATIONS[12] = { 0, 1, 0, -1, 0, 0, 1, 0, 1, 0, -1, 0 };
+    // Start frets further apart than this do not make a near fingering.
+    constexpr int NEAR_FRETS = 4;
+
+    // The score whose chord settings shape names: the one being drawn,
+    // else the shown one; null without a score.
+    const CScore* ChordScore() { return gChainScore != nullptr ? gChainScore : gScore; }
+
+    // The table spelling of a pitch class in the capo's fixed spelling, and
+    // the column it lies in.
+    juce::String CapoSpelling (int pitchClass, int& column)
+    {
+        int pc = 0;
+        StepToSpelling (CAPO_STEPS[pitchClass], CAPO_ALTERATIONS[pitchClass], pc, column);
+        return GetRootSpelling (pc, column);
+    }
+
+    // A pitch class and spelling column moved by a transposition of their
+    // step and accidental code.
+    template <typename TMove>
+    void MoveSpelling (int& pitchClass, int& column, TMove&& move)
+    {
+        int step = 0;
+        int alteration = 0;
+        SpellingToStep (pitchClass, column, step, alteration);
+        int accidental = AlterationToAccidental (alteration);
+        move (step, accidental);
+        StepToSpelling (step, AccidentalToAlteration (accidental), pitchClass, column);
+    }
+
+    // The stored name with its root (a letter and one "#" or "b") replaced
+    // by a new root's sharp name, the rest kept up to and including a "/",
+    // the new bass's name after it; 15 characters at most.
+    juce::String RebuiltStoredName (const juce::String& name, int root, int bass)
+    {
+        int i = name.isNotEmpty() ? 1 : 0;
+        if (i < name.length() && (name[i] == '#' || name[i] == 'b'))
+            ++i;
+        juce::String text = SHARP_NAMES[root];
+        const int slash = name.indexOfChar (i, '/');
+        if (slash < 0)
+            text << name.substring (i);
+        else
+            text << name.substring (i, slash + 1) << SHARP_NAMES[bass];
+        return text.substring (0, 15);
+    }
+
     // The page-grid snap of a dropped page frame: the middle of a column
     // of 600 and the top of a row of 720, each rounded down.
     int FloorToMultiple (int value, int step)
@@ -196,12 +262,254 @@ void CGuitarFrame::MendIndexes()
         m_bassEnharmonic = 0;
 }
 
+// Stored, bass only or built; respelled; through the capo; German letters.
+juce::String CGuitarFrame::BuildChordName (int* capoRootColumn) const
+{
+    const int root = m_root % 12;
+    const int bass = m_bass % 12;
+    juce::String text;
+    if (UsesInternalText())
+        text = GetName();
+    else if (IsBassOnly())
+        text = juce::String ("/") + SHARP_NAMES[bass];
+    else
+    {
+        TChordNameStyle style;
+        if (const CScore* score = ChordScore())
+            style = GetChordNameStyle (*score);
+        // German letters enter once, at the end.
+        style.noteNameType = NOTE_NAMES_STANDARD;
+        TChordNameParts parts;
+        parts.root = root;
+        parts.bass = bass;
+        parts.rootFlat = m_enharmonic == 1;
+        parts.bassFlat = m_bassEnharmonic == 1;
+        parts.type = m_chordType;
+        parts.mask = static_cast<std::uint16_t> (m_uniqueID);
+        text = GetChordSuffixText (parts, style);
+    }
+    if (m_enharmonic != 0 || m_bassEnharmonic != 0)
+        RespellChordText (text, m_enharmonic, m_bassEnharmonic);
+
+    if (m_capo > 0)
+    {
+        juce::String rootPart;
+        juce::String suffix;
+        juce::String bassPart;
+        ParseChordName (text, rootPart, suffix, bassPart);
+        int rootColumn = 0;
+        int bassColumn = 0;
+        const juce::String soundingRoot = CapoSpelling ((root + m_capo) % 12, rootColumn);
+        const juce::String soundingBass = CapoSpelling ((bass + m_capo) % 12, bassColumn);
+        text = soundingRoot + suffix;
+        if (soundingBass != soundingRoot)
+            text << "/" << soundingBass;
+        if (capoRootColumn != nullptr)
+            *capoRootColumn = rootColumn;
+    }
+    if (gPrefs.m_noteNameType == NOTE_NAMES_B_IS_H)
+        ApplyGermanNoteNames (text);
+    return text;
+}
+
+// The built name; a capo's sounding root keeps the column it was spelled in.
+juce::String CGuitarFrame::GetChordName()
+{
+    int column = m_enharmonic;
+    const juce::String text = BuildChordName (&column);
+    m_enharmonic = static_cast<std::uint8_t> (column);
+    return text;
+}
+
+// Characters before the bass, scaled with the chord font's size.
+int CGuitarFrame::GetNameWidth() const
+{
+    const juce::String name = BuildChordName();
+    const int slash = name.indexOfChar ('/');
+    const int characters = slash < 0 ? name.length() : slash;
+    const CScore* score = ChordScore();
+    const int size = score != nullptr ? score->GetActiveFont (TFontSet::GUITAR).m_size : gGuitarLib.m_chordFont.m_size;
+    const int excess = size >= 13 ? size - 12 : 0;
+    const int base = (((BLACK_KEY_MASK >> (m_root % 12)) & 1) != 0 ? 75 : 0) + 50 * characters;
+    int width = static_cast<int> (base * (1.0 + excess / 20.0));
+    if (m_bass != m_root && score != nullptr && score->m_settings.belowStyle != 0)
+        width += 100;
+    return width;
+}
+
+// One spelling step for the root, the bass, or both.
+void CGuitarFrame::CycleEnharmonic (bool root, bool bass)
+{
+    if (root)
+        m_enharmonic = static_cast<std::uint8_t> (NextSpellingColumn (m_root % 12, m_enharmonic));
+    if (bass)
+        m_bassEnharmonic = static_cast<std::uint8_t> (NextSpellingColumn (m_bass % 12, m_bassEnharmonic));
+}
+
+// The key's own accidental for the root against the one the name shows.
+void CGuitarFrame::FlipEnharmonic (int key)
+{
+    const TSpelledPitch spelled = SpellPitch (60 + m_root % 12, key);
+    const juce::String name = GetChordName();
+    const juce::juce_wchar shown = name.length() > 1 ? name[1] : 0;
+    if ((spelled.accidental == ACC_FLAT && shown == '#') || (spelled.accidental == ACC_SHARP && shown == 'b'))
+        m_enharmonic = m_enharmonic == 0 ? 1 : 0;
+}
+
+// Root and bass through their spellings, moved in the key found at the
+// frame's slot and staff, then a fingering of the new chord.
+void CGuitarFrame::Transpose (int amount, int mode)
+{
+    int clef = 0;
+    int key = 0;
+    if (gCurTrkBar != nullptr)
+        CTrkBarKeys (*gCurTrkBar).GetClefAndKey (m_slot, GetStaff(), clef, key, nullptr);
+    const auto move = [amount, mode, key] (int& step, int& accidental) {
+        switch (mode)
+        {
+            case 0: TransposeStepByInterval (step, accidental, amount); break;
+            case 1: AddIntervalInKey (step, accidental, amount, key, false); break;
+            case 2: TransposeBySemitonesInKey (step, accidental, amount, key); break;
+            default: break;
+        }
+    };
+    int root = m_root % 12;
+    int rootColumn = m_enharmonic;
+    int bass = m_bass % 12;
+    int bassColumn = m_bassEnharmonic;
+    MoveSpelling (root, rootColumn, move);
+    MoveSpelling (bass, bassColumn, move);
+    m_enharmonic = static_cast<std::uint8_t> (rootColumn);
+    m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
+    SetRootAndBass (root, bass);
+}
+
+// Root and bass to the same degrees of the new key.
+void CGuitarFrame::TransposeToKey (int fromKey, int toKey, int doIt)
+{
+    if (doIt == 0)
+        return;
+    const auto move = [fromKey, toKey] (int& step, int& accidental) { TransposeStepToKey (step, accidental, fromKey, toKey); };
+    int root = m_root % 12;
+    int rootColumn = m_enharmonic;
+    int bass = m_bass % 12;
+    int bassColumn = m_bassEnharmonic;
+    MoveSpelling (root, rootColumn, move);
+    MoveSpelling (bass, bassColumn, move);
+    m_enharmonic = static_cast<std::uint8_t> (rootColumn);
+    m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
+    SetRootAndBass (root, bass);
+}
+
+// The library's fingerings of the new chord: the nearest start fret, else
+// the same place in the list as now, else none at all.
+void CGuitarFrame::SetRootAndBass (int root, int bass)
+{
+    root = ((root % 12) + 12) % 12;
+    bass = ((bass % 12) + 12) % 12;
+    std::vector<const CGuitarFrame*> entries;
+    for (const CGuitarFrame* e = gGuitarLib.FindFirstChord (root, bass, m_chordType, m_tuning); e != nullptr;
+         e = gGuitarLib.FindNextChord (e))
+        entries.push_back (e);
+
+    if (entries.empty())
+    {
+        SetName (RebuiltStoredName (GetName(), root, bass));
+        m_root = static_cast<std::uint8_t> (root);
+        m_bass = static_cast<std::uint8_t> (bass);
+        m_startFret = 0;
+        std::memset (m_barre, 0, sizeof (m_barre));
+        std::memset (m_fretPos, 0, sizeof (m_fretPos));
+        std::memset (m_fingerPos, 0, sizeof (m_fingerPos));
+        return;
+    }
+
+    const CGuitarFrame* best = nullptr;
+    int bestDistance = NEAR_FRETS;
+    for (const CGuitarFrame* e : entries)
+    {
+        const int distance = std::abs (e->m_startFret - m_startFret);
+        if (distance < bestDistance)
+        {
+            best = e;
+            bestDistance = distance;
+        }
+        else if (best != nullptr && distance == bestDistance && e->m_startFret != 0 && e->m_startFret != best->m_startFret)
+            best = e;
+    }
+    if (best == nullptr)
+    {
+        const int place = gGuitarLib.GetFrameIndex (*this);
+        best = place >= 0 && place < static_cast<int> (entries.size()) ? entries[static_cast<std::size_t> (place)] : entries.front();
+    }
+
+    const CGuitarFrame chosen = *best;
+    m_root = chosen.m_root;
+    m_bass = chosen.m_bass;
+    m_numStrings = chosen.m_numStrings;
+    m_numFrets = chosen.m_numFrets;
+    m_startFret = chosen.m_startFret;
+    m_uniqueID = chosen.m_uniqueID;
+    std::memcpy (m_barre, chosen.m_barre, sizeof (m_barre));
+    std::memcpy (m_fretPos, chosen.m_fretPos, sizeof (m_fretPos));
+    std::memcpy (m_fingerPos, chosen.m_fingerPos, sizeof (m_fingerPos));
+    std::memcpy (m_name, chosen.m_name, sizeof (m_name));
+    MendIndexes();
+}
+
+// The chord content only.
+void CGuitarFrame::CopyChord (const CGuitarFrame& other)
+{
+    if (&other == this)
+        return;
+    m_root = other.m_root;
+    m_chordType = other.m_chordType;
+    m_bass = other.m_bass;
+    m_tuning = other.m_tuning;
+    m_numStrings = other.m_numStrings;
+    m_numFrets = other.m_numFrets;
+    m_startFret = other.m_startFret;
+    m_bassBelow = other.m_bassBelow;
+    std::memcpy (m_barre, other.m_barre, sizeof (m_barre));
+    std::memcpy (m_fretPos, other.m_fretPos, sizeof (m_fretPos));
+    std::memcpy (m_fingerPos, other.m_fingerPos, sizeof (m_fingerPos));
+    std::memcpy (m_name, other.m_name, sizeof (m_name));
+    m_alwaysShow = other.m_alwaysShow;
+    m_frameOnly = other.m_frameOnly;
+    m_uniqueID = other.m_uniqueID;
+}
+
+// The new pitch class from the step, its alteration and the move; its step
+// by the key's degrees above the tonic; the accidental between that
+// step's natural pitch class and the new one. The two are compared round
+// the octave, so that B sharp in C sharp major stays a B sharp.
+void TransposeBySemitonesInKey (int& step, int& accidental, int semitones, int key)
+{
+    const TKeyInfo& info = KeyInfo (key);
+    const int natural = gDegreeToSemitone[FloorMod (step, 7)];
+    const int h = FloorMod (natural + AccidentalToAlteration (accidental) + semitones, 12);
+    const int tonic = info.tonicPitch % 12;
+    step = FloorMod (info.tonicStep + gSemitoneToDegree[FloorMod (h - tonic, 12)], 7);
+    const int n = gDegreeToSemitone[step];
+    switch (FloorMod (h - n, 12))
+    {
+        case 1: accidental = ACC_SHARP; break;
+        case 2: accidental = ACC_DOUBLE_SHARP; break;
+        case 11: accidental = ACC_FLAT; break;
+        case 10: accidental = ACC_DOUBLE_FLAT; break;
+        default: accidental = ACC_NONE; break;
+    }
+}
+
 // The command router edits the frame.
 void CGuitarFrame::Ops::EditAction (CGuitarFrame&)
 {
     if (gItemLinks.doCommand != nullptr)
         gItemLinks.doCommand (EDIT_FRAME_COMMAND);
 }
+
+// The root's and the bass's next spellings.
+void CGuitarFrame::Ops::Respell (CGuitarFrame& self) { self.CycleEnharmonic(); }
 
 // The chord type.
 int CGuitarFrame::Ops::GetKind (const CGuitarFrame& self) { return self.m_chordType; }

@@ -120,6 +120,40 @@ struct CGuitarFrame : CBarItem
     // The playback velocity.
     int GetVelocity() const { return m_velocity; }
 
+    // --- Names ---
+
+    // The chord's display text: the stored name (useInternalText), "/" and
+    // the bass (bassOnly), or the built name (root, the suffix in the
+    // score's spellings, "/" and the bass when it differs); respelled in
+    // the spelling columns; through a capo the sounding chord, whose root
+    // column is written back; German letters with the "B=H" note names.
+    juce::String GetChordName();
+    // The same without writing the capo's root column back.
+    juce::String BuildChordName (int* capoRootColumn = nullptr) const;
+    // The width note spacing reserves for the name (spacing units): 50 a
+    // character up to a "/", 75 more for a black-key root, larger with a
+    // chord font above 12 points, 100 more for a bass with a slash style.
+    int GetNameWidth() const;
+    // Steps the root's and the bass's spelling columns to the next spelling.
+    void CycleEnharmonic (bool root = true, bool bass = true);
+    // Turns the root to its other spelling when the key spells it with the
+    // other accidental.
+    void FlipEnharmonic (int key);
+    // Moves root and bass by an amount: 0 an interval code, 1 diatonic
+    // steps in the key at the frame, 2 semitones spelled in that key; then
+    // fingers the new chord.
+    void Transpose (int amount, int mode);
+    // Moves root and bass from one key to another (nothing when doIt is 0).
+    void TransposeToKey (int fromKey, int toKey, int doIt);
+    // A new root and bass, with the library's fingering nearest the start
+    // fret, else the one at the same place in the new chord's list, else no
+    // fingering and the stored name rebuilt for the new root and bass.
+    void SetRootAndBass (int root, int bass);
+    // Copies the chord (root, type, bass, tuning, strings, frets, barres,
+    // fingers, name, alwaysShow, frameOnly, uniqueID) of another frame;
+    // position, offsets, capo, flags and playback stay.
+    void CopyChord (const CGuitarFrame& other);
+
     // Keeps every table index of the record inside its table: strings at
     // most 16, root and bass 0-11 (else C, and the root's bass), type 0-83
     // (else 0), spelling columns 0-2 (else 0). For records read from files.
@@ -128,6 +162,7 @@ struct CGuitarFrame : CBarItem
     struct Ops : CBarItem::Ops
     {
         static void EditAction (CGuitarFrame& self);
+        static void Respell (CGuitarFrame& self);
         static int GetKind (const CGuitarFrame& self);
         static void SetKind (CGuitarFrame& self, int kind);
         static int GetHOffset (const CGuitarFrame& self);
@@ -150,6 +185,11 @@ struct CGuitarFrame : CBarItem
 };
 
 #pragma pack(pop)
+
+// Moves a letter step and accidental code (1 sharp, 2 flat, 3 natural, 4
+// double sharp, 5 double flat; 0 none) by semitones and spells the result
+// in a key: its step follows the key's scale degrees from the tonic.
+void TransposeBySemitonesInKey (int& step, int& accidental, int semitones, int key);
 
 static_assert (sizeof (CGuitarFrame) == CGuitarFrame::RECORD_LENGTH);
 static_assert (std::is_trivially_copyable_v<CGuitarFrame>);

@@ -3,6 +3,7 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "items/CGuitarLib.h"
 #include "prefs/ChordTunings.h"
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
@@ -307,6 +308,14 @@ namespace
                   gChordTunings.pop_back();
               },
               [] { return gChordTunings.size() == 15 && gChordTunings[0].pitches[0] == 76; } },
+            { "chord library",
+              [] {
+                  CGuitarFrame chord = *gGuitarLib.GetChord (0);
+                  chord.m_root = 5;
+                  gGuitarLib.AddChord (chord);
+                  gGuitarLib.m_modified = true;
+              },
+              [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
             { "expression drag",
               [] {
                   gExprDragLineType = 3;
