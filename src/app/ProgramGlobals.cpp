@@ -25,6 +25,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordTextLayout.h"
 #include "items/ItemLinks.h"
 #include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
@@ -237,6 +238,7 @@ void ResetProgramGlobals()
     ResetExpressionLibrary();
     ResetChordTunings();
     ResetGuitarLib();
+    ResetChordSettings();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

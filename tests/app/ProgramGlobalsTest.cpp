@@ -4,6 +4,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordTextLayout.h"
 #include "prefs/ChordTunings.h"
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
@@ -316,6 +317,8 @@ namespace
                   gGuitarLib.m_modified = true;
               },
               [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
+            { "chord settings copy", [] { gChordSettings.omitMaj7 = true; gChordSettings.roleScale[2] = 60; },
+              [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",
               [] {
                   gExprDragLineType = 3;
