@@ -1,6 +1,14 @@
 #include "items/CGuitarFrame.h"
 
 #include "items/CGuitarLib.h"
+#include "items/ChordFrameDrawing.h"
+#include "items/ChordTextLayout.h"
+#include "model/items/CBarItemPlacement.h"
+#include "model/score/CPage.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "model/score/TScoreContext.h"
+#include "render/CArtist.h"
 #include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/items/CTrkBar.h"
@@ -23,6 +31,7 @@
 #include "prefs/ChordTunings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -501,6 +510,69 @@ void TransposeBySemitonesInKey (int& step, int& accidental, int semitones, int k
     }
 }
 
+// The staff's offset of the frame's text row: chord rows, dynamics rows,
+// the slash row, the time-code row, lyric rows.
+int CGuitarFrame::GetRowOffset() const
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return 0;
+    const int row = m_row;
+    if (row < CStaff::FIRST_DYNAMICS_ROW)
+        return staff->m_chordVOffsets[std::min (row, CStaff::NUM_CHORD_ROWS - 1)];
+    if (row < CStaff::SLASH_ROW)
+        return staff->m_dynamicOffsets[row - CStaff::FIRST_DYNAMICS_ROW];
+    if (row == CStaff::SLASH_ROW)
+        return staff->PosToOffset (staff->m_slashSPos, 0);
+    if (row == CStaff::TIME_CODE_ROW)
+        return staff->m_timeCodeVOffset;
+    return staff->m_lyricOffsets[std::min (row - CStaff::FIRST_LYRIC_ROW, CStaff::NUM_LYRIC_ROWS - 1)];
+}
+
+// A page frame from the page's margins, a bar frame from its slot and row.
+juce::Point<int> CGuitarFrame::GetAnchor (int& sizeReference) const
+{
+    int h = m_hOffset;
+    int v = m_vOffset;
+    if (CTieType::InPartScore())
+    {
+        if (! gShowMainPositions)
+        {
+            h += m_childOffset[0];
+            v += m_childOffset[1];
+        }
+    }
+    else if (gDraggedItem == this)
+        h += gDragDisplacementH;
+
+    if (HasPage())
+    {
+        const TChordSettings& settings = GetChordSettings (ChordScore());
+        double scaledV = v;
+        if (settings.jazz)
+            scaledV *= 1.25;
+        if (settings.largeChords)
+            scaledV *= 1.25;
+        if (gCurPage == nullptr)
+        {
+            sizeReference = 100;
+            return { h, static_cast<int> (scaledV) };
+        }
+        sizeReference = gCurPage->XToView (100) - gCurPage->XToView (0);
+        return { gCurPage->XToView (h), gCurPage->YToView (static_cast<int> (scaledV)) };
+    }
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+    {
+        sizeReference = 0;
+        return {};
+    }
+    sizeReference = static_cast<int> (staff->GetMusicFontSize (0));
+    const int x = ChainSlotToX (m_slot) + static_cast<int> (staff->Scale (static_cast<float> (h), 0) / 16.0f);
+    const int y = staff->OffsetToY (GetRowOffset() + v, 0);
+    return { x, y };
+}
+
 // The command router edits the frame.
 void CGuitarFrame::Ops::EditAction (CGuitarFrame&)
 {
@@ -510,6 +582,112 @@ void CGuitarFrame::Ops::EditAction (CGuitarFrame&)
 
 // The root's and the bass's next spellings.
 void CGuitarFrame::Ops::Respell (CGuitarFrame& self) { self.CycleEnharmonic(); }
+
+// The grid and the name at the anchor in the draw colour; in a part score a
+// moved frame is joined to where the main score has it.
+void CGuitarFrame::Ops::Draw (CGuitarFrame& self)
+{
+    if (gArtist == nullptr)
+        return;
+    int sizeReference = 0;
+    juce::Point<int> anchor = self.GetAnchor (sizeReference);
+    const juce::Point<int> at = anchor;
+    self.SetDrawColor (self.IsSelected() && ! gPrinting, self.GetVoice());
+    LayoutChordName (self, anchor, self.m_scalePct, sizeReference, self.m_frameOnly == 0, ChordScore());
+    if (CTieType::InPartScore() && ! gPrinting && (self.m_childOffset[0] != 0 || self.m_childOffset[1] != 0))
+    {
+        CGuitarFrame main = self;
+        main.m_childOffset[0] = 0;
+        main.m_childOffset[1] = 0;
+        int mainReference = 0;
+        const juce::Point<int> from = main.GetAnchor (mainReference);
+        gArtist->SetColour (juce::Colour (CTieType::PART_OFFSET_COLOUR));
+        gArtist->DrawStyledLine (static_cast<float> (from.x), static_cast<float> (from.y), static_cast<float> (at.x),
+                                 static_cast<float> (at.y), 2, 1.0f);
+    }
+    self.ResetDrawColor();
+}
+
+// The grid's rectangle, or the name's, above the anchor.
+void CGuitarFrame::Ops::GetBounds (const CGuitarFrame& self, juce::Rectangle<int>& bounds)
+{
+    int sizeReference = 0;
+    const juce::Point<int> anchor = self.GetAnchor (sizeReference);
+    const CScore* score = ChordScore();
+    const TChordSettings& settings = GetChordSettings (score);
+    float s = static_cast<float> (self.m_scalePct == 0 ? 100 : self.m_scalePct);
+    if (settings.largeChords)
+        s *= 1.25f;
+    const float zoom = CScoreItem::ScaleForView (1.0f, gChainView.zoom, gPrinting);
+    const int f = static_cast<int> ((s == 100.0f ? 5.0f : std::floor ((s * 5.0f + 49.0f) / 100.0f)) * zoom);
+    TFontInfo font = score != nullptr ? score->GetActiveFont (TFontSet::GUITAR) : gGuitarLib.m_chordFont;
+    const int g = static_cast<int> (static_cast<float> (ScaleChordFontSize (font.m_size, s)) * zoom);
+    font.m_size = static_cast<std::int16_t> (g);
+
+    const bool grid = self.m_alwaysShow != 0 || settings.showFrames;
+    const juce::String stored = self.GetName();
+    int width = 0;
+    int top = 0;
+    if (grid)
+    {
+        width = f * (self.GetStringCount() - 1);
+        top = anchor.y - f / 2 - f * (self.m_numFrets + 1);
+    }
+    else
+    {
+        width = stored.isNotEmpty() ? 0 : sizeReference;
+        top = anchor.y - g;
+    }
+    const bool bassBelow = self.m_bassBelow != 0 || settings.bassBelow;
+    if (bassBelow)
+        top -= g;
+    if (stored.isNotEmpty() && self.m_alwaysShow == 0 && settings.showFrames)
+        top -= g;
+
+    const juce::String name = stored.isNotEmpty() ? stored : self.BuildChordName();
+    int sum = 0;
+    if (gArtist != nullptr)
+    {
+        gArtist->PushFont();
+        gArtist->SetFontInfo (font);
+        for (int i = 0; i < name.length(); ++i)
+        {
+            if (bassBelow && name[i] == '/')
+                break;
+            sum += static_cast<int> (gArtist->GetCharWidthF (static_cast<std::uint16_t> (name[i])));
+        }
+        gArtist->PopFont();
+    }
+    width = std::max (width, sum);
+    const int left = f / 5 + anchor.x - width / 2 + f / 2;
+    bounds = juce::Rectangle<int>::leftTopRightBottom (left, std::min (top, anchor.y), left + width, anchor.y);
+}
+
+// A page frame stays where it is. Otherwise the frame is placed from the
+// drop's point moved to where its slot would be, then takes the drop's
+// height on its staff less its row's offset.
+CBarItem* CGuitarFrame::Ops::PlaceAt (CGuitarFrame& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    if (self.HasPage())
+        return nullptr;
+    juce::Rectangle<int> bounds;
+    GetBounds (self, bounds);
+    int sizeReference = 0;
+    self.GetAnchor (sizeReference);
+    const int dropY = start.m_point[1];
+    start.m_point[0] += (bounds.getWidth() - sizeReference) / 2;
+    start.m_point[1] = bounds.getBottom();
+    gDragDisplacementH = 0;
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    if (placed == nullptr || placed->m_type != GUITARFRAME_OBJ || placed->m_length < RECORD_LENGTH || gChainScore == nullptr)
+        return placed;
+    auto& frame = static_cast<CGuitarFrame&> (*placed);
+    if (CTrkBar* trkBar = start.GetTrkBar (*gChainScore))
+        trkBar->LinkChain();
+    if (gCurStaff != nullptr)
+        frame.m_vOffset = static_cast<std::int16_t> (gCurStaff->YToOffset (dropY, 0) - frame.GetRowOffset());
+    return placed;
+}
 
 // The chord type.
 int CGuitarFrame::Ops::GetKind (const CGuitarFrame& self) { return self.m_chordType; }

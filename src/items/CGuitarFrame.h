@@ -154,6 +154,18 @@ struct CGuitarFrame : CBarItem
     // position, offsets, capo, flags and playback stay.
     void CopyChord (const CGuitarFrame& other);
 
+    // --- Place and drawing ---
+
+    // Where the frame is drawn from (the grid's bottom centre, view units)
+    // and the size reference: on a page from the page's margins (vOffset
+    // 1.25 times with the jazz font set and again with "largeChords"),
+    // reference 100 page units; in a bar from the slot's x and the staff's
+    // text row, reference the staff's font size. Offsets of a part score
+    // and the running drag are added.
+    juce::Point<int> GetAnchor (int& sizeReference) const;
+    // The offset of the staff's text row the frame stands on.
+    int GetRowOffset() const;
+
     // Keeps every table index of the record inside its table: strings at
     // most 16, root and bass 0-11 (else C, and the root's bass), type 0-83
     // (else 0), spelling columns 0-2 (else 0). For records read from files.
@@ -161,7 +173,10 @@ struct CGuitarFrame : CBarItem
 
     struct Ops : CBarItem::Ops
     {
+        static void Draw (CGuitarFrame& self);
         static void EditAction (CGuitarFrame& self);
+        static void GetBounds (const CGuitarFrame& self, juce::Rectangle<int>& bounds);
+        static CBarItem* PlaceAt (CGuitarFrame& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void Respell (CGuitarFrame& self);
         static int GetKind (const CGuitarFrame& self);
         static void SetKind (CGuitarFrame& self, int kind);
