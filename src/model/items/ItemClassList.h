@@ -22,6 +22,7 @@
 #include "items/CPageText.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
+#include "items/CSuffix.h"
 #include "items/CSymbol.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -91,4 +92,5 @@
     X (LYRIC_OBJ, CLyric)           \
     X (LYRICLINE_OBJ, CLyricLine)   \
     X (GUITARFRAME_OBJ, CGuitarFrame) \
+    X (SUFFIX_OBJ, CSuffix)         \
     X (EOB_OBJ, CBarItem)
