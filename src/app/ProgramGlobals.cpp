@@ -51,6 +51,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -230,6 +231,7 @@ void ResetProgramGlobals()
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
     ResetOttavaLinks();
+    ResetChordFrameLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();

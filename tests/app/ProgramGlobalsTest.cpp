@@ -43,6 +43,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
@@ -204,6 +205,8 @@ namespace
               [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
+            { "chord frame links", [] { gChordFrameLinks = TChordFrameLinks {}; },
+              [] { return gChordFrameLinks.nameWidth != nullptr; } },
             { "ottava links", [] { gOttavaLinks = TOttavaLinks {}; },
               [] { return gOttavaLinks.pitchOffset != nullptr && gOttavaLinks.segmentVOffset != nullptr
                           && gOttavaLinks.setSegmentVOffset != nullptr; } },
