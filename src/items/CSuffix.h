@@ -6,7 +6,7 @@
 // each in its own font. Only the record and its "Suffix" element; it
 // draws nothing. It stands on the score-item header, not the bar item's.
 
-#include "model/items/CScoreItem.h"
+#include "model/items/CBarItem.h"
 #include "render/TFontInfo.h"
 
 #pragma pack(push, 1)
@@ -42,10 +42,41 @@ struct CSuffix : CScoreItem
     TSuffixElement& Element (int i);
     const TSuffixElement& Element (int i) const;
 
+    // In a track-bar's buffer a suffix is handled as every record there:
+    // the bar item's operations on the header bytes (old files, selection,
+    // clock and slot); its own fields and its element are its own.
     struct Ops : CScoreItem::Ops
     {
         static void WriteXml (const CSuffix& self, juce::XmlElement& element);
         static void ReadXml (CSuffix& self, const juce::XmlElement& element);
+        static void Draw (CSuffix& self);
+        static void DrawDragging (CSuffix& self);
+        static bool HitTest (CSuffix& self, juce::Point<int> point, int part);
+        static void Select (CSuffix& self);
+        static void SelectPart (CSuffix& self, int part);
+        static void DeSelect (CSuffix& self);
+        static void DeSelectPart (CSuffix& self, int part);
+        static void SetSelected (CSuffix& self, bool selected);
+        static bool IsSelected (const CSuffix& self);
+        static void SetClock (CSuffix& self, int clock);
+        static bool IsDeleted (const CSuffix& self);
+        static bool HitsRect (const CSuffix& self, const juce::Rectangle<int>& rect);
+        static int GetClock (const CSuffix& self);
+        static int GetSlot (const CSuffix& self);
+        static int GetPlayClock (const CSuffix& self);
+        static int GetColor (const CSuffix& self);
+        static void SetColor (CSuffix& self, int color);
+        static TItemSV GetItemSV (const CSuffix& self);
+        static int GetSVCode (const CSuffix& self);
+        static bool IsCollisionAware (const CSuffix& self);
+        static bool IsMuted (const CSuffix& self);
+        static bool IsValid (const CSuffix& self);
+        static float Scale (const CSuffix& self, float value);
+        static void ReadMacHeader (CSuffix& self, CBinStream& stream, int capacity);
+        static void ReadMacBody (CSuffix& self, CBinStream& stream, int capacity);
+        static void ReadMac (CSuffix& self, CScore* score, CBinStream& stream, int capacity);
+        static void SwapMacFields (CSuffix& self, int fileVersion, int capacity);
+        static void UpgradeMacRecord (CSuffix& self, int fileVersion, int capacity);
     };
 };
 
