@@ -24,7 +24,10 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
+#include "items/CGuitarLib.h"
+#include "items/ChordTextLayout.h"
 #include "items/ItemLinks.h"
+#include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
 #include "commands/NotesMenuDispatch.h"
@@ -48,6 +51,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -227,12 +231,16 @@ void ResetProgramGlobals()
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
     ResetOttavaLinks();
+    ResetChordFrameLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
+    ResetChordTunings();
+    ResetGuitarLib();
+    ResetChordSettings();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

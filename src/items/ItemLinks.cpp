@@ -1,6 +1,7 @@
 #include "items/ItemLinks.h"
 
 #include "items/CExpression.h"
+#include "items/CGuitarFrame.h"
 #include "items/CHairpin.h"
 #include "items/CHitPoint.h"
 #include "items/CPageText.h"
@@ -19,6 +20,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreTiming.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
 #include "prefs/TPrefs.h"
@@ -42,6 +44,10 @@ void InstallItemLinks()
     gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
     gTimeLineLinks.getHitPointBounds = &CHitPoint::GetBoundsAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
+    gChordFrameLinks.nameWidth = [] (const CBarItem& frame) {
+        return frame.IsGuitarFrame() && frame.m_length >= CGuitarFrame::RECORD_LENGTH
+                   ? static_cast<const CGuitarFrame&> (frame).GetNameWidth() : 0;
+    };
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
         return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;

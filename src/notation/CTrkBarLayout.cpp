@@ -26,6 +26,12 @@
 #include <memory>
 #include <vector>
 
+
+TChordFrameLinks gChordFrameLinks;
+
+// No frame class: names take no room.
+void ResetChordFrameLinks() { gChordFrameLinks = TChordFrameLinks {}; }
+
 namespace
 {
     constexpr int NUM_VALUE_ROWS = 8;
@@ -373,10 +379,10 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
 
         if (item->IsGuitarFrame())
         {
-            // The frame's name width comes with the guitar-frame class; until
-            // then a frame asks for the room of an empty name.
+            // The frame stands on its slot and asks for the room of its name.
             item->SetHOffset (0);
-            const int h = (0 + 100) / 2;
+            const int width = gChordFrameLinks.nameWidth != nullptr ? gChordFrameLinks.nameWidth (*item) : 0;
+            const int h = (width + 100) / 2;
             RaiseTo (entry.gap, e == 0 ? h - 50 : h);
             RaiseTo (entry.space, h);
             continue;

@@ -11,6 +11,7 @@
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CGlissando.h"
+#include "items/CGuitarFrame.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
@@ -21,6 +22,7 @@
 #include "items/CPageText.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
+#include "items/CSuffix.h"
 #include "items/CSymbol.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -89,4 +91,6 @@
     X (SYMBOL_OBJ, CSymbol)         \
     X (LYRIC_OBJ, CLyric)           \
     X (LYRICLINE_OBJ, CLyricLine)   \
+    X (GUITARFRAME_OBJ, CGuitarFrame) \
+    X (SUFFIX_OBJ, CSuffix)         \
     X (EOB_OBJ, CBarItem)
