@@ -11,6 +11,13 @@
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CGlissando.h"
+#include "items/CGrCurve.h"
+#include "items/CGrLine.h"
+#include "items/CGrOval.h"
+#include "items/CGrRect.h"
+#include "items/CGrRndRect.h"
+#include "items/CGrWedge.h"
+#include "items/CGraphic.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
@@ -89,4 +96,11 @@
     X (SYMBOL_OBJ, CSymbol)         \
     X (LYRIC_OBJ, CLyric)           \
     X (LYRICLINE_OBJ, CLyricLine)   \
+    X (GRAPHIC_OBJ, CGraphic)       \
+    X (GR_RECT_OBJ, CGrRect)        \
+    X (GR_RNDRECT_OBJ, CGrRndRect)  \
+    X (GR_OVAL_OBJ, CGrOval)        \
+    X (GR_LINE_OBJ, CGrLine)        \
+    X (GR_CURVE_OBJ, CGrCurve)      \
+    X (GR_WEDGE_OBJ, CGrWedge)      \
     X (EOB_OBJ, CBarItem)
