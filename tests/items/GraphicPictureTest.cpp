@@ -2,13 +2,15 @@
 // into pictures beside the test program for a person to look at:
 // graphics-boxes.png (rectangles, a rounded rectangle and an oval, opaque
 // over notes and not, a selected one with its handles, wedges both ways),
-// graphics-lines.png (lines and curves with arrows) and
+// graphics-lines.png (lines and curves with arrows),
 // graphics-lines-set1.png (the same with the arrow glyphs of music-font
-// set 1).
+// set 1) and graphics-pictures.png (placed pictures on the staff and on
+// the page).
 
 #include "items/CGrCurve.h"
 #include "items/CGrRndRect.h"
 #include "items/CGraphic.h"
+#include "items/CGraphicImage.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
@@ -115,4 +117,90 @@ TEST (GraphicPictureTest, LinesAndCurves)
     };
     PaintShapes ("graphics-lines.png", shapes);
     PaintShapes ("graphics-lines-set1.png", shapes, true);
+}
+
+namespace
+{
+    // A picture of stripes and a disc, as a person can tell apart.
+    juce::Image StripedPicture()
+    {
+        juce::Image image (juce::Image::RGB, 120, 80, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::lightyellow);
+        for (int i = 0; i < 6; ++i)
+        {
+            g.setColour (i % 2 == 0 ? juce::Colours::steelblue : juce::Colours::orange);
+            g.fillRect (i * 20, 0, 10, 80);
+        }
+        g.setColour (juce::Colours::darkgreen);
+        g.fillEllipse (35.0f, 15.0f, 50.0f, 50.0f);
+        return image;
+    }
+
+    // A picture item of the picture's id.
+    RawItems::TBytes PictureItem (int id, int slot, int width, int height, int vOffset, int page)
+    {
+        RawItems::TBytes bytes (CGraphicImage::RECORD_LENGTH, 0);
+        auto& p = reinterpret_cast<CGraphicImage&> (bytes[0]);
+        p.SetType (GRAPHICIMAGE_OBJ);
+        p.SetLength (CGraphicImage::RECORD_LENGTH);
+        p.InitFromPlacement (0, 0, slot, 0);
+        p.m_slot = static_cast<std::int16_t> (slot);
+        p.m_uniqueId = static_cast<std::int16_t> (id);
+        p.m_width = static_cast<std::int16_t> (width);
+        p.m_height = static_cast<std::int16_t> (height);
+        p.m_vOffset = static_cast<std::int16_t> (vOffset);
+        p.m_pageNumber = static_cast<std::int16_t> (page);
+        return bytes;
+    }
+}
+
+// Measure 1: an opaque picture with a border over the note; measure 2: a
+// picture without a border, selected (its thin frame and handle); measure
+// 3: a picture without a border, not selected; above the system at the
+// page's left margin a page picture with a border.
+TEST (GraphicPictureTest, PlacedPictures)
+{
+    ResetProgramGlobals();
+    CFontTestSetup fonts;
+    ASSERT_TRUE (fonts.HasMusicFont());
+    CScore score;
+    ItemPicture::BuildScore (score, 4);
+    for (int bar = 0; bar < 4; ++bar)
+        ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 0, WHOLE_NOTE_INDEX, 0 }));
+    const int id = score.AddImage (StripedPicture());
+    struct TPlaced
+    {
+        int bar, slot, width, height, vOffset, border;
+        bool opaque, selected;
+    };
+    const TPlaced placed[] = { { 0, 0, 60, 40, -300, 24, true, false },
+                               { 1, 100, 45, 30, -600, 0, false, true },
+                               { 2, 100, 45, 30, -600, 0, false, false } };
+    for (const TPlaced& p : placed)
+    {
+        auto bytes = PictureItem (id, p.slot, p.width, p.height, p.vOffset, CGraphicImage::NO_PAGE);
+        auto& item = reinterpret_cast<CGraphicImage&> (bytes[0]);
+        item.m_borderWidth = static_cast<std::int16_t> (p.border);
+        item.m_opaque = p.opaque ? 1 : 0;
+        if (p.selected)
+            item.m_flags |= BAR_ITEM_SELECTED;
+        CTrkBar& trkBar = *score.GetTrkBar (0, p.bar);
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (item, false), nullptr);
+    }
+    auto onPage = PictureItem (id, 0, 90, 60, 0, 0);
+    reinterpret_cast<CGraphicImage&> (onPage[0]).m_borderWidth = 16;
+    bool pageDrawn = false;
+    EXPECT_TRUE (ItemPicture::PaintFirstSystems (score, "graphics-pictures.png", [&] (CBarItem& item) {
+        if (! pageDrawn)
+        {
+            pageDrawn = true;
+            RawItems::Item (onPage).Draw();
+        }
+        if (item.IsGraphicImage())
+            item.Draw();
+    }));
+    gScore = nullptr;
+    ResetProgramGlobals();
 }

@@ -18,6 +18,7 @@
 #include "items/CGrRndRect.h"
 #include "items/CGrWedge.h"
 #include "items/CGraphic.h"
+#include "items/CGraphicImage.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
@@ -103,4 +104,5 @@
     X (GR_LINE_OBJ, CGrLine)        \
     X (GR_CURVE_OBJ, CGrCurve)      \
     X (GR_WEDGE_OBJ, CGrWedge)      \
+    X (GRAPHICIMAGE_OBJ, CGraphicImage) \
     X (EOB_OBJ, CBarItem)
