@@ -43,6 +43,7 @@ void InstallItemLinks()
     gTimeLineLinks.getHitPointBounds = &CHitPoint::GetBoundsAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
+    gMarkedItemServices.placeGroup = [] (CBarItem& group) { group.Flip (true); };
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
         return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;
     };

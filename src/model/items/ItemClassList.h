@@ -19,6 +19,7 @@
 #include "items/CGrWedge.h"
 #include "items/CGraphic.h"
 #include "items/CGraphicImage.h"
+#include "items/CGroup.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
@@ -77,6 +78,7 @@
     X (NOTE_OBJ, CNote)           \
     X (BEND_OBJ, CBend)           \
     X (PEDAL_OBJ, CPedal)         \
+    X (GROUP_OBJ, CGroup)         \
     X (GLISSANDO_OBJ, CGlissando) \
     X (OTTAVA_OBJ, COttava)       \
     X (HARPPED_OBJ, CHarpPed)     \
