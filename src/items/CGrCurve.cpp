@@ -3,6 +3,7 @@
 #include "items/CTieType.h"
 #include "items/ItemXmlReading.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CStaff.h"

@@ -1,6 +1,7 @@
 #include "items/CGrWedge.h"
 
 #include "model/items/CurrentChain.h"
+#include "model/items/HitState.h"
 #include "render/CArtist.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TPlaybackRequest.h"

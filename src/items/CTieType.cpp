@@ -1,5 +1,6 @@
 #include "items/CTieType.h"
 
+#include "items/CBarre.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
 #include "items/CGroup.h"
@@ -61,7 +62,9 @@ namespace
     // The item as a whole bend record, or none.
     CBend* AsWholeBend (CTieType& item)
     {
-        return (item.m_type == BEND_OBJ || item.m_type == PEDAL_OBJ || item.m_type == GROUP_OBJ) && item.m_length >= CBend::RECORD_LENGTH
+        return (item.m_type == BEND_OBJ || item.m_type == PEDAL_OBJ || item.m_type == GROUP_OBJ
+                || (item.m_type == BARRE_OBJ && item.m_length >= CBarre::BARRE_LENGTH))
+                   && item.m_length >= CBend::RECORD_LENGTH
                    ? static_cast<CBend*> (&item)
                    : nullptr;
     }
@@ -303,6 +306,8 @@ int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
     {
         if (bend->m_type == GROUP_OBJ)
             return static_cast<CGroup*> (bend)->GetGroupPoints (points, capacity);
+        if (bend->m_type == BARRE_OBJ)
+            return static_cast<CBarre*> (bend)->GetBarrePoints (points, capacity);
         return bend->GetShapePoints (points, capacity);
     }
     if (CGlissando* glissando = AsWholeGlissando (*this))
@@ -337,6 +342,8 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
             static_cast<CPedal*> (bend)->DrawShape (points, count);
         else if (bend->m_type == GROUP_OBJ)
             static_cast<CGroup*> (bend)->DrawShape (points, count);
+        else if (bend->m_type == BARRE_OBJ)
+            static_cast<CBarre*> (bend)->DrawShape (points, count);
         else
             bend->DrawShape (points, count);
         return;

@@ -5,6 +5,7 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CBarre.h"
 #include "items/CBend.h"
 #include "items/CData.h"
 #include "items/CEnding.h"
@@ -77,6 +78,7 @@
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \
     X (BEND_OBJ, CBend)           \
+    X (BARRE_OBJ, CBarre)         \
     X (PEDAL_OBJ, CPedal)         \
     X (GROUP_OBJ, CGroup)         \
     X (GLISSANDO_OBJ, CGlissando) \
