@@ -7,6 +7,7 @@
 
 #include "items/CBarre.h"
 #include "items/CBend.h"
+#include "items/CChord.h"
 #include "items/CData.h"
 #include "items/CEnding.h"
 #include "items/CDynamic.h"
@@ -79,6 +80,7 @@
     X (NOTE_OBJ, CNote)           \
     X (BEND_OBJ, CBend)           \
     X (BARRE_OBJ, CBarre)         \
+    X (CHORD_OBJ, CChord)         \
     X (PEDAL_OBJ, CPedal)         \
     X (GROUP_OBJ, CGroup)         \
     X (GLISSANDO_OBJ, CGlissando) \
