@@ -5,19 +5,29 @@
 #include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
-    // The text font's size, for the chord's box.
+    // Selects the default text font at its size for the view.
+    void SetChordFont()
+    {
+        gArtist->SetTextFont();
+        const auto size = static_cast<float> (gArtist->GetFontInfo().m_size);
+        gArtist->SetFontHeight (CScoreItem::ScaleForView (size, gChainView.zoom, gPrinting));
+    }
+
+    // That font's size, for the chord's box.
     float ChordFontSize()
     {
         gArtist->PushFont();
-        gArtist->SetTextFont();
+        SetChordFont();
         const float size = static_cast<float> (gArtist->GetFontInfo().m_size);
         gArtist->PopFont();
         return size;
@@ -175,7 +185,8 @@ juce::String CChord::GetDisplayText() const
     return juce::String::charToString (static_cast<juce::juce_wchar> (LETTERS[GetRootStep()])) + "?";
 }
 
-// The text in the default text font, in the selection colour when selected.
+// The text in the default text font (at the view's zoom), in the selection
+// colour when selected.
 void CChord::Ops::DrawBody (CChord& self, bool)
 {
     if (gCurStaff == nullptr)
@@ -183,7 +194,7 @@ void CChord::Ops::DrawBody (CChord& self, bool)
     const juce::Point<int> p = self.GetPosition();
     self.SetDrawColor (self.IsSelected() && ! gPrinting, -1);
     gArtist->PushFont();
-    gArtist->SetTextFont();
+    SetChordFont();
     gArtist->TextLeft (static_cast<float> (p.x), static_cast<float> (p.y), self.GetDisplayText());
     gArtist->PopFont();
     self.ResetDrawColor();
@@ -203,7 +214,7 @@ void CChord::Ops::GetBounds (const CChord& self, juce::Rectangle<int>& bounds)
     const juce::Point<int> p = self.GetPosition();
     const auto size = static_cast<int> (ChordFontSize());
     gArtist->PushFont();
-    gArtist->SetTextFont();
+    SetChordFont();
     const int width = 2 * gArtist->GetStringWidth ("A");
     gArtist->PopFont();
     bounds = { p.x, p.y - size, width, size };
@@ -239,6 +250,26 @@ void CChord::Ops::Drop (CChord& self, TDropState& drop)
     CBarItem::Ops::Drop (self, drop);
     gDraggedItem = nullptr;
     gDragDisplacementH = 0;
+}
+
+// Placed at the middle of the dropped box; the height then from the
+// dropped baseline, as percent of the staff font size below the staff's
+// first chord row.
+CBarItem* CChord::Ops::PlaceAt (CChord& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    start.m_point[0] += (end.m_point[0] - start.m_point[0]) / 2;
+    const int baseline = end.m_point[1];
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    const CStaff* staff = gCurStaff;
+    if (placed == nullptr || ! placed->IsChord() || placed->m_length < RECORD_LENGTH || staff == nullptr)
+        return placed;
+    auto& chord = static_cast<CChord&> (*placed);
+    const int row = chord.GetStaff();
+    const float size = staff->GetFontSize (row);
+    const double percent = static_cast<double> (baseline - staff->GetTop (row)) * 100.0 / static_cast<double> (size);
+    const long offset = std::lround (percent) - staff->m_chordVOffsets[0];
+    chord.m_vOffset = static_cast<std::int16_t> (std::clamp<long> (offset, INT16_MIN, INT16_MAX));
+    return placed;
 }
 
 // A vertical step changes the offset step by step until the drawn height

@@ -80,6 +80,7 @@ struct CChord : CBarItem
         static bool QueryItemOption (const CChord& self);
         static void MoveTo (CChord& self, const TDragStep& step);
         static void Drop (CChord& self, TDropState& drop);
+        static CBarItem* PlaceAt (CChord& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void Nudge (CChord& self, int dx, int dy);
         static int GetPlayVelocity (const CChord& self);
         static void Respell (CChord& self);

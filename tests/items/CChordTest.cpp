@@ -5,6 +5,7 @@
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "support/OldItemRecord.h"
+#include "support/PlacementFixture.h"
 
 namespace
 {
@@ -151,4 +152,31 @@ TEST (ChordRecord, OldBinaryRecord)
     EXPECT_EQ (chord.m_duration, 480);
     EXPECT_EQ (chord.m_velocity, 70);
     gFileVersion = 0;
+}
+
+namespace
+{
+    class ChordPlacementTest : public PlacementFixture::Test
+    {
+    };
+}
+
+// A chord dropped as a box is placed at the box's middle, and drawn again
+// with its baseline where the box's bottom was.
+TEST_F (ChordPlacementTest, PlacedAtTheBoxMiddle)
+{
+    CChord& chord = static_cast<CChord&> (Put (NewChord (2), 0, 1));
+    const juce::Point<int> left = OnStaff (0, 1, 300);
+    const juce::Point<int> right = OnStaff (0, 1, 500);
+    TScoreContext start = At (left + juce::Point<int> (0, -40));
+    TScoreContext end = At (right + juce::Point<int> (0, -20));
+    TDropState drop;
+    drop.m_bar = 1;
+    CBarItem* placed = chord.PlaceAt (start, end, drop);
+    ASSERT_NE (placed, nullptr);
+    const auto& back = static_cast<const CChord&> (*placed);
+    EXPECT_GT (back.m_slot, 350);
+    EXPECT_LT (back.m_slot, 450);
+    m_score.GetTrkBar (0, 1)->LinkChain();
+    EXPECT_NEAR (back.GetPosition().y, right.y - 20, 1);
 }

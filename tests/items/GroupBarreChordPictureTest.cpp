@@ -1,11 +1,13 @@
-// Groups and barres on a system of four measures drawn with the real fonts
+// Groups, barres and old chord symbols on a system of four measures drawn with the real fonts
 // into pictures beside the test program for a person to look at:
 // groups.png (parentheses round a note, a brace each way, a vertical
 // bracket, a horizontal bracket over two notes) and barres.png (an
 // ordinary barre, a partial barre at fret XIV with letter C, a barre
-// without text, and a short barre lengthened to 80 slots).
+// without text, and a short barre lengthened to 80 slots) and
+// old-chords.png (unconverted old chords, one selected).
 
 #include "items/CBarre.h"
+#include "items/CChord.h"
 #include "items/CGroup.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -70,7 +72,7 @@ namespace
     }
 }
 
-TEST (GroupBarrePictureTest, Groups)
+TEST (GroupBarreChordPictureTest, Groups)
 {
     PaintPicture ("groups.png", GROUP_OBJ, [] (CScore& score) {
         for (int bar = 0; bar < 3; ++bar)
@@ -93,7 +95,7 @@ TEST (GroupBarrePictureTest, Groups)
     });
 }
 
-TEST (GroupBarrePictureTest, Barres)
+TEST (GroupBarreChordPictureTest, Barres)
 {
     PaintPicture ("barres.png", BARRE_OBJ, [] (CScore& score) {
         for (int bar = 0; bar < 4; ++bar)
@@ -115,6 +117,27 @@ TEST (GroupBarrePictureTest, Barres)
             barre.SetLetterStyle (b.letter);
             barre.m_endSlot = static_cast<std::int16_t> (b.endSlot);
             Insert (score, bar, bytes);
+        }
+    });
+}
+
+TEST (GroupBarreChordPictureTest, OldChords)
+{
+    PaintPicture ("old-chords.png", CHORD_OBJ, [] (CScore& score) {
+        for (int bar = 0; bar < 4; ++bar)
+        {
+            ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 0, HALF_NOTE_INDEX, 0 }));
+            ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 960, HALF_NOTE_INDEX, 2 }));
+            for (const int clock : { 0, 960 })
+            {
+                RawItems::TBytes bytes = RawItems::Record (CHORD_OBJ, CChord::RECORD_LENGTH, clock, NoteSlot (score, bar, clock));
+                auto& chord = reinterpret_cast<CChord&> (bytes[0]);
+                chord.m_rootStep = static_cast<std::uint8_t> ((2 * bar + clock / 960) % 7);
+                chord.m_bassStep = CChord::NO_BASS;
+                if (bar == 2 && clock == 0)
+                    chord.m_flags |= BAR_ITEM_SELECTED;
+                Insert (score, bar, bytes);
+            }
         }
     });
 }
