@@ -14,11 +14,9 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
-#include "support/CFontTestSetup.h"
 #include "support/ItemPicture.h"
 #include "support/NoteToolEntry.h"
 #include "support/RawItems.h"
-#include "app/ProgramGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -42,44 +40,39 @@ namespace
     // and paints them into the named picture, in music-font set 1 when asked.
     void PaintShapes (const char* name, const std::vector<TShape>& shapes, bool fontSet1 = false)
     {
-        ResetProgramGlobals();
-        CFontTestSetup fonts;
-        ASSERT_TRUE (fonts.HasMusicFont());
-        CScore score;
-        ItemPicture::BuildScore (score, 4);
-        gRaziroFontSetActive = fontSet1;
-        for (int bar = 0; bar < 4; ++bar)
-            ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 0, WHOLE_NOTE_INDEX, 0 }));
-        for (const TShape& s : shapes)
-        {
-            RawItems::TBytes bytes = RawItems::Record (s.type, CGraphic::LengthFor (s.type, s.kind), 0, s.slot);
-            auto& g = reinterpret_cast<CGraphic&> (RawItems::Item (bytes));
-            g.m_kind = static_cast<std::uint8_t> (s.kind);
-            g.m_endSlot = static_cast<std::int16_t> (s.endSlot);
-            g.m_startVOffset = static_cast<std::int16_t> (s.startV);
-            g.m_endVOffset = static_cast<std::int16_t> (s.endV);
-            g.m_graphicFlags = s.flags;
-            g.m_penWidth = static_cast<std::int16_t> (s.penWidth);
-            g.m_penStyle = static_cast<std::int16_t> (s.penStyle);
-            if (s.type == GR_RNDRECT_OBJ)
-                reinterpret_cast<CGrRndRect&> (g).m_radius = 12;
-            if (s.type == GR_CURVE_OBJ)
+        const auto fill = [&] (CScore& score) {
+            gRaziroFontSetActive = fontSet1;
+            for (int bar = 0; bar < 4; ++bar)
+                ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 0, WHOLE_NOTE_INDEX, 0 }));
+            for (const TShape& s : shapes)
             {
-                reinterpret_cast<CGrCurve&> (g).SetControlPoint (0, 256, -500);
-                reinterpret_cast<CGrCurve&> (g).SetControlPoint (1, 768, -500);
+                RawItems::TBytes bytes = RawItems::Record (s.type, CGraphic::LengthFor (s.type, s.kind), 0, s.slot);
+                auto& g = reinterpret_cast<CGraphic&> (RawItems::Item (bytes));
+                g.m_kind = static_cast<std::uint8_t> (s.kind);
+                g.m_endSlot = static_cast<std::int16_t> (s.endSlot);
+                g.m_startVOffset = static_cast<std::int16_t> (s.startV);
+                g.m_endVOffset = static_cast<std::int16_t> (s.endV);
+                g.m_graphicFlags = s.flags;
+                g.m_penWidth = static_cast<std::int16_t> (s.penWidth);
+                g.m_penStyle = static_cast<std::int16_t> (s.penStyle);
+                if (s.type == GR_RNDRECT_OBJ)
+                    reinterpret_cast<CGrRndRect&> (g).m_radius = 12;
+                if (s.type == GR_CURVE_OBJ)
+                {
+                    reinterpret_cast<CGrCurve&> (g).SetControlPoint (0, 256, -500);
+                    reinterpret_cast<CGrCurve&> (g).SetControlPoint (1, 768, -500);
+                }
+                if (s.selected)
+                    g.m_flags |= BAR_ITEM_SELECTED;
+                CTrkBar& trkBar = *score.GetTrkBar (0, s.bar);
+                trkBar.LinkChain();
+                ASSERT_NE (trkBar.InsertItem (g, false), nullptr);
             }
-            if (s.selected)
-                g.m_flags |= BAR_ITEM_SELECTED;
-            CTrkBar& trkBar = *score.GetTrkBar (0, s.bar);
-            trkBar.LinkChain();
-            ASSERT_NE (trkBar.InsertItem (g, false), nullptr);
-        }
-        EXPECT_TRUE (ItemPicture::PaintFirstSystems (score, name, [] (CBarItem& item) {
+        };
+        ItemPicture::PaintItems (name, 4, fill, [] (CBarItem& item) {
             if (item.IsGraphic())
                 item.Draw();
-        }));
-        gScore = nullptr;
-        ResetProgramGlobals();
+        });
     }
 
     constexpr std::uint8_t S = CGraphic::STRETCHABLE;
@@ -161,38 +154,37 @@ namespace
 // page's left margin a page picture with a border.
 TEST (GraphicPictureTest, PlacedPictures)
 {
-    ResetProgramGlobals();
-    CFontTestSetup fonts;
-    ASSERT_TRUE (fonts.HasMusicFont());
-    CScore score;
-    ItemPicture::BuildScore (score, 4);
-    for (int bar = 0; bar < 4; ++bar)
-        ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 0, WHOLE_NOTE_INDEX, 0 }));
-    const int id = score.AddImage (StripedPicture());
-    struct TPlaced
-    {
-        int bar, slot, width, height, vOffset, border;
-        bool opaque, selected;
-    };
-    const TPlaced placed[] = { { 0, 0, 60, 40, -300, 24, true, false },
-                               { 1, 100, 45, 30, -600, 0, false, true },
-                               { 2, 100, 45, 30, -600, 0, false, false } };
-    for (const TPlaced& p : placed)
-    {
-        auto bytes = PictureItem (id, p.slot, p.width, p.height, p.vOffset, CGraphicImage::NO_PAGE);
-        auto& item = reinterpret_cast<CGraphicImage&> (bytes[0]);
-        item.m_borderWidth = static_cast<std::int16_t> (p.border);
-        item.m_opaque = p.opaque ? 1 : 0;
-        if (p.selected)
-            item.m_flags |= BAR_ITEM_SELECTED;
-        CTrkBar& trkBar = *score.GetTrkBar (0, p.bar);
-        trkBar.LinkChain();
-        ASSERT_NE (trkBar.InsertItem (item, false), nullptr);
-    }
-    auto onPage = PictureItem (id, 0, 90, 60, 0, 0);
-    reinterpret_cast<CGraphicImage&> (onPage[0]).m_borderWidth = 16;
+    RawItems::TBytes onPage;
     bool pageDrawn = false;
-    EXPECT_TRUE (ItemPicture::PaintFirstSystems (score, "graphics-pictures.png", [&] (CBarItem& item) {
+    const auto fill = [&] (CScore& score) {
+        for (int bar = 0; bar < 4; ++bar)
+            ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 0, WHOLE_NOTE_INDEX, 0 }));
+        const int id = score.AddImage (StripedPicture());
+        struct TPlaced
+        {
+            int bar, slot, width, height, vOffset, border;
+            bool opaque, selected;
+        };
+        const TPlaced placed[] = { { 0, 0, 60, 40, -300, 24, true, false },
+                                   { 1, 100, 45, 30, -600, 0, false, true },
+                                   { 2, 100, 45, 30, -600, 0, false, false } };
+        for (const TPlaced& p : placed)
+        {
+            auto bytes = PictureItem (id, p.slot, p.width, p.height, p.vOffset, CGraphicImage::NO_PAGE);
+            auto& item = reinterpret_cast<CGraphicImage&> (bytes[0]);
+            item.m_borderWidth = static_cast<std::int16_t> (p.border);
+            item.m_opaque = p.opaque ? 1 : 0;
+            if (p.selected)
+                item.m_flags |= BAR_ITEM_SELECTED;
+            CTrkBar& trkBar = *score.GetTrkBar (0, p.bar);
+            trkBar.LinkChain();
+            ASSERT_NE (trkBar.InsertItem (item, false), nullptr);
+        }
+        onPage = PictureItem (id, 0, 90, 60, 0, 0);
+        reinterpret_cast<CGraphicImage&> (onPage[0]).m_borderWidth = 16;
+    };
+    // The page picture is drawn once, with the first system's page current.
+    ItemPicture::PaintItems ("graphics-pictures.png", 4, fill, [&] (CBarItem& item) {
         if (! pageDrawn)
         {
             pageDrawn = true;
@@ -200,7 +192,5 @@ TEST (GraphicPictureTest, PlacedPictures)
         }
         if (item.IsGraphicImage())
             item.Draw();
-    }));
-    gScore = nullptr;
-    ResetProgramGlobals();
+    });
 }

@@ -12,32 +12,21 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
-#include "support/CFontTestSetup.h"
 #include "support/ItemPicture.h"
 #include "support/NoteToolEntry.h"
 #include "support/RawItems.h"
-#include "app/ProgramGlobals.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    // Builds the score, lets the caller enter notes and insert records into
-    // measures, and paints the items of a type.
+    // The picture of a score the caller fills, with the items of a type drawn.
     void PaintPicture (const char* name, TItemType type, const std::function<void (CScore&)>& fill)
     {
-        ResetProgramGlobals();
-        CFontTestSetup fonts;
-        ASSERT_TRUE (fonts.HasMusicFont());
-        CScore score;
-        ItemPicture::BuildScore (score, 4);
-        fill (score);
-        EXPECT_TRUE (ItemPicture::PaintFirstSystems (score, name, [type] (CBarItem& item) {
+        ItemPicture::PaintItems (name, 4, fill, [type] (CBarItem& item) {
             if (item.m_type == type)
                 item.Draw();
-        }));
-        gScore = nullptr;
-        ResetProgramGlobals();
+        });
     }
 
     // Puts a record into a measure of track 0.
