@@ -6,6 +6,7 @@
 #include "model/items/TDragStep.h"
 #include "model/score/CStaff.h"
 #include "model/score/TChainView.h"
+#include "notation/CTrkBarKeys.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "render/CArtist.h"
@@ -159,6 +160,55 @@ void CChord::TransposeByInterval (int interval)
         return;
     move (WrapStep (m_bassStep), GetBassAccidental(), m_bassStep, accidental);
     SetBassAccidental (accidental);
+}
+
+// The letter's semitone moved by its accidental, in 0-11.
+int CChord::PitchClass (int step, int accidental)
+{
+    const int shift = accidental == SHARP ? 1 : (accidental == FLAT ? -1 : 0);
+    return FloorMod (gDegreeToSemitone[WrapStep (step)] + shift, 12);
+}
+
+// See the header.
+void CChord::TransposeBySteps (int steps, int key)
+{
+    if (steps % NUM_LETTERS == 0)
+        return;
+    const int before = PitchClass (GetRootStep(), GetRootAccidental());
+    const int step = WrapStep (GetRootStep() + steps);
+    const int shift = FloorMod (StepToPitchClass (step, key) - gDegreeToSemitone[step], 12);
+    const int accidental = shift == 1 ? SHARP : (shift == 11 ? FLAT : 0);
+    m_rootStep = static_cast<std::uint8_t> (step);
+    SetRootAccidental (accidental);
+    if (! HasBass())
+        return;
+    const int after = PitchClass (step, accidental);
+    const int bass = FloorMod (PitchClass (WrapStep (m_bassStep), GetBassAccidental()) + after - before, 12);
+    const TSpelledPitch spelled = SpellPitch (60 + bass, key);
+    int bassStep = spelled.step;
+    int bassAccidental = spelled.accidental == ACC_SHARP || spelled.accidental == ACC_FLAT ? spelled.accidental : 0;
+    const int degrees = gSemitoneToDegree[FloorMod (bass - after, 12)];
+    if (bassAccidental != 0 && FloorMod (bassStep - step, NUM_LETTERS) != degrees)
+        NextEnharmonic (bassStep, bassAccidental);
+    m_bassStep = static_cast<std::uint8_t> (bassStep);
+    SetBassAccidental (bassAccidental);
+}
+
+// The key from the track-bar's clefs and key signatures at the chord's slot.
+void CChord::Transpose (int amount, int mode)
+{
+    if (mode == 0)
+    {
+        TransposeByInterval (amount);
+        return;
+    }
+    if (mode != 1)
+        return;
+    int clef = 0;
+    int key = 0;
+    if (gCurTrkBar != nullptr)
+        CTrkBarKeys (*gCurTrkBar).GetClefAndKey (m_slot, GetStaff(), clef, key, nullptr);
+    TransposeBySteps (amount, key);
 }
 
 // ---------------------------------------------------------------------------

@@ -62,6 +62,16 @@ struct CChord : CBarItem
     // Moves root and bass by an interval code (mode 0), spelled with at
     // most one sharp or flat.
     void TransposeByInterval (int interval);
+    // Moves the root by diatonic steps in a key (mode 1; nothing for whole
+    // octaves), its accidental the key's; the bass follows by the same
+    // semitones, spelled in the key and respelled once when its letter does
+    // not lie the interval's steps from the root.
+    void TransposeBySteps (int steps, int key);
+    // Transposes by mode: 0 an interval code, 1 diatonic steps in the key
+    // at the chord's position (the current track-bar's).
+    void Transpose (int amount, int mode);
+    // The pitch class of a letter and accidental (1 sharp, 2 flat).
+    static int PitchClass (int step, int accidental);
 
     // The chord's anchor on the current staff (view units).
     juce::Point<int> GetPosition() const;

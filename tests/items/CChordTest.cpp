@@ -109,6 +109,29 @@ TEST (ChordSpelling, Transposing)
     EXPECT_EQ (AsChord (bytes).m_bassStep, 1);
 }
 
+// Diatonic steps in a key: C up a fifth in C major is G; D up a step in G
+// major is E; E up a step in G major is F sharp, its bass F following by
+// the same whole tone spelled G; whole octaves change nothing.
+TEST (ChordSpelling, TransposeBySteps)
+{
+    auto bytes = NewChord (0);
+    CChord& chord = AsChord (bytes);
+    chord.TransposeBySteps (4, 0);
+    EXPECT_EQ (chord.m_rootStep, 4);
+    EXPECT_EQ (chord.GetRootAccidental(), 0);
+    chord.TransposeBySteps (7, 0);
+    EXPECT_EQ (chord.m_rootStep, 4);
+
+    auto withBass = NewChord (2, 0, 3, 0);       // E/F
+    AsChord (withBass).TransposeBySteps (1, 8);  // in G major
+    EXPECT_EQ (AsChord (withBass).m_rootStep, 3);
+    EXPECT_EQ (AsChord (withBass).GetRootAccidental(), CChord::SHARP);
+    EXPECT_EQ (AsChord (withBass).m_bassStep, 4);
+    EXPECT_EQ (AsChord (withBass).GetBassAccidental(), 0);
+    EXPECT_EQ (CChord::PitchClass (3, CChord::SHARP), 6);
+    EXPECT_EQ (CChord::PitchClass (0, CChord::FLAT), 11);
+}
+
 // A horizontal drag waits in the running total, which the position shows;
 // a vertical one changes the offset; the drop forgets the total. A nudge
 // moves the drawn height.
