@@ -1,6 +1,9 @@
 #include "items/SpannerFixture.h"
 
+#include "items/CBarre.h"
 #include "items/CGrCurve.h"
+#include "items/CGraphicImage.h"
+#include "items/CGroup.h"
 #include "items/CGrRndRect.h"
 #include "items/CGraphic.h"
 #include "model/items/HitState.h"
@@ -395,6 +398,52 @@ TEST_F (GraphicTest, XmlRoundTrip)
     item.ReadXml (older);
     EXPECT_EQ (item.m_length, CGraphic::RECORD_LENGTH);
     EXPECT_TRUE (AsGraphic (bytes).HasFlag (CGraphic::FLIPPED));
+}
+
+// A track-bar's graphics, picture, group and barre saved through the items'
+// writer read back through its reader with their lengths; a damaged
+// element among them is left out and the rest read on.
+TEST_F (GraphicTest, TrackBarItemsSaveAndReload)
+{
+    RawItems::TBytes group (CBend::RECORD_LENGTH, 0);
+    reinterpret_cast<CGroup&> (group[0]).InitFromPlacement (0, 0, 500, 0);
+    reinterpret_cast<CGroup&> (group[0]).m_amount = 30;
+    RawItems::TBytes barre (CBarre::BARRE_LENGTH, 0);
+    reinterpret_cast<CBarre&> (barre[0]).InitFromPlacement (0, 0, 600, 0, 4, 0);
+    RawItems::TBytes picture (CGraphicImage::RECORD_LENGTH, 0);
+    reinterpret_cast<CGraphicImage&> (picture[0]).SetType (GRAPHICIMAGE_OBJ);
+    reinterpret_cast<CGraphicImage&> (picture[0]).SetLength (CGraphicImage::RECORD_LENGTH);
+    reinterpret_cast<CGraphicImage&> (picture[0]).InitFromPlacement (0, 0, 0, 0);
+    reinterpret_cast<CGraphicImage&> (picture[0]).m_uniqueId = 3;
+    auto curve = NewGraphic (GR_CURVE_OBJ, 4, 200, 900);
+    reinterpret_cast<CGrCurve&> (curve[0]).SetControlPoint (1, 700, -80);
+    Fill (TrkBar (0, 0), { NewGraphic (GR_RECT_OBJ, 0, 100, 400), curve, picture, group, barre });
+    juce::XmlElement first ("Items");
+    const int written = CTrkBar::WriteItemsXml (first, TrkBar (0, 0).GetItems()->GetLiveRecords());
+    ASSERT_EQ (written, 5);
+    auto* broken = new juce::XmlElement ("GraphicCurve");
+    first.insertChildElement (broken, 1);
+    first.setAttribute ("numItems", 6);
+
+    std::vector<RawItems::TBytes> copies;
+    CTrkBar::ReadItemsXml (first, [&copies] (CBarItem& item) {
+        copies.emplace_back (item.GetBytes(), item.GetBytes() + item.m_length);
+    });
+    ASSERT_EQ (copies.size(), 5u);
+    const int lengths[] = { 76, 84, 36, 90, 92 };
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        EXPECT_EQ (RawItems::Item (copies[i]).m_length, lengths[i]) << i;
+    EXPECT_EQ (reinterpret_cast<const CGroup&> (copies[3][0]).m_amount, 30);
+    EXPECT_EQ (RawItems::Item (copies[2]).GetValue(), 3);
+
+    first.removeChildElement (broken, true);
+    first.setAttribute ("numItems", 5);
+    std::vector<CBarItem*> items;
+    for (auto& copy : copies)
+        items.push_back (&RawItems::Item (copy));
+    juce::XmlElement second ("Items");
+    second.setAttribute ("numItems", CTrkBar::WriteItemsXml (second, items));
+    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
 }
 
 // A generic graphic (type 64) takes the length of its kind; the old type
