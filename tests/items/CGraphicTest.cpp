@@ -10,6 +10,8 @@
 #include "model/items/TDragStep.h"
 #include "model/items/TPlaybackRequest.h"
 #include "notation/DragState.h"
+#include "model/items/FileVersion.h"
+#include "support/OldItemRecord.h"
 #include "support/PlacementFixture.h"
 #include "support/XmlText.h"
 
@@ -472,6 +474,45 @@ TEST (GraphicKinds, GenericLengthAndOldNames)
         old[20] = static_cast<std::uint8_t> (kind);
         EXPECT_EQ (RawItems::Item (old).GetTypeName(), name);
     }
+}
+
+// An old binary graphic (type 32, revived by its kind): the flag byte from
+// the old bit order, the pen width eight times finer, the offsets from the
+// old unit; before version 4.0 no playback record was stored, and the
+// graphic plays muted.
+TEST (GraphicRecords, OldBinaryRecord)
+{
+    for (const int version : { 0x0400, 0x0300 })
+    {
+        gFileVersion = version;
+        TBigEndianBytes body;
+        body.Byte (0).Byte (0x80 | 0x60 | 0x10 | 0x01).Short (1).Short (3);
+        body.Short (12).Short (-24).Short (1).Short (300).Short (36).Short (48).Short (1);
+        body.Byte (0).Byte (0).Byte (0).Byte (0);
+        if (version >= 0x0400)
+        {
+            for (int i = 0; i < 24; ++i)
+                body.Byte (0);
+            body.Short (0).Short (0).Short (0).Short (90);
+        }
+        auto room = OldItemRecord::Read (OldItemRecord::Stored (OLD_GRAPHIC_OBJ, body));
+        const CGraphic& g = AsGraphic (room);
+        ASSERT_EQ (g.m_type, GR_RECT_OBJ) << version;
+        EXPECT_EQ (g.m_length, CGraphic::RECORD_LENGTH);
+        EXPECT_EQ (g.m_graphicFlags, 0x1F);
+        EXPECT_EQ (g.m_penStyle, 1);
+        EXPECT_EQ (g.m_penWidth, 24);
+        EXPECT_EQ (g.m_startHOffset, 12 * 500 / 120);
+        EXPECT_EQ (g.m_startVOffset, -24 * 500 / 120);
+        EXPECT_EQ (g.m_endBar, 1);
+        EXPECT_EQ (g.m_endSlot, 300);
+        EXPECT_EQ (g.m_endHOffset, 36 * 500 / 120);
+        EXPECT_EQ (g.m_endVOffset, 48 * 500 / 120);
+        EXPECT_EQ (g.m_endStaff, 1);
+        EXPECT_EQ (g.IsMuted(), version < 0x0400);
+        EXPECT_EQ (g.m_playback.m_velValue, version >= 0x0400 ? 90 : 0);
+    }
+    gFileVersion = 0;
 }
 
 namespace
