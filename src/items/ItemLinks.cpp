@@ -49,6 +49,7 @@ void InstallItemLinks()
                    ? static_cast<const CGuitarFrame&> (frame).GetNameWidth() : 0;
     };
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
+    gMarkedItemServices.placeGroup = [] (CBarItem& group) { group.Flip (true); };
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
         return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;
     };

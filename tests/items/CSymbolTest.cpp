@@ -2,6 +2,7 @@
 
 #include "items/CSymbol.h"
 #include "items/CTieType.h"
+#include "model/items/CBarItemPlacement.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrack.h"
