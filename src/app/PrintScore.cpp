@@ -2,12 +2,13 @@
 
 #include "app/CAlert.h"
 #include "app/CPagePane.h"
-#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "platform/CCairoPrintDevice.h"
 #include "render/CPrArtist.h"
 #include "render/PageViewGlobals.h"
 #include "ui/dialogs/CPrintDialog.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -85,8 +86,13 @@ namespace
                                   offsetX, offsetY, title);
         gPrintArtist.BeginPrinting (device, device.GetWidth(), device.GetHeight(), offsetX, offsetY);
 
-        if (device.IsOpen())
-            DrawRange (device, choice, choice.destination.name.contains ("PDF"));
+        // Pages the score does not have would come out blank.
+        TPrintChoice range = choice;
+        if (score != nullptr)
+            range.lastPage = std::min (range.lastPage, score->GetNumPages());
+
+        if (device.IsOpen() && range.firstPage <= range.lastPage)
+            DrawRange (device, range, choice.destination.name.contains ("PDF"));
 
         if (! device.Finish())
         {
@@ -144,7 +150,15 @@ void PrintCurrentScore()
     if (score == nullptr)
         return;
 
-    const int pages = score->m_pPages != nullptr ? score->m_pPages->GetCount() : 0;
+    // The linear view has one page of its own: the page view's pages are
+    // counted in the page view.
+    const bool linear = score->IsLinearView();
+    if (linear)
+        score->SetLinearView (false, false);
+    const int pages = score->GetNumPages();
+    if (linear)
+        score->SetLinearView (true, false);
+
     TPrinterSettings settings = TPrinterSettings::FromScore (*score);
 
     if (PrintScore (settings, score->GetDocumentName (-1), pages))

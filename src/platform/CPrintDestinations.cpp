@@ -59,7 +59,7 @@ namespace
         auto stem = juce::File::createLegalFileName (title);
         if (stem.isEmpty())
             stem = "Job";
-        return folder.getNonexistentChildFile (stem, ".pdf", false);
+        return folder.getNonexistentChildFile (stem, ".pdf", true);
     }
 }
 

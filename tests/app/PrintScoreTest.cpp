@@ -51,9 +51,9 @@ namespace
     }
 
     // Whether a PDF page shows the footer of a page index.
-    bool ShowsPage (const juce::File& pdf, int pdfPage, int pageIndex)
+    bool ShowsPage (const juce::File& pdf, int pdfPage, int pageIndex, int pageCount = 3)
     {
-        return PageText (pdf, pdfPage).contains ("Page " + juce::String (pageIndex + 1) + " of 3");
+        return PageText (pdf, pdfPage).contains ("Page " + juce::String (pageIndex + 1) + " of " + juce::String (pageCount));
     }
 
     class PrintScoreTest : public testing::Test
@@ -150,4 +150,144 @@ TEST_F (PrintScoreTest, FileDestinationKeepsThePagesInOrder)
     EXPECT_FALSE (gPrinting);
     EXPECT_EQ (gArtist, &gScreenArtist);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
+
+// A printer whose name lacks "PDF" gets the sheets last page first, so that
+// the stack comes out in order; a single page keeps its index either way.
+TEST_F (PrintScoreTest, PrinterGetsTheLastPageFirst)
+{
+    const auto spool = RedirectToPrinter();
+    TPrinterSettings settings = TPrinterSettings::FromScore (m_score);
+
+    ASSERT_TRUE (Print (settings, 3, PrintTo ("Office Laser", 1, 3)));
+    const auto job = spool.getChildFile ("Etude.pdf");
+    ASSERT_TRUE (job.existsAsFile());
+    EXPECT_EQ (InfoLine (job, "Pages"), "3");
+    EXPECT_TRUE (ShowsPage (job, 1, 2)) << PageText (job, 1);
+    EXPECT_TRUE (ShowsPage (job, 2, 1)) << PageText (job, 2);
+    EXPECT_TRUE (ShowsPage (job, 3, 0)) << PageText (job, 3);
+    EXPECT_EQ (settings.GetPrinterName(), "Office Laser");
+
+    ASSERT_TRUE (Print (settings, 3, PrintTo ("Office Laser", 2, 2)));
+    juce::File single;
+    for (const auto& f : spool.findChildFiles (juce::File::findFiles, false, "*.pdf"))
+        if (f != job)
+            single = f;
+    ASSERT_TRUE (single.existsAsFile());
+    EXPECT_EQ (InfoLine (single, "Pages"), "1");
+    EXPECT_TRUE (ShowsPage (single, 1, 1)) << PageText (single, 1);
+
+    const auto file = m_folder.getChildFile ("second.pdf");
+    ASSERT_TRUE (Print (settings, 3, PrintTo (CPrintDestinations::FILE_DESTINATION, 2, 2, file)));
+    EXPECT_EQ (InfoLine (file, "Pages"), "1");
+    EXPECT_TRUE (ShowsPage (file, 1, 1)) << PageText (file, 1);
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
+
+// A score shown in the linear view prints the pages of its page view
+// (the menu command counts them) and is shown linear again afterwards.
+TEST_F (PrintScoreTest, LinearViewPrintsPages)
+{
+    ScoreFixture::BuildLaidOut (m_score, 1, 60, 2, 2);
+    m_score.SetLinearView (true, false);
+    m_score.SetLinearView (false, false);
+    const int pages = m_score.GetNumPages();
+    ASSERT_GE (pages, 2);
+    m_score.SetLinearView (true, false);
+    ASSERT_TRUE (m_score.IsLinearView());
+    const auto pdf = m_folder.getChildFile ("linear.pdf");
+
+    bool linearWhileAsked = false;
+    int rangeEnd = 0;
+    juce::Timer::callAfterDelay (30, [&] {
+        auto& dialog = *static_cast<CPrintDialog*> (gCurDlgFrame->m_pOwner);
+        linearWhileAsked = m_score.IsLinearView();
+        rangeEnd = dialog.m_to.GetValue();
+        PrintTo (CPrintDestinations::FILE_DESTINATION, 1, pages, pdf) (dialog);
+    });
+    PrintCurrentScore();
+
+    EXPECT_TRUE (linearWhileAsked);
+    EXPECT_EQ (rangeEnd, pages);
+    EXPECT_TRUE (m_score.IsLinearView());
+    EXPECT_EQ (InfoLine (pdf, "Pages"), juce::String (pages));
+    EXPECT_TRUE (ShowsPage (pdf, pages, pages - 1, pages)) << PageText (pdf, pages);
+}
+
+// Landscape chosen in the dialog gives landscape sheets for this job; the
+// score's own orientation and its stored settings keep theirs.
+TEST_F (PrintScoreTest, LandscapeIsForTheJobOnly)
+{
+    const auto pdf = m_folder.getChildFile ("wide.pdf");
+    TPrinterSettings settings = TPrinterSettings::FromScore (m_score);
+    ASSERT_EQ (settings.landscape, 0);
+
+    ASSERT_TRUE (Print (settings, 3, PrintTo (CPrintDestinations::FILE_DESTINATION, 1, 1, pdf, true)));
+
+    EXPECT_TRUE (InfoLine (pdf, "Page size").startsWith ("792 x 612 pts")) << InfoLine (pdf, "Page size");
+    EXPECT_FALSE (m_score.m_settings.landScape);
+    EXPECT_EQ (settings.landscape, 0);
+}
+
+// An empty stored printer takes the default destination's name before the
+// dialog opens, so a cancelled dialog keeps it too; nothing is printed and
+// the print state is untouched.
+TEST_F (PrintScoreTest, CancelKeepsTheDefaultName)
+{
+    TPrinterSettings settings = TPrinterSettings::FromScore (m_score);
+    ASSERT_TRUE (settings.GetPrinterName().isEmpty());
+    juce::String shown;
+
+    EXPECT_FALSE (Print (settings, 3, [&shown] (CPrintDialog& dialog) {
+        shown = dialog.m_destination.getText();
+        dialog.buttonClicked (&dialog.m_cancel);
+    }));
+
+    EXPECT_EQ (settings.GetPrinterName(), CPrintDestinations::GetDefaultName());
+    EXPECT_EQ (shown, settings.GetPrinterName());
+    EXPECT_FALSE (gPrinting);
+    EXPECT_EQ (gArtist, &gScreenArtist);
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
+
+// A file that cannot be written (a read-only folder) is told through the
+// alert layer and the job answers false; printing is over all the same:
+// gPrinting clear, the screen artist back, the view as it was.
+TEST_F (PrintScoreTest, UnwritableFileIsToldAndUndone)
+{
+    // A folder no one may write in, whoever runs the tests.
+    const juce::File locked ("/proc");
+    m_score.SetLinearView (true, false);
+    TPrinterSettings settings = TPrinterSettings::FromScore (m_score);
+    const auto pdf = locked.getChildFile ("etude.pdf");
+
+    EXPECT_FALSE (Print (settings, 3, PrintTo (CPrintDestinations::FILE_DESTINATION, 1, 3, pdf)));
+
+    EXPECT_FALSE (pdf.exists());
+    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded()[0].startsWith ("Print: ")) << CAlert::GetRecorded()[0];
+    EXPECT_TRUE (CAlert::GetRecorded()[0].contains (pdf.getFullPathName()));
+    EXPECT_FALSE (gPrinting);
+    EXPECT_EQ (gArtist, &gScreenArtist);
+    EXPECT_EQ (gPrintArtist.GetDevice(), nullptr);
+    EXPECT_TRUE (m_score.IsLinearView());
+}
+
+// The menu command prints the shown score with a copy of its settings and
+// stores the destination back once the job ran.
+TEST_F (PrintScoreTest, CommandStoresTheSettingsBack)
+{
+    const auto spool = RedirectToPrinter();
+    m_score.m_printer.duplex = 2;
+    juce::Timer::callAfterDelay (30, [] {
+        auto& dialog = *static_cast<CPrintDialog*> (gCurDlgFrame->m_pOwner);
+        EXPECT_EQ (dialog.m_to.GetValue(), 3);
+        PrintTo ("Office Laser", 1, 3) (dialog);
+    });
+
+    PrintCurrentScore();
+
+    EXPECT_EQ (m_score.m_printer.name, "Office Laser");
+    EXPECT_EQ (m_score.m_printer.duplex, 2);
+    EXPECT_EQ (spool.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
