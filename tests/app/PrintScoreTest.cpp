@@ -6,12 +6,14 @@
 #include "app/CAlert.h"
 #include "app/PrintScore.h"
 #include "app/ProgramGlobals.h"
+#include "commands/SavePageImage.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "platform/CPrintDestinations.h"
 #include "render/CPrArtist.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
+#include "support/ReferenceScore.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
 #include "ui/dialogs/CPrintDialog.h"
@@ -138,8 +140,10 @@ TEST_F (PrintScoreTest, FileDestinationKeepsThePagesInOrder)
     ASSERT_TRUE (Print (settings, 3, PrintTo (CPrintDestinations::FILE_DESTINATION, 1, 3, pdf)));
 
     ASSERT_TRUE (pdf.existsAsFile());
-    // Kept beside the test program for a look (pdftoppm renders it).
+    // Kept beside the test program for a look (pdftoppm renders it), with
+    // the same page as the screen draws it.
     pdf.copyFileTo (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("printed-score.pdf"));
+    TestEnvironment::WritePictureBesideProgram (RenderPageImage (m_score, 0), "printed-score-screen.png");
     EXPECT_EQ (InfoLine (pdf, "Pages"), "3");
     EXPECT_TRUE (InfoLine (pdf, "Page size").startsWith ("612 x 792 pts")) << InfoLine (pdf, "Page size");
     EXPECT_EQ (InfoLine (pdf, "Title"), "Etude");
@@ -150,6 +154,30 @@ TEST_F (PrintScoreTest, FileDestinationKeepsThePagesInOrder)
     EXPECT_FALSE (gPrinting);
     EXPECT_EQ (gArtist, &gScreenArtist);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}
+
+// Music goes to paper as text in the music font: the reference score's
+// first page carries its clefs and note heads as Bravura characters, and a
+// picture of the screen's page is kept beside it for a look.
+TEST_F (PrintScoreTest, MusicIsSetInTheMusicFont)
+{
+    ASSERT_TRUE (m_pFonts->HasMusicFont());
+    CScore reference;
+    ReferenceScore::Build (reference);
+    gScore = gMainScore = &reference;
+    const auto pdf = m_folder.getChildFile ("reference.pdf");
+    TPrinterSettings settings = TPrinterSettings::FromScore (reference);
+
+    ASSERT_TRUE (Print (settings, 1, PrintTo (CPrintDestinations::FILE_DESTINATION, 1, 1, pdf)));
+
+    const auto text = PageText (pdf, 1);
+    EXPECT_TRUE (text.containsChar (0xE050)) << "treble clef";
+    EXPECT_TRUE (text.containsChar (0xE062)) << "bass clef";
+    EXPECT_TRUE (text.containsChar (0xE0A4)) << "black note head";
+    EXPECT_TRUE (InfoLine (pdf, "Page size").startsWith ("612 x 792 pts"));
+    pdf.copyFileTo (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("printed-reference.pdf"));
+    TestEnvironment::WritePictureBesideProgram (RenderPageImage (reference, 0), "printed-reference-screen.png");
+    gScore = gMainScore = &m_score;
 }
 
 // A printer whose name lacks "PDF" gets the sheets last page first, so that
@@ -271,6 +299,24 @@ TEST_F (PrintScoreTest, UnwritableFileIsToldAndUndone)
     EXPECT_EQ (gArtist, &gScreenArtist);
     EXPECT_EQ (gPrintArtist.GetDevice(), nullptr);
     EXPECT_TRUE (m_score.IsLinearView());
+}
+
+// A printer that does not take the job is told through the alert layer and
+// the job answers false.
+TEST_F (PrintScoreTest, RefusedJobIsTold)
+{
+    TPrintDestination printer;
+    printer.name = "Office Laser";
+    CPrintDestinations::RedirectToFolder (m_folder.getChildFile ("no such spool"), { printer });
+    TPrinterSettings settings = TPrinterSettings::FromScore (m_score);
+
+    EXPECT_FALSE (Print (settings, 3, PrintTo ("Office Laser", 1, 3)));
+
+    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded()[0].startsWith ("Print: Office Laser did not take the job"))
+        << CAlert::GetRecorded()[0];
+    EXPECT_FALSE (gPrinting);
+    EXPECT_EQ (gArtist, &gScreenArtist);
 }
 
 // The menu command prints the shown score with a copy of its settings and
