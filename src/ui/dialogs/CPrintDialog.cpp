@@ -56,8 +56,9 @@ CPrintDialog::CPrintDialog (const TPrinterSettings& settings, const juce::String
     m_to.SetRange (1, m_pageCount, m_pageCount);
 
     AddLabel (m_orientationLabel, { 10, rowTop (3), LABEL_WIDTH, ROW_HEIGHT }, true, TRANS ("Orientation"), left);
-    AddButton (m_portrait, this, { FIELD_X, rowTop (3), 110, ROW_HEIGHT }, 1, TRANS ("Portrait"));
-    AddButton (m_landscape, this, { FIELD_X + 120, rowTop (3), 110, ROW_HEIGHT }, 1, TRANS ("Landscape"));
+    // Radio buttons draw their circle and text for a height of 16.
+    AddButton (m_portrait, this, { FIELD_X, rowTop (3) + 3, 110, 16 }, 1, TRANS ("Portrait"));
+    AddButton (m_landscape, this, { FIELD_X + 120, rowTop (3) + 3, 110, 16 }, 1, TRANS ("Landscape"));
     for (auto* radio : { &m_portrait, &m_landscape })
     {
         radio->m_bDlgStyle = true;
