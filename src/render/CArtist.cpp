@@ -1384,8 +1384,8 @@ void CArtist::DrawStyledLine (float x0, float y0, float x1, float y1, int style,
 // ---------------------------------------------------------------------------
 // Arrows
 
-// Draws an arrow head of a width and length ending at the tip.
-void CArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float length, bool barbed, bool filled)
+// The five-point outline of an arrow head; a tip on its base moves up one unit.
+juce::Path CArtist::ArrowHeadOutline (const CPoint& base, CPoint& tip, float width, float length, bool barbed)
 {
     if (base == tip)
         tip.m_y -= 1;
@@ -1413,6 +1413,13 @@ void CArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float lengt
     path.lineTo (at (0.0f, half));
     path.lineTo (at (notch, 0.0f));
     path.closeSubPath();
+    return path;
+}
+
+// Draws an arrow head of a width and length ending at the tip.
+void CArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float length, bool barbed, bool filled)
+{
+    juce::Path path = ArrowHeadOutline (base, tip, width, length, barbed);
 
     if (gGrooveSet)
         path = path.createPathWithRoundedCorners (width / 4.0f);

@@ -470,29 +470,7 @@ void CPrArtist::DrawArrow (CPoint& from, CPoint& to, bool straight, float headLe
 // The screen's five-point outline in device units, never rounded.
 void CPrArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float length, bool barbed, bool filled)
 {
-    if (base == tip)
-        tip.m_y -= 1;
-
-    const float tx = (float) tip.m_x, ty = (float) tip.m_y;
-    const float dx = tx - (float) base.m_x, dy = ty - (float) base.m_y;
-    const float distance = std::sqrt (dx * dx + dy * dy);
-    const float len = std::min (length, distance);
-    const float ux = dx / distance, uy = dy / distance;
-    const float bx = tx - ux * len, by = ty - uy * len;
-    const auto at = [&] (float along, float across) {
-        return juce::Point<float> (DevX (bx + ux * along - uy * across), DevY (by + uy * along + ux * across));
-    };
-
-    const float notch = barbed ? len / 4.0f : 0.0f;
-    const float half = width / 2.0f;
-
-    juce::Path path;
-    path.startNewSubPath (at (notch, 0.0f));
-    path.lineTo (at (0.0f, -half));
-    path.lineTo (at (len, 0.0f));
-    path.lineTo (at (0.0f, half));
-    path.lineTo (at (notch, 0.0f));
-    path.closeSubPath();
+    const juce::Path path = ToDevice (ArrowHeadOutline (base, tip, width, length, barbed));
 
     if (filled)
         DeviceFill (path, m_deviceColour);

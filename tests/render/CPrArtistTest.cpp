@@ -240,6 +240,20 @@ TEST_F (CPrArtistTest, OperationsFollowThePrinterRules)
               EXPECT_NEAR (dots[0].bounds.getWidth(), 4.0, 1e-4);
               EXPECT_NEAR (dots[1].bounds.getX(), 10.0, 1e-3);
           } },
+        { "DrawArrow straight: the head first, then a shaft shortened by d",
+          [] {
+              CPoint from { 0, 0 }, to { 100, 0 };
+              gPrintArtist.DrawArrow (from, to, true, 10.0f, 2.0f);
+          },
+          [] (const CRecordingPrintDevice& d) {
+              ASSERT_EQ (d.m_calls.size(), 2u);
+              EXPECT_EQ (d.m_calls[0].name, "Fill");
+              EXPECT_NEAR (d.m_calls[0].bounds.getRight(), 200.0, 1e-3);   // the tip
+              EXPECT_NEAR (d.m_calls[0].bounds.getX(), 184.0, 1e-3);       // 0.8 x 10 back
+              EXPECT_EQ (d.m_calls[1].name, "Stroke");
+              EXPECT_EQ (d.m_calls[1].pen.width, 4.0);                      // trunc (1.1 x 4)
+              EXPECT_NEAR (d.m_calls[1].bounds.getRight(), 196.0, 1e-3);
+          } },
         { "DrawHandle and the graphics states: nothing on paper",
           [] {
               gPrintArtist.SaveGraphicsState();
