@@ -254,6 +254,11 @@ protected:
     // tip; a tip on its base is moved up one unit first.
     static juce::Path ArrowHeadOutline (const CPoint& base, CPoint& tip, float width, float length, bool barbed);
 
+    // Fills dots of a size along a path, spacing apart from its start (the
+    // point at each distance is the dot's top left); nothing for a spacing
+    // that is not positive.
+    void DotAlongPath (const juce::Path& path, float spacing, float dot);
+
     // Looks the code up in gFontMap and selects the entry's font.
     TMappedGlyph MapGlyph (std::uint16_t code);
     // Moves a point by the entry's offsets at the current font height.

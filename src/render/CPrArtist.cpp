@@ -379,16 +379,7 @@ void CPrArtist::StrokePath (juce::Path path, int lineType, float thickness, int 
 
     if (lineType == 2)
     {
-        // A dot spacing of 0 would never reach the end of the path.
-        if (! (t > 0.0f))
-            return;
-
-        const float length = path.getLength();
-        for (float s = 0.0f; s < length; s += 5.0f * t)
-        {
-            const auto p = path.getPointAlongPath (s);
-            FillEllipse (p.x, p.y, 2.0f * t, 2.0f * t);
-        }
+        DotAlongPath (path, 5.0f * t, 2.0f * t);
         return;
     }
 
