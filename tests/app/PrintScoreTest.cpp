@@ -13,6 +13,7 @@
 #include "render/CPrArtist.h"
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
+#include "support/PdfTools.h"
 #include "support/ReferenceScore.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
@@ -25,37 +26,10 @@
 
 namespace
 {
-    // The output of a poppler tool run on a file; empty when it failed.
-    juce::String RunPoppler (const juce::StringArray& arguments)
-    {
-        juce::ChildProcess process;
-        if (! process.start (arguments, juce::ChildProcess::wantStdOut))
-            return {};
-        const auto out = process.readAllProcessOutput();
-        return process.getExitCode() == 0 ? out : juce::String();
-    }
-
-    // The value of a "Name:   value" line of pdfinfo.
-    juce::String InfoLine (const juce::File& pdf, const juce::String& name)
-    {
-        const auto lines = juce::StringArray::fromLines (RunPoppler ({ "pdfinfo", pdf.getFullPathName() }));
-        for (const auto& line : lines)
-            if (line.startsWith (name + ":"))
-                return line.fromFirstOccurrenceOf (":", false, false).trim();
-        return {};
-    }
-
-    // The text of one page (from 1).
-    juce::String PageText (const juce::File& pdf, int page)
-    {
-        return RunPoppler ({ "pdftotext", "-f", juce::String (page), "-l", juce::String (page), "-layout",
-                             pdf.getFullPathName(), "-" });
-    }
-
     // Whether a PDF page shows the footer of a page index.
     bool ShowsPage (const juce::File& pdf, int pdfPage, int pageIndex, int pageCount = 3)
     {
-        return PageText (pdf, pdfPage).contains ("Page " + juce::String (pageIndex + 1) + " of " + juce::String (pageCount));
+        return PdfTools::PageText (pdf, pdfPage).contains ("Page " + juce::String (pageIndex + 1) + " of " + juce::String (pageCount));
     }
 
     class PrintScoreTest : public testing::Test
@@ -144,11 +118,11 @@ TEST_F (PrintScoreTest, FileDestinationKeepsThePagesInOrder)
     // the same page as the screen draws it.
     pdf.copyFileTo (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("printed-score.pdf"));
     TestEnvironment::WritePictureBesideProgram (RenderPageImage (m_score, 0), "printed-score-screen.png");
-    EXPECT_EQ (InfoLine (pdf, "Pages"), "3");
-    EXPECT_TRUE (InfoLine (pdf, "Page size").startsWith ("612 x 792 pts")) << InfoLine (pdf, "Page size");
-    EXPECT_EQ (InfoLine (pdf, "Title"), "Etude");
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages"), "3");
+    EXPECT_TRUE (PdfTools::Info (pdf, "Page size").startsWith ("612 x 792 pts")) << PdfTools::Info (pdf, "Page size");
+    EXPECT_EQ (PdfTools::Info (pdf, "Title"), "Etude");
     for (int page = 1; page <= 3; ++page)
-        EXPECT_TRUE (ShowsPage (pdf, page, page - 1)) << PageText (pdf, page);
+        EXPECT_TRUE (ShowsPage (pdf, page, page - 1)) << PdfTools::PageText (pdf, page);
 
     EXPECT_EQ (settings.GetPrinterName(), "PDF File");
     EXPECT_FALSE (gPrinting);
@@ -170,11 +144,11 @@ TEST_F (PrintScoreTest, MusicIsSetInTheMusicFont)
 
     ASSERT_TRUE (Print (settings, 1, PrintTo (CPrintDestinations::FILE_DESTINATION, 1, 1, pdf)));
 
-    const auto text = PageText (pdf, 1);
+    const auto text = PdfTools::PageText (pdf, 1);
     EXPECT_TRUE (text.containsChar (0xE050)) << "treble clef";
     EXPECT_TRUE (text.containsChar (0xE062)) << "bass clef";
     EXPECT_TRUE (text.containsChar (0xE0A4)) << "black note head";
-    EXPECT_TRUE (InfoLine (pdf, "Page size").startsWith ("612 x 792 pts"));
+    EXPECT_TRUE (PdfTools::Info (pdf, "Page size").startsWith ("612 x 792 pts"));
     pdf.copyFileTo (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("printed-reference.pdf"));
     TestEnvironment::WritePictureBesideProgram (RenderPageImage (reference, 0), "printed-reference-screen.png");
     gScore = gMainScore = &m_score;
@@ -190,10 +164,10 @@ TEST_F (PrintScoreTest, PrinterGetsTheLastPageFirst)
     ASSERT_TRUE (Print (settings, 3, PrintTo ("Office Laser", 1, 3)));
     const auto job = spool.getChildFile ("Etude.pdf");
     ASSERT_TRUE (job.existsAsFile());
-    EXPECT_EQ (InfoLine (job, "Pages"), "3");
-    EXPECT_TRUE (ShowsPage (job, 1, 2)) << PageText (job, 1);
-    EXPECT_TRUE (ShowsPage (job, 2, 1)) << PageText (job, 2);
-    EXPECT_TRUE (ShowsPage (job, 3, 0)) << PageText (job, 3);
+    EXPECT_EQ (PdfTools::Info (job, "Pages"), "3");
+    EXPECT_TRUE (ShowsPage (job, 1, 2)) << PdfTools::PageText (job, 1);
+    EXPECT_TRUE (ShowsPage (job, 2, 1)) << PdfTools::PageText (job, 2);
+    EXPECT_TRUE (ShowsPage (job, 3, 0)) << PdfTools::PageText (job, 3);
     EXPECT_EQ (settings.GetPrinterName(), "Office Laser");
 
     ASSERT_TRUE (Print (settings, 3, PrintTo ("Office Laser", 2, 2)));
@@ -202,13 +176,13 @@ TEST_F (PrintScoreTest, PrinterGetsTheLastPageFirst)
         if (f != job)
             single = f;
     ASSERT_TRUE (single.existsAsFile());
-    EXPECT_EQ (InfoLine (single, "Pages"), "1");
-    EXPECT_TRUE (ShowsPage (single, 1, 1)) << PageText (single, 1);
+    EXPECT_EQ (PdfTools::Info (single, "Pages"), "1");
+    EXPECT_TRUE (ShowsPage (single, 1, 1)) << PdfTools::PageText (single, 1);
 
     const auto file = m_folder.getChildFile ("second.pdf");
     ASSERT_TRUE (Print (settings, 3, PrintTo (CPrintDestinations::FILE_DESTINATION, 2, 2, file)));
-    EXPECT_EQ (InfoLine (file, "Pages"), "1");
-    EXPECT_TRUE (ShowsPage (file, 1, 1)) << PageText (file, 1);
+    EXPECT_EQ (PdfTools::Info (file, "Pages"), "1");
+    EXPECT_TRUE (ShowsPage (file, 1, 1)) << PdfTools::PageText (file, 1);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
 }
 
@@ -238,8 +212,8 @@ TEST_F (PrintScoreTest, LinearViewPrintsPages)
     EXPECT_TRUE (linearWhileAsked);
     EXPECT_EQ (rangeEnd, pages);
     EXPECT_TRUE (m_score.IsLinearView());
-    EXPECT_EQ (InfoLine (pdf, "Pages"), juce::String (pages));
-    EXPECT_TRUE (ShowsPage (pdf, pages, pages - 1, pages)) << PageText (pdf, pages);
+    EXPECT_EQ (PdfTools::Info (pdf, "Pages"), juce::String (pages));
+    EXPECT_TRUE (ShowsPage (pdf, pages, pages - 1, pages)) << PdfTools::PageText (pdf, pages);
 }
 
 // Landscape chosen in the dialog gives landscape sheets for this job; the
@@ -252,7 +226,7 @@ TEST_F (PrintScoreTest, LandscapeIsForTheJobOnly)
 
     ASSERT_TRUE (Print (settings, 3, PrintTo (CPrintDestinations::FILE_DESTINATION, 1, 1, pdf, true)));
 
-    EXPECT_TRUE (InfoLine (pdf, "Page size").startsWith ("792 x 612 pts")) << InfoLine (pdf, "Page size");
+    EXPECT_TRUE (PdfTools::Info (pdf, "Page size").startsWith ("792 x 612 pts")) << PdfTools::Info (pdf, "Page size");
     EXPECT_FALSE (m_score.m_settings.landScape);
     EXPECT_EQ (settings.landscape, 0);
 }
