@@ -74,9 +74,19 @@ CPrintDialog::CPrintDialog (const TPrinterSettings& settings, const juce::String
     m_duplex.setSelectedId (settings.duplex == LONG_EDGE || settings.duplex == SHORT_EDGE ? settings.duplex : ONE_SIDED,
                             juce::dontSendNotification);
 
+    // The list read once: its default entry, else the file destination last.
     const auto stored = settings.GetPrinterName();
     if (stored.isEmpty() || ! SelectDestination (stored))
-        SelectDestination (CPrintDestinations::GetDefaultName());
+    {
+        juce::String fallback = CPrintDestinations::FILE_DESTINATION;
+        for (const auto& d : m_destinations)
+            if (d.isDefault)
+            {
+                fallback = d.name;
+                break;
+            }
+        SelectDestination (fallback);
+    }
     UpdateForDestination();
 }
 
