@@ -70,10 +70,10 @@ namespace
         }
     }
 
-    // The job drawn into the file; false, with the reason, when the file
-    // could not be written.
+    // The job drawn into the file; false, with the reason (naming the
+    // target), when the file could not be written.
     bool RenderJob (CScore* score, const TPrintChoice& choice, const juce::String& title, const juce::File& pdf,
-                    juce::String& error)
+                    const juce::File& target, juce::String& error)
     {
         const CPrintingScope printing (score);
         const bool landscape = choice.landscape;
@@ -96,7 +96,7 @@ namespace
 
         if (! device.Finish())
         {
-            error = TRANS ("The printed pages could not be written to") + " " + pdf.getFullPathName() + " ("
+            error = TRANS ("The printed pages could not be written to") + " " + target.getFullPathName() + " ("
                     + device.GetError() + ")";
             return false;
         }
@@ -125,17 +125,25 @@ bool PrintScore (TPrinterSettings& settings, const juce::String& documentName, i
         return false;
     }
 
-    const juce::TemporaryFile spool (".pdf");
-    const juce::File pdf = toFile ? choice.file : spool.getFile();
+    // The pages are written beside the chosen file and replace it only when
+    // complete; a printer's job is spooled in the temporary folder.
+    const juce::TemporaryFile spool = toFile ? juce::TemporaryFile (choice.file) : juce::TemporaryFile (".pdf");
+    const juce::File target = toFile ? choice.file : spool.getFile();
     juce::String error;
 
-    if (! RenderJob (gScore, choice, documentName, pdf, error))
+    if (! RenderJob (gScore, choice, documentName, spool.getFile(), target, error))
     {
         CAlert::Show (TRANS ("Print"), error);
         return false;
     }
 
-    if (! toFile && ! CPrintDestinations::Submit (choice.destination, pdf, documentName, choice.duplex, error))
+    if (toFile && ! spool.overwriteTargetFileWithTemporary())
+    {
+        CAlert::Show (TRANS ("Print"), TRANS ("The printed pages could not be written to") + " " + target.getFullPathName());
+        return false;
+    }
+
+    if (! toFile && ! CPrintDestinations::Submit (choice.destination, spool.getFile(), documentName, choice.duplex, error))
     {
         CAlert::Show (TRANS ("Print"), choice.destination.name + " " + TRANS ("did not take the job") + ": " + error);
         return false;

@@ -217,16 +217,20 @@ TEST_F (PrintScoreTest, LinearViewPrintsPages)
 }
 
 // Landscape chosen in the dialog gives landscape sheets for this job; the
-// score's own orientation and its stored settings keep theirs.
+// score's own orientation and its stored settings keep theirs. An older
+// file of the chosen name is replaced.
 TEST_F (PrintScoreTest, LandscapeIsForTheJobOnly)
 {
     const auto pdf = m_folder.getChildFile ("wide.pdf");
+    ASSERT_TRUE (pdf.replaceWithText ("an older file of the name"));
     TPrinterSettings settings = TPrinterSettings::FromScore (m_score);
     ASSERT_EQ (settings.landscape, 0);
 
     ASSERT_TRUE (Print (settings, 3, PrintTo (CPrintDestinations::FILE_DESTINATION, 1, 1, pdf, true)));
 
     EXPECT_TRUE (PdfTools::Info (pdf, "Page size").startsWith ("792 x 612 pts")) << PdfTools::Info (pdf, "Page size");
+    // The older file was replaced whole, through no file left beside it.
+    EXPECT_EQ (m_folder.getNumberOfChildFiles (juce::File::findFiles), 1);
     EXPECT_FALSE (m_score.m_settings.landScape);
     EXPECT_EQ (settings.landscape, 0);
 }

@@ -27,12 +27,9 @@ std::vector<CRecordingPrintDevice::TCall> CRecordingPrintDevice::Named (const st
     return out;
 }
 
-// Refuses once the limit of sheets is reached.
+// Logged.
 bool CRecordingPrintDevice::StartPage()
 {
-    if (m_failPageAfter >= 0 && m_pagesStarted >= m_failPageAfter)
-        return false;
-    ++m_pagesStarted;
     m_calls.push_back (Make ("StartPage"));
     return true;
 }

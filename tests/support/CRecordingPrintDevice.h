@@ -27,8 +27,6 @@ public:
     CRecordingPrintDevice (int width, int height, int offsetX, int offsetY);
 
     std::vector<TCall> m_calls;
-    int m_failPageAfter = -1;   // StartPage fails once this many sheets were started (-1 never)
-    int m_pagesStarted = 0;
 
     // Every call of a name.
     std::vector<TCall> Named (const std::string& name) const;
