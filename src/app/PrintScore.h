@@ -7,8 +7,9 @@
 // Prints the current score's pages. The print dialog offers the
 // destinations (platform/CPrintDestinations) filled from the settings;
 // when the user confirms, the chosen range is drawn page by page through
-// the printer artist into a PDF file, which the file destination keeps and
-// a printer receives with the document name as the job's title. While it
+// the printer artist into a PDF file, which the file destination keeps (an
+// older file of its name is replaced only by a complete one) and a printer
+// receives with the document name as the job's title. While it
 // runs gPrinting is set, gArtist is the printer artist and the score is in
 // page view; all three are put back however the job ends.
 //
