@@ -80,6 +80,8 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CPrArtist.h"
+#include "platform/CPrintDestinations.h"
 #include "render/Cursors.h"
 #include "render/MarkMetrics.h"
 #include "render/FontTable.h"
@@ -100,6 +102,10 @@ void InstallProgramLinks()
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     CScore::InstallLinks();
+    gPrintLinks.getPageSize = [] (int& width, int& height) {
+        width = gScore != nullptr ? gScore->GetPageWidth() : 0;
+        height = gScore != nullptr ? gScore->GetPageHeight() : 0;
+    };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
@@ -185,6 +191,8 @@ void ResetProgramGlobals()
     ResetFontTable();
     BuildPalette();
     ResetArtistGlobals();
+    ResetPrintGlobals();
+    ResetPrintDestinations();
     ResetErrorCode();
     ResetBeatChartGlobals();
     ResetChainView();
