@@ -48,7 +48,8 @@ TSoundComponents HashSoundId (const juce::String& sound)
 {
     TSoundComponents id {};
     std::size_t component = 0;
-    for (auto p = sound.toLowerCase().getCharPointer(); ! p.isEmpty(); ++p)
+    const juce::String lowered = sound.toLowerCase();
+    for (auto p = lowered.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const juce::juce_wchar c = *p;
         if (c == ' ' || c == '-')

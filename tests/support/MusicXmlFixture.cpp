@@ -48,11 +48,24 @@ namespace MusicXmlFixture
         return ImportMusicXmlFile (*m_score, file);
     }
 
+    juce::String Test::Document (const juce::String& partList, const juce::String& parts, const juce::String& header)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.0\">" + header
+               + "<part-list>" + partList + "</part-list>" + parts + "</score-partwise>";
+    }
+
     int Test::ImportParts (const juce::String& partList, const juce::String& parts, const juce::String& header)
     {
-        const juce::String text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.0\">"
-                                  + header + "<part-list>" + partList + "</part-list>" + parts + "</score-partwise>";
-        return Import (WriteFile ("test.xml", text));
+        return Import (WriteFile ("test.xml", Document (partList, parts, header)));
+    }
+
+    std::unique_ptr<CMusicXmlImport> Test::RunContext (const juce::String& document, int& result)
+    {
+        m_score = std::make_unique<CScore>();
+        auto context = std::make_unique<CMusicXmlImport>();
+        const auto root = juce::XmlDocument::parse (document);
+        result = root != nullptr ? context->ReadScorePartwise (*m_score, *root, "test") : -1;
+        return context;
     }
 
     int Test::ImportMeasures (const juce::String& measures, const juce::String& header)

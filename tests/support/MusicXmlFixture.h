@@ -39,6 +39,11 @@ namespace MusicXmlFixture
         int ImportParts (const juce::String& partList, const juce::String& parts, const juce::String& header = {});
         // One part "P1" of measures, with its score-part.
         int ImportMeasures (const juce::String& measures, const juce::String& header = {});
+        // Reads a partwise document into m_score (made anew) through a
+        // context that the test may look into afterwards; its result in result.
+        std::unique_ptr<CMusicXmlImport> RunContext (const juce::String& document, int& result);
+        // A partwise document of a part list and the parts.
+        static juce::String Document (const juce::String& partList, const juce::String& parts, const juce::String& header = {});
         // A suite file of the conformance suite.
         static juce::File SuiteFile (const juce::String& name);
 
