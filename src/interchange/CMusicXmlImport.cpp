@@ -1848,13 +1848,8 @@ bool CMusicXmlImport::LayoutImportedScore()
     CScore& score = *m_pScore;
     score.RelayoutAllPages();
     for (int t = 0; t < score.GetNumTracks(); ++t)
-    {
         if (gMusicXmlLinks.sendVoiceSetup != nullptr)
             gMusicXmlLinks.sendVoiceSetup (*score.GetTrack (t));
-        for (int b = 0; b < score.GetNumBars(); ++b)
-            if (CTrkBar* trkBar = score.GetTrkBar (t, b))
-                SpreadGraceRuns (*trkBar);
-    }
 
     {
         CMeasureGraphics::Scope measuring;
@@ -1868,6 +1863,12 @@ bool CMusicXmlImport::LayoutImportedScore()
 
         if (! BuildBeatCharts())
             return false;
+        // The beat charts put grace notes at the clock of their main note;
+        // their playing times are spread from there.
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            for (int b = 0; b < score.GetNumBars(); ++b)
+                if (CTrkBar* trkBar = score.GetTrkBar (t, b))
+                    SpreadGraceRuns (*trkBar);
         for (int t = 0; t < score.GetNumTracks(); ++t)
             for (int b = 0; b < score.GetNumBars(); ++b)
                 if (CTrkBar* trkBar = score.GetTrkBar (t, b))
@@ -1920,27 +1921,30 @@ void CMusicXmlImport::SpreadGraceRuns (CTrkBar& trkBar)
     }
 }
 
-// In a staff of several voices every accidental shows (not in a pickup);
-// then the track-bar works its accidentals out.
+// The track-bar works its accidentals out; then in a staff of several
+// voices (not in a pickup) every head with an accidental shows it. The
+// showing comes after the working out, which would hide the repeated ones.
 void CMusicXmlImport::SettleAccidentals (CTrkBar& trkBar, CTrack& track)
 {
-    CBar* bar = trkBar.GetBar();
-    if (bar != nullptr && ! bar->IsPickup())
-        for (int s = 0; s < track.GetNumStaves(); ++s)
-        {
-            TVoiceRanges ranges;
-            if (CTrkBarVoices (trkBar).GetVoiceRanges (s, ranges, true) <= 1)
-                continue;
-            CBarItem* cursor = nullptr;
-            while (trkBar.GetNextNote (cursor, { s, -1 }))
-            {
-                auto& note = static_cast<CRawNote&> (*cursor);
-                for (int n = 0; n < note.m_numParts; ++n)
-                    if (THeadPart* head = note.GetPart (n); head != nullptr && ! head->ShowsAccidental() && ! head->IsLocked())
-                        head->SetAccBits (THeadPart::SHOW_ACC, true);
-            }
-        }
     CTrkBarKeys (trkBar).RedoAccidentals();
+    CBar* bar = trkBar.GetBar();
+    if (bar == nullptr || bar->IsPickup())
+        return;
+    for (int s = 0; s < track.GetNumStaves(); ++s)
+    {
+        TVoiceRanges ranges;
+        if (CTrkBarVoices (trkBar).GetVoiceRanges (s, ranges, true) <= 1)
+            continue;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextNote (cursor, { s, -1 }))
+        {
+            auto& note = static_cast<CRawNote&> (*cursor);
+            for (int n = 0; n < note.m_numParts; ++n)
+                if (THeadPart* head = note.GetPart (n);
+                    head != nullptr && ! head->ShowsAccidental() && ! head->IsLocked() && head->GetAccidental() != ACC_NONE)
+                    head->SetAccBits (THeadPart::SHOW_ACC, true);
+        }
+    }
 }
 
 // Groups from the highest slot down: barlines joined over the group, brackets and braces.
