@@ -1094,6 +1094,10 @@ void CMusicXmlImport::ReadTranspose (const juce::XmlElement& element)
     track->m_transposeSteps = -c;
     track->m_flags |= CTrack::TRANSPOSED;
     m_pScore->m_settings.transposed = true;
+    const int key = ValidKeyIndex (KeyInfo (track->GetKey()).transposeKey[((-c) % 12 + 12) % 12]);
+    for (int l = 0; l < m_pScore->GetNumLines(); ++l)
+        if (CStaff* staff = m_pScore->GetLine (l)->GetStaff (m_partIndex))
+            staff->SetKey (key);
     track->SetTransposeClef (track->GetClef());
 }
 

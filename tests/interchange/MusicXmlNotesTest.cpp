@@ -9,6 +9,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
 #include "notation/TNoteMark.h"
+#include "model/items/CRawMemory.h"
 #include "support/MusicXmlFixture.h"
 
 #include <algorithm>
@@ -255,4 +256,23 @@ TEST_F (MusicXmlNotesTest, TwoVoiceStavesShowEveryAccidentalButNotInPickups)
     ASSERT_EQ (ImportMeasures (Bar (twoVoices).replace ("number=\"1\"", "number=\"0\"")), 0);
     ASSERT_TRUE (m_score->GetBar (0)->IsPickup());
     EXPECT_EQ (shown (*m_score->GetTrkBar (0, 0)), (std::vector<bool> { true, false }));
+}
+
+TEST_F (MusicXmlNotesTest, RefusedAllocationBelowTheMeasureIsRememberedAndTheMeasureGoesOn)
+{
+    int result = -1;
+    const auto context = RunContext (Document ("<score-part id=\"P1\"/>", "<part id=\"P1\"><measure number=\"1\"/></part>"), result);
+    ASSERT_EQ (result, 0);
+    ASSERT_FALSE (context->m_memoryFailed);
+    const auto measure = juce::XmlDocument::parse ("<measure number=\"1\">" + Note ("C", 5, "quarter", 4) + Note ("D", 5, "quarter", 4)
+                                                   + "</measure>");
+    context->m_currentPart = context->m_partIndex = 0;
+    context->m_measureIndex = 0;
+    context->m_divisions = 4;
+    CRawMemory::FailAfter (0);
+    context->ReadMeasure (*measure);
+    CRawMemory::FailAfter (-1);
+    EXPECT_TRUE (context->m_memoryFailed);
+    // The clock did not move on for the notes that were not made.
+    EXPECT_EQ (context->m_clock, 0);
 }
