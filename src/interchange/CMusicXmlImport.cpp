@@ -936,6 +936,8 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
 void CMusicXmlImport::FinishMeasureRests (CTrkBar& trkBar)
 {
     trkBar.LinkChain();
+    // A staff without notes loses its rests: an empty staff shows the
+    // measure's rest by itself.
     for (int s = 0; s < 8; ++s)
     {
         CBarItem* cursor = nullptr;

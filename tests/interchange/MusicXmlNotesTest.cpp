@@ -276,3 +276,18 @@ TEST_F (MusicXmlNotesTest, RefusedAllocationBelowTheMeasureIsRememberedAndTheMea
     // The clock did not move on for the notes that were not made.
     EXPECT_EQ (context->m_clock, 0);
 }
+
+TEST_F (MusicXmlNotesTest, StaffOfRestsOnlyIsEmptiedAndRestsBesideNotesStay)
+{
+    const juce::String rest = "<note><rest/><duration>4</duration><type>quarter</type></note>";
+    ASSERT_EQ (ImportMeasures (Bar (rest + rest + "<note><rest/><duration>8</duration><type>half</type></note>")), 0);
+    EXPECT_TRUE (Items (*m_score->GetTrkBar (0, 0), REST_OBJ).empty());
+
+    // Beside notes the rests read stay, and the gap at the end is filled.
+    ASSERT_EQ (ImportMeasures (Bar (rest + Note ("C", 5, "quarter", 4))), 0);
+    int clocks = 0;
+    for (CBarItem* item : Heads (*m_score->GetTrkBar (0, 0)))
+        clocks += static_cast<int> (static_cast<CRawHead&> (*item).GetDuration());
+    EXPECT_EQ (clocks, 1920);
+    EXPECT_EQ (Items (*m_score->GetTrkBar (0, 0), REST_OBJ).front()->GetClock(), 0);
+}
