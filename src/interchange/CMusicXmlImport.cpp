@@ -62,6 +62,9 @@ namespace
     constexpr int CLEF_TABLATURE = 13;
 
     constexpr int FINAL_BARLINE = 4;
+    // The latest clock a measure's items can take (the measure's clock
+    // fields are 16-bit); a file that runs further is held there.
+    constexpr int MAX_MEASURE_CLOCK = 32767;
     constexpr std::uint16_t SIX_LINES = 0x7E0;
     constexpr std::uint16_t ONE_LINE = 0x100;
     // The track's display flags that the staff kinds set or clear.
@@ -298,7 +301,7 @@ int CMusicXmlImport::TenthsToHundredths (float tenths) const
 int CMusicXmlImport::DurationToClocks (const juce::XmlElement& duration) const
 {
     const std::int64_t value = static_cast<std::int64_t> (GetElementInt (duration)) * 480 / std::max (1, m_divisions);
-    return static_cast<int> (std::clamp<std::int64_t> (value, -1000000, 1000000));
+    return static_cast<int> (std::clamp<std::int64_t> (value, -MAX_MEASURE_CLOCK, MAX_MEASURE_CLOCK));
 }
 
 // The steps of the import in order; "Space" is off while it runs.
@@ -912,7 +915,7 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
         {
             for (const auto* duration : child->getChildWithTagNameIterator ("duration"))
             {
-                m_clock = std::max (0, m_clock + DurationToClocks (*duration));
+                m_clock = std::clamp (m_clock + DurationToClocks (*duration), 0, MAX_MEASURE_CLOCK);
                 m_previousClock = m_clock;
             }
         }
@@ -1409,7 +1412,7 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
         return ERROR_OUT_OF_MEMORY;
     m_previousClock = m_clock;
     if (! note.grace)
-        m_clock = std::clamp (m_clock + nominalClocks, 0, 1000000);
+        m_clock = std::clamp (m_clock + nominalClocks, 0, MAX_MEASURE_CLOCK);
     return 0;
 }
 

@@ -127,6 +127,13 @@ TEST_F (MusicXmlHostileTest, BackupPastTheStartAndZeroDivisionsStayInTheMeasure)
     ASSERT_EQ (ImportMeasures (body), 0);
     for (CBarItem* note : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
         EXPECT_EQ (note->GetClock(), 0) << note->GetVoice();
+
+    // A forward far past any measure holds the clock within the measure's clock range.
+    ASSERT_EQ (ImportMeasures ("<measure number=\"1\"><attributes><divisions>1</divisions></attributes>"
+                               "<forward><duration>2000000000</duration></forward>" + HostileNote ({}) + HostileNote ({}) + "</measure>"),
+               0);
+    for (CBarItem* note : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
+        EXPECT_LE (note->GetClock(), 32767);
 }
 
 TEST_F (MusicXmlHostileTest, MoreThanSixteenGraceNotesKeepTheRestWhereTheyStand)
