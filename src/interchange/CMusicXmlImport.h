@@ -282,8 +282,6 @@ private:
     void FillTitlePage();
     // Systems: kept from "print" elements or broken automatically.
     void FormatSystems();
-    // Beat charts and justification of every system; false out of memory.
-    bool BuildBeatCharts();
     // Notes whose beam flag names no beam lose it.
     void ClearLostBeamFlags();
     // The end-of-measure rests of empty staves, rest filling and stems.
@@ -308,10 +306,4 @@ private:
     CBarItem* AddNoteHead (TXmlNote& note, int clef);
     // The marks of a one-headed note.
     void AddNoteMarks (CBarItem* note, const TXmlNote& xml);
-    // Grace notes spread before their main note and the notes before them shortened.
-    void SpreadGraceRuns (CTrkBar& trkBar);
-    // Accidentals shown in staves of several voices, then worked out again.
-    void SettleAccidentals (CTrkBar& trkBar, CTrack& track);
-    // Part groups as joined barlines and brackets on every system.
-    void ApplyPartGroups();
 };
