@@ -6,6 +6,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
+#include "notation/CClef.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
@@ -101,17 +102,37 @@ TEST_F (MusicXmlSuiteTest, FileWithoutDivisionsGivesOneWholeNote)
 
 TEST_F (MusicXmlSuiteTest, KeySignaturesStayWithinSevenFlatsAndSharps)
 {
+    // The file's keys run from 11 flats to 11 sharps, each twice (major,
+    // minor): the ones beyond seven are skipped, a repeated key adds nothing.
     ASSERT_EQ (Import (SuiteFile ("13a-KeySignatures.xml")), 0);
-    int signatures = 0;
+    std::vector<int> keys;
     for (int b = 0; b < m_score->GetNumBars(); ++b)
         for (CBarItem* item : Items (*m_score->GetTrkBar (0, b), KEYSIG_OBJ))
-        {
-            const int key = static_cast<CKeySig&> (*item).m_key;
-            EXPECT_GE (key, 0);
-            EXPECT_LE (key, 14);
-            ++signatures;
-        }
-    // The file's keys of 11 flats to 11 sharps: the 15 of -7..7, less the
-    // repeated C major of the major and minor rows.
-    EXPECT_GT (signatures, 0);
+            keys.push_back (static_cast<CKeySig&> (*item).m_key);
+    EXPECT_EQ (keys, (std::vector<int> { 7, 6, 5, 4, 3, 2, 1, 0, 8, 9, 10, 11, 12, 13, 14 }));
+}
+
+TEST_F (MusicXmlSuiteTest, MetersAndClefChangesAreThoseOfTheFile)
+{
+    ASSERT_EQ (Import (SuiteFile ("11a-TimeSignatures.xml")), 0);
+    const std::pair<int, int> meters[] = { { 2, 2 }, { 4, 4 }, { 2, 2 }, { 3, 2 }, { 2, 4 }, { 3, 4 },
+                                           { 4, 4 }, { 5, 4 }, { 3, 8 }, { 6, 8 }, { 12, 8 } };
+    ASSERT_EQ (m_score->GetNumBars(), 11);
+    for (int b = 0; b < 11; ++b)
+    {
+        const TMeter& meter = m_score->GetBar (b)->m_meter;
+        EXPECT_EQ (meter.m_topNum, meters[b].first) << b;
+        EXPECT_EQ (meter.m_botNum, meters[b].second) << b;
+        EXPECT_EQ (meter.IsCommonTime(), b < 2) << b;
+    }
+
+    // Each clef change of the file stands at the end of the measure before
+    // it; the sign "none" names no clef.
+    ASSERT_EQ (Import (SuiteFile ("12a-Clefs.xml")), 0);
+    EXPECT_EQ (m_score->GetTrack (0)->GetClef(), 0);
+    std::vector<int> clefs;
+    for (int b = 0; b < m_score->GetNumBars(); ++b)
+        for (CBarItem* item : Items (*m_score->GetTrkBar (0, b), CLEF_OBJ))
+            clefs.push_back (static_cast<CClef&> (*item).m_index);
+    EXPECT_EQ (clefs, (std::vector<int> { 2, 3, 1, 11, 9, 10, 1, 0, 2, 2, 2, 7, 8, 13, 0 }));
 }
