@@ -6,6 +6,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
+#include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CClef.h"
@@ -205,6 +206,21 @@ TEST_F (MusicXmlMeasuresTest, SystemsComeFromPrintOrAreMadeForLongScores)
     ASSERT_EQ (m_score->GetNumLines(), 2);
     EXPECT_EQ (m_score->GetLine (1)->m_firstBar, 3);
     EXPECT_EQ (m_score->GetBar (5)->GetRightType(), 4);
+}
+
+TEST_F (MusicXmlMeasuresTest, NewPageStartsASystemOnANewPage)
+{
+    juce::String printed;
+    for (int i = 1; i <= 6; ++i)
+        printed += Measure (i, {}, i == 4 ? "<print new-page=\"yes\"/>" : (i == 1 ? "<print new-page=\"yes\"/>" : ""));
+    ASSERT_EQ (ImportMeasures (printed), 0);
+    ASSERT_EQ (m_score->GetNumLines(), 2);
+    EXPECT_EQ (m_score->GetLine (1)->m_firstBar, 3);
+    EXPECT_EQ (m_score->GetBar (2)->m_lineBreak, 1);
+    // The page break is kept: the second system begins the second page
+    // ("new-page" in the first measure is the first page itself).
+    ASSERT_EQ (m_score->GetNumPages(), 2);
+    EXPECT_EQ (m_score->GetPage (1)->m_topLine, 1);
 }
 
 TEST_F (MusicXmlMeasuresTest, LastMeasureEndsWithTheFinalBarline)
