@@ -215,6 +215,20 @@ TEST_F (MusicXmlImportTest, HeaderAndPartListCases)
               EXPECT_EQ (TitleLine (s, 1, 0), "Poet");
               EXPECT_EQ (TitleLine (s, 3, 0), "(c) X");
           } },
+        { "left and right top credits go to the instructions and composer blocks below their identification",
+          "<identification><creator type=\"composer\">Comp</creator></identification><credit><credit-words valign=\"top\" "
+          "halign=\"left\" default-x=\"100\">Andante</credit-words><credit-words valign=\"top\" halign=\"right\">arr. X"
+          "</credit-words></credit>",
+          ONE_PART_LIST,
+          [] (CScore& s) {
+              TTextBlock instructions;
+              s.GetTitleText (1, instructions);
+              // A lyricist-less file: line 0, emptied again by the identification's (empty) lyricist.
+              EXPECT_EQ (TitleLine (s, 1, 0), "");
+              EXPECT_EQ (instructions.m_xOffset, 750 - 600);
+              EXPECT_EQ (TitleLine (s, 2, 0), "Comp");
+              EXPECT_EQ (TitleLine (s, 2, 1), "arr. X");
+          } },
         { "page-margins even after odd overwrite the margins",
           "<defaults><page-layout><page-height>1760</page-height><page-width>1360</page-width>"
           "<page-margins type=\"odd\"><left-margin>80</left-margin><right-margin>80</right-margin><top-margin>80</top-margin>"
