@@ -61,6 +61,11 @@ void InstallItemLinks()
         return ! item.IsExpression() || item.m_length < CExpression::RECORD_LENGTH
                || static_cast<const CExpression&> (item).AddTempoChanges (score.m_tempoMap, score, bar, noteValue, dotted);
     };
+    // Fermata, breath-mark and caesura symbols hold the music.
+    gTimingLinks.symbolPause = [] (const CBarItem& item) {
+        return item.m_type == SYMBOL_OBJ && item.m_length >= CSymbol::RECORD_LENGTH
+                   ? static_cast<const CSymbol&> (item).GetPauseTenths() : 0;
+    };
     // Expressions play their technique's record where the cursor stands,
     // symbols their own playback record.
     gTechniqueLinks.getPlayback = [] (const CBarItem& item, TPlayback& out) {
