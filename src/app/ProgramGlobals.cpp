@@ -18,6 +18,7 @@
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "render/InstrumentList.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -273,5 +274,6 @@ void ResetProgramGlobals()
     ResetMarkMetrics();
     ResetControlGlobals();
     ResetDeviceLookups();
+    ResetInstrumentList();
     InstallProgramLinks();
 }
