@@ -24,6 +24,7 @@
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
+#include "items/CScoreTrackEdits.h"
 #include "items/ItemLinks.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
@@ -59,6 +60,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
+#include "model/score/DocumentEditLinks.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -95,7 +97,16 @@ void InstallProgramLinks()
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
+    gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesNo (title, line, line2);
+    };
     CScore::InstallLinks();
+    CScoreTrackEdits::InstallLinks();
+    gDocumentEditLinks.openScore = [] (int index) -> CScore* {
+        if (index < 0 || index >= gOpenScores.count)
+            return nullptr;
+        return gOpenScores.scores[static_cast<std::size_t> (index)];
+    };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
@@ -202,6 +213,7 @@ void ResetProgramGlobals()
     ResetSystemChainHook();
     ResetScoreLinks();
     ResetPartGlobals();
+    ResetDocumentEditLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
