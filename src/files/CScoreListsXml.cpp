@@ -6,6 +6,8 @@
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <algorithm>
 
 namespace
@@ -169,6 +171,54 @@ void CScoreListsXml::ReadGroupNames (CScore& score, const juce::XmlElement& root
             name.ReadXml (*e);
             score.m_groupNames.push_back (std::move (name));
         }
+}
+
+// The pictures that items use, as PNG.
+void CScoreListsXml::WriteImages (const CScore& score, juce::XmlElement& root)
+{
+    if (score.m_images.empty())
+        return;
+    auto* images = root.createNewChildElement ("Images");
+    CXmlAttr::SetInt (*images, "numItems", 0);
+    // The search only reads the track-bars and page items.
+    CScore& searched = const_cast<CScore&> (score);
+    int count = 0;
+    for (const TScoreImage& image : score.m_images)
+    {
+        if (! searched.IsImageUsed (image.uniqueId))
+            continue;
+        juce::MemoryOutputStream png;
+        if (image.picture.isValid())
+            juce::PNGImageFormat().writeImageToStream (image.picture, png);
+        auto* child = images->createNewChildElement ("Image");
+        CXmlAttr::SetInt (*child, "uniqueId", image.uniqueId);
+        child->setAttribute ("data", png.getMemoryBlock().toBase64Encoding());
+        ++count;
+    }
+    CXmlAttr::SetInt (*images, "numItems", count);
+}
+
+// Every picture replaced by those read.
+void CScoreListsXml::ReadImages (CScore& score, const juce::XmlElement& root)
+{
+    if (gPreviewOpen)
+        return;
+    score.m_images.clear();
+    const auto* images = CXmlAttr::FindChild (root, "Images");
+    if (images == nullptr)
+        return;
+    const int count = CXmlAttr::GetInt (*images, "numItems", 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* child = images->getChildElement (i);
+        if (child == nullptr)
+            break;
+        juce::MemoryBlock bytes;
+        if (! bytes.fromBase64Encoding (child->getStringAttribute ("data")))
+            continue;
+        const juce::Image picture = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+        score.m_images.push_back ({ picture, CXmlAttr::GetInt (*child, "uniqueId", 0) });
+    }
 }
 
 // "Set" children with name, count and the ids as a list.

@@ -40,6 +40,15 @@ public:
     // open and only when records were read).
     static void RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records);
 
+    // "Images", only when the score holds pictures: one "Image" ("uniqueId"
+    // and the PNG bytes as "data" in the framework's memory-block text) for
+    // each picture an item uses, counted in "numItems".
+    static void WriteImages (const CScore& score, juce::XmlElement& root);
+    // Unless a score is opened for preview: the score's pictures replaced by
+    // those of the first "numItems" children; bytes that form no picture
+    // keep their id with an empty picture.
+    static void ReadImages (CScore& score, const juce::XmlElement& root);
+
     // "GroupNames", only when the score has staff-group names: "numItems"
     // and one "GroupName" per name.
     static void WriteGroupNames (const CScore& score, juce::XmlElement& root);
