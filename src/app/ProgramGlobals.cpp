@@ -25,6 +25,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/CScoreTrackEdits.h"
+#include "items/CJumpMarkAlignment.h"
 #include "items/ItemLinks.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
@@ -102,6 +103,7 @@ void InstallProgramLinks()
     };
     CScore::InstallLinks();
     CScoreTrackEdits::InstallLinks();
+    CJumpMarkAlignment::InstallLinks();
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
         if (index < 0 || index >= gOpenScores.count)
             return nullptr;

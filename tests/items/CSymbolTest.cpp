@@ -3,6 +3,7 @@
 #include "items/CSymbol.h"
 #include "items/CTieType.h"
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/items/TDragStep.h"

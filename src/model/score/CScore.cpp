@@ -1871,3 +1871,10 @@ void CScore::SplitBeats (TBeatPosition& position)
 {
     CScoreNavigation (*this).SplitBeats (position);
 }
+
+// Endings and jump texts lined up, through the items' module.
+void CScore::AlignJumpMarks()
+{
+    if (gDocumentEditLinks.alignJumpMarks != nullptr)
+        gDocumentEditLinks.alignJumpMarks (*this);
+}

@@ -822,6 +822,11 @@ public:
     // Shows or hides the current measure's beat chart on the current track;
     // with allBars every measure takes its new state.
     void ToggleBeatChartDisplay (bool allBars);
+    // After an import: an ending and the ending after its span share one
+    // height, and the jump texts (To Coda to D.C. al Fine) of a measure that
+    // does not end its system stand no lower than an ending (less 200) or
+    // a coda in the next measure. Nothing without the items' module.
+    void AlignJumpMarks();
     // The name-column settings, stored, then every system laid out again.
     void SetShowGroupAbbr (bool on);
     void SetRightJustifyTrackNames (bool on);

@@ -2,7 +2,8 @@
 
 // What the score's document-wide edits ask of modules built above the
 // score: the list of open scores, and the track edits that rewrite notes
-// (transposition, staff removal, ottavas, instrument defaults). Each module
+// (transposition, staff removal, ottavas, instrument defaults) and the
+// alignment of jump marks. Each module
 // installs its entries at start-up (InstallProgramLinks); an empty entry
 // skips its step.
 
@@ -26,6 +27,8 @@ struct TDocumentEditLinks
     // arguments of CScore::AddOttava); the record, or null.
     CBarItem* (*addOttava) (CScore& score, int startBar, int startSlot, int endBar, int endSlot, int track,
                             int value, int kind, int flags, int staff) = nullptr;
+    // Lines up endings and jump texts after an import.
+    void (*alignJumpMarks) (CScore& score) = nullptr;
 };
 
 extern TDocumentEditLinks gDocumentEditLinks;
