@@ -1878,3 +1878,9 @@ void CScore::AlignJumpMarks()
     if (gDocumentEditLinks.alignJumpMarks != nullptr)
         gDocumentEditLinks.alignJumpMarks (*this);
 }
+
+// The cursor stepped to a neighbouring note, rest or head part.
+CBarItem* CScore::StepCursor (int direction, bool atCursor, bool select)
+{
+    return CScoreNavigation (*this).StepCursor (direction, atCursor, select);
+}

@@ -749,6 +749,14 @@ public:
     std::int64_t GetMemorySize();
     // The play position as measure, beat, tick and clocks.
     void SplitBeats (TBeatPosition& position);
+    // Moves the cursor to the next (direction above 0) or previous note or
+    // rest of the current staff and voice, or (atCursor) to the next or
+    // previous head part of the chord at the cursor, wrapping round, up
+    // the chord when the step goes the stem's way. The target becomes the
+    // current item and position and, with select, the selection (a note
+    // after a selected head part takes the part at the same end). The
+    // target, or null (the position then 0).
+    CBarItem* StepCursor (int direction, bool atCursor, bool select);
 
     // --- Multi-measure rest runs (CScoreMultiRests does the work) ---
     // Dissolves and gathers again the runs of count measures from start

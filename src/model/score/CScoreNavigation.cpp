@@ -4,12 +4,16 @@
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HeadFields.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/PartLinks.h"
+#include "model/score/SelectionLinks.h"
 #include "prefs/TEngraverSettings.h"
 
 #include <algorithm>
@@ -123,4 +127,103 @@ void CScoreNavigation::SplitBeats (TBeatPosition& position)
     const int beat = bar != nullptr ? std::max<int> (1, bar->m_meter.m_beatClocks) : 480;
     position.beat = position.clocks / beat;
     position.tick = position.clocks % beat;
+}
+
+namespace
+{
+    // How far around the cursor's position a note or rest counts as at it.
+    constexpr int STEP_CURSOR_TOLERANCE = 16;
+
+    // The first selected head part of a note, or -1.
+    int FirstSelectedPart (const CBarItem& note)
+    {
+        for (int p = 0; p < note.GetNumParts(); ++p)
+            if (note.IsPartSelected (p))
+                return p;
+        return -1;
+    }
+
+    // Whether a note's stem points up.
+    bool IsStemUp (const CBarItem& note)
+    {
+        return (note.GetRecordByte (RhythmField::STEM) & 1) != 0;
+    }
+}
+
+// From the cursor's note or rest (atCursor: its next or previous head
+// part; else the next or previous note or rest of the staff and voice, in
+// this or another measure): the target becomes the current item and
+// position, selected with select. The target, or null (the position then 0).
+CBarItem* CScoreNavigation::StepCursor (int direction, bool atCursor, bool select)
+{
+    TScoreContext& context = m_score.GetContext();
+    const int track = context.m_track;
+    int measure = context.m_measure;
+    CTrkBar* trkBar = m_score.GetTrkBar (track, measure);
+    if (trkBar == nullptr)
+        return nullptr;
+    const TItemSV filter { context.m_staff, context.m_voice };
+    const bool forward = direction > 0;
+
+    CBarItem* target = nullptr;
+    int part = WHOLE_ITEM_PART;
+    bool endPart = false;
+    bool followsPart = false;
+    if (atCursor)
+    {
+        target = CTrkBarSearch (*trkBar).FindHeadAtSlot (filter, context.m_hPos, STEP_CURSOR_TOLERANCE, false);
+        if (target != nullptr && target->IsNote())
+        {
+            const int count = target->GetNumParts();
+            const int selected = FirstSelectedPart (*target);
+            if (selected >= 0 && count > 0)
+            {
+                // Up the chord when the step goes the stem's way, else down,
+                // wrapping round at either end.
+                const int step = forward == IsStemUp (*target) ? 1 : -1;
+                part = (selected + step + count) % count;
+            }
+        }
+    }
+    else
+    {
+        const int selectedCount = gSelectionLinks.countSelected != nullptr ? gSelectionLinks.countSelected (m_score) : 0;
+        CBarItem* selectedNote = nullptr;
+        if (selectedCount == 1 && gSelectionLinks.firstSelectedNote != nullptr)
+            selectedNote = gSelectionLinks.firstSelectedNote (m_score, nullptr);
+        if (selectedNote != nullptr && selectedNote->IsNote())
+        {
+            const int selected = FirstSelectedPart (*selectedNote);
+            followsPart = selected >= 0;
+            endPart = selected > 0 && selected == selectedNote->GetNumParts() - 1;
+        }
+        target = CTrkBarSearch (*trkBar).FindAdjacentHead (filter, context.m_hPos, &measure, forward);
+    }
+
+    const int selectedBefore = gSelectionLinks.countSelected != nullptr ? gSelectionLinks.countSelected (m_score) : 0;
+    if (selectedBefore > 0 && gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
+
+    if (target == nullptr)
+    {
+        context.m_hPos = 0;
+        context.m_clock = 0;
+        m_score.SetCurPosition (track, -1, measure, -1);
+        return nullptr;
+    }
+    context.m_pItem = target;
+    context.m_hPos = target->GetSlot();
+    context.m_clock = target->GetClock();
+    m_score.SetCurPosition (track, -1, measure, -1);
+    CTrkBar* targetBar = m_score.GetTrkBar (track, measure);
+    if (select && targetBar != nullptr && gSelectionLinks.selectItem != nullptr)
+    {
+        if (followsPart && target->IsNote())
+            part = endPart ? target->GetNumParts() - 1 : 0;
+        targetBar->LinkChain();
+        gSelectionLinks.selectItem (m_score, *target, part, *targetBar);
+    }
+    if (gPartLinks.scrollViewsToBar)
+        gPartLinks.scrollViewsToBar (measure);
+    return target;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CScore;
+struct CBarItem;
 
 // A play position as beats: the measure, the beat in it, the clocks past
 // that beat, and the clocks from the measure's start.
@@ -31,6 +32,7 @@ public:
     void RecalcBarsKeepChain();
     std::int64_t GetMemorySize();
     void SplitBeats (TBeatPosition& position);
+    CBarItem* StepCursor (int direction, bool atCursor, bool select);
 
 private:
     CScore& m_score;

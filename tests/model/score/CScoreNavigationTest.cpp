@@ -14,6 +14,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreNavigation.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/SelectionLinks.h"
 #include "prefs/TEngraverSettings.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
@@ -222,4 +223,50 @@ TEST_F (NavigationTest, ListAccessors)
     part.GetPrintSettings (out);
     part.SetPrintSettings (printer);
     EXPECT_EQ (out.scale, 11);
+}
+
+// The cursor steps from note to note of its staff and voice, into the next
+// measure, and finds nothing before the first; at the cursor it steps
+// through the chord's head parts, up with the stem, wrapping round.
+TEST_F (NavigationTest, StepCursor)
+{
+    RawItems::TBytes chord = RawItems::Note (480, 400, 3, 0, 0, { {}, {}, {} });
+    chord[RhythmField::STEM] = 1;
+    RawItems::Fill (*m_score.GetTrkBar (0, 0)->GetItems(),
+                    { RawItems::Note (0, 100, 3), chord, RawItems::Note (960, 700, 3) });
+    RawItems::Fill (*m_score.GetTrkBar (0, 1)->GetItems(), { RawItems::Note (0, 100, 3) });
+    m_score.SetCurPosition (0, 0, 0, -1);
+    m_score.SetVoice (0);
+    m_score.SetHPos (100);
+
+    CBarItem* target = m_score.StepCursor (1, false, true);
+    ASSERT_NE (target, nullptr);
+    EXPECT_EQ (target->GetSlot(), 400);
+    EXPECT_EQ (m_score.m_context.m_hPos, 400);
+    EXPECT_EQ (gSelectionLinks.countSelected (m_score), 1);
+
+    m_score.SetHPos (700);
+    target = m_score.StepCursor (1, false, false);
+    ASSERT_NE (target, nullptr);
+    EXPECT_EQ (m_score.m_context.m_measure, 1);
+    EXPECT_EQ (m_score.m_context.m_hPos, 100);
+    EXPECT_EQ (gSelectionLinks.countSelected (m_score), 0);
+
+    m_score.SetCurPosition (0, 0, 0, -1);
+    m_score.SetHPos (100);
+    EXPECT_EQ (m_score.StepCursor (-1, false, false), nullptr);
+    EXPECT_EQ (m_score.m_context.m_hPos, 0);
+
+    CBarItem* note = RawItems::Records (*m_score.GetTrkBar (0, 0)->GetItems())[1];
+    gSelectionLinks.selectItem (m_score, *note, 0, *m_score.GetTrkBar (0, 0));
+    m_score.SetHPos (400);
+    ASSERT_EQ (m_score.StepCursor (1, true, true), note);
+    EXPECT_TRUE (note->IsPartSelected (1));
+    EXPECT_FALSE (note->IsPartSelected (0));
+    m_score.StepCursor (1, true, true);
+    EXPECT_TRUE (note->IsPartSelected (2));
+    m_score.StepCursor (1, true, true);
+    EXPECT_TRUE (note->IsPartSelected (0));
+    m_score.StepCursor (-1, true, true);
+    EXPECT_TRUE (note->IsPartSelected (2));
 }
