@@ -27,6 +27,8 @@
 #include "items/CHitPoint.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordTextLayout.h"
+#include "items/CScoreTrackEdits.h"
+#include "items/CJumpMarkAlignment.h"
 #include "items/ItemLinks.h"
 #include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
@@ -64,6 +66,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
+#include "model/score/DocumentEditLinks.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -102,10 +105,20 @@ void InstallProgramLinks()
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
+    gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesNo (title, line, line2);
+    };
     CScore::InstallLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;
+    };
+    CScoreTrackEdits::InstallLinks();
+    CJumpMarkAlignment::InstallLinks();
+    gDocumentEditLinks.openScore = [] (int index) -> CScore* {
+        if (index < 0 || index >= gOpenScores.count)
+            return nullptr;
+        return gOpenScores.scores[static_cast<std::size_t> (index)];
     };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
@@ -215,6 +228,7 @@ void ResetProgramGlobals()
     ResetSystemChainHook();
     ResetScoreLinks();
     ResetPartGlobals();
+    ResetDocumentEditLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();

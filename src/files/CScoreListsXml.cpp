@@ -6,6 +6,8 @@
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <algorithm>
 
 namespace
