@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "notation/TNotationSettings.h"
 
 #include "app/CAlert.h"
 #include "app/CMainView.h"
@@ -223,6 +224,7 @@ void ResetProgramGlobals()
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
+    ResetNotationGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();

@@ -8,6 +8,7 @@
 #include "items/COttava.h"
 #include "items/CSlur.h"
 #include "items/CSymbol.h"
+#include "items/CTie.h"
 #include "items/CTrkBarCollisions.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
@@ -18,6 +19,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
+#include "notation/TNotationSettings.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreTiming.h"
 #include "notation/CTrkBarLayout.h"
@@ -48,6 +50,7 @@ void InstallItemLinks()
         return frame.IsGuitarFrame() && frame.m_length >= CGuitarFrame::RECORD_LENGTH
                    ? static_cast<const CGuitarFrame&> (frame).GetNameWidth() : 0;
     };
+    gNotationLinks.createTiesForNote = &CTie::CreateTiesForNote;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
     gMarkedItemServices.placeGroup = [] (CBarItem& group) { group.Flip (true); };
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {

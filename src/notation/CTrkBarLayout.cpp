@@ -688,8 +688,10 @@ int CTrkBarLayout::ArrangeVoice (CBar& bar, int staff, int voice, int fromClock,
                 PlaceGraceNotes (bar, *item, pendingGraces, work);
             pendingGraces.clear();
         }
-        else if (! item->IsGuitarFrame())
+        else if (! item->IsGuitarFrame() && item->m_type != TIE_OBJ)
             item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
+        // A tie moves with the head it starts on (MoveHead), which comes later
+        // in the buffer and finds it by its slot.
     }
     // Grace notes left at the end stand 64 slots apart from the first.
     for (std::size_t k = 1; k < pendingGraces.size(); ++k)

@@ -50,10 +50,12 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
+#include "notation/CBarNumber.h"
 #include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
+#include "notation/CMultiRest.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
@@ -67,6 +69,8 @@
     X (TRKBAR_OBJ, CTrkBar)       \
     X (BAR_OBJ, CBar)             \
     X (BEATCHART_OBJ, CBeatChart) \
+    X (BARNUMBER_OBJ, CBarNumber) \
+    X (MULTIREST_OBJ, CMultiRest) \
     X (BEAM_OBJ, CBeam)           \
     X (CLEF_OBJ, CClef)           \
     X (KEYSIG_OBJ, CKeySig)       \
