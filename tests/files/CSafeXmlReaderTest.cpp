@@ -269,6 +269,40 @@ TEST (CSafeXmlReaderTest, ChildrenGivenBackReadAsTheTree)
     EXPECT_TRUE (reader.Finish());
 }
 
+// More names than the reader keeps spare elements of: children given back
+// still read exactly as the tree holds them, before and after the spares of
+// the first names are let go, and when those names come again.
+TEST (CSafeXmlReaderTest, ManyNamesGivenBackReadAsTheTree)
+{
+    constexpr int names = 700;
+    std::string text = "<R>";
+    for (int i = 0; i < 2 * names; ++i)
+        text += "<N" + std::to_string (i % names) + " a=\"" + std::to_string (i) + "\"" + (i % 3 == 0 ? " b=\"x\"" : "")
+                + "><M c=\"" + std::to_string (i) + "\"/></N" + std::to_string (i % names) + ">";
+    text += "</R>";
+    const std::unique_ptr<juce::XmlElement> tree = ParseSafeXmlText (text);
+    ASSERT_NE (tree, nullptr);
+    juce::MemoryInputStream input (text.data(), text.size(), false);
+    CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()));
+    ASSERT_TRUE (reader.NextChild());
+    reader.EnterCurrent();
+    const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+    const juce::XmlElement* expected = tree->getFirstChildElement();
+    int i = 0;
+    while (reader.NextChild())
+    {
+        std::unique_ptr<juce::XmlElement> child = reader.TakeCurrent();
+        ASSERT_NE (child, nullptr);
+        ASSERT_NE (expected, nullptr);
+        ASSERT_EQ (child->toString (format), expected->toString (format)) << i;
+        reader.Recycle (std::move (child));
+        expected = expected->getNextElement();
+        ++i;
+    }
+    EXPECT_EQ (i, 2 * names);
+    EXPECT_TRUE (reader.Finish());
+}
+
 // Names that share a slot of the reader's name table ("maxMulti" and
 // "maxBarsPerSystem" do) stay apart within one element: both attributes are
 // kept with their own values, and the element keeps its own name.

@@ -12,24 +12,34 @@
 // Reads an integer the way C atoi does, saturating instead of overflowing.
 int CXmlAttr::ParseInt (const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
+    return ParseInt (text.getCharPointer());
+}
+
+// The same from a character on, stopping at the first non-digit; the
+// common text that starts with a sign or a digit is read byte by byte.
+int CXmlAttr::ParseInt (juce::CharPointer_UTF8 text)
+{
+    auto p = text;
+    const auto first = static_cast<unsigned char> (*text.getAddress());
+    if (first >= 0x80 || first == ' ' || (first >= 9 && first <= 13))
+        while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+    const char* c = p.getAddress();
 
     bool negative = false;
-    if (*p == '-' || *p == '+')
+    if (*c == '-' || *c == '+')
     {
-        negative = (*p == '-');
-        ++p;
+        negative = (*c == '-');
+        ++c;
     }
 
     long long value = 0;
-    while (*p >= '0' && *p <= '9')
+    while (*c >= '0' && *c <= '9')
     {
-        value = value * 10 + (*p - '0');
+        value = value * 10 + (*c - '0');
         if (value > static_cast<long long> (INT_MAX) + 1)
             value = static_cast<long long> (INT_MAX) + 1;
-        ++p;
+        ++c;
     }
 
     if (negative)
