@@ -2,6 +2,7 @@
 
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TTheme.h"
+#include "render/TFontInfo.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -65,6 +66,12 @@ struct TPrefs
     int m_themeIndex = 0;                       // "Theme": interface theme 0-5
     juce::String m_syncDevice;                  // "SyncDevice" ("Playback"): the MIDI sync output's name
     int m_noteNameType = 0;                     // "NoteNameType": 0 standard, 1 B=H (German B and H), 2 solfege
+    juce::String m_importInputFolder;           // "ImportInputFolder": the folder of the last imported file
+    // Default fonts of text kinds ("FontNames"); a size of 0 stands for the
+    // default text font (the importers take it then).
+    TFontInfo m_barTextFont {};                 // "BarText"
+    TFontInfo m_lyricTextFont {};               // "LyricText"
+    TFontInfo m_tempoFont {};                   // "Tempo": the text font at 10 points
     // What the notation of performed notes reads.
     int m_quantizeIndex = 5;                    // "QuantizeIndex": the grid's note value (5 a sixteenth)
     bool m_oneVoice = false;                    // "OneVoice": recordings are notated without voice separation
