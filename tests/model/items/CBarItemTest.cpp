@@ -252,7 +252,8 @@ TEST_F (CBarItemTest, ItemClassOverridesAndInheritsThroughItsOps)
     EXPECT_STREQ (ops.className, "CProbeItem");
 
     CProbeItem probe;
-    // A code without a class of its own (an older file's jumper, revived as another class).
+    // A code whose row is the bar item's: old files' jump records have no
+    // class of their own (they are revived under other codes).
     ASSERT_STREQ (GetItemOps (OLD_JUMPER_OBJ).className, "CBarItem");
     probe.Init (OLD_JUMPER_OBJ, sizeof (CProbeItem));
     probe.m_hOffset = 0;
