@@ -250,3 +250,24 @@ TEST_F (NoteWriterTest, MergedChordsOfSharpsAndFlatsFollowTheKey)
     EXPECT_EQ (merge ({ 0, 70, 0, 0, flat }, { 5, 78, 0, 0, flat }),
                (std::vector<std::pair<int, int>> { { 0, ACC_FLAT }, { 5, ACC_FLAT } }));
 }
+
+// A lone note on the middle third of a beat becomes a triplet eighth between
+// two triplet eighth rests, under a tuplet item.
+TEST_F (NoteWriterTest, ALoneNoteOnATripletThirdGetsRestsAndATuplet)
+{
+    gPrefs.m_tuplets = true;
+    Notate (120, { { 0, 240, 60 }, { 240, 240, 62 }, { 640, 160, 64 }, { 960, 960, 65 } });
+    std::vector<std::array<int, 4>> heads;   // type, clock, value, tuplet top
+    CBarItem* cursor = nullptr;
+    while (TrkBar (0, 0).GetNextHead (cursor, { 0, 0 }))
+        heads.push_back ({ static_cast<int> (cursor->m_type), cursor->m_clock, AsRawHead (*cursor).GetValueIndex(),
+                           AsRawHead (*cursor).m_tupletTop });
+    const int note = static_cast<int> (NOTE_OBJ), rest = static_cast<int> (REST_OBJ);
+    EXPECT_EQ (heads, (std::vector<std::array<int, 4>> { { note, 0, 4, 0 }, { note, 240, 4, 0 }, { rest, 480, 4, 3 },
+                                                          { note, 640, 4, 3 }, { rest, 800, 4, 3 }, { note, 960, 2, 0 } }));
+    int tuplets = 0;
+    cursor = nullptr;
+    while (TrkBar (0, 0).GetNextItemOfType (cursor, TUPLET_OBJ, { -1, -1 }))
+        ++tuplets;
+    EXPECT_EQ (tuplets, 1);
+}
