@@ -25,6 +25,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
 #include "items/ItemLinks.h"
 #include "prefs/ChordTunings.h"
@@ -241,6 +242,7 @@ void ResetProgramGlobals()
     ResetChordTunings();
     ResetGuitarLib();
     ResetChordSettings();
+    ResetChordRecognition();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
