@@ -155,29 +155,16 @@ void CGuitarFrame::InitNew()
     SetFrameFlag (FLAG_FINGERS_IN_DOTS, false);
 }
 
-// Field by field: the header, the chord, the strings, the defined flags.
+// Field by field: the header, the chord, its place and playback, the
+// defined flags.
 void CGuitarFrame::CopyFrom (const CGuitarFrame& other)
 {
     if (&other == this)
         return;
     std::memcpy (static_cast<CBarItem*> (this), static_cast<const CBarItem*> (&other), BAR_ITEM_HEADER_SIZE);
-    m_root = other.m_root;
-    m_chordType = other.m_chordType;
-    m_bass = other.m_bass;
-    m_tuning = other.m_tuning;
-    m_numStrings = other.m_numStrings;
-    m_numFrets = other.m_numFrets;
-    m_startFret = other.m_startFret;
-    m_bassBelow = other.m_bassBelow;
-    std::memcpy (m_barre, other.m_barre, sizeof (m_barre));
-    std::memcpy (m_fretPos, other.m_fretPos, sizeof (m_fretPos));
-    m_alwaysShow = other.m_alwaysShow;
-    m_frameOnly = other.m_frameOnly;
-    std::memcpy (m_name, other.m_name, sizeof (m_name));
-    m_uniqueID = other.m_uniqueID;
+    CopyChord (other);
     m_hOffset = other.m_hOffset;
     m_vOffset = other.m_vOffset;
-    std::memcpy (m_fingerPos, other.m_fingerPos, sizeof (m_fingerPos));
     m_capo = other.m_capo;
     m_frameFlags = static_cast<std::uint8_t> ((m_frameFlags & ~DEFINED_FLAGS) | (other.m_frameFlags & DEFINED_FLAGS));
     m_duration = other.m_duration;

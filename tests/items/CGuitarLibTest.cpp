@@ -16,36 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
     juce::StringArray gChordAlerts;
-
-    // Makes a folder refuse new files or accept them again, by its
-    // permissions and, for the superuser, the immutable flag.
-    bool LockChordFolder (const juce::File& folder, bool locked)
-    {
-        const char* path = folder.getFullPathName().toRawUTF8();
-        if (locked && chmod (path, 0555) != 0)
-            return false;
-        bool done = true;
-        if (geteuid() == 0)
-        {
-            const int fd = open (path, O_RDONLY | O_DIRECTORY);
-            int flags = 0;
-            done = fd >= 0 && ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
-            flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = done && ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
-            if (fd >= 0)
-                close (fd);
-        }
-        return done && (locked || chmod (path, 0755) == 0);
-    }
 
     // A "Frame" of six strings from the lowest string's fret on (the file
     // lists the last string first).
@@ -244,10 +218,10 @@ TEST_F (GuitarLibTest, SaveThatCannotBeWritten)
 
     ASSERT_TRUE (user.replaceWithText (before));
     const juce::File folder = user.getParentDirectory();
-    if (! LockChordFolder (folder, true))
+    if (! TestEnvironment::LockFolder (folder, true))
         GTEST_SKIP() << "the folder cannot be locked here";
     const bool saved = SaveChordLibrary (gGuitarLib);
-    LockChordFolder (folder, false);
+    TestEnvironment::LockFolder (folder, false);
     EXPECT_FALSE (saved);
     EXPECT_EQ (user.loadFileAsString(), before);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
