@@ -73,6 +73,22 @@ namespace
         StepToSpelling (step, AccidentalToAlteration (accidental), pitchClass, column);
     }
 
+    // Root and bass moved through their spellings, their new columns kept,
+    // then the fingering of the new chord.
+    template <typename TMove>
+    void MoveRootAndBass (CGuitarFrame& frame, TMove&& move)
+    {
+        int root = frame.m_root % 12;
+        int rootColumn = frame.m_enharmonic;
+        int bass = frame.m_bass % 12;
+        int bassColumn = frame.m_bassEnharmonic;
+        MoveSpelling (root, rootColumn, move);
+        MoveSpelling (bass, bassColumn, move);
+        frame.m_enharmonic = static_cast<std::uint8_t> (rootColumn);
+        frame.m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
+        frame.SetRootAndBass (root, bass);
+    }
+
     // The stored name with its root (a letter and one "#" or "b") replaced
     // by a new root's sharp name, the rest kept up to and including a "/",
     // the new bass's name after it; 15 characters at most.
@@ -369,15 +385,7 @@ void CGuitarFrame::Transpose (int amount, int mode)
             default: break;
         }
     };
-    int root = m_root % 12;
-    int rootColumn = m_enharmonic;
-    int bass = m_bass % 12;
-    int bassColumn = m_bassEnharmonic;
-    MoveSpelling (root, rootColumn, move);
-    MoveSpelling (bass, bassColumn, move);
-    m_enharmonic = static_cast<std::uint8_t> (rootColumn);
-    m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
-    SetRootAndBass (root, bass);
+    MoveRootAndBass (*this, move);
 }
 
 // Root and bass to the same degrees of the new key.
@@ -386,15 +394,7 @@ void CGuitarFrame::TransposeToKey (int fromKey, int toKey, int doIt)
     if (doIt == 0)
         return;
     const auto move = [fromKey, toKey] (int& step, int& accidental) { TransposeStepToKey (step, accidental, fromKey, toKey); };
-    int root = m_root % 12;
-    int rootColumn = m_enharmonic;
-    int bass = m_bass % 12;
-    int bassColumn = m_bassEnharmonic;
-    MoveSpelling (root, rootColumn, move);
-    MoveSpelling (bass, bassColumn, move);
-    m_enharmonic = static_cast<std::uint8_t> (rootColumn);
-    m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
-    SetRootAndBass (root, bass);
+    MoveRootAndBass (*this, move);
 }
 
 // The library's fingerings of the new chord: the nearest start fret, else
