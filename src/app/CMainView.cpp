@@ -1,5 +1,6 @@
 #include "app/CMainView.h"
 #include "items/CGuitarLib.h"
+#include "render/InstrumentList.h"
 
 #include "app/CMainWindow.h"
 #include "app/CPreviewPane.h"
@@ -202,6 +203,8 @@ CMainView::CMainView()
     LoadExpressionLibrary();
     // The chord panel, chord names and chord recognition draw on the chord library.
     gGuitarLib.Load();
+    // The instrument list that the library panel extends and the imports search.
+    CopyInstrumentTable();
 
     m_layout.setItemLayout (0, 1, -1.0, -0.5);
     m_layout.setItemLayout (1, SPLITTER_HEIGHT, SPLITTER_HEIGHT, SPLITTER_HEIGHT);

@@ -1,4 +1,6 @@
 #include "app/ProgramGlobals.h"
+#include "notation/CDrumRenotation.h"
+#include "notation/TNotationSettings.h"
 
 #include "app/CAlert.h"
 #include "app/CMainView.h"
@@ -18,6 +20,7 @@
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "render/InstrumentList.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -27,6 +30,8 @@
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
+#include "items/CScoreTrackEdits.h"
+#include "items/CJumpMarkAlignment.h"
 #include "items/ItemLinks.h"
 #include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
@@ -64,6 +69,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
+#include "model/score/DocumentEditLinks.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -81,6 +87,8 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CPrArtist.h"
+#include "platform/CPrintDestinations.h"
 #include "render/Cursors.h"
 #include "render/MarkMetrics.h"
 #include "render/FontTable.h"
@@ -100,7 +108,21 @@ void InstallProgramLinks()
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
+    gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesNo (title, line, line2);
+    };
     CScore::InstallLinks();
+    gPrintLinks.getPageSize = [] (int& width, int& height) {
+        width = gScore != nullptr ? gScore->GetPageWidth() : 0;
+        height = gScore != nullptr ? gScore->GetPageHeight() : 0;
+    };
+    CScoreTrackEdits::InstallLinks();
+    CJumpMarkAlignment::InstallLinks();
+    gDocumentEditLinks.openScore = [] (int index) -> CScore* {
+        if (index < 0 || index >= gOpenScores.count)
+            return nullptr;
+        return gOpenScores.scores[static_cast<std::size_t> (index)];
+    };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
@@ -116,6 +138,7 @@ void InstallProgramLinks()
         CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
     };
     gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
+    gTrackStaffLinks.renotateTrack = [] (CTrack& track) { CDrumRenotation::RenotateTrack (track); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -143,6 +166,7 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gEditActionLinks.editMarks = EditNoteMarks;
+    gEditActionLinks.recordPartAlteration = &RecordPartAlteration;
     gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
     gCommandLinks.pagePaneBounds = [] (int page) -> std::optional<juce::Rectangle<int>> {
         if (auto* pane = CScoreView::GetValidPagePane (page))
@@ -186,6 +210,8 @@ void ResetProgramGlobals()
     ResetFontTable();
     BuildPalette();
     ResetArtistGlobals();
+    ResetPrintGlobals();
+    ResetPrintDestinations();
     ResetErrorCode();
     ResetBeatChartGlobals();
     ResetChainView();
@@ -202,11 +228,13 @@ void ResetProgramGlobals()
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
+    ResetNotationGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();
     ResetScoreLinks();
     ResetPartGlobals();
+    ResetDocumentEditLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -267,5 +295,6 @@ void ResetProgramGlobals()
     ResetMarkMetrics();
     ResetControlGlobals();
     ResetDeviceLookups();
+    ResetInstrumentList();
     InstallProgramLinks();
 }

@@ -13,6 +13,8 @@
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
 #include "render/FontTable.h"
+#include "render/CPrArtist.h"
+#include "platform/CPrintDestinations.h"
 #include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
 #include "app/RoutingSeams.h"
@@ -413,6 +415,19 @@ namespace
               [] {
                   return ! gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
                       && gScoreFileLinks.readParts && gScoreFileLinks.writeParts;
+              } },
+            { "printing",
+              [] {
+                  gPrintArtist.SetColour (juce::Colours::red);
+                  gPrintLinks.getPageSize = nullptr;
+                  TPrintDestination printer;
+                  printer.name = "Test Printer";
+                  CPrintDestinations::RedirectToFolder (juce::File::getCurrentWorkingDirectory(), { printer });
+              },
+              [] {
+                  TPrintDestination found;
+                  return gPrintArtist.GetDeviceColour() == juce::Colours::black && gPrintArtist.GetDevice() == nullptr
+                      && gPrintLinks.getPageSize && ! CPrintDestinations::Find ("Test Printer", found);
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <array>
 
 namespace
@@ -252,9 +254,14 @@ TEST_F (CBarItemTest, ItemClassOverridesAndInheritsThroughItsOps)
     EXPECT_STREQ (ops.className, "CProbeItem");
 
     CProbeItem probe;
-    // A code whose row is still the bar item's (its own class is not built).
-    ASSERT_STREQ (GetItemOps (MULTIREST_OBJ).className, "CBarItem");
-    probe.Init (MULTIREST_OBJ, sizeof (CProbeItem));
+    // A code whose row is still the bar item's (its own class is not built),
+    // whichever that is now.
+    TItemType unbuilt = EOB_OBJ;
+    for (int code = 1; code < 255 && unbuilt == EOB_OBJ; ++code)
+        if (std::string (GetItemOps (static_cast<TItemType> (code)).className) == "CBarItem")
+            unbuilt = static_cast<TItemType> (code);
+    ASSERT_NE (unbuilt, EOB_OBJ) << "every bar-item code has its class";
+    probe.Init (unbuilt, sizeof (CProbeItem));
     probe.m_hOffset = 0;
     ops.SetHOffset (probe, 33);
     EXPECT_EQ (ops.GetHOffset (probe), 33);
