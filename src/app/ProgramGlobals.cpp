@@ -28,6 +28,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
 #include "items/CScoreTrackEdits.h"
 #include "items/CJumpMarkAlignment.h"
@@ -269,6 +270,7 @@ void ResetProgramGlobals()
     ResetChordTunings();
     ResetGuitarLib();
     ResetChordSettings();
+    ResetChordRecognition();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
