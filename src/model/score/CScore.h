@@ -732,6 +732,14 @@ public:
     CBarItem* FindFirstRehearsalText (int numBars) { return CScoreLists (*this).FindFirstRehearsalText (numBars); }
     // Every jump item's pass counter back to 0, before playback starts.
     void ResetJumps() { CScoreLists (*this).ResetJumps(); }
+    // Adds a page item with a part to the selection (through gSelectionLinks).
+    void SelectPageItem (CBarItem& item, int part, CTrkBar& trkBar);
+    // Each live selected page item's bounds, grown by its own width and
+    // height on every side, into the selection's repaint list of the
+    // current page.
+    void RepaintSelectedPageItems() { CScoreLists (*this).RepaintSelectedPageItems(); }
+    // Deselects everything when the score has a selection record.
+    void DeselectItems();
 
     // --- Activation and the chain (CScoreNavigation does the work) ---
     // The score's engraver settings and linear-view flag made the program's,
