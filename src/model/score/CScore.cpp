@@ -1898,3 +1898,9 @@ void CScore::DeselectItems()
     if (m_pSelect != nullptr && gSelectionLinks.deselectAll != nullptr)
         gSelectionLinks.deselectAll();
 }
+
+// The tool panel's layout kept with the score.
+void CScore::SaveToolPanel()
+{
+    CScoreNavigation (*this).SaveToolPanel();
+}

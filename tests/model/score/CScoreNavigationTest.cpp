@@ -299,3 +299,36 @@ TEST_F (NavigationTest, SelectedPageItemsRepainted)
     m_score.DeselectItems();
     EXPECT_FALSE (note->IsSelected());
 }
+
+// Without the tool panel nothing is stored; with it, a score with its own
+// layout gets the panel's written afresh, one without takes the stored
+// layout when there is one; activation has the panel read the score's.
+TEST_F (NavigationTest, ToolPanelLayoutKept)
+{
+    static juce::String read;
+    read = {};
+    m_score.SaveToolPanel();
+    EXPECT_EQ (m_score.m_pToolPanel, nullptr);
+
+    gToolPanelLinks.exists = [] { return true; };
+    gToolPanelLinks.getStoredLayout = [] (juce::XmlElement&) { return false; };
+    m_score.SaveToolPanel();
+    EXPECT_EQ (m_score.m_pToolPanel, nullptr);
+    gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
+        element.setAttribute ("Version", "1");
+        return true;
+    };
+    m_score.SaveToolPanel();
+    ASSERT_NE (m_score.m_pToolPanel, nullptr);
+    EXPECT_EQ (m_score.m_pToolPanel->getTagName(), "ToolPanel");
+    EXPECT_EQ (m_score.m_pToolPanel->getStringAttribute ("Version"), "1");
+
+    gToolPanelLinks.writeLayout = [] (juce::XmlElement& element) { element.createNewChildElement ("Palette"); };
+    m_score.SaveToolPanel();
+    EXPECT_FALSE (m_score.m_pToolPanel->hasAttribute ("Version"));
+    EXPECT_NE (m_score.m_pToolPanel->getChildByName ("Palette"), nullptr);
+
+    gToolPanelLinks.readLayout = [] (const juce::XmlElement& element) { read = element.toString(); };
+    m_score.Activate();
+    EXPECT_TRUE (read.contains ("Palette"));
+}
