@@ -3,9 +3,12 @@
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/COttava.h"
+#include "items/CExpression.h"
+#include "items/ExpressionTechnique.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CLine.h"
@@ -34,6 +37,8 @@ namespace
     constexpr int TRACK_EDIT_SECOND_SWITCH_TWIN = 5;
     // Mark codes from here on can carry an articulation's playback.
     constexpr int TRACK_EDIT_FIRST_PLAYED_MARK = 2;
+    // The technique-map entry that plays slurs.
+    constexpr int TRACK_EDIT_SLUR_TECHNIQUE = 5;
 
     // The staff of a head part (bits 5-7 of its third byte).
     int HeadPartStaffField (const THeadPart& part)
@@ -244,7 +249,9 @@ CBarItem* CScoreTrackEdits::AddOttava (int startBar, int startSlot, int endBar, 
 }
 
 // Walks the track's items: note marks that play an articulation of the
-// track's map, and dynamics and hairpins that play the volume controller.
+// track's map, slurs the technique map's slur entry, expressions named
+// after a technique that technique's playback, and dynamics and hairpins
+// the volume controller.
 // With ask, the first item that would change asks once, and the answer
 // holds for the rest.
 bool CScoreTrackEdits::ChangeInstrument (int track, bool ask, CScoreTask* task)
@@ -295,6 +302,24 @@ bool CScoreTrackEdits::ChangeInstrument (int track, bool ask, CScoreTask* task)
                         task->SaveTrkBar (*trkBar);
                     mark->m_playback = map.m_entries[entry];
                 }
+            }
+            else if (item->IsSlur())
+            {
+                if (! mayChange())
+                    continue;
+                if (task != nullptr)
+                    task->SaveTrkBar (*trkBar);
+                item->SetPlayback (owner->m_expressionMap.m_entries[TRACK_EDIT_SLUR_TECHNIQUE]);
+            }
+            else if (item->m_type == EXPRESSION_OBJ)
+            {
+                auto& expression = *static_cast<CExpression*> (item);
+                const int slot = CTrackNames::FindTechnique (*owner, expression.GetText());
+                if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES || ! mayChange())
+                    continue;
+                if (task != nullptr)
+                    task->SaveTrkBar (*trkBar);
+                ApplyTechniqueToExpression (expression, *owner);
             }
             else if (item->IsDynamic() || item->IsHairpin())
             {
