@@ -71,6 +71,21 @@ void CScoreTrackEdits::InstallLinks()
     };
 }
 
+// Every live item of a track's track-bars, measure by measure, with its
+// track-bar; the callback may change the items but not resize them.
+void CScoreTrackEdits::ForEachTrackItem (int track, const std::function<void (CTrkBar&, CBarItem*)>& visit)
+{
+    for (int m = 0; m < m_score.GetNumBars(); ++m)
+    {
+        CTrkBar* trkBar = m_score.GetTrkBar (track, m);
+        CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
+        if (items == nullptr)
+            continue;
+        for (CBarItem* item : items->GetLiveRecords())
+            visit (*trkBar, item);
+    }
+}
+
 // 13 becomes 6 with the first switch, 14 becomes 5 with the second.
 int CScoreTrackEdits::ApplyEnharmonicSwitches (const CTrack& track, int key)
 {
@@ -179,41 +194,33 @@ void CScoreTrackEdits::RemoveStaffItems (int track, int staff)
     if (owner == nullptr || staff < 0)
         return;
     const int index = track < 0 ? m_score.GetContext().m_track : track;
-    for (int m = 0; m < m_score.GetNumBars(); ++m)
-    {
-        CTrkBar* trkBar = m_score.GetTrkBar (index, m);
-        CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
-        if (items == nullptr)
-            continue;
-        for (CBarItem* item : items->GetLiveRecords())
+    ForEachTrackItem (index, [staff] (CTrkBar&, CBarItem* item) {
+        if (item->IsNoteOrRawNote())
         {
-            if (item->IsNoteOrRawNote())
+            auto* note = static_cast<CRawNote*> (item);
+            for (int n = note->m_numParts - 1; n >= 0 && ! item->IsMarkedDeleted(); --n)
             {
-                auto* note = static_cast<CRawNote*> (item);
-                for (int n = note->m_numParts - 1; n >= 0 && ! item->IsMarkedDeleted(); --n)
-                {
-                    THeadPart& part = *note->GetPart (n);
-                    if (HeadPartStaffField (part) == staff)
-                        note->DeleteHeadPart (n);
-                    else if (HeadPartStaffField (part) > staff)
-                        SetHeadPartStaffField (part, HeadPartStaffField (part) - 1);
-                }
-                if (! item->IsMarkedDeleted() && note->m_numParts > 0)
-                    item->SetStaff (HeadPartStaffField (*note->GetPart (0)));
-                continue;
+                THeadPart& part = *note->GetPart (n);
+                if (HeadPartStaffField (part) == staff)
+                    note->DeleteHeadPart (n);
+                else if (HeadPartStaffField (part) > staff)
+                    SetHeadPartStaffField (part, HeadPartStaffField (part) - 1);
             }
-            if (item->IsSymbol() || item->m_type == PEDAL_OBJ || item->m_type == EXPRESSION_OBJ)
-            {
-                item->SetStaff (0);
-                continue;
-            }
-            const int itemStaff = item->GetItemSV().staff;
-            if (itemStaff == staff)
-                item->m_flags |= BAR_ITEM_DELETED;
-            else if (itemStaff > staff)
-                item->SetStaff (itemStaff - 1);
+            if (! item->IsMarkedDeleted() && note->m_numParts > 0)
+                item->SetStaff (HeadPartStaffField (*note->GetPart (0)));
+            return;
         }
-    }
+        if (item->IsSymbol() || item->m_type == PEDAL_OBJ || item->m_type == EXPRESSION_OBJ)
+        {
+            item->SetStaff (0);
+            return;
+        }
+        const int itemStaff = item->GetItemSV().staff;
+        if (itemStaff == staff)
+            item->m_flags |= BAR_ITEM_DELETED;
+        else if (itemStaff > staff)
+            item->SetStaff (itemStaff - 1);
+    });
 }
 
 // An ottava record at the staff's clock of the start slot, reaching the
@@ -275,73 +282,65 @@ bool CScoreTrackEdits::ChangeInstrument (int track, bool ask, CScoreTask* task)
         return apply;
     };
 
-    for (int m = 0; m < m_score.GetNumBars(); ++m)
-    {
-        CTrkBar* trkBar = m_score.GetTrkBar (index, m);
-        CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
-        if (items == nullptr)
-            continue;
-        for (CBarItem* item : items->GetLiveRecords())
+    ForEachTrackItem (index, [&] (CTrkBar& trkBar, CBarItem* item) {
+        if (item->IsNote())
         {
-            if (item->IsNote())
+            auto* note = static_cast<CRawNote*> (item);
+            for (int n = 0; n < note->GetNumMarks(); ++n)
             {
-                auto* note = static_cast<CRawNote*> (item);
-                for (int n = 0; n < note->GetNumMarks(); ++n)
-                {
-                    TNoteMark* mark = note->GetMark (n);
-                    const int entry = mark != nullptr && mark->m_code >= TRACK_EDIT_FIRST_PLAYED_MARK
-                                          ? TNoteMark::GetArticulation (mark->m_code)
-                                          : -1;
-                    if (entry < 0 || entry >= TSoundMap::NUM_ENTRIES)
-                        continue;
-                    if (std::memcmp (&mark->m_playback, &map.m_entries[entry], sizeof (TPlayback)) == 0)
-                        continue;
-                    if (! mayChange())
-                        continue;
-                    if (task != nullptr)
-                        task->SaveTrkBar (*trkBar);
-                    mark->m_playback = map.m_entries[entry];
-                }
-            }
-            else if (item->IsSlur())
-            {
+                TNoteMark* mark = note->GetMark (n);
+                const int entry = mark != nullptr && mark->m_code >= TRACK_EDIT_FIRST_PLAYED_MARK
+                                      ? TNoteMark::GetArticulation (mark->m_code)
+                                      : -1;
+                if (entry < 0 || entry >= TSoundMap::NUM_ENTRIES)
+                    continue;
+                if (std::memcmp (&mark->m_playback, &map.m_entries[entry], sizeof (TPlayback)) == 0)
+                    continue;
                 if (! mayChange())
                     continue;
                 if (task != nullptr)
-                    task->SaveTrkBar (*trkBar);
-                item->SetPlayback (owner->m_expressionMap.m_entries[TRACK_EDIT_SLUR_TECHNIQUE]);
-            }
-            else if (item->m_type == EXPRESSION_OBJ)
-            {
-                auto& expression = *static_cast<CExpression*> (item);
-                const int slot = CTrackNames::FindTechnique (*owner, expression.GetText());
-                if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES || ! mayChange())
-                    continue;
-                if (task != nullptr)
-                    task->SaveTrkBar (*trkBar);
-                ApplyTechniqueToExpression (expression, *owner);
-            }
-            else if (item->IsDynamic() || item->IsHairpin())
-            {
-                // Without the track's own controller the device definitions
-                // would name one; none is known here, so the item stays.
-                if (controller == -1)
-                    continue;
-                const int playType = item->IsDynamic() ? static_cast<CDynamic*> (item)->m_playType
-                                                       : static_cast<CHairpin*> (item)->m_playType;
-                if (playType == CDynamic::PLAY_CONTROLLER)
-                    mayChange();
-                if (! apply)
-                    continue;
-                if (task != nullptr)
-                    task->SaveTrkBar (*trkBar);
-                if (item->IsDynamic())
-                    static_cast<CDynamic*> (item)->m_ctrl = static_cast<std::int16_t> (controller);
-                else
-                    static_cast<CHairpin*> (item)->m_controller = static_cast<std::int16_t> (controller);
+                    task->SaveTrkBar (trkBar);
+                mark->m_playback = map.m_entries[entry];
             }
         }
-    }
+        else if (item->IsSlur())
+        {
+            if (! mayChange())
+                return;
+            if (task != nullptr)
+                task->SaveTrkBar (trkBar);
+            item->SetPlayback (owner->m_expressionMap.m_entries[TRACK_EDIT_SLUR_TECHNIQUE]);
+        }
+        else if (item->m_type == EXPRESSION_OBJ)
+        {
+            auto& expression = *static_cast<CExpression*> (item);
+            const int slot = CTrackNames::FindTechnique (*owner, expression.GetText());
+            if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES || ! mayChange())
+                return;
+            if (task != nullptr)
+                task->SaveTrkBar (trkBar);
+            ApplyTechniqueToExpression (expression, *owner);
+        }
+        else if (item->IsDynamic() || item->IsHairpin())
+        {
+            // Without the track's own controller the device definitions
+            // would name one; none is known here, so the item stays.
+            if (controller == -1)
+                return;
+            const int playType = item->IsDynamic() ? static_cast<CDynamic*> (item)->m_playType
+                                                   : static_cast<CHairpin*> (item)->m_playType;
+            if (playType == CDynamic::PLAY_CONTROLLER)
+                mayChange();
+            if (! apply)
+                return;
+            if (task != nullptr)
+                task->SaveTrkBar (trkBar);
+            if (item->IsDynamic())
+                static_cast<CDynamic*> (item)->m_ctrl = static_cast<std::int16_t> (controller);
+            else
+                static_cast<CHairpin*> (item)->m_controller = static_cast<std::int16_t> (controller);
+        }
+    });
     return apply;
 }
 
