@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "notation/TNotationSettings.h"
 
 #include "app/CAlert.h"
 #include "app/CMainView.h"
@@ -18,15 +19,19 @@
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "render/InstrumentList.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
+#include "items/CGuitarLib.h"
+#include "items/ChordTextLayout.h"
 #include "items/CScoreTrackEdits.h"
 #include "items/CJumpMarkAlignment.h"
 #include "items/ItemLinks.h"
+#include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
 #include "commands/NotesMenuDispatch.h"
@@ -50,6 +55,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -80,6 +86,8 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CPrArtist.h"
+#include "platform/CPrintDestinations.h"
 #include "render/Cursors.h"
 #include "render/MarkMetrics.h"
 #include "render/FontTable.h"
@@ -103,6 +111,10 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     CScore::InstallLinks();
+    gPrintLinks.getPageSize = [] (int& width, int& height) {
+        width = gScore != nullptr ? gScore->GetPageWidth() : 0;
+        height = gScore != nullptr ? gScore->GetPageHeight() : 0;
+    };
     CScoreTrackEdits::InstallLinks();
     CJumpMarkAlignment::InstallLinks();
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
@@ -195,6 +207,8 @@ void ResetProgramGlobals()
     ResetFontTable();
     BuildPalette();
     ResetArtistGlobals();
+    ResetPrintGlobals();
+    ResetPrintDestinations();
     ResetErrorCode();
     ResetBeatChartGlobals();
     ResetChainView();
@@ -211,6 +225,7 @@ void ResetProgramGlobals()
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
+    ResetNotationGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();
@@ -243,12 +258,16 @@ void ResetProgramGlobals()
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
     ResetOttavaLinks();
+    ResetChordFrameLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
+    ResetChordTunings();
+    ResetGuitarLib();
+    ResetChordSettings();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
@@ -273,5 +292,6 @@ void ResetProgramGlobals()
     ResetMarkMetrics();
     ResetControlGlobals();
     ResetDeviceLookups();
+    ResetInstrumentList();
     InstallProgramLinks();
 }

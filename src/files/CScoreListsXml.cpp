@@ -146,6 +146,53 @@ void CScoreListsXml::RebindDevices (CScore& score, const std::vector<TDeviceReco
     }
 }
 
+// Each used picture encoded as PNG; "numItems" counts those written.
+void CScoreListsXml::WriteImages (const CScore& score, juce::XmlElement& root)
+{
+    if (score.m_images.empty())
+        return;
+    auto* images = root.createNewChildElement ("Images");
+    CXmlAttr::SetInt (*images, "numItems", 0);
+    int count = 0;
+    for (const TScoreImage& image : score.m_images)
+    {
+        if (! const_cast<CScore&> (score).IsImageUsed (image.uniqueId))
+            continue;
+        juce::MemoryOutputStream png;
+        if (image.picture.isValid())
+            juce::PNGImageFormat().writeImageToStream (image.picture, png);
+        auto* entry = images->createNewChildElement ("Image");
+        CXmlAttr::SetInt (*entry, "uniqueId", image.uniqueId);
+        entry->setAttribute ("data", png.getMemoryBlock().toBase64Encoding());
+        ++count;
+    }
+    CXmlAttr::SetInt (*images, "numItems", count);
+}
+
+// The first numItems children by position; a text that does not decode
+// adds nothing.
+void CScoreListsXml::ReadImages (CScore& score, const juce::XmlElement& root)
+{
+    if (gPreviewOpen)
+        return;
+    score.m_images.clear();
+    const auto* images = CXmlAttr::FindChild (root, "Images");
+    if (images == nullptr)
+        return;
+    const int count = CXmlAttr::GetInt (*images, "numItems", 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* entry = images->getChildElement (i);
+        if (entry == nullptr)
+            break;
+        juce::MemoryBlock bytes;
+        if (! bytes.fromBase64Encoding (entry->getStringAttribute ("data")))
+            continue;
+        const juce::Image picture = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+        score.m_images.push_back ({ picture, CXmlAttr::GetInt (*entry, "uniqueId", 0) });
+    }
+}
+
 // "numItems" and a "GroupName" per name.
 void CScoreListsXml::WriteGroupNames (const CScore& score, juce::XmlElement& root)
 {
@@ -171,54 +218,6 @@ void CScoreListsXml::ReadGroupNames (CScore& score, const juce::XmlElement& root
             name.ReadXml (*e);
             score.m_groupNames.push_back (std::move (name));
         }
-}
-
-// The pictures that items use, as PNG.
-void CScoreListsXml::WriteImages (const CScore& score, juce::XmlElement& root)
-{
-    if (score.m_images.empty())
-        return;
-    auto* images = root.createNewChildElement ("Images");
-    CXmlAttr::SetInt (*images, "numItems", 0);
-    // The search only reads the track-bars and page items.
-    CScore& searched = const_cast<CScore&> (score);
-    int count = 0;
-    for (const TScoreImage& image : score.m_images)
-    {
-        if (! searched.IsImageUsed (image.uniqueId))
-            continue;
-        juce::MemoryOutputStream png;
-        if (image.picture.isValid())
-            juce::PNGImageFormat().writeImageToStream (image.picture, png);
-        auto* child = images->createNewChildElement ("Image");
-        CXmlAttr::SetInt (*child, "uniqueId", image.uniqueId);
-        child->setAttribute ("data", png.getMemoryBlock().toBase64Encoding());
-        ++count;
-    }
-    CXmlAttr::SetInt (*images, "numItems", count);
-}
-
-// Every picture replaced by those read.
-void CScoreListsXml::ReadImages (CScore& score, const juce::XmlElement& root)
-{
-    if (gPreviewOpen)
-        return;
-    score.m_images.clear();
-    const auto* images = CXmlAttr::FindChild (root, "Images");
-    if (images == nullptr)
-        return;
-    const int count = CXmlAttr::GetInt (*images, "numItems", 0);
-    for (int i = 0; i < count; ++i)
-    {
-        const auto* child = images->getChildElement (i);
-        if (child == nullptr)
-            break;
-        juce::MemoryBlock bytes;
-        if (! bytes.fromBase64Encoding (child->getStringAttribute ("data")))
-            continue;
-        const juce::Image picture = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
-        score.m_images.push_back ({ picture, CXmlAttr::GetInt (*child, "uniqueId", 0) });
-    }
 }
 
 // "Set" children with name, count and the ids as a list.

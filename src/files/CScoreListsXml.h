@@ -40,13 +40,13 @@ public:
     // open and only when records were read).
     static void RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records);
 
-    // "Images", only when the score holds pictures: one "Image" ("uniqueId"
-    // and the PNG bytes as "data" in the framework's memory-block text) for
-    // each picture an item uses, counted in "numItems".
+    // "Images", only when the score holds pictures: "numItems" and an
+    // "Image" ("uniqueId", "data": the picture as PNG in the memory-block
+    // text form) for each picture an item of the score uses.
     static void WriteImages (const CScore& score, juce::XmlElement& root);
-    // Unless a score is opened for preview: the score's pictures replaced by
-    // those of the first "numItems" children; bytes that form no picture
-    // keep their id with an empty picture.
+    // Replaces the score's pictures by those of "Images" (not while a score
+    // is opened for preview); bytes that form no picture still keep their
+    // id, as an empty picture.
     static void ReadImages (CScore& score, const juce::XmlElement& root);
 
     // "GroupNames", only when the score has staff-group names: "numItems"

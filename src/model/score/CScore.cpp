@@ -13,6 +13,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreReflow.h"
 #include "model/score/CScoreStructure.h"
+#include "model/score/CLyricSnap.h"
 #include "model/score/CScoreTiming.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -1057,6 +1058,8 @@ void CScore::NumberRehearsalMarks()
 
 // The tempo map, pauses and measure times; the work is CScoreTiming's.
 void CScore::RecalcTiming() { CScoreTiming (*this).RecalcTiming(); }
+// The syllables under the notes their texts overlap.
+void CScore::SnapLyricsToNotes() { CLyricSnap (*this).SnapAll(); }
 
 // Each measure's start clock; the work is CScoreTiming's.
 void CScore::RecalcScoreTimes() { CScoreTiming (*this).RecalcScoreTimes(); }

@@ -458,6 +458,10 @@ public:
     // The tempo map, the pauses, each measure's start in milliseconds and the
     // score's total time.
     void RecalcTiming();
+    // Re-attaches each lyric syllable to the note its text overlaps (its
+    // slot and clock, its offset brought back in steps of 16) when that is
+    // not its own note (CLyricSnap does the work).
+    void SnapLyricsToNotes();
     // Each measure's start clock: the lengths of the measures before it.
     void RecalcScoreTimes();
 
