@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "notation/TNotationSettings.h"
 
 #include "app/CAlert.h"
 #include "app/CMainView.h"
@@ -18,13 +19,19 @@
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "render/InstrumentList.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
+#include "items/CGuitarLib.h"
+#include "items/ChordTextLayout.h"
+#include "items/CScoreTrackEdits.h"
+#include "items/CJumpMarkAlignment.h"
 #include "items/ItemLinks.h"
+#include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
 #include "commands/NotesMenuDispatch.h"
@@ -48,6 +55,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -59,6 +67,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
+#include "model/score/DocumentEditLinks.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -76,6 +85,8 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CPrArtist.h"
+#include "platform/CPrintDestinations.h"
 #include "render/Cursors.h"
 #include "render/MarkMetrics.h"
 #include "render/FontTable.h"
@@ -95,7 +106,21 @@ void InstallProgramLinks()
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
+    gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesNo (title, line, line2);
+    };
     CScore::InstallLinks();
+    gPrintLinks.getPageSize = [] (int& width, int& height) {
+        width = gScore != nullptr ? gScore->GetPageWidth() : 0;
+        height = gScore != nullptr ? gScore->GetPageHeight() : 0;
+    };
+    CScoreTrackEdits::InstallLinks();
+    CJumpMarkAlignment::InstallLinks();
+    gDocumentEditLinks.openScore = [] (int index) -> CScore* {
+        if (index < 0 || index >= gOpenScores.count)
+            return nullptr;
+        return gOpenScores.scores[static_cast<std::size_t> (index)];
+    };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
@@ -181,6 +206,8 @@ void ResetProgramGlobals()
     ResetFontTable();
     BuildPalette();
     ResetArtistGlobals();
+    ResetPrintGlobals();
+    ResetPrintDestinations();
     ResetErrorCode();
     ResetBeatChartGlobals();
     ResetChainView();
@@ -197,11 +224,13 @@ void ResetProgramGlobals()
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
+    ResetNotationGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();
     ResetScoreLinks();
     ResetPartGlobals();
+    ResetDocumentEditLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -227,12 +256,16 @@ void ResetProgramGlobals()
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
     ResetOttavaLinks();
+    ResetChordFrameLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
+    ResetChordTunings();
+    ResetGuitarLib();
+    ResetChordSettings();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
@@ -257,5 +290,6 @@ void ResetProgramGlobals()
     ResetMarkMetrics();
     ResetControlGlobals();
     ResetDeviceLookups();
+    ResetInstrumentList();
     InstallProgramLinks();
 }

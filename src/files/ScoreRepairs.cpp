@@ -153,6 +153,8 @@ void ScoreRepairs::RepairItems (CScore& score, int numTracks, int numBars)
     AdoptEngraving (score);
     score.RecalcBars();
     score.RecalcTiming();
+    if (! gPreviewOpen)
+        score.SnapLyricsToNotes();
 
     bool anyBarNumbers = false;
     for (int t = 0; t < score.GetNumTracks(); ++t)

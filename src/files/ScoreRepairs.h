@@ -27,8 +27,9 @@ namespace ScoreRepairs
     // dropped, old mark kinds converted, key signatures of atonal tracks
     // marked, hit points moved into the score's list, tempo expressions and
     // those extracted on all tracks moved to their measure's bar-level items,
-    // deleted items purged), recomputes bars and timing and makes sure one
-    // track draws bar numbers.
+    // deleted items purged), recomputes bars and timing, puts the lyric
+    // syllables under the notes their texts overlap (not for a preview) and
+    // makes sure one track draws bar numbers.
     void RepairItems (CScore& score, int numTracks, int numBars);
 
     // The program's engraving (gEngraver) becomes the score's just read,

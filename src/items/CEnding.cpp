@@ -8,6 +8,7 @@
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
+#include "model/items/RepaintLinks.h"
 #include "model/items/TDragStep.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
@@ -147,6 +148,10 @@ void CEnding::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end) con
     {
         const int drag = gDraggedItem == this ? gSpanStartDrag : 0;
         start.x = ToView (m_startHOffset + drag) + gCurBar->GetLeft();
+        // After the measure's key and meter columns, when it shows them.
+        const int leading = gCurBar->GetLeftGap() + gCurBar->GetMeterGap();
+        if (leading > 0)
+            start.x += leading + gCurBar->GetSlotGap();
     }
     start.y = gCurLine->GetTop() - EndingSixteenths (h);
     end.x = gCurBar->PosToXAbs (std::max (0, m_targetBar - 1), 1024, 0) + ToView (m_endHOffset);
@@ -221,6 +226,43 @@ void CEnding::Ops::GetBounds (const CEnding& self, juce::Rectangle<int>& bounds)
                                : (gCurStaff != nullptr ? static_cast<int> (gCurStaff->GetFontSize (0)) : 0);
     bounds = juce::Rectangle<int>::leftTopRightBottom (std::min (start.x, end.x), start.y, std::max (start.x, end.x) + 1,
                                                       start.y + depth + 1);
+}
+
+// The bracket's box with the text's on its first system, and each later
+// system's piece up to the span's last measure (with its end hook), each on
+// its own page, go to the repaint list.
+void CEnding::Ops::AddUpdateRect (CEnding& self)
+{
+    CBar* bar = gCurBar;
+    if (gScore == nullptr || bar == nullptr || gCurLine == nullptr)
+        return;
+    juce::Rectangle<int> bounds;
+    GetBounds (self, bounds);
+    juce::Point<int> start, end;
+    self.GetLinePoints (start, end);
+    const juce::Rectangle<int> text = TextBox (self, start);
+    QueueRepaint (gScore, AREA_REPAINT_KIND, gCurPage != nullptr ? gCurPage->m_number : -1,
+                  text.isEmpty() ? bounds : bounds.getUnion (text));
+
+    CScore* score = bar->GetScore();
+    const CBar* last = score != nullptr ? score->GetBar (bar->m_number + std::max<int> (1, self.m_targetBar) - 1) : nullptr;
+    if (last == nullptr || last->m_lineIndex <= bar->m_lineIndex)
+        return;
+    const int f = gCurStaff != nullptr ? static_cast<int> (gCurStaff->GetFontSize (0)) : 0;
+    for (int l = bar->m_lineIndex + 1; l <= last->m_lineIndex; ++l)
+    {
+        const CLine* line = score->GetLine (l);
+        if (line == nullptr)
+            continue;
+        const int piece = std::min (l - bar->m_lineIndex, NUM_PIECES - 1);
+        const int y = line->GetTop() - EndingSixteenths (self.m_lineVOffsets[piece] + NEW_V_OFFSET);
+        const bool lastPiece = l == last->m_lineIndex;
+        const int right = lastPiece ? last->GetRight() + ToView (self.m_endHOffset) : line->GetRight();
+        const int depth = lastPiece && self.m_endHeight > 0 ? EndingSixteenths (self.m_endHeight) : f;
+        const int left = line->GetStartX();
+        QueueRepaint (gScore, AREA_REPAINT_KIND, line->m_pageNumber,
+                      juce::Rectangle<int>::leftTopRightBottom (left, y, std::max (left, right) + 1, y + depth + 1));
+    }
 }
 
 // The line, the text, the line's start, the start hook's end, the line's

@@ -64,6 +64,7 @@ struct CEnding : CJumper
         static void DrawBody (CEnding& self, bool continuation);
         static void EditAction (CEnding& self);
         static void GetBounds (const CEnding& self, juce::Rectangle<int>& bounds);
+        static void AddUpdateRect (CEnding& self);
         static bool HitTestPart (CEnding& self, juce::Point<int> point);
         static int GetHOffset (const CEnding& self);
         static void SetHOffset (CEnding& self, int value);

@@ -7,6 +7,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
 #include "model/items/Utf8Field.h"
 #include "model/items/XmlListAttributes.h"
@@ -22,9 +23,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace
 {
+    // More single steps than an arrow key's move ever needs.
+    constexpr int MAX_LYRIC_NUDGE_STEPS = 1024;
+    // The flag bits a syllable's record defines.
+    constexpr std::uint8_t LYRIC_DEFINED_FLAGS = 0x3F;
+
+    // Steps a 16-bit value by one in the direction's sign, from start,
+    // until the measured position changes (or the value's range ends).
+    void StepUntilMoved (int start, int direction, const std::function<void (int)>& set, const std::function<int()>& measure)
+    {
+        const int before = measure();
+        const int step = direction > 0 ? 1 : -1;
+        int value = start;
+        for (int i = 0; i < MAX_LYRIC_NUDGE_STEPS && measure() == before; ++i)
+        {
+            value += step;
+            if (value < INT16_MIN || value > INT16_MAX)
+                break;
+            set (value);
+        }
+    }
+
     // The text as a syllable keeps it: at most 255 bytes of whole
     // characters and a NUL, in a field of 256.
     void StoreLyricBytes (char* field, const juce::String& text)
@@ -115,6 +138,41 @@ namespace
             return first->IsCentred() ? x + HalfHead (staff) - width / 2 : x;
         }
         return right;
+    }
+}
+
+namespace
+{
+    // Whether the staff's bar lines run on through the space below it, where
+    // the verses stand: it joins them to a shown staff below.
+    bool BarLinesCrossLyrics (const CStaff& staff)
+    {
+        const CLine* line = gCurLine;
+        if (line == nullptr || (staff.m_flagsA & CStaff::FLAGA_DRAW_BARLINE) == 0
+            || (staff.m_flagsA & CStaff::FLAGA_CONNECTED) == 0)
+            return false;
+        const int staves = line->GetStaves() != nullptr ? line->GetStaves()->GetCount() : 0;
+        for (int s = 0; s + 1 < staves; ++s)
+            if (line->GetStaff (s) == &staff)
+                return line->IsStaffShown (s + 1);
+        return false;
+    }
+
+    // A hyphen's x kept at least a font size left of the bar line of the
+    // measure it falls in, when bar lines cross the lyrics' space.
+    float KeepOffBarLines (const CStaff& staff, float p, float fs)
+    {
+        const CLine* line = gCurLine;
+        if (line == nullptr || gChainScore == nullptr || line->m_firstBar < 0 || ! BarLinesCrossLyrics (staff))
+            return p;
+        for (int b = 0; b < line->m_numBars; ++b)
+        {
+            const CBar* bar = gChainScore->GetBar (line->m_firstBar + b);
+            if (bar == nullptr || static_cast<float> (bar->GetRight()) < p)
+                continue;
+            return std::min (p, static_cast<float> (bar->GetRight()) - fs);
+        }
+        return p;
     }
 }
 
@@ -210,6 +268,20 @@ void CLyric::CopyChildOffset (const CLyric* source)
     m_childOffset[1] = source != nullptr ? source->m_childOffset[1] : static_cast<std::int16_t> (0);
 }
 
+// See the header. The older version's conversion of every item comes
+// first; the end measure is found again by the next drawing.
+void CLyric::ConvertV2()
+{
+    ConvertOldVersion (0x0200, 0);
+    m_lyricFlags = static_cast<std::uint8_t> (m_lyricFlags & LYRIC_DEFINED_FLAGS & ~TEXT_STORED);
+    m_endBar = 0;
+    m_verse = static_cast<std::int16_t> (GetVerseRow());
+    m_dataLength = 0;
+    m_font = TFontInfo {};
+    CopyChildOffset (nullptr);
+    SetLength (RECORD_LENGTH);
+}
+
 namespace
 {
     // The syllable's place and text width in its font (the artist's font set).
@@ -293,7 +365,7 @@ void CLyric::Ops::DrawBody (CLyric& self, bool)
         float p = static_cast<float> (layout.end) + step * 0.5f
                   + static_cast<float> (static_cast<int> (staff->Scale (static_cast<float> (self.m_dashOffset), 0) * 0.0625f));
         for (int i = 0; i < n; ++i, p += step)
-            gArtist->TextCentred (p, y, "-");
+            gArtist->TextCentred (static_cast<float> (KeepOffBarLines (*staff, p, layout.fs)), y, "-");
     }
 
     self.m_endBar = 0;
@@ -318,6 +390,8 @@ void CLyric::Ops::DrawBody (CLyric& self, bool)
                 // stops just before this system's end.
                 self.SetFlag (CROSSES_BAR, true);
                 self.m_endBar = static_cast<std::int16_t> (measure - ownBar);
+                if (gCurBar != nullptr)
+                    gCurBar->m_maxCrossBar = static_cast<std::int16_t> (std::max<int> (gCurBar->m_maxCrossBar, self.m_endBar));
                 at = at->GetSibling (measure);
                 atBar = measure;
                 const CBar* bar = at != nullptr ? at->GetBar() : nullptr;
@@ -417,6 +491,55 @@ void CLyric::Ops::MoveTo (CLyric& self, const TDragStep& step)
     std::int16_t& v = part ? self.m_childOffset[1] : self.m_vOffset;
     h = static_cast<std::int16_t> (h + step.dH);
     v = static_cast<std::int16_t> (v + step.dV);
+}
+
+// A part score keeps the move as the part's; otherwise the syllable is
+// placed and every syllable goes under the note its text overlaps.
+void CLyric::Ops::Drop (CLyric& self, TDropState& drop)
+{
+    if (CTieType::InPartScore())
+    {
+        self.SyncToMainScore();
+        return;
+    }
+    CBarItem::Ops::Drop (self, drop);
+    if (gChainScore != nullptr)
+        gChainScore->SnapLyricsToNotes();
+}
+
+// Sideways the slot steps until the syllable's x has moved (it may leave
+// the 0-1023 range: the syllable is snapped to a note afterwards); up or
+// down the offset steps until its baseline has moved the arrow's way.
+void CLyric::Ops::Nudge (CLyric& self, int dx, int dy)
+{
+    if (gCurStaff == nullptr)
+        return;
+    if (dx != 0)
+        StepUntilMoved (self.m_slot, dx, [&self] (int v) { self.m_slot = static_cast<std::int16_t> (v); },
+                        [&self] { return self.GetPosition().x; });
+    if (dy != 0)
+        StepUntilMoved (self.m_vOffset, dy, [&self] (int v) { self.m_vOffset = static_cast<std::int16_t> (v); },
+                        [&self] { return self.GetPosition().y; });
+}
+
+// The common fields; the three offsets from big-endian and the old unit,
+// the line index, syllable index and verse (in endBar, dataLength and
+// verse until the file's lyric lines give the syllable its text) from
+// big-endian. The old flag byte's first three bit fields become bits 0-2;
+// an extender runs under one note; the font is the default text font.
+void CLyric::Ops::SwapMacFields (CLyric& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity < RECORD_LENGTH)
+        return;
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_hOffset), 3, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_endBar), 3, capacity);
+    const std::uint8_t old = self.m_lyricFlags;
+    self.m_lyricFlags = static_cast<std::uint8_t> ((old & 0xC0) | (ReverseBitOrder (old) & 0x07));
+    self.m_numNotes = self.HasFlag (HAS_UNDERLINE) ? 1 : 0;
+    self.m_font = gTextFont;
+    self.CopyChildOffset (nullptr);
+    self.SetLength (RECORD_LENGTH);
 }
 
 // Syllables are retyped, not copied by a drag.

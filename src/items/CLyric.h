@@ -67,6 +67,10 @@ struct CLyric : CBarItem
     // gap or small the spacing.
     static int HyphenCount (float gap, float fontSize, int spacing);
     void CopyChildOffset (const CLyric* source);
+    // A record of the version-2 files copied in: the flags it may carry
+    // (its text comes later from the file's lyric lines), its offsets, the
+    // score's lyric font, no part offsets and the fixed length.
+    void ConvertV2();
 
     struct Ops : CBarItem::Ops
     {
@@ -80,6 +84,9 @@ struct CLyric : CBarItem
         static void SetVOffset (CLyric& self, int value);
         static int GetBarSpan (const CLyric& self);
         static void MoveTo (CLyric& self, const TDragStep& step);
+        static void Drop (CLyric& self, TDropState& drop);
+        static void Nudge (CLyric& self, int dx, int dy);
+        static void SwapMacFields (CLyric& self, int fileVersion, int capacity);
         static bool IsCopyable (const CLyric& self);
         static bool IsMovable (const CLyric& self);
         static void StoreFont (CLyric& self, const TFontInfo& font);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -193,6 +194,16 @@ void CSymbol::Ops::GetBounds (const CSymbol& self, juce::Rectangle<int>& bounds)
     const int d = y + static_cast<int> (metrics.m_descent);
     bounds = { x, std::min (a, d), width, std::abs (d - a) };
     gArtist->PopFont();
+}
+
+// See the header.
+int CSymbol::GetPauseTenths() const
+{
+    // Fermata above and below, breath mark (comma) and caesura.
+    constexpr std::uint16_t PAUSE_GLYPHS[] = { 0xE4C0, 0xE4C1, 0xE4CE, 0xE4D1 };
+    if (IsMuted() || std::find (std::begin (PAUSE_GLYPHS), std::end (PAUSE_GLYPHS), m_data) == std::end (PAUSE_GLYPHS))
+        return 0;
+    return (m_playback.m_flags & TPlayback::PAUSE_FLAG) != 0 ? m_playback.m_pauseValue : 0;
 }
 
 // The horizontal offset.

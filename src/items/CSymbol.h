@@ -50,6 +50,10 @@ struct CSymbol : CBarItem
     int GetX() const;
     // The symbol's baseline y as drawn.
     int GetDrawY() const;
+    // The pause it holds the music for, tenths of a second (0 none): a
+    // fermata, breath mark or caesura glyph that is not muted and whose
+    // playback record asks for a pause.
+    int GetPauseTenths() const;
     void CopyChildOffset (const CSymbol* source);
 
     struct Ops : CBarItem::Ops

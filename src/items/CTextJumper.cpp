@@ -2,6 +2,7 @@
 
 #include "items/CTieType.h"
 #include "items/ItemXmlReading.h"
+#include "model/items/CChainKeeper.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/FileVersion.h"
@@ -10,10 +11,14 @@
 #include "model/items/TDragStep.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/TScoreContext.h"
 #include "render/CArtist.h"
 #include "render/FontTable.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -214,6 +219,36 @@ void CTextJumper::Ops::MoveTo (CTextJumper& self, const TDragStep& step)
         self.m_codaHOffset = static_cast<std::int16_t> (self.m_codaHOffset + step.dH);
         self.m_codaVOffset = static_cast<std::int16_t> (self.m_codaVOffset + step.dV);
     }
+}
+
+// Placed as every bar item is; the placed marker's text then stands at the
+// drop point: its offsets become the distances from its measure's edge and
+// from the anchor line to that point.
+CBarItem* CTextJumper::Ops::PlaceAt (CTextJumper& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
+{
+    const juce::Point<int> target (start.m_point[0], start.m_point[1]);
+    CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
+    CScore* score = gChainScore;
+    if (placed == nullptr || placed->m_type != TEXTJUMPER_OBJ || placed->m_length < RECORD_LENGTH || score == nullptr)
+        return placed;
+    CBar* bar = start.GetBar (*score);
+    CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+    if (line == nullptr)
+        return placed;
+    const CChainKeeper keeper;
+    bar->LinkChain();
+    gCurStaff = line->GetStaff (CLine::FIRST_SHOWN_STAFF);
+    if (gCurStaff == nullptr)
+        return placed;
+    auto& marker = static_cast<CTextJumper&> (*placed);
+    marker.m_textHOffset = 0;
+    const juce::Point<int> anchor = marker.GetAnchor();
+    marker.m_textHOffset = static_cast<std::int16_t> (CTieType::ViewToSixteenths (*gCurStaff, target.x - anchor.x));
+    int v = CTieType::ViewToSixteenths (*gCurStaff, anchor.y - target.y);
+    if (marker.GetStaff() > 2)
+        v = static_cast<int> (std::lround (static_cast<float> (v) / 0.75f));
+    marker.m_textVOffset = static_cast<std::int16_t> (v);
+    return placed;
 }
 
 // The text's horizontal offset.

@@ -67,6 +67,7 @@ struct CTextJumper : CJumper
         static bool PointInside (CTextJumper& self, juce::Point<int> point);
         static bool HitTestPart (CTextJumper& self, juce::Point<int> point);
         static void MoveTo (CTextJumper& self, const TDragStep& step);
+        static CBarItem* PlaceAt (CTextJumper& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static int GetHOffset (const CTextJumper& self);
         static void SetHOffset (CTextJumper& self, int value);
         static int GetVOffset (const CTextJumper& self);

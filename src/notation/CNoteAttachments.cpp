@@ -3,6 +3,7 @@
 #include "items/CTie.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/ScoreLinks.h"
@@ -103,6 +104,20 @@ namespace
         const THeadPart* h = note.GetPart (k);
         return h != nullptr ? h->GetHOffset() : 0;
     }
+
+    // The pedal glyphs a free symbol may show: down and up.
+    constexpr int SYMBOL_PEDAL_DOWN = 0xE650;
+    constexpr int SYMBOL_PEDAL_UP = 0xE655;
+
+    // Whether an item is a symbol showing a pedal glyph (asked of the
+    // symbol class through the track-bar drawing's links).
+    bool IsPedalSymbol (const CBarItem& item)
+    {
+        if (item.m_type != SYMBOL_OBJ || gTrackBarDrawLinks.getSymbolGlyph == nullptr)
+            return false;
+        const int glyph = gTrackBarDrawLinks.getSymbolGlyph (item);
+        return glyph == SYMBOL_PEDAL_DOWN || glyph == SYMBOL_PEDAL_UP;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -190,7 +205,7 @@ void CNoteAttachments::CollectAttachedItems (TAttachedItems& list, int part)
              item = items->GetRecordAfter (item))
         {
             const TItemType type = item->m_type;
-            if ((type == DYNAMIC_OBJ || type == LYRIC_OBJ || type == PEDAL_OBJ) && ! item->IsDeleted()
+            if ((type == DYNAMIC_OBJ || type == LYRIC_OBJ || type == PEDAL_OBJ || IsPedalSymbol (*item)) && ! item->IsDeleted()
                 && item->GetSlot() == m_note.GetSlot() && item->GetStaff() == m_note.GetStaff() && item->GetVoice() == m_note.GetVoice())
                 list.Add (0, item, &m_note, trkBar);
         }

@@ -1,5 +1,7 @@
 #include "notation/CTrkBarLayout.h"
 
+#include "notation/CLyricSlotFit.h"
+
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/HeadFields.h"
@@ -11,6 +13,7 @@
 #include "model/score/ScoreSpacing.h"
 #include "model/score/TSlotEntry.h"
 #include "notation/CBeam.h"
+#include "notation/CLyricSlotFit.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/NoteLinks.h"
@@ -22,6 +25,12 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+
+TChordFrameLinks gChordFrameLinks;
+
+// No frame class: names take no room.
+void ResetChordFrameLinks() { gChordFrameLinks = TChordFrameLinks {}; }
 
 namespace
 {
@@ -132,6 +141,7 @@ namespace
 struct CTrkBarLayout::TPassState
 {
     std::array<bool, 8> voiceUsed {};
+    std::array<bool, CLyricSlotFit::NUM_VERSES> verseUsed {};
     std::array<CBarItem*, MAX_PENDING_GRACES> pending {};
     int numPending = 0;
     int pendingAccidentals = 0;     // a: pending grace notes showing an accidental
@@ -310,6 +320,7 @@ void CTrkBarLayout::MeasureSlots (TSlotEntry* table, int count)
     {
         TPassState state;
         state.voiceUsed[0] = true;
+        state.verseUsed[0] = true;
         for (int voice = 0; voice < 8; ++voice)
         {
             if (! state.voiceUsed[static_cast<std::size_t> (voice)])
@@ -333,6 +344,7 @@ void CTrkBarLayout::MeasureSlots (TSlotEntry* table, int count)
                 if (duration > 0)
                     SpreadSlotSpace (&copy[static_cast<std::size_t> (i)], n - i, duration, copy[static_cast<std::size_t> (i)].space);
             }
+            CLyricSlotFit (m_trkBar).FitVerses (copy.data(), n, staff, voice, state.verseUsed);
             MergeSlotTables (table, copy.data(), n);
         }
 
@@ -367,10 +379,10 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
 
         if (item->IsGuitarFrame())
         {
-            // The frame's name width comes with the guitar-frame class; until
-            // then a frame asks for the room of an empty name.
+            // The frame stands on its slot and asks for the room of its name.
             item->SetHOffset (0);
-            const int h = (0 + 100) / 2;
+            const int width = gChordFrameLinks.nameWidth != nullptr ? gChordFrameLinks.nameWidth (*item) : 0;
+            const int h = (width + 100) / 2;
             RaiseTo (entry.gap, e == 0 ? h - 50 : h);
             RaiseTo (entry.space, h);
             continue;
@@ -380,7 +392,13 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
             MeasureClef (*item, table, copy, e, state.lastHead);
             continue;
         }
-        if (item->IsLyric() || item->IsData() || item->IsRawNote() || (item->IsTempo() && item->IsHidden()))
+        if (item->IsLyric())
+        {
+            if (item->m_length >= LyricField::RECORD_LENGTH)
+                state.verseUsed[static_cast<std::size_t> (CLyricSlotFit::VerseOf (*item))] = true;
+            continue;
+        }
+        if (item->IsData() || item->IsRawNote() || (item->IsTempo() && item->IsHidden()))
             continue;
         if (item->IsTuplet())
         {
@@ -670,8 +688,10 @@ int CTrkBarLayout::ArrangeVoice (CBar& bar, int staff, int voice, int fromClock,
                 PlaceGraceNotes (bar, *item, pendingGraces, work);
             pendingGraces.clear();
         }
-        else if (! item->IsGuitarFrame())
+        else if (! item->IsGuitarFrame() && item->m_type != TIE_OBJ)
             item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
+        // A tie moves with the head it starts on (MoveHead), which comes later
+        // in the buffer and finds it by its slot.
     }
     // Grace notes left at the end stand 64 slots apart from the first.
     for (std::size_t k = 1; k < pendingGraces.size(); ++k)

@@ -4,10 +4,16 @@
 #include "files/ScoreRepairs.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
+#include "items/CLyric.h"
+#include "items/CSymbol.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/TemplatePreview.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
 #include "notation/CRawHead.h"
 #include "notation/TNoteMark.h"
 #include "support/RawItems.h"
@@ -210,5 +216,50 @@ TEST_F (ScoreRepairsTest, ExpressionsAndOldVoiceNumbers)
             EXPECT_EQ (static_cast<CExpression*> (cursor)->m_playback.m_channelNum, c.channel) << c.version;
         }
         EXPECT_EQ (inBar, (std::vector<int> { 10, 20 })) << c.version;
+    }
+}
+
+// After reading, a syllable whose offset puts it over another note of its
+// voice is attached to that note (not while a preview is read), and a
+// symbol's playback voice of a file before 5.80 becomes that voice's channel.
+TEST_F (ScoreRepairsTest, LyricsSnappedAndSymbolVoicesConverted)
+{
+    for (const bool preview : { false, true })
+    {
+        CScore score;
+        score.BuildStructure (1, 1, 0);
+        score.GetTrack (0)->m_voices[1].channel = 6;
+        RawItems::TBytes lyric = RawItems::Record (LYRIC_OBJ, CLyric::RECORD_LENGTH, 0, 0);
+        RawItems::TBytes symbol = RawItems::Record (SYMBOL_OBJ, CSymbol::RECORD_LENGTH, 0, 0);
+        reinterpret_cast<CSymbol&> (RawItems::Item (symbol)).m_playback.m_channel = 2;
+        RawItems::Fill (*score.GetTrkBar (0, 0)->GetItems(),
+                        { RawItems::Note (0, 0, 3), lyric, symbol, RawItems::Note (960, 800, 3) });
+        // The offset that puts the syllable over the second note.
+        score.GetTrkBar (0, 0)->LinkChain();
+        const int distance = ChainSlotToX (800) - ChainSlotToX (0);
+        ASSERT_GT (distance, 0);
+        int h = 0;
+        while (static_cast<int> (gCurStaff->Scale (static_cast<float> (h), 0) * 0.0625f) < distance)
+            ++h;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == LYRIC_OBJ)
+                static_cast<CLyric*> (item)->m_hOffset = static_cast<std::int16_t> (h);
+
+        gFileVersion = 1359;
+        gPreviewOpen = preview;
+        ScoreRepairs::RepairItems (score, 1, 1);
+        gPreviewOpen = false;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        {
+            if (item->m_type == LYRIC_OBJ)
+            {
+                EXPECT_EQ (item->m_slot, preview ? 0 : 800) << preview;
+                EXPECT_EQ (item->m_clock, preview ? 0 : 960) << preview;
+            }
+            if (item->m_type == SYMBOL_OBJ)
+            {
+                EXPECT_EQ (static_cast<CSymbol*> (item)->m_playback.m_channel, 7);
+            }
+        }
     }
 }

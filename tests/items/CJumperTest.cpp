@@ -3,15 +3,24 @@
 #include "items/CEnding.h"
 #include "items/CJumper.h"
 #include "items/CTextJumper.h"
+#include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemFactory.h"
+#include "model/items/RepaintLinks.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
 #include "support/CRecordingArtist.h"
+#include "support/PlacementFixture.h"
 #include "support/XmlText.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -249,6 +258,95 @@ TEST_F (JumperTest, OldMarkerConversionByVersion)
 
 namespace
 {
+    // Writes a 16-bit value big-endian into a record, as the old Mac files hold it.
+    void PutBigEndian (RawItems::TBytes& bytes, int at, int value)
+    {
+        bytes[static_cast<std::size_t> (at)] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
+        bytes[static_cast<std::size_t> (at + 1)] = static_cast<std::uint8_t> (value & 0xFF);
+    }
+}
+
+// Old Mac jump records: the jump's bytes as they are and its 16-bit fields
+// from big-endian; a marker's six offsets from the old unit, its fonts
+// from big-endian and its counted text of the old character set made a
+// terminated one; an ending's seven offsets, font and text, its pieces at
+// their own height and its full length.
+TEST_F (JumperTest, OldMacRecordsAreConverted)
+{
+    RawItems::TBytes repeat = RawItems::Record (JUMPER_OBJ, CJumper::RECORD_LENGTH, 0, 0);
+    repeat[20] = CJumper::REPEAT;
+    repeat[23] = 2;
+    PutBigEndian (repeat, 26, 300);
+    auto& jumper = reinterpret_cast<CJumper&> (RawItems::Item (repeat));
+    jumper.SwapMacFields (0x0500, CJumper::RECORD_LENGTH);
+    EXPECT_EQ (jumper.m_kind, CJumper::REPEAT);
+    EXPECT_EQ (jumper.m_numPasses, 2);
+    EXPECT_EQ (jumper.m_targetBar, 300);
+
+    RawItems::TBytes markerBytes = RawItems::Record (TEXTJUMPER_OBJ, CTextJumper::RECORD_LENGTH, 0, 0);
+    markerBytes[20] = CJumper::TO_CODA;
+    const int offsets[] = { 120, -24, 12, 0, -120, 6 };
+    for (int i = 0; i < 6; ++i)
+        PutBigEndian (markerBytes, 30 + 2 * i, offsets[i]);
+    PutBigEndian (markerBytes, 42, 5);    // font id
+    PutBigEndian (markerBytes, 44, 14);   // font size
+    PutBigEndian (markerBytes, 48, 7);
+    PutBigEndian (markerBytes, 50, 24);
+    const char oldText[] = { 4, 'C', 'a', 'f', '\xE9' };
+    std::memcpy (markerBytes.data() + 54, oldText, sizeof (oldText));
+    CTextJumper& marker = AsMarker (markerBytes);
+    marker.SwapMacFields (0x0500, CTextJumper::RECORD_LENGTH);
+    EXPECT_EQ (marker.m_textHOffset, 500);
+    EXPECT_EQ (marker.m_textVOffset, -100);
+    EXPECT_EQ (marker.m_segnoHOffset, 50);
+    EXPECT_EQ (marker.m_codaHOffset, -500);
+    EXPECT_EQ (marker.m_codaVOffset, 25);
+    EXPECT_EQ (marker.m_font.m_id, 5);
+    EXPECT_EQ (marker.m_font.m_size, 14);
+    EXPECT_EQ (marker.m_charFont.m_id, 7);
+    EXPECT_EQ (marker.m_charFont.m_size, 24);
+    EXPECT_EQ (marker.GetText(), juce::String::fromUTF8 ("Caf\xc3\xa9"));
+    EXPECT_EQ (marker.m_length, CTextJumper::RECORD_LENGTH);
+
+    // A count past the field keeps what fits, terminated.
+    RawItems::TBytes longBytes = RawItems::Record (TEXTJUMPER_OBJ, CTextJumper::RECORD_LENGTH, 0, 0);
+    longBytes[54] = 200;
+    std::memset (longBytes.data() + 55, 'x', 31);
+    AsMarker (longBytes).SwapMacFields (0x0500, CTextJumper::RECORD_LENGTH);
+    EXPECT_EQ (AsMarker (longBytes).GetText(), juce::String::repeatedString ("x", 31));
+    EXPECT_EQ (longBytes[54 + 31], 0);
+
+    RawItems::TBytes endingBytes = RawItems::Record (ENDING_OBJ, CEnding::RECORD_LENGTH, 0, 0);
+    endingBytes[20] = CJumper::FINAL_ENDING;
+    PutBigEndian (endingBytes, 26, 2);
+    const int endingOffsets[] = { 24, 60, -12, 0, 96, 12, -60 };
+    for (int i = 0; i < 7; ++i)
+        PutBigEndian (endingBytes, 30 + 2 * i, endingOffsets[i]);
+    PutBigEndian (endingBytes, 44, 3);
+    PutBigEndian (endingBytes, 46, 12);
+    std::memcpy (endingBytes.data() + 50, "2.", 3);
+    std::fill (endingBytes.begin() + 82, endingBytes.begin() + 114, static_cast<std::uint8_t> (0x55));
+    CEnding& ending = reinterpret_cast<CEnding&> (RawItems::Item (endingBytes));
+    ending.SwapMacFields (0x0500, CEnding::RECORD_LENGTH);
+    EXPECT_EQ (ending.m_kind, CJumper::FINAL_ENDING);
+    EXPECT_EQ (ending.m_targetBar, 2);
+    EXPECT_EQ (ending.m_startHOffset, 100);
+    EXPECT_EQ (ending.m_startHeight, 250);
+    EXPECT_EQ (ending.m_endHOffset, -50);
+    EXPECT_EQ (ending.m_endHeight, 0);
+    EXPECT_EQ (ending.m_vOffset, 400);
+    EXPECT_EQ (ending.m_textHOffset, 50);
+    EXPECT_EQ (ending.m_textVOffset, -250);
+    EXPECT_EQ (ending.m_font.m_id, 3);
+    EXPECT_EQ (ending.m_font.m_size, 12);
+    EXPECT_EQ (ending.GetText(), "2.");
+    for (const std::int16_t piece : ending.m_lineVOffsets)
+        EXPECT_EQ (piece, 0);
+    EXPECT_EQ (ending.m_length, CEnding::RECORD_LENGTH);
+}
+
+namespace
+{
     CEnding& AsEnding (RawItems::TBytes& bytes)
     {
         return reinterpret_cast<CEnding&> (RawItems::Item (bytes));
@@ -379,4 +477,138 @@ TEST_F (JumperTest, LinearViewMatchesFollowingEndingHeight)
     first.GetLinePoints (start, end);
     EXPECT_LT (start.y, ownY);
     m_score.m_bLinearView = false;
+}
+
+// In a measure that shows its key and meter columns the bracket starts
+// after them and the slot gap; without them at the measure's edge.
+TEST_F (JumperTest, EndingStartsAfterTheLeadingColumns)
+{
+    auto bytes = NewEnding();
+    CEnding& ending = AsEnding (bytes);
+    gCurLine->m_maxSpacing = 100;
+    gCurBar->m_keyGap = 0;
+    gCurBar->m_meterGap = 0;
+    gCurBar->m_otherGap = 40;
+    juce::Point<int> bare, end;
+    ending.GetLinePoints (bare, end);
+    gCurBar->m_keyGap = 120;
+    gCurBar->m_meterGap = 80;
+    const int leading = gCurBar->GetLeftGap() + gCurBar->GetMeterGap();
+    ASSERT_GT (leading, 0);
+    juce::Point<int> start;
+    ending.GetLinePoints (start, end);
+    EXPECT_EQ (start.x, bare.x + leading + gCurBar->GetSlotGap());
+}
+
+namespace
+{
+    struct TQueuedRepaint
+    {
+        int page;
+        juce::Rectangle<int> area;
+    };
+    std::vector<TQueuedRepaint> gQueuedRepaints;
+
+    // Two measures a system, one system a page.
+    class EndingRepaintTest : public SpannerFixture::SystemsTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SpannerFixture::SystemsTest::SetUp();
+            gQueuedRepaints.clear();
+            gRepaintLinks.addTaskRecord = [] (CScore*, int, int page, int, const juce::Rectangle<int>& area) {
+                gQueuedRepaints.push_back ({ page, area });
+            };
+            gScore = &m_score;
+        }
+
+        void TearDown() override
+        {
+            gScore = nullptr;
+            SpannerFixture::SystemsTest::TearDown();
+        }
+    };
+}
+
+// An ending over three measures repaints its first system's bracket with
+// its text, and its piece on the next system, on that system's page.
+TEST_F (EndingRepaintTest, EveryPieceOnItsPage)
+{
+    TrkBar (0, 0).LinkChain();
+    RawItems::TBytes bytes = RawItems::Record (ENDING_OBJ, CEnding::RECORD_LENGTH, 0, 0);
+    CEnding& ending = reinterpret_cast<CEnding&> (RawItems::Item (bytes));
+    ending.InitType (CJumper::FIRST_ENDING);
+    ending.m_targetBar = 3;
+    ending.AddUpdateRect();
+    ASSERT_EQ (gQueuedRepaints.size(), 2u);
+    juce::Point<int> start, end;
+    ending.GetLinePoints (start, end);
+    EXPECT_EQ (gQueuedRepaints[0].page, m_score.GetLine (0)->m_pageNumber);
+    EXPECT_TRUE (gQueuedRepaints[0].area.contains (start));
+    // The text, drawn where the drawing puts it, lies inside.
+    m_artist.Clear();
+    ending.DrawBody (false);
+    const auto texts = m_artist.Named ("TextLeft");
+    ASSERT_EQ (texts.size(), 1u);
+    const int textX = static_cast<int> (texts[0].m_args[0]);
+    const int baseline = static_cast<int> (texts[0].m_args[1]);
+    EXPECT_TRUE (gQueuedRepaints[0].area.contains (textX + m_artist.GetStringWidth ("1.") - 1, baseline - 11));
+    const CLine& next = *m_score.GetLine (1);
+    EXPECT_EQ (gQueuedRepaints[1].page, next.m_pageNumber);
+    EXPECT_NE (gQueuedRepaints[1].page, gQueuedRepaints[0].page);
+    EXPECT_EQ (gQueuedRepaints[1].area.getX(), next.GetStartX());
+    EXPECT_EQ (gQueuedRepaints[1].area.getRight(), m_score.GetBar (2)->GetRight() + gCurPage->XToView (-36) - gCurPage->XToView (0) + 1);
+
+    // A one-measure ending repaints its own system only.
+    gQueuedRepaints.clear();
+    ending.m_targetBar = 1;
+    ending.AddUpdateRect();
+    EXPECT_EQ (gQueuedRepaints.size(), 1u);
+}
+
+namespace
+{
+    class MarkerPlacementTest : public PlacementFixture::Test
+    {
+    };
+}
+
+// A navigation marker dropped on a measure of the other system lands in
+// that measure's list with its text standing at the drop point: measured
+// from the measure's end for an instruction, from its start for a segno.
+TEST_F (MarkerPlacementTest, TextStandsAtTheDropPoint)
+{
+    for (const int kind : { CJumper::DS_AL_CODA, CJumper::SEGNO })
+    {
+        auto bytes = Marker (kind, kind == CJumper::SEGNO ? "#1" : "D.S. al Coda");
+        CBarItem* item = m_score.GetBar (0)->AddBarItem (RawItems::Item (bytes));
+        ASSERT_NE (item, nullptr);
+        m_score.GetBar (0)->LinkChain();
+        const juce::Point<int> staffTop = OnStaff (0, 5, 500);
+        const juce::Point<int> target (staffTop.x, staffTop.y - 40);
+        TScoreContext start = At (target);
+        TScoreContext end = At (target);
+        TDropState drop;
+        drop.m_bar = 5;
+        CBarItem* placed = item->PlaceAt (start, end, drop);
+        ASSERT_NE (placed, nullptr) << kind;
+        ASSERT_EQ (placed->m_type, TEXTJUMPER_OBJ);
+        auto& marker = static_cast<CTextJumper&> (*placed);
+
+        CBar& bar = *m_score.GetBar (5);
+        CBarItem* inBar = nullptr;
+        ASSERT_TRUE (bar.FindItemAt (inBar, TEXTJUMPER_OBJ)) << kind;
+        EXPECT_EQ (inBar, placed);
+        bar.LinkChain();
+        gCurStaff = bar.GetLine()->GetStaff (CLine::FIRST_SHOWN_STAFF);
+        const juce::Point<int> anchor = marker.GetAnchor();   // with the text's offset
+        EXPECT_NEAR (anchor.x, target.x, 1) << kind;
+        const int unit = std::max (1, static_cast<int> (gCurStaff->Scale (1.0f, 0) * 0.0625f + 0.999f));
+        EXPECT_NEAR (anchor.y - CTieType::ScaledSixteenths (*gCurStaff, marker.m_textVOffset, 0, true), target.y, unit) << kind;
+        const int edge = kind == CJumper::SEGNO ? bar.GetLeft() : bar.GetRight();
+        EXPECT_EQ (marker.m_textHOffset, CTieType::ViewToSixteenths (*gCurStaff, target.x - edge)) << kind;
+        EXPECT_GT (marker.m_textVOffset, 0) << kind;
+        m_score.GetBar (5)->RemoveBarItem (placed);
+    }
 }

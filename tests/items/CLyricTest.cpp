@@ -1,6 +1,8 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CLyric.h"
+#include "items/LyricRecords.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
@@ -16,13 +18,7 @@ namespace
     // A syllable at a slot with its text and flags.
     RawItems::TBytes Syllable (int slot, const juce::String& text, std::uint8_t flags = 0, int verse = 0)
     {
-        RawItems::TBytes bytes = RawItems::Record (LYRIC_OBJ, CLyric::LengthFor (text), 0, slot);
-        auto& lyric = reinterpret_cast<CLyric&> (RawItems::Item (bytes));
-        lyric.m_lyricFlags = flags;
-        lyric.m_verse = static_cast<std::int16_t> (verse);
-        lyric.m_font.m_size = 10;
-        lyric.SetText (text);
-        return bytes;
+        return LyricRecords::Syllable (0, slot, text, flags, verse);
     }
 
     CLyric& AsLyric (RawItems::TBytes& bytes)
@@ -222,21 +218,200 @@ TEST_F (LyricTest, XmlRoundTripAndLimits)
     EXPECT_EQ (big.m_length, CLyric::MAX_RECORD_LENGTH);
 }
 
+// Saved with its track-bar and read back through the items' reader, a
+// syllable of 40 bytes keeps its text and a record sized from it; the list
+// writes again identically, and an element too damaged to be an item (no
+// type code) is passed over while the rest reads on.
+TEST_F (LyricTest, TrackBarItemsSaveAndReload)
+{
+    const juce::String forty = juce::String::repeatedString ("abcd", 10);
+    Fill (TrkBar (0, 0), { Syllable (100, forty, CLyric::IS_DASH), Syllable (300, "lo", 0, 1) });
+    juce::XmlElement first ("Items");
+    CTrkBar::WriteItemsXml (first, TrkBar (0, 0).GetItems()->GetLiveRecords());
+    auto* broken = new juce::XmlElement ("Lyric");
+    first.insertChildElement (broken, 1);
+    first.setAttribute ("numItems", 3);
+
+    std::vector<RawItems::TBytes> copies;
+    CTrkBar::ReadItemsXml (first, [&copies] (CBarItem& item) {
+        copies.emplace_back (item.GetBytes(), item.GetBytes() + item.m_length);
+    });
+    ASSERT_EQ (copies.size(), 2u);
+    const CLyric& read = AsLyric (copies[0]);
+    EXPECT_EQ (read.GetText(), forty);
+    EXPECT_EQ (read.m_length, CLyric::RECORD_LENGTH + 42);
+    EXPECT_EQ (AsLyric (copies[1]).GetText(), "lo");
+
+    first.removeChildElement (broken, true);
+    first.setAttribute ("numItems", 2);
+    juce::XmlElement second ("Items");
+    second.setAttribute ("numItems", CTrkBar::WriteItemsXml (second, { &RawItems::Item (copies[0]), &RawItems::Item (copies[1]) }));
+    EXPECT_EQ (XmlText::Line (second), XmlText::Line (first));
+}
+
+namespace
+{
+    // The syllables of a track-bar in buffer order (a snap may reorder them).
+    std::vector<CLyric*> LyricsOf (CTrkBar& trkBar)
+    {
+        std::vector<CLyric*> lyrics;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextItemOfType (cursor, LYRIC_OBJ, TItemSV { -1, -1 }))
+            lyrics.push_back (static_cast<CLyric*> (cursor));
+        return lyrics;
+    }
+
+    // The offset, in sixteenths, that moves a syllable by at least a page
+    // distance on the current staff.
+    int OffsetFor (int distance)
+    {
+        int h = 0;
+        while (static_cast<int> (gCurStaff->Scale (static_cast<float> (h), 0) * 0.0625f) < distance)
+            ++h;
+        return h;
+    }
+}
+
+// A syllable dropped over another note of its voice takes that note's slot
+// and clock, its offset brought back below one staff unit; one over its
+// own note keeps its offset, one over no note stays where it is, and one of
+// another voice does not go under the note.
+TEST_F (LyricTest, DropSnapsSyllablesToTheNotesTheyOverlap)
+{
+    Fill (TrkBar (0, 0), { RawItems::Note (0, 100, 3), RawItems::Note (480, 500, 3), Syllable (100, "la"),
+                           Syllable (100, "lo", 0, 1), Syllable (100, "li", 0, 2), Syllable (100, "lu", 0, 3) });
+    LinkBar (0);
+    const int shift = OffsetFor (ChainSlotToX (500) - ChainSlotToX (100));
+    auto lyrics = LyricsOf (TrkBar (0, 0));
+    ASSERT_EQ (lyrics.size(), 4u);
+    lyrics[0]->m_hOffset = static_cast<std::int16_t> (shift);   // over the second note
+    lyrics[1]->m_hOffset = 8;                                    // still over its own
+    lyrics[2]->m_hOffset = static_cast<std::int16_t> (OffsetFor (ChainSlotToX (900) - ChainSlotToX (100)));
+    lyrics[3]->m_hOffset = static_cast<std::int16_t> (shift);
+    lyrics[3]->SetVoice (1);
+    const int farOffset = lyrics[2]->m_hOffset;
+
+    gChainScore = &m_score;
+    TDropState drop;
+    lyrics[0]->Drop (drop);
+
+    lyrics = LyricsOf (TrkBar (0, 0));
+    ASSERT_EQ (lyrics.size(), 4u);
+    const CLyric* moved = nullptr;
+    for (CLyric* lyric : lyrics)
+    {
+        if (lyric->GetText() == "la")
+        {
+            moved = lyric;
+            continue;
+        }
+        EXPECT_EQ (lyric->m_slot, 100) << lyric->GetText();
+        if (lyric->GetText() == "lo")
+        {
+            EXPECT_EQ (lyric->m_hOffset, 8);
+        }
+        else if (lyric->GetText() == "li")
+        {
+            EXPECT_EQ (lyric->m_hOffset, farOffset);
+        }
+    }
+    ASSERT_NE (moved, nullptr);
+    EXPECT_EQ (moved->m_slot, 500);
+    EXPECT_EQ (moved->m_clock, 480);
+    EXPECT_LT (std::abs (moved->m_hOffset), 16);
+    EXPECT_EQ ((shift - moved->m_hOffset) % 16, 0);
+    // The moved syllable follows the records of clock 0.
+    EXPECT_EQ (lyrics.back(), moved);
+}
+
+// The arrow keys move a syllable by the smallest step that shows: sideways
+// its slot, up and down its offset from the verse row.
+TEST_F (LyricTest, NudgeMovesBySteps)
+{
+    auto bytes = Syllable (100, "la");
+    CLyric& lyric = AsLyric (bytes);
+    const juce::Point<int> before = lyric.GetPosition();
+    lyric.Nudge (1, 0);
+    EXPECT_GT (lyric.GetPosition().x, before.x);
+    EXPECT_EQ (ChainSlotToX (lyric.m_slot - 1), ChainSlotToX (100));
+    const int slot = lyric.m_slot;
+    lyric.Nudge (-1, 0);
+    EXPECT_LT (lyric.GetPosition().x, ChainSlotToX (slot));
+
+    lyric.Nudge (0, 1);
+    EXPECT_GT (lyric.GetPosition().y, before.y);
+    EXPECT_GT (lyric.m_vOffset, 0);
+    lyric.Nudge (0, -1);
+    lyric.Nudge (0, -1);
+    EXPECT_LT (lyric.GetPosition().y, before.y);
+    EXPECT_LT (lyric.m_vOffset, 0);
+}
+
+// An old Mac syllable: the offsets from big-endian and the old unit; the
+// line index, syllable index and verse from big-endian, kept for the lyric
+// lines that bring the text; the old flag order; the default text font; no
+// part offsets.
+TEST_F (LyricTest, OldMacRecordIsConverted)
+{
+    RawItems::TBytes bytes = RawItems::Record (LYRIC_OBJ, CLyric::RECORD_LENGTH, 0, 100);
+    CLyric& lyric = AsLyric (bytes);
+    const auto putBig = [&bytes] (int at, int value) {
+        bytes[static_cast<std::size_t> (at)] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
+        bytes[static_cast<std::size_t> (at + 1)] = static_cast<std::uint8_t> (value & 0xFF);
+    };
+    lyric.m_lyricFlags = 0x68;   // old order: first field clear, second and third set, bit 3 set
+    putBig (22, 120);
+    putBig (24, -24);
+    putBig (26, 12);
+    putBig (28, 2);
+    putBig (30, 5);
+    putBig (32, 1);
+    lyric.m_childOffset[0] = 77;
+    lyric.SwapMacFields (0x0500, CLyric::RECORD_LENGTH);
+    EXPECT_EQ (lyric.m_hOffset, 500);
+    EXPECT_EQ (lyric.m_vOffset, -100);
+    EXPECT_EQ (lyric.m_dashOffset, 50);
+    EXPECT_EQ (lyric.m_endBar, 2);
+    EXPECT_EQ (lyric.m_dataLength, 5);
+    EXPECT_EQ (lyric.m_verse, 1);
+    // Old bits 6 and 5 become bits 1 (extender) and 2; bit 6 is kept, bit 3 cleared.
+    EXPECT_EQ (lyric.m_lyricFlags, 0x40 | CLyric::HAS_UNDERLINE | CLyric::CROSSES_BAR);
+    EXPECT_EQ (lyric.m_numNotes, 1);
+    EXPECT_EQ (lyric.m_font.m_id, gTextFont.m_id);
+    EXPECT_EQ (lyric.m_childOffset[0], 0);
+    EXPECT_EQ (lyric.m_length, CLyric::RECORD_LENGTH);
+    EXPECT_TRUE (lyric.GetText().isEmpty());
+}
+
+// A version-2 syllable keeps its flags and offsets, takes the score's lyric
+// font and waits for its text.
+TEST_F (LyricTest, VersionTwoRecordIsConverted)
+{
+    auto bytes = Syllable (100, "la", 0xFF, 3);
+    CLyric& lyric = AsLyric (bytes);
+    lyric.m_hOffset = 40;
+    lyric.m_vOffset = -8;
+    lyric.m_dashOffset = 6;
+    lyric.m_endBar = 2;
+    lyric.m_childOffset[1] = 9;
+    lyric.ConvertV2();
+    EXPECT_EQ (lyric.m_lyricFlags, 0x3F & ~CLyric::TEXT_STORED);
+    EXPECT_EQ (lyric.m_hOffset, 40);
+    EXPECT_EQ (lyric.m_vOffset, -8);
+    EXPECT_EQ (lyric.m_dashOffset, 6);
+    EXPECT_EQ (lyric.m_endBar, 0);
+    EXPECT_EQ (lyric.m_verse, 3);
+    EXPECT_EQ (lyric.m_font.m_size, 0);
+    EXPECT_EQ (lyric.m_childOffset[1], 0);
+    EXPECT_EQ (lyric.m_length, CLyric::RECORD_LENGTH);
+    EXPECT_EQ (lyric.m_dataLength, 0);
+}
+
 namespace
 {
     // Two measures a system, so that an extender can reach the next system.
-    class LyricSystemsTest : public TrkBarFixture::Test
+    class LyricSystemsTest : public SpannerFixture::SystemsTest
     {
-    protected:
-        void SetUp() override
-        {
-            TrkBarFixture::Test::SetUp();
-            Build (1, 4, 2);
-            gArtist = &m_artist;
-            m_artist.m_metrics.m_ascent = 12.0f;
-        }
-
-        CRecordingArtist m_artist;
     };
 }
 
@@ -252,10 +427,12 @@ TEST_F (LyricSystemsTest, ExtenderAcrossMeasuresAndSystems)
 
     lyric.m_numNotes = 2;
     TrkBar (0, 0).LinkChain();
+    gCurBar->m_maxCrossBar = 0;
     m_artist.Clear();
     lyric.DrawBody (false);
     EXPECT_TRUE (lyric.HasFlag (CLyric::CROSSES_BAR));
     EXPECT_EQ (lyric.m_endBar, 1);
+    EXPECT_EQ (gCurBar->m_maxCrossBar, 1);   // the measure's extender end, raised
     auto lines = m_artist.Named ("DrawThickLine");
     ASSERT_EQ (lines.size(), 1u) << m_artist.Dump();
     // Under the second note of the next measure.
@@ -290,4 +467,52 @@ TEST_F (LyricSystemsTest, HyphensToTheNextSystemStopAtTheirMeasure)
     ASSERT_FALSE (xs.empty()) << m_artist.Dump();
     for (const double x : xs)
         EXPECT_LT (x, gCurBar->GetRight());
+}
+
+namespace
+{
+    // Two tracks, so that the first staff's bar lines can run on to a staff
+    // below through the verses' space.
+    class LyricBarLineTest : public SpannerFixture::SystemsTest
+    {
+    protected:
+        LyricBarLineTest() { m_trackCount = 2; }
+
+        // The x of the hyphens the syllable draws.
+        std::vector<double> HyphensOf (CBarItem& lyric)
+        {
+            TrkBar (0, 0).LinkChain();
+            m_artist.Clear();
+            lyric.DrawBody (false);
+            std::vector<double> xs;
+            for (const auto& call : m_artist.Named ("TextCentred"))
+                if (call.m_text == "-")
+                    xs.push_back (call.m_args[0]);
+            return xs;
+        }
+    };
+}
+
+// A hyphen that would stand within a font size of its measure's bar line
+// keeps that far left of it when the bar lines run through the verses'
+// space to the staff below; elsewhere it stays in the middle of its gap.
+TEST_F (LyricBarLineTest, HyphensKeepOffBarLinesThroughTheVerses)
+{
+    auto items = Fill (TrkBar (0, 0), { Syllable (1010, "a", CLyric::IS_DASH) });
+    const auto free = HyphensOf (*items[0]);
+    ASSERT_EQ (free.size(), 1u) << m_artist.Dump();
+    const int right = gCurBar->GetRight();
+    const float fs = gCurStaff->GetFontSize (0);
+    ASSERT_GT (free[0], right - fs);   // the case: close to the bar line
+
+    CStaff& staff = *gCurStaff;
+    staff.m_flagsA |= CStaff::FLAGA_DRAW_BARLINE | CStaff::FLAGA_CONNECTED;
+    gCurLine->GetStaff (1)->m_flagsA |= CStaff::FLAGA_VISIBLE;   // the staff below is shown
+    const auto kept = HyphensOf (*items[0]);
+    ASSERT_EQ (kept.size(), 1u);
+    EXPECT_FLOAT_EQ (static_cast<float> (kept[0]), static_cast<float> (right) - fs);
+
+    // Bar lines that stop at the staff leave the hyphen where it was.
+    staff.m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_CONNECTED);
+    EXPECT_EQ (HyphensOf (*items[0]), free);
 }

@@ -2,13 +2,18 @@
 
 #include "items/CSymbol.h"
 #include "items/CTieType.h"
+#include "model/items/CBarItemPlacement.h"
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/score/CLine.h"
+#include "model/score/CScoreTiming.h"
 #include "model/score/TScoreContext.h"
+#include "notation/CNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/CTrkBarServices.h"
 #include "render/FontTable.h"
 #include "render/OldFontGlyphs.h"
@@ -18,6 +23,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -290,4 +297,76 @@ TEST_F (SymbolTest, LinksInstalledForOtherModules)
     TPlayback record {};
     ASSERT_TRUE (gTechniqueLinks.getPlayback (AsSymbol (music), record));
     EXPECT_EQ (record.m_ctrlNum[0], 12);
+}
+
+// A note's attached items include the symbols at its slot that show the
+// pedal glyphs, and no other symbol.
+TEST_F (SymbolTest, PedalSymbolsGoWithTheirNote)
+{
+    InstallItemLinks();
+    auto elsewhere = SymbolRecord (CSymbol::MUSIC_CHAR, 0xE650);
+    AsSymbol (elsewhere).m_slot = 300;
+    auto items = Fill (TrkBar (0, 0), { RawItems::Note (0, 200, 3), SymbolRecord (CSymbol::MUSIC_CHAR, 0xE650),
+                                        SymbolRecord (CSymbol::MUSIC_CHAR, 0xE4C0), SymbolRecord (0, 'P'), elsewhere,
+                                        SymbolRecord (CSymbol::MUSIC_CHAR, 0xE655) });
+    LinkBar (0);
+    auto list = std::make_unique<TAttachedItems>();
+    static_cast<CNote*> (items[0])->CollectAttachedItems (*list, WHOLE_ITEM_PART);
+    std::vector<int> glyphs;
+    for (int i = 0; i < list->count; ++i)
+        if (list->entries[static_cast<std::size_t> (i)].item->m_type == SYMBOL_OBJ)
+            glyphs.push_back (static_cast<const CSymbol*> (list->entries[static_cast<std::size_t> (i)].item)->m_data);
+    EXPECT_EQ (glyphs, (std::vector<int> { 0xE650, 0xE655 }));
+}
+
+// The pause a symbol holds the music for: fermatas, breath mark and caesura
+// whose playback asks for one, not muted; the timing reads it through the
+// installed entry.
+TEST_F (SymbolTest, PauseOfHoldingSymbols)
+{
+    struct TCase
+    {
+        std::uint16_t glyph;
+        bool asked;
+        bool muted;
+        int tenths;
+    };
+    const TCase cases[] = { { 0xE4C0, true, false, 15 }, { 0xE4D1, true, false, 15 }, { 0xE4C0, false, false, 0 },
+                            { 0xE4C0, true, true, 0 }, { 0xE650, true, false, 0 } };
+    InstallItemLinks();
+    for (const TCase& c : cases)
+    {
+        auto bytes = SymbolRecord (CSymbol::MUSIC_CHAR, c.glyph);
+        CSymbol& symbol = AsSymbol (bytes);
+        symbol.m_playback.m_flags = c.asked ? TPlayback::PAUSE_FLAG : 0;
+        symbol.m_playback.m_pauseValue = 15;
+        if (c.muted)
+            symbol.m_flags |= BAR_ITEM_MUTE;
+        EXPECT_EQ (symbol.GetPauseTenths(), c.tenths) << c.glyph;
+        EXPECT_EQ (gTimingLinks.symbolPause (symbol), c.tenths) << c.glyph;
+    }
+}
+
+// An old Mac symbol: its two offsets from big-endian and the old unit, its
+// character and font from big-endian, its flags as they are.
+TEST_F (SymbolTest, OldMacRecordIsConverted)
+{
+    auto bytes = SymbolRecord (CSymbol::MUSIC_CHAR | CSymbol::CENTERED, 0);
+    const auto putBig = [&bytes] (int at, int value) {
+        bytes[static_cast<std::size_t> (at)] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
+        bytes[static_cast<std::size_t> (at + 1)] = static_cast<std::uint8_t> (value & 0xFF);
+    };
+    putBig (20, 240);
+    putBig (22, -48);
+    putBig (26, 0xE4C0);
+    putBig (28, 9);
+    putBig (30, 18);
+    CSymbol& symbol = AsSymbol (bytes);
+    symbol.SwapMacFields (0x0500, CSymbol::RECORD_LENGTH);
+    EXPECT_EQ (symbol.m_hOffset, 1000);
+    EXPECT_EQ (symbol.m_vOffset, -200);
+    EXPECT_EQ (symbol.m_data, 0xE4C0);
+    EXPECT_EQ (symbol.m_font.m_id, 9);
+    EXPECT_EQ (symbol.m_font.m_size, 18);
+    EXPECT_EQ (symbol.m_symbolFlags, CSymbol::MUSIC_CHAR | CSymbol::CENTERED);
 }

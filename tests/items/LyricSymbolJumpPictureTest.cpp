@@ -86,6 +86,7 @@ TEST (LyricSymbolJumpPictureTest, Lyrics)
     picture.Add (1, extender);
     picture.Add (2, PictureSyllable (120, "a^b", 0, 0));
     picture.Add (3, PictureSyllable (840, "to", CLyric::IS_DASH, 0));
+    picture.Add (4, PictureSyllable (120, "day", 0, 0));
     picture.Add (0, PictureSyllable (120, "Sec", CLyric::IS_DASH | CLyric::SHOW_VERSE, 1));
     picture.Add (0, PictureSyllable (600, "ond", 0, 1));
     EXPECT_TRUE (ItemPicture::PaintFirstSystems (picture.m_score, "lyrics.png", DrawType (LYRIC_OBJ)));

@@ -67,4 +67,22 @@ namespace SpannerFixture
 
         CRecordingArtist m_artist;
     };
+
+    // The score of one track (or m_trackCount, set before SetUp) of four
+    // measures, two a system and one system a page, so that items can reach
+    // the next system; a recording artist whose fonts rise 12 units.
+    class SystemsTest : public TrkBarFixture::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            TrkBarFixture::Test::SetUp();
+            Build (m_trackCount, 4, 2);
+            gArtist = &m_artist;
+            m_artist.m_metrics.m_ascent = 12.0f;
+        }
+
+        int m_trackCount = 1;
+        CRecordingArtist m_artist;
+    };
 }

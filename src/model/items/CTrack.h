@@ -234,6 +234,38 @@ struct CTrack : CArrayItem
     // fills the rest with pitch 60.
     void SortDrumMap (int count);
 
+    // --- The drum map (CTrackDrumMap.cpp). Entries are searched from 0 to
+    // 47, the first match wins; indexes outside 0-47 read 0 (or -1) and
+    // store nothing.
+    int FindDrumPart (int staffPos, int voice) const;
+    int FindDrumPartByPitch (int pitch) const;
+    int FindDrumPartByPitchVoice (int pitch, int voice) const;
+    int GetDrumHeadAt (int staffPos, int voice) const;
+    int GetDrumVoiceForPitch (int pitch) const;
+    int GetVoiceAtStaffPos (int staffPos) const;
+    // The pitch written at a staff position: on the current track that
+    // voice's entry, else the first entry there of voices 0 to 7; 0 when none.
+    static int GetCurDrumPitch (int staffPos, int voice);
+    int GetDrumPartPitch (int index) const;
+    int GetDrumPartHead (int index) const;
+    int GetDrumPartStaffPos (int index) const;
+    int GetDrumPartVoice (int index) const;
+    bool GetDrumPart (int index, TDrumPart& out) const;
+    void SetDrumPart (int index, const TDrumPart& entry);
+    // Different head pitches of the notes and raw notes of the track, at most 48.
+    int CountDrumPitches();
+    // The staff position of a pitch: the drum map's on drum tracks, the
+    // line of the string (the first argument) on tablature, else the
+    // clef's and key's.
+    int MapPitchToStaff (int pitch, int voice, int clef, int key) const;
+    // The head code of a pitch: the drum map's on drum tracks, the fret
+    // head (32-58) of the string on tablature (strings outside 0-7 read a
+    // tuning of 0), else 0.
+    int GetDrumHead (int pitch, int voice, int string) const;
+    // The pitch of a staff position: the drum map's, the string's fret
+    // (clefOrFret) on tablature, else the clef's and key's within 0-127.
+    int MapStaffToPitch (int staffPos, int voice, int clefOrFret, int key);
+
     // --- Track-bars ---
     int GetNumTrkBars() const { return m_trkBars.GetCount(); }
     // Null outside the array.

@@ -181,10 +181,12 @@ namespace ItemAlteredField
 
 namespace LyricField
 {
+    constexpr int FLAGS = 20;            // bit 0 hyphens, 1 extender, 4 verse number, 5 tied on
     constexpr int H_OFFSET = 22;         // int16
     constexpr int V_OFFSET = 24;         // int16
     constexpr int VERSE = 32;            // int16: 0 the first verse
     constexpr int FONT = 34;             // 6-byte font record
+    constexpr int RECORD_LENGTH = 44;    // the fixed record before the text
 }
 
 namespace MultiRestField

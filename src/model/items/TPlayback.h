@@ -18,6 +18,7 @@ struct TPlayback
 {
     static constexpr std::uint8_t DURATION_FLAG = 2;   // m_durValue applies
     static constexpr std::uint8_t VELOCITY_FLAG = 4;   // m_velocityType and m_velValue apply
+    static constexpr std::uint8_t PAUSE_FLAG = 0x20;   // the music holds for m_pauseValue tenths of a second
 
     std::uint8_t m_flags;
     std::int8_t m_channel;            // -1 not set

@@ -41,27 +41,6 @@ namespace
     // The fermata and pause marks of notes and rests.
     constexpr int MARK_FERMATA = 39;
     constexpr int MARK_FERMATA_2 = 40;
-    // The playback flag that asks for a pause.
-    constexpr std::uint8_t PLAYBACK_PAUSE = 0x20;
-
-    // The music-font symbols that hold the music: fermata above and below,
-    // breath mark (comma) and caesura.
-    constexpr int PAUSE_SYMBOLS[] = { 0xE4C0, 0xE4C1, 0xE4CE, 0xE4D1 };
-
-    // The pause a symbol asks of playback, tenths of a second (0 none): a
-    // fermata, breath mark or caesura that is not muted and whose playback
-    // asks for a pause. Read by field position, within the record's length.
-    int GetSymbolPause (const CBarItem& symbol)
-    {
-        if (symbol.IsMuted() || symbol.m_length < SymbolField::PLAYBACK + static_cast<int> (sizeof (TPlayback)))
-            return 0;
-        const int code = static_cast<std::uint16_t> (symbol.GetRecordInt16 (SymbolField::DATA));
-        if (std::find (std::begin (PAUSE_SYMBOLS), std::end (PAUSE_SYMBOLS), code) == std::end (PAUSE_SYMBOLS))
-            return 0;
-        TPlayback playback;
-        std::memcpy (&playback, reinterpret_cast<const std::uint8_t*> (&symbol) + SymbolField::PLAYBACK, sizeof (playback));
-        return (playback.m_flags & PLAYBACK_PAUSE) != 0 ? playback.m_pauseValue : 0;
-    }
 
     // Left barline kinds that start a repeat; right kinds that end one.
     bool IsRepeatStart (int leftType) { return leftType == 2 || leftType == 9; }
@@ -494,7 +473,10 @@ void CScoreTiming::ShowMeter (int b, CLine* system, bool startsSystem, const TMe
     const bool changes = compared == nullptr || ! meter.IsSameMeter (*compared);
     if ((measure.m_flags & CBar::ALWAYS_SHOW_METER) != 0 || (signature && changes))
     {
-        if (signature && (! startsSystem || m_score.m_bLinearView))
+        // The first measure of a system leaves its meter to the opening: the
+        // staves in the page view, the left edge in the linear view, whose
+        // one system starts at measure 0.
+        if (signature && ! startsSystem)
             measure.m_flags |= CBar::SHOW_METER;
         if (startsSystem && ! m_score.m_bLinearView && system != nullptr)
         {
@@ -688,7 +670,7 @@ void CScoreTiming::CollectPauses (int b)
         {
             if (item->m_type == SYMBOL_OBJ)
             {
-                const int tenths = GetSymbolPause (*item);
+                const int tenths = gTimingLinks.symbolPause != nullptr ? gTimingLinks.symbolPause (*item) : 0;
                 if (tenths > 0)
                     m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), tenths });
                 continue;
@@ -701,7 +683,7 @@ void CScoreTiming::CollectPauses (int b)
                 const TNoteMark* mark = head->GetMark (m);
                 if (mark == nullptr || (mark->m_code != MARK_FERMATA && mark->m_code != MARK_FERMATA_2))
                     continue;
-                if ((mark->m_playback.m_flags & PLAYBACK_PAUSE) == 0)
+                if ((mark->m_playback.m_flags & TPlayback::PAUSE_FLAG) == 0)
                     continue;
                 m_score.m_pauses.push_back ({ b, measure.m_scoreTime + item->GetClock(), mark->m_playback.m_pauseValue });
             }

@@ -23,6 +23,9 @@ struct CLine;
 struct TTimingLinks
 {
     bool (*addExpressionTempo) (const CBarItem& expression, CScore& score, int bar, int noteValue, bool dotted) = nullptr;
+    // The pause a free symbol holds the music for, tenths of a second (0
+    // none); without the entry symbols hold nothing.
+    int (*symbolPause) (const CBarItem& symbol) = nullptr;
 };
 
 extern TTimingLinks gTimingLinks;

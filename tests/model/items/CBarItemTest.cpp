@@ -253,8 +253,8 @@ TEST_F (CBarItemTest, ItemClassOverridesAndInheritsThroughItsOps)
 
     CProbeItem probe;
     // A code whose row is still the bar item's (its own class is not built).
-    ASSERT_STREQ (GetItemOps (SUFFIX_OBJ).className, "CBarItem");
-    probe.Init (SUFFIX_OBJ, sizeof (CProbeItem));
+    ASSERT_STREQ (GetItemOps (MULTIREST_OBJ).className, "CBarItem");
+    probe.Init (MULTIREST_OBJ, sizeof (CProbeItem));
     probe.m_hOffset = 0;
     ops.SetHOffset (probe, 33);
     EXPECT_EQ (ops.GetHOffset (probe), 33);

@@ -3,6 +3,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "model/items/ItemFieldOffsets.h"
+#include "items/ItemLinks.h"
 #include "model/score/CScore.h"
 #include "notation/CKeySig.h"
 #include "notation/CRest.h"
@@ -162,11 +163,13 @@ TEST_F (ScoreRelinkTest, FermataPause)
     EXPECT_EQ (score.m_pauses[0].bar, 2);
 }
 
-// Symbols that hold the music: a fermata, breath mark or caesura whose
-// playback asks for a pause adds it; a muted one, one that asks for none,
-// another glyph or a record too short for its playback adds nothing.
+// Symbols that hold the music (asked of the symbol class): a fermata,
+// breath mark or caesura whose playback asks for a pause adds it; a muted
+// one, one that asks for none, another glyph or a record too short for its
+// playback adds nothing.
 TEST_F (ScoreRelinkTest, SymbolPauses)
 {
+    InstallItemLinks();
     struct TCase
     {
         const char* name;

@@ -1,0 +1,108 @@
+#include "model/score/CLyricSnap.h"
+
+#include "model/items/CChainKeeper.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+    // The offset unit the syllable is brought back by: one staff unit.
+    constexpr int SNAP_STEP = 16;
+    // More steps than any 16-bit offset needs.
+    constexpr int MAX_SNAP_STEPS = 0x8000 / SNAP_STEP + 1;
+
+    // The page length of a horizontal offset on the current staff.
+    int OffsetToPage (int offset)
+    {
+        return gCurStaff != nullptr ? static_cast<int> (gCurStaff->Scale (static_cast<float> (offset), 0) * 0.0625f) : 0;
+    }
+}
+
+// The track-bars of every track and measure; the current position is
+// kept for the edit that asked.
+void CLyricSnap::SnapAll()
+{
+    const CChainKeeper keeper;
+    for (int t = 0; t < m_score.GetNumTracks(); ++t)
+        for (int b = 0; b < m_score.GetNumBars(); ++b)
+            if (CTrkBar* trkBar = m_score.GetTrkBar (t, b); trkBar != nullptr && trkBar->GetItems() != nullptr)
+                SnapTrkBar (*trkBar);
+}
+
+// Each live syllable in turn; the records are put in clock order again
+// once a syllable changed its slot and clock.
+bool CLyricSnap::SnapTrkBar (CTrkBar& trkBar)
+{
+    trkBar.LinkChain();
+    bool moved = false;
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextItemOfType (cursor, LYRIC_OBJ, TItemSV { -1, -1 }))
+        if (cursor->m_length >= LyricField::RECORD_LENGTH)
+            moved = SnapSyllable (trkBar, *cursor) || moved;
+    if (moved)
+        trkBar.SortItems();
+    return moved;
+}
+
+// The note whose head column the syllable's text overlaps, the nearest to
+// where the syllable stands when it overlaps several; when that is not its
+// own note, the syllable takes the note's slot and clock and its offset
+// steps back towards the note.
+bool CLyricSnap::SnapSyllable (CTrkBar& trkBar, CBarItem& lyric)
+{
+    const CStaff* staff = gCurStaff;
+    if (staff == nullptr)
+        return false;
+    juce::Rectangle<int> box;
+    lyric.GetBounds (box);
+    const int headWidth = std::max (1, static_cast<int> (staff->m_headWidth));
+    const int hOffset = lyric.GetRecordInt16 (LyricField::H_OFFSET);
+    const int anchor = ChainSlotToX (lyric.m_slot) + OffsetToPage (hOffset) + (headWidth + 1) / 2;
+    const int left = box.isEmpty() ? anchor - headWidth / 2 : box.getX();
+    const int right = box.isEmpty() ? anchor + headWidth / 2 : box.getRight();
+
+    const CBarItem* best = nullptr;
+    int bestDistance = std::numeric_limits<int>::max();
+    CBarItem* note = nullptr;
+    while (trkBar.GetNextNote (note, lyric.GetItemSV()))
+    {
+        const int x = ChainSlotToX (note->m_slot);
+        if (x + headWidth <= left || x >= right)
+            continue;
+        const int distance = std::abs (x + (headWidth + 1) / 2 - anchor);
+        if (distance < bestDistance)
+        {
+            best = note;
+            bestDistance = distance;
+        }
+    }
+    // A note standing where the syllable's own slot stands (measures not
+    // laid out yet put every slot at one x) is no reason to move it.
+    if (best == nullptr || best->m_slot == lyric.m_slot || ChainSlotToX (best->m_slot) == ChainSlotToX (lyric.m_slot))
+        return false;
+
+    lyric.m_slot = best->m_slot;
+    lyric.m_clock = best->m_clock;
+    const int noteX = ChainSlotToX (best->m_slot);
+    const int step = std::max (1, OffsetToPage (SNAP_STEP));
+    int h = hOffset;
+    for (int i = 0; i < MAX_SNAP_STEPS; ++i)
+    {
+        const int off = ChainSlotToX (lyric.m_slot) + OffsetToPage (h) - noteX;
+        if (std::abs (off) < step)
+            break;
+        h += off > 0 ? -SNAP_STEP : SNAP_STEP;
+    }
+    lyric.SetRecordInt16 (LyricField::H_OFFSET, static_cast<std::int16_t> (h));
+    return true;
+}
