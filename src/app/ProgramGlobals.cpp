@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
 #include "app/CAlert.h"
@@ -27,6 +28,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
 #include "items/CScoreTrackEdits.h"
 #include "items/CJumpMarkAlignment.h"
@@ -136,6 +138,7 @@ void InstallProgramLinks()
         CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
     };
     gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
+    gTrackStaffLinks.renotateTrack = [] (CTrack& track) { CDrumRenotation::RenotateTrack (track); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -163,6 +166,7 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gEditActionLinks.editMarks = EditNoteMarks;
+    gEditActionLinks.recordPartAlteration = &RecordPartAlteration;
     gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
     gCommandLinks.pagePaneBounds = [] (int page) -> std::optional<juce::Rectangle<int>> {
         if (auto* pane = CScoreView::GetValidPagePane (page))
@@ -266,6 +270,7 @@ void ResetProgramGlobals()
     ResetChordTunings();
     ResetGuitarLib();
     ResetChordSettings();
+    ResetChordRecognition();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();

@@ -1,5 +1,6 @@
 #include "notation/CBarNumber.h"
 
+#include "model/items/CItemAltered.h"
 #include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -471,4 +472,44 @@ void CBarNumber::Ops::ConvertOldFont (CBarNumber& self, std::span<const TFontSto
 {
     self.m_font.m_id = static_cast<std::int16_t> (MapFileFontId (fontTable, self.m_font.m_id));
     self.m_font.m_size = static_cast<std::int16_t> (std::lround (self.m_font.m_size * 0.7));
+}
+
+// Kept for the main score only from a part score; the drag already moved the measure's offsets.
+void CBarNumber::Ops::Drop (CBarNumber& self, TDropState&)
+{
+    CScore* score = gChainScore;
+    if (score != nullptr && score->m_pParent != nullptr)
+        self.StorePartAlteration();
+}
+
+// The four values of a part score's placement.
+void CBarNumber::StorePartAlteration()
+{
+    m_flags = static_cast<std::uint8_t> (m_flags & ~BAR_ITEM_DELETED);
+    const CBar* bar = gCurBar;
+    if (! gEditActionLinks.recordPartAlteration || bar == nullptr)
+        return;
+    gEditActionLinks.recordPartAlteration (*this, 0, { m_enclosure.hShift, m_enclosure.vShift, bar->m_barNumberHOffset,
+                                                       bar->m_barNumberVOffset });
+}
+
+// The enclosure's shift and the measure's offsets from the alteration.
+void CBarNumber::ApplyPartAlteration (const CItemAltered& altered)
+{
+    const CBarItem& record = altered;
+    if (record.GetType() != ITEMALTERED_OBJ)
+        return;
+    m_enclosure.hShift = static_cast<std::int16_t> (record.GetRecordInt16 (ItemAlteredField::VALUES));
+    m_enclosure.vShift = static_cast<std::int16_t> (record.GetRecordInt16 (ItemAlteredField::VALUES + 2));
+    if (CBar* bar = gCurBar)
+    {
+        bar->m_barNumberHOffset = static_cast<std::int16_t> (record.GetRecordInt16 (ItemAlteredField::VALUES + 4));
+        bar->m_barNumberVOffset = static_cast<std::int16_t> (record.GetRecordInt16 (ItemAlteredField::VALUES + 6));
+    }
+}
+
+// See ApplyPartAlteration.
+void CBarNumber::Ops::ApplyAlteredOffsets (CBarNumber& self, const CItemAltered& altered)
+{
+    self.ApplyPartAlteration (altered);
 }

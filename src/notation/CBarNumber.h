@@ -15,6 +15,7 @@
 #include <juce_core/juce_core.h>
 
 struct CBar;
+struct CItemAltered;
 struct CStaff;
 
 #pragma pack(push, 1)
@@ -81,6 +82,15 @@ struct CBarNumber : CBarItem
     void GetEnclosure (TEnclosure& out) const { out = m_enclosure; }
     void SetEnclosure (const TEnclosure& enclosure) { m_enclosure = enclosure; }
     void SetShowEnclosure (bool on) { SetOption (SHOW_ENCLOSURE, on); }
+    // The enclosure's pen, sixteenths of an item unit.
+    void SetThickness (int value) { m_enclosure.enclThickness = static_cast<std::int16_t> (value); }
+
+    // In a part score: the enclosure's horizontal and vertical shift and the
+    // current measure's two offsets of the number, kept as the main score's
+    // alteration of this item.
+    void StorePartAlteration();
+    // Takes those four values back when the part is shown.
+    void ApplyPartAlteration (const CItemAltered& altered);
 
     // The staff whose track shows the number first; null without one.
     CStaff* FindMainStaff (CBar& bar);
@@ -108,6 +118,8 @@ struct CBarNumber : CBarItem
         static void ReadXml (CBarNumber& self, const juce::XmlElement& element);
         static void ConvertOldFont (CBarNumber& self, std::span<const TFontStorage> fontTable);
         static void LinkStaff (CBarNumber& self);
+        static void Drop (CBarNumber& self, TDropState& drop);
+        static void ApplyAlteredOffsets (CBarNumber& self, const CItemAltered& altered);
     };
 };
 

@@ -3,10 +3,12 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "render/CArtist.h"
 
@@ -290,6 +292,37 @@ void CMultiRest::Ops::MoveTo (CMultiRest& self, const TDragStep& step)
     else if (gHitPart == RIGHT_END)
         width += step.dx / 16;
     self.m_pctWidth = static_cast<std::uint8_t> (std::clamp (width, 10, 100));
+}
+
+// With Ctrl, the rests of the measure on every track take the change: the
+// count's side and distance, or the width and inset.
+void CMultiRest::Ops::Drop (CMultiRest& self, TDropState& drop)
+{
+    CBar* bar = gCurBar;
+    CScore* score = bar != nullptr ? bar->GetScore() : nullptr;
+    if (gCtrlDown && score != nullptr)
+        for (int track = 0; track < score->GetNumTracks(); ++track)
+        {
+            CTrkBar* trkBar = score->GetTrkBar (track, bar->m_number);
+            CBarItem* cursor = nullptr;
+            while (trkBar != nullptr && trkBar->FindNextOfType (cursor, MULTIREST_OBJ))
+            {
+                if (cursor == &self || cursor->m_length < RECORD_LENGTH)
+                    continue;
+                auto& other = static_cast<CMultiRest&> (*cursor);
+                if (gHitPart == BODY)
+                {
+                    other.SetOption (SHOW_BELOW, self.HasOption (SHOW_BELOW));
+                    other.m_vOffset = self.m_vOffset;
+                }
+                else
+                {
+                    other.m_pctWidth = self.m_pctWidth;
+                    other.m_hOffset = self.m_hOffset;
+                }
+            }
+        }
+    CBarItem::Ops::Drop (self, drop);
 }
 
 // The element: the flags when set, the end cap and width always, the offsets when set.

@@ -12,7 +12,9 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
+#include "notation/CTupletDetector.h"
 #include "notation/TNotationSettings.h"
+#include "prefs/TPrefs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -398,6 +400,8 @@ bool CNotationEngine::NotateBar (CTrkBar& trkBar)
     auto notate = [&trkBar, &voices] (int voice) {
         gNotation.voice = voice;
         voices.push_back (voice);
+        if (gPrefs.m_tuplets && ! CTupletDetector::DetectTuplets (trkBar))
+            return false;
         if (! CNoteWriter::NotateVoice (trkBar))
             return false;
         trkBar.LinkChain();

@@ -1,6 +1,8 @@
 #include "items/SpannerFixture.h"
 
 #include "items/CChord.h"
+#include "items/CGuitarFrame.h"
+#include "items/ChordTextLayout.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -130,6 +132,98 @@ TEST (ChordSpelling, TransposeBySteps)
     EXPECT_EQ (AsChord (withBass).GetBassAccidental(), 0);
     EXPECT_EQ (CChord::PitchClass (3, CChord::SHARP), 6);
     EXPECT_EQ (CChord::PitchClass (0, CChord::FLAT), 11);
+}
+
+namespace
+{
+    // An old chord in room for a frame, converted; answers the room.
+    RawItems::TBytes Converted (RawItems::TBytes chord, int version = 0x0400)
+    {
+        chord.resize (CGuitarFrame::RECORD_LENGTH, 0);
+        EXPECT_TRUE (AsChord (chord).ConvertToFrame (version, CGuitarFrame::RECORD_LENGTH));
+        return chord;
+    }
+
+    CGuitarFrame& AsFrame (RawItems::TBytes& bytes) { return reinterpret_cast<CGuitarFrame&> (bytes[0]); }
+}
+
+// The conversion into a guitar frame: D sharp with code 553 becomes root 3
+// with code 1169, sharp spelling; no bass makes the bass the root (no "/");
+// a flat root is spelled flat; 1185 keeps its stored name ending in "sus7"
+// and shows it as stored; the score's frames are switched off; the place,
+// offsets and slot stay.
+TEST_F (ChordTest, ConvertsIntoAGuitarFrame)
+{
+    gChainScore = &m_score;
+    m_score.m_settings.showFrames = true;
+    gChordSettings.showFrames = true;
+    auto sharp = NewChord (1, CChord::SHARP);
+    AsChord (sharp).m_chordCode = 553;
+    AsChord (sharp).m_vOffset = -120;
+    AsChord (sharp).m_hOffset = 40;
+    AsChord (sharp).m_chordFlags |= CChord::BASS_BELOW;
+    auto frameBytes = Converted (sharp);
+    CGuitarFrame& frame = AsFrame (frameBytes);
+    EXPECT_EQ (frame.m_type, GUITARFRAME_OBJ);
+    EXPECT_EQ (frame.m_length, CGuitarFrame::RECORD_LENGTH);
+    EXPECT_EQ (frame.m_root, 3);
+    EXPECT_EQ (frame.m_bass, 3);
+    EXPECT_EQ (frame.m_uniqueID, 1169);
+    EXPECT_EQ (frame.m_enharmonic, 0);
+    EXPECT_EQ (frame.m_slot, 200);
+    EXPECT_EQ (frame.m_vOffset, -120);
+    EXPECT_EQ (frame.m_hOffset, 40);
+    EXPECT_EQ (frame.m_bassBelow, 1);
+    EXPECT_EQ (frame.m_pageNumber, -1);
+    EXPECT_EQ (frame.m_numStrings, CGuitarFrame::NEW_STRINGS);
+    EXPECT_TRUE (frame.IsMuted());
+    EXPECT_FALSE (frame.GetChordName().contains ("/")) << frame.GetChordName();
+    EXPECT_FALSE (m_score.m_settings.showFrames);
+    EXPECT_FALSE (gChordSettings.showFrames);
+
+    auto flat = Converted (NewChord (6, CChord::FLAT, 0, 0));
+    EXPECT_EQ (AsFrame (flat).m_root, 10);
+    EXPECT_EQ (AsFrame (flat).m_bass, 0);
+    EXPECT_EQ (AsFrame (flat).m_enharmonic, 1);
+    EXPECT_TRUE (AsFrame (flat).GetChordName().contains ("/")) << AsFrame (flat).GetChordName();
+
+    auto sus = NewChord (4);
+    AsChord (sus).m_chordCode = CChord::SUS7_CODE;
+    auto susFrame = Converted (sus);
+    EXPECT_TRUE (AsFrame (susFrame).UsesInternalText());
+    EXPECT_EQ (AsFrame (susFrame).GetName(), "Gsus7");
+    EXPECT_EQ (AsFrame (susFrame).GetChordName(), "Gsus7");
+    EXPECT_EQ (AsFrame (susFrame).m_uniqueID, CChord::SUS7_CODE);
+
+    // Older records: muted, their parentheses dropped; without a frame's
+    // room nothing changes.
+    auto old = NewChord (0);
+    AsChord (old).m_parens = 1;
+    auto oldFrame = Converted (old, 0x0300);
+    EXPECT_FALSE (AsFrame (oldFrame).ShowsParens());
+    EXPECT_TRUE (AsFrame (oldFrame).IsMuted());
+    auto tight = NewChord (0);
+    EXPECT_FALSE (AsChord (tight).ConvertToFrame (0x0400, CChord::RECORD_LENGTH));
+    EXPECT_EQ (AsChord (tight).m_type, CHORD_OBJ);
+
+    const std::pair<int, int> codes[] = { { 265, 145 }, { 545, 145 }, { 1061, 145 }, { 529, 657 }, { 553, 1169 }, { 17, 17 } };
+    for (const auto& [from, to] : codes)
+        EXPECT_EQ (CChord::RemapChordCode (from), to);
+}
+
+// Semitones spelled in the key: C up two semitones in C major is D; in F
+// major B flat up a semitone is B.
+TEST (ChordSpelling, TransposeBySemitones)
+{
+    auto bytes = NewChord (0, 0, 4, 0);
+    AsChord (bytes).TransposeBySemitones (2, 0);
+    EXPECT_EQ (AsChord (bytes).m_rootStep, 1);
+    EXPECT_EQ (AsChord (bytes).GetRootAccidental(), 0);
+    EXPECT_EQ (AsChord (bytes).m_bassStep, 5);
+    EXPECT_EQ (CChord::PitchClass (AsChord (bytes).m_rootStep, AsChord (bytes).GetRootAccidental()), 2);
+    auto flat = NewChord (6, CChord::FLAT);
+    AsChord (flat).TransposeBySemitones (1, 1);
+    EXPECT_EQ (CChord::PitchClass (AsChord (flat).m_rootStep, AsChord (flat).GetRootAccidental()), 11);
 }
 
 // A horizontal drag waits in the running total, which the position shows;

@@ -4,6 +4,7 @@
 
 #include "model/items/TrkBarFixture.h"
 
+#include "model/items/CItemAltered.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "model/items/CurrentChain.h"
@@ -211,4 +212,37 @@ TEST_F (BarNumberTest, OldFontsEditingAndFontChanges)
     static_cast<CBarItem&> (item).EditAction();
     EXPECT_EQ (command, 13056);
     EXPECT_EQ (parameter, -1);
+}
+
+// In a part score a dropped number records the enclosure's shift and the
+// measure's offsets; applied back they return to the enclosure and measure.
+TEST_F (BarNumberTest, PartScoresKeepTheirPlacement)
+{
+    CBarNumber item = MakeBarNumber();
+    item.m_enclosure.hShift = 7;
+    item.m_enclosure.vShift = -3;
+    CBar& bar = *m_score.GetBar (2);
+    bar.m_barNumberHOffset = 40;
+    bar.m_barNumberVOffset = -120;
+    gCurBar = &bar;
+    std::vector<int> recorded;
+    gEditActionLinks.recordPartAlteration = [&recorded] (const CBarItem&, int index, const std::vector<int>& values) {
+        recorded = values;
+        recorded.push_back (index);
+    };
+    item.m_flags |= BAR_ITEM_DELETED;
+    item.StorePartAlteration();
+    EXPECT_EQ (recorded, (std::vector<int> { 7, -3, 40, -120, 0 }));
+    EXPECT_FALSE (item.IsMarkedDeleted());
+
+    std::vector<std::uint8_t> altered (CItemAltered::RECORD_LENGTH, 0);
+    auto& record = *reinterpret_cast<CItemAltered*> (altered.data());
+    record.Init (ITEMALTERED_OBJ, CItemAltered::RECORD_LENGTH);
+    const std::int16_t values[] = { 11, 12, 13, 14 };
+    record.SetValues (4, values);
+    static_cast<CBarItem&> (item).ApplyAlteredOffsets (record);
+    EXPECT_EQ (item.m_enclosure.hShift, 11);
+    EXPECT_EQ (item.m_enclosure.vShift, 12);
+    EXPECT_EQ (bar.m_barNumberHOffset, 13);
+    EXPECT_EQ (bar.m_barNumberVOffset, 14);
 }

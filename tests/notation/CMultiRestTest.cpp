@@ -4,6 +4,7 @@
 
 #include "model/items/TrkBarFixture.h"
 
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
@@ -11,6 +12,7 @@
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
 #include "notation/CMultiRest.h"
+#include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "support/CRecordingArtist.h"
 #include "support/XmlText.h"
@@ -176,4 +178,43 @@ TEST_F (MultiRestTest, TheElementRoundTrips)
     gEditActionLinks.doCommand = [&command] (int id, int) { command = id; };
     static_cast<CBarItem&> (m_rest).EditAction();
     EXPECT_EQ (command, 13071);
+}
+
+// A drop with Ctrl gives every rest of the measure the dragged width, or the
+// count's side and distance when the count was dragged.
+TEST_F (MultiRestTest, ACtrlDropReachesEveryTrack)
+{
+    ScoreFixture::BuildLaidOut (m_score, 3, 4, 4, 1);
+    std::vector<CBarItem*> rests;
+    for (int track = 0; track < 3; ++track)
+        rests.push_back (Fill (TrkBar (track, 0), { RawItems::Record (MULTIREST_OBJ, CMultiRest::RECORD_LENGTH, 0, 0) })[0]);
+    auto& dragged = static_cast<CMultiRest&> (*rests[0]);
+    dragged.m_pctWidth = 40;
+    dragged.m_hOffset = 12;
+    dragged.m_vOffset = 30;
+    dragged.SetOption (CMultiRest::SHOW_BELOW, true);
+    TrkBar (0, 0).LinkChain();
+    gCtrlDown = true;
+    gHitPart = CMultiRest::RIGHT_END;
+    TDropState drop;
+    static_cast<CBarItem&> (dragged).Drop (drop);
+    for (int track = 1; track < 3; ++track)
+    {
+        CBarItem* cursor = nullptr;
+        ASSERT_TRUE (TrkBar (track, 0).FindNextOfType (cursor, MULTIREST_OBJ));
+        const auto& other = static_cast<CMultiRest&> (*cursor);
+        EXPECT_EQ (other.m_pctWidth, 40);
+        EXPECT_EQ (other.m_hOffset, 12);
+        EXPECT_EQ (other.m_vOffset, 0);
+        EXPECT_FALSE (other.HasOption (CMultiRest::SHOW_BELOW));
+    }
+    TrkBar (0, 0).LinkChain();
+    gHitPart = CMultiRest::BODY;
+    CBarItem* first = nullptr;
+    ASSERT_TRUE (TrkBar (0, 0).FindNextOfType (first, MULTIREST_OBJ));
+    static_cast<CBarItem&> (*first).Drop (drop);
+    CBarItem* cursor = nullptr;
+    ASSERT_TRUE (TrkBar (2, 0).FindNextOfType (cursor, MULTIREST_OBJ));
+    EXPECT_EQ (static_cast<CMultiRest&> (*cursor).m_vOffset, 30);
+    EXPECT_TRUE (static_cast<CMultiRest&> (*cursor).HasOption (CMultiRest::SHOW_BELOW));
 }

@@ -201,3 +201,25 @@ TEST_F (NoteWriterTest, ThePieceListStopsAtItsBound)
 
     EXPECT_EQ (Notate (120, { { 0, 40000, 60 } }), (std::vector<TNoteInfo> { { 0, 0, WHOLE_NOTE_INDEX, 0 } }));
 }
+
+// With "Tuplets", three notes played on the thirds of the first beat become a
+// triplet of eighths, the beam carrying the number (no tuplet item); played on
+// the sixteenths they stay plain.
+TEST_F (NoteWriterTest, NotesOnTheThirdsOfABeatBecomeATriplet)
+{
+    gPrefs.m_tuplets = true;
+    EXPECT_EQ (Notate (120, { { 0, 150, 60 }, { 160, 150, 62 }, { 320, 150, 64 } }),
+               (std::vector<TNoteInfo> { { 0, 0, EIGHTH_NOTE_INDEX, 0 }, { 0, 160, EIGHTH_NOTE_INDEX, 0 }, { 0, 320, EIGHTH_NOTE_INDEX, 0 } }));
+    CBarItem* cursor = nullptr;
+    while (TrkBar (0, 0).GetNextNote (cursor, { 0, 0 }))
+    {
+        EXPECT_EQ (AsRawHead (*cursor).m_tupletTop, 3);
+        EXPECT_EQ (AsRawHead (*cursor).m_tupletBot, 2);
+    }
+    cursor = nullptr;
+    EXPECT_FALSE (TrkBar (0, 0).GetNextItemOfType (cursor, TUPLET_OBJ, { -1, -1 }));
+
+    const auto plain = Notate (120, { { 0, 110, 60 }, { 120, 110, 62 }, { 240, 110, 64 } });
+    ASSERT_EQ (plain.size(), 3u);
+    EXPECT_EQ (plain[1].clock, 120);
+}

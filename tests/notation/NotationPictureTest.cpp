@@ -1,5 +1,5 @@
 // A track notated from raw notes played off the beat (a note tied over the
-// barline, a staccato eighth, a chord), bar numbers every two measures in an
+// barline, a staccato eighth, a chord, a triplet), bar numbers every two measures in an
 // enclosure, and a multi-measure rest showing its range, drawn with the real
 // fonts into a picture beside the test program (notation.png) for a person
 // to look at.
@@ -32,8 +32,8 @@ TEST (NotationPictureTest, NotatedTrackWithBarNumbersAndAMultiRest)
 
     // Clock, performed length, pitch (staff position from middle C's 71 on B).
     const std::vector<std::array<int, 3>> played[2] = {
-        { { 10, 700, 72 }, { 470, 90, 74 }, { 715, 230, 76 }, { 955, 470, 79 }, { 960, 460, 76 }, { 1445, 950, 77 } },
-        { { 490, 220, 74 }, { 725, 230, 72 }, { 965, 940, 71 } },
+        { { 10, 700, 72 }, { 476, 179, 74 }, { 715, 230, 76 }, { 955, 470, 79 }, { 960, 460, 76 }, { 1445, 950, 77 } },
+        { { 485, 150, 74 }, { 640, 150, 72 }, { 805, 150, 71 }, { 965, 940, 71 } },
     };
     for (int bar = 0; bar < 2; ++bar)
     {
@@ -48,7 +48,8 @@ TEST (NotationPictureTest, NotatedTrackWithBarNumbersAndAMultiRest)
         }
         RawItems::Fill (*score.GetTrkBar (0, bar)->GetItems(), records);
     }
-    InitNotation (&score, 240, true, true, false);
+    gPrefs.m_tuplets = true;
+    InitNotation (&score, 120, true, true, false);
     ASSERT_EQ (NotateBars (0, 0, 2, 0, 0, 0), CNotationEngine::NOTATE_OK);
 
     CBarNumber number;

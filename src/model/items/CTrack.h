@@ -96,6 +96,8 @@ struct TTrackStaffLinks
     void (*applyClefChange) (CTrkBar& trkBar, int slot, int staff, int oldClef) = nullptr;
     // Places a rest vertically clear of the other voice.
     void (*positionRest) (CTrkBar& trkBar, CBarItem& rest) = nullptr;
+    // Writes the track's notes again by its drum map (the notation engine's).
+    void (*renotateTrack) (CTrack& track) = nullptr;
 };
 extern TTrackStaffLinks gTrackStaffLinks;
 
@@ -265,6 +267,20 @@ struct CTrack : CArrayItem
     // The pitch of a staff position: the drum map's, the string's fret
     // (clefOrFret) on tablature, else the clef's and key's within 0-127.
     int MapStaffToPitch (int staffPos, int voice, int clefOrFret, int key);
+    // Changes of a drum part that rewrite the track's notes of the part's pitch.
+    // The staff position: heads move there with their ties, beams are redone.
+    void SetDrumStaffPos (int index, int staffPos);
+    // The head code of every head of the part's pitch.
+    void SetDrumHead (int index, int head);
+    // A new pitch for the part, then the track notated again; nothing when
+    // the part already has that pitch.
+    void SetDrumPitch (int index, int pitch);
+    // The drum map applied again to the written notes (gTrackStaffLinks).
+    void RenotateTrack();
+    // After a MIDI import into a drum track: each raw note takes the voice of
+    // its first mapped pitch; a track of one pitch gets a one-line staff
+    // with that pitch on its line.
+    void ApplyDrumMap();
 
     // --- Track-bars ---
     int GetNumTrkBars() const { return m_trkBars.GetCount(); }

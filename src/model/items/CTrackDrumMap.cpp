@@ -4,6 +4,7 @@
 #include "model/items/CTrack.h"
 
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
 #include "notation/PitchSpelling.h"
 
@@ -215,4 +216,134 @@ int CTrack::MapStaffToPitch (int staffPos, int voice, int clefOrFret, int key)
     while (pitch > 127)
         pitch -= 12;
     return pitch;
+}
+
+namespace
+{
+    // Head part n of a note or raw note record; null outside its heads.
+    std::uint8_t* DrumHeadBytes (CBarItem& note, int n)
+    {
+        auto* bytes = reinterpret_cast<std::uint8_t*> (&note);
+        const int at = 28 + 16 * n;
+        return n >= 0 && n < bytes[27] && at + 16 <= note.m_length ? bytes + at : nullptr;
+    }
+
+    // Byte offsets inside a head part.
+    constexpr int HEAD_FLAGS = 0;       // bits 2-7 the head code
+    constexpr int HEAD_LINKS = 1;       // bit 3 tie out
+    constexpr int HEAD_STAFF_POS = 5;
+    constexpr int HEAD_PITCH = 7;
+    constexpr std::uint8_t HEAD_TIE_OUT = 0x08;
+}
+
+// Moves the part's heads, with the ties starting on them, to the new position.
+void CTrack::SetDrumStaffPos (int index, int staffPos)
+{
+    if (! ValidDrumIndex (index))
+        return;
+    const int pitch = m_drumMap[index].pitch;
+    m_drumMap[index].staffPos = static_cast<std::int16_t> (staffPos);
+    for (int bar = 0; bar < GetNumTrkBars(); ++bar)
+    {
+        CTrkBar* trkBar = GetTrkBar (bar);
+        if (trkBar == nullptr)
+            continue;
+        trkBar->LinkChain();
+        bool beamMarked = false;
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextAnyNoteOrRaw (cursor))
+        {
+            bool changed = false;
+            for (int n = 0; std::uint8_t* head = DrumHeadBytes (*cursor, n); ++n)
+            {
+                if (head[HEAD_PITCH] != pitch)
+                    continue;
+                if (CBarItem* beam = CTrkBarSearch (*trkBar).FindBeam (*cursor))
+                {
+                    beam->SetNeedsUpdate (true);
+                    beamMarked = true;
+                }
+                if ((head[HEAD_LINKS] & HEAD_TIE_OUT) != 0)
+                {
+                    if (CBarItem* tie = CTrkBarSearch (*trkBar).FindTieFrom (*cursor, n, false))
+                    {
+                        tie->SetStaffPos (staffPos);
+                        tie->SetHeight (staffPos);
+                    }
+                    else
+                        head[HEAD_LINKS] = static_cast<std::uint8_t> (head[HEAD_LINKS] & ~HEAD_TIE_OUT);
+                }
+                head[HEAD_STAFF_POS] = static_cast<std::uint8_t> (static_cast<std::int8_t> (staffPos));
+                changed = true;
+            }
+            if (changed)
+                cursor->UpdateForNotes();
+        }
+        if (beamMarked)
+            trkBar->UpdateMarkedItems (2);
+    }
+}
+
+// Gives every head of the part's pitch the new head code.
+void CTrack::SetDrumHead (int index, int head)
+{
+    if (! ValidDrumIndex (index))
+        return;
+    const int pitch = m_drumMap[index].pitch;
+    m_drumMap[index].head = static_cast<std::int16_t> (head);
+    for (int bar = 0; bar < GetNumTrkBars(); ++bar)
+    {
+        CTrkBar* trkBar = GetTrkBar (bar);
+        CBarItem* cursor = nullptr;
+        while (trkBar != nullptr && trkBar->GetNextAnyNoteOrRaw (cursor))
+            for (int n = 0; std::uint8_t* part = DrumHeadBytes (*cursor, n); ++n)
+                if (part[HEAD_PITCH] == pitch)
+                    part[HEAD_FLAGS] = static_cast<std::uint8_t> ((part[HEAD_FLAGS] & 0x03) | ((head & 0x3F) << 2));
+    }
+}
+
+// A new pitch rewrites the track; the same pitch leaves it alone.
+void CTrack::SetDrumPitch (int index, int pitch)
+{
+    if (! ValidDrumIndex (index) || m_drumMap[index].pitch == pitch)
+        return;
+    m_drumMap[index].pitch = static_cast<std::int16_t> (pitch);
+    RenotateTrack();
+}
+
+// Through the notation engine above.
+void CTrack::RenotateTrack()
+{
+    if (gTrackStaffLinks.renotateTrack != nullptr)
+        gTrackStaffLinks.renotateTrack (*this);
+}
+
+// Voices from the first mapped pitch of each raw note; one pitch makes a one-line staff.
+void CTrack::ApplyDrumMap()
+{
+    std::set<int> pitches;
+    int lastVoice = 0;
+    for (int bar = 0; bar < GetNumTrkBars(); ++bar)
+    {
+        CTrkBar* trkBar = GetTrkBar (bar);
+        CBarItem* cursor = nullptr;
+        while (trkBar != nullptr && trkBar->GetNextAnyRawNote (cursor))
+            for (int n = 0; std::uint8_t* head = DrumHeadBytes (*cursor, n); ++n)
+            {
+                pitches.insert (head[HEAD_PITCH]);
+                const int index = FindDrumPartByPitch (head[HEAD_PITCH]);
+                if (index >= 0)
+                {
+                    lastVoice = m_drumMap[index].voice;
+                    cursor->SetVoice (lastVoice);
+                    break;
+                }
+            }
+    }
+    if (pitches.size() != 1)
+        return;
+    const int index = FindDrumPartByPitchVoice (*pitches.begin(), lastVoice);
+    if (index >= 0)
+        SetDrumStaffPos (index, 0);
+    SetLineMap (0x100, true);
 }

@@ -40,8 +40,11 @@ CPrintDialog::CPrintDialog (const TPrinterSettings& settings, const juce::String
     AddButton (m_choose, this, { FIELD_X + 165, rowTop (1), 75, ROW_HEIGHT }, 1, TRANS ("Choose..."));
     m_choose.m_bDlgStyle = true;
     const auto stem = juce::File::createLegalFileName (documentName.isEmpty() ? juce::String ("Untitled") : documentName);
-    m_file.setText (juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-                        .getChildFile (stem)
+    // A folder that exists: the documents folder is not made on every machine.
+    auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (! folder.isDirectory())
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    m_file.setText (folder.getChildFile (stem)
                         .withFileExtension (".pdf")
                         .getFullPathName(),
                     juce::dontSendNotification);

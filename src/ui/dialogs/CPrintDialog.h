@@ -30,7 +30,8 @@ class CPrintDialog : public CDialog
 public:
     // Filled from the settings (an unknown or empty printer name chooses the
     // default destination), the range 1 to pageCount, the file proposed as
-    // the document's name with ".pdf" in the user's documents folder.
+    // the document's name with ".pdf" in the user's documents folder (the
+    // home folder when there is none).
     CPrintDialog (const TPrinterSettings& settings, const juce::String& documentName, int pageCount);
 
     // The choice as the controls show it (the range put in order).

@@ -5,6 +5,12 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/ItemTypes.h"
+#include "model/items/TMidiPendingNote.h"
+#include "notation/CRawNote.h"
+#include "notation/CTrkBarServices.h"
+
+#include <array>
 
 namespace
 {
@@ -91,4 +97,94 @@ TEST_F (TrackDrumMapTest, NormalStavesUseTheClefAndKey)
     const int high = t.MapStaffToPitch (120, 0, 0, 0);
     EXPECT_GE (high, 116);
     EXPECT_LE (high, 127);
+}
+
+namespace
+{
+    int gRenotations = 0;
+
+    // The heads (pitch, staff position, head code) of the notes of a type in a voice of bar 0.
+    std::vector<std::array<int, 4>> DrumHeads (CTrkBar& trkBar, TItemType type, int voice)
+    {
+        std::vector<std::array<int, 4>> heads;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextItemOfType (cursor, type, { 0, voice }))
+        {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*> (cursor);
+            for (int n = 0; n < bytes[27]; ++n)
+                heads.push_back ({ cursor->m_clock, bytes[28 + 16 * n + 7], static_cast<std::int8_t> (bytes[28 + 16 * n + 5]),
+                                   bytes[28 + 16 * n] >> 2 });
+        }
+        return heads;
+    }
+}
+
+// A part's pitch changed to the one it has changes nothing and notates
+// nothing; another pitch is stored and the track notated again.
+TEST_F (TrackDrumMapTest, TheSamePitchDoesNotRenotate)
+{
+    gRenotations = 0;
+    gTrackStaffLinks.renotateTrack = [] (CTrack&) { ++gRenotations; };
+    m_track->SetDrumPitch (0, 36);
+    EXPECT_EQ (gRenotations, 0);
+    EXPECT_EQ (m_track->GetDrumPartPitch (0), 36);
+    m_track->SetDrumPitch (0, 35);
+    EXPECT_EQ (gRenotations, 1);
+    EXPECT_EQ (m_track->GetDrumPartPitch (0), 35);
+    m_track->SetDrumPitch (48, 40);
+    EXPECT_EQ (gRenotations, 1);
+}
+
+// Notated again, a chord keeps the head whose part is of its voice (moved to
+// the part's position and head), and the head of another voice's part
+// becomes a note of that voice.
+TEST_F (TrackDrumMapTest, RenotationSplitsHeadsByTheirPartsVoices)
+{
+    m_track->m_drumMap[0] = TDrumPart { 36, 4, -3, 0, 9 };
+    m_track->m_drumMap[2] = TDrumPart { 42, 12, 9, 1, 9 };
+    Fill (TrkBar (0, 0), { TrkBarFixture::Note (0, 0, 3, 0, { { 0, 36 }, { 5, 42 } }) });
+    m_track->RenotateTrack();
+
+    EXPECT_EQ (DrumHeads (TrkBar (0, 0), NOTE_OBJ, 0), (std::vector<std::array<int, 4>> { { 0, 36, -3, 4 } }));
+    EXPECT_EQ (DrumHeads (TrkBar (0, 0), NOTE_OBJ, 1), (std::vector<std::array<int, 4>> { { 0, 42, 9, 12 } }));
+    EXPECT_TRUE (DrumHeads (TrkBar (0, 0), RAWNOTE_OBJ, 1).empty());
+}
+
+// A new head code and staff position reach every head of the part's pitch.
+TEST_F (TrackDrumMapTest, PartChangesRewriteTheHeads)
+{
+    Fill (TrkBar (0, 1), { TrkBarFixture::Note (0, 0, 3, 0, { { 1, 38 }, { -6, 36 } }) });
+    m_track->SetDrumHead (1, 9);
+    m_track->SetDrumStaffPos (1, 3);
+    EXPECT_EQ (DrumHeads (TrkBar (0, 1), NOTE_OBJ, 0), (std::vector<std::array<int, 4>> { { 0, 38, 3, 9 }, { 0, 36, -6, 0 } }));
+    EXPECT_EQ (m_track->GetDrumPartStaffPos (1), 3);
+}
+
+// Imported raw notes take their part's voice; a track of one pitch gets a
+// one-line staff with the part on its line.
+TEST_F (TrackDrumMapTest, AppliedMapSetsVoicesAndOneLineStaves)
+{
+    Fill (TrkBar (0, 0), { TrkBarFixture::Note (0, 0, 3, 0, { { 0, 42 } }, 0, true),
+                           TrkBarFixture::Note (480, 256, 3, 0, { { 0, 42 } }, 0, true) });
+    m_track->ApplyDrumMap();
+    EXPECT_EQ (DrumHeads (TrkBar (0, 0), RAWNOTE_OBJ, 1).size(), 2u);
+    EXPECT_EQ (m_track->m_lineMap, 0x100);
+    EXPECT_EQ (m_track->GetDrumPartStaffPos (2), 0);
+}
+
+// A recorded drum note stands where the drum map writes its pitch, with the
+// part's head and no accidental.
+TEST_F (TrackDrumMapTest, RecordedDrumNotesFollowTheMap)
+{
+    TMidiPendingNote played;
+    played.clock = 480;
+    played.pitch = 42;
+    played.voice = 1;
+    played.duration = 100;
+    TrkBar (0, 0).LinkChain();
+    ASSERT_TRUE (CTrkBarServices (TrkBar (0, 0)).AddRawNote (played, 0));
+    EXPECT_EQ (DrumHeads (TrkBar (0, 0), RAWNOTE_OBJ, 1), (std::vector<std::array<int, 4>> { { 480, 42, 9, 12 } }));
+    CBarItem* cursor = nullptr;
+    ASSERT_TRUE (TrkBar (0, 0).GetNextRawNote (cursor, { 0, 1 }));
+    EXPECT_EQ (static_cast<CRawNote&> (*cursor).GetPart (0)->GetAccidental(), 0);
 }

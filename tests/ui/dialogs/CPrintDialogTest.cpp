@@ -28,7 +28,8 @@ namespace
 
 // The stored printer is chosen, the range spans the pages, the orientation
 // and duplex follow the settings; the file row serves the file destination
-// only, duplex only a destination that offers it.
+// only, duplex only a destination that offers it. The proposed file lies
+// in a folder that exists.
 TEST_F (CPrintDialogTest, ShowsTheSettings)
 {
     TPrinterSettings settings;
@@ -49,6 +50,7 @@ TEST_F (CPrintDialogTest, ShowsTheSettings)
     EXPECT_TRUE (dialog.m_duplex.isEnabled());
     EXPECT_FALSE (dialog.m_file.isEnabled());
     EXPECT_TRUE (dialog.m_file.getText().endsWith ("Etude.pdf"));
+    EXPECT_TRUE (juce::File (dialog.m_file.getText()).getParentDirectory().isDirectory());
 
     auto choice = dialog.GetChoice();
     EXPECT_EQ (choice.destination.name, "Copier");
