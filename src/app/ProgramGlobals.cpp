@@ -31,6 +31,7 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "tasks/edit/EditTaskGlobals.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -239,6 +240,7 @@ void ResetProgramGlobals()
     ResetEditActionLinks();
     ResetCommandLinks();
     ResetTaskMakers();
+    ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();

@@ -1,6 +1,10 @@
 #include "commands/TaskMakers.h"
 
+#include "tasks/edit/CAddAccidentalTask.h"
+#include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CEnharmonicTask.h"
+#include "tasks/edit/CNewPitchTask.h"
 
 #include <map>
 
@@ -24,6 +28,10 @@ namespace
     void RegisterBuiltMakers()
     {
         RegisterTaskMaker ("CAddTieTask", { [] () -> CScoreTask* { return new CAddTieTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddAccidentalTask", { [] () -> CScoreTask* { return new CAddAccidentalTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEnharmonicTask", { [] () -> CScoreTask* { return new CEnharmonicTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddIntervalTask", { [] () -> CScoreTask* { return new CAddIntervalTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNewPitchTask", { [] () -> CScoreTask* { return new CNewPitchTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.

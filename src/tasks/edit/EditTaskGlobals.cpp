@@ -1,0 +1,11 @@
+#include "tasks/edit/EditTaskGlobals.h"
+
+bool gParenAccidental = false;
+TNewPitchLinks gNewPitchLinks;
+
+// Start values.
+void ResetEditTaskGlobals()
+{
+    gParenAccidental = false;
+    gNewPitchLinks = {};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The program-wide settings and links of the note-editing tasks, with
+// their start values; ResetEditTaskGlobals (called by the program's reset)
+// brings every one of them back.
+
+#include <cstdint>
+
+struct TPlayedNote;
+
+// The note tool box's parenthesised accidental row is in use: the
+// accidentals chosen are drawn in parentheses.
+extern bool gParenAccidental;
+
+// The step-input queue of the MIDI input, installed by the audio layer:
+// copies at most capacity played notes into out and answers how many.
+struct TNewPitchLinks
+{
+    int (*getQueuedInputNotes) (TPlayedNote* out, int capacity) = nullptr;
+};
+
+extern TNewPitchLinks gNewPitchLinks;
+
+// Everything above back to its start value.
+void ResetEditTaskGlobals();
