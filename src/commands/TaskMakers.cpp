@@ -1,9 +1,13 @@
 #include "commands/TaskMakers.h"
 
 #include "tasks/edit/CAddAccidentalTask.h"
+#include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
+#include "tasks/edit/CFillRestTask.h"
+#include "tasks/edit/CHideRedundantRestTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 
 #include <map>
@@ -32,6 +36,14 @@ namespace
         RegisterTaskMaker ("CEnharmonicTask", { [] () -> CScoreTask* { return new CEnharmonicTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddIntervalTask", { [] () -> CScoreTask* { return new CAddIntervalTask; }, {}, {}, {} });
         RegisterTaskMaker ("CNewPitchTask", { [] () -> CScoreTask* { return new CNewPitchTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDurationTask",
+                           { [] () -> CScoreTask* { return new CDurationTask; },
+                             [] (CScoreTask& task, int code) { static_cast<CDurationTask&> (task).SetNoteValue (code); },
+                             [] (CScoreTask& task) { static_cast<CDurationTask&> (task).m_noteValue = -1; },
+                             {} });
+        RegisterTaskMaker ("CAddDotTask", { [] () -> CScoreTask* { return new CAddDotTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CFillRestTask", { [] () -> CScoreTask* { return new CFillRestTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHideRedundantRestTask", { [] () -> CScoreTask* { return new CHideRedundantRestTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.

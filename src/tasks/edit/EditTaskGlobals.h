@@ -12,6 +12,13 @@ struct TPlayedNote;
 // accidentals chosen are drawn in parentheses.
 extern bool gParenAccidental;
 
+// Set while a task rebuilds a track-bar's rhythm: beams deleted on the way
+// skip their per-note repairs, the task beams the voice again at the end.
+extern bool gBatchRelayout;
+
+// AutoBeam's "to the measure's end".
+constexpr int BAR_END_CLOCK = 0x7fff;
+
 // The step-input queue of the MIDI input, installed by the audio layer:
 // copies at most capacity played notes into out and answers how many.
 struct TNewPitchLinks
