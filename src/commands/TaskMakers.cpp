@@ -4,6 +4,7 @@
 #include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CBeamTask.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
 #include "tasks/edit/CFillRestTask.h"
@@ -41,6 +42,8 @@ namespace
                              [] (CScoreTask& task, int code) { static_cast<CDurationTask&> (task).SetNoteValue (code); },
                              [] (CScoreTask& task) { static_cast<CDurationTask&> (task).m_noteValue = -1; },
                              {} });
+        RegisterTaskMaker ("CBeamTask", { [] () -> CScoreTask* { return new CBeamTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CGroupBeamTask", { [] () -> CScoreTask* { return new CGroupBeamTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddDotTask", { [] () -> CScoreTask* { return new CAddDotTask; }, {}, {}, {} });
         RegisterTaskMaker ("CFillRestTask", { [] () -> CScoreTask* { return new CFillRestTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHideRedundantRestTask", { [] () -> CScoreTask* { return new CHideRedundantRestTask; }, {}, {}, {} });

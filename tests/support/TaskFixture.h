@@ -71,4 +71,12 @@ namespace TaskFixture
     // and Redo, and checks that Undo gives back the state before it and Redo
     // the state after it, byte for byte. Answers the state after the edit.
     TState ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit);
+
+    // The state with no item or head selected (the score itself is left
+    // as it was).
+    TState CaptureUnselected (CScore& score);
+
+    // ExpectUndoRedoExact for an edit that deselects what it worked on:
+    // its undo gives the state before it back with nothing selected.
+    TState ExpectUndoRedoExactDeselected (CScore& score, const std::function<void()>& edit);
 }
