@@ -4,8 +4,10 @@
 #include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
 #include "tasks/edit/CDurationTask.h"
+#include "tasks/edit/CEditTupletTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
 #include "tasks/edit/CFillRestTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
@@ -44,6 +46,8 @@ namespace
                              {} });
         RegisterTaskMaker ("CBeamTask", { [] () -> CScoreTask* { return new CBeamTask; }, {}, {}, {} });
         RegisterTaskMaker ("CGroupBeamTask", { [] () -> CScoreTask* { return new CGroupBeamTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddTupletTask", { [] () -> CScoreTask* { return new CAddTupletTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditTupletTask", { [] () -> CScoreTask* { return new CEditTupletTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddDotTask", { [] () -> CScoreTask* { return new CAddDotTask; }, {}, {}, {} });
         RegisterTaskMaker ("CFillRestTask", { [] () -> CScoreTask* { return new CFillRestTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHideRedundantRestTask", { [] () -> CScoreTask* { return new CHideRedundantRestTask; }, {}, {}, {} });

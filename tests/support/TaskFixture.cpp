@@ -202,20 +202,20 @@ TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
     return state;
 }
 
-// Before (unselected), after the edit, after Undo, after Redo.
-TaskFixture::TState TaskFixture::ExpectUndoRedoExactDeselected (CScore& score, const std::function<void()>& edit)
+// Before, after the edit, after Undo, after Redo, each without selection.
+TaskFixture::TState TaskFixture::ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit)
 {
     const TState before = CaptureUnselected (score);
     const int filed = score.GetUndoIndex();
     edit();
     EXPECT_EQ (score.GetUndoIndex(), filed + 1) << "the edit filed no task";
-    const TState after = Capture (score);
+    const TState after = CaptureUnselected (score);
     EXPECT_NE (Describe (before, after), "") << "the edit changed nothing";
     UndoTask();
-    const TState undone = Capture (score);
+    const TState undone = CaptureUnselected (score);
     EXPECT_TRUE (undone == before) << "undo: " << Describe (before, undone);
     RedoTask();
-    const TState redone = Capture (score);
+    const TState redone = CaptureUnselected (score);
     EXPECT_TRUE (redone == after) << "redo: " << Describe (after, redone);
     return after;
 }

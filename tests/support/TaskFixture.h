@@ -76,7 +76,8 @@ namespace TaskFixture
     // as it was).
     TState CaptureUnselected (CScore& score);
 
-    // ExpectUndoRedoExact for an edit that deselects what it worked on:
-    // its undo gives the state before it back with nothing selected.
-    TState ExpectUndoRedoExactDeselected (CScore& score, const std::function<void()>& edit);
+    // ExpectUndoRedoExact with the selection left out of every state, for
+    // edits that deselect what they worked on (their undo gives the state
+    // back with nothing selected) or that undo and redo deselect.
+    TState ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit);
 }

@@ -1,5 +1,7 @@
 #include "tasks/edit/EditTaskGlobals.h"
 
+#include "tasks/edit/CAddTupletTask.h"
+
 bool gParenAccidental = false;
 bool gBatchRelayout = false;
 TNewPitchLinks gNewPitchLinks;
@@ -10,4 +12,5 @@ void ResetEditTaskGlobals()
     gParenAccidental = false;
     gBatchRelayout = false;
     gNewPitchLinks = {};
+    ResetTupletTaskGlobals();
 }

@@ -28,5 +28,6 @@ struct TNewPitchLinks
 
 extern TNewPitchLinks gNewPitchLinks;
 
-// Everything above back to its start value.
+// Everything above, and the tuplet tasks' description and dialog links,
+// back to their start values.
 void ResetEditTaskGlobals();

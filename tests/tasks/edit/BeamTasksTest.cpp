@@ -88,12 +88,12 @@ TEST_F (BeamTasksTest, ManuallyThenByMeter)
     BuildEighths (score);
     const std::size_t byMeter = BeamsOf (score).size();
     ASSERT_GT (byMeter, 1u);
-    TaskFixture::ExpectUndoRedoExactDeselected (score, [&] { Beam (BEAM_MANUALLY); });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (BEAM_MANUALLY); });
     ASSERT_EQ (BeamsOf (score).size(), 1u);
 
     for (int i = 0; i < 8; ++i)
         TaskFixture::Select (score, 0, 0, i * 240);
-    TaskFixture::ExpectUndoRedoExactDeselected (score, [&] { Beam (BEAM_BY_METER); });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (BEAM_BY_METER); });
     EXPECT_EQ (BeamsOf (score).size(), byMeter);
 }
 
@@ -105,14 +105,14 @@ TEST_F (BeamTasksTest, HideTupletAndBreakInMiddle)
     BuildEighths (score);
     SelectFirstBeamOnly (score);
     const TaskFixture::TState before = TaskFixture::CaptureUnselected (score);
-    TaskFixture::ExpectUndoRedoExactDeselected (score, [&] { Beam (HIDE_TUPLET); });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (HIDE_TUPLET); });
     EXPECT_TRUE (BeamsOf (score).at (0)->HasStaffFlag (CBeam::HIDE_TUPLET));
     SelectFirstBeamOnly (score);
-    TaskFixture::ExpectUndoRedoExactDeselected (score, [&] { Beam (HIDE_TUPLET); });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (HIDE_TUPLET); });
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::CaptureUnselected (score)), "");
     SelectFirstBeamOnly (score);
 
-    TaskFixture::ExpectUndoRedoExactDeselected (score, [&] { Beam (BREAK_IN_MIDDLE); });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (BREAK_IN_MIDDLE); });
     EXPECT_TRUE (BeamsOf (score).at (0)->Has (CBeam::BROKEN));
     for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
     {
@@ -130,7 +130,7 @@ TEST_F (BeamTasksTest, ValueKeyWithOnlyABeamRegroupsIt)
     CScore score;
     BuildEighths (score);
     SelectFirstBeamOnly (score);
-    TaskFixture::ExpectUndoRedoExactDeselected (score, [&] { Beam (SIXTEENTH_KEY); });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (SIXTEENTH_KEY); });
     EXPECT_EQ (BeamsOf (score).at (0)->m_firstSecondary, 5);
     for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
     {
