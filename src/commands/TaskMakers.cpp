@@ -12,6 +12,7 @@
 #include "tasks/edit/CFillRestTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
 #include "tasks/edit/CNewPitchTask.h"
+#include "tasks/edit/CTransposeTask.h"
 
 #include <map>
 
@@ -48,6 +49,7 @@ namespace
         RegisterTaskMaker ("CGroupBeamTask", { [] () -> CScoreTask* { return new CGroupBeamTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddTupletTask", { [] () -> CScoreTask* { return new CAddTupletTask; }, {}, {}, {} });
         RegisterTaskMaker ("CEditTupletTask", { [] () -> CScoreTask* { return new CEditTupletTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CTransposeTask", { [] () -> CScoreTask* { return new CTransposeTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddDotTask", { [] () -> CScoreTask* { return new CAddDotTask; }, {}, {}, {} });
         RegisterTaskMaker ("CFillRestTask", { [] () -> CScoreTask* { return new CFillRestTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHideRedundantRestTask", { [] () -> CScoreTask* { return new CHideRedundantRestTask; }, {}, {}, {} });

@@ -1,6 +1,7 @@
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include "tasks/edit/CAddTupletTask.h"
+#include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
 bool gBatchRelayout = false;
@@ -13,4 +14,5 @@ void ResetEditTaskGlobals()
     gBatchRelayout = false;
     gNewPitchLinks = {};
     ResetTupletTaskGlobals();
+    ResetTransposeGlobals();
 }

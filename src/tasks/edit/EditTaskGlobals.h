@@ -28,6 +28,7 @@ struct TNewPitchLinks
 
 extern TNewPitchLinks gNewPitchLinks;
 
-// Everything above, and the tuplet tasks' description and dialog links,
+// Everything above, the tuplet tasks' description, the transpose settings
+// and the dialog links,
 // back to their start values.
 void ResetEditTaskGlobals();
