@@ -153,25 +153,33 @@ void CDurationTask::NoteToRest (CBarItem& item)
             entry.item->MarkDeleted();
     }
     m_pTrkBar->LinkChain();
+    CBarItem* rest = MakeRestOf (*m_pTrkBar, item);
+    if (rest == nullptr)
+        throw TError { ERROR_OUT_OF_MEMORY };
+    m_pCurItem = rest;
+}
+
+// The ties' and glissandi's bits go with the heads; the marks move up
+// behind the rest's fixed part.
+CBarItem* CDurationTask::MakeRestOf (CTrkBar& trkBar, CBarItem& item)
+{
+    auto& note = static_cast<CRawNote&> (item);
     const int sPos = note.GetPart (0)->m_sPos;
     const int staff = note.GetPart (0)->GetStaff();
-    for (int n = 0; n < note.m_numParts; ++n)
-        note.GetPart (n)->SetLinkBits (THeadPart::TIE_IN | THeadPart::TIE_OUT | THeadPart::GLISS_IN | THeadPart::GLISS_OUT, false);
-    // Marks stay behind the fixed part of the rest.
     auto* bytes = reinterpret_cast<std::uint8_t*> (&item);
     const int partsEnd = CRawNote::FIXED_SIZE + CRawNote::PART_SIZE * note.m_numParts;
     const int tail = std::max (0, item.m_length - partsEnd);
     std::memmove (bytes + REST_LENGTH, bytes + partsEnd, static_cast<std::size_t> (tail));
-    CBarItem* shrunk = m_pTrkBar->GetItems()->ResizeItem (&item, REST_LENGTH + tail - item.m_length);
+    CBarItem* shrunk = trkBar.GetItems()->ResizeItem (&item, REST_LENGTH + tail - item.m_length);
     if (shrunk == nullptr)
-        throw TError { ERROR_OUT_OF_MEMORY };
+        return nullptr;
     auto& rest = *static_cast<CRest*> (ReviveItem (REST_OBJ, shrunk));
     rest.SetRhythmFlag (CRawHead::RHYTHMIC | CRawHead::GRACE | CRawHead::HAS_BEAM, false);
     rest.m_sPos = static_cast<std::int8_t> (sPos);
     rest.m_links = 0;
     rest.SetStaff (staff);
-    CTrkBarVoices (*m_pTrkBar).PositionRest (rest);
-    m_pCurItem = &rest;
+    CTrkBarVoices (trkBar).PositionRest (rest);
+    return &rest;
 }
 
 // The record grows by one zeroed head; the head takes the rest's staff

@@ -32,6 +32,10 @@ public:
     void EndPass() override;
     // A note becomes a rest, a rest a note.
     void ConvertRest();
+    // Rebuilds a note's record in its track-bar as a rest of its value and
+    // dots at its first head's staff position (its marks kept); null when
+    // the buffer refuses. What hangs on the note is the caller's.
+    static CBarItem* MakeRestOf (CTrkBar& trkBar, CBarItem& note);
 
     std::int32_t m_noteValue = -1;      // value index to give; -1 keeps the value
     std::int32_t m_dots = 0;
