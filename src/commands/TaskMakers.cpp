@@ -10,6 +10,7 @@
 #include "tasks/edit/CEditTupletTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
 #include "tasks/edit/CFillRestTask.h"
+#include "tasks/edit/CFlipTransposeTask.h"
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
 #include "tasks/edit/CNewPitchTask.h"
@@ -52,6 +53,7 @@ namespace
         RegisterTaskMaker ("CEditTupletTask", { [] () -> CScoreTask* { return new CEditTupletTask; }, {}, {}, {} });
         RegisterTaskMaker ("CTransposeTask", { [] () -> CScoreTask* { return new CTransposeTask; }, {}, {}, {} });
         RegisterTaskMaker ("CGraceNoteTask", { [] () -> CScoreTask* { return new CGraceNoteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CFlipTransposeTask", { [] () -> CScoreTask* { return new CFlipTransposeTask; }, {}, {}, {} });
         RegisterTaskMaker ("CAddDotTask", { [] () -> CScoreTask* { return new CAddDotTask; }, {}, {}, {} });
         RegisterTaskMaker ("CFillRestTask", { [] () -> CScoreTask* { return new CFillRestTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHideRedundantRestTask", { [] () -> CScoreTask* { return new CHideRedundantRestTask; }, {}, {}, {} });
