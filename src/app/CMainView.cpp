@@ -1,5 +1,6 @@
 #include "app/CMainView.h"
 
+#include "tasks/edit/CNewPitchTask.h"
 #include "app/CMainWindow.h"
 #include "app/CPreviewPane.h"
 #include "app/Gestures.h"
@@ -26,6 +27,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CNewPitchTask.h"
 #include "notation/DragState.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
@@ -1243,6 +1245,10 @@ void CMainView::timerCallback()
         const bool mainScore = m_pShownScore->m_pParent == nullptr;
         m_insertBox.setEnabled (mainScore);
         m_deleteBox.setEnabled (mainScore);
+        // "Redo Pitches": the notes played since the last tick replace the
+        // selected notes' pitches.
+        if (gRedoPitches)
+            RedoPitchesFromQueue (*m_pShownScore);
     }
 
     AutoSaveIfDue();
