@@ -66,19 +66,46 @@ void CGraceNoteTask::DoItem()
         m_bAutoDeselect = false;
         return;
     }
-    // Chords keep their unselected heads; only single notes are made grace
-    // notes here.
-    if (note.m_numParts != 1)
-        return;
     if (note.HasFlag (CRawHead::HAS_BEAM))
         if (CBeam* beam = FindBeam (*m_pTrkBar, note))
             reinterpret_cast<CBarItem*> (beam)->SetNeedsUpdate (true);
 
     const bool appoggiatura = m_cmd == CMD_APPOGGIATURA;
-    std::vector<std::uint8_t> copy (static_cast<std::size_t> (CDurationTask::NOTE_LENGTH));
+    const bool chord = note.m_numParts > 1;
+    const int d = static_cast<int> (note.GetDuration());
+    std::vector<std::uint8_t> copy (static_cast<std::size_t> (CRawNote::FIXED_SIZE));
     std::memcpy (copy.data(), &note, copy.size());
+    if (! chord)
+    {
+        const auto* head = reinterpret_cast<const std::uint8_t*> (note.GetPart (0));
+        copy.insert (copy.end(), head, head + CRawNote::PART_SIZE);
+    }
+    else
+    {
+        // The selected heads, last to first, move into the copy.
+        int moved = 0;
+        for (int n = note.m_numParts - 1; n >= 0; --n)
+        {
+            if (! note.GetPart (n)->IsSelected())
+                continue;
+            THeadPart part = *note.GetPart (n);
+            part.SetSelected (false);
+            part.m_scalePct = 0;
+            const auto* bytes = reinterpret_cast<const std::uint8_t*> (&part);
+            copy.insert (copy.end(), bytes, bytes + CRawNote::PART_SIZE);
+            note.DeleteHeadPart (n);
+            ++moved;
+        }
+        if (moved == 0)
+            return;
+        CBarItem* shrunk = m_pTrkBar->GetItems()->ResizeItem (&note, -CRawNote::PART_SIZE * moved);
+        if (shrunk == nullptr)
+            throw TError { ERROR_OUT_OF_MEMORY };
+        m_pCurItem = shrunk;
+    }
     auto& grace = *reinterpret_cast<CRawNote*> (copy.data());
-    grace.m_length = CDurationTask::NOTE_LENGTH;
+    grace.m_length = static_cast<std::int16_t> (copy.size());
+    grace.m_numParts = static_cast<std::uint8_t> ((copy.size() - CRawNote::FIXED_SIZE) / CRawNote::PART_SIZE);
     grace.m_valueFlags = static_cast<std::uint8_t> (grace.m_valueFlags & ~(7 << CRawHead::MARKS_SHIFT));
     grace.SetRhythmFlag (CRawHead::GRACE, true);
     grace.SetRhythmFlag (CRawHead::HAS_BEAM, false);
@@ -89,10 +116,23 @@ void CGraceNoteTask::DoItem()
     grace.m_scalePct = static_cast<std::uint8_t> (std::clamp<int> (m_engraver.gracePct, 0, 255));
     if (! appoggiatura)
         grace.SetValueIndex (EIGHTH_NOTE_INDEX);
-    const int d = static_cast<int> (note.GetDuration());
-    const int e = grace.GetPart (0)->m_clocks;
+    const int e = grace.GetPerformedLength (WHOLE_ITEM_PART);
     const int own = static_cast<int> (grace.GetDuration());
     const int h = appoggiatura ? own : std::min (d / 2, own);
+
+    if (chord)
+    {
+        // The chord keeps its other heads; an acciaccatura's heads sound
+        // just before it.
+        m_bPrincipalGone = false;
+        if (! appoggiatura)
+            for (int n = 0; n < grace.m_numParts; ++n)
+                if (grace.GetPart (n)->m_offsetTime == 0)
+                    grace.GetPart (n)->m_offsetTime = static_cast<std::int16_t> (-h);
+        m_copies.insert (m_copies.end(), copy.begin(), copy.end());
+        m_bChanged = true;
+        return;
+    }
 
     const TItemSV sv = note.GetItemSV();
     const int clock = note.m_clock;
@@ -160,14 +200,17 @@ void CGraceNoteTask::EndPass()
         return;
     AddUpdateSystem (m_line);
     m_pTrkBar->LinkChain();
-    for (std::size_t at = 0; at + CDurationTask::NOTE_LENGTH <= m_copies.size(); at += CDurationTask::NOTE_LENGTH)
+    std::size_t at = 0;
+    while (at + CRawNote::FIXED_SIZE + CRawNote::PART_SIZE <= m_copies.size())
     {
         const auto& grace = *reinterpret_cast<const CRawNote*> (m_copies.data() + at);
+        const int length = grace.m_length;
         const int clock = std::max (0, grace.m_clock + grace.GetPart (0)->m_offsetTime);
-        CBarItem* room = CTrkBarEditing (*m_pTrkBar).InsertSpaceAtClock (clock, CDurationTask::NOTE_LENGTH);
+        CBarItem* room = CTrkBarEditing (*m_pTrkBar).InsertSpaceAtClock (clock, length);
         if (room == nullptr)
             throw TError { ERROR_OUT_OF_MEMORY };
-        std::memcpy (static_cast<void*> (room), &grace, CDurationTask::NOTE_LENGTH);
+        std::memcpy (static_cast<void*> (room), &grace, static_cast<std::size_t> (length));
+        at += static_cast<std::size_t> (length);
         auto& inserted = *static_cast<CRawNote*> (room);
         if (m_itemSV.voice == 0)
             inserted.SetStemUp (true);

@@ -1,13 +1,15 @@
 #pragma once
 
-// "Make Grace Note": the selected single notes become grace notes:
+// "Make Grace Note": the selected notes (of a chord, its selected heads)
+// become grace notes:
 // acciaccaturas ("Grace Notes" 9657, the tool box's 20502: an eighth with a
 // slash, written before the next note and sounding where the note was, at
 // most half its length) or appoggiaturas
 // ("Appoggiatura Notes" 9658: their own value without a slash, taking
 // playback time from the notes after them, never below 15 clocks). The
 // note's time goes to the note before it when that one reaches it (written
-// as a value with up to two dots), else it becomes a rest. On a grace note
+// as a value with up to two dots), else it becomes a rest; a chord keeps
+// its other heads and its value. On a grace note
 // the two menu commands only set or remove the slash.
 
 #include "tasks/core/CCruise.h"

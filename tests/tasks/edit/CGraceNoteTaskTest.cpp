@@ -157,3 +157,29 @@ TEST_F (GraceNoteTaskTest, AppoggiaturaLengthsAndSlash)
     EXPECT_TRUE (FirstGrace (other)->HasNoteFlag (CRawNote::HIDE_SLASH));
     EXPECT_EQ (GraceRhythmOf (other), before);
 }
+
+// In a three-note chord with the top head selected only that head becomes
+// a grace note; the other two keep their value.
+TEST_F (GraceNoteTaskTest, ChordGivesUpItsSelectedHead)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, GQ, 72 }, { 0, 0, 480, GQ, 72 }, { 0, 0, 480, GQ, 76, true },
+                                      { 0, 0, 480, GQ, 79, true }, { 0, 0, 960, 2, 76 } });
+    TaskFixture::Select (score, 0, 0, 480);
+    auto* chord = static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480));
+    for (int n = 0; n < chord->m_numParts; ++n)
+        chord->GetPart (n)->SetSelected (chord->GetPart (n)->m_pitch == 79);
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, GRACE_NOTES, 0); });
+    EXPECT_EQ (GraceRhythmOf (score), "N0:3 G480:4 N480:3 N960:2");
+    chord = nullptr;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ && item->m_clock == 480 && ! static_cast<CRawHead*> (item)->HasFlag (CRawHead::GRACE))
+            chord = static_cast<CRawNote*> (item);
+    ASSERT_NE (chord, nullptr);
+    ASSERT_EQ (chord->m_numParts, 2);
+    EXPECT_EQ (chord->m_length, CRawNote::FIXED_SIZE + 2 * CRawNote::PART_SIZE);
+    CRawNote* grace = FirstGrace (score);
+    ASSERT_NE (grace, nullptr);
+    ASSERT_EQ (grace->m_numParts, 1);
+    EXPECT_EQ (grace->GetPart (0)->m_pitch, 79);
+}
