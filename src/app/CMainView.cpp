@@ -1,4 +1,5 @@
 #include "app/CMainView.h"
+#include "render/InstrumentList.h"
 
 #include "tasks/edit/CNewPitchTask.h"
 #include "app/CMainWindow.h"
@@ -201,6 +202,8 @@ CMainView::CMainView()
     AddColorListener (m_pBrowser.get());
     // The expression palette and dialog draw on the library.
     LoadExpressionLibrary();
+    // The instrument list that the library panel extends and the imports search.
+    CopyInstrumentTable();
 
     m_layout.setItemLayout (0, 1, -1.0, -0.5);
     m_layout.setItemLayout (1, SPLITTER_HEIGHT, SPLITTER_HEIGHT, SPLITTER_HEIGHT);

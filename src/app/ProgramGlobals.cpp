@@ -1,4 +1,6 @@
 #include "app/ProgramGlobals.h"
+#include "notation/CDrumRenotation.h"
+#include "notation/TNotationSettings.h"
 
 #include "app/CAlert.h"
 #include "app/CMainView.h"
@@ -18,13 +20,19 @@
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "render/InstrumentList.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/TemplatePreview.h"
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
+#include "items/CGuitarLib.h"
+#include "items/ChordTextLayout.h"
+#include "items/CScoreTrackEdits.h"
+#include "items/CJumpMarkAlignment.h"
 #include "items/ItemLinks.h"
+#include "prefs/ChordTunings.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandState.h"
 #include "commands/NotesMenuDispatch.h"
@@ -51,6 +59,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
 #include "model/items/CTrkBarSearch.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
@@ -62,6 +71,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
+#include "model/score/DocumentEditLinks.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -79,6 +89,8 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "render/CPrArtist.h"
+#include "platform/CPrintDestinations.h"
 #include "render/Cursors.h"
 #include "render/MarkMetrics.h"
 #include "render/FontTable.h"
@@ -98,8 +110,22 @@ void InstallProgramLinks()
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
+    gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesNo (title, line, line2);
+    };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     CScore::InstallLinks();
+    gPrintLinks.getPageSize = [] (int& width, int& height) {
+        width = gScore != nullptr ? gScore->GetPageWidth() : 0;
+        height = gScore != nullptr ? gScore->GetPageHeight() : 0;
+    };
+    CScoreTrackEdits::InstallLinks();
+    CJumpMarkAlignment::InstallLinks();
+    gDocumentEditLinks.openScore = [] (int index) -> CScore* {
+        if (index < 0 || index >= gOpenScores.count)
+            return nullptr;
+        return gOpenScores.scores[static_cast<std::size_t> (index)];
+    };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
@@ -115,6 +141,7 @@ void InstallProgramLinks()
         CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
     };
     gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
+    gTrackStaffLinks.renotateTrack = [] (CTrack& track) { CDrumRenotation::RenotateTrack (track); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -142,6 +169,7 @@ void InstallProgramLinks()
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gEditActionLinks.editMarks = EditNoteMarks;
+    gEditActionLinks.recordPartAlteration = &RecordPartAlteration;
     gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
     gCommandLinks.pagePaneBounds = [] (int page) -> std::optional<juce::Rectangle<int>> {
         if (auto* pane = CScoreView::GetValidPagePane (page))
@@ -185,6 +213,8 @@ void ResetProgramGlobals()
     ResetFontTable();
     BuildPalette();
     ResetArtistGlobals();
+    ResetPrintGlobals();
+    ResetPrintDestinations();
     ResetErrorCode();
     ResetBeatChartGlobals();
     ResetChainView();
@@ -201,11 +231,13 @@ void ResetProgramGlobals()
     gTempoInEdit = nullptr;
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
+    ResetNotationGlobals();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();
     ResetScoreLinks();
     ResetPartGlobals();
+    ResetDocumentEditLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -231,12 +263,16 @@ void ResetProgramGlobals()
     ResetSystemDrawLinks();
     ResetTechniqueLinks();
     ResetOttavaLinks();
+    ResetChordFrameLinks();
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
+    ResetChordTunings();
+    ResetGuitarLib();
+    ResetChordSettings();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
@@ -262,5 +298,6 @@ void ResetProgramGlobals()
     ResetMarkMetrics();
     ResetControlGlobals();
     ResetDeviceLookups();
+    ResetInstrumentList();
     InstallProgramLinks();
 }

@@ -3,8 +3,10 @@
 #include "model/items/TemplatePreview.h"
 #include "files/FileResult.h"
 #include "files/ScoreXmlFile.h"
+#include "interchange/CMusicXmlImport.h"
 #include "model/score/CScore.h"
 #include "model/items/TError.h"
+#include "prefs/TPrefs.h"
 
 #include <algorithm>
 #include <new>
@@ -71,9 +73,14 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
         if (code == ERROR_NONE)
             score.SetFilePath (file.withFileExtension (NATIVE_EXTENSION));
     }
+    else if (HasExtension (file, { ".xml", ".mxl", ".musicxml" }))
+    {
+        gPrefs.m_importInputFolder = file.getParentDirectory().getFullPathName();
+        code = RunScoreReader ([&] { return static_cast<TErrorCode> (ImportMusicXmlFile (score, file)); });
+    }
     // The binary formats (".stv", ".lrw", chosen by their first four bytes)
-    // and the importers (".mid", ".xml", ".mxl", ".musicxml") have no reader
-    // in this program yet: they answer 3 like any unknown type.
+    // and the MIDI file importer (".mid") have no reader in this program
+    // yet: they answer 3 like any unknown type.
     if (code != ERROR_NONE)
         return code;
 

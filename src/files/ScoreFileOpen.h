@@ -17,8 +17,9 @@ class CScore;
 // The reader is chosen by the extension (any letter case): ".stvml",
 // ".stvx", ".lrwx" the native reader; ".stv", ".lrw" by their first four
 // bytes (the binary readers are not part of this program yet: every magic
-// answers 3); ".mid", ".xml", ".mxl", ".musicxml" the importers (not yet
-// part of this program: 3); anything else 3. A path that is empty, a folder
+// answers 3); ".xml", ".mxl", ".musicxml" the MusicXML import (the folder
+// is remembered as "ImportInputFolder"); ".mid" (not yet part of this
+// program: 3); anything else 3. A path that is empty, a folder
 // or nothing gives 8. An opened score gets its native file path, its next
 // track id, its layout and the first track and measure as its position.
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file);

@@ -2,6 +2,7 @@
 
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TTheme.h"
+#include "render/TFontInfo.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -66,6 +67,20 @@ struct TPrefs
     int m_themeIndex = 0;                       // "Theme": interface theme 0-5
     juce::String m_syncDevice;                  // "SyncDevice" ("Playback"): the MIDI sync output's name
     int m_noteNameType = 0;                     // "NoteNameType": 0 standard, 1 B=H (German B and H), 2 solfege
+    juce::String m_importInputFolder;           // "ImportInputFolder": the folder of the last imported file
+    // Default fonts of text kinds ("FontNames"); a size of 0 stands for the
+    // default text font (the importers take it then).
+    TFontInfo m_barTextFont {};                 // "BarText"
+    TFontInfo m_lyricTextFont {};               // "LyricText"
+    TFontInfo m_tempoFont {};                   // "Tempo": the text font at 10 points
+    // What the notation of performed notes reads.
+    int m_quantizeIndex = 5;                    // "QuantizeIndex": the grid's note value (5 a sixteenth)
+    bool m_oneVoice = false;                    // "OneVoice": recordings are notated without voice separation
+    bool m_tuplets = false;                     // "Tuplets": triplets are recognised
+    bool m_staccato = false;                    // "Staccato": short notes on beats get a staccato mark
+    int m_staccatoValue = 50;                   // "StaccatoValue": at most this percent of the value sounds
+    bool m_tenuto = false;                      // "Tenuto": held notes on beats get a tenuto mark
+    int m_tenutoValue = 100;                    // "TenutoValue": at least this percent of the value sounds
 };
 
 extern TPrefs gPrefs;

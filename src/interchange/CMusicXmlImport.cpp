@@ -1,0 +1,1822 @@
+#include "interchange/CMusicXmlImport.h"
+
+#include "interchange/CMusicXmlLayout.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/CurrentChain.h"
+#include "model/items/TError.h"
+#include "model/items/TemplatePreview.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "model/score/TTextBlock.h"
+#include "notation/CNote.h"
+#include "notation/CRawNote.h"
+#include "notation/CRest.h"
+#include "notation/CClef.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarRests.h"
+#include "notation/CTrkBarVoices.h"
+#include "notation/PitchTables.h"
+#include "notation/TNoteMark.h"
+#include "notation/TPlacement.h"
+#include "prefs/TPrefs.h"
+#include "render/FontTable.h"
+#include "render/InstrumentList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+TMusicXmlLinks gMusicXmlLinks;
+
+// Every link empty.
+void ResetMusicXmlLinks()
+{
+    gMusicXmlLinks = TMusicXmlLinks {};
+}
+
+namespace
+{
+    // Semitones of the steps C D E F G A B above C.
+    constexpr int STEP_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
+    // The note type names, breve to 128th.
+    const char* const TYPE_NAMES[9] = { "breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th", "128th" };
+
+    // The clef sign table: sign, clef code.
+    struct TClefSign
+    {
+        const char* sign;
+        int clef;
+    };
+    constexpr TClefSign CLEF_SIGNS[] = {
+        { "G", 0 }, { "F", 1 }, { "C", 2 }, { "A", 3 }, { "Percussion", 11 }, { "Tablature", 13 }, { "Tab", 13 },
+    };
+    constexpr int PERCUSSION_SIGN = 4;
+    constexpr int FIRST_TABLATURE_SIGN = 5;
+    constexpr int LAST_TABLATURE_SIGN = 6;
+    constexpr int CLEF_TABLATURE = 13;
+
+    constexpr int FINAL_BARLINE = 4;
+    // The latest clock a measure's items can take (the measure's clock
+    // fields are 16-bit); a file that runs further is held there.
+    constexpr int MAX_MEASURE_CLOCK = 32767;
+    constexpr std::uint16_t SIX_LINES = 0x7E0;
+    constexpr std::uint16_t ONE_LINE = 0x100;
+    // The track's display flags that the staff kinds set or clear.
+    constexpr std::uint8_t STAFF_DISPLAY_FLAGS = 0x24;
+    constexpr int MARK_STOPPED = 38;
+    constexpr int MARK_FERMATA = 39;
+    constexpr int MARK_FERMATA_INVERTED = 40;
+
+    // The leading integer of a text, 0 without one ("1233.5" is 1233, "3+2" is 3).
+    int LeadingInt (const juce::String& text)
+    {
+        return text.trimStart().getIntValue();
+    }
+
+    // All text inside an element.
+    juce::String GetElementText (const juce::XmlElement& element)
+    {
+        return element.getAllSubText();
+    }
+
+    // The element's text as an integer (0 when it is not a number).
+    int GetElementInt (const juce::XmlElement& element)
+    {
+        return LeadingInt (GetElementText (element));
+    }
+
+    // The first child of a name compared without letter case.
+    const juce::XmlElement* FindChildIgnoringCase (const juce::XmlElement& element, const char* name)
+    {
+        for (const auto* child : element.getChildIterator())
+            if (child->getTagName().equalsIgnoreCase (name))
+                return child;
+        return nullptr;
+    }
+
+    // Whether a placement text means above / below.
+    bool IsPlacementAbove (const juce::String& value)
+    {
+        return value == "over" || value == "above";
+    }
+
+    bool IsPlacementBelow (const juce::String& value)
+    {
+        return value == "under" || value == "below";
+    }
+
+    // Copies text into a fixed UTF-8 field of size bytes, cut on a
+    // character boundary, terminated.
+    void CopyUtf8 (char* field, int size, const juce::String& text)
+    {
+        std::memset (field, 0, static_cast<std::size_t> (size));
+        int used = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const int bytes = static_cast<int> (juce::CharPointer_UTF8::getBytesRequiredFor (*p));
+            if (used + bytes > size - 1)
+                break;
+            juce::CharPointer_UTF8 dest (field + used);
+            dest.write (*p);
+            used += bytes;
+        }
+    }
+
+    // Puts a text into a block from a line on: each line break starts the
+    // next line, up to line 3.
+    void PutBlockText (TTextBlock& block, int line, const juce::String& text)
+    {
+        juce::StringArray lines;
+        lines.addLines (text);
+        if (lines.isEmpty())
+            lines.add ({});
+        for (int i = 0; i < lines.size() && line + i < TTextBlock::NUM_LINES; ++i)
+            CopyUtf8 (block.m_lines[line + i], TTextBlock::LINE_SIZE, lines[i]);
+    }
+
+    // The mark code and placement into the note's first free slot.
+    void AddPendingMark (TXmlNote& note, int code, int placement)
+    {
+        for (auto& mark : note.marks)
+            if (mark.code == 0)
+            {
+                mark = { placement, code };
+                return;
+            }
+    }
+
+    // The placement of an element from its "placement" attribute.
+    int PlacementOf (const juce::XmlElement& element)
+    {
+        const juce::String placement = element.getStringAttribute ("placement");
+        return IsPlacementAbove (placement) ? 1 : (IsPlacementBelow (placement) ? -1 : 0);
+    }
+
+    // Puts a score's "Space" preference back on every way out.
+    struct TSpaceGuard
+    {
+        bool saved = gPrefs.m_space;
+        TSpaceGuard() { gPrefs.m_space = false; }
+        ~TSpaceGuard()
+        {
+            gPrefs.m_space = saved;
+            if (gMusicXmlLinks.closeProgress != nullptr)
+                gMusicXmlLinks.closeProgress();
+        }
+        TSpaceGuard (const TSpaceGuard&) = delete;
+        TSpaceGuard& operator= (const TSpaceGuard&) = delete;
+    };
+
+    // Reads a zip entry completely as text; empty when it cannot be read.
+    juce::String ReadZipEntry (juce::ZipFile& zip, int index)
+    {
+        std::unique_ptr<juce::InputStream> stream (zip.createStreamForEntry (index));
+        return stream != nullptr ? stream->readEntireStreamAsString() : juce::String();
+    }
+
+    // The score document of an ".mxl" container, or null (refused).
+    std::unique_ptr<juce::XmlElement> OpenContainer (const juce::File& file)
+    {
+        juce::ZipFile zip (file);
+        if (zip.getNumEntries() < 2)
+            return nullptr;
+        const int containerIndex = zip.getIndexOfFileName ("META-INF/container.xml", false);
+        if (containerIndex < 0)
+            return nullptr;
+        const auto container = juce::XmlDocument::parse (ReadZipEntry (zip, containerIndex));
+        if (container == nullptr)
+            return nullptr;
+        const auto* rootFiles = container->getChildByName ("rootfiles");
+        const auto* first = rootFiles != nullptr ? rootFiles->getFirstChildElement() : nullptr;
+        if (first == nullptr)
+            return nullptr;
+        const juce::String path = first->getStringAttribute ("full-path");
+        if (path.isEmpty())
+            return nullptr;
+        const int scoreIndex = zip.getIndexOfFileName (path, false);
+        if (scoreIndex < 0)
+            return nullptr;
+        return juce::XmlDocument::parse (ReadZipEntry (zip, scoreIndex));
+    }
+}
+
+// --- Entry
+
+// Finds the document, reads it, names the score.
+int ImportMusicXmlFile (CScore& score, const juce::File& file)
+{
+    const juce::String extension = file.getFileExtension().trimCharactersAtStart (".").toLowerCase();
+    std::unique_ptr<juce::XmlElement> root;
+    if (extension == "mxl")
+        root = OpenContainer (file);
+    else if (extension == "xml" || extension == "musicxml")
+        root = juce::XmlDocument::parse (file);
+
+    int result = ERROR_INVALID_FILE;
+    if (root != nullptr)
+    {
+        try
+        {
+            CMusicXmlImport context;
+            result = context.ReadScorePartwise (score, *root, file.getFileNameWithoutExtension());
+        }
+        catch (const TError& error)
+        {
+            result = error.m_code != ERROR_NONE ? error.m_code : ERROR_OUT_OF_MEMORY;
+        }
+        catch (const std::bad_alloc&)
+        {
+            result = ERROR_OUT_OF_MEMORY;
+        }
+    }
+    score.SetDocumentName (file.getFileNameWithoutExtension());
+    score.m_bModified = true;
+    score.m_bAutoSaveDirty = true;
+    return result;
+}
+
+CMusicXmlImport::CMusicXmlImport()
+    : m_parts (static_cast<std::size_t> (MAX_PARTS))
+{
+}
+
+// Single precision in the stated order, truncated.
+int CMusicXmlImport::TenthsToUnits (float tenths) const
+{
+    const float value = tenths * m_millimeters / static_cast<float> (m_tenths) / 25.4f * 1200.0f;
+    return static_cast<int> (value);
+}
+
+// Single precision in the stated order, truncated.
+int CMusicXmlImport::TenthsToHundredths (float tenths) const
+{
+    const float value = tenths * m_millimeters / static_cast<float> (m_tenths) / 25.4f * 100.0f;
+    return static_cast<int> (value);
+}
+
+// In 64 bits with divisions of at least 1, so that no file divides by zero or overflows.
+int CMusicXmlImport::DurationToClocks (const juce::XmlElement& duration) const
+{
+    const std::int64_t value = static_cast<std::int64_t> (GetElementInt (duration)) * 480 / std::max (1, m_divisions);
+    return static_cast<int> (std::clamp<std::int64_t> (value, -MAX_MEASURE_CLOCK, MAX_MEASURE_CLOCK));
+}
+
+// The steps of the import in order; "Space" is off while it runs.
+int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& root, const juce::String& name)
+{
+    TSpaceGuard space;
+    m_autoSlurPlacement = true;
+    m_partIndex = m_partCount = m_groupCount = 0;
+    m_systemLeftMargin = m_systemRightMargin = 0;
+    m_millimeters = 6.35f;
+    m_tenths = 40;
+    m_staffDistance = 800;
+    m_pageWidth = 10200;
+    m_pageHeight = 13200;
+    m_leftMargin = m_rightMargin = m_topMargin = m_bottomMargin = 600;
+    m_systemDistance = 1200;
+    m_topSystemDistance = 2400;
+    m_implicitSeen = false;
+    m_insert = {};
+    m_pScore = &score;
+    gChainScore = &score;
+    if (gMusicXmlLinks.openProgress != nullptr)
+        gMusicXmlLinks.openProgress ("Converting " + name);
+
+    if (root.getTagName() != "score-partwise")
+        return ERROR_INVALID_FILE;
+    const int result = ReadScoreElements (root);
+    if (result != ERROR_NONE)
+        return result;
+
+    score.RecalcBars();
+    score.RelayoutAllPages();
+    FillTitlePage();
+    if (Progress ("Formatting Score", 0.0))
+        return ERROR_CANCELLED;
+
+    const int numBars = score.GetNumBars();
+    for (int b = 0; b < numBars; ++b)
+    {
+        Progress ("Formatting Score", static_cast<double> (b) / numBars);
+        CBar* bar = score.GetBar (b);
+        if (b == numBars - 1)
+            bar->SetRightType (FINAL_BARLINE);
+        CLine* line = bar->GetLine();
+        if (line != nullptr && line->m_firstBar == b)
+            line->UpdateLayout();
+    }
+    FormatSystems();
+    if (! CMusicXmlLayout (*m_pScore, m_groups, m_groupCount).BuildBeatCharts())
+        return ERROR_OUT_OF_MEMORY;
+    ClearLostBeamFlags();
+    score.ReflowBars (false, true, 0, nullptr);
+
+    if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
+        gMusicXmlLinks.attachScore (score);
+    return m_memoryFailed ? ERROR_OUT_OF_MEMORY : ERROR_NONE;
+}
+
+// Progress through the link; cancelled when the link says so.
+bool CMusicXmlImport::Progress (const juce::String& text, double fraction)
+{
+    return gMusicXmlLinks.updateProgress != nullptr && gMusicXmlLinks.updateProgress (text, fraction);
+}
+
+// Title from the work or movement title and the work number's first three
+// lines; composer, lyricist (instructions) and rights into line 0 of theirs.
+void CMusicXmlImport::FillTitlePage()
+{
+    TTextBlock title;
+    m_pScore->GetTitleText (0, title);
+    if (title.m_lines[0][0] == 0)
+    {
+        const juce::String text = m_workTitle.isNotEmpty() ? m_workTitle : m_movementTitle;
+        if (text.isNotEmpty())
+            CopyUtf8 (title.m_lines[0], TTextBlock::LINE_SIZE, text);
+    }
+    if (m_workNumber.isNotEmpty())
+    {
+        juce::StringArray lines;
+        lines.addLines (m_workNumber);
+        for (int i = 0; i < 3 && i < lines.size(); ++i)
+            CopyUtf8 (title.m_lines[1 + i], TTextBlock::LINE_SIZE, lines[i]);
+    }
+    m_pScore->SetTitleText (0, title);
+
+    const std::pair<int, const juce::String*> blocks[] = { { 2, &m_composer }, { 1, &m_lyricist }, { 3, &m_rights } };
+    for (const auto& [index, text] : blocks)
+    {
+        TTextBlock block;
+        m_pScore->GetTitleText (index, block);
+        PutBlockText (block, 0, *text);
+        m_pScore->SetTitleText (index, block);
+    }
+}
+
+// The systems the "print" elements made, or automatic ones for a long
+// score in one system; then the measures flow into them.
+void CMusicXmlImport::FormatSystems()
+{
+    CScore& score = *m_pScore;
+    if ((score.IsLinearView() || score.GetNumLines() == 1) && score.GetNumBars() > 8)
+    {
+        score.ReflowBars (false, false, 0, nullptr);
+        return;
+    }
+    std::vector<int> counts;
+    counts.reserve (128);
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        counts.push_back (score.GetLine (l)->m_numBars);
+    score.SetLineCount (false, counts);
+}
+
+// Notes flagged as beamed whose beam is not there lose the flag.
+void CMusicXmlImport::ClearLostBeamFlags()
+{
+    CScore& score = *m_pScore;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            CTrkBar* trkBar = score.GetTrkBar (t, b);
+            if (trkBar == nullptr)
+                continue;
+            CBarItem* cursor = nullptr;
+            while (trkBar->GetNextAnyNote (cursor))
+            {
+                auto& note = static_cast<CRawNote&> (*cursor);
+                if (note.HasFlag (CRawHead::HAS_BEAM)
+                    && (gMarkedItemServices.findBeam == nullptr || ! gMarkedItemServices.findBeam (*trkBar, note)))
+                    note.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+            }
+        }
+}
+
+// --- Header
+
+// The root's children in document order, then the layout.
+int CMusicXmlImport::ReadScoreElements (const juce::XmlElement& root)
+{
+    bool partListRead = false;
+    for (const auto* child : root.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "work")
+            ReadWork (*child);
+        else if (tag == "identification")
+            ReadIdentification (*child);
+        else if (tag == "movement-number")
+            m_movementNumber = GetElementText (*child);
+        else if (tag == "movement-title")
+            m_movementTitle = GetElementText (*child);
+        else if (tag == "defaults")
+            ReadDefaults (*child);
+        else if (tag == "credit")
+            ReadCredit (*child);
+        else if (tag == "part-list")
+        {
+            if (const int result = ReadPartList (*child); result != ERROR_NONE)
+                return result;
+            partListRead = true;
+        }
+        else if (tag == "part")
+        {
+            // A part before any part list names no track.
+            if (! partListRead)
+                return ERROR_INVALID_FILE;
+            if (const int result = ReadPart (*child); result != ERROR_NONE)
+                return result;
+        }
+    }
+    // A document without a part list has no score to lay out.
+    if (! partListRead)
+        return ERROR_INVALID_FILE;
+    return LayoutImportedScore() ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
+}
+
+// Work number and title; later elements replace earlier ones.
+int CMusicXmlImport::ReadWork (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("work-number"))
+            m_workNumber = GetElementText (*child);
+        else if (child->hasTagName ("work-title"))
+            m_workTitle = GetElementText (*child);
+    }
+    return 0;
+}
+
+// Composer, lyricist (or poet) and rights.
+int CMusicXmlImport::ReadIdentification (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("creator"))
+        {
+            const juce::String type = child->getStringAttribute ("type");
+            if (type == "composer")
+                m_composer = GetElementText (*child);
+            else if (type == "poet" || type == "lyricist")
+                m_lyricist = GetElementText (*child);
+        }
+        else if (child->hasTagName ("rights"))
+            m_rights = GetElementText (*child);
+    }
+    return 0;
+}
+
+// Scaling, page, system and staff layout, and the word and lyric fonts.
+int CMusicXmlImport::ReadDefaults (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "scaling")
+        {
+            if (const auto* mm = FindChildIgnoringCase (*child, "millimeters"))
+                m_millimeters = GetElementText (*mm).getFloatValue();
+            // A tenths setting of 0 or below would divide every conversion by it: keep 40.
+            if (const auto* tenths = FindChildIgnoringCase (*child, "tenths"); tenths != nullptr && GetElementInt (*tenths) > 0)
+                m_tenths = GetElementInt (*tenths);
+        }
+        else if (tag == "page-layout")
+            ReadPageLayout (*child);
+        else if (tag == "system-layout")
+            ReadSystemLayout (*child);
+        else if (tag == "staff-layout")
+            ReadStaffLayout (*child);
+        else if (tag == "word-font")
+            ReadFontAttributes (*child, m_wordFont);
+        else if (tag == "lyric-font")
+            ReadFontAttributes (*child, m_lyricFont);
+    }
+    return 0;
+}
+
+// Page size and margins in page units; every "page-margins" applies.
+int CMusicXmlImport::ReadPageLayout (const juce::XmlElement& element)
+{
+    const auto units = [this] (const juce::XmlElement& e) { return TenthsToUnits (static_cast<float> (GetElementInt (e))); };
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("page-width"))
+            m_pageWidth = units (*child);
+        else if (child->hasTagName ("page-height"))
+            m_pageHeight = units (*child);
+        else if (child->hasTagName ("page-margins"))
+            for (const auto* margin : child->getChildIterator())
+            {
+                if (margin->hasTagName ("left-margin"))
+                    m_leftMargin = units (*margin);
+                else if (margin->hasTagName ("right-margin"))
+                    m_rightMargin = units (*margin);
+                else if (margin->hasTagName ("top-margin"))
+                    m_topMargin = units (*margin);
+                else if (margin->hasTagName ("bottom-margin"))
+                    m_bottomMargin = units (*margin);
+            }
+    }
+    return 0;
+}
+
+// The defaults' system distances.
+int CMusicXmlImport::ReadSystemLayout (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("system-distance"))
+            m_systemDistance = TenthsToUnits (static_cast<float> (GetElementInt (*child)));
+        else if (child->hasTagName ("top-system-distance"))
+            m_topSystemDistance = TenthsToUnits (static_cast<float> (GetElementInt (*child)));
+    }
+    return 0;
+}
+
+// The defaults' staff distance, tenths x 10.
+int CMusicXmlImport::ReadStaffLayout (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+        if (child->hasTagName ("staff-distance"))
+            m_staffDistance = GetElementInt (*child) * 100 / 10;
+    return 0;
+}
+
+// Family (uninstalled: the default text font), size when given, style.
+void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const
+{
+    if (element.hasAttribute ("font-family"))
+    {
+        const int id = GetFontId (element.getStringAttribute ("font-family"), false);
+        font.m_id = static_cast<std::int16_t> (id >= 0 ? id : gTextFont.m_id);
+    }
+    if (element.hasAttribute ("font-size"))
+        font.m_size = static_cast<std::int16_t> (std::clamp (LeadingInt (element.getStringAttribute ("font-size")), 0, 32767));
+    font.m_style = 0;
+    if (element.getStringAttribute ("font-weight") == "bold")
+        font.m_style = 1;
+    if (element.getStringAttribute ("font-style") == "italic")
+        font.m_style = 2;
+}
+
+// The credits of page 1 into the title page's blocks by their alignment.
+int CMusicXmlImport::ReadCredit (const juce::XmlElement& element)
+{
+    if (element.getIntAttribute ("page", 1) != 1)
+        return 0;
+    for (const auto* words : element.getChildWithTagNameIterator ("credit-words"))
+    {
+        const int defaultX = LeadingInt (words->getStringAttribute ("default-x"));
+        const juce::String text = GetElementText (*words);
+        const juce::String halign = words->getStringAttribute ("halign");
+        const juce::String valign = words->getStringAttribute ("valign");
+        const juce::String justify = words->getStringAttribute ("justify");
+        if (words->hasAttribute ("xml:space") || text.isEmpty())
+            continue;
+
+        int block = -1;
+        int startLine = 0;
+        if (valign == "top" && halign.isEmpty() && justify == "center")
+        {
+            block = 0;
+            startLine = (m_workTitle.isNotEmpty() || m_movementTitle.isNotEmpty() ? 1 : 0) + (m_workNumber.isNotEmpty() ? 1 : 0);
+        }
+        else if (valign == "top" && halign == "right")
+        {
+            block = 2;
+            startLine = m_composer.isNotEmpty() ? 1 : 0;
+        }
+        else if (valign == "top" && halign == "left")
+        {
+            block = 1;
+            startLine = m_lyricist.isNotEmpty() ? 1 : 0;
+        }
+        else if (valign == "bottom" && halign.isEmpty() && justify == "center")
+        {
+            block = 3;
+            startLine = m_rights.isNotEmpty() ? 1 : 0;
+        }
+        if (block < 0)
+            continue;
+
+        TTextBlock copy;
+        m_pScore->GetTitleText (block, copy);
+        int line = startLine;
+        while (line < TTextBlock::NUM_LINES && copy.m_lines[line][0] != 0)
+            ++line;
+        if (block == 0)
+            line = std::min (line, TTextBlock::NUM_LINES - 1);
+        else if (line >= TTextBlock::NUM_LINES)
+            continue;
+        ReadFontAttributes (*words, copy.m_fonts[line]);
+        PutBlockText (copy, line, text);
+        if (block == 1)
+            copy.m_xOffset = TenthsToUnits (static_cast<float> (defaultX)) - m_pScore->m_paper.leftMargin;
+        m_pScore->SetTitleText (block, copy);
+    }
+    return 0;
+}
+
+// --- Part list
+
+// Parts and groups, then the score's tracks, paper and the tracks' settings.
+int CMusicXmlImport::ReadPartList (const juce::XmlElement& element)
+{
+    m_groups.fill ({});
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("score-part"))
+        {
+            // The table holds 128 parts: further ones are left out with their "part" elements.
+            if (m_partCount < MAX_PARTS)
+                ReadScorePart (*child);
+            else
+                m_skippedPartIds.add (child->getStringAttribute ("id"));
+        }
+        else if (child->hasTagName ("part-group"))
+            ReadPartGroup (*child);
+    }
+    if (m_partCount == 0)
+        return ERROR_INVALID_FILE;
+
+    CScore& score = *m_pScore;
+    if (! score.BuildStructure (m_partCount, 1, 0))
+        return ERROR_OUT_OF_MEMORY;
+    score.m_paper.width = m_pageWidth;
+    score.m_paper.height = m_pageHeight;
+    score.m_paper.leftMargin = m_leftMargin;
+    score.m_paper.topMargin = m_topMargin;
+    score.m_paper.rightMargin = m_rightMargin;
+    score.m_paper.bottomMargin = m_bottomMargin;
+
+    const float size = m_millimeters * 2.9f / static_cast<float> (m_tenths) / 25.4f * 1200.0f;
+    const int staffSize = std::clamp (static_cast<int> (size), 1, 255);
+    for (int i = 0; i < m_partCount; ++i)
+    {
+        const TXmlPart& part = m_parts[static_cast<std::size_t> (i)];
+        CTrack* track = score.GetTrack (i);
+        track->SetStaffSize (staffSize, true);
+        CopyUtf8 (track->m_name, CTrack::NAME_SIZE, part.partName);
+        CopyUtf8 (track->m_abbr, CTrack::NAME_SIZE, part.partAbbreviation);
+        track->m_flags = static_cast<std::uint8_t> (track->m_flags & ~(CTrack::SHOW_NAME | CTrack::SHOW_ABBR));
+        const int channel = std::clamp (part.midiChannel - 1, 0, 15);
+        const int program = std::clamp (part.midiProgram - 1, 0, 127);
+        for (auto& voice : track->m_voices)
+        {
+            voice.channel = static_cast<std::uint8_t> (channel);
+            voice.patchId = program;
+        }
+    }
+    return ERROR_NONE;
+}
+
+// One part record: names, instrument sound, MIDI channel and program.
+void CMusicXmlImport::ReadScorePart (const juce::XmlElement& element)
+{
+    TXmlPart& part = m_parts[static_cast<std::size_t> (m_partCount)];
+    part.id = element.getStringAttribute ("id");
+    m_partIndex = m_partCount;
+    part.showName = true;
+    part.octaveShift = 0;
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "part-name")
+            part.partName = GetElementText (*child);
+        else if (tag == "part-abbreviation")
+            part.partAbbreviation = GetElementText (*child);
+        else if (tag == "part-name-display")
+            part.showName = true;
+        else if (tag == "score-instrument")
+        {
+            part.scoreInstrumentId = child->getStringAttribute ("id");
+            if (const auto* name = child->getChildByName ("instrument-name"))
+                part.instrumentName = GetElementText (*name);
+            if (const auto* sound = child->getChildByName ("instrument-sound"))
+            {
+                const int index = FindInstrument (HashSoundId (GetElementText (*sound)));
+                const int program = index >= 0 ? GetInstrumentProgram (GetInstrumentRecord (index).tableIndex) : -1;
+                if (program != -1)
+                    part.midiProgram = program + 1;
+            }
+        }
+        else if (tag == "midi-instrument")
+        {
+            part.midiInstrumentId = child->getStringAttribute ("id");
+            for (const auto* value : child->getChildIterator())
+            {
+                if (value->hasTagName ("midi-channel"))
+                    part.midiChannel = std::clamp (GetElementInt (*value), 0, 16);
+                else if (value->hasTagName ("midi-program"))
+                    part.midiProgram = std::clamp (GetElementInt (*value), 0, 128);
+            }
+        }
+    }
+    ++m_partCount;
+    ++m_partIndex;
+}
+
+// A group's start, stop and symbol by its number.
+void CMusicXmlImport::ReadPartGroup (const juce::XmlElement& element)
+{
+    const int number = LeadingInt (element.getStringAttribute ("number"));
+    const int slot = number >= 2 ? number - 1 : 0;
+    // The table has 128 slots: higher numbers are left out.
+    if (slot >= MAX_GROUPS)
+        return;
+    TXmlGroup& group = m_groups[static_cast<std::size_t> (slot)];
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "start")
+        group.first = m_partIndex;
+    else if (type == "stop")
+    {
+        m_groupCount = std::max (m_groupCount, slot + 1);
+        group.last = m_partIndex - 1;
+    }
+    for (const auto* symbol : element.getChildWithTagNameIterator ("group-symbol"))
+    {
+        const juce::String text = GetElementText (*symbol);
+        if (text == "bracket")
+            group.symbol = 2;
+        else if (text == "brace")
+            group.symbol = 1;
+    }
+}
+
+// --- Measures
+
+// The part record of the part's id, the per-part reset, every measure.
+int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
+{
+    const juce::String id = element.getStringAttribute ("id");
+    int index = -1;
+    for (int i = 0; i < m_partCount && index < 0; ++i)
+        if (m_parts[static_cast<std::size_t> (i)].id == id)
+            index = i;
+    if (index < 0)
+        return m_skippedPartIds.contains (id) ? ERROR_NONE : ERROR_INVALID_FILE;
+
+    m_currentPart = index;
+    m_partIndex = index;
+    CScore& score = *m_pScore;
+    if (index >= score.GetNumTracks())
+        return ERROR_NONE;
+    if (Progress ("Reading Part " + juce::String (index + 1), static_cast<double> (index) / std::max (1, m_partCount)))
+        return ERROR_CANCELLED;
+
+    TXmlPart& part = Part();
+    part.voiceBeams.fill ({});
+    part.voiceGraceBeams.fill ({});
+    part.verseOffsets.fill (0);
+    m_insert.track = index;
+    m_pageIndex = m_systemIndex = m_measureIndex = 0;
+    m_divisions = std::max (1, m_divisions);
+    const auto prefFont = [] (const TFontInfo& font, int size) {
+        TFontInfo result = font;
+        if (result.m_size == 0)
+        {
+            result = gTextFont;
+            if (size != 0)
+                result.m_size = static_cast<std::int16_t> (size);
+        }
+        return result;
+    };
+    m_wordFont = prefFont (gPrefs.m_barTextFont, 0);
+    m_lyricFont = prefFont (gPrefs.m_lyricTextFont, 0);
+    m_tempoFont = prefFont (gPrefs.m_tempoFont, 10);
+
+    for (const auto* measure : element.getChildWithTagNameIterator ("measure"))
+    {
+        if (ReadMeasure (*measure) == ERROR_OUT_OF_MEMORY)
+            m_memoryFailed = true;
+        ++m_measureIndex;
+    }
+    if (part.showName)
+        if (CTrack* track = Track())
+            track->m_flags |= CTrack::SHOW_NAME;
+    return ERROR_NONE;
+}
+
+// The measure made sure of, "print" first, the children in order, the end repairs.
+int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
+{
+    m_clock = m_graceOffset = m_previousClock = 0;
+    if (! element.hasAttribute ("number") || LeadingInt (element.getStringAttribute ("number")) == 0)
+        m_implicitSeen = true;
+
+    TXmlPart& part = Part();
+    if (static_cast<int> (part.measures.size()) <= m_measureIndex)
+        part.measures.resize (static_cast<std::size_t> (m_measureIndex) + 1);
+    TXmlMeasure& info = part.measures[static_cast<std::size_t> (m_measureIndex)];
+    info.implicit = m_implicitSeen || element.getStringAttribute ("implicit") == "yes";
+    info.width = LeadingInt (element.getStringAttribute ("width"));
+
+    CScore& score = *m_pScore;
+    if (const auto* print = FindChildIgnoringCase (element, "print"))
+        ReadPrint (*print);
+    else if (m_partIndex == 0 && m_measureIndex >= score.GetNumBars())
+    {
+        if (score.InsertBarInSystem (m_measureIndex, m_systemIndex) == nullptr)
+            return ERROR_OUT_OF_MEMORY;
+        score.RecalcBars();
+    }
+    while (m_measureIndex >= score.GetNumBars())
+        if (score.AppendBar() == nullptr)
+            return ERROR_OUT_OF_MEMORY;
+
+    m_insert.measure = m_measureIndex;
+    m_insert.clock = 0;
+    m_lastDirectionKind.clear();
+
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "attributes")
+            ReadAttributes (*child);
+        else if (tag == "backup")
+        {
+            for (const auto* duration : child->getChildWithTagNameIterator ("duration"))
+                if (m_clock != 0)
+                {
+                    // A backup past the measure's start stops at the start.
+                    m_clock = std::max (0, m_clock - DurationToClocks (*duration));
+                    m_previousClock = m_clock;
+                }
+        }
+        else if (tag == "forward")
+        {
+            for (const auto* duration : child->getChildWithTagNameIterator ("duration"))
+            {
+                m_clock = std::clamp (m_clock + DurationToClocks (*duration), 0, MAX_MEASURE_CLOCK);
+                m_previousClock = m_clock;
+            }
+        }
+        else if (tag == "note")
+        {
+            if (ReadNote (*child) == ERROR_OUT_OF_MEMORY)
+                m_memoryFailed = true;
+        }
+        // "barline", "direction" and "harmony" are read with the directions,
+        // barlines, lyrics and chord symbols.
+    }
+
+    if (CTrkBar* trkBar = TrkBar (m_measureIndex))
+        FinishMeasureRests (*trkBar);
+    // Beams and slurs left open by the measure are built with their readers.
+    part.voiceBeams.fill ({});
+    return ERROR_NONE;
+}
+
+// Rests of staves without notes go; the voices are filled with rests; stems of shared staves.
+void CMusicXmlImport::FinishMeasureRests (CTrkBar& trkBar)
+{
+    trkBar.LinkChain();
+    // A staff without notes loses its rests: an empty staff shows the
+    // measure's rest by itself.
+    for (int s = 0; s < 8; ++s)
+    {
+        CBarItem* cursor = nullptr;
+        if (trkBar.GetNextNote (cursor, { s, -1 }))
+            continue;
+        cursor = nullptr;
+        while (trkBar.GetNextItemOfType (cursor, REST_OBJ, { s, -1 }))
+            cursor->MarkDeleted();
+    }
+    for (int j = 0; j < StaffCount(); ++j)
+    {
+        TVoiceRanges ranges;
+        const int n = CTrkBarVoices (trkBar).GetVoiceRanges (j, ranges, false);
+        // The rests read from the file stay; only the gaps between the notes are filled.
+        for (int k = 0; k < n; ++k)
+            CTrkBarRests (trkBar).FillRests ({ j, k }, CTrkBarRests::NO_CLOCK, false, false);
+        if (n > 1)
+            CTrkBarVoices (trkBar).SetStemDirections (j, false);
+    }
+}
+
+// New systems and pages in the first part, system margins and distances, staff distances.
+int CMusicXmlImport::ReadPrint (const juce::XmlElement& element)
+{
+    const bool newSystem = element.getStringAttribute ("new-system") == "yes";
+    const bool newPage = element.getStringAttribute ("new-page") == "yes";
+    if (m_partIndex == 0 && m_measureIndex != 0)
+        if (const int result = StartPrintedSystem (newPage, newSystem); result != ERROR_NONE)
+            return result;
+    ReadPrintLayout (element);
+    return ERROR_NONE;
+}
+
+// The page, the system and the measure that "print" asks for.
+int CMusicXmlImport::StartPrintedSystem (bool newPage, bool newSystem)
+{
+    CScore& score = *m_pScore;
+    if (newPage)
+    {
+        ++m_pageIndex;
+        CPage* page = score.InsertPage (m_pageIndex);
+        if (page == nullptr)
+            return ERROR_OUT_OF_MEMORY;
+        page->m_numLines = 0;
+        page->m_topLine = static_cast<std::int16_t> (m_systemIndex);
+    }
+    if (newPage || newSystem)
+    {
+        ++m_systemIndex;
+        CLine* line = score.InsertSystemAt (m_systemIndex, m_pageIndex);
+        if (line == nullptr)
+            return ERROR_OUT_OF_MEMORY;
+        line->m_numBars = 0;
+        line->m_firstBar = m_measureIndex;
+        line->m_vOffset = newPage ? m_topSystemDistance : m_systemDistance;
+        for (int s = 1; s < line->m_numStaves; ++s)
+            if (CStaff* staff = line->GetStaff (s))
+                staff->m_vOffset = m_staffDistance + 400;
+    }
+    if (score.InsertBarInSystem (m_measureIndex, m_systemIndex) == nullptr)
+        return ERROR_OUT_OF_MEMORY;
+    score.RecalcBars();
+    if (newPage || newSystem)
+        if (CBar* previous = score.GetBar (m_measureIndex - 1))
+        {
+            previous->m_lineBreak = newPage ? 1 : 2;
+            previous->m_makeSystem = 0;
+        }
+    return ERROR_NONE;
+}
+
+// "system-layout" (first part) and "staff-layout" (every part) of a "print".
+void CMusicXmlImport::ReadPrintLayout (const juce::XmlElement& element)
+{
+    CScore& score = *m_pScore;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("system-layout") && m_partIndex == 0)
+        {
+            CLine* line = score.GetLine (score.IsLinearView() ? 0 : m_systemIndex);
+            if (line == nullptr)
+                continue;
+            for (const auto* value : child->getChildIterator())
+            {
+                if (value->hasTagName ("system-margins"))
+                {
+                    if (const auto* left = value->getChildByName ("left-margin"))
+                        line->m_hOffset = m_systemLeftMargin = TenthsToHundredths (static_cast<float> (GetElementInt (*left)));
+                    if (const auto* right = value->getChildByName ("right-margin"))
+                        line->m_endHOffset = m_systemRightMargin = TenthsToHundredths (static_cast<float> (GetElementInt (*right)));
+                }
+                else if (value->hasTagName ("top-system-distance") || value->hasTagName ("system-distance"))
+                    line->m_vOffset = TenthsToUnits (static_cast<float> (GetElementInt (*value)));
+            }
+        }
+        else if (child->hasTagName ("staff-layout"))
+        {
+            CBar* bar = score.GetBar (m_measureIndex);
+            CLine* line = bar != nullptr ? bar->GetLine() : nullptr;
+            CStaff* staff = line != nullptr ? line->GetStaff (m_partIndex) : nullptr;
+            if (staff == nullptr)
+                continue;
+            staff->m_vOffset = 0;
+            const int number = child->getIntAttribute ("number", 1);
+            for (const auto* distance : child->getChildWithTagNameIterator ("staff-distance"))
+            {
+                const int v = TenthsToUnits (static_cast<float> (GetElementInt (*distance))) + 500;
+                if (number <= 1)
+                    staff->m_vOffset = v;
+                // Inner distances 2-9 are the eight the staff keeps; others are left out.
+                else if (number <= CStaff::NUM_ROWS + 1)
+                    staff->m_distance[number - 2] = v;
+            }
+        }
+    }
+}
+
+// --- Attributes
+
+// Divisions, key, time, clefs, transposition, staves and staff details.
+int CMusicXmlImport::ReadAttributes (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "divisions")
+            // Divisions below 1 would divide by zero: they count as 1.
+            m_divisions = std::max (1, GetElementInt (*child));
+        else if (tag == "key")
+        {
+            if (ReadKey (*child) == ERROR_OUT_OF_MEMORY)
+                m_memoryFailed = true;
+        }
+        else if (tag == "time")
+            ReadTime (*child);
+        else if (tag == "clef")
+            ReadClef (*child);
+        else if (tag == "transpose" && m_measureIndex == 0)
+            ReadTranspose (*child);
+        else if (tag == "staves")
+            ReadStaves (*child);
+        else if (tag == "staff-details")
+            ReadStaffDetails (*child);
+    }
+    return 0;
+}
+
+// The track's transposition and its transposing clef.
+void CMusicXmlImport::ReadTranspose (const juce::XmlElement& element)
+{
+    const auto* chromatic = element.getChildByName ("chromatic");
+    CTrack* track = Track();
+    if (chromatic == nullptr || track == nullptr)
+        return;
+    const int c = std::clamp (GetElementInt (*chromatic), -48, 48);
+    track->m_transposeSteps = -c;
+    track->m_flags |= CTrack::TRANSPOSED;
+    m_pScore->m_settings.transposed = true;
+    const int key = ValidKeyIndex (KeyInfo (track->GetKey()).transposeKey[((-c) % 12 + 12) % 12]);
+    for (int l = 0; l < m_pScore->GetNumLines(); ++l)
+        if (CStaff* staff = m_pScore->GetLine (l)->GetStaff (m_partIndex))
+            staff->SetKey (key);
+    track->SetTransposeClef (track->GetClef());
+}
+
+// One, two or three staves with the track's clefs.
+void CMusicXmlImport::ReadStaves (const juce::XmlElement& element)
+{
+    const int n = GetElementInt (element);
+    CTrack* track = Track();
+    if (n < 1 || n > 3 || track == nullptr)
+        return;
+    const int clef = track->GetClef();
+    const int transposeClef = track->IsDrumTrack() || track->IsTablature() ? track->GetClef() : track->GetTransposeClef();
+    track->m_trackType = n - 1;
+    track->SetStaffType (n - 1, true);
+    track->SetClef (clef, true);
+    track->SetTransposeClef (transposeClef);
+    track->SetupStaffForClef();
+    track->SetLineMap (CTrkBar::FIVE_LINES, true);
+    track->m_staffFlags |= STAFF_DISPLAY_FLAGS;
+}
+
+// Fifths to a key code; a key signature unless the previous measure had the same key.
+int CMusicXmlImport::ReadKey (const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    const int previous = m_measureIndex > 0 ? part.measures[static_cast<std::size_t> (m_measureIndex - 1)].key : 0x7FFF;
+    int key = 0;
+    int mode = -1;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("fifths"))
+        {
+            const int fifths = GetElementInt (*child);
+            // The key table has seven flats and seven sharps: other counts add nothing.
+            if (fifths < -7 || fifths > 7)
+                return 0;
+            key = fifths < 0 ? -fifths : (fifths > 0 ? fifths + 7 : 0);
+        }
+        else if (child->hasTagName ("mode"))
+            mode = GetElementText (*child) == "major" ? 1 : -1;
+    }
+    TXmlMeasure& info = part.measures[static_cast<std::size_t> (m_measureIndex)];
+    info.key = key;
+    info.mode = mode;
+    if (key == previous)
+        return 0;
+    CTrkBar* trkBar = TrkBar (m_measureIndex);
+    if (trkBar == nullptr)
+        return 0;
+    trkBar->LinkChain();
+    if (! CTrkBarKeys (*trkBar).AddKeySig (0, m_pScore->GetNumBars() - 1, key, false, true, false, 0, false, false, 0))
+        return ERROR_OUT_OF_MEMORY;
+    return 0;
+}
+
+// The time symbol and numbers; the first part sets the measure's meter at clock 0.
+int CMusicXmlImport::ReadTime (const juce::XmlElement& element)
+{
+    TXmlMeasure& info = Part().measures[static_cast<std::size_t> (m_measureIndex)];
+    const juce::String symbol = element.getStringAttribute ("symbol");
+    info.timeSymbol = symbol == "cut" ? 1 : (symbol == "common" ? 2 : 0);
+    for (const auto* child : element.getChildIterator())
+    {
+        if (child->hasTagName ("beats"))
+            info.beats = GetElementInt (*child);
+        else if (child->hasTagName ("beat-type"))
+            info.beatType = GetElementInt (*child);
+    }
+    if (m_partIndex != 0 || m_clock != 0)
+        return 0;
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (bar == nullptr)
+        return 0;
+    if (info.implicit)
+        bar->m_flags |= CBar::PICKUP;
+    else
+        bar->m_flags = static_cast<std::uint8_t> (bar->m_flags & ~CBar::PICKUP);
+    TMeter& meter = bar->m_meter;
+    if (info.beats > 0 && info.beatType > 0 && info.beats <= 255 && info.beatType <= 255)
+    {
+        meter.m_topNum = static_cast<std::uint8_t> (info.beats);
+        meter.m_botNum = static_cast<std::uint8_t> (info.beatType);
+    }
+    meter.SetCutTime (info.timeSymbol == 1);
+    meter.SetCommonTime (info.timeSymbol == 2);
+    meter.m_numPulses = 0;
+    meter.CalcWidth();
+    meter.SetShowMain (true);
+    meter.SetDefaultGrouping();
+    if (element.getStringAttribute ("print-object") == "no")
+        meter.SetShowMain (false);
+    return 0;
+}
+
+// The clef of a staff: the opening clef of the part, or a clef change item.
+int CMusicXmlImport::ReadClef (const juce::XmlElement& element)
+{
+    const int staff = element.getIntAttribute ("number", 1) - 1;
+    // The part keeps the clefs of four staves: other numbers are left out.
+    if (staff < 0 || staff > 3)
+        return 0;
+    m_insert.staff = staff;
+    const auto* lineElement = FindChildIgnoringCase (element, "line");
+    const int line = lineElement != nullptr ? GetElementInt (*lineElement) : -1;
+    const auto* octaveElement = FindChildIgnoringCase (element, "clef-octave-change");
+    const int octave = octaveElement != nullptr ? GetElementInt (*octaveElement) : 0;
+    const auto* signElement = FindChildIgnoringCase (element, "sign");
+    if (signElement == nullptr)
+        return 0;
+    const juce::String sign = GetElementText (*signElement).trim();
+    int index = -1;
+    for (int i = 0; i < static_cast<int> (std::size (CLEF_SIGNS)) && index < 0; ++i)
+        if (sign.equalsIgnoreCase (CLEF_SIGNS[i].sign))
+            index = i;
+    if (index < 0)
+        return 0;
+    int clef = CLEF_SIGNS[index].clef;
+    if (index == 0 && octave == 1)
+        clef = 7;
+    else if (index == 0 && octave == -1)
+        clef = 9;
+    else if (index == 1 && octave == 1)
+        clef = 8;
+    else if (index == 1 && octave == -1)
+        clef = 10;
+    else if (index == 2 && line == 4)
+        clef = 3;
+    Part().clefPerStaff[static_cast<std::size_t> (staff)] = index;
+
+    if (m_measureIndex != 0 || m_clock != 0)
+    {
+        if (staff < StaffCount())
+            AddClef ({ m_measureIndex, m_clock, staff, clef });
+        return 0;
+    }
+    ApplyOpeningClef (staff, index, clef);
+    return 0;
+}
+
+// The opening clef: staff 0 sets the track's clef; percussion and tablature signs its kind.
+void CMusicXmlImport::ApplyOpeningClef (int staff, int signIndex, int clef)
+{
+    CTrack* track = Track();
+    if (track == nullptr)
+        return;
+    if (staff != 0)
+    {
+        // The second and third staff of a track keep their opening clef in
+        // every system's staff rows.
+        if (staff < CStaff::NUM_CLEF_ROWS)
+            for (int l = 0; l < m_pScore->GetNumLines(); ++l)
+                if (CStaff* row = m_pScore->GetLine (l)->GetStaff (m_partIndex))
+                    row->SetClef (clef, staff);
+        return;
+    }
+    track->SetClef (clef, true);
+    track->SetTransposeClef (clef);
+    if (signIndex == PERCUSSION_SIGN)
+    {
+        track->SetTrackType (CTrack::TYPE_DRUM, clef, clef, true);
+        track->SetupStaffForClef();
+        track->SetLineMap (CTrkBar::FIVE_LINES, true);
+        track->m_staffFlags |= STAFF_DISPLAY_FLAGS;
+    }
+    else if (signIndex >= FIRST_TABLATURE_SIGN && signIndex <= LAST_TABLATURE_SIGN)
+    {
+        track->SetTrackType (CTrack::TYPE_TABLATURE, clef, clef, true);
+        track->SetupStaffForClef();
+        if (track->m_tunings[0] == 0)
+            track->SetDefaultTuning();
+        track->SetLineMap (SIX_LINES, true);
+        track->m_staffFlags = static_cast<std::uint8_t> (track->m_staffFlags & ~STAFF_DISPLAY_FLAGS);
+        track->SetStaffSize (std::min (255, track->m_staffSize * 5 / 4), true);
+    }
+}
+
+// Lines, tuning and staff size of the first measure.
+int CMusicXmlImport::ReadStaffDetails (const juce::XmlElement& element)
+{
+    CTrack* track = Track();
+    if (m_measureIndex != 0 || track == nullptr)
+        return 0;
+    if (element.getIntAttribute ("number", 1) > 4)
+        return 0;
+    int lines = 6;
+    for (const auto* child : element.getChildIterator())
+    {
+        const int v = GetElementInt (*child);
+        if (child->hasTagName ("staff-lines"))
+        {
+            if (track->IsDrumTrack())
+                track->SetLineMap (ONE_LINE, true);
+            else
+            {
+                lines = v;
+                track->SetNumStrings (std::clamp (v, 1, CTrack::MAX_STRINGS));
+            }
+        }
+        else if (child->hasTagName ("staff-tuning"))
+        {
+            const int line = child->getIntAttribute ("line", 1);
+            const auto* stepElement = child->getChildByName ("tuning-step");
+            const juce::String stepText = stepElement != nullptr ? GetElementText (*stepElement).trim() : juce::String();
+            if (stepText.isEmpty())
+                continue;
+            const juce::juce_wchar letter = stepText[0];
+            int step = -1;
+            if (letter >= 'C' && letter <= 'G')
+                step = static_cast<int> (letter - 'C');
+            else if (letter == 'A' || letter == 'B')
+                step = static_cast<int> (letter - 'A') + 5;
+            if (step < 0)
+                continue;
+            const auto* alterElement = child->getChildByName ("tuning-alter");
+            const int alter = alterElement != nullptr ? GetElementInt (*alterElement) : 0;
+            const auto* octaveElement = child->getChildByName ("tuning-octave");
+            const int octave = octaveElement != nullptr ? GetElementInt (*octaveElement) + 1 : 4;
+            const int slot = lines - line;
+            if (slot < 0 || slot >= CTrack::MAX_STRINGS)
+                continue;
+            const int pitch = STEP_SEMITONES[step] + (octave + 1) * 12 + alter;
+            track->m_tunings[slot] = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
+        }
+        else if (child->hasTagName ("staff-size"))
+            track->SetStaffSize (std::clamp ((v * 24 + 49) / 100, 1, 255), true);
+    }
+    return 0;
+}
+
+// A mid-part clef item at 80 % (at clock 0 at the end of the measure
+// before), the following notes kept at their pitches.
+bool CMusicXmlImport::AddClef (const TXmlClef& request)
+{
+    CScore& score = *m_pScore;
+    int measure = request.measure;
+    int clock = request.clock;
+    if (clock == 0 && measure >= 1)
+    {
+        --measure;
+        CBar* previous = score.GetBar (measure);
+        clock = previous != nullptr ? std::max (0, previous->m_meter.m_barClocks - 1) : 0;
+    }
+    CTrkBar* trkBar = TrkBar (measure);
+    CBar* bar = score.GetBar (measure);
+    if (trkBar == nullptr || bar == nullptr)
+        return false;
+    trkBar->LinkChain();
+    const int slot = bar->ClockToPos (clock, false);
+    const double savedClock = m_insert.clock;
+    m_insert.staff = request.staff;
+    int oldClef = 0;
+    int key = 0;
+    CTrkBarKeys (*trkBar).GetClefAndKey (slot, std::min (request.staff, 2), oldClef, key, nullptr);
+    CBarItem* item = trkBar->CreateItem (CLEF_OBJ, clock);
+    if (item == nullptr)
+        return false;
+    auto& clef = static_cast<CClef&> (*item);
+    clef.SetSlot (slot);
+    clef.SetStaff (request.staff);
+    clef.SetValue (request.clef);
+    clef.SetScale (80);
+    clef.m_scalePos = ClefInfo (request.clef).refPos;
+    m_insert.clock = savedClock;
+    CTrkBarKeys (*trkBar).ApplyClefChange (slot, request.staff, oldClef);
+    score.RecalcBars();
+    return true;
+}
+
+// --- Notes
+
+// The note's children into a TXmlNote, the item, then the clock moves on.
+int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
+{
+    if (element.getStringAttribute ("print-object") == "no" && element.getChildByName ("rest") == nullptr)
+        return 0;
+    m_graceOffset = 0;
+    m_insert.staff = 0;
+    if (CTrkBar* trkBar = TrkBar (m_measureIndex))
+        trkBar->LinkChain();
+    TXmlNote note;
+    note.measure = m_measureIndex;
+
+    for (const auto* child : element.getChildIterator())
+        ReadNoteChild (note, *child, element);
+    // Voices 1-8 and the track's staves are all there is room for.
+    note.voice = std::clamp (note.voice, 0, 7);
+    note.staff = std::clamp (note.staff, 0, StaffCount() - 1);
+
+    note.clock = std::max (0, m_clock - m_graceOffset);
+    const int typeClocks = gNoteDurations[note.typeIndex];
+    if (note.duration <= 0)
+        note.duration = note.grace ? typeClocks / 3 : typeClocks;
+    double nominal = typeClocks;
+    double addition = nominal / 2.0;
+    for (int d = 0; d < note.dots; ++d)
+    {
+        nominal += addition;
+        addition /= 2.0;
+    }
+    if (note.tupletActual != 0)
+        nominal = nominal * note.tupletNormal / note.tupletActual;
+    const int nominalClocks = static_cast<int> (nominal);
+    m_lastDuration = nominalClocks;
+    m_lastVoice = note.voice;
+
+    if (! AddNoteOrRest (note))
+        return ERROR_OUT_OF_MEMORY;
+    m_previousClock = m_clock;
+    if (! note.grace)
+        m_clock = std::clamp (m_clock + nominalClocks, 0, MAX_MEASURE_CLOCK);
+    return 0;
+}
+
+// One child of a note.
+void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element)
+{
+    const juce::String tag = child.getTagName();
+    if (tag == "rest")
+    {
+        note.rest = true;
+        if (element.getStringAttribute ("print-object") == "no")
+            note.hiddenRest = true;
+        if (const auto* step = child.getChildByName ("display-step"))
+        {
+            const juce::String text = GetElementText (*step).trim();
+            if (text.isNotEmpty())
+            {
+                int value = static_cast<int> (text[0]) - 'C';
+                if (value < 0)
+                    value += 7;
+                note.step = std::clamp (value, 0, 6);
+            }
+        }
+        if (const auto* octave = child.getChildByName ("display-octave"))
+            note.octave = GetElementInt (*octave);
+    }
+    else if (tag == "duration")
+        note.duration = DurationToClocks (child);
+    else if (tag == "voice")
+        note.voice = GetElementInt (child) - 1;
+    else if (tag == "type")
+    {
+        const juce::String text = GetElementText (child).trim();
+        if (text == "?")
+            note.duration = 0;
+        else
+        {
+            note.typeIndex = HUNDRED_TWENTY_EIGHTH_NOTE_INDEX;
+            for (int i = 0; i < 8; ++i)
+                if (text == TYPE_NAMES[i])
+                    note.typeIndex = i;
+        }
+    }
+    else if (tag == "staff")
+        note.staff = GetElementInt (child) - 1;
+    else if (tag == "dot")
+        ++note.dots;
+    else if (tag == "chord")
+    {
+        note.chord = true;
+        if (! note.grace)
+            m_clock = std::max (0, m_clock - m_lastDuration);
+        note.voice = m_lastVoice;
+    }
+    else if (tag == "cue")
+        note.cue = true;
+    else if (tag == "accidental")
+    {
+        note.hasAccidental = true;
+        note.accidentalParentheses = child.getStringAttribute ("parentheses") == "yes";
+    }
+    else if (tag == "pitch" || tag == "unpitched")
+    {
+        const bool pitched = tag == "pitch";
+        for (const auto* value : child.getChildIterator())
+        {
+            const juce::String name = value->getTagName();
+            const juce::String text = GetElementText (*value).trim();
+            if ((name == "step" || (! pitched && name == "display-step")) && text.isNotEmpty())
+            {
+                int step = static_cast<int> (text[0]) - 'C';
+                if (step < 0)
+                    step += 7;
+                note.step = std::clamp (step, 0, 6);
+            }
+            else if (name == "alter")
+                note.alter = static_cast<int> (std::lround (text.getDoubleValue()));
+            else if (name == "octave" || (! pitched && name == "display-octave"))
+                note.octave = GetElementInt (*value) - (pitched ? Part().octaveShift / 8 : 0);
+        }
+        if (! pitched)
+            if (CTrack* track = Track(); track != nullptr && track->m_lineMap == ONE_LINE)
+                note.step = 6;
+    }
+    else if (tag == "stem")
+    {
+        const juce::String text = GetElementText (child).trim();
+        note.stem = text == "up" ? 1 : (text == "down" ? 2 : 0);
+    }
+    else if (tag == "grace")
+    {
+        note.grace = true;
+        int count = 1;
+        for (const auto* sibling = element.getNextElement(); sibling != nullptr; sibling = sibling->getNextElement())
+        {
+            if (! sibling->hasTagName ("note"))
+                continue;
+            if (sibling->getChildByName ("grace") == nullptr)
+                break;
+            ++count;
+        }
+        m_graceOffset = 10 * count;
+    }
+    else if (tag == "beam")
+    {
+        // The beam items come with the beam reader; the note keeps its flag.
+        if (! note.chord)
+            note.hasBeam = true;
+    }
+    else if (tag == "notations")
+        ReadNotations (note, child);
+    else if (tag == "time-modification")
+    {
+        if (const auto* actual = child.getChildByName ("actual-notes"))
+            note.tupletActual = std::clamp (GetElementInt (*actual), 0, 255);
+        if (const auto* normal = child.getChildByName ("normal-notes"))
+            note.tupletNormal = std::clamp (GetElementInt (*normal), 0, 255);
+    }
+}
+
+// Marks, fret and string; the spanners set only the note's flags here.
+void CMusicXmlImport::ReadNotations (TXmlNote& note, const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        const juce::String type = child->getStringAttribute ("type");
+        if (tag == "arpeggiate")
+            AddPendingMark (note, TNoteMark::CODE_ARPEGGIO, 0);
+        else if (tag == "articulations" || tag == "ornaments")
+            ReadNoteMarks (note, *child);
+        else if (tag == "fermata")
+        {
+            // "upright" (or no type) stands above, "inverted" below.
+            if (type == "inverted")
+                AddPendingMark (note, MARK_FERMATA_INVERTED, -1);
+            else
+                AddPendingMark (note, MARK_FERMATA, 1);
+        }
+        else if (tag == "technical")
+        {
+            for (const auto* value : child->getChildIterator())
+            {
+                if (value->hasTagName ("fret"))
+                    note.fret = GetElementInt (*value);
+                else if (value->hasTagName ("string"))
+                    note.string = GetElementInt (*value) - 1;
+                else if (value->hasTagName ("stopped"))
+                    AddPendingMark (note, MARK_STOPPED, 0);
+            }
+        }
+        else if (tag == "tied")
+        {
+            if (type == "start")
+                note.tieOut = true;
+            else if (type == "stop")
+                note.tieIn = true;
+        }
+        else if (tag == "slur")
+        {
+            note.slurNumber = std::max (0, child->getIntAttribute ("number", 1) - 1);
+            if (type == "start")
+                note.slurStart = true;
+            else if (type == "stop")
+                note.slurEnd = true;
+        }
+        else if (tag == "glissando")
+        {
+            if (type == "start")
+                note.glissOut = true;
+            else if (type == "stop")
+                note.glissIn = true;
+        }
+        else if (tag == "slide")
+        {
+            if (type == "start")
+                note.slideOut = true;
+            else if (type == "stop")
+                note.slideIn = true;
+        }
+        // "tuplet" and "dynamics" make items with their readers.
+    }
+}
+
+// The mark table of "articulations" and "ornaments".
+void CMusicXmlImport::ReadNoteMarks (TXmlNote& note, const juce::XmlElement& element) const
+{
+    struct TMarkName
+    {
+        const char* name;
+        int code;
+    };
+    static constexpr TMarkName MARKS[] = {
+        { "accent", 16 }, { "staccato", 25 }, { "tenuto", 26 }, { "staccatissimo", 24 }, { "strong-accent", 19 },
+        { "breath-mark", 43 }, { "caesura", 44 }, { "detached-legato", 22 }, { "spiccato", 23 },
+        { "doit", 144 }, { "falloff", 145 }, { "plop", 140 }, { "scoop", 141 },
+    };
+    constexpr int ACCENT_STACCATO = 17;
+    for (const auto* child = element.getFirstChildElement(); child != nullptr; child = child->getNextElement())
+    {
+        const juce::String tag = child->getTagName();
+        const int placement = PlacementOf (*child);
+        const auto* next = child->getNextElement();
+        if ((tag == "accent" && next != nullptr && next->hasTagName ("staccato"))
+            || (tag == "staccato" && next != nullptr && next->hasTagName ("accent")))
+        {
+            AddPendingMark (note, ACCENT_STACCATO, placement);
+            child = next;
+            continue;
+        }
+        if (tag == "tremolo")
+        {
+            // One to four strokes (codes 32-35); other counts would name other marks.
+            const int strokes = std::clamp (GetElementInt (*child), 1, TNoteMark::MAX_TREMOLO_STROKES);
+            AddPendingMark (note, TNoteMark::CODE_TREMOLO_BASE + strokes, placement);
+            continue;
+        }
+        for (const TMarkName& mark : MARKS)
+            if (tag == mark.name)
+                AddPendingMark (note, mark.code, placement);
+    }
+}
+
+// The rest or note item of the note at its clock, slot and staff.
+bool CMusicXmlImport::AddNoteOrRest (TXmlNote& note)
+{
+    CScore& score = *m_pScore;
+    const int measure = note.measure >= 0 ? note.measure : m_measureIndex;
+    CTrkBar* trkBar = TrkBar (measure);
+    CBar* bar = score.GetBar (measure);
+    if (trkBar == nullptr || bar == nullptr)
+        return false;
+    trkBar->LinkChain();
+    m_insert.measure = measure;
+    m_insert.clock = note.clock;
+    m_insert.voice = note.voice;
+    m_insert.staff = note.staff;
+    m_insert.slot = std::clamp (bar->ClockToPos (static_cast<int> (note.clock), false), 0, 1023);
+
+    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::min (note.staff, 3))];
+    int clef = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
+    int key = 0;
+    CTrkBarKeys (*trkBar).GetClefAndKey (m_insert.slot, std::min (note.staff, 2), clef, key, nullptr);
+
+    if (note.rest)
+        return AddRest (note, clef);
+    CBarItem* item = AddNoteHead (note, clef);
+    if (item == nullptr)
+        return false;
+    auto& head = static_cast<CRawNote&> (*item);
+    if (head.m_numParts == 1)
+        AddNoteMarks (item, note);
+    return true;
+}
+
+// A rest at its display step or its voice's place; typeless rests only in long measures.
+bool CMusicXmlImport::AddRest (TXmlNote& note, int clef)
+{
+    CBar* bar = m_pScore->GetBar (m_insert.measure);
+    int staffPos = 0;
+    if (note.step >= 0)
+        staffPos = ClefInfo (clef).posOffset + note.step + 1 + 7 * (note.octave - 4);
+    else if (note.voice == 0)
+        staffPos = note.typeIndex / 2 + 2;
+    else if (note.voice == 1)
+        // The second voice's rests hang below the staff's middle, a step
+        // lower than the first voice's stand above it.
+        staffPos = -3 - note.typeIndex / 2;
+
+    const bool hasMark = std::any_of (note.marks.begin(), note.marks.end(), [] (const auto& m) { return m.code != 0; });
+    if (note.typeIndex == DOUBLE_WHOLE_NOTE_INDEX && bar->m_meter.m_barClocks <= CLOCKS_PER_WHOLE && ! hasMark)
+        return true;
+
+    CTrkBar* trkBar = TrkBar (m_insert.measure);
+    CBarItem* item = trkBar->CreateItem (REST_OBJ, static_cast<int> (note.clock));
+    if (item == nullptr)
+        return false;
+    TPlacement placement;
+    placement.voice = note.voice;
+    placement.clock = static_cast<int> (note.clock);
+    placement.slot = m_insert.slot;
+    placement.staff = note.staff;
+    placement.staffPos = std::clamp (staffPos, -128, 127);
+    placement.atPosition = true;
+    placement.noteValue = note.typeIndex + 9;
+    placement.numDots = note.dots;
+    placement.tupletTop = note.tupletActual;
+    placement.tupletBot = note.tupletNormal;
+    auto& rest = static_cast<CRest&> (*item);
+    rest.InitFromPlacement (placement);
+    rest.SetRhythmFlag (CRawHead::GRACE, note.grace);
+    CTrack* track = Track();
+    if (note.hiddenRest || (track != nullptr && track->IsTablature()))
+        rest.SetHidden (true);
+    return true;
+}
+
+// A new note, or one more head of the chord's note; the note where it lies.
+CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
+{
+    CTrkBar* trkBar = TrkBar (m_insert.measure);
+    const int step = std::max (note.step, 0);
+    const int pitch = std::clamp (STEP_SEMITONES[step] + 12 * (note.octave + 1) + note.alter, 0, 127);
+    const int staffPos = std::clamp (ClefInfo (clef).posOffset + step + 7 * (note.octave - 4), -128, 127);
+    int accidental = note.alter == -1 ? ACC_FLAT : (note.alter == 1 ? ACC_SHARP : ACC_NONE);
+    if (note.hasAccidental && accidental == ACC_NONE)
+        accidental = ACC_NATURAL;
+    const int onVelocity = note.onVelocity != 0 && note.offVelocity != 0 ? note.onVelocity : 80;
+    const int offVelocity = std::max (1, note.offVelocity);
+
+    CBarItem* item = nullptr;
+    if (note.chord)
+    {
+        CBarItem* found = CTrkBarSearch (*trkBar).FindHeadAtClock ({ note.staff, note.voice }, static_cast<int> (note.clock), note.grace);
+        if (found != nullptr && found->GetType() == NOTE_OBJ)
+        {
+            item = trkBar->AddHeadParts (found, nullptr, 1);
+            if (item == nullptr)
+                return nullptr;
+        }
+        // A chord whose first note was not made (it was invisible) starts a note of its own.
+    }
+    if (item == nullptr)
+    {
+        item = trkBar->CreateItem (NOTE_OBJ, static_cast<int> (note.clock));
+        if (item == nullptr)
+            return nullptr;
+        TPlacement placement;
+        placement.voice = note.voice;
+        placement.clock = static_cast<int> (note.clock);
+        placement.slot = m_insert.slot;
+        placement.staff = note.staff;
+        placement.staffPos = staffPos;
+        placement.noteValue = note.typeIndex;
+        placement.numDots = note.dots;
+        placement.tupletTop = note.tupletActual;
+        placement.tupletBot = note.tupletNormal;
+        placement.pitch = pitch;
+        placement.accidental = accidental;
+        placement.grace = note.grace;
+        placement.stemMode = note.stem;
+        placement.onVelocity = onVelocity;
+        placement.offVelocity = offVelocity;
+        placement.clocks = note.duration;
+        auto& created = static_cast<CNote&> (*item);
+        created.InitFromPlacement (placement);
+        created.SetRhythmFlag (CRawHead::RHYTHMIC, false);
+        created.SetRhythmFlag (CRawHead::GRACE, note.grace);
+        if (note.cue)
+            created.SetScale (75);
+        if (note.grace)
+            created.SetScale (60);
+        created.SetRhythmFlag (CRawHead::HAS_BEAM, note.hasBeam);
+        created.SetStemDir (note.stem, false);
+        created.SetNoteFlag (CRawNote::RECORDED, true);
+        created.SetLink (CRawNote::SLUR_IN, note.slurEnd);
+        created.SetLink (CRawNote::SLUR_OUT, note.slurStart);
+    }
+
+    auto& raw = static_cast<CRawNote&> (*item);
+    THeadPart* head = raw.GetPart (raw.m_numParts - 1);
+    if (head == nullptr)
+        return item;
+    head->m_flags = static_cast<std::uint8_t> ((note.headType & 0x3F) << THeadPart::HEAD_TYPE_SHIFT);
+    head->m_links = 0;
+    head->SetLinkBits (THeadPart::GLISS_IN, note.glissIn);
+    head->SetLinkBits (THeadPart::GLISS_OUT, note.glissOut);
+    head->SetLinkBits (THeadPart::TIE_IN, note.tieIn);
+    head->SetLinkBits (THeadPart::TIE_OUT, note.tieOut);
+    head->m_slide = static_cast<std::uint8_t> (((note.staff & 7) << THeadPart::STAFF_SHIFT)
+                                               | (note.slideIn ? THeadPart::SLIDE_IN : 0)
+                                               | (note.slideOut ? THeadPart::SLIDE_OUT : 0));
+    head->m_accFlags = 0;
+    head->SetAccBits (THeadPart::LOCK_ACC, note.hasAccidental);
+    head->SetAccBits (THeadPart::COURTESY, note.accidentalParentheses);
+    head->SetAccidental (accidental);
+    head->m_accOffset = 0;
+    head->m_sPos = static_cast<std::int8_t> (staffPos);
+    head->m_scalePct = 0;
+    head->m_pitch = static_cast<std::uint8_t> (pitch);
+    head->m_onVelocity = static_cast<std::uint8_t> (onVelocity);
+    head->m_offVelocity = static_cast<std::uint8_t> (offVelocity);
+    head->m_clocks = static_cast<std::uint16_t> (std::clamp (note.duration, 0, 65535));
+    head->m_offsetTime = 0;
+
+    CTrack* track = Track();
+    if (track != nullptr && note.string >= 0 && note.fret >= 0)
+    {
+        std::int8_t positions[CTrack::MAX_STRINGS] = {};
+        const int strings = track->GetLinePositions (positions);
+        raw.SetNoteFlag (CRawNote::TABLATURE, true);
+        head->m_flags = static_cast<std::uint8_t> ((32 + std::clamp (note.fret, 0, 26)) << THeadPart::HEAD_TYPE_SHIFT);
+        if (note.string < strings)
+            head->m_sPos = positions[note.string];
+    }
+    item->ArrangeHeads();
+    return item;
+}
+
+// The note's marks with their placement; a stopped mark after the first
+// one follows the stem.
+void CMusicXmlImport::AddNoteMarks (CBarItem* note, const TXmlNote& xml)
+{
+    CTrkBar* trkBar = TrkBar (m_insert.measure);
+    CTrack* track = Track();
+    for (std::size_t i = 0; i < xml.marks.size() && note != nullptr; ++i)
+    {
+        const auto& pending = xml.marks[i];
+        if (pending.code == 0)
+            continue;
+        bool above = pending.placement == 1 || (track != nullptr && track->IsDrumTrack() && xml.voice == 0);
+        bool below = pending.placement == -1;
+        if (pending.code == MARK_STOPPED && i > 0)
+        {
+            above = xml.voice == 0 || static_cast<CRawNote&> (*note).StemIsUp();
+            below = ! above;
+        }
+        TNoteMark mark {};
+        CRawHead::SetMark (mark, pending.code, 0);
+        if (above)
+            mark.m_flags |= TNoteMark::DRAW_ABOVE;
+        else if (below)
+            mark.m_flags = static_cast<std::uint8_t> (mark.m_flags & ~TNoteMark::DRAW_ABOVE);
+        auto& head = static_cast<CRawHead&> (*note);
+        if (head.GetNumMarks() >= CRawHead::MAX_MARKS || head.FindMark (pending.code) >= 0)
+            continue;
+        CRawHead* moved = head.ToggleMark (*trkBar->GetItems(), mark);
+        if (moved == nullptr)
+        {
+            m_memoryFailed = true;
+            return;
+        }
+        note = moved;
+    }
+}
+
+// --- Layout of the imported score
+
+// The layout helper's steps over the score and the part groups read.
+bool CMusicXmlImport::LayoutImportedScore()
+{
+    return CMusicXmlLayout (*m_pScore, m_groups, m_groupCount).Run();
+}
+
+// --- Lookups
+
+TXmlPart& CMusicXmlImport::Part()
+{
+    return m_parts[static_cast<std::size_t> (std::clamp (m_currentPart, 0, MAX_PARTS - 1))];
+}
+
+CTrack* CMusicXmlImport::Track()
+{
+    return m_pScore != nullptr && m_partIndex < m_pScore->GetNumTracks() ? m_pScore->GetTrack (m_partIndex) : nullptr;
+}
+
+CTrkBar* CMusicXmlImport::TrkBar (int measure)
+{
+    if (m_pScore == nullptr || measure < 0 || measure >= m_pScore->GetNumBars() || m_partIndex >= m_pScore->GetNumTracks())
+        return nullptr;
+    return m_pScore->GetTrkBar (m_partIndex, measure);
+}
+
+int CMusicXmlImport::StaffCount()
+{
+    CTrack* track = Track();
+    return track != nullptr ? std::max (1, track->GetNumStaves()) : 1;
+}

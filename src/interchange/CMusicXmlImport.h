@@ -1,0 +1,309 @@
+#pragma once
+
+#include "render/TFontInfo.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CScore;
+struct CBar;
+struct CBarItem;
+struct CTrack;
+struct CTrkBar;
+
+// The import of a partwise MusicXML file into a new score: one track per
+// part (two or three staves of a part make one track of that many staves),
+// one measure per MusicXML measure, the notes, rests, clefs and keys as
+// items of the track-bars, and the imported score laid out into systems
+// and pages.
+//
+// Units: clocks 480 per quarter; page units 1/1200 inch; MusicXML tenths
+// are converted with the file's scaling (millimeters per tenths setting).
+// Result codes: 0 done, 1 cancelled, 2 out of memory, 3 not a readable
+// partwise MusicXML file.
+
+// Opens the file (".mxl" through its container, ".xml" or ".musicxml" as a
+// plain document, any letter case) and reads it into the score. Whatever
+// the result the score's document name becomes the file's name without
+// extension and the score is marked changed. A refusal (3) leaves the score
+// as it was given.
+int ImportMusicXmlFile (CScore& score, const juce::File& file);
+
+// The pending beam of one voice; filled by the beam reader.
+struct TXmlBeam
+{
+    bool open = false;
+};
+
+// One measure of a part as the import has read it.
+struct TXmlMeasure
+{
+    bool implicit = false;       // numbered 0 or unnumbered (or after such a measure), or "implicit"
+    std::int32_t timeSymbol = 0; // 0 none, 1 cut, 2 common
+    std::int32_t key = 0;        // key code 0-14
+    std::int32_t mode = 0;       // 1 major, -1 another mode
+    std::int32_t beats = 0;
+    std::int32_t beatType = 0;
+    std::int32_t width = 0;      // "width" in tenths; 0 when absent
+};
+
+// One "score-part" and what its "part" collects while it is read.
+struct TXmlPart
+{
+    juce::String partName;
+    juce::String partAbbreviation;
+    juce::String id;
+    juce::String scoreInstrumentId;
+    juce::String instrumentName;
+    juce::String midiInstrumentId;
+    std::int32_t octaveShift = 0;                  // size of the open octave shift; 0 none
+    std::int32_t midiChannel = 0;                  // 1-based; 0 none
+    std::int32_t midiProgram = 0;                  // 1-based; 0 none
+    std::array<std::int32_t, 4> clefPerStaff {};   // clef sign index of each staff
+    std::array<std::int32_t, 8> verseOffsets {};
+    bool showName = false;
+    std::array<TXmlBeam, 8> voiceBeams {};         // normal beams of the eight voices
+    std::array<TXmlBeam, 8> voiceGraceBeams {};
+    std::vector<TXmlMeasure> measures;
+};
+
+// A part group by number: first and last part index, symbol 0 none, 1 brace, 2 bracket.
+struct TXmlGroup
+{
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+    std::int32_t symbol = 0;
+};
+
+// A request for a clef change inside a part.
+struct TXmlClef
+{
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t staff = 0;
+    std::int32_t clef = 0;
+};
+
+// One "note" element while it is read.
+struct TXmlNote
+{
+    struct TMark
+    {
+        std::int32_t placement = 0;   // 1 above, -1 below, 0 automatic
+        std::int32_t code = 0;        // 0 a free slot
+    };
+
+    std::int32_t measure = 0;
+    std::int32_t staff = 0;           // zero-based
+    std::int32_t voice = 0;           // zero-based
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    std::int32_t string = -1;         // zero-based tablature string
+    std::int32_t fret = -1;
+    std::int32_t typeIndex = 0;       // 0 breve .. 8 128th
+    std::int32_t headType = 0;
+    std::int32_t duration = 0;        // performed clocks
+    std::int32_t dots = 0;
+    std::int32_t stem = 0;            // 0 automatic, 1 up, 2 down
+    std::int32_t step = -1;           // 0 C .. 6 B; -1 none
+    std::int32_t onVelocity = 0;
+    std::int32_t offVelocity = 0;
+    std::int32_t tupletActual = 0;
+    std::int32_t tupletNormal = 0;
+    std::int32_t slurNumber = 0;
+    double clock = 0.0;
+    bool grace = false;
+    bool chord = false;
+    bool cue = false;
+    bool glissIn = false;
+    bool glissOut = false;
+    bool tieIn = false;
+    bool tieOut = false;
+    bool slurEnd = false;
+    bool slurStart = false;
+    bool hasAccidental = false;
+    bool accidentalParentheses = false;
+    bool hasBeam = false;
+    bool beamBegins = false;
+    bool beamComplete = false;
+    bool rest = false;
+    bool hiddenRest = false;
+    bool slideIn = false;
+    bool slideOut = false;
+    std::array<TMark, 4> marks {};
+};
+
+// What the import asks of the windows and the audio engine; the program
+// installs them, an empty entry is skipped. Tests install stand-ins.
+struct TMusicXmlLinks
+{
+    // Opens the progress window with its title.
+    void (*openProgress) (const juce::String& title) = nullptr;
+    // Shows a text and a fraction (0-1); true when the user has cancelled.
+    bool (*updateProgress) (const juce::String& text, double fraction) = nullptr;
+    void (*closeProgress)() = nullptr;
+    // Sends a track's program, volume, pan and effect settings to its device.
+    void (*sendVoiceSetup) (CTrack& track) = nullptr;
+    // Gives the score its audio graph, makes it current and lets every track
+    // take its instrument instance on the first built-in player.
+    void (*attachScore) (CScore& score) = nullptr;
+};
+
+extern TMusicXmlLinks gMusicXmlLinks;
+
+// Empties the links.
+void ResetMusicXmlLinks();
+
+class CMusicXmlImport
+{
+public:
+    static constexpr int MAX_PARTS = 128;
+    static constexpr int MAX_GROUPS = 128;
+    static constexpr int MAX_PENDING_GRACE = 16;
+
+    CMusicXmlImport();
+
+    // Reads the root into the score: header, part list, parts, layout,
+    // title page, systems, beat charts. A result code.
+    int ReadScorePartwise (CScore& score, const juce::XmlElement& root, const juce::String& name);
+
+    // Page units of tenths: tenths x millimeters / tenths setting / 25.4 x
+    // 1200, in single precision in that order, truncated.
+    int TenthsToUnits (float tenths) const;
+    // The same in hundredths of an inch (x 100).
+    int TenthsToHundredths (float tenths) const;
+    // Clocks of a "duration" element: its integer x 480 / divisions.
+    int DurationToClocks (const juce::XmlElement& duration) const;
+
+    // --- Header
+    int ReadScoreElements (const juce::XmlElement& root);
+    int ReadWork (const juce::XmlElement& element);
+    int ReadIdentification (const juce::XmlElement& element);
+    int ReadDefaults (const juce::XmlElement& element);
+    int ReadPageLayout (const juce::XmlElement& element);
+    int ReadSystemLayout (const juce::XmlElement& element);
+    int ReadStaffLayout (const juce::XmlElement& element);
+    void ReadFontAttributes (const juce::XmlElement& element, TFontInfo& font) const;
+    int ReadCredit (const juce::XmlElement& element);
+
+    // --- Part list
+    int ReadPartList (const juce::XmlElement& element);
+    void ReadScorePart (const juce::XmlElement& element);
+    void ReadPartGroup (const juce::XmlElement& element);
+
+    // --- Measures
+    int ReadPart (const juce::XmlElement& element);
+    int ReadMeasure (const juce::XmlElement& element);
+    int ReadPrint (const juce::XmlElement& element);
+
+    // --- Attributes
+    int ReadAttributes (const juce::XmlElement& element);
+    int ReadKey (const juce::XmlElement& element);
+    int ReadTime (const juce::XmlElement& element);
+    int ReadClef (const juce::XmlElement& element);
+    int ReadStaffDetails (const juce::XmlElement& element);
+    bool AddClef (const TXmlClef& request);
+
+    // --- Notes
+    int ReadNote (const juce::XmlElement& element);
+    bool AddNoteOrRest (TXmlNote& note);
+    void ReadNoteMarks (TXmlNote& note, const juce::XmlElement& element) const;
+
+    // --- Layout of the imported score
+    bool LayoutImportedScore();
+
+    // --- The state of the import (read by the tests as well)
+    bool m_autoSlurPlacement = true;
+    std::int32_t m_pageIndex = 0;
+    std::int32_t m_partIndex = 0;
+    std::int32_t m_systemIndex = 0;
+    std::int32_t m_measureIndex = 0;
+    std::int32_t m_partCount = 0;
+    std::int32_t m_groupCount = 0;
+    std::int32_t m_clock = 0;
+    std::int32_t m_graceOffset = 0;
+    std::int32_t m_previousClock = 0;
+    std::int32_t m_divisions = 1;
+    std::int32_t m_lastDuration = 0;
+    std::int32_t m_lastVoice = 0;
+    std::int32_t m_systemLeftMargin = 0;     // hundredths of an inch
+    std::int32_t m_systemRightMargin = 0;
+    std::int32_t m_systemDistance = 1200;    // page units
+    std::int32_t m_topSystemDistance = 2400;
+    float m_millimeters = 6.35f;
+    std::int32_t m_tenths = 40;
+    std::int32_t m_staffDistance = 800;
+    std::int32_t m_pageWidth = 10200;
+    std::int32_t m_pageHeight = 13200;
+    std::int32_t m_leftMargin = 600;
+    std::int32_t m_rightMargin = 600;
+    std::int32_t m_topMargin = 600;
+    std::int32_t m_bottomMargin = 600;
+    bool m_implicitSeen = false;
+    juce::String m_lastDirectionKind;
+    CScore* m_pScore = nullptr;
+    juce::String m_workTitle, m_workNumber, m_composer, m_lyricist, m_rights, m_movementNumber, m_movementTitle;
+    std::int32_t m_currentPart = -1;         // index into m_parts; -1 none
+    std::vector<TXmlPart> m_parts;           // MAX_PARTS records
+    std::array<TXmlGroup, MAX_GROUPS> m_groups {};
+    juce::StringArray m_skippedPartIds;      // ids of the "score-part"s past the table's room
+    TFontInfo m_wordFont {}, m_lyricFont {}, m_tempoFont {};
+    // A reader below the measure ran out of memory: the import goes on and
+    // answers 2 at its end.
+    bool m_memoryFailed = false;
+
+    // The insertion position: track (the part), measure, clock, slot,
+    // voice, staff. Objects are looked up from the indexes when needed.
+    struct TInsertion
+    {
+        std::int32_t track = 0;
+        std::int32_t measure = 0;
+        double clock = 0.0;
+        std::int32_t slot = 0;
+        std::int32_t voice = 0;
+        std::int32_t staff = 0;
+    };
+    TInsertion m_insert;
+
+private:
+    // The part record being read.
+    TXmlPart& Part();
+    // The current part's track, its track-bar in a measure; null outside the score.
+    CTrack* Track();
+    CTrkBar* TrkBar (int measure);
+    // The track's staves: 1 for drum and tablature tracks, else type + 1.
+    int StaffCount();
+    // Reports progress; true when cancelled.
+    bool Progress (const juce::String& text, double fraction);
+    // The title page's blocks from the identification.
+    void FillTitlePage();
+    // Systems: kept from "print" elements or broken automatically.
+    void FormatSystems();
+    // Notes whose beam flag names no beam lose it.
+    void ClearLostBeamFlags();
+    // The end-of-measure rests of empty staves, rest filling and stems.
+    void FinishMeasureRests (CTrkBar& trkBar);
+    // A new system (and page) asked for by "print" in the first part.
+    int StartPrintedSystem (bool newPage, bool newSystem);
+    // "print"'s "system-layout" and "staff-layout" children.
+    void ReadPrintLayout (const juce::XmlElement& element);
+    // The opening clef of a part (staff 0 applies to the track).
+    void ApplyOpeningClef (int staff, int signIndex, int clef);
+    // "transpose" in the first measure.
+    void ReadTranspose (const juce::XmlElement& element);
+    // "staves" 1-3.
+    void ReadStaves (const juce::XmlElement& element);
+    // One child of "note" (not "notations").
+    void ReadNoteChild (TXmlNote& note, const juce::XmlElement& child, const juce::XmlElement& element);
+    // The children of "notations".
+    void ReadNotations (TXmlNote& note, const juce::XmlElement& element);
+    // A rest item of the note; false when it could not be made.
+    bool AddRest (TXmlNote& note, int clef);
+    // A note item, or a head added to the chord's note; the note or null.
+    CBarItem* AddNoteHead (TXmlNote& note, int clef);
+    // The marks of a one-headed note.
+    void AddNoteMarks (CBarItem* note, const TXmlNote& xml);
+};

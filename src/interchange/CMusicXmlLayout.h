@@ -1,0 +1,41 @@
+#pragma once
+
+#include "interchange/CMusicXmlImport.h"
+
+#include <array>
+
+class CScore;
+struct CTrack;
+struct CTrkBar;
+
+// The layout of a score that the MusicXML import has read, once every part
+// is in: each track's sound set-up, the beat charts and the justified
+// systems, the grace notes' playing times spread before their main note
+// (the note before them shortened), the accidentals (in staves of several
+// voices every one shown, pickups excepted), the part groups as joined
+// barlines, brackets and braces, and the pages.
+class CMusicXmlLayout
+{
+public:
+    CMusicXmlLayout (CScore& score, const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& groups, int groupCount);
+
+    // Every step; false when a beat chart cannot be stored.
+    bool Run();
+    // Each measure's beat chart, then each system's measures at their
+    // charts' widths, justified and laid out; false when a chart cannot be
+    // stored.
+    bool BuildBeatCharts();
+
+private:
+    // Per voice: a run of grace notes ends at its main note and the main
+    // note before the run ends where it begins.
+    void SpreadGraceRuns (CTrkBar& trkBar);
+    // Accidentals worked out, then shown throughout staves of several voices.
+    void SettleAccidentals (CTrkBar& trkBar, CTrack& track);
+    // Groups from the highest slot down on every system.
+    void ApplyPartGroups();
+
+    CScore& m_score;
+    const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& m_groups;
+    int m_groupCount;
+};

@@ -1,0 +1,54 @@
+// Imported suite files drawn as exported pages and written beside the test
+// program for a person to look at: musicxml-01a.png shows the title and
+// four systems of pitches from G2 to C7 with their accidentals;
+// musicxml-41c.png one system of 25 staves, its groups joined by barlines
+// and brackets; musicxml-43a.png a piano staff with a brace, treble and bass.
+
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
+#include "support/MusicXmlFixture.h"
+#include "support/TestEnvironment.h"
+
+namespace
+{
+    using MusicXmlPictureTest = MusicXmlFixture::Test;
+
+    // Whether the picture has dark pixels inside the rectangle.
+    bool HasDarkPixels (const juce::Image& image, int x, int y, int w, int h)
+    {
+        for (int j = std::max (0, y); j < std::min (image.getHeight(), y + h); ++j)
+            for (int i = std::max (0, x); i < std::min (image.getWidth(), x + w); ++i)
+                if (image.getPixelAt (i, j).getBrightness() < 0.5f)
+                    return true;
+        return false;
+    }
+}
+
+TEST_F (MusicXmlPictureTest, ImportedFilesDrawTheirFirstPage)
+{
+    const std::pair<const char*, const char*> files[] = {
+        { "01a-Pitches-Pitches.xml", "musicxml-01a.png" },
+        { "41c-StaffGroups.xml", "musicxml-41c.png" },
+        { "43a-PianoStaff.xml", "musicxml-43a.png" },
+    };
+    for (const auto& [file, picture] : files)
+    {
+        ASSERT_EQ (Import (SuiteFile (file)), 0) << file;
+        CScore& score = *m_score;
+        gScore = &score;
+        score.m_zoom = 100;
+        CPage& page = *score.GetPage (0);
+        page.Relayout();
+        gExportingImage = true;
+        const juce::Image image = TestEnvironment::PaintPicture (score.GetPageWidth(), score.GetPageHeight(), [&] { page.Draw(); });
+        gExportingImage = false;
+        gScore = nullptr;
+        EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (image, picture)) << file;
+        CLine& line = *score.GetLine (page.m_topLine);
+        line.LinkChain();
+        EXPECT_TRUE (HasDarkPixels (image, line.GetLeft(), line.GetTop(), 400, line.GetBottom() - line.GetTop())) << file;
+    }
+}

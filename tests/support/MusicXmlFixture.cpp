@@ -1,0 +1,108 @@
+#include "support/MusicXmlFixture.h"
+
+#include "app/ProgramGlobals.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "notation/CRawNote.h"
+#include "render/InstrumentList.h"
+#include "support/TestEnvironment.h"
+
+namespace MusicXmlFixture
+{
+    juce::StringArray gProgressTexts;
+    juce::String gCancelAt;
+
+    void Test::SetUp()
+    {
+        m_fonts = std::make_unique<CFontTestSetup>();
+        CopyInstrumentTable();
+        gProgressTexts.clear();
+        gCancelAt.clear();
+        gMusicXmlLinks.openProgress = [] (const juce::String& title) { gProgressTexts.add (title); };
+        gMusicXmlLinks.updateProgress = [] (const juce::String& text, double) {
+            if (gProgressTexts.isEmpty() || gProgressTexts[gProgressTexts.size() - 1] != text)
+                gProgressTexts.add (text);
+            return gCancelAt.isNotEmpty() && text == gCancelAt;
+        };
+        m_folder = TestEnvironment::MakeTempFolder ("musicxml");
+        m_score = std::make_unique<CScore>();
+    }
+
+    void Test::TearDown()
+    {
+        m_score.reset();
+        m_fonts.reset();
+        ResetProgramGlobals();
+    }
+
+    juce::File Test::WriteFile (const juce::String& name, const juce::String& text)
+    {
+        const juce::File file = m_folder.getChildFile (name);
+        file.replaceWithText (text);
+        return file;
+    }
+
+    int Test::Import (const juce::File& file)
+    {
+        m_score = std::make_unique<CScore>();
+        return ImportMusicXmlFile (*m_score, file);
+    }
+
+    juce::String Test::Document (const juce::String& partList, const juce::String& parts, const juce::String& header)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.0\">" + header
+               + "<part-list>" + partList + "</part-list>" + parts + "</score-partwise>";
+    }
+
+    int Test::ImportParts (const juce::String& partList, const juce::String& parts, const juce::String& header)
+    {
+        return Import (WriteFile ("test.xml", Document (partList, parts, header)));
+    }
+
+    std::unique_ptr<CMusicXmlImport> Test::RunContext (const juce::String& document, int& result)
+    {
+        m_score = std::make_unique<CScore>();
+        auto context = std::make_unique<CMusicXmlImport>();
+        const auto root = juce::XmlDocument::parse (document);
+        result = root != nullptr ? context->ReadScorePartwise (*m_score, *root, "test") : -1;
+        return context;
+    }
+
+    int Test::ImportMeasures (const juce::String& measures, const juce::String& header)
+    {
+        return ImportParts ("<score-part id=\"P1\"><part-name>One</part-name></score-part>",
+                            "<part id=\"P1\">" + measures + "</part>", header);
+    }
+
+    juce::File Test::SuiteFile (const juce::String& name)
+    {
+        return TestEnvironment::DataFolder ("interchange").getChildFile ("musicxml-suite").getChildFile (name);
+    }
+
+    std::vector<CBarItem*> Heads (CTrkBar& trkBar)
+    {
+        std::vector<CBarItem*> heads;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextHead (cursor, { -1, -1 }))
+            heads.push_back (cursor);
+        return heads;
+    }
+
+    std::vector<CBarItem*> Items (CTrkBar& trkBar, TItemType type)
+    {
+        std::vector<CBarItem*> items;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextItemOfType (cursor, type, { -1, -1 }))
+            items.push_back (cursor);
+        return items;
+    }
+
+    int CountNoteHeads (CScore& score, int track)
+    {
+        int count = 0;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            for (CBarItem* note : Items (*score.GetTrkBar (track, b), NOTE_OBJ))
+                count += static_cast<CRawNote&> (*note).m_numParts;
+        return count;
+    }
+}
