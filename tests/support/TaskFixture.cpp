@@ -1,5 +1,8 @@
 #include "support/TaskFixture.h"
 
+#include "app/CAlert.h"
+#include "app/ProgramGlobals.h"
+
 #include "files/ScoreXmlFile.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -164,23 +167,6 @@ std::string TaskFixture::Describe (const TState& expected, const TState& actual)
     return "";
 }
 
-// Before, after the edit, after Undo, after Redo.
-TaskFixture::TState TaskFixture::ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit)
-{
-    const TState before = Capture (score);
-    const int filed = score.GetUndoIndex();
-    edit();
-    EXPECT_EQ (score.GetUndoIndex(), filed + 1) << "the edit filed no task";
-    const TState after = Capture (score);
-    EXPECT_NE (Describe (before, after), "") << "the edit changed nothing";
-    UndoTask();
-    const TState undone = Capture (score);
-    EXPECT_TRUE (undone == before) << "undo: " << Describe (before, undone);
-    RedoTask();
-    const TState redone = Capture (score);
-    EXPECT_TRUE (redone == after) << "redo: " << Describe (after, redone);
-    return after;
-}
 
 // Every track-bar's buffer kept, every item deselected, the capture, the
 // buffers put back byte for byte.
@@ -202,20 +188,51 @@ TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
     return state;
 }
 
-// Before, after the edit, after Undo, after Redo, each without selection.
+
+namespace
+{
+    // Before, after the edit, after Undo, after Redo, each taken by capture.
+    TaskFixture::TState ExpectUndoRedo (CScore& score, const std::function<void()>& edit,
+                                        TaskFixture::TState (*capture) (CScore&))
+    {
+        const TaskFixture::TState before = capture (score);
+        const int filed = score.GetUndoIndex();
+        edit();
+        EXPECT_EQ (score.GetUndoIndex(), filed + 1) << "the edit filed no task";
+        const TaskFixture::TState after = capture (score);
+        EXPECT_NE (TaskFixture::Describe (before, after), "") << "the edit changed nothing";
+        UndoTask();
+        const TaskFixture::TState undone = capture (score);
+        EXPECT_TRUE (undone == before) << "undo: " << TaskFixture::Describe (before, undone);
+        RedoTask();
+        const TaskFixture::TState redone = capture (score);
+        EXPECT_TRUE (redone == after) << "redo: " << TaskFixture::Describe (after, redone);
+        return after;
+    }
+}
+
+// Every state with its selection.
+TaskFixture::TState TaskFixture::ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit)
+{
+    return ExpectUndoRedo (score, edit, &Capture);
+}
+
+// Every state without selection.
 TaskFixture::TState TaskFixture::ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit)
 {
-    const TState before = CaptureUnselected (score);
-    const int filed = score.GetUndoIndex();
-    edit();
-    EXPECT_EQ (score.GetUndoIndex(), filed + 1) << "the edit filed no task";
-    const TState after = CaptureUnselected (score);
-    EXPECT_NE (Describe (before, after), "") << "the edit changed nothing";
-    UndoTask();
-    const TState undone = CaptureUnselected (score);
-    EXPECT_TRUE (undone == before) << "undo: " << Describe (before, undone);
-    RedoTask();
-    const TState redone = CaptureUnselected (score);
-    EXPECT_TRUE (redone == after) << "redo: " << Describe (after, redone);
-    return after;
+    return ExpectUndoRedo (score, edit, &CaptureUnselected);
+}
+
+// Globals reset, alerts recorded.
+void TaskFixture::TTaskTest::SetUp()
+{
+    ResetProgramGlobals();
+    CAlert::StartRecording();
+}
+
+// No score left behind.
+void TaskFixture::TTaskTest::TearDown()
+{
+    gScore = gMainScore = nullptr;
+    ResetProgramGlobals();
 }

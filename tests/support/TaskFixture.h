@@ -9,6 +9,7 @@
 // and gMainScore. Select marks notes and heads selected the way the
 // selection does, for tasks that walk the selection.
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -80,4 +81,14 @@ namespace TaskFixture
     // edits that deselect what they worked on (their undo gives the state
     // back with nothing selected) or that undo and redo deselect.
     TState ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit);
+
+    // The base of the edit-task tests: the program's globals reset and the
+    // alerts recorded before each test; after it gScore and gMainScore
+    // cleared and the globals reset again.
+    class TTaskTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override;
+        void TearDown() override;
+    };
 }

@@ -65,19 +65,8 @@ namespace
         DoCommand (gOpenScores, id, 0);
     }
 
-    class BeamTasksTest : public ::testing::Test
+    class BeamTasksTest : public TaskFixture::TTaskTest
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
-        }
-        void TearDown() override
-        {
-            gScore = gMainScore = nullptr;
-            ResetProgramGlobals();
-        }
     };
 }
 

@@ -33,19 +33,13 @@ namespace
         }
     }
 
-    class FlipTransposeTaskTest : public ::testing::Test
+    class FlipTransposeTaskTest : public TaskFixture::TTaskTest
     {
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
+            TaskFixture::TTaskTest::SetUp();
             gFlipTransposeLinks.setTrackNotation = StepTransposingTracks;
-        }
-        void TearDown() override
-        {
-            gScore = gMainScore = nullptr;
-            ResetProgramGlobals();
         }
     };
 }

@@ -55,19 +55,8 @@ namespace
         return nullptr;
     }
 
-    class GraceNoteTaskTest : public ::testing::Test
+    class GraceNoteTaskTest : public TaskFixture::TTaskTest
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
-        }
-        void TearDown() override
-        {
-            gScore = gMainScore = nullptr;
-            ResetProgramGlobals();
-        }
     };
 }
 

@@ -80,19 +80,8 @@ namespace
         DoCommand (gOpenScores, id, parameter);
     }
 
-    class PitchEditTasksTest : public ::testing::Test
+    class PitchEditTasksTest : public TaskFixture::TTaskTest
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
-        }
-        void TearDown() override
-        {
-            gScore = gMainScore = nullptr;
-            ResetProgramGlobals();
-        }
     };
 }
 

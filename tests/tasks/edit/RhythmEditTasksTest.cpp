@@ -78,19 +78,8 @@ namespace
                 item->DeSelect();
     }
 
-    class RhythmEditTasksTest : public ::testing::Test
+    class RhythmEditTasksTest : public TaskFixture::TTaskTest
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
-        }
-        void TearDown() override
-        {
-            gScore = gMainScore = nullptr;
-            ResetProgramGlobals();
-        }
     };
 }
 

@@ -44,19 +44,13 @@ namespace
         return *note->GetPart (h);
     }
 
-    class TransposeTaskTest : public ::testing::Test
+    class TransposeTaskTest : public TaskFixture::TTaskTest
     {
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
+            TaskFixture::TTaskTest::SetUp();
             gTransposeDialogLinks.runTransposeDlg = AnswerTransposeDialog;
-        }
-        void TearDown() override
-        {
-            gScore = gMainScore = nullptr;
-            ResetProgramGlobals();
         }
     };
 }

@@ -80,21 +80,15 @@ namespace
             TaskFixture::Select (score, 0, 0, clock);
     }
 
-    class TupletTasksTest : public ::testing::Test
+    class TupletTasksTest : public TaskFixture::TTaskTest
     {
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
+            TaskFixture::TTaskTest::SetUp();
             gTupletDialogLinks.runTupletDlg = AnswerTupletDialog;
             gTupletDialogLinks.editTuplet = AnswerEditDialog;
             gSeenInfo = {};
-        }
-        void TearDown() override
-        {
-            gScore = gMainScore = nullptr;
-            ResetProgramGlobals();
         }
     };
 }
