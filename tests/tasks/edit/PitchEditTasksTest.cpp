@@ -252,3 +252,44 @@ TEST_F (PitchEditTasksTest, PlayedPitchesReplaceTheHeads)
     TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
     EXPECT_EQ (HeadPitchesOf (PitchNoteAt (score, 0, 480)), (std::vector<int> { 62 }));
 }
+
+// "Sharps to Flats" respells only the sharp heads of a chord, not its
+// natural; a tablature note keeps its spelling.
+TEST_F (PitchEditTasksTest, SharpsToFlatsLeavesTheRestAlone)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, PQ, 72 }, { 0, 0, 0, PQ, 76, true }, { 0, 0, 480, PQ, 72 } });
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 480);
+    Choose (SHARP_KEY);     // C sharp and E sharp in the chord, C sharp at 480
+    CRawNote& chord = PitchNoteAt (score, 0, 0);
+    int natural = -1;
+    for (int n = 0; n < chord.m_numParts; ++n)
+        if (chord.GetPart (n)->m_pitch == 77)
+        {
+            chord.SpellHead (n, ACC_NATURAL, false, 0, 0);   // the E sharp becomes a forced E natural
+            natural = n;
+        }
+    ASSERT_GE (natural, 0);
+    const THeadPart kept = *chord.GetPart (natural);
+    PitchNoteAt (score, 0, 480).SetNoteFlag (CRawNote::TABLATURE, true);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (0x2582); });
+    bool flatMet = false;
+    for (int n = 0; n < PitchNoteAt (score, 0, 0).m_numParts; ++n)
+    {
+        const THeadPart& head = *PitchNoteAt (score, 0, 0).GetPart (n);
+        if (head.m_pitch == 73)
+        {
+            EXPECT_EQ (head.GetAccidental(), ACC_FLAT);
+            flatMet = true;
+        }
+        else
+        {
+            EXPECT_EQ (head.m_pitch, kept.m_pitch);
+            EXPECT_EQ (head.m_sPos, kept.m_sPos) << "the natural is not respelled";
+        }
+    }
+    EXPECT_TRUE (flatMet);
+    EXPECT_EQ (PitchNoteAt (score, 0, 480).GetPart (0)->GetAccidental(), ACC_SHARP);
+}
