@@ -28,6 +28,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
 #include "items/CScoreTrackEdits.h"
 #include "items/CJumpMarkAlignment.h"
@@ -72,6 +73,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
 #include "model/score/DocumentEditLinks.h"
+#include "model/score/CScoreNavigation.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -238,6 +240,7 @@ void ResetProgramGlobals()
     ResetScoreLinks();
     ResetPartGlobals();
     ResetDocumentEditLinks();
+    ResetToolPanelLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -273,6 +276,7 @@ void ResetProgramGlobals()
     ResetChordTunings();
     ResetGuitarLib();
     ResetChordSettings();
+    ResetChordRecognition();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
