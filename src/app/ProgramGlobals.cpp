@@ -103,6 +103,7 @@
 #include "platform/DataFolders.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
+#include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/SelectionSnapshots.h"
 
@@ -287,6 +288,7 @@ void ResetProgramGlobals()
     ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
+    ResetDragTaskGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetMidiHub();
