@@ -103,6 +103,7 @@
 #include "platform/DataFolders.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
+#include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/SelectionSnapshots.h"
@@ -289,6 +290,7 @@ void ResetProgramGlobals()
     ResetTrackPresets();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
+    ResetDragSelectGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetMidiHub();
