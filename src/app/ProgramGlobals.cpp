@@ -98,7 +98,9 @@
 #include "platform/DataFolders.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
+#include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/ClipboardBlock.h"
 #include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -125,6 +127,10 @@ void InstallProgramLinks()
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.copySelectionToClipboard = [] {
+        CopySelectionToClipboard();
+        gClipboardSize = gClipboard.m_size;
+    };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -252,6 +258,7 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetTaskLinks();
+    ResetClipboard();
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();

@@ -59,6 +59,7 @@
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
+#include "tasks/core/ClipboardBlock.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
@@ -429,6 +430,12 @@ namespace
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },
+            { "clipboard block",
+              [] {
+                  const std::uint8_t bytes[] = { 1, 2, 3, 4 };
+                  StoreClipboardBlock (bytes, 4);
+              },
+              [] { return gClipboard.m_pData == nullptr && gClipboard.m_size == 0 && gClipboard.m_tag == 0; } },
         };
     }
 }
