@@ -101,6 +101,7 @@
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CStemTask.h"
 #include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -259,6 +260,7 @@ void ResetProgramGlobals()
     ResetRepaintLinks();
     ResetTaskLinks();
     ResetClipboard();
+    ResetStemTaskGlobals();
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();

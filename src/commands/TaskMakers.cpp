@@ -1,6 +1,7 @@
 #include "commands/TaskMakers.h"
 
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CStemTask.h"
 
 #include <map>
 
@@ -24,6 +25,7 @@ namespace
     void RegisterBuiltMakers()
     {
         RegisterTaskMaker ("CAddTieTask", { [] () -> CScoreTask* { return new CAddTieTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.

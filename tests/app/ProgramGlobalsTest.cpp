@@ -60,6 +60,7 @@
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CStemTask.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
@@ -436,6 +437,12 @@ namespace
                   StoreClipboardBlock (bytes, 4);
               },
               [] { return gClipboard.m_pData == nullptr && gClipboard.m_size == 0 && gClipboard.m_tag == 0; } },
+            { "stem height",
+              [] {
+                  gStemHeight = 20;
+                  gAskStemHeight = [] (std::int32_t&) { return 0; };
+              },
+              [] { return gStemHeight == 14 && gAskStemHeight == nullptr; } },
         };
     }
 }
