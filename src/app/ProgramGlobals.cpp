@@ -96,6 +96,7 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "ui/dialogs/CStemDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -132,6 +133,7 @@ void InstallProgramLinks()
         CopySelectionToClipboard();
         gClipboardSize = gClipboard.m_size;
     };
+    gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);

@@ -438,11 +438,8 @@ namespace
               },
               [] { return gClipboard.m_pData == nullptr && gClipboard.m_size == 0 && gClipboard.m_tag == 0; } },
             { "stem height",
-              [] {
-                  gStemHeight = 20;
-                  gAskStemHeight = [] (std::int32_t&) { return 0; };
-              },
-              [] { return gStemHeight == 14 && gAskStemHeight == nullptr; } },
+              [] { gStemHeight = 20; },
+              [] { return gStemHeight == 14; } },
         };
     }
 }

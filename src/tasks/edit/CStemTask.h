@@ -17,7 +17,8 @@ extern std::int32_t gStemHeight;
 
 // Asks for the height (the stem dialog): edits the height it is given and
 // answers 1 or more to go on, 0 when cancelled. Installed by the dialog
-// layer; without it the task goes on with the height as it is.
+// layer at start-up; without it the task goes on with the height as it
+// is.
 extern std::function<int (std::int32_t& height)> gAskStemHeight;
 
 // gStemHeight back to 14, the question empty.
