@@ -102,6 +102,7 @@
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/core/SelectionSnapshots.h"
 
@@ -263,6 +264,7 @@ void ResetProgramGlobals()
     ResetTaskLinks();
     ResetClipboard();
     ResetStemTaskGlobals();
+    ResetFlipTaskGlobals();
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();

@@ -1,6 +1,7 @@
 #include "commands/TaskMakers.h"
 
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 
 #include <map>
@@ -25,6 +26,7 @@ namespace
     void RegisterBuiltMakers()
     {
         RegisterTaskMaker ("CAddTieTask", { [] () -> CScoreTask* { return new CAddTieTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
         RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
     }
 

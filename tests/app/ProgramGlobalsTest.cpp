@@ -60,6 +60,7 @@
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
@@ -440,6 +441,7 @@ namespace
             { "stem height",
               [] { gStemHeight = 20; },
               [] { return gStemHeight == 14; } },
+            { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
         };
     }
 }
