@@ -1,6 +1,7 @@
 #include "commands/TaskMakers.h"
 
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CDeleteTask.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 
@@ -26,6 +27,7 @@ namespace
     void RegisterBuiltMakers()
     {
         RegisterTaskMaker ("CAddTieTask", { [] () -> CScoreTask* { return new CAddTieTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDeleteTask", { [] () -> CScoreTask* { return new CDeleteTask; }, {}, {}, {} });
         RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
         RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
     }
