@@ -104,6 +104,7 @@
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
+#include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -265,6 +266,7 @@ void ResetProgramGlobals()
     ResetClipboard();
     ResetStemTaskGlobals();
     ResetFlipTaskGlobals();
+    ResetPasteOptions();
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();

@@ -62,6 +62,7 @@
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
+#include "tasks/edit/PasteOptions.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
@@ -80,6 +81,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -442,6 +444,8 @@ namespace
               [] { gStemHeight = 20; },
               [] { return gStemHeight == 14; } },
             { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
+            { "paste options", [] { gPasteOptions[5] = 1; },
+              [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
         };
     }
 }
