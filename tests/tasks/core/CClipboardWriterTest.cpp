@@ -237,3 +237,43 @@ TEST_F (ClipboardWriterTest, TrackNameCutOnACharacter)
     EXPECT_EQ (gClipboard.ReadInt (gClipboard.m_size - 2), 0);
     EXPECT_EQ (gClipboard.ReadInt (-4), 0);
 }
+
+// A selected tempo mark is copied with its transient bit and selected; a
+// selection holding only a page text has items and a page-item block with
+// the text and an end item.
+TEST_F (ClipboardWriterTest, TempoMarksAndPageItems)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, CLIP_Q, 72 } });
+    CTrkBar* trkBar = score.GetTrkBar (0, 0);
+    auto tempo = RawItems::Record (TEMPO_OBJ, 122, 480, 300);
+    CBarItem* inserted = trkBar->GetItems()->InsertItemByClock (RawItems::Item (tempo));
+    ASSERT_NE (inserted, nullptr);
+    CSelect::Of (score).AddItem (inserted, CSelect::ALL_PARTS, trkBar, false);
+    inserted->m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_MARKED);
+
+    ASSERT_TRUE (CopySelectionToClipboard());
+    const auto items = FirstTrkBarItems();
+    ASSERT_EQ (items.size(), 1u);
+    EXPECT_EQ (items[0]->m_type, TEMPO_OBJ);
+    EXPECT_EQ (items[0]->m_length, 122);
+    EXPECT_EQ (items[0]->m_flags & (BAR_ITEM_MARKED | BAR_ITEM_SELECTED), BAR_ITEM_MARKED | BAR_ITEM_SELECTED);
+    EXPECT_EQ (inserted->m_flags & BAR_ITEM_MARKED, 0) << "the score's tempo mark is left alone";
+    EXPECT_EQ (gClipboard.m_pData[L::HAS_NOTES], 0);
+
+    CSelect::Of (score).DeselectItems();
+    auto text = RawItems::Record (PAGETEXT_OBJ, 80, 0, 0);
+    RawItems::Item (text).m_flags |= BAR_ITEM_SELECTED;
+    score.AddPageItem (RawItems::Item (text));
+    ASSERT_EQ (score.GetNumPageItems(), 1);
+    ASSERT_TRUE (score.GetPageItem (0)->IsSelected());
+
+    ASSERT_TRUE (CopySelectionToClipboard());
+    EXPECT_EQ (gClipboard.m_pData[L::HAS_ITEMS], 1);
+    EXPECT_EQ (gClipboard.ReadInt (L::PAGE_BLOCK_SIZE), 80 + 20);
+    const int at = gClipboard.m_size - 100;
+    EXPECT_EQ (at, L::HEADER_SIZE + gClipboard.ReadInt (L::BAR_BLOCK_SIZE) + gClipboard.ReadInt (L::TRKBAR_BLOCK_SIZE));
+    EXPECT_EQ (reinterpret_cast<const CBarItem*> (gClipboard.m_pData + at)->m_type, PAGETEXT_OBJ);
+    EXPECT_EQ (reinterpret_cast<const CBarItem*> (gClipboard.m_pData + at + 80)->m_type, EOB_OBJ);
+    EXPECT_EQ (reinterpret_cast<const CBarItem*> (gClipboard.m_pData + at + 80)->m_length, 20);
+}
