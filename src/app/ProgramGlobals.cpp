@@ -28,6 +28,7 @@
 #include "model/items/FileVersion.h"
 #include "items/CHitPoint.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
 #include "items/CScoreTrackEdits.h"
 #include "items/CJumpMarkAlignment.h"
@@ -39,6 +40,9 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CTransposeDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -69,6 +73,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
 #include "model/score/DocumentEditLinks.h"
+#include "model/score/CScoreNavigation.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -116,6 +121,7 @@ void InstallProgramLinks()
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
     };
+    gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     CScore::InstallLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
@@ -245,6 +251,7 @@ void ResetProgramGlobals()
     ResetScoreLinks();
     ResetPartGlobals();
     ResetDocumentEditLinks();
+    ResetToolPanelLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -284,12 +291,14 @@ void ResetProgramGlobals()
     ResetChordTunings();
     ResetGuitarLib();
     ResetChordSettings();
+    ResetChordRecognition();
     ResetStyleFileLinks();
     ResetDocumentSeams();
     ResetCommandState();
     ResetEditActionLinks();
     ResetCommandLinks();
     ResetTaskMakers();
+    ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
