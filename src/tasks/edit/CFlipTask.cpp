@@ -1,12 +1,12 @@
 #include "tasks/edit/CFlipTask.h"
 
+#include "items/CTrkBarStems.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
-#include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/TNoteMark.h"
 
@@ -23,6 +23,22 @@ void ResetFlipTaskGlobals()
 
 namespace
 {
+    // A record's byte offset in its buffer, which survives a buffer move.
+    std::int64_t FlipOffsetIn (CItemArray& items, const CBarItem* record)
+    {
+        return reinterpret_cast<const std::uint8_t*> (record) - items.GetData();
+    }
+
+    // The record at a byte offset, or null when it no longer lies whole
+    // inside the buffer.
+    CBarItem* FlipRecordIn (CItemArray& items, std::int64_t offset)
+    {
+        if (offset < 0 || offset + BAR_ITEM_HEADER_SIZE > items.GetSize())
+            return nullptr;
+        auto* record = reinterpret_cast<CBarItem*> (items.GetData() + offset);
+        return record->m_length >= BAR_ITEM_HEADER_SIZE && offset + record->m_length <= items.GetSize() ? record : nullptr;
+    }
+
     // The staff positions of a note's outer heads.
     void OuterHeads (const CRawNote& note, int& low, int& high)
     {
@@ -171,9 +187,18 @@ void CFlipTask::EndPass()
                 continue;
 
             note.SetStemUp (up);
+            // The note is found again by its offset after each step that
+            // may move records.
+            const std::int64_t at = FlipOffsetIn (items, item);
             item->ArrangeHeads();
-            reinterpret_cast<CNote&> (note).RelinkTies();
-            MirrorBeam (note);
+            if ((item = FlipRecordIn (items, at)) == nullptr)
+                break;
+            reinterpret_cast<CNote&> (*item).RelinkTies();
+            if ((item = FlipRecordIn (items, at)) == nullptr)
+                break;
+            CTrkBarStems (*m_pTrkBar).MirrorBeamOf (reinterpret_cast<CRawNote&> (*item));
+            if ((item = FlipRecordIn (items, at)) == nullptr)
+                break;
         }
         // Beams keep their mirrored ends: no refit of the ends.
         m_pTrkBar->UpdateMarkedItems (0);
@@ -183,51 +208,6 @@ void CFlipTask::EndPass()
     // Ties follow their notes, from the bar before the walked one on.
     if (m_bar > m_range[FIRST_BAR] && m_bar > 0)
         if (CTrkBar* before = m_pScore->GetTrkBar (m_curTrack, m_bar - 1))
-            AlignSelectedTies (*before, m_curTrack);
-    AlignSelectedTies (*m_pTrkBar, m_curTrack);
-}
-
-// The beam's end on this note is mirrored around the middle of the
-// note's outer heads: a beam above the heads goes as far below them. Its
-// refit request is cleared so that the mirrored ends stay.
-void CFlipTask::MirrorBeam (CRawNote& note)
-{
-    if (! note.HasFlag (CRawHead::HAS_BEAM) || m_pTrkBar == nullptr)
-        return;
-
-    CBarItem* found = CTrkBarSearch (*m_pTrkBar).FindBeam (note);
-    if (found == nullptr || found->m_type != BEAM_OBJ)
-        return;
-
-    auto& beam = reinterpret_cast<CBeam&> (*found);
-    int low = 0, high = 0;
-    OuterHeads (note, low, high);
-    const int middle2 = low + high;   // twice the middle position
-    CTrkBarSearch search (*m_pTrkBar);
-    if (search.FindStartNote (beam) == &note)
-        beam.m_startSPos = static_cast<std::int8_t> (std::clamp (middle2 - beam.m_startSPos, -128, 127));
-    if (search.FindEndNote (beam) == &note)
-        beam.m_endSPos = static_cast<std::int8_t> (std::clamp (middle2 - beam.m_endSPos, -128, 127));
-    beam.m_options &= static_cast<std::uint8_t> (~CBeam::SAME_STAFF);
-    beam.SetNeedsUpdate (true);
-}
-
-// A note with a selected head tied in realigns its ties, else one tied out.
-void CFlipTask::AlignSelectedTies (CTrkBar& trkBar, int track)
-{
-    CItemArray* items = trkBar.GetItems();
-    if (items == nullptr)
-        return;
-
-    for (CBarItem* item = items->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
-         item = items->GetRecordAfter (item))
-    {
-        if (item->m_type != NOTE_OBJ || item->IsDeleted())
-            continue;
-        auto& note = reinterpret_cast<CNote&> (*item);
-        if (note.CountSelectedParts() == 0)
-            continue;
-        if (note.HasTieIn() || note.HasTieOut())
-            note.AlignTies (track, false);
-    }
+            CTrkBarStems::AlignTiedNotes (*before, m_curTrack, true);
+    CTrkBarStems::AlignTiedNotes (*m_pTrkBar, m_curTrack, true);
 }

@@ -48,10 +48,4 @@ public:
     std::int32_t m_slurSpan = 0;      // bar span of the last flipped slur
     bool m_bCollisions = false;       // an item was flipped
     bool m_bStems = false;            // a note waits for its stem
-
-private:
-    // Mirrors the ends of the beam over a note whose stem turned.
-    void MirrorBeam (CRawNote& note);
-    // Every note of a track-bar with a selected tied head realigns its ties.
-    static void AlignSelectedTies (CTrkBar& trkBar, int track);
 };

@@ -2,6 +2,7 @@
 // checked through undo and redo.
 
 #include "app/ProgramGlobals.h"
+#include "items/CTrkBarStems.h"
 #include "model/items/CArray.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -155,4 +156,38 @@ TEST_F (FlipTaskTest, PartScoreFilesTheFlipInTheMainScore)
     ASSERT_NE (saved, nullptr);
     EXPECT_NE ((*saved)[0].m_trkBars[0].GetItems(), nullptr);
     gScore = gMainScore = nullptr;
+}
+
+// Forcing a voice's stems turns every note of that voice only, mirrors
+// the beam over them, and answers whether a stem turned.
+TEST_F (FlipTaskTest, SetVoiceStems)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FLIP_EIGHTH, 72 }, { 0, 0, 240, FLIP_EIGHTH, 72 },
+                                       { 0, 0, 480, FLIP_QUARTER, 60, false, false, false, 1 } });
+    if (FirstOfType (score, 0, BEAM_OBJ) == nullptr)
+    {
+        InitAutoBeam (&score, *score.GetTrkBar (0, 0), false, 0, false);
+        AutoBeam (0, TItemSV {}, 0, 0x7fff);
+    }
+    auto* beam = reinterpret_cast<CBeam*> (FirstOfType (score, 0, BEAM_OBJ));
+    ASSERT_NE (beam, nullptr);
+    CRawNote* other = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480, 1));
+    ASSERT_NE (other, nullptr);
+    const bool otherUp = other->StemIsUp();
+    const int sPos = FlipNoteAt (score, 0).m_firstPart.m_sPos;
+    const int start = beam->m_startSPos, end = beam->m_endSPos;
+    const bool up = ! FlipNoteAt (score, 0).StemIsUp();
+
+    EXPECT_TRUE (CTrkBarStems (*score.GetTrkBar (0, 0)).SetVoiceStems (0, up));
+    EXPECT_EQ (FlipNoteAt (score, 0).StemIsUp(), up);
+    EXPECT_EQ (FlipNoteAt (score, 240).StemIsUp(), up);
+    EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480, 1))->StemIsUp(), otherUp);
+    beam = reinterpret_cast<CBeam*> (FirstOfType (score, 0, BEAM_OBJ));
+    ASSERT_NE (beam, nullptr);
+    EXPECT_EQ (beam->m_startSPos, 2 * sPos - start);
+    EXPECT_EQ (beam->m_endSPos, 2 * sPos - end);
+
+    EXPECT_FALSE (CTrkBarStems (*score.GetTrkBar (0, 0)).SetVoiceStems (0, up)) << "nothing left to turn";
+    EXPECT_FALSE (CTrkBarStems (*score.GetTrkBar (0, 0)).SetVoiceStems (5, up)) << "a voice without notes";
 }
