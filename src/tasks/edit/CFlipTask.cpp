@@ -199,6 +199,10 @@ void CFlipTask::EndPass()
             CTrkBarStems (*m_pTrkBar).MirrorBeamOf (reinterpret_cast<CRawNote&> (*item));
             if ((item = FlipRecordIn (items, at)) == nullptr)
                 break;
+            // The note's ties take the side its new stem leaves free.
+            reinterpret_cast<CNote&> (*item).AlignTies (m_curTrack, true);
+            if ((item = FlipRecordIn (items, at)) == nullptr)
+                break;
         }
         // Beams keep their mirrored ends: no refit of the ends.
         m_pTrkBar->UpdateMarkedItems (0);

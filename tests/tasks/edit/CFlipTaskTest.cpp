@@ -2,6 +2,7 @@
 // checked through undo and redo.
 
 #include "app/ProgramGlobals.h"
+#include "items/CTieType.h"
 #include "items/CTrkBarStems.h"
 #include "model/items/CArray.h"
 #include "model/items/CItemArray.h"
@@ -13,6 +14,8 @@
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CFlipTask.h"
 
 #include <gtest/gtest.h>
@@ -190,4 +193,39 @@ TEST_F (FlipTaskTest, SetVoiceStems)
 
     EXPECT_FALSE (CTrkBarStems (*score.GetTrkBar (0, 0)).SetVoiceStems (0, up)) << "nothing left to turn";
     EXPECT_FALSE (CTrkBarStems (*score.GetTrkBar (0, 0)).SetVoiceStems (5, up)) << "a voice without notes";
+}
+
+// "Direction" on a tie together with its start note flips the note's stem
+// and the tie follows the note to the other side, instead of being
+// flipped a second time by itself; a tie selected alone flips itself.
+TEST_F (FlipTaskTest, TieWithItsNoteFollowsTheNote)
+{
+    for (const bool withNote : { true, false })
+    {
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FLIP_QUARTER, 72 }, { 0, 0, 480, FLIP_QUARTER, 72 } });
+        TaskFixture::Select (score, 0, 0, 0);
+        TaskFixture::Select (score, 0, 0, 480);
+        auto* tieTask = new CAddTieTask;
+        tieTask->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
+        score.DoTask (tieTask);
+        CSelect::Of (score).DeselectItems();
+
+        auto* tie = reinterpret_cast<CTieType*> (FirstOfType (score, 0, TIE_OBJ));
+        ASSERT_NE (tie, nullptr);
+        const bool above = tie->IsAbove();
+        const bool up = FlipNoteAt (score, 0).StemIsUp();
+        EXPECT_NE (above, up) << "a tie lies away from the stems";
+        if (withNote)
+            TaskFixture::Select (score, 0, 0, 0);
+        CSelect::Of (score).AddItem (tie, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunFlip (score, CFlipTask::CMD_DIRECTION); });
+
+        tie = reinterpret_cast<CTieType*> (FirstOfType (score, 0, TIE_OBJ));
+        ASSERT_NE (tie, nullptr);
+        EXPECT_EQ (FlipNoteAt (score, 0).StemIsUp(), withNote ? ! up : up) << withNote;
+        EXPECT_EQ (tie->IsAbove(), ! above) << withNote;
+        gScore = gMainScore = nullptr;
+    }
 }
