@@ -30,17 +30,6 @@ namespace
         return record->m_length >= BAR_ITEM_HEADER_SIZE && offset + record->m_length <= items.GetSize() ? record : nullptr;
     }
 
-    // The staff positions of a note's outer heads.
-    void StemOuterHeads (const CRawNote& note, int& low, int& high)
-    {
-        low = high = note.m_firstPart.m_sPos;
-        for (int p = 1; p < note.m_numParts; ++p)
-            if (const THeadPart* head = note.GetPart (p))
-            {
-                low = std::min<int> (low, head->m_sPos);
-                high = std::max<int> (high, head->m_sPos);
-            }
-    }
 }
 
 // Tuplets are held aside (marked deleted) while their notes turn, so that
@@ -66,7 +55,6 @@ bool CTrkBarStems::SetVoiceStems (int voice, bool up)
         if (note.StemIsUp() == up)
             continue;
 
-        note.SetStemUp (up);
         changed = true;
         if (note.HasFlag (CRawHead::HAS_TUPLET))
             if (CBarItem* tuplet = CTrkBarSearch (m_trkBar).FindTuplet (note);
@@ -77,18 +65,7 @@ bool CTrkBarStems::SetVoiceStems (int voice, bool up)
                 tuplet->m_flags |= BAR_ITEM_DELETED;
             }
 
-        const std::int64_t at = StemOffsetIn (*items, item);
-        item->ArrangeHeads();
-        item = StemRecordIn (*items, at);
-        if (item == nullptr)
-            break;
-        reinterpret_cast<CNote&> (*item).RelinkTies();
-        item = StemRecordIn (*items, at);
-        if (item == nullptr)
-            break;
-        MirrorBeamOf (reinterpret_cast<CRawNote&> (*item));
-        item = StemRecordIn (*items, at);
-        if (item == nullptr)
+        if ((item = TurnStem (*item, up)) == nullptr)
             break;
     }
 
@@ -115,6 +92,38 @@ bool CTrkBarStems::SetVoiceStems (int voice, bool up)
     return changed;
 }
 
+// Each step may move records, so the note is found again by its offset.
+CBarItem* CTrkBarStems::TurnStem (CBarItem& note, bool up)
+{
+    CItemArray* items = m_trkBar.GetItems();
+    if (items == nullptr || note.m_type != NOTE_OBJ)
+        return &note;
+
+    const std::int64_t at = StemOffsetIn (*items, &note);
+    reinterpret_cast<CRawNote&> (note).SetStemUp (up);
+    note.ArrangeHeads();
+    CBarItem* item = StemRecordIn (*items, at);
+    if (item == nullptr)
+        return nullptr;
+    reinterpret_cast<CNote&> (*item).RelinkTies();
+    if ((item = StemRecordIn (*items, at)) == nullptr)
+        return nullptr;
+    MirrorBeamOf (reinterpret_cast<CRawNote&> (*item));
+    return StemRecordIn (*items, at);
+}
+
+// Lowest and highest head.
+void CTrkBarStems::OuterHeads (const CRawNote& note, int& low, int& high)
+{
+    low = high = note.m_firstPart.m_sPos;
+    for (int p = 1; p < note.m_numParts; ++p)
+        if (const THeadPart* head = note.GetPart (p))
+        {
+            low = std::min<int> (low, head->m_sPos);
+            high = std::max<int> (high, head->m_sPos);
+        }
+}
+
 // The beam's end on this note, mirrored around the note's heads.
 void CTrkBarStems::MirrorBeamOf (CRawNote& note)
 {
@@ -128,7 +137,7 @@ void CTrkBarStems::MirrorBeamOf (CRawNote& note)
 
     auto& beam = reinterpret_cast<CBeam&> (*found);
     int low = 0, high = 0;
-    StemOuterHeads (note, low, high);
+    OuterHeads (note, low, high);
     const int middle2 = low + high;   // twice the middle position
     if (search.FindStartNote (beam) == &note)
         beam.m_startSPos = static_cast<std::int8_t> (std::clamp (middle2 - beam.m_startSPos, -128, 127));

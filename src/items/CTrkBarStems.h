@@ -30,6 +30,14 @@ public:
     // that the mirrored ends stay. Nothing without a beam.
     void MirrorBeamOf (CRawNote& note);
 
+    // Turns one note's stem (a live note of this track-bar): heads
+    // arranged, ties relinked, the beam end on it mirrored. Answers the
+    // note where it lies afterwards, null when it is gone.
+    CBarItem* TurnStem (CBarItem& note, bool up);
+
+    // The staff positions of a note's outer heads.
+    static void OuterHeads (const CRawNote& note, int& low, int& high);
+
     // Realigns the ties of every note with a tied head (in or out); with
     // selectedOnly only of notes with a selected head.
     static void AlignTiedNotes (CTrkBar& trkBar, int track, bool selectedOnly);

@@ -21,36 +21,6 @@ void ResetFlipTaskGlobals()
     gFlipInProgress = 0;
 }
 
-namespace
-{
-    // A record's byte offset in its buffer, which survives a buffer move.
-    std::int64_t FlipOffsetIn (CItemArray& items, const CBarItem* record)
-    {
-        return reinterpret_cast<const std::uint8_t*> (record) - items.GetData();
-    }
-
-    // The record at a byte offset, or null when it no longer lies whole
-    // inside the buffer.
-    CBarItem* FlipRecordIn (CItemArray& items, std::int64_t offset)
-    {
-        if (offset < 0 || offset + BAR_ITEM_HEADER_SIZE > items.GetSize())
-            return nullptr;
-        auto* record = reinterpret_cast<CBarItem*> (items.GetData() + offset);
-        return record->m_length >= BAR_ITEM_HEADER_SIZE && offset + record->m_length <= items.GetSize() ? record : nullptr;
-    }
-
-    // The staff positions of a note's outer heads.
-    void OuterHeads (const CRawNote& note, int& low, int& high)
-    {
-        low = high = note.m_firstPart.m_sPos;
-        for (int p = 1; p < note.m_numParts; ++p)
-            if (const THeadPart* head = note.GetPart (p))
-            {
-                low = std::min<int> (low, head->m_sPos);
-                high = std::max<int> (high, head->m_sPos);
-            }
-    }
-}
 
 // The shadow records the same edit on the main score's undo list.
 bool CFlipTask::BeginTask (CScore* score, const juce::String& name)
@@ -155,7 +125,7 @@ bool CFlipTask::WantsStemUp (const CRawNote& note) const
             if (note.m_numParts <= 1)
                 return note.m_firstPart.m_sPos < 0;
             int low = 0, high = 0;
-            OuterHeads (note, low, high);
+            CTrkBarStems::OuterHeads (note, low, high);
             return std::abs (high) < std::abs (low);
         }
         default: return ! note.StemIsUp();
@@ -186,23 +156,11 @@ void CFlipTask::EndPass()
             if (up == note.StemIsUp())
                 continue;
 
-            note.SetStemUp (up);
-            // The note is found again by its offset after each step that
-            // may move records.
-            const std::int64_t at = FlipOffsetIn (items, item);
-            item->ArrangeHeads();
-            if ((item = FlipRecordIn (items, at)) == nullptr)
-                break;
-            reinterpret_cast<CNote&> (*item).RelinkTies();
-            if ((item = FlipRecordIn (items, at)) == nullptr)
-                break;
-            CTrkBarStems (*m_pTrkBar).MirrorBeamOf (reinterpret_cast<CRawNote&> (*item));
-            if ((item = FlipRecordIn (items, at)) == nullptr)
+            item = CTrkBarStems (*m_pTrkBar).TurnStem (*item, up);
+            if (item == nullptr)
                 break;
             // The note's ties take the side its new stem leaves free.
             reinterpret_cast<CNote&> (*item).AlignTies (m_curTrack, true);
-            if ((item = FlipRecordIn (items, at)) == nullptr)
-                break;
         }
         // Beams keep their mirrored ends: no refit of the ends.
         m_pTrkBar->UpdateMarkedItems (0);
