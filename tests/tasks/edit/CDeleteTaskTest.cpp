@@ -2,6 +2,9 @@
 // CScore::DoTask and checked through undo and redo.
 
 #include "app/ProgramGlobals.h"
+#include "commands/DocumentSeams.h"
+#include "commands/EditMenuDispatch.h"
+#include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
@@ -130,4 +133,26 @@ TEST_F (DeleteTaskTest, DuplicateHeadsGo)
 
     EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0))->m_numParts, 1);
     EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480))->m_numParts, 2);
+}
+
+// The Edit menu's "Copy" fills the clipboard (and the shell's size of it);
+// its "Cut" copies the selection, then deletes it as one undoable edit.
+TEST_F (DeleteTaskTest, EditMenuCopyAndCut)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 } });
+    TaskFixture::Select (score, 0, 0, 480);
+    constexpr int EDIT_CUT = 0x2110, EDIT_COPY = 0x2111;
+
+    DoEditCommand (gOpenScores, EDIT_COPY, -1);
+    ASSERT_FALSE (gClipboard.IsEmpty());
+    EXPECT_EQ (gClipboardSize, gClipboard.m_size);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0) << "a copy is no edit";
+
+    FreeClipboard();
+    DoEditCommand (gOpenScores, EDIT_CUT, -1);
+    ASSERT_FALSE (gClipboard.IsEmpty());
+    EXPECT_EQ (gClipboard.ReadInt (ClipboardLayout::FIRST_CLOCK), 480);
+    EXPECT_EQ (TaskFixture::HeadAt (score, 0, 0, 480)->m_type, REST_OBJ);
+    EXPECT_EQ (score.GetUndoText(), "Undo Cut Items");
 }
