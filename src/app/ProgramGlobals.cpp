@@ -70,6 +70,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
 #include "model/score/DocumentEditLinks.h"
+#include "model/score/CScoreNavigation.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -235,6 +236,7 @@ void ResetProgramGlobals()
     ResetScoreLinks();
     ResetPartGlobals();
     ResetDocumentEditLinks();
+    ResetToolPanelLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
