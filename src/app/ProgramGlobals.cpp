@@ -101,11 +101,17 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "ui/dialogs/CStemDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CStemTask.h"
+#include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -133,6 +139,11 @@ void InstallProgramLinks()
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.copySelectionToClipboard = [] {
+        CopySelectionToClipboard();
+        gClipboardSize = gClipboard.m_size;
+    };
+    gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -261,6 +272,10 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetTaskLinks();
+    ResetClipboard();
+    ResetStemTaskGlobals();
+    ResetFlipTaskGlobals();
+    ResetPasteOptions();
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();
