@@ -104,6 +104,7 @@
 #include "ui/dialogs/CStemDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
+#include "ui/controls/DragBubble.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -183,6 +184,7 @@ void InstallProgramLinks()
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    gDragLinks.removeOverlay = [] { HideDragBubble(); };
     gEditActionLinks.editMarks = EditNoteMarks;
     gEditActionLinks.recordPartAlteration = &RecordPartAlteration;
     gCommandLinks.countPagePanes = [] { return gScoreView != nullptr ? gScoreView->GetNumPanes() : 0; };
@@ -320,6 +322,7 @@ void ResetProgramGlobals()
     ResetCursorGlobals();
     ResetMarkMetrics();
     ResetControlGlobals();
+    HideDragBubble();
     ResetDeviceLookups();
     ResetInstrumentList();
     InstallProgramLinks();

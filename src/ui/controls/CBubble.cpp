@@ -1,5 +1,6 @@
 #include "ui/controls/CBubble.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -20,19 +21,29 @@ void CBubble::ShowText (const juce::String& text, juce::Component& target)
     repaint();
 }
 
-// The text width + 10 by 18.
+// The widest line + 10 by 18 per line.
 void CBubble::getContentSize (int& width, int& height)
 {
-    width = juce::roundToInt (BubbleFont().getStringWidthFloat (m_text)) + 10;
-    height = 18;
+    const juce::StringArray lines = juce::StringArray::fromLines (m_text);
+    float widest = 0.0f;
+    for (const juce::String& line : lines)
+        widest = std::max (widest, BubbleFont().getStringWidthFloat (line));
+    width = juce::roundToInt (widest) + 10;
+    height = 18 * std::max (1, lines.size());
 }
 
-// In the bubble's text colour.
+// Each line centred, in the text colour given to the bubble (the tooltip
+// text colour) or else one that contrasts with its outline.
 void CBubble::paintContent (juce::Graphics& g, int width, int height)
 {
-    g.setColour (findColour (juce::BubbleComponent::outlineColourId).contrasting());
+    g.setColour (isColourSpecified (juce::TooltipWindow::textColourId)
+                     ? findColour (juce::TooltipWindow::textColourId)
+                     : findColour (juce::BubbleComponent::outlineColourId).contrasting());
     g.setFont (BubbleFont());
-    g.drawText (m_text, 0, 0, width, height, juce::Justification::centred, true);
+    const juce::StringArray lines = juce::StringArray::fromLines (m_text);
+    const int lineHeight = height / std::max (1, lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        g.drawText (lines[i], 0, i * lineHeight, width, lineHeight, juce::Justification::centred, true);
 }
 
 // "%g".
