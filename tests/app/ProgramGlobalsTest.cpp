@@ -31,6 +31,9 @@
 #include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "items/CExpression.h"
+#include "tasks/core/CDragSelect.h"
+#include "tasks/core/CDragTask.h"
+#include "ui/controls/DragBubble.h"
 #include "items/CHitPoint.h"
 #include "items/CSlur.h"
 #include "items/CTempo.h"
@@ -262,6 +265,25 @@ namespace
                   return gClickCount == 1 && gDragRect.isEmpty() && gShownController == -1
                       && gSelectionViewLinks.repaintMainView == nullptr;
               } },
+            { "drag task globals",
+              [] {
+                  gDragLinks.autoScroll = [] (CScore&, juce::Point<int>, int, int) {};
+                  gDragLinks.removeOverlay = nullptr;
+                  gDragContext.m_measure = 9;
+                  gDragRectPage = 3;
+              },
+              [] {
+                  // The release's overlay removal is installed again.
+                  return ! gDragLinks.autoScroll && gDragLinks.removeOverlay && gDragContext.m_measure == 0
+                      && gDragRectPage == 0;
+              } },
+            { "drag bubble",
+              [] {
+                  // The view goes first; the reset then deletes the parentless bubble.
+                  juce::Component view;
+                  ShowDragBubble (view);
+              },
+              [] { return gDragBubble == nullptr; } },
             { "alert links", [] { gAlertLinks.playSound = [] {}; gAlertLinks.showMessage = nullptr; },
               [] {
                   // The installed entries reach the alert module, which counts while recording.
