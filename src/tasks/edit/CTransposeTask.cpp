@@ -1,5 +1,7 @@
 #include "tasks/edit/CTransposeTask.h"
 
+#include "items/CChord.h"
+#include "items/CGuitarFrame.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -63,11 +65,15 @@ bool CTransposeTask::PrepareTask()
     return false;
 }
 
-// Each selected head by the amount; drum and tablature tracks stay.
+// Each selected head, chord symbol and guitar frame by the amount; drum
+// and tablature tracks stay.
 void CTransposeTask::DoItem()
 {
     auto* item = static_cast<CBarItem*> (m_pCurItem);
-    if (item == nullptr || m_pTrkBar == nullptr || (item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ))
+    if (item == nullptr || m_pTrkBar == nullptr)
+        return;
+    const bool symbol = item->m_type == CHORD_OBJ || item->m_type == GUITARFRAME_OBJ;
+    if (! symbol && item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ)
         return;
     const CTrack* track = m_pTrkBar->GetTrack();
     if (track != nullptr && (track->IsDrumTrack() || track->IsTablature()))
@@ -79,6 +85,16 @@ void CTransposeTask::DoItem()
     int clef = 0;
     int key = 0;
     m_pTrkBar->LinkChain();
+    if (symbol)
+    {
+        // Chord symbols and frames find the key at their own slot.
+        if (item->m_type == CHORD_OBJ)
+            static_cast<CChord*> (item)->Transpose (amount, diatonic ? 1 : 0);
+        else
+            static_cast<CGuitarFrame*> (item)->Transpose (amount, diatonic ? 1 : 0);
+        AddItemRect (*item, m_pTrkBar);
+        return;
+    }
     CTrkBarKeys (*m_pTrkBar).GetClefAndKey (item->m_slot, item->GetStaff(), clef, key, nullptr);
     static_cast<CRawNote*> (item)->Transpose (amount, diatonic ? 1 : 0, true, clef, key);
     AddItemRect (*item, m_pTrkBar);

@@ -5,6 +5,8 @@
 #include "app/ProgramGlobals.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "items/CChord.h"
+#include "items/CGuitarFrame.h"
 #include "items/CTie.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -12,7 +14,9 @@
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "support/RawItems.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 
@@ -30,6 +34,27 @@ namespace
     constexpr int THIRD_ABOVE = 0x2526;
     constexpr int OCTAVE_ABOVE = 0x2521;
     constexpr int ENHARMONIC = 0x2581;
+    constexpr int FRAME_SPELLING = 0x2585;  // the guitar frame's menu
+
+    // Puts a record on the first beat of measure 0 of track 0.
+    void PutSymbol (CScore& score, RawItems::TBytes& bytes)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        trkBar.LinkChain();
+        if (trkBar.InsertItem (RawItems::Item (bytes), false) == nullptr)
+            throw std::runtime_error ("no room");
+    }
+
+    // The live records of one type in measure 0 of track 0.
+    template <typename TRecord>
+    std::vector<TRecord*> SymbolsOf (CScore& score, TItemType type)
+    {
+        std::vector<TRecord*> found;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == type)
+                found.push_back (static_cast<TRecord*> (item));
+        return found;
+    }
 
     // The note of voice v at a clock of track 0.
     CRawNote& PitchNoteAt (CScore& score, int bar, int clock, int voice = 0)
@@ -230,6 +255,61 @@ TEST_F (PitchEditTasksTest, EnharmonicKeepsThePitch)
     EXPECT_EQ (head.m_pitch, 73);
     EXPECT_EQ (head.GetAccidental(), ACC_FLAT);
     EXPECT_EQ (head.m_sPos, sPos + 1);
+}
+
+// "Enharmonic" gives a chord symbol its next name and steps both spellings
+// of a guitar frame; the frame's own command steps only the roots of the
+// frames (two spellings for a black key, three for a white one) and leaves
+// chord symbols and the bass spellings alone.
+TEST_F (PitchEditTasksTest, ChordSymbolsAndFramesRespelled)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, PQ, 72 } });
+    RawItems::TBytes chordBytes = RawItems::Record (CHORD_OBJ, CChord::RECORD_LENGTH, 0, 100);
+    auto& symbol = reinterpret_cast<CChord&> (chordBytes[0]);
+    symbol.m_rootStep = 0;
+    symbol.SetRootAccidental (CChord::SHARP);
+    symbol.m_bassStep = CChord::NO_BASS;
+    symbol.m_velocity = 90;
+    PutSymbol (score, chordBytes);
+    for (const int root : { 1, 2 })
+    {
+        RawItems::TBytes frameBytes = RawItems::Record (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH, 0, 100);
+        auto& frame = reinterpret_cast<CGuitarFrame&> (frameBytes[0]);
+        frame.InitNew();
+        frame.m_root = frame.m_bass = static_cast<std::uint8_t> (root);
+        PutSymbol (score, frameBytes);
+    }
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == CHORD_OBJ || item->m_type == GUITARFRAME_OBJ)
+            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+
+    // Root and bass columns of the C sharp frame, then of the D frame.
+    const auto columns = [&] {
+        std::vector<int> seen (4);
+        for (const CGuitarFrame* frame : SymbolsOf<CGuitarFrame> (score, GUITARFRAME_OBJ))
+        {
+            const std::size_t at = frame->m_root == 1 ? 0 : 2;
+            seen[at] = frame->m_enharmonic;
+            seen[at + 1] = frame->m_bassEnharmonic;
+        }
+        return seen;
+    };
+    const auto chordName = [&] {
+        const CChord& chord = *SymbolsOf<CChord> (score, CHORD_OBJ).at (0);
+        return std::vector<int> { chord.GetRootStep(), chord.GetRootAccidental() };
+    };
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (ENHARMONIC); });
+    EXPECT_EQ (chordName(), (std::vector<int> { 1, CChord::FLAT }));
+    EXPECT_EQ (columns(), (std::vector<int> { 1, 1, 1, 1 }));
+    EXPECT_EQ (PitchNoteAt (score, 0, 0).GetPart (0)->m_pitch, 72);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (FRAME_SPELLING); });
+    EXPECT_EQ (columns(), (std::vector<int> { 0, 1, 2, 1 }));
+    TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (FRAME_SPELLING); });
+    EXPECT_EQ (columns(), (std::vector<int> { 1, 1, 0, 1 }));
+    EXPECT_EQ (chordName(), (std::vector<int> { 1, CChord::FLAT }));
 }
 
 // Played notes through the fake queue: a three-note chord onto a single
