@@ -9,6 +9,7 @@
 #include "items/CGuitarFrame.h"
 #include "items/CTie.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
@@ -331,6 +332,60 @@ TEST_F (PitchEditTasksTest, PlayedPitchesReplaceTheHeads)
     gQueued = { 62 };
     TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
     EXPECT_EQ (HeadPitchesOf (PitchNoteAt (score, 0, 480)), (std::vector<int> { 62 }));
+}
+
+// After each played note the single selection moves on to the next note
+// of the voice, across the barline too, so a run of played notes redoes a
+// run of notes; with no note left it stays. (The task's own Undo and Redo
+// are checked byte for byte above.)
+TEST_F (PitchEditTasksTest, PlayedNotesWalkAlongTheVoice)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 1440, PQ, 60 }, { 0, 0, 1440, PQ, 62, false, false, false, 1 },
+                                      { 0, 1, 0, PQ, 60 } });
+    gNewPitchLinks.getQueuedInputNotes = FakeQueue;
+    TaskFixture::Select (score, 0, 0, 1440);
+    gQueued = { 65 };
+    EXPECT_TRUE (RedoPitchesFromQueue (score));
+    EXPECT_EQ (PitchNoteAt (score, 0, 1440).GetPart (0)->m_pitch, 65);
+    EXPECT_FALSE (PitchNoteAt (score, 0, 1440).IsSelected());
+    EXPECT_FALSE (PitchNoteAt (score, 0, 1440, 1).IsSelected());
+    EXPECT_TRUE (PitchNoteAt (score, 1, 0).IsSelected());
+    gQueued = { 67 };
+    EXPECT_TRUE (RedoPitchesFromQueue (score));
+    EXPECT_EQ (PitchNoteAt (score, 1, 0).GetPart (0)->m_pitch, 67);
+    EXPECT_TRUE (PitchNoteAt (score, 1, 0).IsSelected());
+    EXPECT_EQ (PitchNoteAt (score, 0, 1440, 1).GetPart (0)->m_pitch, 62);
+
+    // The move is a selection change, not part of the edits: Undo takes
+    // back the pitches only.
+    UndoTask();
+    UndoTask();
+    EXPECT_EQ (PitchNoteAt (score, 1, 0).GetPart (0)->m_pitch, 60);
+    EXPECT_EQ (PitchNoteAt (score, 0, 1440).GetPart (0)->m_pitch, 60);
+}
+
+// On a drum track a played key takes the line and head of its drum-map
+// entry.
+TEST_F (PitchEditTasksTest, PlayedDrumsFollowTheDrumMap)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, PQ, 60 } });
+    CTrack& track = *score.GetTrack (0);
+    track.m_trackType = CTrack::TYPE_DRUM;
+    track.SetDrumPart (0, TDrumPart { 38, 6, 3, 0, 9 });
+    track.SetDrumPart (1, TDrumPart { 42, 9, 9, 0, 9 });
+    gNewPitchLinks.getQueuedInputNotes = FakeQueue;
+    TaskFixture::Select (score, 0, 0, 0);
+    gQueued = { 38, 42 };
+    TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
+    CRawNote& note = PitchNoteAt (score, 0, 0);
+    ASSERT_EQ (note.m_numParts, 2);
+    std::vector<std::vector<int>> heads;
+    for (int n = 0; n < note.m_numParts; ++n)
+        heads.push_back ({ note.GetPart (n)->m_pitch, note.GetPart (n)->m_sPos, note.GetPart (n)->GetHeadType() });
+    std::sort (heads.begin(), heads.end());
+    EXPECT_EQ (heads, (std::vector<std::vector<int>> { { 38, 3, 6 }, { 42, 9, 9 } }));
 }
 
 // "Sharps to Flats" respells only the sharp heads of a chord, not its
