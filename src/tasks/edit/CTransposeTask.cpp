@@ -7,6 +7,7 @@
 #include "model/items/ItemTypes.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarServices.h"
 
 std::uint8_t gTransposeUp = 1;
 std::uint8_t gTransposeDiatonic = 1;
@@ -102,7 +103,8 @@ void CTransposeTask::DoItem()
         m_bNoteTransposed = true;
 }
 
-// Accidentals and the marked items of the track-bar.
+// Accidentals and the marked items of the track-bar; moved notes may now
+// collide with what stands beside them.
 void CTransposeTask::EndPass()
 {
     if (m_pTrkBar == nullptr)
@@ -110,5 +112,7 @@ void CTransposeTask::EndPass()
     m_pTrkBar->LinkChain();
     CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
     m_pTrkBar->UpdateMarkedItems (3);
+    if (m_bNoteTransposed)
+        CTrkBarServices (*m_pTrkBar).RedoCollisions();
     m_bNoteTransposed = false;
 }
