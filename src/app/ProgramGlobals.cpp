@@ -40,9 +40,11 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CTransposeDlg.h"
+#include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -125,6 +127,8 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gTupletDialogLinks.runTupletDlg = RunTupletDlg;
+    gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
