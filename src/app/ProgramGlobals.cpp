@@ -102,6 +102,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "ui/dialogs/CStemDlg.h"
+#include "ui/dialogs/CPasteDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -122,6 +123,7 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gRunPasteDialog = RunPasteDialog;
     CScore::InstallLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
