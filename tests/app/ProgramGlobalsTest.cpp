@@ -64,6 +64,7 @@
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
+#include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
@@ -448,6 +449,8 @@ namespace
             { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
             { "paste options", [] { gPasteOptions[5] = 1; },
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
+            { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
+              [] { return gRunPasteDialog == &RunPasteDialog; } },
         };
     }
 }

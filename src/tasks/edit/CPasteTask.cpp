@@ -446,6 +446,8 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     copy->m_clock = static_cast<std::int16_t> (std::max (clock, 0));
     copy->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (copy->m_clock));
     copy->SetStaff (dstStaff);
+    if (m_bCue)
+        copy->SetCue (true);
     copy->SetVoice (voice);
     return true;
 }

@@ -2,12 +2,15 @@
 // and checked through undo and redo.
 
 #include "app/ProgramGlobals.h"
+#include "commands/EditMenuDispatch.h"
+#include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "prefs/TEngraverSettings.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
@@ -103,6 +106,29 @@ TEST_F (PasteTaskTest, PasteAtTheEndAppendsBars)
     EXPECT_EQ (PastedHeads (score, 2), (std::vector<TPasteHead> { { PASTE_NOTE, 0, 0, 74 } }));
 }
 
+// Appended bars join the last system while it holds fewer than the
+// engraver's bars per system, then open a new one.
+TEST_F (PasteTaskTest, AppendedBarsFillTheLastSystemFirst)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    score.m_engraver.barsPerLine = 3;
+    gEngraver.barsPerLine = 3;
+    ASSERT_EQ (score.GetBar (0)->m_lineIndex, score.GetBar (1)->m_lineIndex);
+    CopyBars (score, 0, 1);
+    score.SetCurPosition (0, 0, 1, 0);
+    score.GetContext().m_clock = 1920;
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    ASSERT_EQ (score.GetNumBars(), 4);
+    const int first = score.GetBar (0)->m_lineIndex;
+    EXPECT_EQ (score.GetBar (2)->m_lineIndex, first) << "the last system had room for one bar";
+    EXPECT_EQ (score.GetBar (3)->m_lineIndex, first + 1) << "then a new system opens";
+    EXPECT_EQ (PastedHeads (score, 2), PastedHeads (score, 0));
+    EXPECT_EQ (PastedHeads (score, 3), PastedHeads (score, 1));
+}
+
 // A cursor at the very end of a bar pastes at clock 0 of the next bar,
 // appending it when the bar was the last.
 TEST_F (PasteTaskTest, CursorAtTheBarsEndStartsTheNextBar)
@@ -177,4 +203,29 @@ TEST_F (PasteTaskTest, NothingToPasteFilesNothing)
     EXPECT_EQ (score.GetNumUndoTasks(), 0) << "Paste Special cancelled";
 
     EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (score)), "");
+}
+
+// The Edit menu's Paste and Quick Copy reach the task: Quick Copy copies
+// the selection first, and either files one "Paste" step.
+TEST_F (PasteTaskTest, EditMenuPasteAndQuickCopy)
+{
+    constexpr int EDIT_PASTE = 0x2112, EDIT_QUICK_COPY = 0x2114;
+    for (const int command : { EDIT_PASTE, EDIT_QUICK_COPY })
+    {
+        SCOPED_TRACE (command);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+        if (command == EDIT_PASTE)
+            CopyBars (score, 0, 0);
+        else
+            TaskFixture::Select (score, 0, 0, 0);
+        score.SetCurPosition (0, 0, 1, 0);
+
+        DoEditCommand (gOpenScores, command, -1);
+
+        EXPECT_EQ (score.GetNumUndoTasks(), 1);
+        EXPECT_EQ (score.GetUndoText(), "Undo Paste");
+        EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
+    }
 }
