@@ -7,6 +7,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/CRawNote.h"
 #include "tasks/edit/PasteOptions.h"
 
 #include <algorithm>
@@ -445,7 +446,17 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     copy->m_flags = static_cast<std::uint8_t> (copy->m_flags & ~1u);
     copy->m_clock = static_cast<std::int16_t> (std::max (clock, 0));
     copy->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (copy->m_clock));
-    copy->SetStaff (dstStaff);
+    // A note pasted onto its own staff keeps the staffs of its heads.
+    if (copy->GetStaff() != dstStaff)
+        copy->SetStaff (dstStaff);
+    // The copied heads were the selected ones; the pasted ones are not.
+    if (copy->IsNoteOrRawNote())
+    {
+        auto& note = reinterpret_cast<CRawNote&> (*copy);
+        for (int part = 0; part < note.m_numParts; ++part)
+            if (THeadPart* head = note.GetPart (part))
+                head->SetSelected (false);
+    }
     if (m_bCue)
         copy->SetCue (true);
     copy->SetVoice (voice);

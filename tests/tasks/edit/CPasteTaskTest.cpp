@@ -229,3 +229,27 @@ TEST_F (PasteTaskTest, EditMenuPasteAndQuickCopy)
         EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
     }
 }
+
+// One head of a three-note chord copied pastes as a note of that head
+// alone, its head no longer selected.
+TEST_F (PasteTaskTest, OneHeadOfAChordPastesAlone)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 60 }, { 0, 0, 0, WHOLE_NOTE_INDEX, 64, true },
+                                       { 0, 0, 0, WHOLE_NOTE_INDEX, 67, true }, { 0, 1, 0, WHOLE_NOTE_INDEX, 72 } });
+    CBarItem* chord = TaskFixture::HeadAt (score, 0, 0, 0);
+    ASSERT_NE (chord, nullptr);
+    CSelect::Of (score).AddItem (chord, 1, score.GetTrkBar (0, 0), false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const auto* pasted = reinterpret_cast<const CRawNote*> (TaskFixture::HeadAt (score, 0, 1, 0));
+    ASSERT_NE (pasted, nullptr);
+    ASSERT_EQ (pasted->m_numParts, 1);
+    EXPECT_EQ (pasted->GetPart (0)->m_pitch, 64);
+    EXPECT_FALSE (pasted->GetPart (0)->IsSelected());
+    EXPECT_FALSE (pasted->IsSelected());
+}
