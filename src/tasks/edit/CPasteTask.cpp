@@ -291,13 +291,19 @@ bool CPasteTask::ClearTarget()
 }
 
 // Selected texts and expressions of each copied bar join the paired target
-// bar's items.
+// bar's items; Paste Special adds the meter, beat chart and tempo marks
+// when chosen. The added items are not selected.
 bool CPasteTask::PasteBarItems()
 {
+    const bool meters = m_bSpecial && gPasteOptions[3] != 0;
+    const bool tempos = m_bSpecial && gPasteOptions[4] != 0;
     int at = L::HEADER_SIZE;
     const int end = at + BlockInt (L::BAR_BLOCK_SIZE);
-    for (int bar = m_dstBar; at + L::BAR_ITEMS <= end && bar < m_pScore->GetNumBars(); ++bar)
+    for (int index = m_dstBar; at + L::BAR_ITEMS <= end && index < m_pScore->GetNumBars(); ++index)
     {
+        CBar& bar = *m_pScore->GetBar (index);
+        if (meters)
+            std::memcpy (&bar.m_meter, &reinterpret_cast<const CBar*> (m_block.data() + at)->m_meter, sizeof (bar.m_meter));
         const int itemBytes = BlockInt (at + L::BAR_ITEM_BYTES);
         int item = at + L::BAR_ITEMS;
         const int itemsEnd = std::min (item + itemBytes, end);
@@ -306,14 +312,19 @@ bool CPasteTask::PasteBarItems()
             const auto* record = reinterpret_cast<const CBarItem*> (m_block.data() + item);
             if (record->m_length < 20 || item + record->m_length > itemsEnd)
                 break;
-            const TItemType type = record->m_type;
-            const bool text = type == PAGETEXT_OBJ || type == TEXT_OBJ || type == EXPRESSION_OBJ;
-            if (text && (record->m_flags & 1) != 0 && m_pScore->GetBar (bar)->GetItems() != nullptr)
-                if (m_pScore->GetBar (bar)->GetItems()->InsertItemByClock (*record) == nullptr)
-                    return false;
             item += record->m_length;
+            const TItemType type = record->m_type;
+            const bool text = (type == PAGETEXT_OBJ || type == TEXT_OBJ || type == EXPRESSION_OBJ) && (record->m_flags & 1) != 0;
+            if (! text && ! (tempos && type == TEMPO_OBJ) && ! (meters && type == BEATCHART_OBJ))
+                continue;
+            std::vector<std::uint8_t> copy (reinterpret_cast<const std::uint8_t*> (record),
+                                            reinterpret_cast<const std::uint8_t*> (record) + record->m_length);
+            auto& added = *reinterpret_cast<CBarItem*> (copy.data());
+            added.m_flags = static_cast<std::uint8_t> (added.m_flags & ~1u);
+            if (bar.AddBarItem (added) == nullptr)
+                return false;
         }
-        at = L::BAR_ITEMS + at + itemBytes;
+        at += L::BAR_ITEMS + itemBytes;
     }
     return true;
 }

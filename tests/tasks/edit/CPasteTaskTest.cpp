@@ -253,3 +253,28 @@ TEST_F (PasteTaskTest, OneHeadOfAChordPastesAlone)
     EXPECT_FALSE (pasted->GetPart (0)->IsSelected());
     EXPECT_FALSE (pasted->IsSelected());
 }
+
+// Paste Special with "Notes" pastes the notes over the target's; with
+// nothing chosen it pastes no track item and keeps the target's notes.
+TEST_F (PasteTaskTest, PasteSpecialKeepsOnlyTheChosenKinds)
+{
+    for (const bool notes : { true, false })
+    {
+        SCOPED_TRACE (notes ? "Notes chosen" : "nothing chosen");
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 60 } });
+        CopyBars (score, 0, 0);
+        const auto target = PastedHeads (score, 1);
+        score.SetCurPosition (0, 0, 1, 0);
+        gPasteOptions[0] = notes ? 1 : 0;
+        gRunPasteDialog = [] { return 1; };
+
+        if (notes)
+            TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_SPECIAL, "Paste Special"); });
+        else
+            RunPaste (score, CPasteTask::PARAM_SPECIAL, "Paste Special");
+
+        EXPECT_EQ (PastedHeads (score, 1), notes ? PastedHeads (score, 0) : target);
+    }
+}
