@@ -456,7 +456,10 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     std::memcpy (static_cast<void*> (copy), &item, size_t (item.m_length));
     copy->m_flags = static_cast<std::uint8_t> (copy->m_flags & ~1u);
     copy->m_clock = static_cast<std::int16_t> (std::max (clock, 0));
-    copy->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (copy->m_clock));
+    // A data item's slot field holds its message; the others take the slot
+    // of their clock.
+    if (static_cast<int> (copy->m_type) < static_cast<int> (AFTERTOUCH_OBJ) || static_cast<int> (copy->m_type) > static_cast<int> (DATA_LAST_OBJ))
+        copy->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (copy->m_clock));
     // A note pasted onto its own staff keeps the staffs of its heads.
     if (copy->GetStaff() != dstStaff)
         copy->SetStaff (dstStaff);

@@ -17,6 +17,7 @@
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/PasteOptions.h"
+#include "items/CData.h"
 
 #include <gtest/gtest.h>
 
@@ -277,4 +278,33 @@ TEST_F (PasteTaskTest, PasteSpecialKeepsOnlyTheChosenKinds)
 
         EXPECT_EQ (PastedHeads (score, 1), notes ? PastedHeads (score, 0) : target);
     }
+}
+
+// A pasted controller event keeps its message: its slot field is the data
+// word, not a position.
+TEST_F (PasteTaskTest, DataItemsKeepTheirMessage)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    CTrkBar* source = score.GetTrkBar (0, 0);
+    auto* data = reinterpret_cast<CData*> (source->GetItems()->InsertSpace (480, CData::RECORD_LENGTH, true));
+    ASSERT_NE (data, nullptr);
+    data->m_type = CONTROLLER_OBJ;
+    data->m_clock = 480;
+    data->SetData (7, 100);
+    CSelect::Of (score).AddItem (data, 0, source, false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const CData* pasted = nullptr;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == CONTROLLER_OBJ)
+            pasted = reinterpret_cast<const CData*> (item);
+    ASSERT_NE (pasted, nullptr);
+    EXPECT_EQ (pasted->m_clock, 0);
+    EXPECT_EQ (pasted->GetData1(), 7);
+    EXPECT_EQ (pasted->GetData2Byte(), 100);
 }
