@@ -7,6 +7,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "items/CData.h"
 #include "notation/CRawNote.h"
 #include "tasks/edit/PasteOptions.h"
 
@@ -90,6 +91,7 @@ bool CPasteTask::LoadClipboard (bool save)
     for (int track = firstTrack; track < lastTrack; ++track)
         m_numSrcStaves += TrackInt (track, L::TR_STAVES);
     m_numSrcStaves += BlockInt (L::LAST_STAFF) - BlockInt (L::FIRST_STAFF) + 1;
+    m_controllerRuns.assign (size_t (RUN_TRACKS * RUN_CONTROLLERS), TControllerRun {});
 
     const TPasteRange range = GetPasteRange();
     m_lastDstTrack = range.lastTrack;
@@ -405,6 +407,7 @@ bool CPasteTask::PasteTracks()
                         CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, bar);
                         if (trkBar == nullptr)
                             continue;
+                        m_itemBar = bar;
                         if (! PasteItem (*item, srcTrack, dstTrack, dstStaff, voice, clock, *trkBar))
                             return false;
                         if (bar > m_lastDstBar || (bar == m_lastDstBar && clock > m_endClock))
@@ -449,6 +452,8 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
         return true;
     if (m_bMerge)
         voice = MAX_TARGET_VOICE;
+    else if (item.m_type == CONTROLLER_OBJ)
+        ReplaceControllerRun (item, dstTrack, std::max (clock, 0));
 
     CBarItem* copy = trkBar.GetItems()->InsertSpace (std::max (clock, 0), item.m_length, false);
     if (copy == nullptr)
@@ -475,6 +480,33 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
         copy->SetCue (true);
     copy->SetVoice (voice);
     return true;
+}
+
+// Pasted runs of one controller replace the target's own events between
+// them: those after the previous pasted event and at or before this one.
+void CPasteTask::ReplaceControllerRun (const CBarItem& item, int dstTrack, int clock)
+{
+    const int controller = reinterpret_cast<const CData&> (item).GetData1() & 0x7f;
+    if (dstTrack < 0 || dstTrack >= RUN_TRACKS || m_controllerRuns.empty())
+        return;
+    TControllerRun& run = m_controllerRuns[size_t (dstTrack * RUN_CONTROLLERS + controller)];
+    if (run.bar >= 0)
+        for (int bar = run.bar; bar <= m_itemBar; ++bar)
+        {
+            CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, bar);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                continue;
+            for (CBarItem* other : trkBar->GetItems()->GetLiveRecords())
+            {
+                if (other->m_type != CONTROLLER_OBJ || (reinterpret_cast<const CData&> (*other).GetData1() & 0x7f) != controller)
+                    continue;
+                if ((bar == run.bar && other->m_clock <= run.clock) || (bar == m_itemBar && other->m_clock > clock))
+                    continue;
+                other->Delete();
+            }
+        }
+    run.bar = m_itemBar;
+    run.clock = clock;
 }
 
 // The copied page items are not placed yet: the page-item block is left as

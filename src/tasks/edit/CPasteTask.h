@@ -74,6 +74,18 @@ public:
     std::int32_t m_lastDstBar = 0;
     std::int32_t m_endClock = 0;
     std::int32_t m_lastSavedBar = 0;
+    // Where the last pasted event of each track's controller lies
+    // (bar -1: none yet), 128 tracks x 128 controllers.
+    struct TControllerRun
+    {
+        int bar = -1;
+        int clock = 0;
+    };
+    static constexpr int RUN_TRACKS = 128;
+    static constexpr int RUN_CONTROLLERS = 128;
+    std::vector<TControllerRun> m_controllerRuns;
+    // The target bar of the item being pasted.
+    std::int32_t m_itemBar = 0;
     std::vector<std::uint8_t> m_header;
     std::vector<std::uint8_t> m_block;
 
@@ -86,6 +98,9 @@ private:
     bool AppendOneBar();
     // Whether a kind of item passes the Paste Special choices.
     bool IsChosen (TItemType type) const;
+    // Marks deleted the target's events of a controller between the last
+    // pasted one and this one, then remembers this one.
+    void ReplaceControllerRun (const CBarItem& item, int dstTrack, int clock);
     // The end of the paste: the score marked changed and its bars retimed.
     void FinishPaste();
 };

@@ -64,6 +64,19 @@ namespace
         CSelect::Of (score).DeselectItems();
     }
 
+    // Adds a controller event to a track-bar.
+    CData* AddController (CTrkBar& trkBar, int clock, int controller, int value)
+    {
+        auto* data = reinterpret_cast<CData*> (trkBar.GetItems()->InsertSpace (clock, CData::RECORD_LENGTH, true));
+        if (data != nullptr)
+        {
+            data->m_type = CONTROLLER_OBJ;
+            data->m_clock = static_cast<std::int16_t> (clock);
+            data->SetData (controller, value);
+        }
+        return data;
+    }
+
     class PasteTaskTest : public ::testing::Test
     {
     protected:
@@ -287,11 +300,8 @@ TEST_F (PasteTaskTest, DataItemsKeepTheirMessage)
     CScore score;
     TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
     CTrkBar* source = score.GetTrkBar (0, 0);
-    auto* data = reinterpret_cast<CData*> (source->GetItems()->InsertSpace (480, CData::RECORD_LENGTH, true));
+    CData* data = AddController (*source, 480, 7, 100);
     ASSERT_NE (data, nullptr);
-    data->m_type = CONTROLLER_OBJ;
-    data->m_clock = 480;
-    data->SetData (7, 100);
     CSelect::Of (score).AddItem (data, 0, source, false);
     ASSERT_TRUE (CopySelectionToClipboard());
     CSelect::Of (score).DeselectItems();
@@ -307,4 +317,38 @@ TEST_F (PasteTaskTest, DataItemsKeepTheirMessage)
     EXPECT_EQ (pasted->m_clock, 0);
     EXPECT_EQ (pasted->GetData1(), 7);
     EXPECT_EQ (pasted->GetData2Byte(), 100);
+}
+
+// Two pasted events of one controller replace the target's events of that
+// controller between them; other controllers and the events outside stay.
+TEST_F (PasteTaskTest, ControllerRunsReplaceTheTargetsEvents)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    CTrkBar& target = *score.GetTrkBar (0, 1);
+    for (int clock : { 0, 480, 960, 1440, 1800 })
+        ASSERT_NE (AddController (target, clock, 7, 1), nullptr);
+    ASSERT_NE (AddController (target, 960, 10, 1), nullptr);
+    CTrkBar& source = *score.GetTrkBar (0, 0);
+    for (int clock : { 0, 1440 })
+        ASSERT_NE (AddController (source, clock, 7, 100), nullptr);
+    for (CBarItem* item : source.GetItems()->GetLiveRecords())
+        if (item->m_type == CONTROLLER_OBJ)
+            CSelect::Of (score).AddItem (item, 0, &source, false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    std::vector<std::tuple<int, int, int>> events;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == CONTROLLER_OBJ)
+        {
+            const auto& data = reinterpret_cast<const CData&> (*item);
+            events.emplace_back (data.GetData1(), static_cast<int> (data.m_clock), data.GetData2Byte());
+        }
+    std::sort (events.begin(), events.end());
+    EXPECT_EQ (events, (std::vector<std::tuple<int, int, int>> { { 7, 0, 1 }, { 7, 0, 100 }, { 7, 1440, 100 }, { 7, 1800, 1 },
+                                                                 { 10, 960, 1 } }));
 }
