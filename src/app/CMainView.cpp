@@ -146,6 +146,8 @@ CMainView::CMainView()
     m_pTransport = std::make_unique<CTransport>();
     gTapeDeck = new CTapeDeck();
     addAndMakeVisible (m_pTransport.get());
+    gTransportLinks.panelButton = [this] (int command) { TogglePanel (command); };
+    gTransportLinks.repaintMainView = [this] { repaint(); };
     m_pTransport->BuildControls();
 
     m_pViewport = std::make_unique<CScoreViewPort>();
@@ -272,6 +274,7 @@ CMainView::~CMainView()
     gScoreViewPort = nullptr;
     m_pBrowser.reset();
     m_pTransport.reset();
+    gTransportLinks = {};
     m_pScorePane.reset();
     m_pMiddle.reset();
 

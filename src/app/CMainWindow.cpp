@@ -250,13 +250,13 @@ void CMainWindow::OpenMenu (int index)
 // range; then play (or stop while playing) through the tape deck.
 void CMainWindow::StartOrStopPlayback()
 {
-    if (gTransportState == 0)
+    if (gPlayState == 0)
     {
         gPrefs.m_countBars = 1;
         gPlayRange = TPlayRange {};
     }
 
-    const int command = gTransportState != 0 ? CMD_STOP : CMD_PLAY;
+    const int command = gPlayState != 0 ? CMD_STOP : CMD_PLAY;
 
     if (gPrefs.m_playInFullScreen)
     {

@@ -12,6 +12,7 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
+#include "app/CTransport.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
@@ -280,6 +281,7 @@ void ResetProgramGlobals()
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTransportState();
     ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();

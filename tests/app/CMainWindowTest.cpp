@@ -127,7 +127,7 @@ TEST_F (CMainWindowTest, SpaceBarPlaysOnce)
     EXPECT_EQ (commands, juce::Array<int> { CMD_PLAY });
     EXPECT_EQ (gPrefs.m_countBars, 1);
 
-    gTransportState = 1;
+    gPlayState = 1;
     gPrefs.m_playInFullScreen = true;
     juce::Thread::sleep (120);
     EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
