@@ -3,6 +3,7 @@
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
+#include "app/TransportRemote.h"
 #include "audio/CTapeDeck.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CommandRouter.h"
@@ -493,12 +494,23 @@ void CTransport::ColoursChanged()
     }
 }
 
-// The buttons' enabling follows the score; nothing without a current score.
+// Carries out what the MIDI input left pending, then enables the buttons
+// that need a score with tracks and bars; nothing without a current score.
 void CTransport::timerCallback()
 {
+    RunTransportRemote (*this);
     if (gScore == nullptr)
         return;
     UpdateUndoButtons();
+    const bool playable = gScore->GetNumTracks() > 0 && gScore->GetNumBars() > 0;
+    for (juce::Button* b : std::initializer_list<juce::Button*> {
+             &m_rewindBtn, &m_playBtn, &m_recordBtn, &m_loopBtn, &m_pageLinearBtn, &m_dataViewBtn, &m_scoreViewBtn,
+             &m_mixerBtn, &m_toolsBtn, &m_scorePartsBtn, &m_inspectorBtn, &m_layoutBtn, &m_transposedBtn,
+             &m_quantizeBtn, &m_metronomeBtn })
+        b->setEnabled (playable);
+    // A recording or playing transport keeps its own disabled buttons.
+    if (playable)
+        UpdatePlayButtons();
 }
 
 // The play range of a start from stopped: the loop range (to the end of the

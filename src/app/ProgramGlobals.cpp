@@ -13,6 +13,7 @@
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
 #include "app/CTransport.h"
+#include "app/TransportRemote.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
@@ -282,6 +283,7 @@ void ResetProgramGlobals()
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetTransportState();
+    ResetTransportRemote();
     ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();
