@@ -103,6 +103,7 @@ CTransport::CTransport()
 CTransport::~CTransport()
 {
     stopTimer();
+    m_pTimePane.reset();
     m_tempoSlider.removeListener (this);
     m_zoomSlider.removeListener (this);
     if (gTransport == this)
@@ -197,6 +198,10 @@ void CTransport::BuildControls()
 
     gToolState.m_tool = 0;
     m_bBuilt = true;
+
+    m_pTimePane = std::make_unique<CTimePane>();
+    addAndMakeVisible (m_pTimePane.get());
+    m_pTimePane->SetTimeCodeDisplay (gPrefs.m_showTimeCode);
 
     AddColorListener (this);
     SetTooltips();
@@ -328,6 +333,8 @@ void CTransport::resized()
 
     const int timeX = std::max ((getWidth() - m.timeWidth) / 2, lowerBound);
     m_timeBounds = { timeX, (getHeight() - m.timeHeight) / 2, m.timeWidth, m.timeHeight };
+    if (m_pTimePane != nullptr)
+        m_pTimePane->setBounds (m_timeBounds);
 
     const int transportWidth = 4 * w - 3;
     const int tx = timeX - 7 - transportWidth;
@@ -501,6 +508,8 @@ void CTransport::timerCallback()
     RunTransportRemote (*this);
     if (gScore == nullptr)
         return;
+    if (m_pTimePane != nullptr)
+        m_pTimePane->Update();
     UpdateUndoButtons();
     const bool playable = gScore->GetNumTracks() > 0 && gScore->GetNumBars() > 0;
     for (juce::Button* b : std::initializer_list<juce::Button*> {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CProgressBar.h"
+#include "app/CTimePane.h"
 #include "ui/controls/CButton.h"
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CFontCharBtn.h"
@@ -8,6 +9,7 @@
 #include "ui/controls/CSlider.h"
 
 #include <functional>
+#include <memory>
 
 // A stretch of the score for playback: two positions of track, measure
 // index and clock.
@@ -113,6 +115,7 @@ public:
     CFontCharBtn m_quantizeBtn;
     CSlider m_tempoSlider, m_zoomSlider;
     CProgressBar m_progress;
+    std::unique_ptr<CTimePane> m_pTimePane;
 
 private:
     // The command id a glyph button carries (0 for none).
