@@ -252,15 +252,13 @@ void CTimePane::CDigitPane::paint (juce::Graphics& g)
             for (const TDigitRun& run : GetDigitRuns (m_kind, m_value))
             {
                 g.setColour (colour.withMultipliedAlpha (run.alpha));
-                const int right = w - run.digitsLeft * d;
-                const int textWidth = run.digitsLeft > 0 ? d : w;
-                g.drawText (run.text, right - textWidth, 0, textWidth, h, juce::Justification::bottomRight, false);
+                g.drawSingleLineText (run.text, w - run.digitsLeft * d, h, juce::Justification::right);
             }
             break;
         case KIND_PAGE:
             g.setColour (colour);
             g.setFont (TimeDigitFont (gWideLayout ? 42.0f : 30.0f));
-            g.drawText (juce::String (m_value), getLocalBounds(), juce::Justification::centredBottom, false);
+            g.drawSingleLineText (juce::String (m_value), w / 2, h, juce::Justification::horizontallyCentred);
             break;
         case KIND_SMPTE:
             g.setColour (colour);
