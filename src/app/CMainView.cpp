@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
+#include "commands/CommandLinks.h"
 #include "app/ShellSeams.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CTapeDeck.h"
@@ -148,6 +149,9 @@ CMainView::CMainView()
     addAndMakeVisible (m_pTransport.get());
     gTransportLinks.panelButton = [this] (int command) { TogglePanel (command); };
     gTransportLinks.repaintMainView = [this] { repaint(); };
+    gRoutes.doTransportCommand = TransportCommand;
+    gRoutes.setTool = [] (int tool, int second) { if (gTransport != nullptr) gTransport->SetTool (tool, second); };
+    gCommandLinks.transportCommand = TransportCommand;
     m_pTransport->BuildControls();
 
     m_pViewport = std::make_unique<CScoreViewPort>();
@@ -1287,6 +1291,9 @@ bool CMainView::keyPressed (const juce::KeyPress& key)
 // See the header.
 bool CMainView::HandleKey (const juce::KeyPress& key)
 {
+    // While a score file is written or read the key is taken and does nothing.
+    if (IsScoreFileBusy())
+        return true;
     const auto mods = key.getModifiers();
     gShiftDown = mods.isShiftDown();
     gAltDown = mods.isAltDown();
