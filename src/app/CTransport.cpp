@@ -1,5 +1,6 @@
 #include "app/CTransport.h"
 
+#include "app/CBarSlider.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CommandIds.h"
@@ -761,4 +762,5 @@ void ResetTransportState()
     gReplayOn = false;
     gShowTempoMeter = false;
     gTransportLinks = {};
+    gBarMenuOpen = false;
 }
