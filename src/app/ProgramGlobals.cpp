@@ -12,6 +12,8 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
+#include "audio/MidiInputSeam.h"
+#include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CMidi.h"
@@ -284,6 +286,8 @@ void ResetProgramGlobals()
     ResetTapeDeckSeams();
     ResetTransportState();
     ResetTransportRemote();
+    ResetFloatingWindows();
+    ResetMidiInputSeam();
     ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();
