@@ -11,6 +11,8 @@
 #include "model/score/TScoreContext.h"
 #include "render/CArtist.h"
 
+#include "support/MainViewFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,24 +36,14 @@ namespace
         EXPECT_EQ (CBarSlider::GetBarLabels (300).front(), 16);
     }
 
-    class CBarSliderTest : public testing::Test
+    class CBarSliderTest : public MainViewFixture
     {
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            m_view = std::make_unique<CMainView>();
-            m_view->setSize (1600, 1000);
-            NewScore (gOpenScores);
+            MainViewFixture::SetUp();
             m_slider.setBounds (0, 0, 400, 20);
             m_slider.setRange (0.0, gScore->GetNumBars() - 1, 1.0);
-        }
-
-        void TearDown() override
-        {
-            ResetOpenScores();
-            m_view = nullptr;
-            ResetProgramGlobals();
         }
 
         // A press and release at x with the given buttons.
@@ -65,7 +57,6 @@ namespace
             m_slider.mouseUp (event);
         }
 
-        std::unique_ptr<CMainView> m_view;
         CBarSlider m_slider;
     };
 

@@ -14,6 +14,8 @@
 #include "prefs/TPrefs.h"
 #include "render/TimeHelpers.h"
 
+#include "support/MainViewFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -68,26 +70,7 @@ namespace
         EXPECT_EQ (CTimePane::SmpteText(), "00:00:00:00");
     }
 
-    class CTimePaneTest : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            m_view = std::make_unique<CMainView>();
-            m_view->setSize (1600, 1000);
-            NewScore (gOpenScores);
-        }
-
-        void TearDown() override
-        {
-            ResetOpenScores();
-            m_view = nullptr;
-            ResetProgramGlobals();
-        }
-
-        std::unique_ptr<CMainView> m_view;
-    };
+    using CTimePaneTest = MainViewFixture;
 
     // The fields follow the cursor; a damaged meter shows beat 1, clock 0;
     // tempo and meter come from the cursor's measure.

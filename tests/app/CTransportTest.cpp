@@ -17,6 +17,8 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 
+#include "support/MainViewFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,28 +26,17 @@
 
 namespace
 {
-    class CTransportTest : public testing::Test
+    class CTransportTest : public MainViewFixture
     {
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            m_view = std::make_unique<CMainView>();
-            m_view->setSize (1600, 1000);
-            NewScore (gOpenScores);
+            MainViewFixture::SetUp();
             gTapeDeckHandler = [this] (int command) { m_commands.push_back (command); };
-        }
-
-        void TearDown() override
-        {
-            ResetOpenScores();
-            m_view = nullptr;
-            ResetProgramGlobals();
         }
 
         CTransport& Bar() { return m_view->GetTransport(); }
 
-        std::unique_ptr<CMainView> m_view;
         std::vector<int> m_commands;
     };
 

@@ -17,6 +17,8 @@
 #include "model/score/TScoreContext.h"
 #include "render/CArtist.h"
 
+#include "support/MainViewFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,27 +27,17 @@
 
 namespace
 {
-    class TransportRemoteTest : public testing::Test
+    class TransportRemoteTest : public MainViewFixture
     {
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            m_view = std::make_unique<CMainView>();
-            m_view->setSize (1600, 1000);
-            NewScore (gOpenScores);
+            MainViewFixture::SetUp();
             m_volumes.fill (100.0);
             gRemoteMixerLinks.getPage = [this] { return m_page; };
             gRemoteMixerLinks.getVolume = [this] (int strip) { return m_volumes[static_cast<size_t> (strip)]; };
             gRemoteMixerLinks.setVolume = [this] (int strip, double v) { m_volumes[static_cast<size_t> (strip)] = v; };
             gTapeDeckHandler = [this] (int command) { m_commands.push_back (command); };
-        }
-
-        void TearDown() override
-        {
-            ResetOpenScores();
-            m_view = nullptr;
-            ResetProgramGlobals();
         }
 
         // A controller message as the MIDI thread leaves it, then one tick.
@@ -57,7 +49,6 @@ namespace
 
         void Tick() { m_view->GetTransport().timerCallback(); }
 
-        std::unique_ptr<CMainView> m_view;
         std::array<double, 16> m_volumes {};
         int m_page = 0;
         std::vector<int> m_commands;
