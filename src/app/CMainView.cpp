@@ -1,6 +1,8 @@
 #include "app/CMainView.h"
+#include "items/CGuitarLib.h"
 #include "render/InstrumentList.h"
 
+#include "tasks/edit/CNewPitchTask.h"
 #include "app/CMainWindow.h"
 #include "app/CPreviewPane.h"
 #include "app/Gestures.h"
@@ -28,6 +30,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CNewPitchTask.h"
 #include "notation/DragState.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
@@ -206,6 +209,8 @@ CMainView::CMainView()
     AddColorListener (m_pBrowser.get());
     // The expression palette and dialog draw on the library.
     LoadExpressionLibrary();
+    // The chord panel, chord names and chord recognition draw on the chord library.
+    gGuitarLib.Load();
     // The instrument list that the library panel extends and the imports search.
     CopyInstrumentTable();
 
@@ -1253,6 +1258,10 @@ void CMainView::timerCallback()
         const bool mainScore = m_pShownScore->m_pParent == nullptr;
         m_insertBox.setEnabled (mainScore);
         m_deleteBox.setEnabled (mainScore);
+        // "Redo Pitches": the notes played since the last tick replace the
+        // selected notes' pitches.
+        if (gRedoPitches)
+            RedoPitchesFromQueue (*m_pShownScore);
     }
 
     AutoSaveIfDue();

@@ -1,10 +1,17 @@
 #include "items/CChord.h"
 
+#include "items/CGuitarFrame.h"
+#include "items/ChordRecognition.h"
+#include "items/ChordTextLayout.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
 #include "model/score/CStaff.h"
+#include "model/score/ChordNameStyle.h"
 #include "model/score/TChainView.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/PitchSpelling.h"
@@ -13,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -187,11 +195,41 @@ void CChord::TransposeBySteps (int steps, int key)
     const TSpelledPitch spelled = SpellPitch (60 + bass, key);
     int bassStep = spelled.step;
     int bassAccidental = spelled.accidental == ACC_SHARP || spelled.accidental == ACC_FLAT ? spelled.accidental : 0;
-    const int degrees = gSemitoneToDegree[FloorMod (bass - after, 12)];
-    if (bassAccidental != 0 && FloorMod (bassStep - step, NUM_LETTERS) != degrees)
-        NextEnharmonic (bassStep, bassAccidental);
+    RespellBassAgainstRoot (bassStep, bassAccidental);
     m_bassStep = static_cast<std::uint8_t> (bassStep);
     SetBassAccidental (bassAccidental);
+}
+
+// Semitones spelled in the key, root and bass alike; then the bass's
+// letter checked against the root as after diatonic steps.
+void CChord::TransposeBySemitones (int semitones, int key)
+{
+    const auto move = [semitones, key] (int step, int accidental, int& outStep, int& outAccidental) {
+        TransposeBySemitonesInKey (step, accidental, semitones, key);
+        outStep = WrapStep (step);
+        outAccidental = accidental == SHARP || accidental == FLAT ? accidental : 0;
+    };
+    int step = 0, accidental = 0;
+    move (GetRootStep(), GetRootAccidental(), step, accidental);
+    m_rootStep = static_cast<std::uint8_t> (step);
+    SetRootAccidental (accidental);
+    if (! HasBass())
+        return;
+    int bassStep = 0, bassAccidental = 0;
+    move (WrapStep (m_bassStep), GetBassAccidental(), bassStep, bassAccidental);
+    RespellBassAgainstRoot (bassStep, bassAccidental);
+    m_bassStep = static_cast<std::uint8_t> (bassStep);
+    SetBassAccidental (bassAccidental);
+}
+
+// A bass with an accidental whose letter does not lie the interval's
+// diatonic steps from the root takes the next enharmonic name once.
+void CChord::RespellBassAgainstRoot (int& bassStep, int& bassAccidental) const
+{
+    const int rootStep = GetRootStep();
+    const int interval = FloorMod (PitchClass (bassStep, bassAccidental) - PitchClass (rootStep, GetRootAccidental()), 12);
+    if (bassAccidental != 0 && FloorMod (bassStep - rootStep, NUM_LETTERS) != gSemitoneToDegree[interval])
+        NextEnharmonic (bassStep, bassAccidental);
 }
 
 // The key from the track-bar's clefs and key signatures at the chord's slot.
@@ -202,13 +240,120 @@ void CChord::Transpose (int amount, int mode)
         TransposeByInterval (amount);
         return;
     }
-    if (mode != 1)
+    if (mode != 1 && mode != 2)
         return;
     int clef = 0;
     int key = 0;
     if (gCurTrkBar != nullptr)
         CTrkBarKeys (*gCurTrkBar).GetClefAndKey (m_slot, GetStaff(), clef, key, nullptr);
-    TransposeBySteps (amount, key);
+    if (mode == 1)
+        TransposeBySteps (amount, key);
+    else
+        TransposeBySemitones (amount, key);
+}
+
+// ---------------------------------------------------------------------------
+// Conversion into a guitar frame.
+
+// 265, 545 and 1061 became 145; 529 became 657; 553 became 1169.
+int CChord::RemapChordCode (int code)
+{
+    switch (code)
+    {
+        case 265:
+        case 545:
+        case 1061: return 145;
+        case 529:  return 657;
+        case 553:  return 1169;
+        default:   return code;
+    }
+}
+
+// See the header. The library's frame of the chord code is taken when it
+// has one; otherwise a new frame named from the root, the code kept as its
+// identity. The chord's own header (staff, voice, colour, scale) stays.
+bool CChord::ConvertToFrame (int version, int capacity)
+{
+    if (capacity < CGuitarFrame::RECORD_LENGTH || m_length < RECORD_LENGTH)
+        return false;
+    if (version < 768)
+        m_color = 0;
+    if (version < PLAYBACK_VERSION)
+    {
+        SetMute (true);
+        m_duration = 480;
+        m_extra[0] = m_extra[1] = 4;
+        m_parens = 0;
+    }
+    const int code = RemapChordCode (m_chordCode);
+    const int rootStep = GetRootStep();
+    const int rootAccidental = GetRootAccidental();
+    const int root = PitchClass (rootStep, rootAccidental);
+    const int bass = HasBass() ? PitchClass (WrapStep (m_bassStep), GetBassAccidental()) : root;
+    const bool parens = m_parens != 0;
+    const bool bassBelow = (m_chordFlags & BASS_BELOW) != 0;
+    const std::int16_t hOffset = m_hOffset;
+    const std::int16_t vOffset = m_vOffset;
+
+    if (CScore* score = gChainScore != nullptr ? gChainScore : gScore)
+        score->m_settings.showFrames = false;
+    gChordSettings.showFrames = false;
+
+    CGuitarFrame composed;
+    composed.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    const bool found = ComposeChordSuffix (composed, root, bass, static_cast<std::uint16_t> (code));
+
+    SetType (GUITARFRAME_OBJ);
+    SetLength (CGuitarFrame::RECORD_LENGTH);
+    auto& frame = reinterpret_cast<CGuitarFrame&> (*this);
+    if (found)
+    {
+        std::memcpy (reinterpret_cast<std::uint8_t*> (&frame) + BAR_ITEM_HEADER_SIZE,
+                     reinterpret_cast<const std::uint8_t*> (&composed) + BAR_ITEM_HEADER_SIZE,
+                     CGuitarFrame::RECORD_LENGTH - BAR_ITEM_HEADER_SIZE);
+        frame.SetFactoryChord (false);
+    }
+    else
+    {
+        frame.InitNew();
+        frame.m_uniqueID = static_cast<std::int16_t> (code);
+        juce::String name = juce::String::charToString (static_cast<juce::juce_wchar> (LETTERS[rootStep]));
+        if (rootAccidental == SHARP)
+            name << "#";
+        else if (rootAccidental == FLAT)
+            name << "b";
+        if (code == SUS7_CODE)
+        {
+            name << "sus7";
+            frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
+        }
+        frame.SetName (name);
+    }
+
+    frame.SetMute (true);
+    frame.m_pageNumber = -1;
+    frame.m_alwaysShow = 0;
+    frame.m_enharmonic = rootAccidental == FLAT ? 1 : 0;
+    frame.SetFrameFlag (CGuitarFrame::FLAG_SHOW_PAREN, parens);
+    frame.m_bassBelow = bassBelow ? 1 : 0;
+    frame.m_root = static_cast<std::uint8_t> (root);
+    frame.m_bass = static_cast<std::uint8_t> (bass);
+    frame.m_hOffset = hOffset;
+    frame.m_vOffset = vOffset;
+    if (frame.UsesInternalText())
+        return true;
+    TChordNameStyle style;
+    if (const CScore* score = gChainScore != nullptr ? gChainScore : gScore)
+        style = GetChordNameStyle (*score);
+    TChordNameParts parts;
+    parts.root = root;
+    parts.bass = bass;
+    parts.rootFlat = frame.m_enharmonic == 1;
+    parts.bassFlat = frame.m_bassEnharmonic == 1;
+    parts.type = frame.m_chordType;
+    parts.mask = static_cast<std::uint16_t> (frame.m_uniqueID);
+    frame.SetName (GetChordSuffixText (parts, style));
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -322,10 +467,13 @@ CBarItem* CChord::Ops::PlaceAt (CChord& self, TScoreContext& start, TScoreContex
     return placed;
 }
 
-// A vertical step changes the offset step by step until the drawn height
-// changes (or the offset's range ends).
-void CChord::Ops::Nudge (CChord& self, int, int dy)
+// A column step moves the slot to the current measure's next position at
+// another x; a vertical step changes the offset step by step until the
+// drawn height changes (or the offset's range ends).
+void CChord::Ops::Nudge (CChord& self, int dx, int dy)
 {
+    if (dx != 0 && gCurBar != nullptr)
+        self.SetSlotRaw (gCurBar->SnapX (self.m_slot, dx));
     if (dy == 0 || gCurStaff == nullptr)
         return;
     const int before = self.GetPosition().y;
@@ -342,6 +490,23 @@ void CChord::Ops::Nudge (CChord& self, int, int dy)
 int CChord::Ops::GetPlayVelocity (const CChord& self) { return self.m_velocity; }
 // Respelling goes to the next enharmonic name.
 void CChord::Ops::Respell (CChord& self) { self.CycleEnharmonic(); }
+
+// Into a guitar frame when the record was given a frame's room; the file
+// readers convert through UpgradeMacRecord, which knows the room.
+void CChord::Ops::ConvertOldVersion (CChord& self, int version, int)
+{
+    self.ConvertToFrame (version, self.m_length);
+}
+
+// After the header's widening a chord read from an old file becomes a
+// guitar frame, in the room the reader gave it; without a frame's room it
+// stays an old chord, drawn with its "?".
+void CChord::Ops::UpgradeMacRecord (CChord& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::UpgradeMacRecord (self, fileVersion, capacity);
+    if (! self.IsMarkedDeleted() && self.m_length >= RECORD_LENGTH)
+        self.ConvertToFrame (gFileVersion, capacity);
+}
 
 // The flag byte from the old bit order, the offsets from big-endian and the
 // old unit, code and duration from big-endian.

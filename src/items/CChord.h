@@ -28,6 +28,10 @@ struct CChord : CBarItem
     static constexpr int FLAT = 2;
     // The letters of the steps.
     static constexpr const char* LETTERS = "CDEFGAB";
+    // The old code whose frame keeps its own stored name, ending in "sus7".
+    static constexpr int SUS7_CODE = 1185;
+    // Files before this version kept no playback fields.
+    static constexpr int PLAYBACK_VERSION = 1024;
 
     std::uint8_t m_chordFlags;   // 20
     std::uint8_t m_parens;       // 21: non-zero, the name in parentheses
@@ -67,11 +71,29 @@ struct CChord : CBarItem
     // semitones, spelled in the key and respelled once when its letter does
     // not lie the interval's steps from the root.
     void TransposeBySteps (int steps, int key);
-    // Transposes by mode: 0 an interval code, 1 diatonic steps in the key
-    // at the chord's position (the current track-bar's).
+    // Moves root and bass by semitones spelled in a key (mode 2), the bass
+    // checked as after diatonic steps.
+    void TransposeBySemitones (int semitones, int key);
+    // A bass with an accidental whose letter does not lie the interval's
+    // diatonic steps from the root is respelled once.
+    void RespellBassAgainstRoot (int& bassStep, int& bassAccidental) const;
+    // Transposes by mode: 0 an interval code, 1 diatonic steps, 2 semitones,
+    // the last two in the key at the chord's position (the current
+    // track-bar's).
     void Transpose (int amount, int mode);
     // The pitch class of a letter and accidental (1 sharp, 2 flat).
     static int PitchClass (int step, int accidental);
+
+    // Turns the record into a guitar frame in place (type 40, 120 bytes),
+    // as an old file's reader does after loading it: old chord codes
+    // remapped, the root and bass pitch classes and the root's spelling from
+    // the letters, the chord library's frame of the code (else a new frame
+    // named from the root), the current score's frames switched off. Needs
+    // storage of a frame's length from the record's start; false, changing
+    // nothing, without it.
+    bool ConvertToFrame (int version, int capacity);
+    // The chord code after the old codes' remapping.
+    static int RemapChordCode (int code);
 
     // The chord's anchor on the current staff (view units).
     juce::Point<int> GetPosition() const;
@@ -95,6 +117,8 @@ struct CChord : CBarItem
         static int GetPlayVelocity (const CChord& self);
         static void Respell (CChord& self);
         static void SwapMacFields (CChord& self, int fileVersion, int capacity);
+        static void ConvertOldVersion (CChord& self, int version, int build);
+        static void UpgradeMacRecord (CChord& self, int fileVersion, int capacity);
     };
 };
 

@@ -73,6 +73,22 @@ namespace
         StepToSpelling (step, AccidentalToAlteration (accidental), pitchClass, column);
     }
 
+    // Root and bass moved through their spellings, their new columns kept,
+    // then the fingering of the new chord.
+    template <typename TMove>
+    void MoveRootAndBass (CGuitarFrame& frame, TMove&& move)
+    {
+        int root = frame.m_root % 12;
+        int rootColumn = frame.m_enharmonic;
+        int bass = frame.m_bass % 12;
+        int bassColumn = frame.m_bassEnharmonic;
+        MoveSpelling (root, rootColumn, move);
+        MoveSpelling (bass, bassColumn, move);
+        frame.m_enharmonic = static_cast<std::uint8_t> (rootColumn);
+        frame.m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
+        frame.SetRootAndBass (root, bass);
+    }
+
     // The stored name with its root (a letter and one "#" or "b") replaced
     // by a new root's sharp name, the rest kept up to and including a "/",
     // the new bass's name after it; 15 characters at most.
@@ -155,29 +171,16 @@ void CGuitarFrame::InitNew()
     SetFrameFlag (FLAG_FINGERS_IN_DOTS, false);
 }
 
-// Field by field: the header, the chord, the strings, the defined flags.
+// Field by field: the header, the chord, its place and playback, the
+// defined flags.
 void CGuitarFrame::CopyFrom (const CGuitarFrame& other)
 {
     if (&other == this)
         return;
     std::memcpy (static_cast<CBarItem*> (this), static_cast<const CBarItem*> (&other), BAR_ITEM_HEADER_SIZE);
-    m_root = other.m_root;
-    m_chordType = other.m_chordType;
-    m_bass = other.m_bass;
-    m_tuning = other.m_tuning;
-    m_numStrings = other.m_numStrings;
-    m_numFrets = other.m_numFrets;
-    m_startFret = other.m_startFret;
-    m_bassBelow = other.m_bassBelow;
-    std::memcpy (m_barre, other.m_barre, sizeof (m_barre));
-    std::memcpy (m_fretPos, other.m_fretPos, sizeof (m_fretPos));
-    m_alwaysShow = other.m_alwaysShow;
-    m_frameOnly = other.m_frameOnly;
-    std::memcpy (m_name, other.m_name, sizeof (m_name));
-    m_uniqueID = other.m_uniqueID;
+    CopyChord (other);
     m_hOffset = other.m_hOffset;
     m_vOffset = other.m_vOffset;
-    std::memcpy (m_fingerPos, other.m_fingerPos, sizeof (m_fingerPos));
     m_capo = other.m_capo;
     m_frameFlags = static_cast<std::uint8_t> ((m_frameFlags & ~DEFINED_FLAGS) | (other.m_frameFlags & DEFINED_FLAGS));
     m_duration = other.m_duration;
@@ -382,15 +385,7 @@ void CGuitarFrame::Transpose (int amount, int mode)
             default: break;
         }
     };
-    int root = m_root % 12;
-    int rootColumn = m_enharmonic;
-    int bass = m_bass % 12;
-    int bassColumn = m_bassEnharmonic;
-    MoveSpelling (root, rootColumn, move);
-    MoveSpelling (bass, bassColumn, move);
-    m_enharmonic = static_cast<std::uint8_t> (rootColumn);
-    m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
-    SetRootAndBass (root, bass);
+    MoveRootAndBass (*this, move);
 }
 
 // Root and bass to the same degrees of the new key.
@@ -399,15 +394,7 @@ void CGuitarFrame::TransposeToKey (int fromKey, int toKey, int doIt)
     if (doIt == 0)
         return;
     const auto move = [fromKey, toKey] (int& step, int& accidental) { TransposeStepToKey (step, accidental, fromKey, toKey); };
-    int root = m_root % 12;
-    int rootColumn = m_enharmonic;
-    int bass = m_bass % 12;
-    int bassColumn = m_bassEnharmonic;
-    MoveSpelling (root, rootColumn, move);
-    MoveSpelling (bass, bassColumn, move);
-    m_enharmonic = static_cast<std::uint8_t> (rootColumn);
-    m_bassEnharmonic = static_cast<std::uint8_t> (bassColumn);
-    SetRootAndBass (root, bass);
+    MoveRootAndBass (*this, move);
 }
 
 // The library's fingerings of the new chord: the nearest start fret, else
@@ -663,9 +650,12 @@ void CGuitarFrame::Ops::GetBounds (const CGuitarFrame& self, juce::Rectangle<int
     bounds = juce::Rectangle<int>::leftTopRightBottom (left, std::min (top, anchor.y), left + width, anchor.y);
 }
 
-// A page frame stays where it is. Otherwise the frame is placed from the
-// drop's point moved to where its slot would be, then takes the drop's
-// height on its staff less its row's offset.
+// A page frame stays where it is. Otherwise the drop's corner is moved to
+// the anchor the frame's box stands for (its slot's x with the running
+// drag, the grid's bottom), which the bar item's placement turns into slot
+// and offset; the height is then that point's offset on the staff less the
+// row's. Slot x and box are both page x, so the staff's own left edge is
+// already in them: a frame dropped where it stands stays there.
 CBarItem* CGuitarFrame::Ops::PlaceAt (CGuitarFrame& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
 {
     if (self.HasPage())
@@ -673,10 +663,10 @@ CBarItem* CGuitarFrame::Ops::PlaceAt (CGuitarFrame& self, TScoreContext& start, 
     juce::Rectangle<int> bounds;
     GetBounds (self, bounds);
     int sizeReference = 0;
-    self.GetAnchor (sizeReference);
-    const int dropY = start.m_point[1];
-    start.m_point[0] += (bounds.getWidth() - sizeReference) / 2;
+    const juce::Point<int> anchor = self.GetAnchor (sizeReference);
+    start.m_point[0] += anchor.x - bounds.getX();
     start.m_point[1] = bounds.getBottom();
+    const int dropY = start.m_point[1];
     gDragDisplacementH = 0;
     CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
     if (placed == nullptr || placed->m_type != GUITARFRAME_OBJ || placed->m_length < RECORD_LENGTH || gChainScore == nullptr)

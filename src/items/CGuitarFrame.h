@@ -119,6 +119,10 @@ struct CGuitarFrame : CBarItem
     bool HasNoPage() const { return m_pageNumber == -1; }
     // The playback velocity.
     int GetVelocity() const { return m_velocity; }
+    // In the chord library's records the byte after the velocity marks a
+    // chord of the factory file ("default").
+    bool IsFactoryChord() const { return m_reserved1 != 0; }
+    void SetFactoryChord (bool factory) { m_reserved1 = factory ? 1 : 0; }
 
     // --- Names ---
 

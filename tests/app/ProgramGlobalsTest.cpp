@@ -4,6 +4,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
 #include "prefs/ChordTunings.h"
 #include "app/CMainView.h"
@@ -322,6 +323,7 @@ namespace
                   gGuitarLib.m_modified = true;
               },
               [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
+            { "current chord", [] { gCurrentChordIndex = 4; }, [] { return gCurrentChordIndex == -1; } },
             { "chord settings copy", [] { gChordSettings.omitMaj7 = true; gChordSettings.roleScale[2] = 60; },
               [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",

@@ -10,6 +10,7 @@
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
 #include "support/CRecordingArtist.h"
+#include "render/Palette.h"
 #include "support/RawItems.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +258,40 @@ TEST_F (ChordFrameDrawingTest, BoundsOfANameAlone)
     item.GetBounds (bounds);
     EXPECT_EQ (bounds.getWidth(), 30) << "the name is wider than the grid's 25";
     EXPECT_EQ (bounds.getHeight(), 5 / 2 + 5 * 5);
+}
+
+// A grid whose strings stand less than 2 apart is drawn faint: its lines in
+// palette colour 11, open circles in 16, dots in 25; a selected frame on
+// screen is not.
+TEST_F (ChordFrameDrawingTest, TinyGridsAreFaint)
+{
+    const std::int8_t frets[6] = { 0, 1, 0, 2, 3, CGuitarFrame::MUTED };
+    std::memcpy (Frame().m_fretPos, frets, sizeof (frets));
+    Frame().m_pageNumber = 0;
+    const auto colours = [this] {
+        std::vector<juce::uint32> set;
+        for (const CRecordingArtist::TCall& call : Calls ("SetColour"))
+            set.push_back (static_cast<juce::uint32> (call.m_args[0]));
+        return set;
+    };
+    const auto has = [] (const std::vector<juce::uint32>& set, int palette) {
+        return std::find (set.begin(), set.end(), GetPaletteColour (palette).getARGB()) != set.end();
+    };
+
+    m_artist.Clear();
+    juce::Point<int> anchor { 200, 300 };
+    LayoutChordName (Frame(), anchor, 30, 100, false, nullptr);   // strings 1 apart
+    const std::vector<juce::uint32> faint = colours();
+    EXPECT_TRUE (has (faint, 11));
+    EXPECT_TRUE (has (faint, 16));
+    EXPECT_TRUE (has (faint, 25));
+
+    m_artist.Clear();
+    LayoutChordName (Frame(), anchor, 100, 100, false, nullptr);
+    EXPECT_TRUE (colours().empty()) << "at full size the grid keeps the draw colour";
+
+    Frame().SetSelected (true);
+    m_artist.Clear();
+    LayoutChordName (Frame(), anchor, 30, 100, false, nullptr);
+    EXPECT_TRUE (colours().empty()) << "a selected frame shows in the selection colour";
 }
