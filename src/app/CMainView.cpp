@@ -498,9 +498,9 @@ void CMainView::ZoomToRect (juce::Rectangle<int> area)
     }
 
     score->m_settings.viewFitType = 0;
-    const int zoom = ((ShownZoom (*score) + 5) / 5) * 5;
+    const int zoom = StepZoom (ShownZoom (*score), true);
 
-    if (zoom <= MAX_ZOOM)
+    if (zoom > 0 && zoom <= MAX_ZOOM)
         ::SetZoom (zoom);
 
     m_pTransport->repaint();

@@ -749,6 +749,13 @@ void CTransport::SetPlayRange (const TTransportRange& range)
 }
 
 // See the header.
+int StepZoom (int zoom, bool in)
+{
+    const int stepped = in ? ((zoom + 5) / 5) * 5 : ((zoom - 5) / 5) * 5;
+    return stepped > 800 || stepped < 5 ? -1 : stepped;
+}
+
+// See the header.
 void TransportCommand (int commandId)
 {
     if (gTransport != nullptr)

@@ -140,6 +140,10 @@ extern bool gReplayOn;
 // The time pane shows tempo and meter (set by the layout).
 extern bool gShowTempoMeter;
 
+// The zoom one step of 5 percent in or out from a zoom, or -1 when the
+// result would lie above 800 or below 5 percent.
+int StepZoom (int zoom, bool in);
+
 // Forwards a transport command to the transport, when there is one.
 void TransportCommand (int commandId);
 // The transport's switches back to their start values.

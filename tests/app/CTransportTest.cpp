@@ -71,6 +71,17 @@ namespace
         }
     }
 
+    // Zoom steps land on multiples of 5 and stop at 800 and 5 percent.
+    TEST (TransportMetricsTest, ZoomStepsByFive)
+    {
+        EXPECT_EQ (StepZoom (97, true), 100);
+        EXPECT_EQ (StepZoom (100, true), 105);
+        EXPECT_EQ (StepZoom (800, true), -1);
+        EXPECT_EQ (StepZoom (97, false), 90);
+        EXPECT_EQ (StepZoom (10, false), 5);
+        EXPECT_EQ (StepZoom (7, false), -1);
+    }
+
     // The laid-out bar: buttons overlap by one pixel inside a group, the
     // transport ends 7 pixels before the time pane, and without the undo
     // buttons they are hidden and the time pane's lower bound moves left.
