@@ -41,10 +41,10 @@ struct TDropState
     bool m_copying = false;
 };
 
-// What a drop asks of the part scores, which are built above the model:
-// whether a page of a score is locked against drops (page index; 0 in the
-// linear view). Installed with the part scores; without the entry no page
-// is locked.
+// What a drop asks of the program above the model: whether a page of a
+// score is locked against drops (page index; 0 in the linear view).
+// Nothing keeps a lock on a page yet, so nothing installs the entry and no
+// page is locked.
 struct TPlacementLinks
 {
     bool (*isPageLocked) (const CScore& score, int page) = nullptr;
