@@ -1,7 +1,8 @@
 // Spanners adjusted in a part score: a drop there moves nothing and hands
 // the part's adjustments to the main score's item of the same track,
-// measure, type, staff and voice; turning a tie or a tuplet over in the
-// part does the same; a tuplet that the part turned over is turned back.
+// measure, type, staff and voice; fitting a slur or turning a tie or a
+// tuplet over in the part does the same; a tuplet that the part turned
+// over is turned back.
 
 #include "items/SpannerFixture.h"
 
@@ -134,6 +135,25 @@ TEST_F (SpannerPartOffsetsTest, TieTurnedOverInThePart)
     m_score.m_pParent = nullptr;
     tie.Flip (false);
     EXPECT_EQ (tie.m_childOffsets[CTie::CHILD_HEIGHT], -30);
+}
+
+// A slur fitted to its notes in the part hands its adjustments on too.
+TEST_F (SpannerPartOffsetsTest, SlurFittedInThePart)
+{
+    RawItems::Fill (*m_main.GetTrkBar (0, 0)->GetItems(), { RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, 100, 0, 600, 0, 0, 0) });
+    RawItems::TBytes start = TupletEighth (0, 100, 0, true);
+    reinterpret_cast<CRawNote&> (RawItems::Item (start)).SetLink (CRawNote::SLUR_OUT, true);
+    RawItems::TBytes end = TupletEighth (480, 600, 2, true);
+    reinterpret_cast<CRawNote&> (RawItems::Item (end)).SetLink (CRawNote::SLUR_IN, true);
+    auto items = Fill (TrkBar (0, 0), { start, RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, 100, 0, 600, 0, 0, 0), end });
+    auto& slur = static_cast<CSlur&> (**std::find_if (items.begin(), items.end(), [] (CBarItem* i) { return i->IsSlur(); }));
+    slur.m_childOffsets[CSlur::CHILD_FLIPPED] = 1;
+    slur.m_childOffsets[0] = 12;
+    LinkBar (0);
+    slur.FitToNotes (true, false);
+    const auto& twin = static_cast<const CSlur&> (MainItem());
+    EXPECT_EQ (twin.m_childOffsets[0], 12);
+    EXPECT_EQ (twin.m_childOffsets[CSlur::CHILD_FLIPPED], 1);
 }
 
 // A tuplet turned over in the part keeps its new height as the part's and
