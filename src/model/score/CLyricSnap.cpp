@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -60,11 +61,17 @@ namespace
 // kept for the edit that asked.
 void CLyricSnap::SnapAll()
 {
+    ForEachTrkBar ([this] (CTrkBar& trkBar) { SnapTrkBar (trkBar); });
+}
+
+// Each track-bar with items, track by track, the chain kept for the caller.
+void CLyricSnap::ForEachTrkBar (const std::function<void (CTrkBar&)>& visit)
+{
     const CChainKeeper keeper;
     for (int t = 0; t < m_score.GetNumTracks(); ++t)
         for (int b = 0; b < m_score.GetNumBars(); ++b)
             if (CTrkBar* trkBar = m_score.GetTrkBar (t, b); trkBar != nullptr && trkBar->GetItems() != nullptr)
-                SnapTrkBar (*trkBar);
+                visit (*trkBar);
 }
 
 // Each live syllable in turn; the records are put in clock order again
@@ -139,11 +146,7 @@ bool CLyricSnap::SnapSyllable (CTrkBar& trkBar, CBarItem& lyric)
 // for the caller.
 void CLyricSnap::AvoidCollisions()
 {
-    const CChainKeeper keeper;
-    for (int t = 0; t < m_score.GetNumTracks(); ++t)
-        for (int b = 0; b < m_score.GetNumBars(); ++b)
-            if (CTrkBar* trkBar = m_score.GetTrkBar (t, b); trkBar != nullptr && trkBar->GetItems() != nullptr)
-                AvoidInTrkBar (*trkBar);
+    ForEachTrkBar ([this] (CTrkBar& trkBar) { AvoidInTrkBar (trkBar); });
 }
 
 // The syllables in verse order, so that a verse pushed down by its note

@@ -9,6 +9,8 @@
 // their row runs through, and of the verses above them. The score keeps
 // the calls; this class does the work and keeps nothing of its own.
 
+#include <functional>
+
 class CScore;
 class CTrkBar;
 struct CBarItem;
@@ -37,6 +39,8 @@ public:
     bool AvoidInTrkBar (CTrkBar& trkBar);
 
 private:
+    // Calls visit with every track-bar that holds items.
+    void ForEachTrkBar (const std::function<void (CTrkBar&)>& visit);
     // One syllable of the current track-bar; whether it moved.
     bool SnapSyllable (CTrkBar& trkBar, CBarItem& lyric);
     // One syllable kept off the notes it overlaps; whether it moved.
