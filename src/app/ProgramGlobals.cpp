@@ -40,6 +40,9 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CTransposeDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -112,6 +115,7 @@ void InstallProgramLinks()
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
     };
+    gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     CScore::InstallLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
@@ -292,6 +296,7 @@ void ResetProgramGlobals()
     ResetEditActionLinks();
     ResetCommandLinks();
     ResetTaskMakers();
+    ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();
