@@ -130,6 +130,13 @@ void InstallProgramLinks()
         gChordMirrors.largeChords = score.m_settings.largeChords;
         gChordMirrors.belowStyle = score.m_settings.belowStyle;
     };
+    gActivationLinks.refreshPanels = [] {
+        if (gScoreAccessLinks.refreshChordPanel != nullptr)
+            gScoreAccessLinks.refreshChordPanel();
+        const bool building = gScoreAccessLinks.buildingNewScore != nullptr && gScoreAccessLinks.buildingNewScore();
+        if (! building && gScoreAccessLinks.refreshScorePanels != nullptr)
+            gScoreAccessLinks.refreshScorePanels();
+    };
     // The cursor follows only the score the commands work on.
     gActivationLinks.moveCursor = [] (CScore& score) {
         if (gScore == &score)

@@ -246,8 +246,16 @@ namespace
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
               [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
-            { "activation links", [] { gActivationLinks.moveCursor = nullptr; gActivationLinks.copyChordSettings = nullptr; },
-              [] { return gActivationLinks.moveCursor != nullptr && gActivationLinks.copyChordSettings != nullptr; } },
+            { "activation links",
+              [] {
+                  gActivationLinks.moveCursor = nullptr;
+                  gActivationLinks.copyChordSettings = nullptr;
+                  gActivationLinks.refreshPanels = nullptr;
+              },
+              [] {
+                  return gActivationLinks.moveCursor != nullptr && gActivationLinks.copyChordSettings != nullptr
+                         && gActivationLinks.refreshPanels != nullptr;
+              } },
             { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
               [] { return gPlacementLinks.isPageLocked == nullptr; } },
             { "selection globals",
@@ -508,9 +516,11 @@ TEST (ProgramGlobals, ScoresTouchOnlyTheirOwnGlobals)
     ResetProgramGlobals();
 }
 
-// Activating the open score makes its chord settings the program's and
-// shows the cursor where the score has it; activating another score takes
-// its settings but leaves the open score's cursor alone.
+// Activating the open score makes its chord settings the program's,
+// refreshes the panels and shows the cursor where the score has it;
+// activating another score takes its settings but leaves the open score's
+// cursor alone, and while a new score is being built only the chord panel
+// is refreshed.
 TEST (ProgramGlobals, ActivationTakesChordSettingsAndShowsTheCursor)
 {
     ResetProgramGlobals();
@@ -524,8 +534,18 @@ TEST (ProgramGlobals, ActivationTakesChordSettingsAndShowsTheCursor)
     static int shownTrack;
     shownTrack = -1;
     gCurrentScoreViews.refreshTrackPanels = [] (int track) { shownTrack = track; };
+    static int chordPanels;
+    static int scorePanels;
+    static bool building;
+    chordPanels = scorePanels = 0;
+    building = false;
+    gScoreAccessLinks.refreshChordPanel = [] { ++chordPanels; };
+    gScoreAccessLinks.refreshScorePanels = [] { ++scorePanels; };
+    gScoreAccessLinks.buildingNewScore = [] { return building; };
 
     open.Activate();
+    EXPECT_EQ (chordPanels, 1);
+    EXPECT_EQ (scorePanels, 1);
     EXPECT_TRUE (gChordMirrors.replaceOmit);
     EXPECT_TRUE (gChordMirrors.largeChords);
     EXPECT_FALSE (gChordMirrors.bassBelow);
@@ -536,7 +556,10 @@ TEST (ProgramGlobals, ActivationTakesChordSettingsAndShowsTheCursor)
     ScoreFixture::BuildLaidOut (other, 1, 2, 2, 1);
     other.m_settings.bassBelow = true;
     shownTrack = -1;
+    building = true;
     other.Activate();
+    EXPECT_EQ (chordPanels, 2);
+    EXPECT_EQ (scorePanels, 1) << "a new score being built refreshes its panels when done";
     EXPECT_TRUE (gChordMirrors.bassBelow);
     EXPECT_FALSE (gChordMirrors.replaceOmit);
     EXPECT_EQ (shownTrack, -1);

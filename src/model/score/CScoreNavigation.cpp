@@ -61,6 +61,8 @@ void CScoreNavigation::Activate()
     if (ToolPanelExists() && m_score.m_pToolPanel != nullptr && gToolPanelLinks.readLayout != nullptr)
         gToolPanelLinks.readLayout (*m_score.m_pToolPanel);
     m_score.InstallFonts();
+    if (gActivationLinks.refreshPanels != nullptr)
+        gActivationLinks.refreshPanels();
     if (gActivationLinks.moveCursor != nullptr)
         gActivationLinks.moveCursor (m_score);
 }

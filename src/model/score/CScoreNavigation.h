@@ -51,6 +51,9 @@ struct TActivationLinks
     // The score's chord settings become the program-wide copies that the
     // chord symbols read.
     void (*copyChordSettings) (const CScore& score) = nullptr;
+    // The chord panel's suffix settings and, unless a new score is being
+    // built, the score, parts, engraver and text panels refreshed.
+    void (*refreshPanels)() = nullptr;
     // The cursor shown again where the activated score has it.
     void (*moveCursor) (CScore& score) = nullptr;
 };
