@@ -6,14 +6,17 @@
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
+#include "tasks/edit/CDeleteTask.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEditTupletTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
 #include "tasks/edit/CFillRestTask.h"
+#include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CFlipTransposeTask.h"
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
 #include "tasks/edit/CNewPitchTask.h"
+#include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
 #include <map>
@@ -57,6 +60,9 @@ namespace
         RegisterTaskMaker ("CAddDotTask", { [] () -> CScoreTask* { return new CAddDotTask; }, {}, {}, {} });
         RegisterTaskMaker ("CFillRestTask", { [] () -> CScoreTask* { return new CFillRestTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHideRedundantRestTask", { [] () -> CScoreTask* { return new CHideRedundantRestTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDeleteTask", { [] () -> CScoreTask* { return new CDeleteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.
