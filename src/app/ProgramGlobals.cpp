@@ -137,6 +137,25 @@ void InstallProgramLinks()
     };
     CScoreTrackEdits::InstallLinks();
     CJumpMarkAlignment::InstallLinks();
+    gActivationLinks.copyChordSettings = [] (const CScore& score) {
+        gChordMirrors.replaceOmit = score.m_settings.replaceOmit;
+        gChordMirrors.showFrames = score.m_settings.showFrames;
+        gChordMirrors.bassBelow = score.m_settings.bassBelow;
+        gChordMirrors.largeChords = score.m_settings.largeChords;
+        gChordMirrors.belowStyle = score.m_settings.belowStyle;
+    };
+    gActivationLinks.refreshPanels = [] {
+        if (gScoreAccessLinks.refreshChordPanel != nullptr)
+            gScoreAccessLinks.refreshChordPanel();
+        const bool building = gScoreAccessLinks.buildingNewScore != nullptr && gScoreAccessLinks.buildingNewScore();
+        if (! building && gScoreAccessLinks.refreshScorePanels != nullptr)
+            gScoreAccessLinks.refreshScorePanels();
+    };
+    // The cursor follows only the score the commands work on.
+    gActivationLinks.moveCursor = [] (CScore& score) {
+        if (gScore == &score)
+            MoveCursor (false, -1, -1, -1);
+    };
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
         if (index < 0 || index >= gOpenScores.count)
             return nullptr;
@@ -260,6 +279,7 @@ void ResetProgramGlobals()
     ResetPartGlobals();
     ResetDocumentEditLinks();
     ResetToolPanelLinks();
+    ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
