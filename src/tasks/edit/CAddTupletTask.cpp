@@ -1,5 +1,6 @@
 #include "tasks/edit/CAddTupletTask.h"
 
+#include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -15,6 +16,8 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
+
+#include <algorithm>
 
 TTupletInfo gTupletInfo;
 TTupletDialogLinks gTupletDialogLinks;
@@ -144,8 +147,15 @@ void CAddTupletTask::EndPass()
         }
 
     const bool exact = static_cast<int> (m_members.size()) == top && sum == span;
+    bool slash = false;
+    // Without new playback lengths each note keeps sounding when it did:
+    // its start (clock and the heads' offsets) is remembered here.
+    std::vector<int> soundedClocks;
     for (CBarItem* member : m_members)
     {
+        slash = slash || static_cast<CRawHead*> (member)->HasFlag (CRawHead::RHYTHMIC);
+        if (member->m_type == NOTE_OBJ && ! changePlayback)
+            soundedClocks.push_back (member->m_clock);
         auto& rhythm = *static_cast<CRawHead*> (member);
         member->m_flags = static_cast<std::uint8_t> (member->m_flags | BAR_ITEM_MARKED);
         if (exact)
@@ -170,6 +180,22 @@ void CAddTupletTask::EndPass()
     const int firstClock = m_members.front()->m_clock;
     if (CTrkBarEntry (*m_pTrkBar).CreateTuplet (gTupletInfo) != nullptr)
         m_pTrkBar->RecalcClocks (nullptr, nullptr);
+    // The marked notes of the voice are the members, in order; their new
+    // clocks are known only now that the tuplet stands over them.
+    std::size_t k = 0;
+    for (CBarItem* item : m_pTrkBar->GetItems()->GetLiveRecords())
+    {
+        if (item->m_type != NOTE_OBJ || (item->m_flags & BAR_ITEM_MARKED) == 0 || item->GetItemSV() != m_itemSV
+            || k >= soundedClocks.size())
+            continue;
+        auto& note = *static_cast<CRawNote*> (item);
+        const int shift = soundedClocks[k++] - note.m_clock;
+        for (int n = 0; n < note.m_numParts; ++n)
+        {
+            THeadPart& part = *note.GetPart (n);
+            part.m_offsetTime = static_cast<std::int16_t> (std::clamp (part.m_offsetTime + shift, -32768, 32767));
+        }
+    }
 
     // Every pointer into the buffer is stale after the insertion.
     m_members.clear();
@@ -181,6 +207,8 @@ void CAddTupletTask::EndPass()
         CTrkBarRests (*m_pTrkBar).FillRests (m_itemSV, firstClock, false, false);
     if (gPrefs.m_space && m_pBar != nullptr)
         m_pBar->BuildBeatChart();
+    if (slash)
+        CTrkBarRepair (*m_pTrkBar).RepairSlashNotes();
     // What the tuplet and the beaming left marked for re-layout is laid out
     // now, and the work marks go before the task finishes.
     m_pTrkBar->UpdateMarkedItems (0);

@@ -1,5 +1,7 @@
 #include "tasks/edit/CEnharmonicTask.h"
 
+#include "items/CChord.h"
+#include "items/CGuitarFrame.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -19,11 +21,30 @@ void CEnharmonicTask::CruiseTracks()
 }
 
 // The heads the command leaves alone are deselected for the respelling
-// and selected again after it.
+// and selected again after it; chord symbols and guitar frames take their
+// next spelling, and the frame's own command steps only a frame's root.
 void CEnharmonicTask::DoItem()
 {
     auto* item = static_cast<CBarItem*> (m_pCurItem);
-    if (item == nullptr || (item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ) || m_pTrkBar == nullptr)
+    if (item == nullptr || m_pTrkBar == nullptr)
+        return;
+    if (m_cmd == CMD_FRAME_SPELLING)
+    {
+        if (item->m_type == GUITARFRAME_OBJ)
+        {
+            static_cast<CGuitarFrame*> (item)->CycleEnharmonic (true, false);
+            AddItemRect (*item, m_pTrkBar);
+        }
+        return;
+    }
+    if (item->m_type == CHORD_OBJ || item->m_type == GUITARFRAME_OBJ)
+    {
+        m_pTrkBar->LinkChain();
+        item->Respell();
+        AddItemRect (*item, m_pTrkBar);
+        return;
+    }
+    if (item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ)
         return;
     auto& note = *static_cast<CRawNote*> (item);
     if (note.HasNoteFlag (CRawNote::TABLATURE))

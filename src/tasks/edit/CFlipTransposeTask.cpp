@@ -3,8 +3,6 @@
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 
-TFlipTransposeLinks gFlipTransposeLinks;
-
 // Everything saved that the new display moves, then the flip.
 void CFlipTransposeTask::DoIt()
 {
@@ -24,8 +22,8 @@ void CFlipTransposeTask::DoIt()
     }
     m_bRepaintAll = true;
     score.m_settings.transposed = ! score.m_settings.transposed;
-    if (gFlipTransposeLinks.setTrackNotation != nullptr)
-        gFlipTransposeLinks.setTrackNotation (score, score.m_settings.transposed);
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        score.SetTrackNotation (t, score.m_settings.transposed);
     score.RecalcBars();
 }
 

@@ -8,16 +8,6 @@
 
 #include "tasks/core/CCruise.h"
 
-// What the flip needs from the score's track display, installed by the
-// module that builds it: shows every track at concert pitch or transposed.
-// Without it only the flag and the measures change.
-struct TFlipTransposeLinks
-{
-    void (*setTrackNotation) (CScore& score, bool transposed) = nullptr;
-};
-
-extern TFlipTransposeLinks gFlipTransposeLinks;
-
 class CFlipTransposeTask : public CCruise
 {
 public:

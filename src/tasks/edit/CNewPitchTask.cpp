@@ -3,6 +3,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
@@ -31,6 +32,46 @@ namespace
     }
 }
 
+// The note of the same voice after the selected item, in its measure or
+// a later one of its track, becomes the selection; with none the
+// selection stays.
+void SelectNextNoteAfterRedo (CScore& score)
+{
+    CSelect& selection = CSelect::Of (score);
+    CTrkBar* trkBar = nullptr;
+    CBarItem* item = selection.FindFirstSelectedItem (&trkBar);
+    if (item == nullptr || trkBar == nullptr || trkBar->GetTrack() == nullptr)
+        return;
+    const TItemSV filter = item->GetItemSV();
+    trkBar->LinkChain();
+    CBarItem* next = CTrkBarSearch (*trkBar).GetNextNoteAfter (*item);
+    CTrack& track = *trkBar->GetTrack();
+    bool later = false;
+    for (int b = 0; next == nullptr && b < track.GetNumTrkBars(); ++b)
+    {
+        CTrkBar* candidate = track.GetTrkBar (b);
+        if (candidate == trkBar)
+        {
+            later = true;
+            continue;
+        }
+        if (! later || candidate == nullptr || candidate->GetItems() == nullptr)
+            continue;
+        candidate->LinkChain();
+        CBarItem* cursor = nullptr;
+        if (candidate->GetNextNote (cursor, filter))
+        {
+            next = cursor;
+            trkBar = candidate;
+        }
+    }
+    if (next == nullptr)
+        return;
+    selection.DeselectItems();
+    trkBar->LinkChain();
+    selection.AddItem (next, CSelect::ALL_PARTS, trkBar, true);
+}
+
 // At most sixteen records.
 void CNewPitchTask::SetPitches (const TPlayedNote* notes, int count)
 {
@@ -38,7 +79,8 @@ void CNewPitchTask::SetPitches (const TPlayedNote* notes, int count)
     std::copy_n (notes, m_numPlayed, m_played);
 }
 
-// One head per played note, each a copy of the first head at its pitch.
+// One head per played note, each a copy of the first head at its pitch;
+// on a drum track the drum map places it and gives its head.
 CRawNote* CNewPitchTask::AddInterval (CRawNote& note)
 {
     if (m_numPlayed <= 0 || note.m_numParts == 0)
@@ -57,12 +99,22 @@ CRawNote* CNewPitchTask::AddInterval (CRawNote& note)
     if (result == nullptr)
         throw TError { ERROR_OUT_OF_MEMORY };
 
+    const CTrack* track = m_pTrkBar->GetTrack();
+    const bool drums = track != nullptr && track->IsDrumTrack();
+    const int voice = result->GetVoice();
     for (int i = 0; i < m_numPlayed; ++i)
     {
         THeadPart* head = result->GetPart (i);
         *head = templ;
         const int pitch = std::min<int> (m_played[i].pitch, 127);
         head->m_pitch = static_cast<std::uint8_t> (pitch);
+        if (drums)
+        {
+            // A drum's line and head come from the drum map.
+            head->m_sPos = static_cast<std::int8_t> (std::clamp (track->MapPitchToStaff (pitch, voice, clef, key), -128, 127));
+            result->SetHeadType (track->GetDrumHead (pitch, voice, 0), i);
+            continue;
+        }
         head->SetAccidental (KeyAccidentalOf (pitch, key));
         head->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (pitch, clef, key), -128, 127));
     }
@@ -84,7 +136,10 @@ bool RedoPitchesFromQueue (CScore& score)
     task->CommandTask (&score, "Redo Pitch", CNewPitchTask::CMD_REDO_PITCH, count);
     task->SetAutoDeselect (false);
     task->SetPitches (played, count);
+    const bool single = selection.m_numSelected == 1;
     score.DoTask (task);
+    if (single)
+        SelectNextNoteAfterRedo (score);
     return true;
 }
 

@@ -40,3 +40,6 @@ public:
 // queue and a note or rest selected, runs "Redo Pitch" on the score. Answers whether
 // a task ran.
 bool RedoPitchesFromQueue (CScore& score);
+// After a Redo Pitch on a single selected item the selection moves on to
+// the next note of its voice, so that the next played notes go there.
+void SelectNextNoteAfterRedo (CScore& score);

@@ -1,10 +1,13 @@
 #include "tasks/edit/CTransposeTask.h"
 
+#include "items/CChord.h"
+#include "items/CGuitarFrame.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarServices.h"
 
 std::uint8_t gTransposeUp = 1;
 std::uint8_t gTransposeDiatonic = 1;
@@ -63,11 +66,15 @@ bool CTransposeTask::PrepareTask()
     return false;
 }
 
-// Each selected head by the amount; drum and tablature tracks stay.
+// Each selected head, chord symbol and guitar frame by the amount; drum
+// and tablature tracks stay.
 void CTransposeTask::DoItem()
 {
     auto* item = static_cast<CBarItem*> (m_pCurItem);
-    if (item == nullptr || m_pTrkBar == nullptr || (item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ))
+    if (item == nullptr || m_pTrkBar == nullptr)
+        return;
+    const bool symbol = item->m_type == CHORD_OBJ || item->m_type == GUITARFRAME_OBJ;
+    if (! symbol && item->m_type != NOTE_OBJ && item->m_type != RAWNOTE_OBJ)
         return;
     const CTrack* track = m_pTrkBar->GetTrack();
     if (track != nullptr && (track->IsDrumTrack() || track->IsTablature()))
@@ -79,6 +86,16 @@ void CTransposeTask::DoItem()
     int clef = 0;
     int key = 0;
     m_pTrkBar->LinkChain();
+    if (symbol)
+    {
+        // Chord symbols and frames find the key at their own slot.
+        if (item->m_type == CHORD_OBJ)
+            static_cast<CChord*> (item)->Transpose (amount, diatonic ? 1 : 0);
+        else
+            static_cast<CGuitarFrame*> (item)->Transpose (amount, diatonic ? 1 : 0);
+        AddItemRect (*item, m_pTrkBar);
+        return;
+    }
     CTrkBarKeys (*m_pTrkBar).GetClefAndKey (item->m_slot, item->GetStaff(), clef, key, nullptr);
     static_cast<CRawNote*> (item)->Transpose (amount, diatonic ? 1 : 0, true, clef, key);
     AddItemRect (*item, m_pTrkBar);
@@ -86,7 +103,8 @@ void CTransposeTask::DoItem()
         m_bNoteTransposed = true;
 }
 
-// Accidentals and the marked items of the track-bar.
+// Accidentals and the marked items of the track-bar; moved notes may now
+// collide with what stands beside them.
 void CTransposeTask::EndPass()
 {
     if (m_pTrkBar == nullptr)
@@ -94,5 +112,7 @@ void CTransposeTask::EndPass()
     m_pTrkBar->LinkChain();
     CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
     m_pTrkBar->UpdateMarkedItems (3);
+    if (m_bNoteTransposed)
+        CTrkBarServices (*m_pTrkBar).RedoCollisions();
     m_bNoteTransposed = false;
 }

@@ -1,7 +1,6 @@
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include "tasks/edit/CAddTupletTask.h"
-#include "tasks/edit/CFlipTransposeTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
@@ -16,5 +15,4 @@ void ResetEditTaskGlobals()
     gNewPitchLinks = {};
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
-    gFlipTransposeLinks = {};
 }

@@ -5,14 +5,19 @@
 #include "app/ProgramGlobals.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "items/CChord.h"
+#include "items/CGuitarFrame.h"
 #include "items/CTie.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "support/RawItems.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CNewPitchTask.h"
 
@@ -30,6 +35,27 @@ namespace
     constexpr int THIRD_ABOVE = 0x2526;
     constexpr int OCTAVE_ABOVE = 0x2521;
     constexpr int ENHARMONIC = 0x2581;
+    constexpr int FRAME_SPELLING = 0x2585;  // the guitar frame's menu
+
+    // Puts a record on the first beat of measure 0 of track 0.
+    void PutSymbol (CScore& score, RawItems::TBytes& bytes)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        trkBar.LinkChain();
+        if (trkBar.InsertItem (RawItems::Item (bytes), false) == nullptr)
+            throw std::runtime_error ("no room");
+    }
+
+    // The live records of one type in measure 0 of track 0.
+    template <typename TRecord>
+    std::vector<TRecord*> SymbolsOf (CScore& score, TItemType type)
+    {
+        std::vector<TRecord*> found;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == type)
+                found.push_back (static_cast<TRecord*> (item));
+        return found;
+    }
 
     // The note of voice v at a clock of track 0.
     CRawNote& PitchNoteAt (CScore& score, int bar, int clock, int voice = 0)
@@ -232,6 +258,61 @@ TEST_F (PitchEditTasksTest, EnharmonicKeepsThePitch)
     EXPECT_EQ (head.m_sPos, sPos + 1);
 }
 
+// "Enharmonic" gives a chord symbol its next name and steps both spellings
+// of a guitar frame; the frame's own command steps only the roots of the
+// frames (two spellings for a black key, three for a white one) and leaves
+// chord symbols and the bass spellings alone.
+TEST_F (PitchEditTasksTest, ChordSymbolsAndFramesRespelled)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, PQ, 72 } });
+    RawItems::TBytes chordBytes = RawItems::Record (CHORD_OBJ, CChord::RECORD_LENGTH, 0, 100);
+    auto& symbol = reinterpret_cast<CChord&> (chordBytes[0]);
+    symbol.m_rootStep = 0;
+    symbol.SetRootAccidental (CChord::SHARP);
+    symbol.m_bassStep = CChord::NO_BASS;
+    symbol.m_velocity = 90;
+    PutSymbol (score, chordBytes);
+    for (const int root : { 1, 2 })
+    {
+        RawItems::TBytes frameBytes = RawItems::Record (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH, 0, 100);
+        auto& frame = reinterpret_cast<CGuitarFrame&> (frameBytes[0]);
+        frame.InitNew();
+        frame.m_root = frame.m_bass = static_cast<std::uint8_t> (root);
+        PutSymbol (score, frameBytes);
+    }
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == CHORD_OBJ || item->m_type == GUITARFRAME_OBJ)
+            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+
+    // Root and bass columns of the C sharp frame, then of the D frame.
+    const auto columns = [&] {
+        std::vector<int> seen (4);
+        for (const CGuitarFrame* frame : SymbolsOf<CGuitarFrame> (score, GUITARFRAME_OBJ))
+        {
+            const std::size_t at = frame->m_root == 1 ? 0 : 2;
+            seen[at] = frame->m_enharmonic;
+            seen[at + 1] = frame->m_bassEnharmonic;
+        }
+        return seen;
+    };
+    const auto chordName = [&] {
+        const CChord& chord = *SymbolsOf<CChord> (score, CHORD_OBJ).at (0);
+        return std::vector<int> { chord.GetRootStep(), chord.GetRootAccidental() };
+    };
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (ENHARMONIC); });
+    EXPECT_EQ (chordName(), (std::vector<int> { 1, CChord::FLAT }));
+    EXPECT_EQ (columns(), (std::vector<int> { 1, 1, 1, 1 }));
+    EXPECT_EQ (PitchNoteAt (score, 0, 0).GetPart (0)->m_pitch, 72);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (FRAME_SPELLING); });
+    EXPECT_EQ (columns(), (std::vector<int> { 0, 1, 2, 1 }));
+    TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (FRAME_SPELLING); });
+    EXPECT_EQ (columns(), (std::vector<int> { 1, 1, 0, 1 }));
+    EXPECT_EQ (chordName(), (std::vector<int> { 1, CChord::FLAT }));
+}
+
 // Played notes through the fake queue: a three-note chord onto a single
 // note gives it three heads; one note onto a chord leaves one head.
 TEST_F (PitchEditTasksTest, PlayedPitchesReplaceTheHeads)
@@ -251,6 +332,60 @@ TEST_F (PitchEditTasksTest, PlayedPitchesReplaceTheHeads)
     gQueued = { 62 };
     TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
     EXPECT_EQ (HeadPitchesOf (PitchNoteAt (score, 0, 480)), (std::vector<int> { 62 }));
+}
+
+// After each played note the single selection moves on to the next note
+// of the voice, across the barline too, so a run of played notes redoes a
+// run of notes; with no note left it stays. (The task's own Undo and Redo
+// are checked byte for byte above.)
+TEST_F (PitchEditTasksTest, PlayedNotesWalkAlongTheVoice)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 1440, PQ, 60 }, { 0, 0, 1440, PQ, 62, false, false, false, 1 },
+                                      { 0, 1, 0, PQ, 60 } });
+    gNewPitchLinks.getQueuedInputNotes = FakeQueue;
+    TaskFixture::Select (score, 0, 0, 1440);
+    gQueued = { 65 };
+    EXPECT_TRUE (RedoPitchesFromQueue (score));
+    EXPECT_EQ (PitchNoteAt (score, 0, 1440).GetPart (0)->m_pitch, 65);
+    EXPECT_FALSE (PitchNoteAt (score, 0, 1440).IsSelected());
+    EXPECT_FALSE (PitchNoteAt (score, 0, 1440, 1).IsSelected());
+    EXPECT_TRUE (PitchNoteAt (score, 1, 0).IsSelected());
+    gQueued = { 67 };
+    EXPECT_TRUE (RedoPitchesFromQueue (score));
+    EXPECT_EQ (PitchNoteAt (score, 1, 0).GetPart (0)->m_pitch, 67);
+    EXPECT_TRUE (PitchNoteAt (score, 1, 0).IsSelected());
+    EXPECT_EQ (PitchNoteAt (score, 0, 1440, 1).GetPart (0)->m_pitch, 62);
+
+    // The move is a selection change, not part of the edits: Undo takes
+    // back the pitches only.
+    UndoTask();
+    UndoTask();
+    EXPECT_EQ (PitchNoteAt (score, 1, 0).GetPart (0)->m_pitch, 60);
+    EXPECT_EQ (PitchNoteAt (score, 0, 1440).GetPart (0)->m_pitch, 60);
+}
+
+// On a drum track a played key takes the line and head of its drum-map
+// entry.
+TEST_F (PitchEditTasksTest, PlayedDrumsFollowTheDrumMap)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, PQ, 60 } });
+    CTrack& track = *score.GetTrack (0);
+    track.m_trackType = CTrack::TYPE_DRUM;
+    track.SetDrumPart (0, TDrumPart { 38, 6, 3, 0, 9 });
+    track.SetDrumPart (1, TDrumPart { 42, 9, 9, 0, 9 });
+    gNewPitchLinks.getQueuedInputNotes = FakeQueue;
+    TaskFixture::Select (score, 0, 0, 0);
+    gQueued = { 38, 42 };
+    TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
+    CRawNote& note = PitchNoteAt (score, 0, 0);
+    ASSERT_EQ (note.m_numParts, 2);
+    std::vector<std::vector<int>> heads;
+    for (int n = 0; n < note.m_numParts; ++n)
+        heads.push_back ({ note.GetPart (n)->m_pitch, note.GetPart (n)->m_sPos, note.GetPart (n)->GetHeadType() });
+    std::sort (heads.begin(), heads.end());
+    EXPECT_EQ (heads, (std::vector<std::vector<int>> { { 38, 3, 6 }, { 42, 9, 9 } }));
 }
 
 // "Sharps to Flats" respells only the sharp heads of a chord, not its

@@ -5,11 +5,15 @@
 #include "app/ProgramGlobals.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "items/CChord.h"
+#include "items/CGuitarFrame.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "support/RawItems.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/CTransposeTask.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +111,46 @@ TEST_F (TransposeTaskTest, SelectedHeadsAndCancelledDialog)
         pitches.push_back (chord->GetPart (n)->m_pitch);
     std::sort (pitches.begin(), pitches.end());
     EXPECT_EQ (pitches, (std::vector<int> { 72, 72 }));
+}
+
+// A chord symbol and a guitar frame on C, selected with the note beside
+// them, move a major third down with it: the symbol to A flat, the frame's
+// root and bass to pitch class 8.
+TEST_F (TransposeTaskTest, ChordSymbolsAndFramesMoveWithTheNotes)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 } });
+    RawItems::TBytes chordBytes = RawItems::Record (CHORD_OBJ, CChord::RECORD_LENGTH, 0, 100);
+    auto& symbol = reinterpret_cast<CChord&> (chordBytes[0]);
+    symbol.m_bassStep = CChord::NO_BASS;
+    symbol.m_velocity = 90;
+    RawItems::TBytes frameBytes = RawItems::Record (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH, 0, 100);
+    reinterpret_cast<CGuitarFrame&> (frameBytes[0]).InitNew();
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    for (RawItems::TBytes* bytes : { &chordBytes, &frameBytes })
+    {
+        trkBar.LinkChain();
+        ASSERT_NE (trkBar.InsertItem (RawItems::Item (*bytes), false), nullptr);
+    }
+    TaskFixture::Select (score, 0, 0, 0);
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->m_type == CHORD_OBJ || item->m_type == GUITARFRAME_OBJ)
+            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, &trkBar, false);
+    gTransposeDone = true;
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, TRANSPOSE, 0); });
+    EXPECT_EQ (TransposedHead (score, 0, 0).m_pitch, 68);
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+    {
+        if (item->m_type == CHORD_OBJ)
+        {
+            EXPECT_EQ (static_cast<CChord*> (item)->GetRootStep(), 5);
+            EXPECT_EQ (static_cast<CChord*> (item)->GetRootAccidental(), CChord::FLAT);
+        }
+        if (item->m_type == GUITARFRAME_OBJ)
+        {
+            EXPECT_EQ (static_cast<CGuitarFrame*> (item)->m_root, 8);
+            EXPECT_EQ (static_cast<CGuitarFrame*> (item)->m_bass, 8);
+        }
+    }
 }

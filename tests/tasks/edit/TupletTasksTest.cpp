@@ -120,6 +120,28 @@ TEST_F (TupletTasksTest, TripletOfEighthsAndItsReplacement)
     EXPECT_EQ (TupletsOf (score).size(), 1u);
 }
 
+// With "Change playback durations" off the triplet's notes move to 0, 160
+// and 320 but keep sounding at 0, 240 and 480: each head's offset takes
+// the difference, added to the offset it had.
+TEST_F (TupletTasksTest, TripletWithoutNewLengthsKeepsTheSound)
+{
+    CScore score;
+    BuildTupletEighths (score, 8, 3);
+    static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 240))->GetPart (0)->m_offsetTime = 10;
+    const int length = static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0))->GetPart (0)->m_clocks;
+    gTupletInfo.changePlayback = false;
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, TRIPLET, 0); });
+    const int clocks[] = { 0, 160, 320 };
+    const int sounding[] = { 0, 250, 480 };
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* note = static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, clocks[i]));
+        ASSERT_NE (note, nullptr) << clocks[i];
+        EXPECT_EQ (note->m_clock + note->GetPart (0)->m_offsetTime, sounding[i]) << clocks[i];
+        EXPECT_EQ (note->GetPart (0)->m_clocks, length) << "lengths stay";
+    }
+}
+
 // "Tuplet" presets 5:4 for five notes and keeps the last ratio for four; a
 // bottom of 0 from the dialog is refused with nothing changed or filed.
 TEST_F (TupletTasksTest, DialogPresetsAndBadRatio)
