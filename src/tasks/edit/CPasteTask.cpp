@@ -124,12 +124,7 @@ CPasteTask::TPasteRange CPasteTask::GetPasteRange() const
     int staff = m_dstStaff;
     for (int n = 1; n < m_numSrcStaves && track <= lastTrackIndex; ++n)
     {
-        const CTrack* t = m_pScore->GetTrack (track);
-        if (++staff >= (t != nullptr ? t->GetNumStaves() : 1))
-        {
-            staff = 0;
-            ++track;
-        }
+        NextStaff (track, staff);
     }
     range.lastTrack = std::min (track, lastTrackIndex);
 
@@ -150,6 +145,17 @@ CPasteTask::TPasteRange CPasteTask::GetPasteRange() const
     }
     range.lastBar = std::min (bar, lastBarIndex);
     return range;
+}
+
+// The staff after a track's staff: staff 0 of the next track past its last.
+void CPasteTask::NextStaff (int& track, int& staff) const
+{
+    const CTrack* t = m_pScore->GetTrack (track);
+    if (++staff >= (t != nullptr ? t->GetNumStaves() : 1))
+    {
+        staff = 0;
+        ++track;
+    }
 }
 
 // Whether Paste Special keeps a kind of item.
@@ -282,12 +288,7 @@ bool CPasteTask::ClearTarget()
             }
             barStart += m_pScore->GetBar (bar)->GetLength();
         }
-        const CTrack* t = m_pScore->GetTrack (track);
-        if (++staff >= (t != nullptr ? t->GetNumStaves() : 1))
-        {
-            staff = 0;
-            ++track;
-        }
+        NextStaff (track, staff);
     }
     return true;
 }
@@ -428,12 +429,7 @@ bool CPasteTask::PasteTracks()
                     trkBar->RecalcClocks (nullptr, nullptr);
                 }
 
-            const CTrack* t = m_pScore->GetTrack (dstTrack);
-            if (++dstStaff >= (t != nullptr ? t->GetNumStaves() : 1))
-            {
-                dstStaff = 0;
-                ++dstTrack;
-            }
+            NextStaff (dstTrack, dstStaff);
         }
     }
     return true;

@@ -96,6 +96,8 @@ private:
     std::int32_t TrackInt (int track, int field) const;
     // Appends one empty bar after saving every track from the first target bar.
     bool AppendOneBar();
+    // Steps to the next staff, on to staff 0 of the next track.
+    void NextStaff (int& track, int& staff) const;
     // Whether a kind of item passes the Paste Special choices.
     bool IsChosen (TItemType type) const;
     // Marks deleted the target's events of a controller between the last
