@@ -1,6 +1,6 @@
 // Imported suite files drawn as exported pages and written beside the test
-// program for a person to look at: musicxml-01a.png shows the title and
-// four systems of pitches from G2 to C7 with their accidentals;
+// program for a person to look at: musicxml-01a.png shows five systems of
+// pitches from G2 to C7 with their accidentals;
 // musicxml-41c.png one system of 25 staves, its groups joined by barlines
 // and brackets; musicxml-43a.png a piano staff with a brace, treble and
 // bass; musicxml-32a.png the notations file's fermatas (the inverted one
