@@ -242,6 +242,7 @@ int ImportMusicXmlFile (CScore& score, const juce::File& file)
     return result;
 }
 
+// An empty context with room for every part record.
 CMusicXmlImport::CMusicXmlImport()
     : m_parts (static_cast<std::size_t> (MAX_PARTS))
 {
@@ -1798,16 +1799,19 @@ bool CMusicXmlImport::LayoutImportedScore()
 
 // --- Lookups
 
+// The part record being read (the first before any part).
 TXmlPart& CMusicXmlImport::Part()
 {
     return m_parts[static_cast<std::size_t> (std::clamp (m_currentPart, 0, MAX_PARTS - 1))];
 }
 
+// The part's track; null while the score has no track of that index.
 CTrack* CMusicXmlImport::Track()
 {
     return m_pScore != nullptr && m_partIndex < m_pScore->GetNumTracks() ? m_pScore->GetTrack (m_partIndex) : nullptr;
 }
 
+// The part's track-bar in a measure; null outside the score.
 CTrkBar* CMusicXmlImport::TrkBar (int measure)
 {
     if (m_pScore == nullptr || measure < 0 || measure >= m_pScore->GetNumBars() || m_partIndex >= m_pScore->GetNumTracks())
@@ -1815,6 +1819,7 @@ CTrkBar* CMusicXmlImport::TrkBar (int measure)
     return m_pScore->GetTrkBar (m_partIndex, measure);
 }
 
+// The staves the part's track has (1 for drum and tablature tracks).
 int CMusicXmlImport::StaffCount()
 {
     CTrack* track = Track();
