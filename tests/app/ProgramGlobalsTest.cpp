@@ -3,6 +3,8 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "interchange/CMusicXmlImport.h"
+#include "render/InstrumentList.h"
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
@@ -390,6 +392,19 @@ namespace
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },
+            { "instrument list", [] { CopyInstrumentTable(); }, [] { return GetInstrumentCount() == 0; } },
+            { "MusicXML import links",
+              [] {
+                  gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
+                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+              },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+            { "import preferences",
+              [] {
+                  gPrefs.m_importInputFolder = "/somewhere";
+                  gPrefs.m_tempoFont.m_size = 14;
+              },
+              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_tempoFont.m_size == 0; } },
         };
     }
 }
