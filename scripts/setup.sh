@@ -15,6 +15,7 @@ packages=(
     libxcomposite-dev libxrender-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libxml2-dev
+    libcairo2-dev libcups2-dev poppler-utils
     fonts-liberation2
     xvfb xauth
 )

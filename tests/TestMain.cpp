@@ -8,6 +8,14 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// The leak checker's standing exceptions: fontconfig loses a few hundred
+// bytes of its own while it parses its configuration files, once per
+// process, when the printer's PDF device first looks a font up.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 // Runs the tests named on the command line.
 int main (int argc, char** argv)
 {

@@ -26,6 +26,20 @@ int CAlert::AskYesNoCancel (const juce::String& title, const juce::String& line,
     return box.RunWithTitle (title);
 }
 
+// Records and answers while recording, else runs the question box with
+// two buttons.
+bool CAlert::AskYesNo (const juce::String& title, const juce::String& line, const juce::String& line2)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + (line2.isEmpty() ? line : line + "\n" + line2));
+        return gRecordedAnswer == 1;
+    }
+
+    CYesNoCancel box (line, line2, TRANS ("No"), TRANS ("Yes"), {});
+    return box.RunWithTitle (title) == 1;
+}
+
 // The answer recorded questions get.
 void CAlert::SetRecordedAnswer (int answer)
 {

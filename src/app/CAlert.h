@@ -23,6 +23,9 @@ public:
     // answer set by SetRecordedAnswer (Cancel at first) is given.
     static int AskYesNoCancel (const juce::String& title, const juce::String& line, const juce::String& line2);
     static void SetRecordedAnswer (int answer);
+    // The same question with "Yes" and "No" only: true for Yes. While
+    // recording it is recorded the same way and Yes is the recorded answer 1.
+    static bool AskYesNo (const juce::String& title, const juce::String& line, const juce::String& line2);
 
     // Plays the look and feel's alert sound for a refused edit (counted
     // instead while recording).

@@ -1,4 +1,5 @@
 #include "app/CMainView.h"
+#include "items/CGuitarLib.h"
 #include "render/InstrumentList.h"
 
 #include "app/CMainWindow.h"
@@ -200,6 +201,8 @@ CMainView::CMainView()
     AddColorListener (m_pBrowser.get());
     // The expression palette and dialog draw on the library.
     LoadExpressionLibrary();
+    // The chord panel, chord names and chord recognition draw on the chord library.
+    gGuitarLib.Load();
     // The instrument list that the library panel extends and the imports search.
     CopyInstrumentTable();
 

@@ -2,6 +2,7 @@
 
 #include "app/CAlert.h"
 #include "app/CommandIds.h"
+#include "app/PrintScore.h"
 #include "app/RoutingSeams.h"
 #include "commands/CommandRouter.h"
 #include "commands/EditMenuDispatch.h"
@@ -123,6 +124,9 @@ void CarryOutFileCommand (int id)
             break;
         case CMD_SAVE_AS:
             SaveShownScoreAs();
+            break;
+        case CMD_PRINT:
+            PrintCurrentScore();
             break;
         default:
             break;

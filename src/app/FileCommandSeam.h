@@ -3,8 +3,9 @@
 // The File commands until the document layer's file commands are built:
 // New (a score of the new-score defaults), Open... (a chosen ".stvx" file),
 // Close (a changed score first asks whether to save it), Save (Save As...
-// for a score never saved), Save As... and the recent files. The other File
-// commands do nothing yet.
+// for a score never saved), Save As..., Print... (PrintCurrentScore,
+// app/PrintScore) and the recent files. The other File commands do
+// nothing yet.
 void CarryOutFileCommand (int id);
 
 // Puts the program's own entries into gRoutes at start-up: this File

@@ -4,6 +4,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/dict.h>
 
 #include <algorithm>
 #include <climits>
@@ -236,10 +237,33 @@ private:
 class CSafeXmlReader::CStrings
 {
 public:
+    // The parser's table of names: libxml2 hands over element and attribute
+    // names as its own copies, one per name text for the parser's life, so
+    // the address of one found in the table names the same text each time.
+    void SetParserNames (xmlDictPtr dictionary) { m_dictionary = dictionary; }
+
     // The element or attribute name as an identifier (so that elements are
     // named without a look-up in the framework's global pool), or null when
-    // the framework's elements cannot carry it.
+    // the framework's elements cannot carry it. A name met before at the
+    // same address of the parser's table is known without reading its text.
     const juce::Identifier* Name (const xmlChar* text)
+    {
+        TKnownAddress& known = m_known[(reinterpret_cast<std::uintptr_t> (text) >> 3) % KNOWN_SLOTS];
+        if (known.text == text)
+            return &known.name;
+        const juce::Identifier* name = NameByText (text);
+        if (name != nullptr && m_dictionary != nullptr && xmlDictOwns (m_dictionary, text) == 1)
+        {
+            known.text = text;
+            known.name = *name;
+            return &known.name;
+        }
+        return name;
+    }
+
+private:
+    // The name found by its text.
+    const juce::Identifier* NameByText (const xmlChar* text)
     {
         std::uint32_t hash = 2166136261u;
         for (const xmlChar* c = text; *c != 0; ++c)
@@ -255,6 +279,7 @@ public:
         return &slot.name;
     }
 
+public:
     // A name with a namespace prefix ("prefix:local"), or a name made of
     // two parts (a namespace declaration "xmlns:prefix"); the few there are
     // are kept by their text.
@@ -312,6 +337,15 @@ private:
         juce::String value;
     };
     static constexpr std::size_t NAME_SLOTS = 509;
+    // A name at an address of the parser's table.
+    struct TKnownAddress
+    {
+        const xmlChar* text = nullptr;
+        juce::Identifier name;
+    };
+    static constexpr std::size_t KNOWN_SLOTS = 1021;
+    xmlDictPtr m_dictionary = nullptr;
+    std::vector<TKnownAddress> m_known = std::vector<TKnownAddress> (KNOWN_SLOTS);
     static constexpr int VALUE_SLOT_BITS = 12;
     std::vector<TName> m_names = std::vector<TName> (NAME_SLOTS);
     std::unordered_map<std::string, juce::Identifier> m_qualified;
@@ -411,14 +445,27 @@ public:
 private:
     static CEvents& Of (void* context) { return *static_cast<CEvents*> (context); }
 
-    // The spare elements of a name.
+    // The spare elements of a name, found through a table by the address of
+    // the name's text.
     std::vector<std::unique_ptr<juce::XmlElement>>& SpareOf (const juce::String& name)
     {
         const char* key = name.getCharPointer().getAddress();
-        for (auto& [spareName, elements] : m_spare)
+        std::size_t slot = (reinterpret_cast<std::uintptr_t> (key) >> 3) % SPARE_SLOTS;
+        for (; m_spareSlots[slot] >= 0; slot = (slot + 1) % SPARE_SLOTS)
+        {
+            auto& [spareName, elements] = m_spare[static_cast<std::size_t> (m_spareSlots[slot])];
             if (spareName == key)
                 return elements;
+        }
         m_spare.emplace_back (key, std::vector<std::unique_ptr<juce::XmlElement>>());
+        // A table nearly full is made again from the names there are.
+        if (m_spare.size() * 2 > SPARE_SLOTS)
+        {
+            std::fill (m_spareSlots.begin(), m_spareSlots.end(), -1);
+            m_spare.erase (m_spare.begin(), m_spare.end() - 1);
+            slot = (reinterpret_cast<std::uintptr_t> (key) >> 3) % SPARE_SLOTS;
+        }
+        m_spareSlots[slot] = static_cast<int> (m_spare.size() - 1);
         return m_spare.back().second;
     }
 
@@ -586,6 +633,8 @@ private:
     // identifier keeps one text).
     static constexpr std::size_t MAX_SPARE = 1024;
     std::vector<std::pair<const char*, std::vector<std::unique_ptr<juce::XmlElement>>>> m_spare;
+    static constexpr std::size_t SPARE_SLOTS = 1024;
+    std::vector<int> m_spareSlots = std::vector<int> (SPARE_SLOTS, -1);   // an index of m_spare, -1 free
     int m_depth = 0;                // elements open in the parser
     bool m_refused = false;
 };
@@ -615,6 +664,7 @@ CSafeXmlReader::CSafeXmlReader (juce::InputStream& input, juce::int64 maxBytes)
         return;
     }
     m_events->SetParser (m_parser);
+    m_strings->SetParserNames (m_parser->dict);
     xmlCtxtUseOptions (m_parser, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
     if (xmlCharEncodingHandlerPtr utf8 = xmlFindCharEncodingHandler ("UTF-8"))
         xmlSwitchToEncoding (m_parser, utf8);

@@ -6,6 +6,8 @@
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <algorithm>
 
 namespace
@@ -141,6 +143,53 @@ void CScoreListsXml::RebindDevices (CScore& score, const std::vector<TDeviceReco
             const int found = gScoreFileLinks.findDeviceIndexByName ? gScoreFileLinks.findDeviceIndexByName (port, name) : -1;
             track.SetVoiceLibrary (v, found);
         }
+    }
+}
+
+// Each used picture encoded as PNG; "numItems" counts those written.
+void CScoreListsXml::WriteImages (const CScore& score, juce::XmlElement& root)
+{
+    if (score.m_images.empty())
+        return;
+    auto* images = root.createNewChildElement ("Images");
+    CXmlAttr::SetInt (*images, "numItems", 0);
+    int count = 0;
+    for (const TScoreImage& image : score.m_images)
+    {
+        if (! const_cast<CScore&> (score).IsImageUsed (image.uniqueId))
+            continue;
+        juce::MemoryOutputStream png;
+        if (image.picture.isValid())
+            juce::PNGImageFormat().writeImageToStream (image.picture, png);
+        auto* entry = images->createNewChildElement ("Image");
+        CXmlAttr::SetInt (*entry, "uniqueId", image.uniqueId);
+        entry->setAttribute ("data", png.getMemoryBlock().toBase64Encoding());
+        ++count;
+    }
+    CXmlAttr::SetInt (*images, "numItems", count);
+}
+
+// The first numItems children by position; a text that does not decode
+// adds nothing.
+void CScoreListsXml::ReadImages (CScore& score, const juce::XmlElement& root)
+{
+    if (gPreviewOpen)
+        return;
+    score.m_images.clear();
+    const auto* images = CXmlAttr::FindChild (root, "Images");
+    if (images == nullptr)
+        return;
+    const int count = CXmlAttr::GetInt (*images, "numItems", 0);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto* entry = images->getChildElement (i);
+        if (entry == nullptr)
+            break;
+        juce::MemoryBlock bytes;
+        if (! bytes.fromBase64Encoding (entry->getStringAttribute ("data")))
+            continue;
+        const juce::Image picture = juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
+        score.m_images.push_back ({ picture, CXmlAttr::GetInt (*entry, "uniqueId", 0) });
     }
 }
 

@@ -40,6 +40,15 @@ public:
     // open and only when records were read).
     static void RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records);
 
+    // "Images", only when the score holds pictures: "numItems" and an
+    // "Image" ("uniqueId", "data": the picture as PNG in the memory-block
+    // text form) for each picture an item of the score uses.
+    static void WriteImages (const CScore& score, juce::XmlElement& root);
+    // Replaces the score's pictures by those of "Images" (not while a score
+    // is opened for preview); bytes that form no picture still keep their
+    // id, as an empty picture.
+    static void ReadImages (CScore& score, const juce::XmlElement& root);
+
     // "GroupNames", only when the score has staff-group names: "numItems"
     // and one "GroupName" per name.
     static void WriteGroupNames (const CScore& score, juce::XmlElement& root);

@@ -1,7 +1,9 @@
 #include "items/CTieType.h"
 
+#include "items/CBarre.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
+#include "items/CGroup.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
@@ -60,7 +62,9 @@ namespace
     // The item as a whole bend record, or none.
     CBend* AsWholeBend (CTieType& item)
     {
-        return (item.m_type == BEND_OBJ || item.m_type == PEDAL_OBJ) && item.m_length >= CBend::RECORD_LENGTH
+        return (item.m_type == BEND_OBJ || item.m_type == PEDAL_OBJ || item.m_type == GROUP_OBJ
+                || (item.m_type == BARRE_OBJ && item.m_length >= CBarre::BARRE_LENGTH))
+                   && item.m_length >= CBend::RECORD_LENGTH
                    ? static_cast<CBend*> (&item)
                    : nullptr;
     }
@@ -299,7 +303,13 @@ int CTieType::GetShapePoints (juce::Point<int>* points, int capacity)
     if (CTuplet* tuplet = AsWholeTuplet (*this))
         return tuplet->GetShapePoints (points, capacity);
     if (CBend* bend = AsWholeBend (*this))
+    {
+        if (bend->m_type == GROUP_OBJ)
+            return static_cast<CGroup*> (bend)->GetGroupPoints (points, capacity);
+        if (bend->m_type == BARRE_OBJ)
+            return static_cast<CBarre*> (bend)->GetBarrePoints (points, capacity);
         return bend->GetShapePoints (points, capacity);
+    }
     if (CGlissando* glissando = AsWholeGlissando (*this))
         return glissando->GetShapePoints (points, capacity);
     if (capacity < 2)
@@ -330,6 +340,10 @@ void CTieType::DrawShape (const juce::Point<int>* points, int count)
     {
         if (bend->m_type == PEDAL_OBJ)
             static_cast<CPedal*> (bend)->DrawShape (points, count);
+        else if (bend->m_type == GROUP_OBJ)
+            static_cast<CGroup*> (bend)->DrawShape (points, count);
+        else if (bend->m_type == BARRE_OBJ)
+            static_cast<CBarre*> (bend)->DrawShape (points, count);
         else
             bend->DrawShape (points, count);
         return;
@@ -353,6 +367,9 @@ void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
         tie->GetEndPoints (start, end);
         return;
     }
+    CGroup* group = m_type == GROUP_OBJ && m_length >= CBend::RECORD_LENGTH ? static_cast<CGroup*> (this) : nullptr;
+    if (group != nullptr)
+        group->HoldEndAtStart();
     const CStaff* staff = BeginEndPoints (start, end);
     if (staff == nullptr)
         return;
@@ -365,6 +382,8 @@ void CTieType::GetEndPoints (juce::Point<int>& start, juce::Point<int>& end)
     start.y = staff->PosToY (GetSPos (false), row, startV);
     end.x = ChainBarSlotToX (m_endBar, m_endSlot) + static_cast<int> (staff->Scale (static_cast<float> (endH), row) * 0.0625f);
     end.y = staff->PosToY (GetSPos (true), GetEndStaffBits(), endV);
+    if (group != nullptr && group->m_kind == CGroup::BRACE)
+        end = start;
 }
 
 // The end clamped into the score; the current staff, or none with both

@@ -1,12 +1,14 @@
 #include "items/ItemLinks.h"
 
 #include "items/CExpression.h"
+#include "items/CGuitarFrame.h"
 #include "items/CHairpin.h"
 #include "items/CHitPoint.h"
 #include "items/CPageText.h"
 #include "items/COttava.h"
 #include "items/CSlur.h"
 #include "items/CSymbol.h"
+#include "items/CTie.h"
 #include "items/CTrkBarCollisions.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTuplet.h"
@@ -17,8 +19,10 @@
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/CScore.h"
+#include "notation/TNotationSettings.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreTiming.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/TTupletInfo.h"
 #include "prefs/TPrefs.h"
@@ -42,7 +46,13 @@ void InstallItemLinks()
     gTimeLineLinks.drawHitPoint = &CHitPoint::DrawHitPointAt;
     gTimeLineLinks.getHitPointBounds = &CHitPoint::GetBoundsAt;
     gMarkedItemServices.fitSlur = &CSlur::FitMarkedSlur;
+    gChordFrameLinks.nameWidth = [] (const CBarItem& frame) {
+        return frame.IsGuitarFrame() && frame.m_length >= CGuitarFrame::RECORD_LENGTH
+                   ? static_cast<const CGuitarFrame&> (frame).GetNameWidth() : 0;
+    };
+    gNotationLinks.createTiesForNote = &CTie::CreateTiesForNote;
     gMarkedItemServices.refitTuplet = &CTrkBarRepair::RefitMarkedTuplets;
+    gMarkedItemServices.placeGroup = [] (CBarItem& group) { group.Flip (true); };
     gOttavaLinks.pitchOffset = [] (const CBarItem& item) {
         return item.IsOttava() && item.m_length >= COttava::RECORD_LENGTH ? static_cast<const COttava&> (item).m_pitchOffset : 0;
     };

@@ -26,6 +26,12 @@
 #include <memory>
 #include <vector>
 
+
+TChordFrameLinks gChordFrameLinks;
+
+// No frame class: names take no room.
+void ResetChordFrameLinks() { gChordFrameLinks = TChordFrameLinks {}; }
+
 namespace
 {
     constexpr int NUM_VALUE_ROWS = 8;
@@ -373,10 +379,10 @@ bool CTrkBarLayout::MeasureVoice (TSlotEntry* table, TSlotEntry* copy, int count
 
         if (item->IsGuitarFrame())
         {
-            // The frame's name width comes with the guitar-frame class; until
-            // then a frame asks for the room of an empty name.
+            // The frame stands on its slot and asks for the room of its name.
             item->SetHOffset (0);
-            const int h = (0 + 100) / 2;
+            const int width = gChordFrameLinks.nameWidth != nullptr ? gChordFrameLinks.nameWidth (*item) : 0;
+            const int h = (width + 100) / 2;
             RaiseTo (entry.gap, e == 0 ? h - 50 : h);
             RaiseTo (entry.space, h);
             continue;
@@ -682,8 +688,10 @@ int CTrkBarLayout::ArrangeVoice (CBar& bar, int staff, int voice, int fromClock,
                 PlaceGraceNotes (bar, *item, pendingGraces, work);
             pendingGraces.clear();
         }
-        else if (! item->IsGuitarFrame())
+        else if (! item->IsGuitarFrame() && item->m_type != TIE_OBJ)
             item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
+        // A tie moves with the head it starts on (MoveHead), which comes later
+        // in the buffer and finds it by its slot.
     }
     // Grace notes left at the end stand 64 slots apart from the first.
     for (std::size_t k = 1; k < pendingGraces.size(); ++k)

@@ -19,6 +19,19 @@ struct CBarItem;
 struct CTrkBar;
 struct TSlotEntry;
 
+// The room a guitar frame's name takes, in spacing units, from the frame
+// class above this layer (InstallItemLinks). Without it a frame takes the
+// room of an empty name.
+struct TChordFrameLinks
+{
+    int (*nameWidth) (const CBarItem& frame) = nullptr;
+};
+
+extern TChordFrameLinks gChordFrameLinks;
+
+// Removes the installed entry.
+void ResetChordFrameLinks();
+
 class CTrkBarLayout
 {
 public:

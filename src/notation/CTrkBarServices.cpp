@@ -268,6 +268,16 @@ void CTrkBarServices::SpellFirstHead (CBarItem& note)
     int clef = 0;
     int key = 0;
     CTrkBarKeys (m_trkBar).GetClefAndKey (note.m_slot, note.GetStaff(), clef, key, nullptr);
+    // A drum sound stands where the drum map writes it, with its head and no accidental.
+    if (const CTrack* track = m_trkBar.GetTrack(); track != nullptr && track->IsDrumTrack())
+    {
+        const int voice = note.GetVoice();
+        part->SetAccidental (0);
+        part->m_sPos = static_cast<std::int8_t> (std::clamp (track->MapPitchToStaff (part->m_pitch, voice, clef, key), -128, 127));
+        const int head = track->GetDrumHead (part->m_pitch, voice, 0);
+        part->m_flags = static_cast<std::uint8_t> ((part->m_flags & 0x03) | ((head & 0x3F) << THeadPart::HEAD_TYPE_SHIFT));
+        return;
+    }
     part->SetAccidental (KeyAccidentalOf (part->m_pitch, key));
     part->m_sPos = static_cast<std::int8_t> (std::clamp (PitchToScalePos (part->m_pitch, clef, key), -128, 127));
 }

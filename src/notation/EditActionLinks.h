@@ -5,6 +5,7 @@
 // InstallProgramLinks; an empty entry makes the action do nothing.
 
 #include <functional>
+#include <vector>
 
 struct CBarItem;
 
@@ -15,6 +16,9 @@ struct TEditActionLinks
     // The marks of a note or rest edited ("Edit Mark") when the page view's
     // last hit was on its marks.
     std::function<void (CBarItem& item)> editMarks;
+    // In a part score, an item's new placement recorded as the main
+    // score's part alteration of it (index and values are the item's).
+    std::function<void (const CBarItem& item, int index, const std::vector<int>& values)> recordPartAlteration;
 };
 
 extern TEditActionLinks gEditActionLinks;

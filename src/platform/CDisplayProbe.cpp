@@ -13,3 +13,7 @@ bool CDisplayProbe::CanOpenDisplay()
     XCloseDisplay (display);
     return true;
 }
+
+// X11 names a key event type KeyPress; the macro must not reach the
+// framework's headers in a later file compiled in the same batch.
+#undef KeyPress

@@ -146,3 +146,7 @@ void CKeyLayer::Reset()
     gKeyDisplay = nullptr;
     gKeyDisplayTried = false;
 }
+
+// X11 names a key event type KeyPress; the macro must not reach the
+// framework's headers in a later file compiled in the same batch.
+#undef KeyPress

@@ -72,6 +72,14 @@ struct TPrefs
     TFontInfo m_barTextFont {};                 // "BarText"
     TFontInfo m_lyricTextFont {};               // "LyricText"
     TFontInfo m_tempoFont {};                   // "Tempo": the text font at 10 points
+    // What the notation of performed notes reads.
+    int m_quantizeIndex = 5;                    // "QuantizeIndex": the grid's note value (5 a sixteenth)
+    bool m_oneVoice = false;                    // "OneVoice": recordings are notated without voice separation
+    bool m_tuplets = false;                     // "Tuplets": triplets are recognised
+    bool m_staccato = false;                    // "Staccato": short notes on beats get a staccato mark
+    int m_staccatoValue = 50;                   // "StaccatoValue": at most this percent of the value sounds
+    bool m_tenuto = false;                      // "Tenuto": held notes on beats get a tenuto mark
+    int m_tenutoValue = 100;                    // "TenutoValue": at least this percent of the value sounds
 };
 
 extern TPrefs gPrefs;

@@ -1258,21 +1258,27 @@ void CArtist::StrokePath (juce::Path path, int lineType, float thickness, int da
 
     if (lineType == 2)
     {
-        // A dot spacing of 0 would never reach the end of the path.
-        if (! (t > 0.0f))
-            return;
-
-        const float length = path.getLength();
-        for (float s = 0.0f; s < length; s += 5.0f * t)
-        {
-            const auto p = path.getPointAlongPath (s);
-            FillEllipse (p.x, p.y, 1.5f * t, 1.5f * t);
-        }
+        DotAlongPath (path, 5.0f * t, 1.5f * t);
     }
 }
 
 // ---------------------------------------------------------------------------
 // Straight lines
+
+// Dots of a size from the path's start, spacing apart, each its box's top left.
+void CArtist::DotAlongPath (const juce::Path& path, float spacing, float dot)
+{
+    // A dot spacing of 0 would never reach the end of the path.
+    if (! (spacing > 0.0f))
+        return;
+
+    const float length = path.getLength();
+    for (float s = 0.0f; s < length; s += spacing)
+    {
+        const auto p = path.getPointAlongPath (s);
+        FillEllipse (p.x, p.y, dot, dot);
+    }
+}
 
 // Draws a straight line of a thickness; level and plumb lines become rectangles.
 void CArtist::DrawThickLine (float x0, float y0, float x1, float y1, float thickness)
@@ -1384,8 +1390,8 @@ void CArtist::DrawStyledLine (float x0, float y0, float x1, float y1, int style,
 // ---------------------------------------------------------------------------
 // Arrows
 
-// Draws an arrow head of a width and length ending at the tip.
-void CArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float length, bool barbed, bool filled)
+// The five-point outline of an arrow head; a tip on its base moves up one unit.
+juce::Path CArtist::ArrowHeadOutline (const CPoint& base, CPoint& tip, float width, float length, bool barbed)
 {
     if (base == tip)
         tip.m_y -= 1;
@@ -1413,6 +1419,13 @@ void CArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float lengt
     path.lineTo (at (0.0f, half));
     path.lineTo (at (notch, 0.0f));
     path.closeSubPath();
+    return path;
+}
+
+// Draws an arrow head of a width and length ending at the tip.
+void CArtist::DrawArrowHead (CPoint& base, CPoint& tip, float width, float length, bool barbed, bool filled)
+{
+    juce::Path path = ArrowHeadOutline (base, tip, width, length, barbed);
 
     if (gGrooveSet)
         path = path.createPathWithRoundedCorners (width / 4.0f);

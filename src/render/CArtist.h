@@ -249,6 +249,16 @@ protected:
         std::int16_t m_yOffset = 0;
     };
 
+    // The outline of an arrow head in page units: the notch (a quarter of
+    // the length in when barbed), the two barbs across the base and the
+    // tip; a tip on its base is moved up one unit first.
+    static juce::Path ArrowHeadOutline (const CPoint& base, CPoint& tip, float width, float length, bool barbed);
+
+    // Fills dots of a size along a path, spacing apart from its start (the
+    // point at each distance is the dot's top left); nothing for a spacing
+    // that is not positive.
+    void DotAlongPath (const juce::Path& path, float spacing, float dot);
+
     // Looks the code up in gFontMap and selects the entry's font.
     TMappedGlyph MapGlyph (std::uint16_t code);
     // Moves a point by the entry's offsets at the current font height.

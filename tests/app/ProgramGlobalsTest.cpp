@@ -5,12 +5,18 @@
 #include "app/ProgramGlobals.h"
 #include "interchange/CMusicXmlImport.h"
 #include "render/InstrumentList.h"
+#include "items/CGuitarLib.h"
+#include "items/ChordRecognition.h"
+#include "items/ChordTextLayout.h"
+#include "prefs/ChordTunings.h"
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
 #include "render/FontTable.h"
+#include "render/CPrArtist.h"
+#include "platform/CPrintDestinations.h"
 #include "render/PageViewGlobals.h"
 #include "app/ShellSeams.h"
 #include "app/RoutingSeams.h"
@@ -42,6 +48,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
@@ -203,6 +210,8 @@ namespace
               [] { return gCollisionLinks.isAutomatic != nullptr && gCollisionLinks.avoidCollisions != nullptr; } },
             { "technique links", [] { gTechniqueLinks.sendSwitches = [] (CTrack&, const TPlayback&) {}; },
               [] { return gTechniqueLinks.sendSwitches == nullptr; } },
+            { "chord frame links", [] { gChordFrameLinks = TChordFrameLinks {}; },
+              [] { return gChordFrameLinks.nameWidth != nullptr; } },
             { "ottava links", [] { gOttavaLinks = TOttavaLinks {}; },
               [] { return gOttavaLinks.pitchOffset != nullptr && gOttavaLinks.segmentVOffset != nullptr
                           && gOttavaLinks.setSegmentVOffset != nullptr; } },
@@ -300,6 +309,25 @@ namespace
               [] { return gHitPart == 0 && gHitIndex == 0 && gHitIndex2 == 0 && ! gDragWhole && ! gCopyDrag && ! gAnchorIsStart; } },
             { "span drag totals", [] { gSpanStartDrag = 5; gSpanEndDrag = -5; },
               [] { return gSpanStartDrag == 0 && gSpanEndDrag == 0; } },
+            { "placement switches", [] { gFreePlacement = true; gShowMainPositions = true; },
+              [] { return ! gFreePlacement && ! gShowMainPositions; } },
+            { "chord tunings",
+              [] {
+                  gChordTunings[0].pitches[0] = 1;
+                  gChordTunings.pop_back();
+              },
+              [] { return gChordTunings.size() == 15 && gChordTunings[0].pitches[0] == 76; } },
+            { "chord library",
+              [] {
+                  CGuitarFrame chord = *gGuitarLib.GetChord (0);
+                  chord.m_root = 5;
+                  gGuitarLib.AddChord (chord);
+                  gGuitarLib.m_modified = true;
+              },
+              [] { return gGuitarLib.GetNumRecords() == 1 && ! gGuitarLib.m_modified; } },
+            { "current chord", [] { gCurrentChordIndex = 4; }, [] { return gCurrentChordIndex == -1; } },
+            { "chord settings copy", [] { gChordSettings.omitMaj7 = true; gChordSettings.roleScale[2] = 60; },
+              [] { return ! gChordSettings.omitMaj7 && gChordSettings.roleScale[2] == 90; } },
             { "expression drag",
               [] {
                   gExprDragLineType = 3;
@@ -389,6 +417,19 @@ namespace
               [] {
                   return ! gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
                       && gScoreFileLinks.readParts && gScoreFileLinks.writeParts;
+              } },
+            { "printing",
+              [] {
+                  gPrintArtist.SetColour (juce::Colours::red);
+                  gPrintLinks.getPageSize = nullptr;
+                  TPrintDestination printer;
+                  printer.name = "Test Printer";
+                  CPrintDestinations::RedirectToFolder (juce::File::getCurrentWorkingDirectory(), { printer });
+              },
+              [] {
+                  TPrintDestination found;
+                  return gPrintArtist.GetDeviceColour() == juce::Colours::black && gPrintArtist.GetDevice() == nullptr
+                      && gPrintLinks.getPageSize && ! CPrintDestinations::Find ("Test Printer", found);
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },

@@ -23,6 +23,41 @@ namespace
         return text;
     }
 
+    // Reads the root's children one at a time, giving each back once read,
+    // and expects each to read as the whole tree holds it; the number read.
+    int ReadChildrenGivingThemBack (const std::string& text)
+    {
+        const std::unique_ptr<juce::XmlElement> tree = ParseSafeXmlText (text);
+        if (tree == nullptr)
+        {
+            ADD_FAILURE() << "the text does not parse";
+            return -1;
+        }
+        juce::MemoryInputStream input (text.data(), text.size(), false);
+        CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()));
+        EXPECT_TRUE (reader.NextChild());
+        reader.EnterCurrent();
+        const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
+        const juce::XmlElement* expected = tree->getFirstChildElement();
+        int i = 0;
+        while (reader.NextChild())
+        {
+            std::unique_ptr<juce::XmlElement> child = reader.TakeCurrent();
+            if (child == nullptr || expected == nullptr)
+            {
+                ADD_FAILURE() << "child " << i << (child == nullptr ? " not handed over" : " not in the tree");
+                return i;
+            }
+            EXPECT_EQ (child->toString (format), expected->toString (format)) << i;
+            reader.Recycle (std::move (child));
+            expected = expected->getNextElement();
+            ++i;
+        }
+        EXPECT_EQ (expected, nullptr) << "children of the tree not handed over";
+        EXPECT_TRUE (reader.Finish());
+        return i;
+    }
+
     struct TSafeXmlCase
     {
         const char* name;
@@ -248,25 +283,21 @@ TEST (CSafeXmlReaderTest, ChildrenGivenBackReadAsTheTree)
 {
     const std::string text = "<R><A x=\"1\" y=\"2\"><B/><B k=\"1\"/></A><A x=\"3\"/><A y=\"4\" x=\"5\"><B k=\"2\"/>t</A>"
                              "<A x=\"6\" y=\"7\" z=\"8\"><B/><C/></A><A/><A x=\"9\" w=\"0\"/>u<A x=\"1\" y=\"2\"/></R>";
-    const std::unique_ptr<juce::XmlElement> tree = ParseSafeXmlText (text);
-    ASSERT_NE (tree, nullptr);
-    juce::MemoryInputStream input (text.data(), text.size(), false);
-    CSafeXmlReader reader (input, static_cast<juce::int64> (text.size()));
-    ASSERT_TRUE (reader.NextChild());
-    reader.EnterCurrent();
-    const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
-    int i = 0;
-    while (reader.NextChild())
-    {
-        std::unique_ptr<juce::XmlElement> child = reader.TakeCurrent();
-        ASSERT_NE (child, nullptr);
-        ASSERT_NE (tree->getChildElement (i), nullptr);
-        EXPECT_EQ (child->toString (format), tree->getChildElement (i)->toString (format)) << i;
-        reader.Recycle (std::move (child));
-        ++i;
-    }
-    EXPECT_EQ (i, tree->getNumChildElements());
-    EXPECT_TRUE (reader.Finish());
+    EXPECT_EQ (ReadChildrenGivingThemBack (text), 8);
+}
+
+// More names than the reader keeps spare elements of: children given back
+// still read exactly as the tree holds them, before and after the spares of
+// the first names are let go, and when those names come again.
+TEST (CSafeXmlReaderTest, ManyNamesGivenBackReadAsTheTree)
+{
+    constexpr int names = 700;
+    std::string text = "<R>";
+    for (int i = 0; i < 2 * names; ++i)
+        text += "<N" + std::to_string (i % names) + " a=\"" + std::to_string (i) + "\"" + (i % 3 == 0 ? " b=\"x\"" : "")
+                + "><M c=\"" + std::to_string (i) + "\"/></N" + std::to_string (i % names) + ">";
+    text += "</R>";
+    EXPECT_EQ (ReadChildrenGivingThemBack (text), 2 * names);
 }
 
 // Names that share a slot of the reader's name table ("maxMulti" and

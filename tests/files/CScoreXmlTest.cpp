@@ -1,9 +1,11 @@
 #include "app/ProgramGlobals.h"
 #include "files/CSafeXmlReader.h"
+#include "files/CScoreListsXml.h"
 #include "files/CScoreXml.h"
 #include "files/ScoreXmlFile.h"
 #include "files/ScoreFileLinks.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/TemplatePreview.h"
 #include "model/score/CScore.h"
 #include "render/FontTable.h"
 #include "support/RawItems.h"
@@ -415,4 +417,44 @@ TEST_F (ScoreXmlTest, StreamedTrackDataReadsAsTheTree)
     }), "track data first");
     ExpectStreamReadsAsTree (text.replace ("</Score>", "<Broken></Score>"), "refused after the track data");
     ExpectStreamReadsAsTree (text.replace ("<Measures>", "<Measures>&#1;"), "control character before the track data");
+}
+
+// "Images": a picture that no item uses writes numItems="0" and no
+// "Image"; reading replaces the score's pictures by those of the first
+// "numItems" children, a PNG read back at its size and bytes that form no
+// picture kept with an empty one; a score opened for preview reads none.
+TEST_F (ScoreXmlTest, ImagesSection)
+{
+    CScore score;
+    score.BuildStructure (1, 1, 0);
+    auto root = Write (score);
+    EXPECT_EQ (root->getChildByName ("Images"), nullptr);
+    score.m_images.push_back ({ juce::Image (juce::Image::RGB, 3, 2, true), 4 });
+    root = Write (score);
+    const auto* images = root->getChildByName ("Images");
+    ASSERT_NE (images, nullptr);
+    EXPECT_EQ (images->getStringAttribute ("numItems"), "0");
+    EXPECT_EQ (images->getNumChildElements(), 0);
+
+    juce::MemoryOutputStream png;
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (juce::Image (juce::Image::ARGB, 5, 7, true), png));
+    juce::MemoryBlock junk ("abc", 3);
+    const juce::String text = "<Score><Images numItems=\"2\"><Image uniqueId=\"3\" data=\""
+                              + png.getMemoryBlock().toBase64Encoding() + "\"/><Image uniqueId=\"9\" data=\""
+                              + junk.toBase64Encoding() + "\"/><Image uniqueId=\"12\" data=\"\"/></Images></Score>";
+    auto read = Parse (text);
+    CScoreListsXml::ReadImages (score, *read);
+    ASSERT_EQ (score.m_images.size(), 2u);
+    EXPECT_EQ (score.m_images[0].uniqueId, 3);
+    EXPECT_EQ (score.m_images[0].picture.getWidth(), 5);
+    EXPECT_EQ (score.m_images[0].picture.getHeight(), 7);
+    EXPECT_EQ (score.m_images[1].uniqueId, 9);
+    EXPECT_FALSE (score.m_images[1].picture.isValid());
+
+    gPreviewOpen = true;
+    CScoreListsXml::ReadImages (score, *Parse ("<Score/>"));
+    EXPECT_EQ (score.m_images.size(), 2u);
+    gPreviewOpen = false;
+    CScoreListsXml::ReadImages (score, *Parse ("<Score/>"));
+    EXPECT_TRUE (score.m_images.empty());
 }

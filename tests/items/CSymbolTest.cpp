@@ -2,7 +2,9 @@
 
 #include "items/CSymbol.h"
 #include "items/CTieType.h"
+#include "model/items/CBarItemPlacement.h"
 #include "items/ItemLinks.h"
+#include "model/items/CBarItemPlacement.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/items/TDragStep.h"

@@ -279,3 +279,21 @@ TEST_F (TrkBarLayoutTest, BeamedNoteOnAnotherStaffShifts)
     }
     gBeamRecord.clear();
 }
+
+// A guitar frame stands on its slot (offset 0) and asks for half its name's
+// width and 50 more as room and as gap (50 less at the bar's first entry).
+TEST_F (TrkBarLayoutTest, GuitarFrameNameRoom)
+{
+    gChordFrameLinks.nameWidth = [] (const CBarItem&) { return 1000; };
+    RawItems::TBytes frame = RawItems::Record (GUITARFRAME_OBJ, 120, 480, 0);
+    RawItems::TBytes first = RawItems::Record (GUITARFRAME_OBJ, 120, 0, 0);
+    auto items = Fill (TrkBar (0, 0), { first, Note (0, 0, 3, 0, { { 0 } }), frame, Note (480, 256, 3, 0, { { 0 } }) });
+    items[2]->SetHOffset (40);
+    auto table = Table ({ 0, 480 });
+    Measure (table);
+    EXPECT_EQ (items[2]->GetHOffset(), 0);
+    EXPECT_EQ (table[1].space, 550);
+    EXPECT_EQ (table[1].gap, 550);
+    EXPECT_EQ (table[0].gap, 500);
+    ResetChordFrameLinks();
+}

@@ -7,7 +7,11 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "support/CFontTestSetup.h"
 #include "support/TestEnvironment.h"
+#include "app/ProgramGlobals.h"
+
+#include <gtest/gtest.h>
 
 namespace ItemPicture
 {
@@ -50,5 +54,20 @@ namespace ItemPicture
             return false;
         const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (name);
         return file.getSize() > 1000;
+    }
+
+    // See the header.
+    void PaintItems (const char* name, int bars, const std::function<void (CScore&)>& fill,
+                     const std::function<void (CBarItem&)>& drawItem)
+    {
+        ResetProgramGlobals();
+        CFontTestSetup fonts;
+        EXPECT_TRUE (fonts.HasMusicFont());
+        CScore score;
+        BuildScore (score, bars);
+        fill (score);
+        EXPECT_TRUE (PaintFirstSystems (score, name, drawItem)) << name;
+        gScore = nullptr;
+        ResetProgramGlobals();
     }
 }

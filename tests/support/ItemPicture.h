@@ -19,4 +19,13 @@ namespace ItemPicture
     // of each measure of track 0 with the measure current. Answers whether
     // a picture of some size was written.
     bool PaintFirstSystems (CScore& score, const char* name, const std::function<void (CBarItem&)>& drawItem);
+
+    // The whole round of a picture test with the real fonts: program
+    // globals reset, a score of bars measures built, filled by the caller
+    // (notes entered, items inserted), drawItem called for the items of
+    // track 0 as PaintFirstSystems calls it, the picture written, the
+    // globals reset again. Fails the running test when the fonts or the
+    // picture are missing.
+    void PaintItems (const char* name, int bars, const std::function<void (CScore&)>& fill,
+                     const std::function<void (CBarItem&)>& drawItem);
 }

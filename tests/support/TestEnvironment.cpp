@@ -1,5 +1,11 @@
 #include "support/TestEnvironment.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "render/CArtist.h"
 
 namespace
@@ -87,5 +93,29 @@ namespace TestEnvironment
         auto folder = gTestHome.getNonexistentChildFile (prefix, {}, false);
         folder.createDirectory();
         return folder;
+    }
+
+    // Makes a folder refuse new files, or accept them again: by its
+    // permissions, and for the superuser (whom permissions do not stop) by
+    // the file system's immutable flag. False when neither can be had.
+    bool LockFolder (const juce::File& folder, bool locked)
+    {
+        const char* path = folder.getFullPathName().toRawUTF8();
+        // An immutable folder's permissions cannot change: they are set
+        // before the flag when locking and after it when unlocking.
+        if (locked && chmod (path, 0555) != 0)
+            return false;
+        bool done = true;
+        if (geteuid() == 0)
+        {
+            const int fd = open (path, O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            done = fd >= 0 && ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
+            flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = done && ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
+            if (fd >= 0)
+                close (fd);
+        }
+        return done && (locked || chmod (path, 0755) == 0);
     }
 }

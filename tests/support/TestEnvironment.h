@@ -32,6 +32,11 @@ namespace TestEnvironment
     // artist (made gArtist, in black, while it draws).
     juce::Image PaintPicture (int width, int height, const std::function<void()>& draw);
 
+    // Makes a folder refuse new files, or accept them again: by its
+    // permissions, and for the superuser (whom permissions do not stop) by
+    // the file system's immutable flag. False when neither can be had.
+    bool LockFolder (const juce::File& folder, bool locked);
+
     // Writes a picture as PNG beside the test program under the name (an
     // older file of that name is replaced); true when it was written.
     bool WritePictureBesideProgram (const juce::Image& image, const juce::String& name);

@@ -13,6 +13,9 @@ struct TAlertLinks
     void (*showMessage) (const juce::String& message) = nullptr;
     // Shows a message under a title.
     void (*showTitled) (const juce::String& title, const juce::String& message) = nullptr;
+    // Asks a question of two lines with "Yes" and "No" under a title and
+    // waits; true for Yes.
+    bool (*askYesNo) (const juce::String& title, const juce::String& line, const juce::String& line2) = nullptr;
     // Plays the alert sound for a refused edit.
     void (*playSound) () = nullptr;
 };

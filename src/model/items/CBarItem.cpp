@@ -14,6 +14,7 @@
 #include "prefs/TEngraverSettings.h"
 #include "model/items/TError.h"
 #include "model/score/CStaff.h"
+#include "render/CArtist.h"
 
 #include <algorithm>
 #include <cstring>
@@ -246,8 +247,24 @@ void CBarItem::Ops::Draw (CBarItem& self) { CBarItemDrawing (self).Draw(); }
 void CBarItem::Ops::DrawDragging (CBarItem& self) { CBarItemDrawing (self).DrawDragging(); }
 // On the item's own system or a later one of its span.
 bool CBarItem::Ops::HitTest (CBarItem& self, juce::Point<int> point, int) { return CBarItemDrawing (self).HitTest (point); }
-// Draws no parentheses until the artist exists.
-void CBarItem::Ops::DrawParens (CBarItem&, int, int, int, float, bool) {}
+// Music-font parentheses at 5/2 of the scaled size, the left one ending at
+// the left x and the right one starting at the right x; the tall pair a
+// little below the line, the plain pair raised by 5/16 of the size.
+void CBarItem::Ops::DrawParens (CBarItem& self, int leftX, int rightX, int y, float size, bool large)
+{
+    if (gArtist == nullptr)
+        return;
+    const float scaled = self.Scale (size);
+    const std::uint16_t open = large ? 0xE094 : 0xE092;
+    const std::uint16_t close = large ? 0xE095 : 0xE093;
+    const float line = large ? static_cast<float> (y) + self.Scale (2.0f)
+                             : static_cast<float> (y) - scaled * 5.0f / 16.0f - self.Scale (1.0f);
+    gArtist->PushFont();
+    gArtist->SetMusicFont (scaled * 5.0f / 2.0f, 0);
+    gArtist->DrawGlyph (static_cast<float> (leftX) - gArtist->GetGlyphWidthF (open), line, open);
+    gArtist->DrawGlyph (static_cast<float> (rightX), line, close);
+    gArtist->PopFont();
+}
 // Marks the item deleted.
 void CBarItem::Ops::Delete (CBarItem& self) { self.MarkDeleted(); }
 // Sets the deleted bit.

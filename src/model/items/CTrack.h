@@ -96,6 +96,8 @@ struct TTrackStaffLinks
     void (*applyClefChange) (CTrkBar& trkBar, int slot, int staff, int oldClef) = nullptr;
     // Places a rest vertically clear of the other voice.
     void (*positionRest) (CTrkBar& trkBar, CBarItem& rest) = nullptr;
+    // Writes the track's notes again by its drum map (the notation engine's).
+    void (*renotateTrack) (CTrack& track) = nullptr;
 };
 extern TTrackStaffLinks gTrackStaffLinks;
 
@@ -233,6 +235,52 @@ struct CTrack : CArrayItem
     // others in map order; later duplicates of an ordered pitch dropped) and
     // fills the rest with pitch 60.
     void SortDrumMap (int count);
+
+    // --- The drum map (CTrackDrumMap.cpp). Entries are searched from 0 to
+    // 47, the first match wins; indexes outside 0-47 read 0 (or -1) and
+    // store nothing.
+    int FindDrumPart (int staffPos, int voice) const;
+    int FindDrumPartByPitch (int pitch) const;
+    int FindDrumPartByPitchVoice (int pitch, int voice) const;
+    int GetDrumHeadAt (int staffPos, int voice) const;
+    int GetDrumVoiceForPitch (int pitch) const;
+    int GetVoiceAtStaffPos (int staffPos) const;
+    // The pitch written at a staff position: on the current track that
+    // voice's entry, else the first entry there of voices 0 to 7; 0 when none.
+    static int GetCurDrumPitch (int staffPos, int voice);
+    int GetDrumPartPitch (int index) const;
+    int GetDrumPartHead (int index) const;
+    int GetDrumPartStaffPos (int index) const;
+    int GetDrumPartVoice (int index) const;
+    bool GetDrumPart (int index, TDrumPart& out) const;
+    void SetDrumPart (int index, const TDrumPart& entry);
+    // Different head pitches of the notes and raw notes of the track, at most 48.
+    int CountDrumPitches();
+    // The staff position of a pitch: the drum map's on drum tracks, the
+    // line of the string (the first argument) on tablature, else the
+    // clef's and key's.
+    int MapPitchToStaff (int pitch, int voice, int clef, int key) const;
+    // The head code of a pitch: the drum map's on drum tracks, the fret
+    // head (32-58) of the string on tablature (strings outside 0-7 read a
+    // tuning of 0), else 0.
+    int GetDrumHead (int pitch, int voice, int string) const;
+    // The pitch of a staff position: the drum map's, the string's fret
+    // (clefOrFret) on tablature, else the clef's and key's within 0-127.
+    int MapStaffToPitch (int staffPos, int voice, int clefOrFret, int key);
+    // Changes of a drum part that rewrite the track's notes of the part's pitch.
+    // The staff position: heads move there with their ties, beams are redone.
+    void SetDrumStaffPos (int index, int staffPos);
+    // The head code of every head of the part's pitch.
+    void SetDrumHead (int index, int head);
+    // A new pitch for the part, then the track notated again; nothing when
+    // the part already has that pitch.
+    void SetDrumPitch (int index, int pitch);
+    // The drum map applied again to the written notes (gTrackStaffLinks).
+    void RenotateTrack();
+    // After a MIDI import into a drum track: each raw note takes the voice of
+    // its first mapped pitch; a track of one pitch gets a one-line staff
+    // with that pitch on its line.
+    void ApplyDrumMap();
 
     // --- Track-bars ---
     int GetNumTrkBars() const { return m_trkBars.GetCount(); }

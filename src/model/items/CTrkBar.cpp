@@ -23,6 +23,8 @@
 #include "model/items/TError.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -47,6 +49,23 @@ namespace
     constexpr std::uint8_t BEAM_REFIT = 0x20;
     // A head's beam bit (byte 22, bit 3).
     constexpr std::uint8_t HEAD_HAS_BEAM = 0x08;
+
+    // In debug builds, stops the program when an item reader wrote beyond the
+    // size its record ended with: the next item would be read over those
+    // bytes, which are cleared only up to that size.
+    void CheckScratchBeyond ([[maybe_unused]] const std::vector<std::uint8_t>& scratch, [[maybe_unused]] int natural,
+                             [[maybe_unused]] int code)
+    {
+#ifndef NDEBUG
+        const auto beyond = std::find_if (scratch.begin() + natural, scratch.end(), [] (std::uint8_t b) { return b != 0; });
+        if (beyond != scratch.end())
+        {
+            std::fprintf (stderr, "item reader of type %d wrote byte %d beyond its size %d\n", code,
+                          static_cast<int> (beyond - scratch.begin()), natural);
+            std::abort();
+        }
+#endif
+    }
 
     // A running clock truncated to an int; a voice crammed with more notes
     // than any bar holds stays within the int range.
@@ -1285,8 +1304,14 @@ void CTrkBar::ReadItemsXml (const juce::XmlElement& list, const std::function<vo
 // its code is not a bar item's or its natural size does not fit a record.
 CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
 {
-    static std::vector<std::uint8_t> scratch;
-    scratch.assign (CTrkBar::XML_SCRATCH_SIZE, 0);
+    // Each item is read into zeros. Only the bytes the item before may have
+    // written are cleared again: its natural size when it was read whole
+    // (every item reader writes within the size it ends with), the whole
+    // scratch when it was refused after its reader ran.
+    static std::vector<std::uint8_t> scratch (CTrkBar::XML_SCRATCH_SIZE, 0);
+    static int written = 0;
+    std::fill_n (scratch.begin(), written, std::uint8_t { 0 });
+    written = 0;
     // The header's, the kind's and the item's own readers all look at the
     // element's attributes, noted once for them.
     const CXmlAttr::CSharedAttributes attributes (child);
@@ -1296,6 +1321,7 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
         return nullptr;
 
     auto* item = reinterpret_cast<CBarItem*> (scratch.data());
+    written = CTrkBar::XML_SCRATCH_SIZE;
     const CBarItem endOfBar;
     std::memcpy (item->GetBytes(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
     ReviveItem (static_cast<TItemType> (code), item);
@@ -1314,5 +1340,7 @@ CBarItem* CTrkBar::ReadItemXml (const juce::XmlElement& child)
     if (natural < BAR_ITEM_HEADER_SIZE || natural > CTrkBar::XML_SCRATCH_SIZE)
         return nullptr;
     item->SetLength (natural);
+    written = natural;
+    CheckScratchBeyond (scratch, natural, ItemTypeCode (item->m_type));
     return item;
 }

@@ -12,24 +12,34 @@
 // Reads an integer the way C atoi does, saturating instead of overflowing.
 int CXmlAttr::ParseInt (const juce::String& text)
 {
-    auto p = text.getCharPointer();
-    while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
+    return ParseInt (text.getCharPointer());
+}
+
+// The same from a character on, stopping at the first non-digit; the
+// common text that starts with a sign or a digit is read byte by byte.
+int CXmlAttr::ParseInt (juce::CharPointer_UTF8 text)
+{
+    auto p = text;
+    const auto first = static_cast<unsigned char> (*text.getAddress());
+    if (first >= 0x80 || first == ' ' || (first >= 9 && first <= 13))
+        while (! p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+    const char* c = p.getAddress();
 
     bool negative = false;
-    if (*p == '-' || *p == '+')
+    if (*c == '-' || *c == '+')
     {
-        negative = (*p == '-');
-        ++p;
+        negative = (*c == '-');
+        ++c;
     }
 
     long long value = 0;
-    while (*p >= '0' && *p <= '9')
+    while (*c >= '0' && *c <= '9')
     {
-        value = value * 10 + (*p - '0');
+        value = value * 10 + (*c - '0');
         if (value > static_cast<long long> (INT_MAX) + 1)
             value = static_cast<long long> (INT_MAX) + 1;
-        ++p;
+        ++c;
     }
 
     if (negative)
@@ -98,14 +108,23 @@ const juce::String* CXmlAttr::Find (const juce::XmlElement& element, const char*
 
 namespace
 {
-    // A hash of a whole name (FNV-1a), which tells nearly every two names
-    // apart without comparing their texts.
+    // A hash of a name from its length and four of its characters (the
+    // first, the last, the middle and the one a quarter in), which tells the
+    // names of one element apart nearly always without reading all of each
+    // name; the texts are compared where two hashes agree.
     std::uint32_t NameHash (const char* name)
     {
-        std::uint32_t hash = 2166136261u;
-        for (const char* c = name; *c != 0; ++c)
-            hash = (hash ^ static_cast<unsigned char> (*c)) * 16777619u;
-        return hash;
+        const std::size_t length = std::strlen (name);
+        if (length == 0)
+            return 0;
+        const auto at = [name] (std::size_t i) { return static_cast<std::uint32_t> (static_cast<unsigned char> (name[i])); };
+        std::uint32_t hash = static_cast<std::uint32_t> (length);
+        hash = hash * 131u + at (0);
+        hash = hash * 131u + at (length - 1);
+        hash = hash * 131u + at (length / 2);
+        hash = hash * 131u + at (length / 4);
+        hash *= 2654435761u;
+        return hash ^ (hash >> 15);
     }
 }
 

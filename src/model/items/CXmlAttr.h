@@ -31,6 +31,9 @@ public:
     // optional sign, digits up to the first non-digit; no digits give 0.
     // Values beyond the int range saturate.
     static int ParseInt (const juce::String& text);
+    // The same from a character of a text on: the digits end at the first
+    // character that is not one (a comma of a list, the end of the text).
+    static int ParseInt (juce::CharPointer_UTF8 text);
 
     // The bool of a text: true when it begins (after white space) with 1, t,
     // T, y or Y.

@@ -17,6 +17,8 @@ int gOttavaStartDrag = 0;
 int gOttavaEndDrag = 0;
 int gSpanStartDrag = 0;
 int gSpanEndDrag = 0;
+bool gFreePlacement = false;
+bool gShowMainPositions = false;
 const CScoreItem* gDraggedItem = nullptr;
 int gDragDisplacementH = 0;
 
@@ -42,4 +44,6 @@ void ResetHitState()
     gOttavaEndDrag = 0;
     gSpanStartDrag = 0;
     gSpanEndDrag = 0;
+    gFreePlacement = false;
+    gShowMainPositions = false;
 }

@@ -56,6 +56,12 @@ extern int gOttavaEndDrag;
 // between drags.
 extern int gSpanStartDrag;
 extern int gSpanEndDrag;
+// Free placement: an item dropped on a page stays where it was let go
+// instead of snapping to the page's grid.
+extern bool gFreePlacement;
+// In a part score, items are shown where the main score has them: their
+// part-score (child) offsets are not applied.
+extern bool gShowMainPositions;
 
 // Forgets the last hit and the drag's state.
 void ResetHitState();

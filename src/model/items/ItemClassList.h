@@ -5,12 +5,24 @@
 // its header; the class table, and with it every dispatched operation, picks
 // it up. Codes that have no line behave as the base of their family.
 
+#include "items/CBarre.h"
 #include "items/CBend.h"
+#include "items/CChord.h"
 #include "items/CData.h"
 #include "items/CEnding.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CGlissando.h"
+#include "items/CGuitarFrame.h"
+#include "items/CGrCurve.h"
+#include "items/CGrLine.h"
+#include "items/CGrOval.h"
+#include "items/CGrRect.h"
+#include "items/CGrRndRect.h"
+#include "items/CGrWedge.h"
+#include "items/CGraphic.h"
+#include "items/CGraphicImage.h"
+#include "items/CGroup.h"
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CHitPoint.h"
@@ -21,6 +33,7 @@
 #include "items/CPageText.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
+#include "items/CSuffix.h"
 #include "items/CSymbol.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -37,10 +50,12 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CStaff.h"
+#include "notation/CBarNumber.h"
 #include "notation/CBeam.h"
 #include "notation/CBeatChart.h"
 #include "notation/CClef.h"
 #include "notation/CKeySig.h"
+#include "notation/CMultiRest.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CRest.h"
@@ -54,6 +69,8 @@
     X (TRKBAR_OBJ, CTrkBar)       \
     X (BAR_OBJ, CBar)             \
     X (BEATCHART_OBJ, CBeatChart) \
+    X (BARNUMBER_OBJ, CBarNumber) \
+    X (MULTIREST_OBJ, CMultiRest) \
     X (BEAM_OBJ, CBeam)           \
     X (CLEF_OBJ, CClef)           \
     X (KEYSIG_OBJ, CKeySig)       \
@@ -68,7 +85,10 @@
     X (REST_OBJ, CRest)           \
     X (NOTE_OBJ, CNote)           \
     X (BEND_OBJ, CBend)           \
+    X (BARRE_OBJ, CBarre)         \
+    X (CHORD_OBJ, CChord)         \
     X (PEDAL_OBJ, CPedal)         \
+    X (GROUP_OBJ, CGroup)         \
     X (GLISSANDO_OBJ, CGlissando) \
     X (OTTAVA_OBJ, COttava)       \
     X (HARPPED_OBJ, CHarpPed)     \
@@ -89,4 +109,14 @@
     X (SYMBOL_OBJ, CSymbol)         \
     X (LYRIC_OBJ, CLyric)           \
     X (LYRICLINE_OBJ, CLyricLine)   \
+    X (GUITARFRAME_OBJ, CGuitarFrame) \
+    X (SUFFIX_OBJ, CSuffix)         \
+    X (GRAPHIC_OBJ, CGraphic)       \
+    X (GR_RECT_OBJ, CGrRect)        \
+    X (GR_RNDRECT_OBJ, CGrRndRect)  \
+    X (GR_OVAL_OBJ, CGrOval)        \
+    X (GR_LINE_OBJ, CGrLine)        \
+    X (GR_CURVE_OBJ, CGrCurve)      \
+    X (GR_WEDGE_OBJ, CGrWedge)      \
+    X (GRAPHICIMAGE_OBJ, CGraphicImage) \
     X (EOB_OBJ, CBarItem)

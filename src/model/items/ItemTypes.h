@@ -152,7 +152,7 @@ namespace ItemTypesDetail
             case OLD_JUMPER_OBJ:        return { "", -1, "Jumper", F::BAR_ITEM };
             case PAGETEXT_OBJ:          return { "CPageText", 80, "PageText", F::BAR_ITEM };
             case LYRICLINE_OBJ:         return { "CLyricLine", 54, "", F::BAR_ITEM };
-            case SUFFIX_OBJ:            return { "CSuffix", 66, "CSuffix", F::BAR_ITEM };
+            case SUFFIX_OBJ:            return { "CSuffix", 66, "Suffix", F::BAR_ITEM };
             case METER_OBJ:             return { "", 28, "Meter", F::NONE };
             case BEAM_OBJ:              return { "CBeam", 50, "Beam", F::BAR_ITEM, V };
             case CHORD_OBJ:             return { "CChord", 36, "Chord", F::BAR_ITEM };

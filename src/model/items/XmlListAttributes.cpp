@@ -28,20 +28,22 @@ namespace
     }
 
     // Reads the leading decimal number of each comma-separated field into at
-    // most count slots, after clearing all of them.
+    // most count slots, after clearing all of them. Each number is read in
+    // place: its digits end at the comma that ends its field.
     template <typename T>
     void SplitValues (const juce::String& attributeText, T* values, int count)
     {
         for (int i = 0; i < count; ++i)
             values[i] = 0;
 
-        juce::String text = attributeText;
-        for (int i = 0; i < count && text.isNotEmpty(); ++i)
+        juce::CharPointer_UTF8 field = attributeText.getCharPointer();
+        for (int i = 0; i < count && ! field.isEmpty(); ++i)
         {
-            const int comma = text.indexOfChar (',');
-            const juce::String field = comma < 0 ? text : text.substring (0, comma);
             values[i] = static_cast<T> (CXmlAttr::ParseInt (field));
-            text = comma < 0 ? juce::String() : text.substring (comma + 1);
+            const int comma = field.indexOf (static_cast<juce::juce_wchar> (','));
+            if (comma < 0)
+                break;
+            field += comma + 1;
         }
     }
 }

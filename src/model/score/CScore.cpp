@@ -27,6 +27,9 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CScoreMultiRests.h"
 #include "model/score/CScoreLinearView.h"
+#include "model/score/CScoreDocumentEdits.h"
+#include "model/score/DocumentEditLinks.h"
+#include "model/score/CScoreNavigation.h"
 #include "model/items/TError.h"
 
 #include <algorithm>
@@ -600,12 +603,18 @@ void CScore::UpdateTrackFlags()
     for (int t = 0; t < GetNumTracks(); ++t)
     {
         CTrack& track = *GetTrack (t);
+        // The track's play bit starts as its solo bit; a playing voice sets it.
+        bool trackPlays = (track.m_flags & CTrack::SOLO) != 0;
         for (TTrackVoice& voice : track.m_voices)
         {
             const bool soloed = (track.m_flags & CTrack::SOLO) != 0 || (voice.voiceSoloMute & VOICE_SOLOED) != 0;
             const bool muted = (track.m_flags & CTrack::MUTE) != 0 || (voice.voiceSoloMute & VOICE_MUTED) != 0;
-            voice.playFlag = (anySolo ? soloed : ! muted) ? 1 : 0;
+            const bool plays = ! muted && (soloed || ! anySolo);
+            voice.playFlag = plays ? 1 : 0;
+            trackPlays = trackPlays || plays;
         }
+        track.m_flags = static_cast<std::uint8_t> (trackPlays ? (track.m_flags | CTrack::PLAY)
+                                                              : (track.m_flags & ~CTrack::PLAY));
     }
 }
 
@@ -966,18 +975,23 @@ int CScore::GetTextHeight (bool raw) const
 // re-flow of the score, which lays the pages out again when asked.
 void CScore::SetLandscape (bool landscape, bool relayout)
 {
-    juce::ignoreUnused (relayout);
-    if (m_settings.landScape != landscape)
-        m_settings.landScape = landscape;
+    if (m_settings.landScape == landscape)
+        return;
+    m_settings.landScape = landscape;
+    if (relayout)
+        RelayoutPages();
 }
 
-// Stores the page scale when it changes (kept at least 1 percent).
+// Stores the page scale when it changes (kept at least 1 percent); with
+// relayout the systems and pages follow, the linear view kept.
 void CScore::SetPageScale (int percent, bool relayout)
 {
-    juce::ignoreUnused (relayout);
     percent = std::max (1, percent);
-    if (m_pageScale != percent)
-        m_pageScale = static_cast<std::int16_t> (percent);
+    if (m_pageScale == percent)
+        return;
+    m_pageScale = static_cast<std::int16_t> (percent);
+    if (relayout)
+        Relayout();
 }
 
 // The zoom of the view that is on.
@@ -1633,3 +1647,243 @@ int CScore::LinearWidth()
 bool CScore::SetLinearView (bool on, bool redraw) { return CScoreLinearView (*this).SetLinearView (on, redraw); }
 // See CScoreLinearView.
 void CScore::PrepareLinearView() { CScoreLinearView (*this).PrepareLinearView(); }
+
+// Appends an open score as the undoable "Append Score".
+bool CScore::AppendScore (int sourceIndex, int firstTrack, int afterBar)
+{
+    return CScoreDocumentEdits (*this).AppendScore (sourceIndex, firstTrack, afterBar);
+}
+
+// Empties the measures from one on.
+void CScore::ClearBars (int firstTrack, int firstBar)
+{
+    CScoreDocumentEdits (*this).ClearBars (firstTrack, firstBar);
+}
+
+// The track's defaults onto its items, through the items' module; nothing
+// is applied without it.
+bool CScore::ChangeInstrument (int track, bool ask, CScoreTask* task)
+{
+    if (gDocumentEditLinks.changeInstrument == nullptr)
+        return false;
+    return gDocumentEditLinks.changeInstrument (*this, track, ask, task);
+}
+
+// Written or concert pitch for one track, through the notation modules.
+void CScore::SetTrackNotation (int track, bool transposed)
+{
+    if (gDocumentEditLinks.setTrackNotation != nullptr)
+        gDocumentEditLinks.setTrackNotation (*this, track, transposed);
+}
+
+// Flips the score's transposed display.
+void CScore::ToggleTransposed()
+{
+    CScoreDocumentEdits (*this).ToggleTransposed();
+}
+
+// The voice's channel settings to the voices sharing its device and channel.
+void CScore::SyncSharedChannel (int track, int voice)
+{
+    CScoreDocumentEdits (*this).SyncSharedChannel (track, voice);
+}
+
+// The free channels of a device.
+int CScore::GetTrackSetFlags (int& device, std::uint8_t flags[16])
+{
+    return CScoreDocumentEdits (*this).GetTrackSetFlags (device, flags);
+}
+
+// An audio-node device resolved to its track's device.
+int CScore::TrackIdToIndex (int device)
+{
+    return CScoreDocumentEdits (*this).TrackIdToIndex (device);
+}
+
+// An ottava built through the items' module; null without it.
+CBarItem* CScore::AddOttava (int startBar, int startSlot, int endBar, int endSlot, int track, int value, int kind,
+                             int flags, int staff)
+{
+    if (gDocumentEditLinks.addOttava == nullptr)
+        return nullptr;
+    return gDocumentEditLinks.addOttava (*this, startBar, startSlot, endBar, endSlot, track, value, kind, flags, staff);
+}
+
+// A staff of a track taken out of its items, through the notation modules.
+void CScore::RemoveStaffItems (int track, int staff)
+{
+    if (gDocumentEditLinks.removeStaffItems != nullptr)
+        gDocumentEditLinks.removeStaffItems (*this, track, staff);
+}
+
+// A bracket slot removed from a staff and its span.
+void CScore::SetBracketSpan (int slot, int staff)
+{
+    CScoreDocumentEdits (*this).SetBracketSpan (slot, staff);
+}
+
+// A title page inserted.
+bool CScore::InsertTitlePage (int page, bool after)
+{
+    return CScoreDocumentEdits (*this).InsertTitlePage (page, after);
+}
+
+// Systems and pages again, around the linear view.
+void CScore::Relayout()
+{
+    CScoreDocumentEdits (*this).Relayout();
+}
+
+// Systems and pages again.
+void CScore::RelayoutPages()
+{
+    CScoreDocumentEdits (*this).RelayoutPages();
+}
+
+// Systems again, the pages kept.
+void CScore::RelayoutNoPaginate()
+{
+    CScoreDocumentEdits (*this).RelayoutNoPaginate();
+}
+
+// Every system's name column and widths.
+void CScore::RespaceLines()
+{
+    CScoreDocumentEdits (*this).RespaceLines();
+}
+
+// The measures' spacing attributes and the re-flow.
+bool CScore::UpdateBarAttributes()
+{
+    return CScoreDocumentEdits (*this).UpdateBarAttributes();
+}
+
+// Beat charts and natural widths again.
+void CScore::RebuildBeatCharts()
+{
+    CScoreDocumentEdits (*this).RebuildBeatCharts();
+}
+
+// The group abbreviations on every system or not; the systems follow.
+void CScore::SetShowGroupAbbr (bool on)
+{
+    m_settings.showGroupAbbr = on;
+    RespaceLines();
+}
+
+// Track names right-justified or not; the systems follow.
+void CScore::SetRightJustifyTrackNames (bool on)
+{
+    m_settings.rightJustifyTrackNames = on;
+    RespaceLines();
+}
+
+// Group names shown or not; the systems follow.
+void CScore::SetShowGroupNames (bool on)
+{
+    m_settings.showGroupNames = on;
+    RespaceLines();
+}
+
+// One measure respaced.
+bool CScore::RespaceBar (int bar)
+{
+    return CScoreDocumentEdits (*this).RespaceBar (bar);
+}
+
+// The beat-chart display of one or every measure.
+void CScore::ToggleBeatChartDisplay (bool allBars)
+{
+    CScoreDocumentEdits (*this).ToggleBeatChartDisplay (allBars);
+}
+
+// The printer record of the score, or of a part score's record.
+void CScore::GetPrintSettings (TPrinter& out)
+{
+    if (! IsPartScore())
+    {
+        out = m_printer;
+        return;
+    }
+    if (const TPart* part = FindPart(); part != nullptr)
+    {
+        out.duplex = part->duplex;
+        out.sizeIndex = part->sizeIndex;
+        out.scale = part->scale;
+        out.source = part->source;
+        out.name = part->GetPrinterName();
+    }
+}
+
+// Into the printer record of the score, or of a part score's record.
+void CScore::SetPrintSettings (const TPrinter& printer)
+{
+    if (! IsPartScore())
+    {
+        m_printer = printer;
+        return;
+    }
+    if (TPart* part = FindPart(); part != nullptr)
+    {
+        part->duplex = printer.duplex;
+        part->sizeIndex = printer.sizeIndex;
+        part->scale = printer.scale;
+        part->source = printer.source;
+        part->SetPrinterName (printer.name);
+    }
+}
+
+// "All voices" or the current voice.
+bool CScore::VoiceMatches (int voice) const
+{
+    return m_context.m_flags[TScoreContext::FLAG_ALL_VOICES] != 0 || voice == m_context.m_voice;
+}
+
+// A live item of a matching voice.
+bool CScore::PassesVoiceFilter (const CBarItem& item) const
+{
+    return ! item.IsDeleted() && VoiceMatches (item.GetVoice());
+}
+
+// The score made the active one.
+void CScore::Activate()
+{
+    CScoreNavigation (*this).Activate();
+}
+
+// The chain at a track and measure.
+void CScore::LinkChainAt (int track, int measure)
+{
+    CScoreNavigation (*this).LinkChainAt (track, measure);
+}
+
+// The measures recomputed, the chain kept.
+void CScore::RecalcBarsKeepChain()
+{
+    CScoreNavigation (*this).RecalcBarsKeepChain();
+}
+
+// The score's size estimate.
+std::int64_t CScore::GetMemorySize()
+{
+    return CScoreNavigation (*this).GetMemorySize();
+}
+
+// The play position in beats.
+void CScore::SplitBeats (TBeatPosition& position)
+{
+    CScoreNavigation (*this).SplitBeats (position);
+}
+
+// Endings and jump texts lined up, through the items' module.
+void CScore::AlignJumpMarks()
+{
+    if (gDocumentEditLinks.alignJumpMarks != nullptr)
+        gDocumentEditLinks.alignJumpMarks (*this);
+}
+
+// The cursor stepped to a neighbouring note, rest or head part.
+CBarItem* CScore::StepCursor (int direction, bool atCursor, bool select)
+{
+    return CScoreNavigation (*this).StepCursor (direction, atCursor, select);
+}

@@ -31,6 +31,7 @@
 class CScoreTask;
 class CSelect;
 struct CBarItem;
+struct TBeatPosition;
 
 // The hit-point records (film cues) of a score's marker list, in order.
 using TMarkerList = std::vector<std::vector<std::uint8_t>>;
@@ -299,8 +300,9 @@ public:
     // here.
     void HitRawHead (bool forward, bool vertical, int option);
     // The play flag of every track's voices from their mute and solo bits:
-    // while any track or voice is soloed only the soloed ones play, else
-    // every voice that is not muted (nor its track).
+    // a voice plays when neither it nor its track is muted and, while any
+    // track or voice is soloed, it or its track is soloed. A track plays
+    // when it is soloed or one of its voices plays.
     void UpdateTrackFlags();
     // Copies the sound settings of a track's voice (-1: voice 0) - bank and
     // program, volume, pan, reverb, chorus, modulation and expression - to
@@ -696,11 +698,69 @@ public:
     bool IsImageUsed (int id) { return CScoreLists (*this).IsImageUsed (id); }
     // A copy of group name n; an empty record outside the list.
     void GetGroupName (int n, TGroupName& out) const { CScoreLists (const_cast<CScore&> (*this)).GetGroupName (n, out); }
-    // Puts the position on the next measure (from the current one) whose
-    // content does not fill it, at its reporting track, staff 0 and 512.
-    // The search for notes out of their track's range (outOfRange) is not
-    // made yet: it finds nothing. True when something was found.
-    bool FindNextProblem (bool outOfRange) { return ! outOfRange && CScoreLists (*this).FindNextMisfit(); }
+    // With outOfRange, FindNextOutOfRange; else the position goes to the
+    // next measure (from the current one) whose content does not fill it,
+    // at its reporting track, staff 0 and 512. True when something was found.
+    bool FindNextProblem (bool outOfRange)
+    {
+        return outOfRange ? CScoreLists (*this).FindNextOutOfRange() : CScoreLists (*this).FindNextMisfit();
+    }
+
+    // The next note of the current track, from the current measure on,
+    // with a head outside the track's range: the position goes to its
+    // measure and slot. True when one was found.
+    bool FindNextOutOfRange() { return CScoreLists (*this).FindNextOutOfRange(); }
+    // The whole group-name list out and in.
+    std::vector<TGroupName> GetGroupNames() const { return m_groupNames; }
+    void SetGroupNames (const std::vector<TGroupName>& names) { m_groupNames = names; }
+    // A copy of the item at the front of the page-item list.
+    void AddPageItem (const CBarItem& item) { CScoreLists (*this).AddPageItem (item); }
+    // The first system whose stored measure count is above 0, or -1.
+    int GetFirstFilledLine() { return CScoreLists (*this).GetFirstFilledLine(); }
+    // In the first system with measures, a staff's clef (kind 3 its first
+    // row, 5 its last, other kinds that row) and key; false without one.
+    bool GetStaffClefAndKey (int staff, int kind, int& clef, int& key)
+    {
+        return CScoreLists (*this).GetStaffClefAndKey (staff, kind, clef, key);
+    }
+    // The printer record; a part score's is its record's in the main
+    // score's parts list (nothing happens when that record is missing).
+    void GetPrintSettings (TPrinter& out);
+    void SetPrintSettings (const TPrinter& printer);
+    // Whether "all voices" is on or the voice is the current one.
+    bool VoiceMatches (int voice) const;
+    // False for a deleted item; else VoiceMatches of its voice.
+    bool PassesVoiceFilter (const CBarItem& item) const;
+    // The first rehearsal text among the bar-level items of the first
+    // measures, or null.
+    CBarItem* FindFirstRehearsalText (int numBars) { return CScoreLists (*this).FindFirstRehearsalText (numBars); }
+    // Every jump item's pass counter back to 0, before playback starts.
+    void ResetJumps() { CScoreLists (*this).ResetJumps(); }
+
+    // --- Activation and the chain (CScoreNavigation does the work) ---
+    // The score's engraver settings and linear-view flag made the program's,
+    // the chain and the position at the current track and measure, and its
+    // fonts installed.
+    void Activate();
+    // The chain (gChainScore, gCurTrack, gCurTrkBar, gCurBar, gCurPage,
+    // gCurLine, gCurStaff) at a track (-1: current; CLine's first and last
+    // shown stand-ins) and a measure (-1: current).
+    void LinkChainAt (int track, int measure);
+    // RecalcBars; the last filed task lays everything out again and the
+    // track-bar that was current is current again.
+    void RecalcBarsKeepChain();
+    // An estimate of the score's size in bytes: its records and their items.
+    std::int64_t GetMemorySize();
+    // The play position as measure, beat, tick and clocks.
+    void SplitBeats (TBeatPosition& position);
+    // Moves the cursor to the next (direction above 0) or previous note or
+    // rest of the current staff and voice, or (atCursor) to the next or
+    // previous head part of the chord at the cursor, wrapping round, up
+    // the chord when the step goes the stem's way. The target becomes the
+    // current item and position and, with select, the selection (a note
+    // after a selected head part takes the part at the same end). The
+    // target, or null (the position then 0).
+    CBarItem* StepCursor (int direction, bool atCursor, bool select);
 
     // --- Multi-measure rest runs (CScoreMultiRests does the work) ---
     // Dissolves and gathers again the runs of count measures from start
@@ -710,6 +770,79 @@ public:
     bool MakeMultiRests (int start, int count, int minRun, int maxRun, const CBarItem* rest);
     // One run of the measures first .. end - 1 (nothing under minRun).
     bool MakeMultiRest (int first, int end, int minRun, const CBarItem* rest);
+
+    // --- Document-wide edits (CScoreDocumentEdits does the work; what
+    // rewrites notes comes through gDocumentEditLinks) ---
+    // Copies the open score at an index into this score as the undoable
+    // "Append Score": into measures from afterBar + 1 on (emptied first) and
+    // tracks from firstTrack on, or, into a score without tracks or
+    // measures, into one new track per source track from measure 0. Both
+    // scores are copied at concert pitch and shown as before afterwards.
+    // False when there is no such other score or the task cannot save.
+    bool AppendScore (int sourceIndex, int firstTrack, int afterBar);
+    // From a measure on: every bar-level item but the beat chart goes, and
+    // the track-bars of the tracks from firstTrack on are emptied.
+    void ClearBars (int firstTrack, int firstBar);
+    // Applies a track's (-1: current) articulation, technique and controller
+    // defaults to its items, asking first with ask; whether they were
+    // applied. The task, when given, saves what changes.
+    bool ChangeInstrument (int track, bool ask, CScoreTask* task);
+    // Shows a track (-1: current) at written (transposed) or concert pitch.
+    void SetTrackNotation (int track, bool transposed);
+    // Flips "transposed" and shows every track so; the measures recomputed.
+    void ToggleTransposed();
+    // Gives every other voice on a track's (-1: current) device and channel
+    // the channel settings of one of its voices (below 1: voice 0) that are
+    // set and differ, and sends each voice that changed.
+    void SyncSharedChannel (int track, int voice);
+    // The free channels (1) of a device, resolved first (the device is
+    // updated), over 16 flags; the lowest free channel or -1.
+    int GetTrackSetFlags (int& device, std::uint8_t flags[16]);
+    // An audio-node device id (3000 and up) resolved to the device of the
+    // track holding that node (-1 when none); lower ids unchanged.
+    int TrackIdToIndex (int device);
+    // An ottava (kind 0-3 in the flag byte's top bits, the four flags in
+    // its low bits) from a start measure and slot to an end measure and
+    // slot in a track's staff; value is its vertical offset, on every
+    // segment too. The record, or null.
+    CBarItem* AddOttava (int startBar, int startSlot, int endBar, int endSlot, int track, int value, int kind,
+                         int flags, int staff);
+    // Removes a staff of a multi-staff track (-1: current) from its items.
+    void RemoveStaffItems (int track, int staff);
+    // Removes bracket slot 0-3 of a staff and of the staves its span
+    // covers, in every system.
+    void SetBracketSpan (int slot, int staff);
+    // A blank page at the index (after it with after) with no systems, the
+    // score relinked; false when it cannot be made.
+    bool InsertTitlePage (int page, bool after);
+    // Re-layout wrappers: systems and pages again (the linear view left
+    // and entered again around it), and the view at the current zoom.
+    void Relayout();
+    void RelayoutPages();
+    void RelayoutNoPaginate();
+    // Every system's name column and widths again.
+    void RespaceLines();
+    // Spacing attributes, systems fitted and re-flowed; ReflowBars' answer.
+    bool UpdateBarAttributes();
+    // Beat charts built again and the measures at their natural widths, twice.
+    void RebuildBeatCharts();
+    // One measure's (-1: current) beat chart again and its system justified
+    // at the measures' chart widths; with the preference "Wrap" an
+    // overfull system re-flows from there. False when the chart or the
+    // re-flow fails.
+    bool RespaceBar (int bar);
+    // Shows or hides the current measure's beat chart on the current track;
+    // with allBars every measure takes its new state.
+    void ToggleBeatChartDisplay (bool allBars);
+    // After an import: an ending and the ending after its span share one
+    // height, and the jump texts (To Coda to D.C. al Fine) of a measure that
+    // does not end its system stand no lower than an ending (less 200) or
+    // a coda in the next measure. Nothing without the items' module.
+    void AlignJumpMarks();
+    // The name-column settings, stored, then every system laid out again.
+    void SetShowGroupAbbr (bool on);
+    void SetRightJustifyTrackNames (bool on);
+    void SetShowGroupNames (bool on);
 
     // --- Part scores (CScoreParts does the work; see there for the keys) ---
     // The main score of a part score, else the score itself.

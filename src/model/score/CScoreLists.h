@@ -18,6 +18,8 @@ struct TScoreImage
     int uniqueId = 0;
 };
 
+struct CBarItem;
+
 class CScoreLists
 {
 public:
@@ -39,6 +41,18 @@ public:
     // middle of the measure, 512); nothing moves when none is found. True
     // when one was found.
     bool FindNextMisfit();
+    // From the current measure on, the first head of a note in the current
+    // track whose pitch (folded into 0-127 by octaves) lies above the
+    // track's high limit or below its low limit: its measure becomes
+    // current and its slot the horizontal position. True when one was found.
+    bool FindNextOutOfRange();
+
+    // --- The lists' accessors (see CScore) ---
+    void AddPageItem (const CBarItem& item);
+    int GetFirstFilledLine();
+    bool GetStaffClefAndKey (int staff, int kind, int& clef, int& key);
+    CBarItem* FindFirstRehearsalText (int numBars);
+    void ResetJumps();
 
 private:
     CScore& m_score;

@@ -473,7 +473,10 @@ void CScoreTiming::ShowMeter (int b, CLine* system, bool startsSystem, const TMe
     const bool changes = compared == nullptr || ! meter.IsSameMeter (*compared);
     if ((measure.m_flags & CBar::ALWAYS_SHOW_METER) != 0 || (signature && changes))
     {
-        if (signature && (! startsSystem || m_score.m_bLinearView))
+        // The first measure of a system leaves its meter to the opening: the
+        // staves in the page view, the left edge in the linear view, whose
+        // one system starts at measure 0.
+        if (signature && ! startsSystem)
             measure.m_flags |= CBar::SHOW_METER;
         if (startsSystem && ! m_score.m_bLinearView && system != nullptr)
         {

@@ -16,6 +16,7 @@ struct TFontSet
     static constexpr int TRACK_NUM = 1;       // track and staff-group names
     static constexpr int GUITAR = 3;
     static constexpr int GUITAR_FRET = 4;
+    static constexpr int MULTI_REST = 5;      // the count of a multi-measure rest
     static constexpr int ALT_METER = 6;
     static constexpr int TEMPO = 7;
     static constexpr int METRONOME = 8;

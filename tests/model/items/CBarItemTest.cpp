@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <array>
 
 namespace
@@ -252,9 +254,10 @@ TEST_F (CBarItemTest, ItemClassOverridesAndInheritsThroughItsOps)
     EXPECT_STREQ (ops.className, "CProbeItem");
 
     CProbeItem probe;
-    // A code whose row is still the bar item's (its own class is not built).
-    ASSERT_STREQ (GetItemOps (SUFFIX_OBJ).className, "CBarItem");
-    probe.Init (SUFFIX_OBJ, sizeof (CProbeItem));
+    // A code whose row is the bar item's: old files' jump records have no
+    // class of their own (they are revived under other codes).
+    ASSERT_STREQ (GetItemOps (OLD_JUMPER_OBJ).className, "CBarItem");
+    probe.Init (OLD_JUMPER_OBJ, sizeof (CProbeItem));
     probe.m_hOffset = 0;
     ops.SetHOffset (probe, 33);
     EXPECT_EQ (ops.GetHOffset (probe), 33);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -448,6 +449,46 @@ TEST_F (TrkBarTest, XmlReaderGivesVariableRecordsTheirRoom)
     EXPECT_EQ (records[1]->m_type, REST_OBJ);
     EXPECT_FALSE (records[1]->IsDeleted());
     EXPECT_TRUE (trkBar.GetItems()->IsSound());
+}
+
+// The scratch record is cleared between items only as far as the item
+// before reached: an item read after others (a chord with marks, a long
+// text, a beam of several levels) has the same bytes as when read first.
+TEST_F (TrkBarTest, XmlItemAfterOthersStartsFromZeros)
+{
+    const char* text = R"(<Items>
+        <Rest status="128" clock="480" slot="512"/>
+        <Clef status="18" clock="0" slot="3"/>
+        <Text status="29" type="1" noStyles="1" text="ab"/>
+        <Lyric status="24" data="ab"/>
+        <Note status="144" clock="0" slot="0"><Parts><Head pitch="60"/><Head pitch="64"/><Head pitch="67"/>
+          <Head pitch="72"/><Head pitch="76"/></Parts><Marks><Mark type="1"/><Mark type="2"/><Mark type="3"/></Marks></Note>
+        <Expression status="37" hasText="1" text="a text of some forty bytes or so, to fill"/>
+        <Beam status="16" clock="0"><Parts><Part startSlot="0"/><Part startSlot="1"/><Part startSlot="2"/></Parts></Beam>
+        <Text status="29" type="1" noStyles="1" text="a longer text that leaves its bytes behind"/>
+        <Lyric status="24" data="a longer syllable than the first"/>
+        </Items>)";
+    auto xml = juce::parseXML (juce::String (text));
+    ASSERT_NE (xml, nullptr);
+    // The bytes of the item read from the element.
+    const auto readBytes = [] (const juce::XmlElement& element) {
+        const CBarItem* item = CTrkBar::ReadItemXml (element);
+        return item != nullptr ? std::vector<std::uint8_t> (item->GetBytes(), item->GetBytes() + item->m_length)
+                               : std::vector<std::uint8_t>();
+    };
+    constexpr int SMALL = 4;
+    std::vector<std::vector<std::uint8_t>> first;
+    for (int i = 0; i < SMALL; ++i)
+    {
+        first.push_back (readBytes (*xml->getChildElement (i)));
+        ASSERT_FALSE (first.back().empty()) << i;
+    }
+    for (int i = SMALL; i < xml->getNumChildElements(); ++i)
+        for (int j = 0; j < SMALL; ++j)
+        {
+            readBytes (*xml->getChildElement (i));
+            EXPECT_EQ (readBytes (*xml->getChildElement (j)), first[static_cast<std::size_t> (j)]) << i << " " << j;
+        }
 }
 
 namespace

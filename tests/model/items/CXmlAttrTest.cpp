@@ -274,6 +274,18 @@ TEST (CXmlAttrTest, AttributeIndexFindsEveryNameInAnyOrder)
     EXPECT_FALSE (attributes.GetBool ("s", true));
     EXPECT_TRUE (attributes.GetBool ("missing", true));
 
+    // Names of one length that differ in one inner character only.
+    juce::XmlElement alike ("A");
+    for (const char* name : { "abcXefgh", "abcYefgh", "abcdXfgh", "abcdefXh" })
+        alike.setAttribute (name, name[3] == 'X' ? 1 : name[3] == 'Y' ? 2 : name[4] == 'X' ? 3 : 4);
+    CXmlAttr::CAttributes alikeIndex (alike);
+    EXPECT_EQ (alikeIndex.GetInt ("abcdefXh", -1), 4);
+    EXPECT_EQ (alikeIndex.GetInt ("abcYefgh", -1), 2);
+    EXPECT_EQ (alikeIndex.GetInt ("abcdXfgh", -1), 3);
+    EXPECT_EQ (alikeIndex.GetInt ("abcXefgh", -1), 1);
+    EXPECT_EQ (alikeIndex.Find ("abcZefgh"), nullptr);
+    EXPECT_EQ (alikeIndex.Find ("abcdefgh"), nullptr);
+
     // As many as it indexes: every name found asked from last to first,
     // names next to them missing.
     juce::XmlElement full ("F");

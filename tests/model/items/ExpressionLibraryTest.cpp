@@ -18,30 +18,6 @@ namespace
 {
     juce::StringArray gAlerts;
 
-    // Makes a folder refuse new files, or accept them again: by its
-    // permissions, and for the superuser (whom permissions do not stop) by
-    // the file system's immutable flag. False when neither can be had.
-    bool LockFolder (const juce::File& folder, bool locked)
-    {
-        const char* path = folder.getFullPathName().toRawUTF8();
-        // An immutable folder's permissions cannot change: they are set
-        // before the flag when locking and after it when unlocking.
-        if (locked && chmod (path, 0555) != 0)
-            return false;
-        bool done = true;
-        if (geteuid() == 0)
-        {
-            const int fd = open (path, O_RDONLY | O_DIRECTORY);
-            int flags = 0;
-            done = fd >= 0 && ioctl (fd, FS_IOC_GETFLAGS, &flags) == 0;
-            flags = locked ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = done && ioctl (fd, FS_IOC_SETFLAGS, &flags) == 0;
-            if (fd >= 0)
-                close (fd);
-        }
-        return done && (locked || chmod (path, 0755) == 0);
-    }
-
     // The library's files under a temporary folder; fonts with known ids
     // (0 Arial, 1 Times New Roman); alerts recorded.
     class ExpressionLibraryTest : public ::testing::Test
@@ -183,11 +159,11 @@ TEST_F (ExpressionLibraryTest, SavesOnlyUserEntriesSafely)
 
     const juce::String before = User().loadFileAsString();
     const juce::File folder = User().getParentDirectory();
-    if (! LockFolder (folder, true))
+    if (! TestEnvironment::LockFolder (folder, true))
         GTEST_SKIP() << "this file system cannot refuse new files in a folder";
     AddExpression (Named ("third", 0));
     const bool saved = SaveExpressionLibrary();
-    ASSERT_TRUE (LockFolder (folder, false));
+    ASSERT_TRUE (TestEnvironment::LockFolder (folder, false));
     EXPECT_FALSE (saved);
     EXPECT_EQ (User().loadFileAsString(), before);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);

@@ -30,7 +30,7 @@ namespace
         { 3, "CTrack", 11488, "CTrack" }, { 4, "CTrkBar", 84, "CTrkBar" }, { 8, "CBar", 236, "Bar" },
         { 9, "CBeatChart", 30, "BeatChart" }, { 10, "CBarNumber", 56, "BarNumber" },
         { 11, "", 86, "Jumper" }, { 12, "CPageText", 80, "PageText" }, { 13, "CLyricLine", 54, "" },
-        { 14, "CSuffix", 66, "CSuffix" }, { 15, "", 28, "Meter" }, { 16, "CBeam", 50, "Beam" },
+        { 14, "CSuffix", 66, "Suffix" }, { 15, "", 28, "Meter" }, { 16, "CBeam", 50, "Beam" },
         { 17, "CChord", 36, "Chord" }, { 18, "CClef", 24, "Clef" }, { 19, "CHairpin", 132, "Crescendo" },
         { 20, "CDynamic", 46, "Dynamic" }, { 21, "CGlissando", 102, "Glissando" },
         { 22, "CSymbol", 70, "Symbol" }, { 23, "CKeySig", 32, "KeySignature" }, { 24, "CLyric", 44, "Lyric" },

@@ -15,6 +15,7 @@ TEST (XmlListAttributes, ReadLists)
     e.setAttribute ("d", "70000,-3,x5,12abc");
     e.setAttribute ("flags", "1,0,1");
     e.setAttribute ("Values", "5,6");
+    e.setAttribute ("spaced", juce::String::fromUTF8 (" 8,\t-9 ,\xc3\xa9" "5, 10,  "));
 
     std::array<std::int32_t, 5> ints {};
     ints.fill (99);
@@ -28,6 +29,12 @@ TEST (XmlListAttributes, ReadLists)
     EXPECT_EQ (ints[0], 7);
     EXPECT_EQ (ints[1], 0);
     EXPECT_EQ (ints[2], 9);
+
+    // Each field is read by itself: white space before a number, text after
+    // it and a field that starts with a letter.
+    ints.fill (99);
+    GetIntListAttribute (e, "spaced", ints.data(), 5);
+    EXPECT_EQ (ints, (std::array<std::int32_t, 5> { 8, -9, 0, 10, 0 }));
 
     std::array<std::int16_t, 4> shorts {};
     GetShortListAttribute (e, "d", shorts.data(), 4);

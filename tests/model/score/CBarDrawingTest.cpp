@@ -421,6 +421,11 @@ TEST_F (BarDrawingTest, CourtesyMeterAfterCancellingKey)
 TEST_F (BarDrawingTest, GoverningBarNumber)
 {
     auto number = RawItems::Record (TItemType::BARNUMBER_OBJ, 56, 0, 0);
+    // A number on every measure, in a rectangle (the enclosure's DrawRect shows it drawn).
+    number[20] = 0x01;
+    number[BarNumberField::KIND] = 2;
+    number[32] = 1;
+    number[52] = 16;
     Bar (0).AddBarItem (RawItems::Item (number));
     Bar (0).LinkItems();
     CBarItem* const stored = Bar (0).m_pBarNumberItem;

@@ -7,12 +7,14 @@
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/items/CPageItemArray.h"
+#include "notation/TMeter.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 TEST (LayoutSettingsTest, BlockGivesBackWhatItTook)
 {
@@ -106,5 +108,39 @@ TEST (LayoutSettingsTest, LinearViewSwitch)
     EXPECT_EQ (score.GetNumPages(), pages);
     EXPECT_EQ (CScore::GetPageItemPage (*score.GetPageItem (0)), 0);
     EXPECT_EQ (CScore::GetPageItemPage (*score.GetPageItem (1)), pages - 1);
+    ResetProgramGlobals();
+}
+
+// The linear view's one system opens with the left edge's clef, key and
+// meter, so its first measure does not draw the meter a second time; a
+// measure whose meter changes still shows it, in both views, and the
+// measure that opens a page-view system leaves it to the staves there.
+TEST (LayoutSettingsTest, FirstMeasureLeavesItsMeterToTheOpening)
+{
+    ResetProgramGlobals();
+    CScore score;
+    ScoreFixture::BuildLaidOut (score, 1, 8, 4, 2);
+    score.SetAllMeters (TMeter::KIND_4_4, false);
+    for (int b = 5; b < 8; ++b)
+    {
+        score.GetBar (b)->m_meter.Init (TMeter::KIND_3_4, false);
+        score.GetBar (b)->Recalc();
+    }
+    const auto shown = [&score] {
+        std::vector<int> bars;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (score.GetBar (b)->IsShowMeter())
+                bars.push_back (b);
+        return bars;
+    };
+
+    score.RecalcBars();
+    EXPECT_EQ (shown(), std::vector<int> { 5 });
+    score.SetLinearView (true, false);
+    score.RecalcBars();
+    EXPECT_EQ (shown(), std::vector<int> { 5 });
+    score.GetBar (4)->m_meter.Init (TMeter::KIND_2_4, false);
+    score.RecalcBars();
+    EXPECT_EQ (shown(), (std::vector<int> { 4, 5 }));
     ResetProgramGlobals();
 }

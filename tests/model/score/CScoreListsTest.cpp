@@ -44,8 +44,7 @@ TEST_F (ScoreListsTest, PictureStore)
     EXPECT_FALSE (m_score.IsImageUsed (3));
     auto item = RawItems::Record (TItemType::GRAPHICIMAGE_OBJ, GetItemTypeInfo (TItemType::GRAPHICIMAGE_OBJ).length, 0, 0);
     RawItems::Item (item).SetValue (3);
-    if (RawItems::Item (item).GetValue() != 3)
-        GTEST_SKIP() << "the picture item's class, which answers its image id, is not in the class table yet";
+    ASSERT_EQ (RawItems::Item (item).GetValue(), 3);
     RawItems::Fill (*m_score.GetTrkBar (1, 3)->GetItems(), { item });
     EXPECT_TRUE (m_score.IsImageUsed (3));
     EXPECT_FALSE (m_score.IsImageUsed (2));

@@ -1,0 +1,229 @@
+#include "model/score/CScoreNavigation.h"
+
+#include "model/items/CItemArray.h"
+#include "model/items/CPageItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HeadFields.h"
+#include "model/items/CurrentChain.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/PartLinks.h"
+#include "model/score/SelectionLinks.h"
+#include "prefs/TEngraverSettings.h"
+
+#include <algorithm>
+
+// The score's engraver settings and view flag become the program's, the
+// chain and the position go to the current track and measure, and the
+// score's fonts are installed.
+void CScoreNavigation::Activate()
+{
+    gEngraver = m_score.m_engraver;
+    m_score.m_context.m_flags[TScoreContext::FLAG_LINEAR_VIEW] = m_score.IsLinearView() ? 1 : 0;
+    TScoreContext& context = m_score.GetContext();
+    const int track = context.m_track;
+    const int staff = context.m_staff;
+    const int measure = context.m_measure;
+    LinkChainAt (track, measure);
+    m_score.SetCurPosition (track, staff, measure, -1);
+    m_score.InstallFonts();
+}
+
+// The chain at a track (-1: current; the first or last shown staff of the
+// system for CLine's stand-ins) and a measure (-1: current): the score,
+// track, track-bar and measure, then the page and system that hold the
+// measure, counted by the systems' stored measure counts, and the track's
+// staff there.
+void CScoreNavigation::LinkChainAt (int track, int measure)
+{
+    TScoreContext& context = m_score.GetContext();
+    if (measure == -1)
+        measure = context.m_measure;
+    const bool standIn = track == CLine::FIRST_SHOWN_STAFF || track == CLine::LAST_SHOWN_STAFF;
+    const int trackIndex = track == -1 ? context.m_track : track;
+
+    gChainScore = &m_score;
+    gCurTrack = standIn ? nullptr : m_score.GetTrack (trackIndex);
+    gCurTrkBar = standIn ? nullptr : m_score.GetTrkBar (trackIndex, measure);
+    gCurBar = m_score.GetBar (measure);
+    m_score.InstallFonts();
+
+    int first = 0;
+    for (int p = 0; p < m_score.GetNumPages(); ++p)
+    {
+        CPage& page = *m_score.GetPage (p);
+        const int top = m_score.IsLinearView() ? 0 : page.m_topLine;
+        for (int l = 0; l < page.m_numLines; ++l)
+        {
+            CLine* line = m_score.GetLine (top + l);
+            if (line == nullptr)
+                break;
+            const int count = line->GetNumBars (true);
+            if (measure >= first && measure < first + count)
+            {
+                gCurPage = &page;
+                gCurLine = line;
+                gCurStaff = line->m_numStaves > 0 ? line->GetStaff (trackIndex) : nullptr;
+                if (standIn && line->m_numStaves > 0)
+                {
+                    // The stand-in's staff names the track.
+                    const int shown = track == CLine::FIRST_SHOWN_STAFF ? line->GetFirstStaff() : line->GetLastStaff();
+                    gCurTrack = m_score.GetTrack (shown);
+                    gCurTrkBar = m_score.GetTrkBar (shown, measure);
+                }
+                return;
+            }
+            first += count;
+        }
+    }
+}
+
+// The measures recomputed; the last filed task lays everything out again,
+// and the track-bar that was current is current again.
+void CScoreNavigation::RecalcBarsKeepChain()
+{
+    const int track = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedTrackIndex() : -1;
+    const int measure = gCurTrkBar != nullptr ? gCurTrkBar->GetResolvedBarIndex() : -1;
+    m_score.RecalcBars();
+    if (CScoreTask* task = m_score.GetLastTask(); task != nullptr)
+        task->m_bRelayoutPages = true;
+    if (CTrkBar* trkBar = m_score.GetTrkBar (track, measure); trkBar != nullptr && track >= 0 && measure >= 0)
+        trkBar->LinkChain();
+}
+
+// The records of the arrays by their counts, the page items' bytes, the
+// score record and every track-bar with its items.
+std::int64_t CScoreNavigation::GetMemorySize()
+{
+    std::int64_t size = static_cast<std::int64_t> (m_score.GetNumBars()) * static_cast<std::int64_t> (sizeof (CBar))
+                        + static_cast<std::int64_t> (m_score.GetNumPages()) * static_cast<std::int64_t> (sizeof (CPage))
+                        + static_cast<std::int64_t> (m_score.GetNumLines()) * static_cast<std::int64_t> (sizeof (CLine))
+                        + static_cast<std::int64_t> (m_score.GetNumTracks()) * static_cast<std::int64_t> (sizeof (CTrack))
+                        + static_cast<std::int64_t> (sizeof (CScore));
+    if (m_score.m_pPageItems != nullptr)
+        size += static_cast<std::int64_t> (m_score.m_pPageItems->GetSize());
+    for (int t = 0; t < m_score.GetNumTracks(); ++t)
+        for (int b = 0; b < m_score.GetNumBars(); ++b)
+            if (const CTrkBar* trkBar = m_score.GetTrkBar (t, b); trkBar != nullptr)
+                size += trkBar->GetDataSize();
+    return size;
+}
+
+// The play position's measure and clock, its clocks split into beats of
+// the measure's meter (the last measure's beyond the score).
+void CScoreNavigation::SplitBeats (TBeatPosition& position)
+{
+    TScoreContext at = m_score.m_context;
+    m_score.SetPlayPos (gPlayTime, at);
+    position.measure = at.m_measure;
+    position.clocks = static_cast<std::int32_t> (at.m_clock);
+    const int numBars = m_score.GetNumBars();
+    const CBar* bar = numBars > 0 ? m_score.GetBar (std::clamp (position.measure, 0, numBars - 1)) : nullptr;
+    const int beat = bar != nullptr ? std::max<int> (1, bar->m_meter.m_beatClocks) : 480;
+    position.beat = position.clocks / beat;
+    position.tick = position.clocks % beat;
+}
+
+namespace
+{
+    // How far around the cursor's position a note or rest counts as at it.
+    constexpr int STEP_CURSOR_TOLERANCE = 16;
+
+    // The first selected head part of a note, or -1.
+    int FirstSelectedPart (const CBarItem& note)
+    {
+        for (int p = 0; p < note.GetNumParts(); ++p)
+            if (note.IsPartSelected (p))
+                return p;
+        return -1;
+    }
+
+    // Whether a note's stem points up.
+    bool IsStemUp (const CBarItem& note)
+    {
+        return (note.GetRecordByte (RhythmField::STEM) & 1) != 0;
+    }
+}
+
+// From the cursor's note or rest (atCursor: its next or previous head
+// part; else the next or previous note or rest of the staff and voice, in
+// this or another measure): the target becomes the current item and
+// position, selected with select. The target, or null (the position then 0).
+CBarItem* CScoreNavigation::StepCursor (int direction, bool atCursor, bool select)
+{
+    TScoreContext& context = m_score.GetContext();
+    const int track = context.m_track;
+    int measure = context.m_measure;
+    CTrkBar* trkBar = m_score.GetTrkBar (track, measure);
+    if (trkBar == nullptr)
+        return nullptr;
+    const TItemSV filter { context.m_staff, context.m_voice };
+    const bool forward = direction > 0;
+
+    CBarItem* target = nullptr;
+    int part = WHOLE_ITEM_PART;
+    bool endPart = false;
+    bool followsPart = false;
+    if (atCursor)
+    {
+        target = CTrkBarSearch (*trkBar).FindHeadAtSlot (filter, context.m_hPos, STEP_CURSOR_TOLERANCE, false);
+        if (target != nullptr && target->IsNote())
+        {
+            const int count = target->GetNumParts();
+            const int selected = FirstSelectedPart (*target);
+            if (selected >= 0 && count > 0)
+            {
+                // Up the chord when the step goes the stem's way, else down,
+                // wrapping round at either end.
+                const int step = forward == IsStemUp (*target) ? 1 : -1;
+                part = (selected + step + count) % count;
+            }
+        }
+    }
+    else
+    {
+        const int selectedCount = gSelectionLinks.countSelected != nullptr ? gSelectionLinks.countSelected (m_score) : 0;
+        CBarItem* selectedNote = nullptr;
+        if (selectedCount == 1 && gSelectionLinks.firstSelectedNote != nullptr)
+            selectedNote = gSelectionLinks.firstSelectedNote (m_score, nullptr);
+        if (selectedNote != nullptr && selectedNote->IsNote())
+        {
+            const int selected = FirstSelectedPart (*selectedNote);
+            followsPart = selected >= 0;
+            endPart = selected > 0 && selected == selectedNote->GetNumParts() - 1;
+        }
+        target = CTrkBarSearch (*trkBar).FindAdjacentHead (filter, context.m_hPos, &measure, forward);
+    }
+
+    const int selectedBefore = gSelectionLinks.countSelected != nullptr ? gSelectionLinks.countSelected (m_score) : 0;
+    if (selectedBefore > 0 && gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
+
+    if (target == nullptr)
+    {
+        context.m_hPos = 0;
+        context.m_clock = 0;
+        m_score.SetCurPosition (track, -1, measure, -1);
+        return nullptr;
+    }
+    context.m_pItem = target;
+    context.m_hPos = target->GetSlot();
+    context.m_clock = target->GetClock();
+    m_score.SetCurPosition (track, -1, measure, -1);
+    CTrkBar* targetBar = m_score.GetTrkBar (track, measure);
+    if (select && targetBar != nullptr && gSelectionLinks.selectItem != nullptr)
+    {
+        if (followsPart && target->IsNote())
+            part = endPart ? target->GetNumParts() - 1 : 0;
+        targetBar->LinkChain();
+        gSelectionLinks.selectItem (m_score, *target, part, *targetBar);
+    }
+    if (gPartLinks.scrollViewsToBar)
+        gPartLinks.scrollViewsToBar (measure);
+    return target;
+}

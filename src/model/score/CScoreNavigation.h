@@ -1,0 +1,39 @@
+#pragma once
+
+// Making a score the active one and keeping the drawing chain on it: the
+// program-wide settings taken from the score, the chain set to a track and
+// measure, the measures recomputed with the chain kept, the score's size
+// estimate and the play position split into beats. The score keeps the
+// calls (CScore::Activate, ...); this class does the work and keeps
+// nothing of its own.
+
+#include <cstdint>
+
+class CScore;
+struct CBarItem;
+
+// A play position as beats: the measure, the beat in it, the clocks past
+// that beat, and the clocks from the measure's start.
+struct TBeatPosition
+{
+    std::int32_t measure = 0;
+    std::int32_t beat = 0;
+    std::int32_t tick = 0;
+    std::int32_t clocks = 0;
+};
+
+class CScoreNavigation
+{
+public:
+    explicit CScoreNavigation (CScore& score) : m_score (score) {}
+
+    void Activate();
+    void LinkChainAt (int track, int measure);
+    void RecalcBarsKeepChain();
+    std::int64_t GetMemorySize();
+    void SplitBeats (TBeatPosition& position);
+    CBarItem* StepCursor (int direction, bool atCursor, bool select);
+
+private:
+    CScore& m_score;
+};

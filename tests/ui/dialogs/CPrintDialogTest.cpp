@@ -1,0 +1,86 @@
+// The print dialog: what it shows for the stored settings, which rows
+// belong to which destination, and the choice it gives back.
+
+#include "app/ProgramGlobals.h"
+#include "platform/CPrintDestinations.h"
+#include "support/TestEnvironment.h"
+#include "ui/dialogs/CPrintDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class CPrintDialogTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            TPrintDestination plain, twoSided;
+            plain.name = "Office Laser";
+            twoSided.name = "Copier";
+            twoSided.offersDuplex = true;
+            CPrintDestinations::RedirectToFolder (TestEnvironment::MakeTempFolder ("spool"), { plain, twoSided });
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+    };
+}
+
+// The stored printer is chosen, the range spans the pages, the orientation
+// and duplex follow the settings; the file row serves the file destination
+// only, duplex only a destination that offers it. The proposed file lies
+// in a folder that exists.
+TEST_F (CPrintDialogTest, ShowsTheSettings)
+{
+    TPrinterSettings settings;
+    settings.SetPrinterName ("Copier");
+    settings.landscape = 1;
+    settings.duplex = 3;
+    CPrintDialog dialog (settings, "Etude", 5);
+    TestEnvironment::WritePictureBesideProgram (dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds()),
+                                                "print-dialog.png");
+
+    EXPECT_EQ (dialog.m_destination.getText(), "Copier");
+    EXPECT_EQ (dialog.m_destination.getItemText (dialog.m_destination.getNumItems() - 1), "PDF File");
+    EXPECT_EQ (dialog.m_done.getButtonText(), "Print");
+    EXPECT_EQ (dialog.m_from.GetValue(), 1);
+    EXPECT_EQ (dialog.m_to.GetValue(), 5);
+    EXPECT_TRUE (dialog.m_landscape.getToggleState());
+    EXPECT_FALSE (dialog.m_portrait.getToggleState());
+    EXPECT_TRUE (dialog.m_duplex.isEnabled());
+    EXPECT_FALSE (dialog.m_file.isEnabled());
+    EXPECT_TRUE (dialog.m_file.getText().endsWith ("Etude.pdf"));
+    EXPECT_TRUE (juce::File (dialog.m_file.getText()).getParentDirectory().isDirectory());
+
+    auto choice = dialog.GetChoice();
+    EXPECT_EQ (choice.destination.name, "Copier");
+    EXPECT_EQ (choice.duplex, 3);
+    EXPECT_TRUE (choice.landscape);
+
+    dialog.m_destination.setText ("Office Laser", juce::sendNotificationSync);
+    EXPECT_FALSE (dialog.m_duplex.isEnabled());
+    EXPECT_EQ (dialog.GetChoice().duplex, 1);
+
+    dialog.m_destination.setText ("PDF File", juce::sendNotificationSync);
+    EXPECT_TRUE (dialog.m_file.isEnabled());
+    EXPECT_TRUE (dialog.m_choose.isEnabled());
+    EXPECT_TRUE (dialog.GetChoice().destination.isFile);
+}
+
+// An unknown stored name falls back to the default destination; the range
+// stays within the pages and in order whatever is typed.
+TEST_F (CPrintDialogTest, RangeAndFallback)
+{
+    TPrinterSettings settings;
+    settings.SetPrinterName ("Gone Away");
+    CPrintDialog dialog (settings, "Etude", 3);
+    EXPECT_EQ (dialog.m_destination.getText(), CPrintDestinations::GetDefaultName());
+
+    dialog.m_from.SetValue (9);
+    EXPECT_EQ (dialog.m_from.GetValue(), 3);
+    dialog.m_to.SetValue (2);
+    auto choice = dialog.GetChoice();
+    EXPECT_EQ (choice.firstPage, 2);
+    EXPECT_EQ (choice.lastPage, 3);
+    EXPECT_FALSE (choice.landscape);
+}
