@@ -41,6 +41,9 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CTransposeDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -71,6 +74,7 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/PartLinks.h"
 #include "model/score/DocumentEditLinks.h"
+#include "model/score/CScoreNavigation.h"
 #include "model/score/ScoreLinks.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
@@ -98,9 +102,15 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "ui/dialogs/CStemDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
+#include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CStemTask.h"
+#include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -112,6 +122,7 @@ void InstallProgramLinks()
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
     };
+    gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     CScore::InstallLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
@@ -127,6 +138,11 @@ void InstallProgramLinks()
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.copySelectionToClipboard = [] {
+        CopySelectionToClipboard();
+        gClipboardSize = gClipboard.m_size;
+    };
+    gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -236,6 +252,7 @@ void ResetProgramGlobals()
     ResetScoreLinks();
     ResetPartGlobals();
     ResetDocumentEditLinks();
+    ResetToolPanelLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -254,6 +271,10 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetTaskLinks();
+    ResetClipboard();
+    ResetStemTaskGlobals();
+    ResetFlipTaskGlobals();
+    ResetPasteOptions();
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();
@@ -278,6 +299,7 @@ void ResetProgramGlobals()
     ResetEditActionLinks();
     ResetCommandLinks();
     ResetTaskMakers();
+    ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();

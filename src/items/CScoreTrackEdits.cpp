@@ -3,9 +3,12 @@
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/COttava.h"
+#include "items/CExpression.h"
+#include "items/ExpressionTechnique.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CLine.h"
@@ -34,6 +37,8 @@ namespace
     constexpr int TRACK_EDIT_SECOND_SWITCH_TWIN = 5;
     // Mark codes from here on can carry an articulation's playback.
     constexpr int TRACK_EDIT_FIRST_PLAYED_MARK = 2;
+    // The technique-map entry that plays slurs.
+    constexpr int TRACK_EDIT_SLUR_TECHNIQUE = 5;
 
     // The staff of a head part (bits 5-7 of its third byte).
     int HeadPartStaffField (const THeadPart& part)
@@ -64,6 +69,21 @@ void CScoreTrackEdits::InstallLinks()
     gDocumentEditLinks.changeInstrument = [] (CScore& score, int track, bool ask, CScoreTask* task) {
         return CScoreTrackEdits (score).ChangeInstrument (track, ask, task);
     };
+}
+
+// Every live item of a track's track-bars, measure by measure, with its
+// track-bar; the callback may change the items but not resize them.
+void CScoreTrackEdits::ForEachTrackItem (int track, const std::function<void (CTrkBar&, CBarItem*)>& visit)
+{
+    for (int m = 0; m < m_score.GetNumBars(); ++m)
+    {
+        CTrkBar* trkBar = m_score.GetTrkBar (track, m);
+        CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
+        if (items == nullptr)
+            continue;
+        for (CBarItem* item : items->GetLiveRecords())
+            visit (*trkBar, item);
+    }
 }
 
 // 13 becomes 6 with the first switch, 14 becomes 5 with the second.
@@ -174,41 +194,33 @@ void CScoreTrackEdits::RemoveStaffItems (int track, int staff)
     if (owner == nullptr || staff < 0)
         return;
     const int index = track < 0 ? m_score.GetContext().m_track : track;
-    for (int m = 0; m < m_score.GetNumBars(); ++m)
-    {
-        CTrkBar* trkBar = m_score.GetTrkBar (index, m);
-        CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
-        if (items == nullptr)
-            continue;
-        for (CBarItem* item : items->GetLiveRecords())
+    ForEachTrackItem (index, [staff] (CTrkBar&, CBarItem* item) {
+        if (item->IsNoteOrRawNote())
         {
-            if (item->IsNoteOrRawNote())
+            auto* note = static_cast<CRawNote*> (item);
+            for (int n = note->m_numParts - 1; n >= 0 && ! item->IsMarkedDeleted(); --n)
             {
-                auto* note = static_cast<CRawNote*> (item);
-                for (int n = note->m_numParts - 1; n >= 0 && ! item->IsMarkedDeleted(); --n)
-                {
-                    THeadPart& part = *note->GetPart (n);
-                    if (HeadPartStaffField (part) == staff)
-                        note->DeleteHeadPart (n);
-                    else if (HeadPartStaffField (part) > staff)
-                        SetHeadPartStaffField (part, HeadPartStaffField (part) - 1);
-                }
-                if (! item->IsMarkedDeleted() && note->m_numParts > 0)
-                    item->SetStaff (HeadPartStaffField (*note->GetPart (0)));
-                continue;
+                THeadPart& part = *note->GetPart (n);
+                if (HeadPartStaffField (part) == staff)
+                    note->DeleteHeadPart (n);
+                else if (HeadPartStaffField (part) > staff)
+                    SetHeadPartStaffField (part, HeadPartStaffField (part) - 1);
             }
-            if (item->IsSymbol() || item->m_type == PEDAL_OBJ || item->m_type == EXPRESSION_OBJ)
-            {
-                item->SetStaff (0);
-                continue;
-            }
-            const int itemStaff = item->GetItemSV().staff;
-            if (itemStaff == staff)
-                item->m_flags |= BAR_ITEM_DELETED;
-            else if (itemStaff > staff)
-                item->SetStaff (itemStaff - 1);
+            if (! item->IsMarkedDeleted() && note->m_numParts > 0)
+                item->SetStaff (HeadPartStaffField (*note->GetPart (0)));
+            return;
         }
-    }
+        if (item->IsSymbol() || item->m_type == PEDAL_OBJ || item->m_type == EXPRESSION_OBJ)
+        {
+            item->SetStaff (0);
+            return;
+        }
+        const int itemStaff = item->GetItemSV().staff;
+        if (itemStaff == staff)
+            item->m_flags |= BAR_ITEM_DELETED;
+        else if (itemStaff > staff)
+            item->SetStaff (itemStaff - 1);
+    });
 }
 
 // An ottava record at the staff's clock of the start slot, reaching the
@@ -244,7 +256,9 @@ CBarItem* CScoreTrackEdits::AddOttava (int startBar, int startSlot, int endBar, 
 }
 
 // Walks the track's items: note marks that play an articulation of the
-// track's map, and dynamics and hairpins that play the volume controller.
+// track's map, slurs the technique map's slur entry, expressions named
+// after a technique that technique's playback, and dynamics and hairpins
+// the volume controller.
 // With ask, the first item that would change asks once, and the answer
 // holds for the rest.
 bool CScoreTrackEdits::ChangeInstrument (int track, bool ask, CScoreTask* task)
@@ -268,55 +282,65 @@ bool CScoreTrackEdits::ChangeInstrument (int track, bool ask, CScoreTask* task)
         return apply;
     };
 
-    for (int m = 0; m < m_score.GetNumBars(); ++m)
-    {
-        CTrkBar* trkBar = m_score.GetTrkBar (index, m);
-        CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
-        if (items == nullptr)
-            continue;
-        for (CBarItem* item : items->GetLiveRecords())
+    ForEachTrackItem (index, [&] (CTrkBar& trkBar, CBarItem* item) {
+        if (item->IsNote())
         {
-            if (item->IsNote())
+            auto* note = static_cast<CRawNote*> (item);
+            for (int n = 0; n < note->GetNumMarks(); ++n)
             {
-                auto* note = static_cast<CRawNote*> (item);
-                for (int n = 0; n < note->GetNumMarks(); ++n)
-                {
-                    TNoteMark* mark = note->GetMark (n);
-                    const int entry = mark != nullptr && mark->m_code >= TRACK_EDIT_FIRST_PLAYED_MARK
-                                          ? TNoteMark::GetArticulation (mark->m_code)
-                                          : -1;
-                    if (entry < 0 || entry >= TSoundMap::NUM_ENTRIES)
-                        continue;
-                    if (std::memcmp (&mark->m_playback, &map.m_entries[entry], sizeof (TPlayback)) == 0)
-                        continue;
-                    if (! mayChange())
-                        continue;
-                    if (task != nullptr)
-                        task->SaveTrkBar (*trkBar);
-                    mark->m_playback = map.m_entries[entry];
-                }
-            }
-            else if (item->IsDynamic() || item->IsHairpin())
-            {
-                // Without the track's own controller the device definitions
-                // would name one; none is known here, so the item stays.
-                if (controller == -1)
+                TNoteMark* mark = note->GetMark (n);
+                const int entry = mark != nullptr && mark->m_code >= TRACK_EDIT_FIRST_PLAYED_MARK
+                                      ? TNoteMark::GetArticulation (mark->m_code)
+                                      : -1;
+                if (entry < 0 || entry >= TSoundMap::NUM_ENTRIES)
                     continue;
-                const int playType = item->IsDynamic() ? static_cast<CDynamic*> (item)->m_playType
-                                                       : static_cast<CHairpin*> (item)->m_playType;
-                if (playType == CDynamic::PLAY_CONTROLLER)
-                    mayChange();
-                if (! apply)
+                if (std::memcmp (&mark->m_playback, &map.m_entries[entry], sizeof (TPlayback)) == 0)
+                    continue;
+                if (! mayChange())
                     continue;
                 if (task != nullptr)
-                    task->SaveTrkBar (*trkBar);
-                if (item->IsDynamic())
-                    static_cast<CDynamic*> (item)->m_ctrl = static_cast<std::int16_t> (controller);
-                else
-                    static_cast<CHairpin*> (item)->m_controller = static_cast<std::int16_t> (controller);
+                    task->SaveTrkBar (trkBar);
+                mark->m_playback = map.m_entries[entry];
             }
         }
-    }
+        else if (item->IsSlur())
+        {
+            if (! mayChange())
+                return;
+            if (task != nullptr)
+                task->SaveTrkBar (trkBar);
+            item->SetPlayback (owner->m_expressionMap.m_entries[TRACK_EDIT_SLUR_TECHNIQUE]);
+        }
+        else if (item->m_type == EXPRESSION_OBJ)
+        {
+            auto& expression = *static_cast<CExpression*> (item);
+            const int slot = CTrackNames::FindTechnique (*owner, expression.GetText());
+            if (slot < 0 || slot >= CTrack::NUM_TECHNIQUES || ! mayChange())
+                return;
+            if (task != nullptr)
+                task->SaveTrkBar (trkBar);
+            ApplyTechniqueToExpression (expression, *owner);
+        }
+        else if (item->IsDynamic() || item->IsHairpin())
+        {
+            // Without the track's own controller the device definitions
+            // would name one; none is known here, so the item stays.
+            if (controller == -1)
+                return;
+            const int playType = item->IsDynamic() ? static_cast<CDynamic*> (item)->m_playType
+                                                   : static_cast<CHairpin*> (item)->m_playType;
+            if (playType == CDynamic::PLAY_CONTROLLER)
+                mayChange();
+            if (! apply)
+                return;
+            if (task != nullptr)
+                task->SaveTrkBar (trkBar);
+            if (item->IsDynamic())
+                static_cast<CDynamic*> (item)->m_ctrl = static_cast<std::int16_t> (controller);
+            else
+                static_cast<CHairpin*> (item)->m_controller = static_cast<std::int16_t> (controller);
+        }
+    });
     return apply;
 }
 

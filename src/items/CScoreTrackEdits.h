@@ -6,6 +6,8 @@
 // to its dynamics, hairpins and note marks. CScore keeps the calls and
 // reaches them through gDocumentEditLinks, which InstallLinks fills.
 
+#include <functional>
+
 class CScore;
 class CScoreTask;
 struct CBarItem;
@@ -31,6 +33,8 @@ public:
     static int ApplyEnharmonicSwitches (const CTrack& track, int key);
 
 private:
+    // Every live item of a track's track-bars with its track-bar.
+    void ForEachTrackItem (int track, const std::function<void (CTrkBar&, CBarItem*)>& visit);
     // A track-bar's items moved by semitones from one key to another under
     // the clefs in force; key signatures take their transposed keys.
     void TransposeTrkBar (CTrkBar& trkBar, CTrack& track, int steps, int& clef, int& key);

@@ -8,6 +8,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
 #include "notation/TNotationSettings.h"
 #include "notation/TNoteMark.h"
 #include "prefs/TPrefs.h"
@@ -502,9 +503,41 @@ CRawNote* CNoteWriter::MergeChord (CTrkBar& trkBar, CRawNote* target, CRawNote* 
             continue;
         merged->CycleEnharmonic (clef, key, first->GetAccidental() != 0 ? k : k + 1);
     }
+    RespellMixedAccidentals (*merged, clef, key);
     if (merged->NeedsUpdate() && merged->IsNote())
         merged->ArrangeHeads();
     return merged;
+}
+
+// A chord holding sharps and flats respells its untied heads that go against
+// the key: flats in a sharp key, sharps in C major or a flat key; a head
+// that then shares its position with a neighbour is respelled once more.
+void CNoteWriter::RespellMixedAccidentals (CRawNote& chord, int clef, int key)
+{
+    auto isSharp = [] (int accidental) { return accidental == ACC_SHARP || accidental == ACC_DOUBLE_SHARP; };
+    auto isFlat = [] (int accidental) { return accidental == ACC_FLAT || accidental == ACC_DOUBLE_FLAT; };
+    bool sharps = false, flats = false;
+    for (int k = 0; k < chord.m_numParts; ++k)
+    {
+        sharps = sharps || isSharp (chord.GetPart (k)->GetAccidental());
+        flats = flats || isFlat (chord.GetPart (k)->GetAccidental());
+    }
+    if (! sharps || ! flats)
+        return;
+    const bool sharpKey = ValidKeyIndex (key) >= 8;
+    for (int k = 0; k < chord.m_numParts; ++k)
+    {
+        const THeadPart* part = chord.GetPart (k);
+        const int accidental = part->GetAccidental();
+        if ((part->m_links & THeadPart::TIE_IN) != 0 || ! (sharpKey ? isFlat (accidental) : isSharp (accidental)))
+            continue;
+        chord.CycleEnharmonic (clef, key, k);
+        const int pos = chord.GetPart (k)->m_sPos;
+        const bool clash = (k > 0 && chord.GetPart (k - 1)->m_sPos == pos)
+                           || (k + 1 < chord.m_numParts && chord.GetPart (k + 1)->m_sPos == pos);
+        if (clash)
+            chord.CycleEnharmonic (clef, key, k);
+    }
 }
 
 // Takes a head out of a chord into a grace eighth of its own at the chord's clock.

@@ -105,6 +105,8 @@ private:
     // Moves a note one grid earlier when it stands one grid after the
     // bar's first beat having started well before it.
     static void MoveEarlyStart (CTrkBar& trkBar, CRawNote& note, int end);
+    // Respells the heads of a chord of sharps and flats that go against the key.
+    static void RespellMixedAccidentals (CRawNote& chord, int clef, int key);
     // Turns heads far shorter than the grid beside long tones into grace notes.
     static bool MakeGraceNotes (CTrkBar& trkBar);
     // One piece of a raw note written into its track-bar.

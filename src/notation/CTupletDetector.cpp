@@ -3,7 +3,11 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "notation/CNoteWriter.h"
+#include "model/items/CTrack.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarEntry.h"
+#include "notation/PitchSpelling.h"
+#include "notation/TTupletInfo.h"
 #include "notation/TNotationSettings.h"
 
 #include <algorithm>
@@ -42,8 +46,11 @@ bool CTupletDetector::DetectTuplets (CTrkBar& trkBar)
         for (window = 1920; window > barClocks && window > 1; window /= 2) {}
     while (window > gNotation.grid)
     {
-        for (int start = 0; start + window <= barClocks; start += window)
-            TryWindow (trkBar, start, window);
+        bool failed = false;
+        for (int start = 0; start + window <= barClocks && ! failed; start += window)
+            TryWindow (trkBar, start, window, failed);
+        if (failed)
+            return false;
         if (bottom == 8)
             break;
         window /= 2;
@@ -52,8 +59,9 @@ bool CTupletDetector::DetectTuplets (CTrkBar& trkBar)
     return true;
 }
 
-// Three raw notes on the window's thirds become a triplet of its halves.
-bool CTupletDetector::TryWindow (CTrkBar& trkBar, int start, int window)
+// Raw notes on the window's thirds become a triplet of its halves; with an
+// empty third the group gets rests and a tuplet item (failed: memory ran out).
+bool CTupletDetector::TryWindow (CTrkBar& trkBar, int start, int window, bool& failed)
 {
     const int quarter = window / 4;
     const int grid = gNotation.grid;
@@ -79,7 +87,7 @@ bool CTupletDetector::TryWindow (CTrkBar& trkBar, int start, int window)
             return false;
         members.push_back ({ &note, meanStart, length });
     }
-    if (members.size() != 3)
+    if (members.empty() || members.size() > 3)
         return false;
     if (before != nullptr)
     {
@@ -88,32 +96,166 @@ bool CTupletDetector::TryWindow (CTrkBar& trkBar, int start, int window)
             return false;
     }
 
-    // Each member near its third, within a quarter of a slot and no farther than from the grid.
+    // Which slot (third) each member takes; -1 where a member fits none.
     const int third = window / 3;
     const int tolerance = (2 * gNotation.offset) / 3;
-    for (std::size_t i = 0; i < 3; ++i)
+    const int offset = gNotation.offset;
+    int slots[3] = { -1, -1, -1 };     // member index per slot
+    auto nearThird = [&] (int meanStart) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs (meanStart - (start + i * third)) < tolerance)
+                return true;
+        return false;
+    };
+    if (members.size() == 3)
     {
-        const int slotClock = start + static_cast<int> (i) * third;
-        const int offset = members[i].start - slotClock;
-        if (std::abs (offset % third) >= tolerance || std::abs (offset) > third / 4
-            || std::abs (offset) > std::abs (members[i].start - gNotation.Round (members[i].start)))
+        for (int i = 0; i < 3; ++i)
+        {
+            const int off = members[static_cast<std::size_t> (i)].start - (start + i * third);
+            if (std::abs (off % third) >= tolerance)
+                return false;
+            slots[i] = i;
+        }
+    }
+    else
+    {
+        if (window < 480)
             return false;
+        const TMember& first = members[0];
+        if (members.size() == 1)
+        {
+            CBarItem* next = cursor;
+            const bool nothingFollows = next == nullptr || next->m_type == EOB_OBJ || next->m_clock >= start + window;
+            if (! nothingFollows || ! nearThird (first.start) || std::abs (first.length - third) > offset)
+                return false;
+            for (int i = 0; i < 3; ++i)
+                if (first.start < start + i * third + offset)
+                {
+                    slots[i] = 0;
+                    break;
+                }
+        }
+        else
+        {
+            const CTrack* track = trkBar.GetTrack();
+            const TMember& second = members[1];
+            if ((track != nullptr && track->IsDrumTrack()) || ! nearThird (first.start) || ! nearThird (second.start))
+                return false;
+            if (first.start < start + offset)
+            {
+                slots[0] = 0;
+                slots[second.start >= start + third + offset ? 2 : 1] = 1;
+            }
+            else
+            {
+                slots[1] = 0;
+                slots[2] = 1;
+            }
+        }
     }
 
-    for (std::size_t i = 0; i < 3; ++i)
+    // The fit: each member within a quarter slot of its slot and no farther
+    // than from the grid; an empty slot while the note before still sounds,
+    // or a lone member on the first third, is no triplet.
+    int filled = 0;
+    for (int i = 0; i < 3; ++i)
     {
-        CRawNote& note = *members[i].note;
-        const int slotClock = start + static_cast<int> (i) * third;
+        const int slotClock = start + i * third;
+        if (slots[i] < 0)
+        {
+            const CRawNote* soundingBefore = nullptr;
+            for (int j = i - 1; j >= 0 && soundingBefore == nullptr; --j)
+                if (slots[j] >= 0)
+                    soundingBefore = members[static_cast<std::size_t> (slots[j])].note;
+            if (soundingBefore != nullptr
+                && soundingBefore->m_clock + CNoteWriter::MeanEndOffset (*soundingBefore) > slotClock + third)
+                return false;
+            continue;
+        }
+        ++filled;
+        const TMember& member = members[static_cast<std::size_t> (slots[i])];
+        const int off = std::abs (member.start - slotClock);
+        if (off > third / 4 || off > std::abs (member.start - gNotation.Round (member.start)))
+            return false;
+    }
+    if (filled == 1 && slots[0] >= 0)
+        return false;
+
+    // The members written as triplet values of the window's halves; a member
+    // before an empty slot that sounds over it is one value longer.
+    std::vector<int> noteClocks;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (slots[i] < 0)
+            continue;
+        const TMember& member = members[static_cast<std::size_t> (slots[i])];
+        CRawNote& note = *member.note;
+        const int slotClock = start + i * third;
         const int old = note.m_clock;
         for (int k = 0; k < note.m_numParts; ++k)
             if (THeadPart* part = note.GetPart (k))
                 part->m_offsetTime = static_cast<std::int16_t> (part->m_offsetTime + old - slotClock);
-        CNoteWriter::SetNoteValue (trkBar, note, slotClock, window / 2);
+        const bool longer = i + 1 < 3 && slots[i + 1] < 0 && 2 * member.length > 3 * third;
+        CNoteWriter::SetNoteValue (trkBar, note, slotClock, longer ? window : window / 2);
         note.m_tupletTop = 3;
         note.m_tupletBot = 2;
         note.SetRhythmFlag (CRawHead::HAS_TUPLET, note.GetValueIndex() <= QUARTER_NOTE_INDEX);
         note.ArrangeHeads();
+        noteClocks.push_back (slotClock);
     }
     gNotation.lastBarTouched = std::max (gNotation.lastBarTouched, trkBar.GetBarIndex());
+    const bool shortPair = filled >= 2 && members[0].note->GetValueIndex() >= EIGHTH_NOTE_INDEX
+                           && members[1].note->GetValueIndex() >= EIGHTH_NOTE_INDEX;
+    if (shortPair)
+        return true;
+
+    // Otherwise the empty slots get rests and the group its tuplet item.
+    int restValue = 0, dots = 0;
+    DurationToNoteValue (window / 2, restValue, dots);
+    for (int i = 0; i < 3; ++i)
+    {
+        if (slots[i] >= 0 || (i > 0 && slots[i - 1] >= 0 && 2 * members[static_cast<std::size_t> (slots[i - 1])].length > 3 * third))
+            continue;
+        CBarItem* rest = trkBar.CreateItem (REST_OBJ, start + i * third);
+        if (rest == nullptr)
+        {
+            failed = true;
+            return false;
+        }
+        rest->IBarItem (gNotation.voice, start + i * third, trkBar.ClockToSlot (start + i * third));
+        rest->SetStaff (gNotation.staff);
+        auto& head = AsRawHead (*rest);
+        head.SetValueIndex (restValue);
+        head.SetNumDots (0);
+        head.m_tupletTop = 3;
+        head.m_tupletBot = 2;
+    }
+    trkBar.SortItems();
+    // The tuplet item is made once the voice's other notes are written.
+    gNotation.pendingTuplets.push_back ({ start, window });
+    return true;
+}
+
+// The tuplet items of the windows that got rests, over their written members.
+bool CTupletDetector::CreatePendingTuplets (CTrkBar& trkBar)
+{
+    const auto pending = gNotation.pendingTuplets;
+    gNotation.pendingTuplets.clear();
+    for (const auto& [start, window] : pending)
+    {
+        std::vector<CBarItem*> group;
+        CBarItem* item = nullptr;
+        while (trkBar.GetNextHead (item, { gNotation.staff, gNotation.voice }))
+            if (item->m_clock >= start && item->m_clock < start + window && AsRawHead (*item).m_tupletTop == 3)
+                group.push_back (item);
+        if (group.empty())
+            continue;
+        TTupletInfo info;
+        info.top = 3;
+        info.bottom = 2;
+        CalcTupletInfo (group.data(), static_cast<int> (group.size()), info);
+        if (CTrkBarEntry (trkBar).CreateTuplet (info) == nullptr)
+            return false;
+    }
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // Triplets found among performed notes: windows of the bar (a half note,
-// then shorter, or a dotted quarter in /8 meters) whose raw notes start on
-// the thirds of the window are written as a triplet of the window's halves
-// (three eighths in a quarter), the beam carrying the number. Works on the
+// then shorter, or a dotted quarter in /8 meters) whose one to three raw
+// notes start on the thirds of the window are written as a triplet of the
+// window's halves (three eighths in a quarter): with three short members
+// the beam carries the number, otherwise the empty thirds get rests and the
+// group a tuplet item. Works on the
 // current staff and voice of the engine's settings (gNotation).
 
 struct CTrkBar;
@@ -14,7 +16,11 @@ public:
     // Finds and writes the triplets of the track-bar; false when memory ran out.
     static bool DetectTuplets (CTrkBar& trkBar);
 
+    // Makes the tuplet items of the triplets found with rests, once the
+    // voice's notes are written; false when memory ran out.
+    static bool CreatePendingTuplets (CTrkBar& trkBar);
+
 private:
-    // Tries one window; whether it became a triplet.
-    static bool TryWindow (CTrkBar& trkBar, int start, int window);
+    // Tries one window; whether it became a triplet (failed: memory ran out).
+    static bool TryWindow (CTrkBar& trkBar, int start, int window, bool& failed);
 };

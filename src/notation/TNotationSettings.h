@@ -6,6 +6,7 @@
 // met and the slots of voice separation).
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CScore;
@@ -42,6 +43,8 @@ struct TNotationSettings
     int clockOffset = 0;            // start of the current bar from the range's first bar, clocks
     bool usedVoices[NUM_VOICES] {};
     TVoiceSlot slots[NUM_VOICES] {};
+    // Triplet windows (start, length) of the current voice waiting for their tuplet item.
+    std::vector<std::pair<int, int>> pendingTuplets;
 
     // A clock rounded to the grid: g x floor((t + offset - 1) / g), so that a
     // clock moves up only from g / 2 + 2 past a grid point.

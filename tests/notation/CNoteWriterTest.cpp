@@ -12,6 +12,8 @@
 #include "notation/TNotationSettings.h"
 #include "prefs/TPrefs.h"
 
+#include <algorithm>
+
 // Named, so that the printers are not file-local names of the folder.
 namespace WriterCases
 {
@@ -222,4 +224,50 @@ TEST_F (NoteWriterTest, NotesOnTheThirdsOfABeatBecomeATriplet)
     const auto plain = Notate (120, { { 0, 110, 60 }, { 120, 110, 62 }, { 240, 110, 64 } });
     ASSERT_EQ (plain.size(), 3u);
     EXPECT_EQ (plain[1].clock, 120);
+}
+
+// A chord merged from a B flat and an F sharp in C major respells the sharp,
+// which goes against the key, as G flat; a chord of one kind stays.
+TEST_F (NoteWriterTest, MergedChordsOfSharpsAndFlatsFollowTheKey)
+{
+    const int flat = (ACC_FLAT << THeadPart::ACC_SHIFT) | THeadPart::SHOW_ACC;
+    const int sharp = (ACC_SHARP << THeadPart::ACC_SHIFT) | THeadPart::SHOW_ACC;
+    auto merge = [this] (TrkBarFixture::THead target, TrkBarFixture::THead source) {
+        auto items = Fill (TrkBar (0, 0), { TrkBarFixture::Note (0, 0, 3, 0, { target }),
+                                            TrkBarFixture::Note (0, 0, 3, 0, { source }, 0, true) });
+        TrkBar (0, 0).LinkChain();
+        CRawNote* chord = CNoteWriter::MergeChord (TrkBar (0, 0), static_cast<CRawNote*> (items[0]), static_cast<CRawNote*> (items[1]));
+        EXPECT_NE (chord, nullptr);
+        EXPECT_TRUE (items.size() == 2);
+        std::vector<std::pair<int, int>> heads;   // position, accidental
+        for (int k = 0; chord != nullptr && k < chord->m_numParts; ++k)
+            heads.emplace_back (chord->GetPart (k)->m_sPos, chord->GetPart (k)->GetAccidental());
+        std::sort (heads.begin(), heads.end());
+        return heads;
+    };
+    EXPECT_EQ (merge ({ 0, 70, 0, 0, flat }, { 4, 78, 0, 0, sharp }),
+               (std::vector<std::pair<int, int>> { { 0, ACC_FLAT }, { 5, ACC_FLAT } }));
+    EXPECT_EQ (merge ({ 0, 70, 0, 0, flat }, { 5, 78, 0, 0, flat }),
+               (std::vector<std::pair<int, int>> { { 0, ACC_FLAT }, { 5, ACC_FLAT } }));
+}
+
+// A lone note on the middle third of a beat becomes a triplet eighth between
+// two triplet eighth rests, under a tuplet item.
+TEST_F (NoteWriterTest, ALoneNoteOnATripletThirdGetsRestsAndATuplet)
+{
+    gPrefs.m_tuplets = true;
+    Notate (120, { { 0, 240, 60 }, { 240, 240, 62 }, { 640, 160, 64 }, { 960, 960, 65 } });
+    std::vector<std::array<int, 4>> heads;   // type, clock, value, tuplet top
+    CBarItem* cursor = nullptr;
+    while (TrkBar (0, 0).GetNextHead (cursor, { 0, 0 }))
+        heads.push_back ({ static_cast<int> (cursor->m_type), cursor->m_clock, AsRawHead (*cursor).GetValueIndex(),
+                           AsRawHead (*cursor).m_tupletTop });
+    const int note = static_cast<int> (NOTE_OBJ), rest = static_cast<int> (REST_OBJ);
+    EXPECT_EQ (heads, (std::vector<std::array<int, 4>> { { note, 0, 4, 0 }, { note, 240, 4, 0 }, { rest, 480, 4, 3 },
+                                                          { note, 640, 4, 3 }, { rest, 800, 4, 3 }, { note, 960, 2, 0 } }));
+    int tuplets = 0;
+    cursor = nullptr;
+    while (TrkBar (0, 0).GetNextItemOfType (cursor, TUPLET_OBJ, { -1, -1 }))
+        ++tuplets;
+    EXPECT_EQ (tuplets, 1);
 }

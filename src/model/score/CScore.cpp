@@ -1887,3 +1887,23 @@ CBarItem* CScore::StepCursor (int direction, bool atCursor, bool select)
 {
     return CScoreNavigation (*this).StepCursor (direction, atCursor, select);
 }
+
+// A page item into the selection.
+void CScore::SelectPageItem (CBarItem& item, int part, CTrkBar& trkBar)
+{
+    if (gSelectionLinks.selectItem != nullptr)
+        gSelectionLinks.selectItem (*this, item, part, trkBar);
+}
+
+// Nothing selected any more, when there is a selection.
+void CScore::DeselectItems()
+{
+    if (m_pSelect != nullptr && gSelectionLinks.deselectAll != nullptr)
+        gSelectionLinks.deselectAll();
+}
+
+// The tool panel's layout kept with the score.
+void CScore::SaveToolPanel()
+{
+    CScoreNavigation (*this).SaveToolPanel();
+}

@@ -736,11 +736,20 @@ public:
     CBarItem* FindFirstRehearsalText (int numBars) { return CScoreLists (*this).FindFirstRehearsalText (numBars); }
     // Every jump item's pass counter back to 0, before playback starts.
     void ResetJumps() { CScoreLists (*this).ResetJumps(); }
+    // Adds a page item with a part to the selection (through gSelectionLinks).
+    void SelectPageItem (CBarItem& item, int part, CTrkBar& trkBar);
+    // Each live selected page item's bounds, grown by its own width and
+    // height on every side, into the selection's repaint list of the
+    // current page.
+    void RepaintSelectedPageItems() { CScoreLists (*this).RepaintSelectedPageItems(); }
+    // Deselects everything when the score has a selection record.
+    void DeselectItems();
 
     // --- Activation and the chain (CScoreNavigation does the work) ---
     // The score's engraver settings and linear-view flag made the program's,
-    // the chain and the position at the current track and measure, and its
-    // fonts installed.
+    // the chain and the position at the current track and measure, the
+    // score's tool-panel layout read by the tool panel (gToolPanelLinks),
+    // and its fonts installed.
     void Activate();
     // The chain (gChainScore, gCurTrack, gCurTrkBar, gCurBar, gCurPage,
     // gCurLine, gCurStaff) at a track (-1: current; CLine's first and last
@@ -749,6 +758,10 @@ public:
     // RecalcBars; the last filed task lays everything out again and the
     // track-bar that was current is current again.
     void RecalcBarsKeepChain();
+    // While the tool panel exists: its layout written into a new
+    // "ToolPanel" element of a score that has one, or its stored layout
+    // copied into a score that has none.
+    void SaveToolPanel();
     // An estimate of the score's size in bytes: its records and their items.
     std::int64_t GetMemorySize();
     // The play position as measure, beat, tick and clocks.

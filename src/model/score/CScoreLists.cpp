@@ -8,6 +8,7 @@
 #include "model/items/HeadFields.h"
 #include "model/score/CScore.h"
 #include "model/score/PartLinks.h"
+#include "model/items/RepaintLinks.h"
 
 // See the header.
 int CScoreLists::AddImage (const juce::Image& picture)
@@ -189,5 +190,23 @@ void CScoreLists::ResetJumps()
         for (CBarItem* item : items->GetLiveRecords())
             if (item->IsJumper())
                 item->SetRecordByte (JUMP_PASS_COUNT, 0);
+    }
+}
+
+// Each live selected page item's bounds, grown by its own size on every
+// side, into the selection's repaint list of the current page.
+void CScoreLists::RepaintSelectedPageItems()
+{
+    if (gRepaintLinks.addSelectionRect == nullptr)
+        return;
+    const int page = m_score.GetContext().m_page;
+    for (int i = 0; i < m_score.GetNumPageItems(); ++i)
+    {
+        CBarItem* item = m_score.GetPageItem (i);
+        if (item == nullptr || item->IsDeleted() || ! item->IsSelected())
+            continue;
+        juce::Rectangle<int> bounds;
+        item->GetBounds (bounds);
+        gRepaintLinks.addSelectionRect (&m_score, page, bounds.expanded (bounds.getWidth(), bounds.getHeight()));
     }
 }

@@ -53,6 +53,7 @@ public:
     bool GetStaffClefAndKey (int staff, int kind, int& clef, int& key);
     CBarItem* FindFirstRehearsalText (int numBars);
     void ResetJumps();
+    void RepaintSelectedPageItems();
 
 private:
     CScore& m_score;

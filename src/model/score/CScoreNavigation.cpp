@@ -17,6 +17,24 @@
 #include "prefs/TEngraverSettings.h"
 
 #include <algorithm>
+#include <memory>
+
+TToolPanelLinks gToolPanelLinks;
+
+// No panel entry.
+void ResetToolPanelLinks()
+{
+    gToolPanelLinks = TToolPanelLinks {};
+}
+
+namespace
+{
+    // Whether the tool panel is there to read or write a layout.
+    bool ToolPanelExists()
+    {
+        return gToolPanelLinks.exists != nullptr && gToolPanelLinks.exists();
+    }
+}
 
 // The score's engraver settings and view flag become the program's, the
 // chain and the position go to the current track and measure, and the
@@ -31,7 +49,26 @@ void CScoreNavigation::Activate()
     const int measure = context.m_measure;
     LinkChainAt (track, measure);
     m_score.SetCurPosition (track, staff, measure, -1);
+    if (ToolPanelExists() && m_score.m_pToolPanel != nullptr && gToolPanelLinks.readLayout != nullptr)
+        gToolPanelLinks.readLayout (*m_score.m_pToolPanel);
     m_score.InstallFonts();
+}
+
+// The panel's layout into the score: written afresh over the score's own
+// element, or, for a score without one, the panel's stored layout copied.
+void CScoreNavigation::SaveToolPanel()
+{
+    if (! ToolPanelExists())
+        return;
+    auto element = std::make_unique<juce::XmlElement> ("ToolPanel");
+    if (m_score.m_pToolPanel != nullptr)
+    {
+        if (gToolPanelLinks.writeLayout != nullptr)
+            gToolPanelLinks.writeLayout (*element);
+        m_score.m_pToolPanel = std::move (element);
+    }
+    else if (gToolPanelLinks.getStoredLayout != nullptr && gToolPanelLinks.getStoredLayout (*element))
+        m_score.m_pToolPanel = std::move (element);
 }
 
 // The chain at a track (-1: current; the first or last shown staff of the

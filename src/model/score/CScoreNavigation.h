@@ -7,6 +7,8 @@
 // calls (CScore::Activate, ...); this class does the work and keeps
 // nothing of its own.
 
+#include <juce_core/juce_core.h>
+
 #include <cstdint>
 
 class CScore;
@@ -22,6 +24,26 @@ struct TBeatPosition
     std::int32_t clocks = 0;
 };
 
+// What activation and saving ask of the symbol panel (the tool panel),
+// which installs the entries when it is built; without them the panel's
+// layout is neither read nor stored.
+struct TToolPanelLinks
+{
+    // Whether the tool panel exists.
+    bool (*exists)() = nullptr;
+    // The panel reads its palette layout from a "ToolPanel" element.
+    void (*readLayout) (const juce::XmlElement& element) = nullptr;
+    // The panel writes its palette layout into a "ToolPanel" element.
+    void (*writeLayout) (juce::XmlElement& element) = nullptr;
+    // Copies the panel's stored layout into an element; false without one.
+    bool (*getStoredLayout) (juce::XmlElement& element) = nullptr;
+};
+
+extern TToolPanelLinks gToolPanelLinks;
+
+// Empties every entry.
+void ResetToolPanelLinks();
+
 class CScoreNavigation
 {
 public:
@@ -33,6 +55,7 @@ public:
     std::int64_t GetMemorySize();
     void SplitBeats (TBeatPosition& position);
     CBarItem* StepCursor (int direction, bool atCursor, bool select);
+    void SaveToolPanel();
 
 private:
     CScore& m_score;

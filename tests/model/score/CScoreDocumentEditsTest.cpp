@@ -206,6 +206,29 @@ TEST_F (DocumentEditsTest, ChangeInstrumentAsksOnce)
         EXPECT_EQ (dynamic->m_ctrl, 11);
 }
 
+// A slur takes the slur entry of the track's technique map; with ask on
+// and the answer Yes it changes after the one question.
+TEST_F (DocumentEditsTest, ChangeInstrumentGivesSlursTheirTechnique)
+{
+    ScoreFixture::BuildLaidOut (m_main, 1, 1, 1, 1);
+    gScore = gMainScore = &m_main;
+    CTrack& track = *m_main.GetTrack (0);
+    TPlayback& slurEntry = track.m_expressionMap.m_entries[5];
+    slurEntry.m_durValue = 95;
+    slurEntry.m_flags = TPlayback::DURATION_FLAG;
+    CBarItem* slur = m_main.GetTrkBar (0, 0)->CreateItem (SLUR_OBJ, 0);
+    ASSERT_NE (slur, nullptr);
+    CAlert::StartRecording();
+    CAlert::SetRecordedAnswer (1);
+
+    EXPECT_TRUE (m_main.ChangeInstrument (0, true, nullptr));
+    EXPECT_EQ (CAlert::GetRecorded().size(), 1);
+    TPlayback playback {};
+    slur->GetPlayback (playback);
+    EXPECT_EQ (playback.m_durValue, 95);
+    EXPECT_EQ (playback.m_flags, TPlayback::DURATION_FLAG);
+}
+
 // Without any solo every voice that is not muted (nor its track) plays;
 // with a soloed voice only it plays, unless it is muted.
 TEST_F (DocumentEditsTest, PlayFlagsFromMuteAndSolo)

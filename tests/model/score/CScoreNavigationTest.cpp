@@ -8,6 +8,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
+#include "model/items/RepaintLinks.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -269,4 +270,65 @@ TEST_F (NavigationTest, StepCursor)
     EXPECT_TRUE (note->IsPartSelected (0));
     m_score.StepCursor (-1, true, true);
     EXPECT_TRUE (note->IsPartSelected (2));
+}
+
+// Live selected page items are repainted, a deleted one is not;
+// deselecting the score's items clears the selection it made.
+TEST_F (NavigationTest, SelectedPageItemsRepainted)
+{
+    static int repaints = 0;
+    repaints = 0;
+    gRepaintLinks.addSelectionRect = [] (CScore*, int, const juce::Rectangle<int>&) { ++repaints; };
+    const int length = GetItemTypeInfo (PAGETEXT_OBJ).length;
+    RawItems::TBytes gone = RawItems::Record (PAGETEXT_OBJ, length, 0, 3);
+    RawItems::SetDeleted (gone);
+    for (const RawItems::TBytes& record : { RawItems::Record (PAGETEXT_OBJ, length, 0, 1), RawItems::Record (PAGETEXT_OBJ, length, 0, 2), gone })
+        m_score.AddPageItem (RawItems::Item (record));
+    ASSERT_EQ (m_score.GetPageItem (0)->m_slot, 3);
+    for (int i : { 0, 1 })
+        m_score.GetPageItem (i)->m_flags |= BAR_ITEM_SELECTED;
+    m_score.RepaintSelectedPageItems();
+    EXPECT_EQ (repaints, 1);
+
+    m_score.DeselectItems();   // no selection record yet: nothing
+    EXPECT_TRUE (m_score.GetPageItem (1)->IsSelected());
+    RawItems::Fill (*m_score.GetTrkBar (0, 0)->GetItems(), { RawItems::Note (0, 100, 3) });
+    CBarItem* note = RawItems::Records (*m_score.GetTrkBar (0, 0)->GetItems())[0];
+    m_score.SelectPageItem (*note, WHOLE_ITEM_PART, *m_score.GetTrkBar (0, 0));
+    EXPECT_TRUE (note->IsSelected());
+    m_score.DeselectItems();
+    EXPECT_FALSE (note->IsSelected());
+}
+
+// Without the tool panel nothing is stored; with it, a score with its own
+// layout gets the panel's written afresh, one without takes the stored
+// layout when there is one; activation has the panel read the score's.
+TEST_F (NavigationTest, ToolPanelLayoutKept)
+{
+    static juce::String read;
+    read = {};
+    m_score.SaveToolPanel();
+    EXPECT_EQ (m_score.m_pToolPanel, nullptr);
+
+    gToolPanelLinks.exists = [] { return true; };
+    gToolPanelLinks.getStoredLayout = [] (juce::XmlElement&) { return false; };
+    m_score.SaveToolPanel();
+    EXPECT_EQ (m_score.m_pToolPanel, nullptr);
+    gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
+        element.setAttribute ("Version", "1");
+        return true;
+    };
+    m_score.SaveToolPanel();
+    ASSERT_NE (m_score.m_pToolPanel, nullptr);
+    EXPECT_EQ (m_score.m_pToolPanel->getTagName(), "ToolPanel");
+    EXPECT_EQ (m_score.m_pToolPanel->getStringAttribute ("Version"), "1");
+
+    gToolPanelLinks.writeLayout = [] (juce::XmlElement& element) { element.createNewChildElement ("Palette"); };
+    m_score.SaveToolPanel();
+    EXPECT_FALSE (m_score.m_pToolPanel->hasAttribute ("Version"));
+    EXPECT_NE (m_score.m_pToolPanel->getChildByName ("Palette"), nullptr);
+
+    gToolPanelLinks.readLayout = [] (const juce::XmlElement& element) { read = element.toString(); };
+    m_score.Activate();
+    EXPECT_TRUE (read.contains ("Palette"));
 }
