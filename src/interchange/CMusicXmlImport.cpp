@@ -369,6 +369,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
         return ERROR_OUT_OF_MEMORY;
     ClearLostBeamFlags();
     score.ReflowBars (false, true, 0, nullptr);
+    score.AlignJumpMarks();
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
