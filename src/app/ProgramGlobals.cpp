@@ -25,6 +25,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
+#include "interchange/CMusicXmlImport.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -352,5 +353,6 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     ResetDeviceLookups();
     ResetInstrumentList();
+    ResetMusicXmlLinks();
     InstallProgramLinks();
 }

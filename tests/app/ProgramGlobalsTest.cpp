@@ -3,6 +3,8 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "interchange/CMusicXmlImport.h"
+#include "render/InstrumentList.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
@@ -449,6 +451,19 @@ namespace
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },
+            { "instrument list", [] { CopyInstrumentTable(); }, [] { return GetInstrumentCount() == 0; } },
+            { "MusicXML import links",
+              [] {
+                  gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
+                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+              },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+            { "import preferences",
+              [] {
+                  gPrefs.m_importInputFolder = "/somewhere";
+                  gPrefs.m_tempoFont.m_size = 14;
+              },
+              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_tempoFont.m_size == 0; } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };
