@@ -12,6 +12,10 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
+#include "audio/MidiInputSeam.h"
+#include "app/CMIDIkeyboard.h"
+#include "app/CTransport.h"
+#include "app/TransportRemote.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
@@ -21,6 +25,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
+#include "interchange/CMusicXmlImport.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -104,6 +109,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "ui/dialogs/CStemDlg.h"
+#include "ui/dialogs/CPasteDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
@@ -127,6 +133,7 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gRunPasteDialog = RunPasteDialog;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
@@ -136,6 +143,25 @@ void InstallProgramLinks()
     };
     CScoreTrackEdits::InstallLinks();
     CJumpMarkAlignment::InstallLinks();
+    gActivationLinks.copyChordSettings = [] (const CScore& score) {
+        gChordMirrors.replaceOmit = score.m_settings.replaceOmit;
+        gChordMirrors.showFrames = score.m_settings.showFrames;
+        gChordMirrors.bassBelow = score.m_settings.bassBelow;
+        gChordMirrors.largeChords = score.m_settings.largeChords;
+        gChordMirrors.belowStyle = score.m_settings.belowStyle;
+    };
+    gActivationLinks.refreshPanels = [] {
+        if (gScoreAccessLinks.refreshChordPanel != nullptr)
+            gScoreAccessLinks.refreshChordPanel();
+        const bool building = gScoreAccessLinks.buildingNewScore != nullptr && gScoreAccessLinks.buildingNewScore();
+        if (! building && gScoreAccessLinks.refreshScorePanels != nullptr)
+            gScoreAccessLinks.refreshScorePanels();
+    };
+    // The cursor follows only the score the commands work on.
+    gActivationLinks.moveCursor = [] (CScore& score) {
+        if (gScore == &score)
+            MoveCursor (false, -1, -1, -1);
+    };
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
         if (index < 0 || index >= gOpenScores.count)
             return nullptr;
@@ -260,6 +286,7 @@ void ResetProgramGlobals()
     ResetPartGlobals();
     ResetDocumentEditLinks();
     ResetToolPanelLinks();
+    ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -314,6 +341,10 @@ void ResetProgramGlobals()
     ResetDragSelectGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTransportState();
+    ResetTransportRemote();
+    ResetFloatingWindows();
+    ResetMidiInputSeam();
     ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();
@@ -329,5 +360,6 @@ void ResetProgramGlobals()
     HideDragBubble();
     ResetDeviceLookups();
     ResetInstrumentList();
+    ResetMusicXmlLinks();
     InstallProgramLinks();
 }

@@ -3,6 +3,8 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "interchange/CMusicXmlImport.h"
+#include "render/InstrumentList.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
@@ -47,6 +49,8 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/score/CScoreNavigation.h"
+#include "support/ScoreFixture.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarLayout.h"
@@ -67,6 +71,7 @@
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
+#include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
@@ -252,6 +257,16 @@ namespace
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
               [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
+            { "activation links",
+              [] {
+                  gActivationLinks.moveCursor = nullptr;
+                  gActivationLinks.copyChordSettings = nullptr;
+                  gActivationLinks.refreshPanels = nullptr;
+              },
+              [] {
+                  return gActivationLinks.moveCursor != nullptr && gActivationLinks.copyChordSettings != nullptr
+                         && gActivationLinks.refreshPanels != nullptr;
+              } },
             { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
               [] { return gPlacementLinks.isPageLocked == nullptr; } },
             { "selection globals",
@@ -458,6 +473,19 @@ namespace
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },
+            { "instrument list", [] { CopyInstrumentTable(); }, [] { return GetInstrumentCount() == 0; } },
+            { "MusicXML import links",
+              [] {
+                  gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
+                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+              },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+            { "import preferences",
+              [] {
+                  gPrefs.m_importInputFolder = "/somewhere";
+                  gPrefs.m_tempoFont.m_size = 14;
+              },
+              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_tempoFont.m_size == 0; } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };
@@ -470,6 +498,8 @@ namespace
             { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
             { "paste options", [] { gPasteOptions[5] = 1; },
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
+            { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
+              [] { return gRunPasteDialog == &RunPasteDialog; } },
         };
     }
 }
@@ -540,5 +570,55 @@ TEST (ProgramGlobals, ScoresTouchOnlyTheirOwnGlobals)
     EXPECT_TRUE (gFontMap.empty());
     EXPECT_EQ (gScore, nullptr);
     EXPECT_EQ (gMainScore, open.get()) << "the main score is another";
+    ResetProgramGlobals();
+}
+
+// Activating the open score makes its chord settings the program's,
+// refreshes the panels and shows the cursor where the score has it;
+// activating another score takes its settings but leaves the open score's
+// cursor alone, and while a new score is being built only the chord panel
+// is refreshed.
+TEST (ProgramGlobals, ActivationTakesChordSettingsAndShowsTheCursor)
+{
+    ResetProgramGlobals();
+    CScore open;
+    ScoreFixture::BuildLaidOut (open, 3, 4, 2, 2);
+    gScore = gMainScore = &open;
+    open.m_settings.replaceOmit = true;
+    open.m_settings.largeChords = true;
+    open.m_settings.belowStyle = 2;
+    open.SetCurPosition (2, 0, 3, -1);
+    static int shownTrack;
+    shownTrack = -1;
+    gCurrentScoreViews.refreshTrackPanels = [] (int track) { shownTrack = track; };
+    static int chordPanels;
+    static int scorePanels;
+    static bool building;
+    chordPanels = scorePanels = 0;
+    building = false;
+    gScoreAccessLinks.refreshChordPanel = [] { ++chordPanels; };
+    gScoreAccessLinks.refreshScorePanels = [] { ++scorePanels; };
+    gScoreAccessLinks.buildingNewScore = [] { return building; };
+
+    open.Activate();
+    EXPECT_EQ (chordPanels, 1);
+    EXPECT_EQ (scorePanels, 1);
+    EXPECT_TRUE (gChordMirrors.replaceOmit);
+    EXPECT_TRUE (gChordMirrors.largeChords);
+    EXPECT_FALSE (gChordMirrors.bassBelow);
+    EXPECT_EQ (gChordMirrors.belowStyle, 2);
+    EXPECT_EQ (shownTrack, 2);
+
+    CScore other;
+    ScoreFixture::BuildLaidOut (other, 1, 2, 2, 1);
+    other.m_settings.bassBelow = true;
+    shownTrack = -1;
+    building = true;
+    other.Activate();
+    EXPECT_EQ (chordPanels, 2);
+    EXPECT_EQ (scorePanels, 1) << "a new score being built refreshes its panels when done";
+    EXPECT_TRUE (gChordMirrors.bassBelow);
+    EXPECT_FALSE (gChordMirrors.replaceOmit);
+    EXPECT_EQ (shownTrack, -1);
     ResetProgramGlobals();
 }
