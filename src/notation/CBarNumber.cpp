@@ -5,6 +5,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -512,4 +513,13 @@ void CBarNumber::ApplyPartAlteration (const CItemAltered& altered)
 void CBarNumber::Ops::ApplyAlteredOffsets (CBarNumber& self, const CItemAltered& altered)
 {
     self.ApplyPartAlteration (altered);
+}
+
+// The old Mac record: its 16-bit fields, font and enclosure margins big-endian.
+void CBarNumber::Ops::SwapMacFields (CBarNumber& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_hOffset), 5, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_font), 2, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_enclosure.hMargin), 5, capacity);
 }

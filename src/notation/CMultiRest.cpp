@@ -3,6 +3,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
@@ -363,3 +364,13 @@ void CMultiRest::Ops::ReadXml (CMultiRest& self, const juce::XmlElement& element
 
 // Only the score's multi-rest pass removes the rest.
 void CMultiRest::Ops::Delete (CMultiRest&) {}
+
+// The old Mac record: flag bits in the old order, the offsets big-endian in old units.
+void CMultiRest::Ops::SwapMacFields (CMultiRest& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity <= RecordPosition (self, &self.m_options))
+        return;
+    self.m_options = ReverseBitOrder (self.m_options);
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_hOffset), 2, capacity);
+}

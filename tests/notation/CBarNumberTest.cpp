@@ -246,3 +246,23 @@ TEST_F (BarNumberTest, PartScoresKeepTheirPlacement)
     EXPECT_EQ (bar.m_barNumberHOffset, 13);
     EXPECT_EQ (bar.m_barNumberVOffset, 14);
 }
+
+// An old Mac record: its 16-bit fields, the font's and the enclosure's are
+// big-endian; the bytes past the room the record was read into stay.
+TEST_F (BarNumberTest, OldMacRecordsAreConverted)
+{
+    for (const int capacity : { CBarNumber::RECORD_LENGTH, 36 })
+    {
+        CBarNumber item = MakeBarNumber();
+        auto* bytes = reinterpret_cast<std::uint8_t*> (&item);
+        bytes[24] = 0x01, bytes[25] = 0x2c;        // hOffset 300
+        bytes[26] = 0xfe, bytes[27] = 0xd4;        // vOffset -300
+        bytes[32] = 0x00, bytes[33] = 0x05;        // interval 5
+        bytes[52] = 0x00, bytes[53] = 0x18;        // enclosure thickness 24
+        static_cast<CBarItem&> (item).SwapMacFields (768, capacity);
+        EXPECT_EQ (item.m_hOffset, 300);
+        EXPECT_EQ (item.m_vOffset, -300);
+        EXPECT_EQ (item.m_interval, 5);
+        EXPECT_EQ (item.m_enclosure.enclThickness, capacity == CBarNumber::RECORD_LENGTH ? 24 : 0x1800);
+    }
+}

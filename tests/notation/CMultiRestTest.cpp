@@ -218,3 +218,25 @@ TEST_F (MultiRestTest, ACtrlDropReachesEveryTrack)
     EXPECT_EQ (static_cast<CMultiRest&> (*cursor).m_vOffset, 30);
     EXPECT_TRUE (static_cast<CMultiRest&> (*cursor).HasOption (CMultiRest::SHOW_BELOW));
 }
+
+// An old Mac record: flag bits in the old order and offsets big-endian in
+// the old units; a record read into less room keeps the bytes past it.
+TEST_F (MultiRestTest, OldMacRecordsAreConverted)
+{
+    struct TCase { int capacity; int options; int hOffset; int vOffset; };
+    const TCase cases[] = {
+        { CMultiRest::RECORD_LENGTH, CMultiRest::IS_JAZZ | CMultiRest::SHOW_RANGE, 24 * 500 / 120, -24 * 500 / 120 },
+        { 24, CMultiRest::IS_JAZZ | CMultiRest::SHOW_RANGE, 24 * 500 / 120, static_cast<std::int16_t> (0xe8ff) },
+    };
+    for (const TCase& c : cases)
+    {
+        auto* bytes = reinterpret_cast<std::uint8_t*> (&m_rest);
+        bytes[20] = 0x80 | 0x40;                   // jazz and range in the old bit order
+        bytes[22] = 0x00, bytes[23] = 0x18;        // 24 old units
+        bytes[24] = 0xff, bytes[25] = 0xe8;        // -24 old units
+        static_cast<CBarItem&> (m_rest).SwapMacFields (768, c.capacity);
+        EXPECT_EQ (m_rest.m_options, c.options) << c.capacity;
+        EXPECT_EQ (m_rest.m_hOffset, c.hOffset) << c.capacity;
+        EXPECT_EQ (m_rest.m_vOffset, c.vOffset) << c.capacity;
+    }
+}
