@@ -83,6 +83,9 @@ void CMultiRest::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end)
     start.x = bar->GetNotesLeft();
     const int e = bar->GetLeftGap() + bar->GetMeterGap();
     end.x = last->GetRight() - (start.x - e - bar->GetLeft());
+    // Before the score's closing double bar the rest stops short of it.
+    if (last->IsLastElement() && last->GetRightType() == 0 && score != nullptr && score->m_settings.doubleBarAtEnd)
+        end.x -= static_cast<int> (2.0f * f);
     end.x -= static_cast<int> (Scale (GetEndCap() == 0 ? 40.0f : 64.0f) / 16.0f) / 2;
     if (m_pctWidth == 0 && score != nullptr)
         m_pctWidth = static_cast<std::uint8_t> (std::clamp<int> (score->m_settings.multiRestPct, 10, 100));

@@ -240,3 +240,27 @@ TEST_F (MultiRestTest, OldMacRecordsAreConverted)
         EXPECT_EQ (m_rest.m_vOffset, c.vOffset) << c.capacity;
     }
 }
+
+// A run ending in the score's last bar stops two font sizes short of the
+// closing double bar the score draws there; with a barline of its own, or
+// without the closing bar, it reaches as far as elsewhere.
+TEST_F (MultiRestTest, ARunEndingTheScoreStopsBeforeTheFinalBar)
+{
+    m_rest.m_pctWidth = 100;
+    m_score.GetBar (0)->m_multiBarAmount = 1;
+    m_score.GetBar (2)->m_multiBarAmount = 2;
+    TrkBar (0, 2).LinkChain();
+    const int f = static_cast<int> (2.0f * gCurStaff->GetFontSize (0));
+    auto endX = [this] (bool closingBar, int rightType) {
+        m_score.m_settings.doubleBarAtEnd = closingBar;
+        CBar& last = *m_score.GetBar (3);
+        last.m_barTypes = static_cast<std::uint8_t> ((last.m_barTypes & 0x0F) | (rightType << 4));
+        juce::Point<int> start, end;
+        m_rest.GetLinePoints (start, end);
+        return end.x;
+    };
+    const int plain = endX (false, 0);
+    EXPECT_EQ (endX (true, 0), plain - f);
+    EXPECT_EQ (endX (true, 1), plain);
+    EXPECT_GT (f, 0);
+}
