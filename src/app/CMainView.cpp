@@ -2,6 +2,7 @@
 #include "items/CGuitarLib.h"
 #include "render/InstrumentList.h"
 
+#include "tasks/edit/CNewPitchTask.h"
 #include "app/CMainWindow.h"
 #include "app/CPreviewPane.h"
 #include "app/Gestures.h"
@@ -28,6 +29,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CNewPitchTask.h"
 #include "notation/DragState.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
@@ -1249,6 +1251,10 @@ void CMainView::timerCallback()
         const bool mainScore = m_pShownScore->m_pParent == nullptr;
         m_insertBox.setEnabled (mainScore);
         m_deleteBox.setEnabled (mainScore);
+        // "Redo Pitches": the notes played since the last tick replace the
+        // selected notes' pitches.
+        if (gRedoPitches)
+            RedoPitchesFromQueue (*m_pShownScore);
     }
 
     AutoSaveIfDue();

@@ -40,6 +40,11 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/TrackStateOps.h"
+#include "tasks/edit/CAddTupletTask.h"
+#include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CTransposeDlg.h"
+#include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "items/CText.h"
@@ -98,9 +103,15 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "ui/dialogs/CStemDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
+#include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CStemTask.h"
+#include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -112,6 +123,9 @@ void InstallProgramLinks()
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
     };
+    gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gTupletDialogLinks.runTupletDlg = RunTupletDlg;
+    gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
@@ -127,6 +141,11 @@ void InstallProgramLinks()
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.copySelectionToClipboard = [] {
+        CopySelectionToClipboard();
+        gClipboardSize = gClipboard.m_size;
+    };
+    gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -255,6 +274,10 @@ void ResetProgramGlobals()
     ResetClefGlobals();
     ResetRepaintLinks();
     ResetTaskLinks();
+    ResetClipboard();
+    ResetStemTaskGlobals();
+    ResetFlipTaskGlobals();
+    ResetPasteOptions();
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();
@@ -279,6 +302,7 @@ void ResetProgramGlobals()
     ResetEditActionLinks();
     ResetCommandLinks();
     ResetTaskMakers();
+    ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
     ResetSelectionGlobals();

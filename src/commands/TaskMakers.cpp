@@ -1,6 +1,23 @@
 #include "commands/TaskMakers.h"
 
+#include "tasks/edit/CAddAccidentalTask.h"
+#include "tasks/edit/CAddDotTask.h"
+#include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/CAddTieTask.h"
+#include "tasks/edit/CAddTupletTask.h"
+#include "tasks/edit/CBeamTask.h"
+#include "tasks/edit/CDeleteTask.h"
+#include "tasks/edit/CDurationTask.h"
+#include "tasks/edit/CEditTupletTask.h"
+#include "tasks/edit/CEnharmonicTask.h"
+#include "tasks/edit/CFillRestTask.h"
+#include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CFlipTransposeTask.h"
+#include "tasks/edit/CGraceNoteTask.h"
+#include "tasks/edit/CHideRedundantRestTask.h"
+#include "tasks/edit/CNewPitchTask.h"
+#include "tasks/edit/CStemTask.h"
+#include "tasks/edit/CTransposeTask.h"
 
 #include <map>
 
@@ -24,6 +41,28 @@ namespace
     void RegisterBuiltMakers()
     {
         RegisterTaskMaker ("CAddTieTask", { [] () -> CScoreTask* { return new CAddTieTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddAccidentalTask", { [] () -> CScoreTask* { return new CAddAccidentalTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEnharmonicTask", { [] () -> CScoreTask* { return new CEnharmonicTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddIntervalTask", { [] () -> CScoreTask* { return new CAddIntervalTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNewPitchTask", { [] () -> CScoreTask* { return new CNewPitchTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDurationTask",
+                           { [] () -> CScoreTask* { return new CDurationTask; },
+                             [] (CScoreTask& task, int code) { static_cast<CDurationTask&> (task).SetNoteValue (code); },
+                             [] (CScoreTask& task) { static_cast<CDurationTask&> (task).m_noteValue = -1; },
+                             {} });
+        RegisterTaskMaker ("CBeamTask", { [] () -> CScoreTask* { return new CBeamTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CGroupBeamTask", { [] () -> CScoreTask* { return new CGroupBeamTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddTupletTask", { [] () -> CScoreTask* { return new CAddTupletTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEditTupletTask", { [] () -> CScoreTask* { return new CEditTupletTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CTransposeTask", { [] () -> CScoreTask* { return new CTransposeTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CGraceNoteTask", { [] () -> CScoreTask* { return new CGraceNoteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CFlipTransposeTask", { [] () -> CScoreTask* { return new CFlipTransposeTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddDotTask", { [] () -> CScoreTask* { return new CAddDotTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CFillRestTask", { [] () -> CScoreTask* { return new CFillRestTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHideRedundantRestTask", { [] () -> CScoreTask* { return new CHideRedundantRestTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDeleteTask", { [] () -> CScoreTask* { return new CDeleteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.

@@ -472,7 +472,10 @@ private:
     // An element of the name with the attributes of m_names and m_values,
     // in their order: a spare one when there is one, whose attributes are
     // given their new values where they are the same ones (no new memory),
-    // else made again.
+    // else made again. Of the last few spares, one with as many attributes
+    // and the same last name is taken first: elements of one name often
+    // come in a few kinds (a note with or without an accidental) that follow
+    // each other in no fixed order.
     std::unique_ptr<juce::XmlElement> MakeElement (const juce::Identifier& name)
     {
         std::vector<std::unique_ptr<juce::XmlElement>>& spare = SpareOf (name.toString());
@@ -482,6 +485,19 @@ private:
             for (std::size_t i = 0; i < m_names.size(); ++i)
                 element->setAttribute (m_names[i], m_values[i]);
             return element;
+        }
+        const int count = static_cast<int> (m_names.size());
+        const std::size_t searched = std::min (spare.size(), MAX_SPARES_SEARCHED);
+        for (std::size_t k = 1; k <= searched; ++k)
+        {
+            std::unique_ptr<juce::XmlElement>& candidate = spare[spare.size() - k];
+            if (candidate->getNumAttributes() == count
+                && (count == 0 || candidate->getAttributeName (count - 1).getCharPointer().getAddress()
+                                      == m_names.back().getCharPointer().getAddress()))
+            {
+                std::swap (candidate, spare.back());
+                break;
+            }
         }
         std::unique_ptr<juce::XmlElement> element = std::move (spare.back());
         spare.pop_back();
@@ -632,6 +648,7 @@ private:
     // Elements taken back, by the address of their name's text (a name's
     // identifier keeps one text).
     static constexpr std::size_t MAX_SPARE = 1024;
+    static constexpr std::size_t MAX_SPARES_SEARCHED = 8;
     std::vector<std::pair<const char*, std::vector<std::unique_ptr<juce::XmlElement>>>> m_spare;
     static constexpr std::size_t SPARE_SLOTS = 1024;
     std::vector<int> m_spareSlots = std::vector<int> (SPARE_SLOTS, -1);   // an index of m_spare, -1 free

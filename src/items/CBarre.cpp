@@ -320,6 +320,9 @@ void CBarre::Ops::ReadXml (CBarre& self, const juce::XmlElement& element)
     const std::uint8_t fretByte = self.m_fretByte;
     const std::uint8_t flags = self.m_barreFlags;
     const std::uint8_t lineStyle = self.m_style;
+    // The bend's reader is given no room for points, so it writes none
+    // beyond the bend's own bytes.
+    self.m_length = static_cast<std::int16_t> (CBend::RECORD_LENGTH);
     CBend::Ops::ReadXml (self, element);
     // "style" is the barre's letter style; the spanner block's line style of
     // the same name stays unused by a barre (its line has "lineType").

@@ -1,11 +1,14 @@
 #include "items/CChord.h"
 
 #include "items/CGuitarFrame.h"
+#include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/ChordNameStyle.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -265,9 +269,9 @@ int CChord::RemapChordCode (int code)
     }
 }
 
-// See the header. The chord library cannot yet compose a frame from an old
-// chord code, so every chord becomes a new frame named from its root (the
-// code kept as its identity) and built as the score names that chord.
+// See the header. The library's frame of the chord code is taken when it
+// has one; otherwise a new frame named from the root, the code kept as its
+// identity. The chord's own header (staff, voice, colour, scale) stays.
 bool CChord::ConvertToFrame (int version, int capacity)
 {
     if (capacity < CGuitarFrame::RECORD_LENGTH || m_length < RECORD_LENGTH)
@@ -295,22 +299,36 @@ bool CChord::ConvertToFrame (int version, int capacity)
         score->m_settings.showFrames = false;
     gChordSettings.showFrames = false;
 
+    CGuitarFrame composed;
+    composed.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    const bool found = ComposeChordSuffix (composed, root, bass, static_cast<std::uint16_t> (code));
+
     SetType (GUITARFRAME_OBJ);
     SetLength (CGuitarFrame::RECORD_LENGTH);
     auto& frame = reinterpret_cast<CGuitarFrame&> (*this);
-    frame.InitNew();
-    frame.m_uniqueID = static_cast<std::int16_t> (code);
-    juce::String name = juce::String::charToString (static_cast<juce::juce_wchar> (LETTERS[rootStep]));
-    if (rootAccidental == SHARP)
-        name << "#";
-    else if (rootAccidental == FLAT)
-        name << "b";
-    if (code == SUS7_CODE)
+    if (found)
     {
-        name << "sus7";
-        frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
+        std::memcpy (reinterpret_cast<std::uint8_t*> (&frame) + BAR_ITEM_HEADER_SIZE,
+                     reinterpret_cast<const std::uint8_t*> (&composed) + BAR_ITEM_HEADER_SIZE,
+                     CGuitarFrame::RECORD_LENGTH - BAR_ITEM_HEADER_SIZE);
+        frame.SetFactoryChord (false);
     }
-    frame.SetName (name);
+    else
+    {
+        frame.InitNew();
+        frame.m_uniqueID = static_cast<std::int16_t> (code);
+        juce::String name = juce::String::charToString (static_cast<juce::juce_wchar> (LETTERS[rootStep]));
+        if (rootAccidental == SHARP)
+            name << "#";
+        else if (rootAccidental == FLAT)
+            name << "b";
+        if (code == SUS7_CODE)
+        {
+            name << "sus7";
+            frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
+        }
+        frame.SetName (name);
+    }
 
     frame.SetMute (true);
     frame.m_pageNumber = -1;
@@ -449,10 +467,13 @@ CBarItem* CChord::Ops::PlaceAt (CChord& self, TScoreContext& start, TScoreContex
     return placed;
 }
 
-// A vertical step changes the offset step by step until the drawn height
-// changes (or the offset's range ends).
-void CChord::Ops::Nudge (CChord& self, int, int dy)
+// A column step moves the slot to the current measure's next position at
+// another x; a vertical step changes the offset step by step until the
+// drawn height changes (or the offset's range ends).
+void CChord::Ops::Nudge (CChord& self, int dx, int dy)
 {
+    if (dx != 0 && gCurBar != nullptr)
+        self.SetSlotRaw (gCurBar->SnapX (self.m_slot, dx));
     if (dy == 0 || gCurStaff == nullptr)
         return;
     const int before = self.GetPosition().y;
@@ -470,10 +491,21 @@ int CChord::Ops::GetPlayVelocity (const CChord& self) { return self.m_velocity; 
 // Respelling goes to the next enharmonic name.
 void CChord::Ops::Respell (CChord& self) { self.CycleEnharmonic(); }
 
-// Into a guitar frame when the record was given a frame's room.
+// Into a guitar frame when the record was given a frame's room; the file
+// readers convert through UpgradeMacRecord, which knows the room.
 void CChord::Ops::ConvertOldVersion (CChord& self, int version, int)
 {
     self.ConvertToFrame (version, self.m_length);
+}
+
+// After the header's widening a chord read from an old file becomes a
+// guitar frame, in the room the reader gave it; without a frame's room it
+// stays an old chord, drawn with its "?".
+void CChord::Ops::UpgradeMacRecord (CChord& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::UpgradeMacRecord (self, fileVersion, capacity);
+    if (! self.IsMarkedDeleted() && self.m_length >= RECORD_LENGTH)
+        self.ConvertToFrame (gFileVersion, capacity);
 }
 
 // The flag byte from the old bit order, the offsets from big-endian and the

@@ -87,9 +87,10 @@ struct CChord : CBarItem
     // Turns the record into a guitar frame in place (type 40, 120 bytes),
     // as an old file's reader does after loading it: old chord codes
     // remapped, the root and bass pitch classes and the root's spelling from
-    // the letters, the score's frames switched off. Needs storage of a
-    // frame's length from the record's start; false, changing nothing,
-    // without it.
+    // the letters, the chord library's frame of the code (else a new frame
+    // named from the root), the current score's frames switched off. Needs
+    // storage of a frame's length from the record's start; false, changing
+    // nothing, without it.
     bool ConvertToFrame (int version, int capacity);
     // The chord code after the old codes' remapping.
     static int RemapChordCode (int code);
@@ -117,6 +118,7 @@ struct CChord : CBarItem
         static void Respell (CChord& self);
         static void SwapMacFields (CChord& self, int fileVersion, int capacity);
         static void ConvertOldVersion (CChord& self, int version, int build);
+        static void UpgradeMacRecord (CChord& self, int fileVersion, int capacity);
     };
 };
 

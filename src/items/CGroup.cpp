@@ -383,6 +383,8 @@ void CGroup::Ops::Flip (CGroup& self, bool keep)
 // the file says.
 void CGroup::Ops::ReadXml (CGroup& self, const juce::XmlElement& element)
 {
+    // No room for points: the bend's reader writes none past the record.
+    self.m_length = static_cast<std::int16_t> (std::min<int> (self.m_length, RECORD_LENGTH));
     CBend::Ops::ReadXml (self, element);
     if (self.m_length < RECORD_LENGTH)
         return;

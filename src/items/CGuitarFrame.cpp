@@ -650,9 +650,12 @@ void CGuitarFrame::Ops::GetBounds (const CGuitarFrame& self, juce::Rectangle<int
     bounds = juce::Rectangle<int>::leftTopRightBottom (left, std::min (top, anchor.y), left + width, anchor.y);
 }
 
-// A page frame stays where it is. Otherwise the frame is placed from the
-// drop's point moved to where its slot would be, then takes the drop's
-// height on its staff less its row's offset.
+// A page frame stays where it is. Otherwise the drop's corner is moved to
+// the anchor the frame's box stands for (its slot's x with the running
+// drag, the grid's bottom), which the bar item's placement turns into slot
+// and offset; the height is then that point's offset on the staff less the
+// row's. Slot x and box are both page x, so the staff's own left edge is
+// already in them: a frame dropped where it stands stays there.
 CBarItem* CGuitarFrame::Ops::PlaceAt (CGuitarFrame& self, TScoreContext& start, TScoreContext& end, const TDropState& drop)
 {
     if (self.HasPage())
@@ -660,10 +663,10 @@ CBarItem* CGuitarFrame::Ops::PlaceAt (CGuitarFrame& self, TScoreContext& start, 
     juce::Rectangle<int> bounds;
     GetBounds (self, bounds);
     int sizeReference = 0;
-    self.GetAnchor (sizeReference);
-    const int dropY = start.m_point[1];
-    start.m_point[0] += (bounds.getWidth() - sizeReference) / 2;
+    const juce::Point<int> anchor = self.GetAnchor (sizeReference);
+    start.m_point[0] += anchor.x - bounds.getX();
     start.m_point[1] = bounds.getBottom();
+    const int dropY = start.m_point[1];
     gDragDisplacementH = 0;
     CBarItem* placed = CBarItem::Ops::PlaceAt (self, start, end, drop);
     if (placed == nullptr || placed->m_type != GUITARFRAME_OBJ || placed->m_length < RECORD_LENGTH || gChainScore == nullptr)

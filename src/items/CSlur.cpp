@@ -333,7 +333,7 @@ bool CSlur::DropOnNotes (const TSpannerDrop& drop)
     juce::Point<int> before[4];
     if (InPartScore() || GetShapePoints (before, 4) < 4 || ! PlaceOnNotes (drop))
         return false;
-    const auto stepBack = [this] (std::int16_t& field, auto value, int target) {
+    const auto stepBack = [] (std::int16_t& field, auto value, int target) {
         for (int i = 0; i < 4096 && value() < target; ++i)
             AddToSlurField (field, 1);
         for (int i = 0; i < 4096 && value() > target; ++i)

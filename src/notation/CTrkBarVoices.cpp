@@ -374,6 +374,28 @@ void CTrkBarVoices::HideDuplicateRests (int staff)
     }
 }
 
+// Every rest of an upper voice against every note of the other voices.
+void CTrkBarVoices::ResolveVoiceOverlaps (int staff)
+{
+    if (m_trkBar.GetItems() == nullptr)
+        return;
+    CBarItem* rest = nullptr;
+    while (m_trkBar.GetNextHead (rest, TItemSV { staff, -1 }))
+    {
+        if (rest->m_type != REST_OBJ || rest->GetVoice() < 1 || rest->IsHidden())
+            continue;
+        bool covered = false;
+        CBarItem* note = nullptr;
+        while (! covered && m_trkBar.GetNextNote (note, TItemSV { staff, -1 }))
+            covered = note->GetVoice() != rest->GetVoice() && note->m_clock <= rest->m_clock
+                      && EndClockOf (*note) > rest->m_clock;
+        if (covered)
+            rest->SetHidden (true);
+        else
+            PositionRest (*rest);
+    }
+}
+
 // Whether another voice is in use.
 bool CTrkBarVoices::HasOtherVoice (TItemSV sv) const
 {

@@ -61,6 +61,10 @@ public:
     // Hides rests of voices 1-7 that stand where voice 0 already has a
     // head, and re-centres voice 0's rests that no other voice shares.
     void HideDuplicateRests (int staff);
+    // Hides the rests of voices 1-7 of a staff that coincide with a note of
+    // another voice (the note sounds over the rest's start) and places the
+    // rests that stay shown again.
+    void ResolveVoiceOverlaps (int staff);
     // Whether a voice other than the filter's is in use (voiceUsed).
     bool HasOtherVoice (TItemSV sv) const;
     // In the current track-bar (gCurTrkBar), lays out again every note of

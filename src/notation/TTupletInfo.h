@@ -16,6 +16,9 @@ struct TTupletInfo
     static constexpr int BRACKET = 3;
     static constexpr int BROKEN_BRACKET = 4;
 
+    bool changePlayback = true;  // "Change playback durations": scale the members' playback lengths
+    int unit = 0;                // note value index of the tuplet unit, set by the tuplet task
+    int style = 4;               // tuplet style of the tuplet dialog (kept in the preference "Grid")
     int kind = BRACKET;
     bool showSecond = false;     // the colon and the second number
     bool stemUp = true;          // the first note's stem is up, or the group starts with a rest

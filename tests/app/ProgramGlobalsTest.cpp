@@ -60,6 +60,10 @@
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
+#include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CStemTask.h"
+#include "tasks/edit/PasteOptions.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
@@ -78,6 +82,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -431,6 +436,18 @@ namespace
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },
+            { "clipboard block",
+              [] {
+                  const std::uint8_t bytes[] = { 1, 2, 3, 4 };
+                  StoreClipboardBlock (bytes, 4);
+              },
+              [] { return gClipboard.m_pData == nullptr && gClipboard.m_size == 0 && gClipboard.m_tag == 0; } },
+            { "stem height",
+              [] { gStemHeight = 20; },
+              [] { return gStemHeight == 14; } },
+            { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
+            { "paste options", [] { gPasteOptions[5] = 1; },
+              [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
         };
     }
 }

@@ -2,8 +2,10 @@
 
 #include "items/CChord.h"
 #include "items/CGuitarFrame.h"
+#include "items/CGuitarLib.h"
 #include "items/ChordTextLayout.h"
 #include "model/items/FileVersion.h"
+#include "render/ChordTables.h"
 #include "model/items/HitState.h"
 #include "model/items/TDragStep.h"
 #include "support/OldItemRecord.h"
@@ -211,6 +213,53 @@ TEST_F (ChordTest, ConvertsIntoAGuitarFrame)
         EXPECT_EQ (CChord::RemapChordCode (from), to);
 }
 
+// With a library chord of the code's intervals the frame takes that
+// fingering (the same root preferred), moved to the chord's root and bass,
+// the code as its identity and its name built; the chord's own header
+// (staff, slot, clock) and offsets stay. The code remapped first: 265 is
+// the major chord's 145.
+TEST_F (ChordTest, ConvertsThroughTheChordLibrary)
+{
+    gChainScore = &m_score;
+    CGuitarFrame g = *gGuitarLib.GetChord (0);
+    g.m_root = g.m_bass = 7;
+    const std::int8_t frets[6] = { 3, 0, 0, 0, 2, 3 };
+    std::copy (std::begin (frets), std::end (frets), g.m_fretPos);
+    g.m_startFret = 0;
+    ASSERT_NE (gGuitarLib.AddChord (g), nullptr);
+    ASSERT_EQ (gChordSuffixes[g.m_chordType].intervals, 145) << "the library's default chord is a major one";
+
+    auto old = NewChord (4, 0, 6, 0);
+    AsChord (old).m_chordCode = 265;
+    AsChord (old).SetStaff (1);
+    AsChord (old).m_clock = 480;
+    AsChord (old).m_vOffset = -30;
+    auto bytes = Converted (old);
+    CGuitarFrame& frame = AsFrame (bytes);
+    EXPECT_EQ (frame.m_type, GUITARFRAME_OBJ);
+    EXPECT_EQ (frame.m_root, 7);
+    EXPECT_EQ (frame.m_bass, 11);
+    EXPECT_EQ (frame.m_uniqueID, 145);
+    EXPECT_TRUE (std::equal (std::begin (frets), std::end (frets), frame.m_fretPos)) << "G's own fingering";
+    EXPECT_FALSE (frame.IsFactoryChord());
+    EXPECT_FALSE (frame.UsesInternalText());
+    EXPECT_EQ (frame.GetName(), "G/B");
+    EXPECT_EQ (frame.GetStaff(), 1);
+    EXPECT_EQ (frame.m_slot, 200);
+    EXPECT_EQ (frame.m_clock, 480);
+    EXPECT_EQ (frame.m_vOffset, -30);
+    EXPECT_EQ (frame.m_pageNumber, -1);
+    EXPECT_TRUE (frame.IsMuted());
+
+    // No library chord of the root: the first one of the intervals, moved.
+    auto dBytes = NewChord (1);
+    AsChord (dBytes).m_chordCode = 145;
+    auto dFrame = Converted (dBytes);
+    EXPECT_EQ (AsFrame (dFrame).m_root, 2);
+    EXPECT_EQ (AsFrame (dFrame).m_bass, 2);
+    EXPECT_EQ (AsFrame (dFrame).GetName(), "D");
+}
+
 // Semitones spelled in the key: C up two semitones in C major is D; in F
 // major B flat up a semitone is B.
 TEST (ChordSpelling, TransposeBySemitones)
@@ -247,15 +296,15 @@ TEST_F (ChordTest, DragAndNudge)
     EXPECT_EQ (chord.GetPlayVelocity(), 90);
 }
 
-// An old binary chord: the flag byte from the old bit order, the offsets
-// in the old unit.
+// An old binary chord read into room too small for a frame stays a chord:
+// the flag byte from the old bit order, the offsets in the old unit.
 TEST (ChordRecord, OldBinaryRecord)
 {
     gFileVersion = 0x0400;
     TBigEndianBytes body;
     body.Byte (0x21 | 0x80).Byte (1).Short (24).Short (553).Byte (1).Byte (255).Short (-12).Short (480).Byte (4).Byte (4);
     body.Byte (70).Byte (0);
-    auto room = OldItemRecord::Read (OldItemRecord::Stored (CHORD_OBJ, body));
+    auto room = OldItemRecord::Read (OldItemRecord::Stored (CHORD_OBJ, body), CGuitarFrame::RECORD_LENGTH - 1);
     const CChord& chord = AsChord (room);
     ASSERT_EQ (chord.m_type, CHORD_OBJ);
     // old bit 7 (has bass) to bit 0; old bits 0-2 (1) to the bass accidental;
@@ -268,6 +317,37 @@ TEST (ChordRecord, OldBinaryRecord)
     EXPECT_EQ (chord.m_chordCode, 553);
     EXPECT_EQ (chord.m_duration, 480);
     EXPECT_EQ (chord.m_velocity, 70);
+    gFileVersion = 0;
+}
+
+// Read with a frame's room, an old chord comes out of the reader as a
+// guitar frame of its converted fields, 120 bytes long; the current
+// score's frames are switched off. A file before 4.0 also mutes it.
+TEST_F (ChordTest, OldBinaryChordIsReadAsAFrame)
+{
+    gChainScore = &m_score;
+    m_score.m_settings.showFrames = true;
+    for (const int version : { 0x0400, 0x0300 })
+    {
+        gFileVersion = version;
+        TBigEndianBytes body;
+        // Root E flat (old bits 3-5: 2), no bass, code 529.
+        body.Byte (0x10).Byte (0).Short (24).Short (529).Byte (2).Byte (255).Short (-12).Short (480).Byte (4).Byte (4);
+        body.Byte (70).Byte (0);
+        auto room = OldItemRecord::Read (OldItemRecord::Stored (CHORD_OBJ, body));
+        const CGuitarFrame& frame = AsFrame (room);
+        ASSERT_EQ (frame.m_type, GUITARFRAME_OBJ) << version;
+        EXPECT_EQ (frame.m_length, CGuitarFrame::RECORD_LENGTH);
+        EXPECT_FALSE (frame.IsMarkedDeleted());
+        EXPECT_EQ (frame.m_root, 3);
+        EXPECT_EQ (frame.m_bass, 3);
+        EXPECT_EQ (frame.m_enharmonic, 1) << "spelled flat";
+        EXPECT_EQ (frame.m_uniqueID, 657);
+        EXPECT_EQ (frame.m_vOffset, 24 * 500 / 120);
+        EXPECT_EQ (frame.m_hOffset, -12 * 500 / 120);
+        EXPECT_TRUE (frame.IsMuted());
+        EXPECT_FALSE (m_score.m_settings.showFrames);
+    }
     gFileVersion = 0;
 }
 
@@ -296,4 +376,23 @@ TEST_F (ChordPlacementTest, PlacedAtTheBoxMiddle)
     EXPECT_LT (back.m_slot, 450);
     m_score.GetTrkBar (0, 1)->LinkChain();
     EXPECT_NEAR (back.GetPosition().y, right.y - 20, 1);
+}
+
+// A column nudge moves the slot to the measure's next position at another
+// x, either way, and never below slot 0.
+TEST_F (ChordPlacementTest, ColumnNudgeSnapsToTheNextX)
+{
+    CChord& chord = static_cast<CChord&> (Put (NewChord (2), 0, 1));
+    CBar& bar = *m_score.GetBar (1);
+    chord.Nudge (1, 0);
+    EXPECT_GT (chord.m_slot, 200);
+    EXPECT_NE (bar.PosToX (chord.m_slot), bar.PosToX (200));
+    EXPECT_EQ (bar.PosToX (chord.m_slot - 1), bar.PosToX (200));
+    const int right = chord.m_slot;
+    chord.Nudge (-1, 0);
+    EXPECT_LT (chord.m_slot, right);
+    EXPECT_EQ (bar.PosToX (chord.m_slot), bar.PosToX (200));
+    chord.m_slot = 0;
+    chord.Nudge (-3, 0);
+    EXPECT_EQ (chord.m_slot, 0);
 }

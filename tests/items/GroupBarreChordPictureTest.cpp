@@ -4,12 +4,16 @@
 // bracket, a horizontal bracket over two notes) and barres.png (an
 // ordinary barre, a partial barre at fret XIV with letter C, a barre
 // without text, and a short barre lengthened to 80 slots) and
-// old-chords.png (unconverted old chords, one selected).
+// old-chords.png (unconverted old chords, one selected) and
+// converted-chords.png (old chords turned into guitar frames, which then
+// show their names only).
 
 #include "items/CBarre.h"
 #include "items/CChord.h"
 #include "items/CGroup.h"
+#include "items/CGuitarFrame.h"
 #include "model/items/CItemArray.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "support/ItemPicture.h"
@@ -127,6 +131,34 @@ TEST (GroupBarreChordPictureTest, OldChords)
                     chord.m_flags |= BAR_ITEM_SELECTED;
                 Insert (score, bar, bytes);
             }
+        }
+    });
+}
+
+TEST (GroupBarreChordPictureTest, ConvertedOldChords)
+{
+    PaintPicture ("converted-chords.png", GUITARFRAME_OBJ, [] (CScore& score) {
+        // Root step, accidental, bass step, code: G major, B flat over D,
+        // E minor seventh (an old code the library lacks), A sus7.
+        const struct
+        {
+            int root, accidental, bass, code;
+        } chords[] = { { 4, 0, CChord::NO_BASS, 145 }, { 6, CChord::FLAT, 1, 265 }, { 2, 0, CChord::NO_BASS, 0x489 },
+                       { 5, 0, CChord::NO_BASS, CChord::SUS7_CODE } };
+        for (int bar = 0; bar < 4; ++bar)
+        {
+            ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { 0, WHOLE_NOTE_INDEX, 0 }));
+            RawItems::TBytes bytes = RawItems::Record (CHORD_OBJ, CChord::RECORD_LENGTH, 0, NoteSlot (score, bar, 0));
+            bytes.resize (CGuitarFrame::RECORD_LENGTH, 0);
+            auto& chord = reinterpret_cast<CChord&> (bytes[0]);
+            chord.m_rootStep = static_cast<std::uint8_t> (chords[bar].root);
+            chord.SetRootAccidental (chords[bar].accidental);
+            chord.m_bassStep = static_cast<std::uint8_t> (chords[bar].bass);
+            if (chords[bar].bass != CChord::NO_BASS)
+                chord.m_chordFlags |= CChord::HAS_BASS;
+            chord.m_chordCode = static_cast<std::int16_t> (chords[bar].code);
+            ASSERT_TRUE (chord.ConvertToFrame (FILE_VERSION_4_0, CGuitarFrame::RECORD_LENGTH));
+            Insert (score, bar, bytes);
         }
     });
 }

@@ -1,5 +1,8 @@
 #include "support/TaskFixture.h"
 
+#include "app/CAlert.h"
+#include "app/ProgramGlobals.h"
+
 #include "files/ScoreXmlFile.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -127,6 +130,18 @@ TaskFixture::TState TaskFixture::Capture (CScore& score)
     return state;
 }
 
+namespace
+{
+    // The first byte at which two records differ, or their lengths.
+    std::string FirstDifference (const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+    {
+        for (std::size_t k = 0; k < std::min (a.size(), b.size()); ++k)
+            if (a[k] != b[k])
+                return "byte " + std::to_string (k) + ": " + std::to_string (a[k]) + " against " + std::to_string (b[k]);
+        return "length " + std::to_string (a.size()) + " against " + std::to_string (b.size());
+    }
+}
+
 // The first difference: the file text's line, or the record.
 std::string TaskFixture::Describe (const TState& expected, const TState& actual)
 {
@@ -143,7 +158,7 @@ std::string TaskFixture::Describe (const TState& expected, const TState& actual)
         return "track-bar count";
     for (std::size_t i = 0; i < expected.trkBars.size(); ++i)
         if (expected.trkBars[i] != actual.trkBars[i])
-            return "track-bar record " + std::to_string (i);
+            return "track-bar record " + std::to_string (i) + ", " + FirstDifference (expected.trkBars[i], actual.trkBars[i]);
     if (expected.bars.size() != actual.bars.size())
         return "measure count";
     for (std::size_t i = 0; i < expected.bars.size(); ++i)
@@ -152,20 +167,72 @@ std::string TaskFixture::Describe (const TState& expected, const TState& actual)
     return "";
 }
 
-// Before, after the edit, after Undo, after Redo.
+
+// Every track-bar's buffer kept, every item deselected, the capture, the
+// buffers put back byte for byte.
+TaskFixture::TState TaskFixture::CaptureUnselected (CScore& score)
+{
+    std::vector<std::pair<CItemArray*, std::vector<std::uint8_t>>> kept;
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            if (CItemArray* items = score.GetTrkBar (t, b)->GetItems())
+            {
+                const std::uint8_t* data = items->GetData();
+                kept.emplace_back (items, std::vector<std::uint8_t> (data, data + items->GetSize()));
+                for (CBarItem* item : items->GetLiveRecords())
+                    item->DeSelect();
+            }
+    const TState state = Capture (score);
+    for (auto& [items, bytes] : kept)
+        std::memcpy (items->GetData(), bytes.data(), bytes.size());
+    return state;
+}
+
+
+namespace
+{
+    // Before, after the edit, after Undo, after Redo, each taken by capture.
+    TaskFixture::TState ExpectUndoRedo (CScore& score, const std::function<void()>& edit,
+                                        TaskFixture::TState (*capture) (CScore&))
+    {
+        const TaskFixture::TState before = capture (score);
+        const int filed = score.GetUndoIndex();
+        edit();
+        EXPECT_EQ (score.GetUndoIndex(), filed + 1) << "the edit filed no task";
+        const TaskFixture::TState after = capture (score);
+        EXPECT_NE (TaskFixture::Describe (before, after), "") << "the edit changed nothing";
+        UndoTask();
+        const TaskFixture::TState undone = capture (score);
+        EXPECT_TRUE (undone == before) << "undo: " << TaskFixture::Describe (before, undone);
+        RedoTask();
+        const TaskFixture::TState redone = capture (score);
+        EXPECT_TRUE (redone == after) << "redo: " << TaskFixture::Describe (after, redone);
+        return after;
+    }
+}
+
+// Every state with its selection.
 TaskFixture::TState TaskFixture::ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit)
 {
-    const TState before = Capture (score);
-    const int filed = score.GetUndoIndex();
-    edit();
-    EXPECT_EQ (score.GetUndoIndex(), filed + 1) << "the edit filed no task";
-    const TState after = Capture (score);
-    EXPECT_NE (Describe (before, after), "") << "the edit changed nothing";
-    UndoTask();
-    const TState undone = Capture (score);
-    EXPECT_TRUE (undone == before) << "undo: " << Describe (before, undone);
-    RedoTask();
-    const TState redone = Capture (score);
-    EXPECT_TRUE (redone == after) << "redo: " << Describe (after, redone);
-    return after;
+    return ExpectUndoRedo (score, edit, &Capture);
+}
+
+// Every state without selection.
+TaskFixture::TState TaskFixture::ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit)
+{
+    return ExpectUndoRedo (score, edit, &CaptureUnselected);
+}
+
+// Globals reset, alerts recorded.
+void TaskFixture::TTaskTest::SetUp()
+{
+    ResetProgramGlobals();
+    CAlert::StartRecording();
+}
+
+// No score left behind.
+void TaskFixture::TTaskTest::TearDown()
+{
+    gScore = gMainScore = nullptr;
+    ResetProgramGlobals();
 }

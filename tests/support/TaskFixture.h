@@ -9,6 +9,7 @@
 // and gMainScore. Select marks notes and heads selected the way the
 // selection does, for tasks that walk the selection.
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -71,4 +72,23 @@ namespace TaskFixture
     // and Redo, and checks that Undo gives back the state before it and Redo
     // the state after it, byte for byte. Answers the state after the edit.
     TState ExpectUndoRedoExact (CScore& score, const std::function<void()>& edit);
+
+    // The state with no item or head selected (the score itself is left
+    // as it was).
+    TState CaptureUnselected (CScore& score);
+
+    // ExpectUndoRedoExact with the selection left out of every state, for
+    // edits that deselect what they worked on (their undo gives the state
+    // back with nothing selected) or that undo and redo deselect.
+    TState ExpectUndoRedoExactUnselected (CScore& score, const std::function<void()>& edit);
+
+    // The base of the edit-task tests: the program's globals reset and the
+    // alerts recorded before each test; after it gScore and gMainScore
+    // cleared and the globals reset again.
+    class TTaskTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override;
+        void TearDown() override;
+    };
 }

@@ -50,13 +50,13 @@ namespace
     // A head's beam bit (byte 22, bit 3).
     constexpr std::uint8_t HEAD_HAS_BEAM = 0x08;
 
-    // In debug builds, stops the program when an item reader wrote beyond the
-    // size its record ended with: the next item would be read over those
-    // bytes, which are cleared only up to that size.
+    // In debug and fuzzing builds, stops the program when an item reader
+    // wrote beyond the size its record ended with: the next item would be
+    // read over those bytes, which are cleared only up to that size.
     void CheckScratchBeyond ([[maybe_unused]] const std::vector<std::uint8_t>& scratch, [[maybe_unused]] int natural,
                              [[maybe_unused]] int code)
     {
-#ifndef NDEBUG
+#if ! defined (NDEBUG) || defined (STAVERLY_CHECK_RECORDS)
         const auto beyond = std::find_if (scratch.begin() + natural, scratch.end(), [] (std::uint8_t b) { return b != 0; });
         if (beyond != scratch.end())
         {

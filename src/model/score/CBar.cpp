@@ -829,16 +829,17 @@ int CBar::XDistToPos (int distance) const
     return (distance * 1024 + span / 2 - 1) / span;
 }
 
-// Steps on until the x changes (see the header).
-int CBar::NextDistinctPos (int position, int step) const
+// Steps on until the x changes; the slot range's ends stop the walk (a
+// measure without width has one x for every position).
+int CBar::SnapX (int position, int step) const
 {
     if (step == 0)
         return position;
     const int x = PosToX (position);
-    int p = position + step;
-    while (p < 1023 && PosToX (p) == x)
-        p += step;
-    return std::min (p, 1023);
+    int p = std::clamp (position + step, 0, MAX_SLOT);
+    while (p > 0 && p < MAX_SLOT && PosToX (p) == x)
+        p = std::clamp (p + step, 0, MAX_SLOT);
+    return p;
 }
 
 // The chart position of the clock, as a page x.

@@ -315,9 +315,11 @@ struct CBar : CArrayItem
     int XToClock (int x) const;
     // A distance in view units as a number of positions of the note area.
     int XDistToPos (int distance) const;
-    // The first position after the given one, in steps, that lies at
-    // another x; 1023 at the end; the position itself for step 0.
-    int NextDistinctPos (int position, int step) const;
+    // The position moved by steps (negative ones to the left), step after
+    // step, until it lies at another x than the given one; 1023 or 0 when
+    // that end comes first; the position itself for step 0. Keyboard nudges
+    // move items by it.
+    int SnapX (int position, int step) const;
     // The page x of a clock on the beat chart (without exact snapping).
     int GetClockX (int clock);
     // The page x of a position (1024ths of the note area; positions below 0

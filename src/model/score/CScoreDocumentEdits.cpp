@@ -72,12 +72,14 @@ bool CScoreDocumentEdits::AppendScore (int sourceIndex, int firstTrack, int afte
             const int added = main.InsertTrack (-1, false, from.m_trackType);
             if (added < 0)
                 break;
-            CTrack& to = *main.GetTrack (added);
-            std::memcpy (to.m_name, from.m_name, sizeof (to.m_name));
-            to.m_clef = from.m_clef;
-            to.m_transposeClef = from.m_transposeClef;
-            to.m_transposeSteps = from.m_transposeSteps;
-            to.m_key = from.m_key;
+            CTrack* to = main.GetTrack (added);
+            if (to == nullptr)
+                break;
+            std::memcpy (to->m_name, from.m_name, sizeof (to->m_name));
+            to->m_clef = from.m_clef;
+            to->m_transposeClef = from.m_transposeClef;
+            to->m_transposeSteps = from.m_transposeSteps;
+            to->m_key = from.m_key;
         }
     }
     firstTrack = std::max (0, firstTrack);

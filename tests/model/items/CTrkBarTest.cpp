@@ -453,7 +453,9 @@ TEST_F (TrkBarTest, XmlReaderGivesVariableRecordsTheirRoom)
 
 // The scratch record is cleared between items only as far as the item
 // before reached: an item read after others (a chord with marks, a long
-// text, a beam of several levels) has the same bytes as when read first.
+// text, a beam of several levels, a bend's points, a barre and a group that
+// keep none of the points their elements list) has the same bytes as when
+// read first.
 TEST_F (TrkBarTest, XmlItemAfterOthersStartsFromZeros)
 {
     const char* text = R"(<Items>
@@ -467,6 +469,9 @@ TEST_F (TrkBarTest, XmlItemAfterOthersStartsFromZeros)
         <Beam status="16" clock="0"><Parts><Part startSlot="0"/><Part startSlot="1"/><Part startSlot="2"/></Parts></Beam>
         <Text status="29" type="1" noStyles="1" text="a longer text that leaves its bytes behind"/>
         <Lyric status="24" data="a longer syllable than the first"/>
+        <Bend status="33" numMidPoints="3"><BendPt0 amount="2"/><BendPt1 amount="3"/><BendPt2 amount="4"/></Bend>
+        <Barre status="34" numMidPoints="3"><BendPt0 amount="2"/><BendPt1 amount="3"/><BendPt2 amount="4"/></Barre>
+        <Group status="36" numMidPoints="3"><BendPt0 amount="2"/><BendPt1 amount="3"/><BendPt2 amount="4"/></Group>
         </Items>)";
     auto xml = juce::parseXML (juce::String (text));
     ASSERT_NE (xml, nullptr);

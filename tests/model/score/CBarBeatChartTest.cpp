@@ -158,7 +158,7 @@ TEST_F (BarBeatChartTest, PositionsAndPageX)
 
 // The linear conversions: clocks over the whole measure, page x over the
 // note area back to clocks, distances to positions, and the next position
-// that lies at another x.
+// either way that lies at another x.
 TEST_F (BarBeatChartTest, LinearConversions)
 {
     SetGeometry();
@@ -171,12 +171,23 @@ TEST_F (BarBeatChartTest, LinearConversions)
     EXPECT_EQ (Bar().XDistToPos (0), 0);
     EXPECT_NEAR (Bar().XDistToPos (Bar().GetNotesRight() - Bar().GetNotesLeft()), 1024, 1);
 
-    EXPECT_EQ (Bar().NextDistinctPos (100, 0), 100);
-    const int next = Bar().NextDistinctPos (100, 1);
+    EXPECT_EQ (Bar().SnapX (100, 0), 100);
+    const int next = Bar().SnapX (100, 1);
     EXPECT_GT (next, 100);
     EXPECT_NE (Bar().PosToX (next), Bar().PosToX (100));
     EXPECT_EQ (Bar().PosToX (next - 1), Bar().PosToX (100));
-    EXPECT_EQ (Bar().NextDistinctPos (1020, 5), 1023);
+    EXPECT_EQ (Bar().SnapX (1020, 5), 1023);
+    const int back = Bar().SnapX (100, -1);
+    EXPECT_LT (back, 100);
+    EXPECT_NE (Bar().PosToX (back), Bar().PosToX (100));
+    EXPECT_EQ (Bar().PosToX (back + 1), Bar().PosToX (100));
+    EXPECT_EQ (Bar().SnapX (3, -5), 0);
+
+    // A measure without width has one x for every position: the walk
+    // stops at the slot range's ends, either way.
+    Bar().m_width = 0;
+    EXPECT_EQ (Bar().SnapX (500, -1), 0);
+    EXPECT_EQ (Bar().SnapX (500, 1), 1023);
 }
 
 // A meter read with zero counts (no pulses, no beat, no bar) builds a chart

@@ -1,0 +1,34 @@
+#pragma once
+
+// The program-wide settings and links of the note-editing tasks, with
+// their start values; ResetEditTaskGlobals (called by the program's reset)
+// brings every one of them back.
+
+#include <cstdint>
+
+struct TPlayedNote;
+
+// The note tool box's parenthesised accidental row is in use: the
+// accidentals chosen are drawn in parentheses.
+extern bool gParenAccidental;
+
+// Set while a task rebuilds a track-bar's rhythm: beams deleted on the way
+// skip their per-note repairs, the task beams the voice again at the end.
+extern bool gBatchRelayout;
+
+// AutoBeam's "to the measure's end".
+constexpr int BAR_END_CLOCK = 0x7fff;
+
+// The step-input queue of the MIDI input, installed by the audio layer:
+// copies at most capacity played notes into out and answers how many.
+struct TNewPitchLinks
+{
+    int (*getQueuedInputNotes) (TPlayedNote* out, int capacity) = nullptr;
+};
+
+extern TNewPitchLinks gNewPitchLinks;
+
+// Everything above, the tuplet tasks' description, the transpose settings
+// and the dialog links,
+// back to their start values.
+void ResetEditTaskGlobals();

@@ -1,0 +1,158 @@
+// "Cut Items", "Clear Items" and "Delete" on a laid-out score, run through
+// CScore::DoTask and checked through undo and redo.
+
+#include "app/ProgramGlobals.h"
+#include "commands/DocumentSeams.h"
+#include "commands/EditMenuDispatch.h"
+#include "commands/OpenScores.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CClipboardWriter.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CDeleteTask.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    constexpr int DEL_QUARTER = QUARTER_NOTE_INDEX;
+
+    // Runs a delete command on the score's selection, keeping it (-1) so
+    // that undo gives back the selected state byte for byte.
+    void RunDelete (CScore& score, int command, const char* name, int parameter = -1)
+    {
+        auto* task = new CDeleteTask;
+        task->CommandTask (&score, name, command, parameter);
+        score.DoTask (task);
+    }
+
+    // The live notes and rests of voice 0 as (type, clock) pairs.
+    std::vector<std::pair<int, int>> HeadsOf (CScore& score, int bar)
+    {
+        std::vector<std::pair<int, int>> heads;
+        for (CBarItem* item : score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+            if (item->IsNoteOrRest() && item->GetVoice() == 0)
+                heads.emplace_back (static_cast<int> (item->m_type), static_cast<int> (item->m_clock));
+        return heads;
+    }
+
+    class DeleteTaskTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override { ResetProgramGlobals(); }
+    };
+}
+
+// Clearing the notes after the first of the voice in a bar leaves rests
+// that fill the bar behind it; the clipboard is left as it was.
+TEST_F (DeleteTaskTest, ClearFillsTheGapWithRests)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 },
+                                       { 0, 0, 960, HALF_NOTE_INDEX, 76 }, { 0, 1, 0, DEL_QUARTER, 72 } });
+    TaskFixture::Select (score, 0, 1, 0);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    const std::vector<std::uint8_t> before (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size);
+    CSelect::Of (score).DeselectItems();
+    for (int clock : { 480, 960 })
+        TaskFixture::Select (score, 0, 0, clock);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
+
+    const auto heads = HeadsOf (score, 0);
+    ASSERT_FALSE (heads.empty());
+    int length = 0;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->IsNoteOrRest() && item->GetVoice() == 0)
+        {
+            EXPECT_EQ (item->m_type, item->m_clock == 0 ? NOTE_OBJ : REST_OBJ) << "clock " << item->m_clock;
+            EXPECT_EQ (item->m_clock, length) << "the rests follow each other";
+            length += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration());
+        }
+    EXPECT_EQ (length, 1920);
+    EXPECT_EQ (TaskFixture::HeadAt (score, 0, 1, 0)->m_type, NOTE_OBJ) << "the next bar keeps its note";
+    EXPECT_EQ (score.GetUndoText(), "Undo Clear Items");
+    EXPECT_EQ (std::vector<std::uint8_t> (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size), before)
+        << "Clear leaves the clipboard alone";
+}
+
+// "Cut" copies before it deletes: the clipboard holds the deleted note.
+TEST_F (DeleteTaskTest, CutLeavesTheItemsInTheClipboard)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 } });
+    TaskFixture::Select (score, 0, 0, 480);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CUT, "Cut Items"); });
+
+    EXPECT_EQ (TaskFixture::HeadAt (score, 0, 0, 480)->m_type, REST_OBJ);
+    EXPECT_EQ (TaskFixture::HeadAt (score, 0, 0, 0)->m_type, NOTE_OBJ);
+    ASSERT_FALSE (gClipboard.IsEmpty());
+    EXPECT_EQ (gClipboard.m_pData[ClipboardLayout::HAS_NOTES], 1);
+    EXPECT_EQ (gClipboard.ReadInt (ClipboardLayout::FIRST_CLOCK), 480);
+    const int at = ClipboardLayout::HEADER_SIZE + gClipboard.ReadInt (ClipboardLayout::BAR_BLOCK_SIZE)
+                 + ClipboardLayout::TRKBAR_ITEMS;
+    const auto& copy = *reinterpret_cast<const CRawNote*> (gClipboard.m_pData + at);
+    EXPECT_EQ (copy.m_type, NOTE_OBJ);
+    EXPECT_EQ (copy.m_firstPart.m_pitch, 74);
+    EXPECT_EQ (score.GetUndoText(), "Undo Cut Items");
+}
+
+// "Duplicate Notes" on a chord of three equal heads leaves one head; a
+// chord of different heads keeps them all.
+TEST_F (DeleteTaskTest, DuplicateHeadsGo)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 72 },
+                                       { 0, 0, 480, DEL_QUARTER, 76, true } });
+    auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    ASSERT_EQ (note->m_numParts, 1);
+    // Two more heads equal to the first.
+    CItemArray& items = *score.GetTrkBar (0, 0)->GetItems();
+    for (int i = 0; i < 2; ++i)
+    {
+        note = reinterpret_cast<CRawNote*> (items.ResizeItem (note, CRawNote::PART_SIZE));
+        ASSERT_NE (note, nullptr);
+        auto* bytes = reinterpret_cast<std::uint8_t*> (note);
+        *reinterpret_cast<THeadPart*> (bytes + CRawNote::FIXED_SIZE + note->m_numParts * CRawNote::PART_SIZE) = note->m_firstPart;
+        note->m_numParts = static_cast<std::uint8_t> (note->m_numParts + 1);
+    }
+    ASSERT_EQ (note->m_numParts, 3);
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 480);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_DUPLICATES, "Delete"); });
+
+    EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0))->m_numParts, 1);
+    EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 480))->m_numParts, 2);
+}
+
+// The Edit menu's "Copy" fills the clipboard (and the shell's size of it);
+// its "Cut" copies the selection, then deletes it as one undoable edit.
+TEST_F (DeleteTaskTest, EditMenuCopyAndCut)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 } });
+    TaskFixture::Select (score, 0, 0, 480);
+    constexpr int EDIT_CUT = 0x2110, EDIT_COPY = 0x2111;
+
+    DoEditCommand (gOpenScores, EDIT_COPY, -1);
+    ASSERT_FALSE (gClipboard.IsEmpty());
+    EXPECT_EQ (gClipboardSize, gClipboard.m_size);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0) << "a copy is no edit";
+
+    FreeClipboard();
+    DoEditCommand (gOpenScores, EDIT_CUT, -1);
+    ASSERT_FALSE (gClipboard.IsEmpty());
+    EXPECT_EQ (gClipboard.ReadInt (ClipboardLayout::FIRST_CLOCK), 480);
+    EXPECT_EQ (TaskFixture::HeadAt (score, 0, 0, 480)->m_type, REST_OBJ);
+    EXPECT_EQ (score.GetUndoText(), "Undo Cut Items");
+}
