@@ -10,6 +10,7 @@
 
 #include <array>
 
+struct CBarItem;
 struct CTuplet;
 struct TTupletInfo;
 
