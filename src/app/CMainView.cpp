@@ -10,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
+#include "commands/CommandLinks.h"
 #include "app/ShellSeams.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CTapeDeck.h"
@@ -149,6 +150,11 @@ CMainView::CMainView()
     m_pTransport = std::make_unique<CTransport>();
     gTapeDeck = new CTapeDeck();
     addAndMakeVisible (m_pTransport.get());
+    gTransportLinks.panelButton = [this] (int command) { TogglePanel (command); };
+    gTransportLinks.repaintMainView = [this] { repaint(); };
+    gRoutes.doTransportCommand = TransportCommand;
+    gRoutes.setTool = [] (int tool, int second) { if (gTransport != nullptr) gTransport->SetTool (tool, second); };
+    gCommandLinks.transportCommand = TransportCommand;
     m_pTransport->BuildControls();
 
     m_pViewport = std::make_unique<CScoreViewPort>();
@@ -277,6 +283,7 @@ CMainView::~CMainView()
     gScoreViewPort = nullptr;
     m_pBrowser.reset();
     m_pTransport.reset();
+    gTransportLinks = {};
     m_pScorePane.reset();
     m_pMiddle.reset();
 
@@ -491,9 +498,9 @@ void CMainView::ZoomToRect (juce::Rectangle<int> area)
     }
 
     score->m_settings.viewFitType = 0;
-    const int zoom = ((ShownZoom (*score) + 5) / 5) * 5;
+    const int zoom = StepZoom (ShownZoom (*score), true);
 
-    if (zoom <= MAX_ZOOM)
+    if (zoom > 0 && zoom <= MAX_ZOOM)
         ::SetZoom (zoom);
 
     m_pTransport->repaint();
@@ -1293,6 +1300,9 @@ bool CMainView::keyPressed (const juce::KeyPress& key)
 // See the header.
 bool CMainView::HandleKey (const juce::KeyPress& key)
 {
+    // While a score file is written or read the key is taken and does nothing.
+    if (IsScoreFileBusy())
+        return true;
     const auto mods = key.getModifiers();
     gShiftDown = mods.isShiftDown();
     gAltDown = mods.isAltDown();

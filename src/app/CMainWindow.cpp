@@ -1,5 +1,6 @@
 #include "app/CMainWindow.h"
 
+#include "app/CMIDIkeyboard.h"
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
@@ -230,11 +231,14 @@ void CMainWindow::closeButtonPressed()
         app->systemRequestedQuit();
 }
 
-// Follows the program's foreground state (the floating windows hide in the
-// background once they exist).
+// Follows the program's foreground state: the floating windows hide in the
+// background.
 void CMainWindow::timerCallback()
 {
-    m_bForeground = juce::Process::isForegroundProcess();
+    const bool foreground = juce::Process::isForegroundProcess();
+    if (foreground != m_bForeground)
+        HideFloatingWindows (! foreground);
+    m_bForeground = foreground;
 }
 
 // Shows the menu through the menu bar.
@@ -250,13 +254,13 @@ void CMainWindow::OpenMenu (int index)
 // range; then play (or stop while playing) through the tape deck.
 void CMainWindow::StartOrStopPlayback()
 {
-    if (gTransportState == 0)
+    if (gPlayState == 0)
     {
         gPrefs.m_countBars = 1;
         gPlayRange = TPlayRange {};
     }
 
-    const int command = gTransportState != 0 ? CMD_STOP : CMD_PLAY;
+    const int command = gPlayState != 0 ? CMD_STOP : CMD_PLAY;
 
     if (gPrefs.m_playInFullScreen)
     {

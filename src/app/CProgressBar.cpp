@@ -1,6 +1,8 @@
 #include "app/CProgressBar.h"
 
 #include "app/CTransport.h"
+#include "commands/DocumentSeams.h"
+#include "files/ScoreXmlFile.h"
 #include "model/items/TemplatePreview.h"
 
 #include <algorithm>
@@ -48,4 +50,10 @@ void StepProgressIfReady (float fraction)
 {
     if (gTransport != nullptr)
         StepProgress (fraction);
+}
+
+// Saving or opening.
+bool IsScoreFileBusy()
+{
+    return gSavingScore || gOpeningScore;
 }

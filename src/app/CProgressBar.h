@@ -19,3 +19,8 @@ extern double gProgressFraction;
 void StepProgress (float fraction);
 // StepProgress only when the transport pane exists (while a score is written).
 void StepProgressIfReady (float fraction);
+
+// A score file is being written or read. StepProgress lets messages run
+// meanwhile, so commands, keys and page presses must not edit the score
+// then (repaints still run).
+bool IsScoreFileBusy();

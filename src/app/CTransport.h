@@ -1,33 +1,150 @@
 #pragma once
 
 #include "app/CProgressBar.h"
+#include "app/CTimePane.h"
+#include "ui/controls/CButton.h"
+#include "ui/controls/CColorListener.h"
+#include "ui/controls/CFontCharBtn.h"
 #include "ui/controls/CPane.h"
+#include "ui/controls/CSlider.h"
 
-// The transport and tool bar along the top of the main view. Until its
-// buttons, sliders and time pane are built it is an empty pane of the bar's
-// height holding the progress bar; the buttons it will publish are absent
-// (GetButton answers null) and the main view's button work skips them.
-class CTransport : public CPane
+#include <functional>
+#include <memory>
+
+// A stretch of the score for playback: two positions of track, measure
+// index and clock.
+struct TTransportRange
+{
+    int startTrack = 0;
+    int startBar = 0;
+    int startClock = 0;
+    int endTrack = 0;
+    int endBar = 0;
+    int endClock = 0;
+};
+
+// The sizes the transport bar's layout takes from the bar's mode: button
+// width and height, the gap between button groups (before doubling), and
+// the time pane's width and height.
+struct TTransportMetrics
+{
+    int buttonWidth = 40;
+    int buttonHeight = 30;
+    int gap = 4;
+    int timeWidth = 190;
+    int timeHeight = 42;
+};
+
+// The layout sizes for narrow or wide bars, with the undo buttons, the time
+// code display and the tempo and meter display on or off.
+TTransportMetrics GetTransportMetrics (bool narrow, bool wide, bool undoButtons, bool timeCode, bool tempoMeter);
+
+// What the transport hands to the main view: its panel buttons' clicks (a
+// Windows or View command id) and a repaint of the score area. Empty until
+// the main view installs them.
+struct TTransportLinks
+{
+    std::function<void (int commandId)> panelButton;
+    std::function<void()> repaintMainView;
+};
+
+extern TTransportLinks gTransportLinks;
+
+// The strip across the top of the main view: transport (rewind, play from
+// start, play, stop, record, loop and replay, metronome), the mouse tools,
+// undo and redo, the panel and view switches, the menu buttons, the
+// quantize and transposed buttons, the tempo and view sliders, the place of
+// the time pane and the progress bar along its bottom edge.
+class CTransport : public CPane, public juce::Slider::Listener, public CColorListener, public juce::Timer
 {
 public:
     CTransport();
     ~CTransport() override;
 
-    // Makes the bar's controls: the progress bar for now.
+    // Makes the bar's controls once, publishes the transport and starts its timer.
     void BuildControls();
-    // The button of a Windows or View command id, or null while it is absent.
+    // The tool button of a tool command id, or null (the main view's panel
+    // buttons answer null: their clicks reach the main view through its link).
     juce::Button* GetButton (int commandId) const;
-    // The parts button follows the shown score's parts.
-    void UpdatePartsButton() {}
-    // Makes a tool current (second: the tool's sub-choice, -1 none).
-    void SetTool (int tool, int second);
-    // The zoom slider follows the current score's zoom.
-    void SyncZoomSlider() {}
 
+    // Carries out a transport command (play path, record toggles, loop, tools).
+    void DoTransportCommand (int commandId);
+    // Makes a tool current (insertController: -1 symbols, else a MIDI controller).
+    void SetTool (int tool, int insertController);
+    // The insert tool with an insert mode, the tool panel opened when asked.
+    void SetInsertTool (int insertMode, bool openPanel);
+    // The transport buttons follow gPlayState.
+    void UpdatePlayButtons();
+    // Toggles the loop over the selected measures (or the cursor's measure).
+    void SetLoop();
+    // Toggles replay from the cursor.
+    void SetReplay();
+    // Undo and redo enabled by the main score's undo list.
+    void UpdateUndoButtons();
+    // The parts menu button names the shown part or "Master Score".
+    void UpdatePartsButton();
+    // Enables the view, voice and parts menu buttons together.
+    void EnableMenuButtons (bool enable);
+    // The view percentage slider follows the shown score's zoom.
+    void SyncZoomSlider();
+    // Copies the current score's loop range into a range record (tracks kept).
+    void GetPlayRange (TTransportRange& range) const;
+    // Copies a range record's measures and clocks into the current score's loop range.
+    void SetPlayRange (const TTransportRange& range);
+
+    void paint (juce::Graphics& g) override;
     void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void sliderValueChanged (juce::Slider* slider) override;
+    void ColoursChanged() override;
+    void timerCallback() override;
 
-    int m_tool = 0;              // the tool made current last
+    // The time pane's place, laid out for the time display.
+    juce::Rectangle<int> m_timeBounds;
+
+    CButton m_viewMenu, m_voiceMenu, m_partsMenu;
+    CFontCharBtn m_selectBtn, m_insertBtn, m_eraserBtn;
+    CFontCharBtn m_inspectorBtn, m_browserBtn, m_layoutBtn;
+    CFontCharBtn m_undoBtn, m_redoBtn;
+    CFontCharBtn m_toolsBtn, m_libraryBtn;
+    CFontCharBtn m_loopBtn, m_pageLinearBtn;
+    CFontCharBtn m_dataViewBtn, m_scoreViewBtn, m_mixerBtn, m_scorePartsBtn;
+    CFontCharBtn m_rewindBtn, m_playStartBtn, m_stopBtn, m_playBtn, m_recordBtn;
+    CFontCharBtn m_metronomeBtn;
+    CButton m_transposedBtn;
+    CFontCharBtn m_quantizeBtn;
+    CSlider m_tempoSlider, m_zoomSlider;
     CProgressBar m_progress;
+    std::unique_ptr<CTimePane> m_pTimePane;
+
+private:
+    // The command id a glyph button carries (0 for none).
+    static int CommandOf (const juce::Button* button);
+    // Sets the tooltips: the label and the key of its command.
+    void SetTooltips();
+    // The play range for a start from stopped, handed to the tape deck.
+    void PreparePlayRange();
+    // Whether a press lay in the button's lower right 12 x 12 pixels.
+    static bool InMenuCorner (const CButton& button);
+    // The theme-0 on colour of a glyph button, or the theme's button colour.
+    juce::uint32 OnColourOf (const CFontCharBtn& button) const;
+
+    bool m_bBuilt = false;
 };
 
 extern CTransport* gTransport;
+// The tool current before the last SetTool.
+extern int gPrevTool;
+// Replay: the loop range collapsed to the cursor.
+extern bool gReplayOn;
+// The time pane shows tempo and meter (set by the layout).
+extern bool gShowTempoMeter;
+
+// The zoom one step of 5 percent in or out from a zoom, or -1 when the
+// result would lie above 800 or below 5 percent.
+int StepZoom (int zoom, bool in);
+
+// Forwards a transport command to the transport, when there is one.
+void TransportCommand (int commandId);
+// The transport's switches back to their start values.
+void ResetTransportState();

@@ -150,11 +150,23 @@ enum : int
     CMD_CHINA_HELP = 0x0BA4,
 
     // Transport and tools
+    CMD_REWIND = 0x3000,
+    CMD_PLAY_FROM_START = 0x3001,
     CMD_PLAY = 0x3002,
     CMD_STOP = 0x3003,
+    CMD_RECORD = 0x3004,
+    CMD_QUANTIZE = 0x3005,
+    CMD_RECORD_OFF = 0x3006,    // no command entry: the record button's toggle
+    CMD_RECORD_ON = 0x3007,
+    CMD_RECORD_FLIP = 0x3008,
     CMD_SET_REPLAY = 0x3009,
     CMD_SET_LOOP = 0x300A,
     CMD_SELECTION_TOOL = 0x3080,
+    CMD_PENCIL_TOOL = 0x3081,
+    CMD_ERASER_TOOL = 0x3082,
+    CMD_HAND_TOOL = 0x3083,
+    CMD_SCALE_TOOL = 0x3084,
+    CMD_ZOOM_TOOL = 0x3085,
 
     // Tool Panels
     CMD_OPEN_SYMBOL_TOOLS = 0x3200,

@@ -1,6 +1,7 @@
 #include "app/ContentComp.h"
 
 #include "app/CMainView.h"
+#include "app/CProgressBar.h"
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
 #include "app/CommandInfo.h"
@@ -135,9 +136,11 @@ void ContentComp::getCommandInfo (juce::CommandID commandID, juce::ApplicationCo
 }
 
 // Describes the command as it stands and routes it; every command counts
-// as taken.
+// as taken. While a score file is written or read none runs.
 bool ContentComp::perform (const InvocationInfo& invocation)
 {
+    if (IsScoreFileBusy())
+        return true;
     juce::ApplicationCommandInfo info (invocation.commandID);
     getCommandInfo (invocation.commandID, info);
     RouteCommand (info, m_menuNames);

@@ -12,6 +12,10 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
+#include "audio/MidiInputSeam.h"
+#include "app/CMIDIkeyboard.h"
+#include "app/CTransport.h"
+#include "app/TransportRemote.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
@@ -133,6 +137,25 @@ void InstallProgramLinks()
     };
     CScoreTrackEdits::InstallLinks();
     CJumpMarkAlignment::InstallLinks();
+    gActivationLinks.copyChordSettings = [] (const CScore& score) {
+        gChordMirrors.replaceOmit = score.m_settings.replaceOmit;
+        gChordMirrors.showFrames = score.m_settings.showFrames;
+        gChordMirrors.bassBelow = score.m_settings.bassBelow;
+        gChordMirrors.largeChords = score.m_settings.largeChords;
+        gChordMirrors.belowStyle = score.m_settings.belowStyle;
+    };
+    gActivationLinks.refreshPanels = [] {
+        if (gScoreAccessLinks.refreshChordPanel != nullptr)
+            gScoreAccessLinks.refreshChordPanel();
+        const bool building = gScoreAccessLinks.buildingNewScore != nullptr && gScoreAccessLinks.buildingNewScore();
+        if (! building && gScoreAccessLinks.refreshScorePanels != nullptr)
+            gScoreAccessLinks.refreshScorePanels();
+    };
+    // The cursor follows only the score the commands work on.
+    gActivationLinks.moveCursor = [] (CScore& score) {
+        if (gScore == &score)
+            MoveCursor (false, -1, -1, -1);
+    };
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
         if (index < 0 || index >= gOpenScores.count)
             return nullptr;
@@ -256,6 +279,7 @@ void ResetProgramGlobals()
     ResetPartGlobals();
     ResetDocumentEditLinks();
     ResetToolPanelLinks();
+    ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
     ResetScoreFontLinks();
@@ -308,6 +332,10 @@ void ResetProgramGlobals()
     ResetSelectionGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTransportState();
+    ResetTransportRemote();
+    ResetFloatingWindows();
+    ResetMidiInputSeam();
     ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();

@@ -1,6 +1,7 @@
 #include "app/StaverlyApp.h"
 
 #include "app/CAlert.h"
+#include "app/CMIDIkeyboard.h"
 #include "app/CMainWindow.h"
 #include "app/CSplashScreen.h"
 #include "app/ContentComp.h"
@@ -80,6 +81,7 @@ StaverlyApp::~StaverlyApp()
 {
     stopTimer();
     m_pListWindow = nullptr;
+    DeleteFloatingWindows();
     delete gMainWindow;
     gMainWindow = nullptr;
     CMeasureGraphics::Release();
@@ -152,6 +154,7 @@ void StaverlyApp::initialise (const juce::String& commandLine)
         gPrefs.m_syncDevice.clear();   // no MIDI output is known until the audio engine exists
 
     new CMainWindow();
+    CreateFloatingWindows();
     m_pListWindow = std::make_unique<CListWnd>();
 
     if (gSplash != nullptr)

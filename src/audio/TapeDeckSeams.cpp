@@ -1,7 +1,8 @@
 #include "audio/TapeDeckSeams.h"
 
-int gTransportState = 0;
+int gPlayState = 0;
 TPlayRange gPlayRange;
+int gTempoPercent = 100;
 std::function<void (int command)> gTapeDeckHandler;
 
 // Passes the command to the installed handler.
@@ -14,7 +15,8 @@ void HandleRecordCommand (int command)
 // Stopped, the whole score, no handler.
 void ResetTapeDeckSeams()
 {
-    gTransportState = 0;
+    gPlayState = 0;
     gPlayRange = TPlayRange {};
+    gTempoPercent = 100;
     gTapeDeckHandler = nullptr;
 }

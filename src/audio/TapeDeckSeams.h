@@ -7,8 +7,8 @@
 // commands. Until the engine exists a command only reaches the installed
 // handler (tests record them there); the transport state stays stopped.
 
-// The transport state: 0 stopped, otherwise playing or recording.
-extern int gTransportState;
+// The transport state: 0 stopped, 1 playing, 2 recording.
+extern int gPlayState;
 
 // The range the next playback covers: start measure and clock, end measure
 // and clock (0x7FFF, 0x7FFF is the end of the score).
@@ -21,6 +21,9 @@ struct TPlayRange
 };
 
 extern TPlayRange gPlayRange;
+
+// The sequencer's tempo percent of playback (25 and above).
+extern int gTempoPercent;
 
 // Gives a transport command (play 0x3002, stop 0x3003, ...) to the tape deck.
 extern std::function<void (int command)> gTapeDeckHandler;

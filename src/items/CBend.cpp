@@ -431,6 +431,9 @@ void CBend::DrawShape (const juce::Point<int>* points, int count)
 // ---------------------------------------------------------------------------
 // Dispatched operations.
 
+// The main score's bend takes the part's adjustments.
+void CBend::Ops::SyncFromPart (CBend& self, const CBarItem& partItem) { self.CopyChildOffset (&static_cast<const CBend&> (partItem)); }
+
 // Hands "Edit Playback" to the command router.
 void CBend::Ops::EditAction (CBend&)
 {

@@ -121,6 +121,7 @@ struct CBend : CTieType
     struct Ops : CTieType::Ops
     {
         static void EditAction (CBend& self);
+        static void SyncFromPart (CBend& self, const CBarItem& partItem);
         static int GetSize (const CBend& self);
         static int GetKind (const CBend& self);
         static void SetKind (CBend& self, int kind);

@@ -218,6 +218,12 @@ void CGlissando::CopyChildOffset (const CGlissando* other)
 // ---------------------------------------------------------------------------
 // Dispatched operations.
 
+// The main score's glissando takes the part's adjustments.
+void CGlissando::Ops::SyncFromPart (CGlissando& self, const CBarItem& partItem)
+{
+    self.CopyChildOffset (&static_cast<const CGlissando&> (partItem));
+}
+
 // Hands "Edit Glissando" to the command router.
 void CGlissando::Ops::EditAction (CGlissando&)
 {

@@ -64,6 +64,7 @@ struct CGlissando : CTieType
     struct Ops : CTieType::Ops
     {
         static void EditAction (CGlissando& self);
+        static void SyncFromPart (CGlissando& self, const CBarItem& partItem);
         static bool HitTestPart (CGlissando& self, juce::Point<int> point);
         static void MoveTo (CGlissando& self, const TDragStep& step);
         static void Delete (CGlissando& self);

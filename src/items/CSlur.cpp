@@ -462,6 +462,8 @@ void CSlur::FitToNotes (bool fit, bool repel)
             }
         }
         m_ctrlY0 = m_ctrlY1 = static_cast<std::int16_t> (height);
+        if (InPartScore())
+            SyncToMainScore();
     }
     if (repel)
         RepelFromNotes (true);
@@ -767,6 +769,8 @@ void CSlur::Ops::Delete (CSlur& self)
 
 // Turns over and fits again (keep: only fits again).
 void CSlur::Ops::Flip (CSlur& self, bool keep) { self.Turn (keep); }
+// The main score's slur takes the part's adjustments.
+void CSlur::Ops::SyncFromPart (CSlur& self, const CBarItem& partItem) { self.CopyChildOffset (&static_cast<const CSlur&> (partItem)); }
 
 // The 32 bytes out.
 int CSlur::Ops::GetPlayback (const CSlur& self, TPlayback& out)

@@ -111,6 +111,7 @@ struct CSlur : CTieType
         static void MoveTo (CSlur& self, const TDragStep& step);
         static bool MayDrop (const CSlur& self);
         static bool MayDropCopy (const CSlur& self);
+        static void SyncFromPart (CSlur& self, const CBarItem& partItem);
         static void Delete (CSlur& self);
         static void Flip (CSlur& self, bool keep);
         static int GetPlayback (const CSlur& self, TPlayback& out);

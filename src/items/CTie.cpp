@@ -418,6 +418,9 @@ void CTie::Ops::SetNoteLinkOut (CTie& self, CBarItem& note, bool linked, int par
         head->SetLinkBits (THeadPart::TIE_OUT, linked);
 }
 
+// The main score's tie takes the part's adjustments.
+void CTie::Ops::SyncFromPart (CTie& self, const CBarItem& partItem) { self.CopyChildOffset (&static_cast<const CTie&> (partItem)); }
+
 // Height and vertical offsets change sign; the start note lays its ties out again.
 void CTie::Ops::Flip (CTie& self, bool)
 {
@@ -425,7 +428,10 @@ void CTie::Ops::Flip (CTie& self, bool)
     self.m_startVOffset = static_cast<std::int16_t> (-self.m_startVOffset);
     self.m_endVOffset = static_cast<std::int16_t> (-self.m_endVOffset);
     if (InPartScore())
+    {
         self.m_childOffsets[CHILD_HEIGHT] = static_cast<std::int16_t> (-self.m_childOffsets[CHILD_HEIGHT]);
+        self.SyncToMainScore();
+    }
     if (CTrkBar* trkBar = gCurTrkBar)
     {
         int head = 0;

@@ -85,6 +85,7 @@ struct CTie : CTieType
         static void SetNoteLinkIn (CTie& self, CBarItem& note, bool linked, int part);
         static void SetNoteLinkOut (CTie& self, CBarItem& note, bool linked, int part);
         static void Flip (CTie& self, bool keep);
+        static void SyncFromPart (CTie& self, const CBarItem& partItem);
         static void Delete (CTie& self);
         static bool OverlapsRect (const CTie& self, const juce::Rectangle<int>& rect);
         static void WriteXml (const CTie& self, juce::XmlElement& element);

@@ -566,7 +566,34 @@ void CTuplet::Ops::Flip (CTuplet& self, bool keep)
 {
     self.FitToNotes (keep ? KEEP_SIDE : (self.m_height > 0 ? BELOW_NOTES : ABOVE_NOTES));
     if (InPartScore())
+    {
         self.m_childOffsets[CHILD_HEIGHT] = self.m_height;
+        self.SyncToMainScore();
+    }
+}
+
+// The main score's tuplet takes the part's adjustments.
+void CTuplet::Ops::SyncFromPart (CTuplet& self, const CBarItem& partItem)
+{
+    self.CopyChildOffset (&static_cast<const CTuplet&> (partItem));
+}
+
+// Five child offsets from another tuplet, or none.
+void CTuplet::CopyChildOffset (const CTuplet* other)
+{
+    for (int i = 0; i < NUM_CHILD_OFFSETS; ++i)
+        m_childOffsets[i] = other != nullptr ? other->m_childOffsets[i] : static_cast<std::int16_t> (0);
+}
+
+// The child height on the other side turns the tuplet over.
+void CTuplet::ResetPartFlip()
+{
+    const int child = m_childOffsets[CHILD_HEIGHT];
+    if ((child > 0 && m_height < 0) || (child < 0 && m_height > 0))
+    {
+        m_childOffsets[CHILD_HEIGHT] = static_cast<std::int16_t> (-child);
+        Flip (false);
+    }
 }
 
 // The hooks' signed height.

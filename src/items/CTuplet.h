@@ -86,6 +86,12 @@ struct CTuplet : CTieType
     juce::String GetNumberText() const;
     // A drag step of the handle in gHitPart (the child offsets in a part score).
     void DragBy (int dH, int dV);
+    // The five child offsets from another tuplet; with none, cleared.
+    void CopyChildOffset (const CTuplet* other);
+    // When the part turned the tuplet to the other side (child height and
+    // height of opposite signs), turns the child height back and the
+    // tuplet over.
+    void ResetPartFlip();
 
     struct Ops : CTieType::Ops
     {
@@ -95,6 +101,7 @@ struct CTuplet : CTieType
         static void MoveTo (CTuplet& self, const TDragStep& step);
         static void Delete (CTuplet& self);
         static void Flip (CTuplet& self, bool keep);
+        static void SyncFromPart (CTuplet& self, const CBarItem& partItem);
         static int GetHeight (const CTuplet& self);
         static void SetHeight (CTuplet& self, int value);
         static void ClearRepel (CTuplet& self);

@@ -132,6 +132,9 @@ namespace
         gPrefs.m_isFullScreen = prefs.getBoolAttribute ("IsFullScreen", true);
         gPrefs.m_showBorder = prefs.getBoolAttribute ("ShowBorder", true);
         gPrefs.m_playInFullScreen = prefs.getBoolAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen);
+        gPrefs.m_showUndoBtns = prefs.getBoolAttribute ("ShowUndoBtns", gPrefs.m_showUndoBtns);
+        gPrefs.m_showTempo = prefs.getBoolAttribute ("ShowTempo", gPrefs.m_showTempo);
+        gPrefs.m_showTimeCode = prefs.getBoolAttribute ("ShowTimeCode", gPrefs.m_showTimeCode);
         gPrefs.m_largeTools = prefs.getBoolAttribute ("LargeTools", gPrefs.m_largeTools);
         gPrefs.m_linearHasData = prefs.getBoolAttribute ("LinearHasData", gPrefs.m_linearHasData);
         gPrefs.m_autoSave = prefs.getBoolAttribute ("Save", gPrefs.m_autoSave);
@@ -160,6 +163,9 @@ namespace
         prefs->setAttribute ("DialogOpacity", gPrefs.m_dialogOpacity);
         prefs->setAttribute ("IsFullScreen", gPrefs.m_isFullScreen ? 1 : 0);
         prefs->setAttribute ("PlayInFullScreen", gPrefs.m_playInFullScreen ? 1 : 0);
+        prefs->setAttribute ("ShowUndoBtns", gPrefs.m_showUndoBtns ? 1 : 0);
+        prefs->setAttribute ("ShowTempo", gPrefs.m_showTempo ? 1 : 0);
+        prefs->setAttribute ("ShowTimeCode", gPrefs.m_showTimeCode ? 1 : 0);
         prefs->setAttribute ("MainWindowBounds", gPrefs.m_mainWindowBounds.toString());
         prefs->setAttribute ("ShowBorder", gPrefs.m_showBorder ? 1 : 0);
         prefs->setAttribute ("LargeTools", gPrefs.m_largeTools ? 1 : 0);

@@ -59,6 +59,9 @@ struct TPrefs
     juce::String m_autoSaveFolder;              // "AutoSaveFolder": where the automatic saves go
     bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
     juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
+    bool m_showUndoBtns = true;                 // "ShowUndoBtns": undo and redo in the transport bar
+    bool m_showTempo = false;                   // "ShowTempo": the time pane shows tempo and meter
+    bool m_showTimeCode = false;                // "ShowTimeCode": the time pane shows SMPTE time
     bool m_playInFullScreen = false;            // "PlayInFullScreen": hide the panels while playing
     bool m_newDialog = true;                    // "NewDialog" ("AutoFlags"): the New Score dialog at start-up
     bool m_pluginsOnTop = true;                 // "PluginsOnTop" ("AutoFlags")

@@ -8,6 +8,10 @@
 #include "app/ContentComp.h"
 #include "app/ProgramGlobals.h"
 #include "commands/CListWnd.h"
+#include "commands/CurrentScore.h"
+#include "commands/DocumentSeams.h"
+#include "files/ScoreXmlFile.h"
+#include "notation/TToolState.h"
 #include "commands/OpenScores.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
@@ -127,7 +131,7 @@ TEST_F (CMainWindowTest, SpaceBarPlaysOnce)
     EXPECT_EQ (commands, juce::Array<int> { CMD_PLAY });
     EXPECT_EQ (gPrefs.m_countBars, 1);
 
-    gTransportState = 1;
+    gPlayState = 1;
     gPrefs.m_playInFullScreen = true;
     juce::Thread::sleep (120);
     EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey)));
@@ -316,4 +320,33 @@ TEST_F (CMainWindowTest, UnusedKeysReachTheMainView)
     EXPECT_TRUE (list.isVisible());
     EXPECT_TRUE (window.keyPressed (shiftF11));
     EXPECT_FALSE (list.isVisible());
+}
+
+// While a score file is written or read (StepProgress lets messages run
+// meanwhile), commands and the main view's keys are taken but do nothing;
+// afterwards they work again.
+TEST_F (CMainWindowTest, CommandsAndKeysWaitWhileAScoreFileIsBusy)
+{
+    CMainWindow& window = OpenWindow ({});
+    ASSERT_TRUE (NewScore (gOpenScores));
+    ASSERT_NE (gContentComp, nullptr);
+    CListWnd list;
+    const juce::KeyPress shiftF11 (juce::KeyPress::F11Key, juce::ModifierKeys::shiftModifier, 0);
+    const juce::ApplicationCommandTarget::InvocationInfo pencil (CMD_PENCIL_TOOL);
+    gToolState.m_tool = 0;
+
+    for (bool* busy : { &gSavingScore, &gOpeningScore })
+    {
+        *busy = true;
+        EXPECT_TRUE (gContentComp->perform (pencil));
+        EXPECT_EQ (gToolState.m_tool, 0);
+        EXPECT_TRUE (window.keyPressed (shiftF11));
+        EXPECT_FALSE (list.isVisible());
+        *busy = false;
+    }
+
+    EXPECT_TRUE (gContentComp->perform (pencil));
+    EXPECT_EQ (gToolState.m_tool, 1);
+    EXPECT_TRUE (window.keyPressed (shiftF11));
+    EXPECT_TRUE (list.isVisible());
 }

@@ -11,6 +11,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "prefs/TPrefs.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>

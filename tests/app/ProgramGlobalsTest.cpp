@@ -44,6 +44,8 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/score/CScoreNavigation.h"
+#include "support/ScoreFixture.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarLayout.h"
@@ -249,6 +251,16 @@ namespace
               [] { return gCurrentScoreViews.repaintTrackView == nullptr && ! gPreviewMode; } },
             { "selection links", [] { gSelectionLinks.deselectAll = nullptr; gSelectionLinks.selectItem = nullptr; },
               [] { return gSelectionLinks.deselectAll != nullptr && gSelectionLinks.selectItem != nullptr; } },
+            { "activation links",
+              [] {
+                  gActivationLinks.moveCursor = nullptr;
+                  gActivationLinks.copyChordSettings = nullptr;
+                  gActivationLinks.refreshPanels = nullptr;
+              },
+              [] {
+                  return gActivationLinks.moveCursor != nullptr && gActivationLinks.copyChordSettings != nullptr
+                         && gActivationLinks.refreshPanels != nullptr;
+              } },
             { "placement links", [] { gPlacementLinks.isPageLocked = [] (const CScore&, int) { return true; }; },
               [] { return gPlacementLinks.isPageLocked == nullptr; } },
             { "selection globals",
@@ -518,5 +530,55 @@ TEST (ProgramGlobals, ScoresTouchOnlyTheirOwnGlobals)
     EXPECT_TRUE (gFontMap.empty());
     EXPECT_EQ (gScore, nullptr);
     EXPECT_EQ (gMainScore, open.get()) << "the main score is another";
+    ResetProgramGlobals();
+}
+
+// Activating the open score makes its chord settings the program's,
+// refreshes the panels and shows the cursor where the score has it;
+// activating another score takes its settings but leaves the open score's
+// cursor alone, and while a new score is being built only the chord panel
+// is refreshed.
+TEST (ProgramGlobals, ActivationTakesChordSettingsAndShowsTheCursor)
+{
+    ResetProgramGlobals();
+    CScore open;
+    ScoreFixture::BuildLaidOut (open, 3, 4, 2, 2);
+    gScore = gMainScore = &open;
+    open.m_settings.replaceOmit = true;
+    open.m_settings.largeChords = true;
+    open.m_settings.belowStyle = 2;
+    open.SetCurPosition (2, 0, 3, -1);
+    static int shownTrack;
+    shownTrack = -1;
+    gCurrentScoreViews.refreshTrackPanels = [] (int track) { shownTrack = track; };
+    static int chordPanels;
+    static int scorePanels;
+    static bool building;
+    chordPanels = scorePanels = 0;
+    building = false;
+    gScoreAccessLinks.refreshChordPanel = [] { ++chordPanels; };
+    gScoreAccessLinks.refreshScorePanels = [] { ++scorePanels; };
+    gScoreAccessLinks.buildingNewScore = [] { return building; };
+
+    open.Activate();
+    EXPECT_EQ (chordPanels, 1);
+    EXPECT_EQ (scorePanels, 1);
+    EXPECT_TRUE (gChordMirrors.replaceOmit);
+    EXPECT_TRUE (gChordMirrors.largeChords);
+    EXPECT_FALSE (gChordMirrors.bassBelow);
+    EXPECT_EQ (gChordMirrors.belowStyle, 2);
+    EXPECT_EQ (shownTrack, 2);
+
+    CScore other;
+    ScoreFixture::BuildLaidOut (other, 1, 2, 2, 1);
+    other.m_settings.bassBelow = true;
+    shownTrack = -1;
+    building = true;
+    other.Activate();
+    EXPECT_EQ (chordPanels, 2);
+    EXPECT_EQ (scorePanels, 1) << "a new score being built refreshes its panels when done";
+    EXPECT_TRUE (gChordMirrors.bassBelow);
+    EXPECT_FALSE (gChordMirrors.replaceOmit);
+    EXPECT_EQ (shownTrack, -1);
     ResetProgramGlobals();
 }

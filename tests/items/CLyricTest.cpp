@@ -516,3 +516,99 @@ TEST_F (LyricBarLineTest, HyphensKeepOffBarLinesThroughTheVerses)
     staff.m_flagsA &= static_cast<std::uint8_t> (~CStaff::FLAGA_CONNECTED);
     EXPECT_EQ (HyphensOf (*items[0]), free);
 }
+
+namespace
+{
+    // The box of an item on the current staff.
+    juce::Rectangle<int> BoxOf (const CBarItem& item)
+    {
+        juce::Rectangle<int> box;
+        item.GetBounds (box);
+        return box;
+    }
+
+    // The syllable of a text among a track-bar's.
+    CLyric& LyricNamed (CTrkBar& trkBar, const juce::String& text)
+    {
+        for (CLyric* lyric : LyricsOf (trkBar))
+            if (lyric->GetText() == text)
+                return *lyric;
+        ADD_FAILURE() << text;
+        return *LyricsOf (trkBar).front();
+    }
+}
+
+// Syllables whose row runs through the note they belong to move off it in
+// steps of 16 from their verse row: one standing lower than the note's
+// middle goes below the note (stem included) and the next verse goes below
+// it; one standing higher goes above the note. A syllable of another voice,
+// one at another clock and a deleted one stay as they are.
+TEST_F (LyricTest, AvoidLyricCollisionsMovesSyllablesOffTheirNotes)
+{
+    struct TCase
+    {
+        const char* name;
+        int rowOffset;     // verse row 0, percent of the font size below the staff top
+        bool below;        // expected side of the note
+    };
+    const TCase cases[] = {
+        { "row through the note's lower half", 200, true },
+        { "row through the note's upper half", 100, false },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Fill (TrkBar (0, 0), { RawItems::Note (0, 100, 3), Syllable (120, "la"), Syllable (100, "lo", 0, 1),
+                               Syllable (100, "lu", 0, 0), LyricRecords::Syllable (480, 500, "li", 0, 0),
+                               Syllable (100, "le", 0, 0) });
+        LinkBar (0);
+        gCurStaff->m_lyricOffsets[0] = static_cast<std::int16_t> (c.rowOffset);
+        LyricNamed (TrkBar (0, 0), "la").m_vOffset = 40;
+        LyricNamed (TrkBar (0, 0), "lu").SetVoice (1);
+        LyricNamed (TrkBar (0, 0), "li").m_vOffset = 8;
+        LyricNamed (TrkBar (0, 0), "le").m_vOffset = 24;
+        LyricNamed (TrkBar (0, 0), "le").m_flags |= BAR_ITEM_DELETED;
+        const int verse2Before = LyricNamed (TrkBar (0, 0), "lo").m_vOffset;
+
+        m_score.AvoidLyricCollisions();
+        LinkBar (0);
+        CBarItem* note = nullptr;
+        ASSERT_TRUE (TrkBar (0, 0).GetNextNote (note, TItemSV { -1, -1 }));
+        const juce::Rectangle<int> noteBox = BoxOf (*note);
+        CLyric& first = LyricNamed (TrkBar (0, 0), "la");
+        const juce::Rectangle<int> box = BoxOf (first);
+        EXPECT_EQ (first.m_slot, 100);
+        EXPECT_EQ (first.m_vOffset % 16, 0);
+        if (c.below)
+        {
+            EXPECT_GT (first.m_vOffset, 0);
+            EXPECT_GT (box.getY(), noteBox.getBottom());
+            first.m_vOffset = static_cast<std::int16_t> (first.m_vOffset - 16);
+            EXPECT_LE (BoxOf (first).getY(), noteBox.getBottom());   // no step too many
+            first.m_vOffset = static_cast<std::int16_t> (first.m_vOffset + 16);
+            CLyric& second = LyricNamed (TrkBar (0, 0), "lo");
+            EXPECT_GT (BoxOf (second).getY(), box.getBottom());
+            EXPECT_EQ ((second.m_vOffset - verse2Before) % 16, 0);
+        }
+        else
+        {
+            EXPECT_LT (first.m_vOffset, 0);
+            EXPECT_LT (box.getBottom(), noteBox.getY());
+            EXPECT_EQ (LyricNamed (TrkBar (0, 0), "lo").m_vOffset, verse2Before);
+        }
+        EXPECT_EQ (LyricNamed (TrkBar (0, 0), "lu").m_vOffset, 0);
+        EXPECT_EQ (LyricNamed (TrkBar (0, 0), "li").m_vOffset, 8);
+        std::vector<CBarItem*> records;
+        ASSERT_TRUE (TrkBar (0, 0).GetItems()->GetRecords (records));
+        int deleted = 0;
+        for (CBarItem* record : records)
+        {
+            if (record->IsDeleted() && record->m_type == LYRIC_OBJ)
+            {
+                EXPECT_EQ (static_cast<CLyric*> (record)->m_vOffset, 24);
+                ++deleted;
+            }
+        }
+        EXPECT_EQ (deleted, 1);
+    }
+}

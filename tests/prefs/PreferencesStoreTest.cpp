@@ -99,7 +99,7 @@ TEST_F (PreferencesStoreTest, OptionSwitchesRoundTrip)
 {
     struct TSwitch
     {
-        const char* element;    // "AutoFlags", "Playback" or "Metronome"
+        const char* element;    // "AutoFlags", "Playback", "Metronome" or "Prefs" itself
         const char* key;
         bool TPrefs::*field;
         bool factory;
@@ -123,6 +123,9 @@ TEST_F (PreferencesStoreTest, OptionSwitchesRoundTrip)
         { "Metronome", "ClickInRecord", &TPrefs::m_clickInRecord, true },
         { "Metronome", "ClickInPlay", &TPrefs::m_clickInPlay, false },
         { "Metronome", "ClickInCountoff", &TPrefs::m_clickInCountoff, false },
+        { "Prefs", "ShowUndoBtns", &TPrefs::m_showUndoBtns, true },
+        { "Prefs", "ShowTempo", &TPrefs::m_showTempo, false },
+        { "Prefs", "ShowTimeCode", &TPrefs::m_showTimeCode, false },
     };
     for (const TSwitch& s : switches)
         EXPECT_EQ (gPrefs.*s.field, s.factory) << s.key;
@@ -142,8 +145,8 @@ TEST_F (PreferencesStoreTest, OptionSwitchesRoundTrip)
     const auto* playback = prefs->getChildByName ("Playback");
     ASSERT_NE (playback, nullptr);
     const juce::XmlElement* elements[] = { prefs->getChildByName ("AutoFlags"), playback,
-                                           playback->getChildByName ("Metronome") };
-    const juce::StringArray names { "AutoFlags", "Playback", "Metronome" };
+                                           playback->getChildByName ("Metronome"), prefs.get() };
+    const juce::StringArray names { "AutoFlags", "Playback", "Metronome", "Prefs" };
     for (const TSwitch& s : switches)
     {
         const auto* element = elements[names.indexOf (s.element)];

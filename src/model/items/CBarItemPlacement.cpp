@@ -108,6 +108,13 @@ void CBarItemPlacement::DropAt (TDropState& drop)
     m_item.m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_DELETED);
     if (! drop.m_pending || m_item.IsPageAnchored())
         return;
+    // A part score shows copies: what a drag changed there is kept as the
+    // part's own adjustments of the main score's item.
+    if (gChainScore != nullptr && gChainScore->m_pParent != nullptr)
+    {
+        SyncToMainScore();
+        return;
+    }
     if (IsPageLocked (drop))
         return;
     drop.m_pItem = &m_item;

@@ -41,10 +41,10 @@ struct TDropState
     bool m_copying = false;
 };
 
-// What a drop asks of the part scores, which are built above the model:
-// whether a page of a score is locked against drops (page index; 0 in the
-// linear view). Installed with the part scores; without the entry no page
-// is locked.
+// What a drop asks of the program above the model: whether a page of a
+// score is locked against drops (page index; 0 in the linear view).
+// Nothing keeps a lock on a page yet, so nothing installs the entry and no
+// page is locked.
 struct TPlacementLinks
 {
     bool (*isPageLocked) (const CScore& score, int page) = nullptr;
@@ -71,7 +71,9 @@ public:
     // context is restored afterwards unless a handle other than the whole
     // item was dragged. Nothing happens without a pending drop, for a
     // page-anchored item, on a locked page, or for an item that may be
-    // neither moved nor (while copying) copied.
+    // neither moved nor (while copying) copied. In a part score nothing
+    // moves: the main score's item takes this one's part adjustments
+    // (SyncToMainScore).
     void DropAt (TDropState& drop);
     // Moves or re-creates the item at the place two page points name (their
     // m_point, view units): the start gives measure, track, staff, slot,

@@ -1060,6 +1060,8 @@ void CScore::NumberRehearsalMarks()
 void CScore::RecalcTiming() { CScoreTiming (*this).RecalcTiming(); }
 // The syllables under the notes their texts overlap.
 void CScore::SnapLyricsToNotes() { CLyricSnap (*this).SnapAll(); }
+// Syllables moved off their notes, through the lyric placement.
+void CScore::AvoidLyricCollisions() { CLyricSnap (*this).AvoidCollisions(); }
 
 // Each measure's start clock; the work is CScoreTiming's.
 void CScore::RecalcScoreTimes() { CScoreTiming (*this).RecalcScoreTimes(); }

@@ -462,6 +462,10 @@ public:
     // slot and clock, its offset brought back in steps of 16) when that is
     // not its own note (CLyricSnap does the work).
     void SnapLyricsToNotes();
+    // Moves each lyric syllable off the notes it belongs to that it
+    // overlaps: below a note it stands under, above one it stands over,
+    // later verses kept under the earlier ones (CLyricSnap does the work).
+    void AvoidLyricCollisions();
     // Each measure's start clock: the lengths of the measures before it.
     void RecalcScoreTimes();
 

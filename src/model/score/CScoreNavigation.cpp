@@ -20,6 +20,13 @@
 #include <memory>
 
 TToolPanelLinks gToolPanelLinks;
+TActivationLinks gActivationLinks;
+
+// The activation's steps above the score left out again.
+void ResetActivationLinks()
+{
+    gActivationLinks = TActivationLinks {};
+}
 
 // No panel entry.
 void ResetToolPanelLinks()
@@ -36,13 +43,15 @@ namespace
     }
 }
 
-// The score's engraver settings and view flag become the program's, the
-// chain and the position go to the current track and measure, and the
-// score's fonts are installed.
+// The score's engraver settings, view flag and chord settings become the
+// program's, the chain and the position go to the current track and
+// measure, the score's fonts are installed and the cursor shown there.
 void CScoreNavigation::Activate()
 {
     gEngraver = m_score.m_engraver;
     m_score.m_context.m_flags[TScoreContext::FLAG_LINEAR_VIEW] = m_score.IsLinearView() ? 1 : 0;
+    if (gActivationLinks.copyChordSettings != nullptr)
+        gActivationLinks.copyChordSettings (m_score);
     TScoreContext& context = m_score.GetContext();
     const int track = context.m_track;
     const int staff = context.m_staff;
@@ -52,6 +61,10 @@ void CScoreNavigation::Activate()
     if (ToolPanelExists() && m_score.m_pToolPanel != nullptr && gToolPanelLinks.readLayout != nullptr)
         gToolPanelLinks.readLayout (*m_score.m_pToolPanel);
     m_score.InstallFonts();
+    if (gActivationLinks.refreshPanels != nullptr)
+        gActivationLinks.refreshPanels();
+    if (gActivationLinks.moveCursor != nullptr)
+        gActivationLinks.moveCursor (m_score);
 }
 
 // The panel's layout into the score: written afresh over the score's own

@@ -44,6 +44,25 @@ extern TToolPanelLinks gToolPanelLinks;
 // Empties every entry.
 void ResetToolPanelLinks();
 
+// What activation asks of the program above the score, installed at
+// start-up; without the entries those steps are left out.
+struct TActivationLinks
+{
+    // The score's chord settings become the program-wide copies that the
+    // chord symbols read.
+    void (*copyChordSettings) (const CScore& score) = nullptr;
+    // The chord panel's suffix settings and, unless a new score is being
+    // built, the score, parts, engraver and text panels refreshed.
+    void (*refreshPanels)() = nullptr;
+    // The cursor shown again where the activated score has it.
+    void (*moveCursor) (CScore& score) = nullptr;
+};
+
+extern TActivationLinks gActivationLinks;
+
+// Empties every entry.
+void ResetActivationLinks();
+
 class CScoreNavigation
 {
 public:

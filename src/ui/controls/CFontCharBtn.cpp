@@ -1,6 +1,7 @@
 #include "ui/controls/CFontCharBtn.h"
 
 #include "render/FontTable.h"
+#include "render/ToolGlyphFaces.h"
 #include "ui/controls/CImageBtn.h"
 #include "ui/controls/ControlColours.h"
 #include "ui/controls/FacePainters.h"
@@ -38,9 +39,17 @@ void CFontCharBtn::paintButton (juce::Graphics& g, bool isMouseOver, bool isButt
         DrawDropMarker (g, getWidth(), getHeight());
 }
 
-// The music font at the button's glyph height.
+// The music font at the button's glyph height; the tool-bar characters,
+// which the music font lacks, as our own faces of that height.
 void CFontCharBtn::DrawGlyph (juce::Graphics& g, bool, bool)
 {
+    if (HasToolGlyphFace (static_cast<juce::juce_wchar> (m_charCode)))
+    {
+        const float side = static_cast<float> (m_fontHeight) * 1.1f;
+        DrawToolGlyph (g, static_cast<juce::juce_wchar> (m_charCode),
+                       getLocalBounds().toFloat().withSizeKeepingCentre (side, side));
+        return;
+    }
     TFontInfo info = GetGlyphFont();
     info.m_size = static_cast<std::int16_t> (m_fontHeight);
     g.setFont (MakeFont (info));

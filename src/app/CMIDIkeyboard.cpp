@@ -1,0 +1,124 @@
+#include "app/CMIDIkeyboard.h"
+
+#include "audio/MidiInputSeam.h"
+#include "ui/controls/CDialog.h"
+
+namespace
+{
+    // Set while a device's note is put on the keys, on the thread doing it,
+    // so that the state's report of it is not handed on again.
+    thread_local bool tShowingInputNote = false;
+    // The keyboard window was hidden for the background.
+    bool gKeyboardHiddenForBackground = false;
+    // The last background state given.
+    bool gLastHideFlag = false;
+    // The window's sizes.
+    constexpr int KEYBOARD_WIDTH = 800;
+    constexpr int KEYBOARD_HEIGHT = 240;
+    constexpr int KEYS_HEIGHT = 200;
+    constexpr int KEYBOARD_MIN_WIDTH = 320;
+}
+
+// Titled, silver, close button only, on the desktop but hidden; keys of 25
+// pixels; height fixed at 200 pixels of keys.
+CMIDIkeyboard::CMIDIkeyboard()
+    : juce::DocumentWindow ("Keyboard Window", juce::Colours::silver, juce::DocumentWindow::closeButton, true)
+{
+    centreWithSize (KEYBOARD_WIDTH, KEYBOARD_HEIGHT);
+    setResizable (true, false);
+    setAlwaysOnTop (true);
+    setTitleBarHeight (20);
+    setMouseClickGrabsKeyboardFocus (false);
+    m_state.addListener (this);
+    m_pKeys = std::make_unique<CMidiKeyboardComponent> (m_state);
+    m_pKeys->setWantsKeyboardFocus (false);
+    m_pKeys->setMouseClickGrabsKeyboardFocus (false);
+    m_pKeys->setSize (KEYBOARD_WIDTH, KEYS_HEIGHT);
+    m_pKeys->setKeyWidth (25.0f);
+    setContentNonOwned (m_pKeys.get(), true);
+    m_pKeys->setOctaveForMiddleC (3);
+    setResizeLimits (KEYBOARD_MIN_WIDTH, KEYS_HEIGHT, std::max (KEYBOARD_MIN_WIDTH, 32000), KEYS_HEIGHT);
+    gShowInputOnKeyboard = [this] (const juce::MidiMessage& message) { ShowInputNote (message); };
+}
+
+// Stops listening, then the keys go before the state.
+CMIDIkeyboard::~CMIDIkeyboard()
+{
+    gShowInputOnKeyboard = nullptr;
+    m_state.removeListener (this);
+    clearContentComponent();
+    m_pKeys = nullptr;
+}
+
+// See the header.
+void CMIDIkeyboard::closeButtonPressed()
+{
+    setVisible (false);
+}
+
+// Notes the state reports for a device's input were handled already.
+void CMIDIkeyboard::handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity)
+{
+    if (! tShowingInputNote)
+        HandleMidiInput (juce::MidiMessage::noteOn (channel, note, velocity), {});
+}
+
+// See handleNoteOn.
+void CMIDIkeyboard::handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float)
+{
+    if (! tShowingInputNote)
+        HandleMidiInput (juce::MidiMessage::noteOff (channel, note, static_cast<juce::uint8> (0)), {});
+}
+
+// See the header.
+void CMIDIkeyboard::ShowInputNote (const juce::MidiMessage& message)
+{
+    if (! isVisible())
+        return;
+    tShowingInputNote = true;
+    m_state.processNextMidiEvent (message);
+    tShowingInputNote = false;
+}
+
+// See the header.
+void CreateFloatingWindows()
+{
+    if (gKeyboardWindow == nullptr)
+        gKeyboardWindow = new CMIDIkeyboard();
+}
+
+// See the header.
+void DeleteFloatingWindows()
+{
+    if (gKeyboardWindow != nullptr)
+    {
+        gKeyboardWindow->setVisible (false);
+        delete gKeyboardWindow;
+        gKeyboardWindow = nullptr;
+    }
+}
+
+// See the header.
+void HideFloatingWindows (bool hide)
+{
+    gLastHideFlag = hide;
+    if (gKeyboardWindow == nullptr)
+        return;
+    if (hide && gKeyboardWindow->isVisible())
+    {
+        gKeyboardHiddenForBackground = true;
+        gKeyboardWindow->setVisible (false);
+    }
+    else if (! hide && gKeyboardHiddenForBackground)
+    {
+        gKeyboardHiddenForBackground = false;
+        gKeyboardWindow->setVisible (true);
+    }
+}
+
+// See the header.
+void ResetFloatingWindows()
+{
+    gKeyboardHiddenForBackground = false;
+    gLastHideFlag = false;
+}

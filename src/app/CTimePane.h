@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/controls/CPane.h"
+
+#include <array>
+#include <vector>
+
+// A piece of digit text of a time-pane field: the text, how many digit
+// advances left of the field's right edge it ends, and its alpha (the dim
+// leading zeros of the bar number are 0.2).
+struct TDigitRun
+{
+    juce::String text;
+    int digitsLeft = 0;
+    float alpha = 1.0f;
+};
+
+// The display in the middle of the transport bar: the cursor's bar, beat,
+// clock and page, or its SMPTE time, optionally the tempo and meter at the
+// cursor, and the audio engine's load. Refreshed by the transport's tick.
+class CTimePane : public CPane
+{
+public:
+    // The fields of the display.
+    enum TKind
+    {
+        KIND_BAR = 0,
+        KIND_BEAT,
+        KIND_CLOCK,
+        KIND_PAGE,
+        KIND_SMPTE,
+        KIND_CPU,
+        KIND_TEMPO,
+        KIND_METER,
+        NUM_KINDS
+    };
+
+    // One field: its kind and the values it shows.
+    class CDigitPane : public CPane
+    {
+    public:
+        // The digits of the field, or its labelled text.
+        void paint (juce::Graphics& g) override;
+        // A pop-up-menu click goes to the time pane.
+        void mouseDown (const juce::MouseEvent& event) override;
+
+        int m_kind = 0;
+        int m_value = 0;
+        int m_value2 = 0;   // the meter's denominator
+    };
+
+    CTimePane();
+    ~CTimePane() override;
+
+    // Follows the cursor of the current score: position, tempo, meter, page.
+    void Update();
+    // Switches between the measure display and the SMPTE display.
+    void SetTimeCodeDisplay (bool smpte);
+
+    // The digit runs of the bar, beat and clock fields for a value.
+    static std::vector<TDigitRun> GetDigitRuns (int kind, int value);
+    // Beat index and clock within the beat of a clock in a measure whose
+    // beats are beatClocks long (beat 0, clock 0 for a length below 1).
+    static void SplitClock (double clock, int beatClocks, int& beat, int& clockInBeat);
+    // A tempo in hundredths of a beat per minute in its shortest form: "120", "120.5".
+    static juce::String TempoText (int hundredths);
+    // The SMPTE text of the cursor of the current score.
+    static juce::String SmpteText();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    std::array<CDigitPane, NUM_KINDS> m_digits;
+
+private:
+    // Sets a field's value and repaints it when it changed.
+    void SetField (int kind, int value, int value2 = 0);
+};
