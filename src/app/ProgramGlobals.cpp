@@ -25,6 +25,7 @@
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
+#include "interchange/CMusicXmlImport.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -108,6 +109,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "ui/dialogs/CStemDlg.h"
+#include "ui/dialogs/CPasteDlg.h"
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -128,6 +130,7 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gRunPasteDialog = RunPasteDialog;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
@@ -350,5 +353,6 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     ResetDeviceLookups();
     ResetInstrumentList();
+    ResetMusicXmlLinks();
     InstallProgramLinks();
 }

@@ -7,6 +7,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
 #include "tasks/edit/CDeleteTask.h"
+#include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEditTupletTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
@@ -63,6 +64,7 @@ namespace
         RegisterTaskMaker ("CDeleteTask", { [] () -> CScoreTask* { return new CDeleteTask; }, {}, {}, {} });
         RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
         RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CPasteTask", { [] () -> CScoreTask* { return new CPasteTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.

@@ -4,6 +4,16 @@
 #include "files/FileResult.h"
 #include "files/ScoreXmlFile.h"
 #include "interchange/CMusicXmlImport.h"
+#include "items/CBend.h"
+#include "items/CDynamic.h"
+#include "items/CGlissando.h"
+#include "items/CHairpin.h"
+#include "items/CLyric.h"
+#include "items/CSlur.h"
+#include "items/CSymbol.h"
+#include "items/CTie.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "model/items/TError.h"
 #include "prefs/TPrefs.h"
@@ -37,6 +47,32 @@ namespace
             score.SetCurPosition (0, -1, 0, -1);
     }
 }
+
+// Every live item of the track-bars that keeps offsets copied from a linked item clears them.
+void ClearCopiedOffsets (CScore& score)
+{
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            CTrkBar* trkBar = score.GetTrkBar (t, b);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                continue;
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                switch (item->GetType())
+                {
+                    case DYNAMIC_OBJ:   static_cast<CDynamic&> (*item).CopyChildOffset (nullptr); break;
+                    case BEND_OBJ:      static_cast<CBend&> (*item).CopyChildOffset (nullptr); break;
+                    case LYRIC_OBJ:     static_cast<CLyric&> (*item).CopyChildOffset (nullptr); break;
+                    case GLISSANDO_OBJ: static_cast<CGlissando&> (*item).CopyChildOffset (nullptr); break;
+                    case SYMBOL_OBJ:    static_cast<CSymbol&> (*item).CopyChildOffset (nullptr); break;
+                    case HAIRPIN_OBJ:   static_cast<CHairpin&> (*item).CopyChildOffset (nullptr); break;
+                    case TIE_OBJ:       static_cast<CTie&> (*item).CopyChildOffset (nullptr); break;
+                    case SLUR_OBJ:      static_cast<CSlur&> (*item).CopyChildOffset (nullptr); break;
+                    default:            break;
+                }
+        }
+}
+
 
 // The reader's code, or the code of what it throws.
 TErrorCode RunScoreReader (const std::function<TErrorCode()>& reader)
@@ -77,6 +113,8 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
     {
         gPrefs.m_importInputFolder = file.getParentDirectory().getFullPathName();
         code = RunScoreReader ([&] { return static_cast<TErrorCode> (ImportMusicXmlFile (score, file)); });
+        if (code == ERROR_NONE)
+            ClearCopiedOffsets (score);
     }
     // The binary formats (".stv", ".lrw", chosen by their first four bytes)
     // and the MIDI file importer (".mid") have no reader in this program

@@ -24,6 +24,12 @@ class CScore;
 // track id, its layout and the first track and measure as its position.
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file);
 
+// A score not read from the native file holds no offsets copied from
+// linked items: every live item of its track-bars that keeps such offsets
+// (dynamics, bends, lyrics, glissandi, symbols, hairpins, ties, slurs)
+// clears them. LoadScoreFile runs it after an import.
+void ClearCopiedOffsets (CScore& score);
+
 // Runs a reader as the open runs it: what it throws becomes a result code
 // (the code of a TError, 10 when that is 0; 2 for a refused allocation; 10
 // for anything else). gErrorCode is cleared first.

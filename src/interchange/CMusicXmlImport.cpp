@@ -66,6 +66,33 @@ namespace
     // The latest clock a measure's items can take (the measure's clock
     // fields are 16-bit); a file that runs further is held there.
     constexpr int MAX_MEASURE_CLOCK = 32767;
+
+    // The farthest a length of the file is taken: 100 inches in page units
+    // (1/1200 inch) and in hundredths. Real pages stay far within it; the
+    // layout's arithmetic in page units does not overflow below it.
+    constexpr float MAX_PAGE_UNITS = 120000.0f;
+    constexpr float MAX_HUNDREDTHS = 10000.0f;
+    // The smallest page, and the margins put back when they leave no room.
+    constexpr int MIN_PAGE_SIZE = 1200;
+    constexpr int DEFAULT_MARGIN = 600;
+
+    // A single-precision result truncated toward zero, held within ±limit
+    // (a value that no integer holds would make the cast undefined).
+    int TruncateToInt (float value, float limit)
+    {
+        if (! std::isfinite (value))
+            return 0;
+        return static_cast<int> (std::clamp (value, -limit, limit));
+    }
+
+    // A page side within MIN_PAGE_SIZE and 100 inches, and two margins that
+    // leave at least MIN_PAGE_SIZE of it (else both are the default).
+    void BoundPageSide (std::int32_t& size, std::int32_t& margin1, std::int32_t& margin2)
+    {
+        size = std::clamp (size, MIN_PAGE_SIZE, static_cast<int> (MAX_PAGE_UNITS));
+        if (margin1 < 0 || margin2 < 0 || static_cast<std::int64_t> (margin1) + margin2 > size - MIN_PAGE_SIZE)
+            margin1 = margin2 = std::min (DEFAULT_MARGIN, (size - MIN_PAGE_SIZE) / 2);
+    }
     constexpr std::uint16_t SIX_LINES = 0x7E0;
     constexpr std::uint16_t ONE_LINE = 0x100;
     // The track's display flags that the staff kinds set or clear.
@@ -74,10 +101,33 @@ namespace
     constexpr int MARK_FERMATA = 39;
     constexpr int MARK_FERMATA_INVERTED = 40;
 
-    // The leading integer of a text, 0 without one ("1233.5" is 1233, "3+2" is 3).
+    // The largest size an integer of a file is taken at: far beyond any
+    // real value, small enough that the readers' arithmetic cannot overflow.
+    constexpr std::int64_t MAX_FILE_INT = 100000000;
+
+    // The leading integer of a text, 0 without one ("1233.5" is 1233, "3+2"
+    // is 3); longer numbers stop at MAX_FILE_INT either way.
     int LeadingInt (const juce::String& text)
     {
-        return text.trimStart().getIntValue();
+        auto p = text.getCharPointer();
+        while (juce::CharacterFunctions::isWhitespace (*p))
+            ++p;
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        std::int64_t value = 0;
+        while (juce::CharacterFunctions::isDigit (*p))
+        {
+            value = std::min (MAX_FILE_INT, value * 10 + static_cast<std::int64_t> (*p - '0'));
+            ++p;
+        }
+        return static_cast<int> (negative ? -value : value);
+    }
+
+    // An attribute's leading integer; the fallback when the attribute is missing.
+    int IntAttribute (const juce::XmlElement& element, const char* name, int fallback)
+    {
+        return element.hasAttribute (name) ? LeadingInt (element.getStringAttribute (name)) : fallback;
     }
 
     // All text inside an element.
@@ -242,6 +292,7 @@ int ImportMusicXmlFile (CScore& score, const juce::File& file)
     return result;
 }
 
+// An empty context with room for every part record.
 CMusicXmlImport::CMusicXmlImport()
     : m_parts (static_cast<std::size_t> (MAX_PARTS))
 {
@@ -251,14 +302,14 @@ CMusicXmlImport::CMusicXmlImport()
 int CMusicXmlImport::TenthsToUnits (float tenths) const
 {
     const float value = tenths * m_millimeters / static_cast<float> (m_tenths) / 25.4f * 1200.0f;
-    return static_cast<int> (value);
+    return TruncateToInt (value, MAX_PAGE_UNITS);
 }
 
 // Single precision in the stated order, truncated.
 int CMusicXmlImport::TenthsToHundredths (float tenths) const
 {
     const float value = tenths * m_millimeters / static_cast<float> (m_tenths) / 25.4f * 100.0f;
-    return static_cast<int> (value);
+    return TruncateToInt (value, MAX_HUNDREDTHS);
 }
 
 // In 64 bits with divisions of at least 1, so that no file divides by zero or overflows.
@@ -318,6 +369,7 @@ int CMusicXmlImport::ReadScorePartwise (CScore& score, const juce::XmlElement& r
         return ERROR_OUT_OF_MEMORY;
     ClearLostBeamFlags();
     score.ReflowBars (false, true, 0, nullptr);
+    score.AlignJumpMarks();
 
     if (! gTemplatePreview && gMusicXmlLinks.attachScore != nullptr)
         gMusicXmlLinks.attachScore (score);
@@ -481,8 +533,10 @@ int CMusicXmlImport::ReadDefaults (const juce::XmlElement& element)
         const juce::String tag = child->getTagName();
         if (tag == "scaling")
         {
+            // A scale of no length, or of more than a metre per tenths setting, keeps 6.35.
             if (const auto* mm = FindChildIgnoringCase (*child, "millimeters"))
-                m_millimeters = GetElementText (*mm).getFloatValue();
+                if (const float value = GetElementText (*mm).getFloatValue(); value > 0.0f && value <= 1000.0f)
+                    m_millimeters = value;
             // A tenths setting of 0 or below would divide every conversion by it: keep 40.
             if (const auto* tenths = FindChildIgnoringCase (*child, "tenths"); tenths != nullptr && GetElementInt (*tenths) > 0)
                 m_tenths = GetElementInt (*tenths);
@@ -545,7 +599,7 @@ int CMusicXmlImport::ReadStaffLayout (const juce::XmlElement& element)
 {
     for (const auto* child : element.getChildIterator())
         if (child->hasTagName ("staff-distance"))
-            m_staffDistance = GetElementInt (*child) * 100 / 10;
+            m_staffDistance = std::clamp (GetElementInt (*child), -12000, 12000) * 100 / 10;
     return 0;
 }
 
@@ -569,7 +623,7 @@ void CMusicXmlImport::ReadFontAttributes (const juce::XmlElement& element, TFont
 // The credits of page 1 into the title page's blocks by their alignment.
 int CMusicXmlImport::ReadCredit (const juce::XmlElement& element)
 {
-    if (element.getIntAttribute ("page", 1) != 1)
+    if (IntAttribute (element, "page", 1) != 1)
         return 0;
     for (const auto* words : element.getChildWithTagNameIterator ("credit-words"))
     {
@@ -649,6 +703,9 @@ int CMusicXmlImport::ReadPartList (const juce::XmlElement& element)
     CScore& score = *m_pScore;
     if (! score.BuildStructure (m_partCount, 1, 0))
         return ERROR_OUT_OF_MEMORY;
+    // A page too small for its margins, or beyond any paper, is held to one that can be laid out.
+    BoundPageSide (m_pageWidth, m_leftMargin, m_rightMargin);
+    BoundPageSide (m_pageHeight, m_topMargin, m_bottomMargin);
     score.m_paper.width = m_pageWidth;
     score.m_paper.height = m_pageHeight;
     score.m_paper.leftMargin = m_leftMargin;
@@ -657,7 +714,7 @@ int CMusicXmlImport::ReadPartList (const juce::XmlElement& element)
     score.m_paper.bottomMargin = m_bottomMargin;
 
     const float size = m_millimeters * 2.9f / static_cast<float> (m_tenths) / 25.4f * 1200.0f;
-    const int staffSize = std::clamp (static_cast<int> (size), 1, 255);
+    const int staffSize = std::clamp (TruncateToInt (size, 255.0f), 1, 255);
     for (int i = 0; i < m_partCount; ++i)
     {
         const TXmlPart& part = m_parts[static_cast<std::size_t> (i)];
@@ -983,7 +1040,7 @@ void CMusicXmlImport::ReadPrintLayout (const juce::XmlElement& element)
             if (staff == nullptr)
                 continue;
             staff->m_vOffset = 0;
-            const int number = child->getIntAttribute ("number", 1);
+            const int number = IntAttribute (*child, "number", 1);
             for (const auto* distance : child->getChildWithTagNameIterator ("staff-distance"))
             {
                 const int v = TenthsToUnits (static_cast<float> (GetElementInt (*distance))) + 500;
@@ -1139,7 +1196,7 @@ int CMusicXmlImport::ReadTime (const juce::XmlElement& element)
 // The clef of a staff: the opening clef of the part, or a clef change item.
 int CMusicXmlImport::ReadClef (const juce::XmlElement& element)
 {
-    const int staff = element.getIntAttribute ("number", 1) - 1;
+    const int staff = IntAttribute (element, "number", 1) - 1;
     // The part keeps the clefs of four staves: other numbers are left out.
     if (staff < 0 || staff > 3)
         return 0;
@@ -1224,7 +1281,7 @@ int CMusicXmlImport::ReadStaffDetails (const juce::XmlElement& element)
     CTrack* track = Track();
     if (m_measureIndex != 0 || track == nullptr)
         return 0;
-    if (element.getIntAttribute ("number", 1) > 4)
+    if (IntAttribute (element, "number", 1) > 4)
         return 0;
     int lines = 6;
     for (const auto* child : element.getChildIterator())
@@ -1242,7 +1299,7 @@ int CMusicXmlImport::ReadStaffDetails (const juce::XmlElement& element)
         }
         else if (child->hasTagName ("staff-tuning"))
         {
-            const int line = child->getIntAttribute ("line", 1);
+            const int line = IntAttribute (*child, "line", 1);
             const auto* stepElement = child->getChildByName ("tuning-step");
             const juce::String stepText = stepElement != nullptr ? GetElementText (*stepElement).trim() : juce::String();
             if (stepText.isEmpty())
@@ -1266,7 +1323,7 @@ int CMusicXmlImport::ReadStaffDetails (const juce::XmlElement& element)
             track->m_tunings[slot] = static_cast<std::uint8_t> (std::clamp (pitch, 0, 127));
         }
         else if (child->hasTagName ("staff-size"))
-            track->SetStaffSize (std::clamp ((v * 24 + 49) / 100, 1, 255), true);
+            track->SetStaffSize (std::clamp ((std::clamp (v, 0, 10000) * 24 + 49) / 100, 1, 255), true);
     }
     return 0;
 }
@@ -1428,7 +1485,8 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                 note.step = std::clamp (step, 0, 6);
             }
             else if (name == "alter")
-                note.alter = static_cast<int> (std::lround (text.getDoubleValue()));
+                // Alterations beyond an octave are no pitch a staff can show.
+                note.alter = static_cast<int> (std::lround (std::clamp (text.getDoubleValue(), -12.0, 12.0)));
             else if (name == "octave" || (! pitched && name == "display-octave"))
                 note.octave = GetElementInt (*value) - (pitched ? Part().octaveShift / 8 : 0);
         }
@@ -1512,7 +1570,7 @@ void CMusicXmlImport::ReadNotations (TXmlNote& note, const juce::XmlElement& ele
         }
         else if (tag == "slur")
         {
-            note.slurNumber = std::max (0, child->getIntAttribute ("number", 1) - 1);
+            note.slurNumber = std::max (0, IntAttribute (*child, "number", 1) - 1);
             if (type == "start")
                 note.slurStart = true;
             else if (type == "stop")
@@ -1798,16 +1856,19 @@ bool CMusicXmlImport::LayoutImportedScore()
 
 // --- Lookups
 
+// The part record being read (the first before any part).
 TXmlPart& CMusicXmlImport::Part()
 {
     return m_parts[static_cast<std::size_t> (std::clamp (m_currentPart, 0, MAX_PARTS - 1))];
 }
 
+// The part's track; null while the score has no track of that index.
 CTrack* CMusicXmlImport::Track()
 {
     return m_pScore != nullptr && m_partIndex < m_pScore->GetNumTracks() ? m_pScore->GetTrack (m_partIndex) : nullptr;
 }
 
+// The part's track-bar in a measure; null outside the score.
 CTrkBar* CMusicXmlImport::TrkBar (int measure)
 {
     if (m_pScore == nullptr || measure < 0 || measure >= m_pScore->GetNumBars() || m_partIndex >= m_pScore->GetNumTracks())
@@ -1815,6 +1876,7 @@ CTrkBar* CMusicXmlImport::TrkBar (int measure)
     return m_pScore->GetTrkBar (m_partIndex, measure);
 }
 
+// The staves the part's track has (1 for drum and tablature tracks).
 int CMusicXmlImport::StaffCount()
 {
     CTrack* track = Track();

@@ -54,6 +54,7 @@ namespace
     }
 }
 
+// The layout of a score with the part groups its import read.
 CMusicXmlLayout::CMusicXmlLayout (CScore& score, const std::array<TXmlGroup, CMusicXmlImport::MAX_GROUPS>& groups, int groupCount)
     : m_score (score), m_groups (groups), m_groupCount (groupCount)
 {

@@ -1,5 +1,6 @@
 #include "items/CDynamic.h"
 
+#include "items/CarriedDrag.h"
 #include "items/CTieType.h"
 #include "items/ItemLinks.h"
 #include "model/score/CStaff.h"
@@ -287,22 +288,14 @@ void CDynamic::Ops::GetBounds (const CDynamic& self, juce::Rectangle<int>& bound
 // Marks this dynamic as the dragged one, carried nowhere yet.
 void CDynamic::Ops::BeginDrag (CDynamic& self, const TDragStep&)
 {
-    gDraggedItem = &self;
-    gDragDisplacementH = 0;
+    BeginCarriedDrag (self);
 }
 
 // A part score keeps the move in the child offset; the main score carries
 // the mark across until the drop places it, and moves it up or down now.
 void CDynamic::Ops::MoveTo (CDynamic& self, const TDragStep& step)
 {
-    if (CTieType::InPartScore())
-    {
-        self.m_childOffset[0] = static_cast<std::int16_t> (self.m_childOffset[0] + step.dH);
-        self.m_childOffset[1] = static_cast<std::int16_t> (self.m_childOffset[1] + step.dV);
-        return;
-    }
-    gDragDisplacementH += step.dH;
-    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
+    CarryDragStep (self, step);
 }
 
 // The horizontal offset.

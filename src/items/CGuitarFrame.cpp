@@ -1,5 +1,6 @@
 #include "items/CGuitarFrame.h"
 
+#include "items/CarriedDrag.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordFrameDrawing.h"
 #include "items/ChordTextLayout.h"
@@ -697,22 +698,14 @@ bool CGuitarFrame::Ops::QueryItemOption (const CGuitarFrame&) { return true; }
 // Makes it the dragged frame, carried nowhere yet.
 void CGuitarFrame::Ops::BeginDrag (CGuitarFrame& self, const TDragStep&)
 {
-    gDraggedItem = &self;
-    gDragDisplacementH = 0;
+    BeginCarriedDrag (self);
 }
 
 // A part score moves the child offsets; otherwise the frame is carried
 // across until the drop and moved up or down now.
 void CGuitarFrame::Ops::MoveTo (CGuitarFrame& self, const TDragStep& step)
 {
-    if (CTieType::InPartScore())
-    {
-        self.m_childOffset[0] = static_cast<std::int16_t> (self.m_childOffset[0] + step.dH);
-        self.m_childOffset[1] = static_cast<std::int16_t> (self.m_childOffset[1] + step.dV);
-        return;
-    }
-    gDragDisplacementH += step.dH;
-    self.m_vOffset = static_cast<std::int16_t> (self.m_vOffset + step.dV);
+    CarryDragStep (self, step);
 }
 
 // A page frame takes the carried distance and snaps to the page grid

@@ -3,6 +3,8 @@
 // remove nothing program-wide but what belongs to the current score.
 
 #include "app/ProgramGlobals.h"
+#include "interchange/CMusicXmlImport.h"
+#include "render/InstrumentList.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
 #include "items/ChordTextLayout.h"
@@ -66,6 +68,7 @@
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
+#include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
@@ -448,6 +451,19 @@ namespace
               } },
             { "open-score views", [] { gOpenScoreViews.noScoreShown = [] {}; },
               [] { return gOpenScoreViews.noScoreShown == nullptr; } },
+            { "instrument list", [] { CopyInstrumentTable(); }, [] { return GetInstrumentCount() == 0; } },
+            { "MusicXML import links",
+              [] {
+                  gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
+                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+              },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+            { "import preferences",
+              [] {
+                  gPrefs.m_importInputFolder = "/somewhere";
+                  gPrefs.m_tempoFont.m_size = 14;
+              },
+              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_tempoFont.m_size == 0; } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };
@@ -460,6 +476,8 @@ namespace
             { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
             { "paste options", [] { gPasteOptions[5] = 1; },
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
+            { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
+              [] { return gRunPasteDialog == &RunPasteDialog; } },
         };
     }
 }

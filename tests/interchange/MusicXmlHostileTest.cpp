@@ -150,3 +150,30 @@ TEST_F (MusicXmlHostileTest, MoreThanSixteenGraceNotesKeepTheRestWhereTheyStand)
         graces += static_cast<CRawNote&> (*item).HasFlag (CRawHead::GRACE) ? 1 : 0;
     EXPECT_EQ (graces, 20);
 }
+
+TEST_F (MusicXmlHostileTest, NumbersBeyondTheIntegersAreHeldWithinThem)
+{
+    const juce::String huge = "99999999999999999999";
+    const juce::String note = "<note><pitch><step>C</step><alter>1e30</alter><octave>2147483647</octave></pitch>"
+                              "<duration>" + huge + "</duration><voice>-2147483648</voice><staff>" + huge + "</staff><type>quarter</type></note>";
+    const juce::String header = "<defaults><scaling><millimeters>1e30</millimeters><tenths>" + huge + "</tenths></scaling>"
+                                "<page-layout><page-width>" + huge + "</page-width></page-layout>"
+                                "<staff-layout><staff-distance>" + huge + "</staff-distance></staff-layout></defaults>";
+    const juce::String attributes = "<staff-details number=\"" + huge + "\"/><staff-details><staff-size>" + huge + "</staff-size>"
+                                    "</staff-details><clef number=\"" + huge + "\"><sign>F</sign></clef>";
+    ASSERT_EQ (ImportMeasures (HostileMeasure (note, attributes), header), 0);
+    const CRawNote& read = FirstNote (*m_score);
+    EXPECT_EQ (read.m_firstPart.m_pitch, 127);
+    EXPECT_EQ (read.GetVoice(), 0);
+    EXPECT_EQ (m_score->GetTrack (0)->m_staffSize, 255);
+    EXPECT_GE (m_score->m_paper.width, 1200);
+    EXPECT_LE (m_score->m_paper.width, 120000);
+
+    // A page of no size gets the smallest one, with margins that leave it room.
+    ASSERT_EQ (ImportMeasures (HostileMeasure (HostileNote ({})), "<defaults><page-layout><page-width>1</page-width><page-height>-5"
+                               "</page-height></page-layout></defaults>"),
+               0);
+    EXPECT_EQ (m_score->m_paper.width, 1200);
+    EXPECT_EQ (m_score->m_paper.height, 1200);
+    EXPECT_EQ (m_score->m_paper.leftMargin + m_score->m_paper.rightMargin, 0);
+}

@@ -165,6 +165,15 @@ TEST_F (MusicXmlNotesTest, NoteCases)
                   return r->GetVoice() == 0 && static_cast<CRest&> (*r).GetValueIndex() == DOUBLE_WHOLE_NOTE_INDEX;
               }));
           } },
+        { "a cue note is drawn at 75 %, a grace note at 60 %",
+          Note ("C", 5, "quarter", 4, "<cue/>|") + Note ("D", 5, "eighth", 0, "<grace/>|") + Note ("E", 5, "quarter", 4),
+          4,
+          [] (CTrkBar& t) {
+              std::vector<int> scales;
+              for (CBarItem* item : Items (t, NOTE_OBJ))
+                  scales.push_back (item->GetScale());
+              EXPECT_EQ (scales, (std::vector<int> { 75, 60, 0 }));
+          } },
         { "a 256th reads as a 128th of 15 clocks", Note ("C", 5, "256th", 0), 4,
           [] (CTrkBar& t) {
               const CRawNote& note = AsNote (Items (t, NOTE_OBJ)[0]);
@@ -290,4 +299,20 @@ TEST_F (MusicXmlNotesTest, StaffOfRestsOnlyIsEmptiedAndRestsBesideNotesStay)
         clocks += static_cast<int> (static_cast<CRawHead&> (*item).GetDuration());
     EXPECT_EQ (clocks, 1920);
     EXPECT_EQ (Items (*m_score->GetTrkBar (0, 0), REST_OBJ).front()->GetClock(), 0);
+}
+
+TEST_F (MusicXmlNotesTest, TablatureNoteTakesItsStringAndFret)
+{
+    const juce::String measure = "<measure number=\"1\"><attributes><divisions>4</divisions><clef><sign>TAB</sign></clef>"
+                                 "<staff-details><staff-lines>6</staff-lines></staff-details></attributes>"
+                                 + Note ("E", 5, "quarter", 4, "|<notations><technical><string>1</string><fret>3</fret></technical></notations>")
+                                 + "</measure>";
+    ASSERT_EQ (ImportMeasures (measure), 0);
+    CTrack& track = *m_score->GetTrack (0);
+    std::int8_t positions[CTrack::MAX_STRINGS] = {};
+    ASSERT_EQ (track.GetLinePositions (positions), 6);
+    const CRawNote& note = AsNote (Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ).at (0));
+    EXPECT_TRUE (note.HasNoteFlag (CRawNote::TABLATURE));
+    EXPECT_EQ (note.m_firstPart.GetHeadType(), 35);
+    EXPECT_EQ (note.m_firstPart.m_sPos, positions[0]);
 }

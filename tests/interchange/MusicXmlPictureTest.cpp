@@ -1,8 +1,10 @@
 // Imported suite files drawn as exported pages and written beside the test
-// program for a person to look at: musicxml-01a.png shows the title and
-// four systems of pitches from G2 to C7 with their accidentals;
+// program for a person to look at: musicxml-01a.png shows five systems of
+// pitches from G2 to C7 with their accidentals;
 // musicxml-41c.png one system of 25 staves, its groups joined by barlines
-// and brackets; musicxml-43a.png a piano staff with a brace, treble and bass.
+// and brackets; musicxml-43a.png a piano staff with a brace, treble and
+// bass; musicxml-32a.png the notations file's fermatas (the inverted one
+// below), accents, staccatos, tenutos, breath marks, caesuras, tremolos and chords.
 
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -33,6 +35,7 @@ TEST_F (MusicXmlPictureTest, ImportedFilesDrawTheirFirstPage)
         { "01a-Pitches-Pitches.xml", "musicxml-01a.png" },
         { "41c-StaffGroups.xml", "musicxml-41c.png" },
         { "43a-PianoStaff.xml", "musicxml-43a.png" },
+        { "32a-Notations.xml", "musicxml-32a.png" },
     };
     for (const auto& [file, picture] : files)
     {

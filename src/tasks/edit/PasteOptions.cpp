@@ -3,9 +3,11 @@
 #include <algorithm>
 
 std::uint8_t gPasteOptions[NUM_PASTE_OPTIONS] = {};
+int (*gRunPasteDialog)() = nullptr;
 
-// All off.
+// All off, no dialog.
 void ResetPasteOptions()
 {
+    gRunPasteDialog = nullptr;
     std::fill (std::begin (gPasteOptions), std::end (gPasteOptions), std::uint8_t { 0 });
 }

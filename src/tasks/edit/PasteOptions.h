@@ -10,5 +10,11 @@ constexpr int NUM_PASTE_OPTIONS = 6;
 
 extern std::uint8_t gPasteOptions[NUM_PASTE_OPTIONS];
 
-// Every choice off; part of the program-wide reset.
+// The "Paste Special" dialog, installed by the dialog layer: 1 when it
+// ended with Done (the choices stored), 0 when cancelled. Without it the
+// paste is cancelled.
+extern int (*gRunPasteDialog)();
+
+// Every choice off and the dialog link removed; part of the program-wide
+// reset.
 void ResetPasteOptions();

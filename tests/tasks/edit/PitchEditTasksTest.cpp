@@ -12,6 +12,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"

@@ -125,8 +125,19 @@ TEST_F (CChooseClefTest, TheNoteValueMenuKeepsTheValueWhenDismissed)
     EXPECT_EQ (ticked, 4);
 
     int value = 5;
-    juce::Timer::callAfterDelay (100, [] { juce::PopupMenu::dismissAllActiveMenus(); });
+    // A timer of this test's own, so that none is left pending (and reported
+    // as a leak) when the menu closes before it fires.
+    struct TDismissMenus : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            juce::PopupMenu::dismissAllActiveMenus();
+        }
+    } dismiss;
+    dismiss.startTimer (100);
     EXPECT_FALSE (ChooseNoteValue ({ 300, 300 }, value));
+    dismiss.stopTimer();
     EXPECT_EQ (value, 5);
     EXPECT_TRUE (TakeNoteValueChoice (7, value));
     EXPECT_EQ (value, 7);

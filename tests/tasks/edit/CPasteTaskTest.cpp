@@ -1,0 +1,354 @@
+// Pasting the clipboard block into the score, run through CScore::DoTask
+// and checked through undo and redo.
+
+#include "app/ProgramGlobals.h"
+#include "commands/EditMenuDispatch.h"
+#include "commands/OpenScores.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
+#include "prefs/TEngraverSettings.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CClipboardWriter.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CPasteTask.h"
+#include "tasks/edit/PasteOptions.h"
+#include "items/CData.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+namespace
+{
+    constexpr int PASTE_QUARTER = QUARTER_NOTE_INDEX;
+    constexpr int PASTE_NOTE = static_cast<int> (NOTE_OBJ);
+
+    // Runs a paste of the given mode at the score's current position.
+    void RunPaste (CScore& score, int parameter = CPasteTask::PARAM_PASTE, const char* name = "Paste")
+    {
+        auto* task = new CPasteTask;
+        task->CommandTask (&score, name, 8466, parameter);
+        score.DoTask (task);
+    }
+
+    // The live notes and rests of a track-bar as (type, clock, voice, pitch).
+    using TPasteHead = std::tuple<int, int, int, int>;
+    std::vector<TPasteHead> PastedHeads (CScore& score, int bar, int track = 0)
+    {
+        std::vector<TPasteHead> heads;
+        for (CBarItem* item : score.GetTrkBar (track, bar)->GetItems()->GetLiveRecords())
+            if (item->IsNoteOrRest())
+                heads.emplace_back (static_cast<int> (item->m_type), static_cast<int> (item->m_clock), item->GetVoice(),
+                                    item->m_type == NOTE_OBJ ? reinterpret_cast<const CRawNote*> (item)->m_firstPart.m_pitch : 0);
+        std::sort (heads.begin(), heads.end(), [] (const TPasteHead& a, const TPasteHead& b) {
+            return std::tie (std::get<2> (a), std::get<1> (a)) < std::tie (std::get<2> (b), std::get<1> (b));
+        });
+        return heads;
+    }
+
+    // Selects every note and rest of the track-bars, copies them and
+    // deselects.
+    void CopyBars (CScore& score, int firstBar, int lastBar, int voice = 0)
+    {
+        for (int bar = firstBar; bar <= lastBar; ++bar)
+            for (CBarItem* item : score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+                if (item->IsNoteOrRest() && item->GetVoice() == voice)
+                    TaskFixture::Select (score, 0, bar, item->m_clock, voice);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+    }
+
+    // Adds a controller event to a track-bar.
+    CData* AddController (CTrkBar& trkBar, int clock, int controller, int value)
+    {
+        auto* data = reinterpret_cast<CData*> (trkBar.GetItems()->InsertSpace (clock, CData::RECORD_LENGTH, true));
+        if (data != nullptr)
+        {
+            data->m_type = CONTROLLER_OBJ;
+            data->m_clock = static_cast<std::int16_t> (clock);
+            data->SetData (controller, value);
+        }
+        return data;
+    }
+
+    class PasteTaskTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ResetProgramGlobals(); }
+        void TearDown() override { ResetProgramGlobals(); }
+    };
+}
+
+// Bars 1-2 copied and pasted at bar 3 give bars 3-4 the same notes, the
+// notes they held replaced; undo and redo give each state back exactly.
+TEST_F (PasteTaskTest, BarsPastedOverLaterBars)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 4, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 74 },
+                                       { 0, 1, 0, PASTE_QUARTER, 76 }, { 0, 1, 480, PASTE_QUARTER, 77 },
+                                       { 0, 1, 960, HALF_NOTE_INDEX, 79 }, { 0, 2, 0, WHOLE_NOTE_INDEX, 60 },
+                                       { 0, 3, 0, WHOLE_NOTE_INDEX, 62 } });
+    CopyBars (score, 0, 1);
+    score.SetCurPosition (0, 0, 2, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    EXPECT_EQ (PastedHeads (score, 2), PastedHeads (score, 0));
+    EXPECT_EQ (PastedHeads (score, 3), PastedHeads (score, 1));
+    EXPECT_EQ (score.GetNumBars(), 4);
+    EXPECT_EQ (score.GetUndoText(), "Undo Paste");
+}
+
+// A paste that runs past the score's end appends the bars it needs.
+TEST_F (PasteTaskTest, PasteAtTheEndAppendsBars)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    CopyBars (score, 0, 1);
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    ASSERT_EQ (score.GetNumBars(), 3);
+    EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
+    EXPECT_EQ (PastedHeads (score, 2), (std::vector<TPasteHead> { { PASTE_NOTE, 0, 0, 74 } }));
+}
+
+// Appended bars join the last system while it holds fewer than the
+// engraver's bars per system, then open a new one.
+TEST_F (PasteTaskTest, AppendedBarsFillTheLastSystemFirst)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    score.m_engraver.barsPerLine = 3;
+    gEngraver.barsPerLine = 3;
+    ASSERT_EQ (score.GetBar (0)->m_lineIndex, score.GetBar (1)->m_lineIndex);
+    CopyBars (score, 0, 1);
+    score.SetCurPosition (0, 0, 1, 0);
+    score.GetContext().m_clock = 1920;
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    ASSERT_EQ (score.GetNumBars(), 4);
+    const int first = score.GetBar (0)->m_lineIndex;
+    EXPECT_EQ (score.GetBar (2)->m_lineIndex, first) << "the last system had room for one bar";
+    EXPECT_EQ (score.GetBar (3)->m_lineIndex, first + 1) << "then a new system opens";
+    EXPECT_EQ (PastedHeads (score, 2), PastedHeads (score, 0));
+    EXPECT_EQ (PastedHeads (score, 3), PastedHeads (score, 1));
+}
+
+// A cursor at the very end of a bar pastes at clock 0 of the next bar,
+// appending it when the bar was the last.
+TEST_F (PasteTaskTest, CursorAtTheBarsEndStartsTheNextBar)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 74 } });
+    CopyBars (score, 0, 0);
+    score.SetCurPosition (0, 0, 0, 1920);
+    score.GetContext().m_clock = 1920;
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    ASSERT_EQ (score.GetNumBars(), 2);
+    EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
+}
+
+// Voices 2 and 3 pasted with voice 1 current land in voices 1 and 2; with
+// "all voices" they keep their own.
+TEST_F (PasteTaskTest, VoicesShiftToTheCurrentVoice)
+{
+    for (const bool allVoices : { false, true })
+    {
+        SCOPED_TRACE (allVoices ? "all voices" : "voice 1 current");
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72, false, false, false, 1 },
+                                           { 0, 0, 0, WHOLE_NOTE_INDEX, 60, false, false, false, 2 } });
+        for (int voice : { 1, 2 })
+            TaskFixture::Select (score, 0, 0, 0, voice);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (0, 0, 1, 0);
+        score.SetVoice (0);
+        score.GetContext().m_flags[TScoreContext::FLAG_ALL_VOICES] = allVoices ? 1 : 0;
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        const int shift = allVoices ? 0 : -1;
+        std::vector<TPasteHead> notes;
+        for (const TPasteHead& head : PastedHeads (score, 1))
+            if (std::get<0> (head) == PASTE_NOTE)
+                notes.push_back (head);
+        EXPECT_EQ (notes, (std::vector<TPasteHead> { { PASTE_NOTE, 0, 1 + shift, 72 }, { PASTE_NOTE, 0, 2 + shift, 60 } }));
+    }
+}
+
+// Nothing to paste, or a Paste Special dialog cancelled, changes nothing
+// and files nothing.
+TEST_F (PasteTaskTest, NothingToPasteFilesNothing)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    const auto before = TaskFixture::Capture (score);
+    score.SetCurPosition (0, 0, 1, 0);
+
+    RunPaste (score);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0) << "empty clipboard";
+
+    CopyBars (score, 0, 0);
+    std::vector<std::uint8_t> block (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size);
+    block[ClipboardLayout::HAS_ITEMS] = 0;
+    ASSERT_TRUE (StoreClipboardBlock (block.data(), static_cast<int> (block.size())));
+    RunPaste (score);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0) << "a block without items";
+
+    block[ClipboardLayout::HAS_ITEMS] = 1;
+    ASSERT_TRUE (StoreClipboardBlock (block.data(), static_cast<int> (block.size())));
+    gRunPasteDialog = [] { return 0; };
+    auto* task = new CPasteTask;
+    task->CommandTask (&score, "Paste Special", 8482, CPasteTask::PARAM_SPECIAL);
+    score.DoTask (task);
+    EXPECT_EQ (score.GetNumUndoTasks(), 0) << "Paste Special cancelled";
+
+    EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (score)), "");
+}
+
+// The Edit menu's Paste and Quick Copy reach the task: Quick Copy copies
+// the selection first, and either files one "Paste" step.
+TEST_F (PasteTaskTest, EditMenuPasteAndQuickCopy)
+{
+    constexpr int EDIT_PASTE = 0x2112, EDIT_QUICK_COPY = 0x2114;
+    for (const int command : { EDIT_PASTE, EDIT_QUICK_COPY })
+    {
+        SCOPED_TRACE (command);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+        if (command == EDIT_PASTE)
+            CopyBars (score, 0, 0);
+        else
+            TaskFixture::Select (score, 0, 0, 0);
+        score.SetCurPosition (0, 0, 1, 0);
+
+        DoEditCommand (gOpenScores, command, -1);
+
+        EXPECT_EQ (score.GetNumUndoTasks(), 1);
+        EXPECT_EQ (score.GetUndoText(), "Undo Paste");
+        EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
+    }
+}
+
+// One head of a three-note chord copied pastes as a note of that head
+// alone, its head no longer selected.
+TEST_F (PasteTaskTest, OneHeadOfAChordPastesAlone)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 60 }, { 0, 0, 0, WHOLE_NOTE_INDEX, 64, true },
+                                       { 0, 0, 0, WHOLE_NOTE_INDEX, 67, true }, { 0, 1, 0, WHOLE_NOTE_INDEX, 72 } });
+    CBarItem* chord = TaskFixture::HeadAt (score, 0, 0, 0);
+    ASSERT_NE (chord, nullptr);
+    CSelect::Of (score).AddItem (chord, 1, score.GetTrkBar (0, 0), false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const auto* pasted = reinterpret_cast<const CRawNote*> (TaskFixture::HeadAt (score, 0, 1, 0));
+    ASSERT_NE (pasted, nullptr);
+    ASSERT_EQ (pasted->m_numParts, 1);
+    EXPECT_EQ (pasted->GetPart (0)->m_pitch, 64);
+    EXPECT_FALSE (pasted->GetPart (0)->IsSelected());
+    EXPECT_FALSE (pasted->IsSelected());
+}
+
+// Paste Special with "Notes" pastes the notes over the target's; with
+// nothing chosen it pastes no track item and keeps the target's notes.
+TEST_F (PasteTaskTest, PasteSpecialKeepsOnlyTheChosenKinds)
+{
+    for (const bool notes : { true, false })
+    {
+        SCOPED_TRACE (notes ? "Notes chosen" : "nothing chosen");
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 60 } });
+        CopyBars (score, 0, 0);
+        const auto target = PastedHeads (score, 1);
+        score.SetCurPosition (0, 0, 1, 0);
+        gPasteOptions[0] = notes ? 1 : 0;
+        gRunPasteDialog = [] { return 1; };
+
+        if (notes)
+            TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_SPECIAL, "Paste Special"); });
+        else
+            RunPaste (score, CPasteTask::PARAM_SPECIAL, "Paste Special");
+
+        EXPECT_EQ (PastedHeads (score, 1), notes ? PastedHeads (score, 0) : target);
+    }
+}
+
+// A pasted controller event keeps its message: its slot field is the data
+// word, not a position.
+TEST_F (PasteTaskTest, DataItemsKeepTheirMessage)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    CTrkBar* source = score.GetTrkBar (0, 0);
+    CData* data = AddController (*source, 480, 7, 100);
+    ASSERT_NE (data, nullptr);
+    CSelect::Of (score).AddItem (data, 0, source, false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const CData* pasted = nullptr;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == CONTROLLER_OBJ)
+            pasted = reinterpret_cast<const CData*> (item);
+    ASSERT_NE (pasted, nullptr);
+    EXPECT_EQ (pasted->m_clock, 0);
+    EXPECT_EQ (pasted->GetData1(), 7);
+    EXPECT_EQ (pasted->GetData2Byte(), 100);
+}
+
+// Two pasted events of one controller replace the target's events of that
+// controller between them; other controllers and the events outside stay.
+TEST_F (PasteTaskTest, ControllerRunsReplaceTheTargetsEvents)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    CTrkBar& target = *score.GetTrkBar (0, 1);
+    for (int clock : { 0, 480, 960, 1440, 1800 })
+        ASSERT_NE (AddController (target, clock, 7, 1), nullptr);
+    ASSERT_NE (AddController (target, 960, 10, 1), nullptr);
+    CTrkBar& source = *score.GetTrkBar (0, 0);
+    for (int clock : { 0, 1440 })
+        ASSERT_NE (AddController (source, clock, 7, 100), nullptr);
+    for (CBarItem* item : source.GetItems()->GetLiveRecords())
+        if (item->m_type == CONTROLLER_OBJ)
+            CSelect::Of (score).AddItem (item, 0, &source, false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    std::vector<std::tuple<int, int, int>> events;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == CONTROLLER_OBJ)
+        {
+            const auto& data = reinterpret_cast<const CData&> (*item);
+            events.emplace_back (data.GetData1(), static_cast<int> (data.m_clock), data.GetData2Byte());
+        }
+    std::sort (events.begin(), events.end());
+    EXPECT_EQ (events, (std::vector<std::tuple<int, int, int>> { { 7, 0, 1 }, { 7, 0, 100 }, { 7, 1440, 100 }, { 7, 1800, 1 },
+                                                                 { 10, 960, 1 } }));
+}
