@@ -5,6 +5,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -31,33 +32,39 @@ namespace
     }
 
     // The staves of a system that show the number, in order: the first visible
-    // staff with onTop, the last visible one with onBottom, and the staff of
-    // the item's own track.
+    // staff with onTop, the last visible one with onBottom, and every visible
+    // staff whose track is shown and asks for bar numbers. A system of one
+    // visible staff makes that staff's track ask for them.
     std::vector<int> ShowingStaves (const CBarNumber& item, const CLine& line)
     {
         std::vector<int> staves;
-        int first = -1, last = -1;
+        int first = -1, last = -1, visible = 0;
         for (int i = 0; i < line.m_numStaves; ++i)
             if (const CStaff* staff = line.GetStaff (i); staff != nullptr && staff->IsVisible())
             {
                 if (first < 0)
                     first = i;
                 last = i;
+                ++visible;
             }
         if (first < 0)
             return staves;
-        auto add = [&staves] (int i) {
-            if (std::find (staves.begin(), staves.end(), i) == staves.end())
+        CScore* score = line.GetScore();
+        auto trackOf = [score] (int i) { return score != nullptr ? score->GetTrack (i) : nullptr; };
+        if (visible == 1)
+            if (CTrack* track = trackOf (first))
+                track->m_staffFlags2 = static_cast<std::uint8_t> (track->m_staffFlags2 | CTrack::DRAW_BAR_NUMBERS);
+        for (int i = first; i <= last; ++i)
+        {
+            const CStaff* staff = line.GetStaff (i);
+            if (staff == nullptr || ! staff->IsVisible())
+                continue;
+            const CTrack* track = trackOf (i);
+            const bool asks = track != nullptr && (track->m_viewFlags & CTrack::HIDDEN) == 0
+                              && (track->m_staffFlags2 & CTrack::DRAW_BAR_NUMBERS) != 0;
+            if ((i == first && item.m_onTop != 0) || (i == last && item.m_onBottom != 0) || asks)
                 staves.push_back (i);
-        };
-        if (item.m_onTop != 0)
-            add (first);
-        const int own = std::clamp<int> (item.m_track, 0, line.m_numStaves - 1);
-        if (item.m_onTop == 0 || own != first)
-            if (const CStaff* staff = line.GetStaff (own); staff != nullptr && staff->IsVisible())
-                add (own);
-        if (item.m_onBottom != 0)
-            add (last);
+        }
         return staves;
     }
 }
@@ -512,4 +519,13 @@ void CBarNumber::ApplyPartAlteration (const CItemAltered& altered)
 void CBarNumber::Ops::ApplyAlteredOffsets (CBarNumber& self, const CItemAltered& altered)
 {
     self.ApplyPartAlteration (altered);
+}
+
+// The old Mac record: its 16-bit fields, font and enclosure margins big-endian.
+void CBarNumber::Ops::SwapMacFields (CBarNumber& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_hOffset), 5, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_font), 2, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_enclosure.hMargin), 5, capacity);
 }

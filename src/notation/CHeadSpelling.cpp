@@ -139,12 +139,30 @@ void CHeadSpelling::CycleEnharmonic (int clef, int key, int n)
 bool CHeadSpelling::StepHead (int n, int clef, int key, bool up, bool chromatic)
 {
     THeadPart* h = m_note.GetPart (n);
-    if (h == nullptr || (gCurTrack != nullptr && (gCurTrack->IsDrumTrack() || gCurTrack->IsTablature())))
+    CTrack* track = gCurTrack;
+    if (h == nullptr || (track != nullptr && track->IsTablature()))
         return false;
-    const int low = gCurTrack != nullptr ? gCurTrack->GetRangeLow() : 0;
-    const int high = gCurTrack != nullptr ? gCurTrack->GetRangeHigh() : 127;
+    const bool drum = track != nullptr && track->IsDrumTrack();
+    const int voice = m_note.GetVoice();
+    const int low = track != nullptr ? track->GetRangeLow() : 0;
+    const int high = track != nullptr ? track->GetRangeHigh() : 127;
     const int dir = up ? 1 : -1;
     int pitch = h->m_pitch;
+    // The pitch of a position: the drum map's on drum tracks.
+    auto pitchAt = [&] (int pos) {
+        return track != nullptr ? track->MapStaffToPitch (pos, voice, clef, key) : ScalePosToPitch (pos, clef, key);
+    };
+    if (chromatic && drum)
+    {
+        // A semitone; the drum map places the new pitch.
+        const int target = pitch + dir;
+        if (target < low || target > high || target < 0 || target > 127)
+            return false;
+        h->m_pitch = static_cast<std::uint8_t> (target);
+        h->m_sPos = static_cast<std::int8_t> (std::clamp (track->MapPitchToStaff (target, voice, clef, key), -128, 127));
+        h->SetAccBits (THeadPart::SHOW_ACC, false);
+        return true;
+    }
     if (chromatic)
     {
         const int neighbour = ScalePosToPitch (h->m_sPos + dir, clef, key);
@@ -160,8 +178,8 @@ bool CHeadSpelling::StepHead (int n, int clef, int key, bool up, bool chromatic)
     }
     // A pitch already outside the range is first brought back two steps.
     if ((! up && pitch < low) || (up && pitch > high))
-        pitch = std::clamp (ScalePosToPitch (h->m_sPos - 2 * dir, clef, key), 0, 127);
-    const int target = ScalePosToPitch (h->m_sPos + dir, clef, key);
+        pitch = std::clamp (pitchAt (h->m_sPos - 2 * dir), 0, 127);
+    const int target = pitchAt (h->m_sPos + dir);
     if ((up ? target <= pitch : target >= pitch) || target < low || target > high || target < 0 || target > 127
         || h->m_sPos + dir > 127 || h->m_sPos + dir < -128)
         return false;
@@ -184,6 +202,11 @@ void CHeadSpelling::Transpose (int amount, int mode, bool respell, int clef, int
         if (h == nullptr || ! h->IsSelected())
             continue;
         const int posOffset = ClefInfo (clef).posOffset;
+        if (gCurTrack != nullptr && gCurTrack->IsDrumTrack() && (mode == 0 || mode == 1))
+        {
+            WalkDrumMap (*h, amount, clef, key);
+            continue;
+        }
         if (mode == 1)
         {
             int step = FloorMod (h->m_sPos - posOffset, 7);
@@ -234,6 +257,32 @@ void CHeadSpelling::Transpose (int amount, int mode, bool respell, int clef, int
     if (! m_note.HasFlag (CRawNote::RHYTHMIC))
         m_note.SetStemDir (3, true);
     m_note.ArrangeHeads();
+}
+
+// On a drum track the head walks the drum map one position at a time to the
+// next mapped position (not beyond -14 or 13) and takes its pitch and head.
+void CHeadSpelling::WalkDrumMap (THeadPart& h, int amount, int clef, int key)
+{
+    CTrack& track = *gCurTrack;
+    const int voice = m_note.GetVoice();
+    const int dir = amount < 1 ? -1 : 1;
+    for (int pos = h.m_sPos + dir; pos >= -14 && pos <= 13; pos += dir)
+    {
+        // Entries of pitch 0 are unused ones.
+        const bool mapped = track.FindDrumPart (pos, voice) >= 0 || track.FindDrumPart (pos, 0) >= 0;
+        const int pitch = mapped ? std::clamp (track.MapStaffToPitch (pos, voice, clef, key), 0, 127) : 0;
+        if (pitch == 0)
+            continue;
+        h.m_pitch = static_cast<std::uint8_t> (pitch);
+        const int head = track.GetDrumHead (pitch, voice, 0);
+        if (head == 1)
+            h.m_flags = static_cast<std::uint8_t> (h.m_flags | THeadPart::HIDDEN);
+        else
+            h.m_flags = static_cast<std::uint8_t> ((h.m_flags & 0x03 & ~THeadPart::HIDDEN) | (head << THeadPart::HEAD_TYPE_SHIFT));
+        h.m_sPos = static_cast<std::int8_t> (std::clamp (track.MapPitchToStaff (pitch, voice, clef, key), -128, 127));
+        h.SetAccBits (THeadPart::SHOW_ACC, false);
+        return;
+    }
 }
 
 // Every head by the key change, outer heads first when they lead the way;

@@ -12,6 +12,7 @@
 // is needed: CHeadSpelling (note).StepHead (0, clef, key, true, false).
 
 struct CRawNote;
+struct THeadPart;
 
 class CHeadSpelling
 {
@@ -34,6 +35,8 @@ public:
     void MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int key);
 
 private:
+    // A drum track's transposition of one head: the next mapped position.
+    void WalkDrumMap (THeadPart& h, int amount, int clef, int key);
     // After a spelling: the current track-bar works its accidentals out again
     // and the notes of this staff and voice from this slot on lay out again.
     void RedoBarAccidentals();

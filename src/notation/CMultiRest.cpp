@@ -3,6 +3,7 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
@@ -82,6 +83,9 @@ void CMultiRest::GetLinePoints (juce::Point<int>& start, juce::Point<int>& end)
     start.x = bar->GetNotesLeft();
     const int e = bar->GetLeftGap() + bar->GetMeterGap();
     end.x = last->GetRight() - (start.x - e - bar->GetLeft());
+    // Before the score's closing double bar the rest stops short of it.
+    if (last->IsLastElement() && last->GetRightType() == 0 && score != nullptr && score->m_settings.doubleBarAtEnd)
+        end.x -= static_cast<int> (2.0f * f);
     end.x -= static_cast<int> (Scale (GetEndCap() == 0 ? 40.0f : 64.0f) / 16.0f) / 2;
     if (m_pctWidth == 0 && score != nullptr)
         m_pctWidth = static_cast<std::uint8_t> (std::clamp<int> (score->m_settings.multiRestPct, 10, 100));
@@ -363,3 +367,13 @@ void CMultiRest::Ops::ReadXml (CMultiRest& self, const juce::XmlElement& element
 
 // Only the score's multi-rest pass removes the rest.
 void CMultiRest::Ops::Delete (CMultiRest&) {}
+
+// The old Mac record: flag bits in the old order, the offsets big-endian in old units.
+void CMultiRest::Ops::SwapMacFields (CMultiRest& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (capacity <= RecordPosition (self, &self.m_options))
+        return;
+    self.m_options = ReverseBitOrder (self.m_options);
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_hOffset), 2, capacity);
+}

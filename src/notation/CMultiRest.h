@@ -55,6 +55,7 @@ struct CMultiRest : CBarItem
         static void BeginDrag (CMultiRest& self, const TDragStep& press);
         static void MoveTo (CMultiRest& self, const TDragStep& step);
         static void Drop (CMultiRest& self, TDropState& drop);
+        static void SwapMacFields (CMultiRest& self, int fileVersion, int capacity);
         static void WriteXml (const CMultiRest& self, juce::XmlElement& element);
         static void ReadXml (CMultiRest& self, const juce::XmlElement& element);
         static void Delete (CMultiRest& self);

@@ -405,6 +405,8 @@ bool CNotationEngine::NotateBar (CTrkBar& trkBar)
         if (! CNoteWriter::NotateVoice (trkBar))
             return false;
         trkBar.LinkChain();
+        if (gPrefs.m_tuplets && ! CTupletDetector::RenotateTupletNotes (trkBar))
+            return false;
         if (! CTupletDetector::CreatePendingTuplets (trkBar))
             return false;
         return CTrkBarRests (trkBar).FillRests ({ gNotation.staff, voice }, 0, false, false);

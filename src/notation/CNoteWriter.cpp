@@ -311,18 +311,83 @@ bool CNoteWriter::CreateNotatedNotes (CTrkBar& trkBar, const std::vector<std::ui
     count = std::min<int> (count, static_cast<int> (segments.size()));
     for (int i = 0; i < count; ++i)
     {
-        const bool last = i + 1 == count;
-        const int nextClock = last ? 0 : segments[static_cast<std::size_t> (i + 1)].start;
-        if (! WritePiece (trkBar, raw, segments[static_cast<std::size_t> (i)], last, nextClock, remaining))
+        bool takenOver = false;
+        if (! WritePiece (trkBar, raw, segments, i, count, remaining, takenOver))
             return false;
+        if (takenOver)
+            break;
     }
     return true;
 }
 
-// Builds one piece's record from the raw note and inserts it into its bar.
-bool CNoteWriter::WritePiece (CTrkBar& trkBar, const std::vector<std::uint8_t>& raw, const TSegment& seg, bool last,
-                              int nextClock, std::vector<int>& remaining)
+// Takes over the tuplet numbers of a tuplet item at the piece's clock, or
+// of a marked tuplet note (one after an empty slot) the piece runs into.
+bool CNoteWriter::TakeOverTuplet (CTrkBar& target, CRawNote& note, const std::vector<TSegment>& segments,
+                                  int index, int count)
 {
+    const int slot = note.m_slot;
+    bool metTuplet = false;
+    CBarItem* cursor = nullptr;
+    while (target.GetNextItem (cursor, { gNotation.staff, gNotation.voice }))
+    {
+        if (cursor == &note)
+            continue;
+        if (cursor->m_type == TUPLET_OBJ)
+        {
+            if (cursor->m_clock == note.m_clock || cursor->m_slot == slot)
+            {
+                // A tuplet item's numbers lie at bytes 44 and 45.
+                note.m_tupletTop = cursor->GetRecordByte (44);
+                note.m_tupletBot = cursor->GetRecordByte (45);
+                note.SetNumDots (0);
+                note.SetValueIndex (std::max (note.GetValueIndex() - 1, 0));
+                metTuplet = true;
+            }
+            continue;
+        }
+        if (! cursor->IsNote())
+            continue;
+        auto& marked = static_cast<CRawNote&> (*cursor);
+        if ((marked.m_links & CRawNote::ENGINE_TAKEOVER) == 0)
+            continue;
+        if (marked.m_clock <= note.m_clock)
+        {
+            marked.m_links = static_cast<std::uint8_t> (marked.m_links & ~CRawNote::ENGINE_TAKEOVER);
+            continue;
+        }
+        if (marked.m_tupletTop == 0)
+            continue;
+        const int distance = marked.m_clock - note.m_clock;
+        const bool reaches = note.m_clock + static_cast<int> (note.GetDuration()) >= marked.m_clock;
+        if (! reaches && ! metTuplet)
+            continue;
+        note.m_tupletTop = marked.m_tupletTop;
+        note.m_tupletBot = marked.m_tupletBot;
+        note.SetNumDots (0);
+        if (reaches)
+        {
+            int value = 0, dots = 0;
+            DurationToNoteValue (distance, value, dots);
+            note.SetValueIndex (std::max (value - 1, 0));
+        }
+        else
+        {
+            note.SetValueIndex (marked.GetValueIndex());
+        }
+        marked.m_links = static_cast<std::uint8_t> (marked.m_links & ~CRawNote::ENGINE_TAKEOVER);
+        return index + 1 < count;
+    }
+    (void) segments;
+    return false;
+}
+
+// Builds one piece's record from the raw note and inserts it into its bar.
+bool CNoteWriter::WritePiece (CTrkBar& trkBar, const std::vector<std::uint8_t>& raw, const std::vector<TSegment>& segments,
+                              int index, int count, std::vector<int>& remaining, bool& takenOver)
+{
+    const TSegment& seg = segments[static_cast<std::size_t> (index)];
+    bool last = index + 1 == count;
+    const int nextClock = last ? 0 : segments[static_cast<std::size_t> (index + 1)].start;
     CTrkBar* target = seg.bar == 0 ? &trkBar : trkBar.GetSibling (trkBar.GetBarIndex() + seg.bar);
     if (target == nullptr)
         return true;
@@ -402,6 +467,22 @@ bool CNoteWriter::WritePiece (CTrkBar& trkBar, const std::vector<std::uint8_t>& 
     auto* note = static_cast<CRawNote*> (space);
     SetNoteValue (*target, *note, seg.start, pieceLength);
     note->SetMarked (true);
+    note->m_links = static_cast<std::uint8_t> (note->m_links & ~(CRawNote::ENGINE_RENOTATE | CRawNote::ENGINE_TAKEOVER));
+    if (seg.tieIn && TakeOverTuplet (*target, *note, segments, index, count))
+    {
+        // The pieces after this one are absorbed: their sound goes to its heads.
+        takenOver = true;
+        last = true;
+        int absorbed = 0;
+        for (int j = index + 1; j < count; ++j)
+            absorbed += segments[static_cast<std::size_t> (j)].length;
+        for (int k = 0; k < note->m_numParts; ++k)
+            if (THeadPart* part = note->GetPart (k))
+            {
+                part->m_clocks = static_cast<std::uint16_t> (std::min (part->m_clocks + absorbed, 0xffff));
+                part->SetLinkBits (THeadPart::TIE_OUT, false);
+            }
+    }
     note->ArrangeHeads();
 
     if (last)

@@ -87,6 +87,11 @@ public:
     // The meter of the bar `offset` bars after trkBar's.
     static TSplitMeter MeterOf (CTrkBar& trkBar, int offset);
 
+    // The first note or raw note start of the staff and voice after the
+    // bar, counted from trkBar's start; the end of the bars spanned by end
+    // when none comes first.
+    static int FindLimitAfterBar (CTrkBar& trkBar, int end);
+
 private:
     struct TCollected
     {
@@ -99,9 +104,6 @@ private:
     static bool MergeSameClocks (CTrkBar& trkBar);
     // Takes the treated raw notes out of the bar into the list with their limits.
     static bool CollectRawNotes (CTrkBar& trkBar, std::vector<TCollected>& list);
-    // The first note or raw note start of the staff and voice after the
-    // bar, counted from trkBar's start; -1 within the bars spanned by end.
-    static int FindLimitAfterBar (CTrkBar& trkBar, int end);
     // Moves a note one grid earlier when it stands one grid after the
     // bar's first beat having started well before it.
     static void MoveEarlyStart (CTrkBar& trkBar, CRawNote& note, int end);
@@ -110,6 +112,10 @@ private:
     // Turns heads far shorter than the grid beside long tones into grace notes.
     static bool MakeGraceNotes (CTrkBar& trkBar);
     // One piece of a raw note written into its track-bar.
-    static bool WritePiece (CTrkBar& trkBar, const std::vector<std::uint8_t>& raw, const TSegment& seg,
-                            bool last, int nextClock, std::vector<int>& remaining);
+    // Piece `index` of count; takenOver tells that it absorbed the rest.
+    static bool WritePiece (CTrkBar& trkBar, const std::vector<std::uint8_t>& raw, const std::vector<TSegment>& segments,
+                            int index, int count, std::vector<int>& remaining, bool& takenOver);
+    // A tied-in piece joins the tuplet it starts in or runs into. Whether
+    // it absorbed the pieces after it.
+    static bool TakeOverTuplet (CTrkBar& target, CRawNote& note, const std::vector<TSegment>& segments, int index, int count);
 };

@@ -109,6 +109,10 @@ struct CRawNote : CRawHead
     static constexpr std::uint8_t SLUR_OUT = 0x02;     // a slur starts here ("endSlur")
     static constexpr std::uint8_t BEND_IN = 0x04;      // "startBend"
     static constexpr std::uint8_t BEND_OUT = 0x08;     // "endBend"
+    // Marks the notation engine keeps in byte 26 while it works; each is
+    // cleared when acted on.
+    static constexpr std::uint8_t ENGINE_RENOTATE = 0x10;  // a triplet's last note may sound on
+    static constexpr std::uint8_t ENGINE_TAKEOVER = 0x20;  // a tuplet note after an empty slot
 
     std::uint8_t m_stem;          // 24
     std::uint8_t m_noteFlags;     // 25

@@ -41,6 +41,8 @@ bool CTupletDetector::DetectTuplets (CTrkBar& trkBar)
     const int barClocks = trkBar.GetBarLength();
     if (bottom != 2 && bottom != 4 && bottom != 8)
         return true;
+    if (! MergeIntoWrittenNotes (trkBar))
+        return false;
     int window = 720;
     if (bottom != 8)
         for (window = 1920; window > barClocks && window > 1; window /= 2) {}
@@ -200,9 +202,20 @@ bool CTupletDetector::TryWindow (CTrkBar& trkBar, int start, int window, bool& f
         note.m_tupletTop = 3;
         note.m_tupletBot = 2;
         note.SetRhythmFlag (CRawHead::HAS_TUPLET, note.GetValueIndex() <= QUARTER_NOTE_INDEX);
+        if (i > 0 && slots[i - 1] < 0)
+            note.m_links = static_cast<std::uint8_t> (note.m_links | CRawNote::ENGINE_TAKEOVER);
         note.ArrangeHeads();
         noteClocks.push_back (slotClock);
     }
+    // The last sounding member may be held on past the triplet: looked at
+    // once the voice is written.
+    for (int i = 2; i >= 0; --i)
+        if (slots[i] >= 0)
+        {
+            CRawNote& last = *members[static_cast<std::size_t> (slots[i])].note;
+            last.m_links = static_cast<std::uint8_t> (last.m_links | CRawNote::ENGINE_RENOTATE);
+            break;
+        }
     gNotation.lastBarTouched = std::max (gNotation.lastBarTouched, trkBar.GetBarIndex());
     const bool shortPair = filled >= 2 && members[0].note->GetValueIndex() >= EIGHTH_NOTE_INDEX
                            && members[1].note->GetValueIndex() >= EIGHTH_NOTE_INDEX;
@@ -258,4 +271,130 @@ bool CTupletDetector::CreatePendingTuplets (CTrkBar& trkBar)
             return false;
     }
     return true;
+}
+
+// Each treated raw note joins a written note whose mean start lies nearest
+// the same half-grid point (with voice separation also its mean length).
+bool CTupletDetector::MergeIntoWrittenNotes (CTrkBar& trkBar)
+{
+    const int half = std::max (gNotation.grid / 2, 1);
+    const TItemSV filter { gNotation.staff, gNotation.voice };
+    for (bool merged = true; merged;)
+    {
+        merged = false;
+        CBarItem* raw = nullptr;
+        while (! merged && trkBar.GetNextRawNote (raw, filter))
+        {
+            auto& source = static_cast<CRawNote&> (*raw);
+            if (! gNotation.IsTreated (source))
+                continue;
+            const int point = NearestMultiple (source.m_clock + CNoteWriter::MeanStartOffset (source), half);
+            const int length = CNoteWriter::MeanEndOffset (source) - CNoteWriter::MeanStartOffset (source);
+            CBarItem* written = nullptr;
+            while (trkBar.GetNextNote (written, filter))
+            {
+                auto& target = static_cast<CRawNote&> (*written);
+                if (target.HasFlag (CRawHead::GRACE)
+                    || NearestMultiple (target.m_clock + CNoteWriter::MeanStartOffset (target), half) != point)
+                    continue;
+                const int targetLength = CNoteWriter::MeanEndOffset (target) - CNoteWriter::MeanStartOffset (target);
+                if (gNotation.separateVoices && NearestMultiple (targetLength, half) != NearestMultiple (length, half))
+                    continue;
+                if (CNoteWriter::MergeChord (trkBar, &target, &source) == nullptr)
+                    return false;
+                merged = true;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// A triplet's last note sounding well past its written end is tied on to
+// written pieces that carry the rest of its sound.
+bool CTupletDetector::RenotateTupletNotes (CTrkBar& trkBar)
+{
+    const TItemSV filter { gNotation.staff, gNotation.voice };
+    for (bool again = true; again;)
+    {
+        again = false;
+        CBarItem* cursor = nullptr;
+        while (trkBar.GetNextNote (cursor, filter))
+        {
+            auto& note = static_cast<CRawNote&> (*cursor);
+            if ((note.m_links & CRawNote::ENGINE_RENOTATE) == 0)
+                continue;
+            note.m_links = static_cast<std::uint8_t> (note.m_links & ~CRawNote::ENGINE_RENOTATE);
+            const int writtenEnd = note.m_clock + static_cast<int> (note.GetDuration());
+            const int soundStart = note.m_clock + CNoteWriter::MeanStartOffset (note);
+            const int soundEnd = note.m_clock + CNoteWriter::MeanEndOffset (note);
+            if (soundEnd <= writtenEnd + gNotation.grid)
+                continue;
+            const int barClocks = trkBar.GetBarLength();
+            if (writtenEnd >= barClocks && trkBar.IsLastBar())
+                return true;
+            int limit = -1;
+            CBarItem* next = cursor;
+            while (trkBar.GetNextHead (next, filter))
+                if (next->m_clock >= writtenEnd)
+                {
+                    limit = next->m_clock;
+                    break;
+                }
+            if (limit < 0)
+                limit = CNoteWriter::FindLimitAfterBar (trkBar, soundEnd);
+
+            // Ending on the barline, the pieces start in the next bar.
+            const int shift = writtenEnd >= barClocks ? barClocks : 0;
+            const int barsOn = shift > 0 ? 1 : 0;
+            std::vector<TSegment> pieces;
+            auto meterOf = [&trkBar, barsOn] (int offset) { return CNoteWriter::MeterOf (trkBar, offset + barsOn); };
+            const int count = CNoteWriter::SplitDuration (writtenEnd - shift, limit - shift, soundStart - shift,
+                                                          soundEnd - shift, pieces, meterOf);
+            for (TSegment& piece : pieces)
+                piece.bar += barsOn;
+            if (count <= 0 || PieceStartIsTaken (trkBar, pieces, count))
+                continue;
+
+            // The pieces come from a copy without the triplet's numbers.
+            const auto* bytes = reinterpret_cast<const std::uint8_t*> (&note);
+            std::vector<std::uint8_t> copy (bytes, bytes + note.m_length);
+            auto& source = *reinterpret_cast<CRawNote*> (copy.data());
+            source.m_tupletTop = 0;
+            source.m_tupletBot = 0;
+            source.SetRhythmFlag (CRawHead::HAS_TUPLET, false);
+            source.m_links = static_cast<std::uint8_t> (source.m_links & ~(CRawNote::ENGINE_RENOTATE | CRawNote::ENGINE_TAKEOVER));
+            pieces[0].tieIn = true;
+            note.ArrangeHeads();
+            int voices = 0;
+            for (std::uint8_t used : trkBar.m_voiceUsed)
+                voices += used != 0 ? 1 : 0;
+            if (! CNoteWriter::CreateNoteTies (trkBar, note, pieces[0].bar == 0 ? pieces[0].start : 0, voices, false))
+                return false;
+            if (! CNoteWriter::CreateNotatedNotes (trkBar, copy, pieces, count))
+                return false;
+            trkBar.SortItems();
+            trkBar.LinkChain();
+            again = true;
+            break;
+        }
+    }
+    return true;
+}
+
+// Whether a note or raw note of the voice already starts where a piece would.
+bool CTupletDetector::PieceStartIsTaken (CTrkBar& trkBar, const std::vector<TSegment>& pieces, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const TSegment& piece = pieces[static_cast<std::size_t> (i)];
+        CTrkBar* bar = piece.bar == 0 ? &trkBar : trkBar.GetSibling (trkBar.GetBarIndex() + piece.bar);
+        if (bar == nullptr)
+            continue;
+        CBarItem* cursor = nullptr;
+        while (bar->GetNextNoteOrRaw (cursor, { gNotation.staff, gNotation.voice }))
+            if (cursor->m_clock == piece.start)
+                return true;
+    }
+    return false;
 }

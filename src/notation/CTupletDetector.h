@@ -8,6 +8,10 @@
 // group a tuplet item. Works on the
 // current staff and voice of the engine's settings (gNotation).
 
+#include "notation/CNoteWriter.h"
+
+#include <vector>
+
 struct CTrkBar;
 
 class CTupletDetector
@@ -20,7 +24,16 @@ public:
     // voice's notes are written; false when memory ran out.
     static bool CreatePendingTuplets (CTrkBar& trkBar);
 
+    // Ties a triplet's last note, held on well past its written end, to the
+    // written pieces of the rest of its sound; false when memory ran out.
+    static bool RenotateTupletNotes (CTrkBar& trkBar);
+
 private:
+    // Merges treated raw notes into the written notes they sound with;
+    // false when memory ran out.
+    static bool MergeIntoWrittenNotes (CTrkBar& trkBar);
+    // Whether a note or raw note of the voice starts where a piece would.
+    static bool PieceStartIsTaken (CTrkBar& trkBar, const std::vector<TSegment>& pieces, int count);
     // Tries one window; whether it became a triplet (failed: memory ran out).
     static bool TryWindow (CTrkBar& trkBar, int start, int window, bool& failed);
 };

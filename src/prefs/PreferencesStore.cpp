@@ -3,6 +3,8 @@
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
 
+#include <algorithm>
+
 std::unique_ptr<juce::PropertiesFile> gSettings;
 int gLanguageIndex = 0;
 juce::String gInterfaceFontName;
@@ -97,6 +99,32 @@ namespace
         }
     }
 
+    // What the notation of performed notes reads: the grid's note value (a
+    // half to a hundred-twenty-eighth), voice separation, triplets and the
+    // staccato and tenuto marks with their percentages, kept in range.
+    void ReadNotationPrefs (const juce::XmlElement& prefs)
+    {
+        gPrefs.m_quantizeIndex = std::clamp (prefs.getIntAttribute ("QuantizeIndex", gPrefs.m_quantizeIndex), 2, 8);
+        gPrefs.m_oneVoice = prefs.getBoolAttribute ("OneVoice", gPrefs.m_oneVoice);
+        gPrefs.m_tuplets = prefs.getBoolAttribute ("Tuplets", gPrefs.m_tuplets);
+        gPrefs.m_staccato = prefs.getBoolAttribute ("Staccato", gPrefs.m_staccato);
+        gPrefs.m_staccatoValue = std::clamp (prefs.getIntAttribute ("StaccatoValue", gPrefs.m_staccatoValue), 0, 100);
+        gPrefs.m_tenuto = prefs.getBoolAttribute ("Tenuto", gPrefs.m_tenuto);
+        gPrefs.m_tenutoValue = std::clamp (prefs.getIntAttribute ("TenutoValue", gPrefs.m_tenutoValue), 0, 100);
+    }
+
+    // The notation keys as ReadNotationPrefs reads them.
+    void WriteNotationPrefs (juce::XmlElement& prefs)
+    {
+        prefs.setAttribute ("QuantizeIndex", gPrefs.m_quantizeIndex);
+        prefs.setAttribute ("OneVoice", gPrefs.m_oneVoice ? 1 : 0);
+        prefs.setAttribute ("Tuplets", gPrefs.m_tuplets ? 1 : 0);
+        prefs.setAttribute ("Staccato", gPrefs.m_staccato ? 1 : 0);
+        prefs.setAttribute ("StaccatoValue", gPrefs.m_staccatoValue);
+        prefs.setAttribute ("Tenuto", gPrefs.m_tenuto ? 1 : 0);
+        prefs.setAttribute ("TenutoValue", gPrefs.m_tenutoValue);
+    }
+
     // The window state and switches the shell reads, from "Prefs".
     void ReadShellPrefs (const juce::XmlElement& prefs)
     {
@@ -117,6 +145,7 @@ namespace
 
         const auto bounds = juce::Rectangle<int>::fromString (prefs.getStringAttribute ("MainWindowBounds"));
         gPrefs.m_mainWindowBounds = bounds;
+        ReadNotationPrefs (prefs);
 
         if (const auto* autoFlags = prefs.getChildByName ("AutoFlags"))
             ReadFlags (*autoFlags, kAutoFlags);
@@ -144,6 +173,7 @@ namespace
         prefs->setAttribute ("Save", gPrefs.m_autoSave ? 1 : 0);
         prefs->setAttribute ("SaveMinutes", gPrefs.m_saveMinutes);
         prefs->setAttribute ("AutoSaveFolder", gPrefs.m_autoSaveFolder);
+        WriteNotationPrefs (*prefs);
 
         WriteFlags (*prefs->createNewChildElement ("AutoFlags"), kAutoFlags);
 

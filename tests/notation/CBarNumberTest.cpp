@@ -14,6 +14,7 @@
 #include "notation/CBarNumber.h"
 #include "notation/EditActionLinks.h"
 #include "render/TFontStorage.h"
+#include "support/CRecordingArtist.h"
 #include "support/XmlText.h"
 
 #include <cstring>
@@ -245,4 +246,57 @@ TEST_F (BarNumberTest, PartScoresKeepTheirPlacement)
     EXPECT_EQ (item.m_enclosure.vShift, 12);
     EXPECT_EQ (bar.m_barNumberHOffset, 13);
     EXPECT_EQ (bar.m_barNumberVOffset, 14);
+}
+
+// An old Mac record: its 16-bit fields, the font's and the enclosure's are
+// big-endian; the bytes past the room the record was read into stay.
+TEST_F (BarNumberTest, OldMacRecordsAreConverted)
+{
+    for (const int capacity : { CBarNumber::RECORD_LENGTH, 36 })
+    {
+        CBarNumber item = MakeBarNumber();
+        auto* bytes = reinterpret_cast<std::uint8_t*> (&item);
+        bytes[24] = 0x01, bytes[25] = 0x2c;        // hOffset 300
+        bytes[26] = 0xfe, bytes[27] = 0xd4;        // vOffset -300
+        bytes[32] = 0x00, bytes[33] = 0x05;        // interval 5
+        bytes[52] = 0x00, bytes[53] = 0x18;        // enclosure thickness 24
+        static_cast<CBarItem&> (item).SwapMacFields (768, capacity);
+        EXPECT_EQ (item.m_hOffset, 300);
+        EXPECT_EQ (item.m_vOffset, -300);
+        EXPECT_EQ (item.m_interval, 5);
+        EXPECT_EQ (item.m_enclosure.enclThickness, capacity == CBarNumber::RECORD_LENGTH ? 24 : 0x1800);
+    }
+}
+
+// Besides the top staff, a number shows on every visible staff whose track
+// asks for bar numbers and is not hidden; a system of one visible staff
+// makes that staff's track ask.
+TEST_F (BarNumberTest, TracksThatAskShowTheNumber)
+{
+    CRecordingArtist artist;
+    gArtist = &artist;
+    CBarNumber item = MakeBarNumber();
+    item.m_textWidth = 40;
+    gCurBar = m_score.GetBar (0);
+    CLine& line = *m_score.GetLine (0);
+    CTrack& second = *m_score.GetTrack (1);
+    auto hitsSecondStaff = [&] {
+        const juce::Point<int> centre = item.GetTextBox (*gCurBar, *line.GetStaff (1), false).getCentre();
+        gHitPart = -1;
+        return static_cast<CBarItem&> (item).PointInside (centre) && gHitPart == 1;
+    };
+    const struct { bool asks, hidden, shown; } cases[] = { { false, false, false }, { true, false, true }, { true, true, false } };
+    for (const auto& c : cases)
+    {
+        second.m_staffFlags2 = static_cast<std::uint8_t> (c.asks ? CTrack::DRAW_BAR_NUMBERS : 0);
+        second.m_viewFlags = static_cast<std::uint8_t> (c.hidden ? CTrack::HIDDEN : 0);
+        EXPECT_EQ (hitsSecondStaff(), c.shown) << c.asks << c.hidden;
+    }
+
+    second.m_viewFlags = 0;
+    m_score.GetTrack (0)->m_staffFlags2 = 0;
+    line.GetStaff (1)->m_flagsA = static_cast<std::uint8_t> (line.GetStaff (1)->m_flagsA & ~CStaff::FLAGA_VISIBLE);
+    static_cast<CBarItem&> (item).PointInside ({ -1000, -1000 });
+    EXPECT_NE (m_score.GetTrack (0)->m_staffFlags2 & CTrack::DRAW_BAR_NUMBERS, 0);
+    gArtist = nullptr;
 }

@@ -218,3 +218,49 @@ TEST_F (MultiRestTest, ACtrlDropReachesEveryTrack)
     EXPECT_EQ (static_cast<CMultiRest&> (*cursor).m_vOffset, 30);
     EXPECT_TRUE (static_cast<CMultiRest&> (*cursor).HasOption (CMultiRest::SHOW_BELOW));
 }
+
+// An old Mac record: flag bits in the old order and offsets big-endian in
+// the old units; a record read into less room keeps the bytes past it.
+TEST_F (MultiRestTest, OldMacRecordsAreConverted)
+{
+    struct TCase { int capacity; int options; int hOffset; int vOffset; };
+    const TCase cases[] = {
+        { CMultiRest::RECORD_LENGTH, CMultiRest::IS_JAZZ | CMultiRest::SHOW_RANGE, 24 * 500 / 120, -24 * 500 / 120 },
+        { 24, CMultiRest::IS_JAZZ | CMultiRest::SHOW_RANGE, 24 * 500 / 120, static_cast<std::int16_t> (0xe8ff) },
+    };
+    for (const TCase& c : cases)
+    {
+        auto* bytes = reinterpret_cast<std::uint8_t*> (&m_rest);
+        bytes[20] = 0x80 | 0x40;                   // jazz and range in the old bit order
+        bytes[22] = 0x00, bytes[23] = 0x18;        // 24 old units
+        bytes[24] = 0xff, bytes[25] = 0xe8;        // -24 old units
+        static_cast<CBarItem&> (m_rest).SwapMacFields (768, c.capacity);
+        EXPECT_EQ (m_rest.m_options, c.options) << c.capacity;
+        EXPECT_EQ (m_rest.m_hOffset, c.hOffset) << c.capacity;
+        EXPECT_EQ (m_rest.m_vOffset, c.vOffset) << c.capacity;
+    }
+}
+
+// A run ending in the score's last bar stops two font sizes short of the
+// closing double bar the score draws there; with a barline of its own, or
+// without the closing bar, it reaches as far as elsewhere.
+TEST_F (MultiRestTest, ARunEndingTheScoreStopsBeforeTheFinalBar)
+{
+    m_rest.m_pctWidth = 100;
+    m_score.GetBar (0)->m_multiBarAmount = 1;
+    m_score.GetBar (2)->m_multiBarAmount = 2;
+    TrkBar (0, 2).LinkChain();
+    const int f = static_cast<int> (2.0f * gCurStaff->GetFontSize (0));
+    auto endX = [this] (bool closingBar, int rightType) {
+        m_score.m_settings.doubleBarAtEnd = closingBar;
+        CBar& last = *m_score.GetBar (3);
+        last.m_barTypes = static_cast<std::uint8_t> ((last.m_barTypes & 0x0F) | (rightType << 4));
+        juce::Point<int> start, end;
+        m_rest.GetLinePoints (start, end);
+        return end.x;
+    };
+    const int plain = endX (false, 0);
+    EXPECT_EQ (endX (true, 0), plain - f);
+    EXPECT_EQ (endX (true, 1), plain);
+    EXPECT_GT (f, 0);
+}

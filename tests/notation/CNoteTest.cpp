@@ -823,8 +823,51 @@ TEST_F (CNoteTest, StepHead)
     ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, false, false));
     EXPECT_EQ (note->GetPart (0)->m_pitch, 60);
 
-    track->m_trackType = CTrack::TYPE_DRUM;
+    track->m_trackType = CTrack::TYPE_TABLATURE;
     EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, false, false));
+}
+
+// On a drum track a chromatic step changes the pitch by a semitone without an
+// accidental shown, a diatonic step takes the mapped pitch of the next
+// position, and transposing walks to the next mapped position with its
+// pitch and head (stopping where nothing more is mapped).
+TEST_F (CNoteTest, DrumHeadsFollowTheDrumMap)
+{
+    auto track = std::make_unique<CTrack>();
+    track->m_trackType = CTrack::TYPE_DRUM;
+    track->m_rangeLow = 0;
+    track->m_rangeHigh = 127;
+    track->SetDrumPart (0, { 36, 0, -6, 0, 9 });
+    track->SetDrumPart (1, { 38, 5, 1, 0, 9 });
+    track->SetDrumPart (2, { 40, 0, -5, 0, 9 });
+    gCurTrack = track.get();
+
+    CNote* note = Note ({ -6 });
+    THeadPart& head = *note->GetPart (0);
+    head.m_pitch = 36;
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, true, true));
+    EXPECT_EQ (head.m_pitch, 37);
+    EXPECT_FALSE (head.ShowsAccidental());
+    head.m_pitch = 36;
+    head.m_sPos = -6;
+    ASSERT_TRUE (note->StepHead (0, TREBLE, C_MAJOR, true, false));
+    EXPECT_EQ (head.m_sPos, -5);
+    EXPECT_EQ (head.m_pitch, 40);
+
+    head.m_pitch = 36;
+    head.m_sPos = -6;
+    head.SetSelected (true);
+    const struct { int amount, mode, pitch, pos, type; } walks[] = {
+        { 2, 1, 40, -5, 0 }, { 3, 0, 38, 1, 5 }, { 1, 1, 38, 1, 5 }, { -1, 1, 40, -5, 0 }, { -4, 0, 36, -6, 0 },
+    };
+    for (const auto& w : walks)
+    {
+        note->Transpose (w.amount, w.mode, false, TREBLE, C_MAJOR);
+        const THeadPart& moved = *note->GetPart (0);
+        EXPECT_EQ (moved.m_pitch, w.pitch) << w.amount;
+        EXPECT_EQ (moved.m_sPos, w.pos) << w.amount;
+        EXPECT_EQ (moved.GetHeadType(), w.type) << w.amount;
+    }
 }
 
 // Transposing the selected heads by semitones, by steps in the key and by

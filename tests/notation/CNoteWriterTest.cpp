@@ -226,6 +226,30 @@ TEST_F (NoteWriterTest, NotesOnTheThirdsOfABeatBecomeATriplet)
     EXPECT_EQ (plain[1].clock, 120);
 }
 
+// The last note of a triplet held well past the triplet is tied on to a
+// written piece carrying the rest of its sound; held only a little past it,
+// it stays alone. The engine's working marks are gone afterwards.
+TEST_F (NoteWriterTest, ATripletsHeldLastNoteIsTiedOn)
+{
+    gPrefs.m_tuplets = true;
+    EXPECT_EQ (Notate (120, { { 0, 150, 60 }, { 160, 150, 62 }, { 320, 290, 64 } }),
+               (std::vector<TNoteInfo> { { 0, 0, EIGHTH_NOTE_INDEX, 0 }, { 0, 160, EIGHTH_NOTE_INDEX, 0 },
+                                         { 0, 320, EIGHTH_NOTE_INDEX, 0, false, true }, { 0, 480, EIGHTH_NOTE_INDEX, 0 } }));
+    EXPECT_EQ (CountTies(), 1);
+    CBarItem* cursor = nullptr;
+    while (TrkBar (0, 0).GetNextNote (cursor, { 0, 0 }))
+    {
+        const auto& note = static_cast<const CRawNote&> (*cursor);
+        EXPECT_EQ (note.m_links & (CRawNote::ENGINE_RENOTATE | CRawNote::ENGINE_TAKEOVER), 0) << cursor->m_clock;
+        EXPECT_EQ (note.m_tupletTop, cursor->m_clock < 480 ? 3 : 0) << cursor->m_clock;
+    }
+
+    const auto shortHold = Notate (120, { { 0, 150, 60 }, { 160, 150, 62 }, { 320, 230, 64 } });
+    ASSERT_EQ (shortHold.size(), 3u);
+    EXPECT_FALSE (shortHold[2].tieOut);
+    EXPECT_EQ (CountTies(), 0);
+}
+
 // A chord merged from a B flat and an F sharp in C major respells the sharp,
 // which goes against the key, as G flat; a chord of one kind stays.
 TEST_F (NoteWriterTest, MergedChordsOfSharpsAndFlatsFollowTheKey)

@@ -196,3 +196,42 @@ TEST_F (PreferencesStoreTest, MissingKeysReadAsTheirDefaults)
     EXPECT_EQ (gPrefs.m_version, 1284);
     EXPECT_EQ (gPrefs.m_version2, 1280);
 }
+
+// The notation keys of "Prefs" are written and read back; values outside
+// their ranges read as the nearest allowed one, missing keys keep theirs.
+TEST_F (PreferencesStoreTest, NotationPreferencesRoundTrip)
+{
+    InitPreferences();
+    LoadPreferences();
+    gPrefs.m_quantizeIndex = 4;
+    gPrefs.m_oneVoice = true;
+    gPrefs.m_tuplets = true;
+    gPrefs.m_staccato = true;
+    gPrefs.m_staccatoValue = 40;
+    gPrefs.m_tenuto = true;
+    gPrefs.m_tenutoValue = 90;
+    SavePreferences();
+
+    ResetPrefs();
+    InitPreferences();
+    const auto prefs = ReadPrefsDocument();
+    ASSERT_NE (prefs, nullptr);
+    EXPECT_EQ (prefs->getStringAttribute ("Tuplets"), "1");
+    EXPECT_EQ (prefs->getStringAttribute ("StaccatoValue"), "40");
+    LoadPreferences();
+    EXPECT_EQ (gPrefs.m_quantizeIndex, 4);
+    EXPECT_TRUE (gPrefs.m_oneVoice && gPrefs.m_tuplets && gPrefs.m_staccato && gPrefs.m_tenuto);
+    EXPECT_EQ (gPrefs.m_staccatoValue, 40);
+    EXPECT_EQ (gPrefs.m_tenutoValue, 90);
+    ResetPreferencesStore();
+
+    ResetPrefs();
+    WriteSettings ("<VALUE name=\"Prefs\"><Prefs QuantizeIndex=\"40\" StaccatoValue=\"-5\" Tuplets=\"1\"/></VALUE>");
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_EQ (gPrefs.m_quantizeIndex, 8);
+    EXPECT_EQ (gPrefs.m_staccatoValue, 0);
+    EXPECT_TRUE (gPrefs.m_tuplets);
+    EXPECT_EQ (gPrefs.m_tenutoValue, 100);
+    EXPECT_FALSE (gPrefs.m_staccato);
+}

@@ -140,6 +140,7 @@ struct CTrack : CArrayItem
     static constexpr std::uint8_t SHOW_IMAGE = 0x10;
     // Bits of the second staff flags (m_staffFlags2).
     static constexpr std::uint8_t SHOW_TUNING = 0x08;  // tablature: the tuning label on the first system
+    static constexpr std::uint8_t DRAW_BAR_NUMBERS = 0x10;
     // Indexes of GetStaffFlag: the track draws key signatures.
     static constexpr int STAFF_FLAG_DRAW_KEY_SIGS = 3;
     // Track types.

@@ -3,6 +3,7 @@
 // markers of the editing view.
 
 #include "app/ProgramGlobals.h"
+#include "model/items/CTrack.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CBar.h"
 #include "model/score/CBarTimeLine.h"
@@ -430,6 +431,8 @@ TEST_F (BarDrawingTest, GoverningBarNumber)
     Bar (0).LinkItems();
     CBarItem* const stored = Bar (0).m_pBarNumberItem;
     ASSERT_NE (stored, nullptr);
+    // The first track asks for bar numbers, as every score read from a file does.
+    m_score.GetTrack (0)->m_staffFlags2 |= CTrack::DRAW_BAR_NUMBERS;
     const auto drawn = [this] {
         m_artist.Clear();
         Bar (1).LinkChain();
