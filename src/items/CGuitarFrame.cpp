@@ -443,15 +443,22 @@ void CGuitarFrame::SetRootAndBass (int root, int bass)
     const CGuitarFrame chosen = *best;
     m_root = chosen.m_root;
     m_bass = chosen.m_bass;
-    m_numStrings = chosen.m_numStrings;
-    m_numFrets = chosen.m_numFrets;
-    m_startFret = chosen.m_startFret;
     m_uniqueID = chosen.m_uniqueID;
-    std::memcpy (m_barre, chosen.m_barre, sizeof (m_barre));
-    std::memcpy (m_fretPos, chosen.m_fretPos, sizeof (m_fretPos));
-    std::memcpy (m_fingerPos, chosen.m_fingerPos, sizeof (m_fingerPos));
-    std::memcpy (m_name, chosen.m_name, sizeof (m_name));
+    CopyFingering (chosen);
     MendIndexes();
+}
+
+// The grid and its fingering: strings, frets, first fret, barres, the
+// string positions and fingers, and the stored name.
+void CGuitarFrame::CopyFingering (const CGuitarFrame& other)
+{
+    m_numStrings = other.m_numStrings;
+    m_numFrets = other.m_numFrets;
+    m_startFret = other.m_startFret;
+    std::memcpy (m_barre, other.m_barre, sizeof (m_barre));
+    std::memcpy (m_fretPos, other.m_fretPos, sizeof (m_fretPos));
+    std::memcpy (m_fingerPos, other.m_fingerPos, sizeof (m_fingerPos));
+    std::memcpy (m_name, other.m_name, sizeof (m_name));
 }
 
 // The chord content only.
@@ -463,14 +470,8 @@ void CGuitarFrame::CopyChord (const CGuitarFrame& other)
     m_chordType = other.m_chordType;
     m_bass = other.m_bass;
     m_tuning = other.m_tuning;
-    m_numStrings = other.m_numStrings;
-    m_numFrets = other.m_numFrets;
-    m_startFret = other.m_startFret;
     m_bassBelow = other.m_bassBelow;
-    std::memcpy (m_barre, other.m_barre, sizeof (m_barre));
-    std::memcpy (m_fretPos, other.m_fretPos, sizeof (m_fretPos));
-    std::memcpy (m_fingerPos, other.m_fingerPos, sizeof (m_fingerPos));
-    std::memcpy (m_name, other.m_name, sizeof (m_name));
+    CopyFingering (other);
     m_alwaysShow = other.m_alwaysShow;
     m_frameOnly = other.m_frameOnly;
     m_uniqueID = other.m_uniqueID;

@@ -157,6 +157,8 @@ struct CGuitarFrame : CBarItem
     // fingers, name, alwaysShow, frameOnly, uniqueID) of another frame;
     // position, offsets, capo, flags and playback stay.
     void CopyChord (const CGuitarFrame& other);
+    // The grid and fingering of another frame (the part both copies share).
+    void CopyFingering (const CGuitarFrame& other);
 
     // --- Place and drawing ---
 
