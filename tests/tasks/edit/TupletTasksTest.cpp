@@ -218,3 +218,41 @@ TEST_F (TupletTasksTest, EditTupletChangeAllCopiesOnlyTheStyleBits)
     }
     EXPECT_EQ (TupletsOf (score)[1]->m_tupletFlags & ~CEditTupletTask::STYLE_BITS, otherBits);
 }
+
+// A grace note selected with three eighths stays out of the triplet: the
+// tuplet over the eighths leaves it without the tuplet flag and numbers,
+// and it still plays before the second eighth.
+TEST_F (TupletTasksTest, GraceNoteInsideTheSelectionStaysOutOfTheTriplet)
+{
+    CScore score;
+    std::vector<TaskFixture::TNote> notes;
+    for (int i = 0; i < 8; ++i)
+        notes.push_back ({ 0, 0, i * 240, EIGHTH_NOTE_INDEX, i % 2 == 0 ? 72 : 74 });
+    TaskFixture::TNote grace { 0, 0, 240, EIGHTH_NOTE_INDEX, 77 };
+    grace.grace = true;
+    notes.push_back (grace);
+    TaskFixture::Build (score, 1, 1, notes);
+    const auto graceNote = [&]() -> CRawNote* {
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ && static_cast<CRawHead*> (item)->HasFlag (CRawHead::GRACE))
+                return static_cast<CRawNote*> (item);
+        return nullptr;
+    };
+    ASSERT_NE (graceNote(), nullptr);
+    SelectClocks (score, { 0, 240, 480 });
+    CSelect::Of (score).AddItem (graceNote(), CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, TRIPLET, 0); });
+    ASSERT_EQ (TupletsOf (score).size(), 1u);
+    CRawNote* after = graceNote();
+    ASSERT_NE (after, nullptr);
+    EXPECT_FALSE (after->HasFlag (CRawHead::HAS_TUPLET));
+    EXPECT_EQ (after->m_tupletTop, 0);
+    EXPECT_EQ (after->m_tupletBot, 0);
+    for (const int clock : { 0, 160, 320 })
+    {
+        auto* note = static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, clock));
+        ASSERT_NE (note, nullptr) << clock;
+        EXPECT_TRUE (note->HasFlag (CRawHead::HAS_TUPLET)) << clock;
+    }
+}
