@@ -7,15 +7,19 @@
 #include "commands/OpenScores.h"
 #include "items/CChord.h"
 #include "items/CGuitarFrame.h"
+#include "items/CSlur.h"
 #include "items/CTie.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -428,4 +432,63 @@ TEST_F (PitchEditTasksTest, SharpsToFlatsLeavesTheRestAlone)
     }
     EXPECT_TRUE (flatMet);
     EXPECT_EQ (PitchNoteAt (score, 0, 480).GetPart (0)->GetAccidental(), ACC_SHARP);
+}
+
+namespace
+{
+    // A slur from the note at a clock of measure 0 to the note at a clock of
+    // a later measure, fitted as the marked-item pass fits it.
+    void AddSlurAcross (CScore& score, int clock, int endBar, int endClock)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        const CBarItem& start = PitchNoteAt (score, 0, clock);
+        const CBarItem& end = PitchNoteAt (score, endBar, endClock);
+        RawItems::TBytes bytes = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, clock, start.m_slot, endBar, end.m_slot, 0, 0, 0);
+        CSlur& slur = reinterpret_cast<CSlur&> (RawItems::Item (bytes));
+        slur.m_ctrlX0 = 256;
+        slur.m_ctrlX1 = 768;
+        trkBar.LinkChain();
+        CBarItem* placed = trkBar.InsertItem (slur, false);
+        if (placed == nullptr)
+            throw std::runtime_error ("no room");
+        CSlur::FitMarkedSlur (trkBar, *placed);
+        score.RecalcBars();
+        score.UpdateLayout();
+        score.RelinkAll (false);
+    }
+
+    // The measures of track 0 whose track-bar the last filed task saved.
+    std::vector<int> SavedBarsOfLastTask (CScore& score)
+    {
+        std::vector<int> bars;
+        const CScoreTask* task = score.GetUndoTask (score.GetUndoIndex() - 1);
+        if (task == nullptr || task->GetSavedTracks() == nullptr || task->GetSavedTracks()->GetCount() == 0)
+            return bars;
+        CTrack& track = const_cast<CArray<CTrack>&> (*task->GetSavedTracks())[0];
+        for (int b = 0; b < track.GetNumTrkBars(); ++b)
+            if (track.GetTrkBar (b)->GetItems() != nullptr)
+                bars.push_back (b);
+        return bars;
+    }
+}
+
+// A sharp on either end note of a slur over three measures saves every
+// measure the slur reaches, so that its undo gives back all of them
+// ("Space" off: with it the whole system is saved).
+TEST_F (PitchEditTasksTest, AccidentalSavesTheMeasuresOfItsAttachedItems)
+{
+    for (const int selectedBar : { 0, 2 })
+    {
+        SCOPED_TRACE (selectedBar);
+        gScore = gMainScore = nullptr;
+        ResetProgramGlobals();
+        gPrefs.m_space = false;
+        CScore score;
+        TaskFixture::Build (score, 1, 3, { { 0, 0, 1440, PQ, 72 }, { 0, 1, 0, HALF_NOTE_INDEX, 74 }, { 0, 2, 0, PQ, 76 } });
+        AddSlurAcross (score, 1440, 2, 0);
+        TaskFixture::Select (score, 0, selectedBar, selectedBar == 0 ? 1440 : 0);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (SHARP_KEY); });
+        EXPECT_EQ (SavedBarsOfLastTask (score), (std::vector<int> { 0, 1, 2 }));
+    }
+    gScore = gMainScore = nullptr;
 }
