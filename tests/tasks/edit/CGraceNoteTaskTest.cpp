@@ -7,9 +7,11 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CGraceNoteTask.h"
@@ -204,4 +206,27 @@ TEST_F (GraceNoteTaskTest, HoldNoteValuesLeavesTheLaterNotes)
                 EXPECT_EQ (part.m_offsetTime, hold ? 0 : h) << item->m_clock;
             }
     }
+}
+
+// With "Space" on, a grace note in the second measure of a system widens
+// it: every measure of the system takes its natural width and the system
+// is justified again, undone and redone exactly.
+TEST_F (GraceNoteTaskTest, SpaceRedoesTheSystemsWidths)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, GQ, 72 }, { 0, 0, 480, GQ, 74 }, { 0, 0, 960, GQ, 76 }, { 0, 0, 1440, GQ, 77 },
+                                      { 0, 1, 0, GQ, 72 }, { 0, 1, 480, GE, 74 }, { 0, 1, 720, GE, 76 }, { 0, 1, 960, GQ, 77 },
+                                      { 0, 1, 1440, GQ, 79 } });
+    gPrefs.m_space = true;
+    for (int b = 0; b < 2; ++b)
+        score.GetBar (b)->m_userWidth = 500;
+    const int total = score.GetBar (0)->m_width + score.GetBar (1)->m_width;
+    TaskFixture::Select (score, 0, 1, 720);
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, GRACE_NOTES, 0); });
+    for (int b = 0; b < 2; ++b)
+    {
+        const CBar& bar = *score.GetBar (b);
+        EXPECT_EQ (bar.m_userWidth, bar.m_bcWidth) << "measure " << b;
+    }
+    EXPECT_EQ (score.GetBar (0)->m_width + score.GetBar (1)->m_width, total) << "the system keeps its width";
 }
