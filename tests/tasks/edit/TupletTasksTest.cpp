@@ -5,6 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "items/CTieType.h"
 #include "items/CTuplet.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
@@ -15,6 +16,7 @@
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CEditTupletTask.h"
 
@@ -420,4 +422,39 @@ TEST_F (TupletTasksTest, RawNotesAreWrittenOutAsTheTuplet)
         ASSERT_EQ (TupletsOf (score).size(), 1u);
         EXPECT_EQ (TupletsOf (score)[0]->m_tupletTop, 3);
     }
+}
+
+// A triplet of slash notes repairs their slash-notation spanners: a tie
+// between two of them that had lost its slash look is drawn for slash
+// notation above the notes again.
+TEST_F (TupletTasksTest, SlashNotesHaveTheirTiesRepaired)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 72 },
+                                      { 0, 0, 480, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 720, EIGHTH_NOTE_INDEX, 72 },
+                                      { 0, 0, 960, HALF_NOTE_INDEX, 72 } });
+    for (const int clock : { 0, 240, 480 })
+        static_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, clock))->SetHeadType (2, 0);
+    SelectClocks (score, { 0, 240 });
+    auto* tie = new CAddTieTask;
+    tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
+    score.DoTask (tie);
+    const auto theTie = [&] () -> CTieType& {
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == TIE_OBJ)
+                return static_cast<CTieType&> (*item);
+        throw std::runtime_error ("no tie");
+    };
+    ASSERT_TRUE (theTie().IsRhythmic());
+    theTie().SetIsRhythmic (false);
+    theTie().SetAbove (false);
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        item->DeSelect();
+    CSelect::Of (score).DeselectItems();
+    SelectClocks (score, { 0, 240, 480 });
+
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, TRIPLET, 0); });
+    ASSERT_EQ (TupletsOf (score).size(), 1u);
+    EXPECT_TRUE (theTie().IsRhythmic());
+    EXPECT_TRUE (theTie().IsAbove());
 }
