@@ -48,6 +48,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
@@ -118,6 +119,7 @@
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
@@ -133,6 +135,7 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gRunPasteDialog = RunPasteDialog;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;

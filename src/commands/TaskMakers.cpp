@@ -6,6 +6,10 @@
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CMuteTask.h"
+#include "tasks/edit/CPlayChannelTask.h"
+#include "tasks/edit/CVisibleTask.h"
 #include "tasks/edit/CDeleteTask.h"
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/CDurationTask.h"
@@ -38,6 +42,16 @@ namespace
         return lookup;
     }
 
+    // The tasks that set colour, visibility, mute, channel, voice, heads,
+    // nudges, drum marks and the composer tools.
+    void RegisterNoteAttributeMakers()
+    {
+        RegisterTaskMaker ("CColorTask", { [] () -> CScoreTask* { return new CColorTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CVisibleTask", { [] () -> CScoreTask* { return new CVisibleTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CMuteTask", { [] () -> CScoreTask* { return new CMuteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CPlayChannelTask", { [] () -> CScoreTask* { return new CPlayChannelTask; }, {}, {}, {} });
+    }
+
     // The task classes built so far.
     void RegisterBuiltMakers()
     {
@@ -65,6 +79,7 @@ namespace
         RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
         RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
         RegisterTaskMaker ("CPasteTask", { [] () -> CScoreTask* { return new CPasteTask; }, {}, {}, {} });
+        RegisterNoteAttributeMakers();
     }
 
     // The built makers are in the table before the first look-up.
