@@ -10,6 +10,7 @@
 #include "tasks/edit/CMuteTask.h"
 #include "tasks/edit/CPlayChannelTask.h"
 #include "tasks/edit/CVisibleTask.h"
+#include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CDeleteTask.h"
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/CDurationTask.h"
@@ -50,6 +51,7 @@ namespace
         RegisterTaskMaker ("CVisibleTask", { [] () -> CScoreTask* { return new CVisibleTask; }, {}, {}, {} });
         RegisterTaskMaker ("CMuteTask", { [] () -> CScoreTask* { return new CMuteTask; }, {}, {}, {} });
         RegisterTaskMaker ("CPlayChannelTask", { [] () -> CScoreTask* { return new CPlayChannelTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.

@@ -294,9 +294,12 @@ struct CRawNote : CRawHead
         static void ReadXml (CRawNote& self, const juce::XmlElement& element);
     };
 
-private:
-    // Closes head n's gap in the record (DeleteHeadPart without the items).
+    // Closes head n's gap in the record (DeleteHeadPart without the items):
+    // the items hanging on the head stay, for a task that moves the head
+    // elsewhere.
     void RemoveHeadPart (int n);
+
+private:
     // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
     void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.
