@@ -8,6 +8,7 @@
 #include "tasks/edit/CBeamTask.h"
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CMuteTask.h"
+#include "tasks/edit/CNoteHeadTask.h"
 #include "tasks/edit/CPlayChannelTask.h"
 #include "tasks/edit/CVisibleTask.h"
 #include "tasks/edit/CVoiceTask.h"
@@ -51,6 +52,7 @@ namespace
         RegisterTaskMaker ("CVisibleTask", { [] () -> CScoreTask* { return new CVisibleTask; }, {}, {}, {} });
         RegisterTaskMaker ("CMuteTask", { [] () -> CScoreTask* { return new CMuteTask; }, {}, {}, {} });
         RegisterTaskMaker ("CPlayChannelTask", { [] () -> CScoreTask* { return new CPlayChannelTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNoteHeadTask", { [] () -> CScoreTask* { return new CNoteHeadTask; }, {}, {}, {} });
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
     }
 
