@@ -9,6 +9,7 @@
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CMuteTask.h"
 #include "tasks/edit/CNoteHeadTask.h"
+#include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CPlayChannelTask.h"
 #include "tasks/edit/CVisibleTask.h"
 #include "tasks/edit/CVoiceTask.h"
@@ -53,6 +54,7 @@ namespace
         RegisterTaskMaker ("CMuteTask", { [] () -> CScoreTask* { return new CMuteTask; }, {}, {}, {} });
         RegisterTaskMaker ("CPlayChannelTask", { [] () -> CScoreTask* { return new CPlayChannelTask; }, {}, {}, {} });
         RegisterTaskMaker ("CNoteHeadTask", { [] () -> CScoreTask* { return new CNoteHeadTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNudgeTask", { [] () -> CScoreTask* { return new CNudgeTask; }, {}, {}, {} });
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
     }
 

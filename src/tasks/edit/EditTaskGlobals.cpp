@@ -2,6 +2,7 @@
 
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
@@ -17,4 +18,5 @@ void ResetEditTaskGlobals()
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
     ResetColorTaskLinks();
+    ResetNudgeTaskGlobals();
 }
