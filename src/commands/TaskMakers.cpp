@@ -6,6 +6,7 @@
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
+#include "tasks/edit/CChangeDrumPitchTask.h"
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CMuteTask.h"
 #include "tasks/edit/CNoteHeadTask.h"
@@ -14,6 +15,7 @@
 #include "tasks/edit/CVisibleTask.h"
 #include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CDeleteTask.h"
+#include "tasks/edit/CDrumTask.h"
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEditTupletTask.h"
@@ -55,6 +57,8 @@ namespace
         RegisterTaskMaker ("CPlayChannelTask", { [] () -> CScoreTask* { return new CPlayChannelTask; }, {}, {}, {} });
         RegisterTaskMaker ("CNoteHeadTask", { [] () -> CScoreTask* { return new CNoteHeadTask; }, {}, {}, {} });
         RegisterTaskMaker ("CNudgeTask", { [] () -> CScoreTask* { return new CNudgeTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDrumTask", { [] () -> CScoreTask* { return new CDrumTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CChangeDrumPitchTask", { [] () -> CScoreTask* { return new CChangeDrumPitchTask; }, {}, {}, {} });
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
     }
 
