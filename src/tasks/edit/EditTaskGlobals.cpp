@@ -2,6 +2,7 @@
 
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CColorTask.h"
+#include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CDrumTask.h"
 #include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CTransposeTask.h"
@@ -19,6 +20,7 @@ void ResetEditTaskGlobals()
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
     ResetColorTaskLinks();
+    ResetComposerToolGlobals();
     ResetDrumTaskGlobals();
     ResetNudgeTaskGlobals();
 }
