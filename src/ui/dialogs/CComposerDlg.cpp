@@ -21,7 +21,7 @@ CComposerDlg::CComposerDlg() : CDialog ({})
 {
 }
 
-// The staff from position -4 to 4 around the middle, ledger lines on even
+// On white, the staff from position -4 to 4 around the middle, ledger lines on even
 // positions past it out to the axis, the head filled.
 void CComposerDlg::CPitchPane::paint (juce::Graphics& g)
 {
@@ -29,6 +29,8 @@ void CComposerDlg::CPitchPane::paint (juce::Graphics& g)
     const float left = 8.0f;
     const float right = static_cast<float> (getWidth()) - 8.0f;
     auto yOf = [middle] (int position) { return middle - static_cast<float> (position * PIXELS_PER_POSITION); };
+    g.setColour (juce::Colours::white);
+    g.fillRect (getLocalBounds());
     g.setColour (juce::Colours::black);
     for (int position = -STAFF_TOP; position <= STAFF_TOP; position += 2)
         g.drawLine (left, yOf (position), right, yOf (position), 1.0f);
