@@ -27,6 +27,17 @@
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 #include "render/InstrumentList.h"
+#include "items/CBend.h"
+#include "items/CDynamic.h"
+#include "items/CEnding.h"
+#include "items/CExpression.h"
+#include "items/CHairpin.h"
+#include "items/CPedal.h"
+#include "items/CSymbol.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextJumper.h"
+#include "items/HairpinTexts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +160,14 @@ namespace
             if (child->getTagName().equalsIgnoreCase (name))
                 return child;
         return nullptr;
+    }
+
+    // The octaves an octave shift of a size moves the written notes by:
+    // 8 one, 15 and 16 two; negative for an upward shift.
+    int OctavesOfShift (int size)
+    {
+        const int octaves = std::abs (size) >= 15 ? 2 : (std::abs (size) >= 8 ? 1 : 0);
+        return size < 0 ? -octaves : octaves;
     }
 
     // Whether a placement text means above / below.
@@ -848,6 +867,13 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     m_wordFont = prefFont (gPrefs.m_barTextFont, 0);
     m_lyricFont = prefFont (gPrefs.m_lyricTextFont, 0);
     m_tempoFont = prefFont (gPrefs.m_tempoFont, 10);
+    part.wedges.clear();
+    part.octaves.clear();
+    part.pedal = {};
+    part.pedalStyle = -1;
+    part.octaveShift = 0;
+    part.endingStart = 0;
+    part.endingHeight = 30;
 
     for (const auto* measure : element.getChildWithTagNameIterator ("measure"))
     {
@@ -920,8 +946,10 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             if (ReadNote (*child) == ERROR_OUT_OF_MEMORY)
                 m_memoryFailed = true;
         }
-        // "barline", "direction" and "harmony" are read with the directions,
-        // barlines, lyrics and chord symbols.
+        else if (tag == "direction")
+            ReadDirection (*child);
+        else if (tag == "barline")
+            ReadBarline (*child);
     }
 
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
@@ -1488,7 +1516,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                 // Alterations beyond an octave are no pitch a staff can show.
                 note.alter = static_cast<int> (std::lround (std::clamp (text.getDoubleValue(), -12.0, 12.0)));
             else if (name == "octave" || (! pitched && name == "display-octave"))
-                note.octave = GetElementInt (*value) - (pitched ? Part().octaveShift / 8 : 0);
+                note.octave = GetElementInt (*value) - (pitched ? OctavesOfShift (Part().octaveShift) : 0);
         }
         if (! pitched)
             if (CTrack* track = Track(); track != nullptr && track->m_lineMap == ONE_LINE)
@@ -1590,7 +1618,13 @@ void CMusicXmlImport::ReadNotations (TXmlNote& note, const juce::XmlElement& ele
             else if (type == "stop")
                 note.slideIn = true;
         }
-        // "tuplet" and "dynamics" make items with their readers.
+        else if (tag == "dynamics")
+        {
+            TXmlDirection direction;
+            direction.above = IsPlacementAbove (child->getStringAttribute ("placement"));
+            direction.staff = note.staff;
+            ReadDynamics (*child, direction);
+        }
     }
 }
 
@@ -1881,4 +1915,851 @@ int CMusicXmlImport::StaffCount()
 {
     CTrack* track = Track();
     return track != nullptr ? std::max (1, track->GetNumStaves()) : 1;
+}
+
+// --- Directions
+
+namespace
+{
+    // The index of a dynamic mark's name (the MusicXML element names are the
+    // marks' own names), -1 for a name outside the 16.
+    int DynamicIndexOf (const juce::String& name)
+    {
+        for (int i = 0; i < CDynamic::NUM_MARKS; ++i)
+            if (name == CDynamic::GetMark (i)->name)
+                return i;
+        return -1;
+    }
+
+    // Tenths into the items' offset unit: x 100 / 10 in integers.
+    int TenthsTimesTen (int tenths)
+    {
+        return static_cast<int> (static_cast<std::int64_t> (tenths) * 100 / 10);
+    }
+
+    // A value kept in a 16-bit field.
+    std::int16_t Clamp16 (std::int64_t value)
+    {
+        return static_cast<std::int16_t> (std::clamp<std::int64_t> (value, -32768, 32767));
+    }
+
+    // A font with size 0 stands for the default text font at a size (0: its own).
+    TFontInfo PreferenceFont (const TFontInfo& font, int size)
+    {
+        TFontInfo result = font;
+        if (result.m_size == 0)
+        {
+            result = gTextFont;
+            if (size != 0)
+                result.m_size = static_cast<std::int16_t> (size);
+        }
+        return result;
+    }
+
+    // The text of the longest whole-character prefix of at most bytes bytes.
+    juce::String CutUtf8 (const juce::String& text, int bytes)
+    {
+        int used = 0;
+        int chars = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p, ++chars)
+        {
+            const int size = static_cast<int> (juce::CharPointer_UTF8::getBytesRequiredFor (*p));
+            if (used + size > bytes)
+                break;
+            used += size;
+        }
+        return text.substring (0, chars);
+    }
+
+    // The UTF-8 length of a text.
+    int Utf8Bytes (const juce::String& text)
+    {
+        return static_cast<int> (text.getNumBytesAsUTF8());
+    }
+
+    constexpr int PEDAL_DOWN_GLYPH = 0xE650;
+    constexpr int PEDAL_UP_GLYPH = 0xE655;
+    constexpr int SUSTAIN_PEDAL_CONTROLLER = 65;
+    constexpr int PEDAL_POINT_BYTES = 10;
+    // The longest text a text item takes from a file.
+    constexpr int MAX_TEXT_ITEM_BYTES = 1024;
+    constexpr int PIZZICATO_TEXT_BYTES = 256;
+    // The ottava's flags: dashed, "va" shown, brackets shown, no courtesy sign.
+    constexpr int OTTAVA_FLAGS = 0x07;
+}
+
+// Shared settings first, then the first child of each "direction-type".
+int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
+{
+    TXmlDirection direction;
+    direction.above = ! IsPlacementBelow (element.getStringAttribute ("placement"));
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "staff")
+            direction.staff = std::clamp (GetElementInt (*child) - 1, 0, 7);
+        else if (tag == "offset")
+        {
+            direction.offset = static_cast<int> (std::clamp<std::int64_t> (
+                static_cast<std::int64_t> (GetElementInt (*child)) * 480 / std::max (1, m_divisions), -MAX_MEASURE_CLOCK,
+                MAX_MEASURE_CLOCK));
+            direction.playbackOffset = child->getStringAttribute ("sound") == "no" ? -direction.offset : 0;
+        }
+        else if (tag == "sound")
+            direction.soundTempo = child->hasAttribute ("tempo") ? LeadingInt (child->getStringAttribute ("tempo")) : 96;
+    }
+    for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
+    {
+        const auto* first = type->getFirstChildElement();
+        if (first == nullptr)
+            continue;
+        const juce::String name = first->getTagName();
+        if (name == "wedge")
+            ReadWedge (*first, direction);
+        else if (name == "words")
+            ReadWords (*first, direction);
+        else if (name == "dynamics")
+            ReadDynamics (*first, direction);
+        else if (name == "octave-shift")
+            ReadOctaveShift (*first, direction);
+        else if (name == "metronome")
+            ReadMetronome (*first, direction);
+        else if (name == "pedal")
+            ReadPedal (*first, direction);
+        else if (name == "coda")
+            AddCoda (*first);
+        m_lastDirectionKind = name;
+    }
+    return 0;
+}
+
+// Clock less grace offset, plus the direction's offset.
+int CMusicXmlImport::DirectionClock (const TXmlDirection& direction) const
+{
+    return std::clamp (m_clock - m_graceOffset + direction.offset, 0, MAX_MEASURE_CLOCK);
+}
+
+// Words: a hairpin for crescendo words, a tempo with a sound tempo, else a text.
+int CMusicXmlImport::ReadWords (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlText text;
+    text.above = direction.above;
+    text.measure = m_measureIndex;
+    text.clock = std::max (0, m_clock - m_graceOffset);
+    text.staff = direction.staff;
+    text.font = direction.soundTempo != 0 ? m_tempoFont : m_wordFont;
+    ReadFontAttributes (element, text.font);
+    text.text = GetElementText (element);
+    text.x = IntAttribute (element, "default-x", 0);
+    text.y = IntAttribute (element, "default-y", 0);
+    if (element.hasAttribute ("relative-y"))
+        text.y = IntAttribute (element, "relative-y", 0) + (direction.above ? 0 : 40);
+    else if (! direction.above)
+        text.y = std::abs (text.y);
+
+    if (text.text.contains ("cresc") || text.text.contains ("diminuendo"))
+    {
+        TXmlWedge wedge;
+        wedge.above = direction.above;
+        wedge.startMeasure = wedge.endMeasure = m_measureIndex;
+        wedge.startClock = DirectionClock (direction);
+        wedge.startPlaybackOffset = direction.playbackOffset;
+        wedge.endClock = text.clock + 1;
+        wedge.staff = direction.staff;
+        wedge.x = text.x;
+        wedge.y = text.y;
+        wedge.text = text.text;
+        return AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (direction.soundTempo != 0)
+    {
+        text.beatUnit = 3;
+        text.tempo = direction.soundTempo;
+        return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    return AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// A wedge's start opens it, its stop builds the hairpin.
+int CMusicXmlImport::ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 1);
+    int y = -60;
+    if (element.hasAttribute ("default-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "default-y", 0)));
+    else if (element.hasAttribute ("relative-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "relative-y", 0)));
+    y = y * -10 - (direction.above ? 400 : 0);
+    int x = IntAttribute (element, "default-x", 0);
+    const int relativeX = IntAttribute (element, "relative-x", 0);
+    const juce::String type = element.getStringAttribute ("type");
+
+    if (type == "stop")
+    {
+        // A stop that no start opened is passed over.
+        const auto open = std::find_if (part.wedges.begin(), part.wedges.end(),
+                                        [number] (const TXmlWedge& w) { return w.number == number - 1; });
+        if (open == part.wedges.end())
+            return 0;
+        TXmlWedge wedge = *open;
+        part.wedges.erase (open);
+        wedge.endMeasure = m_measureIndex;
+        if (wedge.endMeasure == wedge.startMeasure && m_clock == wedge.startClock)
+            wedge.startClock = m_previousClock;
+        wedge.endClock = DirectionClock (direction);
+        wedge.endPlaybackOffset = direction.playbackOffset;
+        if (m_lastDirectionKind == "dynamics")
+            wedge.endX = x != 0 ? x : wedge.endX - 10;
+        return AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (type == "continue")
+        return 0;
+    if (m_lastDirectionKind == "dynamics")
+        x += 20;
+    TXmlWedge wedge;
+    wedge.startMeasure = m_measureIndex;
+    wedge.startClock = DirectionClock (direction);
+    wedge.startPlaybackOffset = direction.playbackOffset;
+    wedge.staff = direction.staff;
+    wedge.x = x;
+    wedge.y = y;
+    wedge.relativeX = relativeX;
+    wedge.kind = type == "diminuendo" ? 1 : 0;
+    wedge.number = number - 1;
+    part.wedges.push_back (wedge);
+    return 0;
+}
+
+// The dynamic named by the element's first child, placed by its attributes.
+int CMusicXmlImport::ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    int y = -60;
+    if (element.hasAttribute ("default-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "default-y", 0)));
+    else if (element.hasAttribute ("relative-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "relative-y", 0)));
+    const int x = IntAttribute (element, "default-x", 0) * 10;
+    int relativeX = IntAttribute (element, "relative-x", 0) * 10;
+    if (element.getStringAttribute ("halign") != "left")
+        relativeX += 100;
+    y = y * -10 - (direction.above ? 600 : 300);
+    y += y + 400 < 0 ? -150 : 150;
+    const auto* mark = element.getFirstChildElement();
+    if (mark == nullptr)
+        return 0;
+    TXmlDynamic dynamic;
+    dynamic.above = direction.above;
+    dynamic.staff = direction.staff;
+    dynamic.measure = m_measureIndex;
+    dynamic.clock = std::max (0, m_clock - m_graceOffset);
+    dynamic.playbackOffset = direction.playbackOffset;
+    dynamic.x = x;
+    dynamic.y = y;
+    dynamic.relativeX = relativeX;
+    dynamic.dynamic = mark->getTagName();
+    return AddDynamic (dynamic) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Beat unit, dot and number of a metronome mark, as a tempo item.
+int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    static constexpr const char* UNITS[] = { "whole", "half", "quarter", "eighth", "16th", "32nd", "64th" };
+    TXmlText text;
+    text.measure = m_measureIndex;
+    text.clock = std::max (0, m_clock - m_graceOffset);
+    text.metronome = true;
+    text.parentheses = element.hasAttribute ("parentheses");
+    text.font = PreferenceFont (gPrefs.m_metronomeFont, 0);
+    ReadFontAttributes (element, text.font);
+    text.tempo = direction.soundTempo;
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "beat-unit")
+        {
+            const juce::String unit = GetElementText (*child).trim();
+            for (int i = 0; i < static_cast<int> (std::size (UNITS)); ++i)
+                if (unit == UNITS[i])
+                    text.beatUnit = i + 1;
+        }
+        else if (tag == "beat-unit-dot")
+            text.dotted = true;
+        else if (tag == "per-minute")
+            text.tempo = GetElementInt (*child);
+    }
+    text.above = direction.above;
+    text.y = IntAttribute (element, "default-y", 0);
+    return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Pedal start, stop and change points: a pedal line or a pair of pedal signs.
+int CMusicXmlImport::ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlPart& part = Part();
+    m_insert.staff = direction.staff;
+    const juce::String type = element.getStringAttribute ("type");
+    const int clock = DirectionClock (direction);
+    if (type == "start")
+    {
+        if (part.pedalStyle != -1)
+            return 0;
+        TXmlPedal& pedal = part.pedal;
+        pedal = TXmlPedal {};
+        pedal.open = true;
+        pedal.startMeasure = pedal.endMeasure = m_measureIndex;
+        pedal.startClock = pedal.endClock = clock;
+        pedal.staff = direction.staff;
+        pedal.x = element.hasAttribute ("default-x") ? 0 : IntAttribute (element, "relative-x", 0);
+        if (element.hasAttribute ("default-y"))
+            pedal.y = -10 * IntAttribute (element, "default-y", 0);
+        else
+        {
+            const int r = IntAttribute (element, "relative-y", 0);
+            pedal.y = r == 0 ? 400 : -10 * r;
+            pedal.y = direction.above ? -pedal.y : pedal.y + 400;
+        }
+        part.pedalStyle = element.hasAttribute ("line") ? 2 : 0;
+        // A line is made at once and lengthened later; signs wait for the
+        // stop, where the release sign stands.
+        return part.pedalStyle == 0 || AddPedal (pedal) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (type != "stop" && type != "change")
+        return 0;
+    if (part.pedalStyle == -1)
+        return 0;
+    if (part.pedalStyle == 0)
+    {
+        if (type == "change")
+            return 0;
+        part.pedal.endMeasure = m_measureIndex;
+        part.pedal.endClock = clock;
+        const bool made = AddPedal (part.pedal);
+        part.pedalStyle = -1;
+        return made ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (type == "stop")
+        part.pedalStyle = -1;
+
+    // The pedal line of this staff and voice in the measure where it began.
+    CTrkBar* startBar = TrkBar (part.pedal.startMeasure);
+    CTrkBar* current = TrkBar (m_measureIndex);
+    if (startBar == nullptr || current == nullptr)
+        return 0;
+    startBar->LinkChain();
+    CBarItem* found = nullptr;
+    for (CBarItem* cursor = nullptr; startBar->GetNextItemOfType (cursor, PEDAL_OBJ, { direction.staff, m_insert.voice });)
+        found = cursor;
+    if (found == nullptr)
+        return 0;
+    current->LinkChain();
+    const int slot = current->ClockToSlot (clock);
+    const int measures = m_measureIndex - part.pedal.startMeasure;
+    if (type == "stop")
+    {
+        part.pedal.endMeasure = m_measureIndex;
+        part.pedal.endClock = clock;
+        found->SetEnd (measures, slot);
+        return 0;
+    }
+    // A change point: the record grows (and may move), the newest point first.
+    const int pedalSlot = found->GetSlot();
+    auto* grown = static_cast<CPedal*> (startBar->GetItems()->ResizeItem (found, PEDAL_POINT_BYTES));
+    if (grown == nullptr)
+        return ERROR_OUT_OF_MEMORY;
+    const int count = std::max<int> (0, grown->m_numPoints);
+    auto* points = grown->GetBytes() + CBend::RECORD_LENGTH;
+    const int stored = std::min (count, (grown->m_length - CBend::RECORD_LENGTH) / PEDAL_POINT_BYTES - 1);
+    std::memmove (points + PEDAL_POINT_BYTES, points, static_cast<std::size_t> (std::max (0, stored)) * PEDAL_POINT_BYTES);
+    std::memset (points, 0, PEDAL_POINT_BYTES);
+    CBendPoint first {};
+    first.m_slot = Clamp16 (static_cast<std::int64_t> (slot) - pedalSlot + static_cast<std::int64_t> (measures) * 1024);
+    std::memcpy (points, &first, sizeof (first));
+    grown->m_numPoints = static_cast<std::int16_t> (stored + 1);
+    return 0;
+}
+
+// Octave shifts by number; the part's shift moves the pitches the notes read.
+int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 1);
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "stop")
+    {
+        part.octaveShift = 0;
+        const auto open = std::find_if (part.octaves.begin(), part.octaves.end(),
+                                        [number] (const TXmlOctave& o) { return o.number == number - 1; });
+        if (open == part.octaves.end())
+            return 0;
+        TXmlOctave octave = *open;
+        part.octaves.erase (open);
+        octave.endMeasure = m_measureIndex;
+        octave.endClock = DirectionClock (direction);
+        AddOttava (octave);
+        return 0;
+    }
+    TXmlOctave octave;
+    octave.up = type == "up";
+    octave.number = number - 1;
+    octave.startMeasure = m_measureIndex;
+    octave.startClock = DirectionClock (direction);
+    octave.staff = direction.staff;
+    octave.size = std::clamp (IntAttribute (element, "size", 8), -64, 64);
+    if (octave.up)
+        octave.size = -octave.size;
+    part.octaves.push_back (octave);
+    part.octaveShift = octave.size;
+    return 0;
+}
+
+// --- Direction items
+
+// The insertion position at a measure and clock, with its bar and track-bar.
+bool CMusicXmlImport::PlaceAt (int measure, int clock, int staff, CBar*& bar, CTrkBar*& trkBar)
+{
+    const int index = measure >= 0 ? measure : m_measureIndex;
+    bar = m_pScore->GetBar (index);
+    trkBar = TrkBar (index);
+    if (bar == nullptr || trkBar == nullptr)
+        return false;
+    trkBar->LinkChain();
+    m_insert.measure = index;
+    m_insert.clock = std::max (0, clock);
+    m_insert.slot = std::clamp (bar->ClockToPos (std::max (0, clock), false), 0, MAX_SLOT);
+    m_insert.staff = staff;
+    return true;
+}
+
+// The measure's width maps tenths to slots; without one a text is placed by page units.
+bool CMusicXmlImport::SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot)
+{
+    const auto& measures = Part().measures;
+    const int width = m_insert.measure < static_cast<int> (measures.size())
+                          ? measures[static_cast<std::size_t> (m_insert.measure)].width
+                          : 0;
+    if (width != 0)
+    {
+        if (edge)
+            if (const CLine* line = bar.GetLine(); line != nullptr && line->m_firstBar == m_insert.measure)
+                x -= 60;
+        slot = TruncateToInt (static_cast<float> (x) / static_cast<float> (width) * 1024.0f, 32767.0f);
+        return true;
+    }
+    if (! byPageUnits)
+        return false;
+    const float units = static_cast<float> (x) * m_millimeters / static_cast<float> (std::max (1, m_tenths)) / 25.4f * 1200.0f;
+    const int d = TruncateToInt (units, MAX_PAGE_UNITS) - 100;
+    const CStaff* staff = trkBar.GetStaff();
+    const float scaled = (staff != nullptr ? staff->Scale (static_cast<float> (d), 0) : static_cast<float> (d)) * 0.0625f;
+    slot = bar.XToPos (bar.GetLeft() + TruncateToInt (scaled, MAX_PAGE_UNITS), false);
+    return true;
+}
+
+// A text item, or a playing pizzicato expression for "pizz" words.
+bool CMusicXmlImport::AddText (const TXmlText& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    const int clock = request.x != 0 ? 0 : request.clock;
+    if (! PlaceAt (request.measure, clock, request.staff, bar, trkBar))
+        return false;
+    m_insert.voice = 0;
+    const int size = request.font.m_size;
+    const int y10 = TenthsTimesTen (request.y);
+    const int v = request.above ? -16 * size - y10 - 200 : y10 - 16 * size - 200;
+
+    if (request.text.contains ("pizz") || request.text.contains ("Pizz"))
+    {
+        CBarItem* item = trkBar->CreateItem (EXPRESSION_OBJ, clock);
+        if (item == nullptr)
+            return false;
+        item->IBarItem (0, clock, m_insert.slot);
+        item->SetStaff (request.staff);
+        auto* expression = static_cast<CExpression*> (item);
+        expression->m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+        expression->m_vOffset = -300;
+        expression->SetExprKind (CExpression::PLAYBACK_EVENT);
+        expression->m_playback = TExprPlayback {};
+        expression->m_playback.m_ksVelocity = 80;
+        expression->m_enclosure = TEnclosure {};
+        expression->m_enclosure.enclThickness = 16;
+        expression->m_font = gFallbackFont;
+        expression->m_font.m_size = 9;
+        expression->m_endSlot = expression->m_slot;
+        const juce::String text = CutUtf8 (request.text, PIZZICATO_TEXT_BYTES);
+        const int bytes = Utf8Bytes (text) + 1;
+        auto* grown = static_cast<CExpression*> (trkBar->GetItems()->ResizeItem (item, (bytes + 1) & ~1));
+        if (grown == nullptr)
+            return true;
+        grown->SetFlag (CExpression::HAS_TEXT, true);
+        grown->SetFlag2 (CExpression::PRINT_TEXT, true);
+        grown->SetText (text);
+        return true;
+    }
+
+    CBarItem* item = trkBar->CreateItem (TEXT_OBJ, clock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, clock, m_insert.slot);
+    item->SetStaff (request.staff);
+    const juce::String text = CutUtf8 (request.text, MAX_TEXT_ITEM_BYTES);
+    const int dataLength = (Utf8Bytes (text) + 1 + 1) & ~1;
+    auto* grown = static_cast<CText*> (trkBar->GetItems()->ResizeItem (item, dataLength + static_cast<int> (sizeof (TFontInfo))));
+    if (grown == nullptr)
+        return false;
+    grown->m_vOffset = Clamp16 (v);
+    grown->m_dataLength = static_cast<std::int16_t> (dataLength);
+    grown->m_noStyles = 1;
+    int slot = 0;
+    if (request.x != 0 && SlotFromDefaultX (request.x, false, true, *bar, *trkBar, slot))
+        grown->SetSlot (slot);
+    grown->m_hOffset = 0;
+    grown->SetText (text);
+    if (TFontInfo* font = grown->GetSingleFont())
+        *font = request.font;
+    return true;
+}
+
+// A tempo mark of the whole system in the measure's bar-level list.
+bool CMusicXmlImport::AddTempo (const TXmlText& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    const int e = static_cast<int> (std::clamp<std::int64_t> (static_cast<std::int64_t> (request.tempo) * 100, CTempo::MIN_VALUE,
+                                                              CTempo::MAX_VALUE));
+    CTempo tempo {};
+    tempo.InitTempo (static_cast<std::uint16_t> (static_cast<std::int64_t> (request.tempo) * 100), std::clamp (request.beatUnit, 0, 7), request.dotted);
+    const int size = request.font.m_size;
+    const int y10 = TenthsTimesTen (request.y);
+    tempo.SetFlag1 (CTempo::SHOW_TEXT, true);
+    tempo.SetFlag1 (CTempo::SHOW_METRO, request.metronome);
+    tempo.SetClock (std::max (0, request.clock));
+    tempo.SetSlot (m_insert.slot);
+    tempo.SetFlag2 (CTempo::IS_REAL, true);
+    tempo.m_metroHOffset = -25;
+    tempo.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+    tempo.m_vOffset = Clamp16 (request.above ? -16 * size - y10 - 200 : 16 * size + y10 + 200);
+    tempo.m_metroFont.m_style = request.font.m_style;
+    if (size != 0)
+        tempo.m_metroFont.m_size = static_cast<std::int16_t> (size);
+    if (request.beatUnit != 0)
+    {
+        tempo.SetFlag1 (CTempo::HAS_PAREN, request.parentheses);
+        std::int64_t b = gNoteDurations[std::clamp (request.beatUnit, 0, 7)];
+        if (request.dotted)
+            b += b / 2;
+        const std::int64_t shown = (static_cast<std::int64_t> (e) * 480 + b / 2 - 1) / b;
+        tempo.m_displayedValue = static_cast<std::uint16_t> (std::clamp<std::int64_t> (shown, CTempo::MIN_VALUE, CTempo::MAX_VALUE));
+    }
+    tempo.SetMetroText (request.text);
+    return bar->AddBarItem (tempo) != nullptr;
+}
+
+// A hairpin from its start to its end, after a dynamic at its start.
+bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = trkBar->CreateItem (HAIRPIN_OBJ, request.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, request.startClock, m_insert.slot);
+    item->SetStaff (request.staff);
+    auto& hairpin = static_cast<CHairpin&> (*item);
+    hairpin.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
+    hairpin.m_vOffset = Clamp16 (request.y);
+    hairpin.m_topVOffset = 50;
+    hairpin.m_botVOffset = 50;
+    hairpin.m_font = gFallbackFont;
+    if (request.text.isNotEmpty())
+    {
+        hairpin.SetText (request.text);
+        hairpin.m_useText = 1;
+    }
+    else if (request.kind == 1)
+    {
+        hairpin.TurnOver (false);
+        hairpin.SetText (gDecrescendoText);
+    }
+    int slot = 0;
+    if (request.x != 0 && SlotFromDefaultX (request.x, true, false, *bar, *trkBar, slot))
+        hairpin.SetSlot (slot);
+    hairpin.m_startHOffset = Clamp16 (request.relativeX);
+    for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        if (cursor->m_clock == hairpin.m_clock)
+        {
+            if (const CDynamic::TMark* mark = CDynamic::GetMark (static_cast<CDynamic&> (*cursor).m_index))
+                hairpin.m_startHOffset = static_cast<std::int16_t> ((static_cast<int> (std::strlen (mark->name)) + 1) * 100);
+            break;
+        }
+    hairpin.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    if (CBar* endBar = m_pScore->GetBar (request.endMeasure))
+        hairpin.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    hairpin.m_endHOffset = Clamp16 (TenthsTimesTen (request.endX));
+    hairpin.SetDefaultValues();
+    hairpin.m_playType = CHairpin::PLAY_CONTROLLER;
+    hairpin.m_controller = CHairpin::DEFAULT_CONTROLLER;
+    return true;
+}
+
+// The default velocities of the 16 marks, pppp to sfp.
+int CMusicXmlImport::DefaultDynamicValue (int index)
+{
+    static constexpr int VALUES[16] = { 16, 24, 36, 48, 64, 80, 96, 108, 118, 127, 112, 112, 112, 120, 96, 100 };
+    return index >= 0 && index < 16 ? VALUES[index] : 80;
+}
+
+// A dynamic mark with the default value of its name; longer names stand further right.
+bool CMusicXmlImport::AddDynamic (const TXmlDynamic& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    const int clock = std::max (0, request.clock - m_graceOffset);
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    m_insert.clock = clock;
+    CBarItem* item = trkBar->CreateItem (DYNAMIC_OBJ, clock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, clock, m_insert.slot);
+    item->SetStaff (request.staff);
+    auto& dynamic = static_cast<CDynamic&> (*item);
+    int slot = 0;
+    if (request.x != 0 && SlotFromDefaultX (request.x, true, false, *bar, *trkBar, slot))
+        dynamic.SetSlot (slot);
+    int hOffset = request.relativeX;
+    dynamic.m_vOffset = Clamp16 (request.y);
+    dynamic.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.playbackOffset, -128, 127));
+    const int index = DynamicIndexOf (request.dynamic);
+    if (index >= 0)
+    {
+        dynamic.m_index = static_cast<std::int16_t> (index);
+        const int n = request.dynamic.length();
+        if (n >= 3)
+            hOffset += (n - 2) * 50;
+    }
+    dynamic.m_hOffset = Clamp16 (hOffset);
+    dynamic.m_playType = CDynamic::PLAY_CONTROLLER;
+    dynamic.m_ctrl = CDynamic::DEFAULT_CONTROLLER;
+    dynamic.m_value = static_cast<std::int16_t> (request.value != 0 ? request.value : DefaultDynamicValue (dynamic.m_index));
+    return true;
+}
+
+// A pedal line for a "line" pedal, else the down and up signs.
+bool CMusicXmlImport::AddPedal (const TXmlPedal& request)
+{
+    if (Part().pedalStyle == 0)
+    {
+        TXmlPedalSymbol symbol { request.startMeasure, request.startClock, 0, request.staff, 0, request.x, request.y, PEDAL_DOWN_GLYPH };
+        if (! AddPedalSymbol (symbol))
+            return false;
+        symbol.measure = request.endMeasure;
+        symbol.clock = request.endClock;
+        symbol.code = PEDAL_UP_GLYPH;
+        return AddPedalSymbol (symbol);
+    }
+    const TInsertion saved = m_insert;
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = trkBar->CreateItem (PEDAL_OBJ, request.startClock);
+    const int slot = m_insert.slot;
+    m_insert = saved;
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, request.startClock, slot);
+    auto& pedal = static_cast<CPedal&> (*item);
+    pedal.SetStaff (request.staff);
+    pedal.SetStartStaff (request.staff);
+    pedal.SetEndStaff (request.staff);
+    pedal.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
+    pedal.m_kind = static_cast<std::uint8_t> (CPedal::WITH_SIGN);
+    pedal.m_startHOffset = Clamp16 (request.x);
+    pedal.m_startSPos = 4;
+    pedal.m_startVOffset = Clamp16 (request.y);
+    pedal.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    if (CBar* endBar = m_pScore->GetBar (request.endMeasure))
+        pedal.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    pedal.m_endSPos = 4;
+    pedal.m_endVOffset = Clamp16 (static_cast<std::int64_t> (request.y) - 100);
+    return true;
+}
+
+// A music-font sign; the pedal signs press and release the sustain pedal.
+bool CMusicXmlImport::AddPedalSymbol (const TXmlPedalSymbol& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = trkBar->CreateItem (SYMBOL_OBJ, request.clock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (request.voice, request.clock, m_insert.slot);
+    item->SetStaff (request.staff);
+    auto& symbol = static_cast<CSymbol&> (*item);
+    symbol.m_vOffset = Clamp16 (-static_cast<std::int64_t> (TenthsTimesTen (request.y)) - 200);
+    symbol.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+    symbol.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.playbackOffset, -128, 127));
+    symbol.m_data = static_cast<std::uint16_t> (request.code);
+    symbol.m_font = gMusicFont;
+    if (request.code == PEDAL_DOWN_GLYPH || request.code == PEDAL_UP_GLYPH)
+    {
+        symbol.m_playback.m_ctrlNum[0] = SUSTAIN_PEDAL_CONTROLLER;
+        symbol.m_playback.m_ctrlValue[0] = request.code == PEDAL_DOWN_GLYPH ? 127 : 0;
+    }
+    return true;
+}
+
+// An ottava over the part's track. A downward shift of the written notes
+// ("down") is the 8va above them: kind 0 (two octaves: 2), "up" kind 1 (3).
+bool CMusicXmlImport::AddOttava (const TXmlOctave& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    CBar* endBar = m_pScore->GetBar (request.endMeasure);
+    if (endBar == nullptr)
+        return true;
+    const int startSlot = m_insert.slot;
+    const int endSlot = std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT);
+    const bool twoOctaves = std::abs (request.size) >= 15;
+    const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
+    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, -300, kind, OTTAVA_FLAGS,
+                         request.staff);
+    return true;
+}
+
+// --- Barlines, repeats, endings, segno and coda
+
+// The side's type by the code table; repeats, segno and endings on the way.
+int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
+{
+    struct TBarStyle
+    {
+        const char* name;
+        int code;
+    };
+    static constexpr TBarStyle STYLES[] = {
+        { "light-light", 1 }, { "light-heavy", 4 }, { "dotted", 5 }, { "dashed", 5 }, { "none", 6 }, { "heavy-light", 7 },
+    };
+    const bool right = element.getStringAttribute ("location") == "right";
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (bar == nullptr)
+        return 0;
+    TXmlPart& part = Part();
+    int type = 0;
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "bar-style")
+        {
+            const juce::String style = GetElementText (*child).trim();
+            for (const TBarStyle& entry : STYLES)
+                if (style == entry.name)
+                    type = entry.code;
+        }
+        else if (tag == "repeat")
+        {
+            const juce::String direction = child->getStringAttribute ("direction");
+            if (direction == "forward")
+                type = 2;
+            else if (direction == "backward")
+            {
+                bar->AddRepeat();
+                type = 3;
+            }
+        }
+        else if (tag == "segno")
+            AddSegno (*child);
+        else if (tag == "ending")
+        {
+            const juce::String kind = child->getStringAttribute ("type");
+            if (kind == "start")
+            {
+                part.endingStart = m_measureIndex;
+                const int height = IntAttribute (*child, "default-y", 0);
+                part.endingHeight = height >= 31 ? std::min (height, 3000) : 30;
+            }
+            else if (kind == "stop" || kind == "discontinue")
+                AddEnding (*child, *bar);
+        }
+    }
+    if (right)
+        bar->SetRightType (type);
+    else
+        bar->SetLeftType (type);
+    return 0;
+}
+
+// An ending over the measures from the part's ending start to this one.
+// Its text is its number and a full stop; its passes are the number.
+void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
+{
+    TXmlPart& part = Part();
+    const int number = std::clamp (LeadingInt (element.getStringAttribute ("number")), 0, 255);
+    CEnding ending {};
+    std::memset (static_cast<void*> (&ending), 0, sizeof (ending));
+    ending.Init (ENDING_OBJ, CEnding::RECORD_LENGTH);
+    ending.InitType (number != 1 && number != 0 ? CJumper::FINAL_ENDING : CJumper::FIRST_ENDING);
+    if (gChainScore == nullptr)
+        ending.m_font = PreferenceFont (gPrefs.m_endingFont, 12);
+    const int start = std::clamp (part.endingStart, 0, m_measureIndex);
+    if (number > 1)
+        ending.m_numPasses = static_cast<std::uint8_t> (number);
+    ending.m_targetBar = Clamp16 (m_measureIndex - start + 1);
+    if (number != 1)
+    {
+        if (element.getStringAttribute ("type") == "discontinue")
+            ending.m_endHeight = 0;
+        else
+            ending.m_endHeight = ending.m_startHeight;
+    }
+    ending.m_vOffset = Clamp16 (100 + 10 * static_cast<std::int64_t> (part.endingHeight));
+    if (number > 0)
+        ending.SetText (juce::String (number) + ".");
+    CBar* first = start == m_measureIndex ? &bar : m_pScore->GetBar (start);
+    if (first != nullptr && first->AddBarItem (ending) == nullptr)
+        m_memoryFailed = true;
+}
+
+// A segno sign.
+int CMusicXmlImport::AddSegno (const juce::XmlElement& element)
+{
+    return AddTextJumper (element, CJumper::SEGNO);
+}
+
+// A coda sign.
+int CMusicXmlImport::AddCoda (const juce::XmlElement& element)
+{
+    return AddTextJumper (element, CJumper::CODA);
+}
+
+// The sign replaces one of its kind in the measure; its offset is kept within 16 bits.
+int CMusicXmlImport::AddTextJumper (const juce::XmlElement& element, int kind)
+{
+    CBar* bar = m_pScore->GetBar (m_insert.measure);
+    if (bar == nullptr)
+        return 0;
+    CTextJumper jumper {};
+    std::memset (static_cast<void*> (&jumper), 0, sizeof (jumper));
+    jumper.Init (TEXTJUMPER_OBJ, CTextJumper::RECORD_LENGTH);
+    jumper.InitType (kind);
+    jumper.m_textHOffset = Clamp16 (static_cast<std::int64_t> (IntAttribute (element, "relative-x", 0)) * 1000);
+    for (int n = 0; CBarItem* old = bar->GetJump (n); ++n)
+        if (old->m_type == TEXTJUMPER_OBJ && static_cast<const CJumper&> (*old).m_kind == kind)
+        {
+            bar->RemoveBarItem (old);
+            break;
+        }
+    if (bar->AddBarItem (jumper) == nullptr)
+        m_memoryFailed = true;
+    return 0;
 }

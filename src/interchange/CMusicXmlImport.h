@@ -32,6 +32,112 @@ struct CTrkBar;
 // as it was given.
 int ImportMusicXmlFile (CScore& score, const juce::File& file);
 
+// What a "direction" gives all its types: placement, staff, offset, tempo.
+struct TXmlDirection
+{
+    bool above = true;                  // "placement" neither "below" nor "under"
+    std::int32_t staff = 0;             // zero-based
+    std::int32_t soundTempo = 0;        // "sound" "tempo"; 96 without it; 0 without "sound"
+    std::int32_t offset = 0;            // clocks
+    std::int32_t playbackOffset = 0;    // -offset when the offset does not sound, else 0
+};
+
+// A text, tempo text or metronome request.
+struct TXmlText
+{
+    bool above = false;
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;                 // "default-x", tenths; 0 for metronome marks
+    std::int32_t y = 0;                 // tenths
+    bool metronome = false;
+    bool dotted = false;
+    bool parentheses = false;
+    std::int32_t beatUnit = 0;          // 1 whole .. 7 64th; 0 none
+    std::int32_t tempo = 0;             // beats per minute
+    TFontInfo font {};
+    juce::String text;
+};
+
+// A hairpin, open in the part's wedge list until its stop.
+struct TXmlWedge
+{
+    bool above = false;                 // hairpins made from words only
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t startPlaybackOffset = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t endPlaybackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t x = 0;                 // start "default-x", tenths
+    std::int32_t y = 0;                 // words: tenths; wedges: the item's offset already
+    std::int32_t relativeX = 0;
+    std::int32_t endX = 0;
+    std::int32_t kind = 0;              // 0 crescendo, 1 diminuendo
+    std::int32_t number = 0;            // "number" - 1
+    juce::String text;                  // words of a hairpin made from words
+};
+
+// A dynamic mark request.
+struct TXmlDynamic
+{
+    bool above = false;
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t playbackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;                 // the item's offset unit (tenths x 10)
+    std::int32_t y = 0;
+    std::int32_t relativeX = 0;
+    std::int32_t value = 0;             // 0: the default of the mark
+    juce::String dynamic;               // "p", "mf", "sfz" ...
+};
+
+// The part's open pedal.
+struct TXmlPedal
+{
+    bool open = false;
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t startPlaybackOffset = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t endPlaybackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// One pedal sign to place.
+struct TXmlPedalSymbol
+{
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t playbackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t code = 0;              // music-font code point
+};
+
+// An octave shift, open in the part's list until its stop.
+struct TXmlOctave
+{
+    bool up = false;
+    std::int32_t number = 0;            // "number" - 1
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t size = 8;              // 8, 15 or 16; negative for an upward shift
+};
+
 // The pending beam of one voice; filled by the beam reader.
 struct TXmlBeam
 {
@@ -68,6 +174,14 @@ struct TXmlPart
     std::array<TXmlBeam, 8> voiceBeams {};         // normal beams of the eight voices
     std::array<TXmlBeam, 8> voiceGraceBeams {};
     std::vector<TXmlMeasure> measures;
+    // Directions left open until their stop.
+    std::vector<TXmlWedge> wedges;
+    std::vector<TXmlOctave> octaves;
+    TXmlPedal pedal {};
+    std::int32_t pedalStyle = -1;                  // -1 no pedal open, 0 signs, 2 a line
+    // The ending being read: its first measure and height.
+    std::int32_t endingStart = 0;
+    std::int32_t endingHeight = 30;
 };
 
 // A part group by number: first and last part index, symbol 0 none, 1 brace, 2 bracket.
@@ -212,6 +326,31 @@ public:
     bool AddNoteOrRest (TXmlNote& note);
     void ReadNoteMarks (TXmlNote& note, const juce::XmlElement& element) const;
 
+    // --- Directions (each reader: 0, or 2 when its builder failed)
+    int ReadDirection (const juce::XmlElement& element);
+    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
+
+    // --- Direction items (false when the item could not be made)
+    bool AddText (const TXmlText& request);
+    bool AddTempo (const TXmlText& request);
+    bool AddHairpin (const TXmlWedge& request);
+    bool AddDynamic (const TXmlDynamic& request);
+    bool AddPedal (const TXmlPedal& request);
+    bool AddPedalSymbol (const TXmlPedalSymbol& request);
+    bool AddOttava (const TXmlOctave& request);
+    // The value a dynamic mark of an index (0-15) plays at when the file gives none.
+    static int DefaultDynamicValue (int index);
+
+    // --- Barlines, repeats, endings, segno and coda
+    int ReadBarline (const juce::XmlElement& element);
+    int AddSegno (const juce::XmlElement& element);
+    int AddCoda (const juce::XmlElement& element);
+
     // --- Layout of the imported score
     bool LayoutImportedScore();
 
@@ -271,6 +410,19 @@ public:
 private:
     // The part record being read.
     TXmlPart& Part();
+    // The start clock of a direction: clock less the grace offset plus its offset.
+    int DirectionClock (const TXmlDirection& direction) const;
+    // Sets the insertion position to a measure (-1: the current one) and
+    // clock; the measure's bar and the part's track-bar there, or false.
+    bool PlaceAt (int measure, int clock, int staff, CBar*& bar, CTrkBar*& trkBar);
+    // A slot from a "default-x" in tenths (edge: the system's first measure
+    // starts 60 tenths further left); false when the measure has no width
+    // and the item has no other way to place it.
+    bool SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot);
+    // A segno or coda into the current measure.
+    int AddTextJumper (const juce::XmlElement& element, int kind);
+    // The ending that the part's ending start began, closed at this measure.
+    void AddEnding (const juce::XmlElement& element, CBar& bar);
     // The current part's track, its track-bar in a measure; null outside the score.
     CTrack* Track();
     CTrkBar* TrkBar (int measure);
