@@ -28,6 +28,14 @@
 #include "render/FontTable.h"
 #include "render/InstrumentList.h"
 #include "items/CBend.h"
+#include "items/CGlissando.h"
+#include "items/CSlur.h"
+#include "items/CTie.h"
+#include "items/CTuplet.h"
+#include "notation/AutoBeam.h"
+#include "notation/CBeam.h"
+#include "notation/CTrkBarEntry.h"
+#include "notation/TTupletInfo.h"
 #include "items/CDynamic.h"
 #include "items/CEnding.h"
 #include "items/CExpression.h"
@@ -867,6 +875,11 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     m_wordFont = prefFont (gPrefs.m_barTextFont, 0);
     m_lyricFont = prefFont (gPrefs.m_lyricTextFont, 0);
     m_tempoFont = prefFont (gPrefs.m_tempoFont, 10);
+    part.ties.clear();
+    part.slurs.clear();
+    part.finishedSlurs.clear();
+    part.glisses.clear();
+    part.tuplets.clear();
     part.wedges.clear();
     part.octaves.clear();
     part.pedal = {};
@@ -952,11 +965,10 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             ReadBarline (*child);
     }
 
+    const bool built = FinishMeasureSpanners();
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
         FinishMeasureRests (*trkBar);
-    // Beams and slurs left open by the measure are built with their readers.
-    part.voiceBeams.fill ({});
-    return ERROR_NONE;
+    return built ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
 }
 
 // Rests of staves without notes go; the voices are filled with rests; stems of shared staves.
@@ -1434,6 +1446,8 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
 
     if (! AddNoteOrRest (note))
         return ERROR_OUT_OF_MEMORY;
+    if (! CompleteSpanners (note))
+        return ERROR_OUT_OF_MEMORY;
     m_previousClock = m_clock;
     if (! note.grace)
         m_clock = std::clamp (m_clock + nominalClocks, 0, MAX_MEASURE_CLOCK);
@@ -1466,7 +1480,8 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     else if (tag == "duration")
         note.duration = DurationToClocks (child);
     else if (tag == "voice")
-        note.voice = GetElementInt (child) - 1;
+        // Voices 1-8 are all there is room for.
+        note.voice = std::clamp (GetElementInt (child) - 1, 0, 7);
     else if (tag == "type")
     {
         const juce::String text = GetElementText (child).trim();
@@ -1481,7 +1496,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
         }
     }
     else if (tag == "staff")
-        note.staff = GetElementInt (child) - 1;
+        note.staff = std::clamp (GetElementInt (child) - 1, 0, StaffCount() - 1);
     else if (tag == "dot")
         ++note.dots;
     else if (tag == "chord")
@@ -1543,9 +1558,8 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     }
     else if (tag == "beam")
     {
-        // The beam items come with the beam reader; the note keeps its flag.
         if (! note.chord)
-            note.hasBeam = true;
+            ReadBeam (note, child);
     }
     else if (tag == "notations")
         ReadNotations (note, child);
@@ -1590,34 +1604,15 @@ void CMusicXmlImport::ReadNotations (TXmlNote& note, const juce::XmlElement& ele
             }
         }
         else if (tag == "tied")
-        {
-            if (type == "start")
-                note.tieOut = true;
-            else if (type == "stop")
-                note.tieIn = true;
-        }
+            ReadTied (note, *child);
         else if (tag == "slur")
-        {
-            note.slurNumber = std::max (0, IntAttribute (*child, "number", 1) - 1);
-            if (type == "start")
-                note.slurStart = true;
-            else if (type == "stop")
-                note.slurEnd = true;
-        }
+            ReadSlur (note, *child);
         else if (tag == "glissando")
-        {
-            if (type == "start")
-                note.glissOut = true;
-            else if (type == "stop")
-                note.glissIn = true;
-        }
+            ReadGlissando (note, *child);
         else if (tag == "slide")
-        {
-            if (type == "start")
-                note.slideOut = true;
-            else if (type == "stop")
-                note.slideIn = true;
-        }
+            ReadSlide (note, *child);
+        else if (tag == "tuplet")
+            ReadTuplet (note, *child);
         else if (tag == "dynamics")
         {
             TXmlDirection direction;
@@ -2762,4 +2757,693 @@ int CMusicXmlImport::AddTextJumper (const juce::XmlElement& element, int kind)
     if (bar->AddBarItem (jumper) == nullptr)
         m_memoryFailed = true;
     return 0;
+}
+
+// --- Ties, slurs, glissandi, slides and tuplets
+
+namespace
+{
+    // The side an element's "placement", else its "orientation", asks for:
+    // 1 above, -1 below, 0 none.
+    int SideOf (const juce::XmlElement& element)
+    {
+        for (const char* name : { "placement", "orientation" })
+        {
+            const juce::String value = element.getStringAttribute (name);
+            if (IsPlacementAbove (value))
+                return 1;
+            if (IsPlacementBelow (value))
+                return -1;
+        }
+        return 0;
+    }
+
+    // The MIDI pitch of a step, octave and alteration, within 0-127.
+    int PitchOf (int step, int octave, int alter)
+    {
+        return std::clamp (STEP_SEMITONES[std::clamp (step, 0, 6)] + 12 * (octave + 1) + alter, 0, 127);
+    }
+
+    // A staff position kept within the 16-bit fields of the spanners.
+    std::int16_t SPos (int position)
+    {
+        return static_cast<std::int16_t> (std::clamp (position, -128, 127));
+    }
+}
+
+// The clef in effect at the slot of the staff, then the step's position under it.
+int CMusicXmlImport::StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef)
+{
+    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::clamp (staff, 0, 3))];
+    int code = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
+    int key = 0;
+    trkBar.LinkChain();
+    CTrkBarKeys (trkBar).GetClefAndKey (std::clamp (slot, 0, MAX_SLOT), std::clamp (staff, 0, 2), code, key, nullptr);
+    if (clef != nullptr)
+        *clef = code;
+    return ClefInfo (code).posOffset + std::clamp (step, 0, 6) + 7 * (octave - 4);
+}
+
+// A tie start opens a pending tie; its stop only flags the head.
+void CMusicXmlImport::ReadTied (TXmlNote& note, const juce::XmlElement& element)
+{
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "start")
+    {
+        note.tieOut = true;
+        TXmlTie tie;
+        tie.startMeasure = tie.endMeasure = note.measure;
+        tie.startClock = tie.endClock = std::max (0, m_clock - m_graceOffset);
+        tie.staff = note.staff;
+        tie.voice = note.voice;
+        tie.step = note.step;
+        tie.octave = note.octave;
+        tie.alter = note.alter;
+        tie.string = note.string;
+        tie.fret = note.fret;
+        tie.side = SideOf (element);
+        Part().ties.push_back (tie);
+    }
+    else if (type == "stop")
+        note.tieIn = true;
+}
+
+// A slur start opens (and kills an open slur of its number); a stop marks the end.
+void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    const int number = std::clamp (IntAttribute (element, "number", 1) - 1, 0, 255);
+    note.slurNumber = number;
+    const juce::String type = element.getStringAttribute ("type");
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    if (type == "start")
+    {
+        note.slurStart = true;
+        for (TXmlSlur& open : part.slurs)
+            if (open.number == number)
+            {
+                open.number = -1;
+                break;
+            }
+        TXmlSlur slur;
+        slur.number = number;
+        slur.startMeasure = slur.endMeasure = note.measure;
+        slur.startClock = slur.endClock = clock;
+        slur.staff = slur.endStaff = note.staff;
+        slur.voice = slur.endVoice = note.voice;
+        slur.step = slur.endStep = note.step;
+        slur.octave = slur.endOctave = note.octave;
+        slur.alter = slur.endAlter = note.alter;
+        slur.side = note.stem == 0 ? 1 : -1;
+        if (const int side = SideOf (element); side != 0)
+        {
+            slur.side = side;
+            m_autoSlurPlacement = false;
+        }
+        const juce::String line = element.getStringAttribute ("line-type");
+        slur.lineType = line == "dashed" ? 1 : (line == "dotted" ? 2 : 0);
+        part.slurs.push_back (slur);
+    }
+    else if (type == "stop")
+    {
+        note.slurEnd = true;
+        for (TXmlSlur& open : part.slurs)
+            if (open.number == number)
+            {
+                open.endStaff = note.staff;
+                open.endClock = clock;
+                open.endVoice = note.voice;
+                break;
+            }
+    }
+}
+
+// A glissando start opens one; its stop names the end note.
+void CMusicXmlImport::ReadGlissando (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 0);
+    const juce::String type = element.getStringAttribute ("type");
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    if (type == "start")
+    {
+        note.glissOut = true;
+        TXmlGliss gliss;
+        gliss.number = number;
+        gliss.startMeasure = gliss.endMeasure = note.measure;
+        gliss.startClock = gliss.endClock = clock;
+        gliss.staff = note.staff;
+        gliss.voice = note.voice;
+        gliss.step = note.step;
+        gliss.octave = note.octave;
+        gliss.alter = note.alter;
+        gliss.straight = element.getStringAttribute ("line-type") == "wavy" ? 0 : 1;
+        part.glisses.push_back (gliss);
+    }
+    else if (type == "stop")
+    {
+        note.glissIn = true;
+        for (TXmlGliss& open : part.glisses)
+            if (open.number == number)
+            {
+                open.endStep = note.step;
+                open.endAlter = note.alter;
+                open.endStaff = note.staff;
+                open.endVoice = note.voice;
+                open.endClock = clock;
+                open.endOctave = note.octave;
+                break;
+            }
+    }
+}
+
+// A slide only flags the heads.
+void CMusicXmlImport::ReadSlide (TXmlNote& note, const juce::XmlElement& element)
+{
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "start")
+        note.slideOut = true;
+    else if (type == "stop")
+        note.slideIn = true;
+}
+
+// A tuplet start opens one with its bracket and numbers; a stop closes
+// those of its number in the note's voice.
+void CMusicXmlImport::ReadTuplet (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 1);
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "start")
+    {
+        TXmlTuplet tuplet;
+        tuplet.number = number;
+        tuplet.startMeasure = tuplet.endMeasure = note.measure;
+        tuplet.startClock = tuplet.endClock = std::max (0, m_clock - m_graceOffset);
+        tuplet.staff = note.staff;
+        tuplet.voice = note.voice;
+        tuplet.step = note.step;
+        tuplet.octave = note.octave;
+        tuplet.alter = note.alter;
+        const juce::String bracket = element.getStringAttribute ("bracket", "yes");
+        tuplet.bracket = bracket != "no";
+        tuplet.shape = element.getStringAttribute ("line-shape") == "curved" ? 1 : (bracket == "no" ? -1 : 4);
+        const juce::String shown = element.getStringAttribute ("show-number");
+        tuplet.numberDisplay = shown == "actual" ? 1 : (shown == "both" ? 2 : 0);
+        tuplet.actual = note.tupletActual;
+        tuplet.normal = note.tupletNormal;
+        tuplet.started = true;
+        part.tuplets.push_back (tuplet);
+    }
+    else if (type == "stop")
+        for (TXmlTuplet& open : part.tuplets)
+            if (open.number == number && open.voice == note.voice)
+            {
+                open.stopped = true;
+                open.endMeasure = note.measure;
+                open.endClock = std::max (0, m_clock);
+            }
+}
+
+// The beam, glissando, tie, slur and tuplets that end on the note just made.
+bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
+{
+    TXmlPart& part = Part();
+    bool built = true;
+    TXmlBeam& beam = note.grace ? part.voiceGraceBeams[static_cast<std::size_t> (note.voice)]
+                                : part.voiceBeams[static_cast<std::size_t> (note.voice)];
+    if (note.beamComplete && beam.count > 0
+        && std::all_of (beam.lines.begin(), beam.lines.begin() + beam.count, [] (const TXmlBeamLevel& l) { return l.ended; }))
+    {
+        if (! AddBeam (beam))
+            return false;
+        beam = TXmlBeam {};
+    }
+
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    if (note.glissIn)
+    {
+        const auto found = std::find_if (part.glisses.begin(), part.glisses.end(), [&note] (const TXmlGliss& g) {
+            return g.endStaff == note.staff && g.endVoice == note.voice && g.endStep == note.step && g.endOctave == note.octave
+                   && g.endAlter == note.alter;
+        });
+        if (found != part.glisses.end())
+        {
+            TXmlGliss gliss = *found;
+            part.glisses.erase (found);
+            gliss.endMeasure = note.measure;
+            gliss.endClock = clock;
+            const TInsertion saved = m_insert;
+            built = AddGlissando (gliss) && built;
+            m_insert = saved;
+        }
+    }
+    if (note.tieIn)
+    {
+        const auto found = std::find_if (part.ties.begin(), part.ties.end(), [&note] (const TXmlTie& t) {
+            return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
+                   && t.alter == note.alter;
+        });
+        if (found != part.ties.end())
+        {
+            TXmlTie tie = *found;
+            part.ties.erase (found);
+            tie.endMeasure = note.measure;
+            tie.endClock = clock;
+            const TInsertion saved = m_insert;
+            built = AddTie (tie) && built;
+            m_insert = saved;
+        }
+    }
+    if (note.slurEnd)
+    {
+        part.slurs.erase (std::remove_if (part.slurs.begin(), part.slurs.end(), [] (const TXmlSlur& s) { return s.number < 0; }),
+                          part.slurs.end());
+        const auto found = std::find_if (part.slurs.begin(), part.slurs.end(),
+                                         [&note] (const TXmlSlur& s) { return s.number == note.slurNumber && s.staff == note.staff; });
+        if (found != part.slurs.end())
+        {
+            TXmlSlur slur = *found;
+            part.slurs.erase (found);
+            slur.endMeasure = note.measure;
+            slur.endClock = clock;
+            slur.endStep = note.step;
+            slur.endOctave = note.octave;
+            slur.endAlter = note.alter;
+            slur.endStaff = note.staff;
+            slur.endVoice = note.voice;
+            part.finishedSlurs.push_back (slur);
+        }
+    }
+    // Tuplets are built in list order and dropped whatever the result.
+    for (std::size_t i = 0; i < part.tuplets.size();)
+    {
+        const TXmlTuplet tuplet = part.tuplets[i];
+        if (tuplet.voice == note.voice && tuplet.started && tuplet.stopped)
+        {
+            part.tuplets.erase (part.tuplets.begin() + static_cast<std::ptrdiff_t> (i));
+            const TInsertion saved = m_insert;
+            AddTuplet (tuplet);
+            m_insert = saved;
+        }
+        else
+            ++i;
+    }
+    return built;
+}
+
+// At a measure's end: the open normal beams are closed and built there,
+// then the slurs completed in it.
+bool CMusicXmlImport::FinishMeasureSpanners()
+{
+    TXmlPart& part = Part();
+    bool built = true;
+    for (TXmlBeam& beam : part.voiceBeams)
+    {
+        if (beam.count == 0 || ! beam.lines[0].started)
+            continue;
+        for (int i = 0; i < beam.count; ++i)
+        {
+            TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (i)];
+            line.ended = true;
+            // A line that only began ends where it began.
+            if (line.endMeasure < line.startMeasure || (line.endMeasure == line.startMeasure && line.endClock < line.startClock))
+            {
+                line.endMeasure = line.startMeasure;
+                line.endClock = line.startClock;
+                line.endStaff = line.startStaff;
+            }
+        }
+        if (! AddBeam (beam))
+            built = false;
+        beam = TXmlBeam {};
+    }
+    for (const TXmlSlur& slur : part.finishedSlurs)
+        if (! AddSlur (slur))
+            built = false;
+    part.finishedSlurs.clear();
+    return built;
+}
+
+// A tie when the next note of its voice is the stop note; automatic ties
+// take the note's own tie directions.
+bool CMusicXmlImport::AddTie (const TXmlTie& request)
+{
+    TXmlTie tie = request;
+    if (tie.endMeasure - tie.startMeasure > 1)
+    {
+        tie.endMeasure = tie.startMeasure + 1;
+        tie.endClock = 0;
+    }
+    const int span = std::max (0, tie.endMeasure - tie.startMeasure);
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (tie.startMeasure, tie.startClock, tie.staff, bar, trkBar))
+        return true;
+    m_insert.voice = tie.voice;
+    const int slot = m_insert.slot;
+    CBar* endBar = m_pScore->GetBar (tie.endMeasure);
+    if (endBar == nullptr)
+        return true;
+    const int endSlot = std::clamp (endBar->ClockToPos (tie.endClock, false), 0, MAX_SLOT);
+    const int startPos = StaffPosition (*trkBar, slot, tie.staff, tie.step, tie.octave);
+    const int pitch = PitchOf (tie.step, tie.octave, tie.alter);
+
+    // The next note of the voice must be the one the tie ends on.
+    const TItemSV sv { tie.staff, tie.voice };
+    CBarItem* start = CTrkBarSearch (*trkBar).FindHeadAtClock (sv, tie.startClock, false);
+    if (start != nullptr && start->m_type == NOTE_OBJ)
+    {
+        int measure = tie.startMeasure;
+        CBarItem* next = CTrkBarSearch (*trkBar).FindNextNote (sv, start->m_slot, &measure);
+        trkBar->LinkChain();
+        if (next == nullptr || measure != tie.endMeasure || next->m_slot != endSlot)
+            return true;
+    }
+
+    CBarItem* item = trkBar->CreateItem (TIE_OBJ, tie.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (tie.voice, tie.startClock, slot);
+    auto& made = static_cast<CTie&> (*item);
+    made.SetStaff (tie.staff);
+    made.SetStartStaff (tie.staff);
+    made.SetEndStaff (tie.staff);
+    made.SetEnd (span, endSlot);
+    made.SetStartSPos (SPos (startPos));
+    made.SetEndSPos (SPos (startPos));
+    made.SetPitch (pitch);
+    const bool above = tie.side == 1 || (tie.side == 0 && startPos > 0);
+    made.SetAbove (above);
+    made.m_height = static_cast<std::int16_t> (above ? (tie.heightFactor + 1) * 25 : -25 * tie.heightFactor);
+    CTrack* track = Track();
+    if (track != nullptr && tie.string >= 0 && tie.fret >= 0)
+    {
+        std::int8_t positions[CTrack::MAX_STRINGS] = {};
+        const int strings = std::min (8, track->GetLinePositions (positions));
+        if (tie.string < strings)
+            made.SetStartSPos (positions[tie.string]);
+    }
+    const int madeSPos = made.m_startSPos;
+
+    // The note that owns the tie places its ties when the side is automatic.
+    if (tie.side != 0)
+        return true;
+    for (CBarItem* cursor = nullptr; trkBar->GetNextNote (cursor, sv);)
+    {
+        if (cursor->m_slot != slot)
+            continue;
+        auto& note = static_cast<CRawNote&> (*cursor);
+        for (int h = 0; h < note.m_numParts; ++h)
+        {
+            const THeadPart* head = note.GetPart (h);
+            if (head != nullptr && head->m_sPos == madeSPos && (head->m_links & THeadPart::TIE_OUT) != 0)
+            {
+                static_cast<CNote&> (note).AlignTies (m_partIndex, true);
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+// A slur from its start note to the first note at its end clock.
+bool CMusicXmlImport::AddSlur (const TXmlSlur& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    m_insert.voice = request.voice;
+    const int slot = m_insert.slot;
+    int clef = 0;
+    const int startPos = StaffPosition (*trkBar, slot, request.staff, request.step, request.octave, &clef);
+    CBar* endBar = m_pScore->GetBar (request.endMeasure);
+    CTrkBar* endTrkBar = TrkBar (request.endMeasure);
+    if (endBar == nullptr || endTrkBar == nullptr)
+        return true;
+    int endSlot = std::clamp (endBar->ClockToPos (request.endClock, false), 0, MAX_SLOT);
+    endTrkBar->LinkChain();
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, { -1, -1 });)
+        if (cursor->m_clock == request.endClock)
+        {
+            endSlot = cursor->m_slot;
+            break;
+        }
+    trkBar->LinkChain();
+    CBarItem* item = trkBar->CreateItem (SLUR_OBJ, request.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (request.voice, request.startClock, slot);
+    auto& slur = static_cast<CSlur&> (*item);
+    slur.SetStaff (request.staff);
+    slur.SetStartStaff (request.staff);
+    slur.SetStartSPos (SPos (startPos));
+    slur.SetPitch (PitchOf (request.step, request.octave, request.alter));
+    slur.m_style = static_cast<std::uint8_t> (request.lineType != 0 ? 1 : 0);
+    slur.SetEnd (std::max (0, request.endMeasure - request.startMeasure), endSlot);
+    slur.SetEndSPos (SPos (ClefInfo (clef).posOffset + std::clamp (request.endStep, 0, 6) + 7 * (request.endOctave - 4)));
+    slur.SetEndStaff (request.endStaff);
+    slur.m_startHOffset = slur.m_endHOffset = 0;
+    slur.m_ctrlX0 = 256;
+    slur.m_ctrlX1 = 768;
+    slur.SetAbove (request.side == 1);
+    slur.m_ctrlY0 = slur.m_ctrlY1 = static_cast<std::int16_t> (request.side == 1 ? -100 : 100);
+    return true;
+}
+
+// A straight or wavy line from the start note to the end note.
+bool CMusicXmlImport::AddGlissando (const TXmlGliss& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    m_insert.voice = request.voice;
+    const int slot = m_insert.slot;
+    const int startPos = StaffPosition (*trkBar, slot, request.staff, request.step, request.octave);
+    CBar* endBar = m_pScore->GetBar (request.endMeasure);
+    CTrkBar* endTrkBar = TrkBar (request.endMeasure);
+    if (endBar == nullptr || endTrkBar == nullptr)
+        return true;
+    const int endSlot = std::clamp (endBar->ClockToPos (request.endClock, false), 0, MAX_SLOT);
+    const int endPos = StaffPosition (*endTrkBar, endSlot, request.endStaff, request.endStep, request.endOctave);
+    trkBar->LinkChain();
+    CBarItem* item = trkBar->CreateItem (GLISSANDO_OBJ, request.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (request.voice, request.startClock, slot);
+    auto& gliss = static_cast<CGlissando&> (*item);
+    gliss.SetStaff (request.staff);
+    gliss.SetStartStaff (request.staff);
+    gliss.SetEndStaff (request.staff);
+    gliss.SetStartSPos (SPos (startPos));
+    gliss.SetEndSPos (SPos (endPos));
+    gliss.m_lineThickness = 16;
+    gliss.SetWavy (request.straight != 0 ? CGlissando::STRAIGHT : CGlissando::WAVY);
+    gliss.m_startHOffset = 150;
+    gliss.m_endHOffset = -50;
+    gliss.SetEnd (std::max (0, request.endMeasure - request.startMeasure), endSlot);
+    return true;
+}
+
+// A tuplet over the notes and rests of its voice from its start to its end
+// slot (at most MAX_TUPLET_MEMBERS of them; the rest stay outside).
+bool CMusicXmlImport::AddTuplet (const TXmlTuplet& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    m_insert.voice = request.voice;
+    const int startSlot = m_insert.slot;
+    TTupletInfo info;
+    info.kind = request.shape == 1 ? TTupletInfo::CURVE : (request.shape == -1 ? TTupletInfo::NUMBER_ONLY : TTupletInfo::BROKEN_BRACKET);
+    info.top = request.actual;
+    info.bottom = request.normal;
+    info.showSecond = request.numberDisplay == 2;
+    info.voice = request.voice;
+    info.staff = request.staff;
+    info.clock = request.startClock;
+    info.slot = startSlot;
+    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::clamp (request.staff, 0, 3))];
+    const int clef = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
+    info.startSPos = ClefInfo (clef).posOffset + std::clamp (request.step, 0, 6) + 7 * (request.octave - 4);
+    CBar* endBar = m_pScore->GetBar (request.startMeasure + std::max (0, request.endMeasure - request.startMeasure));
+    const int endSlot = endBar != nullptr ? endBar->ClockToPos (request.endClock, false) : MAX_SLOT;
+
+    std::array<CBarItem*, MAX_TUPLET_MEMBERS> members {};
+    int count = 0;
+    trkBar->LinkChain();
+    for (CBarItem* cursor = nullptr; count < MAX_TUPLET_MEMBERS && trkBar->GetNextHead (cursor, { -1, request.voice });)
+        if (cursor->m_slot >= startSlot && cursor->m_slot <= endSlot)
+            members[static_cast<std::size_t> (count++)] = cursor;
+    if (count == 0)
+        return true;
+    CalcTupletInfo (members.data(), count, info);
+    info.kind = request.shape == 1 ? TTupletInfo::CURVE : (request.shape == -1 ? TTupletInfo::NUMBER_ONLY : TTupletInfo::BROKEN_BRACKET);
+    info.showSecond = request.numberDisplay == 2;
+    CBarItem* made = CTrkBarEntry (*trkBar).CreateTuplet (info);
+    if (made == nullptr)
+        return false;
+    auto& tuplet = static_cast<CTuplet&> (*made);
+    tuplet.SetFlag (CTuplet::HAS_BRACKET, request.bracket);
+    tuplet.SetFlag (CTuplet::SHOW_SECOND, request.numberDisplay == 2);
+    return true;
+}
+
+// --- Beams
+
+// One "beam" element of a note into its voice's pending beam.
+void CMusicXmlImport::ReadBeam (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    TXmlBeam& beam = note.grace ? part.voiceGraceBeams[static_cast<std::size_t> (note.voice)]
+                                : part.voiceBeams[static_cast<std::size_t> (note.voice)];
+    const int level = std::clamp (IntAttribute (element, "number", 1) - 1, 0, 7);
+    note.hasBeam = true;
+    const juce::String text = GetElementText (element).trim();
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    // Lines past the record's room are dropped: the beam update takes its
+    // lines from the notes again.
+    const auto append = [&] (bool ended, int hook) {
+        if (beam.count >= TXmlBeam::MAX_LINES)
+            return;
+        TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (beam.count++)];
+        line = TXmlBeamLevel {};
+        line.level = level;
+        line.started = true;
+        line.ended = ended;
+        line.startMeasure = line.endMeasure = note.measure;
+        line.startClock = line.endClock = clock;
+        line.startStaff = line.endStaff = note.staff;
+        line.hook = hook;
+    };
+    const auto openLine = [&beam, level] () -> TXmlBeamLevel* {
+        for (int i = 0; i < beam.count; ++i)
+        {
+            TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (i)];
+            if (line.started && ! line.ended && line.level == level)
+                return &line;
+        }
+        return nullptr;
+    };
+    const auto begin = [&] {
+        if (level == 0)
+            beam = TXmlBeam {};
+        note.beamBegins = true;
+        beam.measure = note.measure;
+        beam.voice = note.voice;
+        beam.grace = note.grace;
+        beam.staff = note.staff;
+        append (false, 0);
+    };
+    if (text == "begin")
+        begin();
+    else if (text == "continue")
+    {
+        if (TXmlBeamLevel* line = openLine())
+        {
+            line->endMeasure = note.measure;
+            line->endClock = clock;
+            line->endStaff = note.staff;
+        }
+        else
+            begin();
+    }
+    else if (text == "end")
+    {
+        note.beamComplete = true;
+        for (int i = 0; i < beam.count; ++i)
+        {
+            TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (i)];
+            if ((level == 0 || line.level == level) && line.started && ! line.ended)
+            {
+                line.ended = true;
+                line.endMeasure = note.measure;
+                line.endClock = clock;
+                line.endStaff = note.staff;
+                if (level != 0)
+                    break;
+            }
+        }
+    }
+    else if (text == "backward hook")
+        append (true, -1);
+}
+
+// A beam item of the pending beam's lines, then rebuilt from its notes.
+bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
+{
+    if (pending.count <= 0)
+        return true;
+    const TXmlBeamLevel& first = pending.lines[0];
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (first.startMeasure, first.startClock, pending.staff, bar, trkBar))
+        return true;
+    m_insert.voice = pending.voice;
+    const int base = first.startMeasure;
+    const int count = std::min (pending.count, TXmlBeam::MAX_LINES);
+    CBarItem* item = trkBar->CreateItem (BEAM_OBJ, first.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (pending.voice, first.startClock, m_insert.slot);
+    if (count > 1)
+    {
+        item = trkBar->GetItems()->ResizeItem (item, (count - 1) * CBeam::LEVEL_SIZE);
+        if (item == nullptr)
+            return false;
+    }
+    auto* beam = static_cast<CBeam*> (item);
+    beam->SetStaff (pending.staff);
+    beam->SetOption (CBeam::GRACE, pending.grace);
+    beam->m_staves = static_cast<std::uint8_t> ((first.startStaff & CBeam::START_STAFF_MASK)
+                                                | ((first.endStaff & CBeam::START_STAFF_MASK) << CBeam::END_STAFF_SHIFT));
+    beam->m_numLevels = static_cast<std::uint8_t> (count);
+    beam->SetOption (CBeam::BEAT_BOUND, first.endMeasure == first.startMeasure);
+    beam->m_staffByte = static_cast<std::uint8_t> (beam->m_staffByte | BAR_ITEM_NEEDS_UPDATE);
+    for (int i = 0; i < count; ++i)
+    {
+        const TXmlBeamLevel& line = pending.lines[static_cast<std::size_t> (i)];
+        TBeamLevel* record = beam->GetLevel (i);
+        if (record == nullptr)
+            break;
+        *record = TBeamLevel {};
+        record->m_flags = static_cast<std::uint8_t> (((std::clamp (line.level, 0, 6) + 1) << TBeamLevel::LEVEL_SHIFT)
+                                                     | (line.hook != 0 ? TBeamLevel::FRACTIONAL : 0)
+                                                     | (line.hook == -1 ? TBeamLevel::FRACTIONAL_LEFT : 0)
+                                                     | (line.leftUp ? TBeamLevel::LEFT_UP : 0) | (line.rightUp ? TBeamLevel::RIGHT_UP : 0));
+        record->m_tuplet = static_cast<std::uint8_t> (line.tuplet);
+        record->m_startBar = static_cast<std::uint8_t> (std::clamp (line.startMeasure - base, 0, 255));
+        record->m_endBar = static_cast<std::uint8_t> (std::clamp (line.endMeasure - base, 0, 255));
+        CBar* startBar = m_pScore->GetBar (line.startMeasure);
+        record->m_startSlot = static_cast<std::int16_t> (startBar != nullptr ? std::clamp (startBar->ClockToPos (line.startClock, false), 0, MAX_SLOT) : 0);
+        int endSlot = -1;
+        if (CTrkBar* endTrkBar = TrkBar (line.endMeasure))
+        {
+            endTrkBar->LinkChain();
+            for (TItemType type : { NOTE_OBJ, REST_OBJ })
+                for (CBarItem* cursor = nullptr; endSlot < 0 && endTrkBar->GetNextItemOfType (cursor, type, { pending.staff, pending.voice });)
+                    if (cursor->m_clock == line.endClock)
+                        endSlot = cursor->m_slot;
+        }
+        if (endSlot < 0)
+            if (CBar* endBar = m_pScore->GetBar (line.endMeasure))
+                endSlot = std::clamp (endBar->ClockToPos (line.endClock, false), 0, MAX_SLOT);
+        record->m_endSlot = static_cast<std::int16_t> (std::max (0, endSlot));
+        record->m_startVOffset = static_cast<std::int16_t> (line.leftUp ? 0 : -25);
+        record->m_endVOffset = static_cast<std::int16_t> (line.rightUp ? 0 : -25);
+    }
+    trkBar->LinkChain();
+    try
+    {
+        InitAutoBeam (m_pScore, *trkBar, false, 0, pending.grace);
+        UpdateBeam (*beam, 1);
+    }
+    catch (const TError&)
+    {
+        return false;
+    }
+    return true;
 }

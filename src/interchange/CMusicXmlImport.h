@@ -138,10 +138,118 @@ struct TXmlOctave
     std::int32_t size = 8;              // 8, 15 or 16; negative for an upward shift
 };
 
+// A tie waiting for its stop note. Staff and voice are zero-based, step 0 C .. 6 B.
+struct TXmlTie
+{
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t step = 0;              // of the start note, as are octave and alter
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    std::int32_t string = -1;           // tablature; -1 none
+    std::int32_t fret = -1;
+    std::int32_t side = 0;              // 1 above, -1 below, 0 automatic
+    std::int32_t heightFactor = 3;
+};
+
+// A slur from its start note to its end note.
+struct TXmlSlur
+{
+    std::int32_t number = 0;            // zero-based; -1 a dead entry
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t step = 0;
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    std::int32_t endVoice = 0;
+    std::int32_t side = 1;              // 1 above, -1 below
+    std::int32_t endStep = 0;
+    std::int32_t endOctave = 0;
+    std::int32_t endAlter = 0;
+    std::int32_t endStaff = 0;
+    std::int32_t lineType = 0;          // 0 solid, 1 dashed, 2 dotted
+};
+
+// A glissando waiting for its stop note.
+struct TXmlGliss
+{
+    std::int32_t number = 0;            // as written; 0 when absent
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    std::int32_t step = 0;
+    std::int32_t endStep = 0;
+    std::int32_t endVoice = 0;
+    std::int32_t endStaff = 0;
+    std::int32_t endAlter = 0;
+    std::int32_t straight = 1;          // 0 for a wavy line
+    std::int32_t endOctave = 0;
+};
+
+// A tuplet from its start to its stop.
+struct TXmlTuplet
+{
+    std::int32_t number = 1;
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t step = 0;
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    bool started = false;
+    bool stopped = false;
+    bool bracket = true;
+    std::int32_t shape = 4;             // 1 curved, -1 no bracket, 4 bracket
+    std::int32_t numberDisplay = 0;     // 0 the actual number, 1 "actual", 2 "both"
+    std::int32_t actual = 0;
+    std::int32_t normal = 0;
+};
+
+// One line of a pending beam.
+struct TXmlBeamLevel
+{
+    std::int32_t level = 0;             // zero-based: 0 the primary beam
+    bool started = false;
+    bool ended = false;
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t startStaff = 0;
+    std::int32_t endStaff = 0;
+    std::int32_t hook = 0;              // -1 a backward hook
+    std::int8_t tuplet = 0;
+    bool leftUp = false;
+    bool rightUp = false;
+};
+
 // The pending beam of one voice; filled by the beam reader.
 struct TXmlBeam
 {
-    bool open = false;
+    static constexpr int MAX_LINES = 16;
+
+    std::int32_t measure = 0;           // of the last note that began a line
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    bool grace = false;
+    std::int32_t count = 0;             // lines in use
+    std::array<TXmlBeamLevel, MAX_LINES> lines {};
 };
 
 // One measure of a part as the import has read it.
@@ -174,6 +282,12 @@ struct TXmlPart
     std::array<TXmlBeam, 8> voiceBeams {};         // normal beams of the eight voices
     std::array<TXmlBeam, 8> voiceGraceBeams {};
     std::vector<TXmlMeasure> measures;
+    // Spanners waiting for their other end, and slurs complete in this measure.
+    std::vector<TXmlTie> ties;
+    std::vector<TXmlSlur> slurs;
+    std::vector<TXmlSlur> finishedSlurs;
+    std::vector<TXmlGliss> glisses;
+    std::vector<TXmlTuplet> tuplets;
     // Directions left open until their stop.
     std::vector<TXmlWedge> wedges;
     std::vector<TXmlOctave> octaves;
@@ -351,6 +465,23 @@ public:
     int AddSegno (const juce::XmlElement& element);
     int AddCoda (const juce::XmlElement& element);
 
+    // --- Ties, slurs, glissandi, slides, tuplets
+    void ReadTied (TXmlNote& note, const juce::XmlElement& element);
+    void ReadSlur (TXmlNote& note, const juce::XmlElement& element);
+    void ReadGlissando (TXmlNote& note, const juce::XmlElement& element);
+    void ReadSlide (TXmlNote& note, const juce::XmlElement& element);
+    void ReadTuplet (TXmlNote& note, const juce::XmlElement& element);
+    bool AddTie (const TXmlTie& request);
+    bool AddSlur (const TXmlSlur& request);
+    bool AddGlissando (const TXmlGliss& request);
+    bool AddTuplet (const TXmlTuplet& request);
+    // The most notes and rests one tuplet collects.
+    static constexpr int MAX_TUPLET_MEMBERS = 128;
+
+    // --- Beams
+    void ReadBeam (TXmlNote& note, const juce::XmlElement& element);
+    bool AddBeam (const TXmlBeam& beam);
+
     // --- Layout of the imported score
     bool LayoutImportedScore();
 
@@ -419,6 +550,14 @@ private:
     // starts 60 tenths further left); false when the measure has no width
     // and the item has no other way to place it.
     bool SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot);
+    // The spanners that end on the note just made; false when a tie or
+    // glissando could not be made.
+    bool CompleteSpanners (const TXmlNote& note);
+    // The beams left open and the slurs completed in the measure.
+    bool FinishMeasureSpanners();
+    // The staff position of a step and octave under the clef in effect at a
+    // slot of a staff; the clef's code too.
+    int StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef = nullptr);
     // A segno or coda into the current measure.
     int AddTextJumper (const juce::XmlElement& element, int kind);
     // The ending that the part's ending start began, closed at this measure.

@@ -2,6 +2,7 @@
 // musicxml-suite, MIT, its LICENSE beside it) imports without a fault
 // under the sanitizers, and a sample of them holds what the file states.
 
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -43,6 +44,15 @@ TEST_F (MusicXmlSuiteTest, EveryFileImportsAndOnlyTheUnknownPartIsRefused)
             EXPECT_GE (m_score->GetNumTracks(), 1) << file.getFileName();
             EXPECT_GE (m_score->GetNumBars(), 1) << file.getFileName();
             EXPECT_EQ (m_score->GetBar (m_score->GetNumBars() - 1)->GetRightType(), 4) << file.getFileName();
+            // Every record stays whole and even in length, so the next one lies aligned.
+            for (int t = 0; t < m_score->GetNumTracks(); ++t)
+                for (int b = 0; b < m_score->GetNumBars(); ++b)
+                    if (CItemArray* items = m_score->GetTrkBar (t, b)->GetItems())
+                    {
+                        EXPECT_TRUE (items->IsSound()) << file.getFileName();
+                        for (CBarItem* r = items->GetFirstRecord(); r != nullptr; r = items->GetRecordAfter (r))
+                            EXPECT_EQ (r->m_length % 2, 0) << file.getFileName() << " type " << static_cast<int> (r->m_type);
+                    }
         }
     }
 }
@@ -136,3 +146,4 @@ TEST_F (MusicXmlSuiteTest, MetersAndClefChangesAreThoseOfTheFile)
             clefs.push_back (static_cast<CClef&> (*item).m_index);
     EXPECT_EQ (clefs, (std::vector<int> { 2, 3, 1, 11, 9, 10, 1, 0, 2, 2, 2, 7, 8, 13, 0 }));
 }
+
