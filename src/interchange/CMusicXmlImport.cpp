@@ -3436,6 +3436,10 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
         record->m_endVOffset = static_cast<std::int16_t> (line.rightUp ? 0 : -25);
     }
     trkBar->LinkChain();
+    // Grace notes join their beam at their main note's clock, which the
+    // layout gives them: their beams are built over them there.
+    if (pending.grace)
+        return true;
     try
     {
         InitAutoBeam (m_pScore, *trkBar, false, 0, pending.grace);
