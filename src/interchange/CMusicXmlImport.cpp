@@ -29,6 +29,10 @@
 #include "render/InstrumentList.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
+#include "items/CGuitarFrame.h"
+#include "items/CGuitarLib.h"
+#include "items/CLyric.h"
+#include "items/ChordRecognition.h"
 #include "items/CSlur.h"
 #include "items/CTie.h"
 #include "items/CTuplet.h"
@@ -517,7 +521,11 @@ int CMusicXmlImport::ReadScoreElements (const juce::XmlElement& root)
     // A document without a part list has no score to lay out.
     if (! partListRead)
         return ERROR_INVALID_FILE;
-    return LayoutImportedScore() ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
+    if (! LayoutImportedScore())
+        return ERROR_OUT_OF_MEMORY;
+    // The syllables read at the notes' places move off the notes they overlap.
+    m_pScore->AvoidLyricCollisions();
+    return ERROR_NONE;
 }
 
 // Work number and title; later elements replace earlier ones.
@@ -963,6 +971,8 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             ReadDirection (*child);
         else if (tag == "barline")
             ReadBarline (*child);
+        else if (tag == "harmony")
+            ReadHarmony (*child);
     }
 
     const bool built = FinishMeasureSpanners();
@@ -1563,6 +1573,8 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     }
     else if (tag == "notations")
         ReadNotations (note, child);
+    else if (tag == "lyric")
+        ReadLyric (note, child);
     else if (tag == "time-modification")
     {
         if (const auto* actual = child.getChildByName ("actual-notes"))
@@ -3450,4 +3462,146 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
         return false;
     }
     return true;
+}
+
+// --- Lyrics and chord symbols
+
+// Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note.
+void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlLyric lyric;
+    lyric.measure = note.measure;
+    lyric.staff = note.staff;
+    lyric.font = m_lyricFont;
+    ReadFontAttributes (element, lyric.font);
+    lyric.defaultX = IntAttribute (element, "default-x", 0);
+    lyric.defaultY = IntAttribute (element, "default-y", 0);
+    if (lyric.defaultY == 0)
+        lyric.defaultY = 40;
+    // Verses outside the eight rows ("0", or a name such as "iij") go to
+    // the nearest row rather than being lost.
+    lyric.verse = std::clamp (LeadingInt (element.getStringAttribute ("number")) - 1, 0, CLyric::NUM_VERSES - 1);
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "syllabic")
+        {
+            const juce::String syllabic = GetElementText (*child).trim();
+            lyric.dash = syllabic == "begin" || syllabic == "middle";
+        }
+        else if (tag == "extend")
+            lyric.extend = true;
+        else if (tag == "text")
+            lyric.text = GetElementText (*child);
+    }
+    lyric.clock = std::max (0, m_clock - m_graceOffset);
+    AddLyric (lyric);
+}
+
+// The syllable's record with its text (cut to what a record holds), and
+// the verse's row offset, set once per part.
+bool CMusicXmlImport::AddLyric (const TXmlLyric& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return true;
+    alignas (CLyric) std::uint8_t storage[CLyric::MAX_RECORD_LENGTH + 2] = {};
+    auto& lyric = *reinterpret_cast<CLyric*> (storage);
+    lyric.Init (LYRIC_OBJ, CLyric::RECORD_LENGTH);
+    lyric.IBarItem (m_insert.voice, request.clock, m_insert.slot);
+    lyric.SetStaff (request.staff);
+    lyric.SetFlag (CLyric::IS_DASH, request.dash);
+    lyric.SetFlag (CLyric::HAS_UNDERLINE, request.extend);
+    lyric.m_verse = static_cast<std::int16_t> (std::clamp (request.verse, 0, CLyric::NUM_VERSES - 1));
+    lyric.m_font = request.font;
+    lyric.SetText (request.text);
+    trkBar->InsertItem (lyric, false);
+
+    const auto verse = static_cast<std::size_t> (lyric.m_verse);
+    std::int32_t& offset = Part().verseOffsets[verse];
+    if (offset == 0)
+        offset = static_cast<std::int32_t> (std::clamp<std::int64_t> (-200 - static_cast<std::int64_t> (request.defaultY) * 100 / 10, -32768, 32767));
+    if (const CLine* line = bar->GetLine())
+        if (CStaff* staff = line->GetStaff (m_partIndex))
+            staff->m_lyricOffsets[verse] = static_cast<std::int16_t> (offset);
+    return true;
+}
+
+// The chord's name from root, kind and bass; the library's frame of that
+// name, muted and placed at the current clock.
+int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
+{
+    juce::String root;
+    juce::String suffix;
+    juce::String bass;
+    int rootAlter = 0;
+    int bassAlter = 0;
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "root")
+        {
+            if (const auto* step = child->getChildByName ("root-step"))
+                root = GetElementText (*step).trim();
+            if (const auto* alter = child->getChildByName ("root-alter"))
+                rootAlter = GetElementInt (*alter);
+        }
+        else if (tag == "kind")
+            suffix = child->getStringAttribute ("text");
+        else if (tag == "bass")
+        {
+            if (const auto* step = child->getChildByName ("bass-step"))
+                bass = GetElementText (*step).trim();
+            if (const auto* alter = child->getChildByName ("bass-alter"))
+                bassAlter = GetElementInt (*alter);
+        }
+    }
+    if (root.isEmpty())
+        return 0;
+    const auto accidental = [] (int alter) { return alter == 1 ? "#" : (alter == -1 ? "b" : ""); };
+    juce::String name = root + accidental (rootAlter) + suffix;
+    if (bass.isNotEmpty())
+        name += "/" + bass + accidental (bassAlter);
+
+    // The panel's own choice stays as it was.
+    const int selected = gCurrentChordIndex;
+    const bool found = FindChordByName (name);
+    const int index = gCurrentChordIndex;
+    gCurrentChordIndex = selected;
+    const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
+    if (library == nullptr)
+        return 0;
+
+    CGuitarFrame frame = *library;
+    const int clock = std::max (0, m_clock);
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    CTrkBar* trkBar = TrkBar (m_measureIndex);
+    if (bar == nullptr || trkBar == nullptr)
+        return 0;
+    trkBar->LinkChain();
+    frame.m_scalePct = 0;
+    frame.m_staffByte = 0;
+    frame.m_flags = 0;
+    frame.m_color = 0;
+    frame.m_offsetClock = 0;
+    frame.SetClock (clock);
+    frame.SetSlot (std::clamp (bar->ClockToPos (clock, false), 0, MAX_SLOT));
+    frame.SetLength (CGuitarFrame::RECORD_LENGTH);
+    frame.m_alwaysShow = 0;
+    frame.m_capo = 0;
+    frame.m_frameFlags = static_cast<std::uint8_t> (frame.m_frameFlags & ~(CGuitarFrame::FLAG_SHOW_CAPO | CGuitarFrame::FLAG_BASS_ONLY));
+    frame.m_bassBelow = 0;
+    frame.m_hOffset = 50;
+    frame.m_vOffset = 0;
+    frame.m_duration = CGuitarFrame::NEW_DURATION;
+    frame.m_velocity = CGuitarFrame::NEW_VELOCITY;
+    if (name.startsWith ("/") && name.length() >= 2)
+        frame.m_frameFlags = static_cast<std::uint8_t> (frame.m_frameFlags | CGuitarFrame::FLAG_BASS_ONLY);
+    frame.SetMute (true);
+    CBarItem* room = trkBar->GetItems() != nullptr ? trkBar->GetItems()->InsertSpace (clock, CGuitarFrame::RECORD_LENGTH, false) : nullptr;
+    if (room == nullptr)
+        return 0;
+    std::memcpy (static_cast<void*> (room), &frame, CGuitarFrame::RECORD_LENGTH);
+    return 0;
 }

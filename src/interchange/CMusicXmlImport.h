@@ -138,6 +138,22 @@ struct TXmlOctave
     std::int32_t size = 8;              // 8, 15 or 16; negative for an upward shift
 };
 
+// A syllable of a note's lyric.
+struct TXmlLyric
+{
+    std::int32_t verse = 0;             // zero-based, 0-7
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t defaultX = 0;          // read, not used
+    std::int32_t defaultY = 40;         // 40 when absent or 0
+    bool dash = false;                  // a hyphen follows ("begin", "middle")
+    bool extend = false;                // an extender line follows
+    TFontInfo font {};
+    juce::String text;
+};
+
 // A tie waiting for its stop note. Staff and voice are zero-based, step 0 C .. 6 B.
 struct TXmlTie
 {
@@ -481,6 +497,11 @@ public:
     // --- Beams
     void ReadBeam (TXmlNote& note, const juce::XmlElement& element);
     bool AddBeam (const TXmlBeam& beam);
+
+    // --- Lyrics and chord symbols
+    void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
+    bool AddLyric (const TXmlLyric& request);
+    int ReadHarmony (const juce::XmlElement& element);
 
     // --- Layout of the imported score
     bool LayoutImportedScore();
