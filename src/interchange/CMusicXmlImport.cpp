@@ -2878,15 +2878,25 @@ void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
     }
     else if (type == "stop")
     {
+        // The slur is complete here, before a start of the same number on
+        // this note (a chain of slurs) could take its place.
         note.slurEnd = true;
-        for (TXmlSlur& open : part.slurs)
-            if (open.number == number)
-            {
-                open.endStaff = note.staff;
-                open.endClock = clock;
-                open.endVoice = note.voice;
-                break;
-            }
+        part.slurs.erase (std::remove_if (part.slurs.begin(), part.slurs.end(), [] (const TXmlSlur& s) { return s.number < 0; }),
+                          part.slurs.end());
+        const auto found = std::find_if (part.slurs.begin(), part.slurs.end(),
+                                         [&note, number] (const TXmlSlur& s) { return s.number == number && s.staff == note.staff; });
+        if (found == part.slurs.end())
+            return;
+        TXmlSlur slur = *found;
+        part.slurs.erase (found);
+        slur.endMeasure = note.measure;
+        slur.endClock = clock;
+        slur.endStep = note.step;
+        slur.endOctave = note.octave;
+        slur.endAlter = note.alter;
+        slur.endStaff = note.staff;
+        slur.endVoice = note.voice;
+        part.finishedSlurs.push_back (slur);
     }
 }
 
@@ -3025,26 +3035,6 @@ bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
             const TInsertion saved = m_insert;
             built = AddTie (tie) && built;
             m_insert = saved;
-        }
-    }
-    if (note.slurEnd)
-    {
-        part.slurs.erase (std::remove_if (part.slurs.begin(), part.slurs.end(), [] (const TXmlSlur& s) { return s.number < 0; }),
-                          part.slurs.end());
-        const auto found = std::find_if (part.slurs.begin(), part.slurs.end(),
-                                         [&note] (const TXmlSlur& s) { return s.number == note.slurNumber && s.staff == note.staff; });
-        if (found != part.slurs.end())
-        {
-            TXmlSlur slur = *found;
-            part.slurs.erase (found);
-            slur.endMeasure = note.measure;
-            slur.endClock = clock;
-            slur.endStep = note.step;
-            slur.endOctave = note.octave;
-            slur.endAlter = note.alter;
-            slur.endStaff = note.staff;
-            slur.endVoice = note.voice;
-            part.finishedSlurs.push_back (slur);
         }
     }
     // Tuplets are built in list order and dropped whatever the result.

@@ -156,6 +156,17 @@ TEST_F (MusicXmlSpannersTest, TieSlurGlissandoAndTupletCases)
               ASSERT_EQ (slurs.size(), 1u);
               EXPECT_EQ (slurs[0].second->m_clock, 480);
           } },
+        { "a note that ends one slur and starts the next keeps both",
+          SpanMeasure (1, SpanNote ("C", 5, "quarter", 2, "<slur number=\"1\" type=\"start\"/>")
+                              + SpanNote ("D", 5, "quarter", 2, "<slur number=\"1\" type=\"stop\"/><slur number=\"1\" type=\"start\"/>")
+                              + SpanNote ("E", 5, "quarter", 2, "<slur number=\"1\" type=\"stop\"/>") + SpanNote ("F", 5, "quarter", 2)),
+          [] (CScore& score) {
+              std::vector<int> clocks;
+              for (const auto& [bar, item] : SpanItems (score, SLUR_OBJ))
+                  clocks.push_back (item->m_clock);
+              std::sort (clocks.begin(), clocks.end());
+              EXPECT_EQ (clocks, (std::vector<int> { 0, 480 }));
+          } },
         { "a slur into the next measure is built when that measure ends",
           SpanMeasure (1, SpanNote ("C", 5, "half", 4) + SpanNote ("C", 5, "half", 4, "<slur type=\"start\" line-type=\"dashed\"/>"))
               + SpanMeasure (2, SpanNote ("G", 5, "whole", 8, "<slur type=\"stop\"/>")),

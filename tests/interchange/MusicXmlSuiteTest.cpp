@@ -2,6 +2,9 @@
 // musicxml-suite, MIT, its LICENSE beside it) imports without a fault
 // under the sanitizers, and a sample of them holds what the file states.
 
+#include "items/CEnding.h"
+#include "items/CGuitarFrame.h"
+#include "items/CGuitarLib.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -147,3 +150,61 @@ TEST_F (MusicXmlSuiteTest, MetersAndClefChangesAreThoseOfTheFile)
     EXPECT_EQ (clefs, (std::vector<int> { 2, 3, 1, 11, 9, 10, 1, 0, 2, 2, 2, 7, 8, 13, 0 }));
 }
 
+
+TEST_F (MusicXmlSuiteTest, SpannersLyricsEndingsAndChordSymbolsOfTheFiles)
+{
+    // A hand-made chord library of C, E flat and G major.
+    gGuitarLib.ClearChords();
+    for (int root : { 0, 3, 7 })
+    {
+        CGuitarFrame record;
+        std::memset (static_cast<void*> (&record), 0, sizeof (record));
+        record.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+        record.m_root = record.m_bass = static_cast<std::uint8_t> (root);
+        record.m_numStrings = 6;
+        record.m_uniqueID = static_cast<std::int16_t> (root + 1);
+        gGuitarLib.AddChord (record);
+    }
+    struct TCase
+    {
+        const char* file;
+        TItemType type;
+        int count;      // items of the type in track 0
+        const char* states;
+    };
+    const TCase cases[] = {
+        { "33b-Spanners-Tie.xml", TIE_OBJ, 1, "one tie across the barline" },
+        // The cross-voice slur of measure 3 stops (in voice 1) before it starts
+        // (in voice 2, after a backup): a stop without a start makes nothing.
+        { "33c-Spanners-Slurs.xml", SLUR_OBJ, 5, "chained and nested slurs" },
+        { "23a-Tuplets.xml", TUPLET_OBJ, 7, "seven tuplets of various ratios" },
+        { "61a-Lyrics.xml", LYRIC_OBJ, 7, "seven syllables" },
+        { "71a-Chordnames.xml", GUITARFRAME_OBJ, 5, "C twice, E flat, G and D sharp (as E flat) of the library; B and A are not in it" },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.states);
+        ASSERT_EQ (Import (SuiteFile (c.file)), 0) << c.file;
+        int count = 0;
+        for (int b = 0; b < m_score->GetNumBars(); ++b)
+            count += static_cast<int> (Items (*m_score->GetTrkBar (0, b), c.type).size());
+        EXPECT_EQ (count, c.count) << c.file;
+    }
+
+    // A first ending over measure 2 closed by a backward repeat, a second
+    // over measure 3 left open.
+    ASSERT_EQ (Import (SuiteFile ("45b-RepeatWithAlternatives.xml")), 0);
+    std::vector<juce::String> texts;
+    std::vector<int> ends;
+    for (int b = 0; b < m_score->GetNumBars(); ++b)
+        if (CItemArray* items = m_score->GetBar (b)->GetItems())
+            for (CBarItem* r = items->GetFirstRecord(); r != nullptr; r = items->GetRecordAfter (r))
+                if (r->m_type == ENDING_OBJ && ! r->IsDeleted())
+                {
+                    texts.push_back (juce::String (b) + ":" + static_cast<CEnding&> (*r).GetText());
+                    ends.push_back (static_cast<CEnding&> (*r).m_endHeight);
+                }
+    EXPECT_EQ (texts, (std::vector<juce::String> { "1:1.", "2:2." }));
+    EXPECT_EQ (ends, (std::vector<int> { CEnding::NEW_HOOK, 0 }));
+    EXPECT_EQ (m_score->GetBar (1)->GetRightType(), 3);
+}
