@@ -2562,7 +2562,11 @@ bool CMusicXmlImport::AddPedal (const TXmlPedal& request)
 {
     if (Part().pedalStyle == 0)
     {
-        TXmlPedalSymbol symbol { request.startMeasure, request.startClock, 0, request.staff, 0, request.x, request.y, PEDAL_DOWN_GLYPH };
+        // The request's y is the line's offset (-10 x default-y, down
+        // positive); the signs take it back in tenths, up positive, so that
+        // they stand where the line would and not ten times as far.
+        const int tenths = -request.y / 10;
+        TXmlPedalSymbol symbol { request.startMeasure, request.startClock, 0, request.staff, 0, request.x, tenths, PEDAL_DOWN_GLYPH };
         if (! AddPedalSymbol (symbol))
             return false;
         symbol.measure = request.endMeasure;
@@ -3584,6 +3588,8 @@ int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
     frame.m_bassBelow = 0;
     frame.m_hOffset = 50;
     frame.m_vOffset = 0;
+    // A frame in a bar, not on a page.
+    frame.m_pageNumber = -1;
     frame.m_duration = CGuitarFrame::NEW_DURATION;
     frame.m_velocity = CGuitarFrame::NEW_VELOCITY;
     if (name.startsWith ("/") && name.length() >= 2)

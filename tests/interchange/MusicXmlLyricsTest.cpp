@@ -184,6 +184,7 @@ TEST_F (MusicXmlLyricsTest, LyricAndHarmonyCases)
               EXPECT_TRUE ((frame.m_flags & BAR_ITEM_MUTE) != 0);
               EXPECT_FALSE (frame.IsBassOnly());
               EXPECT_EQ (frame.m_length, CGuitarFrame::RECORD_LENGTH);
+              EXPECT_EQ (frame.m_pageNumber, -1);
           } },
         { "a kind without text looks up the bare root; an unknown name makes nothing",
           LyricMeasure (1, Harmony ("E", -1, nullptr) + LyricNote() + Harmony ("F", 0, "m7") + LyricNote() + LyricNote() + LyricNote()),
@@ -226,6 +227,7 @@ TEST_F (MusicXmlLyricsTest, HarmonyFrameIsPlacedAfterTheNameItSpells)
     EXPECT_EQ (frame.m_clock, 960);
     EXPECT_EQ (frame.m_hOffset, 50);
     EXPECT_EQ (frame.m_vOffset, 0);
+    EXPECT_EQ (frame.m_pageNumber, -1);
     EXPECT_EQ (frame.GetStaff(), 0);
     EXPECT_EQ (frame.GetVoice(), 0);
 }
