@@ -276,7 +276,7 @@ void CTuplet::FitToNotes (int mode)
                        || members.front()->IsRest() || members.back()->IsRest();
     if (level && ! CrossesStaff())
     {
-        const int pos = above ? std::max (m_startSPos, m_endSPos) : std::min (m_startSPos, m_endSPos);
+        const int pos = above ? std::max<int> (m_startSPos, m_endSPos) : std::min<int> (m_startSPos, m_endSPos);
         m_startSPos = m_endSPos = static_cast<std::int16_t> (pos);
     }
     if (gEngraver.tupletAvoidStaff != 0)

@@ -1,6 +1,10 @@
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include "tasks/edit/CAddTupletTask.h"
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/ComposerTools.h"
+#include "tasks/edit/CDrumTask.h"
+#include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
@@ -13,4 +17,8 @@ void ResetEditTaskGlobals()
     gNewPitchLinks = {};
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
+    ResetColorTaskLinks();
+    ResetComposerToolGlobals();
+    ResetDrumTaskGlobals();
+    ResetNudgeTaskGlobals();
 }
