@@ -2012,6 +2012,9 @@ namespace
 // Shared settings first, then the first child of each "direction-type".
 int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
 {
+    // The builders move the insertion position; a sign of this direction
+    // belongs to the measure being read.
+    m_insert.measure = m_measureIndex;
     TXmlDirection direction;
     direction.above = ! IsPlacementBelow (element.getStringAttribute ("placement"));
     for (const auto* child : element.getChildIterator())
@@ -2672,6 +2675,7 @@ int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
         { "light-light", 1 }, { "light-heavy", 4 }, { "dotted", 5 }, { "dashed", 5 }, { "none", 6 }, { "heavy-light", 7 },
     };
     const bool right = element.getStringAttribute ("location") == "right";
+    m_insert.measure = m_measureIndex;
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     if (bar == nullptr)
         return 0;
@@ -3464,6 +3468,8 @@ void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element
     TXmlLyric lyric;
     lyric.measure = note.measure;
     lyric.staff = note.staff;
+    // The syllable belongs to its note's voice.
+    lyric.voice = note.voice;
     lyric.font = m_lyricFont;
     ReadFontAttributes (element, lyric.font);
     lyric.defaultX = IntAttribute (element, "default-x", 0);
@@ -3501,7 +3507,7 @@ bool CMusicXmlImport::AddLyric (const TXmlLyric& request)
     alignas (CLyric) std::uint8_t storage[CLyric::MAX_RECORD_LENGTH + 2] = {};
     auto& lyric = *reinterpret_cast<CLyric*> (storage);
     lyric.Init (LYRIC_OBJ, CLyric::RECORD_LENGTH);
-    lyric.IBarItem (m_insert.voice, request.clock, m_insert.slot);
+    lyric.IBarItem (request.voice, request.clock, m_insert.slot);
     lyric.SetStaff (request.staff);
     lyric.SetFlag (CLyric::IS_DASH, request.dash);
     lyric.SetFlag (CLyric::HAS_UNDERLINE, request.extend);
