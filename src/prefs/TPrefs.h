@@ -34,6 +34,7 @@ struct TPrefs
     bool m_clickInPlay = false;          // "ClickInPlay"
     bool m_clickInCountoff = false;      // "ClickInCountoff"
     bool m_dragNote = true;              // "DragNote": play notes while they are edited
+    bool m_dragChromatic = false;        // "DragChromatic": notes dragged or nudged move by semitones
     int m_stepDurationPct = 90;          // "StepDurationPct": entered notes play this percent of their value
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value
