@@ -2021,7 +2021,8 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
     {
         const juce::String tag = child->getTagName();
         if (tag == "staff")
-            direction.staff = std::clamp (GetElementInt (*child) - 1, 0, 7);
+            // A staff the track lacks is its last one.
+            direction.staff = std::clamp (GetElementInt (*child) - 1, 0, StaffCount() - 1);
         else if (tag == "offset")
         {
             direction.offset = static_cast<int> (std::clamp<std::int64_t> (
