@@ -1,0 +1,9 @@
+#include "commands/DocumentLinks.h"
+
+TDocumentLinks gDocumentLinks;
+
+// Every entry empty.
+void ResetDocumentLinks()
+{
+    gDocumentLinks = TDocumentLinks {};
+}
