@@ -1,5 +1,6 @@
 #include "commands/ScoreStyleFile.h"
 
+#include "commands/CLoadStyleTask.h"
 #include "commands/DocumentLinks.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
@@ -229,7 +230,7 @@ void LoadScoreStyle()
         return;
 
     CScore& score = *gMainScore;
-    auto task = std::make_unique<CScoreTask>();
+    auto task = std::make_unique<CLoadStyleTask>();
     task->BeginTask (&score, TRANS ("Load Score Style"));
     task->SaveAll();
     score.AddUndoTask (task.release());
