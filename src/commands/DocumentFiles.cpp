@@ -6,6 +6,7 @@
 #include "files/ScoreXmlFile.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
 #include "model/score/TPrinterSettings.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
@@ -82,6 +83,23 @@ namespace
         return twin.existsAsFile() ? twin : juce::File();
     }
 
+    // The Chinese translations draw track names and lyrics in the
+    // interface typeface, at the size and style of the default text font.
+    void UseInterfaceFontForNames (CScore& score)
+    {
+        if (gLanguageIndex != 5 && gLanguageIndex != 6)
+            return;
+
+        const juce::String style = juce::String ((gTextFont.m_style & 1) != 0 ? "Bold " : "")
+                                 + ((gTextFont.m_style & 2) != 0 ? "Italic" : "");
+        const TFontInfo font = MakeFontDescriptor (gInterfaceFontName, gTextFont.m_size * 1.3f, style, false);
+        TFontSet sets[CScore::NUM_FONT_SETS];
+        score.GetFontSet (sets);
+        sets[score.m_fontType].m_fonts[TFontSet::TRACK_NUM] = font;
+        sets[score.m_fontType].m_fonts[TFontSet::LYRIC] = font;
+        score.SetFontSets (sets, false);
+    }
+
     // Opens the dialog's file by its mode; true when the loop may end.
     bool CarryOutNewScoreMode (const TNewScoreSettings& settings)
     {
@@ -97,6 +115,7 @@ namespace
                     gScore->SetDocumentName ("Untitled" + juce::String (gUntitledCount + 1));
                     ++gUntitledCount;
                     UpdateWindowTitle();
+                    UseInterfaceFontForNames (*gScore);
                 }
                 gPrefs.m_musicFolder = musicFolder;
                 return true;   // a template that failed ends the dialog too
@@ -157,11 +176,15 @@ bool RunNewScoreDialog()
     }
 }
 
-// "Load Score" in "MusicFolder".
+// "Load Score" in "MusicFolder" (the scores folder while it is empty).
 bool LoadScore()
 {
-    const juce::File file = ChooseFile (TRANS ("Load Score"), "*.stv; *.stvx; *.lrw; *.lrwx;",
-                                        juce::File::createFileWithoutCheckingPath (gPrefs.m_musicFolder), false);
+    // Without a "MusicFolder" the chooser starts in the scores folder, not
+    // wherever the program happens to run.
+    const juce::File start = gPrefs.m_musicFolder.isNotEmpty()
+                                 ? juce::File::createFileWithoutCheckingPath (gPrefs.m_musicFolder)
+                                 : GetScoresFolder ({});
+    const juce::File file = ChooseFile (TRANS ("Load Score"), "*.stv; *.stvx; *.lrw; *.lrwx;", start, false);
     if (file == juce::File())
         return false;
     return OpenScoreFile (gOpenScores, file, true);

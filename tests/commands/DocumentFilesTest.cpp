@@ -12,7 +12,9 @@
 #include "files/ScoreXmlFile.h"
 #include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
 #include "model/score/TPrinterSettings.h"
+#include "prefs/PreferencesStore.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
@@ -197,6 +199,25 @@ TEST_F (DocumentFilesTest, NewScoreDialogModes)
 
     EXPECT_FALSE (RunNewScoreDialog());
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 2);
+
+    // In the Chinese translations the new score's track names and lyrics
+    // take the interface typeface at the default text font's size and style.
+    gFontNames = { "Arial", "SimSun" };
+    gLanguageIndex = 5;
+    gInterfaceFontName = "SimSun";
+    gTextFont = TFontInfo { 0, 10, 1, 0 };
+    answers = { { 0, templ, {} } };
+    EXPECT_TRUE (RunNewScoreDialog());
+    TFontSet sets[CScore::NUM_FONT_SETS];
+    gScore->GetFontSet (sets);
+    for (const int slot : { TFontSet::TRACK_NUM, TFontSet::LYRIC })
+    {
+        const TFontInfo& font = sets[gScore->m_fontType].m_fonts[slot];
+        EXPECT_EQ (font.m_id, 1);
+        EXPECT_EQ (font.m_size, 10);
+        EXPECT_EQ (font.m_style, 1);
+    }
+    ReleaseScore (gScore);
 
     answers = { { 1, recent, {} }, { 2, templ, {} } };
     modesShown.clear();

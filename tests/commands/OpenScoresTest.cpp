@@ -137,7 +137,11 @@ TEST_F (OpenScoresTest, RecentFiles)
     DoFileCommand (FILE_OPEN);
     EXPECT_EQ (gRecentFiles.joinIntoString ("|"),
                c.getFullPathName() + "|" + a.getFullPathName() + "|" + b.getFullPathName());
-    EXPECT_EQ (m_choices[0], "Load Score | *.stv; *.stvx; *.lrw; *.lrwx; | ");
+    EXPECT_EQ (m_choices[0], "Load Score | *.stv; *.stvx; *.lrw; *.lrwx; | Scores");
+    gPrefs.m_musicFolder = m_folder.getFullPathName();
+    m_chosen = juce::File();
+    EXPECT_FALSE (LoadScore());
+    EXPECT_EQ (m_choices[1], "Load Score | *.stv; *.stvx; *.lrw; *.lrwx; | " + m_folder.getFileName());
 
     ASSERT_TRUE (OpenScoreFile (gOpenScores, d, false));
     ASSERT_TRUE (OpenScoreFile (gOpenScores, e, false));
