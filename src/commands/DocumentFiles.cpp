@@ -35,20 +35,6 @@ namespace
         return gDocumentLinks.chooseFile (TFileChoice { title, pattern, start, save });
     }
 
-    // The main view's timer around a read or write.
-    void StopTimer()
-    {
-        if (gDocumentLinks.stopMainTimer)
-            gDocumentLinks.stopMainTimer();
-    }
-
-    // Started again at its 100 ms.
-    void StartTimer()
-    {
-        if (gDocumentLinks.startMainTimer)
-            gDocumentLinks.startMainTimer();
-    }
-
     // The file of a path with its extension replaced by the native one; an
     // empty path stays empty.
     juce::File WithNativeExtension (const juce::File& file)
@@ -60,14 +46,14 @@ namespace
     // tells the user of a failure itself.
     bool WriteInPageView (CScore& score, const juce::File& target)
     {
-        StopTimer();
+        StopMainTimer();
         const bool linear = score.IsLinearView();
         if (linear)
             score.SetLinearView (false, false);
         const TErrorCode code = WriteScoreFile (score, target);
         if (linear)
             score.SetLinearView (true, false);
-        StartTimer();
+        StartMainTimer();
         return code == ERROR_NONE;
     }
 
@@ -140,14 +126,14 @@ namespace
 // The dialog, then the zoom and a panel.
 void NewScore()
 {
-    StopTimer();
+    StopMainTimer();
     if (RunNewScoreDialog() && gScore != nullptr)
     {
         SetZoom (gScore->GetZoom());
         if (gShowPanelAfterNew && gOpenScores.GetOpenScoreCount() > 0 && gDocumentLinks.showPanelAfterNew)
             gDocumentLinks.showPanelAfterNew (gScore->GetNumTracks() > 0 && gScore->GetNumBars() > 0);
     }
-    StartTimer();
+    StartMainTimer();
 }
 
 // Until a choice succeeds or the user cancels.
@@ -295,14 +281,14 @@ void ExportScore (bool midi)
     }
     else if (gDocumentLinks.exportMusicXml)
     {
-        StopTimer();
+        StopMainTimer();
         const bool linear = score.IsLinearView();
         if (linear)
             score.SetLinearView (false, false);
         gDocumentLinks.exportMusicXml (score, target);
         if (linear)
             score.SetLinearView (true, false);
-        StartTimer();
+        StartMainTimer();
     }
 
     gExportFolder = target.getParentDirectory();

@@ -129,5 +129,10 @@ struct TDocumentLinks
 
 extern TDocumentLinks gDocumentLinks;
 
+// The main view's timer stopped around a read or write of a score file,
+// and started again at its 100 ms (nothing without the entries).
+void StopMainTimer();
+void StartMainTimer();
+
 // Every entry empty.
 void ResetDocumentLinks();

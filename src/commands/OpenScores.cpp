@@ -25,20 +25,6 @@ int gThruDevice = -1;
 
 namespace
 {
-    // The main view's timer, stopped while a file is read or a score released.
-    void StopMainTimer()
-    {
-        if (gDocumentLinks.stopMainTimer)
-            gDocumentLinks.stopMainTimer();
-    }
-
-    // The timer again at its 100 ms.
-    void StartMainTimer()
-    {
-        if (gDocumentLinks.startMainTimer)
-            gDocumentLinks.startMainTimer();
-    }
-
     // The views show no score.
     void ShowNoScore()
     {

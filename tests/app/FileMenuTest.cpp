@@ -11,30 +11,15 @@
 #include "files/ScoreFileOpen.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
-#include "support/TestEnvironment.h"
+#include "support/DocumentFixture.h"
 #include "ui/controls/CYesNoCancel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class FileMenuTest : public testing::Test
+    class FileMenuTest : public DocumentFixture
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
-            m_folder = TestEnvironment::MakeTempFolder ("filecommands");
-            gDocumentLinks.chooseFile = [this] (const TFileChoice&) { return m_chosen; };
-            gDocumentLinks.hasScoreView = [] { return true; };
-            gPrefs.m_newDialog = false;
-        }
-
-        void TearDown() override { ResetProgramGlobals(); }
-
-        juce::File m_folder;
-        juce::File m_chosen;
     };
 }
 

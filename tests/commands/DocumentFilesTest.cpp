@@ -20,46 +20,15 @@
 #include "render/FontTable.h"
 #include "render/TFontInfo.h"
 #include "support/ScoreFixture.h"
+#include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class DocumentFilesTest : public testing::Test
+    class DocumentFilesTest : public DocumentFixture
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-            CAlert::StartRecording();
-            gPrefs.m_newDialog = false;
-            m_folder = TestEnvironment::MakeTempFolder ("documentfiles");
-            gDocumentLinks.hasScoreView = [] { return true; };
-            gDocumentLinks.chooseFile = [this] (const TFileChoice& choice) {
-                m_choices.add (choice.title + " | " + choice.pattern + " | " + choice.start.getFullPathName());
-                return m_chosen;
-            };
-            gDocumentLinks.setWindowTitle = [this] (const juce::String& title) { m_title = title; };
-        }
-
-        void TearDown() override { ResetProgramGlobals(); }
-
-        // A saved fixture of the name.
-        juce::File WriteFixture (const juce::String& name)
-        {
-            CScore score;
-            ScoreFixture::Build (score, 1, 4, 4, 2);
-            const juce::File file = m_folder.getChildFile (name + ".stvx");
-            EXPECT_EQ (WriteScoreFile (score, file), ERROR_NONE);
-            return file;
-        }
-
-        juce::File m_folder;
-        juce::File m_chosen;
-        juce::StringArray m_choices;
-        juce::String m_title;
     };
 }
 

@@ -19,42 +19,16 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/ScoreFixture.h"
+#include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class OpenScoresTest : public testing::Test
+    class OpenScoresTest : public DocumentFixture
     {
     protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-            CAlert::StartRecording();
-            gPrefs.m_newDialog = false;
-            m_folder = TestEnvironment::MakeTempFolder ("openscores");
-            gDocumentLinks.hasScoreView = [] { return true; };
-            gDocumentLinks.chooseFile = [this] (const TFileChoice& choice) {
-                m_choices.add (choice.title + " | " + choice.pattern + " | " + choice.start.getFileName());
-                return m_chosen;
-            };
-            gDocumentLinks.setWindowTitle = [this] (const juce::String& title) { m_title = title; };
-        }
-
-        void TearDown() override { ResetProgramGlobals(); }
-
-        // A saved ".stvx" fixture of the name with the number of tracks.
-        juce::File WriteFixture (const juce::String& name, int tracks = 1)
-        {
-            CScore score;
-            ScoreFixture::Build (score, tracks, 4, 4, 2);
-            const juce::File file = m_folder.getChildFile (name + ".stvx");
-            EXPECT_EQ (WriteScoreFile (score, file), ERROR_NONE);
-            return file;
-        }
-
         // The list's file names in order.
         static juce::String ListedNames()
         {
@@ -63,11 +37,6 @@ namespace
                 names.add (score->GetFilePath().getFileNameWithoutExtension());
             return names.joinIntoString (" ");
         }
-
-        juce::File m_folder;
-        juce::File m_chosen;
-        juce::StringArray m_choices;
-        juce::String m_title;
     };
 }
 
@@ -137,11 +106,12 @@ TEST_F (OpenScoresTest, RecentFiles)
     DoFileCommand (FILE_OPEN);
     EXPECT_EQ (gRecentFiles.joinIntoString ("|"),
                c.getFullPathName() + "|" + a.getFullPathName() + "|" + b.getFullPathName());
-    EXPECT_EQ (m_choices[0], "Load Score | *.stv; *.stvx; *.lrw; *.lrwx; | Scores");
+    EXPECT_TRUE (m_choices[0].startsWith ("Load Score | *.stv; *.stvx; *.lrw; *.lrwx; | ")) << m_choices[0];
+    EXPECT_TRUE (m_choices[0].endsWith ("/Scores")) << m_choices[0];
     gPrefs.m_musicFolder = m_folder.getFullPathName();
     m_chosen = juce::File();
     EXPECT_FALSE (LoadScore());
-    EXPECT_EQ (m_choices[1], "Load Score | *.stv; *.stvx; *.lrw; *.lrwx; | " + m_folder.getFileName());
+    EXPECT_EQ (m_choices[1], "Load Score | *.stv; *.stvx; *.lrw; *.lrwx; | " + m_folder.getFullPathName());
 
     ASSERT_TRUE (OpenScoreFile (gOpenScores, d, false));
     ASSERT_TRUE (OpenScoreFile (gOpenScores, e, false));
