@@ -5,6 +5,7 @@
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
+#include "app/CProgressBar.h"
 #include "app/CScoreView.h"
 #include "app/CTransport.h"
 #include "app/PrintScore.h"
@@ -60,6 +61,7 @@ void InstallDocumentViewLinks()
         if (gMainView != nullptr)
             gMainView->ShowScoreOpened (percent);
     };
+    gDocumentLinks.resetProgress = [] { StepProgressIfReady (0.0f); };
     gDocumentLinks.repaintMainView = [] {
         if (gMainView != nullptr)
             gMainView->repaint();

@@ -9,6 +9,7 @@
 // empty chooser or question answers "cancelled".
 
 #include "files/BuildNewScore.h"
+#include "model/items/TError.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -78,10 +79,17 @@ struct TDocumentLinks
     std::function<void (int tool)> setTool;
     // After New: the tools panel (true) or the library panel (false).
     std::function<void (bool tools)> showPanelAfterNew;
+    // The transport bar's progress bar reset and hidden.
+    std::function<void()> resetProgress;
     // The preview pane of the New Score dialog loses its score.
     std::function<void()> clearPreviewPane;
     // The engraver side panel reloads from the main score.
     std::function<void()> refreshEngraverPanel;
+
+    // --- Score readers ---
+    // Stands in for LoadScoreFile when installed (tests give the reader's
+    // answers that no file on disk produces).
+    std::function<TErrorCode (CScore& score, const juce::File& file)> readScoreFile;
 
     // --- Exporters and printing ---
     std::function<bool (CScore& score, const juce::File& file)> exportMidi, exportMusicXml;

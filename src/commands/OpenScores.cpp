@@ -115,13 +115,6 @@ namespace
             }
         }
     }
-
-    // The message of a failed open: the reader's code under "File Open
-    // Error"; nothing when the user declined the reader's warning.
-    void TellOpenFailure (TErrorCode code, const juce::File& file)
-    {
-        ShowFileOpenError (code, file);
-    }
 }
 
 // Refuses what is open already, reads the file into a new score and shows it.
@@ -142,7 +135,8 @@ bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRece
     gLoadingScore = true;
     CScore* const before = gScore;
     auto score = std::make_unique<CScore>();
-    const TErrorCode code = LoadScoreFile (*score, file);
+    const TErrorCode code = gDocumentLinks.readScoreFile ? gDocumentLinks.readScoreFile (*score, file)
+                                                         : LoadScoreFile (*score, file);
     gErrorCode = code;
     gLoadingScore = false;
 
@@ -156,8 +150,13 @@ bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRece
         if (before != nullptr)
             SetCurrentScore (*before);
 
+        // The user's own refusal of a reader's warning (code 1) is not told.
         if (code != ERROR_CANCELLED)
-            TellOpenFailure (code, file);
+        {
+            if (gDocumentLinks.resetProgress)
+                gDocumentLinks.resetProgress();
+            ShowFileOpenError (code, file);
+        }
 
         StartMainTimer();
         return false;

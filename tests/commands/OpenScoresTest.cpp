@@ -162,6 +162,25 @@ TEST_F (OpenScoresTest, OpenErrors)
         { gone, -1, ERROR_FILE_NOT_FOUND, gone.getFullPathName() + " was not Found!" },
     };
 
+    // Answers of the reader that no file here produces.
+    const TCase answered[] = {
+        { good, -1, ERROR_CORRUPTED_FILE, "The file is corrupted and can not be read!" },
+        { good, -1, static_cast<TErrorCode> (7), "Unknown Error!" },
+        { good, -1, ERROR_CANCELLED, {} },
+    };
+    for (const TCase& c : answered)
+    {
+        CAlert::Reset();
+        CAlert::StartRecording();
+        gDocumentLinks.readScoreFile = [&c] (CScore&, const juce::File&) { return c.code; };
+        EXPECT_FALSE (OpenScoreFile (gOpenScores, c.file, true));
+        EXPECT_EQ (CAlert::GetRecorded(), c.message.isEmpty() ? juce::StringArray()
+                                                              : juce::StringArray ("File Open Error: " + c.message));
+        EXPECT_EQ (gScore, nullptr);
+        EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
+    }
+    gDocumentLinks.readScoreFile = nullptr;
+
     for (const bool withScore : { false, true })
     {
         CScore* shown = nullptr;
