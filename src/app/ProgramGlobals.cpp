@@ -22,6 +22,11 @@
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "commands/DocumentFiles.h"
+#include "commands/DocumentLinks.h"
+#include "commands/EditKeys.h"
+#include "commands/PlayFollower.h"
+#include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
@@ -169,9 +174,9 @@ void InstallProgramLinks()
             MoveCursor (false, -1, -1, -1);
     };
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
-        if (index < 0 || index >= gOpenScores.count)
+        if (index < 0 || index >= gOpenScores.GetOpenScoreCount())
             return nullptr;
-        return gOpenScores.scores[static_cast<std::size_t> (index)];
+        return gOpenScores.m_scores[index];
     };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
@@ -245,6 +250,7 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    InstallDocumentViewLinks();
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -262,6 +268,10 @@ void InstallProgramLinks()
 void ResetProgramGlobals()
 {
     ResetOpenScores();
+    ResetDocumentLinks();
+    ResetDocumentFiles();
+    ResetEditKeys();
+    ResetPlayFollower();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();

@@ -58,6 +58,8 @@ struct TPrefs
     bool m_autoSave = true;                     // "Save": the main score is saved automatically
     int m_saveMinutes = 5;                      // "SaveMinutes": the automatic save's interval
     juce::String m_autoSaveFolder;              // "AutoSaveFolder": where the automatic saves go
+    juce::String m_musicFolder;                 // "MusicFolder": where Open... starts
+    bool m_splitStaves = false;                 // "SplitStaves": step input splits a piano track's staves
     bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
     juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
     bool m_showUndoBtns = true;                 // "ShowUndoBtns": undo and redo in the transport bar

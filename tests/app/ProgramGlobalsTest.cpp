@@ -12,6 +12,10 @@
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
+#include "commands/DocumentFiles.h"
+#include "commands/DocumentLinks.h"
+#include "commands/EditKeys.h"
+#include "commands/PlayFollower.h"
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
 #include "render/FontTable.h"
@@ -346,7 +350,7 @@ namespace
             { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
               [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
             { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
-            { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
+            { "saving flag", [] { gWritingScore = true; }, [] { return ! gWritingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
             { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; gDragWhole = gCopyDrag = gAnchorIsStart = true; },
@@ -440,23 +444,39 @@ namespace
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
             { "mark metrics", [] { GetSymbolMetrics (16)->placement = 4; },
               [] { return GetSymbolMetrics (16)->placement == 1; } },
+            { "document operations",
+              [] {
+                  gDocumentLinks.now = [] { return juce::int64 (7); };
+                  gDocumentLinks.chooseFile = [] (const TFileChoice&) { return juce::File ("/tmp"); };
+                  gUntitledCount = 3;
+                  gLastNewScoreMode = 2;
+                  gNewScoreSettings.mode = 3;
+                  gShowPanelAfterNew = false;
+                  gStepInput = true;
+                  gThruDevice = 4;
+                  gExportingAudio = true;
+              },
+              [] {
+                  return ! gDocumentLinks.now && ! gDocumentLinks.chooseFile && gDocumentLinks.askYesNoCancel
+                      && gUntitledCount == 0 && gLastNewScoreMode == 0 && gNewScoreSettings.mode == 0
+                      && gShowPanelAfterNew && ! gStepInput && gThruDevice == -1 && ! gExportingAudio;
+              } },
             { "main view",
               [] {
                   gSidePanelWidth = 300;
                   gNarrowLayout = gWideLayout = true;
                   gSlideCounter = 3;
                   gSlideStep = 60;
-                  gAutoSaveScore = [] {};
                   gHandleScoreKey = [] (const juce::KeyPress&) { return true; };
                   gMixerShown = true;
                   gLastMagnifyTime = 5;
                   gProgressFraction = 0.5;
-                  gOpeningScore = true;
+                  gLoadingScore = true;
               },
               [] {
                   return gSidePanelWidth == 280 && ! gNarrowLayout && ! gWideLayout && gSlideCounter == 0 && gSlideStep == 0
-                      && gAutoSaveScore == nullptr && gHandleScoreKey == nullptr && ! gMixerShown
-                      && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gOpeningScore;
+                      && gHandleScoreKey == nullptr && ! gMixerShown
+                      && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gLoadingScore;
               } },
             { "page view",
               [] {
