@@ -44,6 +44,7 @@
 #include "commands/NotesMenuDispatch.h"
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
+#include "commands/PanelItemCommands.h"
 #include "commands/TrackStateOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
@@ -336,6 +337,7 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
+    ResetPanelItemLinks();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
     ResetDragSelectGlobals();
