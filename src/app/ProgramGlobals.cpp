@@ -45,6 +45,8 @@
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
 #include "commands/PanelItemCommands.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/MeterFields.h"
 #include "commands/TrackStateOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
@@ -338,6 +340,8 @@ void ResetProgramGlobals()
     ResetTrackStateOps();
     ResetTrackPresets();
     ResetPanelItemLinks();
+    ResetMeterDialogLinks();
+    ResetEditMeter();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
     ResetDragSelectGlobals();
