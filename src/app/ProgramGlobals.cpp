@@ -47,6 +47,8 @@
 #include "commands/PanelItemCommands.h"
 #include "commands/MeterDialogLinks.h"
 #include "commands/MeterFields.h"
+#include "commands/FindCommands.h"
+#include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
@@ -173,6 +175,9 @@ void InstallProgramLinks()
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.selectByKind = SelectByKind;
+    gCommandLinks.findItem = FindItem;
+    gFindLinks.askYesNo = CAlert::AskYesNo;
     gCommandLinks.copySelectionToClipboard = [] {
         CopySelectionToClipboard();
         gClipboardSize = gClipboard.m_size;
@@ -342,6 +347,8 @@ void ResetProgramGlobals()
     ResetPanelItemLinks();
     ResetMeterDialogLinks();
     ResetEditMeter();
+    ResetFindLinks();
+    ResetSelectionFilters();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
     ResetDragSelectGlobals();
