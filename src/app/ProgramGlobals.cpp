@@ -53,6 +53,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CMeterDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
@@ -183,6 +184,7 @@ void InstallProgramLinks()
         gClipboardSize = gClipboard.m_size;
     };
     gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
+    gMeterDialogLinks.runMeterDialog = RunMeterDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
