@@ -19,6 +19,8 @@
 #include "notation/CTrkBarVoices.h"
 #include "notation/NoteNames.h"
 #include "notation/PitchTables.h"
+#include "model/items/TSoundMap.h"
+#include "notation/TNoteMark.h"
 #include "notation/TPlacement.h"
 #include "notation/TToolState.h"
 #include "notation/TTupletInfo.h"
@@ -33,6 +35,9 @@ namespace
 {
     constexpr int WHOLE_STEP_BASE = 3840;       // the double whole note
     constexpr int END_OF_BAR_CLOCK = 0x7FFF;
+    // Articulation mark codes start here; their playback is the track's
+    // articulation entry of the code less this.
+    constexpr int FIRST_ARTICULATION_CODE = 16;
 
     // The nominal length of a measure, clocks (1920 when it has none).
     int NominalLength (CScore& score, int bar)
@@ -284,6 +289,24 @@ namespace
         return grown;
     }
 
+    // Attaches the articulation armed in the note tools to a new note, with
+    // the track's playback of it; the note where it now lies (it stays as
+    // it was when its record cannot grow).
+    CBarItem* AttachArmedMark (CTrkBar& trkBar, CBarItem& note)
+    {
+        TNoteMark mark = TNoteMark::Make();
+        mark.SetSymbol (gToolState.m_armedMarkCode, 0);
+        const int articulation = gToolState.m_armedMarkCode - FIRST_ARTICULATION_CODE;
+        if (const CTrack* track = trkBar.GetTrack(); track != nullptr && articulation >= 0 && articulation < TSoundMap::NUM_ENTRIES)
+        {
+            TSoundMap map {};
+            track->GetArticulationMap (map);
+            mark.m_playback = map.m_entries[articulation];
+        }
+        CRawHead* grown = AsRawHead (note).ToggleMark (*trkBar.GetItems(), mark);
+        return grown != nullptr ? static_cast<CBarItem*> (grown) : &note;
+    }
+
     // Adds every selected head part of a note to the score's selection.
     void SelectMarkedParts (CScore& score, CTrkBar& trkBar, CBarItem& item)
     {
@@ -420,6 +443,8 @@ namespace
             if (note == nullptr)
                 return false;
             FillNoteParts (score, static_cast<CRawNote&> (*note), heads, request.sounding, request.staff);
+            if (gToolState.m_armedMark != 0)
+                note = AttachArmedMark (*trkBar, *note);
         }
         if (gPrefs.m_leaveHilighted)
             SelectMarkedParts (score, *trkBar, *note);

@@ -241,6 +241,31 @@ TEST_F (StepEntryTest, TupletEighthsAreJoinedAsTheyAreEntered)
     }
 }
 
+// An armed articulation goes onto a note that replaced a rest, never onto
+// a note that only took more heads.
+TEST_F (StepEntryTest, ArmedMarkGoesOnNewNotesOnly)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 60 } });
+    SetStep (QUARTER_NOTE_INDEX);
+    gToolState.m_armedMark = 1;
+    gToolState.m_armedMarkCode = 17;
+    struct TCase { int clock; int pitch; int marks; };
+    const TCase cases[] = { { 480, 62, 1 }, { 0, 64, 0 } };     // the rest at 480, the note at 0
+    for (const TCase& c : cases)
+    {
+        PlaceCursor (score, 0, c.clock);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { ASSERT_TRUE (InsertAtCursor (ChordOf ({ c.pitch }), true, false)); });
+        const auto& note = static_cast<CRawHead&> (*TaskFixture::HeadAt (score, 0, 0, c.clock));
+        EXPECT_TRUE (note.IsNote()) << c.clock;
+        EXPECT_EQ (note.GetNumMarks(), c.marks) << c.clock;
+        if (c.marks > 0)
+        {
+            EXPECT_EQ (note.GetMark (0)->m_code, 17);
+        }
+    }
+}
+
 // A rest enters at the cursor as "Insert Rest" and the cursor moves on.
 TEST_F (StepEntryTest, RestEntryMovesTheCursor)
 {
