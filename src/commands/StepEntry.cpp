@@ -408,18 +408,48 @@ namespace
         return true;
     }
 
+    // The request's track-bar made current, with the time of the entry
+    // cleared in its staff and voice for a new item; null without one.
+    CTrkBar* OpenRequestTrkBar (CScore& score, const TStepRequest& request, bool insertNew)
+    {
+        CTrkBar* trkBar = score.GetTrkBar (request.track, request.bar);
+        if (trkBar == nullptr)
+            return nullptr;
+        trkBar->LinkChain();
+        if (insertNew)
+            ClearSpan (*trkBar, TItemSV { request.staff, request.voice }, request.clock, request.clock + request.duration);
+        return trkBar;
+    }
+
+    // Keeps "Rests" and "AdvanceCursor" off while it lives and gives them
+    // back however the entry ends.
+    struct TRestEntryPrefs
+    {
+        bool rests = gPrefs.m_rests;
+        bool advance = gPrefs.m_advanceCursor;
+        TRestEntryPrefs()
+        {
+            gPrefs.m_rests = false;
+            gPrefs.m_advanceCursor = false;
+        }
+        ~TRestEntryPrefs()
+        {
+            gPrefs.m_rests = rests;
+            gPrefs.m_advanceCursor = advance;
+        }
+        TRestEntryPrefs (const TRestEntryPrefs&) = delete;
+        TRestEntryPrefs& operator= (const TRestEntryPrefs&) = delete;
+    };
+
     // Enters the heads of one staff: a new note, or heads added to the note
     // at the clock; then stems, rests, clocks, spacing, beams and tuplets.
     bool EnterStaff (CScore& score, CScoreTask& task, const TStepRequest& request, const std::vector<TStepHead>& heads,
                      bool insertNew)
     {
-        CTrkBar* trkBar = score.GetTrkBar (request.track, request.bar);
+        CTrkBar* trkBar = OpenRequestTrkBar (score, request, insertNew);
         if (trkBar == nullptr)
             return false;
-        trkBar->LinkChain();
         const TItemSV sv { request.staff, request.voice };
-        if (insertNew)
-            ClearSpan (*trkBar, sv, request.clock, request.clock + request.duration);
 
         bool newNote = insertNew;
         CBarItem* note = nullptr;
@@ -507,24 +537,17 @@ namespace
     // Enters a rest of the step settings at the request's clock.
     bool EnterRest (CScore& score, const TStepRequest& request, bool insertNew)
     {
-        CTrkBar* trkBar = score.GetTrkBar (request.track, request.bar);
+        CTrkBar* trkBar = OpenRequestTrkBar (score, request, insertNew);
         if (trkBar == nullptr)
             return false;
-        trkBar->LinkChain();
         const TItemSV sv { request.staff, request.voice };
-        if (insertNew)
-            ClearSpan (*trkBar, sv, request.clock, request.clock + request.duration);
-        const bool rests = gPrefs.m_rests;
-        const bool advance = gPrefs.m_advanceCursor;
-        gPrefs.m_rests = false;
-        gPrefs.m_advanceCursor = false;
         TScoreContext ctx = MakeContext (score, *trkBar, request, 60);
         ctx.m_valueIndex += NUM_NOTE_VALUES;
-        const bool inserted = CTrkBarEntry (*trkBar).InsertRest (&ctx, false);
-        gPrefs.m_rests = rests;
-        gPrefs.m_advanceCursor = advance;
-        if (! inserted)
-            return false;
+        {
+            const TRestEntryPrefs prefsOff;
+            if (! CTrkBarEntry (*trkBar).InsertRest (&ctx, false))
+                return false;
+        }
         CTrkBarRests (*trkBar).FillRests (sv, request.clock + request.duration, false, true);
         return true;
     }

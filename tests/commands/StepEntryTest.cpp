@@ -277,6 +277,9 @@ TEST_F (StepEntryTest, RestEntryMovesTheCursor)
     EXPECT_EQ (score.GetLastTask()->GetName(), "Insert Rest");
     EXPECT_EQ (StepRhythm (score, 0).substr (0, 12), "N0:3 R480:3 ");
     EXPECT_EQ (static_cast<int> (score.GetContext().m_clock), 960);
+    // The rest and advance preferences are off only while the rest goes in.
+    EXPECT_TRUE (gPrefs.m_rests);
+    EXPECT_TRUE (gPrefs.m_advanceCursor);
 }
 
 // Without a score nothing is entered and no name is given.
