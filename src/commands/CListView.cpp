@@ -23,6 +23,8 @@ const std::array<std::int16_t, 8> gListColumns { 100, 210, 242, 274, 306, 338, 3
 
 namespace
 {
+    // The list's light ground, under the palette's dark text colours.
+    constexpr std::uint32_t LIST_BACKGROUND = 0xffeeeeee;
     constexpr float LIST_TEXT_SIZE = 8.0f;
     constexpr int LIST_TEXT_STYLE = 1;
     constexpr int COLOUR_PLAIN = 0;
@@ -152,6 +154,7 @@ juce::String CListView::FormatPosition (int clock, int beatClocks)
 // The modifier state decides whether MIDI data is listed.
 void CListView::paint (juce::Graphics& g)
 {
+    g.fillAll (juce::Colour (LIST_BACKGROUND));
     juce::Graphics* previous = gArtist->GetGraphics();
     gArtist->SetGraphics (&g);
     PaintList (juce::ModifierKeys::currentModifiers.isShiftDown());

@@ -23,7 +23,7 @@ public:
     static constexpr int ROW_HEIGHT = 14;
     static constexpr int HEAD_ROW_HEIGHT = 12;
 
-    // Binds gArtist to the context and paints the list.
+    // Fills the light ground, binds gArtist to the context and paints the list.
     void paint (juce::Graphics& g) override;
 
     // The list drawn through gArtist (already bound); MIDI data rows only
