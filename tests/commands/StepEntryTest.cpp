@@ -282,6 +282,28 @@ TEST_F (StepEntryTest, RestEntryMovesTheCursor)
     EXPECT_TRUE (gPrefs.m_advanceCursor);
 }
 
+// The note lane enters the typed pitch at the step before the cursor,
+// sounding "StepDurationPct" of its value; the typed pitch is named in the
+// key at the cursor.
+TEST_F (StepEntryTest, LaneEntryAndPitchNames)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, {});
+    SetStep (QUARTER_NOTE_INDEX);
+    gToolState.m_stepPitch = 65;
+    PlaceCursor (score, 0, 600);
+    EXPECT_TRUE (InsertFromLane (-1, nullptr));
+    CBarItem* entered = TaskFixture::HeadAt (score, 0, 0, 480);
+    ASSERT_NE (entered, nullptr);
+    ASSERT_TRUE (entered->IsNote());
+    EXPECT_EQ (static_cast<CRawNote&> (*entered).GetPart (0)->m_pitch, 65);
+    EXPECT_EQ (static_cast<CRawNote&> (*entered).GetPart (0)->m_clocks, 432);
+
+    struct TCase { int pitch; const char* name; };
+    for (const TCase& c : { TCase { 60, "C4" }, TCase { 72, "C5" }, TCase { 59, "B3" } })
+        EXPECT_EQ (GetPitchNameAtCursor (c.pitch), c.name) << c.pitch;
+}
+
 // Without a score nothing is entered and no name is given.
 TEST_F (StepEntryTest, NothingWithoutAScore)
 {
