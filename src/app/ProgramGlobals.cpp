@@ -54,6 +54,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
@@ -185,6 +186,7 @@ void InstallProgramLinks()
     };
     gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
     gMeterDialogLinks.runMeterDialog = RunMeterDlg;
+    gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);

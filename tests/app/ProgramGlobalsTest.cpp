@@ -58,6 +58,7 @@
 #include "commands/MeterFields.h"
 #include "commands/PanelItemCommands.h"
 #include "commands/TMeterDisplay.h"
+#include "ui/itemdialogs/CTrackStateDlg.h"
 #include "notation/CTrkBarLayout.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
@@ -522,8 +523,8 @@ namespace
                   gFindLinks.askYesNo = nullptr;
               },
               [] {
-                  return gPanelItemLinks.runExpressionDialog == nullptr && gMeterDialogLinks.runHollywoodDialog == nullptr
-                         && gFindLinks.askYesNo != nullptr;
+                  return gPanelItemLinks.runExpressionDialog == nullptr
+                         && gMeterDialogLinks.runHollywoodDialog == &RunTrackStateDlg && gFindLinks.askYesNo != nullptr;
               } },
             { "step settings",
               [] {
