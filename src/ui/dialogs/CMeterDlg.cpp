@@ -1,6 +1,7 @@
 #include "ui/dialogs/CMeterDlg.h"
 
 #include "commands/MeterDialogLinks.h"
+#include "commands/ScoreViewHelpers.h"
 #include "model/items/AlertLinks.h"
 #include "model/score/CScore.h"
 #include "prefs/PreferencesStore.h"
@@ -263,9 +264,13 @@ void CMeterDlg::labelTextChanged (juce::Label*)
     gEditMeter.m_numPulses = static_cast<std::uint8_t> (m_pulses.GetValue());
 }
 
-// Made on the stack, titled "Set Meter" and run.
+// Made on the stack, titled "Set Meter" and run pointing at the current
+// measure (centred when there is none to point at).
 bool RunMeterDlg (CScore& score, std::uint8_t& pickup, std::int32_t* range, const TMeter& previous, TMeterDisplay& display)
 {
     CMeterDlg dialog (score, pickup, range, previous, display);
-    return dialog.RunWithTitle (TRANS ("Set Meter")) == 1;
+    const juce::Point<int> anchor = GetMeasureAnchor (1);
+    if (anchor.isOrigin())
+        return dialog.RunWithTitle (TRANS ("Set Meter")) == 1;
+    return dialog.RunAtPoint (TRANS ("Set Meter"), anchor) == 1;
 }

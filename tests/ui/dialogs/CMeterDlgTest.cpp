@@ -129,3 +129,24 @@ TEST_F (CMeterDlgTest, DoneRefusesALongBar)
     EXPECT_EQ (gEditMeter.m_botNum, 8);
     EXPECT_EQ (m_range[11], 7);
 }
+
+// The task's run: titled "Set Meter", Done gives true with the range back,
+// Cancel false.
+TEST_F (CMeterDlgTest, RunForTheTask)
+{
+    for (const bool done : { true, false })
+    {
+        juce::String title;
+        juce::Timer::callAfterDelay (60, [&title, done] {
+            ASSERT_NE (gCurDlgFrame, nullptr);
+            title = gCurDlgFrame->getName();
+            auto* dialog = static_cast<CMeterDlg*> (gCurDlgFrame->m_pOwner);
+            dialog->m_last.SetValue (8);
+            dialog->buttonClicked (done ? &dialog->m_done : &dialog->m_cancel);
+        });
+        m_range[11] = 6;
+        EXPECT_EQ (RunMeterDlg (m_score, m_pickup, m_range, TMeter {}, m_display), done);
+        EXPECT_EQ (title, "Set Meter");
+        EXPECT_EQ (m_range[11], done ? 8 : 6);
+    }
+}
