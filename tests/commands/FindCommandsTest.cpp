@@ -6,6 +6,8 @@
 #include "commands/CommandRouter.h"
 #include "commands/FindCommands.h"
 #include "commands/OpenScores.h"
+#include "items/CBend.h"
+#include "items/CPedal.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -129,6 +131,36 @@ TEST_F (FindCommandsTest, NoteFilterTrimsHeadsAndPositions)
         RunEdit (SELECT_NOTE_FILTER);
         EXPECT_EQ (SelectedHeads (score), "N0:0 N0:480 N0:960 N0:1440");
     }
+}
+
+// The data filter with controller 64 takes the pedal lines that send
+// controller 64 and leaves the others and the notes.
+TEST_F (FindCommandsTest, DataFilterTakesPedalsByController)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FQ, 60 } });
+    for (const int controller : { 64, 66 })
+    {
+        CPedal pedal {};
+        pedal.Init (PEDAL_OBJ, CBend::RECORD_LENGTH);
+        pedal.m_clock = static_cast<std::int16_t> (controller == 64 ? 0 : 960);
+        pedal.m_playback.m_ctrlNum[0] = static_cast<std::int8_t> (controller + 1);
+        pedal.m_playback.m_ctrlValue[0] = 127;
+        score.GetTrkBar (0, 0)->InsertItem (pedal, true);
+    }
+    gFindLinks.runFindDialog = [] (TFindFilter& filter, EFindForm form) {
+        EXPECT_EQ (form, EFindForm::dataFilter);
+        filter.dataOn = 1;
+        filter.controllerOn = 1;
+        filter.controller = 64;
+        return true;
+    };
+    RunEdit (SELECT_DATA_FILTER);
+    juce::StringArray taken;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->IsSelected())
+            taken.add (juce::String (static_cast<int> (item->m_type)) + "@" + juce::String (item->m_clock));
+    EXPECT_EQ (taken.joinIntoString (" "), "35@0");
 }
 
 // A cancelled filter dialog changes nothing.
