@@ -188,6 +188,28 @@ TEST_F (MeterTasksTest, NextMeasureWithTheNewMeterStopsShowingIt)
     EXPECT_FALSE ((score.GetBar (2)->m_flags & CBar::ALWAYS_SHOW_METER) != 0);
 }
 
+// 4/4 chosen in measure 5 after a 4/4 measure 4: the dialog is handed
+// measure 4's meter, and "Show" is unticked; in measure 1 nothing comes
+// before, so it stays.
+TEST_F (MeterTasksTest, RepeatedMeterIsNotShown)
+{
+    struct TCase { int bar; bool shown; };
+    for (const TCase c : { TCase { 4, false }, TCase { 0, true } })
+    {
+        CScore score;
+        TaskFixture::Build (score, 1, 8, {});
+        score.SetCurPosition (0, 0, c.bar, -1);
+        gMeterDialogLinks.runMeterDialog = AnswerMeterDialog;
+        gMeterAnswer = [] (std::int32_t* range, const TMeter& previous, TMeterDisplay&) {
+            range[11] = range[4];
+            ApplyMeterPreset (TMeter::KIND_4_4, previous);
+            return true;
+        };
+        TaskFixture::ExpectUndoRedoExact (score, [] { RunMeterCommand (SET_TIME_SIGNATURE); });
+        EXPECT_EQ (score.GetBar (c.bar)->m_meter.IsShowMain(), c.shown) << c.bar;
+    }
+}
+
 // A range of measures: the first shows the meter, and the measure after
 // the range, which already has it, stops showing it.
 TEST_F (MeterTasksTest, RangeTakesTheMeter)
