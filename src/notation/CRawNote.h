@@ -272,6 +272,13 @@ struct CRawNote : CRawHead
         // semitones; respell when set) for the clef and key at the note's
         // slot in the current track-bar.
         static void ChangeValue (CRawNote& self, int amount, int mode, int respell);
+        // The arrow keys, in the current track-bar: dy steps transpose the
+        // selected heads (a semitone each when "DragChromatic" differs from
+        // Shift, else a step in the key; a fretted note moves to the next
+        // string instead) and the slurs on the note are laid out again; dx
+        // moves the slot by that many beat-chart positions that show apart,
+        // and the beam is laid out again.
+        static void Nudge (CRawNote& self, int dx, int dy);
         static bool IsPartSelected (const CRawNote& self, int part);
         static void Delete (CRawNote& self);
         static int GetPartClock (const CRawNote& self, int part);
@@ -294,9 +301,16 @@ struct CRawNote : CRawHead
         static void ReadXml (CRawNote& self, const juce::XmlElement& element);
     };
 
-private:
-    // Closes head n's gap in the record (DeleteHeadPart without the items).
+    // Moves the selected fretted heads one string up (toward the top line)
+    // or down, keeping their pitch; a head whose fret would leave 0-26 on
+    // the new string stays.
+    void StepStrings (bool up);
+    // Closes head n's gap in the record (DeleteHeadPart without the items):
+    // the items hanging on the head stay, for a task that moves the head
+    // elsewhere.
     void RemoveHeadPart (int n);
+
+private:
     // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
     void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.
