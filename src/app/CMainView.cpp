@@ -1312,23 +1312,8 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
 
     if (key.getKeyCode() == juce::KeyPress::F11Key && mods.isShiftDown())
     {
-        if (auto* list = gEventListWindow)
-        {
-            if (list->isVisible())
-                list->setVisible (false);
-            else
-            {
-                if (! list->isOnDesktop())
-                    list->addToDesktop();
-
-                list->setVisible (true);
-                list->toFront (false);
-                list->setWantsKeyboardFocus (false);
-                list->setMouseClickGrabsKeyboardFocus (false);
-                grabKeyboardFocus();
-                list->repaint();
-            }
-        }
+        if (ToggleEventListWindow())
+            grabKeyboardFocus();
 
         return true;
     }

@@ -49,12 +49,19 @@
 #include "commands/NotesMenuDispatch.h"
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
+#include "commands/PanelItemCommands.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/MeterFields.h"
+#include "commands/FindCommands.h"
+#include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
+#include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
@@ -181,11 +188,16 @@ void InstallProgramLinks()
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.selectByKind = SelectByKind;
+    gCommandLinks.findItem = FindItem;
+    gFindLinks.askYesNo = CAlert::AskYesNo;
     gCommandLinks.copySelectionToClipboard = [] {
         CopySelectionToClipboard();
         gClipboardSize = gClipboard.m_size;
     };
     gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
+    gMeterDialogLinks.runMeterDialog = RunMeterDlg;
+    gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -353,6 +365,11 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
+    ResetPanelItemLinks();
+    ResetMeterDialogLinks();
+    ResetEditMeter();
+    ResetFindLinks();
+    ResetSelectionFilters();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
     ResetDragSelectGlobals();

@@ -57,7 +57,16 @@
 #include "support/ScoreFixture.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "commands/FindCommands.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/MeterFields.h"
+#include "commands/PanelItemCommands.h"
+#include "commands/TMeterDisplay.h"
+#include "ui/itemdialogs/CTrackStateDlg.h"
 #include "notation/CTrkBarLayout.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
+#include "tasks/core/SelectionFilters.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
@@ -544,6 +553,29 @@ namespace
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
             { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
               [] { return gRunPasteDialog == &RunPasteDialog; } },
+            { "edited meter", [] { gEditMeter.m_topNum = 7; }, [] { return gEditMeter.m_topNum == 0; } },
+            { "selection filters",
+              [] {
+                  gNoteFilter.notes.velocityLow = 1;
+                  gFindFilter.notes.pitchHigh = 127;
+              },
+              [] { return gNoteFilter.notes.velocityLow == 0 && gFindFilter.notes.pitchHigh == 0; } },
+            { "step-entry panel and meter dialog links",
+              [] {
+                  gPanelItemLinks.runExpressionDialog = [] (juce::Component*, const juce::String&, TExpressionDef&) { return 1; };
+                  gMeterDialogLinks.runHollywoodDialog = [] (CScore&, TMeterDisplay&) { return 1; };
+                  gFindLinks.askYesNo = nullptr;
+              },
+              [] {
+                  return gPanelItemLinks.runExpressionDialog == nullptr
+                         && gMeterDialogLinks.runHollywoodDialog == &RunTrackStateDlg && gFindLinks.askYesNo != nullptr;
+              } },
+            { "step settings",
+              [] {
+                  gToolState.m_noteValue = 5;
+                  gPrefs.m_leaveHilighted = true;
+              },
+              [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
         };
     }
 }
