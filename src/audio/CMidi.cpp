@@ -1,6 +1,17 @@
 #include "audio/CMidi.h"
 
 #include "audio/CQueue.h"
+#include "audio/CScorePlayer.h"
+#include "audio/MidiInputSeam.h"
+#include "audio/PlaybackLinks.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/score/CScore.h"
+#include "prefs/TPrefs.h"
+#include "render/CArtist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -13,31 +24,423 @@ namespace
 CQueue* gMidiInQueue = &gInputQueue;
 CMidi* gMidi = &gHub;
 
+std::atomic<CPackTimer*> gPackTimer { nullptr };
+std::atomic<double> gSongTime { 0.0 };
+std::atomic<int> gTickAccumulator { 0 };
+std::atomic<double> gMidiClockCount { 0.0 };
+std::atomic<int> gVideoStartAt { 0 };
+std::atomic<bool> gVideoStarted { false };
+std::atomic<bool> gVideoStartRequest { false };
+std::atomic<bool> gVideoStopRequest { false };
+std::atomic<double> gVideoSeekSeconds { -1.0 };
+std::atomic<double> gVideoChaseSeconds { -1.0 };
+std::atomic<int> gSyncPort { -1 };
+
 // The queue's buffer, emptied.
 CMidi::CMidi (CQueue& inputQueue)
 {
     inputQueue.UseBuffer (INPUT_QUEUE_CAPACITY);
 }
 
-// Playback stops with the hub once the playback engine exists.
+// A capturing hub leaves the program's queue alone.
+CMidi::CMidi() = default;
+
+// Input stops and playback with it.
 CMidi::~CMidi()
 {
     m_bRun = false;
     m_bMidiInput = false;
-    m_bAfterInput = false;
+    m_inputMuted = false;
+    m_inputEnabled = false;
+    if (gMidi == this || gPackTimer.load() != nullptr)
+        StopPlayback();
 }
 
-// Running, no MIDI input, the flag after it on.
+// The activity display starts afresh.
+void CMidi::Activate()
+{
+    m_inputActivity = false;
+}
+
+// Playback ends with the hub's deactivation.
+void CMidi::Deactivate()
+{
+    StopPlayback();
+}
+
+// Input messages are dropped from now on.
+void CMidi::MuteInput()
+{
+    m_inputMuted = true;
+}
+
+// Input messages are taken again.
+void CMidi::UnmuteInput()
+{
+    m_inputMuted = false;
+}
+
+// A device's message, unless input is muted or off.
+void CMidi::HandleMidiInput (const juce::String& source, juce::MidiMessage message)
+{
+    if (m_inputMuted || ! m_inputEnabled)
+        return;
+    ::HandleMidiInput (message, source);
+}
+
+// A message of the standard length for its status byte; 0xF0 (a system
+// exclusive start) is never sent this way.
+bool CMidi::SendShortMessage (int port, int bus, int status, int data1, int data2)
+{
+    status &= 0xFF;
+    if (status == 0xF0)
+        return true;
+    const auto b0 = static_cast<juce::uint8> (status);
+    const auto b1 = static_cast<juce::uint8> (data1 & 0x7F);
+    const auto b2 = static_cast<juce::uint8> (data2 & 0x7F);
+    if (status < 0xC0 || (status >= 0xE0 && status < 0xF0) || status == 0xF2)
+        return SendMessage (port, bus, juce::MidiMessage (b0, b1, b2, 0.0));
+    if (status < 0xE0 || status == 0xF1 || status == 0xF3)
+        return SendMessage (port, bus, juce::MidiMessage (b0, b1, 0.0));
+    return SendMessage (port, bus, juce::MidiMessage (b0, 0.0));
+}
+
+// To the engine by port id; a port below 0 goes nowhere.
+bool CMidi::SendMessage (int port, int bus, const juce::MidiMessage& message)
+{
+    if (port < 0)
+        return true;
+    RouteMidiEvent (port, bus, message);
+    return true;
+}
+
+// All notes and sound off, bend centred, sustain and pressure released (and
+// the mod wheel set where the device uses it as volume), stopping at the
+// first refused send.
+bool CMidi::ResetChannel (int port, int bus, int deviceIndex, int channel)
+{
+    const int ch = (channel & 15) + 1;
+    if (! SendMessage (port, bus, juce::MidiMessage::controllerEvent (ch, 123, 0)))
+        return false;
+    if (! SendMessage (port, bus, juce::MidiMessage::controllerEvent (ch, 120, 0)))
+        return false;
+    if (! SendMessage (port, bus, juce::MidiMessage::pitchWheel (ch, 8192)))
+        return false;
+    if (! SendMessage (port, bus, juce::MidiMessage::controllerEvent (ch, 64, 0)))
+        return false;
+    if (GetVolumeController (port, deviceIndex) == 1 && gPrefs.m_resetModWheel
+        && ! SendMessage (port, bus, juce::MidiMessage::controllerEvent (ch, 1, gPrefs.m_resetModWheelValue & 0x7F)))
+        return false;
+    return SendMessage (port, bus, juce::MidiMessage::channelPressureChange (ch, 0));
+}
+
+// Counts the clock; it goes out only when sync is on.
+bool CMidi::SendMidiClock (int port, int bus)
+{
+    gMidiClockCount = gMidiClockCount.load() + 1.0;
+    if (! gPrefs.m_sendSync || port < 0)
+        return true;
+    return SendMessage (port, bus, juce::MidiMessage::midiClock());
+}
+
+// Sets the clock count to the position (6 clocks a sixteenth); the pointer
+// goes out only when sync is on.
+bool CMidi::SendSongPosition (int port, int bus, int sixteenths)
+{
+    gMidiClockCount = sixteenths * 6.0;
+    if (! gPrefs.m_sendSync || port < 0)
+        return true;
+    return SendMessage (port, bus, juce::MidiMessage::songPositionPointer (sixteenths));
+}
+
+// Start, continue or stop to the sync port when sync is on.
+bool CMidi::SendRealtime (int port, int bus, int status)
+{
+    if (! gPrefs.m_sendSync || port < 0)
+        return true;
+    return SendMessage (port, bus, juce::MidiMessage (static_cast<juce::uint8> (status), 0.0));
+}
+
+// The current track's sound, as the input side published it.
+bool CMidi::SendCurrentPatch()
+{
+    return SendPackedPatch (m_currentPort, m_currentBus, m_currentChannel, m_currentPatch);
+}
+
+// A complete system-exclusive message, framing bytes included.
+bool CMidi::SendSysEx (int port, int bus, const juce::uint8* bytes, int size)
+{
+    if (bytes == nullptr || size <= 0)
+        return true;
+    return SendMessage (port, bus, juce::MidiMessage (bytes, size, 0.0));
+}
+
+// Bank select, fine bank select and two program changes, each byte 255 skipped.
+bool CMidi::SendBankProgram (int port, int bus, int channel, const juce::uint8 bytes[4])
+{
+    if (bytes[0] != 255 && ! SendShortMessage (port, bus, 0xB0 | (channel & 15), 0, bytes[0]))
+        return false;
+    if (bytes[1] != 255 && ! SendShortMessage (port, bus, 0xB0 | (channel & 15), 32, bytes[1]))
+        return false;
+    if (bytes[2] != 255 && ! SendShortMessage (port, bus, 0xC0 | (channel & 15), bytes[2], 0))
+        return false;
+    if (bytes[3] != 255 && ! SendShortMessage (port, bus, 0xC0 | (channel & 15), bytes[3], 0))
+        return false;
+    return true;
+}
+
+// The patch word split into its four bytes, most significant first; -1 is none.
+bool CMidi::SendPackedPatch (int port, int bus, int channel, int packedPatch)
+{
+    if (packedPatch == -1)
+        return true;
+    const auto word = static_cast<std::uint32_t> (packedPatch);
+    const juce::uint8 bytes[4] = { static_cast<juce::uint8> (word >> 24), static_cast<juce::uint8> (word >> 16),
+                                   static_cast<juce::uint8> (word >> 8), static_cast<juce::uint8> (word) };
+    return SendBankProgram (port, bus, channel, bytes);
+}
+
+// Lyrics matter only to the MIDI file writer.
+bool CMidi::Lyric (const juce::String&, bool, bool)
+{
+    return true;
+}
+
+// Key signatures matter only to the MIDI file writer.
+bool CMidi::KeySignature (int, int, int)
+{
+    return true;
+}
+
+// The player's tempo, and the play head told; a tempo below 1 would stop
+// the song time (it divides by the tempo), so it is taken as 1.
+bool CMidi::SetTempo (int tempo, int numerator, int denominator)
+{
+    SetClockTempo (tempo);
+    const CScore* score = gScorePlayer.score != nullptr ? gScorePlayer.score : gScore;
+    SetPlayHeadTempo (tempo, numerator, denominator, score != nullptr ? score->m_settings.frames : 0);
+    return true;
+}
+
+// The tempo only (at least 1).
+void CMidi::SetClockTempo (int tempo)
+{
+    gScorePlayer.tempo = static_cast<unsigned> (std::max (tempo, 1));
+}
+
+// Stale input goes before the run begins.
+void CMidi::ClearInputAndStart()
+{
+    ClearMidiInputQueue();
+    StartPlayback();
+}
+
+// Stops the run: timer gone, every track silent, MIDI stop, the video told
+// where the score stopped and a running export ended. The interpreter is
+// reset under the hub's lock, so no tick is inside it at that moment.
+void CMidi::StopAndLocate()
+{
+    if (gMainScore != nullptr)
+        gMainScore->m_lastAutoSave = static_cast<std::int64_t> (std::time (nullptr));
+    StopPlayback();
+    gVideoStopRequest = true;
+    {
+        const juce::SpinLock::ScopedLockType tickDone (*this);
+        gScorePlayer.Reset();
+    }
+    SendRealtime (gSyncPort, 0, 0xFC);
+    SilenceMetronome();
+    const double stoppedAt = std::max (0.0, std::trunc (std::max (0.0, gSongTime.load())));
+    gVideoSeekSeconds = stoppedAt / 1000.0;
+    if (AudioExportRunning())
+        StopAudioExport();
+}
+
+// One millisecond of audio: holds, resyncs, runs the video pre-roll and
+// chase, then plays as many ticks as the tempo units gathered allow.
+void CMidi::ClockTick()
+{
+    if (gScorePlayer.pauseMs.load() >= 1)
+    {
+        gScorePlayer.pauseMs = gScorePlayer.pauseMs.load() - 1;
+        return;
+    }
+
+    if (m_resync.load() != 0.0)
+    {
+        m_resync = 0.0;
+        gVideoStarted = false;
+        if (! gPlaying)
+            gPlaying = true;
+        gTickAccumulator = 0;
+        CScore* score = gScorePlayer.score != nullptr ? gScorePlayer.score : gScore;
+        double songTime = 0.0;
+        int videoAt = 0, videoFrom = 0;
+        if (score != nullptr)
+        {
+            songTime = score->GetClockTime (gScorePlayer.playBar.load(), gScorePlayer.tickInBar.load());
+            videoAt = score->m_settings.videoAtTime;
+            videoFrom = score->m_settings.videoFromTime;
+        }
+        gSongTime = songTime;
+        m_videoOffset = videoFrom;
+        gVideoStartAt = videoAt;
+        double seek = videoFrom;
+        if (songTime > videoAt)
+        {
+            if (videoAt < 0)
+            {
+                const int s = static_cast<int> (std::trunc (videoAt + songTime));
+                gVideoStartAt = s;
+                if (s > 0)
+                {
+                    seek = videoFrom + s;
+                    gVideoStartAt = static_cast<int> (std::trunc (songTime));
+                }
+            }
+            else
+            {
+                seek = std::trunc (songTime - videoAt + videoFrom);
+                gVideoStartAt = static_cast<int> (std::trunc (songTime));
+            }
+        }
+        gVideoSeekSeconds = std::max (seek, 0.0) / 1000.0;
+    }
+
+    if (gVideoStartAt.load() < 0)
+    {
+        gVideoStartAt = gVideoStartAt.load() + 1;
+        gVideoStartRequest = true;
+        gVideoStarted = true;
+        return;
+    }
+
+    const double chase = gVideoChaseSeconds.load();
+    if (chase != -1.0 && gScorePlayer.running.load())
+    {
+        const double target = chase * 1000.0 - m_videoOffset;
+        while (target > gSongTime.load() && gPlaying)
+        {
+            gScorePlayer.PlayDueEvents();
+            gSongTime = gSongTime.load() + static_cast<double> (TICK_UNITS) / gScorePlayer.tempo.load();
+        }
+    }
+
+    const std::int64_t units = (static_cast<std::int64_t> (std::max (gTempoPercent.load(), 25)) * gScorePlayer.tempo.load() + 49) / 100;
+    gTickAccumulator = static_cast<int> (gTickAccumulator.load() + units);
+    while (gTickAccumulator.load() >= TICK_UNITS)
+    {
+        gTickAccumulator = gTickAccumulator.load() - TICK_UNITS;
+        if (m_clickOn.load())
+            MetronomeTick();
+        if (m_countInTicks.load() > 0)
+        {
+            m_countInTicks = m_countInTicks.load() - 1;
+            if (m_countInTicks.load() == 0)
+                m_clickOn = ClickSetting();
+            continue;
+        }
+        m_clickOn = ClickSetting();
+        if (! gVideoStarted.load() && gSongTime.load() >= gVideoStartAt.load())
+        {
+            gVideoStarted = true;
+            gVideoStartRequest = true;
+        }
+        gScorePlayer.PlayDueEvents();
+        gSongTime = gSongTime.load() + static_cast<double> (TICK_UNITS) / gScorePlayer.tempo.load();
+    }
+}
+
+// The count-in clicks whatever the metronome settings say.
+void CMidi::SetCountIn (int ticks)
+{
+    m_countInTicks = ticks;
+    m_clickOn = ticks != 0 ? true : ClickSetting();
+}
+
+// Asks the clock to resync, packs the first ticks and starts the packing timer.
+void CMidi::StartPlayback()
+{
+    gVideoChaseSeconds = -1.0;
+    m_resync = 1.0;
+    gPlaying = true;
+    gScorePlayer.Pack (120);
+    auto* timer = new CPackTimer();
+    if (CPackTimer* old = gPackTimer.exchange (timer))
+    {
+        old->stopTimer();
+        delete old;
+    }
+    timer->startTimer (AudioExportRunning() ? 50 : 100);
+}
+
+// The packing timer goes; the clock stops.
+void CMidi::StopPlayback()
+{
+    if (CPackTimer* timer = gPackTimer.exchange (nullptr))
+    {
+        timer->stopTimer();
+        delete timer;
+    }
+    gPlaying = false;
+}
+
+// "ClickInPlay" while playing, else "ClickInRecord".
+bool CMidi::ClickSetting()
+{
+    return gPlayState == 1 ? gPrefs.m_clickInPlay : gPrefs.m_clickInRecord;
+}
+
+// Running, no MIDI input, input enabled and unmuted, no count-in.
 void CMidi::ResetFlags()
 {
     m_bRun = true;
     m_bMidiInput = false;
-    m_bAfterInput = true;
+    m_inputMuted = false;
+    m_inputEnabled = true;
+    m_inputActivity = false;
+    m_clickOn = false;
+    m_countInTicks = 0;
+    m_resync = 0.0;
+    m_videoOffset = 0;
+    m_inputDevice = 0;
+    m_currentPort = -1;
+    m_currentBus = 0;
+    m_currentChannel = 0;
+    m_currentPatch = -1;
 }
 
-// The queue empty, the flags as made.
+// Packs the next bar.
+void CPackTimer::timerCallback()
+{
+    gScorePlayer.Pack (480);
+}
+
+// The hub's lock entered as juce::SpinLock does it: tries, then yielding
+// the thread between tries; then one clock tick.
+void SequencerTick()
+{
+    const juce::SpinLock::ScopedLockType lock (*gMidi);
+    gMidi->ClockTick();
+}
+
+// Playback stopped and every clock value as at start-up.
 void ResetMidiHub()
 {
+    gHub.StopPlayback();
+    gMidi = &gHub;
     gMidiInQueue->Reset();
     gMidi->ResetFlags();
+    gSongTime = 0.0;
+    gTickAccumulator = 0;
+    gMidiClockCount = 0.0;
+    gVideoStartAt = 0;
+    gVideoStarted = false;
+    gVideoStartRequest = false;
+    gVideoStopRequest = false;
+    gVideoSeekSeconds = -1.0;
+    gVideoChaseSeconds = -1.0;
+    gSyncPort = -1;
+    ResetScorePlayer();
+    ResetPlaybackLinks();
 }

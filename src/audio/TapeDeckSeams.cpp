@@ -1,8 +1,8 @@
 #include "audio/TapeDeckSeams.h"
 
-int gPlayState = 0;
+std::atomic<int> gPlayState { 0 };
 TPlayRange gPlayRange;
-int gTempoPercent = 100;
+std::atomic<int> gTempoPercent { 100 };
 std::function<void (int command)> gTapeDeckHandler;
 
 // Passes the command to the installed handler.

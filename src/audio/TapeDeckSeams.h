@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 // What the application shell hands the playback engine before the engine is
@@ -8,7 +9,7 @@
 // handler (tests record them there); the transport state stays stopped.
 
 // The transport state: 0 stopped, 1 playing, 2 recording.
-extern int gPlayState;
+extern std::atomic<int> gPlayState;
 
 // The range the next playback covers: start measure and clock, end measure
 // and clock (0x7FFF, 0x7FFF is the end of the score).
@@ -23,7 +24,7 @@ struct TPlayRange
 extern TPlayRange gPlayRange;
 
 // The sequencer's tempo percent of playback (25 and above).
-extern int gTempoPercent;
+extern std::atomic<int> gTempoPercent;
 
 // Gives a transport command (play 0x3002, stop 0x3003, ...) to the tape deck.
 extern std::function<void (int command)> gTapeDeckHandler;

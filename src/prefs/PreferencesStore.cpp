@@ -62,7 +62,7 @@ namespace
     };
 
     // The switches of "Playback" and of its "Metronome".
-    const TFlagKey kPlaybackFlags[] = { { "ThruOn", &TPrefs::m_thruOn } };
+    const TFlagKey kPlaybackFlags[] = { { "ThruOn", &TPrefs::m_thruOn }, { "SendSync", &TPrefs::m_sendSync } };
     const TFlagKey kMetronomeFlags[] = {
         { "ClickInRecord", &TPrefs::m_clickInRecord },
         { "ClickInPlay", &TPrefs::m_clickInPlay },

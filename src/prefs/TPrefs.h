@@ -30,6 +30,9 @@ struct TPrefs
     bool m_showTrackVoiceNames = false;  // "ShowTrackVoiceNames"
     bool m_showSecondaryNames = true;    // "ShowSecondaryNames"
     bool m_thruOn = true;                // "ThruOn": MIDI keyboard thru
+    bool m_sendSync = false;             // "SendSync": MIDI clock, song position, start and stop to the sync port
+    bool m_resetModWheel = false;        // "ResetModWheel": a channel reset sets the mod wheel
+    int m_resetModWheelValue = 0;        // "ResetModWheelValue": the value it sets
     bool m_clickInRecord = true;         // "ClickInRecord"
     bool m_clickInPlay = false;          // "ClickInPlay"
     bool m_clickInCountoff = false;      // "ClickInCountoff"

@@ -1,0 +1,606 @@
+#include "audio/CScorePlayer.h"
+
+#include "audio/CMidi.h"
+#include "audio/PlaybackLinks.h"
+#include "model/items/CTrack.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "model/score/TTempoMap.h"
+
+#include <algorithm>
+
+CScorePlayer gScorePlayer;
+
+namespace
+{
+    constexpr std::uint8_t kHarpStrings[7] = { 2, 0, 11, 4, 5, 7, 9 };
+
+    // A bar's length for the position: the larger of its nominal and actual length.
+    int PlayedBarLength (const CBar& bar)
+    {
+        return std::max (static_cast<int> (bar.m_meter.m_barClocks), static_cast<int> (bar.m_actualLength));
+    }
+}
+
+// The pool made once; nothing is allocated while playing.
+CScorePlayer::CScorePlayer()
+    : m_pool (POOL_SIZE)
+{
+    InitEventList();
+}
+
+// Every record in the pool, the list empty and the cursor at the head.
+void CScorePlayer::InitEventList()
+{
+    const juce::SpinLock::ScopedLockType lock (m_listLock);
+    m_free = nullptr;
+    for (auto it = m_pool.rbegin(); it != m_pool.rend(); ++it)
+    {
+        it->next = m_free;
+        m_free = &*it;
+    }
+    m_head = TPlayEvent {};
+    m_cursor = &m_head;
+    m_eventCount = 0;
+}
+
+// Linked in after every event of an equal or earlier tick, so that events
+// of one tick keep their packing order.
+TPlayEvent* CScorePlayer::AddEvent (int tick)
+{
+    const juce::SpinLock::ScopedLockType lock (m_listLock);
+    if (m_free == nullptr)
+        return nullptr;
+    TPlayEvent* event = m_free;
+    m_free = event->next;
+    *event = TPlayEvent {};
+    event->tick = tick;
+    TPlayEvent* before = &m_head;
+    while (before->next != nullptr && before->next->tick <= tick)
+        before = before->next;
+    event->next = before->next;
+    before->next = event;
+    m_eventCount = m_eventCount.load() + 1;
+    return event;
+}
+
+// The cursor back before the first event.
+void CScorePlayer::RewindEvents()
+{
+    const juce::SpinLock::ScopedLockType lock (m_listLock);
+    m_cursor = &m_head;
+}
+
+// The event after the cursor, or null at the end.
+TPlayEvent* CScorePlayer::CurrentEvent()
+{
+    const juce::SpinLock::ScopedLockType lock (m_listLock);
+    return m_cursor->next;
+}
+
+// Steps past the current event.
+TPlayEvent* CScorePlayer::NextEvent()
+{
+    const juce::SpinLock::ScopedLockType lock (m_listLock);
+    if (m_cursor->next != nullptr)
+        m_cursor = m_cursor->next;
+    return m_cursor->next;
+}
+
+// The current event unlinked and back in the pool.
+void CScorePlayer::RemoveEvent()
+{
+    const juce::SpinLock::ScopedLockType lock (m_listLock);
+    TPlayEvent* event = m_cursor->next;
+    if (event == nullptr)
+        return;
+    m_cursor->next = event->next;
+    event->next = m_free;
+    m_free = event;
+    m_eventCount = m_eventCount.load() - 1;
+}
+
+// Room for n more events below the pool's size.
+bool CScorePlayer::HasRoom (int n) const
+{
+    return m_eventCount.load() + n < POOL_SIZE;
+}
+
+// (bar, tick) at the write index, and the entry after it preset to the next
+// bar's start so that the position stays defined until it is written.
+void CScorePlayer::PushBarStart (int bar, int tick)
+{
+    const int index = ringIndex.load();
+    m_ring[static_cast<size_t> (index)].bar = bar;
+    m_ring[static_cast<size_t> (index)].tick = tick;
+    const int nextIndex = (index + 1) % RING_SIZE;
+    m_ring[static_cast<size_t> (nextIndex)].bar = bar + 1;
+    m_ring[static_cast<size_t> (nextIndex)].tick = tick + barLength.load();
+    ringIndex = nextIndex;
+}
+
+// The ring entry whose span holds now; past every entry, the last bar.
+TBarPosition CScorePlayer::GetPlayPosition() const
+{
+    const int current = now.load();
+    int largestBar = 0, largestTick = 0;
+    for (int i = 0; i < RING_SIZE; ++i)
+    {
+        const int tick = m_ring[static_cast<size_t> (i)].tick.load();
+        const int nextTick = m_ring[static_cast<size_t> ((i + 1) % RING_SIZE)].tick.load();
+        const int bar = m_ring[static_cast<size_t> (i)].bar.load();
+        if (tick <= current && current < nextTick)
+            return { bar, current - tick };
+        largestBar = std::max (largestBar, bar);
+        largestTick = std::max (largestTick, tick);
+    }
+    return { largestBar, current - largestTick };
+}
+
+// Prepares a run: the main score, the song position, the start tempo, the
+// tracks' states, an empty event list, the set-up and the first bar.
+void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, int startBar, int startTick, int leadIn,
+                            bool chase, bool sendSetup)
+{
+    score = playScore != nullptr ? playScore->GetMainScore() : nullptr;
+    if (score == nullptr)
+        return;
+    const bool startGiven = startBar != 0;
+    if (startBar < 0)
+        startBar = score->m_context.m_measure;
+    startBar = std::clamp (startBar, 0, std::max (0, score->GetNumBars() - 1));
+    CBar* bar = score->GetBar (startBar);
+    if (bar == nullptr)
+        return;
+
+    const int inBar = std::max (0, startTick) / 120 * 120;
+    const int absoluteStart = (bar->m_scoreTime + inBar) / 120 * 120;
+    clockCount = absoluteStart;
+    gMidi->SendSongPosition (gSyncPort, 0, absoluteStart / 120);
+
+    codaArmed = 0;
+    fineArmed = 0;
+    ended = false;
+    tempoDotted = false;
+    bendPending = false;
+    tempoUnit = 3;
+    range = playRange;
+    playBar = startBar;
+    tickInBar = inBar;
+    recordStaff = -1;
+    now = inBar - leadIn;
+    pauseMs = 0;
+    ticksPlayed = inBar;
+
+    tempoDotted = bar->m_tempoNoteDot != 0;
+    tempoUnit = bar->m_tempoNoteHead;
+    const int startTempo = TempoToQuarterBpm (bar->m_tempo, bar->m_tempoNoteHead, tempoDotted);
+    gMidi->SetTempo (startTempo, bar->m_meter.m_topNum, bar->m_meter.m_botNum);
+    barLength = PlayedBarLength (*bar);
+
+    for (auto& state : m_tracks)
+        state = TTrackPlayState {};
+    drumPitches.clear();
+    const int numTracks = std::min (score->GetNumTracks(), STATE_COUNT - 1);
+    for (int t = 0; t < numTracks; ++t)
+    {
+        CTrack* track = score->GetTrack (t);
+        TTrackPlayState& state = m_tracks[static_cast<size_t> (t)];
+        state.index = static_cast<std::uint8_t> (t);
+        state.track = track;
+        state.voiceCount = track->m_numVoices;
+        state.packs = track->m_trackType != CTrack::TYPE_TABLATURE;
+        state.sounds = (track->m_flags & CTrack::PLAY) != 0 && state.packs;
+        state.recordArmed = (track->m_flags & CTrack::RECORD_ARMED) != 0;
+        std::copy (std::begin (kHarpStrings), std::end (kHarpStrings), state.harpStrings.begin());
+        for (int v = 0; v < 8; ++v)
+        {
+            const TTrackVoice& voice = track->m_voices[v];
+            state.channelByStaff[static_cast<size_t> (v)] = track->m_channels[v];
+            state.deviceId[static_cast<size_t> (v)] = track->m_voices[0].deviceId;
+            state.deviceIndex[static_cast<size_t> (v)] = track->GetVoiceLibrary (v);
+            state.defaultChannel[static_cast<size_t> (v)] = voice.channel & 15;
+            state.channel[static_cast<size_t> (v)] = voice.channel & 15;
+            state.port[static_cast<size_t> (v)] = voice.deviceId;
+            state.bus[static_cast<size_t> (v)] = 0;
+            state.patch[static_cast<size_t> (v)] = voice.patchId;
+            state.voicePlays[static_cast<size_t> (v)] = voice.playFlag;
+            int offset = voice.pitch;
+            if ((track->m_flags & CTrack::TRANSPOSED) != 0 && track->m_trackType != CTrack::TYPE_DRUM
+                && track->m_trackType != CTrack::TYPE_TABLATURE)
+                offset -= track->m_transposeSteps;
+            state.pitchOffset[static_cast<size_t> (v)] = offset;
+            state.switchOff[static_cast<size_t> (v)] = GetSustainController (state.port[static_cast<size_t> (v)],
+                                                                             state.deviceId[static_cast<size_t> (v)],
+                                                                             state.deviceIndex[static_cast<size_t> (v)],
+                                                                             voice.channel & 15);
+        }
+    }
+
+    InitEventList();
+    (void) chase;
+    (void) startGiven;
+
+    endPacked = false;
+    packBar = startBar;
+    packBarStart = 0;
+    packTrack = 0;
+    resume.fill (0);
+    ringIndex = 0;
+    PushBarStart (startBar, 0);
+    packing = false;
+    barsAhead = 0;
+    if (sendSetup)
+        Pack (1920);
+    gMidi->SendRealtime (gSyncPort, 0, absoluteStart == 0 ? 0xFA : 0xFB);
+}
+
+// The run forgotten: every track silenced with its channels reset.
+void CScorePlayer::Reset()
+{
+    running = false;
+    SilenceTracks (-1, false);
+    InitEventList();
+}
+
+// One tick: the MIDI clock, the due events, then the position moves on. A
+// refused send returns without moving, so the next tick retries the same
+// events; the clock is counted only once the events went out.
+void CScorePlayer::PlayDueEvents()
+{
+    running = true;
+    if (ended.load())
+    {
+        if (tickInBar.load() == barLength.load())
+        {
+            playBar = playBar.load() + 1;
+            tickInBar = 0;
+            PushBarStart (playBar.load(), now.load());
+        }
+        now = now.load() + 1;
+        tickInBar = tickInBar.load() + 1;
+        ticksPlayed = ticksPlayed.load() + 1;
+        return;
+    }
+    if (! PlayEventsOfTick())
+        return;
+    if (clockCount.load() % 20 == 0)
+        gMidi->SendMidiClock (gSyncPort, 0);
+    clockCount = clockCount.load() + 1;
+    now = now.load() + 1;
+    tickInBar = tickInBar.load() + 1;
+    ticksPlayed = ticksPlayed.load() + 1;
+}
+
+// Each due event by its kind; notes stay in the list until they end.
+bool CScorePlayer::PlayEventsOfTick()
+{
+    const int tickNow = now.load();
+    RewindEvents();
+    while (TPlayEvent* event = CurrentEvent())
+    {
+        if (event->tick > tickNow)
+            break;
+        TTrackPlayState& state = m_tracks[event->track];
+        const int channel = event->channel & 15;
+        bool keep = false;
+        switch (event->kind)
+        {
+            case TPlayEvent::NOTE:
+            case TPlayEvent::SWITCH_NOTE:
+            {
+                const bool muted = ! state.sounds || ! state.voicePlays[event->voice & 7];
+                const bool switchNote = event->kind == TPlayEvent::SWITCH_NOTE;
+                if ((tickNow < event->value || switchNote) && (! event->sounding || ! muted))
+                {
+                    if (! muted && ! event->sounding)
+                    {
+                        if (switchNote)
+                        {
+                            event->kind = TPlayEvent::NOTE;
+                            TSwitchRecord& held = state.channelKeySwitch[static_cast<size_t> (channel)];
+                            if (event->d3 == 0)
+                                held.onValue = 0;
+                            else if (held.IsActive() && held.onValue == event->d1 && held.port == event->port
+                                     && held.bus == event->bus && held.channel == channel)
+                            {
+                                RemoveEvent();
+                                continue;
+                            }
+                            else
+                            {
+                                held = TSwitchRecord {};
+                                held.port = event->port;
+                                held.bus = event->bus;
+                                held.channel = static_cast<std::uint8_t> (channel);
+                                held.onValue = event->d1;
+                                held.offValue = event->d3;
+                            }
+                        }
+                        if (! SendEventShort (*event, 0x90 | channel, event->d1, event->d2))
+                            return false;
+                        event->sounding = 1;
+                    }
+                    keep = true;
+                }
+                else
+                {
+                    if (event->sounding && event->d3 != 0)
+                    {
+                        if (! SendEventShort (*event, 0x80 | channel, event->d1, event->d3))
+                            return false;
+                    }
+                    event->sounding = 0;
+                    keep = tickNow < event->value;
+                }
+                break;
+            }
+            case TPlayEvent::SHORT_MESSAGE:
+                if (state.sounds && ! SendEventShort (*event, (event->d1 & 0xF0) | channel, event->d2, event->d3))
+                    return false;
+                break;
+            case TPlayEvent::PROGRAM:
+                if (state.sounds && ! gMidi->SendPackedPatch (event->port, event->bus, channel, event->value))
+                    return false;
+                break;
+            case TPlayEvent::KEY_SIGNATURE:
+                if (state.sounds)
+                    gMidi->KeySignature (0, 0, static_cast<std::int8_t> (event->d1));
+                break;
+            case TPlayEvent::TEMPO:
+                if (! gMidi->SetTempo (event->value, event->d2, event->d3))
+                    return false;
+                break;
+            case TPlayEvent::OUTPUT_SWITCH:
+                state.secondOutput[event->voice & 7] = event->sounding;
+                break;
+            case TPlayEvent::PAUSE:
+                pauseMs = event->value;
+                break;
+            case TPlayEvent::BAR_MARKER:
+                barsAhead = std::max (0, barsAhead.load() - 1);
+                if (event->value == -1)
+                {
+                    ended = true;
+                    tickInBar = 0;
+                    playBar = score != nullptr ? score->GetNumBars() : playBar.load() + 1;
+                    PushBarStart (playBar.load(), tickNow);
+                }
+                else if (CBar* bar = score != nullptr ? score->GetBar (event->value) : nullptr)
+                {
+                    playBar = event->value;
+                    const int nominal = bar->m_meter.m_barClocks;
+                    const int pickup = bar->IsPickup() && bar->m_actualLength < nominal ? nominal - bar->m_actualLength : 0;
+                    tickInBar = pickup;
+                    barLength = PlayedBarLength (*bar);
+                    now = now.load() + pickup;
+                    SetMetronome (nominal, bar->m_meter.m_beatClocks, pickup);
+                }
+                break;
+            default:
+                break;
+        }
+        if (keep)
+            NextEvent();
+        else
+            RemoveEvent();
+    }
+    return true;
+}
+
+// Status and data bytes of an event as one message, sent on.
+bool CScorePlayer::SendEventShort (const TPlayEvent& event, int status, int data1, int data2)
+{
+    const auto b0 = static_cast<juce::uint8> (status);
+    const int high = status & 0xF0;
+    if (high == 0xC0 || high == 0xD0)
+        return SendEvent (event, juce::MidiMessage (b0, static_cast<juce::uint8> (data1 & 0x7F), 0.0));
+    return SendEvent (event, juce::MidiMessage (b0, static_cast<juce::uint8> (data1 & 0x7F),
+                                                static_cast<juce::uint8> (data2 & 0x7F), 0.0));
+}
+
+// To the event's port and bus, the meter told, and to the voice's second
+// output (the next voice's port and default channel) when it is switched on.
+bool CScorePlayer::SendEvent (const TPlayEvent& event, const juce::MidiMessage& message)
+{
+    if (! gMidi->SendMessage (event.port, event.bus, message))
+        return false;
+    if (message.isNoteOn())
+        SetMidiMeterLevel (event.track, message.getVelocity());
+    else if (message.isNoteOff())
+        SetMidiMeterLevel (event.track, 0);
+
+    const TTrackPlayState& state = m_tracks[event.track];
+    const int voice = event.voice & 7;
+    if (! state.secondOutput[static_cast<size_t> (voice)] || voice > 6)
+        return true;
+    juce::MidiMessage copy (message);
+    const int next = voice + 1;
+    if (copy.getRawDataSize() > 0 && copy.getRawData()[0] < 0xF0)
+        copy.setChannel ((state.defaultChannel[static_cast<size_t> (next)] & 15) + 1);
+    return gMidi->SendMessage (state.port[static_cast<size_t> (next)], state.bus[static_cast<size_t> (next)], copy);
+}
+
+// Ends the sounding notes, takes back every switch in force and (unless
+// keepChannels) resets each channel used, once per device and channel.
+void CScorePlayer::SilenceTracks (int track, bool keepChannels)
+{
+    RewindEvents();
+    while (TPlayEvent* event = CurrentEvent())
+    {
+        if (event->kind == TPlayEvent::NOTE && event->sounding && (track < 0 || event->track == track))
+        {
+            event->sounding = 0;
+            SendEventShort (*event, 0x80 | (event->channel & 15), event->d1, 0);
+        }
+        NextEvent();
+    }
+
+    const int numTracks = score != nullptr ? std::min (score->GetNumTracks(), STATE_COUNT - 1) : 0;
+    const int first = track < 0 ? 0 : track;
+    const int last = track < 0 ? numTracks - 1 : std::min (track, numTracks - 1);
+    for (int t = first; t <= last; ++t)
+    {
+        TTrackPlayState& state = m_tracks[static_cast<size_t> (t)];
+        for (int c = 0; c < 16; ++c)
+        {
+            TSwitchRecord& key = state.channelKeySwitch[static_cast<size_t> (c)];
+            if (key.IsActive())
+                gMidi->SendShortMessage (key.port, key.bus, 0x80 | c, key.offValue, 0);
+            TSwitchRecord& control = state.channelControlSwitch[static_cast<size_t> (c)];
+            if (control.IsActive())
+                gMidi->SendShortMessage (control.port, control.bus, 0xB0 | c, control.onValue, control.offValue);
+            TSwitchRecord& program = state.channelProgramSwitch[static_cast<size_t> (c)];
+            if (program.IsActive())
+                gMidi->SendShortMessage (program.port, program.bus, 0xC0 | c, program.offValue, 0);
+        }
+
+        std::array<bool, 16> channelDone {};
+        std::vector<std::pair<int, int>> resetDone;
+        resetDone.reserve (8);
+        for (int v = 0; v < 8; ++v)
+        {
+            const auto sv = static_cast<size_t> (v);
+            const int channel = state.defaultChannel[sv] & 15;
+            if (channelDone[static_cast<size_t> (channel)])
+                continue;
+            channelDone[static_cast<size_t> (channel)] = true;
+            for (int c = 0; c < 16; ++c)
+            {
+                TSwitchRecord& key = state.channelKeySwitch[static_cast<size_t> (c)];
+                if (key.IsActive())
+                {
+                    gMidi->SendShortMessage (key.port, key.bus, 0x90 | c, key.offValue, 1);
+                    gMidi->SendShortMessage (key.port, key.bus, 0x80 | c, key.offValue, 1);
+                }
+            }
+            const TSwitchRecord& latchedKey = state.latchedKeySwitch[sv];
+            if (latchedKey.IsActive())
+            {
+                gMidi->SendShortMessage (latchedKey.port, latchedKey.bus, 0x90 | latchedKey.channel, latchedKey.offValue, 1);
+                gMidi->SendShortMessage (latchedKey.port, latchedKey.bus, 0x80 | latchedKey.channel, latchedKey.offValue, 1);
+            }
+            const TSwitchRecord& latchedProgram = state.latchedProgramSwitch[sv];
+            if (latchedProgram.IsActive())
+                gMidi->SendShortMessage (latchedKey.port, latchedKey.bus, 0xC0 | latchedProgram.channel,
+                                         latchedProgram.offValue, 0);
+            if (! keepChannels)
+            {
+                const std::pair<int, int> pair { state.deviceId[sv], channel };
+                if (std::find (resetDone.begin(), resetDone.end(), pair) == resetDone.end())
+                {
+                    resetDone.push_back (pair);
+                    gMidi->ResetChannel (state.port[sv], state.bus[sv], state.deviceIndex[sv], channel);
+                }
+            }
+        }
+        for (int c = 0; c < 16; ++c)
+        {
+            state.channelKeySwitch[static_cast<size_t> (c)].onValue = 0;
+            state.channelControlSwitch[static_cast<size_t> (c)].onValue = 0;
+            state.channelProgramSwitch[static_cast<size_t> (c)].onValue = 0;
+        }
+        for (int v = 0; v < 8; ++v)
+        {
+            state.latchedKeySwitch[static_cast<size_t> (v)].onValue = 0;
+            state.latchedProgramSwitch[static_cast<size_t> (v)].onValue = 0;
+            state.latchedControlSwitch[static_cast<size_t> (v)].onValue = 0;
+        }
+    }
+}
+
+// The next bar's events, at most two bars ahead of the sounding bar.
+void CScorePlayer::Pack (int)
+{
+    if (score == nullptr || packing.exchange (true))
+        return;
+    if (! endPacked.load() && barsAhead.load() < 2)
+    {
+        // Bar markers in score order; the bars' items join them as their
+        // packers land.
+        const int numBars = score->GetNumBars();
+        const int endBar = std::min (range.endBar, numBars - 1);
+        if (packBar > endBar || packBar >= numBars)
+        {
+            if (TPlayEvent* marker = AddEvent (packBarStart))
+            {
+                marker->kind = TPlayEvent::BAR_MARKER;
+                marker->value = -1;
+                endPacked = true;
+            }
+        }
+        else if (CBar* bar = score->GetBar (packBar))
+        {
+            if (TPlayEvent* marker = AddEvent (packBarStart))
+            {
+                marker->kind = TPlayEvent::BAR_MARKER;
+                marker->value = packBar;
+                barsAhead = barsAhead.load() + 1;
+                packBarStart += PlayedBarLength (*bar);
+                ++packBar;
+            }
+        }
+    }
+    packing = false;
+}
+
+// Each voice's play flag again, and whether the track sounds.
+void CScorePlayer::RefreshTrackPlayFlags()
+{
+    for (auto& state : m_tracks)
+    {
+        if (! state.packs || state.track == nullptr)
+            continue;
+        bool some = false;
+        for (int v = 0; v < 8; ++v)
+        {
+            state.voicePlays[static_cast<size_t> (v)] = state.track->m_voices[v].playFlag;
+            some = some || state.track->m_voices[v].playFlag != 0;
+        }
+        state.sounds = some;
+    }
+}
+
+// Idle, no score, an empty list and a cleared ring.
+void CScorePlayer::ResetAll()
+{
+    InitEventList();
+    for (auto& state : m_tracks)
+        state = TTrackPlayState {};
+    for (auto& entry : m_ring)
+    {
+        entry.bar = 0;
+        entry.tick = 0;
+    }
+    ended = false;
+    endPacked = false;
+    packing = false;
+    tempoDotted = false;
+    bendPending = false;
+    codaArmed = fineArmed = 0;
+    tempoUnit = 3;
+    ringIndex = 0;
+    running = false;
+    chasing = false;
+    score = nullptr;
+    packBar = packBarStart = packTrack = 0;
+    resume.fill (0);
+    clockCount = 0;
+    now = 0;
+    ticksPlayed = 0;
+    tempo = 12000;
+    recordStaff = -1;
+    playBar = 0;
+    tickInBar = 0;
+    barLength = 1920;
+    barsAhead = 0;
+    pauseMs = 0;
+    range = TPlayerRange {};
+    drumPitches.clear();
+}
+
+// The one interpreter as a new program has it.
+void ResetScorePlayer()
+{
+    gScorePlayer.ResetAll();
+}

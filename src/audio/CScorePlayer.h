@@ -1,0 +1,204 @@
+#pragma once
+
+#include "audio/TapeDeckSeams.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class CScore;
+class CBar;
+class CTrack;
+
+// One packed playback event, taken from the player's pool and kept in a
+// list ordered by tick.
+struct TPlayEvent
+{
+    // Values of kind.
+    static constexpr int NOTE = 144;
+    static constexpr int SWITCH_NOTE = 248;
+    static constexpr int PROGRAM = 249;
+    static constexpr int OUTPUT_SWITCH = 250;
+    static constexpr int PAUSE = 251;
+    static constexpr int KEY_SIGNATURE = 252;
+    static constexpr int TEMPO = 253;
+    static constexpr int SHORT_MESSAGE = 254;
+    static constexpr int BAR_MARKER = 255;
+
+    TPlayEvent* next = nullptr;
+    std::int32_t tick = 0;
+    std::int32_t port = 0;
+    std::int32_t bus = 0;
+    std::int32_t aux = 0;
+    std::uint8_t sounding = 0;   // note-on sent; for an output switch the new value
+    std::uint8_t track = 0;
+    std::uint8_t voice = 0;
+    std::uint8_t channel = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t d1 = 0, d2 = 0, d3 = 0;
+    std::int32_t value = 0;      // note end tick, tempo, pause, patch or bar index
+};
+
+// Values over a span of the score: seven points, start and end in bar and
+// slot (1/1024 of a bar). Start bar -1 is no ramp; end 0x7fff is open.
+struct TPlayRamp
+{
+    std::array<std::int32_t, 7> values {};
+    std::int32_t startBar = -1, startSlot = 0, endBar = 0, endSlot = 0;
+    std::int32_t voice = -1, staff = 0, mode = 0, spare = 0;
+};
+
+// What a switch sends and takes back: the key, program or controller.
+struct TSwitchRecord
+{
+    std::int32_t port = 0, bus = 0, aux = 0;
+    std::uint8_t channel = 0, voice = 0, onValue = 0, offValue = 0, onVelocity = 0, offVelocity = 0;
+
+    bool IsActive() const { return onValue != 0; }
+};
+
+// The playback state of one track.
+struct TTrackPlayState
+{
+    std::uint8_t index = 0;
+    std::uint8_t sounds = 0;       // notes and messages go out
+    std::uint8_t packs = 0;        // items are packed (not tablature)
+    std::uint8_t recordArmed = 0;
+    std::array<std::uint8_t, 8> secondOutput {};
+    std::array<std::uint8_t, 8> voicePlays {};
+    std::array<std::uint8_t, 7> harpStrings {};
+    std::int32_t voiceCount = 0;
+    std::array<TPlayRamp, 8> dynamic {}, hairpin {}, legato {}, velocityOverride {}, durationPercent {}, ottava {};
+    std::array<std::int32_t, 8> switchUntil {};
+    std::array<std::int32_t, 8> deviceId {}, deviceIndex {}, defaultChannel {}, channelByStaff {};
+    std::array<std::int32_t, 8> port {}, bus {}, channel {}, exprPitch {}, pitchOffset {};
+    std::array<TSwitchRecord, 8> noteKeySwitch {}, noteProgramSwitch {}, noteControlSwitch {};
+    std::array<std::int32_t, 8> switchOff {};
+    std::array<std::int32_t, 8> patch {};
+    std::array<TSwitchRecord, 16> channelKeySwitch {}, channelProgramSwitch {}, channelControlSwitch {};
+    std::array<TSwitchRecord, 8> latchedKeySwitch {}, latchedControlSwitch {}, latchedProgramSwitch {};
+    CTrack* track = nullptr;
+};
+
+// The interpreter's range: tracks and bars (end bar inclusive).
+struct TPlayerRange
+{
+    std::int32_t firstTrack = 0, startBar = 0, startTick = 0, lastTrack = 127, endBar = 0x7fff, endTick = 0x7fff;
+};
+
+// A bar and the tick inside it.
+struct TBarPosition
+{
+    int bar = 0;
+    int tick = 0;
+};
+
+// The playback interpreter: turns the main score into a time-ordered list
+// of MIDI events a little ahead of the sequencer clock (message thread) and
+// sends the events that fall due on each tick (audio thread). Ticks are
+// 480 per quarter note, counted from the start of the bar where playback
+// began. The event list is shared by both threads: every list operation
+// holds a short lock, and the counters both sides touch are atomic.
+class CScorePlayer
+{
+public:
+    static constexpr int POOL_SIZE = 10000;
+    static constexpr int RING_SIZE = 256;
+    static constexpr int STATE_COUNT = 129;
+
+    CScorePlayer();
+
+    // Prepares and begins a run: resets all state, sends the start-up
+    // messages and packs the first bar. startBar -1 is the current measure.
+    void StartAt (CScore* score, const TPlayerRange& range, int startBar, int startTick, int leadIn, bool chase,
+                  bool sendSetup);
+    // Ends a run (stop or locate): silences every track and forgets the position.
+    void Reset();
+    // Sends the events that are due on this tick and moves the position on.
+    void PlayDueEvents();
+    // Sends one message of an event, and again to the voice's second output.
+    bool SendEvent (const TPlayEvent& event, const juce::MidiMessage& message);
+    // Ends every sounding note and switch of one track (-1 all); unless
+    // keepChannels, every used channel is reset.
+    void SilenceTracks (int track, bool keepChannels);
+    // Packs the next bar (the clock's packing timer and the start).
+    void Pack (int ticks);
+    // The bar now sounding and the tick inside it.
+    TBarPosition GetPlayPosition() const;
+    // Copies the voices' play flags after the user changed them.
+    void RefreshTrackPlayFlags();
+    // Writes a bar start into the ring and presets the entry after it.
+    void PushBarStart (int bar, int tick);
+
+    // --- The event list ---
+    void InitEventList();
+    // A pooled event linked in after every event of an equal or earlier
+    // tick; null when the pool is empty.
+    TPlayEvent* AddEvent (int tick);
+    void RewindEvents();
+    TPlayEvent* CurrentEvent();
+    TPlayEvent* NextEvent();
+    // Unlinks the current event and gives it back to the pool.
+    void RemoveEvent();
+    // True when n more events fit below the pool's size.
+    bool HasRoom (int n) const;
+    int GetEventCount() const { return m_eventCount.load(); }
+
+    TTrackPlayState& GetTrackState (int track) { return m_tracks[static_cast<size_t> (track)]; }
+
+    // Everything as a new program has it.
+    void ResetAll();
+
+    // --- State read by the clock and the transport ---
+    std::atomic<bool> ended { false };
+    std::atomic<bool> endPacked { false };
+    std::atomic<bool> packing { false };
+    bool tempoDotted = false;
+    bool bendPending = false;
+    std::int32_t codaArmed = 0, fineArmed = 0;
+    std::int32_t tempoUnit = 3;
+    std::atomic<int> ringIndex { 0 };
+    std::atomic<bool> running { false };
+    bool chasing = false;
+    CScore* score = nullptr;
+    std::int32_t packBar = 0, packBarStart = 0, packTrack = 0;
+    std::array<std::int32_t, STATE_COUNT> resume {};
+    std::atomic<int> clockCount { 0 };
+    std::atomic<int> now { 0 };
+    std::atomic<int> ticksPlayed { 0 };
+    std::atomic<unsigned> tempo { 12000 };
+    std::int32_t recordStaff = -1;
+    std::atomic<int> playBar { 0 }, tickInBar { 0 }, barLength { 1920 };
+    std::atomic<int> barsAhead { 0 };
+    std::atomic<int> pauseMs { 0 };
+    TPlayerRange range;
+    std::vector<std::int32_t> drumPitches;
+
+private:
+    // Walks the due events of this tick; false when a send failed.
+    bool PlayEventsOfTick();
+    // Sends a three- or two-byte message of an event.
+    bool SendEventShort (const TPlayEvent& event, int status, int data1, int data2);
+
+    struct TRingEntry
+    {
+        std::atomic<int> bar { 0 };
+        std::atomic<int> tick { 0 };
+    };
+    std::array<TRingEntry, RING_SIZE> m_ring;
+    std::array<TTrackPlayState, STATE_COUNT> m_tracks {};
+    std::vector<TPlayEvent> m_pool;
+    TPlayEvent* m_free = nullptr;
+    TPlayEvent m_head;
+    TPlayEvent* m_cursor = nullptr;   // the link before the current event
+    std::atomic<int> m_eventCount { 0 };
+    juce::SpinLock m_listLock;
+};
+
+extern CScorePlayer gScorePlayer;
+
+// The interpreter as a new program has it.
+void ResetScorePlayer();

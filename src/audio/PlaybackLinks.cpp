@@ -1,0 +1,84 @@
+#include "audio/PlaybackLinks.h"
+
+TPlaybackLinks gPlaybackLinks;
+
+// To the engine; without one the message goes nowhere.
+void RouteMidiEvent (int port, int bus, const juce::MidiMessage& message)
+{
+    if (gPlaybackLinks.routeMidiEvent)
+        gPlaybackLinks.routeMidiEvent (port, bus, message);
+}
+
+// To the play head, when there is one.
+void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate)
+{
+    if (gPlaybackLinks.setPlayHeadTempo)
+        gPlaybackLinks.setPlayHeadTempo (tempo, numerator, denominator, frameRate);
+}
+
+// One click tick of the metronome, when there is one.
+void MetronomeTick()
+{
+    if (gPlaybackLinks.metronomeTick)
+        gPlaybackLinks.metronomeTick();
+}
+
+// The metronome's click lengths for the bar that begins.
+void SetMetronome (int accentTicks, int beatTicks, int position)
+{
+    if (gPlaybackLinks.setMetronome)
+        gPlaybackLinks.setMetronome (accentTicks, beatTicks, position);
+}
+
+// Ends a sounding click.
+void SilenceMetronome()
+{
+    if (gPlaybackLinks.silenceMetronome)
+        gPlaybackLinks.silenceMetronome();
+}
+
+// Empties the input queue, when the input side installed its emptying.
+void ClearMidiInputQueue()
+{
+    if (gPlaybackLinks.clearInputQueue)
+        gPlaybackLinks.clearInputQueue();
+}
+
+// No export runs until the exporter says so.
+bool AudioExportRunning()
+{
+    return gPlaybackLinks.exportRunning && gPlaybackLinks.exportRunning();
+}
+
+// Ends a running export.
+void StopAudioExport()
+{
+    if (gPlaybackLinks.stopAudioExport)
+        gPlaybackLinks.stopAudioExport();
+}
+
+// A port without a definition names controller 7 its volume.
+int GetVolumeController (int port, int deviceIndex)
+{
+    return gPlaybackLinks.getVolumeController ? gPlaybackLinks.getVolumeController (port, deviceIndex) : 7;
+}
+
+// A port without a definition ends a key switch with the C of its octave (-1).
+int GetSustainController (int port, int deviceId, int deviceIndex, int channel)
+{
+    return gPlaybackLinks.getSustainController
+        ? gPlaybackLinks.getSustainController (port, deviceId, deviceIndex, channel) : -1;
+}
+
+// The track strip's meter, when the mixer shows one.
+void SetMidiMeterLevel (int track, int velocity)
+{
+    if (gPlaybackLinks.setMidiMeterLevel)
+        gPlaybackLinks.setMidiMeterLevel (track, velocity);
+}
+
+// Every link unset.
+void ResetPlaybackLinks()
+{
+    gPlaybackLinks = TPlaybackLinks {};
+}

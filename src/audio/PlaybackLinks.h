@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <functional>
+
+// What the MIDI hub and the playback interpreter ask of modules built later
+// or above them: the engine's routing and play head, the metronome, the
+// input queue, the audio export and the answers of the instrument device
+// definitions. Each link is filled by the module that owns the work; until
+// then the wrappers below answer as the program does without it (a message
+// is dropped and counted as sent, no click sounds, no export runs, a port
+// has no device definition).
+struct TPlaybackLinks
+{
+    // (port, bus, message): hands a message to its destination.
+    std::function<void (int, int, const juce::MidiMessage&)> routeMidiEvent;
+    // (tempo, numerator, denominator, frame rate): tells the play head.
+    std::function<void (int, int, int, int)> setPlayHeadTempo;
+    // One metronome tick, the click lengths for a bar (accented, plain,
+    // position in bar), and the end of a sounding click.
+    std::function<void()> metronomeTick;
+    std::function<void (int, int, int)> setMetronome;
+    std::function<void()> silenceMetronome;
+    // Empties the MIDI input queue under its lock.
+    std::function<void()> clearInputQueue;
+    // Whether an audio export runs, and its end.
+    std::function<bool()> exportRunning;
+    std::function<void()> stopAudioExport;
+    // (port, device index) -> the controller the device names "Volume".
+    std::function<int (int, int)> getVolumeController;
+    // (port, device id, device index, channel) -> the key that ends a key switch.
+    std::function<int (int, int, int, int)> getSustainController;
+    // (track, velocity): the track strip's meter; velocity 0 releases it.
+    std::function<void (int, int)> setMidiMeterLevel;
+};
+
+extern TPlaybackLinks gPlaybackLinks;
+
+// The links, each answering as described above while unset.
+void RouteMidiEvent (int port, int bus, const juce::MidiMessage& message);
+void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate);
+void MetronomeTick();
+void SetMetronome (int accentTicks, int beatTicks, int position);
+void SilenceMetronome();
+void ClearMidiInputQueue();
+bool AudioExportRunning();
+void StopAudioExport();
+int GetVolumeController (int port, int deviceIndex);
+int GetSustainController (int port, int deviceId, int deviceIndex, int channel);
+void SetMidiMeterLevel (int track, int velocity);
+
+// No links set.
+void ResetPlaybackLinks();
