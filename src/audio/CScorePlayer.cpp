@@ -2,7 +2,9 @@
 
 #include "audio/CMidi.h"
 #include "audio/PlaybackLinks.h"
+#include "model/items/CBarItem.h"
 #include "model/items/CTrack.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/TTempoMap.h"
@@ -230,6 +232,7 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     PushBarStart (startBar, 0);
     packing = false;
     barsAhead = 0;
+    missedMarker = -2;
     if (sendSetup)
         Pack (1920);
     gMidi->SendRealtime (gSyncPort, 0, absoluteStart == 0 ? 0xFA : 0xFB);
@@ -509,39 +512,261 @@ void CScorePlayer::SilenceTracks (int track, bool keepChannels)
     }
 }
 
-// The next bar's events, at most two bars ahead of the sounding bar.
+// One bar a call: the rest of packBar for every track, then the bar closed
+// with its marker and the next bar chosen. A marker that found no record is
+// added before anything else on the next call.
 void CScorePlayer::Pack (int)
 {
-    if (score == nullptr || packing.exchange (true))
+    if (score == nullptr || endPacked.load() || barsAhead.load() >= 2 || packing.exchange (true))
         return;
-    if (! endPacked.load() && barsAhead.load() < 2)
+    if (missedMarker != -2)
     {
-        // Bar markers in score order; the bars' items join them as their
-        // packers land.
-        const int numBars = score->GetNumBars();
-        const int endBar = std::min (range.endBar, numBars - 1);
-        if (packBar > endBar || packBar >= numBars)
+        if (! AddBarMarker (missedMarkerTick, missedMarker))
         {
-            if (TPlayEvent* marker = AddEvent (packBarStart))
-            {
-                marker->kind = TPlayEvent::BAR_MARKER;
-                marker->value = -1;
-                endPacked = true;
-            }
+            packing = false;
+            return;
         }
-        else if (CBar* bar = score->GetBar (packBar))
+        missedMarker = -2;
+        if (endPacked.load())
         {
-            if (TPlayEvent* marker = AddEvent (packBarStart))
-            {
-                marker->kind = TPlayEvent::BAR_MARKER;
-                marker->value = packBar;
-                barsAhead = barsAhead.load() + 1;
-                packBarStart += PlayedBarLength (*bar);
-                ++packBar;
-            }
+            packing = false;
+            return;
         }
     }
+
+    CBar* bar = score->GetBar (packBar);
+    if (bar == nullptr)
+    {
+        AddBarMarker (packBarStart, -1);
+        packing = false;
+        return;
+    }
+    const int numTracks = std::min (score->GetNumTracks(), STATE_COUNT - 1);
+    for (packTrack = 0; packTrack < std::max (numTracks, 1); ++packTrack)
+        if (! PackTrackBar())
+        {
+            packing = false;
+            return;
+        }
+
+    resume.fill (0);
+    const int packed = packBar;
+    barsAhead = barsAhead.load() + 1;
+    packTrack = 0;
+    packBarStart += PlayedBarLength (*bar);
+    const int next = GetNextBar (packed);
+    if (next >= 0)
+    {
+        packBar = next;
+        if (AddBarMarker (packBarStart, next))
+            PushBarStart (next, packBarStart);
+    }
+    else
+    {
+        AddBarMarker (packBarStart, -1);
+        endPacked = true;
+    }
     packing = false;
+}
+
+// The marker takes any free record, the reserved ones included; without one
+// it waits for the next call.
+bool CScorePlayer::AddBarMarker (int tick, int bar)
+{
+    TPlayEvent* marker = AddEvent (tick);
+    if (marker == nullptr)
+    {
+        missedMarker = bar;
+        missedMarkerTick = tick;
+        return false;
+    }
+    marker->kind = TPlayEvent::BAR_MARKER;
+    marker->value = bar;
+    if (bar == -1)
+        endPacked = true;
+    return true;
+}
+
+// Item events leave the last records to the bar markers.
+TPlayEvent* CScorePlayer::AddItemEvent (int tick)
+{
+    if (! HasRoom (MARKER_RESERVE))
+        return nullptr;
+    return AddEvent (tick);
+}
+
+// The items of packBar for packTrack, from where the last call stopped.
+// Item packers join the dispatch as their item classes land; until then
+// the bar's items give no events.
+bool CScorePlayer::PackTrackBar()
+{
+    CBar* bar = score != nullptr ? score->GetBar (packBar) : nullptr;
+    if (bar == nullptr || packTrack >= STATE_COUNT - 1)
+        return true;
+    if (resume[static_cast<size_t> (packTrack)] == -1)
+        return true;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    for (int v = 0; v < 8; ++v)
+    {
+        auto& until = state.switchUntil[static_cast<size_t> (v)];
+        if (until != 0 && until <= packBarStart)
+        {
+            state.channel[static_cast<size_t> (v)] = state.defaultChannel[static_cast<size_t> (v)];
+            until = 0;
+        }
+    }
+    resume[static_cast<size_t> (packTrack)] = -1;
+    return true;
+}
+
+// The range and its loop first; with repeats played in plain playback, the
+// jump items of the bar just packed and then of the bar about to be played.
+int CScorePlayer::GetNextBar (int barIndex)
+{
+    if (score == nullptr)
+        return -1;
+    const int numBars = score->GetNumBars();
+    if (! rangeOff && barIndex >= range.endBar)
+    {
+        if (! loopPlayback)
+            return -1;
+        return range.startBar < 0 ? score->m_context.m_measure : range.startBar;
+    }
+
+    int candidate = barIndex + 1;
+    if (! score->m_settings.playRepeats || gPlayState != 1)
+        return candidate < numBars ? candidate : -1;
+
+    int current = barIndex;
+    bool firstPass = true;
+    for (int guard = 0; guard < 4 * numBars + 8; ++guard)
+    {
+        CBar* bar = score->GetBar (current);
+        if (bar == nullptr)
+            return -1;
+        int jump = -1;
+        bool decided = false;
+        for (int n = 0; ! decided; ++n)
+        {
+            CBarItem* item = bar->GetJump (n);
+            if (item == nullptr)
+                break;
+            const int kind = item->GetRecordByte (JumperField::KIND);
+            const int passes = item->GetRecordByte (JumperField::NUM_PASSES);
+            const int count = item->GetRecordByte (JumperField::PASS_COUNT);
+            const int target = item->GetRecordInt16 (JumperField::TARGET_BAR);
+            if (firstPass)
+            {
+                switch (kind)
+                {
+                    case CBar::JUMP_END_REPEAT:
+                        if (count < passes)
+                        {
+                            item->SetRecordByte (JumperField::PASS_COUNT, count + 1);
+                            jump = target;
+                            decided = true;
+                        }
+                        else
+                            item->SetRecordByte (JumperField::PASS_COUNT, 0);
+                        break;
+                    case 3: case 5:
+                        if (codaArmed == 0)
+                        {
+                            codaArmed = 1;
+                            jump = target;
+                            decided = true;
+                        }
+                        else
+                            codaArmed = 0;
+                        break;
+                    case 4: case 6:
+                        if (fineArmed == 0)
+                        {
+                            fineArmed = 1;
+                            jump = target;
+                            decided = true;
+                        }
+                        else
+                            fineArmed = 0;
+                        break;
+                    case 7:
+                        if (fineArmed != 0)
+                        {
+                            fineArmed = 0;
+                            return -1;
+                        }
+                        break;
+                    case 2:
+                        if (codaArmed != 0)
+                        {
+                            codaArmed = 0;
+                            jump = target;
+                            decided = true;
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                continue;
+            }
+            if (kind != CBar::JUMP_ENDING_1 && kind != CBar::JUMP_ENDING_2)
+                continue;
+            if (passes == 0)
+            {
+                item->SetRecordByte (JumperField::PASS_COUNT, 0);
+                continue;
+            }
+            const int span = std::max (1, target);
+            CBar* last = score->GetBar (current + span - 1);
+            if (last != nullptr)
+                if (CBarItem* repeat = last->FindRepeat())
+                {
+                    repeat->SetRecordByte (JumperField::PASS_COUNT, 0);
+                    repeat->SetRecordByte (JumperField::NUM_PASSES, 1);
+                }
+            const bool lastRepeats = last != nullptr && last->HasEndRepeat();
+            if (count < 8 && (passes & (1 << count)) != 0)
+            {
+                item->SetRecordByte (JumperField::PASS_COUNT, count + 1);
+                if (last != nullptr && ! lastRepeats)
+                    item->SetRecordByte (JumperField::PASS_COUNT, 0);
+                continue;
+            }
+            CBar* after = score->GetBar (current + span);
+            if (after == nullptr)
+            {
+                item->SetRecordByte (JumperField::PASS_COUNT, 0);
+                continue;
+            }
+            jump = current + span;
+            decided = true;
+            if (after->GetItems() == nullptr)
+                item->SetRecordByte (JumperField::PASS_COUNT, 0);
+            if (! lastRepeats)
+            {
+                item->SetRecordByte (JumperField::PASS_COUNT, 0);
+                decided = false;
+                jump = -1;
+            }
+        }
+
+        if (decided)
+        {
+            if (jump < 0 || jump >= numBars)
+                return -1;
+            current = jump;
+            candidate = jump;
+            firstPass = false;
+            continue;
+        }
+        if (! firstPass)
+            return candidate;
+        if (current + 1 >= numBars)
+            return -1;
+        current = current + 1;
+        firstPass = false;
+    }
+    return candidate < numBars ? candidate : -1;
 }
 
 // Each voice's play flag again, and whether the track sounds.
@@ -597,6 +822,10 @@ void CScorePlayer::ResetAll()
     pauseMs = 0;
     range = TPlayerRange {};
     drumPitches.clear();
+    loopPlayback = false;
+    rangeOff = false;
+    missedMarker = -2;
+    missedMarkerTick = 0;
 }
 
 // The one interpreter as a new program has it.

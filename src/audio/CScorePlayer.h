@@ -108,6 +108,8 @@ public:
     static constexpr int POOL_SIZE = 10000;
     static constexpr int RING_SIZE = 256;
     static constexpr int STATE_COUNT = 129;
+    // Pool records that only bar markers may take.
+    static constexpr int MARKER_RESERVE = 4;
 
     CScorePlayer();
 
@@ -124,8 +126,18 @@ public:
     // Ends every sounding note and switch of one track (-1 all); unless
     // keepChannels, every used channel is reset.
     void SilenceTracks (int track, bool keepChannels);
-    // Packs the next bar (the clock's packing timer and the start).
+    // Packs the next bar (the clock's packing timer and the start); at most
+    // one bar a call and never more than two bars ahead of the sound.
     void Pack (int ticks);
+    // Packs the items of packBar for packTrack; false when the pool was full
+    // (the item is packed again on the next call).
+    bool PackTrackBar();
+    // The bar to pack after a bar, following the range, its loop, repeats,
+    // endings and jumps; -1 ends playback. Counts passes as it goes.
+    int GetNextBar (int bar);
+    // An event for an item: refused while only the records kept for bar
+    // markers are left.
+    TPlayEvent* AddItemEvent (int tick);
     // The bar now sounding and the tick inside it.
     TBarPosition GetPlayPosition() const;
     // Copies the voices' play flags after the user changed them.
@@ -176,8 +188,18 @@ public:
     std::atomic<int> pauseMs { 0 };
     TPlayerRange range;
     std::vector<std::int32_t> drumPitches;
+    // The transport's loop over the range, and the recorder's switch that
+    // leaves the range out for a take.
+    bool loopPlayback = false;
+    bool rangeOff = false;
+    // A bar marker that found no record: its bar (-1 the end), added first
+    // on the next call; -2 none.
+    std::int32_t missedMarker = -2;
+    std::int32_t missedMarkerTick = 0;
 
 private:
+    // A bar marker at a tick; false when not even a reserved record is left.
+    bool AddBarMarker (int tick, int bar);
     // Walks the due events of this tick; false when a send failed.
     bool PlayEventsOfTick();
     // Sends a three- or two-byte message of an event.

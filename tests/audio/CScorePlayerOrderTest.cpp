@@ -1,0 +1,225 @@
+#include "app/ProgramGlobals.h"
+#include "audio/CMidi.h"
+#include "audio/CScorePlayer.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/items/CBarItem.h"
+#include "model/items/ItemFieldOffsets.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "support/CCaptureMidi.h"
+#include "support/ScoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace
+{
+    class CScorePlayerOrderTest : public ::testing::Test
+    {
+    public:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            gPlayState = 1;
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // A new score of bars measures, repeats played.
+        void Build (int bars)
+        {
+            m_owned = std::make_unique<CScore>();
+            ScoreFixture::Build (Score(), 1, bars, 4, 8);
+            Score().m_settings.playRepeats = true;
+            for (int b = 0; b < bars; ++b)
+            {
+                Score().GetBar (b)->m_scoreTime = b * 1920;
+                Score().GetBar (b)->m_tempo = 12000;
+                Score().GetBar (b)->m_tempoNoteHead = 3;
+            }
+        }
+
+        // A jump item of a kind in a bar: its target (an ending's span) and passes (an ending's mask).
+        CBarItem* AddJump (int bar, int kind, int target, int passes = 1)
+        {
+            std::array<std::uint8_t, 256> bytes {};
+            auto* item = reinterpret_cast<CBarItem*> (bytes.data());
+            const bool ending = kind == CBar::JUMP_ENDING_1 || kind == CBar::JUMP_ENDING_2;
+            item->m_type = ending ? ENDING_OBJ : (kind == CBar::JUMP_END_REPEAT ? JUMPER_OBJ : TEXTJUMPER_OBJ);
+            item->m_length = static_cast<std::int16_t> (ending ? 114 : (kind == CBar::JUMP_END_REPEAT ? 30 : 86));
+            item->SetRecordByte (JumperField::KIND, kind);
+            item->SetRecordByte (JumperField::NUM_PASSES, passes);
+            item->SetRecordInt16 (JumperField::TARGET_BAR, target);
+            return Score().GetBar (bar)->AddBarItem (*item);
+        }
+
+        // The bars in play order from bar 0, at most a limit.
+        std::vector<int> Order (int limit = 40)
+        {
+            gScorePlayer.StartAt (&Score(), range, 0, 0, 0, false, false);
+            gScorePlayer.loopPlayback = loop;
+            std::vector<int> bars { 0 };
+            int bar = 0;
+            while (static_cast<int> (bars.size()) < limit && (bar = gScorePlayer.GetNextBar (bar)) >= 0)
+                bars.push_back (bar);
+            return bars;
+        }
+
+        static std::vector<int> Span (int from, int to)
+        {
+            std::vector<int> bars;
+            for (int b = from; b <= to; ++b)
+                bars.push_back (b);
+            return bars;
+        }
+
+        static std::vector<int> Join (std::initializer_list<std::vector<int>> parts)
+        {
+            std::vector<int> all;
+            for (const auto& p : parts)
+                all.insert (all.end(), p.begin(), p.end());
+            return all;
+        }
+
+        std::unique_ptr<CScore> m_owned;
+        CScore& Score() { return *m_owned; }
+        TPlayerRange range;
+        bool loop = false;
+    };
+
+    TEST_F (CScorePlayerOrderTest, RepeatsEndingsAndJumpsGiveTheBarOrder)
+    {
+        struct TCase
+        {
+            const char* name;
+            int bars;
+            std::function<void (CScorePlayerOrderTest&)> shape;
+            std::vector<int> expected;
+        };
+        const TCase cases[] = {
+            { "repeat", 6, [] (CScorePlayerOrderTest& t) { t.AddJump (3, CBar::JUMP_END_REPEAT, 0, 1); },
+              Join ({ Span (0, 3), Span (0, 5) }) },
+            { "endings", 6,
+              [] (CScorePlayerOrderTest& t) {
+                  t.AddJump (3, CBar::JUMP_END_REPEAT, 0, 1);
+                  t.Score().GetBar (3)->SetRightType (3);
+                  t.AddJump (3, CBar::JUMP_ENDING_1, 1, 1);
+                  t.AddJump (4, CBar::JUMP_ENDING_2, 1, 2);
+              },
+              Join ({ Span (0, 3), Span (0, 2), Span (4, 5) }) },
+            { "dc al fine", 8,
+              [] (CScorePlayerOrderTest& t) {
+                  t.AddJump (7, 6, 0);
+                  t.AddJump (5, 7, 0);
+              },
+              Join ({ Span (0, 7), Span (0, 5) }) },
+            { "ds al coda", 14,
+              [] (CScorePlayerOrderTest& t) {
+                  t.AddJump (9, 3, 2);
+                  t.AddJump (6, 2, 12);
+              },
+              Join ({ Span (0, 9), Span (2, 6), Span (12, 13) }) },
+            { "target past the end", 6, [] (CScorePlayerOrderTest& t) { t.AddJump (2, CBar::JUMP_END_REPEAT, 9, 1); },
+              Span (0, 2) },
+        };
+        for (const TCase& c : cases)
+        {
+            ResetProgramGlobals();
+            gPlayState = 1;
+            Build (c.bars);
+            c.shape (*this);
+            EXPECT_EQ (Order(), c.expected) << c.name;
+
+            // Without play-repeats, or outside plain playback, bars go in score order.
+            Score().m_settings.playRepeats = false;
+            EXPECT_EQ (Order(), Span (0, c.bars - 1)) << c.name;
+            Score().m_settings.playRepeats = true;
+            gPlayState = 2;
+            EXPECT_EQ (Order(), Span (0, c.bars - 1)) << c.name;
+        }
+    }
+
+    TEST_F (CScorePlayerOrderTest, TheRangeEndsOrLoopsPlayback)
+    {
+        Build (10);
+        range.endBar = 7;
+        EXPECT_EQ (Order(), Span (0, 7));
+        loop = true;
+        range.startBar = 4;
+        EXPECT_EQ (Order (20), Join ({ Span (0, 7), Span (4, 7), Span (4, 7), Span (4, 7) }));
+    }
+
+    // A whole run through the packer and the clock's due events: the bars
+    // sound in play order, packing stays two bars ahead, the end marker ends it.
+    TEST_F (CScorePlayerOrderTest, ARunPlaysItsBarsInOrderAndEnds)
+    {
+        Build (6);
+        AddJump (3, CBar::JUMP_END_REPEAT, 0, 1);
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (&Score(), range, 0, 0, 0, false, true);
+        EXPECT_EQ (gScorePlayer.barsAhead.load(), 1);
+        gScorePlayer.Pack (480);
+        EXPECT_EQ (gScorePlayer.barsAhead.load(), 2);
+        const int eventsBefore = gScorePlayer.GetEventCount();
+        gScorePlayer.Pack (480);
+        EXPECT_EQ (gScorePlayer.GetEventCount(), eventsBefore);
+
+        std::vector<int> heard { gScorePlayer.playBar.load() };
+        for (int tick = 0; tick < 20 * 1920 && ! gScorePlayer.ended.load(); ++tick)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+            if (gScorePlayer.playBar.load() != heard.back() && ! gScorePlayer.ended.load())
+                heard.push_back (gScorePlayer.playBar.load());
+            EXPECT_LE (gScorePlayer.barsAhead.load(), 2);
+        }
+        EXPECT_TRUE (gScorePlayer.ended.load());
+        EXPECT_TRUE (gScorePlayer.endPacked.load());
+        EXPECT_EQ (heard, Join ({ Span (0, 3), Span (0, 5) }));
+        EXPECT_EQ (gScorePlayer.now.load(), 10 * 1920 + 1);
+    }
+
+    TEST_F (CScorePlayerOrderTest, AOneBarScoreEndsAtOnce)
+    {
+        Build (1);
+        gScorePlayer.StartAt (&Score(), range, 0, 0, 0, false, true);
+        EXPECT_TRUE (gScorePlayer.endPacked.load());
+        gScorePlayer.RewindEvents();
+        TPlayEvent* marker = gScorePlayer.CurrentEvent();
+        ASSERT_NE (marker, nullptr);
+        EXPECT_EQ (marker->kind, TPlayEvent::BAR_MARKER);
+        EXPECT_EQ (marker->value, -1);
+        EXPECT_EQ (marker->tick, 1920);
+    }
+
+    // With the pool full of notes, the markers still find records (or come
+    // on a later call), so the run reaches its end.
+    TEST_F (CScorePlayerOrderTest, AFullPoolLosesNoBarMarker)
+    {
+        Build (4);
+        gScorePlayer.StartAt (&Score(), range, 0, 0, 0, false, false);
+        while (gScorePlayer.AddItemEvent (50000) != nullptr)
+        {
+        }
+        EXPECT_EQ (gScorePlayer.GetEventCount(), CScorePlayer::POOL_SIZE - CScorePlayer::MARKER_RESERVE);
+        while (gScorePlayer.AddEvent (50000) != nullptr)
+        {
+        }
+        gScorePlayer.Pack (480);   // no record: the marker waits
+        EXPECT_EQ (gScorePlayer.missedMarker, 1);
+        gScorePlayer.RewindEvents();
+        for (int i = 0; i < 10; ++i)
+            gScorePlayer.RemoveEvent();
+        gScorePlayer.Pack (480);
+        EXPECT_EQ (gScorePlayer.missedMarker, -2);
+        for (int tick = 0; tick < 5 * 1920 && ! gScorePlayer.ended.load(); ++tick)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        EXPECT_TRUE (gScorePlayer.ended.load());
+        EXPECT_EQ (gScorePlayer.now.load(), 4 * 1920 + 1);
+    }
+}
