@@ -236,16 +236,17 @@ void CMidi::ClearInputAndStart()
 }
 
 // Stops the run: timer gone, every track silent, MIDI stop, the video told
-// where the score stopped and a running export ended. The interpreter is
-// reset under the hub's lock, so no tick is inside it at that moment.
+// where the score stopped and a running export ended. The clock is stopped
+// and the interpreter reset under the hub's lock, so no tick is inside
+// them at that moment and none turns playing back on.
 void CMidi::StopAndLocate()
 {
     if (gMainScore != nullptr)
         gMainScore->m_lastAutoSave = static_cast<std::int64_t> (std::time (nullptr));
-    StopPlayback();
-    gVideoStopRequest = true;
     {
         const juce::SpinLock::ScopedLockType tickDone (*this);
+        StopPlayback();
+        gVideoStopRequest = true;
         gScorePlayer.Reset();
     }
     SendRealtime (gSyncPort, 0, 0xFC);
@@ -374,9 +375,10 @@ void CMidi::StartPlayback()
     timer->startTimer (AudioExportRunning() ? 50 : 100);
 }
 
-// The packing timer goes; the clock stops.
+// The packing timer goes; the clock stops and forgets a resync it was asked for.
 void CMidi::StopPlayback()
 {
+    m_resync = 0.0;
     if (CPackTimer* timer = gPackTimer.exchange (nullptr))
     {
         timer->stopTimer();
