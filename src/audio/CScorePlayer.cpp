@@ -3,7 +3,12 @@
 #include "audio/CMidi.h"
 #include "audio/PlaybackLinks.h"
 #include "model/items/CBarItem.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "notation/CRawNote.h"
+#include "notation/TNoteMark.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -615,6 +620,30 @@ bool CScorePlayer::PackTrackBar()
             until = 0;
         }
     }
+    CTrkBar* trkBar = state.packs ? score->GetTrkBar (packTrack, packBar) : nullptr;
+    CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
+    if (items != nullptr)
+    {
+        int position = std::max (0, resume[static_cast<size_t> (packTrack)]);
+        CBarItem* item = position > 0 ? items->GetItemAt (position) : items->GetFirstRecord();
+        for (; item != nullptr && item->m_type != EOB_OBJ; item = items->GetRecordAfter (item), ++position)
+        {
+            resume[static_cast<size_t> (packTrack)] = position;
+            if (item->IsDeleted())
+                continue;
+            for (int v = 0; v < 8; ++v)
+            {
+                auto& until = state.switchUntil[static_cast<size_t> (v)];
+                if (until != 0 && until <= packBarStart + item->m_clock)
+                {
+                    state.channel[static_cast<size_t> (v)] = state.defaultChannel[static_cast<size_t> (v)];
+                    until = 0;
+                }
+            }
+            if ((item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ) && ! PackNote (*item))
+                return false;
+        }
+    }
     resume[static_cast<size_t> (packTrack)] = -1;
     return true;
 }
@@ -767,6 +796,329 @@ int CScorePlayer::GetNextBar (int barIndex)
         firstPass = false;
     }
     return candidate < numBars ? candidate : -1;
+}
+
+// A pause of value tenths of a second, unless chasing.
+void CScorePlayer::AddPause (int tick, int value)
+{
+    if (value == 0 || chasing)
+        return;
+    if (TPlayEvent* event = AddItemEvent (tick))
+    {
+        event->kind = TPlayEvent::PAUSE;
+        event->track = static_cast<std::uint8_t> (packTrack);
+        event->value = value * 100;
+    }
+}
+
+// The voices on the voice's port take channel n - 1, or their own default
+// channels when n is the voice's default channel + 1.
+void CScorePlayer::SwitchChannel (TTrackPlayState& state, int n, int voice, bool allVoices)
+{
+    if (n <= 0 || voice < 0 || voice > 7)
+        return;
+    const auto sv = static_cast<size_t> (voice);
+    const bool back = n == state.defaultChannel[sv] + 1;
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto si = static_cast<size_t> (i);
+        if ((! allVoices && i != voice) || state.port[si] != state.port[sv])
+            continue;
+        state.channel[si] = back ? state.defaultChannel[si] : n - 1;
+    }
+}
+
+// Seven values spread evenly over the span: the one at the position, or
+// between two of them in proportion (64-bit arithmetic).
+int CScorePlayer::RampValue (const TPlayRamp& ramp, int bar, int position)
+{
+    if (ramp.startBar == -1)
+        return -1;
+    const std::int64_t s = static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot;
+    const std::int64_t e = static_cast<std::int64_t> (ramp.endBar) * 1024 + ramp.endSlot;
+    const std::int64_t segment = (e - s + 1) / 7;
+    if (segment <= 0)
+        return 0;
+    const std::int64_t p = std::clamp (static_cast<std::int64_t> (bar) * 1024 + position, s, std::max (s, e));
+    const std::int64_t k = (p - s) / segment;
+    if (k > 5)
+        return ramp.values[6];
+    const std::int64_t from = ramp.values[static_cast<size_t> (k)];
+    const std::int64_t to = ramp.values[static_cast<size_t> (k + 1)];
+    return static_cast<int> (from + ((p - s - k * segment) * (to - from) + segment / 2 - 1) / segment);
+}
+
+// Override, dynamic, hairpin, then the articulation value by its mode
+// (add, set, percent), clamped to 1..127.
+int CScorePlayer::NoteVelocity (const TTrackPlayState& state, int bar, int slot, int voice, int clock, int velocity,
+                                int mode, int value)
+{
+    const auto sv = static_cast<size_t> (std::clamp (voice, 0, 7));
+    const auto atOrAfter = [] (int b, int p, int startBar, int startPos) {
+        return b > startBar || (b == startBar && p >= startPos);
+    };
+    const TPlayRamp& override = state.velocityOverride[sv];
+    if (override.startBar != -1 && atOrAfter (bar, clock, override.startBar, override.startSlot)
+        && atOrAfter (override.endBar, override.endSlot, bar, clock))
+    {
+        mode = override.mode;
+        value = override.values[0];
+    }
+    const TPlayRamp& dynamic = state.dynamic[sv];
+    if (dynamic.startBar != -1 && (dynamic.voice == voice || dynamic.voice == -1)
+        && atOrAfter (bar, slot, dynamic.startBar, dynamic.startSlot))
+        velocity = dynamic.values[0];
+    const TPlayRamp& hairpin = state.hairpin[sv];
+    if (hairpin.startBar != -1 && (hairpin.voice == voice || hairpin.voice == -1)
+        && atOrAfter (bar, slot, hairpin.startBar, hairpin.startSlot))
+        velocity = RampValue (hairpin, bar, slot);
+    if (value != 0)
+    {
+        if (mode == 0)
+            velocity += value;
+        else if (mode == 1)
+            velocity = value;
+        else if (mode == 2)
+            velocity = (velocity * value + 49) / 100;
+        velocity = std::clamp (velocity, 1, 127);
+    }
+    return std::clamp (velocity, 1, 127);
+}
+
+// The voice's current channel; 0 there takes the staff's channel when set.
+int CScorePlayer::ItemChannel (const TTrackPlayState& state, int voice, int staff)
+{
+    const int channel = state.channel[static_cast<size_t> (std::clamp (voice, 0, 7))];
+    const int byStaff = state.channelByStaff[static_cast<size_t> (std::clamp (staff, 0, 7))];
+    if (channel == 0 && byStaff > 0)
+        return byStaff - 1;
+    return channel & 15;
+}
+
+// A note's heads as timed note events: plainly, or as a tremolo or trill.
+// Sub-note spacings below one tick and pitches outside 0-127 are refused
+// (the note plays plainly; the head is not sent), so no mark can stop the
+// packer or spoil a status byte.
+bool CScorePlayer::PackNote (CBarItem& item)
+{
+    auto& note = static_cast<CRawNote&> (item);
+    if (note.IsMuted() || score == nullptr)
+        return true;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    CBar* bar = score->GetBar (packBar);
+    if (bar == nullptr)
+        return true;
+    const int voice = std::clamp (note.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const int heads = note.m_numParts;
+    if (heads <= 0)
+        return true;
+    const int style = score->m_settings.playStyle;
+    const int start = note.m_clock + packBarStart;
+    const int written = static_cast<int> (note.GetDuration());
+    const int written90 = written * 9 / 10;
+    const int barClocks = PlayedBarLength (*bar);
+
+    int channel = ItemChannel (state, voice, note.GetStaff());
+    bool staffChannels = true;
+    int attackFrom = 0, attackTo = 0, durationPercent = 0, markValue = 0, markMode = 0, tremolo = 0;
+    bool trill = false, trillPlayed = false, auxFirst = false;
+    int trillSpacing = 0, trillInterval = 0, accelSteps = 0;
+    for (int m = 0; m < note.GetNumMarks(); ++m)
+    {
+        const TNoteMark* mark = note.GetMark (m);
+        if (mark == nullptr || (mark->m_flags & TNoteMark::DELETED) != 0)
+            continue;
+        const TPlayback& record = mark->m_playback;
+        if (record.m_channel > 0)
+        {
+            channel = (record.m_channel - 1) & 15;
+            staffChannels = false;
+        }
+        if ((record.m_flags & 0x01) != 0)
+        {
+            attackFrom = record.m_attackFromValue;
+            attackTo = record.m_attackToValue;
+            if (mark->IsArpeggio() && (mark->m_flags & 0x30) == 0x10)
+                std::swap (attackFrom, attackTo);
+            if (start + attackFrom < 0)
+            {
+                attackTo -= attackFrom;
+                attackFrom = 0;
+            }
+            else if (start + attackTo < 0)
+            {
+                attackFrom -= attackTo;
+                attackTo = 0;
+            }
+        }
+        if ((record.m_flags & TPlayback::DURATION_FLAG) != 0)
+            durationPercent = record.m_durValue;
+        if ((record.m_flags & TPlayback::VELOCITY_FLAG) != 0)
+        {
+            markValue = record.m_velValue;
+            markMode = record.m_velocityType;
+        }
+        if ((record.m_flags & TPlayback::PAUSE_FLAG) != 0)
+            AddPause (std::max (start + note.GetPart (0)->m_offsetTime, 0) + record.m_offsetClock[0], record.m_pauseValue);
+        if (record.m_tremolo != 0)
+            tremolo = record.m_tremolo;
+        else if (mark->IsTrill() && mark->m_code <= TNoteMark::CODE_MINOR_TRILL)
+        {
+            trill = true;
+            if ((mark->m_trill.style >> 4) != 0)
+            {
+                trillPlayed = true;
+                trillSpacing = mark->m_trill.clocks;
+                auxFirst = mark->m_trill.auxFirst != 0;
+                trillInterval = mark->m_trill.interval != 0 ? mark->m_trill.interval
+                                                             : (mark->m_code == TNoteMark::CODE_MINOR_TRILL ? 1 : 2);
+                accelSteps = (mark->m_trill.style & 15) != 0 ? (mark->m_trill.style & 15) + 2 : 0;
+            }
+        }
+    }
+    bendPending = false;
+    (void) trill;
+
+    const auto pitchOf = [&] (int headPitch, int staff) {
+        const TPlayRamp& ottava = state.ottava[static_cast<size_t> (std::clamp (staff, 0, 7))];
+        const int shift = ottava.startBar != -1 ? ottava.values[0] : 0;
+        return shift + headPitch + state.pitchOffset[sv] + state.exprPitch[sv];
+    };
+    const auto headChannel = [&] (const THeadPart& head) {
+        int c = channel;
+        const int staff = head.m_slide >> THeadPart::STAFF_SHIFT;
+        if (staffChannels && state.channelByStaff[static_cast<size_t> (staff)] > 0)
+            c = state.channelByStaff[static_cast<size_t> (staff)] - 1;
+        if (head.m_channel > 0)
+            c = head.m_channel - 1;
+        return c & 15;
+    };
+    const auto addNote = [&] (int tick, int end, int pitch, int velocity, int offVelocity, int ch) {
+        if (pitch < 0 || pitch > 127)
+            return;
+        if (TPlayEvent* event = AddItemEvent (tick))
+        {
+            event->kind = TPlayEvent::NOTE;
+            event->track = static_cast<std::uint8_t> (packTrack);
+            event->voice = static_cast<std::uint8_t> (voice);
+            event->port = state.port[sv];
+            event->bus = state.bus[sv];
+            event->channel = static_cast<std::uint8_t> (ch);
+            event->d1 = static_cast<std::uint8_t> (pitch);
+            event->d2 = static_cast<std::uint8_t> (std::clamp (velocity, 1, 127));
+            event->d3 = static_cast<std::uint8_t> (offVelocity > 0 ? std::min (offVelocity, 127) : 64);
+            event->value = end;
+        }
+    };
+    const auto slotOf = [&] (int tick) { return ((tick - packBarStart) * 1024 + barClocks / 2 - 1) / std::max (barClocks, 1); };
+
+    // Tremolo and trill: sub-notes at a fixed spacing.
+    int longest = 0;
+    for (int j = 0; j < heads; ++j)
+        longest = std::max (longest, static_cast<int> (note.GetPart (j)->m_clocks));
+    int total = style == 2 ? written90 : longest;
+    const int untied = total;
+    int spacing = 0, count = 0x7fffffff;
+    if (tremolo >= 1)
+    {
+        const int e = 480 >> std::min (tremolo, 5);
+        count = total / e;
+        if (untied % e != 0)
+        {
+            count = total / e + 1;
+            total = std::max (total, count * e);
+        }
+        spacing = e - 1;
+    }
+    else if (tremolo < 0)
+    {
+        const int e = untied / -tremolo;
+        count = e > 0 ? total / e : 0;
+        spacing = e - 1;
+    }
+    else if (trillPlayed)
+        spacing = trillSpacing;
+    if ((tremolo != 0 || trillPlayed) && spacing >= 1)
+    {
+        if (GetEventCount() + static_cast<std::int64_t> (heads) * total / spacing > 9999 - MARKER_RESERVE)
+            return false;
+        for (int j = 0; j < heads; ++j)
+        {
+            const THeadPart& head = *note.GetPart (j);
+            if (heads > 1 && (head.m_flags & 0x01) != 0)
+                continue;
+            int t = start + head.m_offsetTime;
+            int left = total;
+            int extra = accelSteps > 0 ? spacing / accelSteps : 0;
+            int velocity = head.m_onVelocity;
+            const int mainPitch = pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT);
+            for (int n = 0; left - spacing > 0 && n < count; ++n)
+            {
+                bool alternate = trillPlayed && ((n % 2 == 0) != auxFirst);
+                const int pitch = alternate ? mainPitch + trillInterval : mainPitch;
+                velocity = NoteVelocity (state, packBar, slotOf (t), voice, t - packBarStart, velocity, markMode, markValue);
+                addNote (t, t + spacing + extra - 8, pitch, velocity, head.m_offVelocity, headChannel (head));
+                t += spacing + extra;
+                left -= spacing + extra;
+                extra = std::max (extra - accelSteps, 0);
+            }
+        }
+        return true;
+    }
+
+    // Plain notes.
+    if (GetEventCount() + heads > 9999 - MARKER_RESERVE)
+        return false;
+    const TMeter& meter = bar->m_meter;
+    int swingShift = 0;
+    if (style == 1 && ! note.IsGrace() && note.GetValueIndex() == 4 && note.m_tupletTop == 0 && note.GetNumDots() == 0
+        && (meter.m_botNum == 4 || meter.IsCutTime()))
+    {
+        const int beat = meter.IsCutTime() ? 480 : std::max (1, static_cast<int> (meter.m_beatClocks));
+        const int position = note.m_clock % beat;
+        if (position != 0)
+            swingShift = 302 - position;
+    }
+    const bool stemUp = (note.m_stem & CRawNote::STEM_UP) != 0;
+    for (int j = 0; j < heads; ++j)
+    {
+        const THeadPart& head = *note.GetPart (j);
+        if (std::find (drumPitches.begin(), drumPitches.end(), head.m_pitch) != drumPitches.end())
+            continue;
+        if (item.m_type == NOTE_OBJ && (head.m_links & THeadPart::TIE_IN) != 0 && ! trill
+            && ! (packBar == range.startBar && note.m_clock == 0))
+            continue;
+        const bool recorded = style == 0 || (head.m_flags & 0x01) != 0;
+        int t = recorded ? start + head.m_offsetTime : start + swingShift;
+        if (heads == 1)
+            t += attackFrom;
+        else if (attackFrom != 0 || attackTo != 0)
+        {
+            const int spread = stemUp ? attackTo - attackFrom : attackFrom - attackTo;
+            t += attackFrom + (spread * (j + 1) + heads / 2 - 1) / heads;
+        }
+        int velocity = NoteVelocity (state, packBar, note.m_slot, voice, t - packBarStart, head.m_onVelocity, markMode,
+                                     markValue);
+        if (markValue != 0)
+        {
+            if (markMode == 0)
+                velocity += markValue;
+            else if (markMode == 1)
+                velocity = markValue;
+            else if (markMode == 2)
+                velocity = (velocity * markValue + 49) / 100;
+        }
+        int length;
+        if (durationPercent >= 1)
+            length = (durationPercent * (style == 2 ? written90 : static_cast<int> (head.m_clocks)) + 49) / 100;
+        else
+            length = style == 2 ? written90 : head.m_clocks;
+        const int end = std::max (length, 1) + (recorded ? t : start);
+        addNote (t, end, pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT), velocity, head.m_offVelocity,
+                 headChannel (head));
+    }
+    return true;
 }
 
 // Each voice's play flag again, and whether the track sounds.

@@ -11,6 +11,7 @@
 
 class CScore;
 class CBar;
+struct CBarItem;
 class CTrack;
 
 // One packed playback event, taken from the player's pool and kept in a
@@ -138,6 +139,24 @@ public:
     // An event for an item: refused while only the records kept for bar
     // markers are left.
     TPlayEvent* AddItemEvent (int tick);
+    // The note events of a note or recorded note of the track-bar being
+    // packed; false (nothing added) when the pool lacks room.
+    bool PackNote (CBarItem& item);
+
+    // --- Playback records ---
+    // A pause event of value tenths of a second (none while chasing).
+    void AddPause (int tick, int value);
+    // Channel n (one-based) for a voice, or every voice on its port; the
+    // voice's default channel + 1 returns them to their own channels.
+    void SwitchChannel (TTrackPlayState& state, int n, int voice, bool allVoices);
+    // The value of a ramp at a bar and position (slot or clock); -1 unset.
+    static int RampValue (const TPlayRamp& ramp, int bar, int position);
+    // A note's velocity after the override, dynamic and hairpin in force and
+    // the articulation value X with its mode.
+    static int NoteVelocity (const TTrackPlayState& state, int bar, int slot, int voice, int clock, int velocity,
+                             int mode, int value);
+    // The channel an item of a voice and staff plays on.
+    static int ItemChannel (const TTrackPlayState& state, int voice, int staff);
     // The bar now sounding and the tick inside it.
     TBarPosition GetPlayPosition() const;
     // Copies the voices' play flags after the user changed them.

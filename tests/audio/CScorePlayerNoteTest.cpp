@@ -1,0 +1,379 @@
+#include "app/ProgramGlobals.h"
+#include "audio/CMidi.h"
+#include "audio/CScorePlayer.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "notation/TNoteMark.h"
+#include "support/CCaptureMidi.h"
+#include "support/NoteToolEntry.h"
+#include "support/ScoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    // A sounded note: its start, end, pitch and velocity.
+    struct TSounded
+    {
+        int on = 0, off = -1, pitch = 0, velocity = 0, channel = 0;
+        bool operator== (const TSounded&) const = default;
+    };
+
+    class CScorePlayerNoteTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            gPlayState = 1;
+            m_score = std::make_unique<CScore>();
+            ScoreFixture::Build (*m_score, 1, 3, 4, 1);
+            for (int b = 0; b < m_score->GetNumBars(); ++b)
+            {
+                CBar* bar = m_score->GetBar (b);
+                bar->m_scoreTime = b * 1920;
+                bar->m_tempo = 12000;
+                bar->m_tempoNoteHead = 3;
+            }
+            CTrack* track = m_score->GetTrack (0);
+            track->m_flags |= CTrack::PLAY;
+            for (auto& voice : track->m_voices)
+            {
+                voice.playFlag = 1;
+                voice.deviceId = 2;
+                voice.channel = 0;
+            }
+        }
+        void TearDown() override
+        {
+            m_score.reset();
+            ResetProgramGlobals();
+        }
+
+        // A note entered with the note tool, its first head given a played length and velocity.
+        CRawNote& Enter (int clock, int value, int sPos = 0, int dots = 0, bool chord = false)
+        {
+            NoteToolEntry::TClick click { clock, value, sPos, dots };
+            click.chord = chord;
+            EXPECT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, click));
+            auto* note = static_cast<CRawNote*> (NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 0), clock));
+            EXPECT_NE (note, nullptr);
+            for (int j = 0; j < note->m_numParts; ++j)
+            {
+                note->GetPart (j)->m_clocks = static_cast<std::uint16_t> (note->GetDuration());
+                note->GetPart (j)->m_onVelocity = 80;
+                note->GetPart (j)->m_offVelocity = 64;
+                note->GetPart (j)->m_offsetTime = 0;
+            }
+            return *note;
+        }
+
+        // A mark added to the note; the note may move in its buffer.
+        CRawNote& AddMark (CRawNote& note, const TNoteMark& mark)
+        {
+            auto* moved = note.AddMark (*m_score->GetTrkBar (0, 0)->GetItems(), mark);
+            EXPECT_NE (moved, nullptr);
+            return static_cast<CRawNote&> (*moved);
+        }
+
+        // The whole score played from bar 0: every note as sounded.
+        std::vector<TSounded> Play (int ticks = 1920)
+        {
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+            for (int t = 0; t < ticks; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            std::vector<TSounded> notes;
+            for (const auto& s : hub.sent)
+            {
+                for (size_t i = 1; i < s.bytes.size(); ++i)
+                    EXPECT_LE (s.bytes[i], 127);
+                const int kind = s.bytes[0] & 0xF0;
+                if (kind == 0x90)
+                    notes.push_back ({ s.tick, -1, s.bytes[1], s.bytes[2], s.bytes[0] & 15 });
+                else if (kind == 0x80)
+                    for (auto& n : notes)
+                        if (n.pitch == s.bytes[1] && n.off == -1)
+                        {
+                            n.off = s.tick;
+                            break;
+                        }
+            }
+            return notes;
+        }
+
+        static TNoteMark Mark (int code)
+        {
+            TNoteMark mark = TNoteMark::Make();
+            mark.m_code = static_cast<std::uint8_t> (code);
+            mark.m_length = static_cast<std::int16_t> (TNoteMark::GetLengthForCode (code));
+            return mark;
+        }
+
+        std::unique_ptr<CScore> m_score;
+    };
+
+    TEST_F (CScorePlayerNoteTest, PlayStylesGiveTheLengthAndStart)
+    {
+        struct TCase
+        {
+            int style, clock, value, dots, played;
+            int on, off;
+        };
+        const TCase cases[] = {
+            { 2, 0, 3, 0, 300, 0, 432 },       // as written: 90 % of a quarter
+            { 2, 0, 3, 1, 300, 0, 648 },       // and of a dotted quarter
+            { 0, 0, 3, 0, 300, 0, 300 },       // as recorded: the played length
+            { 1, 240, 4, 0, 240, 302, 480 },   // swing: an offbeat eighth starts late, ends as measured
+            { 1, 0, 4, 0, 240, 0, 240 },       // an eighth on the beat does not move
+            { 0, 0, 5, 0, 10, 0, 10 },         // a 10-tick note
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = static_cast<std::int8_t> (c.style);
+            CRawNote& note = Enter (c.clock, c.value, 0, c.dots);
+            note.GetPart (0)->m_clocks = static_cast<std::uint16_t> (c.played);
+            const auto notes = Play();
+            ASSERT_EQ (notes.size(), 1u) << c.style << " " << c.clock;
+            EXPECT_EQ (notes[0].on, c.on) << c.style << " " << c.clock;
+            EXPECT_EQ (notes[0].off, c.off) << c.style << " " << c.clock;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, AChordRollsWithItsStem)
+    {
+        for (bool up : { true, false })
+        {
+            SetUp();
+            Enter (960, 3, 0);
+            Enter (960, 3, 4, 0, true);
+            CRawNote& chord = Enter (960, 3, 8, 0, true);
+            ASSERT_EQ (chord.m_numParts, 3);
+            chord.SetStemUp (up);
+            TNoteMark mark = Mark (TNoteMark::CODE_ARPEGGIO);
+            mark.m_playback.m_flags = 0x01;
+            mark.m_playback.m_attackFromValue = 0;
+            mark.m_playback.m_attackToValue = 60;
+            AddMark (chord, mark);
+            std::vector<int> starts;
+            for (const auto& n : Play())
+                starts.push_back (n.on - 960);
+            std::sort (starts.begin(), starts.end());
+            EXPECT_EQ (starts, up ? (std::vector<int> { 20, 40, 60 }) : (std::vector<int> { -60, -40, -20 }));
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, TremolosAndTrillsRepeatAtTheirSpacing)
+    {
+        struct TCase
+        {
+            const char* name;
+            int tremolo;         // strokes, 0 for a trill
+            int clocks, auxFirst;
+            std::vector<int> starts;
+            int length;
+            bool firstIsMain;
+        };
+        const TCase cases[] = {
+            { "two strokes", 2, 0, 0, { 0, 119, 238, 357 }, 111, true },
+            { "trill aux first", 0, 60, 1, { 0, 60, 120, 180, 240, 300, 360 }, 52, true },
+            { "trill main first", 0, 60, 0, { 0, 60, 120, 180, 240, 300, 360 }, 52, false },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            CRawNote& note = Enter (0, 3);
+            const int main = note.GetPart (0)->m_pitch;
+            TNoteMark mark = Mark (c.tremolo != 0 ? TNoteMark::CODE_TREMOLO_BASE + c.tremolo : TNoteMark::CODE_MAJOR_TRILL);
+            mark.m_playback.m_tremolo = static_cast<std::int8_t> (c.tremolo);
+            if (c.tremolo == 0)
+            {
+                mark.m_trill.style = 0x10;
+                mark.m_trill.clocks = static_cast<std::uint8_t> (c.clocks);
+                mark.m_trill.auxFirst = static_cast<std::uint8_t> (c.auxFirst);
+            }
+            AddMark (note, mark);
+            const auto notes = Play();
+            std::vector<int> starts;
+            for (const auto& n : notes)
+            {
+                starts.push_back (n.on);
+                EXPECT_EQ (n.off - n.on, c.length) << c.name;
+            }
+            EXPECT_EQ (starts, c.starts) << c.name;
+            ASSERT_FALSE (notes.empty());
+            EXPECT_EQ (notes[0].pitch == main, c.firstIsMain) << c.name;
+            if (c.tremolo == 0)
+            {
+                EXPECT_NE (notes[1].pitch, notes[0].pitch) << c.name;
+            }
+        }
+    }
+
+    // Marks that would give a spacing of 0 or less play the note plainly;
+    // heads that an 8va would lift past 127 are not sent.
+    TEST_F (CScorePlayerNoteTest, BadMarksAndPitchesPlaySafely)
+    {
+        struct TCase
+        {
+            const char* name;
+            int tremolo, trillClocks, played, ottava, pitch;
+            size_t expectedNotes;
+        };
+        const TCase cases[] = {
+            { "trill clocks 0", 0, 0, 480, 0, 60, 1 },
+            { "tremolo -120 on a 100-tick note", -120, 0, 100, 0, 60, 1 },
+            { "head at 120 under an 8va", 0, -1, 480, 12, 120, 0 },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 0;
+            CRawNote& entered = Enter (0, 3);
+            entered.GetPart (0)->m_clocks = static_cast<std::uint16_t> (c.played);
+            entered.GetPart (0)->m_pitch = static_cast<std::uint8_t> (c.pitch);
+            if (c.trillClocks >= 0)
+            {
+                TNoteMark mark = Mark (c.tremolo != 0 ? TNoteMark::CODE_TREMOLO_BASE + 1 : TNoteMark::CODE_MAJOR_TRILL);
+                mark.m_playback.m_tremolo = static_cast<std::int8_t> (c.tremolo);
+                mark.m_trill.style = 0x10;
+                mark.m_trill.clocks = static_cast<std::uint8_t> (c.trillClocks);
+                AddMark (entered, mark);
+            }
+            CCaptureMidi warmUp;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, false);
+            TPlayRamp& ottava = gScorePlayer.GetTrackState (0).ottava[0];
+            ottava.startBar = c.ottava != 0 ? 0 : -1;
+            ottava.values.fill (c.ottava);
+            gScorePlayer.Pack (480);
+            std::vector<TSounded> notes;
+            for (int t = 0; t < 1920; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            size_t ons = 0;
+            for (const auto& s : warmUp.sent)
+            {
+                for (size_t i = 1; i < s.bytes.size(); ++i)
+                    EXPECT_LE (s.bytes[i], 127) << c.name;
+                ons += (s.bytes[0] & 0xF0) == 0x90 ? 1 : 0;
+            }
+            EXPECT_EQ (ons, c.expectedNotes) << c.name;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, RecordOperationsFollowTheirRules)
+    {
+        TPlayRamp ramp;
+        ramp.startBar = 2;
+        ramp.startSlot = 0;
+        ramp.endBar = 2;
+        ramp.endSlot = 1023;
+        ramp.values = { 40, 50, 60, 70, 80, 90, 100 };
+        EXPECT_EQ (CScorePlayer::RampValue (ramp, 2, 0), 40);
+        EXPECT_EQ (CScorePlayer::RampValue (ramp, 1, 500), 40);
+        EXPECT_EQ (CScorePlayer::RampValue (ramp, 2, 1023), 100);
+        EXPECT_EQ (CScorePlayer::RampValue (ramp, 3, 10), 100);
+        EXPECT_EQ (CScorePlayer::RampValue (ramp, 2, 146), 50);
+        ramp.endSlot = 5;
+        EXPECT_EQ (CScorePlayer::RampValue (ramp, 2, 3), 0);
+        ramp.startBar = -1;
+        EXPECT_EQ (CScorePlayer::RampValue (ramp, 2, 3), -1);
+
+        TTrackPlayState state;
+        EXPECT_EQ (CScorePlayer::NoteVelocity (state, 0, 0, 0, 0, 100, 2, 120), 120);
+        EXPECT_EQ (CScorePlayer::NoteVelocity (state, 0, 0, 0, 0, 100, 2, 0), 100);
+        EXPECT_EQ (CScorePlayer::NoteVelocity (state, 0, 0, 0, 0, 100, 0, 50), 127);
+        EXPECT_EQ (CScorePlayer::NoteVelocity (state, 0, 0, 0, 0, 10, 0, -50), 1);
+        EXPECT_EQ (CScorePlayer::NoteVelocity (state, 0, 0, 0, 0, 100, 1, 30), 30);
+
+        for (int v = 0; v < 8; ++v)
+        {
+            state.port[static_cast<size_t> (v)] = v < 6 ? 2 : 3;
+            state.defaultChannel[static_cast<size_t> (v)] = v;
+            state.channel[static_cast<size_t> (v)] = v;
+        }
+        gScorePlayer.SwitchChannel (state, 10, 1, true);
+        EXPECT_EQ (state.channel, (std::array<std::int32_t, 8> { 9, 9, 9, 9, 9, 9, 6, 7 }));
+        gScorePlayer.SwitchChannel (state, 2, 1, true);
+        EXPECT_EQ (state.channel, (std::array<std::int32_t, 8> { 0, 1, 2, 3, 4, 5, 6, 7 }));
+        gScorePlayer.SwitchChannel (state, 0, 1, true);
+        EXPECT_EQ (state.channel[1], 1);
+    }
+
+    TEST_F (CScorePlayerNoteTest, APauseHoldsTheClockExceptWhileChasing)
+    {
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, false);
+        gScorePlayer.AddPause (0, 15);
+        gScorePlayer.chasing = true;
+        gScorePlayer.AddPause (0, 15);
+        gScorePlayer.chasing = false;
+        gScorePlayer.AddPause (0, 0);
+        EXPECT_EQ (gScorePlayer.GetEventCount(), 1);
+        gScorePlayer.PlayDueEvents();
+        EXPECT_EQ (gScorePlayer.pauseMs.load(), 1500);
+    }
+
+    // A dense bar exhausts the pool: the notes come over several calls,
+    // each once, and the run still reaches its end marker.
+    TEST_F (CScorePlayerNoteTest, DenseBarsPlayEveryNoteOnceAndEnd)
+    {
+        m_score->m_settings.playStyle = 0;
+        CRawNote& note = Enter (0, 3);
+        note.GetPart (0)->m_clocks = 1900;
+        TNoteMark mark = Mark (TNoteMark::CODE_TREMOLO_BASE + 1);
+        mark.m_playback.m_tremolo = -100;   // 100 notes of 19 ticks (18 apart) in 1900
+        AddMark (note, mark);
+        for (int b = 1; b < 3; ++b)
+        {
+            NoteToolEntry::TClick click { 0, 3, 0 };
+            NoteToolEntry::Enter (*m_score, 0, b, click);
+        }
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        // Fill the pool so that the dense bar does not fit at once.
+        int filled = 0;
+        while (gScorePlayer.HasRoom (CScorePlayer::MARKER_RESERVE + 60))
+        {
+            TPlayEvent* event = gScorePlayer.AddEvent (100000);
+            event->kind = TPlayEvent::OUTPUT_SWITCH;
+            ++filled;
+        }
+        for (int t = 0; t < 3 * 1920 + 10 && ! gScorePlayer.ended.load(); ++t)
+        {
+            if (t == 5)
+            {
+                // Free the filler records.
+                gScorePlayer.RewindEvents();
+                while (TPlayEvent* e = gScorePlayer.CurrentEvent())
+                {
+                    if (e->tick == 100000)
+                        gScorePlayer.RemoveEvent();
+                    else
+                        gScorePlayer.NextEvent();
+                }
+            }
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        EXPECT_TRUE (gScorePlayer.ended.load());
+        std::vector<int> ticks;
+        for (const auto& s : hub.WithStatus (0x90, true))
+            ticks.push_back (s.tick);
+        EXPECT_EQ (ticks.size(), 100u + 2u);
+        EXPECT_TRUE (std::is_sorted (ticks.begin(), ticks.end()));
+        EXPECT_EQ (std::adjacent_find (ticks.begin(), ticks.end()), ticks.end());
+    }
+}
