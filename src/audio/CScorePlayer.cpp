@@ -225,6 +225,8 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     }
 
     InitEventList();
+    if (sendSetup)
+        SendInitialSetup (range.firstTrack, range.lastTrack);
     (void) chase;
     (void) startGiven;
 
@@ -798,6 +800,189 @@ int CScorePlayer::GetNextBar (int barIndex)
     return candidate < numBars ? candidate : -1;
 }
 
+// Key switch, controller and program of each switch moment, as events.
+bool CScorePlayer::AddSwitchEvents (const TSwitchRequest& request, int pairs, bool latch)
+{
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (std::clamp (request.track, 0, STATE_COUNT - 1))];
+    const auto sv = static_cast<size_t> (std::clamp (request.voice, 0, 7));
+    const TPlayback& r = request.record;
+    const auto add = [&] (int tick, int kind) {
+        TPlayEvent* event = AddEvent (tick);
+        if (event != nullptr)
+        {
+            event->kind = static_cast<std::uint8_t> (kind);
+            event->track = static_cast<std::uint8_t> (request.track);
+            event->voice = static_cast<std::uint8_t> (sv);
+            event->port = request.port;
+            event->bus = request.bus;
+            event->channel = static_cast<std::uint8_t> (request.channel & 15);
+        }
+        return event;
+    };
+    for (int k = 0; k < std::clamp (pairs, 1, 2); ++k)
+    {
+        const int tick = request.ticks[static_cast<size_t> (k)];
+        if (r.m_keySwitch[k] > 0)
+        {
+            const int pitch = r.m_keySwitch[k] - 1;
+            int off = pairs == 1 && r.m_keySwitch[1] >= 2 ? r.m_keySwitch[1] - 1 : 0;
+            if (off == 0)
+                off = state.switchOff[sv] != -1 ? state.switchOff[sv] : pitch - pitch % 12;
+            TPlayEvent* event = add (tick, TPlayEvent::SWITCH_NOTE);
+            if (event == nullptr)
+                return false;
+            event->d1 = static_cast<std::uint8_t> (pitch);
+            event->d2 = static_cast<std::uint8_t> (std::clamp (static_cast<int> (r.m_keySwitchVel[k]), 1, 127));
+            event->d3 = static_cast<std::uint8_t> (std::clamp (off, 0, 127));
+            event->value = tick + 10;
+            if (latch)
+            {
+                TSwitchRecord& held = state.latchedKeySwitch[sv];
+                held = TSwitchRecord {};
+                held.port = request.port;
+                held.bus = request.bus;
+                held.channel = static_cast<std::uint8_t> (request.channel & 15);
+                held.voice = static_cast<std::uint8_t> (sv);
+                held.onValue = static_cast<std::uint8_t> (pitch);
+                held.offValue = event->d3;
+            }
+        }
+        if (r.m_ctrlNum[k] > 0)
+        {
+            TPlayEvent* event = add (tick, TPlayEvent::SHORT_MESSAGE);
+            if (event == nullptr)
+                return false;
+            event->d1 = 0xB0;
+            event->d2 = static_cast<std::uint8_t> (r.m_ctrlNum[k] - 1);
+            event->d3 = static_cast<std::uint8_t> (r.m_ctrlValue[k] & 0x7F);
+            if (latch)
+            {
+                TSwitchRecord& held = state.latchedControlSwitch[sv];
+                held = TSwitchRecord {};
+                held.port = request.port;
+                held.bus = request.bus;
+                held.channel = static_cast<std::uint8_t> (request.channel & 15);
+                held.voice = static_cast<std::uint8_t> (sv);
+                held.onValue = static_cast<std::uint8_t> (r.m_ctrlNum[k] - 1);
+                held.offValue = static_cast<std::uint8_t> (r.m_ctrlValue[k] & 0x7F);
+            }
+        }
+        if (r.m_prgSwitch[k] > 0)
+        {
+            TPlayEvent* event = add (tick, r.m_bankIndex[k] != 0 ? TPlayEvent::PROGRAM : TPlayEvent::SHORT_MESSAGE);
+            if (event == nullptr)
+                return false;
+            const int program = r.m_prgSwitch[k] - 1;
+            if (event->kind == TPlayEvent::PROGRAM)
+                event->value = static_cast<std::int32_t> (0xFFFFFF00u | static_cast<unsigned> (program));
+            else
+            {
+                event->d1 = 0xC0;
+                event->d2 = static_cast<std::uint8_t> (program);
+                if (latch)
+                {
+                    TSwitchRecord& held = state.latchedProgramSwitch[sv];
+                    held = TSwitchRecord {};
+                    held.port = request.port;
+                    held.channel = static_cast<std::uint8_t> (request.channel & 15);
+                    held.voice = static_cast<std::uint8_t> (sv);
+                    held.onValue = static_cast<std::uint8_t> (program);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The start-up sounds of the range's tracks: one table entry per output and
+// channel (the later voice's values win where set), then sent in order. The
+// entry key holds the port above bit 16, the bus in bits 8-15 and the
+// channel in bits 0-7, and is read back the same way.
+void CScorePlayer::SendInitialSetup (int firstTrack, int lastTrack)
+{
+    struct TSetup
+    {
+        std::int64_t key = 0;
+        std::int32_t program = -1;
+        std::int16_t volume = -1, pan = -1, controller = 7;
+    };
+    std::array<TSetup, 256> table {};
+    int used = 0;
+    int previousBank = -1;
+    if (score == nullptr)
+        return;
+    const int numTracks = std::min (score->GetNumTracks(), STATE_COUNT - 1);
+    for (int t = std::max (0, firstTrack); t <= std::min (lastTrack, numTracks - 1); ++t)
+    {
+        CTrack* track = score->GetTrack (t);
+        const int voices = std::clamp (static_cast<int> (track->m_numVoices), 1, 8);
+        for (int v = 0; v < voices; ++v)
+        {
+            const TTrackVoice& voice = track->m_voices[v];
+            const int channel = voice.channel & 15;
+            int volume = voice.volume;
+            const int pan = voice.pan;
+            const int bus = 0;
+            const int deviceIndex = track->GetVoiceLibrary (v);
+            const int controller = track->m_volumeController != -1 ? track->m_volumeController
+                                                                    : GetVolumeController (voice.deviceId, deviceIndex);
+            if (controller == 1 && volume == -1)
+                volume = 96;
+            std::int32_t program = voice.patchId;
+            if ((voice.deviceId == 0 || voice.deviceId == 1) && program != -1)
+                program = static_cast<std::int32_t> (0xFFFFFF00u | (static_cast<unsigned> (program) & 0xFF));
+            const int bank = program == -1 ? -1 : (program >> 8);
+            if (! ((program & 0xFF) == 0xFF && bank == previousBank))
+            {
+                const std::int64_t key = (static_cast<std::int64_t> (voice.deviceId) * 256 + bus) * 256 + channel;
+                int i = 0;
+                while (i < used && table[static_cast<size_t> (i)].key != key)
+                    ++i;
+                if (i == used && used < 256)
+                {
+                    table[static_cast<size_t> (used)] = TSetup {};
+                    table[static_cast<size_t> (used)].key = key;
+                    ++used;
+                }
+                if (i < used)
+                {
+                    TSetup& entry = table[static_cast<size_t> (i)];
+                    if (program != -1)
+                        entry.program = program;
+                    if (volume != -1)
+                    {
+                        entry.volume = static_cast<std::int16_t> (volume);
+                        entry.controller = static_cast<std::int16_t> (controller);
+                    }
+                    if (pan != -1)
+                        entry.pan = static_cast<std::int16_t> (pan);
+                }
+            }
+            previousBank = bank;
+            const TTrackVoice& first = track->m_voices[0];
+            for (int number : { 91, 93, 1, 11 })
+            {
+                const int value = track->GetVoiceController (0, number);
+                if (value >= 0 && value <= 127)
+                    gMidi->SendShortMessage (first.deviceId, 0, 0xB0 | (first.channel & 15), number, value);
+            }
+        }
+    }
+    for (int i = 0; i < used; ++i)
+    {
+        const TSetup& entry = table[static_cast<size_t> (i)];
+        const int port = static_cast<int> (entry.key >> 16);
+        const int bus = static_cast<int> ((entry.key >> 8) & 0xFF);
+        const int channel = static_cast<int> (entry.key & 0xFF) & 15;
+        if (entry.program != -1)
+            gMidi->SendPackedPatch (port, bus, channel, entry.program);
+        if (entry.pan != -1)
+            gMidi->SendShortMessage (port, bus, 0xB0 | channel, 10, entry.pan);
+        if (entry.volume != -1 && entry.controller >= 0)
+            gMidi->SendShortMessage (port, bus, 0xB0 | channel, entry.controller, entry.volume);
+    }
+}
+
 // A pause of value tenths of a second, unless chasing.
 void CScorePlayer::AddPause (int tick, int value)
 {
@@ -923,6 +1108,7 @@ bool CScorePlayer::PackNote (CBarItem& item)
     bool staffChannels = true;
     int attackFrom = 0, attackTo = 0, durationPercent = 0, markValue = 0, markMode = 0, tremolo = 0;
     bool trill = false, trillPlayed = false, auxFirst = false;
+    bool setKeySwitch = false, setControlSwitch = false, setProgramSwitch = false;
     int trillSpacing = 0, trillInterval = 0, accelSteps = 0;
     for (int m = 0; m < note.GetNumMarks(); ++m)
     {
@@ -961,6 +1147,76 @@ bool CScorePlayer::PackNote (CBarItem& item)
         }
         if ((record.m_flags & TPlayback::PAUSE_FLAG) != 0)
             AddPause (std::max (start + note.GetPart (0)->m_offsetTime, 0) + record.m_offsetClock[0], record.m_pauseValue);
+        if (record.m_keySwitch[0] > 0 || record.m_ctrlNum[0] > 0 || record.m_prgSwitch[0] > 0)
+        {
+            const int headStart = std::max (start + note.GetPart (0)->m_offsetTime, 0);
+            TSwitchRequest request;
+            request.record = record;
+            request.track = packTrack;
+            request.port = state.port[sv];
+            request.bus = state.bus[sv];
+            request.channel = channel;
+            request.voice = voice;
+            request.ticks = { headStart + record.m_offsetClock[0], headStart + record.m_offsetClock[1] };
+            const auto fill = [&] (TSwitchRecord& target, int on, int off) {
+                if (target.IsActive() && target.voice == voice && target.port == request.port
+                    && target.channel == channel && target.onValue == on)
+                    return false;
+                target = TSwitchRecord {};
+                target.port = request.port;
+                target.bus = request.bus;
+                target.channel = static_cast<std::uint8_t> (channel);
+                target.voice = static_cast<std::uint8_t> (voice);
+                target.onValue = static_cast<std::uint8_t> (on);
+                target.offValue = static_cast<std::uint8_t> (off);
+                target.onVelocity = static_cast<std::uint8_t> (std::max (1, static_cast<int> (record.m_keySwitchVel[0])));
+                target.offVelocity = static_cast<std::uint8_t> (std::max (1, static_cast<int> (record.m_keySwitchVel[1])));
+                return true;
+            };
+            if (record.m_keySwitch[0] > 0)
+            {
+                const int pitch = record.m_keySwitch[0] - 1;
+                int off;
+                if (record.m_keySwitch[1] != 0)
+                    off = record.m_keySwitch[1] - 1;
+                else if (state.latchedKeySwitch[sv].IsActive())
+                    off = state.latchedKeySwitch[sv].offValue;
+                else if (state.switchOff[sv] != -1)
+                    off = state.switchOff[sv];
+                else
+                    off = pitch - pitch % 12;
+                setKeySwitch = true;
+                if (! fill (state.noteKeySwitch[sv], record.m_keySwitch[0], off))
+                    request.record.m_keySwitch[0] = 0;
+            }
+            if (record.m_ctrlNum[0] > 0)
+            {
+                setControlSwitch = true;
+                const int off = state.latchedControlSwitch[sv].IsActive() ? state.latchedControlSwitch[sv].offValue
+                                                                           : record.m_ctrlValue[1];
+                if (! fill (state.noteControlSwitch[sv], record.m_ctrlNum[0] - 1, off))
+                    request.record.m_ctrlNum[0] = 0;
+                else
+                    state.channelControlSwitch[static_cast<size_t> (channel)] = state.noteControlSwitch[sv];
+            }
+            if (record.m_prgSwitch[0] > 0)
+            {
+                setProgramSwitch = true;
+                int off = state.patch[sv] == -1 ? 0 : (state.patch[sv] & 0xFF);
+                if (state.latchedProgramSwitch[sv].IsActive())
+                    off = state.latchedProgramSwitch[sv].offValue;
+                else if (record.m_prgSwitch[1] == 1)
+                    off = 0;
+                if (! fill (state.noteProgramSwitch[sv], record.m_prgSwitch[0], off))
+                    request.record.m_prgSwitch[0] = 0;
+                else
+                {
+                    state.noteProgramSwitch[sv].aux = record.m_bankIndex[0];
+                    state.channelProgramSwitch[static_cast<size_t> (channel)] = state.noteProgramSwitch[sv];
+                }
+            }
+            AddSwitchEvents (request, 1, false);
+        }
         if (record.m_tremolo != 0)
             tremolo = record.m_tremolo;
         else if (mark->IsTrill() && mark->m_code <= TNoteMark::CODE_MINOR_TRILL)
@@ -978,7 +1234,71 @@ bool CScorePlayer::PackNote (CBarItem& item)
         }
     }
     bendPending = false;
-    (void) trill;
+
+    // Switches of earlier notes go back 15 ticks before this one.
+    int averageStart = 0, averageLength = 0;
+    for (int j = 0; j < note.m_numParts; ++j)
+    {
+        averageStart += note.GetPart (j)->m_offsetTime;
+        averageLength += note.GetPart (j)->m_clocks;
+    }
+    averageStart = note.m_clock + averageStart / std::max (1, static_cast<int> (note.m_numParts)) + packBarStart - 15;
+    averageLength /= std::max (1, static_cast<int> (note.m_numParts));
+    const int backTick = tremolo != 0 ? averageStart + averageLength : std::max (averageStart, 0);
+    TSwitchRecord& keyBack = state.noteKeySwitch[sv];
+    if (keyBack.IsActive() && (! setKeySwitch || tremolo != 0))
+    {
+        for (int k = 0; k < 2; ++k)
+            if (TPlayEvent* event = AddItemEvent (backTick + k))
+            {
+                event->kind = TPlayEvent::SWITCH_NOTE;
+                event->track = static_cast<std::uint8_t> (packTrack);
+                event->voice = static_cast<std::uint8_t> (voice);
+                event->port = keyBack.port;
+                event->bus = keyBack.bus;
+                event->channel = keyBack.channel;
+                event->d1 = keyBack.offValue;
+                event->d2 = k == 0 ? keyBack.offVelocity : 0;
+                event->value = backTick + k + 10;
+            }
+        state.channelKeySwitch[keyBack.channel & 15].onValue = 0;
+        keyBack.onValue = 0;
+    }
+    TSwitchRecord& programBack = state.noteProgramSwitch[sv];
+    if (programBack.IsActive() && (! setProgramSwitch || tremolo != 0))
+    {
+        if (TPlayEvent* event = AddItemEvent (backTick))
+        {
+            event->track = static_cast<std::uint8_t> (packTrack);
+            event->voice = static_cast<std::uint8_t> (voice);
+            event->port = programBack.port;
+            event->bus = programBack.bus;
+            event->channel = programBack.channel;
+            event->kind = TPlayEvent::SHORT_MESSAGE;
+            event->d1 = 0xC0;
+            event->d2 = programBack.offValue;
+        }
+        state.channelProgramSwitch[programBack.channel & 15].onValue = 0;
+        programBack.onValue = 0;
+    }
+    TSwitchRecord& controlBack = state.noteControlSwitch[sv];
+    if (controlBack.IsActive() && (! setControlSwitch || tremolo != 0))
+    {
+        if (TPlayEvent* event = AddItemEvent (backTick))
+        {
+            event->track = static_cast<std::uint8_t> (packTrack);
+            event->voice = static_cast<std::uint8_t> (voice);
+            event->port = controlBack.port;
+            event->bus = controlBack.bus;
+            event->channel = controlBack.channel;
+            event->kind = TPlayEvent::SHORT_MESSAGE;
+            event->d1 = 0xB0;
+            event->d2 = controlBack.onValue;
+            event->d3 = controlBack.offValue;
+        }
+        state.channelControlSwitch[controlBack.channel & 15].onValue = 0;
+        controlBack.onValue = 0;
+    }
 
     const auto pitchOf = [&] (int headPitch, int staff) {
         const TPlayRamp& ottava = state.ottava[static_cast<size_t> (std::clamp (staff, 0, 7))];

@@ -2,6 +2,8 @@
 
 #include "audio/TapeDeckSeams.h"
 
+#include "model/items/TPlayback.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -84,6 +86,15 @@ struct TTrackPlayState
     CTrack* track = nullptr;
 };
 
+// What a playback record switches, at which ticks and for which voice.
+struct TSwitchRequest
+{
+    TPlayback record {};
+    std::int32_t track = 0, port = 0, bus = 0, channel = 0, voice = 0;
+    std::int32_t startBar = 0, endBar = 0, startPosition = 0, endPosition = 0;
+    std::array<std::int32_t, 2> ticks {};
+};
+
 // The interpreter's range: tracks and bars (end bar inclusive).
 struct TPlayerRange
 {
@@ -144,6 +155,13 @@ public:
     bool PackNote (CBarItem& item);
 
     // --- Playback records ---
+    // The key, controller and program switches of a request at its first
+    // tick (pairs 1) or both (pairs 2); latch keeps them in force until
+    // silenced. False when the pool is empty.
+    bool AddSwitchEvents (const TSwitchRequest& request, int pairs, bool latch);
+    // Each voice's program, pan and volume for the tracks, once per output
+    // and channel, then the tracks' controller settings.
+    void SendInitialSetup (int firstTrack, int lastTrack);
     // A pause event of value tenths of a second (none while chasing).
     void AddPause (int tick, int value);
     // Channel n (one-based) for a voice, or every voice on its port; the

@@ -376,4 +376,80 @@ namespace
         EXPECT_TRUE (std::is_sorted (ticks.begin(), ticks.end()));
         EXPECT_EQ (std::adjacent_find (ticks.begin(), ticks.end()), ticks.end());
     }
+
+    TEST_F (CScorePlayerNoteTest, AKeySwitchIsTakenBackBeforeTheNextPlainNote)
+    {
+        m_score->m_settings.playStyle = 2;
+        CRawNote& first = Enter (0, 3);
+        TNoteMark mark = Mark (20);
+        mark.m_playback.m_keySwitch[0] = 38;
+        mark.m_playback.m_keySwitch[1] = 0;
+        mark.m_playback.m_keySwitchVel[0] = 90;
+        mark.m_playback.m_keySwitchVel[1] = 70;
+        AddMark (first, mark);
+        const int pitch = Enter (960, 3).GetPart (0)->m_pitch;
+
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        for (int t = 0; t < 1920; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        std::vector<std::vector<int>> switches;
+        for (const auto& s : hub.sent)
+            if ((s.bytes[0] & 0xE0) == 0x80 && s.bytes[1] != pitch && s.bytes[1] < 48)
+                switches.push_back ({ s.tick, s.bytes[0], s.bytes[1], s.bytes[2] });
+        const std::vector<std::vector<int>> expected = {
+            { 0, 0x90, 37, 90 },      // the switch, with the C below as its off key
+            { 10, 0x80, 37, 36 },     // released after 10 ticks
+            { 945, 0x90, 36, 70 },    // the off key, 15 ticks before the plain note
+            { 946, 0x90, 36, 0 },
+        };
+        EXPECT_EQ (switches, expected);
+        EXPECT_EQ (hub.WithStatus (0x90).back().tick, 960);
+    }
+
+    TEST_F (CScorePlayerNoteTest, TheStartUpSetUpSendsEachOutputsSoundOnce)
+    {
+        CTrack* track = m_score->GetTrack (0);
+        track->SetNumVoices (3);
+        track->m_volumeController = -1;
+        for (int v = 0; v < 8; ++v)
+        {
+            track->m_voices[v] = track->m_voices[0];
+            track->m_voices[v].reverb = -1;
+            track->m_voices[v].chorus = -1;
+            track->m_voices[v].modulation = -1;
+            track->m_voices[v].expression = -1;
+        }
+        track->m_voices[0].deviceId = 0;   // the built-in player: no bank select
+        track->m_voices[0].patchId = 0x1234;
+        track->m_voices[0].volume = 100;
+        track->m_voices[0].pan = -1;
+        track->m_voices[1].deviceId = 0;   // the same output and channel: one entry, its pan added
+        track->m_voices[1].patchId = 0x1234;
+        track->m_voices[1].volume = -1;
+        track->m_voices[1].pan = 30;
+        track->m_voices[2].deviceId = 5;
+        track->m_voices[2].channel = 3;
+        track->m_voices[2].patchId = 0x0201;
+        track->m_voices[2].volume = 90;
+        track->m_voices[2].pan = 64;
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        std::vector<std::vector<int>> setup;
+        for (const auto& s : hub.sent)
+            if (s.bytes[0] < 0xF0)
+            {
+                std::vector<int> row { s.port };
+                row.insert (row.end(), s.bytes.begin(), s.bytes.end());
+                setup.push_back (row);
+            }
+        const std::vector<std::vector<int>> expected = {
+            { 0, 0xC0, 0x34 }, { 0, 0xB0, 10, 30 }, { 0, 0xB0, 7, 100 },
+            { 5, 0xB3, 0, 0 }, { 5, 0xB3, 32, 0 }, { 5, 0xC3, 2 }, { 5, 0xC3, 1 }, { 5, 0xB3, 10, 64 }, { 5, 0xB3, 7, 90 },
+        };
+        EXPECT_EQ (setup, expected);
+    }
 }
