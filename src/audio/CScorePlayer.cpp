@@ -227,8 +227,8 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     InitEventList();
     if (sendSetup)
         SendInitialSetup (range.firstTrack, range.lastTrack);
-    (void) chase;
-    (void) startGiven;
+    if (chase && (startGiven || inBar != 0))
+        Chase (false);
 
     endPacked = false;
     packBar = startBar;
@@ -250,6 +250,7 @@ void CScorePlayer::Reset()
 {
     running = false;
     SilenceTracks (-1, false);
+    Chase (true);
     InitEventList();
 }
 
@@ -613,14 +614,23 @@ bool CScorePlayer::PackTrackBar()
     if (resume[static_cast<size_t> (packTrack)] == -1)
         return true;
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
-    for (int v = 0; v < 8; ++v)
+    if (packTrack == 0 && resume[STATE_COUNT - 1] != -1 && bar->GetItems() != nullptr)
     {
-        auto& until = state.switchUntil[static_cast<size_t> (v)];
-        if (until != 0 && until <= packBarStart)
+        int counted = 0;
+        CBarItem* cursor = nullptr;
+        while (bar->FindItemAt (cursor, ANY_ITEM_TYPE))
         {
-            state.channel[static_cast<size_t> (v)] = state.defaultChannel[static_cast<size_t> (v)];
-            until = 0;
+            if (cursor->IsDeleted())
+                continue;
+            if (counted++ < resume[STATE_COUNT - 1])
+                continue;
+            if (cursor->m_type == TEMPO_OBJ && ! cursor->IsMuted() && ! PackTempo (*cursor))
+            {
+                resume[STATE_COUNT - 1] = counted - 1;
+                return false;
+            }
         }
+        resume[STATE_COUNT - 1] = -1;
     }
     CTrkBar* trkBar = state.packs ? score->GetTrkBar (packTrack, packBar) : nullptr;
     CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
@@ -981,6 +991,109 @@ void CScorePlayer::SendInitialSetup (int firstTrack, int lastTrack)
         if (entry.volume != -1 && entry.controller >= 0)
             gMidi->SendShortMessage (port, bus, 0xB0 | channel, entry.controller, entry.volume);
     }
+}
+
+// The item's tempo in quarters, with the bar's meter, at its clock.
+bool CScorePlayer::PackTempo (CBarItem& item)
+{
+    CBar* bar = score != nullptr ? score->GetBar (packBar) : nullptr;
+    if (bar == nullptr)
+        return true;
+    const int flags = item.GetRecordByte (TempoField::FLAGS);
+    const int noteValue = std::min (flags >> 4, TempoField::MAX_NOTE_HEAD);
+    const bool dotted = (flags & 0x04) != 0;
+    const int quarters = TempoToQuarterBpm (static_cast<std::uint16_t> (item.GetRecordInt16 (TempoField::VALUE)),
+                                            noteValue, dotted);
+    const int tick = packBarStart + item.m_clock;
+    TPlayEvent* event = AddItemEvent (tick);
+    if (event == nullptr)
+        return false;
+    event->kind = TPlayEvent::TEMPO;
+    event->value = quarters;
+    event->d2 = bar->m_meter.m_topNum;
+    event->d3 = bar->m_meter.m_botNum;
+    tempoUnit = noteValue;
+    tempoDotted = dotted;
+    if (tick < 1)
+    {
+        tempo = static_cast<unsigned> (std::max (quarters, 1));
+        gMidi->SetTempo (quarters, bar->m_meter.m_topNum, bar->m_meter.m_botNum);
+    }
+    return true;
+}
+
+// Every bar up to the start (the whole score when walking only): the jump
+// items counted as if played straight through, and the last tempo item
+// before the start point replayed so that it is due at once.
+void CScorePlayer::Chase (bool walkOnly)
+{
+    if (score == nullptr)
+        return;
+    chasing = true;
+    const int numBars = score->GetNumBars();
+    const int lastBar = walkOnly ? numBars - 1 : std::min (playBar.load(), numBars - 1);
+    const bool jumps = ! walkOnly && score->m_settings.playRepeats && gPlayState == 1;
+    CBarItem* lastTempo = nullptr;
+    int lastTempoBar = 0;
+    for (int b = 0; b <= lastBar; ++b)
+    {
+        CBar* bar = score->GetBar (b);
+        if (bar == nullptr)
+            break;
+        for (int n = 0; jumps && b < lastBar; ++n)
+        {
+            CBarItem* item = bar->GetJump (n);
+            if (item == nullptr)
+                break;
+            const int kind = item->GetRecordByte (JumperField::KIND);
+            const int passes = item->GetRecordByte (JumperField::NUM_PASSES);
+            const int count = item->GetRecordByte (JumperField::PASS_COUNT);
+            const int target = item->GetRecordInt16 (JumperField::TARGET_BAR);
+            if (kind == CBar::JUMP_END_REPEAT && target > playBar.load())
+                item->SetRecordByte (JumperField::PASS_COUNT, 1);
+            else if (kind == CBar::JUMP_ENDING_1 || kind == CBar::JUMP_ENDING_2)
+            {
+                if (passes == 0)
+                    item->SetRecordByte (JumperField::PASS_COUNT, 0);
+                else if (count < 8 && (passes & (1 << count)) != 0)
+                {
+                    item->SetRecordByte (JumperField::PASS_COUNT, count + 1);
+                    CBar* after = score->GetBar (b + std::max (1, target));
+                    if (after != nullptr && ! after->HasEndRepeat())
+                        item->SetRecordByte (JumperField::PASS_COUNT, 0);
+                }
+            }
+            else if (kind == 3 || kind == 5)
+                codaArmed = 1;
+            else if (kind == 4 || kind == 6)
+                fineArmed = 1;
+        }
+        if (! walkOnly && bar->GetItems() != nullptr)
+        {
+            CBarItem* cursor = nullptr;
+            while (bar->FindItemAt (cursor, TEMPO_OBJ))
+            {
+                if (cursor->IsMuted() || (b == lastBar && cursor->m_clock >= tickInBar.load()))
+                    continue;
+                lastTempo = cursor;
+                lastTempoBar = b;
+            }
+        }
+        if (b == lastBar && ! walkOnly)
+            break;
+    }
+    if (! walkOnly && lastTempo != nullptr)
+    {
+        const int savedBar = packBar, savedStart = packBarStart;
+        CBar* tempoBar = score->GetBar (lastTempoBar);
+        packBar = lastTempoBar;
+        packBarStart = tempoBar->m_scoreTime - clockCount.load() + tickInBar.load();
+        PackTempo (*lastTempo);
+        packBar = savedBar;
+        packBarStart = savedStart;
+    }
+    RewindEvents();
+    chasing = false;
 }
 
 // A pause of value tenths of a second, unless chasing.

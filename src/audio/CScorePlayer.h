@@ -150,6 +150,12 @@ public:
     // An event for an item: refused while only the records kept for bar
     // markers are left.
     TPlayEvent* AddItemEvent (int tick);
+    // A tempo event of a bar-level tempo item (and the tempo at once when
+    // it falls on the run's first tick); false when the pool is full.
+    bool PackTempo (CBarItem& item);
+    // Replays the last tempo before the start and sets up the jump state
+    // of the bars already passed; walkOnly walks the score and replays nothing.
+    void Chase (bool walkOnly);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);

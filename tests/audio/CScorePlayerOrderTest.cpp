@@ -222,4 +222,59 @@ namespace
         EXPECT_TRUE (gScorePlayer.ended.load());
         EXPECT_EQ (gScorePlayer.now.load(), 4 * 1920 + 1);
     }
+
+    // A tempo mark of a bar-level list.
+    void AddTempo (CScore& score, int bar, int clock, int tempo)
+    {
+        std::array<std::uint8_t, 256> bytes {};
+        auto* item = reinterpret_cast<CBarItem*> (bytes.data());
+        item->m_type = TEMPO_OBJ;
+        item->m_length = 122;
+        item->m_clock = static_cast<std::int16_t> (clock);
+        item->SetRecordByte (TempoField::FLAGS, 3 << 4);
+        item->SetRecordInt16 (TempoField::VALUE, static_cast<std::int16_t> (tempo));
+        score.GetBar (bar)->AddBarItem (*item);
+    }
+
+    TEST_F (CScorePlayerOrderTest, TempoMarksTakeEffectOnTheirTick)
+    {
+        Build (3);
+        AddTempo (Score(), 1, 960, 6000);
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (&Score(), range, 0, 0, 0, true, true);
+        for (int t = 0; t < 3 * 1920 && ! gScorePlayer.ended.load(); ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        const std::vector<std::pair<int, int>> expected = { { 0, 12000 }, { 2880, 6000 } };
+        EXPECT_EQ (hub.tempos, expected);
+        EXPECT_EQ (gScorePlayer.tempo.load(), 6000u);
+    }
+
+    TEST_F (CScorePlayerOrderTest, AStartInTheMiddleChasesTheLastTempoAndTheJumps)
+    {
+        Build (8);
+        AddTempo (Score(), 1, 0, 7000);
+        AddTempo (Score(), 3, 480, 9000);
+        AddTempo (Score(), 5, 960, 5000);   // after the start point: not chased
+        AddJump (2, 3, 1);                  // D.S. al Coda passed before the start
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (&Score(), range, 5, 0, 0, true, false);
+        ASSERT_EQ (hub.tempos.size(), 2u);
+        EXPECT_EQ (hub.tempos[1].second, 9000);
+        EXPECT_EQ (gScorePlayer.tempo.load(), 9000u);
+        EXPECT_EQ (gScorePlayer.codaArmed, 1);
+
+        // From bar 0 tick 0 nothing is chased; tick 130 of bar 0 chases bar 0's earlier marks.
+        AddTempo (Score(), 0, 60, 8000);
+        hub.tempos.clear();
+        gScorePlayer.StartAt (&Score(), range, 0, 0, 0, true, false);
+        EXPECT_EQ (hub.tempos.size(), 1u);
+        hub.tempos.clear();
+        gScorePlayer.StartAt (&Score(), range, 0, 130, 0, true, false);
+        gScorePlayer.PlayDueEvents();   // due on the first tick
+        ASSERT_EQ (hub.tempos.size(), 2u);
+        EXPECT_EQ (hub.tempos[1].second, 8000);
+    }
 }

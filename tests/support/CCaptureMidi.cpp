@@ -43,3 +43,10 @@ std::vector<CCaptureMidi::TSent> CCaptureMidi::WithStatus (int status, bool anyC
             found.push_back (entry);
     return found;
 }
+
+// The tempo with its tick, then the hub's own handling.
+bool CCaptureMidi::SetTempo (int tempo, int numerator, int denominator)
+{
+    tempos.push_back ({ gScorePlayer.now.load(), tempo });
+    return CMidi::SetTempo (tempo, numerator, denominator);
+}

@@ -22,12 +22,15 @@ public:
     ~CCaptureMidi() override;
 
     bool SendMessage (int port, int bus, const juce::MidiMessage& message) override;
+    // Kept as (tick, tempo), then stored as the hub does.
+    bool SetTempo (int tempo, int numerator, int denominator) override;
 
     // The messages whose first byte is the status (any channel when the low
     // nibble is given as 0 and anyChannel is set).
     std::vector<TSent> WithStatus (int status, bool anyChannel = false) const;
 
     std::vector<TSent> sent;
+    std::vector<std::pair<int, int>> tempos;
     // Sends still accepted before every further one is refused; -1 never refuses.
     int acceptCount = -1;
 
