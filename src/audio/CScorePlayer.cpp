@@ -2,6 +2,8 @@
 
 #include "audio/CMidi.h"
 #include "audio/PlaybackLinks.h"
+#include "items/CDynamic.h"
+#include "items/CHairpin.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -652,7 +654,18 @@ bool CScorePlayer::PackTrackBar()
                     until = 0;
                 }
             }
-            if ((item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ) && ! PackNote (*item))
+            if (item->IsMuted())
+                continue;
+            bool packed = true;
+            switch (item->m_type)
+            {
+                case NOTE_OBJ:
+                case RAWNOTE_OBJ: packed = PackNote (*item); break;
+                case DYNAMIC_OBJ: packed = PackDynamic (*item); break;
+                case HAIRPIN_OBJ: packed = PackHairpin (*item); break;
+                default: break;
+            }
+            if (! packed)
                 return false;
         }
     }
@@ -1094,6 +1107,171 @@ void CScorePlayer::Chase (bool walkOnly)
     }
     RewindEvents();
     chasing = false;
+}
+
+// Velocity dynamics set the voices' level from their slot on; controller
+// dynamics send their value once per channel (and return to the voice's
+// volume 130 ticks later for the two accent marks).
+bool CScorePlayer::PackDynamic (CBarItem& item)
+{
+    auto& dynamic = static_cast<CDynamic&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    SwitchChannel (state, dynamic.m_channelNum, voice, false);
+    const bool all = dynamic.m_allVoices != 0;
+    if (dynamic.m_playType == CDynamic::PLAY_VELOCITY)
+    {
+        for (int v = 0; v < 8; ++v)
+        {
+            if (! all && v != voice)
+                continue;
+            TPlayRamp& ramp = state.dynamic[static_cast<size_t> (v)];
+            ramp = TPlayRamp {};
+            ramp.values.fill (dynamic.m_value);
+            ramp.startBar = packBar;
+            ramp.startSlot = item.m_slot;
+            ramp.endBar = 0x7fff;
+            ramp.endSlot = 0x7fff;
+            ramp.voice = v;
+        }
+        return true;
+    }
+    const int tick = packBarStart + item.m_clock + item.GetOffsetClock();
+    std::array<bool, 16> done {};
+    for (int v = 0; v < 8; ++v)
+    {
+        if (! all && v != voice)
+            continue;
+        const auto sv = static_cast<size_t> (v);
+        const int channel = ItemChannel (state, v, item.GetStaff());
+        if (done[static_cast<size_t> (channel)])
+            continue;
+        done[static_cast<size_t> (channel)] = true;
+        const auto add = [&] (int at, int value) {
+            TPlayEvent* event = AddItemEvent (at);
+            if (event != nullptr)
+            {
+                event->kind = TPlayEvent::SHORT_MESSAGE;
+                event->track = static_cast<std::uint8_t> (packTrack);
+                event->voice = static_cast<std::uint8_t> (v);
+                event->port = state.port[sv];
+                event->bus = state.bus[sv];
+                event->channel = static_cast<std::uint8_t> (channel);
+                event->d1 = 0xB0;
+                event->d2 = static_cast<std::uint8_t> (dynamic.m_ctrl & 0x7F);
+                event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
+            }
+            return event != nullptr;
+        };
+        if (! add (tick, dynamic.m_value))
+            return false;
+        const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
+        if ((dynamic.m_index == 14 || dynamic.m_index == 15) && volume >= 0)
+            add (tick + 130, volume);
+    }
+    return true;
+}
+
+// Velocity hairpins give the voices a seven-point ramp; controller hairpins
+// step over their span (every f / 120 ticks when longer than 480, else f / 4)
+// and send the values that change. A span too short to step (under 4 ticks,
+// or under 6, which has no sixth) sends its end value only.
+bool CScorePlayer::PackHairpin (CBarItem& item)
+{
+    auto& hairpin = static_cast<CHairpin&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    SwitchChannel (state, hairpin.m_channelNum, voice, false);
+    const bool all = hairpin.m_allVoices != 0;
+    const int endBarIndex = std::min (packBar + std::max (0, static_cast<int> (hairpin.m_endBar)), score->GetNumBars() - 1);
+    const int endSlot = std::clamp (static_cast<int> (hairpin.m_endSlot), 0, 1023);
+    if (hairpin.m_playType == CDynamic::PLAY_VELOCITY)
+    {
+        for (int v = 0; v < 8; ++v)
+        {
+            if (! all && v != voice)
+                continue;
+            TPlayRamp& ramp = state.hairpin[static_cast<size_t> (v)];
+            ramp = TPlayRamp {};
+            for (size_t k = 0; k < 7; ++k)
+                ramp.values[k] = hairpin.m_values[k];
+            ramp.startBar = packBar;
+            ramp.startSlot = item.m_slot;
+            ramp.endBar = endBarIndex;
+            ramp.endSlot = endSlot;
+            ramp.voice = v;
+        }
+        return true;
+    }
+
+    int endTick = packBarStart;
+    for (int b = packBar; b < endBarIndex; ++b)
+        endTick += PlayedBarLength (*score->GetBar (b));
+    if (CBar* endBar = score->GetBar (endBarIndex))
+        endTick += endBar->PosToClock (endSlot);
+    const int startTick = packBarStart + item.m_clock + item.GetOffsetClock();
+    const int f = endTick - startTick;
+    const double step = f > 480 ? f / 120.0 : static_cast<double> (f / 4);
+    const int sixth = f / 6;
+    const int controller = hairpin.m_controller & 0x7F;
+    std::array<bool, 16> done {};
+    for (int v = 0; v < 8; ++v)
+    {
+        if (! all && v != voice)
+            continue;
+        const auto sv = static_cast<size_t> (v);
+        const int channel = ItemChannel (state, v, item.GetStaff());
+        if (done[static_cast<size_t> (channel)])
+            continue;
+        done[static_cast<size_t> (channel)] = true;
+        const auto add = [&] (int at, int value) {
+            TPlayEvent* event = AddItemEvent (at);
+            if (event != nullptr)
+            {
+                event->kind = TPlayEvent::SHORT_MESSAGE;
+                event->track = static_cast<std::uint8_t> (packTrack);
+                event->voice = static_cast<std::uint8_t> (v);
+                event->port = state.port[sv];
+                event->bus = state.bus[sv];
+                event->channel = static_cast<std::uint8_t> (channel);
+                event->d1 = 0xB0;
+                event->d2 = static_cast<std::uint8_t> (controller);
+                event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
+            }
+            return event != nullptr;
+        };
+        if (step < 1.0 || sixth < 1)
+        {
+            if (! add (std::max (endTick, startTick), hairpin.m_values[6]))
+                return false;
+            continue;
+        }
+        if (! HasRoom (static_cast<int> (f / step) + 2 + MARKER_RESERVE))
+            return false;
+        int previous = -1, segment = -1, segmentStart = 0;
+        for (double t = startTick; t < endTick; t += step)
+        {
+            const int at = static_cast<int> (t);
+            const int k = std::min ((at - startTick) / sixth, 5);
+            int value;
+            if (k != segment)
+            {
+                segment = k;
+                segmentStart = at;
+                value = hairpin.m_values[static_cast<size_t> (k)];
+            }
+            else
+                value = hairpin.m_values[static_cast<size_t> (k)]
+                      + (hairpin.m_values[static_cast<size_t> (k + 1)] - hairpin.m_values[static_cast<size_t> (k)])
+                            * (at - segmentStart) / sixth;
+            if (value != previous)
+                add (at, value);
+            previous = value;
+        }
+        if (hairpin.m_values[6] != previous)
+            add (endTick, hairpin.m_values[6]);
+    }
+    return true;
 }
 
 // A pause of value tenths of a second, unless chasing.

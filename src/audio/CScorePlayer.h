@@ -156,6 +156,10 @@ public:
     // Replays the last tempo before the start and sets up the jump state
     // of the bars already passed; walkOnly walks the score and replays nothing.
     void Chase (bool walkOnly);
+    // A dynamic: the voices' velocity level from here on, or a controller value.
+    bool PackDynamic (CBarItem& item);
+    // A hairpin: the voices' velocity ramp, or controller steps over its span.
+    bool PackHairpin (CBarItem& item);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);

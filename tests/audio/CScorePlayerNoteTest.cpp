@@ -11,10 +11,15 @@
 #include "notation/TNoteMark.h"
 #include "support/CCaptureMidi.h"
 #include "support/NoteToolEntry.h"
+#include "support/RawItems.h"
+#include "items/CDynamic.h"
+#include "items/CHairpin.h"
+#include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -451,5 +456,96 @@ namespace
             { 5, 0xB3, 0, 0 }, { 5, 0xB3, 32, 0 }, { 5, 0xC3, 2 }, { 5, 0xC3, 1 }, { 5, 0xB3, 10, 64 }, { 5, 0xB3, 7, 90 },
         };
         EXPECT_EQ (setup, expected);
+    }
+
+    // A dynamic or hairpin record of track 0, bar 0.
+    template <typename T>
+    T& AddItem (CScore& score, TItemType type, int clock, int slot, const std::function<void (T&)>& shape)
+    {
+        RawItems::TBytes bytes = RawItems::Record (type, static_cast<int> (sizeof (T)), clock, slot);
+        shape (reinterpret_cast<T&> (RawItems::Item (bytes)));
+        return static_cast<T&> (*score.GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes)));
+    }
+
+    TEST_F (CScorePlayerNoteTest, DynamicsSetTheVelocityOrSendTheirController)
+    {
+        m_score->m_settings.playStyle = 2;
+        AddItem<CDynamic> (*m_score, DYNAMIC_OBJ, 480, 256, [] (CDynamic& d) {
+            d.m_playType = CDynamic::PLAY_VELOCITY;
+            d.m_value = 40;
+        });
+        AddItem<CDynamic> (*m_score, DYNAMIC_OBJ, 960, 512, [] (CDynamic& d) {
+            d.m_playType = CDynamic::PLAY_CONTROLLER;
+            d.m_ctrl = 7;
+            d.m_value = 99;
+        });
+        Enter (0, 3);
+        Enter (960, 3);
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        for (int t = 0; t < 1920; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        std::vector<std::vector<int>> got;
+        for (const auto& s : hub.sent)
+            if ((s.bytes[0] & 0xF0) == 0x90 || (s.bytes[0] == 0xB0 && s.bytes[1] == 7))
+                got.push_back ({ s.tick, s.bytes[0], s.bytes[2] });
+        const std::vector<std::vector<int>> expected = { { 0, 0x90, 80 }, { 960, 0xB0, 99 }, { 960, 0x90, 40 } };
+        EXPECT_EQ (got, expected);
+    }
+
+    TEST_F (CScorePlayerNoteTest, ControllerHairpinsStepOverTheirSpan)
+    {
+        struct TCase
+        {
+            int endSlot;     // the span: 512 = 960 ticks, 128 = 240, 1 = 2 ticks
+            int step;
+            int changes;     // control changes sent, the end value included
+        };
+        // Spans of 960 and 240 ticks, and one of 3.
+        const TCase cases[] = { { 960, 8, -1 }, { 240, 60, -1 }, { 3, 0, 1 } };
+        for (TCase c : cases)
+        {
+            SetUp();
+            // The end slot whose clock is the span's end.
+            const int span = c.endSlot;
+            int slot = 0;
+            while (slot < 1023 && m_score->GetBar (0)->PosToClock (slot) < span)
+                ++slot;
+            c.endSlot = slot;
+            const int clock = m_score->GetBar (0)->PosToClock (slot) - span;
+            AddItem<CHairpin> (*m_score, HAIRPIN_OBJ, clock, 0, [&] (CHairpin& h) {
+                h.m_playType = CDynamic::PLAY_CONTROLLER;
+                h.m_controller = 11;
+                h.m_endBar = 0;
+                h.m_endSlot = static_cast<std::int16_t> (c.endSlot);
+                const std::int16_t values[7] = { 0, 20, 40, 60, 80, 100, 120 };
+                std::copy (std::begin (values), std::end (values), h.m_values);
+            });
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+            for (int t = 0; t < 1920; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            const auto changes = hub.WithStatus (0xB0);
+            std::vector<int> ticks;
+            for (const auto& s : changes)
+                if (s.bytes[1] == 11)
+                    ticks.push_back (s.tick);
+            ASSERT_FALSE (ticks.empty()) << c.endSlot;
+            EXPECT_EQ (changes.back().bytes[2], 120) << c.endSlot;
+            if (c.step > 0)
+            {
+                for (size_t i = 0; i + 1 < ticks.size(); ++i)
+                    EXPECT_EQ ((ticks[i] - clock) % c.step, 0) << c.endSlot << " at " << ticks[i];
+                EXPECT_EQ (ticks.back(), m_score->GetBar (0)->PosToClock (c.endSlot)) << c.endSlot;
+            }
+            else
+                EXPECT_EQ (static_cast<int> (ticks.size()), c.changes);
+        }
     }
 }
