@@ -3,6 +3,7 @@
 #include "audio/CMidi.h"
 #include "audio/PlaybackLinks.h"
 #include "items/CDynamic.h"
+#include "items/CExpression.h"
 #include "items/CHairpin.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
@@ -626,7 +627,10 @@ bool CScorePlayer::PackTrackBar()
                 continue;
             if (counted++ < resume[STATE_COUNT - 1])
                 continue;
-            if (cursor->m_type == TEMPO_OBJ && ! cursor->IsMuted() && ! PackTempo (*cursor))
+            if (cursor->IsMuted())
+                continue;
+            if ((cursor->m_type == TEMPO_OBJ && ! PackTempo (*cursor))
+                || (cursor->m_type == EXPRESSION_OBJ && ! PackExpression (*cursor)))
             {
                 resume[STATE_COUNT - 1] = counted - 1;
                 return false;
@@ -663,6 +667,7 @@ bool CScorePlayer::PackTrackBar()
                 case RAWNOTE_OBJ: packed = PackNote (*item); break;
                 case DYNAMIC_OBJ: packed = PackDynamic (*item); break;
                 case HAIRPIN_OBJ: packed = PackHairpin (*item); break;
+                case EXPRESSION_OBJ: packed = PackExpression (*item); break;
                 default: break;
             }
             if (! packed)
@@ -1270,6 +1275,190 @@ bool CScorePlayer::PackHairpin (CBarItem& item)
         }
         if (hairpin.m_values[6] != previous)
             add (endTick, hairpin.m_values[6]);
+    }
+    return true;
+}
+
+// Tempo family: one tempo, or a ramp of a step per 120 ticks with an event
+// wherever the tempo changes. Controller family: the voices' channel,
+// pitch, velocity and duration from here on, then the program, key switch
+// and controller events at its clock, in that order.
+bool CScorePlayer::PackExpression (CBarItem& item)
+{
+    auto& expression = static_cast<CExpression&> (item);
+    CBar* bar = score->GetBar (packBar);
+    if (bar == nullptr)
+        return true;
+    const int family = expression.GetExprKind();
+    const int clock = item.m_clock + item.GetOffsetClock();
+    if (family == CExpression::TEMPO_CHANGE)
+    {
+        const int startTempo = expression.m_startTempo, endTempo = expression.m_endTempo;
+        const auto addTempo = [&] (int tick, int value) {
+            TPlayEvent* event = AddItemEvent (tick);
+            if (event == nullptr)
+                return false;
+            event->kind = TPlayEvent::TEMPO;
+            event->value = TempoToQuarterBpm (value, tempoUnit, tempoDotted);
+            event->d2 = bar->m_meter.m_topNum;
+            event->d3 = bar->m_meter.m_botNum;
+            return true;
+        };
+        if (expression.m_endBar <= 0 && expression.m_endSlot <= item.m_slot && startTempo == endTempo)
+            return addTempo (packBarStart + item.m_clock, startTempo);
+        int end;
+        if (expression.m_endBar <= 0)
+            end = PlayedBarLength (*bar);
+        else
+        {
+            const int endIndex = std::min (packBar + static_cast<int> (expression.m_endBar), score->GetNumBars() - 1);
+            end = 0;
+            for (int b = packBar; b < endIndex; ++b)
+                end += PlayedBarLength (*score->GetBar (b));
+            end += score->GetBar (endIndex)->PosToClock (std::clamp (static_cast<int> (expression.m_endSlot), 0, 1023)) - 1;
+        }
+        const int span = end - clock;
+        const int count = span / 120;
+        if (count <= 0)
+            return true;
+        if (! HasRoom (count + 1 + MARKER_RESERVE))
+            return false;
+        const int u = span / 240 - 1;
+        int previous = 0;
+        for (int i = 0; i <= count; ++i)
+        {
+            const int tick = clock + (span * i + u) / count;
+            const int value = static_cast<int> (startTempo + (static_cast<std::int64_t> (endTempo - startTempo) * i + u) / count);
+            if (i == 0 || value != previous)
+                addTempo (packBarStart + tick, value);
+            previous = value;
+        }
+        return true;
+    }
+    if (family != CExpression::PLAYBACK_EVENT)
+        return true;
+
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const bool all = expression.HasFlag (CExpression::PLAY_ALL_VOICES);
+    const TExprPlayback& r = expression.m_playback;
+    SwitchChannel (state, r.m_channelNum, voice, true);
+    for (int v = 0; v < 8; ++v)
+    {
+        if (! all && v != voice)
+            continue;
+        const auto sv = static_cast<size_t> (v);
+        state.exprPitch[sv] = r.m_pitchOffset;
+        TPlayRamp& velocity = state.velocityOverride[sv];
+        if (r.m_velType != 0)
+        {
+            velocity = TPlayRamp {};
+            velocity.values.fill (r.m_velValue);
+            velocity.mode = r.m_velType - 1;
+            velocity.startBar = packBar;
+            velocity.startSlot = clock;
+            velocity.endBar = velocity.endSlot = 0x7fff;
+            velocity.voice = v;
+        }
+        else if (velocity.startBar != -1)
+        {
+            velocity.endBar = packBar;
+            velocity.endSlot = clock;
+        }
+        TPlayRamp& duration = state.durationPercent[sv];
+        if (r.m_durType != 0)
+        {
+            duration = TPlayRamp {};
+            duration.values.fill (r.m_durValue);
+            duration.mode = r.m_durType - 1;
+            duration.startBar = packBar;
+            duration.startSlot = clock;
+            duration.endBar = duration.endSlot = 0x7fff;
+            duration.voice = v;
+        }
+        else if (duration.startBar != -1)
+        {
+            duration.endBar = packBar;
+            duration.endSlot = clock;
+        }
+    }
+    const auto sv = static_cast<size_t> (voice);
+    const int channel = ItemChannel (state, voice, item.GetStaff());
+    const int tick = packBarStart + clock;
+    const auto add = [&] (int kind) {
+        TPlayEvent* event = AddItemEvent (tick);
+        if (event != nullptr)
+        {
+            event->kind = static_cast<std::uint8_t> (kind);
+            event->track = static_cast<std::uint8_t> (packTrack);
+            event->voice = static_cast<std::uint8_t> (voice);
+            event->port = state.port[sv];
+            event->bus = state.bus[sv];
+            event->channel = static_cast<std::uint8_t> (channel);
+        }
+        return event;
+    };
+    if (r.m_bank >= 1)
+    {
+        TPlayEvent* event = add (TPlayEvent::PROGRAM);
+        if (event == nullptr)
+            return false;
+        event->value = static_cast<std::int32_t> (0xFFFFFF00u | static_cast<unsigned> (std::max (r.m_prgChg - 1, 0)));
+    }
+    else if (r.m_prgChg >= 1)
+    {
+        TPlayEvent* event = add (TPlayEvent::SHORT_MESSAGE);
+        if (event == nullptr)
+            return false;
+        event->d1 = 0xC0;
+        event->d2 = static_cast<std::uint8_t> (r.m_prgChg - 1);
+    }
+    if (r.m_ksPitch == 127)
+    {
+        for (int v = 0; v < 7; ++v)
+        {
+            const auto a = static_cast<size_t> (v), b = static_cast<size_t> (v + 1);
+            if (state.port[a] == state.port[b] && state.defaultChannel[a] == state.defaultChannel[b])
+                continue;
+            if (TPlayEvent* event = AddItemEvent (tick))
+            {
+                event->kind = TPlayEvent::OUTPUT_SWITCH;
+                event->track = static_cast<std::uint8_t> (packTrack);
+                event->voice = static_cast<std::uint8_t> (v);
+                event->sounding = 1;
+            }
+        }
+    }
+    else if (r.m_ksPitch >= 1)
+    {
+        TPlayEvent* event = add (TPlayEvent::SWITCH_NOTE);
+        if (event == nullptr)
+            return false;
+        const int pitch = r.m_ksPitch - 1;
+        const int off = r.m_latch != 0 ? 0 : (state.switchOff[sv] != -1 ? state.switchOff[sv] : pitch - pitch % 12);
+        event->d1 = static_cast<std::uint8_t> (pitch);
+        event->d2 = static_cast<std::uint8_t> (std::clamp (static_cast<int> (r.m_ksVelocity), 1, 127));
+        event->d3 = static_cast<std::uint8_t> (std::clamp (off, 0, 127));
+        event->value = tick + 10;
+        TSwitchRecord& held = state.latchedKeySwitch[sv];
+        held = TSwitchRecord {};
+        held.port = state.port[sv];
+        held.bus = state.bus[sv];
+        held.channel = static_cast<std::uint8_t> (channel);
+        held.voice = static_cast<std::uint8_t> (voice);
+        held.onValue = static_cast<std::uint8_t> (pitch);
+        held.offValue = event->d3;
+        if (state.noteKeySwitch[sv].onValue == pitch + 1)
+            state.noteKeySwitch[sv].onValue = 0;
+    }
+    if (r.m_ctrlNum >= 1)
+    {
+        TPlayEvent* event = add (TPlayEvent::SHORT_MESSAGE);
+        if (event == nullptr)
+            return false;
+        event->d1 = 0xB0;
+        event->d2 = static_cast<std::uint8_t> ((r.m_ctrlNum - 1) & 0x7F);
+        event->d3 = static_cast<std::uint8_t> (r.m_ctrlValue & 0x7F);
     }
     return true;
 }

@@ -160,6 +160,9 @@ public:
     bool PackDynamic (CBarItem& item);
     // A hairpin: the voices' velocity ramp, or controller steps over its span.
     bool PackHairpin (CBarItem& item);
+    // An expression: a tempo or tempo ramp, or the controller family's
+    // channel, pitch, velocity, duration, program, key switch and controller.
+    bool PackExpression (CBarItem& item);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);

@@ -2,6 +2,7 @@
 #include "audio/CMidi.h"
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
+#include "items/CExpression.h"
 #include "model/items/CBarItem.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
@@ -276,5 +277,44 @@ namespace
         gScorePlayer.PlayDueEvents();   // due on the first tick
         ASSERT_EQ (hub.tempos.size(), 2u);
         EXPECT_EQ (hub.tempos[1].second, 8000);
+    }
+
+    TEST_F (CScorePlayerOrderTest, ATempoRampStepsEvery120TicksWhereTheTempoChanges)
+    {
+        struct TCase
+        {
+            int from, to;
+            std::vector<std::pair<int, int>> expected;   // (tick, tempo) after the start tempo
+        };
+        std::vector<std::pair<int, int>> full;
+        for (int i = 0; i <= 16; ++i)
+            full.push_back ({ 120 * i, 6000 + 375 * i });
+        const TCase cases[] = {
+            { 6000, 12000, full },
+            // (4 i + 7) / 16 changes at steps 3, 7, 11 and 15 only.
+            { 6000, 6004, { { 0, 6000 }, { 360, 6001 }, { 840, 6002 }, { 1320, 6003 }, { 1800, 6004 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            Build (2);
+            std::array<std::uint8_t, 256> bytes {};
+            auto& expression = reinterpret_cast<CExpression&> (bytes);
+            expression.m_type = EXPRESSION_OBJ;
+            expression.m_length = CExpression::RECORD_LENGTH;
+            expression.SetExprKind (CExpression::TEMPO_CHANGE);
+            expression.m_startTempo = static_cast<std::int16_t> (c.from);
+            expression.m_endTempo = static_cast<std::int16_t> (c.to);
+            Score().GetBar (0)->AddBarItem (expression);
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (&Score(), range, 0, 0, 0, false, true);
+            for (int t = 0; t <= 1920; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            const std::vector<std::pair<int, int>> got (hub.tempos.begin() + 1, hub.tempos.end());
+            EXPECT_EQ (got, c.expected) << c.to;
+        }
     }
 }
