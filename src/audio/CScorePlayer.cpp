@@ -4,6 +4,7 @@
 #include "audio/PlaybackLinks.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
+#include "items/CPedal.h"
 #include "items/CHairpin.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
@@ -668,6 +669,7 @@ bool CScorePlayer::PackTrackBar()
                 case DYNAMIC_OBJ: packed = PackDynamic (*item); break;
                 case HAIRPIN_OBJ: packed = PackHairpin (*item); break;
                 case EXPRESSION_OBJ: packed = PackExpression (*item); break;
+                case PEDAL_OBJ: PackPedal (*item); break;
                 default: break;
             }
             if (! packed)
@@ -1459,6 +1461,56 @@ bool CScorePlayer::PackExpression (CBarItem& item)
         event->d1 = 0xB0;
         event->d2 = static_cast<std::uint8_t> ((r.m_ctrlNum - 1) & 0x7F);
         event->d3 = static_cast<std::uint8_t> (r.m_ctrlValue & 0x7F);
+    }
+    return true;
+}
+
+// Skipped when its bar began less than a bar before the run's first tick.
+bool CScorePlayer::PackPedal (CBarItem& item)
+{
+    auto& pedal = static_cast<CPedal&> (item);
+    CBar* bar = score->GetBar (packBar);
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    if (bar == nullptr || trkBar == nullptr)
+        return true;
+    if (packBarStart < 0 && -packBarStart < PlayedBarLength (*bar))
+        return true;
+    int controller = CPedal::SUSTAIN_CONTROLLER;
+    int press = CPedal::MAX_CONTROLLER_VALUE;
+    if (pedal.m_playback.m_ctrlNum[0] > 0)
+    {
+        controller = pedal.m_playback.m_ctrlNum[0] - 1;
+        if (pedal.m_playback.m_ctrlValue[0] != 0)
+            press = pedal.m_playback.m_ctrlValue[0];
+    }
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const int channel = ItemChannel (state, voice, item.GetStaff());
+    const auto add = [&] (int tick, int value) {
+        if (TPlayEvent* event = AddItemEvent (std::max (tick, 0)))
+        {
+            event->kind = TPlayEvent::SHORT_MESSAGE;
+            event->track = static_cast<std::uint8_t> (packTrack);
+            event->voice = static_cast<std::uint8_t> (voice);
+            event->port = state.port[sv];
+            event->bus = state.bus[sv];
+            event->channel = static_cast<std::uint8_t> (channel);
+            event->d1 = 0xB0;
+            event->d2 = static_cast<std::uint8_t> (controller & 0x7F);
+            event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
+        }
+    };
+    const int points = pedal.GetPointCount();
+    for (int i = 0; i < points; ++i)
+    {
+        int clock = 0, value = 0;
+        if (! pedal.GetPointClock (*trkBar, i, clock, value))
+            continue;
+        const int tick = packBarStart + clock;
+        add (tick - 10, value);
+        if (i > 0 && i < points - 1)
+            add (tick + 10, press);
     }
     return true;
 }

@@ -163,6 +163,9 @@ public:
     // An expression: a tempo or tempo ramp, or the controller family's
     // channel, pitch, velocity, duration, program, key switch and controller.
     bool PackExpression (CBarItem& item);
+    // A pedal: a control change at each of its points, 10 ticks early, and
+    // the press again 10 ticks after each change point.
+    bool PackPedal (CBarItem& item);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);

@@ -14,6 +14,7 @@
 #include "support/RawItems.h"
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
+#include "items/CPedal.h"
 #include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
 
@@ -547,5 +548,31 @@ namespace
             else
                 EXPECT_EQ (static_cast<int> (ticks.size()), c.changes);
         }
+    }
+
+    TEST_F (CScorePlayerNoteTest, APedalSendsItsPointsTenTicksEarlyAndPressesAgain)
+    {
+        // Points at 0, 960 (a change) and 1920 (the end, the next bar's start).
+        RawItems::TBytes bytes (CBend::RECORD_LENGTH + 3 * CBend::POINT_LENGTH, 0);
+        auto& made = reinterpret_cast<CPedal&> (bytes[0]);
+        made.InitFromPlacement (0, 0, 0, 0, 1);
+        bytes.resize (static_cast<std::size_t> (made.m_length));
+        auto& pedal = reinterpret_cast<CPedal&> (bytes[0]);
+        pedal.GetPoint (0).m_slot = 512;
+        pedal.SetEnd (1, 0);
+        m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        for (int t = 0; t < 1920; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        std::vector<std::vector<int>> got;
+        for (const auto& s : hub.WithStatus (0xB0))
+            if (s.bytes[1] == 64)
+                got.push_back ({ s.tick, s.bytes[2] });
+        const std::vector<std::vector<int>> expected = { { 0, 127 }, { 950, 0 }, { 970, 127 }, { 1910, 0 } };
+        EXPECT_EQ (got, expected);
     }
 }
