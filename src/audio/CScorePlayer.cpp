@@ -4,6 +4,7 @@
 #include "audio/PlaybackLinks.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
+#include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CHairpin.h"
 #include "model/items/CBarItem.h"
@@ -670,6 +671,7 @@ bool CScorePlayer::PackTrackBar()
                 case HAIRPIN_OBJ: packed = PackHairpin (*item); break;
                 case EXPRESSION_OBJ: packed = PackExpression (*item); break;
                 case PEDAL_OBJ: PackPedal (*item); break;
+                case OTTAVA_OBJ: packed = PackOttava (*item); break;
                 default: break;
             }
             if (! packed)
@@ -1515,6 +1517,22 @@ bool CScorePlayer::PackPedal (CBarItem& item)
     return true;
 }
 
+// The notes of its staff move by its semitones from its slot to its end.
+bool CScorePlayer::PackOttava (CBarItem& item)
+{
+    auto& ottava = static_cast<COttava&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    TPlayRamp& ramp = state.ottava[static_cast<size_t> (std::clamp (item.GetStaff(), 0, 7))];
+    ramp = TPlayRamp {};
+    ramp.values.fill (ottava.m_pitchOffset);
+    ramp.startBar = packBar;
+    ramp.startSlot = item.m_slot;
+    ramp.endBar = packBar + std::max (0, static_cast<int> (ottava.m_endBar));
+    ramp.endSlot = ottava.m_endSlot;
+    ramp.staff = item.GetStaff();
+    return true;
+}
+
 // A pause of value tenths of a second, unless chasing.
 void CScorePlayer::AddPause (int tick, int value)
 {
@@ -1834,7 +1852,10 @@ bool CScorePlayer::PackNote (CBarItem& item)
 
     const auto pitchOf = [&] (int headPitch, int staff) {
         const TPlayRamp& ottava = state.ottava[static_cast<size_t> (std::clamp (staff, 0, 7))];
-        const int shift = ottava.startBar != -1 ? ottava.values[0] : 0;
+        const std::int64_t at = static_cast<std::int64_t> (packBar) * 1024 + note.m_slot;
+        const bool inside = ottava.startBar != -1 && at >= static_cast<std::int64_t> (ottava.startBar) * 1024 + ottava.startSlot
+                         && at <= static_cast<std::int64_t> (ottava.endBar) * 1024 + ottava.endSlot;
+        const int shift = inside ? ottava.values[0] : 0;
         return shift + headPitch + state.pitchOffset[sv] + state.exprPitch[sv];
     };
     const auto headChannel = [&] (const THeadPart& head) {

@@ -166,6 +166,8 @@ public:
     // A pedal: a control change at each of its points, 10 ticks early, and
     // the press again 10 ticks after each change point.
     bool PackPedal (CBarItem& item);
+    // An ottava: its staff's transposition over its span.
+    bool PackOttava (CBarItem& item);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);

@@ -15,6 +15,7 @@
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/CPedal.h"
+#include "items/COttava.h"
 #include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
 
@@ -574,5 +575,25 @@ namespace
                 got.push_back ({ s.tick, s.bytes[2] });
         const std::vector<std::vector<int>> expected = { { 0, 127 }, { 950, 0 }, { 970, 127 }, { 1910, 0 } };
         EXPECT_EQ (got, expected);
+    }
+
+    TEST_F (CScorePlayerNoteTest, AnOttavaMovesTheNotesOfItsSpanAndDropsThoseLeftOutOfRange)
+    {
+        m_score->m_settings.playStyle = 2;
+        const int first = Enter (0, 3).GetPart (0)->m_pitch;
+        CRawNote& high = Enter (480, 3);
+        high.GetPart (0)->m_pitch = 120;
+        const int after = Enter (1440, 3).GetPart (0)->m_pitch;
+        const int endSlot = m_score->GetBar (0)->ClockToPos (960, false);
+        AddItem<COttava> (*m_score, OTTAVA_OBJ, 0, 0, [&] (COttava& o) {
+            o.m_pitchOffset = 12;
+            o.m_endBar = 0;
+            o.m_endSlot = static_cast<std::int16_t> (endSlot);
+        });
+        const auto notes = Play();
+        ASSERT_EQ (notes.size(), 2u);
+        EXPECT_EQ (notes[0].pitch, first + 12);
+        EXPECT_EQ (notes[1].pitch, after);
+        EXPECT_EQ (notes[1].on, 1440);
     }
 }
