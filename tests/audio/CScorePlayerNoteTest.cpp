@@ -596,4 +596,45 @@ namespace
         EXPECT_EQ (notes[1].pitch, after);
         EXPECT_EQ (notes[1].on, 1440);
     }
+
+    TEST_F (CScorePlayerNoteTest, ALeadInSoundsNotesBeforeBeatOneFirst)
+    {
+        m_score->m_settings.playStyle = 0;
+        Enter (0, 5).GetPart (0)->m_offsetTime = -60;
+        Enter (480, 3);
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 60, false, true);
+        EXPECT_EQ (gScorePlayer.now.load(), -60);
+        for (int t = 0; t < 600; ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        const auto ons = hub.WithStatus (0x90);
+        ASSERT_EQ (ons.size(), 2u);
+        EXPECT_EQ (ons[0].tick, -60);
+        EXPECT_EQ (ons[1].tick, 480);
+    }
+
+    TEST_F (CScorePlayerNoteTest, APartScorePlaysItsMainScoreAndTablaturePlaysNothing)
+    {
+        Enter (0, 3);
+        CScore part;
+        part.m_pParent = m_score.get();
+        {
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (&part, TPlayerRange {}, 0, 0, 0, false, true);
+            EXPECT_EQ (gScorePlayer.score, m_score.get());
+            for (int t = 0; t < 10; ++t)
+                gScorePlayer.PlayDueEvents();
+            EXPECT_EQ (hub.WithStatus (0x90).size(), 1u);
+        }
+        m_score->GetTrack (0)->m_trackType = CTrack::TYPE_TABLATURE;
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        for (int t = 0; t < 10; ++t)
+            gScorePlayer.PlayDueEvents();
+        EXPECT_TRUE (hub.WithStatus (0x90).empty());
+        part.m_pParent = nullptr;
+    }
 }
