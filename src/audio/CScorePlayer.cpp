@@ -1045,16 +1045,41 @@ bool CScorePlayer::PackTempo (CBarItem& item)
 }
 
 // Every bar up to the start (the whole score when walking only): the jump
-// items counted as if played straight through, and the last tempo item
-// before the start point replayed so that it is due at once.
+// items counted as if played straight through, and the last controller-like
+// items before the start point recorded (a later one of the same track,
+// voice and controller replacing an earlier; expressions always added) and
+// packed again so that their events are due at once.
 void CScorePlayer::Chase (bool walkOnly)
 {
     if (score == nullptr)
         return;
     chasing = true;
+    struct TChased
+    {
+        std::uint32_t key = 0;
+        int bar = 0;
+        int track = 0;
+        CBarItem* item = nullptr;
+    };
+    std::vector<TChased> table;
+    if (! walkOnly)
+        table.reserve (4000);
+    const auto record = [&] (std::uint32_t key, int bar, int track, CBarItem* item, bool append) {
+        if (! append)
+            for (TChased& entry : table)
+                if (entry.key == key && entry.item->m_type != TEMPO_OBJ)
+                {
+                    entry = { key, bar, track, item };
+                    return;
+                }
+        if (table.size() < 4000)
+            table.push_back ({ key, bar, track, item });
+    };
+
     const int numBars = score->GetNumBars();
     const int lastBar = walkOnly ? numBars - 1 : std::min (playBar.load(), numBars - 1);
     const bool jumps = ! walkOnly && score->m_settings.playRepeats && gPlayState == 1;
+    const int numTracks = std::min (score->GetNumTracks(), STATE_COUNT - 1);
     CBarItem* lastTempo = nullptr;
     int lastTempoBar = 0;
     for (int b = 0; b <= lastBar; ++b)
@@ -1090,29 +1115,89 @@ void CScorePlayer::Chase (bool walkOnly)
             else if (kind == 4 || kind == 6)
                 fineArmed = 1;
         }
-        if (! walkOnly && bar->GetItems() != nullptr)
+        if (walkOnly)
+            continue;
+        const bool startBar = b == lastBar;
+        CBarItem* cursor = nullptr;
+        while (bar->GetItems() != nullptr && bar->FindItemAt (cursor, TEMPO_OBJ))
         {
-            CBarItem* cursor = nullptr;
-            while (bar->FindItemAt (cursor, TEMPO_OBJ))
+            if (cursor->IsMuted() || (startBar && cursor->m_clock >= tickInBar.load()))
+                continue;
+            lastTempo = cursor;
+            lastTempoBar = b;
+        }
+        for (int t = 0; t < numTracks; ++t)
+        {
+            if (! m_tracks[static_cast<size_t> (t)].packs)
+                continue;
+            CTrkBar* trkBar = score->GetTrkBar (t, b);
+            CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
+            for (CBarItem* item = items != nullptr ? items->GetFirstRecord() : nullptr;
+                 item != nullptr && item->m_type != EOB_OBJ; item = items->GetRecordAfter (item))
             {
-                if (cursor->IsMuted() || (b == lastBar && cursor->m_clock >= tickInBar.load()))
+                if (item->IsDeleted() || item->IsMuted())
                     continue;
-                lastTempo = cursor;
-                lastTempoBar = b;
+                if (startBar && item->m_clock + item->GetOffsetClock() >= tickInBar.load())
+                    break;
+                const auto key = [&] (int controller) {
+                    return (static_cast<std::uint32_t> (t) << 24) | (static_cast<std::uint32_t> (item->GetVoice() & 7) << 8)
+                         | static_cast<std::uint32_t> (controller & 0xFF);
+                };
+                if (item->m_type == DYNAMIC_OBJ)
+                {
+                    auto& dynamic = static_cast<CDynamic&> (*item);
+                    if (dynamic.m_playType == CDynamic::PLAY_CONTROLLER)
+                        record (key (dynamic.m_ctrl), b, t, item, false);
+                }
+                else if (item->m_type == HAIRPIN_OBJ)
+                {
+                    auto& hairpin = static_cast<CHairpin&> (*item);
+                    if (hairpin.m_playType == CDynamic::PLAY_CONTROLLER)
+                        record (key (hairpin.m_controller), b, t, item, false);
+                }
+                else if (item->m_type == EXPRESSION_OBJ)
+                {
+                    auto& expression = static_cast<CExpression&> (*item);
+                    if (expression.GetExprKind() == CExpression::PLAYBACK_EVENT)
+                        record (key (expression.m_playback.m_ctrlNum), b, t, item, true);
+                }
+                else if (item->m_type == PEDAL_OBJ)
+                {
+                    auto& pedal = static_cast<CPedal&> (*item);
+                    const int controller = pedal.m_playback.m_ctrlNum[0] > 0 ? pedal.m_playback.m_ctrlNum[0] - 1
+                                                                             : CPedal::SUSTAIN_CONTROLLER;
+                    record (key (controller), b, t, item, false);
+                }
             }
         }
-        if (b == lastBar && ! walkOnly)
+        if (startBar)
             break;
     }
-    if (! walkOnly && lastTempo != nullptr)
+    if (! walkOnly)
     {
-        const int savedBar = packBar, savedStart = packBarStart;
-        CBar* tempoBar = score->GetBar (lastTempoBar);
-        packBar = lastTempoBar;
-        packBarStart = tempoBar->m_scoreTime - clockCount.load() + tickInBar.load();
-        PackTempo (*lastTempo);
+        const int savedBar = packBar, savedStart = packBarStart, savedTrack = packTrack;
+        const auto replay = [&] (int b, int t, CBarItem& item) {
+            CBar* bar = score->GetBar (b);
+            packBar = b;
+            packTrack = t;
+            packBarStart = bar->m_scoreTime - clockCount.load() + tickInBar.load();
+            switch (item.m_type)
+            {
+                case TEMPO_OBJ: PackTempo (item); break;
+                case DYNAMIC_OBJ: PackDynamic (item); break;
+                case HAIRPIN_OBJ: PackHairpin (item); break;
+                case EXPRESSION_OBJ: PackExpression (item); break;
+                case PEDAL_OBJ: PackPedal (item); break;
+                default: break;
+            }
+        };
+        if (lastTempo != nullptr)
+            replay (lastTempoBar, 0, *lastTempo);
+        for (const TChased& entry : table)
+            replay (entry.bar, entry.track, *entry.item);
         packBar = savedBar;
         packBarStart = savedStart;
+        packTrack = savedTrack;
     }
     RewindEvents();
     chasing = false;

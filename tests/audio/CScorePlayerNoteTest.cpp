@@ -15,6 +15,7 @@
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/CPedal.h"
+#include "items/CExpression.h"
 #include "items/COttava.h"
 #include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
@@ -462,11 +463,11 @@ namespace
 
     // A dynamic or hairpin record of track 0, bar 0.
     template <typename T>
-    T& AddItem (CScore& score, TItemType type, int clock, int slot, const std::function<void (T&)>& shape)
+    T& AddItem (CScore& score, TItemType type, int clock, int slot, const std::function<void (T&)>& shape, int bar = 0)
     {
         RawItems::TBytes bytes = RawItems::Record (type, static_cast<int> (sizeof (T)), clock, slot);
         shape (reinterpret_cast<T&> (RawItems::Item (bytes)));
-        return static_cast<T&> (*score.GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes)));
+        return static_cast<T&> (*score.GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes)));
     }
 
     TEST_F (CScorePlayerNoteTest, DynamicsSetTheVelocityOrSendTheirController)
@@ -636,5 +637,32 @@ namespace
             gScorePlayer.PlayDueEvents();
         EXPECT_TRUE (hub.WithStatus (0x90).empty());
         part.m_pParent = nullptr;
+    }
+
+    TEST_F (CScorePlayerNoteTest, AStartInTheMiddleReplaysTheLastControllerValuesAndEveryExpression)
+    {
+        for (int bar : { 0, 1 })
+        {
+            AddItem<CDynamic> (*m_score, DYNAMIC_OBJ, 0, 0, [&] (CDynamic& d) {
+                d.m_playType = CDynamic::PLAY_CONTROLLER;
+                d.m_ctrl = 7;
+                d.m_value = static_cast<std::int16_t> (50 + 20 * bar);
+            }, bar);
+            RawItems::TBytes bytes = RawItems::Record (EXPRESSION_OBJ, CExpression::RECORD_LENGTH, 480, 256);
+            auto& expression = reinterpret_cast<CExpression&> (RawItems::Item (bytes));
+            expression.SetExprKind (CExpression::PLAYBACK_EVENT);
+            expression.m_playback.m_ctrlNum = 12;   // controller 11
+            expression.m_playback.m_ctrlValue = static_cast<std::int8_t> (20 + 10 * bar);
+            m_score->GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        }
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 2, 0, 0, true, false);
+        gScorePlayer.PlayDueEvents();
+        std::vector<std::vector<int>> got;
+        for (const auto& s : hub.WithStatus (0xB0))
+            got.push_back ({ s.bytes[1], s.bytes[2] });
+        // Due at once, in the order of their places in the score.
+        const std::vector<std::vector<int>> expected = { { 11, 20 }, { 7, 70 }, { 11, 30 } };
+        EXPECT_EQ (got, expected);
     }
 }
