@@ -4,6 +4,7 @@
 #include "audio/PlaybackLinks.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
+#include "items/CHarpPed.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CHairpin.h"
@@ -672,6 +673,7 @@ bool CScorePlayer::PackTrackBar()
                 case EXPRESSION_OBJ: packed = PackExpression (*item); break;
                 case PEDAL_OBJ: PackPedal (*item); break;
                 case OTTAVA_OBJ: packed = PackOttava (*item); break;
+                case HARPPED_OBJ: PackHarpPedals (*item); break;
                 default: break;
             }
             if (! packed)
@@ -1615,6 +1617,35 @@ bool CScorePlayer::PackOttava (CBarItem& item)
     ramp.endBar = packBar + std::max (0, static_cast<int> (ottava.m_endBar));
     ramp.endSlot = ottava.m_endSlot;
     ramp.staff = item.GetStaff();
+    return true;
+}
+
+// Strings in pedal order D, C, B, E, F, G, A: each base pitch class moved
+// by its pedal (-1 flat, 0 natural, +1 sharp).
+bool CScorePlayer::PackHarpPedals (CBarItem& item)
+{
+    auto& pedals = static_cast<CHarpPed&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    for (size_t i = 0; i < 7; ++i)
+    {
+        state.harpStrings[i] = static_cast<std::uint8_t> ((kHarpStrings[i] + std::clamp<int> (pedals.m_data[i], -1, 1) + 12) % 12);
+        if (pedals.m_ctrl[i] == 0)
+            continue;
+        if (TPlayEvent* event = AddItemEvent (packBarStart + item.m_clock + item.GetOffsetClock()))
+        {
+            event->kind = TPlayEvent::SHORT_MESSAGE;
+            event->track = static_cast<std::uint8_t> (packTrack);
+            event->voice = static_cast<std::uint8_t> (voice);
+            event->port = state.port[sv];
+            event->bus = state.bus[sv];
+            event->channel = static_cast<std::uint8_t> (ItemChannel (state, voice, item.GetStaff()));
+            event->d1 = 0xB0;
+            event->d2 = static_cast<std::uint8_t> ((pedals.m_ctrl[i] - 1) & 0x7F);
+            event->d3 = static_cast<std::uint8_t> (pedals.m_ctrlValue[i] & 0x7F);
+        }
+    }
     return true;
 }
 

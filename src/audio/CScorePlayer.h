@@ -168,6 +168,8 @@ public:
     bool PackPedal (CBarItem& item);
     // An ottava: its staff's transposition over its span.
     bool PackOttava (CBarItem& item);
+    // Harp pedals: the seven strings' pitch classes, and their controllers.
+    bool PackHarpPedals (CBarItem& item);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);

@@ -15,6 +15,7 @@
 #include "items/CDynamic.h"
 #include "items/CHairpin.h"
 #include "items/CPedal.h"
+#include "items/CHarpPed.h"
 #include "items/CExpression.h"
 #include "items/COttava.h"
 #include "model/items/ItemTypes.h"
@@ -664,5 +665,22 @@ namespace
         // Due at once, in the order of their places in the score.
         const std::vector<std::vector<int>> expected = { { 11, 20 }, { 7, 70 }, { 11, 30 } };
         EXPECT_EQ (got, expected);
+    }
+
+    TEST_F (CScorePlayerNoteTest, HarpPedalsSetTheStringsAndTheirControllers)
+    {
+        AddItem<CHarpPed> (*m_score, HARPPED_OBJ, 0, 0, [] (CHarpPed& h) {
+            const std::int8_t settings[7] = { -1, 0, 1, -1, 1, 0, -1 };   // D flat, C, B sharp, E flat, F sharp, G, A flat
+            std::copy (std::begin (settings), std::end (settings), h.m_data);
+            h.m_ctrl[0] = 21;   // controller 20
+            h.m_ctrlValue[0] = 5;
+        });
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        EXPECT_EQ (gScorePlayer.GetTrackState (0).harpStrings, (std::array<std::uint8_t, 7> { 1, 0, 0, 3, 6, 7, 8 }));
+        gScorePlayer.PlayDueEvents();
+        const auto changes = hub.WithStatus (0xB0);
+        ASSERT_EQ (changes.size(), 1u);
+        EXPECT_EQ (changes[0].bytes, (std::vector<int> { 0xB0, 20, 5 }));
     }
 }
