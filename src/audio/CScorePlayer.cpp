@@ -609,6 +609,35 @@ TPlayEvent* CScorePlayer::AddItemEvent (int tick)
     return AddEvent (tick);
 }
 
+// Filled with the voice's output and the track being packed.
+TPlayEvent* CScorePlayer::AddVoiceEvent (int tick, int kind, int voice, int channel)
+{
+    TPlayEvent* event = AddItemEvent (tick);
+    if (event == nullptr)
+        return nullptr;
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const auto sv = static_cast<size_t> (std::clamp (voice, 0, 7));
+    event->kind = static_cast<std::uint8_t> (kind);
+    event->track = static_cast<std::uint8_t> (packTrack);
+    event->voice = static_cast<std::uint8_t> (sv);
+    event->port = state.port[sv];
+    event->bus = state.bus[sv];
+    event->channel = static_cast<std::uint8_t> (channel & 15);
+    return event;
+}
+
+// Controller and value kept within 0-127.
+bool CScorePlayer::AddControlChange (int tick, int voice, int channel, int controller, int value)
+{
+    TPlayEvent* event = AddVoiceEvent (tick, TPlayEvent::SHORT_MESSAGE, voice, channel);
+    if (event == nullptr)
+        return false;
+    event->d1 = 0xB0;
+    event->d2 = static_cast<std::uint8_t> (controller & 0x7F);
+    event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
+    return true;
+}
+
 // The items of packBar for packTrack, from where the last call stopped.
 // Item packers join the dispatch as their item classes land; until then
 // the bar's items give no events.
@@ -1238,27 +1267,11 @@ bool CScorePlayer::PackDynamic (CBarItem& item)
     {
         if (! all && v != voice)
             continue;
-        const auto sv = static_cast<size_t> (v);
         const int channel = ItemChannel (state, v, item.GetStaff());
         if (done[static_cast<size_t> (channel)])
             continue;
         done[static_cast<size_t> (channel)] = true;
-        const auto add = [&] (int at, int value) {
-            TPlayEvent* event = AddItemEvent (at);
-            if (event != nullptr)
-            {
-                event->kind = TPlayEvent::SHORT_MESSAGE;
-                event->track = static_cast<std::uint8_t> (packTrack);
-                event->voice = static_cast<std::uint8_t> (v);
-                event->port = state.port[sv];
-                event->bus = state.bus[sv];
-                event->channel = static_cast<std::uint8_t> (channel);
-                event->d1 = 0xB0;
-                event->d2 = static_cast<std::uint8_t> (dynamic.m_ctrl & 0x7F);
-                event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
-            }
-            return event != nullptr;
-        };
+        const auto add = [&] (int at, int value) { return AddControlChange (at, v, channel, dynamic.m_ctrl, value); };
         if (! add (tick, dynamic.m_value))
             return false;
         const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
@@ -1315,27 +1328,11 @@ bool CScorePlayer::PackHairpin (CBarItem& item)
     {
         if (! all && v != voice)
             continue;
-        const auto sv = static_cast<size_t> (v);
         const int channel = ItemChannel (state, v, item.GetStaff());
         if (done[static_cast<size_t> (channel)])
             continue;
         done[static_cast<size_t> (channel)] = true;
-        const auto add = [&] (int at, int value) {
-            TPlayEvent* event = AddItemEvent (at);
-            if (event != nullptr)
-            {
-                event->kind = TPlayEvent::SHORT_MESSAGE;
-                event->track = static_cast<std::uint8_t> (packTrack);
-                event->voice = static_cast<std::uint8_t> (v);
-                event->port = state.port[sv];
-                event->bus = state.bus[sv];
-                event->channel = static_cast<std::uint8_t> (channel);
-                event->d1 = 0xB0;
-                event->d2 = static_cast<std::uint8_t> (controller);
-                event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
-            }
-            return event != nullptr;
-        };
+        const auto add = [&] (int at, int value) { return AddControlChange (at, v, channel, controller, value); };
         if (step < 1.0 || sixth < 1)
         {
             if (! add (std::max (endTick, startTick), hairpin.m_values[6]))
@@ -1440,55 +1437,31 @@ bool CScorePlayer::PackExpression (CBarItem& item)
             continue;
         const auto sv = static_cast<size_t> (v);
         state.exprPitch[sv] = r.m_pitchOffset;
-        TPlayRamp& velocity = state.velocityOverride[sv];
-        if (r.m_velType != 0)
-        {
-            velocity = TPlayRamp {};
-            velocity.values.fill (r.m_velValue);
-            velocity.mode = r.m_velType - 1;
-            velocity.startBar = packBar;
-            velocity.startSlot = clock;
-            velocity.endBar = velocity.endSlot = 0x7fff;
-            velocity.voice = v;
-        }
-        else if (velocity.startBar != -1)
-        {
-            velocity.endBar = packBar;
-            velocity.endSlot = clock;
-        }
-        TPlayRamp& duration = state.durationPercent[sv];
-        if (r.m_durType != 0)
-        {
-            duration = TPlayRamp {};
-            duration.values.fill (r.m_durValue);
-            duration.mode = r.m_durType - 1;
-            duration.startBar = packBar;
-            duration.startSlot = clock;
-            duration.endBar = duration.endSlot = 0x7fff;
-            duration.voice = v;
-        }
-        else if (duration.startBar != -1)
-        {
-            duration.endBar = packBar;
-            duration.endSlot = clock;
-        }
+        // A setting opens a range from here on; without one a range in force ends here.
+        const auto openOrEnd = [&] (TPlayRamp& ramp, int type, int value) {
+            if (type != 0)
+            {
+                ramp = TPlayRamp {};
+                ramp.values.fill (value);
+                ramp.mode = type - 1;
+                ramp.startBar = packBar;
+                ramp.startSlot = clock;
+                ramp.endBar = ramp.endSlot = 0x7fff;
+                ramp.voice = v;
+            }
+            else if (ramp.startBar != -1)
+            {
+                ramp.endBar = packBar;
+                ramp.endSlot = clock;
+            }
+        };
+        openOrEnd (state.velocityOverride[sv], r.m_velType, r.m_velValue);
+        openOrEnd (state.durationPercent[sv], r.m_durType, r.m_durValue);
     }
     const auto sv = static_cast<size_t> (voice);
     const int channel = ItemChannel (state, voice, item.GetStaff());
     const int tick = packBarStart + clock;
-    const auto add = [&] (int kind) {
-        TPlayEvent* event = AddItemEvent (tick);
-        if (event != nullptr)
-        {
-            event->kind = static_cast<std::uint8_t> (kind);
-            event->track = static_cast<std::uint8_t> (packTrack);
-            event->voice = static_cast<std::uint8_t> (voice);
-            event->port = state.port[sv];
-            event->bus = state.bus[sv];
-            event->channel = static_cast<std::uint8_t> (channel);
-        }
-        return event;
-    };
+    const auto add = [&] (int kind) { return AddVoiceEvent (tick, kind, voice, channel); };
     if (r.m_bank >= 1)
     {
         TPlayEvent* event = add (TPlayEvent::PROGRAM);
@@ -1574,22 +1547,8 @@ bool CScorePlayer::PackPedal (CBarItem& item)
     }
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     const int voice = std::clamp (item.GetVoice(), 0, 7);
-    const auto sv = static_cast<size_t> (voice);
     const int channel = ItemChannel (state, voice, item.GetStaff());
-    const auto add = [&] (int tick, int value) {
-        if (TPlayEvent* event = AddItemEvent (std::max (tick, 0)))
-        {
-            event->kind = TPlayEvent::SHORT_MESSAGE;
-            event->track = static_cast<std::uint8_t> (packTrack);
-            event->voice = static_cast<std::uint8_t> (voice);
-            event->port = state.port[sv];
-            event->bus = state.bus[sv];
-            event->channel = static_cast<std::uint8_t> (channel);
-            event->d1 = 0xB0;
-            event->d2 = static_cast<std::uint8_t> (controller & 0x7F);
-            event->d3 = static_cast<std::uint8_t> (std::clamp (value, 0, 127));
-        }
-    };
+    const auto add = [&] (int tick, int value) { AddControlChange (std::max (tick, 0), voice, channel, controller, value); };
     const int points = pedal.GetPointCount();
     for (int i = 0; i < points; ++i)
     {
@@ -1627,24 +1586,13 @@ bool CScorePlayer::PackHarpPedals (CBarItem& item)
     auto& pedals = static_cast<CHarpPed&> (item);
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     const int voice = std::clamp (item.GetVoice(), 0, 7);
-    const auto sv = static_cast<size_t> (voice);
     for (size_t i = 0; i < 7; ++i)
     {
         state.harpStrings[i] = static_cast<std::uint8_t> ((kHarpStrings[i] + std::clamp<int> (pedals.m_data[i], -1, 1) + 12) % 12);
         if (pedals.m_ctrl[i] == 0)
             continue;
-        if (TPlayEvent* event = AddItemEvent (packBarStart + item.m_clock + item.GetOffsetClock()))
-        {
-            event->kind = TPlayEvent::SHORT_MESSAGE;
-            event->track = static_cast<std::uint8_t> (packTrack);
-            event->voice = static_cast<std::uint8_t> (voice);
-            event->port = state.port[sv];
-            event->bus = state.bus[sv];
-            event->channel = static_cast<std::uint8_t> (ItemChannel (state, voice, item.GetStaff()));
-            event->d1 = 0xB0;
-            event->d2 = static_cast<std::uint8_t> ((pedals.m_ctrl[i] - 1) & 0x7F);
-            event->d3 = static_cast<std::uint8_t> (pedals.m_ctrlValue[i] & 0x7F);
-        }
+        AddControlChange (packBarStart + item.m_clock + item.GetOffsetClock(), voice, ItemChannel (state, voice, item.GetStaff()),
+                          pedals.m_ctrl[i] - 1, pedals.m_ctrlValue[i] & 0x7F);
     }
     return true;
 }
@@ -1911,18 +1859,26 @@ bool CScorePlayer::PackNote (CBarItem& item)
     averageStart = note.m_clock + averageStart / std::max (1, static_cast<int> (note.m_numParts)) + packBarStart - 15;
     averageLength /= std::max (1, static_cast<int> (note.m_numParts));
     const int backTick = tremolo != 0 ? averageStart + averageLength : std::max (averageStart, 0);
+    // An event on the output and channel of the switch it takes back.
+    const auto switchBack = [&] (const TSwitchRecord& record, int tick, int kind) {
+        TPlayEvent* event = AddItemEvent (tick);
+        if (event != nullptr)
+        {
+            event->kind = static_cast<std::uint8_t> (kind);
+            event->track = static_cast<std::uint8_t> (packTrack);
+            event->voice = static_cast<std::uint8_t> (voice);
+            event->port = record.port;
+            event->bus = record.bus;
+            event->channel = record.channel;
+        }
+        return event;
+    };
     TSwitchRecord& keyBack = state.noteKeySwitch[sv];
     if (keyBack.IsActive() && (! setKeySwitch || tremolo != 0))
     {
         for (int k = 0; k < 2; ++k)
-            if (TPlayEvent* event = AddItemEvent (backTick + k))
+            if (TPlayEvent* event = switchBack (keyBack, backTick + k, TPlayEvent::SWITCH_NOTE))
             {
-                event->kind = TPlayEvent::SWITCH_NOTE;
-                event->track = static_cast<std::uint8_t> (packTrack);
-                event->voice = static_cast<std::uint8_t> (voice);
-                event->port = keyBack.port;
-                event->bus = keyBack.bus;
-                event->channel = keyBack.channel;
                 event->d1 = keyBack.offValue;
                 event->d2 = k == 0 ? keyBack.offVelocity : 0;
                 event->value = backTick + k + 10;
@@ -1933,14 +1889,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
     TSwitchRecord& programBack = state.noteProgramSwitch[sv];
     if (programBack.IsActive() && (! setProgramSwitch || tremolo != 0))
     {
-        if (TPlayEvent* event = AddItemEvent (backTick))
+        if (TPlayEvent* event = switchBack (programBack, backTick, TPlayEvent::SHORT_MESSAGE))
         {
-            event->track = static_cast<std::uint8_t> (packTrack);
-            event->voice = static_cast<std::uint8_t> (voice);
-            event->port = programBack.port;
-            event->bus = programBack.bus;
-            event->channel = programBack.channel;
-            event->kind = TPlayEvent::SHORT_MESSAGE;
             event->d1 = 0xC0;
             event->d2 = programBack.offValue;
         }
@@ -1950,14 +1900,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
     TSwitchRecord& controlBack = state.noteControlSwitch[sv];
     if (controlBack.IsActive() && (! setControlSwitch || tremolo != 0))
     {
-        if (TPlayEvent* event = AddItemEvent (backTick))
+        if (TPlayEvent* event = switchBack (controlBack, backTick, TPlayEvent::SHORT_MESSAGE))
         {
-            event->track = static_cast<std::uint8_t> (packTrack);
-            event->voice = static_cast<std::uint8_t> (voice);
-            event->port = controlBack.port;
-            event->bus = controlBack.bus;
-            event->channel = controlBack.channel;
-            event->kind = TPlayEvent::SHORT_MESSAGE;
             event->d1 = 0xB0;
             event->d2 = controlBack.onValue;
             event->d3 = controlBack.offValue;

@@ -150,6 +150,11 @@ public:
     // An event for an item: refused while only the records kept for bar
     // markers are left.
     TPlayEvent* AddItemEvent (int tick);
+    // An item event of a kind for a voice of the track being packed, on its
+    // port and bus and the channel given.
+    TPlayEvent* AddVoiceEvent (int tick, int kind, int voice, int channel);
+    // A control change of a voice of the track being packed; false when the pool is full.
+    bool AddControlChange (int tick, int voice, int channel, int controller, int value);
     // A tempo event of a bar-level tempo item (and the tempo at once when
     // it falls on the run's first tick); false when the pool is full.
     bool PackTempo (CBarItem& item);
