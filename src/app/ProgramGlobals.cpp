@@ -18,6 +18,7 @@
 #include "app/TransportRemote.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "synth/MFileMem.h"
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
@@ -308,6 +309,7 @@ void ResetProgramGlobals()
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetNotationGlobals();
+    MFileMem::ForgetSharedImages();
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();
