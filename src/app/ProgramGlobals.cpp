@@ -19,6 +19,8 @@
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
+#include "synth/MSynVoiceTables.h"
+#include "synth/MSynVoicesWtbl.h"
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
@@ -310,6 +312,8 @@ void ResetProgramGlobals()
     ResetAutoBeamGlobals();
     ResetNotationGlobals();
     MFileMem::ForgetSharedImages();
+    MSynVoiceTables::ForgetShared();
+    MSynVoicesWtbl::SetBankFallback (true);
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();

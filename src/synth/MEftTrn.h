@@ -29,7 +29,6 @@ public:
         return static_cast<std::int16_t> (std::clamp<std::int64_t> (value, -32768, 32767));
     }
 
-protected:
     // One ramp sample: the accumulator moves by the increment.
     int StepRamp()
     {
@@ -42,6 +41,7 @@ protected:
         return m_output;
     }
 
+protected:
     int m_falling = 0;                  // 1 while the ramp falls
     int m_remaining = 0;                // ramp samples
     std::int64_t m_accumulator = 0;     // level × 2^shift

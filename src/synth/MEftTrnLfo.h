@@ -27,7 +27,16 @@ public:
     void Start (int amplitude);
     void SetQuarterPeriod (int samples) { m_quarterPeriod = samples; }
     void SetDelay (int samples) { m_delay = samples; }
-    void Stop() { m_state = kOff; }
+    // Off, with counters, accumulator and offset at 0.
+    void Reset()
+    {
+        m_state = kOff;
+        m_counter = 0;
+        m_phaseLength = 0;
+        m_accumulator = 0;
+        m_offset = 0;
+        m_output = 0;
+    }
 
     int GetState() const { return m_state; }
     bool IsRunning() const { return m_state != kOff; }
