@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // An age-ordered list of voice indexes, oldest first. Removing an entry
 // shifts the later ones down; appending to a full list does nothing.
@@ -18,7 +19,7 @@ struct MSynVoiceList
         if (count >= capacity || count >= kMaxVoices)
             return 30;
 
-        index[static_cast<size_t> (count++)] = voice;
+        index[static_cast<std::size_t> (count++)] = voice;
         return 0;
     }
 
@@ -29,11 +30,11 @@ struct MSynVoiceList
             return 31;
 
         for (int i = position; i + 1 < count; ++i)
-            index[static_cast<size_t> (i)] = index[static_cast<size_t> (i + 1)];
+            index[static_cast<std::size_t> (i)] = index[static_cast<std::size_t> (i + 1)];
 
-        index[static_cast<size_t> (--count)] = -1;
+        index[static_cast<std::size_t> (--count)] = -1;
         return 0;
     }
 
-    int At (int position) const { return index[static_cast<size_t> (position)]; }
+    int At (int position) const { return index[static_cast<std::size_t> (position)]; }
 };

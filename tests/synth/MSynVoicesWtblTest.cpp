@@ -178,6 +178,15 @@ TEST (MSynVoicesWtblTest, NoteRulesChooseAndCutVoices)
         EXPECT_EQ (rig.manager.GetFreeList().count, 128);
     }
     {
+        SCOPED_TRACE ("a sample without loop ends in its block and its voice is free");
+        TManagerRig rig (BankWithInstrumentZones ({ { { Gen (53, 0) } } }));
+        rig.NoteOn (0, 60);
+        rig.Render (1024);
+        EXPECT_EQ (rig.ActiveCount(), 0);
+        EXPECT_EQ (rig.manager.GetFreeList().count, 128);
+        EXPECT_EQ (rig.left[200], 0.0f);
+    }
+    {
         SCOPED_TRACE ("exclusive class 1 cuts another of class 1 on the same part");
         TManagerRig rig (BankWithInstrumentZones ({ SineZone ({ Range (43, 0, 59), Gen (57, 1) }),
                                                     SineZone ({ Range (43, 60, 127), Gen (57, 1) }) }));
