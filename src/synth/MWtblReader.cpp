@@ -22,11 +22,7 @@ int MWtblReader::Load (const char* path)
             return result;
     }
 
-    m_pFormatReader.reset();
-    m_bLoaded = 0;
-    m_pFormatReader.reset (new (std::nothrow) MWtblReaderSf2());
-
-    if (m_pFormatReader == nullptr)
+    if (! RenewFormatReader())
         return 18;
 
     const int result = m_pFormatReader->Load (path);
@@ -45,16 +41,21 @@ int MWtblReader::LoadFromMemory (const void* data, int size)
             return result;
     }
 
-    m_pFormatReader.reset();
-    m_bLoaded = 0;
-    m_pFormatReader.reset (new (std::nothrow) MWtblReaderSf2());
-
-    if (m_pFormatReader == nullptr)
+    if (! RenewFormatReader())
         return 18;
 
     const int result = m_pFormatReader->LoadFromMemory (data, size);
     m_bLoaded = result == 0 ? 1 : 0;
     return result;
+}
+
+// Replaces the format reader by a new, empty one; false when refused.
+bool MWtblReader::RenewFormatReader()
+{
+    m_pFormatReader.reset();
+    m_bLoaded = 0;
+    m_pFormatReader.reset (new (std::nothrow) MWtblReaderSf2());
+    return m_pFormatReader != nullptr;
 }
 
 // Back to no bank and an unknown format.

@@ -41,6 +41,7 @@ public:
                     int* outCount, int capacity, char* name) const override;
 
 private:
+    bool RenewFormatReader();
     // Answers the format of a 12-byte file header.
     int ProbeHeader (const unsigned char* header);
 
