@@ -152,6 +152,36 @@ TEST (MSynVoiceWtblTest, LoopsEndsAndExtremePitches)
     EXPECT_EQ (endRig.voice.GetBasePitch(), 12000);
 }
 
+// A region whose cutoff lies below the velocity's 17 steps plays without
+// its filter; one above it is filtered.
+TEST (MSynVoiceWtblTest, LowCutoffRegionsPlayUnfiltered)
+{
+    struct TFilterCase
+    {
+        int cutoffCents;
+        bool filtered;
+    };
+
+    for (const auto& c : { TFilterCase { 1500, false }, TFilterCase { 3000, true } })
+    {
+        SCOPED_TRACE (c.cutoffCents);
+        const TBank bank = SineBankWith ([&c] (TBank& b)
+        {
+            b.instruments[0].zones[0].gens.insert (b.instruments[0].zones[0].gens.begin(), Gen (8, c.cutoffCents));
+        });
+        TVoiceRig rig (bank);
+        rig.info.filterMask = 7;
+        rig.Play (60, 100);
+        rig.voice.RenderFilter (100);
+        bool same = true;
+
+        for (int i = 0; i < 100; ++i)
+            same = same && rig.voiceBuffer[static_cast<size_t> (i)] == SineAt (bank, i);
+
+        EXPECT_EQ (! same, c.filtered);
+    }
+}
+
 // Portamento: a fifth above the source key starts 700 cents low and glides
 // up to its own pitch.
 TEST (MSynVoiceWtblTest, PortamentoGlidesFromTheSourceKey)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -178,6 +179,29 @@ TEST (MSynVoicesWtblTest, NoteRulesChooseAndCutVoices)
         EXPECT_EQ (rig.manager.GetFreeList().count, 128);
     }
     {
+        SCOPED_TRACE ("the sustain pedal holds a note until it goes up");
+        TManagerRig rig (SineBank());
+        rig.NoteOn (0, 60);
+        rig.Render (64);
+        rig.manager.HoldNotes (&rig.parts[0]);
+        rig.NoteOff (0, 60, 1);
+        EXPECT_EQ (rig.manager.GetVoice (rig.LastStarted())->GetState(), MSynVoice::kHeld);
+        rig.manager.ReleaseHeld (&rig.parts[0]);
+        EXPECT_EQ (rig.manager.GetReleasedList().count, 1);
+        EXPECT_EQ (rig.ActiveCount(), 0);
+    }
+    {
+        SCOPED_TRACE ("a voice released below -96 dB goes idle at once");
+        TManagerRig rig (BankWithInstrumentZones ({ SineZone ({ Gen (48, 1440), Gen (34, 0) }) }));
+        rig.parts[0].velocityAttenuation = 400;
+        rig.NoteOn (0, 60);
+        rig.Render (64);
+        ASSERT_EQ (rig.ActiveCount(), 1) << "still in its one-second attack";
+        const int voice = rig.LastStarted();
+        rig.NoteOff (0, 60, 1);
+        EXPECT_EQ (rig.manager.GetVoice (voice)->GetState(), MSynVoice::kIdle);
+    }
+    {
         SCOPED_TRACE ("a sample without loop ends in its block and its voice is free");
         TManagerRig rig (BankWithInstrumentZones ({ { { Gen (53, 0) } } }));
         rig.NoteOn (0, 60);
@@ -258,6 +282,29 @@ TEST (MSynVoicesWtblTest, NoteRulesChooseAndCutVoices)
         rig.NoteOn (0, 120);
         EXPECT_EQ (rig.ActiveCount(), 1);
     }
+}
+
+// Silence without voices; a reverb switched off and on starts from silence.
+TEST (MSynVoicesWtblTest, EffectsRestartFromSilence)
+{
+    TManagerRig rig (SineBank());
+    rig.manager.EnableReverb (true);
+    rig.Render (1024);
+    EXPECT_TRUE (std::all_of (rig.left.begin(), rig.left.begin() + 1024, [] (float v) { return v == 0.0f; }));
+
+    rig.parts[0].busAttenuation = { 960, 960, 0, 960 };
+    rig.NoteOn (0, 60);
+    rig.Render (4096);
+    rig.manager.KillAll (&rig.parts[0]);
+    rig.Render (1024);
+    rig.Render (1024);
+    EXPECT_TRUE (std::any_of (rig.left.begin(), rig.left.begin() + 1024, [] (float v) { return v != 0.0f; }))
+        << "the reverb tail rings on";
+
+    rig.manager.EnableReverb (false);
+    rig.manager.EnableReverb (true);
+    rig.Render (1024);
+    EXPECT_TRUE (std::all_of (rig.left.begin(), rig.left.begin() + 1024, [] (float v) { return v == 0.0f; }));
 }
 
 // The bank fall-back chain acts only while its switch is on.
