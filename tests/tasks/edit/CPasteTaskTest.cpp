@@ -1,14 +1,17 @@
 // Pasting the clipboard block into the score, run through CScore::DoTask
 // and checked through undo and redo.
 
+#include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "commands/EditMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
 #include "notation/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 #include "support/TaskFixture.h"
@@ -245,7 +248,7 @@ TEST_F (PasteTaskTest, EditMenuPasteAndQuickCopy)
 }
 
 // One head of a three-note chord copied pastes as a note of that head
-// alone, its head no longer selected.
+// alone, selected as what was pasted.
 TEST_F (PasteTaskTest, OneHeadOfAChordPastesAlone)
 {
     CScore score;
@@ -264,8 +267,9 @@ TEST_F (PasteTaskTest, OneHeadOfAChordPastesAlone)
     ASSERT_NE (pasted, nullptr);
     ASSERT_EQ (pasted->m_numParts, 1);
     EXPECT_EQ (pasted->GetPart (0)->m_pitch, 64);
-    EXPECT_FALSE (pasted->GetPart (0)->IsSelected());
-    EXPECT_FALSE (pasted->IsSelected());
+    EXPECT_TRUE (pasted->GetPart (0)->IsSelected());
+    EXPECT_TRUE (pasted->IsSelected());
+    EXPECT_EQ (CSelect::Of (score).m_numNotes, 1);
 }
 
 // Paste Special with "Notes" pastes the notes over the target's; with
@@ -351,4 +355,213 @@ TEST_F (PasteTaskTest, ControllerRunsReplaceTheTargetsEvents)
     std::sort (events.begin(), events.end());
     EXPECT_EQ (events, (std::vector<std::tuple<int, int, int>> { { 7, 0, 1 }, { 7, 0, 100 }, { 7, 1440, 100 }, { 7, 1800, 1 },
                                                                  { 10, 960, 1 } }));
+}
+
+namespace
+{
+    class PasteRepairTest : public TaskFixture::TTaskTest
+    {
+    };
+
+    // The live notes of a track-bar's voice in clock order.
+    std::vector<const CRawNote*> RepairNotes (CScore& score, int track, int bar, int voice = 0)
+    {
+        std::vector<const CRawNote*> notes;
+        for (CBarItem* item : score.GetTrkBar (track, bar)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ && item->GetVoice() == voice)
+                notes.push_back (reinterpret_cast<const CRawNote*> (item));
+        std::sort (notes.begin(), notes.end(), [] (const CRawNote* a, const CRawNote* b) { return a->m_clock < b->m_clock; });
+        return notes;
+    }
+
+    // The live clefs of a track-bar.
+    int CountClefs (CScore& score, int track, int bar)
+    {
+        int count = 0;
+        for (CBarItem* item : score.GetTrkBar (track, bar)->GetItems()->GetLiveRecords())
+            count += item->m_type == CLEF_OBJ ? 1 : 0;
+        return count;
+    }
+
+    // Selects every note of a track-bar's voice and copies the selection.
+    void CopyTrackBar (CScore& score, int track, int bar)
+    {
+        for (CBarItem* item : score.GetTrkBar (track, bar)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ)
+                TaskFixture::Select (score, track, bar, item->m_clock, item->GetVoice());
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+    }
+
+    const std::vector<TaskFixture::TNote> kRepairTune { { 0, 0, 0, PASTE_QUARTER, 72 }, { 0, 0, 480, PASTE_QUARTER, 76 },
+                                                        { 0, 0, 960, HALF_NOTE_INDEX, 79 } };
+}
+
+// Notes written in treble clef pasted into a bass-clef staff sound the same:
+// each head moves up twelve staff steps, and the target's clef stays.
+TEST_F (PasteRepairTest, PitchesKeptUnderAnotherClef)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 1, kRepairTune);
+    score.GetTrack (1)->SetClef (1, true);
+    score.RecalcBars();
+    CopyTrackBar (score, 0, 0);
+    score.SetCurPosition (1, 0, 0, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const auto source = RepairNotes (score, 0, 0);
+    const auto pasted = RepairNotes (score, 1, 0);
+    ASSERT_EQ (pasted.size(), source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+    {
+        EXPECT_EQ (pasted[i]->m_firstPart.m_pitch, source[i]->m_firstPart.m_pitch) << i;
+        EXPECT_EQ (pasted[i]->m_firstPart.m_sPos, source[i]->m_firstPart.m_sPos + 12) << i;
+    }
+    EXPECT_EQ (CountClefs (score, 1, 0), 0) << "the marker clef is gone";
+    int clef = -1, key = 0;
+    CTrkBarKeys (*score.GetTrkBar (1, 0)).GetClefAndKey (MAX_SLOT, 0, clef, key, nullptr);
+    EXPECT_EQ (clef, 1);
+}
+
+// A copied clef equal to the clef in effect where it lands goes; another
+// clef stays. Bar 3 starts in treble clef again, whatever bar 2 holds.
+TEST_F (PasteRepairTest, RepeatedClefRemoved)
+{
+    for (const int clef : { 0, 1 })
+    {
+        SCOPED_TRACE (clef);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 4, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+        CBarItem* placed = score.GetTrkBar (0, 1)->CreateItem (CLEF_OBJ, 0);
+        ASSERT_NE (placed, nullptr);
+        placed->SetValue (clef);
+        CBarItem* back = score.GetTrkBar (0, 2)->CreateItem (CLEF_OBJ, 0);
+        ASSERT_NE (back, nullptr);
+        back->SetValue (0);
+        score.RecalcBars();
+        for (int bar : { 0, 1 })
+            TaskFixture::Select (score, 0, bar, 0);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (0, 0, 2, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        EXPECT_EQ (CountClefs (score, 0, 3), clef == 0 ? 0 : 1);
+        ASSERT_EQ (RepairNotes (score, 0, 3).size(), 1u);
+        EXPECT_EQ (RepairNotes (score, 0, 3)[0]->m_firstPart.m_pitch, 74);
+    }
+}
+
+// Content of an untransposed track pasted into a track shown transposed by
+// two steps is transposed by the difference.
+TEST_F (PasteRepairTest, TranspositionDifferenceApplied)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 1, kRepairTune);
+    CTrack& target = *score.GetTrack (1);
+    target.m_transposeSteps = 2;
+    target.m_flags = static_cast<std::uint8_t> (target.m_flags | CTrack::TRANSPOSED);
+    CopyTrackBar (score, 0, 0);
+    score.SetCurPosition (1, 0, 0, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const auto source = RepairNotes (score, 0, 0);
+    const auto pasted = RepairNotes (score, 1, 0);
+    ASSERT_EQ (pasted.size(), source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+        EXPECT_EQ (pasted[i]->m_firstPart.m_pitch, source[i]->m_firstPart.m_pitch + 2) << i;
+}
+
+// Merge of a melody's notes onto a target: the same rhythm joins the
+// target's notes as chord tones, another rhythm goes into the next free
+// voice, and with voices 1-7 busy the pasted notes are dropped.
+TEST_F (PasteRepairTest, MergeJoinsChordsOrFindsAVoice)
+{
+    struct TCase
+    {
+        const char* name;
+        std::vector<TaskFixture::TNote> target;   // bar 1
+        std::vector<std::vector<int>> voicePitches;   // per voice 0..7, the pitches of its notes' heads in clock order
+    };
+    const auto quarter = [] (int clock, int pitch, int voice = 0) { return TaskFixture::TNote { 0, 1, clock, PASTE_QUARTER, pitch, false, false, false, voice }; };
+    std::vector<TaskFixture::TNote> busy;
+    const int naturals[] = { 60, 62, 64, 65, 67, 69, 71 };
+    for (int voice = 0; voice < 7; ++voice)
+        busy.push_back ({ 0, 1, 0, WHOLE_NOTE_INDEX, naturals[voice], false, false, false, voice });
+    const std::vector<TCase> cases {
+        { "same rhythm", { quarter (0, 60), quarter (480, 62), quarter (960, 64), quarter (1440, 65) },
+          { { 60, 72, 62, 74, 64, 76, 65, 77 } } },
+        { "other rhythm", { { 0, 1, 0, WHOLE_NOTE_INDEX, 60 } }, { { 60 }, { 72, 74, 76, 77 } } },
+        { "voices busy", busy, { { 60 }, { 62 }, { 64 }, { 65 }, { 67 }, { 69 }, { 71 } } },
+    };
+    for (const TCase& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CScore score;
+        std::vector<TaskFixture::TNote> notes { { 0, 0, 0, PASTE_QUARTER, 72 }, { 0, 0, 480, PASTE_QUARTER, 74 },
+                                                { 0, 0, 960, PASTE_QUARTER, 76 }, { 0, 0, 1440, PASTE_QUARTER, 77 } };
+        notes.insert (notes.end(), test.target.begin(), test.target.end());
+        TaskFixture::Build (score, 1, 2, notes);
+        CopyTrackBar (score, 0, 0);
+        // Only bar 0's notes: the copy took the selection of one track-bar.
+        score.SetCurPosition (0, 0, 1, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_MERGE, "Merge"); });
+
+        std::vector<std::vector<int>> voices;
+        for (int voice = 0; voice < 8; ++voice)
+        {
+            std::vector<int> pitches;
+            for (const CRawNote* note : RepairNotes (score, 0, 1, voice))
+            {
+                std::vector<int> heads;
+                for (int n = 0; n < note->m_numParts; ++n)
+                    heads.push_back (note->GetPart (n)->m_pitch);
+                std::sort (heads.begin(), heads.end());
+                pitches.insert (pitches.end(), heads.begin(), heads.end());
+            }
+            voices.push_back (pitches);
+        }
+        while (! voices.empty() && voices.back().empty())
+            voices.pop_back();
+        EXPECT_EQ (voices, test.voicePitches);
+    }
+}
+
+// On a tablature track each pasted head takes a string and its fret; a
+// head below the lowest open string is reported, keeps its place, and the
+// paste goes on.
+TEST_F (PasteRepairTest, TablatureStringsAndTheProblemAlert)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 3, { { 0, 0, 0, HALF_NOTE_INDEX, 64 }, { 0, 0, 960, HALF_NOTE_INDEX, 36 } });
+    CTrack& tab = *score.GetTrack (1);
+    tab.SetTrackType (CTrack::TYPE_TABLATURE, 13, 13, true);
+    score.RecalcBars();
+    ASSERT_GT (tab.GetTuning (0), 36);
+    CopyTrackBar (score, 0, 0);
+    score.SetCurPosition (1, 0, 2, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    EXPECT_EQ (CAlert::GetRecorded(),
+               juce::StringArray ("Problem: There is a note in measure 3\nthat is not in the string range specified!"));
+    const auto pasted = RepairNotes (score, 1, 2);
+    ASSERT_EQ (pasted.size(), 2u);
+    const THeadPart& fretted = pasted[0]->m_firstPart;
+    std::int8_t lines[CTrack::MAX_STRINGS] = {};
+    const int strings = tab.GetLinePositions (lines);
+    int string = -1;
+    for (int k = 0; k < strings; ++k)
+        if (lines[k] == fretted.m_sPos)
+            string = k;
+    ASSERT_GE (string, 0) << "on a string's line";
+    EXPECT_EQ (fretted.GetHeadType(), 32 + 64 - tab.GetTuning (string) - tab.m_capo);
+    EXPECT_EQ (pasted[1]->m_firstPart.GetHeadType(), 0) << "the unplayable head keeps its head";
 }
