@@ -16,6 +16,8 @@
 class CPasteTask : public CCruise
 {
 public:
+    // The Edit menu's "Paste".
+    static constexpr int CMD_PASTE = 8466;
     static constexpr int PARAM_PASTE = 0;
     static constexpr int PARAM_MERGE = 1;
     static constexpr int PARAM_CUE = 2;

@@ -51,37 +51,44 @@ namespace
     };
 }
 
-// Clearing the notes after the first of the voice in a bar leaves rests
-// that fill the bar behind it; the clipboard is left as it was.
+// Clearing notes of the voice in a bar leaves rests that fill the gaps:
+// the notes after the first, or every note of the bar. The clipboard is
+// left as it was.
 TEST_F (DeleteTaskTest, ClearFillsTheGapWithRests)
 {
-    CScore score;
-    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 },
-                                       { 0, 0, 960, HALF_NOTE_INDEX, 76 }, { 0, 1, 0, DEL_QUARTER, 72 } });
-    TaskFixture::Select (score, 0, 1, 0);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    const std::vector<std::uint8_t> before (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size);
-    CSelect::Of (score).DeselectItems();
-    for (int clock : { 480, 960 })
-        TaskFixture::Select (score, 0, 0, clock);
+    for (const bool all : { false, true })
+    {
+        SCOPED_TRACE (all ? "every note" : "the notes after the first");
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 },
+                                           { 0, 0, 960, HALF_NOTE_INDEX, 76 }, { 0, 1, 0, DEL_QUARTER, 72 } });
+        TaskFixture::Select (score, 0, 1, 0);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        const std::vector<std::uint8_t> before (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size);
+        CSelect::Of (score).DeselectItems();
+        for (int clock : { 0, 480, 960 })
+            if (all || clock != 0)
+                TaskFixture::Select (score, 0, 0, clock);
 
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
 
-    const auto heads = HeadsOf (score, 0);
-    ASSERT_FALSE (heads.empty());
-    int length = 0;
-    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-        if (item->IsNoteOrRest() && item->GetVoice() == 0)
-        {
-            EXPECT_EQ (item->m_type, item->m_clock == 0 ? NOTE_OBJ : REST_OBJ) << "clock " << item->m_clock;
-            EXPECT_EQ (item->m_clock, length) << "the rests follow each other";
-            length += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration());
-        }
-    EXPECT_EQ (length, 1920);
-    EXPECT_EQ (TaskFixture::HeadAt (score, 0, 1, 0)->m_type, NOTE_OBJ) << "the next bar keeps its note";
-    EXPECT_EQ (score.GetUndoText(), "Undo Clear Items");
-    EXPECT_EQ (std::vector<std::uint8_t> (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size), before)
-        << "Clear leaves the clipboard alone";
+        const auto heads = HeadsOf (score, 0);
+        ASSERT_FALSE (heads.empty());
+        int length = 0;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->IsNoteOrRest() && item->GetVoice() == 0)
+            {
+                EXPECT_EQ (item->m_type, item->m_clock == 0 && ! all ? NOTE_OBJ : REST_OBJ) << "clock " << item->m_clock;
+                EXPECT_EQ (item->m_clock, length) << "the rests follow each other";
+                length += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration());
+            }
+        EXPECT_EQ (length, 1920);
+        EXPECT_EQ (TaskFixture::HeadAt (score, 0, 1, 0)->m_type, NOTE_OBJ) << "the next bar keeps its note";
+        EXPECT_EQ (score.GetUndoText(), "Undo Clear Items");
+        EXPECT_EQ (std::vector<std::uint8_t> (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size), before)
+            << "Clear leaves the clipboard alone";
+    }
 }
 
 // "Cut" copies before it deletes: the clipboard holds the deleted note.
