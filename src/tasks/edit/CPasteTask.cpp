@@ -534,6 +534,8 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
         copy->SetCue (true);
     copy->SetVoice (voice);
     const int slot = copy->m_slot;
+    if (CarriesEndDistance (*copy))
+        PlaceEnd (*copy, trkBar);
 
     if (copy->m_type == TEMPO_OBJ)
     {
@@ -559,6 +561,19 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
         return false;
     m_runClef = targetClef;
     return true;
+}
+
+// The copy holds the clock distance to its end: the target bars from the
+// item's own on take it until it falls inside one, which is the end bar.
+void CPasteTask::PlaceEnd (CBarItem& item, const CTrkBar& trkBar)
+{
+    int end = item.m_clock + item.GetEndSlot();
+    int bar = m_itemBar;
+    while (bar + 1 < m_pScore->GetNumBars() && end >= m_pScore->GetBar (bar)->GetLength())
+        end -= m_pScore->GetBar (bar++)->GetLength();
+    const CTrkBar* endBar = trkBar.GetSibling (bar);
+    item.SetBarSpan (bar - m_itemBar);
+    item.SetEndSlot (endBar != nullptr ? endBar->ClockToSlot (end) : MAX_SLOT);
 }
 
 // A marker: deleted, pasted and selected at once, and written before the

@@ -149,6 +149,9 @@ private:
     // Before an item written for another clef than the target's, a deleted,
     // pasted and selected clef holding the source clef.
     bool InsertMarkerClef (CTrkBar& trkBar, int staff, int clock, int slot);
+    // A pasted item that ends on a later note gets its bar span and end
+    // slot from the clock distance its copy holds.
+    void PlaceEnd (CBarItem& item, const CTrkBar& trkBar);
     // Whether a clef is such a marker.
     static bool IsMarkerClef (const CBarItem& item);
     // A pasted tie's end on the first note after it that holds its head.
