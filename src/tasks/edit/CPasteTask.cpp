@@ -7,9 +7,12 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
+#include "render/TFontInfo.h"
 #include "items/CChord.h"
 #include "items/CData.h"
 #include "items/CGuitarFrame.h"
+#include "items/CText.h"
 #include "items/CTieType.h"
 #include "items/CTrkBarRepair.h"
 #include "items/CTrkBarStems.h"
@@ -367,6 +370,8 @@ bool CPasteTask::PasteTracks()
     const int firstVoice = BlockInt (L::FIRST_VOICE);
     const int numBars = lastBar - firstBar + 1;
     const bool allVoices = m_pScore->GetContext().m_flags[TScoreContext::FLAG_ALL_VOICES] != 0;
+    if (m_bCue && ! InsertCueName (firstTrack))
+        return false;
 
     // The source bar lengths, from the bar block.
     std::vector<int> srcLengths;
@@ -574,6 +579,39 @@ void CPasteTask::PlaceEnd (CBarItem& item, const CTrkBar& trkBar)
     const CTrkBar* endBar = trkBar.GetSibling (bar);
     item.SetBarSpan (bar - m_itemBar);
     item.SetEndSlot (endBar != nullptr ? endBar->ClockToSlot (end) : MAX_SLOT);
+}
+
+// A measure text at the target position naming the copied instrument,
+// above the staff, cue-sized and muted like the cue it names.
+bool CPasteTask::InsertCueName (int srcTrack)
+{
+    constexpr int CUE_NAME_V_OFFSET = -500;
+    CTrkBar* trkBar = m_pScore->GetTrkBar (m_dstTrack, m_dstBar);
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr || srcTrack < 0 || srcTrack >= L::MAX_TRACKS)
+        return true;
+    const int nameAt = L::TRACK_RECORDS + srcTrack * L::TRACK_RECORD_SIZE + L::TR_NAME;
+    const char* start = reinterpret_cast<const char*> (m_block.data() + nameAt);
+    const juce::String name = juce::String::fromUTF8 (start, static_cast<int> (strnlen (start, L::TR_NAME_SIZE - 1)));
+    const int textBytes = (static_cast<int> (std::strlen (name.toRawUTF8())) + 2) & ~1;
+
+    CBarItem* item = trkBar->CreateItem (TEXT_OBJ, m_dstClock);
+    if (item == nullptr)
+        return false;
+    item = CTrkBarEditing (*trkBar).ResizeItemBy (item, CText::RECORD_LENGTH + textBytes + static_cast<int> (sizeof (TFontInfo)) - item->m_length);
+    if (item == nullptr)
+        return false;
+    auto& text = static_cast<CText&> (*item);
+    text.m_textKind = CText::MEASURE_TEXT;
+    text.m_noStyles = 1;
+    text.SetText (name);
+    const TFontInfo font = m_pScore->GetActiveFont (TFontSet::INSTRUMENT);
+    std::memcpy (text.GetBytes() + CText::RECORD_LENGTH + text.m_dataLength, &font, sizeof (TFontInfo));
+    text.m_vOffset = CUE_NAME_V_OFFSET;
+    text.m_slot = static_cast<std::int16_t> (trkBar->ClockToSlot (m_dstClock));
+    text.SetStaff (m_dstStaff);
+    text.SetVoice (m_dstVoice);
+    text.SetCue (true);
+    return true;
 }
 
 // A marker: deleted, pasted and selected at once, and written before the

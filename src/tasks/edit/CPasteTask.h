@@ -152,6 +152,8 @@ private:
     // A pasted item that ends on a later note gets its bar span and end
     // slot from the clock distance its copy holds.
     void PlaceEnd (CBarItem& item, const CTrkBar& trkBar);
+    // The cue's name text, from the first copied track's name.
+    bool InsertCueName (int srcTrack);
     // Whether a clef is such a marker.
     static bool IsMarkerClef (const CBarItem& item);
     // A pasted tie's end on the first note after it that holds its head.

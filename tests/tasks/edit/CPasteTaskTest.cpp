@@ -21,6 +21,8 @@
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "items/CData.h"
+#include "items/CText.h"
+#include "model/items/CTrackNames.h"
 
 #include <gtest/gtest.h>
 
@@ -616,4 +618,38 @@ TEST_F (PasteRepairTest, SlurIntoTheNextBarKeepsItsEnd)
     EXPECT_EQ (pasted->m_clock, 960);
     EXPECT_EQ (pasted->GetBarSpan(), 1);
     EXPECT_EQ (pasted->GetEndSlot(), TaskFixture::HeadAt (score, 0, 3, 0)->m_slot);
+}
+
+// Paste as cue with voice 2 current: the target's own notes stay, the
+// copied ones come into voice 2 cue-sized and muted, and a text above the
+// staff names the copied track.
+TEST_F (PasteRepairTest, CueKeepsTheTargetAndNamesTheInstrument)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 74 },
+                                       { 0, 1, 0, WHOLE_NOTE_INDEX, 60 } });
+    CTrackNames::SetName (*score.GetTrack (0), juce::String::fromUTF8 ("Fl\xc3\xb6te"));
+    CopyTrackBar (score, 0, 0);
+    score.SetCurPosition (0, 0, 1, 0);
+    score.SetVoice (1);
+    score.GetContext().m_flags[TScoreContext::FLAG_ALL_VOICES] = 0;
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_CUE, "Paste as cue"); });
+
+    const auto own = RepairNotes (score, 0, 1, 0);
+    ASSERT_EQ (own.size(), 1u);
+    EXPECT_EQ (own[0]->m_firstPart.m_pitch, 60);
+    EXPECT_FALSE (own[0]->IsCue());
+    const auto cue = RepairNotes (score, 0, 1, 1);
+    ASSERT_EQ (cue.size(), 2u);
+    for (const CRawNote* note : cue)
+        EXPECT_TRUE (note->IsCue() && note->IsMuted()) << note->m_clock;
+    const CText* name = nullptr;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == TEXT_OBJ)
+            name = static_cast<const CText*> (item);
+    ASSERT_NE (name, nullptr);
+    EXPECT_EQ (name->GetText(), juce::String::fromUTF8 ("Fl\xc3\xb6te"));
+    EXPECT_EQ (name->m_vOffset, -500);
+    EXPECT_TRUE (name->IsCue());
 }
