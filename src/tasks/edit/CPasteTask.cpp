@@ -662,10 +662,44 @@ void CPasteTask::ReplaceControllerRun (const CBarItem& item, int dstTrack, int c
     run.clock = clock;
 }
 
-// The copied page items are not placed yet: the page-item block is left as
-// it is.
+// Each copied page item joins the score's list on the current page; a page
+// text is set at the current position's page point, a centred one half
+// and a right-aligned one the whole text width to the left of it, and a
+// quarter of its box width up.
 bool CPasteTask::PastePageItems()
 {
+    const int start = L::HEADER_SIZE + BlockInt (L::BAR_BLOCK_SIZE) + BlockInt (L::TRKBAR_BLOCK_SIZE);
+    const int end = std::min (start + BlockInt (L::PAGE_BLOCK_SIZE), static_cast<int> (m_block.size()));
+    if (start >= end || m_pScore->m_pPageItems == nullptr)
+        return true;
+    const TScoreContext& context = m_pScore->GetContext();
+    for (int at = start; at + BAR_ITEM_HEADER_SIZE <= end;)
+    {
+        const auto* record = reinterpret_cast<const CBarItem*> (m_block.data() + at);
+        if (record->m_type == EOB_OBJ || record->m_length < BAR_ITEM_HEADER_SIZE || at + record->m_length > end)
+            break;
+        at += record->m_length;
+        std::vector<std::uint8_t> bytes (record->GetBytes(), record->GetBytes() + record->m_length);
+        auto& copy = *reinterpret_cast<CBarItem*> (bytes.data());
+        CScore::SetPageItemPage (copy, context.m_page);
+        if (copy.m_type == PAGETEXT_OBJ && copy.m_length >= CText::RECORD_LENGTH)
+        {
+            auto& text = static_cast<CText&> (copy);
+            int h = context.m_point[0] - m_pScore->GetPageLeftMargin (context.m_page);
+            const int v = context.m_point[1] - m_pScore->GetTopMargin() - text.m_boxWidth / 4;
+            if (text.m_pageAlign == 1)
+                h -= m_pScore->GetTextWidth (false) / 2;
+            else if (text.m_pageAlign == 2)
+                h -= m_pScore->GetTextWidth (false);
+            text.m_hOffset = static_cast<std::int16_t> (std::clamp (h, -32768, 32767));
+            text.m_vOffset = static_cast<std::int16_t> (std::clamp (v, -32768, 32767));
+        }
+        const int before = m_pScore->GetNumPageItems();
+        m_pScore->AddPageItem (copy);
+        if (m_pScore->GetNumPageItems() != before + 1)
+            return false;
+        m_bRepaintAll = true;
+    }
     return true;
 }
 

@@ -21,7 +21,9 @@
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "items/CData.h"
+#include "items/CPageText.h"
 #include "items/CText.h"
+#include "model/score/CScoreFonts.h"
 #include "model/items/CTrackNames.h"
 
 #include <gtest/gtest.h>
@@ -652,4 +654,40 @@ TEST_F (PasteRepairTest, CueKeepsTheTargetAndNamesTheInstrument)
     EXPECT_EQ (name->GetText(), juce::String::fromUTF8 ("Fl\xc3\xb6te"));
     EXPECT_EQ (name->m_vOffset, -500);
     EXPECT_TRUE (name->IsCue());
+}
+
+// A copied page text alone is pasted onto the current page at the current
+// position's page point (a centred text half the text width to the left,
+// a quarter of its box width up); undo takes it away again.
+TEST_F (PasteRepairTest, PageTextPlacedAtThePagePoint)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 } });
+    TTitleItem title;
+    title.text = "Allegro";
+    title.y = 900;
+    CBarItem* text = CPageText::AddTitleItem (score, title);
+    ASSERT_NE (text, nullptr);
+    static_cast<CText&> (*text).m_boxWidth = 400;
+    CSelect::Of (score).AddItem (text, CSelect::ALL_PARTS, nullptr, false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    const int items = score.GetNumPageItems();
+    score.SetCurPosition (0, 0, 1, 0);
+    score.GetContext().m_page = 0;
+    score.GetContext().m_point[0] = 5000;
+    score.GetContext().m_point[1] = 3000;
+
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { RunPaste (score); });
+
+    ASSERT_EQ (score.GetNumPageItems(), items + 1);
+    const CText* pasted = nullptr;
+    for (int n = 0; n < score.GetNumPageItems(); ++n)
+        if (const auto* item = static_cast<const CText*> (score.GetPageItem (n)); item->m_type == PAGETEXT_OBJ && item->GetText() == "Allegro"
+                                                                                   && item->m_hOffset != 0)
+            pasted = item;
+    ASSERT_NE (pasted, nullptr);
+    EXPECT_EQ (pasted->m_hOffset, 5000 - score.GetPageLeftMargin (0) - score.GetTextWidth (false) / 2);
+    EXPECT_EQ (pasted->m_vOffset, 3000 - score.GetTopMargin() - 100);
+    EXPECT_EQ (CScore::GetPageItemPage (*pasted), 0);
 }
