@@ -134,6 +134,8 @@ void InstallProgramLinks()
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     gRunPasteDialog = RunPasteDialog;
+    gPasteCursorLinks.moveCursor = MoveCursor;
+    gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();

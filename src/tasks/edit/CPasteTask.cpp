@@ -31,6 +31,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/PasteOptions.h"
+#include "prefs/TPrefs.h"
 
 #include <algorithm>
 #include <functional>
@@ -217,6 +218,11 @@ bool CPasteTask::Paste()
     m_bSpecial = m_param == PARAM_SPECIAL;
     m_bCue = m_param == PARAM_CUE;
 
+    // The paste lays items out on pages.
+    const bool linear = m_pScore->IsLinearView();
+    if (linear)
+        m_pScore->SetLinearView (false, false);
+
     bool ok = EnsureBars();
     if (ok && ! m_bMerge && ! m_bCue && (! m_bSpecial || gPasteOptions[0] != 0))
         ok = ClearTarget();
@@ -227,6 +233,8 @@ bool CPasteTask::Paste()
     if (ok)
         ok = PastePageItems();
     FinishPaste();
+    if (linear)
+        m_pScore->SetLinearView (true, false);
     return ok;
 }
 
@@ -461,10 +469,18 @@ bool CPasteTask::PasteTracks()
                         m_itemBar = bar;
                         if (! PasteItem (*item, srcTrack, dstTrack, dstStaff, voice, clock, *trkBar))
                             return false;
-                        if (bar > m_lastDstBar || (bar == m_lastDstBar && clock > m_endClock))
+                        // The paste ends where its last note or rest ends,
+                        // in the bar that clock falls in.
+                        int endBar = bar;
+                        int endClock = std::max (clock, 0);
+                        if (item->IsNoteOrRest())
+                            endClock += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration()) - 1;
+                        while (endBar + 1 < m_pScore->GetNumBars() && endClock >= m_pScore->GetBar (endBar)->GetLength())
+                            endClock -= m_pScore->GetBar (endBar++)->GetLength();
+                        if (endBar > m_lastDstBar || (endBar == m_lastDstBar && endClock > m_endClock))
                         {
-                            m_lastDstBar = bar;
-                            m_endClock = clock;
+                            m_lastDstBar = endBar;
+                            m_endClock = endClock;
                         }
                     }
                 srcSum += srcLength;
@@ -703,9 +719,35 @@ bool CPasteTask::PastePageItems()
     return true;
 }
 
+// One clock past the paste's end, in the next bar when that lies past the
+// last target bar's end; the cursor goes to the first target track there
+// and the views show the last one.
+void CPasteTask::AdvanceCursor()
+{
+    int bar = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
+    int clock = m_endClock + 1;
+    if (CBar* record = m_pScore->GetBar (bar); record != nullptr && clock >= record->GetLength() && bar + 1 < m_pScore->GetNumBars())
+    {
+        clock -= record->GetLength();
+        ++bar;
+    }
+    CBar* record = m_pScore->GetBar (bar);
+    if (record == nullptr)
+        return;
+    TScoreContext& context = m_pScore->GetContext();
+    context.m_measure = bar;
+    context.m_clock = clock;
+    context.m_hPos = record->ClockToPos (clock, false);
+    if (gPasteCursorLinks.moveCursor != nullptr)
+        gPasteCursorLinks.moveCursor (false, m_dstTrack, bar, m_dstStaff);
+    if (gPasteCursorLinks.scrollViewsTo != nullptr)
+        gPasteCursorLinks.scrollViewsTo (m_lastDstTrack, bar, 0, context.m_hPos);
+}
+
 // The block copy freed, the score marked changed and its bars retimed.
 void CPasteTask::FinishPaste()
 {
+    const bool barsCopied = BlockInt (L::BAR_BLOCK_SIZE) > 0;
     m_block.clear();
     // What was pasted is the selection now.
     CSelect& selection = CSelect::Of (*m_pScore);
@@ -729,6 +771,11 @@ void CPasteTask::FinishPaste()
     selection.CountItems();
     m_pScore->m_bModified = true;
     m_pScore->RecalcBars();
+    if (gPrefs.m_advanceAfterPaste && barsCopied)
+    {
+        AdvanceCursor();
+        return;
+    }
     m_pScore->SetCurPosition (m_dstTrack, m_dstStaff, m_dstBar, m_dstClock);
 }
 

@@ -143,6 +143,8 @@ private:
     void ReplaceControllerRun (const CBarItem& item, int dstTrack, int clock);
     // The end of the paste: the score marked changed and its bars retimed.
     void FinishPaste();
+    // "Advance cursor after paste": the cursor just past the pasted content.
+    void AdvanceCursor();
     // Reads the target's clef, key and transposition for one pair of source
     // and target staff, and what follows from them.
     void BeginStaffPair (int srcTrack, int srcStaff, int dstTrack, int dstStaff);

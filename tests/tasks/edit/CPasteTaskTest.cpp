@@ -14,6 +14,7 @@
 #include "notation/CTrkBarKeys.h"
 #include "notation/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
+#include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
@@ -690,4 +691,40 @@ TEST_F (PasteRepairTest, PageTextPlacedAtThePagePoint)
     EXPECT_EQ (pasted->m_hOffset, 5000 - score.GetPageLeftMargin (0) - score.GetTextWidth (false) / 2);
     EXPECT_EQ (pasted->m_vOffset, 3000 - score.GetTopMargin() - 100);
     EXPECT_EQ (CScore::GetPageItemPage (*pasted), 0);
+}
+
+// "Advance cursor after paste": the cursor goes just past the pasted notes
+// (into the next bar when they fill their bar) on the first target track,
+// and the views are asked to show it; without the preference it stays at
+// the paste's start.
+TEST_F (PasteRepairTest, AdvanceAfterPaste)
+{
+    struct TCase
+    {
+        bool advance;
+        int lastClock;     // clock of the last copied half note
+        int bar, clock;    // where the cursor ends
+    };
+    static int movedTo = -1;
+    for (const TCase& test : { TCase { true, 960, 2, 0 }, TCase { true, 0, 1, 960 }, TCase { false, 960, 1, 0 } })
+    {
+        SCOPED_TRACE (juce::String (test.advance ? "advance " : "stay ") + juce::String (test.lastClock));
+        ResetProgramGlobals();
+        CScore score;
+        std::vector<TaskFixture::TNote> notes { { 0, 0, 0, HALF_NOTE_INDEX, 72 } };
+        if (test.lastClock != 0)
+            notes.push_back ({ 0, 0, test.lastClock, HALF_NOTE_INDEX, 74 });
+        TaskFixture::Build (score, 1, 3, notes);
+        CopyTrackBar (score, 0, 0);
+        score.SetCurPosition (0, 0, 1, 0);
+        gPrefs.m_advanceAfterPaste = test.advance;
+        movedTo = -1;
+        gPasteCursorLinks.moveCursor = [] (bool, int, int measure, int) { movedTo = measure; };
+
+        RunPaste (score);
+
+        EXPECT_EQ (score.GetContext().m_measure, test.bar);
+        EXPECT_EQ (static_cast<int> (score.GetContext().m_clock), test.clock);
+        EXPECT_EQ (movedTo, test.advance ? test.bar : -1);
+    }
 }
