@@ -12,6 +12,7 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarRests.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <vector>
 
@@ -213,6 +214,8 @@ void CDeleteTask::EndPass()
         }
         CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
         m_pTrkBar->UpdateMarkedItems (0);
+        RespaceSystemOfBar (*this, *m_pScore, m_bar);
+        m_pTrkBar->LinkChain();
 
         // The remaining selected notes take their stems and ties again.
         if (CItemArray* items = m_pTrkBar->GetItems())

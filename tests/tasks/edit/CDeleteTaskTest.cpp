@@ -10,6 +10,8 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "model/score/CBar.h"
+#include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
@@ -162,4 +164,34 @@ TEST_F (DeleteTaskTest, EditMenuCopyAndCut)
     EXPECT_EQ (gClipboard.ReadInt (ClipboardLayout::FIRST_CLOCK), 480);
     EXPECT_EQ (TaskFixture::HeadAt (score, 0, 0, 480)->m_type, REST_OBJ);
     EXPECT_EQ (score.GetUndoText(), "Undo Cut Items");
+}
+
+// With "Space" on, clearing a bar full of sixteenths gives the room it
+// needed back to the system: the bar gets narrower, its neighbour wider.
+// With "Space" off the widths stay. Undo gives the widths back.
+TEST_F (DeleteTaskTest, ClearRespacesTheSystem)
+{
+    for (const bool space : { true, false })
+    {
+        SCOPED_TRACE (space ? "Space on" : "Space off");
+        ResetProgramGlobals();
+        gPrefs.m_space = space;
+        CScore score;
+        std::vector<TaskFixture::TNote> notes;
+        for (int n = 0; n < 16; ++n)
+            notes.push_back ({ 0, 0, n * 120, SIXTEENTH_NOTE_INDEX, 72 });
+        notes.push_back ({ 0, 1, 0, WHOLE_NOTE_INDEX, 74 });
+        TaskFixture::Build (score, 1, 2, notes);
+        ASSERT_EQ (score.GetBar (0)->m_lineIndex, score.GetBar (1)->m_lineIndex);
+        const int before = score.GetBar (0)->GetWidth();
+        for (int n = 0; n < 16; ++n)
+            TaskFixture::Select (score, 0, 0, n * 120);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
+
+        if (space)
+            EXPECT_LT (score.GetBar (0)->GetWidth(), before);
+        else
+            EXPECT_EQ (score.GetBar (0)->GetWidth(), before);
+    }
 }
