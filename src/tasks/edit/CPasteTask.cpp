@@ -21,6 +21,7 @@
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
 #include "notation/CTrkBarEditing.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/CTrkBarVoices.h"
@@ -31,6 +32,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/PasteOptions.h"
+#include "tasks/edit/SystemRespacing.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>
@@ -230,6 +232,8 @@ bool CPasteTask::Paste()
         ok = PasteBarItems();
     if (ok)
         ok = PasteTracks();
+    if (ok)
+        ok = RelayoutTargetBars();
     if (ok)
         ok = PastePageItems();
     FinishPaste();
@@ -716,6 +720,36 @@ bool CPasteTask::PastePageItems()
             return false;
         m_bRepaintAll = true;
     }
+    return true;
+}
+
+// Each target bar's beat chart anew and the target track-bars laid onto
+// it; with "Space" each touched system is respaced once.
+bool CPasteTask::RelayoutTargetBars()
+{
+    const int last = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
+    // A new chart moves the items of every track of its bar.
+    if (! SaveBarRange (m_dstBar, last))
+        return false;
+    std::vector<int> lines;
+    for (int bar = m_dstBar; bar <= last; ++bar)
+    {
+        CBar* record = m_pScore->GetBar (bar);
+        if (record == nullptr || ! record->BuildBeatChart())
+            return false;
+        for (int track = m_dstTrack; track <= m_lastDstTrack; ++track)
+            if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
+            {
+                trkBar->LinkChain();
+                CTrkBarLayout (*trkBar).ArrangeItems (-1);
+            }
+        if (std::find (lines.begin(), lines.end(), record->m_lineIndex) == lines.end())
+        {
+            lines.push_back (record->m_lineIndex);
+            RespaceSystemOfBar (*this, *m_pScore, bar);
+        }
+    }
+    m_pScore->SetCurPosition (m_dstTrack, m_dstStaff, m_dstBar, m_dstClock);
     return true;
 }
 

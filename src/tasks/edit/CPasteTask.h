@@ -143,6 +143,8 @@ private:
     void ReplaceControllerRun (const CBarItem& item, int dstTrack, int clock);
     // The end of the paste: the score marked changed and its bars retimed.
     void FinishPaste();
+    // The target bars' beat charts and layout, their systems respaced.
+    bool RelayoutTargetBars();
     // "Advance cursor after paste": the cursor just past the pasted content.
     void AdvanceCursor();
     // Reads the target's clef, key and transposition for one pair of source
