@@ -24,6 +24,10 @@ struct TToolState
     // The lyric panel's "Spaces between hyphens": the room a hyphen of a
     // syllable takes, in staff font sizes less one (1 or more).
     int m_hyphenSpaces = 1;
+    // The item filter of the current tool (an item type code the graphic
+    // editor shows; -1 none): while it is set, edits of the selection
+    // touch only MIDI data items.
+    int m_itemFilter = -1;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

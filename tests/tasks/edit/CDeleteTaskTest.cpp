@@ -10,6 +10,8 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "items/CData.h"
 #include "model/score/CBar.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
@@ -194,4 +196,58 @@ TEST_F (DeleteTaskTest, ClearRespacesTheSystem)
         else
             EXPECT_EQ (score.GetBar (0)->GetWidth(), before);
     }
+}
+
+// Clearing a slur that reaches three bars on saves those bars before its
+// end note lets go of it: undo gives every bar back exactly.
+TEST_F (DeleteTaskTest, ClearedSlurReachingFarBarsUndoes)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 4, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 },
+                                       { 0, 2, 0, WHOLE_NOTE_INDEX, 76 }, { 0, 3, 0, WHOLE_NOTE_INDEX, 77 } });
+    auto* from = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    auto* to = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 3, 0));
+    const int fromSlot = from->m_slot;
+    const int toSlot = to->m_slot;
+    from->SetLink (CRawNote::SLUR_OUT, true);
+    to->SetLink (CRawNote::SLUR_IN, true);
+    CBarItem* slur = score.GetTrkBar (0, 0)->CreateItem (SLUR_OBJ, 0);
+    ASSERT_NE (slur, nullptr);
+    slur->m_slot = static_cast<std::int16_t> (fromSlot);
+    slur->SetEnd (3, toSlot);
+    score.RecalcBars();
+    CSelect::Of (score).AddItem (slur, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
+
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        EXPECT_NE (item->m_type, SLUR_OBJ);
+}
+
+// While the tool's item filter is set, only MIDI data items of the
+// selection are deleted; the selected note stays.
+TEST_F (DeleteTaskTest, ItemFilterDeletesOnlyDataItems)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 } });
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    auto* data = reinterpret_cast<CData*> (trkBar.GetItems()->InsertSpace (480, CData::RECORD_LENGTH, true));
+    ASSERT_NE (data, nullptr);
+    data->m_type = CONTROLLER_OBJ;
+    data->m_clock = 480;
+    data->SetData (7, 100);
+    CSelect::Of (score).AddItem (data, CSelect::ALL_PARTS, &trkBar, false);
+    TaskFixture::Select (score, 0, 0, 0);
+    gToolState.m_itemFilter = static_cast<int> (CONTROLLER_OBJ);
+
+    RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items");
+
+    int notes = 0, controllers = 0;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+    {
+        notes += item->m_type == NOTE_OBJ ? 1 : 0;
+        controllers += item->m_type == CONTROLLER_OBJ ? 1 : 0;
+    }
+    EXPECT_EQ (notes, 1);
+    EXPECT_EQ (controllers, 0);
 }
