@@ -728,3 +728,26 @@ TEST_F (PasteRepairTest, AdvanceAfterPaste)
         EXPECT_EQ (movedTo, test.advance ? test.bar : -1);
     }
 }
+
+// A paste on a part score works there and is filed in the part's own undo
+// list; the main score files nothing.
+TEST_F (PasteRepairTest, PartScoreFilesThePasteInItsOwnList)
+{
+    CScore main;
+    CScore part;
+    TaskFixture::Build (main, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 } });
+    TaskFixture::Build (part, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 60 } });
+    part.GetTrack (0)->m_uniqueId = main.GetTrack (0)->m_uniqueId;
+    part.m_pParent = &main;
+    CopyTrackBar (part, 0, 0);
+    part.SetCurPosition (0, 0, 1, 0);
+
+    RunPaste (part);
+
+    EXPECT_EQ (part.GetNumUndoTasks(), 1);
+    EXPECT_EQ (part.GetUndoText(), "Undo Paste");
+    EXPECT_EQ (main.GetNumUndoTasks(), 0);
+    ASSERT_EQ (RepairNotes (part, 0, 1).size(), 1u);
+    EXPECT_EQ (RepairNotes (part, 0, 1)[0]->m_firstPart.m_pitch, 72);
+    gScore = gMainScore = nullptr;
+}
