@@ -742,6 +742,9 @@ bool CPasteTask::RelayoutTargetBars()
             {
                 trkBar->LinkChain();
                 CTrkBarLayout (*trkBar).ArrangeItems (-1);
+                FitGraceBeams (*trkBar);
+                trkBar->LinkChain();
+                CTrkBarLayout (*trkBar).ArrangeItems (-1);
             }
         if (std::find (lines.begin(), lines.end(), record->m_lineIndex) == lines.end())
         {
@@ -751,6 +754,47 @@ bool CPasteTask::RelayoutTargetBars()
     }
     m_pScore->SetCurPosition (m_dstTrack, m_dstStaff, m_dstBar, m_dstClock);
     return true;
+}
+
+// A grace-note beam spans the grace notes that follow it in its staff and
+// voice: they carry the beam and every level runs from the first to the
+// last (with fewer than two, from the beam's slot a quarter of the bar on).
+void CPasteTask::FitGraceBeams (CTrkBar& trkBar)
+{
+    constexpr int LONE_GRACE_REACH = 256;
+    std::vector<CBarItem*> records = trkBar.GetItems()->GetLiveRecords();
+    for (std::size_t b = 0; b < records.size(); ++b)
+    {
+        if (records[b]->m_type != BEAM_OBJ || ! static_cast<const CBeam&> (*records[b]).Has (CBeam::GRACE))
+            continue;
+        auto& beam = static_cast<CBeam&> (*records[b]);
+        std::vector<CBarItem*> graces;
+        for (std::size_t k = 0; k < records.size(); ++k)
+        {
+            CBarItem* item = records[k];
+            if (k == b || item->GetStaff() != beam.GetStaff() || item->GetVoice() != beam.GetVoice() || ! item->IsNoteOrRest())
+                continue;
+            if (item->m_slot < beam.m_slot || (! graces.empty() && item->m_slot < graces.back()->m_slot))
+                continue;
+            if (! item->IsGrace())
+            {
+                if (! graces.empty())
+                    break;
+                continue;
+            }
+            graces.push_back (item);
+        }
+        const int first = graces.size() >= 2 ? graces.front()->m_slot : beam.m_slot;
+        const int last = graces.size() >= 2 ? graces.back()->m_slot : beam.m_slot + LONE_GRACE_REACH;
+        for (CBarItem* grace : graces)
+            static_cast<CRawHead&> (*grace).SetRhythmFlag (CRawHead::HAS_BEAM, true);
+        for (int n = 0; n < beam.GetLevelCount(); ++n)
+            if (TBeamLevel* level = beam.GetLevel (n))
+            {
+                level->m_startSlot = static_cast<std::int16_t> (first);
+                level->m_endSlot = static_cast<std::int16_t> (last);
+            }
+    }
 }
 
 // One clock past the paste's end, in the next bar when that lies past the

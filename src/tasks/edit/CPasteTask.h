@@ -145,6 +145,8 @@ private:
     void FinishPaste();
     // The target bars' beat charts and layout, their systems respaced.
     bool RelayoutTargetBars();
+    // The grace-note beams of a track-bar over the grace notes after them.
+    static void FitGraceBeams (CTrkBar& trkBar);
     // "Advance cursor after paste": the cursor just past the pasted content.
     void AdvanceCursor();
     // Reads the target's clef, key and transposition for one pair of source

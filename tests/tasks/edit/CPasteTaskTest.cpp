@@ -10,6 +10,8 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/AutoBeam.h"
+#include "notation/CBeam.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/PitchTables.h"
@@ -750,4 +752,48 @@ TEST_F (PasteRepairTest, PartScoreFilesThePasteInItsOwnList)
     ASSERT_EQ (RepairNotes (part, 0, 1).size(), 1u);
     EXPECT_EQ (RepairNotes (part, 0, 1)[0]->m_firstPart.m_pitch, 72);
     gScore = gMainScore = nullptr;
+}
+
+// Two beamed grace notes pasted an eighth later: the pasted grace beam runs
+// from the first pasted grace note to the last, and both carry it.
+TEST_F (PasteRepairTest, GraceBeamSpansThePastedGraceNotes)
+{
+    CScore score;
+    const auto grace = [] (int pitch) { return TaskFixture::TNote { 0, 0, 480, EIGHTH_NOTE_INDEX, pitch, false, false, true }; };
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, PASTE_QUARTER, 72 }, grace (74), grace (76), { 0, 0, 480, PASTE_QUARTER, 77 },
+                                       { 0, 0, 960, HALF_NOTE_INDEX, 79 } });
+    CTrkBar& source = *score.GetTrkBar (0, 0);
+    InitAutoBeam (&score, source, true, 0, false);
+    AutoBeam (0, TItemSV { 0, 0 }, 0, 0x7fff);
+    source.UpdateMarkedItems (1);
+    int graceBeams = 0;
+    for (CBarItem* item : source.GetItems()->GetLiveRecords())
+    {
+        if (item->m_type == BEAM_OBJ && static_cast<const CBeam&> (*item).Has (CBeam::GRACE))
+            ++graceBeams;
+        CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, &source, false);
+    }
+    ASSERT_EQ (graceBeams, 1) << "the fixture's grace notes are beamed";
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const CBeam* beam = nullptr;
+    std::vector<const CRawNote*> graces;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+    {
+        if (item->m_type == BEAM_OBJ && static_cast<const CBeam&> (*item).Has (CBeam::GRACE))
+            beam = static_cast<const CBeam*> (item);
+        if (item->m_type == NOTE_OBJ && item->IsGrace())
+            graces.push_back (static_cast<const CRawNote*> (item));
+    }
+    ASSERT_NE (beam, nullptr);
+    ASSERT_EQ (graces.size(), 2u);
+    std::sort (graces.begin(), graces.end(), [] (const CRawNote* a, const CRawNote* b) { return a->m_slot < b->m_slot; });
+    EXPECT_EQ (beam->GetLevel (0)->m_startSlot, graces[0]->m_slot);
+    EXPECT_EQ (beam->GetLevel (0)->m_endSlot, graces[1]->m_slot);
+    for (const CRawNote* note : graces)
+        EXPECT_TRUE (note->HasFlag (CRawHead::HAS_BEAM));
 }
