@@ -521,7 +521,6 @@ bool CPasteTask::PasteTracks()
 bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, int dstStaff, int voice, int clock,
                             CTrkBar& trkBar)
 {
-    juce::ignoreUnused (srcTrack);
     if (item.m_type == KEYSIG_OBJ || dstTrack >= m_pScore->GetNumTracks() || trkBar.GetItems() == nullptr)
         return true;
     if (const CTrack* track = m_pScore->GetTrack (dstTrack); track != nullptr && dstStaff >= track->GetNumStaves())
@@ -558,6 +557,9 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     if (m_bCue)
         copy->SetCue (true);
     copy->SetVoice (voice);
+    if (dstTrack != srcTrack)
+        if (const CTrack* target = m_pScore->GetTrack (dstTrack))
+            copy->ChangeTrack (*target);
     const int slot = copy->m_slot;
     if (CarriesEndDistance (*copy))
         PlaceEnd (*copy, trkBar);

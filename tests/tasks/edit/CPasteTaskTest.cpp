@@ -12,7 +12,9 @@
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/TNoteMark.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
@@ -796,4 +798,36 @@ TEST_F (PasteRepairTest, GraceBeamSpansThePastedGraceNotes)
     EXPECT_EQ (beam->GetLevel (0)->m_endSlot, graces[1]->m_slot);
     for (const CRawNote* note : graces)
         EXPECT_TRUE (note->HasFlag (CRawHead::HAS_BEAM));
+}
+
+// A note pasted into another track plays its marks as that track does: a
+// staccato takes the target track's staccato entry; in its own track the
+// mark keeps what it had.
+TEST_F (PasteRepairTest, MarksTakeTheTargetTracksPlayback)
+{
+    for (const int target : { 1, 0 })
+    {
+        SCOPED_TRACE (target);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 2, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 } });
+        constexpr int STACCATO = 16;
+        auto* note = static_cast<CNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+        TNoteMark mark = TNoteMark::Make();
+        mark.SetSymbol (STACCATO, 0);
+        mark.m_playback.m_durValue = 50;
+        ASSERT_NE (note->ToggleMark (*score.GetTrkBar (0, 0)->GetItems(), mark), nullptr);
+        TPlayback& entry = score.GetTrack (1)->m_articulationMap.m_entries[TNoteMark::GetArticulation (STACCATO)];
+        entry.m_durValue = 30;
+        entry.m_flags = TPlayback::DURATION_FLAG;
+        CopyTrackBar (score, 0, 0);
+        score.SetCurPosition (target, 0, 1, 0);
+
+        RunPaste (score);
+
+        const auto pasted = RepairNotes (score, target, 1);
+        ASSERT_EQ (pasted.size(), 1u);
+        ASSERT_EQ (pasted[0]->GetNumMarks(), 1);
+        EXPECT_EQ (pasted[0]->GetMark (0)->m_playback.m_durValue, target == 1 ? 30 : 50);
+    }
 }
