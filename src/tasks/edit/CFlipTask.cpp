@@ -6,13 +6,13 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "notation/AutoBeam.h"
 #include "notation/CNote.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/TNoteMark.h"
-#include "model/items/TError.h"
 #include "prefs/TPrefs.h"
-#include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/SystemRespacing.h"
 
 #include <algorithm>
