@@ -544,8 +544,13 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     if (static_cast<int> (copy->m_type) < static_cast<int> (AFTERTOUCH_OBJ) || static_cast<int> (copy->m_type) > static_cast<int> (DATA_LAST_OBJ))
         copy->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (copy->m_clock));
     // A note pasted onto its own staff keeps the staffs of its heads.
+    // A two-ended item moved to another staff ends on that staff too.
     if (copy->GetStaff() != dstStaff)
+    {
         copy->SetStaff (dstStaff);
+        if (CarriesEndDistance (*copy))
+            copy->SetEndStaff (dstStaff);
+    }
     // The copied heads were the selected ones and stay so.
     if (copy->IsNoteOrRawNote())
     {

@@ -406,31 +406,57 @@ namespace
                                                         { 0, 0, 960, HALF_NOTE_INDEX, 79 } };
 }
 
-// Notes written in treble clef pasted into a bass-clef staff sound the same:
-// each head moves up twelve staff steps, and the target's clef stays.
-TEST_F (PasteRepairTest, PitchesKeptUnderAnotherClef)
+// Notes pasted from track 1 into a track 2 that differs keep sounding the
+// same: written in treble clef into a bass-clef staff, each head moves up
+// twelve staff steps and the target's clef stays (the marker clef gone);
+// from an untransposed track into one shown transposed by two steps, the
+// pitches take the difference.
+TEST_F (PasteRepairTest, PastedNotesSoundTheSameInAnotherTrack)
 {
-    CScore score;
-    TaskFixture::Build (score, 2, 1, kRepairTune);
-    score.GetTrack (1)->SetClef (1, true);
-    score.RecalcBars();
-    CopyTrackBar (score, 0, 0);
-    score.SetCurPosition (1, 0, 0, 0);
-
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
-
-    const auto source = RepairNotes (score, 0, 0);
-    const auto pasted = RepairNotes (score, 1, 0);
-    ASSERT_EQ (pasted.size(), source.size());
-    for (size_t i = 0; i < source.size(); ++i)
+    struct TCase
     {
-        EXPECT_EQ (pasted[i]->m_firstPart.m_pitch, source[i]->m_firstPart.m_pitch) << i;
-        EXPECT_EQ (pasted[i]->m_firstPart.m_sPos, source[i]->m_firstPart.m_sPos + 12) << i;
+        const char* name;
+        void (*prepare) (CTrack& target);
+        int pitchShift;
+        int posShift;      // -1000: not looked at
+        int clef;          // the target's clef after the paste
+    };
+    const TCase cases[] = {
+        { "bass clef", [] (CTrack& target) { target.SetClef (1, true); }, 0, 12, 1 },
+        { "transposed by two",
+          [] (CTrack& target) {
+              target.m_transposeSteps = 2;
+              target.m_flags = static_cast<std::uint8_t> (target.m_flags | CTrack::TRANSPOSED);
+          },
+          2, -1000, 0 },
+    };
+    for (const TCase& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 2, 1, kRepairTune);
+        test.prepare (*score.GetTrack (1));
+        score.RecalcBars();
+        CopyTrackBar (score, 0, 0);
+        score.SetCurPosition (1, 0, 0, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        const auto source = RepairNotes (score, 0, 0);
+        const auto pasted = RepairNotes (score, 1, 0);
+        ASSERT_EQ (pasted.size(), source.size());
+        for (size_t i = 0; i < source.size(); ++i)
+        {
+            EXPECT_EQ (pasted[i]->m_firstPart.m_pitch, source[i]->m_firstPart.m_pitch + test.pitchShift) << i;
+            if (test.posShift != -1000)
+                EXPECT_EQ (pasted[i]->m_firstPart.m_sPos, source[i]->m_firstPart.m_sPos + test.posShift) << i;
+        }
+        EXPECT_EQ (CountClefs (score, 1, 0), 0) << "no clef is left in the target bar";
+        int clef = -1, key = 0;
+        CTrkBarKeys (*score.GetTrkBar (1, 0)).GetClefAndKey (MAX_SLOT, 0, clef, key, nullptr);
+        EXPECT_EQ (clef, test.clef);
     }
-    EXPECT_EQ (CountClefs (score, 1, 0), 0) << "the marker clef is gone";
-    int clef = -1, key = 0;
-    CTrkBarKeys (*score.GetTrkBar (1, 0)).GetClefAndKey (MAX_SLOT, 0, clef, key, nullptr);
-    EXPECT_EQ (clef, 1);
 }
 
 // A copied clef equal to the clef in effect where it lands goes; another
@@ -462,27 +488,6 @@ TEST_F (PasteRepairTest, RepeatedClefRemoved)
         ASSERT_EQ (RepairNotes (score, 0, 3).size(), 1u);
         EXPECT_EQ (RepairNotes (score, 0, 3)[0]->m_firstPart.m_pitch, 74);
     }
-}
-
-// Content of an untransposed track pasted into a track shown transposed by
-// two steps is transposed by the difference.
-TEST_F (PasteRepairTest, TranspositionDifferenceApplied)
-{
-    CScore score;
-    TaskFixture::Build (score, 2, 1, kRepairTune);
-    CTrack& target = *score.GetTrack (1);
-    target.m_transposeSteps = 2;
-    target.m_flags = static_cast<std::uint8_t> (target.m_flags | CTrack::TRANSPOSED);
-    CopyTrackBar (score, 0, 0);
-    score.SetCurPosition (1, 0, 0, 0);
-
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
-
-    const auto source = RepairNotes (score, 0, 0);
-    const auto pasted = RepairNotes (score, 1, 0);
-    ASSERT_EQ (pasted.size(), source.size());
-    for (size_t i = 0; i < source.size(); ++i)
-        EXPECT_EQ (pasted[i]->m_firstPart.m_pitch, source[i]->m_firstPart.m_pitch + 2) << i;
 }
 
 // Merge of a melody's notes onto a target: the same rhythm joins the
