@@ -450,7 +450,9 @@ TEST_F (PasteRepairTest, PastedNotesSoundTheSameInAnotherTrack)
         {
             EXPECT_EQ (pasted[i]->m_firstPart.m_pitch, source[i]->m_firstPart.m_pitch + test.pitchShift) << i;
             if (test.posShift != -1000)
+            {
                 EXPECT_EQ (pasted[i]->m_firstPart.m_sPos, source[i]->m_firstPart.m_sPos + test.posShift) << i;
+            }
         }
         EXPECT_EQ (CountClefs (score, 1, 0), 0) << "no clef is left in the target bar";
         int clef = -1, key = 0;
