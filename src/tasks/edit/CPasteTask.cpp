@@ -18,6 +18,8 @@
 #include "items/CTrkBarStems.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/ItemFactory.h"
+#include "notation/CClef.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
 #include "notation/CTrkBarEditing.h"
@@ -532,7 +534,21 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     else if (item.m_type == CONTROLLER_OBJ)
         ReplaceControllerRun (item, dstTrack, std::max (clock, 0));
 
-    CBarItem* copy = trkBar.GetItems()->InsertSpace (std::max (clock, 0), item.m_length, false);
+    // Content written for another clef than the target's gets a marker
+    // first. Both go after what the target holds at the clock, so that a
+    // clef of the target there comes before them.
+    int targetClef = m_runClef;
+    const bool followsClefs = item.m_type != CLEF_OBJ && item.m_type != TEMPO_OBJ && ! m_bMerge && ! CTrkBar::IsMidiDataItem (item);
+    if (followsClefs)
+    {
+        int key = 0;
+        CTrkBarKeys (trkBar).GetClefAndKey (trkBar.ClockToSlot (std::max (clock, 0)), dstStaff, targetClef, key, nullptr);
+        if (targetClef != m_runClef && targetClef != m_srcClef && ! InsertMarkerClef (trkBar, dstStaff, std::max (clock, 0)))
+            return false;
+        m_runClef = targetClef;
+    }
+
+    CBarItem* copy = trkBar.GetItems()->InsertSpace (std::max (clock, 0), item.m_length, true);
     if (copy == nullptr)
         return false;
     std::memcpy (static_cast<void*> (copy), &item, size_t (item.m_length));
@@ -565,7 +581,6 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     if (dstTrack != srcTrack)
         if (const CTrack* target = m_pScore->GetTrack (dstTrack))
             copy->ChangeTrack (*target);
-    const int slot = copy->m_slot;
     if (CarriesEndDistance (*copy))
         PlaceEnd (*copy, trkBar);
 
@@ -584,14 +599,6 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
         m_bRepaintAll = true;
         return true;
     }
-    if (m_bMerge || CTrkBar::IsMidiDataItem (*copy))
-        return true;
-    int targetClef = 0;
-    int key = 0;
-    CTrkBarKeys (trkBar).GetClefAndKey (slot, dstStaff, targetClef, key, nullptr);
-    if (targetClef != m_runClef && targetClef != m_srcClef && ! InsertMarkerClef (trkBar, dstStaff, std::max (clock, 0), slot))
-        return false;
-    m_runClef = targetClef;
     return true;
 }
 
@@ -641,16 +648,20 @@ bool CPasteTask::InsertCueName (int srcTrack)
     return true;
 }
 
-// A marker: deleted, pasted and selected at once, and written before the
-// item it stands for (the item was inserted at the clock just before).
-bool CPasteTask::InsertMarkerClef (CTrkBar& trkBar, int staff, int clock, int slot)
+// A marker: deleted, pasted and selected at once, written after what the
+// target holds at the clock and before the item it stands for.
+bool CPasteTask::InsertMarkerClef (CTrkBar& trkBar, int staff, int clock)
 {
-    CBarItem* marker = trkBar.CreateItem (CLEF_OBJ, clock);
+    CBarItem* marker = trkBar.GetItems()->InsertSpace (clock, CClef::RECORD_LENGTH, true);
     if (marker == nullptr)
         return false;
+    ReviveItem (CLEF_OBJ, marker);
+    marker->m_type = CLEF_OBJ;
+    marker->SetLength (CClef::RECORD_LENGTH);
+    marker->SetClock (clock);
     marker->SetStaff (staff);
     marker->SetValue (m_srcClef);
-    marker->m_slot = static_cast<std::int16_t> (slot);
+    marker->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (clock));
     marker->m_flags = static_cast<std::uint8_t> (marker->m_flags | BAR_ITEM_DELETED | BAR_ITEM_MARKED | BAR_ITEM_SELECTED);
     return true;
 }
@@ -874,7 +885,7 @@ void CPasteTask::BeginStaffPair (int srcTrack, int srcStaff, int dstTrack, int d
     int dstClef = srcClef;
     m_dstKey = srcKey;
     if (CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, m_dstBar))
-        CTrkBarKeys (*trkBar).GetClefAndKey (-1, dstStaff, dstClef, m_dstKey, nullptr);
+        CTrkBarKeys (*trkBar).GetClefAndKey (0, dstStaff, dstClef, m_dstKey, nullptr);
     const bool singleVoice = srcTrack >= 0 && srcTrack < L::MAX_TRACKS
                              && m_block[size_t (L::TRACK_RECORDS + srcTrack * L::TRACK_RECORD_SIZE + L::TR_SEVERAL_VOICES)] == 0;
     m_bRestemNotes = singleVoice && (dstClef != srcClef || m_dstKey != srcKey);

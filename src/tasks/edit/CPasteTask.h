@@ -154,7 +154,7 @@ private:
     void BeginStaffPair (int srcTrack, int srcStaff, int dstTrack, int dstStaff);
     // Before an item written for another clef than the target's, a deleted,
     // pasted and selected clef holding the source clef.
-    bool InsertMarkerClef (CTrkBar& trkBar, int staff, int clock, int slot);
+    bool InsertMarkerClef (CTrkBar& trkBar, int staff, int clock);
     // A pasted item that ends on a later note gets its bar span and end
     // slot from the clock distance its copy holds.
     void PlaceEnd (CBarItem& item, const CTrkBar& trkBar);

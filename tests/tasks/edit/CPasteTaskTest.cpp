@@ -407,28 +407,32 @@ namespace
 }
 
 // Notes pasted from track 1 into a track 2 that differs keep sounding the
-// same: written in treble clef into a bass-clef staff, each head moves up
-// twelve staff steps and the target's clef stays (the marker clef gone);
-// from an untransposed track into one shown transposed by two steps, the
-// pitches take the difference.
+// same: written in treble clef into a bass-clef staff (the track's clef, or
+// a clef at the start of the bar), each head moves up twelve staff steps,
+// takes its stem down again and the target's clef stays (the marker clef
+// gone); from an untransposed track into one shown transposed by two
+// steps, the pitches take the difference.
 TEST_F (PasteRepairTest, PastedNotesSoundTheSameInAnotherTrack)
 {
     struct TCase
     {
         const char* name;
-        void (*prepare) (CTrack& target);
+        void (*prepare) (CScore& score);
         int pitchShift;
-        int posShift;      // -1000: not looked at
-        int clef;          // the target's clef after the paste
+        bool bass;         // heads 12 steps up, stems down
+        int clefItems;     // live clefs in the target bar after the paste
     };
     const TCase cases[] = {
-        { "bass clef", [] (CTrack& target) { target.SetClef (1, true); }, 0, 12, 1 },
+        { "bass clef of the track", [] (CScore& score) { score.GetTrack (1)->SetClef (1, true); }, 0, true, 0 },
+        { "bass clef at the bar's start", [] (CScore& score) { score.GetTrkBar (1, 0)->CreateItem (CLEF_OBJ, 0)->SetValue (1); },
+          0, true, 1 },
         { "transposed by two",
-          [] (CTrack& target) {
+          [] (CScore& score) {
+              CTrack& target = *score.GetTrack (1);
               target.m_transposeSteps = 2;
               target.m_flags = static_cast<std::uint8_t> (target.m_flags | CTrack::TRANSPOSED);
           },
-          2, -1000, 0 },
+          2, false, 0 },
     };
     for (const TCase& test : cases)
     {
@@ -436,7 +440,7 @@ TEST_F (PasteRepairTest, PastedNotesSoundTheSameInAnotherTrack)
         ResetProgramGlobals();
         CScore score;
         TaskFixture::Build (score, 2, 1, kRepairTune);
-        test.prepare (*score.GetTrack (1));
+        test.prepare (score);
         score.RecalcBars();
         CopyTrackBar (score, 0, 0);
         score.SetCurPosition (1, 0, 0, 0);
@@ -449,15 +453,16 @@ TEST_F (PasteRepairTest, PastedNotesSoundTheSameInAnotherTrack)
         for (size_t i = 0; i < source.size(); ++i)
         {
             EXPECT_EQ (pasted[i]->m_firstPart.m_pitch, source[i]->m_firstPart.m_pitch + test.pitchShift) << i;
-            if (test.posShift != -1000)
+            if (test.bass)
             {
-                EXPECT_EQ (pasted[i]->m_firstPart.m_sPos, source[i]->m_firstPart.m_sPos + test.posShift) << i;
+                EXPECT_EQ (pasted[i]->m_firstPart.m_sPos, source[i]->m_firstPart.m_sPos + 12) << i;
+                EXPECT_FALSE (pasted[i]->StemIsUp()) << i;
             }
         }
-        EXPECT_EQ (CountClefs (score, 1, 0), 0) << "no clef is left in the target bar";
+        EXPECT_EQ (CountClefs (score, 1, 0), test.clefItems);
         int clef = -1, key = 0;
         CTrkBarKeys (*score.GetTrkBar (1, 0)).GetClefAndKey (MAX_SLOT, 0, clef, key, nullptr);
-        EXPECT_EQ (clef, test.clef);
+        EXPECT_EQ (clef, test.bass ? 1 : 0);
     }
 }
 
