@@ -61,3 +61,25 @@ TEST_F (MoveTaskTest, MoveIsOneUndoStep)
         EXPECT_EQ (type, static_cast<int> (REST_OBJ)) << "the bar moved away is left with rests; clock " << clock;
     EXPECT_EQ (MovedHeads (score, 1), (std::vector<std::tuple<int, int, int>> { { static_cast<int> (NOTE_OBJ), 0, 76 } }));
 }
+
+// Two bars dragged onto the last bar: the paste appends a bar for the
+// second, and the one undo step takes that bar away again.
+TEST_F (MoveTaskTest, MoveThatAppendsBarsUndoesThem)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 3, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 },
+                                       { 0, 2, 0, WHOLE_NOTE_INDEX, 76 } });
+    for (int bar : { 0, 1 })
+        TaskFixture::Select (score, 0, bar, 0);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    score.SetCurPosition (0, 0, 2, 0);
+
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] {
+        auto* task = new CMoveTask;
+        task->CommandTask (&score, "Move Measures", CDeleteTask::CMD_CUT, 0);
+        score.DoTask (task);
+    });
+
+    ASSERT_EQ (score.GetNumBars(), 4);
+    EXPECT_EQ (MovedHeads (score, 3), (std::vector<std::tuple<int, int, int>> { { static_cast<int> (NOTE_OBJ), 0, 74 } }));
+}
