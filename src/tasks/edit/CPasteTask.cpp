@@ -1400,11 +1400,18 @@ void CPasteTask::AssignTabStrings (int track, int staff)
                     continue;
                 }
                 used[chosen] = true;
-                // The ties at the head follow it to its string's line.
-                if (CBarItem* tie = search.FindTieFrom (note, n, false))
-                    static_cast<CTieType&> (*tie).m_startSPos = lines[chosen];
-                if (CBarItem* tie = search.FindTieTo (note, n))
-                    static_cast<CTieType&> (*tie).m_endSPos = lines[chosen];
+                // The ties, glissandi and bends at the head follow it to its
+                // string's line; an out-bit without its item goes.
+                for (CBarItem* from : { search.FindTieFrom (note, n, false), search.FindGlissandoFrom (note, n), search.FindBendFrom (note, n) })
+                    if (from != nullptr)
+                        static_cast<CTieType&> (*from).m_startSPos = lines[chosen];
+                for (CBarItem* to : { search.FindTieTo (note, n), search.FindGlissandoTo (note, n), search.FindBendTo (note, n) })
+                    if (to != nullptr)
+                        static_cast<CTieType&> (*to).m_endSPos = lines[chosen];
+                if ((head.m_links & THeadPart::TIE_OUT) != 0 && search.FindTieFrom (note, n, false) == nullptr)
+                    head.SetLinkBits (THeadPart::TIE_OUT, false);
+                if ((head.m_links & THeadPart::GLISS_OUT) != 0 && search.FindGlissandoFrom (note, n) == nullptr)
+                    head.SetLinkBits (THeadPart::GLISS_OUT, false);
                 note.SetHeadType (FIRST_FRET_HEAD + chosenFret - capo, n);
                 head.m_sPos = lines[chosen];
                 head.SetHOffset (0);
