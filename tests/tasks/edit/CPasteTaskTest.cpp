@@ -28,6 +28,8 @@
 #include "items/CData.h"
 #include "items/CPageText.h"
 #include "items/CText.h"
+#include "items/CTieType.h"
+#include "tasks/edit/CAddTieTask.h"
 #include "model/score/CScoreFonts.h"
 #include "model/items/CTrackNames.h"
 
@@ -842,4 +844,41 @@ TEST_F (PasteRepairTest, MarksTakeTheTargetTracksPlayback)
         ASSERT_EQ (pasted[0]->GetNumMarks(), 1);
         EXPECT_EQ (pasted[0]->GetMark (0)->m_playback.m_durValue, target == 1 ? 30 : 50);
     }
+}
+
+// Two tied notes pasted onto tablature: both heads take the same string,
+// and the pasted tie runs from that string's line to the same line.
+TEST_F (PasteRepairTest, TablatureTieFollowsItsHeads)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 2, { { 0, 0, 0, HALF_NOTE_INDEX, 64 }, { 0, 0, 960, HALF_NOTE_INDEX, 64 } });
+    score.GetTrack (1)->SetTrackType (CTrack::TYPE_TABLATURE, 13, 13, true);
+    score.RecalcBars();
+    for (const int clock : { 0, 960 })
+        TaskFixture::Select (score, 0, 0, clock);
+    auto* tie = new CAddTieTask;
+    tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
+    score.DoTask (tie);
+    CSelect::Of (score).DeselectItems();
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ || item->m_type == TIE_OBJ)
+            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (1, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const auto notes = RepairNotes (score, 1, 1);
+    ASSERT_EQ (notes.size(), 2u);
+    const int line = notes[0]->m_firstPart.m_sPos;
+    EXPECT_EQ (notes[1]->m_firstPart.m_sPos, line);
+    EXPECT_GE (notes[0]->m_firstPart.GetHeadType(), 32);
+    const CTieType* pasted = nullptr;
+    for (CBarItem* item : score.GetTrkBar (1, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == TIE_OBJ)
+            pasted = static_cast<const CTieType*> (item);
+    ASSERT_NE (pasted, nullptr);
+    EXPECT_EQ (pasted->m_startSPos, line);
+    EXPECT_EQ (pasted->m_endSPos, line);
 }
