@@ -577,6 +577,14 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     }
     if (m_bCue)
         copy->SetCue (true);
+    // A slur that changes voice may bow the other way: its ends lose their
+    // hand-set heights.
+    if (copy->m_type == SLUR_OBJ && copy->GetVoice() != voice)
+    {
+        auto& slur = static_cast<CTieType&> (*copy);
+        slur.m_startVOffset = 0;
+        slur.m_endVOffset = 0;
+    }
     copy->SetVoice (voice);
     if (dstTrack != srcTrack)
         if (const CTrack* target = m_pScore->GetTrack (dstTrack))

@@ -641,6 +641,42 @@ TEST_F (PasteRepairTest, SlurIntoTheNextBarKeepsItsEnd)
     EXPECT_EQ (pasted->GetEndSlot(), TaskFixture::HeadAt (score, 0, 3, 0)->m_slot);
 }
 
+// A pasted slur keeps the heights set at its ends in its own voice; moved
+// into another voice it may bow the other way, and the heights go.
+TEST_F (PasteRepairTest, SlurInAnotherVoiceLosesItsEndHeights)
+{
+    for (const int voice : { 0, 1 })
+    {
+        SCOPED_TRACE (voice);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 74 } });
+        const int toSlot = TaskFixture::HeadAt (score, 0, 0, 960)->m_slot;
+        CBarItem* slur = score.GetTrkBar (0, 0)->CreateItem (SLUR_OBJ, 0);
+        ASSERT_NE (slur, nullptr);
+        slur->SetEnd (0, toSlot);
+        static_cast<CTieType&> (*slur).m_startVOffset = 120;
+        static_cast<CTieType&> (*slur).m_endVOffset = 140;
+        CSelect::Of (score).AddItem (slur, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (0, 0, 1, 0);
+        score.SetVoice (voice);
+        score.GetContext().m_flags[TScoreContext::FLAG_ALL_VOICES] = 0;
+
+        RunPaste (score);
+
+        const CTieType* pasted = nullptr;
+        for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+            if (item->m_type == SLUR_OBJ)
+                pasted = static_cast<const CTieType*> (item);
+        ASSERT_NE (pasted, nullptr);
+        EXPECT_EQ (pasted->GetVoice(), voice);
+        EXPECT_EQ (pasted->m_startVOffset, voice == 0 ? 120 : 0);
+        EXPECT_EQ (pasted->m_endVOffset, voice == 0 ? 140 : 0);
+    }
+}
+
 // Paste as cue with voice 2 current: the target's own notes stay, the
 // copied ones come into voice 2 cue-sized and muted, and a text above the
 // staff names the copied track.
