@@ -32,6 +32,19 @@ namespace
                                     item->m_type == NOTE_OBJ ? reinterpret_cast<const CRawNote*> (item)->m_firstPart.m_pitch : 0);
         return heads;
     }
+
+    // Copies the selection as the track view's drag does and drops it at
+    // a bar of track 0, checked through undo and redo.
+    void MoveSelectionTo (CScore& score, int bar)
+    {
+        ASSERT_TRUE (CopySelectionToClipboard());
+        score.SetCurPosition (0, 0, bar, 0);
+        TaskFixture::ExpectUndoRedoExactUnselected (score, [&] {
+            auto* task = new CMoveTask;
+            task->CommandTask (&score, "Move Measures", CDeleteTask::CMD_CUT, 0);
+            score.DoTask (task);
+        });
+    }
 }
 
 // Bar 1 dragged onto bar 3: bar 1 is left with a rest, bar 3 holds its
@@ -45,14 +58,7 @@ TEST_F (MoveTaskTest, MoveIsOneUndoStep)
     const auto moved = MovedHeads (score, 0);
     for (int clock : { 0, 960 })
         TaskFixture::Select (score, 0, 0, clock);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    score.SetCurPosition (0, 0, 2, 0);
-
-    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] {
-        auto* task = new CMoveTask;
-        task->CommandTask (&score, "Move Measures", CDeleteTask::CMD_CUT, 0);
-        score.DoTask (task);
-    });
+    MoveSelectionTo (score, 2);
 
     EXPECT_EQ (score.GetNumUndoTasks(), 1);
     EXPECT_EQ (score.GetUndoText(), "Undo Move Measures");
@@ -71,14 +77,7 @@ TEST_F (MoveTaskTest, MoveThatAppendsBarsUndoesThem)
                                        { 0, 2, 0, WHOLE_NOTE_INDEX, 76 } });
     for (int bar : { 0, 1 })
         TaskFixture::Select (score, 0, bar, 0);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    score.SetCurPosition (0, 0, 2, 0);
-
-    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] {
-        auto* task = new CMoveTask;
-        task->CommandTask (&score, "Move Measures", CDeleteTask::CMD_CUT, 0);
-        score.DoTask (task);
-    });
+    MoveSelectionTo (score, 2);
 
     ASSERT_EQ (score.GetNumBars(), 4);
     EXPECT_EQ (MovedHeads (score, 3), (std::vector<std::tuple<int, int, int>> { { static_cast<int> (NOTE_OBJ), 0, 74 } }));
