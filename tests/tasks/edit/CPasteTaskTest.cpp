@@ -589,56 +589,61 @@ TEST_F (PasteRepairTest, TablatureStringsAndTheProblemAlert)
     EXPECT_EQ (pasted[1]->m_firstPart.GetHeadType(), 0) << "the unplayable head keeps its head";
 }
 
-// A slur from the last note of a bar to the first of the next is copied
-// with the clock distance to its end note, and pasted two bars on it again
-// reaches into the next bar, ending at that bar's first note.
-TEST_F (PasteRepairTest, SlurIntoTheNextBarKeepsItsEnd)
+// A slur or hairpin from the last note of a bar to the first of the next
+// is copied with the clock distance to its end note, and pasted two bars
+// on it again reaches into the next bar, ending at that bar's first note.
+TEST_F (PasteRepairTest, SpannerIntoTheNextBarKeepsItsEnd)
 {
-    CScore score;
-    TaskFixture::Build (score, 1, 4, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 74 },
-                                       { 0, 1, 0, WHOLE_NOTE_INDEX, 76 }, { 0, 2, 0, WHOLE_NOTE_INDEX, 60 },
-                                       { 0, 3, 0, WHOLE_NOTE_INDEX, 62 } });
-    CBarItem* from = TaskFixture::HeadAt (score, 0, 0, 960);
-    const int fromSlot = from->m_slot;
-    const int toSlot = TaskFixture::HeadAt (score, 0, 1, 0)->m_slot;
-    CBarItem* slur = score.GetTrkBar (0, 0)->CreateItem (SLUR_OBJ, 960);
-    ASSERT_NE (slur, nullptr);
-    slur->m_slot = static_cast<std::int16_t> (fromSlot);
-    slur->SetEnd (1, toSlot);
-    score.RecalcBars();
-    for (const auto& [bar, clock] : { std::pair { 0, 0 }, std::pair { 0, 960 }, std::pair { 1, 0 } })
-        TaskFixture::Select (score, 0, bar, clock);
-    CSelect::Of (score).AddItem (slur, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    CSelect::Of (score).DeselectItems();
-
-    // The copy: bar span 0 and the distance 1920 - 960 in the end slot.
-    const int trkBars = ClipboardLayout::HEADER_SIZE + gClipboard.ReadInt (ClipboardLayout::BAR_BLOCK_SIZE);
-    const CBarItem* copied = nullptr;
-    for (int at = trkBars + ClipboardLayout::TRKBAR_ITEMS; at + 20 <= gClipboard.m_size;)
+    for (const TItemType type : { SLUR_OBJ, HAIRPIN_OBJ })
     {
-        const auto* item = reinterpret_cast<const CBarItem*> (gClipboard.m_pData + at);
-        if (item->m_type == EOB_OBJ || item->m_length < 20)
-            break;
-        if (item->m_type == SLUR_OBJ)
-            copied = item;
-        at += item->m_length;
+        SCOPED_TRACE (static_cast<int> (type));
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 4, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 74 },
+                                           { 0, 1, 0, WHOLE_NOTE_INDEX, 76 }, { 0, 2, 0, WHOLE_NOTE_INDEX, 60 },
+                                           { 0, 3, 0, WHOLE_NOTE_INDEX, 62 } });
+        const int fromSlot = TaskFixture::HeadAt (score, 0, 0, 960)->m_slot;
+        const int toSlot = TaskFixture::HeadAt (score, 0, 1, 0)->m_slot;
+        CBarItem* spanner = score.GetTrkBar (0, 0)->CreateItem (type, 960);
+        ASSERT_NE (spanner, nullptr);
+        spanner->m_slot = static_cast<std::int16_t> (fromSlot);
+        spanner->SetBarSpan (1);
+        spanner->SetEndSlot (toSlot);
+        score.RecalcBars();
+        for (const auto& [bar, clock] : { std::pair { 0, 0 }, std::pair { 0, 960 }, std::pair { 1, 0 } })
+            TaskFixture::Select (score, 0, bar, clock);
+        CSelect::Of (score).AddItem (spanner, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+
+        // The copy: bar span 0 and the distance 1920 - 960 in the end slot.
+        const int trkBars = ClipboardLayout::HEADER_SIZE + gClipboard.ReadInt (ClipboardLayout::BAR_BLOCK_SIZE);
+        const CBarItem* copied = nullptr;
+        for (int at = trkBars + ClipboardLayout::TRKBAR_ITEMS; at + 20 <= gClipboard.m_size;)
+        {
+            const auto* item = reinterpret_cast<const CBarItem*> (gClipboard.m_pData + at);
+            if (item->m_type == EOB_OBJ || item->m_length < 20)
+                break;
+            if (item->m_type == type)
+                copied = item;
+            at += item->m_length;
+        }
+        ASSERT_NE (copied, nullptr);
+        EXPECT_EQ (copied->GetBarSpan(), 0);
+        EXPECT_EQ (copied->GetEndSlot(), 960);
+
+        score.SetCurPosition (0, 0, 2, 0);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        const CBarItem* pasted = nullptr;
+        for (CBarItem* item : score.GetTrkBar (0, 2)->GetItems()->GetLiveRecords())
+            if (item->m_type == type)
+                pasted = item;
+        ASSERT_NE (pasted, nullptr);
+        EXPECT_EQ (pasted->m_clock, 960);
+        EXPECT_EQ (pasted->GetBarSpan(), 1);
+        EXPECT_EQ (pasted->GetEndSlot(), TaskFixture::HeadAt (score, 0, 3, 0)->m_slot);
     }
-    ASSERT_NE (copied, nullptr);
-    EXPECT_EQ (copied->GetBarSpan(), 0);
-    EXPECT_EQ (copied->GetEndSlot(), 960);
-
-    score.SetCurPosition (0, 0, 2, 0);
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
-
-    const CBarItem* pasted = nullptr;
-    for (CBarItem* item : score.GetTrkBar (0, 2)->GetItems()->GetLiveRecords())
-        if (item->m_type == SLUR_OBJ)
-            pasted = item;
-    ASSERT_NE (pasted, nullptr);
-    EXPECT_EQ (pasted->m_clock, 960);
-    EXPECT_EQ (pasted->GetBarSpan(), 1);
-    EXPECT_EQ (pasted->GetEndSlot(), TaskFixture::HeadAt (score, 0, 3, 0)->m_slot);
 }
 
 // A pasted slur keeps the heights set at its ends in its own voice; moved
