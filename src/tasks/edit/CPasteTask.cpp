@@ -222,11 +222,9 @@ bool CPasteTask::Paste()
     m_bSpecial = m_param == PARAM_SPECIAL;
     m_bCue = m_param == PARAM_CUE;
 
-    // The paste lays items out on pages.
-    const bool linear = m_pScore->IsLinearView();
-    if (linear)
-        m_pScore->SetLinearView (false, false);
-
+    // The paste places by clock and works in whichever view is shown: a
+    // switch to the pages and back would lay the linear system out anew
+    // outside what undo brings back.
     bool ok = EnsureBars();
     if (ok && ! m_bMerge && ! m_bCue && (! m_bSpecial || gPasteOptions[0] != 0))
         ok = ClearTarget();
@@ -239,8 +237,6 @@ bool CPasteTask::Paste()
     if (ok)
         ok = PastePageItems();
     FinishPaste();
-    if (linear)
-        m_pScore->SetLinearView (true, false);
     return ok;
 }
 

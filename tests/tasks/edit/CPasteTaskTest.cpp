@@ -923,3 +923,21 @@ TEST_F (PasteRepairTest, TablatureTieFollowsItsHeads)
     EXPECT_EQ (pasted->m_startSPos, line);
     EXPECT_EQ (pasted->m_endSPos, line);
 }
+
+// A paste in the linear view works there and leaves the view as it was;
+// undo and redo are exact, the linear system's layout included.
+TEST_F (PasteRepairTest, PasteInTheLinearView)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 3, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 } });
+    score.SetLinearView (true, false);
+    ASSERT_TRUE (score.IsLinearView());
+    CopyTrackBar (score, 0, 0);
+    score.SetCurPosition (0, 0, 2, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    EXPECT_TRUE (score.IsLinearView());
+    ASSERT_EQ (RepairNotes (score, 0, 2).size(), 1u);
+    EXPECT_EQ (RepairNotes (score, 0, 2)[0]->m_firstPart.m_pitch, 72);
+}
