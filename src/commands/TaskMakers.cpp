@@ -6,11 +6,15 @@
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
+#include "tasks/edit/CBreakBarlineTask.h"
 #include "tasks/edit/CDeleteTask.h"
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEditTupletTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
+#include "tasks/edit/CEraseBarTask.h"
+#include "tasks/edit/CEraseBracketTask.h"
+#include "tasks/edit/CEraseTask.h"
 #include "tasks/edit/CFillRestTask.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CFlipTransposeTask.h"
@@ -65,6 +69,10 @@ namespace
         RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
         RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
         RegisterTaskMaker ("CPasteTask", { [] () -> CScoreTask* { return new CPasteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBreakBarlineTask", { [] () -> CScoreTask* { return new CBreakBarlineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEraseBarTask", { [] () -> CScoreTask* { return new CEraseBarTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEraseBracketTask", { [] () -> CScoreTask* { return new CEraseBracketTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEraseTask", { [] () -> CScoreTask* { return new CEraseTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.
