@@ -24,6 +24,18 @@ struct TToolState
     // The lyric panel's "Spaces between hyphens": the room a hyphen of a
     // syllable takes, in staff font sizes less one (1 or more).
     int m_hyphenSpaces = 1;
+    // The insert tools' palette settings: the cell's sub-index (a barre
+    // drawn straight for 0), the bend palette's vibrato index, the pedal
+    // palette's line sign (low byte: 0 pedal sign, 1 sostenuto, 2 "Una
+    // Corda"), and the Graphics palette's style: pen style, pen width,
+    // fill and the two arrow bits.
+    int m_subIndex = 0;
+    int m_bendIndex = 0;
+    int m_pedalValue = 0;
+    int m_graphicPenStyle = 0;
+    int m_graphicPenWidth = 0;
+    bool m_graphicFill = false;
+    int m_graphicArrows = 0;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

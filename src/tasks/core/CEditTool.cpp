@@ -51,4 +51,8 @@ void CEditTool::OnMouseUp (TDragInfo& drag)
         CTrkBarCollisions (*m_pTrkBar).AvoidCollisions (*static_cast<CBarItem*> (m_pCurItem));
         m_pTrkBar->LinkChain();
     }
+    // A new item may reach across barlines; the measures learn it now, as
+    // undo and redo will work it out.
+    if (m_pScore != nullptr)
+        m_pScore->RecalcBars();
 }

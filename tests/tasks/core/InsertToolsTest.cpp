@@ -1,0 +1,206 @@
+// The ottava, pedal and hand-drawn slur tools pressed, dragged and
+// released on a laid-out score as the page view drives them, each checked
+// through undo and redo byte for byte.
+
+#include "items/COttava.h"
+#include "items/CPedal.h"
+#include "items/CSlur.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CNote.h"
+#include "notation/PitchTables.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CManualSlurTool.h"
+#include "tasks/core/COttavaTool.h"
+#include "tasks/core/CPedalTool.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    constexpr int TOOL_Q = QUARTER_NOTE_INDEX;
+
+    class InsertToolsTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            TaskFixture::Build (m_score, 1, 3, { { 0, 0, 0, TOOL_Q, 72 }, { 0, 1, 0, TOOL_Q, 72 },
+                                                 { 0, 1, 480, TOOL_Q, 88 }, { 0, 1, 960, TOOL_Q, 64 },
+                                                 { 0, 2, 0, TOOL_Q, 67 } });
+        }
+
+        // Makes a slot and staff position of a measure the current place, as
+        // the page view's hit test of a press does; answers its page point.
+        juce::Point<int> PressAt (int bar, int slot, int staffPos)
+        {
+            m_score.SetCurPosition (0, 0, bar, 0);
+            TScoreContext& context = m_score.GetContext();
+            CBar& measure = *m_score.GetBar (bar);
+            context.m_hPos = slot;
+            context.m_clock = measure.PosToClock (slot);
+            context.m_staff = 0;
+            context.m_hitValues[0] = staffPos;
+            return { measure.PosToX (slot), Staff (bar).PosToY (staffPos, 0, 0) };
+        }
+
+        // The staff of the track in a measure's system.
+        CStaff& Staff (int bar) { return *m_score.GetLine (m_score.GetBar (bar)->m_lineIndex)->GetStaff (0); }
+
+        // A press, moves through the points and the release, filed.
+        bool Drive (CDragTask* tool, juce::Point<int> press, const std::vector<juce::Point<int>>& moves)
+        {
+            tool->MouseDown (press);
+            juce::Point<int> last = press;
+            for (const juce::Point<int> point : moves)
+            {
+                tool->MouseDrag (point);
+                last = point;
+            }
+            tool->MouseUp (last);
+            return CDragTask::FileReleasedTask (tool);
+        }
+
+        // The live items of a type in a measure.
+        std::vector<CBarItem*> ItemsOf (int bar, TItemType type)
+        {
+            std::vector<CBarItem*> found;
+            for (CBarItem* item : m_score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    found.push_back (item);
+            return found;
+        }
+
+        CScore m_score;
+    };
+}
+
+// The gap past the last note in slots: rounded up, and nothing for a
+// measure without a note area.
+TEST_F (InsertToolsTest, OttavaGapInSlots)
+{
+    struct TCase
+    {
+        int gap;
+        int width;
+        int slots;
+    };
+    const TCase cases[] = { { 35, 1000, 36 }, { 112, 2048, 56 }, { 35, 0, 0 }, { 35, -20, 0 }, { 0, 500, 0 } };
+    for (const TCase& c : cases)
+        EXPECT_EQ (COttavaTool::GapInSlots (c.gap, c.width), c.slots) << c.gap << " over " << c.width;
+}
+
+// An up-ottava clears the measure's highest note and ends past its last
+// note; a down-ottava lies below the staff.
+TEST_F (InsertToolsTest, OttavaAboveTheHighestNote)
+{
+    const juce::Point<int> press = PressAt (1, 0, 6);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        EXPECT_TRUE (Drive (new COttavaTool (COttavaTool::UP_COMMAND), press, {}));
+    });
+    auto ottavas = ItemsOf (1, OTTAVA_OBJ);
+    ASSERT_EQ (ottavas.size(), 1u);
+    const auto& up = static_cast<const COttava&> (*ottavas[0]);
+    EXPECT_EQ (up.GetOttavaType(), COttava::OTTAVA_ALTA);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Ottava");
+
+    const CStaff& staff = Staff (1);
+    const int lineY = staff.GetTop (0) + up.m_vOffset * static_cast<int> (staff.GetFontSize (0)) / 100;
+    for (CBarItem* item : ItemsOf (1, NOTE_OBJ))
+    {
+        const int headTop = staff.PosToY (reinterpret_cast<const CNote&> (*item).GetOuterSPos (true, false), 0, 0);
+        EXPECT_LT (lineY, headTop) << "the line lies above every note";
+        EXPECT_GT (up.m_endSlot, item->m_slot) << "the line reaches past every note";
+    }
+    EXPECT_LE (up.m_vOffset, -COttavaTool::DEFAULT_V_OFFSET);
+
+    const juce::Point<int> low = PressAt (2, 0, -6);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        EXPECT_TRUE (Drive (new COttavaTool (COttavaTool::DOWN_COMMAND), low, {}));
+    });
+    ottavas = ItemsOf (2, OTTAVA_OBJ);
+    ASSERT_EQ (ottavas.size(), 1u);
+    EXPECT_EQ (static_cast<const COttava&> (*ottavas[0]).GetOttavaType(), COttava::OTTAVA_BASSA);
+    EXPECT_GE (static_cast<const COttava&> (*ottavas[0]).m_vOffset, COttavaTool::DEFAULT_V_OFFSET);
+}
+
+// A pedal reaches 700 slots on: into the next measure, except in the score's
+// last measure, where it stops at 924.
+TEST_F (InsertToolsTest, PedalEnd)
+{
+    struct TCase
+    {
+        int slot;
+        bool lastBar;
+        int endBar;
+        int endSlot;
+    };
+    const TCase cases[] = { { 100, false, 0, 800 }, { 324, false, 0, 1024 }, { 600, false, 1, 276 }, { 600, true, 0, 924 },
+                            { 100, true, 0, 800 } };
+    for (const TCase& c : cases)
+        EXPECT_EQ (CPedalTool::EndOf (c.slot, c.lastBar), std::make_pair (c.endBar, c.endSlot)) << c.slot;
+
+    for (const int bar : { 1, 2 })
+    {
+        SCOPED_TRACE (bar);
+        const juce::Point<int> press = PressAt (bar, 600, -8);
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+            EXPECT_TRUE (Drive (new CPedalTool (CPedalTool::FIRST_COMMAND), press, {}));
+        });
+        const auto pedals = ItemsOf (bar, PEDAL_OBJ);
+        ASSERT_EQ (pedals.size(), 1u);
+        const auto& pedal = static_cast<const CPedal&> (*pedals[0]);
+        EXPECT_EQ (pedal.m_endBar, bar == 2 ? 0 : 1);
+        EXPECT_EQ (pedal.m_endSlot, bar == 2 ? CPedalTool::LAST_BAR_END : 600 + CPedalTool::SPAN - 1024);
+        EXPECT_EQ (pedal.m_endVOffset, -100);
+        EXPECT_LE (pedal.m_startSPos, CPedalTool::TOP_POS);
+        for (CBarItem* note : ItemsOf (bar, NOTE_OBJ))
+            EXPECT_LE (pedal.m_startSPos, reinterpret_cast<const CNote&> (*note).GetOuterSPos (false, false));
+    }
+}
+
+// A slur drawn over a single note keeps its drawn shape; drawn over three
+// notes it runs from the first to the last and is fitted to them.
+TEST_F (InsertToolsTest, HandDrawnSlur)
+{
+    const juce::Point<int> single = PressAt (0, 0, 10);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        EXPECT_TRUE (Drive (new CManualSlurTool (CManualSlurTool::SLUR_COMMAND), single, {}));
+    });
+    auto slurs = ItemsOf (0, SLUR_OBJ);
+    ASSERT_EQ (slurs.size(), 1u);
+    const auto& drawn = static_cast<const CSlur&> (*slurs[0]);
+    EXPECT_EQ (drawn.m_ctrlX0, CManualSlurTool::CTRL_X0);
+    EXPECT_EQ (drawn.m_ctrlX1, CManualSlurTool::CTRL_X1);
+    EXPECT_EQ (drawn.m_ctrlY0, CManualSlurTool::CTRL_Y);
+    EXPECT_EQ (drawn.m_endSlot, drawn.m_slot + CManualSlurTool::START_SPAN);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Slur");
+
+    const std::vector<CBarItem*> notes = ItemsOf (1, NOTE_OBJ);
+    ASSERT_EQ (notes.size(), 3u);
+    const int firstSlot = notes.front()->m_slot;
+    const int lastSlot = notes.back()->m_slot;
+    const juce::Point<int> press = PressAt (1, 0, 12);
+    CBar& bar = *m_score.GetBar (1);
+    const juce::Point<int> end { bar.PosToX (std::min (1023, lastSlot + 20)), press.y };
+    const juce::Point<int> middle { (press.x + end.x) / 2, press.y };
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+        EXPECT_TRUE (Drive (new CManualSlurTool (CManualSlurTool::DASHED_COMMAND), press, { middle, end }));
+    });
+    slurs = ItemsOf (1, SLUR_OBJ);
+    ASSERT_EQ (slurs.size(), 1u);
+    const auto& fitted = static_cast<const CSlur&> (*slurs[0]);
+    EXPECT_EQ (fitted.m_slot, firstSlot);
+    EXPECT_EQ (fitted.m_endBar, 0);
+    EXPECT_EQ (fitted.m_endSlot, lastSlot);
+    EXPECT_EQ (fitted.m_style, CSlur::STYLE_DASHED);
+    EXPECT_EQ (fitted.m_notePct, 100);
+}
