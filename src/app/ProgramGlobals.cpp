@@ -122,6 +122,7 @@
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
+#include "tasks/core/ToolLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -338,6 +339,7 @@ void ResetProgramGlobals()
     ResetTrackPresets();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
+    ResetToolLinks();
     ResetDragSelectGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();

@@ -73,6 +73,7 @@
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/ToolLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CClef.h"
@@ -292,6 +293,8 @@ namespace
                   return ! gDragLinks.autoScroll && gDragLinks.removeOverlay && gDragContext.m_measure == 0
                       && gDragRectPage == 0;
               } },
+            { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
+              [] { return ! gToolLinks.runHarpPedalDlg; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.

@@ -2,6 +2,12 @@
 // released on a laid-out score as the page view drives them, each checked
 // through undo and redo byte for byte.
 
+#include "items/CBarre.h"
+#include "items/CBend.h"
+#include "items/CGrCurve.h"
+#include "items/CGrRndRect.h"
+#include "items/CGraphic.h"
+#include "items/CHarpPed.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CSlur.h"
@@ -13,11 +19,17 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
+#include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "notation/TToolState.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CBendTool.h"
+#include "tasks/core/CGraphicTool.h"
+#include "tasks/core/CHarpTool.h"
 #include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/COttavaTool.h"
 #include "tasks/core/CPedalTool.h"
+#include "tasks/core/ToolLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -203,4 +215,104 @@ TEST_F (InsertToolsTest, HandDrawnSlur)
     EXPECT_EQ (fitted.m_endSlot, lastSlot);
     EXPECT_EQ (fitted.m_style, CSlur::STYLE_DASHED);
     EXPECT_EQ (fitted.m_notePct, 100);
+}
+
+// The harp pedal diagram is kept when its dialog ends with Done; a
+// cancelled dialog takes it away and files nothing.
+TEST_F (InsertToolsTest, HarpPedalDialog)
+{
+    const int filed = m_score.GetNumUndoTasks();
+    const TaskFixture::TState before = TaskFixture::Capture (m_score);
+    gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; };
+    EXPECT_FALSE (Drive (new CHarpTool, PressAt (1, 300, 0), {}));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+    EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
+
+    int shown = 0;
+    gToolLinks.runHarpPedalDlg = [&] (CBarItem& item) {
+        ++shown;
+        return item.m_type == HARPPED_OBJ;
+    };
+    const juce::Point<int> press = PressAt (1, 300, 0);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CHarpTool, press, {})); });
+    EXPECT_EQ (shown, 1);
+    const auto diagrams = ItemsOf (1, HARPPED_OBJ);
+    ASSERT_EQ (diagrams.size(), 1u);
+    EXPECT_EQ (static_cast<const CHarpPed&> (*diagrams[0]).m_vOffset, CHarpTool::V_OFFSET);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Harp Pedal");
+}
+
+// A bend pressed between two notes of a measure starts at the first, past
+// its head, and ends short of the second; a barre of the later codes is a
+// barre.
+TEST_F (InsertToolsTest, BendBetweenNotes)
+{
+    const std::vector<CBarItem*> notes = ItemsOf (1, NOTE_OBJ);
+    ASSERT_EQ (notes.size(), 3u);
+    const int first = notes[0]->m_slot;
+    const int second = notes[1]->m_slot;
+    gToolState.m_itemCode = CBendTool::FIRST_BEND_CODE + CBend::BEND_UP;
+    const juce::Point<int> press = PressAt (1, (first + second) / 2, 2);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CBendTool, press, {})); });
+    const auto bends = ItemsOf (1, BEND_OBJ);
+    ASSERT_EQ (bends.size(), 1u);
+    const auto& bend = static_cast<const CBend&> (*bends[0]);
+    EXPECT_EQ (bend.m_kind, CBend::BEND_UP);
+    EXPECT_EQ (bend.m_slot, first);
+    EXPECT_EQ (bend.m_startHOffset, CBendTool::START_H_OFFSET);
+    EXPECT_EQ (bend.m_endSlot, second);
+    EXPECT_EQ (bend.m_endBar, 0);
+    EXPECT_EQ (bend.m_endHOffset, CBendTool::END_H_OFFSET);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Guitar Bend");
+
+    gToolState.m_itemCode = CBendTool::FIRST_BARRE_CODE;
+    gToolState.m_subIndex = 1;
+    const juce::Point<int> again = PressAt (2, 500, 2);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CBendTool, again, {})); });
+    EXPECT_EQ (ItemsOf (2, BARRE_OBJ).size(), 1u);
+}
+
+// Each Graphics palette item makes its shape type in the palette's style;
+// the rounded rectangle has its radius, the curve its control points, and
+// Ctrl at the release keeps the shape from stretching.
+TEST_F (InsertToolsTest, GraphicShapes)
+{
+    gToolState.m_graphicPenWidth = 24;
+    gToolState.m_graphicFill = false;
+    for (int kind = CGraphic::RECTANGLE; kind <= CGraphic::WEDGE; ++kind)
+    {
+        SCOPED_TRACE (kind);
+        gToolState.m_itemCode = kind;
+        gCtrlDown = true;
+        const juce::Point<int> press = PressAt (0, 200, 0);
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] {
+            auto* tool = new CGraphicTool;
+            EXPECT_FALSE (gCtrlDown) << "the tool clears the modifier it read";
+            tool->MouseDown (press);
+            // Ctrl held again at the release of the oval.
+            gCtrlDown = kind == CGraphic::OVAL;
+            tool->MouseUp (press);
+            gCtrlDown = false;
+            EXPECT_TRUE (CDragTask::FileReleasedTask (tool));
+        });
+        const auto shapes = ItemsOf (0, static_cast<TItemType> (CGraphicTool::FIRST_TYPE + kind));
+        ASSERT_EQ (shapes.size(), 1u);
+        const auto& shape = static_cast<const CGraphic&> (*shapes[0]);
+        EXPECT_EQ (shape.m_penWidth, 24);
+        EXPECT_EQ (shape.HasFlag (CGraphic::OPAQUE), kind == CGraphic::LINE || kind == CGraphic::WEDGE);
+        EXPECT_EQ (shape.HasFlag (CGraphic::STRETCHABLE), kind != CGraphic::OVAL);
+        EXPECT_EQ (shape.m_endHOffset, kind == CGraphic::LINE ? 0 : CGraphicTool::END_H_OFFSET);
+        if (kind == CGraphic::ROUND_RECT)
+        {
+            EXPECT_EQ (static_cast<const CGrRndRect&> (shape).m_radius, CGraphicTool::ROUND_RECT_RADIUS);
+        }
+        if (kind == CGraphic::CURVE)
+        {
+            const auto& curve = static_cast<const CGrCurve&> (shape);
+            EXPECT_EQ (curve.m_midSlot[0], CGraphicTool::CURVE_X0);
+            EXPECT_EQ (curve.m_midSlot[1], CGraphicTool::CURVE_X1);
+            EXPECT_EQ (curve.m_midVOffset[0], CGraphicTool::CURVE_Y);
+        }
+        m_score.GetTrkBar (0, 0)->DeleteAllItems();
+    }
 }
