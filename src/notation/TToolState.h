@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/TFontInfo.h"
+
 // The tool record of the tool panel as note and rest entry reads it: the
 // dots and tuplet of the note tool and the one-shot accidental that the
 // next entered note takes. The tool panel itself keeps the rest of its
@@ -36,6 +38,11 @@ struct TToolState
     int m_graphicPenWidth = 0;
     bool m_graphicFill = false;
     int m_graphicArrows = 0;
+    // The symbol chooser's current symbol: its font and glyph; and the jazz
+    // palette's wave index (0-6).
+    TFontInfo m_symbolFont {};
+    int m_symbolGlyph = 0;
+    int m_jazzWave = 0;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

@@ -1,0 +1,209 @@
+// The symbol and mark tools pressed on a laid-out score as the page view
+// drives them: free symbols at the press (fermatas taking a near note's
+// place, measure repeats), marks attached to a pressed note and dragged to
+// its other side; every edit checked through undo and redo.
+
+#include "items/CSymbol.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CRawHead.h"
+#include "notation/PitchTables.h"
+#include "notation/TNoteMark.h"
+#include "notation/TToolState.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CMarkTool.h"
+#include "tasks/core/CSymbolTool.h"
+#include "tasks/core/PressSymbol.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    constexpr int SYMBOL_Q = QUARTER_NOTE_INDEX;
+
+    class SymbolToolsTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            TaskFixture::Build (m_score, 1, 3, { { 0, 0, 0, SYMBOL_Q, 72 }, { 0, 0, 960, SYMBOL_Q, 74 },
+                                                 { 0, 1, 0, SYMBOL_Q, 76 }, { 0, 2, 0, SYMBOL_Q, 71 } });
+            // Rests fill the rest of every measure.
+            for (int bar = 0; bar < 3; ++bar)
+                ASSERT_FALSE (ItemsOf (bar, REST_OBJ).empty());
+        }
+
+        // The press's place made current, as the page view's hit test does.
+        juce::Point<int> PressAt (int bar, int slot, int staffPos)
+        {
+            m_score.SetCurPosition (0, 0, bar, 0);
+            TScoreContext& context = m_score.GetContext();
+            CBar& measure = *m_score.GetBar (bar);
+            const CStaff& staff = *m_score.GetLine (measure.m_lineIndex)->GetStaff (0);
+            context.m_hPos = slot;
+            context.m_clock = measure.PosToClock (slot);
+            context.m_staff = 0;
+            context.m_hitValues[0] = staffPos;
+            const juce::Point<int> point { measure.PosToX (slot), staff.PosToY (staffPos, 0, 0) };
+            context.m_point[0] = point.x;
+            context.m_point[1] = point.y;
+            return point;
+        }
+
+        // Press, moves and release, filed.
+        bool Drive (CDragTask* tool, juce::Point<int> press, const std::vector<juce::Point<int>>& moves = {})
+        {
+            tool->MouseDown (press);
+            juce::Point<int> last = press;
+            for (const juce::Point<int> point : moves)
+            {
+                tool->MouseDrag (point);
+                last = point;
+            }
+            tool->MouseUp (last);
+            return CDragTask::FileReleasedTask (tool);
+        }
+
+        std::vector<CBarItem*> ItemsOf (int bar, TItemType type)
+        {
+            std::vector<CBarItem*> found;
+            for (CBarItem* item : m_score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    found.push_back (item);
+            return found;
+        }
+
+        CScore m_score;
+    };
+}
+
+// A click of the articulation tool on empty paper inserts the articulation
+// as a free music symbol at the press.
+TEST_F (SymbolToolsTest, ArticulationOnEmptyPaper)
+{
+    gToolState.m_tool = CMarkTool::INSERT_TOOL;
+    gToolState.m_boxKind = CMarkTool::ARTICULATIONS_PALETTE;
+    gToolState.m_itemCode = 0;
+    const juce::Point<int> press = PressAt (1, 700, 9);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drive (new CMarkTool (nullptr), press)); });
+    const auto symbols = ItemsOf (1, SYMBOL_OBJ);
+    ASSERT_EQ (symbols.size(), 1u);
+    const auto& symbol = static_cast<const CSymbol&> (*symbols[0]);
+    EXPECT_EQ (symbol.m_length, CSymbol::RECORD_LENGTH);
+    EXPECT_TRUE (symbol.HasFlag (CSymbol::MUSIC_CHAR));
+    EXPECT_TRUE (symbol.HasFlag (CSymbol::MARK_TYPE));
+    EXPECT_NE (symbol.m_data, 0);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Mark");
+
+    // Outside the mark palettes a click makes nothing and files nothing.
+    gToolState.m_boxKind = 0;
+    const int filed = m_score.GetNumUndoTasks();
+    EXPECT_FALSE (Drive (new CMarkTool (nullptr), PressAt (2, 700, 9)));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+}
+
+// A fermata pressed within 64 slots of a note takes the note's place and
+// stands nearer it; farther away it keeps the press.
+TEST_F (SymbolToolsTest, FermataNearANote)
+{
+    gToolState.m_boxKind = CSymbolTool::GRAPHICS_PALETTE;
+    gToolState.m_symbolGlyph = PressSymbol::FERMATA_ABOVE;
+    const CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 960);
+    ASSERT_NE (note, nullptr);
+    const int noteSlot = note->m_slot;
+    const int noteClock = note->m_clock;
+
+    struct TCase
+    {
+        int offset;
+        bool takesNote;
+    };
+    const TCase cases[] = { { 64, true }, { -64, true }, { 0, true }, { 65, false }, { -90, false } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.offset);
+        const int slot = noteSlot + c.offset;
+        const juce::Point<int> press = PressAt (0, slot, 8);
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CSymbolTool, press)); });
+        const auto symbols = ItemsOf (0, SYMBOL_OBJ);
+        ASSERT_EQ (symbols.size(), 1u);
+        const auto& fermata = static_cast<const CSymbol&> (*symbols[0]);
+        EXPECT_EQ (fermata.m_hOffset, c.takesNote ? PressSymbol::FERMATA_NOTE_H_OFFSET : PressSymbol::FERMATA_H_OFFSET);
+        if (c.takesNote)
+        {
+            EXPECT_EQ (fermata.m_clock, noteClock);
+        }
+        EXPECT_NE (fermata.m_flags & BAR_ITEM_MUTE, 0);
+        EXPECT_EQ (fermata.m_offsetClock, 10);
+        symbols[0]->MarkDeleted();
+        m_score.GetTrkBar (0, 0)->PurgeDeletedItems();
+    }
+}
+
+// A double measure repeat takes the rests of its measure and the next and
+// stands on the barline; in the score's last measure it is refused with
+// the score unchanged and nothing filed.
+TEST_F (SymbolToolsTest, DoubleMeasureRepeat)
+{
+    gToolState.m_boxKind = CSymbolTool::BAR_LINES_PALETTE;
+    gToolState.m_itemCode = CSymbolTool::DOUBLE_REPEAT_ITEM;
+
+    const TaskFixture::TState before = TaskFixture::Capture (m_score);
+    const int filed = m_score.GetNumUndoTasks();
+    EXPECT_FALSE (Drive (new CSymbolTool, PressAt (2, 500, 0)));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+    EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::Capture (m_score)), "");
+
+    const juce::Point<int> press = PressAt (0, 500, 0);
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CSymbolTool, press)); });
+    const auto symbols = ItemsOf (0, SYMBOL_OBJ);
+    ASSERT_EQ (symbols.size(), 1u);
+    const auto& repeat = static_cast<const CSymbol&> (*symbols[0]);
+    EXPECT_EQ (repeat.m_data, CSymbolTool::DOUBLE_REPEAT_GLYPH);
+    EXPECT_EQ (repeat.m_hOffset, CSymbolTool::DOUBLE_REPEAT_H_OFFSET);
+    EXPECT_TRUE (repeat.HasFlag (CSymbol::CENTERED));
+    EXPECT_TRUE (ItemsOf (0, REST_OBJ).empty());
+    EXPECT_TRUE (ItemsOf (1, REST_OBJ).empty());
+    EXPECT_FALSE (ItemsOf (2, REST_OBJ).empty()) << "the measure after the two keeps its rests";
+}
+
+// A press on a note attaches the palette's mark; dragging it more than a
+// step past the note turns it to the note's other side.
+TEST_F (SymbolToolsTest, MarkOnANote)
+{
+    gToolState.m_tool = CMarkTool::INSERT_TOOL;
+    gToolState.m_boxKind = CMarkTool::ARTICULATIONS_PALETTE;
+    gToolState.m_itemCode = 0;
+    const int code = CMarkTool::CurrentMarkCode();
+    ASSERT_GE (code, 0);
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 1, 0);
+    const juce::Point<int> press = PressAt (1, note->m_slot, 2);
+    const CStaff& staff = *m_score.GetLine (m_score.GetBar (1)->m_lineIndex)->GetStaff (0);
+
+    bool wasAbove = false;
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* tool = new CMarkTool (TaskFixture::HeadAt (m_score, 0, 1, 0));
+        const auto* attached = reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 1, 0))->GetMark (0);
+        ASSERT_NE (attached, nullptr);
+        wasAbove = (attached->m_flags & TNoteMark::DRAW_ABOVE) != 0;
+        // To the other side of the note, well past its head.
+        const juce::Point<int> across { press.x, staff.PosToY (wasAbove ? -6 : 10, 0, 0) };
+        EXPECT_TRUE (Drive (tool, press, { across }));
+    });
+    auto* head = reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 1, 0));
+    ASSERT_EQ (head->GetNumMarks(), 1);
+    const TNoteMark* mark = head->GetMark (0);
+    EXPECT_EQ (mark->m_code, code);
+    EXPECT_NE (mark->m_flags & TNoteMark::FLIP, 0) << "dragged across the note it turns over";
+    EXPECT_NE ((mark->m_flags & TNoteMark::DRAW_ABOVE) != 0, wasAbove);
+    EXPECT_EQ (mark->m_vOffset, 0);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Mark");
+}
