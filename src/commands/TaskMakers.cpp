@@ -1,5 +1,6 @@
 #include "commands/TaskMakers.h"
 
+#include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/edit/CAddAccidentalTask.h"
 #include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
@@ -73,6 +74,8 @@ namespace
         RegisterTaskMaker ("CEraseBarTask", { [] () -> CScoreTask* { return new CEraseBarTask; }, {}, {}, {} });
         RegisterTaskMaker ("CEraseBracketTask", { [] () -> CScoreTask* { return new CEraseBracketTask; }, {}, {}, {} });
         RegisterTaskMaker ("CEraseTask", { [] () -> CScoreTask* { return new CEraseTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CInsertDynamicTask", { [] () -> CScoreTask* { return new CInsertDynamicTask; }, {}, {},
+                                                   [] (CScoreTask& task) { static_cast<CInsertDynamicTask&> (task).DropAtPress(); } });
     }
 
     // The built makers are in the table before the first look-up.
