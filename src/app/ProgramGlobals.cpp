@@ -122,6 +122,7 @@
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
+#include "tasks/core/CPageTextDrag.h"
 #include "tasks/core/ToolLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
@@ -340,6 +341,7 @@ void ResetProgramGlobals()
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
     ResetToolLinks();
+    ResetPageTextDragLinks();
     ResetDragSelectGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
