@@ -1,5 +1,6 @@
 #include "commands/TaskMakers.h"
 
+#include "tasks/core/CAddEndingTask.h"
 #include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/edit/CAddAccidentalTask.h"
 #include "tasks/edit/CAddDotTask.h"
@@ -74,6 +75,7 @@ namespace
         RegisterTaskMaker ("CEraseBarTask", { [] () -> CScoreTask* { return new CEraseBarTask; }, {}, {}, {} });
         RegisterTaskMaker ("CEraseBracketTask", { [] () -> CScoreTask* { return new CEraseBracketTask; }, {}, {}, {} });
         RegisterTaskMaker ("CEraseTask", { [] () -> CScoreTask* { return new CEraseTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddEndingTask", { [] () -> CScoreTask* { return new CAddEndingTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInsertDynamicTask", { [] () -> CScoreTask* { return new CInsertDynamicTask; }, {}, {},
                                                    [] (CScoreTask& task) { static_cast<CInsertDynamicTask&> (task).DropAtPress(); } });
     }
