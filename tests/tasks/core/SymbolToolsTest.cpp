@@ -16,12 +16,17 @@
 #include "notation/TNoteMark.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
+#include "items/CExpression.h"
+#include "model/score/CBar.h"
+#include "tasks/core/CDrumTool.h"
+#include "tasks/core/CInsertExpression.h"
 #include "tasks/core/CMarkTool.h"
 #include "tasks/core/CSymbolTool.h"
 #include "tasks/core/PressSymbol.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -206,4 +211,65 @@ TEST_F (SymbolToolsTest, MarkOnANote)
     EXPECT_NE ((mark->m_flags & TNoteMark::DRAW_ABOVE) != 0, wasAbove);
     EXPECT_EQ (mark->m_vOffset, 0);
     EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Mark");
+}
+
+// An expression goes into the track-bar above or below the staff; a tempo
+// expression goes into the measure's own list.
+TEST_F (SymbolToolsTest, ExpressionAtThePress)
+{
+    struct TCase
+    {
+        int kind;
+        bool above;
+        bool barLevel;
+    };
+    const TCase cases[] = { { 0, true, false }, { 0, false, false }, { CExpression::TEMPO_CHANGE, true, true } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.kind * 10 + (c.above ? 1 : 0));
+        TExprAttributes record {};
+        record.hasText = 1;
+        record.kind = static_cast<std::uint8_t> (c.kind);
+        std::strncpy (record.text, c.kind == 0 ? "dolce" : "rit.", TExprAttributes::TEXT_SIZE - 1);
+        record.startTempo = 9000;
+        record.endTempo = 6000;
+        const juce::Point<int> press = PressAt (1, 300, 6);
+        TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drive (new CInsertExpression (record, c.above), press)); });
+
+        std::vector<CBarItem*> found;
+        CItemArray& list = c.barLevel ? *m_score.GetBar (1)->GetItems() : *m_score.GetTrkBar (0, 1)->GetItems();
+        for (CBarItem* item : list.GetLiveRecords())
+            if (item->m_type == EXPRESSION_OBJ)
+                found.push_back (item);
+        ASSERT_EQ (found.size(), 1u);
+        const auto& expression = static_cast<const CExpression&> (*found[0]);
+        EXPECT_EQ (expression.GetText(), juce::String (record.text));
+        EXPECT_EQ (expression.m_vOffset, c.above ? CInsertExpression::ABOVE_V_OFFSET : CInsertExpression::BELOW_V_OFFSET);
+        EXPECT_EQ (expression.m_startTempo, 9000);
+        EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Expression");
+        m_score.Undo();
+    }
+}
+
+// The percussion palette's click commands; a press on a note inserts
+// nothing and files nothing.
+TEST_F (SymbolToolsTest, PercussionTool)
+{
+    struct TCase
+    {
+        int item;
+        int command;
+    };
+    const TCase cases[] = { { 0, 13582 }, { 1, 13579 }, { 2, 13585 }, { 7, 13590 }, { 8, 0 }, { -1, 0 } };
+    for (const TCase& c : cases)
+        EXPECT_EQ (CDrumTool::ClickCommandOf (c.item), c.command) << c.item;
+
+    gToolState.m_itemCode = 2;
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 1, 0);
+    const juce::Point<int> press = PressAt (1, note->m_slot, 2);
+    const int filed = m_score.GetNumUndoTasks();
+    const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
+    EXPECT_FALSE (Drive (new CDrumTool (note), press));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+    EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::CaptureUnselected (m_score)), "");
 }
