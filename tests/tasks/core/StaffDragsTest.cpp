@@ -11,6 +11,9 @@
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CDragBracket.h"
+#include "tasks/core/CDragGroupNameTask.h"
+#include "tasks/core/CDragOssiaTask.h"
+#include "tasks/core/CDragTrackNameTask.h"
 #include "tasks/core/CDragIndicatorTask.h"
 #include "tasks/core/CDragStaffTask.h"
 #include "tasks/core/CMoveTrackTask.h"
@@ -164,4 +167,46 @@ TEST_F (StaffDragsTest, TrackOrder)
     EXPECT_EQ (m_score.GetTrack (2)->m_uniqueId, id);
     EXPECT_EQ (m_score.GetTrack (0)->m_uniqueId, 11);
     EXPECT_EQ (m_score.GetUndoText(), "Undo Reorder Tracks");
+}
+
+// An ossia row's distance: rows above the staff come nearer as the pointer
+// goes down, rows below go farther; a hidden row starts from 0; never
+// below 100.
+TEST_F (StaffDragsTest, OssiaRowDistances)
+{
+    struct TCase
+    {
+        int distance;
+        bool hidden;
+        int row;
+        int dy;
+        int result;
+    };
+    const TCase cases[] = { { 900, false, 3, 50, 850 }, { 900, false, 5, 50, 950 }, { 900, true, 6, 50, 100 },
+                            { 900, true, 4, -300, 300 }, { 150, false, 4, 200, 100 } };
+    for (const TCase& c : cases)
+        EXPECT_EQ (CDragOssiaTask::MovedDistance (c.distance, c.hidden, c.row, c.dy), c.result) << c.row << " by " << c.dy;
+}
+
+// A track's name and a group name follow the pointer on the first system
+// (their full names), undone and redone exactly.
+TEST_F (StaffDragsTest, TrackAndGroupNames)
+{
+    const int before = m_score.GetTrack (1)->m_nameHOffset;
+    const juce::Point<int> press { 40, StaffTop (1) };
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drag (new CDragTrackNameTask (1), press, { -20, 0 })); });
+    EXPECT_LT (m_score.GetTrack (1)->m_nameHOffset, before);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Drag Track Name");
+
+    TGroupName group;
+    group.topTrack = 0;
+    group.bottomTrack = 1;
+    group.name = "Winds";
+    m_score.SetGroupNames ({ group });
+    m_score.RespaceLines();
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { EXPECT_TRUE (Drag (new CDragGroupNameTask (0), press, { 0, 16 })); });
+    TGroupName after;
+    m_score.GetGroupName (0, after);
+    EXPECT_GT (after.nameVOffset, 0);
+    EXPECT_EQ (after.name, "Winds");
 }
