@@ -109,8 +109,15 @@ void CManualSlurTool::OnMouseUp (TDragInfo& drag)
     slur->m_endSlot = last->m_slot;
     if (slur->m_notePct == 0)
         slur->m_notePct = 100;
-    m_pTrkBar->LinkChain();
-    slur->FitToNotes (true, true);
+    // The ends sit on the notes' side of the slur, not where they were drawn.
+    const bool above = slur->IsAbove();
+    slur->m_startSPos = static_cast<std::int16_t> (
+        reinterpret_cast<CNote&> (*first).GetSlurSPos (m_pScore->GetTrkBar (m_curTrack, firstBar), above, false));
+    slur->m_endSPos = static_cast<std::int16_t> (
+        reinterpret_cast<CNote&> (*last).GetSlurSPos (m_pScore->GetTrkBar (m_curTrack, lastBar), above, false));
+    slur->m_startVOffset = slur->m_endVOffset = 0;
+    // The end notes learn the slur, which then takes its place from them.
+    CSlur::FitMarkedSlur (*m_pTrkBar, *slur);
 }
 
 // From the slur's bar on, not past the score's last measure; in its bar

@@ -73,8 +73,10 @@ void COttavaTool::MakeItem()
         }
 
     const int staff = std::clamp (m_context.m_staff, 0, 7);
+    // A new ottava shows its dashed line with the end hook.
     CBarItem* ottava = m_pScore->AddOttava (m_bar, start, m_bar, end, m_curTrack, y,
-                                            up ? COttava::OTTAVA_ALTA : COttava::OTTAVA_BASSA, 0, staff);
+                                            up ? COttava::OTTAVA_ALTA : COttava::OTTAVA_BASSA,
+                                            COttava::DASHED | COttava::SHOW_BRACKETS, staff);
     if (ottava == nullptr)
         AbortTool();
     m_pCurItem = ottava;
