@@ -48,6 +48,8 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CColorPicker.h"
+#include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
@@ -119,6 +121,8 @@
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
@@ -136,6 +140,8 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gColorTaskLinks.runColorPicker = RunSetColorPicker;
+    gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
@@ -217,6 +223,7 @@ void InstallProgramLinks()
     InstallBarDragTasks();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gDragLinks.removeOverlay = [] { HideDragBubble(); };
     gEditActionLinks.editMarks = EditNoteMarks;

@@ -9,7 +9,16 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
 #include "tasks/edit/CBreakBarlineTask.h"
+#include "tasks/edit/CChangeDrumPitchTask.h"
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CMuteTask.h"
+#include "tasks/edit/CNoteHeadTask.h"
+#include "tasks/edit/CNudgeTask.h"
+#include "tasks/edit/CPlayChannelTask.h"
+#include "tasks/edit/CVisibleTask.h"
+#include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CDeleteTask.h"
+#include "tasks/edit/CDrumTask.h"
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEditTupletTask.h"
@@ -42,6 +51,21 @@ namespace
     {
         static std::function<const TTaskMaker* (const juce::String&)> lookup;
         return lookup;
+    }
+
+    // The tasks that set colour, visibility, mute, channel, voice, heads,
+    // nudges, drum marks and the composer tools.
+    void RegisterNoteAttributeMakers()
+    {
+        RegisterTaskMaker ("CColorTask", { [] () -> CScoreTask* { return new CColorTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CVisibleTask", { [] () -> CScoreTask* { return new CVisibleTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CMuteTask", { [] () -> CScoreTask* { return new CMuteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CPlayChannelTask", { [] () -> CScoreTask* { return new CPlayChannelTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNoteHeadTask", { [] () -> CScoreTask* { return new CNoteHeadTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNudgeTask", { [] () -> CScoreTask* { return new CNudgeTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDrumTask", { [] () -> CScoreTask* { return new CDrumTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CChangeDrumPitchTask", { [] () -> CScoreTask* { return new CChangeDrumPitchTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.
@@ -78,6 +102,7 @@ namespace
         RegisterTaskMaker ("CAddEndingTask", { [] () -> CScoreTask* { return new CAddEndingTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInsertDynamicTask", { [] () -> CScoreTask* { return new CInsertDynamicTask; }, {}, {},
                                                    [] (CScoreTask& task) { static_cast<CInsertDynamicTask&> (task).DropAtPress(); } });
+        RegisterNoteAttributeMakers();
     }
 
     // The built makers are in the table before the first look-up.

@@ -34,6 +34,7 @@ struct TPrefs
     bool m_clickInPlay = false;          // "ClickInPlay"
     bool m_clickInCountoff = false;      // "ClickInCountoff"
     bool m_dragNote = true;              // "DragNote": play notes while they are edited
+    bool m_dragChromatic = false;        // "DragChromatic": notes dragged or nudged move by semitones
     int m_stepDurationPct = 90;          // "StepDurationPct": entered notes play this percent of their value
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value
@@ -76,6 +77,8 @@ struct TPrefs
     TFontInfo m_barTextFont {};                 // "BarText"
     TFontInfo m_lyricTextFont {};               // "LyricText"
     TFontInfo m_tempoFont {};                   // "Tempo": the text font at 10 points
+    TFontInfo m_endingFont {};                  // "Ending": the text font at 12 points
+    TFontInfo m_metronomeFont {};               // "Metronome"
     // What the notation of performed notes reads.
     int m_quantizeIndex = 5;                    // "QuantizeIndex": the grid's note value (5 a sixteenth)
     bool m_oneVoice = false;                    // "OneVoice": recordings are notated without voice separation
