@@ -20,28 +20,11 @@
 
 namespace
 {
-    // The drag step the ending's own operations take.
     // The ending's own drop where the drag left it.
     void DropEnding (CEnding& ending)
     {
         TDropState drop;
         ending.Drop (drop);
-    }
-
-    TDragStep EndingStep (const TDragInfo& drag, bool first)
-    {
-        TDragStep step;
-        step.first = first;
-        step.horizontal = drag.bHorizontal;
-        step.dH = drag.unitDelta[0];
-        step.dV = drag.unitDelta[1];
-        step.dx = drag.pixelDelta[0];
-        step.dy = drag.pixelDelta[1];
-        step.dS = drag.slotDelta;
-        step.pressX = drag.startPt[0];
-        step.pressY = drag.startPt[1];
-        step.staffPos = drag.staffPos;
-        return step;
     }
 }
 
@@ -85,7 +68,7 @@ void CDragEndingTask::OnMouseDown (TDragInfo& drag)
     m_lastBar = m_firstBar + std::max (1, static_cast<int> (m_pEnding->m_targetBar)) - 1;
     AddUpdateSystem (m_line);
     drag.pItem = m_pEnding;
-    m_pEnding->BeginDrag (EndingStep (drag, true));
+    m_pEnding->BeginDrag (MakeStep (drag, true));
     const bool ends = m_part == CEnding::START_PART || m_part == CEnding::END_PART;
     drag.bHorizontal = ends;
     drag.bVertical = ! ends;
@@ -123,7 +106,7 @@ void CDragEndingTask::OnMouseDrag (TDragInfo& drag)
     AddUpdateSystem (gDragContext.m_system);
     if (m_pEnding == nullptr)
         return;
-    m_pEnding->MoveTo (EndingStep (drag, false));
+    m_pEnding->MoveTo (MakeStep (drag, false));
     if (gAltDown && (drag.pixelDelta[0] != 0 || drag.pixelDelta[1] != 0))
     {
         m_bRepaintAll = true;

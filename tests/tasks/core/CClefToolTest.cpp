@@ -15,6 +15,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
+#include "support/ToolPress.h"
 #include "tasks/core/CClefTool.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +44,8 @@ namespace
                     const std::function<void (CClefTool&)>& inspect = {})
         {
             gToolState.m_itemCode = itemCode;
-            m_score.SetCurPosition (0, 0, bar, 0);
-            TScoreContext& context = m_score.GetContext();
-            context.m_hPos = slot;
-            context.m_clock = m_score.GetBar (bar)->PosToClock (slot);
-            context.m_staff = staffIndex;
-            context.m_hitValues[0] = staffPos;
-            const juce::Point<int> point { m_score.GetBar (bar)->PosToX (slot),
-                                           m_score.GetLine (m_score.GetBar (bar)->m_lineIndex)->GetStaff (0)->PosToY (staffPos, 0, 0) };
+            const juce::Point<int> point = ToolPress::PressAt (m_score, bar, slot, staffPos);
+            m_score.GetContext().m_staff = staffIndex;
             auto* tool = new CClefTool;
             tool->MouseDown (point);
             tool->MouseUp (point);

@@ -16,6 +16,7 @@
 #include "render/FontTable.h"
 #include "support/ItemPicture.h"
 #include "support/NoteToolEntry.h"
+#include "support/ToolPress.h"
 #include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/COttavaTool.h"
@@ -28,31 +29,11 @@
 
 namespace
 {
-    // The current place of a press on a slot and staff position of a measure.
-    juce::Point<int> PicturePress (CScore& score, int bar, int slot, int staffPos)
-    {
-        score.SetCurPosition (0, 0, bar, 0);
-        TScoreContext& context = score.GetContext();
-        CBar& measure = *score.GetBar (bar);
-        const CStaff& staff = *score.GetLine (measure.m_lineIndex)->GetStaff (0);
-        context.m_hPos = slot;
-        context.m_clock = measure.PosToClock (slot);
-        context.m_staff = 0;
-        context.m_hitValues[0] = staffPos;
-        const juce::Point<int> point { measure.PosToX (slot), staff.PosToY (staffPos, 0, 0) };
-        context.m_point[0] = point.x;
-        context.m_point[1] = point.y;
-        return point;
-    }
-
-    // Press, one move (when it differs) and release, filed.
+    // The press, a move when the release lies elsewhere, the release, filed.
     void PictureDrive (CDragTask* task, juce::Point<int> press, juce::Point<int> release)
     {
-        task->MouseDown (press);
-        if (release != press)
-            task->MouseDrag (release);
-        task->MouseUp (release);
-        EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+        EXPECT_TRUE (ToolPress::Drive (task, press, release != press ? std::vector<juce::Point<int>> { release }
+                                                                     : std::vector<juce::Point<int>> {}));
     }
 }
 
@@ -66,20 +47,20 @@ TEST (InsertToolsPictureTest, ToolItems)
         for (int bar = 0; bar < 4; ++bar)
             score.GetTrkBar (0, bar)->RecalcClocks (nullptr, nullptr);
 
-        PictureDrive (new COttavaTool (COttavaTool::UP_COMMAND), PicturePress (score, 0, 0, 10), PicturePress (score, 0, 0, 10));
-        PictureDrive (new CPedalTool (CPedalTool::FIRST_COMMAND), PicturePress (score, 1, 0, -8), PicturePress (score, 1, 0, -8));
+        PictureDrive (new COttavaTool (COttavaTool::UP_COMMAND), ToolPress::PressAt (score, 0, 0, 10), ToolPress::PressAt (score, 0, 0, 10));
+        PictureDrive (new CPedalTool (CPedalTool::FIRST_COMMAND), ToolPress::PressAt (score, 1, 0, -8), ToolPress::PressAt (score, 1, 0, -8));
 
         const CBar& third = *score.GetBar (2);
-        const juce::Point<int> slurStart = PicturePress (score, 2, 0, 8);
+        const juce::Point<int> slurStart = ToolPress::PressAt (score, 2, 0, 8);
         const juce::Point<int> slurEnd { third.PosToX (1000), slurStart.y };
-        PictureDrive (new CManualSlurTool (CManualSlurTool::SLUR_COMMAND), PicturePress (score, 2, 0, 8), slurEnd);
+        PictureDrive (new CManualSlurTool (CManualSlurTool::SLUR_COMMAND), ToolPress::PressAt (score, 2, 0, 8), slurEnd);
 
         CSelect& select = CSelect::Of (score);
         for (CBarItem* item : score.GetTrkBar (0, 3)->GetItems()->GetLiveRecords())
             if (item->m_type == NOTE_OBJ)
                 select.AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 3), false);
         gToolState.m_itemCode = CInsertDynamicTask::FIRST_HAIRPIN_ITEM;
-        const juce::Point<int> hairpin = PicturePress (score, 3, 10, -8);
+        const juce::Point<int> hairpin = ToolPress::PressAt (score, 3, 10, -8);
         auto* task = new CInsertDynamicTask;
         task->BeginTask (&score, "Insert Hairpin");
         PictureDrive (task, hairpin, hairpin);
@@ -88,7 +69,7 @@ TEST (InsertToolsPictureTest, ToolItems)
         gToolState.m_boxKind = CSymbolTool::GRAPHICS_PALETTE;
         gToolState.m_symbolGlyph = PressSymbol::FERMATA_ABOVE;
         gToolState.m_symbolFont = gMusicFont;
-        PictureDrive (new CSymbolTool, PicturePress (score, 3, 20, 8), PicturePress (score, 3, 20, 8));
+        PictureDrive (new CSymbolTool, ToolPress::PressAt (score, 3, 20, 8), ToolPress::PressAt (score, 3, 20, 8));
     },
     [] (CBarItem& item) { item.Draw(); });
 }

@@ -23,6 +23,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
+#include "support/ToolPress.h"
 #include "tasks/core/CBendTool.h"
 #include "tasks/core/CGraphicTool.h"
 #include "tasks/core/CHarpTool.h"
@@ -50,35 +51,14 @@ namespace
                                                  { 0, 2, 0, TOOL_Q, 67 } });
         }
 
-        // Makes a slot and staff position of a measure the current place, as
-        // the page view's hit test of a press does; answers its page point.
-        juce::Point<int> PressAt (int bar, int slot, int staffPos)
-        {
-            m_score.SetCurPosition (0, 0, bar, 0);
-            TScoreContext& context = m_score.GetContext();
-            CBar& measure = *m_score.GetBar (bar);
-            context.m_hPos = slot;
-            context.m_clock = measure.PosToClock (slot);
-            context.m_staff = 0;
-            context.m_hitValues[0] = staffPos;
-            return { measure.PosToX (slot), Staff (bar).PosToY (staffPos, 0, 0) };
-        }
+        juce::Point<int> PressAt (int bar, int slot, int staffPos) { return ToolPress::PressAt (m_score, bar, slot, staffPos); }
 
         // The staff of the track in a measure's system.
         CStaff& Staff (int bar) { return *m_score.GetLine (m_score.GetBar (bar)->m_lineIndex)->GetStaff (0); }
 
-        // A press, moves through the points and the release, filed.
-        bool Drive (CDragTask* tool, juce::Point<int> press, const std::vector<juce::Point<int>>& moves)
+        static bool Drive (CDragTask* tool, juce::Point<int> press, const std::vector<juce::Point<int>>& moves)
         {
-            tool->MouseDown (press);
-            juce::Point<int> last = press;
-            for (const juce::Point<int> point : moves)
-            {
-                tool->MouseDrag (point);
-                last = point;
-            }
-            tool->MouseUp (last);
-            return CDragTask::FileReleasedTask (tool);
+            return ToolPress::Drive (tool, press, moves);
         }
 
         // The live items of a type in a measure.

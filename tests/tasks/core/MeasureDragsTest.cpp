@@ -17,6 +17,7 @@
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "support/ToolPress.h"
 #include "tasks/core/CDragBeatChartTask.h"
 #include "tasks/core/CDragEndingTask.h"
 #include "tasks/core/CDragHollywood.h"
@@ -53,18 +54,9 @@ namespace
             return { measure.PosToX (slot), staff.PosToY (10, 0, 0) };
         }
 
-        // Press, moves, release, filed.
         static bool Drive (CDragTask* task, juce::Point<int> press, const std::vector<juce::Point<int>>& moves)
         {
-            task->MouseDown (press);
-            juce::Point<int> last = press;
-            for (const juce::Point<int> point : moves)
-            {
-                task->MouseDrag (point);
-                last = point;
-            }
-            task->MouseUp (last);
-            return CDragTask::FileReleasedTask (task);
+            return ToolPress::Drive (task, press, moves);
         }
 
         CScore m_score;

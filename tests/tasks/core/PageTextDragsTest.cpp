@@ -8,6 +8,7 @@
 #include "model/score/TPart.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "support/ToolPress.h"
 #include "tasks/core/CDragHeaderTask.h"
 #include "tasks/core/CDragInstrumentNameTask.h"
 #include "tasks/core/CDragTitleTask.h"
@@ -33,10 +34,7 @@ namespace
         static bool Drag (CDragTask* task, juce::Point<int> delta)
         {
             const juce::Point<int> press { 300, 200 };
-            task->MouseDown (press);
-            task->MouseDrag (press + delta);
-            task->MouseUp (press + delta);
-            return CDragTask::FileReleasedTask (task);
+            return ToolPress::Drive (task, press, { press + delta });
         }
 
         CScore m_score;

@@ -10,6 +10,7 @@
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "support/ToolPress.h"
 #include "tasks/core/CDragBracket.h"
 #include "tasks/core/CDragGroupNameTask.h"
 #include "tasks/core/CDragOssiaTask.h"
@@ -42,13 +43,10 @@ namespace
         // The top of a staff of the first system, view units.
         int StaffTop (int track) { return m_score.GetLine (0)->GetStaff (track)->GetTop (0); }
 
-        // A vertical (or sideways) drag by (dx, dy), filed.
+        // A press, one move by (dx, dy) view units and the release, filed.
         static bool Drag (CDragTask* task, juce::Point<int> press, juce::Point<int> delta)
         {
-            task->MouseDown (press);
-            task->MouseDrag (press + delta);
-            task->MouseUp (press + delta);
-            return CDragTask::FileReleasedTask (task);
+            return ToolPress::Drive (task, press, { press + delta });
         }
 
         CScore m_score;

@@ -16,6 +16,7 @@
 #include "notation/TNoteMark.h"
 #include "notation/TToolState.h"
 #include "support/TaskFixture.h"
+#include "support/ToolPress.h"
 #include "items/CExpression.h"
 #include "model/score/CBar.h"
 #include "tasks/core/CDrumTool.h"
@@ -46,35 +47,10 @@ namespace
                 ASSERT_FALSE (ItemsOf (bar, REST_OBJ).empty());
         }
 
-        // The press's place made current, as the page view's hit test does.
-        juce::Point<int> PressAt (int bar, int slot, int staffPos)
+        juce::Point<int> PressAt (int bar, int slot, int staffPos) { return ToolPress::PressAt (m_score, bar, slot, staffPos); }
+        static bool Drive (CDragTask* tool, juce::Point<int> press, const std::vector<juce::Point<int>>& moves = {})
         {
-            m_score.SetCurPosition (0, 0, bar, 0);
-            TScoreContext& context = m_score.GetContext();
-            CBar& measure = *m_score.GetBar (bar);
-            const CStaff& staff = *m_score.GetLine (measure.m_lineIndex)->GetStaff (0);
-            context.m_hPos = slot;
-            context.m_clock = measure.PosToClock (slot);
-            context.m_staff = 0;
-            context.m_hitValues[0] = staffPos;
-            const juce::Point<int> point { measure.PosToX (slot), staff.PosToY (staffPos, 0, 0) };
-            context.m_point[0] = point.x;
-            context.m_point[1] = point.y;
-            return point;
-        }
-
-        // Press, moves and release, filed.
-        bool Drive (CDragTask* tool, juce::Point<int> press, const std::vector<juce::Point<int>>& moves = {})
-        {
-            tool->MouseDown (press);
-            juce::Point<int> last = press;
-            for (const juce::Point<int> point : moves)
-            {
-                tool->MouseDrag (point);
-                last = point;
-            }
-            tool->MouseUp (last);
-            return CDragTask::FileReleasedTask (tool);
+            return ToolPress::Drive (tool, press, moves);
         }
 
         std::vector<CBarItem*> ItemsOf (int bar, TItemType type)
