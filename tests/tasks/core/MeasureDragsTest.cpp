@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -196,4 +197,39 @@ TEST_F (MeasureDragsTest, HollywoodLimits)
     }
     EXPECT_EQ (m_score.GetBar (2)->m_bottomGapOffset, CDragHollywood::MAX_GAP);
     EXPECT_EQ (m_score.m_hollywood.bottomGap, CDragHollywood::MAX_GAP);
+}
+
+// The measure makes its drag task by the kind of element pressed: the
+// plain drag for barline tops, jumps and the bar number, the beat-chart,
+// ending and loop tasks for theirs, and none for texts, break handles,
+// start repeats and hit points.
+TEST_F (MeasureDragsTest, MeasureMakesItsDragTask)
+{
+    enum class TMade { none, plain, beatChart, ending, loop };
+    struct TCase
+    {
+        int kind;
+        TMade made;
+    };
+    const TCase cases[] = { { CBarHitTest::KIND_BARLINE_TOP, TMade::plain }, { CBarHitTest::KIND_BEAT_CHART, TMade::beatChart },
+                            { CBarHitTest::KIND_JUMP, TMade::plain },         { CBarHitTest::KIND_BAR_NUMBER, TMade::plain },
+                            { CBarHitTest::KIND_ENDING, TMade::ending },      { CBarHitTest::KIND_TEXT, TMade::none },
+                            { CBarHitTest::KIND_BREAK_HANDLE, TMade::none },  { CBarHitTest::KIND_LOOP_MARKER, TMade::loop },
+                            { CBarHitTest::KIND_START_REPEAT, TMade::none },  { CBarHitTest::KIND_HIT_POINT, TMade::none } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.kind);
+        gHitItem = nullptr;
+        std::unique_ptr<CDragTask> task (m_score.GetBar (1)->CreateDragTask (c.kind));
+        TMade made = TMade::none;
+        if (dynamic_cast<CDragBeatChartTask*> (task.get()) != nullptr)
+            made = TMade::beatChart;
+        else if (dynamic_cast<CDragEndingTask*> (task.get()) != nullptr)
+            made = TMade::ending;
+        else if (dynamic_cast<CDragLoopTask*> (task.get()) != nullptr)
+            made = TMade::loop;
+        else if (task != nullptr)
+            made = TMade::plain;
+        EXPECT_EQ (made, c.made);
+    }
 }
