@@ -1,5 +1,7 @@
 #include "tasks/core/CDragIndicatorTask.h"
 
+#include "items/CTrkBarRepair.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -14,6 +16,9 @@ CDragIndicatorTask::CDragIndicatorTask (int track, int marker) : m_track (track)
 {
     CDragTask::BeginTask (gScore, "Drag", nullptr);
     m_system = m_line;
+    // The range save took the current track; the slash notes are the marker's track's.
+    if (m_marker == SLASH_MARKER && m_track != m_curTrack && m_pScore != nullptr && ! SaveTrackRange (m_track, m_track))
+        m_bUndoValid = false;
 }
 
 // The slash row changes the tracks' slash notes too.
@@ -111,12 +116,20 @@ void CDragIndicatorTask::OnMouseUp (TDragInfo& drag)
         return;
     // The systems were saved whole at the press.
     const int last = SystemSpan::LastSystem (*m_pScore, m_system, gCtrlDown, gAltDown);
-    for (int l = m_system + 1; l <= last; ++l)
-        if (CStaff* each = m_pScore->GetLine (l)->GetStaff (m_track))
-        {
-            CopyMarker (*staff, *each);
-            AddUpdateSystem (l);
-        }
+    for (int l = m_system; l <= last; ++l)
+    {
+        CLine* each = m_pScore->GetLine (l);
+        if (CStaff* same = each->GetStaff (m_track); same != nullptr && l != m_system)
+            CopyMarker (*staff, *same);
+        // The slash notes of the track are drawn on the new row.
+        for (int b = 0; m_marker == SLASH_MARKER && b < each->m_numBars; ++b)
+            if (CTrkBar* trkBar = m_pScore->GetTrkBar (m_track, each->m_firstBar + b))
+            {
+                trkBar->LinkChain();
+                CTrkBarRepair (*trkBar).RepairSlashNotes();
+            }
+        AddUpdateSystem (l);
+    }
     m_bRepaintAll = true;
     FinishTask();
 }
