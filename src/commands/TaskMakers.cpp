@@ -1,5 +1,7 @@
 #include "commands/TaskMakers.h"
 
+#include "commands/CHollywoodTask.h"
+#include "commands/CMeterTask.h"
 #include "tasks/core/CAddEndingTask.h"
 #include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/edit/CAddAccidentalTask.h"
@@ -102,6 +104,8 @@ namespace
         RegisterTaskMaker ("CAddEndingTask", { [] () -> CScoreTask* { return new CAddEndingTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInsertDynamicTask", { [] () -> CScoreTask* { return new CInsertDynamicTask; }, {}, {},
                                                    [] (CScoreTask& task) { static_cast<CInsertDynamicTask&> (task).DropAtPress(); } });
+        RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
     }
 
