@@ -77,6 +77,8 @@ struct TPrefs
     TFontInfo m_barTextFont {};                 // "BarText"
     TFontInfo m_lyricTextFont {};               // "LyricText"
     TFontInfo m_tempoFont {};                   // "Tempo": the text font at 10 points
+    TFontInfo m_endingFont {};                  // "Ending": the text font at 12 points
+    TFontInfo m_metronomeFont {};               // "Metronome"
     // What the notation of performed notes reads.
     int m_quantizeIndex = 5;                    // "QuantizeIndex": the grid's note value (5 a sixteenth)
     bool m_oneVoice = false;                    // "OneVoice": recordings are notated without voice separation

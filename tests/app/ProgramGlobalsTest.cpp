@@ -68,8 +68,12 @@
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "notation/AutoBeam.h"
+#include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
+#include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
@@ -385,6 +389,26 @@ namespace
               [] { return gCollisionLinks.fitSystems != nullptr; } },
             { "mouse tool", [] { gMouseTool = 3; }, [] { return gMouseTool == 0; } },
             { "hold note values", [] { gHoldNoteValues = 1; }, [] { return gHoldNoteValues == 0; } },
+            { "batch relayout", [] { gBatchRelayout = true; }, [] { return ! gBatchRelayout; } },
+            { "parenthesised accidentals", [] { gParenAccidental = true; }, [] { return ! gParenAccidental; } },
+            { "tuplet description",
+              [] {
+                  gTupletInfo.top = 7;
+                  gTupletInfo.bottom = 4;
+                  gTupletInfo.changePlayback = false;
+              },
+              [] {
+                  return gTupletInfo.top == 3 && gTupletInfo.bottom == 2 && gTupletInfo.changePlayback
+                         && gTupletInfo.style == 4 && gTupletInfo.unit == 0;
+              } },
+            { "transpose settings",
+              [] {
+                  gTransposeUp = 0;
+                  gTransposeDiatonic = 0;
+                  gTransposeSteps = 2;
+                  gTransposeInterval = 3;
+              },
+              [] { return gTransposeUp == 1 && gTransposeDiatonic == 1 && gTransposeSteps == 7 && gTransposeInterval == 7; } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
             { "refused allocations", [] { CRawMemory::FailAfter (0); },
               [] {

@@ -8,14 +8,12 @@
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
-bool gBatchRelayout = false;
 TNewPitchLinks gNewPitchLinks;
 
 // Start values.
 void ResetEditTaskGlobals()
 {
     gParenAccidental = false;
-    gBatchRelayout = false;
     gNewPitchLinks = {};
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
