@@ -81,6 +81,20 @@ void CNotateAsTask::LengthToValue (int length, int& index, int& dots)
     dots = excess * 2 < u ? 0 : excess * 4 < u * 3 ? 1 : 2;
 }
 
+// The whole track selected, the walk, no filing.
+void CNotateAsTask::RunReducedRests (CScore& score, int track)
+{
+    constexpr int ALL_TRACK_STAVES = 8;
+    CScoreTask* running = score.GetCurrentTask();
+    CSelect::Of (score).SelectBars (track, 0, track, ALL_TRACK_STAVES, false);
+    {
+        CNotateAsTask task;
+        task.CommandTask (&score, "", CMD_REDUCED_RESTS, 0);
+        task.DoIt();
+    }
+    score.SetCurrentTask (running);
+}
+
 // The walk, without rectangles, repair or deselection.
 void CNotateAsTask::DoIt()
 {

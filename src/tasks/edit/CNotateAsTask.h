@@ -59,6 +59,11 @@ public:
     // Rewrites what the pass collected, then lays the bar out again.
     void EndPass() override;
 
+    // The importers' and the re-notation's run: every measure of a track
+    // selected, "Reduced Rests" carried out and the task deleted, not
+    // filed. The task that runs the score's edit stays its current one.
+    static void RunReducedRests (CScore& score, int track);
+
     // The value index and dots that write a length: the longest value not
     // longer than it (a sixty-fourth when none); one dot from 1.5 of it,
     // two from 1.75.

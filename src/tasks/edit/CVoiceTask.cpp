@@ -1,6 +1,7 @@
 #include "tasks/edit/CVoiceTask.h"
 
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
@@ -12,9 +13,11 @@
 #include "notation/CTrkBarLinks.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 
 namespace
@@ -341,4 +344,49 @@ void CVoiceTask::EndPass()
     AddUpdateTrkBar (*m_pTrkBar);
     m_count = 0;
     m_copies.clear();
+}
+
+// The selection becomes the heads of the entry's pitch; the task is filed
+// before it runs, so that its snapshots cover what it changes.
+void CVoiceTask::ChangeDrumVoice (CTrack& track, int index, int voice)
+{
+    CScore* score = track.m_pScore;
+    TDrumPart entry {};
+    if (score == nullptr || ! track.GetDrumPart (index, entry))
+        return;
+    auto task = std::make_unique<CVoiceTask>();
+    task->CommandTask (score, "Change Voice", CMD_FIRST + voice, voice);
+    if (! task->PrepareTask())
+        return;
+    CSelect& selection = CSelect::Of (*score);
+    selection.DeselectItems();
+    // The tracks are saved before the entry changes, so that undo gives the
+    // entry its voice back.
+    task->SaveTracks();
+    entry.voice = static_cast<std::int16_t> (voice);
+    track.SetDrumPart (index, entry);
+
+    for (int bar = 0; bar < track.GetNumTrkBars(); ++bar)
+    {
+        CTrkBar* trkBar = track.GetTrkBar (bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextAnyNoteOrRaw (cursor))
+        {
+            auto& note = static_cast<CRawNote&> (*cursor);
+            for (int n = 0; n < note.m_numParts; ++n)
+                if (note.GetPart (n)->m_pitch == entry.pitch)
+                {
+                    task->SaveTrkBar (track.m_number, bar);
+                    trkBar->LinkChain();
+                    selection.ExtendRange (cursor, n, trkBar);
+                }
+        }
+    }
+    selection.CountItems();
+    CVoiceTask* running = task.get();
+    score->AddUndoTask (task.release());
+    running->DoIt();
+    running->FinishTask();
 }

@@ -290,3 +290,20 @@ TEST_F (NotateAsTaskTest, SingleNoteAndCue)
         EXPECT_TRUE (NotatedNoteAt (score, 960).IsMuted()) << run;
     }
 }
+
+// The re-notation's unfiled run: the whole track's note-and-rest pairs are
+// merged, nothing is filed and the running task stays the score's.
+TEST_F (NotateAsTaskTest, UnfiledReducedRestsOverATrack)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, NE, 72 }, { 0, 0, 240, NE, 72, false, true }, { 0, 0, 480, NQ, 74 },
+                                      { 0, 0, 960, NH, 76 }, { 0, 1, 0, NE, 72 }, { 0, 1, 240, NE, 72, false, true },
+                                      { 0, 1, 480, NQ, 74 }, { 0, 1, 960, NH, 76 } });
+    CScoreTask* running = score.GetCurrentTask();
+    const int undo = score.GetUndoIndex();
+    CNotateAsTask::RunReducedRests (score, 0);
+    EXPECT_EQ (NotatedText (score), "N3@0 N3@480 N2@960");
+    EXPECT_EQ (score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords().size(), score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords().size());
+    EXPECT_EQ (score.GetUndoIndex(), undo);
+    EXPECT_EQ (score.GetCurrentTask(), running);
+}
