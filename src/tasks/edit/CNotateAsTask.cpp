@@ -66,21 +66,6 @@ namespace
     }
 }
 
-// The longest value that fits, then its dots.
-void CNotateAsTask::LengthToValue (int length, int& index, int& dots)
-{
-    index = SIXTY_FOURTH_NOTE_INDEX;
-    for (int t = 0; t <= SIXTY_FOURTH_NOTE_INDEX; ++t)
-        if (gNoteDurations[t] <= length)
-        {
-            index = t;
-            break;
-        }
-    const int u = gNoteDurations[index];
-    const int excess = length - u;
-    dots = excess * 2 < u ? 0 : excess * 4 < u * 3 ? 1 : 2;
-}
-
 // The whole track selected, the walk, no filing.
 void CNotateAsTask::RunReducedRests (CScore& score, int track)
 {
@@ -445,7 +430,7 @@ void CNotateAsTask::CombineNotes()
     combined.m_flags = static_cast<std::uint8_t> (combined.m_flags & ~(BAR_ITEM_DELETED | BAR_ITEM_SELECTED));
     int index = 0;
     int dots = 0;
-    LengthToValue (length, index, dots);
+    MergedValueOf (length, index, dots);
     combined.SetValueIndex (index);
     combined.SetNumDots (dots);
 

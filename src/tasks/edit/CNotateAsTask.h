@@ -64,11 +64,6 @@ public:
     // filed. The task that runs the score's edit stays its current one.
     static void RunReducedRests (CScore& score, int track);
 
-    // The value index and dots that write a length: the longest value not
-    // longer than it (a sixty-fourth when none); one dot from 1.5 of it,
-    // two from 1.75.
-    static void LengthToValue (int length, int& index, int& dots);
-
     bool m_bTurn = false;
     std::int32_t m_trillEnd = -1;
     std::int32_t m_trillRate = 0;

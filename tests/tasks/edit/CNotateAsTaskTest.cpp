@@ -24,10 +24,10 @@
 
 namespace
 {
-    constexpr int NH = HALF_NOTE_INDEX;
-    constexpr int NQ = QUARTER_NOTE_INDEX;
-    constexpr int NE = EIGHTH_NOTE_INDEX;
-    constexpr int NS = SIXTEENTH_NOTE_INDEX;
+    constexpr int NTH = HALF_NOTE_INDEX;
+    constexpr int NTQ = QUARTER_NOTE_INDEX;
+    constexpr int NTE = EIGHTH_NOTE_INDEX;
+    constexpr int NTS = SIXTEENTH_NOTE_INDEX;
 
     // Voice 0 of track 0, measure 0: "N"/"G"/"R", the value index, a dot
     // per dot, "@" and the clock; "~" after a note whose first head ties on.
@@ -64,7 +64,7 @@ namespace
         return ties;
     }
 
-    void SelectClocks (CScore& score, const std::vector<int>& clocks)
+    void SelectNotatedClocks (CScore& score, const std::vector<int>& clocks)
     {
         for (int clock : clocks)
             TaskFixture::Select (score, 0, 0, clock);
@@ -89,11 +89,11 @@ TEST_F (NotateAsTaskTest, TiedNotes)
         int ties;
     };
     const std::vector<TCase> cases = {
-        { "dotted quarter on the beat", { { 0, 0, 0, NQ, 72 }, { 0, 0, 480, NE, 74 }, { 0, 0, 720, NE, 76 }, { 0, 0, 960, NH, 77 } },
+        { "dotted quarter on the beat", { { 0, 0, 0, NTQ, 72 }, { 0, 0, 480, NTE, 74 }, { 0, 0, 720, NTE, 76 }, { 0, 0, 960, NTH, 77 } },
           0, "N3@0~ N4@480 ", 1 },
-        { "dotted quarter off the beat", { { 0, 0, 0, NE, 71 }, { 0, 0, 240, NQ, 72 }, { 0, 0, 720, NE, 76 }, { 0, 0, 960, NH, 77 } },
+        { "dotted quarter off the beat", { { 0, 0, 0, NTE, 71 }, { 0, 0, 240, NTQ, 72 }, { 0, 0, 720, NTE, 76 }, { 0, 0, 960, NTH, 77 } },
           240, "N4@0 N4@240~ N3@480 ", 1 },
-        { "half", { { 0, 0, 0, NH, 72 }, { 0, 0, 960, NH, 74 } }, 0, "N3@0~ N3@480 N2@960", 1 },
+        { "half", { { 0, 0, 0, NTH, 72 }, { 0, 0, 960, NTH, 74 } }, 0, "N3@0~ N3@480 N2@960", 1 },
     };
     for (const TCase& c : cases)
     {
@@ -149,8 +149,8 @@ TEST_F (NotateAsTaskTest, Trill)
         CScore score;
         std::vector<TaskFixture::TNote> notes;
         for (int i = 0; i < 8; ++i)
-            notes.push_back ({ 0, 0, i * 120, NS, c.pitches[static_cast<std::size_t> (i)] });
-        notes.push_back ({ 0, 0, 960, NH, 77 });
+            notes.push_back ({ 0, 0, i * 120, NTS, c.pitches[static_cast<std::size_t> (i)] });
+        notes.push_back ({ 0, 0, 960, NTH, 77 });
         TaskFixture::Build (score, 1, 1, notes);
         for (int i = 0; i < 8; ++i)
             TaskFixture::Select (score, 0, 0, i * 120);
@@ -176,12 +176,12 @@ TEST_F (NotateAsTaskTest, Trill)
 TEST_F (NotateAsTaskTest, TurnAndArpeggio)
 {
     CScore score;
-    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NQ, 72 }, { 0, 0, 480, NS, 74 }, { 0, 0, 600, NS, 72 }, { 0, 0, 720, NS, 71 },
-                                      { 0, 0, 840, NS, 72 }, { 0, 0, 960, NH, 77 } });
-    SelectClocks (score, { 0, 480, 600, 720, 840 });
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NTQ, 72 }, { 0, 0, 480, NTS, 74 }, { 0, 0, 600, NTS, 72 }, { 0, 0, 720, NTS, 71 },
+                                      { 0, 0, 840, NTS, 72 }, { 0, 0, 960, NTH, 77 } });
+    SelectNotatedClocks (score, { 0, 480, 600, 720, 840 });
     TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CNotateAsTask::CMD_TURN, -1); });
     CRawNote& turn = NotatedNoteAt (score, 0);
-    EXPECT_EQ (turn.GetValueIndex(), NH);
+    EXPECT_EQ (turn.GetValueIndex(), NTH);
     ASSERT_EQ (turn.GetNumMarks(), 1);
     EXPECT_EQ (turn.GetMark (0)->m_code, CNotateAsTask::TURN_MARK);
     EXPECT_NE (turn.GetMark (0)->m_flags & TNoteMark::HAS_SECTION, 0);
@@ -189,11 +189,11 @@ TEST_F (NotateAsTaskTest, TurnAndArpeggio)
     gScore = gMainScore = nullptr;
     ResetProgramGlobals();
     CScore rolled;
-    TaskFixture::Build (rolled, 1, 1, { { 0, 0, 0, NS, 60 }, { 0, 0, 120, NS, 64 }, { 0, 0, 240, NS, 67 }, { 0, 0, 360, NS, 72 },
-                                       { 0, 0, 480, NQ, 74 }, { 0, 0, 960, NH, 77 } });
+    TaskFixture::Build (rolled, 1, 1, { { 0, 0, 0, NTS, 60 }, { 0, 0, 120, NTS, 64 }, { 0, 0, 240, NTS, 67 }, { 0, 0, 360, NTS, 72 },
+                                       { 0, 0, 480, NTQ, 74 }, { 0, 0, 960, NTH, 77 } });
     for (int clock : { 0, 120, 240, 360 })
         NotatedNoteAt (rolled, clock).GetPart (0)->m_clocks = static_cast<std::uint16_t> (480 - clock);
-    SelectClocks (rolled, { 0, 120, 240, 360 });
+    SelectNotatedClocks (rolled, { 0, 120, 240, 360 });
     TaskFixture::ExpectUndoRedoExactUnselected (rolled, [&] { DoCommand (gOpenScores, CNotateAsTask::CMD_ARPEGGIO, -1); });
     EXPECT_EQ (NotatedText (rolled), "N3@0 N3@480 N2@960");
     CRawNote& chord = NotatedNoteAt (rolled, 0);
@@ -213,8 +213,8 @@ TEST_F (NotateAsTaskTest, TurnAndArpeggio)
 TEST_F (NotateAsTaskTest, SwingAndReducedRests)
 {
     CScore score;
-    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NQ, 72 }, { 0, 0, 480, NE, 74 }, { 0, 0, 720, NE, 74, false, true },
-                                      { 0, 0, 960, NH, 76 } });
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NTQ, 72 }, { 0, 0, 480, NTE, 74 }, { 0, 0, 720, NTE, 74, false, true },
+                                      { 0, 0, 960, NTH, 76 } });
     CTrkBar& trkBar = *score.GetTrkBar (0, 0);
     CRawNote& long1 = NotatedNoteAt (score, 0);
     long1.m_tupletTop = 3;
@@ -225,7 +225,7 @@ TEST_F (NotateAsTaskTest, SwingAndReducedRests)
     short1.m_clock = 320;
     short1.m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (320));
     const int playedOffset = short1.GetPart (0)->m_offsetTime;
-    SelectClocks (score, { 0, 320 });
+    SelectNotatedClocks (score, { 0, 320 });
     TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CNotateAsTask::CMD_SWING, -1); });
     EXPECT_EQ (NotatedText (score).substr (0, 13), "N4@0 N4@240 R");
     EXPECT_EQ (NotatedNoteAt (score, 240).GetPart (0)->m_offsetTime, playedOffset + 80);
@@ -234,9 +234,9 @@ TEST_F (NotateAsTaskTest, SwingAndReducedRests)
     gScore = gMainScore = nullptr;
     ResetProgramGlobals();
     CScore rests;
-    TaskFixture::Build (rests, 1, 1, { { 0, 0, 0, NE, 72 }, { 0, 0, 240, NE, 72, false, true }, { 0, 0, 480, NQ, 74 },
-                                      { 0, 0, 960, NH, 76 } });
-    SelectClocks (rests, { 0, 240 });
+    TaskFixture::Build (rests, 1, 1, { { 0, 0, 0, NTE, 72 }, { 0, 0, 240, NTE, 72, false, true }, { 0, 0, 480, NTQ, 74 },
+                                      { 0, 0, 960, NTH, 76 } });
+    SelectNotatedClocks (rests, { 0, 240 });
     TaskFixture::ExpectUndoRedoExactUnselected (rests, [&] { DoCommand (gOpenScores, CNotateAsTask::CMD_REDUCED_RESTS, -1); });
     EXPECT_EQ (NotatedText (rests), "N3@0 N3@480 N2@960");
 }
@@ -249,8 +249,8 @@ TEST_F (NotateAsTaskTest, OversizedFigureIsLeftAlone)
     std::vector<TaskFixture::TNote> notes;
     for (int i = 0; i < 128; ++i)
         notes.push_back ({ 0, 0, i * 15, HUNDRED_TWENTY_EIGHTH_NOTE_INDEX, i % 2 == 0 ? 72 : 74 });
-    notes.push_back ({ 0, 0, 480, NE, 72, false, false, true });
-    notes.push_back ({ 0, 0, 960, NE, 74, false, false, true });
+    notes.push_back ({ 0, 0, 480, NTE, 72, false, false, true });
+    notes.push_back ({ 0, 0, 960, NTE, 74, false, false, true });
     TaskFixture::Build (score, 1, 1, notes);
     int selected = 0;
     for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
@@ -271,12 +271,12 @@ TEST_F (NotateAsTaskTest, OversizedFigureIsLeftAlone)
 TEST_F (NotateAsTaskTest, SingleNoteAndCue)
 {
     CScore score;
-    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NQ, 72 }, { 0, 0, 480, NQ, 72 }, { 0, 0, 960, NH, 76 } });
-    SelectClocks (score, { 0, 480 });
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NTQ, 72 }, { 0, 0, 480, NTQ, 72 }, { 0, 0, 960, NTH, 76 } });
+    SelectNotatedClocks (score, { 0, 480 });
     DoCommand (gOpenScores, 0x2570, 0);
     ASSERT_EQ (CountTies (score), 1);
     const int played = NotatedNoteAt (score, 0).GetPart (0)->m_clocks + NotatedNoteAt (score, 480).GetPart (0)->m_clocks;
-    SelectClocks (score, { 0, 480 });
+    SelectNotatedClocks (score, { 0, 480 });
     TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CNotateAsTask::CMD_SINGLE_NOTE, -1); });
     EXPECT_EQ (NotatedText (score), "N2@0 N2@960");
     EXPECT_EQ (NotatedNoteAt (score, 0).GetPart (0)->m_clocks, played);
@@ -284,7 +284,7 @@ TEST_F (NotateAsTaskTest, SingleNoteAndCue)
 
     for (int run = 0; run < 2; ++run)
     {
-        SelectClocks (score, { 0, 960 });
+        SelectNotatedClocks (score, { 0, 960 });
         DoCommand (gOpenScores, CNotateAsTask::CMD_CUE, -1);
         EXPECT_TRUE (NotatedNoteAt (score, 0).IsCue()) << run;
         EXPECT_TRUE (NotatedNoteAt (score, 960).IsMuted()) << run;
@@ -296,9 +296,9 @@ TEST_F (NotateAsTaskTest, SingleNoteAndCue)
 TEST_F (NotateAsTaskTest, UnfiledReducedRestsOverATrack)
 {
     CScore score;
-    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, NE, 72 }, { 0, 0, 240, NE, 72, false, true }, { 0, 0, 480, NQ, 74 },
-                                      { 0, 0, 960, NH, 76 }, { 0, 1, 0, NE, 72 }, { 0, 1, 240, NE, 72, false, true },
-                                      { 0, 1, 480, NQ, 74 }, { 0, 1, 960, NH, 76 } });
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, NTE, 72 }, { 0, 0, 240, NTE, 72, false, true }, { 0, 0, 480, NTQ, 74 },
+                                      { 0, 0, 960, NTH, 76 }, { 0, 1, 0, NTE, 72 }, { 0, 1, 240, NTE, 72, false, true },
+                                      { 0, 1, 480, NTQ, 74 }, { 0, 1, 960, NTH, 76 } });
     CScoreTask* running = score.GetCurrentTask();
     const int undo = score.GetUndoIndex();
     CNotateAsTask::RunReducedRests (score, 0);
