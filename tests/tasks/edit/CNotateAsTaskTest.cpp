@@ -307,3 +307,43 @@ TEST_F (NotateAsTaskTest, UnfiledReducedRestsOverATrack)
     EXPECT_EQ (score.GetUndoIndex(), undo);
     EXPECT_EQ (score.GetCurrentTask(), running);
 }
+
+// A tie inside the figure is absorbed: the tied head plays from the first
+// note's onset and the tie goes; a tie out of the figure starts at the
+// combined note.
+TEST_F (NotateAsTaskTest, TiesInsideAndOutOfACombinedFigure)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NTE, 72 }, { 0, 0, 240, NTE, 72 }, { 0, 0, 480, NTQ, 76 }, { 0, 0, 960, NTQ, 76 },
+                                      { 0, 0, 1440, NTQ, 77 } });
+    SelectNotatedClocks (score, { 0, 240 });
+    DoCommand (gOpenScores, 0x2570, 0);
+    SelectNotatedClocks (score, { 480, 960 });
+    DoCommand (gOpenScores, 0x2570, 0);
+    ASSERT_EQ (CountTies (score), 2);
+    const int secondPlayed = NotatedNoteAt (score, 240).GetPart (0)->m_clocks;
+    CSelect::Of (score).DeselectItems();
+    SelectNotatedClocks (score, { 0, 240, 480 });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CNotateAsTask::CMD_ARPEGGIO, -1); });
+    CRawNote& chord = NotatedNoteAt (score, 0);
+    ASSERT_EQ (chord.m_numParts, 2);
+    for (int n = 0; n < 2; ++n)
+    {
+        const THeadPart& head = *chord.GetPart (n);
+        if (head.m_pitch == 72)
+        {
+            EXPECT_EQ (head.m_offsetTime, 0);
+            EXPECT_EQ (head.m_clocks, 240 + secondPlayed);
+        }
+        else
+        {
+            EXPECT_EQ (head.m_offsetTime, 480);
+        }
+    }
+    EXPECT_EQ (CountTies (score), 1);
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == TIE_OBJ)
+        {
+            EXPECT_EQ (item->m_slot, chord.m_slot);
+        }
+}
