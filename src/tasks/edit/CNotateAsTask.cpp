@@ -582,14 +582,24 @@ void CNotateAsTask::StraightenSwing()
             const int moved = head.m_clock - targets[p];
             if (moved != 0)
             {
+                const int slot = m_pTrkBar->ClockToSlot (targets[p]);
                 if (head.m_type == NOTE_OBJ)
                 {
+                    // Its heads sound where they did; its ties follow it.
                     auto& note = static_cast<CRawNote&> (head);
                     for (int n = 0; n < note.m_numParts; ++n)
+                    {
                         note.GetPart (n)->m_offsetTime = static_cast<std::int16_t> (note.GetPart (n)->m_offsetTime + moved);
+                        m_pTrkBar->LinkChain();
+                        if (CBarItem* tie = search.FindTieFrom (note, n, false))
+                            tie->m_slot = static_cast<std::int16_t> (slot);
+                        m_pTrkBar->LinkChain();
+                        if (CBarItem* tie = search.FindTieTo (note, n); tie != nullptr && tie->GetBarSpan() == 0)
+                            tie->SetEnd (0, slot);
+                    }
                 }
                 head.m_clock = static_cast<std::int16_t> (targets[p]);
-                head.m_slot = static_cast<std::int16_t> (m_pTrkBar->ClockToSlot (targets[p]));
+                head.m_slot = static_cast<std::int16_t> (slot);
             }
             head.SetValueIndex (EIGHTH_NOTE_INDEX);
             head.SetNumDots (0);
@@ -635,6 +645,57 @@ void CNotateAsTask::JoinSingleNotes()
         }
         ++i;
     }
+}
+
+// The next note of the voice must start a half beat later with as many
+// heads, tied in by as many heads as this one ties out; its time joins this
+// note, its own ties out start here.
+CBarItem* CNotateAsTask::JoinTiedOffBeat (CBarItem& item)
+{
+    auto& note = static_cast<CRawNote&> (item);
+    if (note.m_clock % BEAT_CLOCKS != HALF_BEAT_CLOCKS || note.GetValueIndex() != EIGHTH_NOTE_INDEX || note.GetNumDots() != 0)
+        return &item;
+    CBarItem* cursor = &item;
+    CBarItem* next = nullptr;
+    while (m_pTrkBar->GetNextNote (cursor, item.GetItemSV()))
+        if (! static_cast<CRawHead*> (cursor)->HasFlag (CRawHead::GRACE))
+        {
+            next = cursor;
+            break;
+        }
+    if (next == nullptr || next->m_clock != note.m_clock + HALF_BEAT_CLOCKS)
+        return &item;
+    auto& after = static_cast<CRawNote&> (*next);
+    int tiesOut = 0;
+    int tiesIn = 0;
+    for (int n = 0; n < note.m_numParts; ++n)
+        tiesOut += (note.GetPart (n)->m_links & THeadPart::TIE_OUT) != 0 ? 1 : 0;
+    for (int n = 0; n < after.m_numParts; ++n)
+        tiesIn += (after.GetPart (n)->m_links & THeadPart::TIE_IN) != 0 ? 1 : 0;
+    if (tiesOut == 0 || tiesOut != tiesIn || note.m_numParts != after.m_numParts)
+        return &item;
+
+    m_pTrkBar->LinkChain();
+    CTrkBarSearch search (*m_pTrkBar);
+    for (CRawNote* beamed : { &note, &after })
+        if (beamed->HasFlag (CRawHead::HAS_BEAM))
+            if (CBarItem* beam = search.FindBeam (*beamed))
+                beam->SetNeedsUpdate (true);
+    for (int n = 0; n < note.m_numParts; ++n)
+    {
+        if (CBarItem* tie = search.FindTieFrom (note, n, false))
+            tie->MarkDeleted();
+        if (CBarItem* onward = search.FindTieFrom (after, n, false))
+            onward->m_slot = note.m_slot;
+        THeadPart& head = *note.GetPart (n);
+        const THeadPart& tail = *after.GetPart (n);
+        head.SetLinkBits (THeadPart::TIE_OUT, (tail.m_links & THeadPart::TIE_OUT) != 0);
+        head.m_clocks = static_cast<std::uint16_t> (std::min (65535, head.m_clocks + tail.m_clocks));
+    }
+    note.SetValueIndex (QUARTER_NOTE_INDEX);
+    note.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+    after.MarkDeleted();
+    return &item;
 }
 
 // The rewrite of the variant, then the layout.
@@ -697,6 +758,8 @@ void CNotateAsTask::FinishPass()
         SetWorkMark (*item, false);
         if (item->m_type != NOTE_OBJ)
             continue;
+        if (m_cmd == CMD_SWING)
+            item = JoinTiedOffBeat (*item);
         if (markCode >= 0)
         {
             TNoteMark mark = TNoteMark::Make();

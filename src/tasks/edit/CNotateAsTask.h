@@ -90,6 +90,9 @@ private:
     // The marked items refreshed, the marks of the combined notes, the
     // beaming range, then purge, layout, beat chart and beams.
     void FinishPass();
+    // A swung eighth on the half beat tied to the note a half beat later
+    // becomes a quarter; answers where the note lies now.
+    CBarItem* JoinTiedOffBeat (CBarItem& item);
     // The two ending notes of a trill as grace notes after it.
     void InsertTrillEnding (const CRawNote& trill, const std::vector<THeadPart>& ending);
 };

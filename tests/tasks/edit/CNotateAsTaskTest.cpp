@@ -347,3 +347,32 @@ TEST_F (NotateAsTaskTest, TiesInsideAndOutOfACombinedFigure)
             EXPECT_EQ (item->m_slot, chord.m_slot);
         }
 }
+
+// Two swung beats whose off-beat eighth is tied over the beat: straightened,
+// the tied pair becomes a syncopated quarter.
+TEST_F (NotateAsTaskTest, SwingJoinsATiedOffBeat)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NTQ, 72 }, { 0, 0, 480, NTQ, 74 }, { 0, 0, 960, NTQ, 74 }, { 0, 0, 1440, NTQ, 76 } });
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    // Beat 1: a triplet quarter and eighth; beat 2 the same, shifted.
+    const int clocks[4] = { 0, 320, 480, 800 };
+    const int order[4] = { 0, 480, 960, 1440 };
+    for (int i = 0; i < 4; ++i)
+    {
+        CRawNote& note = NotatedNoteAt (score, order[i]);
+        note.m_tupletTop = 3;
+        note.m_tupletBot = 2;
+        note.SetValueIndex (i % 2 == 0 ? NTQ : NTE);
+        note.m_clock = static_cast<std::int16_t> (clocks[i]);
+        note.m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (clocks[i]));
+    }
+    SelectNotatedClocks (score, { 320, 480 });
+    DoCommand (gOpenScores, 0x2570, 0);
+    ASSERT_EQ (CountTies (score), 1);
+    CSelect::Of (score).DeselectItems();
+    SelectNotatedClocks (score, { 0, 320, 480, 800 });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, CNotateAsTask::CMD_SWING, -1); });
+    EXPECT_EQ (NotatedText (score).substr (0, 21), "N4@0 N3@240 N4@720") << NotatedText (score);
+    EXPECT_EQ (CountTies (score), 0);
+}
