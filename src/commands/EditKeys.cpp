@@ -9,6 +9,7 @@
 #include "commands/NotesMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "commands/TrackStateOps.h"
+#include "files/ScoreXmlFile.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
