@@ -477,6 +477,8 @@ void CNotateAsTask::InsertTrillEnding (const CRawNote& trill, const std::vector<
     grace.SetValueIndex (EIGHTH_NOTE_INDEX);
     grace.SetNumDots (0);
     grace.m_clock = static_cast<std::int16_t> (m_trillEnd);
+    // The grace notes are not the combined note: no work mark, so no trill.
+    grace.m_flags = static_cast<std::uint8_t> (grace.m_flags & ~(BAR_ITEM_MARKED | BAR_ITEM_SELECTED | BAR_ITEM_DELETED));
     for (const THeadPart& source : ending)
     {
         THeadPart head = source;

@@ -5,6 +5,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
@@ -13,6 +14,7 @@
 #include "notation/CTrkBarLinks.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
+#include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
 
@@ -336,6 +338,16 @@ void CVoiceTask::EndPass()
         }
         gBatchRelayout = false;
         m_pTrkBar->PurgeDeletedItems();
+        // New rests stand behind the head before them until the measure is
+        // spaced again.
+        if (gPrefs.m_space && m_pBar != nullptr && ! m_pBar->BuildBeatChart())
+            throw TError { ERROR_OUT_OF_MEMORY };
+        m_pTrkBar->LinkChain();
+        // The rests of both voices stand clear of the other voice's notes.
+        CBarItem* rest = nullptr;
+        while (m_pTrkBar->GetNextItemOfType (rest, REST_OBJ, { staff, -1 }))
+            if (rest->GetVoice() == m_itemSV.voice || rest->GetVoice() == m_param)
+                voices.PositionRest (*rest);
         if (voices.GetVoiceRanges (staff, ranges, true) >= 2)
             voices.SetStemDirections (staff, false);
     }
