@@ -127,6 +127,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
+#include "tasks/core/BarDragTasks.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -140,6 +141,8 @@
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
+#include "tasks/core/CPageTextDrag.h"
+#include "tasks/core/ToolLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -240,6 +243,7 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    InstallBarDragTasks();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
@@ -378,6 +382,8 @@ void ResetProgramGlobals()
     ResetSelectionFilters();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
+    ResetToolLinks();
+    ResetPageTextDragLinks();
     ResetDragSelectGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
