@@ -145,13 +145,14 @@ TEST_F (VoiceTaskTest, BeamedGroupIsBeamedAgainInItsNewVoice)
     EXPECT_EQ (VoiceText (score, 0), "R@0 N76@480 N77@960");
 }
 
-// Four chords of 100 heads hold far more than 8198 bytes of note data: all
+// Four chords of 150 heads (9712 bytes of note copies, more than the 8198
+// a fixed buffer would hold) move in one pass: all
 // their heads arrive in the target voice.
 TEST_F (VoiceTaskTest, LargeChordsMoveWhole)
 {
     CScore score;
     TaskFixture::Build (score, 1, 1, { { 0, 0, 0, VQ, 48 }, { 0, 0, 480, VQ, 50 }, { 0, 0, 960, VQ, 52 }, { 0, 0, 1440, VQ, 53 } });
-    constexpr int EXTRA = 99;
+    constexpr int EXTRA = 149;
     for (int clock : { 0, 480, 960, 1440 })
     {
         CTrkBar& trkBar = *score.GetTrkBar (0, 0);
