@@ -376,3 +376,39 @@ TEST_F (NotateAsTaskTest, SwingJoinsATiedOffBeat)
     EXPECT_EQ (NotatedText (score).substr (0, 21), "N4@0 N3@240 N4@720") << NotatedText (score);
     EXPECT_EQ (CountTies (score), 0);
 }
+
+// Every variant on a busy measure (a chord, a tie, beams, a rest, a dotted
+// note): whatever it rewrites, undo and redo give the states back exactly.
+TEST_F (NotateAsTaskTest, EveryVariantOnABusyMeasureUndoesExactly)
+{
+    for (const int command : { CNotateAsTask::CMD_ARPEGGIO, CNotateAsTask::CMD_REDUCED_RESTS, CNotateAsTask::CMD_SWING,
+                               CNotateAsTask::CMD_TRILL, CNotateAsTask::CMD_TURN, CNotateAsTask::CMD_CUE,
+                               CNotateAsTask::CMD_SINGLE_NOTE, CNotateAsTask::CMD_TIED_NOTES })
+    {
+        SCOPED_TRACE (command);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NTE, 72 }, { 0, 0, 0, NTE, 76, true }, { 0, 0, 240, NTE, 74 },
+                                          { 0, 0, 480, NTE, 74 }, { 0, 0, 720, NTE, 74, false, true }, { 0, 0, 960, NTQ, 77 },
+                                          { 0, 0, 1440, NTE, 79 }, { 0, 0, 1680, NTE, 81 } });
+        NotatedNoteAt (score, 960).SetNumDots (1);
+        TaskFixture::HeadAt (score, 0, 0, 1440)->MarkDeleted();
+        score.GetTrkBar (0, 0)->PurgeDeletedItems();
+        SelectNotatedClocks (score, { 240, 480 });
+        DoCommand (gOpenScores, 0x2570, 0);
+        CSelect::Of (score).DeselectItems();
+        SelectNotatedClocks (score, { 0, 240, 480, 720, 960, 1680 });
+
+        const TaskFixture::TState before = TaskFixture::CaptureUnselected (score);
+        const int undo = score.GetUndoIndex();
+        DoCommand (gOpenScores, command, -1);
+        const TaskFixture::TState after = TaskFixture::CaptureUnselected (score);
+        if (score.GetUndoIndex() == undo)
+            continue;
+        DoCommand (gOpenScores, 0x2100, 0);
+        EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::CaptureUnselected (score)), "");
+        DoCommand (gOpenScores, 0x2101, 0);
+        EXPECT_EQ (TaskFixture::Describe (after, TaskFixture::CaptureUnselected (score)), "");
+        gScore = gMainScore = nullptr;
+    }
+}
