@@ -157,6 +157,8 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gPasteCursorLinks.moveCursor = MoveCursor;
+    gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
