@@ -18,6 +18,9 @@
 #include "app/TransportRemote.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "synth/MFileMem.h"
+#include "synth/MSynVoiceTables.h"
+#include "synth/MSynVoicesWtbl.h"
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
@@ -127,6 +130,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
+#include "tasks/core/BarDragTasks.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -135,9 +139,13 @@
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CNotateAsTask.h"
+#include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
+#include "tasks/core/CPageTextDrag.h"
+#include "tasks/core/ToolLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -152,6 +160,8 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gPasteCursorLinks.moveCursor = MoveCursor;
+    gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
@@ -210,7 +220,11 @@ void InstallProgramLinks()
         CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
     };
     gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
-    gTrackStaffLinks.renotateTrack = [] (CTrack& track) { CDrumRenotation::RenotateTrack (track); };
+    gTrackStaffLinks.renotateTrack = [] (CTrack& track) {
+        if (CDrumRenotation::RenotateTrack (track) && track.m_pScore != nullptr)
+            CNotateAsTask::RunReducedRests (*track.m_pScore, track.m_number);
+    };
+    gTrackStaffLinks.changeDrumVoice = [] (CTrack& track, int index, int voice) { CVoiceTask::ChangeDrumVoice (track, index, voice); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -234,6 +248,7 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    InstallBarDragTasks();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
@@ -308,6 +323,9 @@ void ResetProgramGlobals()
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetNotationGlobals();
+    MFileMem::ForgetSharedImages();
+    MSynVoiceTables::ForgetShared();
+    MSynVoicesWtbl::SetBankFallback (true);
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();
@@ -372,6 +390,8 @@ void ResetProgramGlobals()
     ResetSelectionFilters();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
+    ResetToolLinks();
+    ResetPageTextDragLinks();
     ResetDragSelectGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();

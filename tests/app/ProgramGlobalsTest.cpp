@@ -2,6 +2,7 @@
 // state, links installed as at start-up included, and documents install or
 // remove nothing program-wide but what belongs to the current score.
 
+#include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
 #include "interchange/CMusicXmlImport.h"
 #include "render/InstrumentList.h"
@@ -90,6 +91,8 @@
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/CPageTextDrag.h"
+#include "tasks/core/ToolLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CClef.h"
@@ -104,6 +107,13 @@
 #include "render/TFontMapEntry.h"
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
+
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CDrumTask.h"
+#include "tasks/edit/CNudgeTask.h"
+#include "tasks/edit/ComposerTools.h"
+#include "ui/dialogs/CColorPicker.h"
+#include "ui/dialogs/CComposerDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +319,10 @@ namespace
                   return ! gDragLinks.autoScroll && gDragLinks.removeOverlay && gDragContext.m_measure == 0
                       && gDragRectPage == 0;
               } },
+            { "page text drag links", [] { gPageTextDragLinks.hideBubble = [] {}; },
+              [] { return ! gPageTextDragLinks.hideBubble; } },
+            { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
+              [] { return ! gToolLinks.runHarpPedalDlg; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
@@ -549,6 +563,21 @@ namespace
               [] { gStemHeight = 20; },
               [] { return gStemHeight == 14; } },
             { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
+            { "drum grace count", [] { gDrumGraceCount = 3; }, [] { return gDrumGraceCount == 0; } },
+            { "nudge audition", [] { gNudgeAudition = true; }, [] { return ! gNudgeAudition; } },
+            { "composer choices",
+              [] {
+                  gComposerTool = 2;
+                  gComposerScale = 4;
+                  gComposerAxis = -3;
+              },
+              [] { return gComposerTool == 0 && gComposerScale == 0 && gComposerAxis == 0; } },
+            { "composer dialog link", [] { gComposerDialogLinks.runComposerDlg = [] { return 1; }; },
+              [] { return gComposerDialogLinks.runComposerDlg == &RunComposerDialog; } },
+            { "colour picker link", [] { gColorTaskLinks.runColorPicker = [] (int) { return 1; }; },
+              [] { return gColorTaskLinks.runColorPicker == &RunSetColorPicker; } },
+            { "drum voice link", [] { gTrackStaffLinks.changeDrumVoice = nullptr; },
+              [] { return gTrackStaffLinks.changeDrumVoice != nullptr; } },
             { "paste options", [] { gPasteOptions[5] = 1; },
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
             { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
@@ -576,6 +605,8 @@ namespace
                   gPrefs.m_leaveHilighted = true;
               },
               [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
+            { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
+              [] { return MSynVoicesWtbl::GetBankFallback(); } },
         };
     }
 }
