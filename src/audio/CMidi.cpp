@@ -4,6 +4,7 @@
 #include "audio/CScorePlayer.h"
 #include "audio/MidiInputSeam.h"
 #include "audio/PlaybackLinks.h"
+#include "devices/DeviceLookups.h"
 #include "audio/TapeDeckSeams.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"

@@ -2,6 +2,7 @@
 
 #include "audio/CMidi.h"
 #include "audio/PlaybackLinks.h"
+#include "devices/DeviceLookups.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CHarpPed.h"
@@ -987,8 +988,11 @@ void CScorePlayer::SendInitialSetup (int firstTrack, int lastTrack)
             const int pan = voice.pan;
             const int bus = 0;
             const int deviceIndex = track->GetVoiceLibrary (v);
-            const int controller = track->m_volumeController != -1 ? track->m_volumeController
-                                                                    : GetVolumeController (voice.deviceId, deviceIndex);
+            int controller = track->m_volumeController;
+            if (controller == -1)
+                controller = GetVolumeController (voice.deviceId, deviceIndex);
+            if (controller < 0)
+                controller = 7;   // no definition: the standard volume controller
             if (controller == 1 && volume == -1)
                 volume = 96;
             std::int32_t program = voice.patchId;

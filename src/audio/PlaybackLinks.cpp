@@ -57,12 +57,6 @@ void StopAudioExport()
         gPlaybackLinks.stopAudioExport();
 }
 
-// A port without a definition names controller 7 its volume.
-int GetVolumeController (int port, int deviceIndex)
-{
-    return gPlaybackLinks.getVolumeController ? gPlaybackLinks.getVolumeController (port, deviceIndex) : 7;
-}
-
 // A port without a definition ends a key switch with the C of its octave (-1).
 int GetSustainController (int port, int deviceId, int deviceIndex, int channel)
 {

@@ -10,7 +10,8 @@
 // definitions. Each link is filled by the module that owns the work; until
 // then the wrappers below answer as the program does without it (a message
 // is dropped and counted as sent, no click sounds, no export runs, a port
-// has no device definition).
+// has no device definition). The volume controller a device names comes
+// from the device look-ups (devices/DeviceLookups).
 struct TPlaybackLinks
 {
     // (port, bus, message): hands a message to its destination.
@@ -27,8 +28,6 @@ struct TPlaybackLinks
     // Whether an audio export runs, and its end.
     std::function<bool()> exportRunning;
     std::function<void()> stopAudioExport;
-    // (port, device index) -> the controller the device names "Volume".
-    std::function<int (int, int)> getVolumeController;
     // (port, device id, device index, channel) -> the key that ends a key switch.
     std::function<int (int, int, int, int)> getSustainController;
     // (track, velocity): the track strip's meter; velocity 0 releases it.
@@ -46,7 +45,6 @@ void SilenceMetronome();
 void ClearMidiInputQueue();
 bool AudioExportRunning();
 void StopAudioExport();
-int GetVolumeController (int port, int deviceIndex);
 int GetSustainController (int port, int deviceId, int deviceIndex, int channel);
 void SetMidiMeterLevel (int track, int velocity);
 

@@ -3,6 +3,7 @@
 #include "audio/CScorePlayer.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
+#include "devices/DeviceLookups.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
@@ -267,7 +268,11 @@ namespace
         for (const TCase& c : cases)
         {
             ResetProgramGlobals();
-            gPlaybackLinks.getVolumeController = [&] (int, int) { return c.volumeController; };
+            // A device definition that names the controller "Volume".
+            gDeviceLookups.getDeviceControllers = [&] (int, int, const TPatchContext&, TControllerNames& names) {
+                names.names[static_cast<size_t> (c.volumeController)] = "Volume";
+                return true;
+            };
             gPrefs.m_resetModWheel = c.resetModWheel;
             gPrefs.m_resetModWheelValue = 100;
             CCaptureMidi hub;
