@@ -14,6 +14,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 #include "model/items/ItemFieldOffsets.h"
@@ -704,6 +705,8 @@ bool CScorePlayer::PackTrackBar()
                 case PEDAL_OBJ: PackPedal (*item); break;
                 case OTTAVA_OBJ: packed = PackOttava (*item); break;
                 case HARPPED_OBJ: PackHarpPedals (*item); break;
+                case REST_OBJ: packed = PackRest (*item); break;
+                case KEYSIG_OBJ: packed = PackKeySignature (*item); break;
                 default: break;
             }
             if (! packed)
@@ -1598,6 +1601,36 @@ bool CScorePlayer::PackHarpPedals (CBarItem& item)
         AddControlChange (packBarStart + item.m_clock + item.GetOffsetClock(), voice, ItemChannel (state, voice, item.GetStaff()),
                           pedals.m_ctrl[i] - 1, pedals.m_ctrlValue[i] & 0x7F);
     }
+    return true;
+}
+
+// Each active mark with its pause flag holds the clock.
+bool CScorePlayer::PackRest (CBarItem& item)
+{
+    auto& rest = static_cast<CRawHead&> (item);
+    for (int m = 0; m < rest.GetNumMarks(); ++m)
+    {
+        const TNoteMark* mark = rest.GetMark (m);
+        if (mark == nullptr || (mark->m_flags & TNoteMark::DELETED) != 0)
+            continue;
+        const TPlayback& record = mark->m_playback;
+        if ((record.m_flags & TPlayback::PAUSE_FLAG) != 0)
+        {
+            if (! HasRoom (1 + MARKER_RESERVE))
+                return false;
+            AddPause (packBarStart + item.m_clock + record.m_offsetClock[0], record.m_pauseValue);
+        }
+    }
+    return true;
+}
+
+// Its key code at its clock.
+bool CScorePlayer::PackKeySignature (CBarItem& item)
+{
+    TPlayEvent* event = AddVoiceEvent (packBarStart + item.m_clock, TPlayEvent::KEY_SIGNATURE, item.GetVoice(), 0);
+    if (event == nullptr)
+        return false;
+    event->d1 = static_cast<std::uint8_t> (static_cast<CKeySig&> (item).m_key);
     return true;
 }
 

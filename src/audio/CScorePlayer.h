@@ -175,6 +175,10 @@ public:
     bool PackOttava (CBarItem& item);
     // Harp pedals: the seven strings' pitch classes, and their controllers.
     bool PackHarpPedals (CBarItem& item);
+    // A rest: the pauses of its marks.
+    bool PackRest (CBarItem& item);
+    // A key signature: its key, for the MIDI file writer.
+    bool PackKeySignature (CBarItem& item);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);

@@ -7,6 +7,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 #include "support/CCaptureMidi.h"
@@ -682,5 +683,34 @@ namespace
         const auto changes = hub.WithStatus (0xB0);
         ASSERT_EQ (changes.size(), 1u);
         EXPECT_EQ (changes[0].bytes, (std::vector<int> { 0xB0, 20, 5 }));
+    }
+
+    TEST_F (CScorePlayerNoteTest, ARestsPauseHoldsTheClockAndAKeySignatureIsReported)
+    {
+        NoteToolEntry::TClick click { 480, 3, 0 };
+        click.rest = true;
+        ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, click));
+        auto* rest = static_cast<CRawHead*> (NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 0), 480));
+        ASSERT_NE (rest, nullptr);
+        TNoteMark fermata = Mark (39);
+        fermata.m_playback.m_flags = TPlayback::PAUSE_FLAG;
+        fermata.m_playback.m_pauseValue = 15;
+        ASSERT_NE (rest->AddMark (*m_score->GetTrkBar (0, 0)->GetItems(), fermata), nullptr);
+        AddItem<CKeySig> (*m_score, KEYSIG_OBJ, 960, 512, [] (CKeySig& k) { k.m_key = 3; });
+
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+        int heldAt = -1;
+        for (int t = 0; t < 1000; ++t)
+        {
+            gScorePlayer.PlayDueEvents();
+            if (heldAt < 0 && gScorePlayer.pauseMs.load() != 0)
+            {
+                heldAt = gScorePlayer.now.load() - 1;
+                EXPECT_EQ (gScorePlayer.pauseMs.load(), 1500);
+            }
+        }
+        EXPECT_EQ (heldAt, 480);
+        EXPECT_EQ (hub.keys, (std::vector<std::pair<int, int>> { { 960, 3 } }));
     }
 }

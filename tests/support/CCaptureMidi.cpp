@@ -50,3 +50,10 @@ bool CCaptureMidi::SetTempo (int tempo, int numerator, int denominator)
     tempos.push_back ({ gScorePlayer.now.load(), tempo });
     return CMidi::SetTempo (tempo, numerator, denominator);
 }
+
+// The key with its tick.
+bool CCaptureMidi::KeySignature (int, int, int key)
+{
+    keys.push_back ({ gScorePlayer.now.load(), key });
+    return true;
+}

@@ -24,6 +24,8 @@ public:
     bool SendMessage (int port, int bus, const juce::MidiMessage& message) override;
     // Kept as (tick, tempo), then stored as the hub does.
     bool SetTempo (int tempo, int numerator, int denominator) override;
+    // Kept as (tick, key).
+    bool KeySignature (int unused1, int unused2, int key) override;
 
     // The messages whose first byte is the status (any channel when the low
     // nibble is given as 0 and anyChannel is set).
@@ -31,6 +33,7 @@ public:
 
     std::vector<TSent> sent;
     std::vector<std::pair<int, int>> tempos;
+    std::vector<std::pair<int, int>> keys;
     // Sends still accepted before every further one is refused; -1 never refuses.
     int acceptCount = -1;
 
