@@ -9,7 +9,9 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/CCaptureMidi.h"
+#include "support/NoteToolEntry.h"
 #include "support/ScoreFixture.h"
+#include "model/items/CTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +344,30 @@ namespace
 
     TEST_F (CMidiSendTest, TickingOnAnotherThreadWhileStartingAndStoppingIsSafe)
     {
+        // A score with a note on every beat, so that packing and playing
+        // meet on the event list.
+        CScore score;
+        ScoreFixture::Build (score, 2, 4, 4, 1);
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            score.GetBar (b)->m_scoreTime = b * 1920;
+            score.GetBar (b)->m_tempo = 12000;
+            score.GetBar (b)->m_tempoNoteHead = 3;
+            for (int t = 0; t < 2; ++t)
+                for (int beat = 0; beat < 4; ++beat)
+                    NoteToolEntry::Enter (score, t, b, { beat * 480, 3, t * 2 });
+        }
+        for (int t = 0; t < 2; ++t)
+        {
+            score.GetTrack (t)->m_flags |= CTrack::PLAY;
+            for (auto& voice : score.GetTrack (t)->m_voices)
+            {
+                voice.playFlag = 1;
+                voice.deviceId = 2;
+            }
+        }
+        CCaptureMidi hub;
+        gScorePlayer.tempo = 30000;
         std::atomic<bool> done { false };
         std::thread audio ([&] {
             while (! done.load())
@@ -349,12 +375,19 @@ namespace
         });
         for (int i = 0; i < 300; ++i)
         {
+            gScorePlayer.StartAt (&score, TPlayerRange {}, i % 4, 0, 0, true, true);
             gMidi->StartPlayback();
+            for (int k = 0; k < 3; ++k)
+                gScorePlayer.Pack (480);
             gMidi->StopAndLocate();
         }
         done = true;
         audio.join();
         EXPECT_FALSE (gPlaying);
         EXPECT_EQ (gPackTimer.load(), nullptr);
+        EXPECT_FALSE (hub.WithStatus (0x90, true).empty());
+        for (const auto& sent : hub.sent)
+            for (size_t i = 1; i < sent.bytes.size(); ++i)
+                EXPECT_LE (sent.bytes[i], 127);
     }
 }

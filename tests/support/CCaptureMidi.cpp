@@ -18,6 +18,7 @@ CCaptureMidi::~CCaptureMidi()
 // Kept with its port, bus and tick; refused once the accepted count runs out.
 bool CCaptureMidi::SendMessage (int port, int bus, const juce::MidiMessage& message)
 {
+    const std::lock_guard<std::mutex> hold (m_lock);
     if (acceptCount == 0)
         return false;
     if (acceptCount > 0)
@@ -47,13 +48,17 @@ std::vector<CCaptureMidi::TSent> CCaptureMidi::WithStatus (int status, bool anyC
 // The tempo with its tick, then the hub's own handling.
 bool CCaptureMidi::SetTempo (int tempo, int numerator, int denominator)
 {
-    tempos.push_back ({ gScorePlayer.now.load(), tempo });
+    {
+        const std::lock_guard<std::mutex> hold (m_lock);
+        tempos.push_back ({ gScorePlayer.now.load(), tempo });
+    }
     return CMidi::SetTempo (tempo, numerator, denominator);
 }
 
 // The key with its tick.
 bool CCaptureMidi::KeySignature (int, int, int key)
 {
+    const std::lock_guard<std::mutex> hold (m_lock);
     keys.push_back ({ gScorePlayer.now.load(), key });
     return true;
 }

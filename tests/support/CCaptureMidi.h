@@ -2,6 +2,7 @@
 
 #include "audio/CMidi.h"
 
+#include <mutex>
 #include <vector>
 
 // A MIDI hub that keeps every message it is given, with the interpreter's
@@ -39,4 +40,6 @@ public:
 
 private:
     CMidi* m_previous = nullptr;
+    // Sends come from the test's thread and from a ticking one.
+    std::mutex m_lock;
 };
