@@ -746,7 +746,9 @@ bool CPasteTask::PastePageItems()
 }
 
 // Each target bar's beat chart anew and the target track-bars laid onto
-// it; with "Space" each touched system is respaced once.
+// it; with "Space" each touched system is respaced once, and when any of
+// them no longer holds its bars, the bars flow into systems again from the
+// last such system.
 bool CPasteTask::RelayoutTargetBars()
 {
     const int last = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
@@ -754,6 +756,7 @@ bool CPasteTask::RelayoutTargetBars()
     if (! SaveBarRange (m_dstBar, last))
         return false;
     std::vector<int> lines;
+    int overfull = -1;
     for (int bar = m_dstBar; bar <= last; ++bar)
     {
         CBar* record = m_pScore->GetBar (bar);
@@ -771,8 +774,15 @@ bool CPasteTask::RelayoutTargetBars()
         if (std::find (lines.begin(), lines.end(), record->m_lineIndex) == lines.end())
         {
             lines.push_back (record->m_lineIndex);
-            RespaceSystemOfBar (*this, *m_pScore, bar);
+            if (RespaceSystemOfBar (*this, *m_pScore, bar))
+                overfull = record->m_lineIndex;
         }
+    }
+    if (overfull >= 0)
+    {
+        if (! ReflowSystemsFrom (*this, *m_pScore, overfull))
+            return false;
+        m_bRepaintAll = true;
     }
     m_pScore->SetCurPosition (m_dstTrack, m_dstStaff, m_dstBar, m_dstClock);
     return true;

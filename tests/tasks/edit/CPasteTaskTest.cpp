@@ -9,6 +9,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
@@ -940,4 +941,46 @@ TEST_F (PasteRepairTest, PasteInTheLinearView)
     EXPECT_TRUE (score.IsLinearView());
     ASSERT_EQ (RepairNotes (score, 0, 2).size(), 1u);
     EXPECT_EQ (RepairNotes (score, 0, 2)[0]->m_firstPart.m_pitch, 72);
+}
+
+// A dense bar pasted over a sparse one makes its system too narrow for its
+// bars: with "Space" the bars flow into systems again (the system's last bar
+// moves down) inside the paste's undo; without it the systems stay.
+TEST_F (PasteRepairTest, OverfullSystemReflowsItsBars)
+{
+    for (const bool space : { true, false })
+    {
+        SCOPED_TRACE (space ? "Space on" : "Space off");
+        ResetProgramGlobals();
+        gPrefs.m_space = space;
+        CScore score;
+        std::vector<TaskFixture::TNote> notes;
+        for (int i = 0; i < 32; ++i)
+            notes.push_back ({ 0, 0, i * 60, THIRTY_SECOND_NOTE_INDEX, (i % 2) != 0 ? 60 : 67 });
+        for (int b = 1; b < 8; ++b)
+            notes.push_back ({ 0, b, 0, WHOLE_NOTE_INDEX, 72 });
+        TaskFixture::Build (score, 1, 8, notes);
+        // Indented systems (a system at x 0 never counts as overfull).
+        for (int l = 0; l < score.GetNumLines(); ++l)
+        {
+            score.GetLine (l)->m_hOffset = 720;
+            score.GetLine (l)->UpdateLayout();
+            score.GetLine (l)->JustifyBars();
+        }
+        ASSERT_EQ (score.GetNumLines(), 2);
+        ASSERT_EQ (score.GetLine (0)->m_numBars, 4);
+        CopyBars (score, 0, 0);
+        score.SetCurPosition (0, 0, 1, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
+        ASSERT_EQ (score.GetNumLines(), 2);
+        EXPECT_EQ (score.GetLine (0)->m_numBars, space ? 3 : 4);
+        EXPECT_EQ (score.GetLine (1)->m_firstBar, space ? 3 : 4);
+        EXPECT_EQ (score.GetBar (3)->m_lineIndex, space ? 1 : 0);
+        score.Undo();
+        EXPECT_EQ (score.GetLine (0)->m_numBars, 4);
+        EXPECT_EQ (score.GetBar (3)->m_lineIndex, 0);
+    }
 }
