@@ -558,6 +558,53 @@ TEST_F (PasteRepairTest, MergeJoinsChordsOrFindsAVoice)
     }
 }
 
+// A merged note tied onward takes its tied partner into the same voice:
+// the first note would join voice 1's note of the same rhythm, but its
+// partner meets a half note there, so both go to voice 2 and are tied
+// again there.
+TEST_F (PasteRepairTest, MergeKeepsATieChainInOneVoice)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, PASTE_QUARTER, 72 }, { 0, 0, 480, PASTE_QUARTER, 72 },
+                                       { 0, 0, 960, PASTE_QUARTER, 74 }, { 0, 0, 1440, PASTE_QUARTER, 76 },
+                                       { 0, 1, 0, PASTE_QUARTER, 60 }, { 0, 1, 480, HALF_NOTE_INDEX, 62 },
+                                       { 0, 1, 1440, PASTE_QUARTER, 64 } });
+    for (const int clock : { 0, 480 })
+        TaskFixture::Select (score, 0, 0, clock);
+    auto* tie = new CAddTieTask;
+    tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
+    score.DoTask (tie);
+    CSelect::Of (score).DeselectItems();
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ || item->m_type == TIE_OBJ)
+            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (0, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_MERGE, "Merge"); });
+
+    const auto pitchesOf = [&] (int voice) {
+        std::vector<std::pair<int, int>> heads;   // clock, pitch
+        for (const CRawNote* note : RepairNotes (score, 0, 1, voice))
+            for (int n = 0; n < note->m_numParts; ++n)
+                heads.emplace_back (note->m_clock, note->GetPart (n)->m_pitch);
+        std::sort (heads.begin(), heads.end());
+        return heads;
+    };
+    EXPECT_EQ (pitchesOf (0), (std::vector<std::pair<int, int>> { { 0, 60 }, { 480, 62 }, { 1440, 64 }, { 1440, 76 } }));
+    EXPECT_EQ (pitchesOf (1), (std::vector<std::pair<int, int>> { { 0, 72 }, { 480, 72 }, { 960, 74 } }));
+    int ties = 0;
+    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == TIE_OBJ)
+        {
+            ++ties;
+            EXPECT_EQ (item->GetVoice(), 1);
+            EXPECT_EQ (static_cast<const CTieType*> (item)->GetPitch(), 72);
+        }
+    EXPECT_EQ (ties, 1);
+}
+
 // On a tablature track each pasted head takes a string and its fret; a
 // head below the lowest open string is reported, keeps its place, and the
 // paste goes on.
