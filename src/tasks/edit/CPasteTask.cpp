@@ -18,6 +18,7 @@
 #include "items/CTrkBarStems.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/TError.h"
 #include "model/items/ItemFactory.h"
 #include "notation/CClef.h"
 #include "notation/AutoBeam.h"
@@ -1440,18 +1441,23 @@ void CPasteTask::AssignTabStrings (int track, int staff)
     const int capo = owner->m_capo;
     const int lastBar = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
 
+    // Under an ottava line the strings play the pitch the line gives: that
+    // pitch counts for the passage's range and for the fret, once.
     int lowest = 127;
     int highest = 0;
     for (int bar = m_dstBar; bar <= lastBar; ++bar)
         if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
                 if (item->m_type == NOTE_OBJ)
+                {
+                    const int shift = CTrkBarServices (*trkBar).GetOttavaShift (*item);
                     for (int n = 0; n < static_cast<CRawNote&> (*item).m_numParts; ++n)
                     {
-                        const int pitch = static_cast<CRawNote&> (*item).GetPart (n)->m_pitch;
+                        const int pitch = static_cast<CRawNote&> (*item).GetPart (n)->m_pitch + shift;
                         lowest = std::min (lowest, pitch);
                         highest = std::max (highest, pitch);
                     }
+                }
     const int minFret = std::max (0, std::min (highest - owner->GetTuning (0) - 4, lowest - owner->GetTuning (count - 1)));
 
     int reference = -1000;
@@ -1480,6 +1486,16 @@ void CPasteTask::AssignTabStrings (int track, int staff)
                 if (CBarItem* before = search.FindPrevNote (TItemSV { staff, item->GetVoice() }, item->m_slot, &measure))
                     reference = static_cast<CRawNote&> (*before).m_firstPart.m_sPos;
             }
+            const int shift = CTrkBarServices (*trkBar).GetOttavaShift (note);
+            // A slur belongs to the note; its end follows the head it was
+            // set at (the only head of a single note).
+            CBarItem* slurFrom = search.FindSlurFrom (note);
+            CBarItem* slurTo = search.FindSlurTo (note, false);
+            // A slur from an earlier bar than the pasted ones is saved first.
+            if (slurTo != nullptr && gFoundTrkBar != nullptr && gFoundTrkBar != trkBar && ! SaveTrkBar (*gFoundTrkBar))
+                ThrowMemoryError();
+            bool slurFromMoved = false;
+            bool slurToMoved = false;
             bool used[CTrack::MAX_STRINGS] = {};
             const int parts = note.m_numParts;
             for (int i = 0; i < parts; ++i)
@@ -1490,7 +1506,7 @@ void CPasteTask::AssignTabStrings (int track, int staff)
                 int chosenFret = 0;
                 for (int k = 0; k < count; ++k)
                 {
-                    const int fret = head.m_pitch - owner->GetTuning (k);
+                    const int fret = head.m_pitch + shift - owner->GetTuning (k);
                     if (used[k] || fret < capo || fret < minFret || fret >= FRET_LIMIT)
                         continue;
                     const bool nearer = reference == -1000 || std::abs (lines[k] - reference) <= std::abs (lines[chosen < 0 ? k : chosen] - reference);
@@ -1518,6 +1534,17 @@ void CPasteTask::AssignTabStrings (int track, int staff)
                     head.SetLinkBits (THeadPart::TIE_OUT, false);
                 if ((head.m_links & THeadPart::GLISS_OUT) != 0 && search.FindGlissandoFrom (note, n) == nullptr)
                     head.SetLinkBits (THeadPart::GLISS_OUT, false);
+                const int oldLine = head.m_sPos;
+                if (slurFrom != nullptr && ! slurFromMoved && (parts == 1 || static_cast<CTieType&> (*slurFrom).m_startSPos == oldLine))
+                {
+                    static_cast<CTieType&> (*slurFrom).m_startSPos = lines[chosen];
+                    slurFromMoved = true;
+                }
+                if (slurTo != nullptr && ! slurToMoved && (parts == 1 || static_cast<CTieType&> (*slurTo).m_endSPos == oldLine))
+                {
+                    static_cast<CTieType&> (*slurTo).m_endSPos = lines[chosen];
+                    slurToMoved = true;
+                }
                 note.SetHeadType (FIRST_FRET_HEAD + chosenFret - capo, n);
                 head.m_sPos = lines[chosen];
                 head.SetHOffset (0);

@@ -17,6 +17,7 @@
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
@@ -27,6 +28,7 @@
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "items/CData.h"
+#include "items/COttava.h"
 #include "items/CPageText.h"
 #include "items/CText.h"
 #include "items/CTieType.h"
@@ -635,6 +637,105 @@ TEST_F (PasteRepairTest, TablatureStringsAndTheProblemAlert)
     ASSERT_GE (string, 0) << "on a string's line";
     EXPECT_EQ (fretted.GetHeadType(), 32 + 64 - tab.GetTuning (string) - tab.m_capo);
     EXPECT_EQ (pasted[1]->m_firstPart.GetHeadType(), 0) << "the unplayable head keeps its head";
+}
+
+// Under an ottava line a tablature head is played at the pitch the line
+// gives: that pitch, counted once, chooses the string and gives the fret
+// stored. A head below the lowest string without the line fits with it,
+// and one the line raises to fret 20 of the top string is not refused for
+// counting the shift twice.
+TEST_F (PasteRepairTest, TablatureCountsTheOttavaLineOnce)
+{
+    struct TCase
+    {
+        int pitch;
+        int ottava;   // the line's kind (0 8va, 1 8vb), -1 none
+        int shift;
+        bool alert;
+    };
+    for (const TCase& test : { TCase { 48, -1, 0, true }, TCase { 48, 0, 12, false }, TCase { 84, 0, 12, false },
+                               TCase { 64, 1, -12, false } })
+    {
+        SCOPED_TRACE (test.pitch * 10 + test.ottava);
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CScore score;
+        TaskFixture::Build (score, 2, 3, { { 0, 0, 0, HALF_NOTE_INDEX, test.pitch } });
+        CTrack& tab = *score.GetTrack (1);
+        tab.SetTrackType (CTrack::TYPE_TABLATURE, 13, 13, true);
+        if (test.ottava >= 0)
+        {
+            // From bar 2 over bar 3, where the paste lands.
+            auto* line = static_cast<COttava*> (score.GetTrkBar (1, 1)->CreateItem (OTTAVA_OBJ, 0));
+            ASSERT_NE (line, nullptr);
+            line->SetOttavaType (test.ottava);
+            line->m_pitchOffset = static_cast<std::int16_t> (test.shift);
+            line->SetBarSpan (1);
+            line->SetEndSlot (MAX_SLOT);
+        }
+        score.RecalcBars();
+        CopyTrackBar (score, 0, 0);
+        score.SetCurPosition (1, 0, 2, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        EXPECT_EQ (CAlert::GetRecorded().size(), test.alert ? 1 : 0);
+        const auto pasted = RepairNotes (score, 1, 2);
+        ASSERT_EQ (pasted.size(), 1u);
+        if (test.alert)
+            continue;
+        std::int8_t lines[CTrack::MAX_STRINGS] = {};
+        const int strings = tab.GetLinePositions (lines);
+        int string = -1;
+        for (int k = 0; k < strings; ++k)
+            if (lines[k] == pasted[0]->m_firstPart.m_sPos)
+                string = k;
+        ASSERT_GE (string, 0);
+        const int fret = test.pitch + test.shift - tab.GetTuning (string);
+        EXPECT_LT (fret, 26);
+        EXPECT_EQ (pasted[0]->m_firstPart.GetHeadType(), 32 + fret - tab.m_capo);
+    }
+}
+
+// A slur pasted onto tablature runs from its first note's string line to
+// its last note's.
+TEST_F (PasteRepairTest, TablatureSlurFollowsItsNotes)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 2, { { 0, 0, 0, HALF_NOTE_INDEX, 64 }, { 0, 0, 960, HALF_NOTE_INDEX, 71 } });
+    score.GetTrack (1)->SetTrackType (CTrack::TYPE_TABLATURE, 13, 13, true);
+    const auto* from = static_cast<const CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    const auto* to = static_cast<const CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 960));
+    const int fromSlot = from->m_slot;
+    const int toSlot = to->m_slot;
+    const int fromLine = from->m_firstPart.m_sPos;
+    const int toLine = to->m_firstPart.m_sPos;
+    auto* slur = static_cast<CTieType*> (score.GetTrkBar (0, 0)->CreateItem (SLUR_OBJ, 0));
+    ASSERT_NE (slur, nullptr);
+    slur->m_slot = static_cast<std::int16_t> (fromSlot);
+    slur->SetEndSlot (toSlot);
+    slur->m_startSPos = static_cast<std::int16_t> (fromLine);
+    slur->m_endSPos = static_cast<std::int16_t> (toLine);
+    score.RecalcBars();
+    for (const int clock : { 0, 960 })
+        TaskFixture::Select (score, 0, 0, clock);
+    CSelect::Of (score).AddItem (slur, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+    ASSERT_TRUE (CopySelectionToClipboard());
+    CSelect::Of (score).DeselectItems();
+    score.SetCurPosition (1, 0, 1, 0);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+    const auto notes = RepairNotes (score, 1, 1);
+    ASSERT_EQ (notes.size(), 2u);
+    ASSERT_NE (notes[0]->m_firstPart.m_sPos, fromLine) << "the fixture must move the first head";
+    const CTieType* pasted = nullptr;
+    for (CBarItem* item : score.GetTrkBar (1, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == SLUR_OBJ)
+            pasted = static_cast<const CTieType*> (item);
+    ASSERT_NE (pasted, nullptr);
+    EXPECT_EQ (pasted->m_startSPos, notes[0]->m_firstPart.m_sPos);
+    EXPECT_EQ (pasted->m_endSPos, notes[1]->m_firstPart.m_sPos);
 }
 
 // A slur or hairpin from the last note of a bar to the first of the next
