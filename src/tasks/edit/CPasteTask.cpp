@@ -1355,6 +1355,14 @@ void CPasteTask::MergeIntoChords (int track, int staff)
         trkBar->LinkChain();
         gCurTrkBar = trkBar;
         const auto index = static_cast<std::size_t> (bar - m_dstBar);
+        // A note merged into an empty stretch of a voice keeps its clock:
+        // rests fill the gap before it.
+        for (int voice = 0; voice < PARKED_VOICE; ++voice)
+        {
+            int gap = 0;
+            if (rebeam[index][static_cast<std::size_t> (voice)] && CTrkBarEditing (*trkBar).FindFirstGap (TItemSV { staff, voice }, gap))
+                CTrkBarRests (*trkBar).FillRests (TItemSV { staff, voice }, CTrkBarRests::NO_CLOCK, false, false);
+        }
         if (byVoice[index])
             CTrkBarVoices (*trkBar).SetStemDirections (staff, false);
         for (int voice = 0; voice < PARKED_VOICE; ++voice)

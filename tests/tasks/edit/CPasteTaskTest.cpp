@@ -562,49 +562,79 @@ TEST_F (PasteRepairTest, MergeJoinsChordsOrFindsAVoice)
 
 // A merged note tied onward takes its tied partner into the same voice:
 // the first note would join voice 1's note of the same rhythm, but its
-// partner meets a half note there, so both go to voice 2 and are tied
-// again there.
+// partner (in the same bar, or at the start of the next) meets a longer
+// note there, so both go to voice 2 and are tied again there.
 TEST_F (PasteRepairTest, MergeKeepsATieChainInOneVoice)
 {
-    CScore score;
-    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, PASTE_QUARTER, 72 }, { 0, 0, 480, PASTE_QUARTER, 72 },
-                                       { 0, 0, 960, PASTE_QUARTER, 74 }, { 0, 0, 1440, PASTE_QUARTER, 76 },
-                                       { 0, 1, 0, PASTE_QUARTER, 60 }, { 0, 1, 480, HALF_NOTE_INDEX, 62 },
-                                       { 0, 1, 1440, PASTE_QUARTER, 64 } });
-    for (const int clock : { 0, 480 })
-        TaskFixture::Select (score, 0, 0, clock);
-    auto* tie = new CAddTieTask;
-    tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
-    score.DoTask (tie);
-    CSelect::Of (score).DeselectItems();
-    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-        if (item->m_type == NOTE_OBJ || item->m_type == TIE_OBJ)
-            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    CSelect::Of (score).DeselectItems();
-    score.SetCurPosition (0, 0, 1, 0);
-
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_MERGE, "Merge"); });
-
-    const auto pitchesOf = [&] (int voice) {
-        std::vector<std::pair<int, int>> heads;   // clock, pitch
-        for (const CRawNote* note : RepairNotes (score, 0, 1, voice))
-            for (int n = 0; n < note->m_numParts; ++n)
-                heads.emplace_back (note->m_clock, note->GetPart (n)->m_pitch);
-        std::sort (heads.begin(), heads.end());
-        return heads;
+    using THeads = std::vector<std::pair<int, int>>;   // clock, pitch
+    struct TCase
+    {
+        const char* name;
+        int bars;                                      // copied from bar 1, pasted after them
+        std::vector<TaskFixture::TNote> notes;
+        std::pair<int, int> tieFrom, tieTo;            // bar, clock of the tied notes
+        std::vector<std::tuple<int, int, THeads>> expected;   // bar, voice, heads
+        int tieBar;
     };
-    EXPECT_EQ (pitchesOf (0), (std::vector<std::pair<int, int>> { { 0, 60 }, { 480, 62 }, { 1440, 64 }, { 1440, 76 } }));
-    EXPECT_EQ (pitchesOf (1), (std::vector<std::pair<int, int>> { { 0, 72 }, { 480, 72 }, { 960, 74 } }));
-    int ties = 0;
-    for (CBarItem* item : score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
-        if (item->m_type == TIE_OBJ)
+    const auto quarter = [] (int bar, int clock, int pitch) { return TaskFixture::TNote { 0, bar, clock, PASTE_QUARTER, pitch }; };
+    const auto half = [] (int bar, int clock, int pitch) { return TaskFixture::TNote { 0, bar, clock, HALF_NOTE_INDEX, pitch }; };
+    const std::vector<TCase> cases {
+        { "in the bar", 1,
+          { quarter (0, 0, 72), quarter (0, 480, 72), quarter (0, 960, 74), quarter (0, 1440, 76), quarter (1, 0, 60),
+            half (1, 480, 62), quarter (1, 1440, 64) },
+          { 0, 0 }, { 0, 480 },
+          { { 1, 0, { { 0, 60 }, { 480, 62 }, { 1440, 64 }, { 1440, 76 } } }, { 1, 1, { { 0, 72 }, { 480, 72 }, { 960, 74 } } } },
+          1 },
+        { "into the next bar", 2,
+          { half (0, 0, 67), half (0, 960, 72), half (1, 0, 72), half (1, 960, 74), half (2, 0, 55), half (2, 960, 57),
+            { 0, 3, 0, WHOLE_NOTE_INDEX, 59 } },
+          { 0, 960 }, { 1, 0 },
+          { { 2, 0, { { 0, 55 }, { 0, 67 }, { 960, 57 } } }, { 2, 1, { { 960, 72 } } }, { 3, 0, { { 0, 59 } } },
+            { 3, 1, { { 0, 72 }, { 960, 74 } } } },
+          2 },
+    };
+    for (const TCase& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CScore score;
+        TaskFixture::Build (score, 1, 2 * test.bars, test.notes);
+        for (const auto& [bar, clock] : { test.tieFrom, test.tieTo })
+            TaskFixture::Select (score, 0, bar, clock);
+        auto* tie = new CAddTieTask;
+        tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
+        score.DoTask (tie);
+        CSelect::Of (score).DeselectItems();
+        for (int bar = 0; bar < test.bars; ++bar)
+            for (CBarItem* item : score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+                if (item->m_type == NOTE_OBJ || item->m_type == TIE_OBJ)
+                    CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, bar), false);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (0, 0, test.bars, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_MERGE, "Merge"); });
+
+        for (const auto& [bar, voice, heads] : test.expected)
         {
-            ++ties;
-            EXPECT_EQ (item->GetVoice(), 1);
-            EXPECT_EQ (static_cast<const CTieType*> (item)->GetPitch(), 72);
+            THeads found;
+            for (const CRawNote* note : RepairNotes (score, 0, bar, voice))
+                for (int n = 0; n < note->m_numParts; ++n)
+                    found.emplace_back (note->m_clock, note->GetPart (n)->m_pitch);
+            std::sort (found.begin(), found.end());
+            EXPECT_EQ (found, heads) << "bar " << bar + 1 << " voice " << voice + 1;
         }
-    EXPECT_EQ (ties, 1);
+        int ties = 0;
+        for (CBarItem* item : score.GetTrkBar (0, test.tieBar)->GetItems()->GetLiveRecords())
+            if (item->m_type == TIE_OBJ)
+            {
+                ++ties;
+                EXPECT_EQ (item->GetVoice(), 1);
+                EXPECT_EQ (static_cast<const CTieType*> (item)->GetPitch(), 72);
+            }
+        EXPECT_EQ (ties, 1);
+    }
 }
 
 // On a tablature track each pasted head takes a string and its fret; a
