@@ -407,6 +407,22 @@ namespace
         CSelect::Of (score).DeselectItems();
     }
 
+    // Copies the notes and the spanners of a type in the first bar of track
+    // 1 and pastes them into bar 2 of track 2 (a tablature track), undo and
+    // redo checked; answers the pasted notes.
+    std::vector<const CRawNote*> PasteOntoTablature (CScore& score, TItemType spanner)
+    {
+        CSelect::Of (score).DeselectItems();
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ || item->m_type == spanner)
+                CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+        EXPECT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (1, 0, 1, 0);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+        return RepairNotes (score, 1, 1);
+    }
+
     const std::vector<TaskFixture::TNote> kRepairTune { { 0, 0, 0, PASTE_QUARTER, 72 }, { 0, 0, 480, PASTE_QUARTER, 76 },
                                                         { 0, 0, 960, HALF_NOTE_INDEX, 79 } };
 }
@@ -747,16 +763,8 @@ TEST_F (PasteRepairTest, TablatureSlurFollowsItsNotes)
     slur->m_startSPos = static_cast<std::int16_t> (fromLine);
     slur->m_endSPos = static_cast<std::int16_t> (toLine);
     score.RecalcBars();
-    for (const int clock : { 0, 960 })
-        TaskFixture::Select (score, 0, 0, clock);
-    CSelect::Of (score).AddItem (slur, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    CSelect::Of (score).DeselectItems();
-    score.SetCurPosition (1, 0, 1, 0);
 
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
-
-    const auto notes = RepairNotes (score, 1, 1);
+    const auto notes = PasteOntoTablature (score, SLUR_OBJ);
     ASSERT_EQ (notes.size(), 2u);
     ASSERT_NE (notes[0]->m_firstPart.m_sPos, fromLine) << "the fixture must move the first head";
     const CTieType* pasted = nullptr;
@@ -1079,17 +1087,8 @@ TEST_F (PasteRepairTest, TablatureTieFollowsItsHeads)
     auto* tie = new CAddTieTask;
     tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
     score.DoTask (tie);
-    CSelect::Of (score).DeselectItems();
-    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-        if (item->m_type == NOTE_OBJ || item->m_type == TIE_OBJ)
-            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    CSelect::Of (score).DeselectItems();
-    score.SetCurPosition (1, 0, 1, 0);
 
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
-
-    const auto notes = RepairNotes (score, 1, 1);
+    const auto notes = PasteOntoTablature (score, TIE_OBJ);
     ASSERT_EQ (notes.size(), 2u);
     const int line = notes[0]->m_firstPart.m_sPos;
     EXPECT_EQ (notes[1]->m_firstPart.m_sPos, line);
