@@ -11,7 +11,12 @@
 namespace
 {
     using MusicXmlExportDocumentTest = MusicXmlExportFixture::Test;
-    using namespace MusicXmlExportFixture;
+    using MusicXmlExportFixture::ChildTags;
+    using MusicXmlExportFixture::Children;
+    using MusicXmlExportFixture::Descendants;
+    using MusicXmlExportFixture::PartMeasure;
+    using MusicXmlExportFixture::SchemaErrors;
+    using MusicXmlExportFixture::TextAt;
 
     const juce::String ONE_BAR = "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
                                  "<beat-type>4</beat-type></time></attributes><note><pitch><step>C</step><octave>4</octave>"

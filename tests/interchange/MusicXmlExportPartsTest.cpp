@@ -12,10 +12,15 @@
 namespace
 {
     using MusicXmlExportPartsTest = MusicXmlExportFixture::Test;
-    using namespace MusicXmlExportFixture;
+    using MusicXmlExportFixture::ChildTags;
+    using MusicXmlExportFixture::Children;
+    using MusicXmlExportFixture::Descendants;
+    using MusicXmlExportFixture::PartMeasure;
+    using MusicXmlExportFixture::SchemaErrors;
+    using MusicXmlExportFixture::TextAt;
 
     // A measure of divisions 1 with attributes and a whole note (or rest) per staff.
-    juce::String Bar (int number, const juce::String& attributes, int staves = 1)
+    juce::String PartsBar (int number, const juce::String& attributes, int staves = 1)
     {
         juce::String notes;
         for (int s = 1; s <= staves; ++s)
@@ -43,7 +48,7 @@ TEST_F (MusicXmlExportPartsTest, EveryTrackIsAPartInTrackOrder)
 {
     juce::String parts;
     for (int n = 1; n <= 3; ++n)
-        parts << "<part id=\"P" << juce::String (n) << "\">" << Bar (1, FIRST) << "</part>";
+        parts << "<part id=\"P" << juce::String (n) << "\">" << PartsBar (1, FIRST) << "</part>";
     ASSERT_EQ (ImportParts (ScorePart (1) + ScorePart (2) + ScorePart (3), parts), 0);
     CTrackNames::SetName (*m_score->GetTrack (1), {});
     const auto root = Export();
@@ -88,7 +93,7 @@ TEST_F (MusicXmlExportPartsTest, MidiSettingsComeFromTheFirstVoice)
     };
     for (const TCase& c : cases)
     {
-        ASSERT_EQ (ImportParts (ScorePart (1), "<part id=\"P1\">" + Bar (1, FIRST) + "</part>"), 0);
+        ASSERT_EQ (ImportParts (ScorePart (1), "<part id=\"P1\">" + PartsBar (1, FIRST) + "</part>"), 0);
         TTrackVoice& voice = m_score->GetTrack (0)->m_voices[0];
         voice.channel = static_cast<std::uint8_t> (c.channel);
         voice.patchId = c.program;
@@ -106,22 +111,22 @@ TEST_F (MusicXmlExportPartsTest, MidiSettingsComeFromTheFirstVoice)
 
 TEST_F (MusicXmlExportPartsTest, TheFirstMeasureWritesEveryAttributeAndLaterOnesOnlyChanges)
 {
-    const auto root = RoundMeasures (Bar (1, FIRST + "<key><fifths>3</fifths></key><clef><sign>G</sign><line>2</line></clef>")
-                                     + Bar (2, {}) + Bar (3, "<key><fifths>-2</fifths></key>")
-                                     + Bar (4, "<time><beats>3</beats><beat-type>4</beat-type></time>"));
+    const auto root = RoundMeasures (PartsBar (1, FIRST + "<key><fifths>3</fifths></key><clef><sign>G</sign><line>2</line></clef>")
+                                     + PartsBar (2, {}) + PartsBar (3, "<key><fifths>-2</fifths></key>")
+                                     + PartsBar (4, "<time><beats>3</beats><beat-type>4</beat-type></time>"));
     ASSERT_NE (root, nullptr);
-    auto* first = Measure (*root, "P1", 1)->getChildByName ("attributes");
+    auto* first = PartMeasure (*root, "P1", 1)->getChildByName ("attributes");
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (ChildTags (*first), "divisions key time clef staff-details");
     EXPECT_EQ (TextAt (*first, "divisions"), "480");
     EXPECT_EQ (TextAt (*first, "key/fifths"), "3");
     EXPECT_EQ (TextAt (*first, "key/mode"), "major");
-    EXPECT_EQ (Measure (*root, "P1", 2)->getChildByName ("attributes"), nullptr);
-    auto* third = Measure (*root, "P1", 3)->getChildByName ("attributes");
+    EXPECT_EQ (PartMeasure (*root, "P1", 2)->getChildByName ("attributes"), nullptr);
+    auto* third = PartMeasure (*root, "P1", 3)->getChildByName ("attributes");
     ASSERT_NE (third, nullptr);
     EXPECT_EQ (ChildTags (*third), "key");
     EXPECT_EQ (TextAt (*third, "key/fifths"), "-2");
-    auto* fourth = Measure (*root, "P1", 4)->getChildByName ("attributes");
+    auto* fourth = PartMeasure (*root, "P1", 4)->getChildByName ("attributes");
     ASSERT_NE (fourth, nullptr);
     EXPECT_EQ (ChildTags (*fourth), "time");
     EXPECT_EQ (TextAt (*fourth, "time/beats"), "3");
@@ -129,7 +134,7 @@ TEST_F (MusicXmlExportPartsTest, TheFirstMeasureWritesEveryAttributeAndLaterOnes
 
 TEST_F (MusicXmlExportPartsTest, ACancellingKeySignatureWritesTheOldKeysFifths)
 {
-    ASSERT_EQ (ImportMeasures (Bar (1, FIRST + "<key><fifths>3</fifths></key>") + Bar (2, "<key><fifths>-2</fifths></key>")), 0);
+    ASSERT_EQ (ImportMeasures (PartsBar (1, FIRST + "<key><fifths>3</fifths></key>") + PartsBar (2, "<key><fifths>-2</fifths></key>")), 0);
     CBarItem* keySig = nullptr;
     for (CBarItem* item : MusicXmlFixture::Items (*m_score->GetTrkBar (0, 1), KEYSIG_OBJ))
         keySig = item;
@@ -139,7 +144,7 @@ TEST_F (MusicXmlExportPartsTest, ACancellingKeySignatureWritesTheOldKeysFifths)
     signature.m_prevKey = 10;
     signature.m_flags2 = static_cast<std::uint8_t> (signature.m_flags2 | (1 << CKeySig::CANCEL_SHIFT));
     const auto root = Export();
-    auto* key = Measure (*root, "P1", 2)->getChildByName ("attributes")->getChildByName ("key");
+    auto* key = PartMeasure (*root, "P1", 2)->getChildByName ("attributes")->getChildByName ("key");
     ASSERT_NE (key, nullptr);
     EXPECT_EQ (ChildTags (*key), "cancel fifths mode");
     EXPECT_EQ (TextAt (*key, "cancel"), "3");
@@ -153,9 +158,9 @@ TEST_F (MusicXmlExportPartsTest, APianoTrackWritesTwoStavesTheirClefsAndAClefCha
 {
     const juce::String clefs = "<staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line></clef>"
                                "<clef number=\"2\"><sign>F</sign><line>4</line></clef>";
-    const auto root = RoundMeasures (Bar (1, FIRST + clefs, 2) + Bar (2, "<clef number=\"2\"><sign>G</sign><line>2</line></clef>", 2));
+    const auto root = RoundMeasures (PartsBar (1, FIRST + clefs, 2) + PartsBar (2, "<clef number=\"2\"><sign>G</sign><line>2</line></clef>", 2));
     ASSERT_NE (root, nullptr);
-    auto* first = Measure (*root, "P1", 1)->getChildByName ("attributes");
+    auto* first = PartMeasure (*root, "P1", 1)->getChildByName ("attributes");
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (ChildTags (*first), "divisions key time staves clef clef staff-details staff-details");
     EXPECT_EQ (TextAt (*first, "staves"), "2");
@@ -168,7 +173,7 @@ TEST_F (MusicXmlExportPartsTest, APianoTrackWritesTwoStavesTheirClefsAndAClefCha
     const auto details = Children (*first, "staff-details");
     EXPECT_EQ (details[0]->getStringAttribute ("number"), "1");
     EXPECT_EQ (details[1]->getStringAttribute ("number"), "2");
-    auto* second = Measure (*root, "P1", 2)->getChildByName ("attributes");
+    auto* second = PartMeasure (*root, "P1", 2)->getChildByName ("attributes");
     ASSERT_NE (second, nullptr);
     EXPECT_EQ (ChildTags (*second), "clef");
     EXPECT_EQ (second->getChildByName ("clef")->getStringAttribute ("number"), "2");
@@ -193,7 +198,7 @@ TEST_F (MusicXmlExportPartsTest, ClefsOfTheTableAndStaffSizes)
     };
     for (const TCase& c : cases)
     {
-        ASSERT_EQ (ImportMeasures (Bar (1, FIRST + "<clef>" + juce::String (c.clef) + "</clef>")), 0);
+        ASSERT_EQ (ImportMeasures (PartsBar (1, FIRST + "<clef>" + juce::String (c.clef) + "</clef>")), 0);
         m_score->GetTrack (0)->m_staffSize = static_cast<std::uint8_t> (c.staffSize);
         const auto root = Export();
         auto* clef = Descendants (*root, "clef").front();
@@ -208,7 +213,7 @@ TEST_F (MusicXmlExportPartsTest, ATablatureStaffWritesItsStringsWithTheCapo)
     for (const int capo : { 0, 2 })
     {
         const juce::String tab = "<clef><sign>TAB</sign><line>5</line></clef><staff-details><staff-lines>6</staff-lines></staff-details>";
-        ASSERT_EQ (ImportMeasures (Bar (1, FIRST + tab)), 0);
+        ASSERT_EQ (ImportMeasures (PartsBar (1, FIRST + tab)), 0);
         CTrack& track = *m_score->GetTrack (0);
         ASSERT_TRUE (track.IsTablature());
         const std::uint8_t standard[6] = { 76, 71, 67, 62, 57, 52 };
@@ -216,7 +221,7 @@ TEST_F (MusicXmlExportPartsTest, ATablatureStaffWritesItsStringsWithTheCapo)
         track.m_numStrings = 6;
         track.m_capo = static_cast<std::uint8_t> (capo);
         const auto root = Export();
-        auto* attributes = Measure (*root, "P1", 1)->getChildByName ("attributes");
+        auto* attributes = PartMeasure (*root, "P1", 1)->getChildByName ("attributes");
         EXPECT_EQ (TextAt (*attributes, "clef/sign"), "TAB");
         auto* details = attributes->getChildByName ("staff-details");
         ASSERT_NE (details, nullptr);

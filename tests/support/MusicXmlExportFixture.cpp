@@ -38,7 +38,7 @@ namespace MusicXmlExportFixture
         return lint.getExitCode() == 0 ? juce::String() : output;
     }
 
-    juce::XmlElement* Measure (juce::XmlElement& root, const juce::String& part, int number)
+    juce::XmlElement* PartMeasure (juce::XmlElement& root, const juce::String& part, int number)
     {
         for (auto* p : root.getChildWithTagNameIterator ("part"))
             if (p->getStringAttribute ("id") == part)

@@ -28,7 +28,7 @@ namespace MusicXmlExportFixture
     juce::String SchemaErrors (const juce::String& text);
 
     // Measure n (1-based) of part id.
-    juce::XmlElement* Measure (juce::XmlElement& root, const juce::String& part, int number);
+    juce::XmlElement* PartMeasure (juce::XmlElement& root, const juce::String& part, int number);
     // The children of an element with a tag, in order.
     std::vector<juce::XmlElement*> Children (juce::XmlElement& element, const juce::String& tag);
     // The tags of an element's children joined by spaces.
