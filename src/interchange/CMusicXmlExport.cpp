@@ -660,6 +660,15 @@ int CMusicXmlExport::WriteAttributes (juce::XmlElement& measure)
     int key = 0;
     CBarItem* keySig = nullptr;
     keys.GetClefAndKey (0, 0, clef, key, &keySig);
+    // A key signature at the measure's first clock opens the measure on
+    // whatever slot the beat chart gave it.
+    CBarItem* cursor = nullptr;
+    while (m_pTrkBar->GetNextItemOfType (cursor, KEYSIG_OBJ, { -1, -1 }))
+        if (cursor->GetClock() == 0 && (static_cast<const CKeySig&> (*cursor).m_flags2 & CKeySig::COURTESY) == 0)
+        {
+            keySig = cursor;
+            key = std::clamp (static_cast<int> (static_cast<const CKeySig&> (*cursor).m_key), 0, 14);
+        }
     if (first || key != m_key[0])
     {
         auto* keyElement = need().createNewChildElement ("key");
@@ -693,7 +702,8 @@ int CMusicXmlExport::WriteAttributes (juce::XmlElement& measure)
     const bool tablature = m_pTrack->m_trackType == CTrack::TYPE_TABLATURE;
     for (int n = 0; n < staves; ++n)
     {
-        keys.GetClefAndKey (0, n, clef, key, nullptr);
+        int staffKey = 0;
+        keys.GetClefAndKey (0, n, clef, staffKey, nullptr);
         if (first || clef != m_clef[n])
         {
             const TXmlClefSign& row = gXmlClefs[static_cast<std::size_t> (std::clamp (clef, 0, 13))];
@@ -844,6 +854,19 @@ namespace
     {
         const int length = note.GetStemLength (false) / 2;
         return note.GetBasePos() + (note.StemIsUp() ? length : -length);
+    }
+
+    // The place of a child among an element's children; -1 when it is none of them.
+    int ChildIndex (const juce::XmlElement& parent, const juce::XmlElement& child)
+    {
+        int index = 0;
+        for (const auto* c : parent.getChildIterator())
+        {
+            if (c == &child)
+                return index;
+            ++index;
+        }
+        return -1;
     }
 
     // Whether a tie belongs to a head: its pitch and one of its positions.
@@ -1195,6 +1218,14 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
             WriteGlissando (*element, h + 1, true);
         if ((head->m_links & (THeadPart::TIE_IN | THeadPart::TIE_OUT)) != 0)
             WriteTied (*element, item, h);
+        // The schema keeps the lyrics last; glissandi and ties came after them.
+        auto* notations = element->getChildByName ("notations");
+        auto* lyric = element->getChildByName ("lyric");
+        if (notations != nullptr && lyric != nullptr && ChildIndex (*element, *notations) > ChildIndex (*element, *lyric))
+        {
+            element->removeChildElement (notations, false);
+            element->insertChildElement (notations, ChildIndex (*element, *lyric));
+        }
     }
     m_chordStart = m_position;
     m_position += duration;
