@@ -224,7 +224,8 @@ juce::String MakeScorePartwiseText (CMusicXmlExport& context, CScore& score)
 bool WriteScorePartwise (CMusicXmlExport& context, CScore& score, const juce::File& file)
 {
     const juce::String text = MakeScorePartwiseText (context, score);
-    if (! file.getParentDirectory().isDirectory())
+    // A folder in the target's place is never replaced by the document.
+    if (file.isDirectory() || ! file.getParentDirectory().isDirectory())
         return false;
     const juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
     bool written = false;
