@@ -1479,7 +1479,8 @@ int CMusicXmlExport::WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& it
         else if ((c >= 16 && c <= 31) || (c >= 36 && c <= 69) || c == 140 || c == 141 || c == 144 || c == 145)
             WriteArticulation (noteElement, mark);
     }
-    // The schema lists "accidental-mark" after the other ornaments.
+    // The schema lists "accidental-mark" after the other ornaments; with no
+    // other ornament it stands in the notations themselves.
     if (auto* notations = noteElement.getChildByName ("notations"))
         if (auto* ornaments = notations->getChildByName ("ornaments"))
         {
@@ -1487,10 +1488,12 @@ int CMusicXmlExport::WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& it
             for (auto* child : ornaments->getChildWithTagNameIterator ("accidental-mark"))
                 marks.push_back (child);
             for (auto* child : marks)
-            {
                 ornaments->removeChildElement (child, false);
-                ornaments->addChildElement (child);
-            }
+            const bool alone = ornaments->getNumChildElements() == 0;
+            for (auto* child : marks)
+                (alone ? notations : ornaments)->addChildElement (child);
+            if (alone)
+                notations->removeChildElement (ornaments, true);
         }
     return 0;
 }
