@@ -1679,11 +1679,16 @@ int CMusicXmlExport::StaffTop (int staff) const
     return top;
 }
 
-// The clock of a slot for a staff and voice of a track-bar's measure.
+// The clock of a slot for a staff and voice of a track-bar: the clock of
+// the first note or rest there at or after the slot, else the bar's length.
 int CMusicXmlExport::ClockOfSlot (CTrkBar& trkBar, int staff, int voice, int slot) const
 {
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextHead (cursor, { staff, voice }))
+        if (! cursor->IsGrace() && cursor->GetSlot() >= slot)
+            return cursor->GetClock();
     CBar* bar = trkBar.GetBar();
-    return bar != nullptr ? bar->ClockOfItem (m_partIndex, { staff, voice }, slot) : 0;
+    return bar != nullptr ? bar->GetLength() : 0;
 }
 
 // A tempo mark as a metronome direction at the measure's start.
@@ -1925,7 +1930,9 @@ void CMusicXmlExport::RegisterWedgeStop (CBarItem& item, int endMeasure, int end
         }
         m_wedgeTurns.push_back ({ &item, endMeasure });
         endMeasure = m_measureIndex + count;
-        endClock = middle - 1;
+        // A middle on a bar's first clock stays in that bar: a backup may
+        // not reach back past the measure's start.
+        endClock = std::max (0, middle - 1);
     }
     m_openWedges.push_back ({ &item, item.GetStaff(), item.GetVoice(), endMeasure, hairpin.m_endSlot, endClock });
 }
@@ -2117,9 +2124,9 @@ int CMusicXmlExport::WriteHarmony (juce::XmlElement& measure, CBarItem& item)
             value = text == "suspended-fourth" ? "4" : "2";
             parentheses = settings.parenMajor7;
         }
-        else if (text == "major-seventh")
+        else if (text == "major-seventh" || text == "major-sixth")
         {
-            value = "7";
+            value = text == "major-seventh" ? "7" : "6";
             parentheses = settings.parenMajor7;
         }
         else if (text.startsWithChar ('b') || text.startsWithChar ('#'))

@@ -47,34 +47,34 @@ TEST_F (MusicXmlExportNotationsTest, ATripletWritesItsStartAndStop)
     const juce::String ratio = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes></time-modification>";
     for (const bool above : { true, false })
     {
-    ASSERT_EQ (ImportMeasures ("<measure number=\"1\">" + OPENING
-                               + MarkedNote ("C", 4, "eighth", ratio, "<tuplet type=\"start\" bracket=\"yes\"/>")
-                               + MarkedNote ("D", 4, "eighth", ratio) + MarkedNote ("E", 4, "eighth", ratio, "<tuplet type=\"stop\"/>")
-                               + MarkedNote ("F", 36, "half", "<dot/>") + "</measure>"),
-               0);
-    const auto made = MusicXmlFixture::Items (*m_score->GetTrkBar (0, 0), TUPLET_OBJ);
-    ASSERT_EQ (made.size(), 1u);
-    auto& tuplet = static_cast<CTieType&> (*made[0]);
-    tuplet.m_spanFlags = static_cast<std::uint8_t> (above ? (tuplet.m_spanFlags | CTieType::ABOVE) : (tuplet.m_spanFlags & ~CTieType::ABOVE));
-    const auto root = Export();
-    ASSERT_NE (root, nullptr);
-    const auto notes = Children (*PartMeasure (*root, "P1", 1), "note");
-    ASSERT_EQ (notes.size(), 4u);
-    for (int i = 0; i < 3; ++i)
-    {
-        EXPECT_EQ (TextAt (*notes[static_cast<std::size_t> (i)], "actual-notes"), "3");
-        EXPECT_EQ (TextAt (*notes[static_cast<std::size_t> (i)], "normal-notes"), "2");
-    }
-    const auto tuplets = Descendants (*root, "tuplet");
-    ASSERT_EQ (tuplets.size(), 2u);
-    EXPECT_EQ (tuplets[0]->getStringAttribute ("number"), "1");
-    EXPECT_EQ (tuplets[0]->getStringAttribute ("type"), "start");
-    EXPECT_EQ (tuplets[0]->getStringAttribute ("bracket"), "yes");
-    EXPECT_EQ (tuplets[0]->getStringAttribute ("placement"), above ? "above" : "below");
-    EXPECT_EQ (tuplets[1]->getStringAttribute ("number"), "1");
-    EXPECT_EQ (tuplets[1]->getStringAttribute ("type"), "stop");
-    EXPECT_EQ (Descendants (*notes[2], "tuplet").size(), 1u);
-    EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
+        ASSERT_EQ (ImportMeasures ("<measure number=\"1\">" + OPENING
+                                   + MarkedNote ("C", 4, "eighth", ratio, "<tuplet type=\"start\" bracket=\"yes\"/>")
+                                   + MarkedNote ("D", 4, "eighth", ratio) + MarkedNote ("E", 4, "eighth", ratio, "<tuplet type=\"stop\"/>")
+                                   + MarkedNote ("F", 36, "half", "<dot/>") + "</measure>"),
+                   0);
+        const auto made = MusicXmlFixture::Items (*m_score->GetTrkBar (0, 0), TUPLET_OBJ);
+        ASSERT_EQ (made.size(), 1u);
+        auto& tuplet = static_cast<CTieType&> (*made[0]);
+        tuplet.m_spanFlags = static_cast<std::uint8_t> (above ? (tuplet.m_spanFlags | CTieType::ABOVE) : (tuplet.m_spanFlags & ~CTieType::ABOVE));
+        const auto root = Export();
+        ASSERT_NE (root, nullptr);
+        const auto notes = Children (*PartMeasure (*root, "P1", 1), "note");
+        ASSERT_EQ (notes.size(), 4u);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ (TextAt (*notes[static_cast<std::size_t> (i)], "actual-notes"), "3");
+            EXPECT_EQ (TextAt (*notes[static_cast<std::size_t> (i)], "normal-notes"), "2");
+        }
+        const auto tuplets = Descendants (*root, "tuplet");
+        ASSERT_EQ (tuplets.size(), 2u);
+        EXPECT_EQ (tuplets[0]->getStringAttribute ("number"), "1");
+        EXPECT_EQ (tuplets[0]->getStringAttribute ("type"), "start");
+        EXPECT_EQ (tuplets[0]->getStringAttribute ("bracket"), "yes");
+        EXPECT_EQ (tuplets[0]->getStringAttribute ("placement"), above ? "above" : "below");
+        EXPECT_EQ (tuplets[1]->getStringAttribute ("number"), "1");
+        EXPECT_EQ (tuplets[1]->getStringAttribute ("type"), "stop");
+        EXPECT_EQ (Descendants (*notes[2], "tuplet").size(), 1u);
+        EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
     }
 }
 
