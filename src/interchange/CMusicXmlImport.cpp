@@ -55,6 +55,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
 TMusicXmlLinks gMusicXmlLinks;
 
@@ -1928,6 +1929,19 @@ int CMusicXmlImport::StaffCount()
 
 namespace
 {
+    // Removes the first entry of a pending list that matches and hands it
+    // back; none when nothing matches.
+    template <typename TRecord, typename TMatch>
+    std::optional<TRecord> TakeFirst (std::vector<TRecord>& list, TMatch matches)
+    {
+        const auto found = std::find_if (list.begin(), list.end(), matches);
+        if (found == list.end())
+            return std::nullopt;
+        TRecord record = *found;
+        list.erase (found);
+        return record;
+    }
+
     // The index of a dynamic mark's name (the MusicXML element names are the
     // marks' own names), -1 for a name outside the 16.
     int DynamicIndexOf (const juce::String& name)
@@ -1998,13 +2012,17 @@ namespace
 // Shared settings first, then the first child of each "direction-type".
 int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
 {
+    // The builders move the insertion position; a sign of this direction
+    // belongs to the measure being read.
+    m_insert.measure = m_measureIndex;
     TXmlDirection direction;
     direction.above = ! IsPlacementBelow (element.getStringAttribute ("placement"));
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
         if (tag == "staff")
-            direction.staff = std::clamp (GetElementInt (*child) - 1, 0, 7);
+            // A staff the track lacks is its last one.
+            direction.staff = std::clamp (GetElementInt (*child) - 1, 0, StaffCount() - 1);
         else if (tag == "offset")
         {
             direction.offset = static_cast<int> (std::clamp<std::int64_t> (
@@ -2105,12 +2123,10 @@ int CMusicXmlImport::ReadWedge (const juce::XmlElement& element, const TXmlDirec
     if (type == "stop")
     {
         // A stop that no start opened is passed over.
-        const auto open = std::find_if (part.wedges.begin(), part.wedges.end(),
-                                        [number] (const TXmlWedge& w) { return w.number == number - 1; });
-        if (open == part.wedges.end())
+        auto open = TakeFirst (part.wedges, [number] (const TXmlWedge& w) { return w.number == number - 1; });
+        if (! open)
             return 0;
         TXmlWedge wedge = *open;
-        part.wedges.erase (open);
         wedge.endMeasure = m_measureIndex;
         if (wedge.endMeasure == wedge.startMeasure && m_clock == wedge.startClock)
             wedge.startClock = m_previousClock;
@@ -2295,12 +2311,10 @@ int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXm
     if (type == "stop")
     {
         part.octaveShift = 0;
-        const auto open = std::find_if (part.octaves.begin(), part.octaves.end(),
-                                        [number] (const TXmlOctave& o) { return o.number == number - 1; });
-        if (open == part.octaves.end())
+        auto open = TakeFirst (part.octaves, [number] (const TXmlOctave& o) { return o.number == number - 1; });
+        if (! open)
             return 0;
         TXmlOctave octave = *open;
-        part.octaves.erase (open);
         octave.endMeasure = m_measureIndex;
         octave.endClock = DirectionClock (direction);
         AddOttava (octave);
@@ -2662,6 +2676,7 @@ int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
         { "light-light", 1 }, { "light-heavy", 4 }, { "dotted", 5 }, { "dashed", 5 }, { "none", 6 }, { "heavy-light", 7 },
     };
     const bool right = element.getStringAttribute ("location") == "right";
+    m_insert.measure = m_measureIndex;
     CBar* bar = m_pScore->GetBar (m_measureIndex);
     if (bar == nullptr)
         return 0;
@@ -2887,12 +2902,10 @@ void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
         note.slurEnd = true;
         part.slurs.erase (std::remove_if (part.slurs.begin(), part.slurs.end(), [] (const TXmlSlur& s) { return s.number < 0; }),
                           part.slurs.end());
-        const auto found = std::find_if (part.slurs.begin(), part.slurs.end(),
-                                         [&note, number] (const TXmlSlur& s) { return s.number == number && s.staff == note.staff; });
-        if (found == part.slurs.end())
+        auto found = TakeFirst (part.slurs, [&note, number] (const TXmlSlur& s) { return s.number == number && s.staff == note.staff; });
+        if (! found)
             return;
         TXmlSlur slur = *found;
-        part.slurs.erase (found);
         slur.endMeasure = note.measure;
         slur.endClock = clock;
         slur.endStep = note.step;
@@ -3008,39 +3021,29 @@ bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
 
     const int clock = std::max (0, m_clock - m_graceOffset);
     if (note.glissIn)
-    {
-        const auto found = std::find_if (part.glisses.begin(), part.glisses.end(), [&note] (const TXmlGliss& g) {
-            return g.endStaff == note.staff && g.endVoice == note.voice && g.endStep == note.step && g.endOctave == note.octave
-                   && g.endAlter == note.alter;
-        });
-        if (found != part.glisses.end())
+        if (auto gliss = TakeFirst (part.glisses, [&note] (const TXmlGliss& g) {
+                return g.endStaff == note.staff && g.endVoice == note.voice && g.endStep == note.step
+                       && g.endOctave == note.octave && g.endAlter == note.alter;
+            }))
         {
-            TXmlGliss gliss = *found;
-            part.glisses.erase (found);
-            gliss.endMeasure = note.measure;
-            gliss.endClock = clock;
+            gliss->endMeasure = note.measure;
+            gliss->endClock = clock;
             const TInsertion saved = m_insert;
-            built = AddGlissando (gliss) && built;
+            built = AddGlissando (*gliss) && built;
             m_insert = saved;
         }
-    }
     if (note.tieIn)
-    {
-        const auto found = std::find_if (part.ties.begin(), part.ties.end(), [&note] (const TXmlTie& t) {
-            return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
-                   && t.alter == note.alter;
-        });
-        if (found != part.ties.end())
+        if (auto tie = TakeFirst (part.ties, [&note] (const TXmlTie& t) {
+                return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
+                       && t.alter == note.alter;
+            }))
         {
-            TXmlTie tie = *found;
-            part.ties.erase (found);
-            tie.endMeasure = note.measure;
-            tie.endClock = clock;
+            tie->endMeasure = note.measure;
+            tie->endClock = clock;
             const TInsertion saved = m_insert;
-            built = AddTie (tie) && built;
+            built = AddTie (*tie) && built;
             m_insert = saved;
         }
-    }
     // Tuplets are built in list order and dropped whatever the result.
     for (std::size_t i = 0; i < part.tuplets.size();)
     {
@@ -3466,6 +3469,8 @@ void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element
     TXmlLyric lyric;
     lyric.measure = note.measure;
     lyric.staff = note.staff;
+    // The syllable belongs to its note's voice.
+    lyric.voice = note.voice;
     lyric.font = m_lyricFont;
     ReadFontAttributes (element, lyric.font);
     lyric.defaultX = IntAttribute (element, "default-x", 0);
@@ -3503,7 +3508,7 @@ bool CMusicXmlImport::AddLyric (const TXmlLyric& request)
     alignas (CLyric) std::uint8_t storage[CLyric::MAX_RECORD_LENGTH + 2] = {};
     auto& lyric = *reinterpret_cast<CLyric*> (storage);
     lyric.Init (LYRIC_OBJ, CLyric::RECORD_LENGTH);
-    lyric.IBarItem (m_insert.voice, request.clock, m_insert.slot);
+    lyric.IBarItem (request.voice, request.clock, m_insert.slot);
     lyric.SetStaff (request.staff);
     lyric.SetFlag (CLyric::IS_DASH, request.dash);
     lyric.SetFlag (CLyric::HAS_UNDERLINE, request.extend);

@@ -145,7 +145,7 @@ struct TXmlLyric
     std::int32_t measure = 0;
     std::int32_t clock = 0;
     std::int32_t staff = 0;
-    std::int32_t voice = 0;
+    std::int32_t voice = 0;             // the note's
     std::int32_t defaultX = 0;          // read, not used
     std::int32_t defaultY = 40;         // 40 when absent or 0
     bool dash = false;                  // a hyphen follows ("begin", "middle")

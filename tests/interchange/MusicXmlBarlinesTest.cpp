@@ -134,6 +134,15 @@ TEST_F (MusicXmlBarlinesTest, BarlineCases)
               EXPECT_EQ (static_cast<CTextJumper&> (*signs[0]).m_kind, CJumper::SEGNO);
               EXPECT_EQ (static_cast<CTextJumper&> (*signs[0]).m_textHOffset, 2000);
           } },
+        { "a segno after a hairpin that began a measure earlier stands in its own measure",
+          BarlineMeasures (2, { { 2, "<barline location=\"right\"><segno/></barline>" } })
+              .replace ("<note>", "<direction><direction-type><wedge type=\"crescendo\"/></direction-type></direction><note>", false)
+              .replace ("<barline location=\"right\"><segno/>",
+                        "<direction><direction-type><wedge type=\"stop\"/></direction-type></direction><barline location=\"right\"><segno/>"),
+          [] (CScore& score) {
+              EXPECT_TRUE (BarItems (score, 0, TEXTJUMPER_OBJ).empty());
+              EXPECT_EQ (BarItems (score, 1, TEXTJUMPER_OBJ).size(), 1u);
+          } },
         { "a segno with relative-x 40 keeps its offset within 16 bits; a coda of a direction",
           BarlineMeasures (2, { { 1, "<barline location=\"right\"><segno relative-x=\"40\"/></barline>" },
                                 { 2, "<barline location=\"right\"><segno relative-x=\"-40\"/></barline>" } })

@@ -150,6 +150,15 @@ TEST_F (MusicXmlLyricsTest, LyricAndHarmonyCases)
               // Without default-y the lyric counts as 40.
               EXPECT_EQ (staff->m_lyricOffsets[0], -600);
           } },
+        { "a syllable belongs to its note's voice",
+          LyricMeasure (1, LyricNote() + LyricNote() + LyricNote() + LyricNote() + "<backup><duration>4</duration></backup>"
+                               + "<note><pitch><step>A</step><octave>4</octave></pitch><duration>4</duration><voice>2</voice><type>whole</type>"
+                               + Lyric ({}, "<text>low</text>") + "</note>"),
+          [] (CScore& score) {
+              const auto lyrics = LyricItems (score, LYRIC_OBJ);
+              ASSERT_EQ (lyrics.size(), 1u);
+              EXPECT_EQ (lyrics[0]->GetVoice(), 1);
+          } },
         { "verses outside the eight rows keep their syllables",
           LyricMeasure (1, LyricNote (Lyric (" number=\"0\"", "<text>zero</text>")) + LyricNote (Lyric (" number=\"iij\"", "<text>three</text>"))
                                + LyricNote (Lyric (" number=\"12\"", "<text>twelve</text>")) + LyricNote()),

@@ -9,7 +9,9 @@
 // a metronome mark, p and f, a hairpin, a slur over four beamed eighths,
 // a tie over the barline, a bracketed triplet, an 8va line, a pedal line and
 // pedal signs, two verses of lyrics with hyphens and an extender, and first
-// and second endings around a repeat.
+// and second endings around a repeat; musicxml-31a.png the directions
+// file's texts, rehearsal marks left out, dynamics, wedges, pedals, octave
+// shifts and tempo marks.
 
 #include "items/CGuitarFrame.h"
 #include "items/CGuitarLib.h"
@@ -56,6 +58,7 @@ TEST_F (MusicXmlPictureTest, ImportedFilesDrawTheirFirstPage)
         { "43a-PianoStaff.xml", "musicxml-43a.png" },
         { "32a-Notations.xml", "musicxml-32a.png" },
         { "../imported-notations.xml", "musicxml-notations.png" },
+        { "31a-Directions.xml", "musicxml-31a.png" },
     };
     for (const auto& [file, picture] : files)
     {
