@@ -250,14 +250,21 @@ bool WriteScorePartwise (CMusicXmlExport& context, CScore& score, const juce::Fi
     return false;
 }
 
-// The File menu's export: the current score into the file, an alert on failure.
+// A score into the file, an alert on failure.
+bool ExportMusicXmlScore (CScore& score, const juce::File& file)
+{
+    auto context = std::make_unique<CMusicXmlExport>();
+    if (WriteScorePartwise (*context, score, file))
+        return true;
+    ShowAlert ("File Write Error", "The file \"" + file.getFullPathName() + "\" could not be written.");
+    return false;
+}
+
+// The current score into the file.
 void ExportMusicXmlFile (const juce::File& file)
 {
-    if (gScore == nullptr)
-        return;
-    auto context = std::make_unique<CMusicXmlExport>();
-    if (! WriteScorePartwise (*context, *gScore, file))
-        ShowAlert ("File Write Error", "The file \"" + file.getFullPathName() + "\" could not be written.");
+    if (gScore != nullptr)
+        ExportMusicXmlScore (*gScore, file);
 }
 
 // Work, identification and defaults of the document.

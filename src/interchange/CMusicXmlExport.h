@@ -31,6 +31,9 @@ struct CTrkBar;
 // file stays, the temporary file goes and "File Write Error" is shown.
 void ExportMusicXmlFile (const juce::File& file);
 
+// The same for a given score; true when the file now holds its document.
+bool ExportMusicXmlScore (CScore& score, const juce::File& file);
+
 class CMusicXmlExport;
 
 // Builds the document of the score and writes it to the file; true when the
