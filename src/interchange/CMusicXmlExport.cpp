@@ -912,6 +912,16 @@ void CMusicXmlExport::RegisterTuplet (CBarItem& tuplet)
     entry.tuplet = &tuplet;
     entry.first = members.front();
     entry.last = members.back();
+    // A beam that shows the same group's number made an entry already: the
+    // tuplet, which knows its bracket and side, takes its place, so that the
+    // group is written once.
+    for (TXmlTupletEntry& pending : m_tuplets)
+        if (pending.tuplet == nullptr && pending.first == entry.first && pending.last == entry.last)
+        {
+            entry.number = pending.number;
+            pending = entry;
+            return;
+        }
     entry.number = NextSpannerNumber (false);
     m_tuplets.push_back (entry);
 }
@@ -1222,7 +1232,9 @@ int CMusicXmlExport::WriteNote (juce::XmlElement& measure, CBarItem& item)
         CTrkBarSearch search (*m_pTrkBar);
         if ((head->m_links & THeadPart::GLISS_IN) != 0 && search.FindGlissandoTo (item, h) != nullptr)
             WriteGlissando (*element, h + 1, false);
-        if ((head->m_links & THeadPart::GLISS_OUT) != 0 && search.FindGlissandoFrom (item, h) != nullptr)
+        // A glissando that starts at the head is written even when the head
+        // lacks its out-bit (the import leaves it unset).
+        if (search.FindGlissandoFrom (item, h) != nullptr)
             WriteGlissando (*element, h + 1, true);
         if ((head->m_links & (THeadPart::TIE_IN | THeadPart::TIE_OUT)) != 0)
             WriteTied (*element, item, h);
@@ -1318,6 +1330,11 @@ int CMusicXmlExport::RegisterBeam (CBarItem& item)
             entry.beam = &item;
             entry.first = table[static_cast<std::size_t> (i)].front();
             entry.last = table[static_cast<std::size_t> (i)].back();
+            // A group that a tuplet item (or another level) already holds is written once.
+            const bool known = std::any_of (m_tuplets.begin(), m_tuplets.end(), [&entry] (const TXmlTupletEntry& e)
+                                            { return e.first == entry.first && e.last == entry.last; });
+            if (known)
+                continue;
             entry.number = NextSpannerNumber (false);
             m_tuplets.push_back (entry);
         }
