@@ -7,10 +7,14 @@
 #include "items/CHairpin.h"
 #include "items/CHarpPed.h"
 #include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextJumper.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "support/MusicXmlExportFixture.h"
+
+#include <cstring>
 
 namespace
 {
@@ -323,4 +327,41 @@ TEST_F (MusicXmlExportDirectionsTest, EveryChordTypeGivesAKindOfTheSchema)
             EXPECT_TRUE (kind->getStringAttribute ("text").isNotEmpty());
         }
     EXPECT_EQ (others, 3);
+}
+
+TEST_F (MusicXmlExportDirectionsTest, TextsExpressionsSegnoAndCoda)
+{
+    const juce::String words = Direction ("<words font-size=\"12\" font-weight=\"bold\">Allegro</words>");
+    const juce::String pizz = Direction ("<words>pizz.</words>");
+    const juce::String coda = "<direction placement=\"above\"><direction-type><coda/></direction-type></direction>";
+    ASSERT_EQ (ImportMeasures (FourQuarters (1, words, pizz) + FourQuarters (2, coda)), 0);
+    // The import leaves out a segno of the first measure: the sign is put there by hand.
+    CTextJumper sign {};
+    std::memset (static_cast<void*> (&sign), 0, sizeof (sign));
+    sign.Init (TEXTJUMPER_OBJ, CTextJumper::RECORD_LENGTH);
+    sign.InitType (CJumper::SEGNO);
+    ASSERT_NE (m_score->GetBar (0)->AddBarItem (sign), nullptr);
+    auto root = Export();
+    juce::StringArray texts;
+    for (auto* w : Descendants (*root, "words"))
+        texts.add (w->getAllSubText());
+    EXPECT_EQ (texts.joinIntoString ("|"), "Allegro|pizz.");
+    EXPECT_EQ (Descendants (*root, "words").front()->getStringAttribute ("font-weight"), "bold");
+    EXPECT_EQ (Descendants (*PartMeasure (*root, "P1", 1), "segno").size(), 1u);
+    EXPECT_EQ (Descendants (*PartMeasure (*root, "P1", 2), "coda").size(), 1u);
+    EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
+
+    // The text as a rehearsal mark, then as a text of several styles, which is not written.
+    const auto items = MusicXmlFixture::Items (*m_score->GetTrkBar (0, 0), TEXT_OBJ);
+    ASSERT_EQ (items.size(), 1u);
+    auto& text = static_cast<CText&> (*items[0]);
+    text.m_textKind = 2;
+    root = Export();
+    ASSERT_EQ (Descendants (*root, "rehearsal").size(), 1u);
+    EXPECT_EQ (Descendants (*root, "rehearsal").front()->getAllSubText(), text.GetDisplayText (0));
+    EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
+    text.m_noStyles = 0;
+    root = Export();
+    EXPECT_TRUE (Descendants (*root, "rehearsal").empty());
+    EXPECT_EQ (Descendants (*root, "words").size(), 1u);
 }
