@@ -365,3 +365,22 @@ TEST_F (MusicXmlExportDirectionsTest, TextsExpressionsSegnoAndCoda)
     EXPECT_TRUE (Descendants (*root, "rehearsal").empty());
     EXPECT_EQ (Descendants (*root, "words").size(), 1u);
 }
+
+TEST_F (MusicXmlExportDirectionsTest, PedalSignsAreWrittenWithTheirOffsets)
+{
+    // Pedal marks without a line come in as the press and release signs.
+    const auto sign = [] (const char* type) { return Direction ("<pedal type=\"" + juce::String (type) + "\"/>"); };
+    const auto root = RoundMeasures ("<measure number=\"1\">" + DIRECTIONS_START + Quarter ("C") + sign ("start") + Quarter ("D")
+                                     + Quarter ("E") + sign ("stop") + Quarter ("F") + "</measure>");
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (Sequence (*PartMeasure (*root, "P1", 1)), "note pedal:start note note pedal:stop note");
+    for (auto* pedal : Descendants (*root, "pedal"))
+    {
+        EXPECT_EQ (pedal->getStringAttribute ("sign"), "yes");
+        EXPECT_EQ (pedal->getStringAttribute ("line"), "no");
+    }
+    // A sign at the writer's place carries no offset.
+    for (auto* direction : Children (*PartMeasure (*root, "P1", 1), "direction"))
+        EXPECT_EQ (direction->getChildByName ("offset"), nullptr);
+    EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
+}
