@@ -423,7 +423,6 @@ void CMusicXmlExport::SetBarStyle (juce::XmlElement& measure, int code, bool rep
     }
     barStyle->deleteAllTextElements();
     barStyle->addTextElement (style);
-    m_rightStyleSet = m_rightStyleSet || ! left;
 }
 
 // One measure of the current part.
@@ -434,7 +433,6 @@ int CMusicXmlExport::WriteMeasure (juce::XmlElement& part)
     m_pTrkBar = score.GetTrkBar (m_partIndex, m_measureIndex);
     m_pSystem = m_pBar->GetLine();
     m_pStaff = m_pSystem != nullptr ? m_pSystem->GetStaff (m_partIndex) : nullptr;
-    m_rightStyleSet = false;
 
     auto* measure = part.createNewChildElement ("measure");
     measure->setAttribute ("number", m_measureIndex + 1);
@@ -926,27 +924,28 @@ void CMusicXmlExport::RegisterTuplet (CBarItem& tuplet)
     m_tuplets.push_back (entry);
 }
 
-// Registers a tie with its start and end notes.
-void CMusicXmlExport::RegisterTie (CBarItem& tie)
+// An entry of a spanning item with the notes it starts and ends at.
+TXmlSpannerEntry CMusicXmlExport::MakeSpannerEntry (CBarItem& item) const
 {
     m_pTrkBar->LinkChain();
     CTrkBarSearch search (*m_pTrkBar);
     TXmlSpannerEntry entry;
-    entry.item = &tie;
-    entry.startNote = search.FindStartNote (tie);
-    entry.endNote = search.FindEndNote (tie);
-    m_ties.push_back (entry);
+    entry.item = &item;
+    entry.startNote = search.FindStartNote (item);
+    entry.endNote = search.FindEndNote (item);
+    return entry;
+}
+
+// Registers a tie with its start and end notes.
+void CMusicXmlExport::RegisterTie (CBarItem& tie)
+{
+    m_ties.push_back (MakeSpannerEntry (tie));
 }
 
 // Registers a slur with its start and end notes and its own number.
 void CMusicXmlExport::RegisterSlur (CBarItem& slur)
 {
-    m_pTrkBar->LinkChain();
-    CTrkBarSearch search (*m_pTrkBar);
-    TXmlSpannerEntry entry;
-    entry.item = &slur;
-    entry.startNote = search.FindStartNote (slur);
-    entry.endNote = search.FindEndNote (slur);
+    TXmlSpannerEntry entry = MakeSpannerEntry (slur);
     entry.number = NextSpannerNumber (true);
     m_slurs.push_back (entry);
 }

@@ -223,6 +223,7 @@ private:
     void SetBarStyle (juce::XmlElement& measure, int code, bool repeat);
     void WritePrint (juce::XmlElement& measure);
     int NextSpannerNumber (bool slurs) const;
+    TXmlSpannerEntry MakeSpannerEntry (CBarItem& item) const;
     int VerticalToTenths (int amount) const;
     int RelativeX (const CBarItem& item, int hOffset) const;
     int LineDistance() const;
@@ -232,8 +233,4 @@ private:
     void CloseOctaveShifts (juce::XmlElement& measure, int staff);
     void RegisterWedgeStop (CBarItem& hairpin, int endMeasure, int endClock, bool twoWay);
     void WriteLyrics (juce::XmlElement& noteElement, CBarItem& note);
-
-    // The repeat's own style, then this bar's end code, then the next bar's
-    // start code: the one bar-style the right barline is given.
-    bool m_rightStyleSet = false;
 };
