@@ -154,6 +154,11 @@ TEST_F (MusicXmlExportMeasuresTest, NotesChordsGraceNotesAndRests)
           "<note><rest/><duration>12</duration><voice>2</voice><type>half</type><dot/></note>",
           "pitch duration voice type stem|rest duration voice type|rest duration voice type dot|",
           "1920/whole/1/|480/quarter/2/|1440/half/2/|" },
+        { "a whole rest of a voice",
+          PitchNote ("C", 5, 16, "whole", "<voice>1</voice>") + "<backup><duration>16</duration></backup>"
+          "<note><rest/><duration>16</duration><voice>2</voice><type>whole</type></note>",
+          "pitch duration voice type stem|rest duration voice type|",
+          "1920/whole/1/|1920/whole/2/|" },
     };
     for (const TCase& c : cases)
     {
@@ -277,5 +282,35 @@ TEST_F (MusicXmlExportMeasuresTest, ATablatureNoteWritesFretAndString)
     EXPECT_EQ (TextAt (*notes[0], "fret"), "3");
     EXPECT_EQ (TextAt (*notes[0], "string"), "2");
     EXPECT_EQ (TextAt (*notes[0], "step"), "D");
+    EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
+}
+
+TEST_F (MusicXmlExportMeasuresTest, APianoPartOfTwoVoicesOnEachStaff)
+{
+    const juce::String attributes = "<attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4</beat-type></time>"
+                                    "<staves>2</staves><clef number=\"1\"><sign>G</sign><line>2</line></clef>"
+                                    "<clef number=\"2\"><sign>F</sign><line>4</line></clef></attributes>";
+    const auto voice = [] (int v, int staff, const char* step, int octave)
+    {
+        const juce::String more = "<voice>" + juce::String (v) + "</voice>";
+        const juce::String on = "<staff>" + juce::String (staff) + "</staff>";
+        return "<note><pitch><step>" + juce::String (step) + "</step><octave>" + juce::String (octave) + "</octave></pitch>"
+               "<duration>8</duration>" + more + "<type>half</type>" + on + "</note>"
+               "<note><pitch><step>" + juce::String (step) + "</step><octave>" + juce::String (octave) + "</octave></pitch>"
+               "<duration>8</duration>" + more + "<type>half</type>" + on + "</note>";
+    };
+    const juce::String back = "<backup><duration>16</duration></backup>";
+    const auto root = RoundMeasures ("<measure number=\"1\">" + attributes + voice (1, 1, "E", 5) + back + voice (2, 1, "C", 4) + back
+                                     + voice (5, 2, "G", 3) + back + voice (6, 2, "C", 2) + "</measure>");
+    ASSERT_NE (root, nullptr);
+    juce::StringArray sequence;
+    for (auto* child : PartMeasure (*root, "P1", 1)->getChildIterator())
+    {
+        if (child->hasTagName ("note"))
+            sequence.add (TextAt (*child, "staff") + "/" + TextAt (*child, "voice"));
+        else if (child->hasTagName ("backup"))
+            sequence.add ("backup" + TextAt (*child, "duration"));
+    }
+    EXPECT_EQ (sequence.joinIntoString (" "), "1/1 1/1 backup1920 1/2 1/2 backup1920 2/5 2/5 backup1920 2/6 2/6");
     EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
 }
