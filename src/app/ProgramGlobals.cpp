@@ -18,6 +18,9 @@
 #include "app/TransportRemote.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "synth/MFileMem.h"
+#include "synth/MSynVoiceTables.h"
+#include "synth/MSynVoicesWtbl.h"
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
@@ -155,6 +158,8 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gPasteCursorLinks.moveCursor = MoveCursor;
+    gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
@@ -312,6 +317,9 @@ void ResetProgramGlobals()
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetNotationGlobals();
+    MFileMem::ForgetSharedImages();
+    MSynVoiceTables::ForgetShared();
+    MSynVoicesWtbl::SetBankFallback (true);
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();

@@ -2,6 +2,7 @@
 // state, links installed as at start-up included, and documents install or
 // remove nothing program-wide but what belongs to the current score.
 
+#include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
 #include "interchange/CMusicXmlImport.h"
 #include "render/InstrumentList.h"
@@ -582,6 +583,8 @@ namespace
                   gPrefs.m_leaveHilighted = true;
               },
               [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
+            { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
+              [] { return MSynVoicesWtbl::GetBankFallback(); } },
         };
     }
 }
