@@ -2,8 +2,13 @@
 // and endings, print elements at system and page starts, notes, chords,
 // grace notes, rests, beams, staves, voices and the backups between them.
 
+#include "model/items/CTrack.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/CBarNumber.h"
 #include "support/MusicXmlExportFixture.h"
+
+#include <cstring>
 
 namespace
 {
@@ -313,4 +318,33 @@ TEST_F (MusicXmlExportMeasuresTest, APianoPartOfTwoVoicesOnEachStaff)
     }
     EXPECT_EQ (sequence.joinIntoString (" "), "1/1 1/1 backup1920 1/2 1/2 backup1920 2/5 2/5 backup1920 2/6 2/6");
     EXPECT_EQ (SchemaErrors (ExportText()), juce::String());
+}
+
+TEST_F (MusicXmlExportMeasuresTest, BarNumbersWriteTheSchemasNumberingModes)
+{
+    struct TCase
+    {
+        int kind;
+        bool drawn;
+        const char* expected;   // "" for no measure-numbering
+    };
+    // Mode 0 counts by page, which MusicXML lacks: it is written "measure".
+    const TCase cases[] = { { 0, true, "measure" }, { 1, true, "system" }, { 2, true, "measure" }, { 3, true, "" }, { 1, false, "" } };
+    for (const TCase& c : cases)
+    {
+        ASSERT_EQ (ImportMeasures (WholeBar (1, {}, HEAD) + WholeBar (2)), 0);
+        CBarNumber number {};
+        std::memset (static_cast<void*> (&number), 0, sizeof (number));
+        number.Init (BARNUMBER_OBJ, CBarNumber::RECORD_LENGTH);
+        number.m_kind = static_cast<std::uint8_t> (c.kind);
+        ASSERT_NE (m_score->GetBar (0)->ReplaceBarNumber (number), nullptr);
+        CTrack& track = *m_score->GetTrack (0);
+        track.m_staffFlags2 = static_cast<std::uint8_t> (c.drawn ? (track.m_staffFlags2 | CTrack::DRAW_BAR_NUMBERS)
+                                                                 : (track.m_staffFlags2 & ~CTrack::DRAW_BAR_NUMBERS));
+        const auto root = Export();
+        auto* print = PartMeasure (*root, "P1", 1)->getChildByName ("print");
+        ASSERT_NE (print, nullptr);
+        EXPECT_EQ (TextAt (*print, "measure-numbering"), c.expected) << c.kind;
+        EXPECT_EQ (SchemaErrors (ExportText()), juce::String()) << c.kind;
+    }
 }
