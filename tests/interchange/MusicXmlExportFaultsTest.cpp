@@ -5,7 +5,9 @@
 
 #include "items/CDynamic.h"
 #include "model/items/AlertLinks.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "notation/CRawHead.h"
 #include "support/MusicXmlExportFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -145,4 +147,20 @@ TEST_F (MusicXmlExportFaultsTest, AFailedWriteKeepsTheOldFileAndSaysSo)
     }
     gScore = savedScore;
     gAlertLinks.showTitled = nullptr;
+}
+
+TEST_F (MusicXmlExportFaultsTest, ANoteValueOutsideTheTableIsWrittenAsAQuarter)
+{
+    for (const int value : { 3, 8, 9, 15 })
+    {
+        ASSERT_EQ (ImportMeasures ("<measure number=\"1\">" + START + QuarterWith ("C", {}) + QuarterWith ("D", {}) + QuarterWith ("E", {})
+                                   + QuarterWith ("F", {}) + "</measure>"),
+                   0);
+        auto* note = static_cast<CRawHead*> (MusicXmlFixture::Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ).front());
+        note->SetValueIndex (value);
+        const auto root = Export();
+        const juce::String type = TextAt (*Descendants (*root, "note").front(), "type");
+        EXPECT_EQ (type, value == 8 ? "128th" : "quarter") << value;
+        EXPECT_EQ (SchemaErrors (ExportText()), juce::String()) << value;
+    }
 }
