@@ -139,6 +139,8 @@
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CNotateAsTask.h"
+#include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
@@ -218,7 +220,11 @@ void InstallProgramLinks()
         CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
     };
     gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
-    gTrackStaffLinks.renotateTrack = [] (CTrack& track) { CDrumRenotation::RenotateTrack (track); };
+    gTrackStaffLinks.renotateTrack = [] (CTrack& track) {
+        if (CDrumRenotation::RenotateTrack (track) && track.m_pScore != nullptr)
+            CNotateAsTask::RunReducedRests (*track.m_pScore, track.m_number);
+    };
+    gTrackStaffLinks.changeDrumVoice = [] (CTrack& track, int index, int voice) { CVoiceTask::ChangeDrumVoice (track, index, voice); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
