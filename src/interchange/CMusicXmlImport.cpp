@@ -27,6 +27,7 @@
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 #include "render/InstrumentList.h"
+#include "render/MusicNameTables.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
 #include "items/CGuitarFrame.h"
@@ -69,8 +70,6 @@ namespace
 {
     // Semitones of the steps C D E F G A B above C.
     constexpr int STEP_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
-    // The note type names, breve to 128th.
-    const char* const TYPE_NAMES[9] = { "breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th", "128th" };
 
     // The clef sign table: sign, clef code.
     struct TClefSign
@@ -1503,7 +1502,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
         {
             note.typeIndex = HUNDRED_TWENTY_EIGHTH_NOTE_INDEX;
             for (int i = 0; i < 8; ++i)
-                if (text == TYPE_NAMES[i])
+                if (text == gXmlNoteTypes[static_cast<std::size_t> (i)])
                     note.typeIndex = i;
         }
     }
@@ -1943,13 +1942,13 @@ namespace
         return record;
     }
 
-    // The index of a dynamic mark's name (the MusicXML element names are the
-    // marks' own names), -1 for a name outside the 16.
+    // The dynamic kind a MusicXML dynamics element names, -1 for a name
+    // outside the 16.
     int DynamicIndexOf (const juce::String& name)
     {
-        for (int i = 0; i < CDynamic::NUM_MARKS; ++i)
-            if (name == CDynamic::GetMark (i)->name)
-                return i;
+        for (std::size_t i = 0; i < gXmlDynamicNames.size(); ++i)
+            if (name == gXmlDynamicNames[i])
+                return static_cast<int> (i);
         return -1;
     }
 
@@ -2188,7 +2187,9 @@ int CMusicXmlImport::ReadDynamics (const juce::XmlElement& element, const TXmlDi
 // Beat unit, dot and number of a metronome mark, as a tempo item.
 int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction)
 {
-    static constexpr const char* UNITS[] = { "whole", "half", "quarter", "eighth", "16th", "32nd", "64th" };
+    // Beat units whole (1) to 64th (7), by their note type index.
+    constexpr int FIRST_BEAT_UNIT = 1;
+    constexpr int LAST_BEAT_UNIT = 7;
     TXmlText text;
     text.measure = m_measureIndex;
     text.clock = std::max (0, m_clock - m_graceOffset);
@@ -2203,9 +2204,9 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
         if (tag == "beat-unit")
         {
             const juce::String unit = GetElementText (*child).trim();
-            for (int i = 0; i < static_cast<int> (std::size (UNITS)); ++i)
-                if (unit == UNITS[i])
-                    text.beatUnit = i + 1;
+            for (int i = FIRST_BEAT_UNIT; i <= LAST_BEAT_UNIT; ++i)
+                if (unit == gXmlNoteTypes[static_cast<std::size_t> (i)])
+                    text.beatUnit = i;
         }
         else if (tag == "beat-unit-dot")
             text.dotted = true;
@@ -2515,8 +2516,10 @@ bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
     for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
         if (cursor->m_clock == hairpin.m_clock)
         {
-            if (const CDynamic::TMark* mark = CDynamic::GetMark (static_cast<CDynamic&> (*cursor).m_index))
-                hairpin.m_startHOffset = static_cast<std::int16_t> ((static_cast<int> (std::strlen (mark->name)) + 1) * 100);
+            const int kind = static_cast<CDynamic&> (*cursor).m_index;
+            if (kind >= 0 && kind < static_cast<int> (gXmlDynamicNames.size()))
+                hairpin.m_startHOffset = static_cast<std::int16_t> (
+                    (static_cast<int> (std::strlen (gXmlDynamicNames[static_cast<std::size_t> (kind)])) + 1) * 100);
             break;
         }
     hairpin.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
