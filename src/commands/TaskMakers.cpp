@@ -17,6 +17,8 @@
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
 #include "tasks/edit/CNewPitchTask.h"
+#include "tasks/edit/CNotateTask.h"
+#include "tasks/edit/CNoteToRawTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
@@ -65,6 +67,8 @@ namespace
         RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
         RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
         RegisterTaskMaker ("CPasteTask", { [] () -> CScoreTask* { return new CPasteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNoteToRawTask", { [] () -> CScoreTask* { return new CNoteToRawTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNotateTask", { [] () -> CScoreTask* { return new CNotateTask; }, {}, {}, {} });
     }
 
     // The built makers are in the table before the first look-up.
