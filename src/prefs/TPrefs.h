@@ -34,6 +34,10 @@ struct TPrefs
     bool m_clickInPlay = false;          // "ClickInPlay"
     bool m_clickInCountoff = false;      // "ClickInCountoff"
     bool m_dragNote = true;              // "DragNote": play notes while they are edited
+    bool m_dragChord = false;            // "DragChord": a pressed chord sounds and selects every head
+    bool m_dragChromatic = false;        // "DragChromatic": dragged notes step by semitones (Shift inverts)
+    bool m_leaveHilighted = false;       // "LeaveHilighted": a dragged item stays selected
+    int m_stepVelocity = 100;            // "StepVelocity": velocity of entered notes
     int m_stepDurationPct = 90;          // "StepDurationPct": entered notes play this percent of their value
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value

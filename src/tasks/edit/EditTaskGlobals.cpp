@@ -1,6 +1,7 @@
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include "tasks/edit/CAddTupletTask.h"
+#include "tasks/edit/CInsertNoteTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
@@ -15,4 +16,5 @@ void ResetEditTaskGlobals()
     gNewPitchLinks = {};
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
+    ResetInsertNoteGlobals();
 }

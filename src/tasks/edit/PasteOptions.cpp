@@ -1,6 +1,7 @@
 #include "tasks/edit/PasteOptions.h"
 
 #include <algorithm>
+#include <iterator>
 
 std::uint8_t gPasteOptions[NUM_PASTE_OPTIONS] = {};
 int (*gRunPasteDialog)() = nullptr;

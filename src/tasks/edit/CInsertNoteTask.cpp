@@ -1,0 +1,177 @@
+#include "tasks/edit/CInsertNoteTask.h"
+
+#include "model/items/AlertLinks.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "notation/CRawNote.h"
+#include "notation/DragState.h"
+#include "notation/CTrkBarEntry.h"
+#include "notation/CTrkBarServices.h"
+#include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
+#include "tasks/core/CSelect.h"
+
+#include <algorithm>
+
+// No pointer links.
+void ResetInsertNoteGlobals()
+{
+    gNoteDragLinks = {};
+}
+
+// d, each dot half the previous addition, the tuplet's ratio.
+CInsertNoteTask::TDurations CInsertNoteTask::EntryDurations (int valueIndex, int dots, int tupletActual, int tupletNormal,
+                                                             bool grace, int stepDurationPct)
+{
+    int duration = gNoteDurations[((valueIndex % NUM_NOTE_VALUES) + NUM_NOTE_VALUES) % NUM_NOTE_VALUES];
+    int addition = duration;
+    for (int d = 0; d < dots; ++d)
+    {
+        addition /= 2;
+        duration += addition;
+    }
+    if (tupletActual != 0)
+        duration = duration * tupletNormal / tupletActual;
+    const int played = grace ? duration / 2 : duration;
+    return { duration, (stepDurationPct * played + 49) / 100 };
+}
+
+// The entry at the context's place; the new item becomes the dragged one.
+bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScoreItem*)
+{
+    CDragTask::BeginTask (score, name, nullptr);
+    if (score == nullptr)
+        return false;
+    if (gPrefs.m_space)
+        SaveAll();
+    AddUpdateSystem (m_line);
+
+    TScoreContext& ctx = score->m_context;
+    CTrkBar* trkBar = score->GetTrkBar (ctx.m_track, ctx.m_measure);
+    if (trkBar == nullptr)
+        return false;
+    m_pTrkBar = trkBar;
+    m_curTrack = ctx.m_track;
+    m_bar = ctx.m_measure;
+    SaveTrkBar (*trkBar);
+
+    const bool rest = ctx.m_valueIndex >= NUM_NOTE_VALUES;
+    const TDurations durations = EntryDurations (ctx.m_valueIndex, gToolState.m_dots, gToolState.m_tupletTop,
+                                                 gToolState.m_tupletBottom, ctx.m_grace != 0, gPrefs.m_stepDurationPct);
+    ctx.m_tupletTop = gToolState.m_tupletTop;
+    ctx.m_tupletBot = gToolState.m_tupletBottom;
+    ctx.m_duration = durations.duration;
+    ctx.m_playLength = durations.played;
+    ctx.m_filterStaff = ctx.m_staff;
+    ctx.m_filterVoice = ctx.m_voice;
+    ctx.m_clock = CTrkBarServices (*trkBar).GetVoiceClockAtSlot ({ ctx.m_staff, ctx.m_voice }, ctx.m_hPos);
+    if (! rest)
+    {
+        ctx.m_onVelocity = std::clamp (gPrefs.m_stepVelocity, 1, 127);
+        ctx.m_offVelocity = 64;
+    }
+    m_keepAccidentals = ! gToolState.HasPendingAccidental();
+
+    CSelect::Of (*score).DeselectItems();
+    trkBar->LinkChain();
+    for (CBarItem* live : trkBar->GetItems()->GetLiveRecords())
+        live->SetMarked (false);
+
+    const bool advance = gPrefs.m_advanceCursor;
+    if (gShiftDown)
+        gPrefs.m_advanceCursor = false;
+    CTrkBarEntry entry (*trkBar);
+    const bool inserted = rest ? entry.InsertRest (&ctx, true) : entry.InsertNote (&ctx, true);
+    gPrefs.m_advanceCursor = advance;
+    if (! inserted)
+        return false;
+
+    CBarItem* made = nullptr;
+    for (CBarItem* live : trkBar->GetItems()->GetLiveRecords())
+        if (made == nullptr && live->IsMarked() && live->IsSelected() && live->IsNoteOrRest())
+            made = live;
+    for (CBarItem* live : trkBar->GetItems()->GetLiveRecords())
+        live->SetMarked (false);
+    if (made == nullptr)
+        return false;
+    m_pCurItem = made;
+    m_pHead = reinterpret_cast<CRawHead*> (made);
+    m_part = 0;
+    gFoundTrkBar = trkBar;
+    m_drag.pTrkBar = trkBar;
+    m_bBarItem = true;
+    if (made->m_type == NOTE_OBJ)
+    {
+        auto& note = *reinterpret_cast<CRawNote*> (made);
+        for (int n = 0; n < note.m_numParts; ++n)
+            if (note.GetPart (n)->IsSelected())
+            {
+                m_part = n;
+                break;
+            }
+        const CTrack* track = trkBar->GetTrack();
+        if (m_keepAccidentals && (track == nullptr || ! track->IsDrumTrack()))
+            CarryEarlierAccidental (note);
+    }
+    m_hitState[0] = m_part;
+    m_inserted = 1;
+    return true;
+}
+
+// Earlier notes of the staff and voice, in buffer order: the last head on
+// the new note's position gives pitch and accidental.
+void CInsertNoteTask::CarryEarlierAccidental (CRawNote& note)
+{
+    THeadPart& head = *note.GetPart (0);
+    CBarItem* cursor = nullptr;
+    while (m_pTrkBar->GetNextNote (cursor, note.GetItemSV()))
+    {
+        if (cursor == &note || cursor->m_slot >= note.m_slot)
+            continue;
+        const auto& earlier = *reinterpret_cast<const CRawNote*> (cursor);
+        for (int n = 0; n < earlier.m_numParts; ++n)
+            if (const THeadPart& part = *earlier.GetPart (n); part.m_sPos == head.m_sPos)
+            {
+                head.m_pitch = part.m_pitch;
+                head.m_accFlags = static_cast<std::uint8_t> ((head.m_accFlags & 0x1F) | (part.m_accFlags & 0xE0));
+            }
+    }
+}
+
+// The end of the fullest voice against the measure's length.
+bool CInsertNoteTask::VoiceOverfilled() const
+{
+    int end = 0;
+    for (CBarItem* live : m_pTrkBar->GetItems()->GetLiveRecords())
+        if (live->IsNoteOrRest() && ! reinterpret_cast<const CRawHead*> (live)->HasFlag (CRawHead::GRACE))
+            end = std::max (end, live->m_clock + static_cast<int> (reinterpret_cast<const CRawHead*> (live)->GetDuration()));
+    return end > m_pTrkBar->GetBarLength();
+}
+
+// Always filed, unless the overfill question is answered "No".
+void CInsertNoteTask::OnMouseUp (TDragInfo& drag)
+{
+    CDragNoteTask::OnMouseUp (drag);
+    m_bAddToUndo = true;
+    auto* item = static_cast<CBarItem*> (m_pCurItem);
+    if (gPrefs.m_correct && m_pTrkBar != nullptr && item != nullptr && item->m_type == NOTE_OBJ
+        && ! reinterpret_cast<const CRawHead*> (item)->HasFlag (CRawHead::GRACE) && VoiceOverfilled()
+        && gAlertLinks.askYesNo)
+    {
+        if (! gAlertLinks.askYesNo ("Caution",
+                                    "Inserting this note places too many beats\nfor this voice in the current measure.",
+                                    "Do you wish to continue?"))
+        {
+            SwapUndoState();
+            m_bAddToUndo = false;
+            m_bRepaintAll = true;
+            FinishTask();
+        }
+    }
+}

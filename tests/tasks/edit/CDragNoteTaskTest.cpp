@@ -1,0 +1,292 @@
+// Entering and dragging notes with the mouse on a laid-out score, driven
+// with synthetic page points through the drag protocol and the filing rule
+// the page view uses.
+
+#include "app/CAlert.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HitState.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
+#include "model/score/TChainView.h"
+#include "notation/CRawNote.h"
+#include "notation/DragState.h"
+#include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CDragNoteTask.h"
+#include "tasks/edit/CInsertNoteTask.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    constexpr int DRAG_Q = QUARTER_NOTE_INDEX;
+
+    // Note on and off events the track's note sending received.
+    struct TSent
+    {
+        int pitch, velocity;
+        friend bool operator== (const TSent&, const TSent&) = default;
+    };
+    std::vector<TSent> gSent;
+
+    class DragNoteTaskTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            gSent.clear();
+            gTaskLinks.playNote = [] (CTrack&, int pitch, int velocity, int) { gSent.push_back ({ pitch, velocity }); };
+        }
+
+        // The page point of head 0 of the note of voice 0 at a clock.
+        juce::Point<int> PointOf (int bar, int clock)
+        {
+            auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, bar, clock));
+            CStaff& staff = *m_score.GetLine (0)->GetStaff (0);
+            return { m_score.GetBar (bar)->PosToX (note->m_slot), staff.PosToY (note->GetPart (0)->m_sPos, 0, 0) };
+        }
+
+        // A press on head 0 of a note, as the page view begins a note drag.
+        CDragNoteTask* PressNote (int bar, int clock, juce::Point<int> point)
+        {
+            gFoundTrkBar = m_score.GetTrkBar (0, bar);
+            gHitPart = 0;
+            gHitArea = HIT_AREA_HEAD;
+            m_score.SetCurPosition (0, 0, bar, clock);
+            auto* task = new CDragNoteTask;
+            task->BeginTask (&m_score, "Drag", TaskFixture::HeadAt (m_score, 0, bar, clock));
+            task->MouseDown (point);
+            return task;
+        }
+
+        // A click with the note tool at a clock and staff position of measure 0.
+        CInsertNoteTask* PressInsert (int clock, int sPos, int valueIndex, juce::Point<int> point)
+        {
+            m_score.SetCurPosition (0, 0, 0, 0);
+            TScoreContext& ctx = m_score.m_context;
+            ctx.m_hPos = m_score.GetBar (0)->ClockToPos (clock, true);
+            ctx.m_sPos = sPos;
+            ctx.m_voice = 0;
+            ctx.m_valueIndex = valueIndex;
+            auto* task = new CInsertNoteTask;
+            if (! task->BeginTask (&m_score, "Insert Note", nullptr))
+            {
+                task->SwapUndoState();
+                delete task;
+                return nullptr;
+            }
+            task->MouseDown (point);
+            return task;
+        }
+
+        // The release, then the filing rule: whether it was filed.
+        static bool Release (CDragTask* task, juce::Point<int> point)
+        {
+            task->MouseUp (point);
+            return CDragTask::FileReleasedTask (task);
+        }
+
+        int PitchAt (int bar, int clock, int head = 0)
+        {
+            return reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, bar, clock))->GetPart (head)->m_pitch;
+        }
+
+        CScore m_score;
+    };
+}
+
+// The entry durations: a dotted eighth in a triplet lasts 240 clocks, a
+// grace note plays half, rests take their value modulo 9, the played length
+// is "StepDurationPct" of the value rounded.
+TEST_F (DragNoteTaskTest, EntryDurations)
+{
+    struct TCase { int value, dots, actual, normal; bool grace; int duration, played; };
+    for (const TCase& c : { TCase { EIGHTH_NOTE_INDEX, 1, 3, 2, false, 240, 216 },
+                            TCase { DRAG_Q, 0, 0, 0, false, 480, 432 },
+                            TCase { DRAG_Q, 2, 0, 0, false, 840, 756 },
+                            TCase { EIGHTH_NOTE_INDEX, 0, 0, 0, true, 240, 108 },
+                            TCase { NUM_NOTE_VALUES + HALF_NOTE_INDEX, 0, 0, 0, false, 960, 864 } })
+    {
+        const auto d = CInsertNoteTask::EntryDurations (c.value, c.dots, c.actual, c.normal, c.grace, 90);
+        EXPECT_EQ (d.duration, c.duration) << c.value << " " << c.dots;
+        EXPECT_EQ (d.played, c.played) << c.value << " " << c.dots;
+    }
+}
+
+// Pixels become clocks with the whole product first: a measure drawn wider
+// than it has clocks still moves the note, and no width moves nothing.
+TEST_F (DragNoteTaskTest, PixelsToClocks)
+{
+    struct TCase { int pixels, clocks, width, expected; };
+    for (const TCase& c : { TCase { 10, 1920, 400, 48 }, TCase { 10, 480, 4800, 1 }, TCase { -10, 480, 4800, -1 },
+                            TCase { 10, 1920, 0, 0 }, TCase { 10, 1920, -5, 0 } })
+        EXPECT_EQ (CDragNoteTask::PixelsToClocks (c.pixels, c.clocks, c.width), c.expected) << c.width;
+}
+
+// A press and release without movement sounds the note (on, then off),
+// selects it and files nothing.
+TEST_F (DragNoteTaskTest, ClickSoundsAndSelects)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 480, DRAG_Q, 74 } });
+    const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
+    const juce::Point<int> at = PointOf (0, 480);
+    auto* task = PressNote (0, 480, at);
+    EXPECT_FALSE (Release (task, at));
+    EXPECT_EQ (gSent, (std::vector<TSent> { { 74, 100 }, { 74, 0 } }));
+    EXPECT_TRUE (TaskFixture::HeadAt (m_score, 0, 0, 480)->IsSelected());
+    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
+    EXPECT_EQ (TaskFixture::CaptureUnselected (m_score), before);
+}
+
+// The pitch steps by the number of move events, not the distance: at zoom
+// 100 and font size 24 a step takes ten events whether each moves 4 or 40
+// pixels. The drag is filed and undone exactly.
+TEST_F (DragNoteTaskTest, VerticalStepsFollowMoveEvents)
+{
+    for (const int distance : { 4, 40 })
+    {
+        SCOPED_TRACE (distance);
+        ResetProgramGlobals();
+        gTaskLinks.playNote = [] (CTrack&, int pitch, int velocity, int) { gSent.push_back ({ pitch, velocity }); };
+        m_score.ClearUndoList();
+        TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
+        ASSERT_EQ (m_score.GetZoom(), 100);
+        // A staff of size 24, laid out again with it.
+        m_score.GetLine (0)->GetStaff (0)->m_fontSize = 24;
+        m_score.RecalcBars();
+        m_score.UpdateLayout();
+        ASSERT_EQ (m_score.GetLine (0)->GetStaff (0)->GetFontSizeValue(), 24);
+        std::vector<int> pitches;
+        TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+            const juce::Point<int> start = PointOf (0, 0);
+            auto* task = PressNote (0, 0, start);
+            juce::Point<int> at = start;
+            for (int event = 0; event < 21; ++event)
+            {
+                at.y -= distance;
+                task->MouseDrag (at);
+                pitches.push_back (PitchAt (0, 0));
+            }
+            EXPECT_TRUE (Release (task, at));
+        });
+        // C5, D5 after ten events, E5 after twenty.
+        EXPECT_EQ (pitches[8], 72);
+        EXPECT_EQ (pitches[9], 74);
+        EXPECT_EQ (pitches[18], 74);
+        EXPECT_EQ (pitches[19], 76);
+        gScore = gMainScore = nullptr;
+    }
+}
+
+// Ctrl with a vertical drag adds a chord head that follows the pointer;
+// with a horizontal drag a copy stays in place.
+TEST_F (DragNoteTaskTest, CtrlCopies)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
+    const juce::Point<int> start = PointOf (0, 0);
+    gCtrlDown = true;
+    auto* task = PressNote (0, 0, start);
+    juce::Point<int> at = start;
+    for (int event = 0; event < 10; ++event)
+        task->MouseDrag (at += juce::Point<int> (0, -5));
+    EXPECT_TRUE (Release (task, at));
+    gCtrlDown = false;
+    auto* chord = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    ASSERT_EQ (chord->m_numParts, 2);
+    std::vector<int> pitches { chord->GetPart (0)->m_pitch, chord->GetPart (1)->m_pitch };
+    std::sort (pitches.begin(), pitches.end());
+    EXPECT_EQ (pitches, (std::vector<int> { 72, 74 }));
+
+    m_score.Undo();
+    ASSERT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->m_numParts, 1);
+    gCtrlDown = true;
+    auto* sideways = PressNote (0, 0, start);
+    const juce::Point<int> right = start + juce::Point<int> (60, 0);
+    sideways->MouseDrag (start + juce::Point<int> (30, 0));
+    sideways->MouseDrag (right);
+    Release (sideways, right);
+    gCtrlDown = false;
+    int notes = 0;
+    for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        notes += item->m_type == NOTE_OBJ ? 1 : 0;
+    EXPECT_EQ (notes, 2);
+}
+
+// In the "Edit MIDI Data" mode no handle leaves a head shorter than 15
+// clocks, and Shift moves it in time keeping its length.
+TEST_F (DragNoteTaskTest, EditMidiDataTimeDrags)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
+    gEditMidiData = true;
+    auto head = [&] { return *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0); };
+    const int length = head().m_clocks;
+    const juce::Point<int> start = PointOf (0, 0);
+    for (const int dx : { -200, 200 })
+    {
+        auto* task = PressNote (0, 0, start);
+        juce::Point<int> at = start;
+        for (int event = 0; event < 20; ++event)
+            task->MouseDrag (at += juce::Point<int> (dx / 20, 0));
+        Release (task, at);
+        EXPECT_GE (head().m_clocks, CDragNoteTask::MIN_PLAYED) << dx;
+        m_score.Undo();
+    }
+    gShiftDown = true;
+    auto* task = PressNote (0, 0, start);
+    task->MouseDrag (start + juce::Point<int> (10, 0));
+    task->MouseDrag (start + juce::Point<int> (30, 0));
+    Release (task, start + juce::Point<int> (30, 0));
+    gShiftDown = false;
+    EXPECT_EQ (head().m_clocks, length);
+    EXPECT_GT (head().m_offsetTime, 0);
+    gEditMidiData = false;
+}
+
+// A new note on the position of an earlier F sharp of its measure and
+// voice becomes an F sharp when no accidental is chosen; the insertion is
+// filed and undone exactly.
+TEST_F (DragNoteTaskTest, InsertedNoteKeepsAnEarlierAccidental)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 77 } });
+    THeadPart& fSharp = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0);
+    fSharp.m_pitch = 78;
+    fSharp.SetAccidental (1);
+    const int sPos = fSharp.m_sPos;
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* task = PressInsert (480, sPos, DRAG_Q, PointOf (0, 0));
+        ASSERT_NE (task, nullptr);
+        EXPECT_TRUE (Release (task, PointOf (0, 0)));
+    });
+    ASSERT_NE (TaskFixture::HeadAt (m_score, 0, 0, 480), nullptr);
+    EXPECT_EQ (PitchAt (0, 480), 78);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Insert Note");
+}
+
+// With "Correct" on, a note that overfills its voice asks under "Caution";
+// "No" leaves the measure byte-identical with no undo entry.
+TEST_F (DragNoteTaskTest, CorrectQuestionOnOverfill)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 480, DRAG_Q, 72 }, { 0, 0, 960, DRAG_Q, 72 } });
+    gPrefs.m_correct = true;
+    CAlert::SetRecordedAnswer (-1);
+    const TaskFixture::TState before = TaskFixture::CaptureUnselected (m_score);
+    auto* task = PressInsert (1440, 0, HALF_NOTE_INDEX, PointOf (0, 960));
+    ASSERT_NE (task, nullptr);
+    EXPECT_FALSE (Release (task, PointOf (0, 960)));
+    EXPECT_EQ (CAlert::GetRecorded(),
+               juce::StringArray ("Caution: Inserting this note places too many beats\nfor this voice in the current "
+                                  "measure.\nDo you wish to continue?"));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
+    EXPECT_EQ (TaskFixture::CaptureUnselected (m_score), before);
+}
