@@ -120,6 +120,8 @@ void CDragNoteTask::OnMouseDown (TDragInfo& drag)
     }
     if (CRawNote* note = PressedNote())
         PlayNoteParts (*note, SoundedParts());
+    // Ctrl on a percussion head changes its shape instead of copying it.
+    m_bShapeDrag = IsPercussion() && (m_bCopy || gCtrlDown);
     if (IsPercussion())
         m_bCopy = false;
     if (gPrefs.m_collisions)
@@ -165,7 +167,7 @@ void CDragNoteTask::OnMouseDrag (TDragInfo& drag)
         CollectTieChain();
 
     const bool vertical = drag.bVertical;
-    if (gCtrlDown && IsPercussion())
+    if (m_bShapeDrag)
     {
         THeadPart* part = PressedPart();
         const bool up = drag.curPt[1] < drag.prevPt[1];

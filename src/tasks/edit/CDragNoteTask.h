@@ -72,6 +72,7 @@ public:
     std::uint8_t m_firstMove = 0;       // no move handled yet
     std::int32_t m_part = 0;            // the pressed head part
     bool m_bEditEnd = false;            // a time drag edits the end, not the start
+    bool m_bShapeDrag = false;          // Ctrl pressed on a percussion head: the drag cycles its shape
     std::int32_t m_firstChainBar = 0;   // measures of the dragged tie chain
     std::int32_t m_lastChainBar = 0;
     std::int32_t m_clef = 0;            // clef and key at the note

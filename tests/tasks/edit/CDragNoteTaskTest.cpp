@@ -4,6 +4,7 @@
 
 #include "app/CAlert.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
@@ -289,4 +290,69 @@ TEST_F (DragNoteTaskTest, CorrectQuestionOnOverfill)
                                   "measure.\nDo you wish to continue?"));
     EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
     EXPECT_EQ (TaskFixture::CaptureUnselected (m_score), before);
+}
+
+// On the velocity bar a drag up by 10 pixels raises every selected head's
+// velocity by 10, none above 127; a click sets the pressed head's velocity
+// from its height in the bar.
+TEST_F (DragNoteTaskTest, VelocityBar)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 0, DRAG_Q, 76, true } });
+    TaskFixture::Select (m_score, 0, 0, 0);
+    auto* chord = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    chord->GetPart (0)->m_onVelocity = 100;
+    chord->GetPart (1)->m_onVelocity = 120;
+    const juce::Rectangle<int> box = chord->GetHeadPoint (0);
+    const juce::Point<int> start = box.getCentre();
+    auto press = [&] (juce::Point<int> point) {
+        gFoundTrkBar = m_score.GetTrkBar (0, 0);
+        gHitPart = 0;
+        gHitArea = HIT_AREA_TIMING;
+        m_score.SetCurPosition (0, 0, 0, 0);
+        auto* task = new CDragNoteTask;
+        task->BeginTask (&m_score, "Drag", TaskFixture::HeadAt (m_score, 0, 0, 0));
+        task->MouseDown (point);
+        return task;
+    };
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* task = press (start);
+        task->MouseDrag (start + juce::Point<int> (0, -4));
+        task->MouseDrag (start + juce::Point<int> (0, -10));
+        EXPECT_TRUE (Release (task, start + juce::Point<int> (0, -10)));
+    });
+    auto velocities = [&] {
+        auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+        return std::vector<int> { note->GetPart (0)->m_onVelocity, note->GetPart (1)->m_onVelocity };
+    };
+    EXPECT_EQ (velocities(), (std::vector<int> { 110, 127 }));
+
+    // A click a quarter of the way down the bar: 3/4 × 128 = 96.
+    const juce::Point<int> click (start.x, box.getY() + box.getHeight() / 4);
+    auto* task = press (click);
+    EXPECT_TRUE (Release (task, click));
+    EXPECT_EQ (velocities()[0], std::clamp ((box.getHeight() - box.getHeight() / 4) * 128 / box.getHeight(), 1, 127));
+}
+
+// Ctrl-dragging a percussion head steps its shape with the pointer's
+// direction and keeps it within 32-58.
+TEST_F (DragNoteTaskTest, PercussionShapeStaysInRange)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
+    m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+    struct TCase { int shape; int dy; int expected; };
+    for (const TCase& c : { TCase { 56, -5, 58 }, TCase { 34, 5, 32 } })
+    {
+        THeadPart& head = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0);
+        head.m_flags = static_cast<std::uint8_t> ((head.m_flags & 3) | (c.shape << THeadPart::HEAD_TYPE_SHIFT));
+        const juce::Point<int> start = PointOf (0, 0);
+        gCtrlDown = true;
+        auto* task = PressNote (0, 0, start);
+        juce::Point<int> at = start;
+        for (int event = 0; event < 60; ++event)
+            task->MouseDrag (at += juce::Point<int> (0, c.dy));
+        Release (task, at);
+        gCtrlDown = false;
+        EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->GetHeadType(), c.expected)
+            << c.shape;
+    }
 }
