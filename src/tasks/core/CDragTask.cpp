@@ -69,6 +69,12 @@ namespace
     }
 }
 
+// The step record of the drag record, for the tasks built on this one.
+TDragStep CDragTask::MakeStep (const TDragInfo& drag, bool first)
+{
+    return StepOf (drag, first);
+}
+
 // An empty drag: no page rectangle and no points yet.
 CDragTask::CDragTask() = default;
 

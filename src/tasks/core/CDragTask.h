@@ -18,6 +18,8 @@
 #include "model/score/TScoreContext.h"
 #include "tasks/core/TDragInfo.h"
 
+struct TDragStep;
+
 #include <functional>
 
 // What a drag needs of the page view: the viewport's auto-scroll for a
@@ -122,4 +124,7 @@ protected:
     CStaff* DragStaff() const;
 
     bool m_bHitWhole = false;   // the hit part was 0 at the press
+
+    // The step record the items' drag operations take, from a drag record.
+    static TDragStep MakeStep (const TDragInfo& drag, bool first);
 };
