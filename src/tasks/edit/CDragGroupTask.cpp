@@ -2,6 +2,7 @@
 
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"

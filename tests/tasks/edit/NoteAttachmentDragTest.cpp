@@ -1,0 +1,176 @@
+// Dragging what hangs on a note: accidentals, stems, beams with their
+// tuplets, marks and pedals, on a laid-out score with synthetic points.
+
+#include "app/CAlert.h"
+#include "commands/CommandRouter.h"
+#include "commands/OpenScores.h"
+#include "items/CTuplet.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HitState.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CBeam.h"
+#include "notation/CNote.h"
+#include "notation/DragState.h"
+#include "notation/PitchTables.h"
+#include "notation/TNoteMark.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CDragAccTask.h"
+#include "tasks/edit/CDragBeamTask.h"
+#include "tasks/edit/CDragMarkTask.h"
+#include "tasks/edit/CDragStemTask.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int ATTACH_Q = QUARTER_NOTE_INDEX;
+
+    class NoteAttachmentDragTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        // Begins a drag task on an item of measure 0 of track 0 with a hit part.
+        template <class TTask>
+        TTask* Press (CBarItem* item, int part, juce::Point<int> point)
+        {
+            gFoundTrkBar = m_score.GetTrkBar (0, 0);
+            gHitPart = part;
+            gHitArea = 0;
+            m_score.SetCurPosition (0, 0, 0, 0);
+            auto* task = new TTask;
+            task->BeginTask (&m_score, "Drag", item);
+            task->MouseDown (point);
+            return task;
+        }
+
+        // Moves through the points, releases and files.
+        static bool DragThrough (CDragTask* task, std::initializer_list<juce::Point<int>> points)
+        {
+            juce::Point<int> last;
+            for (const juce::Point<int> p : points)
+                task->MouseDrag (last = p);
+            task->MouseUp (last);
+            return CDragTask::FileReleasedTask (task);
+        }
+
+        CStaff& Staff() { return *m_score.GetLine (0)->GetStaff (0); }
+
+        // The first live item of a type in measure 0.
+        CBarItem* First (TItemType type)
+        {
+            for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == type)
+                    return item;
+            return nullptr;
+        }
+
+        CScore m_score;
+    };
+}
+
+// The stem rule e = (4d + f/2 − 1) / f; a stem dragged through its head
+// flips to the other side, one dragged longer keeps its side with the
+// extra length, at most 63; both are undone exactly.
+TEST_F (NoteAttachmentDragTest, StemLengthAndFlip)
+{
+    struct TCase { int d, f, e; };
+    for (const TCase& c : { TCase { 24, 24, 4 }, TCase { 0, 24, 0 }, TCase { 100, 18, 22 }, TCase { -72, 24, -11 } })
+        EXPECT_EQ (CDragStemTask::QuarterSpaces (c.d, c.f), c.e) << c.d;
+
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, ATTACH_Q, 67 } });
+    auto note = [&] { return static_cast<CNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0)); };
+    ASSERT_TRUE (note()->StemIsUp());
+    const int x = m_score.GetBar (0)->PosToX (note()->m_slot);
+    const int y0 = Staff().PosToY (note()->GetPart (0)->m_sPos, 0, 0);
+    const int f = Staff().GetFontSizeValue();
+
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* task = Press<CDragStemTask> (note(), -2, { x, y0 - f });
+        EXPECT_TRUE (DragThrough (task, { { x, y0 - f - 10 }, { x, y0 - 5 * f } }));
+    });
+    EXPECT_TRUE (note()->StemIsUp());
+    EXPECT_EQ (note()->GetStemHeight(), std::min (CDragStemTask::QuarterSpaces (5 * f, f) - 14, 63));
+
+    m_score.Undo();
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* task = Press<CDragStemTask> (note(), -2, { x, y0 - f });
+        EXPECT_TRUE (DragThrough (task, { { x, y0 }, { x, y0 + 4 * f } }));
+    });
+    EXPECT_FALSE (note()->StemIsUp());
+}
+
+// An accidental dragged far left stops at 255, far right at 0.
+TEST_F (NoteAttachmentDragTest, AccidentalOffsetStaysAByte)
+{
+    struct TCase { int offset, dx, expected; };
+    for (const TCase& c : { TCase { 10, -8, 12 }, TCase { 10, 8, 8 }, TCase { 10, 3, 10 }, TCase { 250, -400, 255 },
+                            TCase { 10, 400, 0 } })
+        EXPECT_EQ (CDragAccTask::DraggedOffset (c.offset, c.dx), c.expected) << c.offset << " " << c.dx;
+
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, ATTACH_Q, 72 } });
+    auto head = [&] { return reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0); };
+    const juce::Point<int> at (m_score.GetBar (0)->PosToX (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_slot) - 10,
+                               Staff().PosToY (head()->m_sPos, 0, 0));
+    for (const int direction : { -1, 1 })
+    {
+        auto* task = Press<CDragAccTask> (TaskFixture::HeadAt (m_score, 0, 0, 0), 0, at);
+        for (int step = 1; step <= 80; ++step)
+            task->MouseDrag (at + juce::Point<int> (direction * step * 30, 0));
+        task->MouseUp (at + juce::Point<int> (direction * 2400, 0));
+        EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+        EXPECT_EQ (head()->m_accOffset, direction < 0 ? 255 : 0);
+    }
+}
+
+// A triplet of beamed eighths: the beam dragged up takes its tuplet with
+// it by the same change of position; undo gives both back.
+TEST_F (NoteAttachmentDragTest, BeamKeepsItsTuplet)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 74 },
+                                         { 0, 0, 480, EIGHTH_NOTE_INDEX, 72 } });
+    for (const int clock : { 0, 240, 480 })
+        TaskFixture::Select (m_score, 0, 0, clock);
+    DoCommand (gOpenScores, 0x2579, 0);
+    CSelect::Of (m_score).DeselectItems();
+    auto* beam = reinterpret_cast<CBeam*> (First (BEAM_OBJ));
+    auto* tuplet = reinterpret_cast<CTuplet*> (First (TUPLET_OBJ));
+    ASSERT_NE (beam, nullptr);
+    ASSERT_NE (tuplet, nullptr);
+    const int beamStart = beam->m_startSPos;
+    const int beamEnd = beam->m_endSPos;
+    const int tupletStart = tuplet->m_startSPos;
+    const int tupletEnd = tuplet->m_endSPos;
+    const juce::Point<int> at (m_score.GetBar (0)->PosToX (beam->m_slot) + 5, Staff().PosToY (beamStart, 0, 0));
+
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* task = Press<CDragBeamTask> (beam, 1, at);
+        EXPECT_TRUE (DragThrough (task, { at + juce::Point<int> (0, -4), at + juce::Point<int> (0, -12),
+                                          at + juce::Point<int> (0, -20) }));
+    });
+    beam = reinterpret_cast<CBeam*> (First (BEAM_OBJ));
+    tuplet = reinterpret_cast<CTuplet*> (First (TUPLET_OBJ));
+    const int change = beam->m_startSPos - beamStart;
+    EXPECT_NE (change, 0);
+    EXPECT_EQ (tuplet->m_startSPos - tupletStart, change);
+    EXPECT_EQ (tuplet->m_endSPos - tupletEnd, beam->m_endSPos - beamEnd);
+}
+
+// A trill's extension end carried into the next measure: slot 1024 and
+// beyond count in the following measures; 1023 stays.
+TEST_F (NoteAttachmentDragTest, TrillEndSlotCarry)
+{
+    struct TCase { int bar, slot, endBar, endSlot; };
+    for (const TCase& c : { TCase { 0, 1023, 0, 1023 }, TCase { 0, 1024, 1, 0 }, TCase { 1, 2100, 3, 52 } })
+    {
+        std::int16_t bar = static_cast<std::int16_t> (c.bar);
+        std::int16_t slot = static_cast<std::int16_t> (c.slot);
+        CDragMarkTask::CarryEndSlot (bar, slot);
+        EXPECT_EQ (bar, c.endBar) << c.slot;
+        EXPECT_EQ (slot, c.endSlot) << c.slot;
+    }
+}
