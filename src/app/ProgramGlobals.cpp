@@ -120,6 +120,7 @@
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
+#include "tasks/edit/DragTaskMaker.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
 
@@ -211,6 +212,7 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    InstallDragTaskMaker();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
@@ -289,6 +291,7 @@ void ResetProgramGlobals()
     ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
+    ResetDragTaskLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();
     ResetScoreGlobals();

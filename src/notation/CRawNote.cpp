@@ -1,4 +1,5 @@
 #include "notation/CRawNote.h"
+#include "model/items/DragTaskLinks.h"
 #include "notation/CHeadSpelling.h"
 
 #include "model/items/CTrack.h"
@@ -1518,4 +1519,10 @@ void RespellNoteForKey (CBarItem& item, int oldKey, int newKey, int clef, bool r
 void ResetRawNoteServices()
 {
     gRespellItemForKey = &RespellNoteForKey;
+}
+
+// Raw notes are always dragged as notes.
+CDragTask* CRawNote::Ops::CreateDragTask (CRawNote&)
+{
+    return gDragTaskLinks.create != nullptr ? gDragTaskLinks.create (TDragTaskKind::note) : nullptr;
 }
