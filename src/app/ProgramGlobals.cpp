@@ -113,6 +113,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
+#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -342,6 +343,7 @@ void ResetProgramGlobals()
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
     ResetDragSelectGlobals();
+    ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetTransportState();

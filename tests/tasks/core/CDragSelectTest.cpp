@@ -11,6 +11,7 @@
 #include "notation/EditActionLinks.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/CSlurTool.h"
@@ -170,4 +171,26 @@ TEST_F (DragSelectTest, TwoOfThreeStavesOfATrack)
         EXPECT_NE (trkBar.m_staffSelected[2], 0) << bar;
     }
     gScore = gMainScore = nullptr;
+}
+
+// The scale tool files nothing: a rectangle over a note selects it and
+// runs "Scale" (8547); one holding only the second staff's top-left corner
+// marks that staff and runs "Scale Item" (13319) without a selection.
+TEST_F (DragSelectTest, ScaleToolSelectsOrMarksStaves)
+{
+    const CStaff& second = *m_score.GetLine (0)->GetStaff (1);
+    juce::Rectangle<int> bounds;
+    CStaff::Ops::GetBounds (second, bounds);
+    const juce::Rectangle<int> corner = juce::Rectangle<int> (bounds.getX() - 4, bounds.getY() - 4, 8, 8);
+    EXPECT_FALSE (Sweep (new CDragScaleTask (nullptr), corner.getTopLeft(), corner.getBottomRight()));
+    EXPECT_EQ (m_commands, std::vector<int> { CDragScaleTask::SCALE_ITEM_COMMAND });
+    EXPECT_TRUE (CDragScaleTask::IsScaleMarked (0, 1));
+    EXPECT_FALSE (CDragScaleTask::IsScaleMarked (0, 0));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
+
+    m_commands.clear();
+    const juce::Rectangle<int> box = StaffBox (0);
+    EXPECT_FALSE (Sweep (new CDragScaleTask (nullptr), box.expanded (1).getTopLeft(), box.expanded (1).getBottomRight()));
+    EXPECT_TRUE (CSelect::Of (m_score).HasSelection());
+    EXPECT_EQ (m_commands, std::vector<int> { CDragScaleTask::SCALE_COMMAND });
 }
