@@ -82,7 +82,7 @@ void CDragMarkTask::FreeMove (TNoteMark& mark, const CRawHead& head, const TDrag
     AddOffset (mark.m_hOffset, dx);
     if ((mark.m_flags & TNoteMark::DRAW_ABOVE) != 0)
     {
-        if (p < head.GetBottomScalePos() - 1)
+        if (p < head.GetTopScalePos() - 1)
         {
             mark.m_flags = static_cast<std::uint8_t> ((mark.m_flags ^ TNoteMark::FLIP) & ~TNoteMark::DRAW_ABOVE);
             mark.m_vOffset = 0;
@@ -90,7 +90,7 @@ void CDragMarkTask::FreeMove (TNoteMark& mark, const CRawHead& head, const TDrag
         else
             AddOffset (mark.m_vOffset, -dy);
     }
-    else if (p > head.GetTopScalePos() + 1)
+    else if (p > head.GetBottomScalePos() + 1)
     {
         mark.m_flags = static_cast<std::uint8_t> ((mark.m_flags ^ TNoteMark::FLIP) | TNoteMark::DRAW_ABOVE);
         mark.m_vOffset = 0;

@@ -24,7 +24,10 @@ bool CDragPedalTask::BeginTask (CScore* score, const juce::String&, CScoreItem* 
     if (AddPoint())
         m_bAddPoint = 1;
     else
+    {
         m_pCurItem = nullptr;
+        m_bPointRefused = true;
+    }
     return true;
 }
 
@@ -66,4 +69,7 @@ void CDragPedalTask::MouseUp (juce::Point<int> point)
     CDragTask::MouseUp (point);
     if (m_bAddPoint != 0)
         m_bAddToUndo = true;
+    // A point that found no room changed nothing: there is nothing to undo.
+    if (m_bPointRefused)
+        m_bAddToUndo = false;
 }

@@ -26,6 +26,7 @@ public:
     void OnMouseDrag (TDragInfo& drag) override;
 
     std::uint8_t m_bAddPoint = 0;       // Alt added a change point
+    bool m_bPointRefused = false;       // Alt asked for a point that found no room
 
 private:
     // Grows the pedal by one point at the pressed slot; false without room.

@@ -4,8 +4,10 @@
 #include "app/CAlert.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
+#include "items/CPedal.h"
 #include "items/CTuplet.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
@@ -23,6 +25,7 @@
 #include "tasks/edit/CDragAccTask.h"
 #include "tasks/edit/CDragBeamTask.h"
 #include "tasks/edit/CDragMarkTask.h"
+#include "tasks/edit/CDragPedalTask.h"
 #include "tasks/edit/CDragStemTask.h"
 
 #include <gtest/gtest.h>
@@ -173,4 +176,104 @@ TEST_F (NoteAttachmentDragTest, TrillEndSlotCarry)
         EXPECT_EQ (bar, c.endBar) << c.slot;
         EXPECT_EQ (slot, c.endSlot) << c.slot;
     }
+}
+
+// Alt-pressing a pedal off its points adds a point at the pressed place,
+// named "add pedal point", and undo takes it away; a point that finds no
+// room leaves the pedal as it was and files nothing.
+TEST_F (NoteAttachmentDragTest, PedalPointAddedWithAlt)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, ATTACH_Q, 72 } });
+    std::vector<std::uint8_t> bytes (CPedal::RECORD_LENGTH + CBend::POINT_LENGTH, 0);
+    auto& made = *reinterpret_cast<CPedal*> (bytes.data());
+    made.InitFromPlacement (0, 0, 0, 0, CPedal::NOTCHED);
+    made.m_endSlot = 900;
+    ASSERT_NE (m_score.GetTrkBar (0, 0)->InsertItem (made, true), nullptr);
+    auto pedal = [&] { return reinterpret_cast<CPedal*> (First (PEDAL_OBJ)); };
+    ASSERT_EQ (pedal()->PointCount(), 1);
+    const juce::Point<int> at (m_score.GetBar (0)->PosToX (600), Staff().GetBottomLineY (0) + 40);
+    auto press = [&] {
+        gAltDown = true;
+        m_score.SetCurPosition (0, 0, 0, 0);
+        m_score.m_context.m_hPos = 600;
+        m_score.m_context.m_measure = 0;
+        gFoundTrkBar = m_score.GetTrkBar (0, 0);
+        gHitPart = CDragPedalTask::OFF_POINTS;
+        auto* task = new CDragPedalTask;
+        task->BeginTask (&m_score, "Drag", pedal());
+        task->MouseDown (at);
+        return task;
+    };
+
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* task = press();
+        task->MouseUp (at);
+        EXPECT_TRUE (CDragTask::FileReleasedTask (task));
+    });
+    EXPECT_EQ (m_score.GetUndoText(), "Undo add pedal point");
+    ASSERT_EQ (pedal()->PointCount(), 2);
+    std::vector<int> slots { pedal()->GetPointSlot (0), pedal()->GetPointSlot (1) };
+    std::sort (slots.begin(), slots.end());
+    EXPECT_EQ (slots, (std::vector<int> { 128, 600 }));
+    m_score.Undo();
+    ASSERT_EQ (pedal()->PointCount(), 1);
+
+    // The first refusal that leaves the snapshot whole falls on the point.
+    bool refused = false;
+    for (int allowed = 0; allowed < 40 && ! refused; ++allowed)
+    {
+        const int filed = m_score.GetNumUndoTasks();
+        CRawMemory::FailAfter (allowed);
+        auto* task = press();
+        CRawMemory::Reset();
+        if (! task->IsUndoValid() || task->m_bAddPoint != 0)
+        {
+            task->SwapUndoState();
+            delete task;
+            m_score.ClearUndoList();
+            if (pedal()->PointCount() != 1)
+                break;
+            continue;
+        }
+        refused = true;
+        task->MouseDrag (at + juce::Point<int> (10, 0));
+        task->MouseUp (at + juce::Point<int> (10, 0));
+        EXPECT_FALSE (CDragTask::FileReleasedTask (task));
+        EXPECT_EQ (m_score.GetNumUndoTasks(), filed);
+        EXPECT_EQ (pedal()->PointCount(), 1);
+    }
+    EXPECT_TRUE (refused);
+}
+
+// A mark above the note dragged down past the note goes below it, flipped,
+// with its vertical offset 0; dragged back up past the top it goes above.
+TEST_F (NoteAttachmentDragTest, MarkChangesSidesPastTheNote)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, ATTACH_Q, 72 } });
+    CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+    TNoteMark mark = TNoteMark::Make();
+    mark.m_code = 20;
+    mark.m_flags = TNoteMark::DRAW_ABOVE;
+    mark.m_vOffset = 40;
+    ASSERT_NE (reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->ToggleMark (*trkBar.GetItems(), mark), nullptr);
+    auto placed = [&] { return *reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetMark (0); };
+    ASSERT_EQ (placed().m_code, 20);
+    const int x = m_score.GetBar (0)->PosToX (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_slot);
+    // Through staff positions: the last one is the first past the note (C5 at 1).
+    auto drag = [&] (int fromPos, int midPos, int toPos) {
+        gFoundTrkBar = &trkBar;
+        gHitPart = 0;
+        gHitArea = HIT_AREA_MARK;
+        m_score.SetCurPosition (0, 0, 0, 0);
+        auto* task = new CDragMarkTask;
+        task->BeginTask (&m_score, "Drag", TaskFixture::HeadAt (m_score, 0, 0, 0));
+        task->MouseDown ({ x, Staff().PosToY (fromPos, 0, 0) });
+        return DragThrough (task, { { x, Staff().PosToY (midPos, 0, 0) }, { x, Staff().PosToY (toPos, 0, 0) } });
+    };
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (drag (7, 3, -1)); });
+    EXPECT_EQ (placed().m_flags & (TNoteMark::DRAW_ABOVE | TNoteMark::FLIP), TNoteMark::FLIP);
+    EXPECT_EQ (placed().m_vOffset, 0);
+    EXPECT_TRUE (drag (-3, 1, 3));
+    EXPECT_EQ (placed().m_flags & (TNoteMark::DRAW_ABOVE | TNoteMark::FLIP), TNoteMark::DRAW_ABOVE);
+    EXPECT_EQ (placed().m_vOffset, 0);
 }
