@@ -16,6 +16,8 @@
 #include "notation/NoteLinks.h"
 #include "tasks/core/CDragTask.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,6 +32,9 @@ struct TNoteDragLinks
 {
     std::function<void (void* view, bool hidden)> hidePointer;
     std::function<void (void* view, juce::Point<int> pagePoint)> setPointer;
+    // Shows a menu at the pointer in a number of columns and answers the
+    // chosen item id (0: dismissed); without it the menu itself is shown.
+    std::function<int (const juce::PopupMenu& menu, int columns)> showMenu;
 };
 
 extern TNoteDragLinks gNoteDragLinks;
@@ -77,6 +82,9 @@ public:
     std::int32_t m_lastChainBar = 0;
     std::int32_t m_clef = 0;            // clef and key at the note
     std::int32_t m_key = 0;
+
+    // The pressed head part as the tests read it.
+    THeadPart* PressedPartForTest() const { return PressedPart(); }
 
 protected:
     // The pressed item as a raw note (null for a rest or other item).

@@ -4,6 +4,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -12,12 +13,14 @@
 #include "notation/DragState.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/CTrkBarServices.h"
+#include "notation/NoteNames.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 
 #include <algorithm>
+#include <cmath>
 
 // No pointer links.
 void ResetInsertNoteGlobals()
@@ -77,6 +80,8 @@ bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScore
         ctx.m_offVelocity = 64;
     }
     m_keepAccidentals = ! gToolState.HasPendingAccidental();
+    if (CTrack* track = trkBar->GetTrack(); track != nullptr && ! rest)
+        SetMappedPitch (*track, ctx);
 
     CSelect::Of (*score).DeselectItems();
     trkBar->LinkChain();
@@ -124,6 +129,32 @@ bool CInsertNoteTask::BeginTask (CScore* score, const juce::String& name, CScore
     return true;
 }
 
+// A drum track writes the map's head and pitch for the clicked position; a
+// tablature track puts the click on a string and plays its open pitch.
+void CInsertNoteTask::SetMappedPitch (CTrack& track, TScoreContext& ctx)
+{
+    if (track.IsDrumTrack())
+    {
+        int head = 0;
+        for (const TDrumPart& entry : track.m_drumMap)
+            if (entry.staffPos == ctx.m_sPos)
+            {
+                head = entry.head < 0 ? 0 : entry.head;
+                break;
+            }
+        ctx.m_headType = head;
+        ctx.m_pitch = track.MapStaffToPitch (ctx.m_sPos, ctx.m_voice, head, 0);
+        ctx.m_pitchGiven = 1;
+    }
+    else if (track.IsTablature())
+    {
+        ctx.m_sPos = ctx.m_sPos >= 0 ? ctx.m_sPos & ~1 : (ctx.m_sPos % 2 != 0 ? ctx.m_sPos - 1 : ctx.m_sPos);
+        ctx.m_headType = TABLATURE_HEAD;
+        ctx.m_pitch = track.MapStaffToPitch (ctx.m_sPos, ctx.m_voice, 0, 0);
+        ctx.m_pitchGiven = 1;
+    }
+}
+
 // Earlier notes of the staff and voice, in buffer order: the last head on
 // the new note's position gives pitch and accidental.
 void CInsertNoteTask::CarryEarlierAccidental (CRawNote& note)
@@ -154,11 +185,55 @@ bool CInsertNoteTask::VoiceOverfilled() const
     return end > m_pTrkBar->GetBarLength();
 }
 
+// Each entry "pitch name - sound name" (or the pitch name alone).
+juce::PopupMenu CInsertNoteTask::DrumMapMenu (CTrack& track, int pitch, int& columns)
+{
+    juce::PopupMenu menu;
+    for (int n = 0; n < CTrack::NUM_DRUM_PARTS; ++n)
+    {
+        const int key = track.m_drumMap[n].pitch;
+        const juce::String sound = CTrackNames::GetDrumSoundName (track, key);
+        juce::String text = GetPitchName (key, 0, gPrefs.m_noteNameType, MIDDLE_C_IS_C4);
+        if (sound.isNotEmpty())
+            text += " - " + sound;
+        menu.addItem (n + 1, text, true, key == pitch);
+    }
+    columns = static_cast<int> (std::sqrt (static_cast<double> (CTrack::NUM_DRUM_PARTS)) * 0.5);
+    return menu;
+}
+
+// The chosen entry gives the head its position, pitch and shape.
+void CInsertNoteTask::ChooseDrumSound()
+{
+    auto* item = static_cast<CBarItem*> (m_pCurItem);
+    CTrack* track = m_pTrkBar != nullptr ? m_pTrkBar->GetTrack() : nullptr;
+    THeadPart* head = PressedPart();
+    if (item == nullptr || track == nullptr || head == nullptr)
+        return;
+    int columns = 1;
+    juce::PopupMenu menu = DrumMapMenu (*track, head->m_pitch, columns);
+    const int chosen = gNoteDragLinks.showMenu
+                           ? gNoteDragLinks.showMenu (menu, columns)
+                           : menu.showMenu (juce::PopupMenu::Options().withMinimumNumColumns (columns).withMaximumNumColumns (columns));
+    if (chosen < 1 || chosen > CTrack::NUM_DRUM_PARTS)
+        return;
+    const TDrumPart& entry = track->m_drumMap[chosen - 1];
+    head = PressedPart();
+    head->m_sPos = static_cast<std::int8_t> (entry.staffPos);
+    head->m_pitch = static_cast<std::uint8_t> (std::clamp<int> (entry.pitch, 0, 127));
+    reinterpret_cast<CRawNote*> (item)->SetHeadType (std::max<int> (0, entry.head), m_part);
+    AddUpdateTrkBar (*m_pTrkBar);
+}
+
 // Always filed, unless the overfill question is answered "No".
 void CInsertNoteTask::OnMouseUp (TDragInfo& drag)
 {
+    const bool shift = gShiftDown;
     CDragNoteTask::OnMouseUp (drag);
     m_bAddToUndo = true;
+    const CTrack* track = m_pTrkBar != nullptr ? m_pTrkBar->GetTrack() : nullptr;
+    if (shift && track != nullptr && track->IsDrumTrack() && PressedNote() != nullptr)
+        ChooseDrumSound();
     auto* item = static_cast<CBarItem*> (m_pCurItem);
     if (gPrefs.m_correct && m_pTrkBar != nullptr && item != nullptr && item->m_type == NOTE_OBJ
         && ! reinterpret_cast<const CRawHead*> (item)->HasFlag (CRawHead::GRACE) && VoiceOverfilled()

@@ -11,6 +11,8 @@
 
 #include "tasks/edit/CDragNoteTask.h"
 
+struct CTrack;
+
 // Removes the note drags' links (gNoteDragLinks).
 void ResetInsertNoteGlobals();
 
@@ -36,6 +38,14 @@ public:
     // The drag's release, then always changed; the overfill question.
     void OnMouseUp (TDragInfo& drag) override;
 
+    // The drum map menu of a track: its 48 entries (ids 1-48) as pitch name
+    // and sound name, the entry of the pitch ticked; columns gets
+    // int(sqrt(48) × 0.5).
+    static juce::PopupMenu DrumMapMenu (CTrack& track, int pitch, int& columns);
+
+    // The head value of a note entered on a tablature string (fret 0).
+    static constexpr int TABLATURE_HEAD = 32;
+
     bool m_keepAccidentals = false;     // no accidental chosen: earlier ones carry
 
 private:
@@ -43,4 +53,8 @@ private:
     void CarryEarlierAccidental (CRawNote& note);
     // Whether a voice of the measure now runs past the measure's length.
     bool VoiceOverfilled() const;
+    // The head and pitch of a click on a drum or tablature track.
+    static void SetMappedPitch (CTrack& track, TScoreContext& ctx);
+    // Shift on a drum track: the new head takes a drum map entry chosen from a menu.
+    void ChooseDrumSound();
 };

@@ -16,6 +16,7 @@
 #include "model/score/TChainView.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
+#include "notation/NoteNames.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
@@ -354,5 +355,64 @@ TEST_F (DragNoteTaskTest, PercussionShapeStaysInRange)
         gCtrlDown = false;
         EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->GetHeadType(), c.expected)
             << c.shape;
+    }
+}
+
+// Shift at the insertion on a drum track offers the 48 drum map entries,
+// "pitch name - sound name" in three columns with the new head's pitch
+// ticked; the choice gives the head the entry's position, pitch and shape,
+// and dismissing the menu keeps the head as entered.
+TEST_F (DragNoteTaskTest, DrumMapMenuAfterShiftInsertion)
+{
+    TaskFixture::Build (m_score, 1, 1, {});
+    CTrack& drums = *m_score.GetTrack (0);
+    drums.m_trackType = CTrack::TYPE_DRUM;
+    for (int n = 0; n < CTrack::NUM_DRUM_PARTS; ++n)
+        drums.m_drumMap[n] = TDrumPart { static_cast<std::int16_t> (35 + n), static_cast<std::int16_t> (n % 4 == 0 ? 40 : 0),
+                                         static_cast<std::int16_t> (n % 9 - 4), 0, 9 };
+    int seenColumns = 0;
+    int seenItems = 0;
+    juce::String firstText, tickedText;
+    int answer = 5;
+    gNoteDragLinks.showMenu = [&] (const juce::PopupMenu& menu, int columns) {
+        seenColumns = columns;
+        seenItems = 0;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            if (++seenItems == 1)
+                firstText = it.getItem().text;
+            if (it.getItem().isTicked)
+                tickedText = it.getItem().text;
+        }
+        return answer;
+    };
+    const juce::Point<int> at (m_score.GetBar (0)->GetLeft() + 20, m_score.GetLine (0)->GetStaff (0)->PosToY (0, 0, 0));
+    for (const int choice : { 5, 0 })
+    {
+        SCOPED_TRACE (choice);
+        answer = choice;
+        gShiftDown = true;
+        auto* task = PressInsert (choice == 5 ? 0 : 960, 0, DRAG_Q, at);
+        ASSERT_NE (task, nullptr);
+        const int clock = static_cast<CBarItem*> (task->m_pHead)->m_clock;
+        const THeadPart entered = *task->PressedPartForTest();
+        EXPECT_TRUE (Release (task, at));
+        gShiftDown = false;
+        EXPECT_EQ (seenColumns, 3);
+        EXPECT_EQ (seenItems, 48);
+        EXPECT_TRUE (firstText.startsWith (GetPitchName (35, 0, 0, MIDDLE_C_IS_C4))) << firstText;
+        EXPECT_TRUE (tickedText.startsWith (GetPitchName (entered.m_pitch, 0, 0, MIDDLE_C_IS_C4))) << tickedText;
+        const THeadPart& head = *reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, clock))->GetPart (0);
+        if (choice == 5)
+        {
+            EXPECT_EQ (head.m_pitch, 39);
+            EXPECT_EQ (head.m_sPos, 0);
+            EXPECT_EQ (head.GetHeadType(), 40);
+        }
+        else
+        {
+            EXPECT_EQ (head.m_pitch, entered.m_pitch);
+            EXPECT_EQ (head.m_sPos, entered.m_sPos);
+        }
     }
 }
