@@ -195,9 +195,12 @@ void CDragNoteTask::OnMouseDrag (TDragInfo& drag)
             AdjustHeadTime (drag.pixelDelta[0]);
         else
         {
-            // The note's own drag step moves it along the measure's slots.
-            CDragTask::OnMouseDrag (drag);
-            item = static_cast<CBarItem*> (m_pCurItem);
+            // Along the measure's slots, never past its last one; the
+            // clock follows at the release.
+            const int target = std::min (item->m_slot + drag.slotDelta, MAX_SLOT);
+            item->m_slot = static_cast<std::int16_t> (std::max (target, -32768));
+            m_bAddToUndo = true;
+            AddUpdateTrkBar (*m_pTrkBar);
         }
     }
     else

@@ -416,3 +416,28 @@ TEST_F (DragNoteTaskTest, DrumMapMenuAfterShiftInsertion)
         }
     }
 }
+
+// A note dragged sideways to the slot of the last beat is released at its
+// clock: the voice is timed again and the gap before the note filled with
+// rests; the drag is one undo step.
+TEST_F (DragNoteTaskTest, HorizontalDropRetimesTheVoice)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 }, { 0, 0, 480, DRAG_Q, 74 } });
+    CBar& bar = *m_score.GetBar (0);
+    ASSERT_NE (TaskFixture::HeadAt (m_score, 0, 0, 960), nullptr);
+    const juce::Point<int> start = PointOf (0, 480);
+    const int targetX = bar.PosToX (bar.ClockToPos (1440, true));
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        auto* task = PressNote (0, 480, start);
+        juce::Point<int> at = start;
+        while (at.x < targetX)
+            task->MouseDrag (at = { std::min (at.x + 6, targetX), start.y });
+        EXPECT_TRUE (Release (task, at));
+    });
+    std::vector<std::pair<int, int>> voice;   // clock, pitch (0 a rest)
+    for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->IsNoteOrRest())
+            voice.push_back ({ item->m_clock, item->m_type == NOTE_OBJ ? reinterpret_cast<CRawNote*> (item)->GetPart (0)->m_pitch : 0 });
+    std::sort (voice.begin(), voice.end());
+    EXPECT_EQ (voice, (std::vector<std::pair<int, int>> { { 0, 72 }, { 480, 0 }, { 960, 0 }, { 1440, 74 } }));
+}
