@@ -16,8 +16,10 @@
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/DragState.h"
+#include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CNotateTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include <algorithm>
@@ -298,6 +300,8 @@ void CDragNoteTask::CollectTieChain()
         }
     }
     gFoundTrkBar = foundBefore;
+    if (gEditMidiData)
+        RecordChain();
     m_pCurItem = first;
     m_pHead = reinterpret_cast<CRawHead*> (first);
     if (first != nullptr && first->IsNoteOrRawNote())
@@ -310,6 +314,122 @@ void CDragNoteTask::CollectTieChain()
                 break;
             }
     }
+}
+
+// Forward along the ties of the pressed head: each later head is marked
+// (hidden, with the chain mark) and recorded once; the pressed head then
+// plays to the end of the chain.
+void CDragNoteTask::RecordChain()
+{
+    CRawNote* note = PressedNote();
+    THeadPart* part = PressedPart();
+    if (note == nullptr || part == nullptr || (part->m_links & THeadPart::TIE_OUT) == 0)
+        return;
+    CTrkBar* const foundBefore = gFoundTrkBar;
+    CBarItem* at = reinterpret_cast<CBarItem*> (note);
+    CTrkBar* trkBar = m_pTrkBar;
+    int head = m_part;
+    for (int guard = 0; guard < 1000; ++guard)
+    {
+        gFoundTrkBar = trkBar;
+        CBarItem* next = CTrkBarSearch (*trkBar).FindNextTiedNote (*at, head);
+        if (next == nullptr || gFoundTrkBar == nullptr)
+            break;
+        trkBar = gFoundTrkBar;
+        auto* tied = reinterpret_cast<CRawNote*> (next);
+        THeadPart* tiedPart = tied->GetPart (head);
+        if (tiedPart == nullptr || tiedPart->m_pad == CHAIN_MARK)
+            break;
+        SaveTrkBar (*trkBar);
+        tiedPart->m_flags |= THeadPart::HIDDEN;
+        tiedPart->m_pad = CHAIN_MARK;
+        m_chain.push_back ({ head, tied, trkBar });
+        at = next;
+        if ((tiedPart->m_links & THeadPart::TIE_OUT) == 0)
+            break;
+    }
+    gFoundTrkBar = m_pTrkBar;
+    if (! m_chain.empty())
+    {
+        m_chainLen = CTrkBarSearch (*m_pTrkBar).GetTiedEndClock (*reinterpret_cast<CBarItem*> (note), m_part, true);
+        PressedPart()->m_clocks = static_cast<std::uint16_t> (std::clamp (m_chainLen, 0, 0xFFFF));
+    }
+    gFoundTrkBar = foundBefore;
+}
+
+// d = the dragged length − the chain's: added to the last head, or taken
+// from the end of the chain, a head left shorter than half the grid
+// deleted; with no head left the pressed one keeps the dragged length.
+bool CDragNoteTask::SettleChain()
+{
+    THeadPart* part = PressedPart();
+    if (part == nullptr || m_chain.empty())
+        return false;
+    const int dragged = part->m_clocks;
+    part->m_clocks = static_cast<std::uint16_t> (m_ownLen);
+    for (const TChainLink& link : m_chain)
+        if (THeadPart* linked = link.note->GetPart (link.part))
+        {
+            linked->m_pad = 0;
+            linked->m_flags &= static_cast<std::uint8_t> (~THeadPart::HIDDEN);
+        }
+    int d = dragged - m_chainLen;
+    if (d > 0)
+    {
+        THeadPart& last = *m_chain.back().note->GetPart (m_chain.back().part);
+        last.m_clocks = static_cast<std::uint16_t> (std::min (last.m_clocks + d, 0xFFFF));
+        return true;
+    }
+    const int grid = gNoteDurations[std::clamp (gPrefs.m_quantizeIndex, 0, NUM_NOTE_VALUES - 1)];
+    while (d < 0 && ! m_chain.empty())
+    {
+        const TChainLink link = m_chain.back();
+        THeadPart& last = *link.note->GetPart (link.part);
+        d += last.m_clocks;
+        if (d >= grid / 2)
+        {
+            last.m_clocks = static_cast<std::uint16_t> (d);
+            break;
+        }
+        link.trkBar->LinkChain();
+        link.note->DeleteHeadPart (link.part);
+        m_chain.pop_back();
+        // The tie over the barline may be gone: the measures' reach is counted again.
+        m_bRelayoutPages = true;
+        m_pTrkBar->LinkChain();
+        AddUpdateTrkBar (*link.trkBar);
+    }
+    if (m_chain.empty())
+    {
+        part = PressedPart();
+        part->m_clocks = static_cast<std::uint16_t> (std::max (dragged, MIN_PLAYED));
+        part->m_links &= static_cast<std::uint8_t> (~THeadPart::TIE_OUT);
+    }
+    return false;
+}
+
+// Saved until the lengthened note fits, then notated again by a task that
+// lives only here.
+void CDragNoteTask::RenotateChain()
+{
+    CRawNote* note = PressedNote();
+    if (note == nullptr || m_pScore == nullptr)
+        return;
+    int end = note->m_clock + note->GetPart (m_part)->m_offsetTime + note->GetPart (m_part)->m_clocks;
+    for (int b = m_bar; b < m_pScore->GetNumBars(); ++b)
+    {
+        CTrkBar* trkBar = m_pScore->GetTrkBar (m_curTrack, b);
+        if (trkBar == nullptr)
+            break;
+        SaveTrkBar (*trkBar);
+        if (end <= trkBar->GetBarLength())
+            break;
+        end -= trkBar->GetBarLength();
+    }
+    CNotateTask notate;
+    notate.CommandTask (m_pScore, "Drag Note Time", -1, 0);
+    notate.DoIt();
+    m_pTrkBar->LinkChain();
 }
 
 // pixels × clocks / width: the whole product first, so that a measure
@@ -459,6 +579,8 @@ void CDragNoteTask::OnMouseUp (TDragInfo& drag)
         return;
     }
 
+    const bool renotate = gEditMidiData && SettleChain();
+    m_chain.clear();
     if (CRawNote* note = PressedNote())
         StopNoteParts (*note, SoundedParts());
     if (gPrefs.m_leaveHilighted)
@@ -503,6 +625,8 @@ void CDragNoteTask::OnMouseUp (TDragInfo& drag)
             AddUpdateTrkBar (*m_pTrkBar);
         }
     }
+    if (renotate)
+        RenotateChain();
     if (m_inserted != 0 && gNoteDragLinks.setPointer && PressedPart() != nullptr)
         if (CStaff* staff = DragStaff())
             gNoteDragLinks.setPointer (drag.pView, { drag.startPt[0], staff->PosToY (PressedPart()->m_sPos, 0, 0) });

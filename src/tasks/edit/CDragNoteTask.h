@@ -83,6 +83,18 @@ public:
     std::int32_t m_clef = 0;            // clef and key at the note
     std::int32_t m_key = 0;
 
+    // A later note of the pressed head's tie chain in the "Edit MIDI Data"
+    // mode: its head part, the note and its track-bar.
+    struct TChainLink
+    {
+        int part = 0;
+        CRawNote* note = nullptr;
+        CTrkBar* trkBar = nullptr;
+    };
+    std::vector<TChainLink> m_chain;
+    // The chain mark in a head part's spare byte while the drag runs.
+    static constexpr std::uint8_t CHAIN_MARK = 1;
+
     // The pressed head part as the tests read it.
     THeadPart* PressedPartForTest() const { return PressedPart(); }
 
@@ -103,6 +115,15 @@ protected:
     void CollectTieChain();
     // Moves the edited end or start of the pressed head by pixels.
     void AdjustHeadTime (int pixels);
+    // "Edit MIDI Data": the later heads of the pressed head's chain are
+    // marked and recorded, the pressed head plays the whole chain.
+    void RecordChain();
+    // At the release: the chain's heads take back what the drag changed of
+    // the whole length; answers whether the chain grew (renotation asked).
+    bool SettleChain();
+    // The chain lengthened: the track-bars it now reaches saved and the
+    // pressed note notated again ("Drag Note Time", never filed).
+    void RenotateChain();
     // The velocities of the selected heads follow the pointer.
     void DragVelocity (const TDragInfo& drag);
     // One staff step of every selected note of the chain's measures.

@@ -22,6 +22,7 @@
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CDragNoteTask.h"
 #include "tasks/edit/CInsertNoteTask.h"
 
@@ -440,4 +441,59 @@ TEST_F (DragNoteTaskTest, HorizontalDropRetimesTheVoice)
             voice.push_back ({ item->m_clock, item->m_type == NOTE_OBJ ? reinterpret_cast<CRawNote*> (item)->GetPart (0)->m_pitch : 0 });
     std::sort (voice.begin(), voice.end());
     EXPECT_EQ (voice, (std::vector<std::pair<int, int>> { { 0, 72 }, { 480, 0 }, { 960, 0 }, { 1440, 74 } }));
+}
+
+// In the "Edit MIDI Data" mode the end of a half note tied over the barline
+// to a quarter is dragged back: shortened within the quarter, the quarter
+// plays what is left; shortened so that less than half a grid step of it
+// is left, the quarter goes and the half plays the dragged length.
+TEST_F (DragNoteTaskTest, ShorteningATiedChain)
+{
+    struct TCase { int shortenBy; int halfPlays; int quarterPlays; };   // quarterPlays -1: gone
+    for (const TCase& c : { TCase { 200, 960, 280 }, TCase { 430, 1010, -1 } })
+    {
+        SCOPED_TRACE (c.shortenBy);
+        ResetProgramGlobals();
+        gTaskLinks.playNote = [] (CTrack&, int pitch, int velocity, int) { gSent.push_back ({ pitch, velocity }); };
+        m_score.ClearUndoList();
+        TaskFixture::Build (m_score, 1, 2, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 74 },
+                                             { 0, 1, 0, DRAG_Q, 74 } });
+        reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 960))->GetPart (0)->m_clocks = 960;
+        reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 1, 0))->GetPart (0)->m_clocks = 480;
+        TaskFixture::Select (m_score, 0, 0, 960);
+        auto* tie = new CAddTieTask;
+        tie->CommandTask (&m_score, "Add Tie", CAddTieTask::CMD_TIE, 0);
+        m_score.DoTask (tie);
+        CSelect::Of (m_score).DeselectItems();
+        gEditMidiData = true;
+        gPrefs.m_quantizeIndex = SIXTEENTH_NOTE_INDEX;
+        CBar& bar = *m_score.GetBar (0);
+        const int width = bar.GetWidth();
+        // The press right of the head's middle edits its end.
+        const juce::Point<int> start (bar.PosToX (bar.ClockToPos (1900, true)), PointOf (0, 960).y);
+        TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+            auto* task = PressNote (0, 960, start);
+            // Pixels whose clocks make the shortening: pixels × 1920 / width.
+            const int pixels = -static_cast<int> ((static_cast<long> (c.shortenBy) * width + 1919) / 1920);
+            task->MouseDrag (start + juce::Point<int> (-3, 0));
+            task->MouseDrag (start + juce::Point<int> (pixels, 0));
+            Release (task, start + juce::Point<int> (pixels, 0));
+        });
+        gEditMidiData = false;
+        const int halfPlays = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 960))->GetPart (0)->m_clocks;
+        CBarItem* quarter = TaskFixture::HeadAt (m_score, 0, 1, 0);
+        const bool quarterIsNote = quarter != nullptr && quarter->m_type == NOTE_OBJ;
+        if (c.quarterPlays < 0)
+        {
+            EXPECT_FALSE (quarterIsNote);
+            EXPECT_NEAR (halfPlays, c.halfPlays, 30);
+        }
+        else
+        {
+            ASSERT_TRUE (quarterIsNote);
+            EXPECT_EQ (halfPlays, c.halfPlays);
+            EXPECT_NEAR (reinterpret_cast<CRawNote*> (quarter)->GetPart (0)->m_clocks, c.quarterPlays, 30);
+        }
+        gScore = gMainScore = nullptr;
+    }
 }
