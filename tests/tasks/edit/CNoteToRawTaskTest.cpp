@@ -6,6 +6,7 @@
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
@@ -170,4 +171,44 @@ TEST_F (NoteToRawTaskTest, TranscribeRenotatesTheWalkedVoices)
         gPrefs.m_quantizeIndex = c.stored;
         EXPECT_EQ (CNotateTask().m_grid, gNoteDurations[c.index]) << c.stored;
     }
+}
+
+// A Transcribe whose memory runs out after its snapshot was taken (in the
+// conversion or in the notation engine) gives every measure back byte for
+// byte and files nothing; from the first such failure on, every later one
+// does the same, until the task has room enough and is filed. (A snapshot
+// that fails keeps the edit unfiled with "Memory Error!", as every walk
+// does.)
+TEST_F (NoteToRawTaskTest, FailedTranscribeGivesTheMeasuresBack)
+{
+    bool filedOnce = false;
+    int givenBack = 0;
+    for (int allowed = 0; allowed < 400 && ! filedOnce; ++allowed)
+    {
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, RAW_H, 72 }, { 0, 0, 960, RAW_Q, 74 }, { 0, 0, 1440, RAW_E, 76 },
+                                           { 0, 1, 0, RAW_Q, 72 } });
+        for (const auto& [bar, clock] : { std::pair (0, 0), std::pair (0, 960), std::pair (0, 1440), std::pair (1, 0) })
+            TaskFixture::Select (score, 0, bar, clock);
+        const TaskFixture::TState before = TaskFixture::CaptureUnselected (score);
+        CRawMemory::FailAfter (allowed);
+        DoCommand (gOpenScores, TRANSCRIBE, 0);
+        CRawMemory::Reset();
+        if (score.GetNumUndoTasks() > 0)
+            filedOnce = true;
+        else
+        {
+            EXPECT_TRUE (CAlert::GetRecorded().contains ("Memory Error!")) << allowed;
+            const TaskFixture::TState after = TaskFixture::CaptureUnselected (score);
+            if (after == before)
+                ++givenBack;
+            else
+                EXPECT_EQ (givenBack, 0) << allowed << ": " << TaskFixture::Describe (before, after);
+        }
+        gScore = gMainScore = nullptr;
+    }
+    EXPECT_TRUE (filedOnce);
+    EXPECT_GT (givenBack, 0);
 }
