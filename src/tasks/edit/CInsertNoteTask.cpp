@@ -12,6 +12,7 @@
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/CTrkBarEntry.h"
+#include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/NoteNames.h"
 #include "notation/PitchTables.h"
@@ -234,6 +235,22 @@ void CInsertNoteTask::OnMouseUp (TDragInfo& drag)
     const CTrack* track = m_pTrkBar != nullptr ? m_pTrkBar->GetTrack() : nullptr;
     if (shift && track != nullptr && track->IsDrumTrack() && PressedNote() != nullptr)
         ChooseDrumSound();
+    if (gPrefs.m_space && m_pScore != nullptr && m_pTrkBar != nullptr)
+    {
+        // The measure spaced again with its items laid out, the insertion
+        // point kept at the entered clock.
+        TScoreContext& ctx = m_pScore->m_context;
+        const int track = ctx.m_track;
+        const int bar = ctx.m_measure;
+        const int clock = static_cast<int> (ctx.m_clock);
+        m_pScore->RespaceBar (bar);
+        CTrkBarLayout (*m_pTrkBar).ArrangeItems (0);
+        m_pScore->SetCurPosition (track, ctx.m_staff, bar, clock);
+        if (gPrefs.m_advanceCursor)
+            if (CBar* measure = m_pScore->GetBar (bar))
+                m_pScore->SetHPos (measure->ClockToPos (clock, true));
+        m_bRepaintAll = true;
+    }
     auto* item = static_cast<CBarItem*> (m_pCurItem);
     if (gPrefs.m_correct && m_pTrkBar != nullptr && item != nullptr && item->m_type == NOTE_OBJ
         && ! reinterpret_cast<const CRawHead*> (item)->HasFlag (CRawHead::GRACE) && VoiceOverfilled()
