@@ -7,10 +7,15 @@
 #include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarEntry.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
@@ -211,4 +216,60 @@ TEST_F (NoteToRawTaskTest, FailedTranscribeGivesTheMeasuresBack)
     }
     EXPECT_TRUE (filedOnce);
     EXPECT_GT (givenBack, 0);
+}
+
+// On a two-staff track, Transcribe on voices 0 and 1 of the lower staff
+// notates exactly those two voices again: their notes come back as notes
+// of their voices on the lower staff, the upper staff keeps its bytes.
+TEST_F (NoteToRawTaskTest, TranscribeOnTheLowerStaff)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, {});
+    score.GetTrack (0)->m_trackType = 1;
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        score.GetLine (l)->GetStaff (0)->SetStaffType (1);
+    score.UpdateLayout();
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    struct TEntry { int staff, voice, clock, sPos; };
+    for (const TEntry& e : { TEntry { 0, 0, 0, 2 }, TEntry { 1, 0, 0, 0 }, TEntry { 1, 0, 960, 1 }, TEntry { 1, 1, 0, -3 },
+                             TEntry { 1, 1, 960, -4 } })
+    {
+        trkBar.LinkChain();
+        TScoreContext ctx;
+        ctx.Reset();
+        ctx.m_valueIndex = RAW_H;
+        ctx.m_hPos = score.GetBar (0)->ClockToPos (e.clock, true);
+        ctx.m_clock = e.clock;
+        ctx.m_staff = ctx.m_filterStaff = e.staff;
+        ctx.m_voice = ctx.m_filterVoice = e.voice;
+        ctx.m_sPos = e.sPos;
+        ASSERT_TRUE (CTrkBarEntry (trkBar).InsertNote (&ctx, false)) << e.staff << " " << e.voice << " " << e.clock;
+        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+            item->SetMarked (false);
+    }
+    trkBar.RecalcClocks (nullptr, nullptr);
+    score.RecalcBars();
+    score.UpdateLayout();
+    score.m_context.m_flags[TScoreContext::FLAG_ALL_VOICES] = 1;
+    auto onStaff = [&] (int staff) {
+        std::vector<std::pair<int, int>> notes;   // voice (-1 a raw note), pitch
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->IsNoteOrRawNote() && item->GetItemSV().staff == staff)
+                notes.push_back ({ item->m_type == NOTE_OBJ ? item->GetItemSV().voice : -1,
+                                   reinterpret_cast<CRawNote*> (item)->GetPart (0)->m_pitch });
+        std::sort (notes.begin(), notes.end());
+        return notes;
+    };
+    const auto upper = onStaff (0);
+    const auto lowerBefore = onStaff (1);
+    ASSERT_EQ (lowerBefore.size(), 4u);
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->IsNoteOrRest() && item->GetItemSV().staff == 1)
+            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, &trkBar, false);
+
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, TRANSCRIBE, 0); });
+
+    EXPECT_TRUE (Seen (score, 0, { RAWNOTE_OBJ }).empty());
+    EXPECT_EQ (onStaff (0), upper);
+    EXPECT_EQ (onStaff (1), lowerBefore);
 }
