@@ -151,28 +151,39 @@ void CDragGroupTask::OnMouseDrag (TDragInfo& drag)
     FinishTask();
 }
 
-// velocity += previous y − current y over the range, within 1-127.
-void CDragGroupTask::AdjustSelectedVelocities (const TDragInfo& drag)
+// Every selected head part of the notes and raw notes of the range, with
+// its track-bar saved before it is handed over; each track-bar walked is
+// queued for repaint.
+void CDragGroupTask::ForEachSelectedHead (const std::function<void (THeadPart&)>& action)
 {
-    const int change = drag.prevPt[1] - drag.curPt[1];
     for (int t = m_firstTrack; t <= m_lastTrack; ++t)
         for (int b = m_firstBar; b <= m_lastBar; ++b)
         {
             CTrkBar* trkBar = m_pScore->GetTrkBar (t, b);
+            if (trkBar == nullptr)
+                continue;
             CBarItem* cursor = nullptr;
-            while (trkBar != nullptr && trkBar->GetNextAnyNoteOrRaw (cursor))
+            while (trkBar->GetNextAnyNoteOrRaw (cursor))
             {
                 CRawNote& note = GroupNote (*cursor);
                 for (int n = 0; n < note.m_numParts; ++n)
                     if (THeadPart& head = *note.GetPart (n); head.IsSelected())
                     {
                         SaveTrkBar (*trkBar);
-                        head.m_onVelocity = static_cast<std::uint8_t> (std::clamp (head.m_onVelocity + change, 1, 127));
+                        action (head);
                     }
             }
-            if (trkBar != nullptr)
-                AddUpdateTrkBar (*trkBar);
+            AddUpdateTrkBar (*trkBar);
         }
+}
+
+// velocity += previous y − current y over the range, within 1-127.
+void CDragGroupTask::AdjustSelectedVelocities (const TDragInfo& drag)
+{
+    const int change = drag.prevPt[1] - drag.curPt[1];
+    ForEachSelectedHead ([change] (THeadPart& head) {
+        head.m_onVelocity = static_cast<std::uint8_t> (std::clamp (head.m_onVelocity + change, 1, 127));
+    });
 }
 
 // The time rule of a single note drag for every selected head of the range.
@@ -185,38 +196,10 @@ void CDragGroupTask::AdjustSelectedTimes (const TDragInfo& drag)
     const int amount = CDragNoteTask::PixelsToClocks (drag.pixelDelta[0], pressed->GetBarLength(), bar->GetWidth());
     if (amount == 0)
         return;
-    for (int t = m_firstTrack; t <= m_lastTrack; ++t)
-        for (int b = m_firstBar; b <= m_lastBar; ++b)
-        {
-            CTrkBar* trkBar = m_pScore->GetTrkBar (t, b);
-            CBarItem* cursor = nullptr;
-            while (trkBar != nullptr && trkBar->GetNextAnyNoteOrRaw (cursor))
-            {
-                CRawNote& note = GroupNote (*cursor);
-                for (int n = 0; n < note.m_numParts; ++n)
-                {
-                    THeadPart& head = *note.GetPart (n);
-                    if (! head.IsSelected())
-                        continue;
-                    SaveTrkBar (*trkBar);
-                    const int length = head.m_clocks;
-                    if (gShiftDown)
-                        head.m_offsetTime = static_cast<std::int16_t> (head.m_offsetTime + amount);
-                    else if (! m_bEditEnd)
-                    {
-                        if (length - amount >= CDragNoteTask::MIN_PLAYED)
-                        {
-                            head.m_clocks = static_cast<std::uint16_t> (length - amount);
-                            head.m_offsetTime = static_cast<std::int16_t> (head.m_offsetTime + amount);
-                        }
-                    }
-                    else if (length + amount > CDragNoteTask::MIN_PLAYED)
-                        head.m_clocks = static_cast<std::uint16_t> (std::min (length + amount, 0xFFFF));
-                }
-            }
-            if (trkBar != nullptr)
-                AddUpdateTrkBar (*trkBar);
-        }
+    const bool editEnd = m_bEditEnd;
+    ForEachSelectedHead ([amount, editEnd] (THeadPart& head) {
+        CDragNoteTask::ApplyHeadTime (head, amount, editEnd, gShiftDown);
+    });
 }
 
 // Each selected item of each track-bar of the range: sideways by its own

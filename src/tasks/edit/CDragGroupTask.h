@@ -12,8 +12,10 @@
 #include "tasks/core/CDragTask.h"
 
 #include <cstdint>
+#include <functional>
 
 struct CRawNote;
+struct THeadPart;
 
 class CDragGroupTask : public CDragTask
 {
@@ -49,6 +51,8 @@ private:
     CRawNote* PressedNote() const;
     // The head part carrying the pressed mark, or 0.
     static int MarkedPart (const CRawNote& note);
+    // Runs the action on every selected head of the range.
+    void ForEachSelectedHead (const std::function<void (THeadPart&)>& action);
     // Every selected head's velocity changes by the pointer's movement.
     void AdjustSelectedVelocities (const TDragInfo& drag);
     // Every selected head's edited start or end moves by pixels.

@@ -432,6 +432,27 @@ void CDragNoteTask::RenotateChain()
     m_pTrkBar->LinkChain();
 }
 
+// Shift: the start offset moves; the start: the length shrinks as the
+// offset grows; the end: the length grows. Never below 15 clocks.
+bool CDragNoteTask::ApplyHeadTime (THeadPart& part, int amount, bool editEnd, bool shift)
+{
+    const int length = part.m_clocks;
+    if (shift)
+        part.m_offsetTime = static_cast<std::int16_t> (std::clamp (part.m_offsetTime + amount, -32768, 32767));
+    else if (! editEnd)
+    {
+        if (length - amount < MIN_PLAYED)
+            return false;
+        part.m_clocks = static_cast<std::uint16_t> (length - amount);
+        part.m_offsetTime = static_cast<std::int16_t> (std::clamp (part.m_offsetTime + amount, -32768, 32767));
+    }
+    else if (length + amount > MIN_PLAYED)
+        part.m_clocks = static_cast<std::uint16_t> (std::min (length + amount, 0xFFFF));
+    else
+        return false;
+    return true;
+}
+
 // pixels × clocks / width: the whole product first, so that a measure
 // drawn wider than it has clocks still moves the note.
 int CDragNoteTask::PixelsToClocks (int pixels, int barClocks, int barWidth)
@@ -452,18 +473,8 @@ void CDragNoteTask::AdjustHeadTime (int pixels)
     const int amount = PixelsToClocks (pixels, m_pTrkBar->GetBarLength(), bar->GetWidth());
     if (amount == 0)
         return;
-    const int length = part->m_clocks;
-    if (gShiftDown)
-        part->m_offsetTime = static_cast<std::int16_t> (std::clamp (part->m_offsetTime + amount, -32768, 32767));
-    else if (! m_bEditEnd)
-    {
-        if (length - amount < MIN_PLAYED)
-            return;
-        part->m_clocks = static_cast<std::uint16_t> (length - amount);
-        part->m_offsetTime = static_cast<std::int16_t> (std::clamp (part->m_offsetTime + amount, -32768, 32767));
-    }
-    else if (length + amount > MIN_PLAYED)
-        part->m_clocks = static_cast<std::uint16_t> (std::min (length + amount, 0xFFFF));
+    if (! ApplyHeadTime (*part, amount, m_bEditEnd, gShiftDown))
+        return;
     m_bAddToUndo = true;
     AddUpdateTrkBar (*m_pTrkBar);
 }

@@ -63,6 +63,10 @@ public:
     // Clocks for a horizontal movement in a measure: pixels × clocks / width,
     // worked in 64 bits; 0 when the measure has no width.
     static int PixelsToClocks (int pixels, int barClocks, int barWidth);
+    // The time rule for one head part moved by amount clocks (edited end or
+    // start, Shift moving it in time); false when it would leave the head
+    // shorter than 15 clocks.
+    static bool ApplyHeadTime (THeadPart& part, int amount, bool editEnd, bool shift);
     // The vertical step a move event adds to the accumulator at a zoom.
     static float AccumStep (int zoom) { return static_cast<float> (zoom + 25) / 100.0f; }
 
