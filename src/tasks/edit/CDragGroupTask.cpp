@@ -258,15 +258,7 @@ void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
                     PlayNoteParts (*item, gPrefs.m_dragChord ? ALL_HEADS : part);
                 }
             }
-            CBarItem* cursor = nullptr;
-            while (trkBar->GetNextAnyNote (cursor))
-                if (cursor->IsSelected())
-                {
-                    auto& note = static_cast<CNote&> (*cursor);
-                    note.SetStemDir (3, false);
-                    note.ArrangeHeads();
-                    note.AlignTies (t, false);
-                }
+            CDragNoteTask::RelayoutSelectedNotes (*trkBar, t);
             trkBar->UpdateMarkedItems (vertical ? 1 : 0);
             CTrkBarKeys (*trkBar).RedoAccidentals();
             AddUpdateTrkBar (*trkBar);

@@ -531,6 +531,21 @@ void CDragNoteTask::StepSelectedNotes (bool up)
     }
 }
 
+// Each selected note's stem by its voice's setting, its heads laid out and
+// its ties aligned.
+void CDragNoteTask::RelayoutSelectedNotes (CTrkBar& trkBar, int track)
+{
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextAnyNote (cursor))
+        if (cursor->IsSelected())
+        {
+            auto& note = static_cast<CNote&> (*cursor);
+            note.SetStemDir (3, false);
+            note.ArrangeHeads();
+            note.AlignTies (track, false);
+        }
+}
+
 // Accidentals, stems, heads and ties of the selected notes, then the
 // marked items of every track-bar the attached items lie in.
 void CDragNoteTask::RelayoutTrkBar()
@@ -538,15 +553,7 @@ void CDragNoteTask::RelayoutTrkBar()
     m_pTrkBar->LinkChain();
     CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
     m_bRepaintAll = true;
-    CBarItem* cursor = nullptr;
-    while (m_pTrkBar->GetNextAnyNote (cursor))
-        if (cursor->IsSelected())
-        {
-            auto& note = static_cast<CNote&> (*cursor);
-            note.SetStemDir (3, false);
-            note.ArrangeHeads();
-            note.AlignTies (m_curTrack, false);
-        }
+    RelayoutSelectedNotes (*m_pTrkBar, m_curTrack);
     std::vector<CTrkBar*> done;
     for (const TAttachedItem& entry : m_attached.entries)
         if (entry.trkBar != nullptr && std::find (done.begin(), done.end(), entry.trkBar) == done.end())

@@ -67,6 +67,8 @@ public:
     // start, Shift moving it in time); false when it would leave the head
     // shorter than 15 clocks.
     static bool ApplyHeadTime (THeadPart& part, int amount, bool editEnd, bool shift);
+    // Stems, heads and ties of the selected notes of a track-bar after a move.
+    static void RelayoutSelectedNotes (CTrkBar& trkBar, int track);
     // The vertical step a move event adds to the accumulator at a zoom.
     static float AccumStep (int zoom) { return static_cast<float> (zoom + 25) / 100.0f; }
 

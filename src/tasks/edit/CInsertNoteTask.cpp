@@ -15,6 +15,7 @@
 #include "notation/CTrkBarLayout.h"
 #include "notation/CTrkBarServices.h"
 #include "notation/NoteNames.h"
+#include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
@@ -33,15 +34,9 @@ void ResetInsertNoteGlobals()
 CInsertNoteTask::TDurations CInsertNoteTask::EntryDurations (int valueIndex, int dots, int tupletActual, int tupletNormal,
                                                              bool grace, int stepDurationPct)
 {
-    int duration = gNoteDurations[((valueIndex % NUM_NOTE_VALUES) + NUM_NOTE_VALUES) % NUM_NOTE_VALUES];
-    int addition = duration;
-    for (int d = 0; d < dots; ++d)
-    {
-        addition /= 2;
-        duration += addition;
-    }
-    if (tupletActual != 0)
-        duration = duration * tupletNormal / tupletActual;
+    const int value = ((valueIndex % NUM_NOTE_VALUES) + NUM_NOTE_VALUES) % NUM_NOTE_VALUES;
+    // The whole part of the dotted, tuplet-scaled value.
+    const int duration = static_cast<int> (DottedDuration (value, dots, tupletActual, tupletNormal));
     const int played = grace ? duration / 2 : duration;
     return { duration, (stepDurationPct * played + 49) / 100 };
 }
