@@ -22,6 +22,11 @@
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "commands/DocumentFiles.h"
+#include "commands/DocumentLinks.h"
+#include "commands/EditKeys.h"
+#include "commands/PlayFollower.h"
+#include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
@@ -44,10 +49,19 @@
 #include "commands/NotesMenuDispatch.h"
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
+#include "commands/PanelItemCommands.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/MeterFields.h"
+#include "commands/FindCommands.h"
+#include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CColorPicker.h"
+#include "ui/dialogs/CComposerDlg.h"
+#include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
@@ -119,6 +133,8 @@
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/DragTaskMaker.h"
@@ -135,6 +151,8 @@ void InstallProgramLinks()
         return CAlert::AskYesNo (title, line, line2);
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
+    gColorTaskLinks.runColorPicker = RunSetColorPicker;
+    gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
@@ -165,18 +183,23 @@ void InstallProgramLinks()
             MoveCursor (false, -1, -1, -1);
     };
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
-        if (index < 0 || index >= gOpenScores.count)
+        if (index < 0 || index >= gOpenScores.GetOpenScoreCount())
             return nullptr;
-        return gOpenScores.scores[static_cast<std::size_t> (index)];
+        return gOpenScores.m_scores[index];
     };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.selectByKind = SelectByKind;
+    gCommandLinks.findItem = FindItem;
+    gFindLinks.askYesNo = CAlert::AskYesNo;
     gCommandLinks.copySelectionToClipboard = [] {
         CopySelectionToClipboard();
         gClipboardSize = gClipboard.m_size;
     };
     gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
+    gMeterDialogLinks.runMeterDialog = RunMeterDlg;
+    gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -216,6 +239,7 @@ void InstallProgramLinks()
     InstallDragTaskMaker();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
+    gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
     gEditActionLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     gDragLinks.removeOverlay = [] { HideDragBubble(); };
     gEditActionLinks.editMarks = EditNoteMarks;
@@ -241,6 +265,7 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    InstallDocumentViewLinks();
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -258,6 +283,10 @@ void InstallProgramLinks()
 void ResetProgramGlobals()
 {
     ResetOpenScores();
+    ResetDocumentLinks();
+    ResetDocumentFiles();
+    ResetEditKeys();
+    ResetPlayFollower();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
@@ -340,6 +369,11 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
+    ResetPanelItemLinks();
+    ResetMeterDialogLinks();
+    ResetEditMeter();
+    ResetFindLinks();
+    ResetSelectionFilters();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
     ResetDragSelectGlobals();

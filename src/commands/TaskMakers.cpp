@@ -1,12 +1,24 @@
 #include "commands/TaskMakers.h"
 
+#include "commands/CHollywoodTask.h"
+#include "commands/CMeterTask.h"
+
 #include "tasks/edit/CAddAccidentalTask.h"
 #include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
+#include "tasks/edit/CChangeDrumPitchTask.h"
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CMuteTask.h"
+#include "tasks/edit/CNoteHeadTask.h"
+#include "tasks/edit/CNudgeTask.h"
+#include "tasks/edit/CPlayChannelTask.h"
+#include "tasks/edit/CVisibleTask.h"
+#include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CDeleteTask.h"
+#include "tasks/edit/CDrumTask.h"
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEditTupletTask.h"
@@ -40,6 +52,21 @@ namespace
         return lookup;
     }
 
+    // The tasks that set colour, visibility, mute, channel, voice, heads,
+    // nudges, drum marks and the composer tools.
+    void RegisterNoteAttributeMakers()
+    {
+        RegisterTaskMaker ("CColorTask", { [] () -> CScoreTask* { return new CColorTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CVisibleTask", { [] () -> CScoreTask* { return new CVisibleTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CMuteTask", { [] () -> CScoreTask* { return new CMuteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CPlayChannelTask", { [] () -> CScoreTask* { return new CPlayChannelTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNoteHeadTask", { [] () -> CScoreTask* { return new CNoteHeadTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNudgeTask", { [] () -> CScoreTask* { return new CNudgeTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CDrumTask", { [] () -> CScoreTask* { return new CDrumTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CChangeDrumPitchTask", { [] () -> CScoreTask* { return new CChangeDrumPitchTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
+    }
+
     // The task classes built so far.
     void RegisterBuiltMakers()
     {
@@ -69,6 +96,9 @@ namespace
         RegisterTaskMaker ("CPasteTask", { [] () -> CScoreTask* { return new CPasteTask; }, {}, {}, {} });
         RegisterTaskMaker ("CNoteToRawTask", { [] () -> CScoreTask* { return new CNoteToRawTask; }, {}, {}, {} });
         RegisterTaskMaker ("CNotateTask", { [] () -> CScoreTask* { return new CNotateTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
+        RegisterNoteAttributeMakers();
     }
 
     // The built makers are in the table before the first look-up.

@@ -27,11 +27,35 @@
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 #include "render/InstrumentList.h"
+#include "items/CBend.h"
+#include "items/CGlissando.h"
+#include "items/CGuitarFrame.h"
+#include "items/CGuitarLib.h"
+#include "items/CLyric.h"
+#include "items/ChordRecognition.h"
+#include "items/CSlur.h"
+#include "items/CTie.h"
+#include "items/CTuplet.h"
+#include "notation/AutoBeam.h"
+#include "notation/CBeam.h"
+#include "notation/CTrkBarEntry.h"
+#include "notation/TTupletInfo.h"
+#include "items/CDynamic.h"
+#include "items/CEnding.h"
+#include "items/CExpression.h"
+#include "items/CHairpin.h"
+#include "items/CPedal.h"
+#include "items/CSymbol.h"
+#include "items/CTempo.h"
+#include "items/CText.h"
+#include "items/CTextJumper.h"
+#include "items/HairpinTexts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
 TMusicXmlLinks gMusicXmlLinks;
 
@@ -149,6 +173,14 @@ namespace
             if (child->getTagName().equalsIgnoreCase (name))
                 return child;
         return nullptr;
+    }
+
+    // The octaves an octave shift of a size moves the written notes by:
+    // 8 one, 15 and 16 two; negative for an upward shift.
+    int OctavesOfShift (int size)
+    {
+        const int octaves = std::abs (size) >= 15 ? 2 : (std::abs (size) >= 8 ? 1 : 0);
+        return size < 0 ? -octaves : octaves;
     }
 
     // Whether a placement text means above / below.
@@ -490,7 +522,11 @@ int CMusicXmlImport::ReadScoreElements (const juce::XmlElement& root)
     // A document without a part list has no score to lay out.
     if (! partListRead)
         return ERROR_INVALID_FILE;
-    return LayoutImportedScore() ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
+    if (! LayoutImportedScore())
+        return ERROR_OUT_OF_MEMORY;
+    // The syllables read at the notes' places move off the notes they overlap.
+    m_pScore->AvoidLyricCollisions();
+    return ERROR_NONE;
 }
 
 // Work number and title; later elements replace earlier ones.
@@ -848,6 +884,18 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     m_wordFont = prefFont (gPrefs.m_barTextFont, 0);
     m_lyricFont = prefFont (gPrefs.m_lyricTextFont, 0);
     m_tempoFont = prefFont (gPrefs.m_tempoFont, 10);
+    part.ties.clear();
+    part.slurs.clear();
+    part.finishedSlurs.clear();
+    part.glisses.clear();
+    part.tuplets.clear();
+    part.wedges.clear();
+    part.octaves.clear();
+    part.pedal = {};
+    part.pedalStyle = -1;
+    part.octaveShift = 0;
+    part.endingStart = 0;
+    part.endingHeight = 30;
 
     for (const auto* measure : element.getChildWithTagNameIterator ("measure"))
     {
@@ -920,15 +968,18 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
             if (ReadNote (*child) == ERROR_OUT_OF_MEMORY)
                 m_memoryFailed = true;
         }
-        // "barline", "direction" and "harmony" are read with the directions,
-        // barlines, lyrics and chord symbols.
+        else if (tag == "direction")
+            ReadDirection (*child);
+        else if (tag == "barline")
+            ReadBarline (*child);
+        else if (tag == "harmony")
+            ReadHarmony (*child);
     }
 
+    const bool built = FinishMeasureSpanners();
     if (CTrkBar* trkBar = TrkBar (m_measureIndex))
         FinishMeasureRests (*trkBar);
-    // Beams and slurs left open by the measure are built with their readers.
-    part.voiceBeams.fill ({});
-    return ERROR_NONE;
+    return built ? ERROR_NONE : ERROR_OUT_OF_MEMORY;
 }
 
 // Rests of staves without notes go; the voices are filled with rests; stems of shared staves.
@@ -1406,6 +1457,8 @@ int CMusicXmlImport::ReadNote (const juce::XmlElement& element)
 
     if (! AddNoteOrRest (note))
         return ERROR_OUT_OF_MEMORY;
+    if (! CompleteSpanners (note))
+        return ERROR_OUT_OF_MEMORY;
     m_previousClock = m_clock;
     if (! note.grace)
         m_clock = std::clamp (m_clock + nominalClocks, 0, MAX_MEASURE_CLOCK);
@@ -1438,7 +1491,8 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     else if (tag == "duration")
         note.duration = DurationToClocks (child);
     else if (tag == "voice")
-        note.voice = GetElementInt (child) - 1;
+        // Voices 1-8 are all there is room for.
+        note.voice = std::clamp (GetElementInt (child) - 1, 0, 7);
     else if (tag == "type")
     {
         const juce::String text = GetElementText (child).trim();
@@ -1453,7 +1507,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
         }
     }
     else if (tag == "staff")
-        note.staff = GetElementInt (child) - 1;
+        note.staff = std::clamp (GetElementInt (child) - 1, 0, StaffCount() - 1);
     else if (tag == "dot")
         ++note.dots;
     else if (tag == "chord")
@@ -1488,7 +1542,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
                 // Alterations beyond an octave are no pitch a staff can show.
                 note.alter = static_cast<int> (std::lround (std::clamp (text.getDoubleValue(), -12.0, 12.0)));
             else if (name == "octave" || (! pitched && name == "display-octave"))
-                note.octave = GetElementInt (*value) - (pitched ? Part().octaveShift / 8 : 0);
+                note.octave = GetElementInt (*value) - (pitched ? OctavesOfShift (Part().octaveShift) : 0);
         }
         if (! pitched)
             if (CTrack* track = Track(); track != nullptr && track->m_lineMap == ONE_LINE)
@@ -1515,12 +1569,13 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
     }
     else if (tag == "beam")
     {
-        // The beam items come with the beam reader; the note keeps its flag.
         if (! note.chord)
-            note.hasBeam = true;
+            ReadBeam (note, child);
     }
     else if (tag == "notations")
         ReadNotations (note, child);
+    else if (tag == "lyric")
+        ReadLyric (note, child);
     else if (tag == "time-modification")
     {
         if (const auto* actual = child.getChildByName ("actual-notes"))
@@ -1562,35 +1617,22 @@ void CMusicXmlImport::ReadNotations (TXmlNote& note, const juce::XmlElement& ele
             }
         }
         else if (tag == "tied")
-        {
-            if (type == "start")
-                note.tieOut = true;
-            else if (type == "stop")
-                note.tieIn = true;
-        }
+            ReadTied (note, *child);
         else if (tag == "slur")
-        {
-            note.slurNumber = std::max (0, IntAttribute (*child, "number", 1) - 1);
-            if (type == "start")
-                note.slurStart = true;
-            else if (type == "stop")
-                note.slurEnd = true;
-        }
+            ReadSlur (note, *child);
         else if (tag == "glissando")
-        {
-            if (type == "start")
-                note.glissOut = true;
-            else if (type == "stop")
-                note.glissIn = true;
-        }
+            ReadGlissando (note, *child);
         else if (tag == "slide")
+            ReadSlide (note, *child);
+        else if (tag == "tuplet")
+            ReadTuplet (note, *child);
+        else if (tag == "dynamics")
         {
-            if (type == "start")
-                note.slideOut = true;
-            else if (type == "stop")
-                note.slideIn = true;
+            TXmlDirection direction;
+            direction.above = IsPlacementAbove (child->getStringAttribute ("placement"));
+            direction.staff = note.staff;
+            ReadDynamics (*child, direction);
         }
-        // "tuplet" and "dynamics" make items with their readers.
     }
 }
 
@@ -1881,4 +1923,1686 @@ int CMusicXmlImport::StaffCount()
 {
     CTrack* track = Track();
     return track != nullptr ? std::max (1, track->GetNumStaves()) : 1;
+}
+
+// --- Directions
+
+namespace
+{
+    // Removes the first entry of a pending list that matches and hands it
+    // back; none when nothing matches.
+    template <typename TRecord, typename TMatch>
+    std::optional<TRecord> TakeFirst (std::vector<TRecord>& list, TMatch matches)
+    {
+        const auto found = std::find_if (list.begin(), list.end(), matches);
+        if (found == list.end())
+            return std::nullopt;
+        TRecord record = *found;
+        list.erase (found);
+        return record;
+    }
+
+    // The index of a dynamic mark's name (the MusicXML element names are the
+    // marks' own names), -1 for a name outside the 16.
+    int DynamicIndexOf (const juce::String& name)
+    {
+        for (int i = 0; i < CDynamic::NUM_MARKS; ++i)
+            if (name == CDynamic::GetMark (i)->name)
+                return i;
+        return -1;
+    }
+
+    // Tenths into the items' offset unit: x 100 / 10 in integers.
+    int TenthsTimesTen (int tenths)
+    {
+        return static_cast<int> (static_cast<std::int64_t> (tenths) * 100 / 10);
+    }
+
+    // A value kept in a 16-bit field.
+    std::int16_t Clamp16 (std::int64_t value)
+    {
+        return static_cast<std::int16_t> (std::clamp<std::int64_t> (value, -32768, 32767));
+    }
+
+    // A font with size 0 stands for the default text font at a size (0: its own).
+    TFontInfo PreferenceFont (const TFontInfo& font, int size)
+    {
+        TFontInfo result = font;
+        if (result.m_size == 0)
+        {
+            result = gTextFont;
+            if (size != 0)
+                result.m_size = static_cast<std::int16_t> (size);
+        }
+        return result;
+    }
+
+    // The text of the longest whole-character prefix of at most bytes bytes.
+    juce::String CutUtf8 (const juce::String& text, int bytes)
+    {
+        int used = 0;
+        int chars = 0;
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p, ++chars)
+        {
+            const int size = static_cast<int> (juce::CharPointer_UTF8::getBytesRequiredFor (*p));
+            if (used + size > bytes)
+                break;
+            used += size;
+        }
+        return text.substring (0, chars);
+    }
+
+    // The UTF-8 length of a text.
+    int Utf8Bytes (const juce::String& text)
+    {
+        return static_cast<int> (text.getNumBytesAsUTF8());
+    }
+
+    constexpr int PEDAL_DOWN_GLYPH = 0xE650;
+    constexpr int PEDAL_UP_GLYPH = 0xE655;
+    constexpr int SUSTAIN_PEDAL_CONTROLLER = 65;
+    constexpr int PEDAL_POINT_BYTES = 10;
+    // The longest text a text item takes from a file.
+    constexpr int MAX_TEXT_ITEM_BYTES = 1024;
+    constexpr int PIZZICATO_TEXT_BYTES = 256;
+    // The ottava's flags: dashed, "va" shown, brackets shown, no courtesy sign.
+    constexpr int OTTAVA_FLAGS = 0x07;
+}
+
+// Shared settings first, then the first child of each "direction-type".
+int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
+{
+    // The builders move the insertion position; a sign of this direction
+    // belongs to the measure being read.
+    m_insert.measure = m_measureIndex;
+    TXmlDirection direction;
+    direction.above = ! IsPlacementBelow (element.getStringAttribute ("placement"));
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "staff")
+            // A staff the track lacks is its last one.
+            direction.staff = std::clamp (GetElementInt (*child) - 1, 0, StaffCount() - 1);
+        else if (tag == "offset")
+        {
+            direction.offset = static_cast<int> (std::clamp<std::int64_t> (
+                static_cast<std::int64_t> (GetElementInt (*child)) * 480 / std::max (1, m_divisions), -MAX_MEASURE_CLOCK,
+                MAX_MEASURE_CLOCK));
+            direction.playbackOffset = child->getStringAttribute ("sound") == "no" ? -direction.offset : 0;
+        }
+        else if (tag == "sound")
+            direction.soundTempo = child->hasAttribute ("tempo") ? LeadingInt (child->getStringAttribute ("tempo")) : 96;
+    }
+    for (const auto* type : element.getChildWithTagNameIterator ("direction-type"))
+    {
+        const auto* first = type->getFirstChildElement();
+        if (first == nullptr)
+            continue;
+        const juce::String name = first->getTagName();
+        if (name == "wedge")
+            ReadWedge (*first, direction);
+        else if (name == "words")
+            ReadWords (*first, direction);
+        else if (name == "dynamics")
+            ReadDynamics (*first, direction);
+        else if (name == "octave-shift")
+            ReadOctaveShift (*first, direction);
+        else if (name == "metronome")
+            ReadMetronome (*first, direction);
+        else if (name == "pedal")
+            ReadPedal (*first, direction);
+        else if (name == "coda")
+            AddCoda (*first);
+        m_lastDirectionKind = name;
+    }
+    return 0;
+}
+
+// Clock less grace offset, plus the direction's offset.
+int CMusicXmlImport::DirectionClock (const TXmlDirection& direction) const
+{
+    return std::clamp (m_clock - m_graceOffset + direction.offset, 0, MAX_MEASURE_CLOCK);
+}
+
+// Words: a hairpin for crescendo words, a tempo with a sound tempo, else a text.
+int CMusicXmlImport::ReadWords (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlText text;
+    text.above = direction.above;
+    text.measure = m_measureIndex;
+    text.clock = std::max (0, m_clock - m_graceOffset);
+    text.staff = direction.staff;
+    text.font = direction.soundTempo != 0 ? m_tempoFont : m_wordFont;
+    ReadFontAttributes (element, text.font);
+    text.text = GetElementText (element);
+    text.x = IntAttribute (element, "default-x", 0);
+    text.y = IntAttribute (element, "default-y", 0);
+    if (element.hasAttribute ("relative-y"))
+        text.y = IntAttribute (element, "relative-y", 0) + (direction.above ? 0 : 40);
+    else if (! direction.above)
+        text.y = std::abs (text.y);
+
+    if (text.text.contains ("cresc") || text.text.contains ("diminuendo"))
+    {
+        TXmlWedge wedge;
+        wedge.above = direction.above;
+        wedge.startMeasure = wedge.endMeasure = m_measureIndex;
+        wedge.startClock = DirectionClock (direction);
+        wedge.startPlaybackOffset = direction.playbackOffset;
+        wedge.endClock = text.clock + 1;
+        wedge.staff = direction.staff;
+        wedge.x = text.x;
+        wedge.y = text.y;
+        wedge.text = text.text;
+        return AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (direction.soundTempo != 0)
+    {
+        text.beatUnit = 3;
+        text.tempo = direction.soundTempo;
+        return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    return AddText (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// A wedge's start opens it, its stop builds the hairpin.
+int CMusicXmlImport::ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 1);
+    int y = -60;
+    if (element.hasAttribute ("default-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "default-y", 0)));
+    else if (element.hasAttribute ("relative-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "relative-y", 0)));
+    y = y * -10 - (direction.above ? 400 : 0);
+    int x = IntAttribute (element, "default-x", 0);
+    const int relativeX = IntAttribute (element, "relative-x", 0);
+    const juce::String type = element.getStringAttribute ("type");
+
+    if (type == "stop")
+    {
+        // A stop that no start opened is passed over.
+        auto open = TakeFirst (part.wedges, [number] (const TXmlWedge& w) { return w.number == number - 1; });
+        if (! open)
+            return 0;
+        TXmlWedge wedge = *open;
+        wedge.endMeasure = m_measureIndex;
+        if (wedge.endMeasure == wedge.startMeasure && m_clock == wedge.startClock)
+            wedge.startClock = m_previousClock;
+        wedge.endClock = DirectionClock (direction);
+        wedge.endPlaybackOffset = direction.playbackOffset;
+        if (m_lastDirectionKind == "dynamics")
+            wedge.endX = x != 0 ? x : wedge.endX - 10;
+        return AddHairpin (wedge) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (type == "continue")
+        return 0;
+    if (m_lastDirectionKind == "dynamics")
+        x += 20;
+    TXmlWedge wedge;
+    wedge.startMeasure = m_measureIndex;
+    wedge.startClock = DirectionClock (direction);
+    wedge.startPlaybackOffset = direction.playbackOffset;
+    wedge.staff = direction.staff;
+    wedge.x = x;
+    wedge.y = y;
+    wedge.relativeX = relativeX;
+    wedge.kind = type == "diminuendo" ? 1 : 0;
+    wedge.number = number - 1;
+    part.wedges.push_back (wedge);
+    return 0;
+}
+
+// The dynamic named by the element's first child, placed by its attributes.
+int CMusicXmlImport::ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    int y = -60;
+    if (element.hasAttribute ("default-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "default-y", 0)));
+    else if (element.hasAttribute ("relative-y"))
+        y = TenthsToHundredths (static_cast<float> (IntAttribute (element, "relative-y", 0)));
+    const int x = IntAttribute (element, "default-x", 0) * 10;
+    int relativeX = IntAttribute (element, "relative-x", 0) * 10;
+    if (element.getStringAttribute ("halign") != "left")
+        relativeX += 100;
+    y = y * -10 - (direction.above ? 600 : 300);
+    y += y + 400 < 0 ? -150 : 150;
+    const auto* mark = element.getFirstChildElement();
+    if (mark == nullptr)
+        return 0;
+    TXmlDynamic dynamic;
+    dynamic.above = direction.above;
+    dynamic.staff = direction.staff;
+    dynamic.measure = m_measureIndex;
+    dynamic.clock = std::max (0, m_clock - m_graceOffset);
+    dynamic.playbackOffset = direction.playbackOffset;
+    dynamic.x = x;
+    dynamic.y = y;
+    dynamic.relativeX = relativeX;
+    dynamic.dynamic = mark->getTagName();
+    return AddDynamic (dynamic) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Beat unit, dot and number of a metronome mark, as a tempo item.
+int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    static constexpr const char* UNITS[] = { "whole", "half", "quarter", "eighth", "16th", "32nd", "64th" };
+    TXmlText text;
+    text.measure = m_measureIndex;
+    text.clock = std::max (0, m_clock - m_graceOffset);
+    text.metronome = true;
+    text.parentheses = element.hasAttribute ("parentheses");
+    text.font = PreferenceFont (gPrefs.m_metronomeFont, 0);
+    ReadFontAttributes (element, text.font);
+    text.tempo = direction.soundTempo;
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "beat-unit")
+        {
+            const juce::String unit = GetElementText (*child).trim();
+            for (int i = 0; i < static_cast<int> (std::size (UNITS)); ++i)
+                if (unit == UNITS[i])
+                    text.beatUnit = i + 1;
+        }
+        else if (tag == "beat-unit-dot")
+            text.dotted = true;
+        else if (tag == "per-minute")
+            text.tempo = GetElementInt (*child);
+    }
+    text.above = direction.above;
+    text.y = IntAttribute (element, "default-y", 0);
+    return AddTempo (text) ? 0 : ERROR_OUT_OF_MEMORY;
+}
+
+// Pedal start, stop and change points: a pedal line or a pair of pedal signs.
+int CMusicXmlImport::ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlPart& part = Part();
+    m_insert.staff = direction.staff;
+    const juce::String type = element.getStringAttribute ("type");
+    const int clock = DirectionClock (direction);
+    if (type == "start")
+    {
+        if (part.pedalStyle != -1)
+            return 0;
+        TXmlPedal& pedal = part.pedal;
+        pedal = TXmlPedal {};
+        pedal.open = true;
+        pedal.startMeasure = pedal.endMeasure = m_measureIndex;
+        pedal.startClock = pedal.endClock = clock;
+        pedal.staff = direction.staff;
+        pedal.x = element.hasAttribute ("default-x") ? 0 : IntAttribute (element, "relative-x", 0);
+        if (element.hasAttribute ("default-y"))
+            pedal.y = -10 * IntAttribute (element, "default-y", 0);
+        else
+        {
+            const int r = IntAttribute (element, "relative-y", 0);
+            pedal.y = r == 0 ? 400 : -10 * r;
+            pedal.y = direction.above ? -pedal.y : pedal.y + 400;
+        }
+        part.pedalStyle = element.hasAttribute ("line") ? 2 : 0;
+        // A line is made at once and lengthened later; signs wait for the
+        // stop, where the release sign stands.
+        return part.pedalStyle == 0 || AddPedal (pedal) ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (type != "stop" && type != "change")
+        return 0;
+    if (part.pedalStyle == -1)
+        return 0;
+    if (part.pedalStyle == 0)
+    {
+        if (type == "change")
+            return 0;
+        part.pedal.endMeasure = m_measureIndex;
+        part.pedal.endClock = clock;
+        const bool made = AddPedal (part.pedal);
+        part.pedalStyle = -1;
+        return made ? 0 : ERROR_OUT_OF_MEMORY;
+    }
+    if (type == "stop")
+        part.pedalStyle = -1;
+
+    // The pedal line of this staff and voice in the measure where it began.
+    CTrkBar* startBar = TrkBar (part.pedal.startMeasure);
+    CTrkBar* current = TrkBar (m_measureIndex);
+    if (startBar == nullptr || current == nullptr)
+        return 0;
+    startBar->LinkChain();
+    CBarItem* found = nullptr;
+    for (CBarItem* cursor = nullptr; startBar->GetNextItemOfType (cursor, PEDAL_OBJ, { direction.staff, m_insert.voice });)
+        found = cursor;
+    if (found == nullptr)
+        return 0;
+    current->LinkChain();
+    const int slot = current->ClockToSlot (clock);
+    const int measures = m_measureIndex - part.pedal.startMeasure;
+    if (type == "stop")
+    {
+        part.pedal.endMeasure = m_measureIndex;
+        part.pedal.endClock = clock;
+        found->SetEnd (measures, slot);
+        return 0;
+    }
+    // A change point: the record grows (and may move), the newest point first.
+    const int pedalSlot = found->GetSlot();
+    auto* grown = static_cast<CPedal*> (startBar->GetItems()->ResizeItem (found, PEDAL_POINT_BYTES));
+    if (grown == nullptr)
+        return ERROR_OUT_OF_MEMORY;
+    const int count = std::max<int> (0, grown->m_numPoints);
+    auto* points = grown->GetBytes() + CBend::RECORD_LENGTH;
+    const int stored = std::min (count, (grown->m_length - CBend::RECORD_LENGTH) / PEDAL_POINT_BYTES - 1);
+    std::memmove (points + PEDAL_POINT_BYTES, points, static_cast<std::size_t> (std::max (0, stored)) * PEDAL_POINT_BYTES);
+    std::memset (points, 0, PEDAL_POINT_BYTES);
+    CBendPoint first {};
+    first.m_slot = Clamp16 (static_cast<std::int64_t> (slot) - pedalSlot + static_cast<std::int64_t> (measures) * 1024);
+    std::memcpy (points, &first, sizeof (first));
+    grown->m_numPoints = static_cast<std::int16_t> (stored + 1);
+    return 0;
+}
+
+// Octave shifts by number; the part's shift moves the pitches the notes read.
+int CMusicXmlImport::ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 1);
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "stop")
+    {
+        part.octaveShift = 0;
+        auto open = TakeFirst (part.octaves, [number] (const TXmlOctave& o) { return o.number == number - 1; });
+        if (! open)
+            return 0;
+        TXmlOctave octave = *open;
+        octave.endMeasure = m_measureIndex;
+        octave.endClock = DirectionClock (direction);
+        AddOttava (octave);
+        return 0;
+    }
+    TXmlOctave octave;
+    octave.up = type == "up";
+    octave.number = number - 1;
+    octave.startMeasure = m_measureIndex;
+    octave.startClock = DirectionClock (direction);
+    octave.staff = direction.staff;
+    octave.size = std::clamp (IntAttribute (element, "size", 8), -64, 64);
+    if (octave.up)
+        octave.size = -octave.size;
+    part.octaves.push_back (octave);
+    part.octaveShift = octave.size;
+    return 0;
+}
+
+// --- Direction items
+
+// The insertion position at a measure and clock, with its bar and track-bar.
+bool CMusicXmlImport::PlaceAt (int measure, int clock, int staff, CBar*& bar, CTrkBar*& trkBar)
+{
+    const int index = measure >= 0 ? measure : m_measureIndex;
+    bar = m_pScore->GetBar (index);
+    trkBar = TrkBar (index);
+    if (bar == nullptr || trkBar == nullptr)
+        return false;
+    trkBar->LinkChain();
+    m_insert.measure = index;
+    m_insert.clock = std::max (0, clock);
+    m_insert.slot = std::clamp (bar->ClockToPos (std::max (0, clock), false), 0, MAX_SLOT);
+    m_insert.staff = staff;
+    return true;
+}
+
+// The measure's width maps tenths to slots; without one a text is placed by page units.
+bool CMusicXmlImport::SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot)
+{
+    const auto& measures = Part().measures;
+    const int width = m_insert.measure < static_cast<int> (measures.size())
+                          ? measures[static_cast<std::size_t> (m_insert.measure)].width
+                          : 0;
+    if (width != 0)
+    {
+        if (edge)
+            if (const CLine* line = bar.GetLine(); line != nullptr && line->m_firstBar == m_insert.measure)
+                x -= 60;
+        slot = TruncateToInt (static_cast<float> (x) / static_cast<float> (width) * 1024.0f, 32767.0f);
+        return true;
+    }
+    if (! byPageUnits)
+        return false;
+    const float units = static_cast<float> (x) * m_millimeters / static_cast<float> (std::max (1, m_tenths)) / 25.4f * 1200.0f;
+    const int d = TruncateToInt (units, MAX_PAGE_UNITS) - 100;
+    const CStaff* staff = trkBar.GetStaff();
+    const float scaled = (staff != nullptr ? staff->Scale (static_cast<float> (d), 0) : static_cast<float> (d)) * 0.0625f;
+    slot = bar.XToPos (bar.GetLeft() + TruncateToInt (scaled, MAX_PAGE_UNITS), false);
+    return true;
+}
+
+// A text item, or a playing pizzicato expression for "pizz" words.
+bool CMusicXmlImport::AddText (const TXmlText& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    const int clock = request.x != 0 ? 0 : request.clock;
+    if (! PlaceAt (request.measure, clock, request.staff, bar, trkBar))
+        return false;
+    m_insert.voice = 0;
+    const int size = request.font.m_size;
+    const int y10 = TenthsTimesTen (request.y);
+    const int v = request.above ? -16 * size - y10 - 200 : y10 - 16 * size - 200;
+
+    if (request.text.contains ("pizz") || request.text.contains ("Pizz"))
+    {
+        CBarItem* item = trkBar->CreateItem (EXPRESSION_OBJ, clock);
+        if (item == nullptr)
+            return false;
+        item->IBarItem (0, clock, m_insert.slot);
+        item->SetStaff (request.staff);
+        auto* expression = static_cast<CExpression*> (item);
+        expression->m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+        expression->m_vOffset = -300;
+        expression->SetExprKind (CExpression::PLAYBACK_EVENT);
+        expression->m_playback = TExprPlayback {};
+        expression->m_playback.m_ksVelocity = 80;
+        expression->m_enclosure = TEnclosure {};
+        expression->m_enclosure.enclThickness = 16;
+        expression->m_font = gFallbackFont;
+        expression->m_font.m_size = 9;
+        expression->m_endSlot = expression->m_slot;
+        const juce::String text = CutUtf8 (request.text, PIZZICATO_TEXT_BYTES);
+        const int bytes = Utf8Bytes (text) + 1;
+        auto* grown = static_cast<CExpression*> (trkBar->GetItems()->ResizeItem (item, (bytes + 1) & ~1));
+        if (grown == nullptr)
+            return true;
+        grown->SetFlag (CExpression::HAS_TEXT, true);
+        grown->SetFlag2 (CExpression::PRINT_TEXT, true);
+        grown->SetText (text);
+        return true;
+    }
+
+    CBarItem* item = trkBar->CreateItem (TEXT_OBJ, clock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, clock, m_insert.slot);
+    item->SetStaff (request.staff);
+    const juce::String text = CutUtf8 (request.text, MAX_TEXT_ITEM_BYTES);
+    const int dataLength = (Utf8Bytes (text) + 1 + 1) & ~1;
+    auto* grown = static_cast<CText*> (trkBar->GetItems()->ResizeItem (item, dataLength + static_cast<int> (sizeof (TFontInfo))));
+    if (grown == nullptr)
+        return false;
+    grown->m_vOffset = Clamp16 (v);
+    grown->m_dataLength = static_cast<std::int16_t> (dataLength);
+    grown->m_noStyles = 1;
+    int slot = 0;
+    if (request.x != 0 && SlotFromDefaultX (request.x, false, true, *bar, *trkBar, slot))
+        grown->SetSlot (slot);
+    grown->m_hOffset = 0;
+    grown->SetText (text);
+    if (TFontInfo* font = grown->GetSingleFont())
+        *font = request.font;
+    return true;
+}
+
+// A tempo mark of the whole system in the measure's bar-level list.
+bool CMusicXmlImport::AddTempo (const TXmlText& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    const int e = static_cast<int> (std::clamp<std::int64_t> (static_cast<std::int64_t> (request.tempo) * 100, CTempo::MIN_VALUE,
+                                                              CTempo::MAX_VALUE));
+    CTempo tempo {};
+    tempo.InitTempo (static_cast<std::uint16_t> (static_cast<std::int64_t> (request.tempo) * 100), std::clamp (request.beatUnit, 0, 7), request.dotted);
+    const int size = request.font.m_size;
+    const int y10 = TenthsTimesTen (request.y);
+    tempo.SetFlag1 (CTempo::SHOW_TEXT, true);
+    tempo.SetFlag1 (CTempo::SHOW_METRO, request.metronome);
+    tempo.SetClock (std::max (0, request.clock));
+    tempo.SetSlot (m_insert.slot);
+    tempo.SetFlag2 (CTempo::IS_REAL, true);
+    tempo.m_metroHOffset = -25;
+    tempo.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+    tempo.m_vOffset = Clamp16 (request.above ? -16 * size - y10 - 200 : 16 * size + y10 + 200);
+    tempo.m_metroFont.m_style = request.font.m_style;
+    if (size != 0)
+        tempo.m_metroFont.m_size = static_cast<std::int16_t> (size);
+    if (request.beatUnit != 0)
+    {
+        tempo.SetFlag1 (CTempo::HAS_PAREN, request.parentheses);
+        std::int64_t b = gNoteDurations[std::clamp (request.beatUnit, 0, 7)];
+        if (request.dotted)
+            b += b / 2;
+        const std::int64_t shown = (static_cast<std::int64_t> (e) * 480 + b / 2 - 1) / b;
+        tempo.m_displayedValue = static_cast<std::uint16_t> (std::clamp<std::int64_t> (shown, CTempo::MIN_VALUE, CTempo::MAX_VALUE));
+    }
+    tempo.SetMetroText (request.text);
+    return bar->AddBarItem (tempo) != nullptr;
+}
+
+// A hairpin from its start to its end, after a dynamic at its start.
+bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = trkBar->CreateItem (HAIRPIN_OBJ, request.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, request.startClock, m_insert.slot);
+    item->SetStaff (request.staff);
+    auto& hairpin = static_cast<CHairpin&> (*item);
+    hairpin.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
+    hairpin.m_vOffset = Clamp16 (request.y);
+    hairpin.m_topVOffset = 50;
+    hairpin.m_botVOffset = 50;
+    hairpin.m_font = gFallbackFont;
+    if (request.text.isNotEmpty())
+    {
+        hairpin.SetText (request.text);
+        hairpin.m_useText = 1;
+    }
+    else if (request.kind == 1)
+    {
+        hairpin.TurnOver (false);
+        hairpin.SetText (gDecrescendoText);
+    }
+    int slot = 0;
+    if (request.x != 0 && SlotFromDefaultX (request.x, true, false, *bar, *trkBar, slot))
+        hairpin.SetSlot (slot);
+    hairpin.m_startHOffset = Clamp16 (request.relativeX);
+    for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
+        if (cursor->m_clock == hairpin.m_clock)
+        {
+            if (const CDynamic::TMark* mark = CDynamic::GetMark (static_cast<CDynamic&> (*cursor).m_index))
+                hairpin.m_startHOffset = static_cast<std::int16_t> ((static_cast<int> (std::strlen (mark->name)) + 1) * 100);
+            break;
+        }
+    hairpin.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    if (CBar* endBar = m_pScore->GetBar (request.endMeasure))
+        hairpin.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    hairpin.m_endHOffset = Clamp16 (TenthsTimesTen (request.endX));
+    hairpin.SetDefaultValues();
+    hairpin.m_playType = CHairpin::PLAY_CONTROLLER;
+    hairpin.m_controller = CHairpin::DEFAULT_CONTROLLER;
+    return true;
+}
+
+// The default velocities of the 16 marks, pppp to sfp.
+int CMusicXmlImport::DefaultDynamicValue (int index)
+{
+    static constexpr int VALUES[16] = { 16, 24, 36, 48, 64, 80, 96, 108, 118, 127, 112, 112, 112, 120, 96, 100 };
+    return index >= 0 && index < 16 ? VALUES[index] : 80;
+}
+
+// A dynamic mark with the default value of its name; longer names stand further right.
+bool CMusicXmlImport::AddDynamic (const TXmlDynamic& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    const int clock = std::max (0, request.clock - m_graceOffset);
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    m_insert.clock = clock;
+    CBarItem* item = trkBar->CreateItem (DYNAMIC_OBJ, clock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, clock, m_insert.slot);
+    item->SetStaff (request.staff);
+    auto& dynamic = static_cast<CDynamic&> (*item);
+    int slot = 0;
+    if (request.x != 0 && SlotFromDefaultX (request.x, true, false, *bar, *trkBar, slot))
+        dynamic.SetSlot (slot);
+    int hOffset = request.relativeX;
+    dynamic.m_vOffset = Clamp16 (request.y);
+    dynamic.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.playbackOffset, -128, 127));
+    const int index = DynamicIndexOf (request.dynamic);
+    if (index >= 0)
+    {
+        dynamic.m_index = static_cast<std::int16_t> (index);
+        const int n = request.dynamic.length();
+        if (n >= 3)
+            hOffset += (n - 2) * 50;
+    }
+    dynamic.m_hOffset = Clamp16 (hOffset);
+    dynamic.m_playType = CDynamic::PLAY_CONTROLLER;
+    dynamic.m_ctrl = CDynamic::DEFAULT_CONTROLLER;
+    dynamic.m_value = static_cast<std::int16_t> (request.value != 0 ? request.value : DefaultDynamicValue (dynamic.m_index));
+    return true;
+}
+
+// A pedal line for a "line" pedal, else the down and up signs.
+bool CMusicXmlImport::AddPedal (const TXmlPedal& request)
+{
+    if (Part().pedalStyle == 0)
+    {
+        // The request's y is the line's offset (-10 x default-y, down
+        // positive); the signs take it back in tenths, up positive, so that
+        // they stand where the line would and not ten times as far.
+        const int tenths = -request.y / 10;
+        TXmlPedalSymbol symbol { request.startMeasure, request.startClock, 0, request.staff, 0, request.x, tenths, PEDAL_DOWN_GLYPH };
+        if (! AddPedalSymbol (symbol))
+            return false;
+        symbol.measure = request.endMeasure;
+        symbol.clock = request.endClock;
+        symbol.code = PEDAL_UP_GLYPH;
+        return AddPedalSymbol (symbol);
+    }
+    const TInsertion saved = m_insert;
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = trkBar->CreateItem (PEDAL_OBJ, request.startClock);
+    const int slot = m_insert.slot;
+    m_insert = saved;
+    if (item == nullptr)
+        return false;
+    item->IBarItem (0, request.startClock, slot);
+    auto& pedal = static_cast<CPedal&> (*item);
+    pedal.SetStaff (request.staff);
+    pedal.SetStartStaff (request.staff);
+    pedal.SetEndStaff (request.staff);
+    pedal.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.startPlaybackOffset, -128, 127));
+    pedal.m_kind = static_cast<std::uint8_t> (CPedal::WITH_SIGN);
+    pedal.m_startHOffset = Clamp16 (request.x);
+    pedal.m_startSPos = 4;
+    pedal.m_startVOffset = Clamp16 (request.y);
+    pedal.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
+    if (CBar* endBar = m_pScore->GetBar (request.endMeasure))
+        pedal.m_endSlot = static_cast<std::int16_t> (std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT));
+    pedal.m_endSPos = 4;
+    pedal.m_endVOffset = Clamp16 (static_cast<std::int64_t> (request.y) - 100);
+    return true;
+}
+
+// A music-font sign; the pedal signs press and release the sustain pedal.
+bool CMusicXmlImport::AddPedalSymbol (const TXmlPedalSymbol& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return false;
+    CBarItem* item = trkBar->CreateItem (SYMBOL_OBJ, request.clock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (request.voice, request.clock, m_insert.slot);
+    item->SetStaff (request.staff);
+    auto& symbol = static_cast<CSymbol&> (*item);
+    symbol.m_vOffset = Clamp16 (-static_cast<std::int64_t> (TenthsTimesTen (request.y)) - 200);
+    symbol.m_hOffset = Clamp16 (TenthsTimesTen (request.x));
+    symbol.m_offsetClock = static_cast<std::int8_t> (std::clamp (request.playbackOffset, -128, 127));
+    symbol.m_data = static_cast<std::uint16_t> (request.code);
+    symbol.m_font = gMusicFont;
+    if (request.code == PEDAL_DOWN_GLYPH || request.code == PEDAL_UP_GLYPH)
+    {
+        symbol.m_playback.m_ctrlNum[0] = SUSTAIN_PEDAL_CONTROLLER;
+        symbol.m_playback.m_ctrlValue[0] = request.code == PEDAL_DOWN_GLYPH ? 127 : 0;
+    }
+    return true;
+}
+
+// An ottava over the part's track. A downward shift of the written notes
+// ("down") is the 8va above them: kind 0 (two octaves: 2), "up" kind 1 (3).
+bool CMusicXmlImport::AddOttava (const TXmlOctave& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    CBar* endBar = m_pScore->GetBar (request.endMeasure);
+    if (endBar == nullptr)
+        return true;
+    const int startSlot = m_insert.slot;
+    const int endSlot = std::clamp (endBar->ClockToPos (std::max (0, request.endClock), false), 0, MAX_SLOT);
+    const bool twoOctaves = std::abs (request.size) >= 15;
+    const int kind = (request.up ? 1 : 0) + (twoOctaves ? 2 : 0);
+    m_pScore->AddOttava (request.startMeasure, startSlot, request.endMeasure, endSlot, m_partIndex, -300, kind, OTTAVA_FLAGS,
+                         request.staff);
+    return true;
+}
+
+// --- Barlines, repeats, endings, segno and coda
+
+// The side's type by the code table; repeats, segno and endings on the way.
+int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
+{
+    struct TBarStyle
+    {
+        const char* name;
+        int code;
+    };
+    static constexpr TBarStyle STYLES[] = {
+        { "light-light", 1 }, { "light-heavy", 4 }, { "dotted", 5 }, { "dashed", 5 }, { "none", 6 }, { "heavy-light", 7 },
+    };
+    const bool right = element.getStringAttribute ("location") == "right";
+    m_insert.measure = m_measureIndex;
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    if (bar == nullptr)
+        return 0;
+    TXmlPart& part = Part();
+    int type = 0;
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "bar-style")
+        {
+            const juce::String style = GetElementText (*child).trim();
+            for (const TBarStyle& entry : STYLES)
+                if (style == entry.name)
+                    type = entry.code;
+        }
+        else if (tag == "repeat")
+        {
+            const juce::String direction = child->getStringAttribute ("direction");
+            if (direction == "forward")
+                type = 2;
+            else if (direction == "backward")
+            {
+                bar->AddRepeat();
+                type = 3;
+            }
+        }
+        else if (tag == "segno")
+            AddSegno (*child);
+        else if (tag == "ending")
+        {
+            const juce::String kind = child->getStringAttribute ("type");
+            if (kind == "start")
+            {
+                part.endingStart = m_measureIndex;
+                const int height = IntAttribute (*child, "default-y", 0);
+                part.endingHeight = height >= 31 ? std::min (height, 3000) : 30;
+            }
+            else if (kind == "stop" || kind == "discontinue")
+                AddEnding (*child, *bar);
+        }
+    }
+    if (right)
+        bar->SetRightType (type);
+    else
+        bar->SetLeftType (type);
+    return 0;
+}
+
+// An ending over the measures from the part's ending start to this one.
+// Its text is its number and a full stop; its passes are the number.
+void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
+{
+    TXmlPart& part = Part();
+    const int number = std::clamp (LeadingInt (element.getStringAttribute ("number")), 0, 255);
+    CEnding ending {};
+    std::memset (static_cast<void*> (&ending), 0, sizeof (ending));
+    ending.Init (ENDING_OBJ, CEnding::RECORD_LENGTH);
+    ending.InitType (number != 1 && number != 0 ? CJumper::FINAL_ENDING : CJumper::FIRST_ENDING);
+    if (gChainScore == nullptr)
+        ending.m_font = PreferenceFont (gPrefs.m_endingFont, 12);
+    const int start = std::clamp (part.endingStart, 0, m_measureIndex);
+    if (number > 1)
+        ending.m_numPasses = static_cast<std::uint8_t> (number);
+    ending.m_targetBar = Clamp16 (m_measureIndex - start + 1);
+    if (number != 1)
+    {
+        if (element.getStringAttribute ("type") == "discontinue")
+            ending.m_endHeight = 0;
+        else
+            ending.m_endHeight = ending.m_startHeight;
+    }
+    ending.m_vOffset = Clamp16 (100 + 10 * static_cast<std::int64_t> (part.endingHeight));
+    if (number > 0)
+        ending.SetText (juce::String (number) + ".");
+    CBar* first = start == m_measureIndex ? &bar : m_pScore->GetBar (start);
+    if (first != nullptr && first->AddBarItem (ending) == nullptr)
+        m_memoryFailed = true;
+}
+
+// A segno sign.
+int CMusicXmlImport::AddSegno (const juce::XmlElement& element)
+{
+    return AddTextJumper (element, CJumper::SEGNO);
+}
+
+// A coda sign.
+int CMusicXmlImport::AddCoda (const juce::XmlElement& element)
+{
+    return AddTextJumper (element, CJumper::CODA);
+}
+
+// The sign replaces one of its kind in the measure; its offset is kept within 16 bits.
+int CMusicXmlImport::AddTextJumper (const juce::XmlElement& element, int kind)
+{
+    CBar* bar = m_pScore->GetBar (m_insert.measure);
+    if (bar == nullptr)
+        return 0;
+    CTextJumper jumper {};
+    std::memset (static_cast<void*> (&jumper), 0, sizeof (jumper));
+    jumper.Init (TEXTJUMPER_OBJ, CTextJumper::RECORD_LENGTH);
+    jumper.InitType (kind);
+    jumper.m_textHOffset = Clamp16 (static_cast<std::int64_t> (IntAttribute (element, "relative-x", 0)) * 1000);
+    for (int n = 0; CBarItem* old = bar->GetJump (n); ++n)
+        if (old->m_type == TEXTJUMPER_OBJ && static_cast<const CJumper&> (*old).m_kind == kind)
+        {
+            bar->RemoveBarItem (old);
+            break;
+        }
+    if (bar->AddBarItem (jumper) == nullptr)
+        m_memoryFailed = true;
+    return 0;
+}
+
+// --- Ties, slurs, glissandi, slides and tuplets
+
+namespace
+{
+    // The side an element's "placement", else its "orientation", asks for:
+    // 1 above, -1 below, 0 none.
+    int SideOf (const juce::XmlElement& element)
+    {
+        for (const char* name : { "placement", "orientation" })
+        {
+            const juce::String value = element.getStringAttribute (name);
+            if (IsPlacementAbove (value))
+                return 1;
+            if (IsPlacementBelow (value))
+                return -1;
+        }
+        return 0;
+    }
+
+    // The MIDI pitch of a step, octave and alteration, within 0-127.
+    int PitchOf (int step, int octave, int alter)
+    {
+        return std::clamp (STEP_SEMITONES[std::clamp (step, 0, 6)] + 12 * (octave + 1) + alter, 0, 127);
+    }
+
+    // A staff position kept within the 16-bit fields of the spanners.
+    std::int16_t SPos (int position)
+    {
+        return static_cast<std::int16_t> (std::clamp (position, -128, 127));
+    }
+}
+
+// The clef in effect at the slot of the staff, then the step's position under it.
+int CMusicXmlImport::StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef)
+{
+    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::clamp (staff, 0, 3))];
+    int code = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
+    int key = 0;
+    trkBar.LinkChain();
+    CTrkBarKeys (trkBar).GetClefAndKey (std::clamp (slot, 0, MAX_SLOT), std::clamp (staff, 0, 2), code, key, nullptr);
+    if (clef != nullptr)
+        *clef = code;
+    return ClefInfo (code).posOffset + std::clamp (step, 0, 6) + 7 * (octave - 4);
+}
+
+// A tie start opens a pending tie; its stop only flags the head.
+void CMusicXmlImport::ReadTied (TXmlNote& note, const juce::XmlElement& element)
+{
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "start")
+    {
+        note.tieOut = true;
+        TXmlTie tie;
+        tie.startMeasure = tie.endMeasure = note.measure;
+        tie.startClock = tie.endClock = std::max (0, m_clock - m_graceOffset);
+        tie.staff = note.staff;
+        tie.voice = note.voice;
+        tie.step = note.step;
+        tie.octave = note.octave;
+        tie.alter = note.alter;
+        tie.string = note.string;
+        tie.fret = note.fret;
+        tie.side = SideOf (element);
+        Part().ties.push_back (tie);
+    }
+    else if (type == "stop")
+        note.tieIn = true;
+}
+
+// A slur start opens (and kills an open slur of its number); a stop marks the end.
+void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    const int number = std::clamp (IntAttribute (element, "number", 1) - 1, 0, 255);
+    note.slurNumber = number;
+    const juce::String type = element.getStringAttribute ("type");
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    if (type == "start")
+    {
+        note.slurStart = true;
+        for (TXmlSlur& open : part.slurs)
+            if (open.number == number)
+            {
+                open.number = -1;
+                break;
+            }
+        TXmlSlur slur;
+        slur.number = number;
+        slur.startMeasure = slur.endMeasure = note.measure;
+        slur.startClock = slur.endClock = clock;
+        slur.staff = slur.endStaff = note.staff;
+        slur.voice = slur.endVoice = note.voice;
+        slur.step = slur.endStep = note.step;
+        slur.octave = slur.endOctave = note.octave;
+        slur.alter = slur.endAlter = note.alter;
+        slur.side = note.stem == 0 ? 1 : -1;
+        if (const int side = SideOf (element); side != 0)
+        {
+            slur.side = side;
+            m_autoSlurPlacement = false;
+        }
+        const juce::String line = element.getStringAttribute ("line-type");
+        slur.lineType = line == "dashed" ? 1 : (line == "dotted" ? 2 : 0);
+        part.slurs.push_back (slur);
+    }
+    else if (type == "stop")
+    {
+        // The slur is complete here, before a start of the same number on
+        // this note (a chain of slurs) could take its place.
+        note.slurEnd = true;
+        part.slurs.erase (std::remove_if (part.slurs.begin(), part.slurs.end(), [] (const TXmlSlur& s) { return s.number < 0; }),
+                          part.slurs.end());
+        auto found = TakeFirst (part.slurs, [&note, number] (const TXmlSlur& s) { return s.number == number && s.staff == note.staff; });
+        if (! found)
+            return;
+        TXmlSlur slur = *found;
+        slur.endMeasure = note.measure;
+        slur.endClock = clock;
+        slur.endStep = note.step;
+        slur.endOctave = note.octave;
+        slur.endAlter = note.alter;
+        slur.endStaff = note.staff;
+        slur.endVoice = note.voice;
+        part.finishedSlurs.push_back (slur);
+    }
+}
+
+// A glissando start opens one; its stop names the end note.
+void CMusicXmlImport::ReadGlissando (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 0);
+    const juce::String type = element.getStringAttribute ("type");
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    if (type == "start")
+    {
+        note.glissOut = true;
+        TXmlGliss gliss;
+        gliss.number = number;
+        gliss.startMeasure = gliss.endMeasure = note.measure;
+        gliss.startClock = gliss.endClock = clock;
+        gliss.staff = note.staff;
+        gliss.voice = note.voice;
+        gliss.step = note.step;
+        gliss.octave = note.octave;
+        gliss.alter = note.alter;
+        gliss.straight = element.getStringAttribute ("line-type") == "wavy" ? 0 : 1;
+        part.glisses.push_back (gliss);
+    }
+    else if (type == "stop")
+    {
+        note.glissIn = true;
+        for (TXmlGliss& open : part.glisses)
+            if (open.number == number)
+            {
+                open.endStep = note.step;
+                open.endAlter = note.alter;
+                open.endStaff = note.staff;
+                open.endVoice = note.voice;
+                open.endClock = clock;
+                open.endOctave = note.octave;
+                break;
+            }
+    }
+}
+
+// A slide only flags the heads.
+void CMusicXmlImport::ReadSlide (TXmlNote& note, const juce::XmlElement& element)
+{
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "start")
+        note.slideOut = true;
+    else if (type == "stop")
+        note.slideIn = true;
+}
+
+// A tuplet start opens one with its bracket and numbers; a stop closes
+// those of its number in the note's voice.
+void CMusicXmlImport::ReadTuplet (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    const int number = IntAttribute (element, "number", 1);
+    const juce::String type = element.getStringAttribute ("type");
+    if (type == "start")
+    {
+        TXmlTuplet tuplet;
+        tuplet.number = number;
+        tuplet.startMeasure = tuplet.endMeasure = note.measure;
+        tuplet.startClock = tuplet.endClock = std::max (0, m_clock - m_graceOffset);
+        tuplet.staff = note.staff;
+        tuplet.voice = note.voice;
+        tuplet.step = note.step;
+        tuplet.octave = note.octave;
+        tuplet.alter = note.alter;
+        const juce::String bracket = element.getStringAttribute ("bracket", "yes");
+        tuplet.bracket = bracket != "no";
+        tuplet.shape = element.getStringAttribute ("line-shape") == "curved" ? 1 : (bracket == "no" ? -1 : 4);
+        const juce::String shown = element.getStringAttribute ("show-number");
+        tuplet.numberDisplay = shown == "actual" ? 1 : (shown == "both" ? 2 : 0);
+        tuplet.actual = note.tupletActual;
+        tuplet.normal = note.tupletNormal;
+        tuplet.started = true;
+        part.tuplets.push_back (tuplet);
+    }
+    else if (type == "stop")
+        for (TXmlTuplet& open : part.tuplets)
+            if (open.number == number && open.voice == note.voice)
+            {
+                open.stopped = true;
+                open.endMeasure = note.measure;
+                open.endClock = std::max (0, m_clock);
+            }
+}
+
+// The beam, glissando, tie, slur and tuplets that end on the note just made.
+bool CMusicXmlImport::CompleteSpanners (const TXmlNote& note)
+{
+    TXmlPart& part = Part();
+    bool built = true;
+    TXmlBeam& beam = note.grace ? part.voiceGraceBeams[static_cast<std::size_t> (note.voice)]
+                                : part.voiceBeams[static_cast<std::size_t> (note.voice)];
+    if (note.beamComplete && beam.count > 0
+        && std::all_of (beam.lines.begin(), beam.lines.begin() + beam.count, [] (const TXmlBeamLevel& l) { return l.ended; }))
+    {
+        if (! AddBeam (beam))
+            return false;
+        beam = TXmlBeam {};
+    }
+
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    if (note.glissIn)
+        if (auto gliss = TakeFirst (part.glisses, [&note] (const TXmlGliss& g) {
+                return g.endStaff == note.staff && g.endVoice == note.voice && g.endStep == note.step
+                       && g.endOctave == note.octave && g.endAlter == note.alter;
+            }))
+        {
+            gliss->endMeasure = note.measure;
+            gliss->endClock = clock;
+            const TInsertion saved = m_insert;
+            built = AddGlissando (*gliss) && built;
+            m_insert = saved;
+        }
+    if (note.tieIn)
+        if (auto tie = TakeFirst (part.ties, [&note] (const TXmlTie& t) {
+                return t.staff == note.staff && t.voice == note.voice && t.step == note.step && t.octave == note.octave
+                       && t.alter == note.alter;
+            }))
+        {
+            tie->endMeasure = note.measure;
+            tie->endClock = clock;
+            const TInsertion saved = m_insert;
+            built = AddTie (*tie) && built;
+            m_insert = saved;
+        }
+    // Tuplets are built in list order and dropped whatever the result.
+    for (std::size_t i = 0; i < part.tuplets.size();)
+    {
+        const TXmlTuplet tuplet = part.tuplets[i];
+        if (tuplet.voice == note.voice && tuplet.started && tuplet.stopped)
+        {
+            part.tuplets.erase (part.tuplets.begin() + static_cast<std::ptrdiff_t> (i));
+            const TInsertion saved = m_insert;
+            AddTuplet (tuplet);
+            m_insert = saved;
+        }
+        else
+            ++i;
+    }
+    return built;
+}
+
+// At a measure's end: the open normal beams are closed and built there,
+// then the slurs completed in it.
+bool CMusicXmlImport::FinishMeasureSpanners()
+{
+    TXmlPart& part = Part();
+    bool built = true;
+    for (TXmlBeam& beam : part.voiceBeams)
+    {
+        if (beam.count == 0 || ! beam.lines[0].started)
+            continue;
+        for (int i = 0; i < beam.count; ++i)
+        {
+            TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (i)];
+            line.ended = true;
+            // A line that only began ends where it began.
+            if (line.endMeasure < line.startMeasure || (line.endMeasure == line.startMeasure && line.endClock < line.startClock))
+            {
+                line.endMeasure = line.startMeasure;
+                line.endClock = line.startClock;
+                line.endStaff = line.startStaff;
+            }
+        }
+        if (! AddBeam (beam))
+            built = false;
+        beam = TXmlBeam {};
+    }
+    for (const TXmlSlur& slur : part.finishedSlurs)
+        if (! AddSlur (slur))
+            built = false;
+    part.finishedSlurs.clear();
+    return built;
+}
+
+// A tie when the next note of its voice is the stop note; automatic ties
+// take the note's own tie directions.
+bool CMusicXmlImport::AddTie (const TXmlTie& request)
+{
+    TXmlTie tie = request;
+    if (tie.endMeasure - tie.startMeasure > 1)
+    {
+        tie.endMeasure = tie.startMeasure + 1;
+        tie.endClock = 0;
+    }
+    const int span = std::max (0, tie.endMeasure - tie.startMeasure);
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (tie.startMeasure, tie.startClock, tie.staff, bar, trkBar))
+        return true;
+    m_insert.voice = tie.voice;
+    const int slot = m_insert.slot;
+    CBar* endBar = m_pScore->GetBar (tie.endMeasure);
+    if (endBar == nullptr)
+        return true;
+    const int endSlot = std::clamp (endBar->ClockToPos (tie.endClock, false), 0, MAX_SLOT);
+    const int startPos = StaffPosition (*trkBar, slot, tie.staff, tie.step, tie.octave);
+    const int pitch = PitchOf (tie.step, tie.octave, tie.alter);
+
+    // The next note of the voice must be the one the tie ends on.
+    const TItemSV sv { tie.staff, tie.voice };
+    CBarItem* start = CTrkBarSearch (*trkBar).FindHeadAtClock (sv, tie.startClock, false);
+    if (start != nullptr && start->m_type == NOTE_OBJ)
+    {
+        int measure = tie.startMeasure;
+        CBarItem* next = CTrkBarSearch (*trkBar).FindNextNote (sv, start->m_slot, &measure);
+        trkBar->LinkChain();
+        if (next == nullptr || measure != tie.endMeasure || next->m_slot != endSlot)
+            return true;
+    }
+
+    CBarItem* item = trkBar->CreateItem (TIE_OBJ, tie.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (tie.voice, tie.startClock, slot);
+    auto& made = static_cast<CTie&> (*item);
+    made.SetStaff (tie.staff);
+    made.SetStartStaff (tie.staff);
+    made.SetEndStaff (tie.staff);
+    made.SetEnd (span, endSlot);
+    made.SetStartSPos (SPos (startPos));
+    made.SetEndSPos (SPos (startPos));
+    made.SetPitch (pitch);
+    const bool above = tie.side == 1 || (tie.side == 0 && startPos > 0);
+    made.SetAbove (above);
+    made.m_height = static_cast<std::int16_t> (above ? (tie.heightFactor + 1) * 25 : -25 * tie.heightFactor);
+    CTrack* track = Track();
+    if (track != nullptr && tie.string >= 0 && tie.fret >= 0)
+    {
+        std::int8_t positions[CTrack::MAX_STRINGS] = {};
+        const int strings = std::min (8, track->GetLinePositions (positions));
+        if (tie.string < strings)
+            made.SetStartSPos (positions[tie.string]);
+    }
+    const int madeSPos = made.m_startSPos;
+
+    // The note that owns the tie places its ties when the side is automatic.
+    if (tie.side != 0)
+        return true;
+    for (CBarItem* cursor = nullptr; trkBar->GetNextNote (cursor, sv);)
+    {
+        if (cursor->m_slot != slot)
+            continue;
+        auto& note = static_cast<CRawNote&> (*cursor);
+        for (int h = 0; h < note.m_numParts; ++h)
+        {
+            const THeadPart* head = note.GetPart (h);
+            if (head != nullptr && head->m_sPos == madeSPos && (head->m_links & THeadPart::TIE_OUT) != 0)
+            {
+                static_cast<CNote&> (note).AlignTies (m_partIndex, true);
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+// A slur from its start note to the first note at its end clock.
+bool CMusicXmlImport::AddSlur (const TXmlSlur& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    m_insert.voice = request.voice;
+    const int slot = m_insert.slot;
+    int clef = 0;
+    const int startPos = StaffPosition (*trkBar, slot, request.staff, request.step, request.octave, &clef);
+    CBar* endBar = m_pScore->GetBar (request.endMeasure);
+    CTrkBar* endTrkBar = TrkBar (request.endMeasure);
+    if (endBar == nullptr || endTrkBar == nullptr)
+        return true;
+    int endSlot = std::clamp (endBar->ClockToPos (request.endClock, false), 0, MAX_SLOT);
+    endTrkBar->LinkChain();
+    for (CBarItem* cursor = nullptr; endTrkBar->GetNextNote (cursor, { -1, -1 });)
+        if (cursor->m_clock == request.endClock)
+        {
+            endSlot = cursor->m_slot;
+            break;
+        }
+    trkBar->LinkChain();
+    CBarItem* item = trkBar->CreateItem (SLUR_OBJ, request.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (request.voice, request.startClock, slot);
+    auto& slur = static_cast<CSlur&> (*item);
+    slur.SetStaff (request.staff);
+    slur.SetStartStaff (request.staff);
+    slur.SetStartSPos (SPos (startPos));
+    slur.SetPitch (PitchOf (request.step, request.octave, request.alter));
+    slur.m_style = static_cast<std::uint8_t> (request.lineType != 0 ? 1 : 0);
+    slur.SetEnd (std::max (0, request.endMeasure - request.startMeasure), endSlot);
+    slur.SetEndSPos (SPos (ClefInfo (clef).posOffset + std::clamp (request.endStep, 0, 6) + 7 * (request.endOctave - 4)));
+    slur.SetEndStaff (request.endStaff);
+    slur.m_startHOffset = slur.m_endHOffset = 0;
+    slur.m_ctrlX0 = 256;
+    slur.m_ctrlX1 = 768;
+    slur.SetAbove (request.side == 1);
+    slur.m_ctrlY0 = slur.m_ctrlY1 = static_cast<std::int16_t> (request.side == 1 ? -100 : 100);
+    return true;
+}
+
+// A straight or wavy line from the start note to the end note.
+bool CMusicXmlImport::AddGlissando (const TXmlGliss& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    m_insert.voice = request.voice;
+    const int slot = m_insert.slot;
+    const int startPos = StaffPosition (*trkBar, slot, request.staff, request.step, request.octave);
+    CBar* endBar = m_pScore->GetBar (request.endMeasure);
+    CTrkBar* endTrkBar = TrkBar (request.endMeasure);
+    if (endBar == nullptr || endTrkBar == nullptr)
+        return true;
+    const int endSlot = std::clamp (endBar->ClockToPos (request.endClock, false), 0, MAX_SLOT);
+    const int endPos = StaffPosition (*endTrkBar, endSlot, request.endStaff, request.endStep, request.endOctave);
+    trkBar->LinkChain();
+    CBarItem* item = trkBar->CreateItem (GLISSANDO_OBJ, request.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (request.voice, request.startClock, slot);
+    auto& gliss = static_cast<CGlissando&> (*item);
+    gliss.SetStaff (request.staff);
+    gliss.SetStartStaff (request.staff);
+    gliss.SetEndStaff (request.staff);
+    gliss.SetStartSPos (SPos (startPos));
+    gliss.SetEndSPos (SPos (endPos));
+    gliss.m_lineThickness = 16;
+    gliss.SetWavy (request.straight != 0 ? CGlissando::STRAIGHT : CGlissando::WAVY);
+    gliss.m_startHOffset = 150;
+    gliss.m_endHOffset = -50;
+    gliss.SetEnd (std::max (0, request.endMeasure - request.startMeasure), endSlot);
+    return true;
+}
+
+// A tuplet over the notes and rests of its voice from its start to its end
+// slot (at most MAX_TUPLET_MEMBERS of them; the rest stay outside).
+bool CMusicXmlImport::AddTuplet (const TXmlTuplet& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.startMeasure, request.startClock, request.staff, bar, trkBar))
+        return true;
+    m_insert.voice = request.voice;
+    const int startSlot = m_insert.slot;
+    TTupletInfo info;
+    info.kind = request.shape == 1 ? TTupletInfo::CURVE : (request.shape == -1 ? TTupletInfo::NUMBER_ONLY : TTupletInfo::BROKEN_BRACKET);
+    info.top = request.actual;
+    info.bottom = request.normal;
+    info.showSecond = request.numberDisplay == 2;
+    info.voice = request.voice;
+    info.staff = request.staff;
+    info.clock = request.startClock;
+    info.slot = startSlot;
+    const int signIndex = Part().clefPerStaff[static_cast<std::size_t> (std::clamp (request.staff, 0, 3))];
+    const int clef = CLEF_SIGNS[std::clamp (signIndex, 0, static_cast<int> (std::size (CLEF_SIGNS)) - 1)].clef;
+    info.startSPos = ClefInfo (clef).posOffset + std::clamp (request.step, 0, 6) + 7 * (request.octave - 4);
+    CBar* endBar = m_pScore->GetBar (request.startMeasure + std::max (0, request.endMeasure - request.startMeasure));
+    const int endSlot = endBar != nullptr ? endBar->ClockToPos (request.endClock, false) : MAX_SLOT;
+
+    std::array<CBarItem*, MAX_TUPLET_MEMBERS> members {};
+    int count = 0;
+    trkBar->LinkChain();
+    for (CBarItem* cursor = nullptr; count < MAX_TUPLET_MEMBERS && trkBar->GetNextHead (cursor, { -1, request.voice });)
+        if (cursor->m_slot >= startSlot && cursor->m_slot <= endSlot)
+            members[static_cast<std::size_t> (count++)] = cursor;
+    if (count == 0)
+        return true;
+    CalcTupletInfo (members.data(), count, info);
+    info.kind = request.shape == 1 ? TTupletInfo::CURVE : (request.shape == -1 ? TTupletInfo::NUMBER_ONLY : TTupletInfo::BROKEN_BRACKET);
+    info.showSecond = request.numberDisplay == 2;
+    CBarItem* made = CTrkBarEntry (*trkBar).CreateTuplet (info);
+    if (made == nullptr)
+        return false;
+    auto& tuplet = static_cast<CTuplet&> (*made);
+    tuplet.SetFlag (CTuplet::HAS_BRACKET, request.bracket);
+    tuplet.SetFlag (CTuplet::SHOW_SECOND, request.numberDisplay == 2);
+    return true;
+}
+
+// --- Beams
+
+// One "beam" element of a note into its voice's pending beam.
+void CMusicXmlImport::ReadBeam (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlPart& part = Part();
+    TXmlBeam& beam = note.grace ? part.voiceGraceBeams[static_cast<std::size_t> (note.voice)]
+                                : part.voiceBeams[static_cast<std::size_t> (note.voice)];
+    const int level = std::clamp (IntAttribute (element, "number", 1) - 1, 0, 7);
+    note.hasBeam = true;
+    const juce::String text = GetElementText (element).trim();
+    const int clock = std::max (0, m_clock - m_graceOffset);
+    // Lines past the record's room are dropped: the beam update takes its
+    // lines from the notes again.
+    const auto append = [&] (bool ended, int hook) {
+        if (beam.count >= TXmlBeam::MAX_LINES)
+            return;
+        TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (beam.count++)];
+        line = TXmlBeamLevel {};
+        line.level = level;
+        line.started = true;
+        line.ended = ended;
+        line.startMeasure = line.endMeasure = note.measure;
+        line.startClock = line.endClock = clock;
+        line.startStaff = line.endStaff = note.staff;
+        line.hook = hook;
+    };
+    const auto openLine = [&beam, level] () -> TXmlBeamLevel* {
+        for (int i = 0; i < beam.count; ++i)
+        {
+            TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (i)];
+            if (line.started && ! line.ended && line.level == level)
+                return &line;
+        }
+        return nullptr;
+    };
+    const auto begin = [&] {
+        if (level == 0)
+            beam = TXmlBeam {};
+        note.beamBegins = true;
+        beam.measure = note.measure;
+        beam.voice = note.voice;
+        beam.grace = note.grace;
+        beam.staff = note.staff;
+        append (false, 0);
+    };
+    if (text == "begin")
+        begin();
+    else if (text == "continue")
+    {
+        if (TXmlBeamLevel* line = openLine())
+        {
+            line->endMeasure = note.measure;
+            line->endClock = clock;
+            line->endStaff = note.staff;
+        }
+        else
+            begin();
+    }
+    else if (text == "end")
+    {
+        note.beamComplete = true;
+        for (int i = 0; i < beam.count; ++i)
+        {
+            TXmlBeamLevel& line = beam.lines[static_cast<std::size_t> (i)];
+            if ((level == 0 || line.level == level) && line.started && ! line.ended)
+            {
+                line.ended = true;
+                line.endMeasure = note.measure;
+                line.endClock = clock;
+                line.endStaff = note.staff;
+                if (level != 0)
+                    break;
+            }
+        }
+    }
+    else if (text == "backward hook")
+        append (true, -1);
+}
+
+// A beam item of the pending beam's lines, then rebuilt from its notes.
+bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
+{
+    if (pending.count <= 0)
+        return true;
+    const TXmlBeamLevel& first = pending.lines[0];
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (first.startMeasure, first.startClock, pending.staff, bar, trkBar))
+        return true;
+    m_insert.voice = pending.voice;
+    const int base = first.startMeasure;
+    const int count = std::min (pending.count, TXmlBeam::MAX_LINES);
+    CBarItem* item = trkBar->CreateItem (BEAM_OBJ, first.startClock);
+    if (item == nullptr)
+        return false;
+    item->IBarItem (pending.voice, first.startClock, m_insert.slot);
+    if (count > 1)
+    {
+        item = trkBar->GetItems()->ResizeItem (item, (count - 1) * CBeam::LEVEL_SIZE);
+        if (item == nullptr)
+            return false;
+    }
+    auto* beam = static_cast<CBeam*> (item);
+    beam->SetStaff (pending.staff);
+    beam->SetOption (CBeam::GRACE, pending.grace);
+    beam->m_staves = static_cast<std::uint8_t> ((first.startStaff & CBeam::START_STAFF_MASK)
+                                                | ((first.endStaff & CBeam::START_STAFF_MASK) << CBeam::END_STAFF_SHIFT));
+    beam->m_numLevels = static_cast<std::uint8_t> (count);
+    beam->SetOption (CBeam::BEAT_BOUND, first.endMeasure == first.startMeasure);
+    beam->m_staffByte = static_cast<std::uint8_t> (beam->m_staffByte | BAR_ITEM_NEEDS_UPDATE);
+    for (int i = 0; i < count; ++i)
+    {
+        const TXmlBeamLevel& line = pending.lines[static_cast<std::size_t> (i)];
+        TBeamLevel* record = beam->GetLevel (i);
+        if (record == nullptr)
+            break;
+        *record = TBeamLevel {};
+        record->m_flags = static_cast<std::uint8_t> (((std::clamp (line.level, 0, 6) + 1) << TBeamLevel::LEVEL_SHIFT)
+                                                     | (line.hook != 0 ? TBeamLevel::FRACTIONAL : 0)
+                                                     | (line.hook == -1 ? TBeamLevel::FRACTIONAL_LEFT : 0)
+                                                     | (line.leftUp ? TBeamLevel::LEFT_UP : 0) | (line.rightUp ? TBeamLevel::RIGHT_UP : 0));
+        record->m_tuplet = static_cast<std::uint8_t> (line.tuplet);
+        record->m_startBar = static_cast<std::uint8_t> (std::clamp (line.startMeasure - base, 0, 255));
+        record->m_endBar = static_cast<std::uint8_t> (std::clamp (line.endMeasure - base, 0, 255));
+        CBar* startBar = m_pScore->GetBar (line.startMeasure);
+        record->m_startSlot = static_cast<std::int16_t> (startBar != nullptr ? std::clamp (startBar->ClockToPos (line.startClock, false), 0, MAX_SLOT) : 0);
+        int endSlot = -1;
+        if (CTrkBar* endTrkBar = TrkBar (line.endMeasure))
+        {
+            endTrkBar->LinkChain();
+            for (TItemType type : { NOTE_OBJ, REST_OBJ })
+                for (CBarItem* cursor = nullptr; endSlot < 0 && endTrkBar->GetNextItemOfType (cursor, type, { pending.staff, pending.voice });)
+                    if (cursor->m_clock == line.endClock)
+                        endSlot = cursor->m_slot;
+        }
+        if (endSlot < 0)
+            if (CBar* endBar = m_pScore->GetBar (line.endMeasure))
+                endSlot = std::clamp (endBar->ClockToPos (line.endClock, false), 0, MAX_SLOT);
+        record->m_endSlot = static_cast<std::int16_t> (std::max (0, endSlot));
+        record->m_startVOffset = static_cast<std::int16_t> (line.leftUp ? 0 : -25);
+        record->m_endVOffset = static_cast<std::int16_t> (line.rightUp ? 0 : -25);
+    }
+    trkBar->LinkChain();
+    // Grace notes join their beam at their main note's clock, which the
+    // layout gives them: their beams are built over them there.
+    if (pending.grace)
+        return true;
+    try
+    {
+        InitAutoBeam (m_pScore, *trkBar, false, 0, pending.grace);
+        UpdateBeam (*beam, 1);
+    }
+    catch (const TError&)
+    {
+        return false;
+    }
+    return true;
+}
+
+// --- Lyrics and chord symbols
+
+// Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note.
+void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element)
+{
+    TXmlLyric lyric;
+    lyric.measure = note.measure;
+    lyric.staff = note.staff;
+    // The syllable belongs to its note's voice.
+    lyric.voice = note.voice;
+    lyric.font = m_lyricFont;
+    ReadFontAttributes (element, lyric.font);
+    lyric.defaultX = IntAttribute (element, "default-x", 0);
+    lyric.defaultY = IntAttribute (element, "default-y", 0);
+    if (lyric.defaultY == 0)
+        lyric.defaultY = 40;
+    // Verses outside the eight rows ("0", or a name such as "iij") go to
+    // the nearest row rather than being lost.
+    lyric.verse = std::clamp (LeadingInt (element.getStringAttribute ("number")) - 1, 0, CLyric::NUM_VERSES - 1);
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "syllabic")
+        {
+            const juce::String syllabic = GetElementText (*child).trim();
+            lyric.dash = syllabic == "begin" || syllabic == "middle";
+        }
+        else if (tag == "extend")
+            lyric.extend = true;
+        else if (tag == "text")
+            lyric.text = GetElementText (*child);
+    }
+    lyric.clock = std::max (0, m_clock - m_graceOffset);
+    AddLyric (lyric);
+}
+
+// The syllable's record with its text (cut to what a record holds), and
+// the verse's row offset, set once per part.
+bool CMusicXmlImport::AddLyric (const TXmlLyric& request)
+{
+    CBar* bar = nullptr;
+    CTrkBar* trkBar = nullptr;
+    if (! PlaceAt (request.measure, request.clock, request.staff, bar, trkBar))
+        return true;
+    alignas (CLyric) std::uint8_t storage[CLyric::MAX_RECORD_LENGTH + 2] = {};
+    auto& lyric = *reinterpret_cast<CLyric*> (storage);
+    lyric.Init (LYRIC_OBJ, CLyric::RECORD_LENGTH);
+    lyric.IBarItem (request.voice, request.clock, m_insert.slot);
+    lyric.SetStaff (request.staff);
+    lyric.SetFlag (CLyric::IS_DASH, request.dash);
+    lyric.SetFlag (CLyric::HAS_UNDERLINE, request.extend);
+    lyric.m_verse = static_cast<std::int16_t> (std::clamp (request.verse, 0, CLyric::NUM_VERSES - 1));
+    lyric.m_font = request.font;
+    lyric.SetText (request.text);
+    trkBar->InsertItem (lyric, false);
+
+    const auto verse = static_cast<std::size_t> (lyric.m_verse);
+    std::int32_t& offset = Part().verseOffsets[verse];
+    if (offset == 0)
+        offset = static_cast<std::int32_t> (std::clamp<std::int64_t> (-200 - static_cast<std::int64_t> (request.defaultY) * 100 / 10, -32768, 32767));
+    if (const CLine* line = bar->GetLine())
+        if (CStaff* staff = line->GetStaff (m_partIndex))
+            staff->m_lyricOffsets[verse] = static_cast<std::int16_t> (offset);
+    return true;
+}
+
+// The chord's name from root, kind and bass; the library's frame of that
+// name, muted and placed at the current clock.
+int CMusicXmlImport::ReadHarmony (const juce::XmlElement& element)
+{
+    juce::String root;
+    juce::String suffix;
+    juce::String bass;
+    int rootAlter = 0;
+    int bassAlter = 0;
+    for (const auto* child : element.getChildIterator())
+    {
+        const juce::String tag = child->getTagName();
+        if (tag == "root")
+        {
+            if (const auto* step = child->getChildByName ("root-step"))
+                root = GetElementText (*step).trim();
+            if (const auto* alter = child->getChildByName ("root-alter"))
+                rootAlter = GetElementInt (*alter);
+        }
+        else if (tag == "kind")
+            suffix = child->getStringAttribute ("text");
+        else if (tag == "bass")
+        {
+            if (const auto* step = child->getChildByName ("bass-step"))
+                bass = GetElementText (*step).trim();
+            if (const auto* alter = child->getChildByName ("bass-alter"))
+                bassAlter = GetElementInt (*alter);
+        }
+    }
+    if (root.isEmpty())
+        return 0;
+    const auto accidental = [] (int alter) { return alter == 1 ? "#" : (alter == -1 ? "b" : ""); };
+    juce::String name = root + accidental (rootAlter) + suffix;
+    if (bass.isNotEmpty())
+        name += "/" + bass + accidental (bassAlter);
+
+    // The panel's own choice stays as it was.
+    const int selected = gCurrentChordIndex;
+    const bool found = FindChordByName (name);
+    const int index = gCurrentChordIndex;
+    gCurrentChordIndex = selected;
+    const CGuitarFrame* library = found ? gGuitarLib.GetChord (index) : nullptr;
+    if (library == nullptr)
+        return 0;
+
+    CGuitarFrame frame = *library;
+    const int clock = std::max (0, m_clock);
+    CBar* bar = m_pScore->GetBar (m_measureIndex);
+    CTrkBar* trkBar = TrkBar (m_measureIndex);
+    if (bar == nullptr || trkBar == nullptr)
+        return 0;
+    trkBar->LinkChain();
+    frame.m_scalePct = 0;
+    frame.m_staffByte = 0;
+    frame.m_flags = 0;
+    frame.m_color = 0;
+    frame.m_offsetClock = 0;
+    frame.SetClock (clock);
+    frame.SetSlot (std::clamp (bar->ClockToPos (clock, false), 0, MAX_SLOT));
+    frame.SetLength (CGuitarFrame::RECORD_LENGTH);
+    frame.m_alwaysShow = 0;
+    frame.m_capo = 0;
+    frame.m_frameFlags = static_cast<std::uint8_t> (frame.m_frameFlags & ~(CGuitarFrame::FLAG_SHOW_CAPO | CGuitarFrame::FLAG_BASS_ONLY));
+    frame.m_bassBelow = 0;
+    frame.m_hOffset = 50;
+    frame.m_vOffset = 0;
+    // A frame in a bar, not on a page.
+    frame.m_pageNumber = -1;
+    frame.m_duration = CGuitarFrame::NEW_DURATION;
+    frame.m_velocity = CGuitarFrame::NEW_VELOCITY;
+    if (name.startsWith ("/") && name.length() >= 2)
+        frame.m_frameFlags = static_cast<std::uint8_t> (frame.m_frameFlags | CGuitarFrame::FLAG_BASS_ONLY);
+    frame.SetMute (true);
+    CBarItem* room = trkBar->GetItems() != nullptr ? trkBar->GetItems()->InsertSpace (clock, CGuitarFrame::RECORD_LENGTH, false) : nullptr;
+    if (room == nullptr)
+        return 0;
+    std::memcpy (static_cast<void*> (room), &frame, CGuitarFrame::RECORD_LENGTH);
+    return 0;
 }

@@ -32,10 +32,240 @@ struct CTrkBar;
 // as it was given.
 int ImportMusicXmlFile (CScore& score, const juce::File& file);
 
+// What a "direction" gives all its types: placement, staff, offset, tempo.
+struct TXmlDirection
+{
+    bool above = true;                  // "placement" neither "below" nor "under"
+    std::int32_t staff = 0;             // zero-based
+    std::int32_t soundTempo = 0;        // "sound" "tempo"; 96 without it; 0 without "sound"
+    std::int32_t offset = 0;            // clocks
+    std::int32_t playbackOffset = 0;    // -offset when the offset does not sound, else 0
+};
+
+// A text, tempo text or metronome request.
+struct TXmlText
+{
+    bool above = false;
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;                 // "default-x", tenths; 0 for metronome marks
+    std::int32_t y = 0;                 // tenths
+    bool metronome = false;
+    bool dotted = false;
+    bool parentheses = false;
+    std::int32_t beatUnit = 0;          // 1 whole .. 7 64th; 0 none
+    std::int32_t tempo = 0;             // beats per minute
+    TFontInfo font {};
+    juce::String text;
+};
+
+// A hairpin, open in the part's wedge list until its stop.
+struct TXmlWedge
+{
+    bool above = false;                 // hairpins made from words only
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t startPlaybackOffset = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t endPlaybackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t x = 0;                 // start "default-x", tenths
+    std::int32_t y = 0;                 // words: tenths; wedges: the item's offset already
+    std::int32_t relativeX = 0;
+    std::int32_t endX = 0;
+    std::int32_t kind = 0;              // 0 crescendo, 1 diminuendo
+    std::int32_t number = 0;            // "number" - 1
+    juce::String text;                  // words of a hairpin made from words
+};
+
+// A dynamic mark request.
+struct TXmlDynamic
+{
+    bool above = false;
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t playbackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;                 // the item's offset unit (tenths x 10)
+    std::int32_t y = 0;
+    std::int32_t relativeX = 0;
+    std::int32_t value = 0;             // 0: the default of the mark
+    juce::String dynamic;               // "p", "mf", "sfz" ...
+};
+
+// The part's open pedal.
+struct TXmlPedal
+{
+    bool open = false;
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t startPlaybackOffset = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t endPlaybackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// One pedal sign to place.
+struct TXmlPedalSymbol
+{
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t playbackOffset = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t code = 0;              // music-font code point
+};
+
+// An octave shift, open in the part's list until its stop.
+struct TXmlOctave
+{
+    bool up = false;
+    std::int32_t number = 0;            // "number" - 1
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t size = 8;              // 8, 15 or 16; negative for an upward shift
+};
+
+// A syllable of a note's lyric.
+struct TXmlLyric
+{
+    std::int32_t verse = 0;             // zero-based, 0-7
+    std::int32_t measure = 0;
+    std::int32_t clock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;             // the note's
+    std::int32_t defaultX = 0;          // read, not used
+    std::int32_t defaultY = 40;         // 40 when absent or 0
+    bool dash = false;                  // a hyphen follows ("begin", "middle")
+    bool extend = false;                // an extender line follows
+    TFontInfo font {};
+    juce::String text;
+};
+
+// A tie waiting for its stop note. Staff and voice are zero-based, step 0 C .. 6 B.
+struct TXmlTie
+{
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t step = 0;              // of the start note, as are octave and alter
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    std::int32_t string = -1;           // tablature; -1 none
+    std::int32_t fret = -1;
+    std::int32_t side = 0;              // 1 above, -1 below, 0 automatic
+    std::int32_t heightFactor = 3;
+};
+
+// A slur from its start note to its end note.
+struct TXmlSlur
+{
+    std::int32_t number = 0;            // zero-based; -1 a dead entry
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t step = 0;
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    std::int32_t endVoice = 0;
+    std::int32_t side = 1;              // 1 above, -1 below
+    std::int32_t endStep = 0;
+    std::int32_t endOctave = 0;
+    std::int32_t endAlter = 0;
+    std::int32_t endStaff = 0;
+    std::int32_t lineType = 0;          // 0 solid, 1 dashed, 2 dotted
+};
+
+// A glissando waiting for its stop note.
+struct TXmlGliss
+{
+    std::int32_t number = 0;            // as written; 0 when absent
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    std::int32_t step = 0;
+    std::int32_t endStep = 0;
+    std::int32_t endVoice = 0;
+    std::int32_t endStaff = 0;
+    std::int32_t endAlter = 0;
+    std::int32_t straight = 1;          // 0 for a wavy line
+    std::int32_t endOctave = 0;
+};
+
+// A tuplet from its start to its stop.
+struct TXmlTuplet
+{
+    std::int32_t number = 1;
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    std::int32_t step = 0;
+    std::int32_t octave = 0;
+    std::int32_t alter = 0;
+    bool started = false;
+    bool stopped = false;
+    bool bracket = true;
+    std::int32_t shape = 4;             // 1 curved, -1 no bracket, 4 bracket
+    std::int32_t numberDisplay = 0;     // 0 the actual number, 1 "actual", 2 "both"
+    std::int32_t actual = 0;
+    std::int32_t normal = 0;
+};
+
+// One line of a pending beam.
+struct TXmlBeamLevel
+{
+    std::int32_t level = 0;             // zero-based: 0 the primary beam
+    bool started = false;
+    bool ended = false;
+    std::int32_t startMeasure = 0;
+    std::int32_t startClock = 0;
+    std::int32_t endMeasure = 0;
+    std::int32_t endClock = 0;
+    std::int32_t startStaff = 0;
+    std::int32_t endStaff = 0;
+    std::int32_t hook = 0;              // -1 a backward hook
+    std::int8_t tuplet = 0;
+    bool leftUp = false;
+    bool rightUp = false;
+};
+
 // The pending beam of one voice; filled by the beam reader.
 struct TXmlBeam
 {
-    bool open = false;
+    static constexpr int MAX_LINES = 16;
+
+    std::int32_t measure = 0;           // of the last note that began a line
+    std::int32_t staff = 0;
+    std::int32_t voice = 0;
+    bool grace = false;
+    std::int32_t count = 0;             // lines in use
+    std::array<TXmlBeamLevel, MAX_LINES> lines {};
 };
 
 // One measure of a part as the import has read it.
@@ -68,6 +298,20 @@ struct TXmlPart
     std::array<TXmlBeam, 8> voiceBeams {};         // normal beams of the eight voices
     std::array<TXmlBeam, 8> voiceGraceBeams {};
     std::vector<TXmlMeasure> measures;
+    // Spanners waiting for their other end, and slurs complete in this measure.
+    std::vector<TXmlTie> ties;
+    std::vector<TXmlSlur> slurs;
+    std::vector<TXmlSlur> finishedSlurs;
+    std::vector<TXmlGliss> glisses;
+    std::vector<TXmlTuplet> tuplets;
+    // Directions left open until their stop.
+    std::vector<TXmlWedge> wedges;
+    std::vector<TXmlOctave> octaves;
+    TXmlPedal pedal {};
+    std::int32_t pedalStyle = -1;                  // -1 no pedal open, 0 signs, 2 a line
+    // The ending being read: its first measure and height.
+    std::int32_t endingStart = 0;
+    std::int32_t endingHeight = 30;
 };
 
 // A part group by number: first and last part index, symbol 0 none, 1 brace, 2 bracket.
@@ -212,6 +456,53 @@ public:
     bool AddNoteOrRest (TXmlNote& note);
     void ReadNoteMarks (TXmlNote& note, const juce::XmlElement& element) const;
 
+    // --- Directions (each reader: 0, or 2 when its builder failed)
+    int ReadDirection (const juce::XmlElement& element);
+    int ReadWords (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadWedge (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadDynamics (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadPedal (const juce::XmlElement& element, const TXmlDirection& direction);
+    int ReadOctaveShift (const juce::XmlElement& element, const TXmlDirection& direction);
+
+    // --- Direction items (false when the item could not be made)
+    bool AddText (const TXmlText& request);
+    bool AddTempo (const TXmlText& request);
+    bool AddHairpin (const TXmlWedge& request);
+    bool AddDynamic (const TXmlDynamic& request);
+    bool AddPedal (const TXmlPedal& request);
+    bool AddPedalSymbol (const TXmlPedalSymbol& request);
+    bool AddOttava (const TXmlOctave& request);
+    // The value a dynamic mark of an index (0-15) plays at when the file gives none.
+    static int DefaultDynamicValue (int index);
+
+    // --- Barlines, repeats, endings, segno and coda
+    int ReadBarline (const juce::XmlElement& element);
+    int AddSegno (const juce::XmlElement& element);
+    int AddCoda (const juce::XmlElement& element);
+
+    // --- Ties, slurs, glissandi, slides, tuplets
+    void ReadTied (TXmlNote& note, const juce::XmlElement& element);
+    void ReadSlur (TXmlNote& note, const juce::XmlElement& element);
+    void ReadGlissando (TXmlNote& note, const juce::XmlElement& element);
+    void ReadSlide (TXmlNote& note, const juce::XmlElement& element);
+    void ReadTuplet (TXmlNote& note, const juce::XmlElement& element);
+    bool AddTie (const TXmlTie& request);
+    bool AddSlur (const TXmlSlur& request);
+    bool AddGlissando (const TXmlGliss& request);
+    bool AddTuplet (const TXmlTuplet& request);
+    // The most notes and rests one tuplet collects.
+    static constexpr int MAX_TUPLET_MEMBERS = 128;
+
+    // --- Beams
+    void ReadBeam (TXmlNote& note, const juce::XmlElement& element);
+    bool AddBeam (const TXmlBeam& beam);
+
+    // --- Lyrics and chord symbols
+    void ReadLyric (TXmlNote& note, const juce::XmlElement& element);
+    bool AddLyric (const TXmlLyric& request);
+    int ReadHarmony (const juce::XmlElement& element);
+
     // --- Layout of the imported score
     bool LayoutImportedScore();
 
@@ -271,6 +562,27 @@ public:
 private:
     // The part record being read.
     TXmlPart& Part();
+    // The start clock of a direction: clock less the grace offset plus its offset.
+    int DirectionClock (const TXmlDirection& direction) const;
+    // Sets the insertion position to a measure (-1: the current one) and
+    // clock; the measure's bar and the part's track-bar there, or false.
+    bool PlaceAt (int measure, int clock, int staff, CBar*& bar, CTrkBar*& trkBar);
+    // A slot from a "default-x" in tenths (edge: the system's first measure
+    // starts 60 tenths further left); false when the measure has no width
+    // and the item has no other way to place it.
+    bool SlotFromDefaultX (int x, bool edge, bool byPageUnits, CBar& bar, CTrkBar& trkBar, int& slot);
+    // The spanners that end on the note just made; false when a tie or
+    // glissando could not be made.
+    bool CompleteSpanners (const TXmlNote& note);
+    // The beams left open and the slurs completed in the measure.
+    bool FinishMeasureSpanners();
+    // The staff position of a step and octave under the clef in effect at a
+    // slot of a staff; the clef's code too.
+    int StaffPosition (CTrkBar& trkBar, int slot, int staff, int step, int octave, int* clef = nullptr);
+    // A segno or coda into the current measure.
+    int AddTextJumper (const juce::XmlElement& element, int kind);
+    // The ending that the part's ending start began, closed at this measure.
+    void AddEnding (const juce::XmlElement& element, CBar& bar);
     // The current part's track, its track-bar in a measure; null outside the score.
     CTrack* Track();
     CTrkBar* TrkBar (int measure);

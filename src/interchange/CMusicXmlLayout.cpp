@@ -2,6 +2,9 @@
 
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/TError.h"
+#include "notation/AutoBeam.h"
+#include "notation/CBeam.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -112,7 +115,11 @@ bool CMusicXmlLayout::Run()
         for (int t = 0; t < score.GetNumTracks(); ++t)
             for (int b = 0; b < score.GetNumBars(); ++b)
                 if (CTrkBar* trkBar = score.GetTrkBar (t, b))
+                {
                     SpreadGraceRuns (*trkBar);
+                    if (! UpdateGraceBeams (*trkBar))
+                        return false;
+                }
         for (int t = 0; t < score.GetNumTracks(); ++t)
             for (int b = 0; b < score.GetNumBars(); ++b)
                 if (CTrkBar* trkBar = score.GetTrkBar (t, b))
@@ -123,6 +130,31 @@ bool CMusicXmlLayout::Run()
     }
     ApplyPartGroups();
     return score.Paginate (false, false, nullptr);
+}
+
+// Each marked grace beam in turn (records move as a beam is rebuilt).
+bool CMusicXmlLayout::UpdateGraceBeams (CTrkBar& trkBar)
+{
+    for (;;)
+    {
+        trkBar.LinkChain();
+        CBeam* beam = nullptr;
+        for (CBarItem* cursor = nullptr; beam == nullptr && trkBar.GetNextItemOfType (cursor, BEAM_OBJ, { -1, -1 });)
+            if ((cursor->m_staffByte & BAR_ITEM_NEEDS_UPDATE) != 0 && static_cast<CBeam&> (*cursor).Has (CBeam::GRACE))
+                beam = static_cast<CBeam*> (cursor);
+        if (beam == nullptr)
+            return true;
+        beam->m_staffByte = static_cast<std::uint8_t> (beam->m_staffByte & ~BAR_ITEM_NEEDS_UPDATE);
+        try
+        {
+            InitAutoBeam (&m_score, trkBar, false, 0, true);
+            UpdateBeam (*beam, 1);
+        }
+        catch (const TError&)
+        {
+            return false;
+        }
+    }
 }
 
 // Per voice: the grace notes before a main note end at it, and the main

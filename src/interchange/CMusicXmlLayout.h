@@ -30,6 +30,9 @@ private:
     // Per voice: a run of grace notes ends at its main note and the main
     // note before the run ends where it begins.
     void SpreadGraceRuns (CTrkBar& trkBar);
+    // The grace beams the import made, over their notes now that these
+    // stand at their main note's clock; false when a beam cannot grow.
+    bool UpdateGraceBeams (CTrkBar& trkBar);
     // Accidentals worked out, then shown throughout staves of several voices.
     void SettleAccidentals (CTrkBar& trkBar, CTrack& track);
     // Groups from the highest slot down on every system.

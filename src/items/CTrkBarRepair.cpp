@@ -334,8 +334,9 @@ void CTrkBarRepair::RefitTuplet (TItemSV sv, int)
     m_trkBar.LinkChain();
     struct TRange
     {
-        int slot;
+        const CTuplet* tuplet;
         int endSlot;
+        bool graceTuplet;
     };
     std::vector<TRange> ranges;
     int marked = 0;
@@ -343,7 +344,9 @@ void CTrkBarRepair::RefitTuplet (TItemSV sv, int)
     while (m_trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, sv))
         if (cursor->m_length >= CTuplet::RECORD_LENGTH)
         {
-            ranges.push_back ({ cursor->m_slot, cursor->GetEndSlot() });
+            const auto* tuplet = static_cast<const CTuplet*> (cursor);
+            const int endSlot = cursor->GetEndSlot();
+            ranges.push_back ({ tuplet, endSlot, tuplet->GroupsGraceNotes (m_trkBar, endSlot) });
             marked += cursor->NeedsUpdate() ? 1 : 0;
         }
 
@@ -354,7 +357,7 @@ void CTrkBarRepair::RefitTuplet (TItemSV sv, int)
         if (h.HasFlag (CRawHead::HAS_BEAM))
             continue;
         const bool covered = std::any_of (ranges.begin(), ranges.end(), [&] (const TRange& r) {
-            return head->m_slot >= r.slot && head->m_slot <= r.endSlot;
+            return r.tuplet->IsMember (*head, r.endSlot, r.graceTuplet);
         });
         if (! covered)
         {
@@ -381,10 +384,11 @@ void CTrkBarRepair::RefitTuplet (TItemSV sv, int)
             tuplet->m_endBar = 0;
         }
         bool first = true;
+        const bool graceTuplet = tuplet->GroupsGraceNotes (m_trkBar, end);
         head = nullptr;
         while (m_trkBar.GetNextHead (head, sv))
         {
-            if (head->m_slot < tuplet->m_slot || head->m_slot > end)
+            if (! tuplet->IsMember (*head, end, graceTuplet))
                 continue;
             tuplet->m_flags &= static_cast<std::uint8_t> (~BAR_ITEM_DELETED);
             auto& h = AsRawHead (*head);

@@ -6,6 +6,7 @@
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/HeadFields.h"
 #include "model/items/TDragStep.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CStaff.h"
@@ -100,12 +101,12 @@ void CTuplet::UpdateMembers (CTrkBar& trkBar)
 {
     const int top = m_tupletTop;
     const int bottom = m_tupletBot;
-    const int slot = m_slot;
     const int endSlot = m_endSlot;
     const TItemSV sv = GetItemSV();
+    const bool graceTuplet = GroupsGraceNotes (trkBar, endSlot);
     CBarItem* head = nullptr;
     while (trkBar.GetNextHead (head, sv))
-        if (head->m_slot >= slot && head->m_slot <= endSlot)
+        if (IsMember (*head, endSlot, graceTuplet))
         {
             auto& h = static_cast<CRawHead&> (*head);
             h.SetRhythmFlag (CRawHead::HAS_TUPLET, true);
@@ -113,6 +114,23 @@ void CTuplet::UpdateMembers (CTrkBar& trkBar)
             h.m_tupletBot = static_cast<std::uint8_t> (bottom);
         }
     trkBar.RecalcClocks (nullptr, nullptr);
+}
+
+// A grace note in the range of a tuplet over other notes is not one of its
+// members (it takes no part in their time).
+bool CTuplet::GroupsGraceNotes (CTrkBar& trkBar, int endSlot) const
+{
+    CBarItem* head = nullptr;
+    while (trkBar.GetNextHead (head, GetItemSV()))
+        if (head->m_slot >= m_slot && head->m_slot <= endSlot && ! IsGraceHead (*head))
+            return false;
+    return true;
+}
+
+// The slot range and the grace kind.
+bool CTuplet::IsMember (const CBarItem& head, int endSlot, bool graceTuplet) const
+{
+    return head.m_slot >= m_slot && head.m_slot <= endSlot && IsGraceHead (head) == graceTuplet;
 }
 
 // See the header (the steps of the side, end positions, slope and levelling).
@@ -127,6 +145,7 @@ void CTuplet::FitToNotes (int mode)
     bool beamed = false;
     bool beamFlag = false;
     int nesting = 0;
+    const bool graceTuplet = GroupsGraceNotes (*trkBar, m_endSlot);
     CBarItem* cursor = nullptr;
     while (trkBar->GetNextItem (cursor, GetItemSV()))
     {
@@ -137,7 +156,7 @@ void CTuplet::FitToNotes (int mode)
             nesting = NESTING_DISTANCE;
             continue;
         }
-        if (! cursor->IsNoteOrRest())
+        if (! cursor->IsNoteOrRest() || IsGraceHead (*cursor) != graceTuplet)
             continue;
         members.push_back (cursor);
         if (cursor->IsNote())
@@ -257,7 +276,7 @@ void CTuplet::FitToNotes (int mode)
                        || members.front()->IsRest() || members.back()->IsRest();
     if (level && ! CrossesStaff())
     {
-        const int pos = above ? std::max (m_startSPos, m_endSPos) : std::min (m_startSPos, m_endSPos);
+        const int pos = above ? std::max<int> (m_startSPos, m_endSPos) : std::min<int> (m_startSPos, m_endSPos);
         m_startSPos = m_endSPos = static_cast<std::int16_t> (pos);
     }
     if (gEngraver.tupletAvoidStaff != 0)
@@ -278,9 +297,10 @@ void CTuplet::FitToNotes (int mode)
 // Any head of the range other than the note.
 bool CTuplet::WouldBeEmptyWithout (CTrkBar& trkBar, const CBarItem& note)
 {
+    const bool graceTuplet = GroupsGraceNotes (trkBar, m_endSlot);
     CBarItem* head = nullptr;
     while (trkBar.GetNextHead (head, GetItemSV()))
-        if (head != &note && head->m_slot >= m_slot && head->m_slot <= m_endSlot)
+        if (head != &note && IsMember (*head, m_endSlot, graceTuplet))
             return false;
     return true;
 }

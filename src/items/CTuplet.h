@@ -66,6 +66,13 @@ struct CTuplet : CTieType
     // its slot range (in-tuplet flag and numbers), then the track-bar's
     // clocks follow.
     void UpdateMembers (CTrkBar& trkBar);
+    // True when every head of the staff and voice from the tuplet's slot to
+    // endSlot is a grace note: such a tuplet groups grace notes, any other
+    // leaves the grace notes in its range out.
+    bool GroupsGraceNotes (CTrkBar& trkBar, int endSlot) const;
+    // Whether a head of the tuplet's staff and voice is a member: in the
+    // slot range up to endSlot and of the tuplet's grace kind.
+    bool IsMember (const CBarItem& head, int endSlot, bool graceTuplet) const;
     // Places the tuplet against its members with a side mode (KEEP_SIDE,
     // AUTOMATIC, AGAINST_STEMS, ABOVE_NOTES, BELOW_NOTES); a tuplet without
     // members deletes itself. Its track-bar must be current.

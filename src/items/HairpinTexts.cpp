@@ -1,11 +1,11 @@
 #include "items/HairpinTexts.h"
 
 juce::String gCrescendoText;
-juce::String gDecrescendoText;
+juce::String gDecrescendoText = "decresc.";
 
 // See the header.
 void ResetHairpinTexts()
 {
     gCrescendoText.clear();
-    gDecrescendoText.clear();
+    gDecrescendoText = "decresc.";
 }

@@ -23,6 +23,7 @@
 #include <cstring>
 
 TBeamContext gBeamContext;
+bool gBatchRelayout = false;
 
 namespace
 {
@@ -874,6 +875,7 @@ namespace
 void ResetAutoBeamGlobals()
 {
     gBeamContext = TBeamContext {};
+    gBatchRelayout = false;
 }
 
 // The marked-item pass beams through this module.

@@ -50,9 +50,6 @@ struct TBeamContext
     bool gracePass = false;
     bool freeStem = true;
     bool notationMode = false;
-    // Set by edit tasks that re-beam a voice: deleted beams leave the
-    // members' stems as they are.
-    bool rebeaming = false;
     // Set by edit tasks that rebuild beams without changing stems (adding
     // dots or tuplets): beams keep the first note's stem side.
     bool keepStems = false;
@@ -86,6 +83,11 @@ struct TBeamContext
 };
 
 extern TBeamContext gBeamContext;
+
+// Set while an edit task rebuilds a track-bar's rhythm and beams the voice
+// again at the end: a beam deleted on the way leaves its members' stem
+// directions to that beaming. Reset with the beaming module's globals.
+extern bool gBatchRelayout;
 
 // Brings the context back.
 void ResetAutoBeamGlobals();

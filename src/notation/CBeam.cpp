@@ -461,7 +461,7 @@ void CBeam::Ops::Delete (CBeam& self)
             // is re-beaming the voice, and lays its heads out.
             if (head.IsNote())
             {
-                if (! gBeamContext.rebeaming)
+                if (! gBatchRelayout)
                     static_cast<CRawNote&> (head).SetStemDir (3, false);
                 head.ArrangeHeads();
             }

@@ -140,12 +140,18 @@ bool CHeadSpelling::StepHead (int n, int clef, int key, bool up, bool chromatic)
 {
     THeadPart* h = m_note.GetPart (n);
     CTrack* track = gCurTrack;
-    if (h == nullptr || (track != nullptr && track->IsTablature()))
+    if (h == nullptr)
         return false;
+    if (track != nullptr && track->IsTablature())
+        return chromatic && StepTablatureHead (*h, *track, up);
     const bool drum = track != nullptr && track->IsDrumTrack();
     const int voice = m_note.GetVoice();
-    const int low = track != nullptr ? track->GetRangeLow() : 0;
-    const int high = track != nullptr ? track->GetRangeHigh() : 127;
+    // Shown at written pitch, the heads lie the transposition away from the
+    // sounding range: GetRange* already moved the limits by it once the
+    // other way, so they move back twice.
+    const int written = track != nullptr ? 2 * track->GetDisplayTransposition() : 0;
+    const int low = track != nullptr ? track->GetRangeLow() + written : 0;
+    const int high = track != nullptr ? track->GetRangeHigh() + written : 127;
     const int dir = up ? 1 : -1;
     int pitch = h->m_pitch;
     // The pitch of a position: the drum map's on drum tracks.
@@ -187,6 +193,49 @@ bool CHeadSpelling::StepHead (int n, int clef, int key, bool up, bool chromatic)
     h->SetAccidental (0);
     h->m_sPos = static_cast<std::int8_t> (h->m_sPos + dir);
     h->m_pitch = static_cast<std::uint8_t> (target);
+    return true;
+}
+
+// The strings are numbered from the top line; a string whose open pitch
+// lies above the head's pitch, or 26 or more frets below it, cannot take it
+// (a fret head holds 0-26).
+bool CHeadSpelling::StepTablatureHead (THeadPart& h, CTrack& track, bool up)
+{
+    std::int8_t lines[CTrack::MAX_STRINGS] = {};
+    const int strings = track.GetLinePositions (lines);
+    int string = -1;
+    for (int k = 0; k < strings; ++k)
+        if (lines[k] == h.m_sPos)
+            string = k;
+    if (string < 0)
+        return false;
+    const int pitch = h.m_pitch;
+    const int dir = up ? 1 : -1;
+    const int type = h.GetHeadType();
+    const auto setHeadType = [&h] (int code) {
+        h.m_flags = static_cast<std::uint8_t> ((h.m_flags & ((1 << THeadPart::HEAD_TYPE_SHIFT) - 1))
+                                               | (code << THeadPart::HEAD_TYPE_SHIFT));
+    };
+    if (gShiftDown && type >= THeadPart::FRET_HEAD)
+    {
+        const int fret = type - THeadPart::FRET_HEAD + dir;
+        const int target = pitch + dir;
+        if (fret >= 0 && fret <= THeadPart::MAX_FRET && target >= 0 && target <= 127)
+        {
+            const int code = track.GetDrumHead (target, m_note.GetVoice(), string);
+            h.m_pitch = static_cast<std::uint8_t> (target);
+            setHeadType (code >= THeadPart::FRET_HEAD ? code : fret + THeadPart::FRET_HEAD);
+            return true;
+        }
+    }
+    const int next = up ? string - 1 : string + 1;
+    if (next < 0 || next >= strings)
+        return false;
+    const int open = track.GetOpenStringPitch (next);
+    if (open > pitch || pitch - open > THeadPart::MAX_FRET)
+        return false;
+    h.m_sPos = lines[next];
+    setHeadType (pitch - open + THeadPart::FRET_HEAD);
     return true;
 }
 

@@ -12,6 +12,7 @@
 // is needed: CHeadSpelling (note).StepHead (0, clef, key, true, false).
 
 struct CRawNote;
+struct CTrack;
 struct THeadPart;
 
 class CHeadSpelling
@@ -35,6 +36,9 @@ public:
     void MoveHeadToStaff (int n, int step, bool wholeNote, int clef, int key);
 
 private:
+    // A tablature head one string up or down at the same pitch, or with
+    // Shift one fret on its string; false when it may not move.
+    bool StepTablatureHead (THeadPart& h, CTrack& track, bool up);
     // A drum track's transposition of one head: the next mapped position.
     void WalkDrumMap (THeadPart& h, int amount, int clef, int key);
     // After a spelling: the current track-bar works its accidentals out again

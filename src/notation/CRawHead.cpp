@@ -234,6 +234,14 @@ CRawHead* CRawHead::ToggleMark (CItemArray& buffer, const TNoteMark& mark)
 
     if (const int existing = FindMark (mark.m_code); existing >= 0)
         return RemoveMark (buffer, existing);
+    return AddMark (buffer, mark);
+}
+
+// The record grows by the mark's length and takes it at its end.
+CRawHead* CRawHead::AddMark (CItemArray& buffer, const TNoteMark& mark)
+{
+    if (GetNumMarks() >= MAX_MARKS || (IsRest() && ! mark.IsRestMark()))
+        return this;
 
     const int length = TNoteMark::GetLengthForCode (mark.m_code);
     const int end = GetMarksEnd();

@@ -88,6 +88,10 @@ struct CRawHead : CBarItem
     // lies in the buffer and may move: the answer is where it lies now (null
     // when the buffer could not grow; the item is then unchanged).
     CRawHead* ToggleMark (CItemArray& buffer, const TNoteMark& mark);
+    // Adds a copy of the mark behind the last one, whatever marks the item
+    // has (at most 7; a rest takes only codes 39-44). Where the item lies
+    // now; null when the buffer could not grow (the item is unchanged).
+    CRawHead* AddMark (CItemArray& buffer, const TNoteMark& mark);
     // Removes mark n and shrinks the record; the item where it lies now.
     CRawHead* RemoveMark (CItemArray& buffer, int n);
 

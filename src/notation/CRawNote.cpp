@@ -6,6 +6,8 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarLinks.h"
+#include "prefs/TPrefs.h"
 #include "notation/CTrkBarVoices.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/FlagBits.h"
@@ -1519,6 +1521,107 @@ void RespellNoteForKey (CBarItem& item, int oldKey, int newKey, int clef, bool r
 void ResetRawNoteServices()
 {
     gRespellItemForKey = &RespellNoteForKey;
+}
+
+// Each selected fretted head goes to the neighbouring line and takes the
+// fret that keeps its pitch there.
+void CRawNote::StepStrings (bool up)
+{
+    CTrack* track = gCurTrack;
+    if (track == nullptr)
+        return;
+    std::int8_t lines[CTrack::MAX_STRINGS] = {};
+    const int count = track->GetLinePositions (lines);
+    for (int n = 0; n < m_numParts; ++n)
+    {
+        THeadPart* head = GetPart (n);
+        if (head == nullptr || ! head->IsSelected())
+            continue;
+        const int string = track->GetStringStaffPos (head->m_sPos);
+        const int next = string + (up ? -1 : 1);
+        if (next < 0 || next >= count)
+            continue;
+        const int fret = head->m_pitch - track->GetOpenStringPitch (next);
+        if (fret < 0 || fret > 26)
+            continue;
+        head->m_sPos = lines[next];
+        SetHeadType (32 + fret, n);
+    }
+}
+
+// Vertical steps by pitch or string, horizontal steps along the beat chart.
+void CRawNote::Ops::Nudge (CRawNote& self, int dx, int dy)
+{
+    CTrkBar* trkBar = gCurTrkBar;
+    if (dy != 0)
+    {
+        if (self.HasNoteFlag (TABLATURE))
+        {
+            for (int i = 0; i < std::abs (dy); ++i)
+                self.StepStrings (dy > 0);
+        }
+        else
+        {
+            int clef = 0;
+            int key = 0;
+            if (trkBar != nullptr && trkBar->GetItems() != nullptr)
+                CTrkBarKeys (*trkBar).GetClefAndKey (self.m_slot, self.GetStaff(), clef, key, nullptr);
+            const bool chromatic = gPrefs.m_dragChromatic != gShiftDown;
+            self.Transpose (dy, chromatic ? 2 : 1, false, clef, key);
+            if (self.m_type == NOTE_OBJ && trkBar != nullptr)
+            {
+                std::vector<CBarItem*> slurs;
+                CTrkBarLinks links (*trkBar);
+                links.CollectLinkedItems (self, slurs, CTrkBarLinks::SLURS_ENDING);
+                links.CollectLinkedItems (self, slurs, CTrkBarLinks::SLURS_STARTING);
+                for (CBarItem* slur : slurs)
+                    slur->SetNeedsUpdate (true);
+            }
+        }
+    }
+    if (dx != 0)
+    {
+        if (self.HasFlag (HAS_BEAM) && trkBar != nullptr)
+            if (CBarItem* beam = CTrkBarSearch (*trkBar).FindBeam (self))
+                beam->SetNeedsUpdate (true);
+        // What starts or ends at the note follows it: slurs, bends and
+        // hairpins, and the ties and glissandi of its heads.
+        std::vector<CBarItem*> starting;
+        std::vector<CBarItem*> ending;
+        if (self.m_type == NOTE_OBJ && trkBar != nullptr)
+        {
+            CTrkBarLinks links (*trkBar);
+            links.CollectLinkedItems (self, starting, CTrkBarLinks::STARTING_HERE);
+            links.CollectLinkedItems (self, ending, CTrkBarLinks::ENDING_HERE);
+            CTrkBarSearch search (*trkBar);
+            for (int n = 0; n < self.m_numParts; ++n)
+            {
+                if (CBarItem* tie = search.FindTieFrom (self, n, false))
+                    starting.push_back (tie);
+                if (CBarItem* gliss = search.FindGlissandoFrom (self, n))
+                    starting.push_back (gliss);
+                trkBar->LinkChain();
+                if (CBarItem* tie = search.FindTieTo (self, n); tie != nullptr && gFoundTrkBar == trkBar)
+                    ending.push_back (tie);
+                trkBar->LinkChain();
+            }
+        }
+        const CBar* bar = trkBar != nullptr ? trkBar->GetBar() : nullptr;
+        const int slot = bar != nullptr ? bar->SnapX (self.m_slot, dx) : std::clamp (self.m_slot + dx, 0, MAX_SLOT);
+        for (CBarItem* item : starting)
+            if (item->m_slot == self.m_slot)
+            {
+                item->m_slot = static_cast<std::int16_t> (slot);
+                item->SetNeedsUpdate (true);
+            }
+        for (CBarItem* item : ending)
+            if (item->GetBarSpan() == 0)
+            {
+                item->SetEnd (0, slot);
+                item->SetNeedsUpdate (true);
+            }
+        self.SetSlotRaw (slot);
+    }
 }
 
 // Raw notes are always dragged as notes.

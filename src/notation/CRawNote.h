@@ -20,6 +20,8 @@ struct THeadPart
     static constexpr std::uint8_t SELECTED = 0x02;
     static constexpr int HEAD_TYPE_SHIFT = 2;     // bits 2-7: 0 normal, 2 slash, 3 slash without stem,
                                                   // 32-58 tablature frets 0-26, 1 no head
+    static constexpr int FRET_HEAD = 32;          // the head type of fret 0
+    static constexpr int MAX_FRET = 26;
     // Byte 1.
     static constexpr std::uint8_t GLISS_IN = 0x01;
     static constexpr std::uint8_t GLISS_OUT = 0x02;
@@ -184,8 +186,12 @@ struct CRawNote : CRawHead
     // on); n >= 0 respells head n alone. Tablature notes stay as they are.
     void CycleEnharmonic (int clef, int key, int n = -1);
     // Moves head n one semitone (chromatic) or one staff step up or down
-    // within the track's range; false when it may not move. Drum and
-    // tablature tracks are left to their maps: false.
+    // within the track's range (on a track shown at written pitch, the range
+    // less the transposition); false when it may not move. A drum head takes
+    // its position from the drum map. A tablature head steps only
+    // chromatically: to the neighbouring string at the same pitch (up: the
+    // string above), or with Shift one fret on its own string, changing
+    // string at the fret limits.
     bool StepHead (int n, int clef, int key, bool up, bool chromatic);
     // Transposes the selected heads: mode 0 by a qualified interval (code of
     // the interval table, negative downward), 1 by steps within the key
@@ -274,6 +280,13 @@ struct CRawNote : CRawHead
         // semitones; respell when set) for the clef and key at the note's
         // slot in the current track-bar.
         static void ChangeValue (CRawNote& self, int amount, int mode, int respell);
+        // The arrow keys, in the current track-bar: dy steps transpose the
+        // selected heads (a semitone each when "DragChromatic" differs from
+        // Shift, else a step in the key; a fretted note moves to the next
+        // string instead) and the slurs on the note are laid out again; dx
+        // moves the slot by that many beat-chart positions that show apart,
+        // and the beam is laid out again.
+        static void Nudge (CRawNote& self, int dx, int dy);
         static bool IsPartSelected (const CRawNote& self, int part);
         static void Delete (CRawNote& self);
         static int GetPartClock (const CRawNote& self, int part);
@@ -296,9 +309,16 @@ struct CRawNote : CRawHead
         static void ReadXml (CRawNote& self, const juce::XmlElement& element);
     };
 
-private:
-    // Closes head n's gap in the record (DeleteHeadPart without the items).
+    // Moves the selected fretted heads one string up (toward the top line)
+    // or down, keeping their pitch; a head whose fret would leave 0-26 on
+    // the new string stays.
+    void StepStrings (bool up);
+    // Closes head n's gap in the record (DeleteHeadPart without the items):
+    // the items hanging on the head stay, for a task that moves the head
+    // elsewhere.
     void RemoveHeadPart (int n);
+
+private:
     // Flags what hangs on a pitched note for re-layout; nothing on a raw note.
     void FlagAttachedItemsOfNote();
     // The bar of head n as the raw view draws it, view units.

@@ -957,7 +957,20 @@ CBarItem* CTrkBarEntry::CreateTuplet (const TTupletInfo& info)
     if (gTupletLinks.initFromInfo != nullptr)
         gTupletLinks.initFromInfo (*tuplet, info);
     if (gTupletLinks.updateMembers != nullptr)
+    {
+        // The members' new clocks reorder the buffer: the tuplet is found
+        // again by a mark rather than trusted where it was.
+        tuplet->SetMarked (true);
         gTupletLinks.updateMembers (m_trkBar, *tuplet);
+        CBarItem* found = nullptr;
+        for (CBarItem* cursor = nullptr; found == nullptr && m_trkBar.GetNextItemOfType (cursor, TUPLET_OBJ, TItemSV { -1, -1 });)
+            if (cursor->IsMarked())
+                found = cursor;
+        if (found == nullptr)
+            return nullptr;
+        tuplet = found;
+        tuplet->SetMarked (false);
+    }
     if (gTupletLinks.fitToNotes != nullptr)
         gTupletLinks.fitToNotes (m_trkBar, *tuplet, gEngraver.tupletSide);
     return tuplet;

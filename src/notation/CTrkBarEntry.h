@@ -53,8 +53,8 @@ public:
     bool CompleteTuplet (TScoreContext* ctx, CBarItem* tuplet, int actual, int normal);
     // Makes a tuplet item from a description through the tuplet class
     // (gTupletLinks): filled from the description, applied to its members
-    // and fitted with the engraver's "tupletSide". Null when no record could
-    // be made.
+    // and fitted with the engraver's "tupletSide". The tuplet where it lies
+    // once its members have moved; null when no record could be made.
     CBarItem* CreateTuplet (const TTupletInfo& info);
 
     // The search tolerance around a slot, in slots: for notes from the view's

@@ -5,6 +5,7 @@
 #include "notation/CNoteWriter.h"
 #include "model/items/CTrack.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarEditing.h"
 #include "notation/CTrkBarEntry.h"
 #include "notation/PitchSpelling.h"
 #include "notation/TTupletInfo.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -28,6 +30,160 @@ namespace
     int NearestMultiple (int value, int step)
     {
         return step > 0 ? ((value + step / 2) / step) * step : value;
+    }
+
+    // The pitch of a note's first head (-1 without one).
+    int FirstHeadPitch (const CRawNote& note)
+    {
+        const THeadPart* part = note.m_numParts > 0 ? note.GetPart (0) : nullptr;
+        return part != nullptr ? part->m_pitch : -1;
+    }
+
+    // Whether the window's members alternate between two pitches (each has
+    // the pitch of the one two places later), end on a turn that is not a
+    // whole step down from the second-to-last, and lead into a note of the
+    // first member's pitch: a trill written out.
+    bool IsAlternatingFigure (const std::vector<TMember>& members, const CBarItem* next)
+    {
+        const std::size_t count = members.size();
+        if (count < 3 || next == nullptr || next->m_type == EOB_OBJ || ! next->IsNoteOrRawNote())
+            return false;
+        for (std::size_t i = 0; i + 2 < count; ++i)
+            if (FirstHeadPitch (*members[i].note) != FirstHeadPitch (*members[i + 2].note))
+                return false;
+        if (FirstHeadPitch (*members[count - 2].note) == FirstHeadPitch (*members[count - 1].note) + 2)
+            return false;
+        return FirstHeadPitch (static_cast<const CRawNote&> (*next)) == FirstHeadPitch (*members[0].note);
+    }
+
+    // A copy of a note's first head as a grace note at its clock: one head,
+    // no dots or marks, grace size 60, stem up.
+    std::vector<std::uint8_t> AlternatingGraceCopy (const CRawNote& source)
+    {
+        const int length = CRawNote::FIXED_SIZE + CRawNote::PART_SIZE;
+        std::vector<std::uint8_t> bytes (source.GetBytes(), source.GetBytes() + length);
+        auto& grace = *reinterpret_cast<CRawNote*> (bytes.data());
+        grace.m_type = NOTE_OBJ;
+        grace.m_length = static_cast<std::int16_t> (length);
+        grace.m_numParts = 1;
+        grace.m_valueFlags = static_cast<std::uint8_t> (grace.m_valueFlags & ~(7 << CRawHead::MARKS_SHIFT));
+        grace.SetValueIndex (EIGHTH_NOTE_INDEX);
+        grace.SetNumDots (0);
+        grace.SetRhythmFlag (CRawHead::GRACE, true);
+        grace.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+        grace.SetRhythmFlag (CRawHead::HAS_TUPLET, false);
+        grace.m_tupletTop = grace.m_tupletBot = 0;
+        grace.m_flags = static_cast<std::uint8_t> (grace.m_flags & ~(BAR_ITEM_SELECTED | BAR_ITEM_DELETED));
+        grace.GetPart (0)->SetSelected (false);
+        grace.m_scalePct = 60;
+        grace.SetStemUp (true);
+        return bytes;
+    }
+
+    // The written-out trill: the first member a quarter note carrying the
+    // inner members' first heads hidden (so it still plays them), the last
+    // member and the note after the figure grace notes; false when memory
+    // ran out.
+    bool WriteAlternatingFigure (CTrkBar& trkBar, const std::vector<TMember>& members, CBarItem& next)
+    {
+        CRawNote& first = *members.front().note;
+        const int clock = first.m_clock;
+        std::vector<THeadPart> inner;
+        for (std::size_t i = 1; i + 1 < members.size(); ++i)
+        {
+            const CRawNote& member = *members[i].note;
+            THeadPart part = *member.GetPart (0);
+            part.m_offsetTime = static_cast<std::int16_t> (
+                std::clamp (member.m_clock + part.m_offsetTime - clock, -32768, 32767));
+            part.m_flags = static_cast<std::uint8_t> ((part.m_flags | THeadPart::HIDDEN) & ~THeadPart::SELECTED);
+            inner.push_back (part);
+            members[i].note->MarkDeleted();
+        }
+        const std::vector<std::uint8_t> lastGrace = AlternatingGraceCopy (*members.back().note);
+        const std::vector<std::uint8_t> nextGrace = AlternatingGraceCopy (static_cast<const CRawNote&> (next));
+        members.back().note->MarkDeleted();
+        next.MarkDeleted();
+
+        CNoteWriter::SetNoteValue (trkBar, first, clock, 480);
+        first.ArrangeHeads();
+        if (! inner.empty() && trkBar.AddHeadParts (&first, inner.data(), static_cast<int> (inner.size())) == nullptr)
+            return false;
+        for (const std::vector<std::uint8_t>* bytes : { &lastGrace, &nextGrace })
+        {
+            const auto& grace = *reinterpret_cast<const CRawNote*> (bytes->data());
+            CBarItem* room = CTrkBarEditing (trkBar).InsertSpaceAtClock (grace.m_clock, grace.m_length);
+            if (room == nullptr)
+                return false;
+            std::memcpy (static_cast<void*> (room), bytes->data(), bytes->size());
+            room->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (room->m_clock));
+            room->ArrangeHeads();
+        }
+        trkBar.LinkChain();
+        return true;
+    }
+
+    // Windows of four or more members, each in a slot of its own (no empty
+    // slot): 4, 5, 7, 8 or 9 in /8 meters; otherwise 5 in a half or a
+    // quarter window, 7 or 9 in a half, and 7 or 9 in a quarter unless they
+    // form an alternating figure, which is written out as a trill instead.
+    // Whether the window was taken (failed: memory ran out).
+    bool TryEvenWindow (CTrkBar& trkBar, int start, int window, const std::vector<TMember>& members, CBarItem* next,
+                        bool& failed)
+    {
+        const CBar* bar = trkBar.GetBar();
+        const int meterBottom = bar != nullptr ? bar->m_meter.m_botNum : 4;
+        const int count = static_cast<int> (members.size());
+        bool taken = false;
+        if (meterBottom == 8)
+            taken = count != 6;
+        else if (count == 5)
+            taken = window == 480 || window == 960;
+        else if (count == 7 || count == 9)
+        {
+            if (window == 480 && IsAlternatingFigure (members, next))
+            {
+                failed = ! WriteAlternatingFigure (trkBar, members, *next);
+                gNotation.lastBarTouched = std::max (gNotation.lastBarTouched, trkBar.GetBarIndex());
+                return ! failed;
+            }
+            taken = window == 480 || window == 960;
+        }
+        if (! taken)
+            return false;
+
+        // The fit: each member within a quarter slot of its slot, sounding
+        // between half a slot and a slot and a quarter.
+        const int top = count;
+        const int bottom = meterBottom == 8 ? 6 : 4;
+        const int slot = window / top;
+        for (int i = 0; i < count; ++i)
+        {
+            const TMember& member = members[static_cast<std::size_t> (i)];
+            const int slotClock = start + i * window / top;
+            if (4 * std::abs (member.start - slotClock) > slot || 2 * member.length < slot || 4 * member.length > 5 * slot)
+                return false;
+        }
+
+        // Each member written at its slot as the window's value over the
+        // bottom number; the heads keep sounding when they did. The values
+        // are eighths or shorter, so the beam carries the number.
+        for (int i = 0; i < count; ++i)
+        {
+            CRawNote& note = *members[static_cast<std::size_t> (i)].note;
+            const int slotClock = start + i * window / top;
+            const int old = note.m_clock;
+            for (int k = 0; k < note.m_numParts; ++k)
+                if (THeadPart* part = note.GetPart (k))
+                    part->m_offsetTime = static_cast<std::int16_t> (
+                        std::clamp (part->m_offsetTime + old - slotClock, -32768, 32767));
+            CNoteWriter::SetNoteValue (trkBar, note, slotClock, window / bottom);
+            note.m_tupletTop = static_cast<std::uint8_t> (top);
+            note.m_tupletBot = static_cast<std::uint8_t> (bottom);
+            note.SetRhythmFlag (CRawHead::HAS_TUPLET, note.GetValueIndex() <= QUARTER_NOTE_INDEX);
+            note.ArrangeHeads();
+        }
+        gNotation.lastBarTouched = std::max (gNotation.lastBarTouched, trkBar.GetBarIndex());
+        return true;
     }
 }
 
@@ -89,7 +245,7 @@ bool CTupletDetector::TryWindow (CTrkBar& trkBar, int start, int window, bool& f
             return false;
         members.push_back ({ &note, meanStart, length });
     }
-    if (members.empty() || members.size() > 3)
+    if (members.empty())
         return false;
     if (before != nullptr)
     {
@@ -97,6 +253,8 @@ bool CTupletDetector::TryWindow (CTrkBar& trkBar, int start, int window, bool& f
         if (previous.m_clock + CNoteWriter::MeanEndOffset (previous) > start + grid)
             return false;
     }
+    if (members.size() > 3)
+        return TryEvenWindow (trkBar, start, window, members, cursor, failed);
 
     // Which slot (third) each member takes; -1 where a member fits none.
     const int third = window / 3;

@@ -1,12 +1,17 @@
 #pragma once
 
-// Triplets found among performed notes: windows of the bar (a half note,
+// Tuplets found among performed notes: windows of the bar (a half note,
 // then shorter, or a dotted quarter in /8 meters) whose one to three raw
 // notes start on the thirds of the window are written as a triplet of the
 // window's halves (three eighths in a quarter): with three short members
 // the beam carries the number, otherwise the empty thirds get rests and the
-// group a tuplet item. Works on the
-// current staff and voice of the engine's settings (gNotation).
+// group a tuplet item. Four to nine notes played evenly in a window (5 in a
+// quarter or a half, 7 or 9 in a half or a quarter; 4, 5, 7, 8 or 9 in /8
+// meters) become a tuplet of that many slots over 4 (6 in /8 meters); seven
+// or nine in a quarter alternating between two pitches into a note of the
+// first are a written-out trill: a quarter note keeping the inner notes as
+// hidden heads, with two grace notes after it. Works on the current staff
+// and voice of the engine's settings (gNotation).
 
 #include "notation/CNoteWriter.h"
 

@@ -24,6 +24,17 @@ struct TToolState
     // The lyric panel's "Spaces between hyphens": the room a hyphen of a
     // syllable takes, in staff font sizes less one (1 or more).
     int m_hyphenSpaces = 1;
+    // Step entry: the note value index (0 double whole .. 8 hundred-twenty-
+    // eighth; read through a modulo that keeps it in 0-8), grace notes, the
+    // head kind (2 and 3 the two rhythmic-head tools), the typed pitch the
+    // step keys move, and an articulation armed in the note tools with its
+    // mark code.
+    int m_noteValue = 3;
+    unsigned char m_grace = 0;
+    int m_headKind = 0;
+    int m_stepPitch = 60;
+    unsigned char m_armedMark = 0;
+    int m_armedMarkCode = 0;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

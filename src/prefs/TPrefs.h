@@ -35,10 +35,13 @@ struct TPrefs
     bool m_clickInCountoff = false;      // "ClickInCountoff"
     bool m_dragNote = true;              // "DragNote": play notes while they are edited
     bool m_dragChord = false;            // "DragChord": a pressed chord sounds and selects every head
-    bool m_dragChromatic = false;        // "DragChromatic": dragged notes step by semitones (Shift inverts)
-    bool m_leaveHilighted = false;       // "LeaveHilighted": a dragged item stays selected
-    int m_stepVelocity = 100;            // "StepVelocity": velocity of entered notes
+    bool m_dragChromatic = false;        // "DragChromatic": notes dragged or nudged move by semitones (Shift inverts)
     int m_stepDurationPct = 90;          // "StepDurationPct": entered notes play this percent of their value
+    int m_stepVelocity = 80;             // "StepVelocity": velocity of step-entered notes
+    bool m_stepVelocityAsPlayed = false; // "StepVelocityAsPlayed": take the MIDI keyboard's velocities
+    bool m_stepTranspose = true;         // "StepTranspose": transposed scores take the track's transposition
+    int m_stepStemDir = 0;               // "StepStemDir": 0 the track's stem setting for the voice, 1 up, 2 down
+    bool m_leaveHilighted = false;       // "LeaveHilighted": entered and edited notes stay selected
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value
     bool m_bAutoVoice = false;       // a note whose time is taken goes to a free voice
@@ -61,6 +64,8 @@ struct TPrefs
     bool m_autoSave = true;                     // "Save": the main score is saved automatically
     int m_saveMinutes = 5;                      // "SaveMinutes": the automatic save's interval
     juce::String m_autoSaveFolder;              // "AutoSaveFolder": where the automatic saves go
+    juce::String m_musicFolder;                 // "MusicFolder": where Open... starts
+    bool m_splitStaves = false;                 // "SplitStaves": step input splits a piano track's staves
     bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
     juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
     bool m_showUndoBtns = true;                 // "ShowUndoBtns": undo and redo in the transport bar
@@ -80,6 +85,8 @@ struct TPrefs
     TFontInfo m_barTextFont {};                 // "BarText"
     TFontInfo m_lyricTextFont {};               // "LyricText"
     TFontInfo m_tempoFont {};                   // "Tempo": the text font at 10 points
+    TFontInfo m_endingFont {};                  // "Ending": the text font at 12 points
+    TFontInfo m_metronomeFont {};               // "Metronome"
     // What the notation of performed notes reads.
     int m_quantizeIndex = 5;                    // "QuantizeIndex": the grid's note value (5 a sixteenth)
     bool m_oneVoice = false;                    // "OneVoice": recordings are notated without voice separation

@@ -177,3 +177,44 @@ TEST_F (MusicXmlHostileTest, NumbersBeyondTheIntegersAreHeldWithinThem)
     EXPECT_EQ (m_score->m_paper.height, 1200);
     EXPECT_EQ (m_score->m_paper.leftMargin + m_score->m_paper.rightMargin, 0);
 }
+
+TEST_F (MusicXmlHostileTest, NotationsAndDirectionsOutOfOrderOrRangeAreHeldOrLeftOut)
+{
+    // Each measure imports without a sanitizer report and keeps its notes.
+    const juce::String quarters = HostileNote ({}) + HostileNote ({}) + HostileNote ({}) + HostileNote ({});
+    const auto notated = [] (const juce::String& notations, const juce::String& inside = {}) {
+        return "<note><pitch><step>C</step><octave>5</octave></pitch><duration>1</duration>" + inside
+               + "<type>quarter</type><notations>" + notations + "</notations></note>";
+    };
+    const juce::String measures[] = {
+        HostileMeasure (notated ("<tied type=\"stop\"/><slur type=\"stop\" number=\"99999999999\"/><glissando type=\"stop\"/>"
+                                 "<tuplet type=\"stop\" number=\"-4\"/>")
+                        + quarters),
+        HostileMeasure (notated ({}, "<beam number=\"1\">end</beam><beam number=\"0\">continue</beam><beam number=\"99\">backward hook</beam>")
+                        + quarters),
+        HostileMeasure ("<direction placement=\"below\"><direction-type><wedge type=\"crescendo\" number=\"-2147483648\"/></direction-type>"
+                        "<staff>40</staff><offset sound=\"no\">-99999999</offset><sound tempo=\"-5\"/></direction>"
+                        "<direction><direction-type><octave-shift type=\"down\" size=\"99999\"/></direction-type></direction>"
+                        "<direction><direction-type><pedal type=\"change\" line=\"yes\"/></direction-type></direction>"
+                        "<direction><direction-type><metronome><beat-unit>breve</beat-unit><per-minute>99999999</per-minute></metronome></direction-type></direction>"
+                        "<direction><direction-type><dynamics default-y=\"99999999\" relative-x=\"99999999\"><other-dynamics>zz</other-dynamics></dynamics></direction-type></direction>"
+                        "<direction><direction-type/><direction-type><words default-x=\"99999999\" relative-y=\"-99999999\"></words></direction-type></direction>"
+                        + quarters),
+        HostileMeasure ("<barline><ending type=\"stop\" number=\"99999\"/><ending type=\"start\" number=\"1\" default-y=\"99999999\"/>"
+                        "<repeat direction=\"sideways\"/><segno relative-x=\"-99999999\"/></barline>"
+                        "<harmony><root><root-step></root-step></root></harmony><harmony><kind text=\"m7\"/></harmony>"
+                        + notated ({}, "<lyric number=\"-3\"><text></text><text>late</text></lyric><lyric><extend/></lyric>") + HostileNote ({})
+                        + HostileNote ({}) + HostileNote ({})),
+    };
+    for (const juce::String& measure : measures)
+    {
+        ASSERT_EQ (ImportMeasures (measure), 0) << measure;
+        int notes = 0;
+        for (CBarItem* note : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
+            notes += static_cast<CRawNote&> (*note).m_numParts;
+        EXPECT_GE (notes, 4) << measure;
+        // Every item stands on the one staff the track has.
+        for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), ANY_ITEM_TYPE))
+            EXPECT_EQ (item->GetStaff(), 0) << measure << " type " << static_cast<int> (item->m_type);
+    }
+}

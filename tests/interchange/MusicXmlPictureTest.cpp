@@ -4,8 +4,17 @@
 // musicxml-41c.png one system of 25 staves, its groups joined by barlines
 // and brackets; musicxml-43a.png a piano staff with a brace, treble and
 // bass; musicxml-32a.png the notations file's fermatas (the inverted one
-// below), accents, staccatos, tenutos, breath marks, caesuras, tremolos and chords.
+// below), accents, staccatos, tenutos, breath marks, caesuras, tremolos and
+// chords; musicxml-notations.png (imported-notations.xml) a chord symbol,
+// a metronome mark, p and f, a hairpin, a slur over four beamed eighths,
+// a tie over the barline, a bracketed triplet, an 8va line, a pedal line and
+// pedal signs, two verses of lyrics with hyphens and an extender, and first
+// and second endings around a repeat; musicxml-31a.png the directions
+// file's texts, rehearsal marks left out, dynamics, wedges, pedals, octave
+// shifts and tempo marks.
 
+#include "items/CGuitarFrame.h"
+#include "items/CGuitarLib.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -31,11 +40,25 @@ namespace
 
 TEST_F (MusicXmlPictureTest, ImportedFilesDrawTheirFirstPage)
 {
+    // The chord symbol's frame comes from a library holding C major.
+    gGuitarLib.ClearChords();
+    CGuitarFrame chord;
+    std::memset (static_cast<void*> (&chord), 0, sizeof (chord));
+    chord.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    chord.m_numStrings = 6;
+    chord.m_numFrets = 4;
+    chord.m_fretPos[0] = CGuitarFrame::MUTED;
+    chord.m_fretPos[1] = 3;
+    chord.m_fretPos[2] = 2;
+    chord.m_fretPos[4] = 1;
+    gGuitarLib.AddChord (chord);
     const std::pair<const char*, const char*> files[] = {
         { "01a-Pitches-Pitches.xml", "musicxml-01a.png" },
         { "41c-StaffGroups.xml", "musicxml-41c.png" },
         { "43a-PianoStaff.xml", "musicxml-43a.png" },
         { "32a-Notations.xml", "musicxml-32a.png" },
+        { "../imported-notations.xml", "musicxml-notations.png" },
+        { "31a-Directions.xml", "musicxml-31a.png" },
     };
     for (const auto& [file, picture] : files)
     {

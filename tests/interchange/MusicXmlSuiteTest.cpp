@@ -2,6 +2,10 @@
 // musicxml-suite, MIT, its LICENSE beside it) imports without a fault
 // under the sanitizers, and a sample of them holds what the file states.
 
+#include "items/CEnding.h"
+#include "items/CGuitarFrame.h"
+#include "items/CGuitarLib.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
@@ -43,6 +47,15 @@ TEST_F (MusicXmlSuiteTest, EveryFileImportsAndOnlyTheUnknownPartIsRefused)
             EXPECT_GE (m_score->GetNumTracks(), 1) << file.getFileName();
             EXPECT_GE (m_score->GetNumBars(), 1) << file.getFileName();
             EXPECT_EQ (m_score->GetBar (m_score->GetNumBars() - 1)->GetRightType(), 4) << file.getFileName();
+            // Every record stays whole and even in length, so the next one lies aligned.
+            for (int t = 0; t < m_score->GetNumTracks(); ++t)
+                for (int b = 0; b < m_score->GetNumBars(); ++b)
+                    if (CItemArray* items = m_score->GetTrkBar (t, b)->GetItems())
+                    {
+                        EXPECT_TRUE (items->IsSound()) << file.getFileName();
+                        for (CBarItem* r = items->GetFirstRecord(); r != nullptr; r = items->GetRecordAfter (r))
+                            EXPECT_EQ (r->m_length % 2, 0) << file.getFileName() << " type " << static_cast<int> (r->m_type);
+                    }
         }
     }
 }
@@ -135,4 +148,63 @@ TEST_F (MusicXmlSuiteTest, MetersAndClefChangesAreThoseOfTheFile)
         for (CBarItem* item : Items (*m_score->GetTrkBar (0, b), CLEF_OBJ))
             clefs.push_back (static_cast<CClef&> (*item).m_index);
     EXPECT_EQ (clefs, (std::vector<int> { 2, 3, 1, 11, 9, 10, 1, 0, 2, 2, 2, 7, 8, 13, 0 }));
+}
+
+
+TEST_F (MusicXmlSuiteTest, SpannersLyricsEndingsAndChordSymbolsOfTheFiles)
+{
+    // A hand-made chord library of C, E flat and G major.
+    gGuitarLib.ClearChords();
+    for (int root : { 0, 3, 7 })
+    {
+        CGuitarFrame record;
+        std::memset (static_cast<void*> (&record), 0, sizeof (record));
+        record.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+        record.m_root = record.m_bass = static_cast<std::uint8_t> (root);
+        record.m_numStrings = 6;
+        record.m_uniqueID = static_cast<std::int16_t> (root + 1);
+        gGuitarLib.AddChord (record);
+    }
+    struct TCase
+    {
+        const char* file;
+        TItemType type;
+        int count;      // items of the type in track 0
+        const char* states;
+    };
+    const TCase cases[] = {
+        { "33b-Spanners-Tie.xml", TIE_OBJ, 1, "one tie across the barline" },
+        // The cross-voice slur of measure 3 stops (in voice 1) before it starts
+        // (in voice 2, after a backup): a stop without a start makes nothing.
+        { "33c-Spanners-Slurs.xml", SLUR_OBJ, 5, "chained and nested slurs" },
+        { "23a-Tuplets.xml", TUPLET_OBJ, 7, "seven tuplets of various ratios" },
+        { "61a-Lyrics.xml", LYRIC_OBJ, 7, "seven syllables" },
+        { "71a-Chordnames.xml", GUITARFRAME_OBJ, 5, "C twice, E flat, G and D sharp (as E flat) of the library; B and A are not in it" },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.states);
+        ASSERT_EQ (Import (SuiteFile (c.file)), 0) << c.file;
+        int count = 0;
+        for (int b = 0; b < m_score->GetNumBars(); ++b)
+            count += static_cast<int> (Items (*m_score->GetTrkBar (0, b), c.type).size());
+        EXPECT_EQ (count, c.count) << c.file;
+    }
+
+    // A first ending over measure 2 closed by a backward repeat, a second
+    // over measure 3 left open.
+    ASSERT_EQ (Import (SuiteFile ("45b-RepeatWithAlternatives.xml")), 0);
+    std::vector<juce::String> texts;
+    std::vector<int> ends;
+    for (int b = 0; b < m_score->GetNumBars(); ++b)
+        if (CItemArray* items = m_score->GetBar (b)->GetItems())
+            for (CBarItem* r = items->GetFirstRecord(); r != nullptr; r = items->GetRecordAfter (r))
+                if (r->m_type == ENDING_OBJ && ! r->IsDeleted())
+                {
+                    texts.push_back (juce::String (b) + ":" + static_cast<CEnding&> (*r).GetText());
+                    ends.push_back (static_cast<CEnding&> (*r).m_endHeight);
+                }
+    EXPECT_EQ (texts, (std::vector<juce::String> { "1:1.", "2:2." }));
+    EXPECT_EQ (ends, (std::vector<int> { CEnding::NEW_HOOK, 0 }));
+    EXPECT_EQ (m_score->GetBar (1)->GetRightType(), 3);
 }

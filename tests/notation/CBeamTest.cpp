@@ -6,6 +6,8 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemFactory.h"
+#include "notation/AutoBeam.h"
+#include "notation/CRawNote.h"
 #include "notation/BeamFixture.h"
 #include "notation/NoteFixture.h"
 #include "notation/TPlacement.h"
@@ -301,6 +303,44 @@ TEST_F (CBeamTest, DeletingUnbeamsTheMembers)
         }
     EXPECT_EQ (members, 4);
     EXPECT_EQ (gCurTrkBar, &score.TrkBar (0));
+}
+
+// While a task rebuilds the voice's rhythm (gBatchRelayout) a deleted beam
+// leaves its notes' stems for the task's beaming; otherwise each note takes
+// its voice's stem direction again.
+TEST_F (CBeamTest, DeletingDuringABatchRelayoutLeavesTheStems)
+{
+    for (const bool batch : { false, true })
+    {
+        BeamFixture::CBeamScore score (1);
+        score.FillBar (0, "e e e e h");
+        ASSERT_TRUE (score.BeamSelection (0, 0, 4));
+        CBeam* beam = score.FirstBeam (0);
+        ASSERT_NE (beam, nullptr);
+        std::vector<bool> turned;
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote() && beam->IsMember (*item, 0))
+            {
+                auto& note = *static_cast<CRawNote*> (item);
+                note.SetStemUp (! note.StemIsUp());
+                turned.push_back (note.StemIsUp());
+            }
+        ASSERT_EQ (turned.size(), 4u);
+
+        score.TrkBar (0).LinkChain();
+        gBatchRelayout = batch;
+        beam->Delete();
+        gBatchRelayout = false;
+        int kept = 0;
+        std::size_t k = 0;
+        for (CBarItem* item : score.TrkBar (0).GetItems()->GetLiveRecords())
+            if (item->IsNote() && k < turned.size() && static_cast<CRawHead*> (item)->GetValueIndex() == 4)
+                kept += static_cast<CRawNote*> (item)->StemIsUp() == turned[k++] ? 1 : 0;
+        if (batch)
+            EXPECT_EQ (kept, 4) << "the stems stay for the task's beaming";
+        else
+            EXPECT_LT (kept, 4) << "the notes take their voice's stems again";
+    }
 }
 
 TEST_F (CBeamTest, OldMacBitOrderAndRevival)

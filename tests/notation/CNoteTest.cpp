@@ -827,6 +827,94 @@ TEST_F (CNoteTest, StepHead)
     EXPECT_FALSE (note->StepHead (0, TREBLE, C_MAJOR, false, false));
 }
 
+// On a track shown at written pitch the range is the sounding range less
+// the transposition: a B flat instrument (sounding 55-62, two semitones
+// below the written notes) steps within written 57-64; shown at concert
+// pitch it stops at 62.
+TEST_F (CNoteTest, StepHeadOnATransposedTrackUsesTheWrittenRange)
+{
+    struct TCase
+    {
+        const char* name;
+        bool shownTransposed;
+        int pitch;
+        bool moves;
+    };
+    const TCase cases[] = {
+        { "written D5 steps up", true, 62, true },
+        { "written E5 is the top", true, 64, false },
+        { "written A3 is the bottom", true, 57, false },
+        { "concert D5 is the top", false, 62, false },
+    };
+    auto track = std::make_unique<CTrack>();
+    track->m_rangeLow = 55;
+    track->m_rangeHigh = 62;
+    track->m_transposeSteps = -2;
+    gCurTrack = track.get();
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        track->m_flags = static_cast<std::uint8_t> (c.shownTransposed ? (track->m_flags | CTrack::TRANSPOSED)
+                                                                      : (track->m_flags & ~CTrack::TRANSPOSED));
+        CNote* note = Note ({ PitchToScalePos (c.pitch, TREBLE, C_MAJOR) });
+        note->GetPart (0)->m_pitch = static_cast<std::uint8_t> (c.pitch);
+        const bool up = c.pitch > 60;
+        EXPECT_EQ (note->StepHead (0, TREBLE, C_MAJOR, up, true), c.moves);
+        EXPECT_EQ (note->GetPart (0)->m_pitch, c.moves ? c.pitch + (up ? 1 : -1) : c.pitch);
+    }
+}
+
+// A chromatic step on a six-string tablature keeps the pitch and changes
+// string (up: the string above), refusing a string tuned above the pitch or
+// more than 26 frets below it; with Shift the fret changes by one on its
+// string, changing string at fret 0. Diatonic steps do nothing.
+TEST_F (CNoteTest, StepHeadOnTablatureChangesStringOrFret)
+{
+    struct TCase
+    {
+        const char* name;
+        int string, pitch;
+        bool up, shift, chromatic;
+        bool moves;
+        int newString, newPitch;
+    };
+    const TCase cases[] = {
+        { "down from the B string to the G string", 1, 60, false, false, true, true, 2, 60 },
+        { "up from the G string to the B string", 2, 60, true, false, true, true, 1, 60 },
+        { "up to the E string, tuned above the pitch", 1, 60, true, false, true, false, 1, 60 },
+        { "down from the lowest string", 5, 45, false, false, true, false, 5, 45 },
+        { "down to a string 27 frets below", 0, 86, false, false, true, false, 0, 86 },
+        { "Shift raises the fret", 1, 60, true, true, true, true, 1, 61 },
+        { "Shift at fret 0 changes string", 1, 59, false, true, true, true, 2, 59 },
+        { "a diatonic step", 1, 60, false, false, false, false, 1, 60 },
+    };
+    auto track = std::make_unique<CTrack>();
+    track->m_trackType = CTrack::TYPE_TABLATURE;
+    track->SetNumStrings (6);
+    const int tunings[] = { 64, 59, 55, 50, 45, 40 };
+    for (int k = 0; k < 6; ++k)
+        track->SetTuning (k, tunings[k]);
+    track->m_capo = 0;
+    gCurTrack = track.get();
+    std::int8_t lines[CTrack::MAX_STRINGS] = {};
+    ASSERT_EQ (track->GetLinePositions (lines), 6);
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        CNote* note = Note ({ lines[c.string] });
+        THeadPart& head = *note->GetPart (0);
+        head.m_pitch = static_cast<std::uint8_t> (c.pitch);
+        head.m_flags = static_cast<std::uint8_t> ((head.m_flags & 3)
+                                                  | ((THeadPart::FRET_HEAD + c.pitch - tunings[c.string]) << THeadPart::HEAD_TYPE_SHIFT));
+        gShiftDown = c.shift;
+        EXPECT_EQ (note->StepHead (0, TREBLE, C_MAJOR, c.up, c.chromatic), c.moves);
+        gShiftDown = false;
+        EXPECT_EQ (head.m_sPos, lines[c.newString]);
+        EXPECT_EQ (head.m_pitch, c.newPitch);
+        EXPECT_EQ (head.GetHeadType(), THeadPart::FRET_HEAD + c.newPitch - tunings[c.newString]);
+    }
+}
+
 // On a drum track a chromatic step changes the pitch by a semitone without an
 // accidental shown, a diatonic step takes the mapped pitch of the next
 // position, and transposing walks to the next mapped position with its

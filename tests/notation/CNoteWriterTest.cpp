@@ -295,3 +295,108 @@ TEST_F (NoteWriterTest, ALoneNoteOnATripletThirdGetsRestsAndATuplet)
         ++tuplets;
     EXPECT_EQ (tuplets, 1);
 }
+
+// With "Tuplets", four to nine notes played evenly in a window (on a grid
+// fine enough to keep them apart) become a tuplet of that many slots: five in a beat are sixteenths 5:4, seven in a
+// half note eighths 7:4, four in a dotted quarter of 6/8 sixteenths 4:6;
+// six in a beat of 4/4 are no sextuplet but two triplets of its halves, and
+// notes off their slots no tuplet at all.
+TEST_F (NoteWriterTest, EvenlyPlayedNotesBecomeLongerTuplets)
+{
+    struct TCase
+    {
+        const char* name;
+        int grid;
+        int meterTop, meterBottom;
+        int window, count, length;
+        int shift;          // added to every other note's start
+        int value, top, bottom;
+    };
+    const TCase cases[] = {
+        { "five in a beat", 60, 4, 4, 480, 5, 90, 0, SIXTEENTH_NOTE_INDEX, 5, 4 },
+        { "seven in a half note", 120, 4, 4, 960, 7, 130, 0, EIGHTH_NOTE_INDEX, 7, 4 },
+        { "four in a dotted quarter of 6/8", 120, 6, 8, 720, 4, 170, 0, SIXTEENTH_NOTE_INDEX, 4, 6 },
+        { "six in a beat: two triplets of sixteenths", 60, 4, 4, 480, 6, 70, 0, SIXTEENTH_NOTE_INDEX, 3, 2 },
+        { "five off their slots", 60, 4, 4, 480, 5, 90, 40, -1, 0, 0 },
+    };
+    gPrefs.m_tuplets = true;
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        for (int b = 0; b < 2; ++b)
+        {
+            CBar& bar = *m_score.GetBar (b);
+            bar.m_meter.m_topNum = static_cast<std::uint8_t> (c.meterTop);
+            bar.m_meter.m_botNum = static_cast<std::uint8_t> (c.meterBottom);
+            bar.m_meter.CalcWidth();
+            bar.m_actualLength = bar.m_meter.m_barClocks;
+        }
+        std::vector<std::array<int, 3>> raws;
+        for (int i = 0; i < c.count; ++i)
+            raws.push_back ({ i * c.window / c.count + (i % 2 == 1 ? c.shift : 0), c.length, 60 + 2 * (i % 3) });
+        Notate (c.grid, raws);
+        int inTuplet = 0;
+        CBarItem* cursor = nullptr;
+        while (TrkBar (0, 0).GetNextNote (cursor, { 0, 0 }))
+        {
+            const auto& note = static_cast<const CRawNote&> (*cursor);
+            if (note.m_tupletTop == 0)
+                continue;
+            ++inTuplet;
+            EXPECT_EQ (note.m_tupletTop, c.top) << cursor->m_clock;
+            EXPECT_EQ (note.m_tupletBot, c.bottom) << cursor->m_clock;
+            EXPECT_EQ (note.GetValueIndex(), c.value) << cursor->m_clock;
+            EXPECT_EQ (cursor->m_clock, (inTuplet - 1) * c.window / c.count) << inTuplet;
+        }
+        EXPECT_EQ (inTuplet, c.value < 0 ? 0 : c.count);
+    }
+}
+
+// Seven notes in a beat alternating between C and the B below, leading into
+// a C: a trill written out. The first C becomes a quarter note that keeps
+// the inner notes as hidden heads (so they still play), the last C and the
+// C after the figure become grace notes; no tuplet is made.
+TEST_F (NoteWriterTest, AnAlternatingFigureIsWrittenAsATrilledQuarter)
+{
+    gPrefs.m_tuplets = true;
+    std::vector<std::array<int, 3>> raws;
+    for (int i = 0; i < 7; ++i)
+        raws.push_back ({ i * 480 / 7, 60, i % 2 == 0 ? 72 : 71 });
+    raws.push_back ({ 480, 400, 72 });
+    raws.push_back ({ 960, 900, 74 });
+    Notate (60, raws);
+
+    int graces = 0;
+    int tuplets = 0;
+    const CRawNote* quarter = nullptr;
+    CBarItem* cursor = nullptr;
+    while (TrkBar (0, 0).GetNextNote (cursor, { 0, 0 }))
+    {
+        const auto& note = static_cast<const CRawNote&> (*cursor);
+        tuplets += note.m_tupletTop != 0 ? 1 : 0;
+        if (note.HasFlag (CRawHead::GRACE))
+        {
+            ++graces;
+            EXPECT_EQ (note.m_numParts, 1);
+            EXPECT_EQ (note.GetPart (0)->m_pitch, 72);
+            EXPECT_EQ (note.GetScale(), 60);
+            EXPECT_TRUE (note.StemIsUp());
+        }
+        else if (cursor->m_clock == 0)
+            quarter = &note;
+    }
+    EXPECT_EQ (graces, 2);
+    EXPECT_EQ (tuplets, 0);
+    ASSERT_NE (quarter, nullptr);
+    EXPECT_EQ (quarter->GetValueIndex(), QUARTER_NOTE_INDEX);
+    ASSERT_EQ (quarter->m_numParts, 6);
+    int hidden = 0;
+    for (int k = 0; k < quarter->m_numParts; ++k)
+        if (quarter->GetPart (k)->IsHidden())
+        {
+            ++hidden;
+            EXPECT_FALSE (quarter->GetPart (k)->IsSelected());
+            EXPECT_GT (quarter->GetPart (k)->m_offsetTime, 0) << "each hidden head plays at its own time";
+        }
+    EXPECT_EQ (hidden, 5);
+}

@@ -7,13 +7,16 @@
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/NoteLinks.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -68,6 +71,33 @@ namespace
     }
 }
 
+// The attached items are collected with their track-bars, whose measures
+// (and the measures their spans reach) widen the range.
+void CAddAccidentalTask::AttachedBarRange (CRawNote& note, int& firstBar, int& lastBar)
+{
+    firstBar = m_bar;
+    lastBar = m_bar + std::max (0, note.GetBarSpan());
+    if (note.m_type != NOTE_OBJ)
+        return;
+    TAttachedItems attached;
+    static_cast<CNote&> (note).CollectAttachedItems (attached, ALL_HEADS);
+    for (int i = 0; i < attached.count && i < static_cast<int> (attached.entries.size()); ++i)
+    {
+        const TAttachedItem& entry = attached.entries[static_cast<std::size_t> (i)];
+        if (entry.trkBar == nullptr || entry.item == nullptr)
+            continue;
+        const int bar = entry.trkBar->GetResolvedBarIndex();
+        if (bar < 0)
+            continue;
+        firstBar = std::min (firstBar, bar);
+        lastBar = std::max (lastBar, bar + std::max (0, entry.item->GetBarSpan()));
+    }
+    if (m_pScore != nullptr)
+        lastBar = std::min (lastBar, m_pScore->GetNumBars() - 1);
+    if (m_pTrkBar != nullptr)
+        m_pTrkBar->LinkChain();
+}
+
 // Each selected head takes the wanted kind; ties and, with Ctrl, the later
 // heads of the measure follow.
 void CAddAccidentalTask::DoItem()
@@ -77,8 +107,10 @@ void CAddAccidentalTask::DoItem()
         return;
     m_bAutoDeselect = false;
     CTrkBar* walked = m_pTrkBar;
-    const int lastBar = m_bar + std::max (0, item->GetBarSpan());
-    const bool saved = gPrefs.m_space ? SaveLine (-1) : SaveTrkBars (m_curTrack, m_bar, m_curTrack, lastBar);
+    int firstBar = m_bar;
+    int lastBar = m_bar;
+    AttachedBarRange (*static_cast<CRawNote*> (item), firstBar, lastBar);
+    const bool saved = gPrefs.m_space ? SaveLine (-1) : SaveTrkBars (m_curTrack, firstBar, m_curTrack, lastBar);
     if (! saved)
         throw TError { ERROR_OUT_OF_MEMORY };
 

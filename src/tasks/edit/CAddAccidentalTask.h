@@ -30,6 +30,10 @@ public:
     bool m_bChanged = false;    // a note of the current pass changed
 
 private:
+    // The measures of the walked track from the first to the last that
+    // holds an item hanging on the note (a spanner's far end included),
+    // at least the walked one and the note's own span.
+    void AttachedBarRange (CRawNote& note, int& firstBar, int& lastBar);
     // Gives one selected head the wanted kind (-1: the key's spelling).
     void SpellSelectedHead (CRawNote& note, int n, int wanted, int clef, int key);
     // Gives the later heads of the position, staff and voice in the measure

@@ -6,11 +6,15 @@
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarVoices.h"
+#include "notation/NoteLinks.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
+
+#include <vector>
 
 namespace
 {
@@ -51,6 +55,7 @@ void CAddIntervalTask::DoItem()
     if (! SaveTrkBar (*m_pTrkBar))
         throw TError { ERROR_OUT_OF_MEMORY };
     AddItemRect (*item, m_pTrkBar);
+    MarkAttachedForLayout (*static_cast<CRawNote*> (item));
     m_pTrkBar->LinkChain();
     CRawNote* note = AddInterval (*static_cast<CRawNote*> (item));
     note->ArrangeHeads();
@@ -64,6 +69,32 @@ void CAddIntervalTask::DoItem()
     AddItemRect (*note, m_pTrkBar);
     m_pCurItem = note;
     m_bChanged = true;
+}
+
+// The slurs over the note join the attached items in one bounded list;
+// each item's track-bar is saved before its mark is set.
+void CAddIntervalTask::MarkAttachedForLayout (CRawNote& note)
+{
+    TAttachedItems attached;
+    static_cast<CNote&> (note).CollectAttachedItems (attached, ALL_HEADS);
+    std::vector<TSlurOver> slurs;
+    m_pTrkBar->LinkChain();
+    CTrkBarSearch (*m_pTrkBar).CollectSlursOver (note, slurs, TAttachedItems::CAPACITY);
+    for (const TSlurOver& over : slurs)
+        if (over.slur != nullptr && over.trkBar != nullptr)
+            attached.Add (0, over.slur, &note, over.trkBar);
+    for (int i = 0; i < attached.count && i < static_cast<int> (attached.entries.size()); ++i)
+    {
+        const TAttachedItem& entry = attached.entries[static_cast<std::size_t> (i)];
+        if (entry.item == nullptr || entry.trkBar == nullptr)
+            continue;
+        if (! SaveTrkBar (*entry.trkBar))
+            throw TError { ERROR_OUT_OF_MEMORY };
+        entry.trkBar->LinkChain();
+        AddItemRect (*entry.item, entry.trkBar);
+        entry.item->SetNeedsUpdate (true);
+    }
+    m_pTrkBar->LinkChain();
 }
 
 // A copy of the last head, moved by the interval from the reference head

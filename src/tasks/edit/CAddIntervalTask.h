@@ -30,4 +30,11 @@ public:
     static int IntervalSteps (int command);
 
     bool m_bChanged = false;    // a note of the current pass changed
+
+private:
+    // The slurs passing over the note and everything hanging on it (at
+    // most TAttachedItems::CAPACITY) are saved with their track-bars,
+    // queued for repaint and marked for re-layout: the new heads may move
+    // them.
+    void MarkAttachedForLayout (CRawNote& note);
 };

@@ -5,6 +5,7 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
@@ -83,7 +84,7 @@ void CAddTupletTask::DoItem()
     auto* item = static_cast<CBarItem*> (m_pCurItem);
     if (item == nullptr)
         return;
-    const bool head = item->m_type == NOTE_OBJ || item->m_type == REST_OBJ;
+    const bool head = item->m_type == NOTE_OBJ || item->m_type == REST_OBJ || item->m_type == RAWNOTE_OBJ;
     const bool grace = head && static_cast<CRawHead*> (item)->HasFlag (CRawHead::GRACE);
     const bool otherGrace = ! m_members.empty() && grace != static_cast<CRawHead*> (m_members.front())->HasFlag (CRawHead::GRACE);
     if (head && ! grace && ! otherGrace && static_cast<int> (m_members.size()) < MAX_MEMBERS)
@@ -111,7 +112,7 @@ void CAddTupletTask::DeleteCoveredTuplets()
 }
 
 // The members take the ratio and the unit, the tuplet item is made over
-// them and the voice beamed again.
+// them and the voice beamed again; raw notes are written out first.
 void CAddTupletTask::EndPass()
 {
     // A pass without members changes nothing, so what earlier passes did
@@ -121,7 +122,25 @@ void CAddTupletTask::EndPass()
     const std::uint8_t hold = gHoldNoteValues;
     gHoldNoteValues = 0;
     m_pTrkBar->LinkChain();
+    const bool raw = std::any_of (m_members.begin(), m_members.end(),
+                                  [] (const CBarItem* member) { return member->m_type == RAWNOTE_OBJ; });
+    if (raw)
+        MakeRawTuplet();
+    else
+        ApplyRatio (false);
+    gHoldNoteValues = hold;
+}
 
+// Played notes have no written rhythm yet: they are written out as the
+// tuplet's notes while the ratio is applied.
+void CAddTupletTask::MakeRawTuplet()
+{
+    ApplyRatio (true);
+}
+
+// See the header.
+void CAddTupletTask::ApplyRatio (bool raw)
+{
     const int top = gTupletInfo.top;
     const int bottom = gTupletInfo.bottom;
     int sum = 0;
@@ -137,6 +156,7 @@ void CAddTupletTask::EndPass()
     gTupletInfo.unit = unitIndex;
     const int unit = gNoteDurations[unitIndex];
     const int span = bottom * unit;
+    const int memberClocks = std::max (1, span / top);
     const bool changePlayback = span < sum && gTupletInfo.changePlayback;
 
     for (CBarItem* member : m_members)
@@ -145,16 +165,22 @@ void CAddTupletTask::EndPass()
             DeleteCoveredTuplets();
             break;
         }
+    const bool chords = std::any_of (m_members.begin(), m_members.end(), [] (const CBarItem* member) {
+        return member->m_type == NOTE_OBJ && static_cast<const CRawNote*> (member)->m_numParts > 1;
+    });
+    if (raw || chords)
+        RebuildMembers (raw, unitIndex, memberClocks);
 
     const bool exact = static_cast<int> (m_members.size()) == top && sum == span;
     bool slash = false;
     // Without new playback lengths each note keeps sounding when it did:
-    // its start (clock and the heads' offsets) is remembered here.
+    // its start (clock and the heads' offsets) is remembered here. Written
+    // out raw notes already sound when they did.
     std::vector<int> soundedClocks;
     for (CBarItem* member : m_members)
     {
         slash = slash || static_cast<CRawHead*> (member)->HasFlag (CRawHead::RHYTHMIC);
-        if (member->m_type == NOTE_OBJ && ! changePlayback)
+        if (member->m_type == NOTE_OBJ && ! changePlayback && ! raw)
             soundedClocks.push_back (member->m_clock);
         auto& rhythm = *static_cast<CRawHead*> (member);
         member->m_flags = static_cast<std::uint8_t> (member->m_flags | BAR_ITEM_MARKED);
@@ -166,11 +192,12 @@ void CAddTupletTask::EndPass()
         if (member->m_type == NOTE_OBJ && changePlayback)
         {
             auto& note = static_cast<CRawNote&> (rhythm);
-            const int length = gNoteDurations[note.GetValueIndex()] * bottom / top;
+            const int length = raw ? memberClocks : gNoteDurations[note.GetValueIndex()] * bottom / top;
             for (int n = 0; n < note.m_numParts; ++n)
             {
                 note.GetPart (n)->m_clocks = static_cast<std::uint16_t> (length);
-                note.GetPart (n)->m_offsetTime = 0;
+                if (! raw)
+                    note.GetPart (n)->m_offsetTime = 0;
             }
         }
     }
@@ -215,5 +242,104 @@ void CAddTupletTask::EndPass()
     for (CBarItem* item : m_pTrkBar->GetItems()->GetLiveRecords())
         item->m_flags = static_cast<std::uint8_t> (item->m_flags & ~BAR_ITEM_MARKED);
     m_firstBeamClock = -1;
-    gHoldNoteValues = hold;
+}
+
+// See the header.
+void CAddTupletTask::RebuildMembers (bool raw, int unitIndex, int memberClocks)
+{
+    CItemArray& items = *m_pTrkBar->GetItems();
+    int index = 0;
+    for (CBarItem* record = items.GetFirstRecord(); record != nullptr && record != m_members.front();
+         record = items.GetRecordAfter (record))
+        ++index;
+    const int origin = m_members.front()->m_clock;
+    std::vector<std::vector<std::uint8_t>> records;
+    for (CBarItem* member : m_members)
+    {
+        const bool split = member->m_type == RAWNOTE_OBJ || (! raw && member->m_type == NOTE_OBJ);
+        if (split)
+            for (std::vector<std::uint8_t>& note :
+                 SplitByOnset (*static_cast<CRawNote*> (member), origin, memberClocks, raw ? unitIndex : -1))
+                records.push_back (std::move (note));
+        else
+        {
+            records.emplace_back (member->GetBytes(), member->GetBytes() + member->m_length);
+            auto& copy = *reinterpret_cast<CBarItem*> (records.back().data());
+            copy.m_slot = static_cast<std::int16_t> (m_pTrkBar->ClockToSlot (copy.m_clock));
+        }
+        member->MarkDeleted();
+    }
+    const int count = static_cast<int> (records.size());
+    for (int n = 0; n < count; ++n)
+        if (items.InsertItemAt (index + n, *reinterpret_cast<const CBarItem*> (records[n].data())) == nullptr)
+            throw TError { ERROR_OUT_OF_MEMORY };
+    m_members.clear();
+    for (int n = 0; n < count; ++n)
+        m_members.push_back (items.GetItemAt (index + n));
+    m_pTrkBar->LinkChain();
+    for (CBarItem* member : m_members)
+        if (member->m_type == NOTE_OBJ)
+            member->ArrangeHeads();
+}
+
+// See the header. A head whose onset lies in the second half of its step
+// stays with the note of that step: no head is dropped.
+std::vector<std::vector<std::uint8_t>> CAddTupletTask::SplitByOnset (const CRawNote& source, int origin,
+                                                                     int memberClocks, int asUnit) const
+{
+    const int parts = source.m_numParts;
+    const auto onset = [&] (int n) { return source.m_clock + source.GetPart (n)->m_offsetTime; };
+    const auto rounded = [&] (int clock) {
+        const int from = clock - origin + memberClocks / 2 - 1;
+        const int steps = from >= 0 ? from / memberClocks : -((-from + memberClocks - 1) / memberClocks);
+        return origin + steps * memberClocks;
+    };
+    std::vector<int> order (static_cast<std::size_t> (parts));
+    for (int n = 0; n < parts; ++n)
+        order[static_cast<std::size_t> (n)] = n;
+    std::stable_sort (order.begin(), order.end(), [&] (int a, int b) { return onset (a) < onset (b); });
+
+    const int fixed = CRawNote::FIXED_SIZE + CRawNote::PART_SIZE * parts;
+    const int marks = std::max (0, static_cast<int> (source.m_length) - fixed);
+    std::vector<std::vector<std::uint8_t>> notes;
+    std::size_t first = 0;
+    while (first < order.size())
+    {
+        const int clock = rounded (onset (order[first]));
+        std::size_t last = first;
+        while (last < order.size() && rounded (onset (order[last])) == clock)
+            ++last;
+        const bool keepsMarks = notes.empty();
+        const int heads = static_cast<int> (last - first);
+        std::vector<std::uint8_t> bytes (source.GetBytes(), source.GetBytes() + CRawNote::FIXED_SIZE);
+        for (std::size_t h = first; h < last; ++h)
+        {
+            const auto* part = reinterpret_cast<const std::uint8_t*> (source.GetPart (order[h]));
+            bytes.insert (bytes.end(), part, part + CRawNote::PART_SIZE);
+        }
+        if (keepsMarks)
+            bytes.insert (bytes.end(), source.GetBytes() + fixed, source.GetBytes() + fixed + marks);
+        auto& note = *reinterpret_cast<CRawNote*> (bytes.data());
+        note.m_length = static_cast<std::int16_t> (bytes.size());
+        note.m_numParts = static_cast<std::uint8_t> (heads);
+        if (! keepsMarks)
+            note.m_valueFlags = static_cast<std::uint8_t> (note.m_valueFlags & ~(7 << CRawHead::MARKS_SHIFT));
+        for (int n = 0; n < heads; ++n)
+        {
+            THeadPart& part = *note.GetPart (n);
+            part.m_offsetTime = static_cast<std::int16_t> (
+                std::clamp (part.m_offsetTime + source.m_clock - clock, -32768, 32767));
+        }
+        note.m_clock = static_cast<std::int16_t> (clock);
+        note.m_slot = static_cast<std::int16_t> (m_pTrkBar->ClockToSlot (clock));
+        if (asUnit >= 0)
+        {
+            note.m_type = NOTE_OBJ;
+            note.SetValueIndex (asUnit);
+            note.SetNumDots (0);
+        }
+        notes.push_back (std::move (bytes));
+        first = last;
+    }
+    return notes;
 }

@@ -135,10 +135,10 @@ void CGroupBeamTask::DoItem()
         return;
     m_pTrkBar->LinkChain();
     InitAutoBeam (m_pScore, *m_pTrkBar, true, 0, false);
-    gBeamContext.rebeaming = true;
+    gBatchRelayout = true;
     beam.m_firstSecondary = static_cast<std::uint8_t> (m_param);
     CBeam* rebuilt = UpdateBeam (beam, 1);
-    gBeamContext.rebeaming = false;
+    gBatchRelayout = false;
     if (rebuilt != nullptr)
         m_pCurItem = rebuilt;
 }

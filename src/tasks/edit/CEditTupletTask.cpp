@@ -21,6 +21,8 @@ bool CEditTupletTask::PrepareTask()
     m_pTupletItem = item;
     m_pTupletTrkBar = trkBar;
     std::memcpy (static_cast<void*> (&m_tuplet), item, sizeof (CTuplet));
+    // The dialog points at the tuplet on the page: its track-bar is current.
+    trkBar->LinkChain();
     return gTupletDialogLinks.editTuplet (m_tuplet, m_bChangeAll);
 }
 

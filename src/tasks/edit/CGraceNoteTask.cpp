@@ -6,6 +6,7 @@
 #include "model/items/ItemTypes.h"
 #include "model/items/TError.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
 #include "notation/CRawNote.h"
@@ -192,6 +193,24 @@ void CGraceNoteTask::TakeOutOfRhythm (CBarItem& item)
     m_pCurItem = rest;
 }
 
+// The grace notes widen their measure: its beat chart is rebuilt and the
+// system's measures take their natural widths and share its width again.
+// Every measure of the system is saved first, as all of them move.
+void CGraceNoteTask::RespaceSystem()
+{
+    if (m_pScore == nullptr || m_pBar == nullptr)
+        return;
+    m_pBar->BuildBeatChart();
+    CLine* line = m_pScore->IsLinearView() ? &m_pScore->m_line : m_pScore->GetLine (m_line);
+    if (line == nullptr)
+        return;
+    if (! SaveLine (line == &m_pScore->m_line ? -1 : m_line))
+        throw TError { ERROR_OUT_OF_MEMORY };
+    line->ResetBarWidths (false, false);
+    AddUpdateSystem (m_line);
+    m_pTrkBar->LinkChain();
+}
+
 // The copies go in before their notes; the voice is re-clocked, filled,
 // laid out, spaced and beamed again.
 void CGraceNoteTask::EndPass()
@@ -221,11 +240,10 @@ void CGraceNoteTask::EndPass()
     CTrkBarRests (*m_pTrkBar).FillRests (m_itemSV, 0, false, false);
     m_pTrkBar->UpdateMarkedItems (3);
     if (gPrefs.m_space && m_pBar != nullptr)
-        m_pBar->BuildBeatChart();
-    if (gPrefs.m_beam)
-    {
-        InitAutoBeam (m_pScore, *m_pTrkBar, true, 0, false);
-        AutoBeam (m_curTrack, m_itemSV, 0, BAR_END_CLOCK);
-    }
+        RespaceSystem();
+    gBatchRelayout = true;
+    InitAutoBeam (m_pScore, *m_pTrkBar, true, 0, false);
+    AutoBeam (m_curTrack, m_itemSV, 0, BAR_END_CLOCK);
+    gBatchRelayout = false;
     m_bChanged = false;
 }

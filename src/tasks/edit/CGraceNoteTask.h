@@ -43,4 +43,7 @@ public:
 private:
     // The previous note takes the note's time, or the note becomes a rest.
     void TakeOutOfRhythm (CBarItem& note);
+    // With "Space" on: the measure's beat chart rebuilt, the system's
+    // measures at their natural widths and justified (the system saved).
+    void RespaceSystem();
 };

@@ -1,20 +1,26 @@
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include "tasks/edit/CAddTupletTask.h"
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/ComposerTools.h"
+#include "tasks/edit/CDrumTask.h"
+#include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CInsertNoteTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
-bool gBatchRelayout = false;
 TNewPitchLinks gNewPitchLinks;
 
 // Start values.
 void ResetEditTaskGlobals()
 {
     gParenAccidental = false;
-    gBatchRelayout = false;
     gNewPitchLinks = {};
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
+    ResetColorTaskLinks();
+    ResetComposerToolGlobals();
+    ResetDrumTaskGlobals();
+    ResetNudgeTaskGlobals();
     ResetInsertNoteGlobals();
 }

@@ -12,10 +12,6 @@ struct TPlayedNote;
 // accidentals chosen are drawn in parentheses.
 extern bool gParenAccidental;
 
-// Set while a task rebuilds a track-bar's rhythm: beams deleted on the way
-// skip their per-note repairs, the task beams the voice again at the end.
-extern bool gBatchRelayout;
-
 // AutoBeam's "to the measure's end".
 constexpr int BAR_END_CLOCK = 0x7fff;
 

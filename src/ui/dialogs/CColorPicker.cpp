@@ -55,3 +55,16 @@ void CColorPicker::buttonClicked (juce::Button* button)
 {
     Dismiss (button == &m_done ? m_selected + 1 : 0);
 }
+
+// A picker with Cancel, 350 x 220, titled "Set Color", in the middle of the
+// main display; the chosen index + 1, or 0.
+int RunSetColorPicker (int initialIndex)
+{
+    CColorPicker picker (initialIndex, true);
+    picker.setBounds (0, 0, 350, 220);
+    picker.setName (TRANS ("Set Color"));
+    juce::Rectangle<int> area (0, 0, 800, 600);
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        area = display->userArea;
+    return picker.ShowAtRect (juce::Rectangle<int> (1, 1).withCentre (area.getCentre()));
+}

@@ -33,3 +33,7 @@ public:
     std::array<juce::Rectangle<int>, 128> m_cells {};
     juce::Point<int> m_pressScreenPos;
 };
+
+// The picker for "Set Color": with Cancel, 350 x 220, centred on the main
+// display; the chosen index + 1, or 0 when cancelled.
+int RunSetColorPicker (int initialIndex);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/CTupletDlg.h"
 
+#include "commands/ScoreAccessors.h"
 #include "items/CTuplet.h"
 #include "model/items/ItemTypes.h"
 #include "notation/TTupletInfo.h"
@@ -175,6 +176,14 @@ int CTupletDlg::Run (CTuplet* item, TTupletInfo* info)
     if (m_pItem == nullptr && m_pInfo == nullptr)
         return 0;
     BuildControls();
+    if (m_pItem != nullptr)
+    {
+        // The item's track-bar is current, so its bounds are where the
+        // tuplet stands on the page.
+        juce::Rectangle<int> rect;
+        GetItemScreenRect (rect, *m_pItem);
+        return RunAtRect (TRANS ("Set Tuplet"), rect);
+    }
     return RunWithTitle (TRANS ("Set Tuplet"));
 }
 

@@ -129,3 +129,72 @@ TEST_F (BeamTasksTest, ValueKeyWithOnlyABeamRegroupsIt)
         }
     }
 }
+
+// "Tremolo 16ths" on two half notes makes one tremolo beam of two strokes
+// over them; a note value pressed with only that beam selected leaves its
+// grouping alone.
+TEST_F (BeamTasksTest, TremoloBeamOverTwoHalves)
+{
+    constexpr int TREMOLO_16THS = 0x2561;
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, HALF_NOTE_INDEX, 72 }, { 0, 0, 960, HALF_NOTE_INDEX, 76 } });
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 960);
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (TREMOLO_16THS); });
+    ASSERT_EQ (BeamsOf (score).size(), 1u);
+    CBeam& beam = *BeamsOf (score)[0];
+    EXPECT_TRUE (beam.Has (CBeam::TREMOLO));
+    EXPECT_EQ (beam.GetLevelCount(), 2);
+    int members = 0;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == NOTE_OBJ)
+        {
+            EXPECT_TRUE (beam.IsMember (*item, 0)) << item->m_clock;
+            EXPECT_TRUE (static_cast<CRawHead*> (item)->HasTremoloBeam()) << item->m_clock;
+            ++members;
+        }
+    EXPECT_EQ (members, 2);
+
+    const std::uint8_t grouping = beam.m_firstSecondary;
+    SelectFirstBeamOnly (score);
+    const TaskFixture::TState before = TaskFixture::CaptureUnselected (score);
+    DoCommand (gOpenScores, SIXTEENTH_KEY, 0);
+    EXPECT_EQ (BeamsOf (score).at (0)->m_firstSecondary, grouping);
+    EXPECT_EQ (TaskFixture::Describe (before, TaskFixture::CaptureUnselected (score)), "");
+}
+
+// With all voices active "Manually" beams each voice's selected eighths
+// among themselves: one beam per voice, never a note of the other.
+TEST_F (BeamTasksTest, AllVoicesBeamEachVoiceOnItsOwn)
+{
+    CScore score;
+    std::vector<TaskFixture::TNote> notes;
+    for (int i = 0; i < 4; ++i)
+    {
+        notes.push_back ({ 0, 0, i * 240, EIGHTH_NOTE_INDEX, 77 });
+        notes.push_back ({ 0, 0, i * 240, EIGHTH_NOTE_INDEX, 64, false, false, false, 1 });
+    }
+    notes.push_back ({ 0, 0, 960, HALF_NOTE_INDEX, 77 });
+    notes.push_back ({ 0, 0, 960, HALF_NOTE_INDEX, 64, false, false, false, 1 });
+    TaskFixture::Build (score, 1, 1, notes);
+    for (int i = 0; i < 4; ++i)
+    {
+        TaskFixture::Select (score, 0, 0, i * 240, 0);
+        TaskFixture::Select (score, 0, 0, i * 240, 1);
+    }
+    score.m_context.m_flags[TScoreContext::FLAG_ALL_VOICES] = 1;
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { Beam (BEAM_MANUALLY); });
+    ASSERT_EQ (BeamsOf (score).size(), 2u);
+    for (CBeam* beam : BeamsOf (score))
+    {
+        int members = 0;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ && beam->IsMember (*item, 0))
+            {
+                EXPECT_EQ (item->GetVoice(), beam->GetVoice()) << item->m_clock;
+                ++members;
+            }
+        EXPECT_EQ (members, 4) << "voice " << beam->GetVoice();
+    }
+    EXPECT_EQ (score.m_context.m_flags[TScoreContext::FLAG_ALL_VOICES], 1) << "the flag is given back";
+}

@@ -7,9 +7,11 @@
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CGraceNoteTask.h"
@@ -171,4 +173,60 @@ TEST_F (GraceNoteTaskTest, ChordGivesUpItsSelectedHead)
     ASSERT_NE (grace, nullptr);
     ASSERT_EQ (grace->m_numParts, 1);
     EXPECT_EQ (grace->GetPart (0)->m_pitch, 79);
+}
+
+// With "Hold Note Values" on, an appoggiatura takes no time from the notes
+// after it: their lengths and offsets stay; without it they lose the
+// grace's length (never below 15) and start later by it.
+TEST_F (GraceNoteTaskTest, HoldNoteValuesLeavesTheLaterNotes)
+{
+    for (const bool hold : { true, false })
+    {
+        SCOPED_TRACE (hold ? "held" : "not held");
+        gScore = gMainScore = nullptr;
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, GQ, 72 }, { 0, 0, 480, GE, 74 }, { 0, 0, 720, GQ, 76 },
+                                          { 0, 0, 1200, GQ, 77 }, { 0, 0, 1680, GE, 79 } });
+        gHoldNoteValues = hold ? 1 : 0;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ)
+                static_cast<CRawNote*> (item)->GetPart (0)->m_clocks = 400;
+        TaskFixture::Select (score, 0, 0, 480);
+        TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, APPOGGIATURA_NOTES, 0); });
+        CRawNote* grace = FirstGrace (score);
+        ASSERT_NE (grace, nullptr);
+        const int e = grace->GetPart (0)->m_clocks;
+        const int h = static_cast<int> (grace->GetDuration());
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ && item->m_clock > 480 && ! static_cast<CRawHead*> (item)->HasFlag (CRawHead::GRACE))
+            {
+                const THeadPart& part = *static_cast<CRawNote*> (item)->GetPart (0);
+                EXPECT_EQ (part.m_clocks, hold ? 400 : std::max (400 - e, 15)) << item->m_clock;
+                EXPECT_EQ (part.m_offsetTime, hold ? 0 : h) << item->m_clock;
+            }
+    }
+}
+
+// With "Space" on, a grace note in the second measure of a system widens
+// it: every measure of the system takes its natural width and the system
+// is justified again, undone and redone exactly.
+TEST_F (GraceNoteTaskTest, SpaceRedoesTheSystemsWidths)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, GQ, 72 }, { 0, 0, 480, GQ, 74 }, { 0, 0, 960, GQ, 76 }, { 0, 0, 1440, GQ, 77 },
+                                      { 0, 1, 0, GQ, 72 }, { 0, 1, 480, GE, 74 }, { 0, 1, 720, GE, 76 }, { 0, 1, 960, GQ, 77 },
+                                      { 0, 1, 1440, GQ, 79 } });
+    gPrefs.m_space = true;
+    for (int b = 0; b < 2; ++b)
+        score.GetBar (b)->m_userWidth = 500;
+    const int total = score.GetBar (0)->m_width + score.GetBar (1)->m_width;
+    TaskFixture::Select (score, 0, 1, 720);
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { DoCommand (gOpenScores, GRACE_NOTES, 0); });
+    for (int b = 0; b < 2; ++b)
+    {
+        const CBar& bar = *score.GetBar (b);
+        EXPECT_EQ (bar.m_userWidth, bar.m_bcWidth) << "measure " << b;
+    }
+    EXPECT_EQ (score.GetBar (0)->m_width + score.GetBar (1)->m_width, total) << "the system keeps its width";
 }

@@ -7,15 +7,19 @@
 #include "commands/OpenScores.h"
 #include "items/CChord.h"
 #include "items/CGuitarFrame.h"
+#include "items/CSlur.h"
 #include "items/CTie.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/score/UndoCommands.h"
 #include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -428,4 +432,112 @@ TEST_F (PitchEditTasksTest, SharpsToFlatsLeavesTheRestAlone)
     }
     EXPECT_TRUE (flatMet);
     EXPECT_EQ (PitchNoteAt (score, 0, 480).GetPart (0)->GetAccidental(), ACC_SHARP);
+}
+
+namespace
+{
+    // A slur from the note at a clock of a measure (0 unless given) to the
+    // note at a clock endBar measures on, fitted as the marked-item pass
+    // fits it; the score is laid out again.
+    void AddSlurAcross (CScore& score, int clock, int endBar, int endClock, int startBar = 0)
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (0, startBar);
+        const CBarItem& start = PitchNoteAt (score, startBar, clock);
+        const CBarItem& end = PitchNoteAt (score, startBar + endBar, endClock);
+        RawItems::TBytes bytes = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, clock, start.m_slot, endBar, end.m_slot, 0, 0, 0);
+        CSlur& slur = reinterpret_cast<CSlur&> (RawItems::Item (bytes));
+        slur.m_ctrlX0 = 256;
+        slur.m_ctrlX1 = 768;
+        trkBar.LinkChain();
+        CBarItem* placed = trkBar.InsertItem (slur, false);
+        if (placed == nullptr)
+            throw std::runtime_error ("no room");
+        CSlur::FitMarkedSlur (trkBar, *placed);
+        score.RecalcBars();
+        score.UpdateLayout();
+        score.RelinkAll (false);
+        score.SyncEmbeddedPage();
+    }
+
+    // The measures of track 0 whose track-bar the last filed task saved.
+    std::vector<int> SavedBarsOfLastTask (CScore& score)
+    {
+        std::vector<int> bars;
+        const CScoreTask* task = score.GetUndoTask (score.GetUndoIndex() - 1);
+        if (task == nullptr || task->GetSavedTracks() == nullptr || task->GetSavedTracks()->GetCount() == 0)
+            return bars;
+        CTrack& track = const_cast<CArray<CTrack>&> (*task->GetSavedTracks())[0];
+        for (int b = 0; b < track.GetNumTrkBars(); ++b)
+            if (track.GetTrkBar (b)->GetItems() != nullptr)
+                bars.push_back (b);
+        return bars;
+    }
+}
+
+// A sharp on either end note of a slur over three measures saves every
+// measure the slur reaches, so that its undo gives back all of them
+// ("Space" off: with it the whole system is saved).
+TEST_F (PitchEditTasksTest, AccidentalSavesTheMeasuresOfItsAttachedItems)
+{
+    for (const int selectedBar : { 0, 2 })
+    {
+        SCOPED_TRACE (selectedBar);
+        gScore = gMainScore = nullptr;
+        ResetProgramGlobals();
+        gPrefs.m_space = false;
+        CScore score;
+        TaskFixture::Build (score, 1, 3, { { 0, 0, 1440, PQ, 72 }, { 0, 1, 0, HALF_NOTE_INDEX, 74 }, { 0, 2, 0, PQ, 76 } });
+        AddSlurAcross (score, 1440, 2, 0);
+        TaskFixture::Select (score, 0, selectedBar, selectedBar == 0 ? 1440 : 0);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (SHARP_KEY); });
+        EXPECT_EQ (SavedBarsOfLastTask (score), (std::vector<int> { 0, 1, 2 }));
+    }
+    gScore = gMainScore = nullptr;
+}
+
+// "Octave Above" on a note under a slur marks the slur for re-layout, in
+// the note's own measure and from the measure before, saving the slur's
+// track-bar so that Undo and Redo give every byte back.
+TEST_F (PitchEditTasksTest, IntervalRelaysTheSlursOverTheNote)
+{
+    struct TCase
+    {
+        const char* name;
+        int slurBar, slurClock, barsOn, endClock;
+        int noteBar, noteClock;
+    };
+    const TCase cases[] = {
+        { "a slur of the note's measure", 0, 0, 0, 1440, 0, 480 },
+        { "a slur from the measure before", 0, 960, 1, 960, 1, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        gScore = gMainScore = nullptr;
+        ResetProgramGlobals();
+        CScore score;
+        std::vector<TaskFixture::TNote> notes;
+        for (int b = 0; b < 2; ++b)
+            for (int q = 0; q < 4; ++q)
+                notes.push_back ({ 0, b, q * 480, PQ, 67 });
+        TaskFixture::Build (score, 1, 2, notes);
+        AddSlurAcross (score, c.slurClock, c.barsOn, c.endClock, c.slurBar);
+        CBarItem* slur = SymbolsOf<CBarItem> (score, SLUR_OBJ).at (0);
+        const std::vector<std::uint8_t> before (slur->GetBytes(), slur->GetBytes() + slur->m_length);
+        ASSERT_FALSE (slur->NeedsUpdate());
+        TaskFixture::Select (score, 0, c.noteBar, c.noteClock);
+        // Undo and Redo lay the whole score out again while the task itself
+        // rebuilds only its measure's beat chart: the state after the edit
+        // is compared laid out the same way, so that the other measure's
+        // width matches.
+        TaskFixture::ExpectUndoRedoExact (score, [&] {
+            Choose (OCTAVE_ABOVE);
+            score.UpdateLayout();
+        });
+        slur = SymbolsOf<CBarItem> (score, SLUR_OBJ).at (0);
+        const std::vector<std::uint8_t> after (slur->GetBytes(), slur->GetBytes() + slur->m_length);
+        EXPECT_TRUE (slur->NeedsUpdate() || after != before) << "the slur was neither marked nor laid out again";
+        EXPECT_EQ (PitchNoteAt (score, c.noteBar, c.noteClock).m_numParts, 2);
+    }
+    gScore = gMainScore = nullptr;
 }

@@ -191,3 +191,40 @@ TEST_F (RhythmEditTasksTest, FillAndHideRests)
     TaskFixture::ExpectUndoRedoExact (score, [&] { Press (HIDE_REDUNDANT_RESTS); });
     EXPECT_NE (RhythmOf (score, 0).find ("v1r960:2"), std::string::npos) << RhythmOf (score, 0);
 }
+
+// "Hold Note Values" keeps every head's playback: a new value leaves the
+// lengths and the offsets of plain and recorded notes as they were; without
+// it a plain note takes "StepDurationPct" of the value.
+TEST_F (RhythmEditTasksTest, HoldNoteValuesKeepsThePlayback)
+{
+    struct TCase
+    {
+        bool hold;
+        int plainLength;
+        int plainOffset;
+    };
+    const TCase cases[] = { { true, 300, 12 }, { false, (240 * 90 + 49) / 100, 12 } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.hold ? "held" : "not held");
+        gScore = gMainScore = nullptr;
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, RQ, 72 }, { 0, 0, 480, RQ, 74 } });
+        gHoldNoteValues = c.hold ? 1 : 0;
+        auto& plain = static_cast<CRawNote&> (RhythmItemAt (score, 0, 0));
+        plain.GetPart (0)->m_clocks = 300;
+        plain.GetPart (0)->m_offsetTime = 12;
+        auto& recorded = static_cast<CRawNote&> (RhythmItemAt (score, 0, 480));
+        recorded.SetNoteFlag (CRawNote::RECORDED, true);
+        recorded.GetPart (0)->m_clocks = 310;
+        TaskFixture::Select (score, 0, 0, 0);
+        TaskFixture::Select (score, 0, 0, 480);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { Press (EIGHTH_KEY); });
+        EXPECT_EQ (RhythmOf (score, 0), "N0:4 R240:4 N480:4 R720:4 R960:2");
+        const THeadPart& first = *static_cast<CRawNote&> (RhythmItemAt (score, 0, 0)).GetPart (0);
+        EXPECT_EQ (first.m_clocks, c.plainLength);
+        EXPECT_EQ (first.m_offsetTime, c.plainOffset);
+        EXPECT_EQ (static_cast<CRawNote&> (RhythmItemAt (score, 0, 480)).GetPart (0)->m_clocks, 310);
+    }
+}

@@ -6,11 +6,16 @@
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "items/CChord.h"
+#include "items/CDynamic.h"
 #include "items/CGuitarFrame.h"
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CStaff.h"
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "prefs/TPrefs.h"
 #include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
@@ -152,5 +157,58 @@ TEST_F (TransposeTaskTest, ChordSymbolsAndFramesMoveWithTheNotes)
             EXPECT_EQ (static_cast<CGuitarFrame*> (item)->m_root, 8);
             EXPECT_EQ (static_cast<CGuitarFrame*> (item)->m_bass, 8);
         }
+    }
+}
+
+// With automatic collision avoidance on, a note transposed down an octave
+// onto a dynamic below the staff pushes the dynamic clear (the offsets
+// redone after the transposition); one moved up leaves it where it was.
+TEST_F (TransposeTaskTest, TransposedNotesPushCollidingItemsAgain)
+{
+    struct TCase
+    {
+        const char* name;
+        int command;
+        bool pushed;
+    };
+    const TCase cases[] = { { "down onto the dynamic", DOWN_OCTAVE, true }, { "up away from it", UP_OCTAVE, false } };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        gScore = gMainScore = nullptr;
+        ResetProgramGlobals();
+        gTransposeDialogLinks.runTransposeDlg = AnswerTransposeDialog;
+        gPrefs.m_collisions = true;
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, WHOLE_NOTE_INDEX, 60 } });
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        const CBarItem& note = *TaskFixture::HeadAt (score, 0, 0, 0);
+        RawItems::TBytes bytes = RawItems::Record (DYNAMIC_OBJ, CDynamic::RECORD_LENGTH, 0, note.m_slot);
+        auto& dynamic = reinterpret_cast<CDynamic&> (RawItems::Item (bytes));
+        dynamic.m_index = 5;
+        dynamic.m_centred = 1;
+        trkBar.LinkChain();
+        // Its top 48 units below the middle line: clear of C4, not of C3.
+        const int middle = trkBar.GetStaff()->GetTop (0);
+        for (int v = -3000; v <= 3000; ++v)
+        {
+            dynamic.m_vOffset = static_cast<std::int16_t> (v);
+            juce::Rectangle<int> box;
+            dynamic.GetBounds (box);
+            if (box.getY() >= middle + 48)
+                break;
+        }
+        ASSERT_NE (trkBar.InsertItem (dynamic, false), nullptr);
+        const auto placed = [&] () -> CDynamic& {
+            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                if (item->m_type == DYNAMIC_OBJ)
+                    return static_cast<CDynamic&> (*item);
+            throw std::runtime_error ("no dynamic");
+        };
+        ASSERT_EQ (placed().m_repelVOffset, 0);
+        TaskFixture::Select (score, 0, 0, 0);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { DoCommand (gOpenScores, c.command, 0); });
+        EXPECT_EQ (placed().m_repelVOffset > 0, c.pushed) << placed().m_repelVOffset;
+        gScore = gMainScore = nullptr;
     }
 }

@@ -4,6 +4,14 @@
 // "TupletDialog.png" beside the test program for a look by eye.
 
 #include "app/ProgramGlobals.h"
+#include "commands/CommandRouter.h"
+#include "commands/OpenScores.h"
+#include "commands/ScoreAccessors.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/score/CScore.h"
+#include "notation/PitchTables.h"
+#include "support/TaskFixture.h"
 #include "items/CTuplet.h"
 #include "model/items/ItemTypes.h"
 #include "notation/TTupletInfo.h"
@@ -12,6 +20,8 @@
 #include "ui/dialogs/CTupletDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -155,4 +165,40 @@ TEST_F (CTupletDlgTest, RunStoresOnlyOnDone)
         EXPECT_EQ (info.style, done ? 2 : 4);
         EXPECT_EQ (info.changePlayback, ! done);
     }
+}
+
+// Editing a tuplet of the page (on the task's copy of it, its track-bar
+// current) points the call-out at the tuplet's screen rectangle.
+TEST_F (CTupletDlgTest, EditingRunsAtTheTupletsScreenRectangle)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, EIGHTH_NOTE_INDEX, 72 }, { 0, 0, 240, EIGHTH_NOTE_INDEX, 74 },
+                                      { 0, 0, 480, EIGHTH_NOTE_INDEX, 76 }, { 0, 0, 720, EIGHTH_NOTE_INDEX, 77 },
+                                      { 0, 0, 960, HALF_NOTE_INDEX, 79 } });
+    for (const int clock : { 0, 240, 480 })
+        TaskFixture::Select (score, 0, 0, clock);
+    DoCommand (gOpenScores, 0x2579, 0);
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    CTuplet* live = nullptr;
+    for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+        if (item->m_type == TUPLET_OBJ)
+            live = static_cast<CTuplet*> (item);
+    ASSERT_NE (live, nullptr);
+    gScoreAccessLinks.pageToScreen = [] (const juce::Rectangle<int>& rect) { return rect.translated (40, 60); };
+    trkBar.LinkChain();
+    juce::Rectangle<int> expected;
+    GetItemScreenRect (expected, *live);
+    ASSERT_FALSE (expected.isEmpty());
+
+    CTuplet copy;
+    std::memcpy (static_cast<void*> (&copy), live, sizeof (CTuplet));
+    CTupletDlg dialog;
+    juce::Rectangle<int> target;
+    juce::Timer::callAfterDelay (60, [&dialog, &target] {
+        target = dialog.m_frame.m_target;
+        dialog.buttonClicked (&dialog.m_done);
+    });
+    EXPECT_EQ (dialog.Run (&copy, nullptr), 1);
+    EXPECT_EQ (target, expected);
+    gScore = gMainScore = nullptr;
 }
