@@ -193,7 +193,7 @@ void CDragGroupTask::AdjustSelectedTimes (const TDragInfo& drag)
     CTrkBar* pressed = m_pScore->GetTrkBar (m_curTrack, m_pressedBar);
     if (bar == nullptr || pressed == nullptr)
         return;
-    const int amount = CDragNoteTask::PixelsToClocks (drag.pixelDelta[0], pressed->GetBarLength(), bar->GetWidth());
+    const int amount = CDragNoteTask::PixelsToClocks (drag.pixelDelta[0], pressed->GetBarLength(), bar->GetWidth(), m_timeRest);
     if (amount == 0)
         return;
     const bool editEnd = m_bEditEnd;

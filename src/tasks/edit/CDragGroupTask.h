@@ -61,4 +61,5 @@ private:
     void MoveSelectedItems (const TDragInfo& drag, int step);
 
     bool m_bEditEnd = false;
+    std::int64_t m_timeRest = 0;        // what the time drag's steps left over (pixels × clocks)
 };

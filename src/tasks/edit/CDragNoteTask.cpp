@@ -432,6 +432,17 @@ void CDragNoteTask::RenotateChain()
     m_pTrkBar->LinkChain();
 }
 
+// The whole clocks of the carried product; the remainder stays carried.
+int CDragNoteTask::PixelsToClocks (int pixels, int barClocks, int barWidth, std::int64_t& rest)
+{
+    if (barWidth <= 0)
+        return 0;
+    rest += static_cast<std::int64_t> (pixels) * barClocks;
+    const std::int64_t clocks = rest / barWidth;
+    rest -= clocks * barWidth;
+    return static_cast<int> (clocks);
+}
+
 // Shift: the start offset moves; the start: the length shrinks as the
 // offset grows; the end: the length grows. Never below 15 clocks.
 bool CDragNoteTask::ApplyHeadTime (THeadPart& part, int amount, bool editEnd, bool shift)
@@ -470,7 +481,7 @@ void CDragNoteTask::AdjustHeadTime (int pixels)
     CBar* bar = m_pScore->GetBar (m_bar);
     if (part == nullptr || bar == nullptr)
         return;
-    const int amount = PixelsToClocks (pixels, m_pTrkBar->GetBarLength(), bar->GetWidth());
+    const int amount = PixelsToClocks (pixels, m_pTrkBar->GetBarLength(), bar->GetWidth(), m_timeRest);
     if (amount == 0)
         return;
     if (! ApplyHeadTime (*part, amount, m_bEditEnd, gShiftDown))

@@ -63,6 +63,10 @@ public:
     // Clocks for a horizontal movement in a measure: pixels × clocks / width,
     // worked in 64 bits; 0 when the measure has no width.
     static int PixelsToClocks (int pixels, int barClocks, int barWidth);
+    // The same for the steps of one drag: the part of a clock that a step
+    // leaves over (rest, in pixel × clock units) is carried to the next
+    // step, so that small steps in a wide measure add up.
+    static int PixelsToClocks (int pixels, int barClocks, int barWidth, std::int64_t& rest);
     // The time rule for one head part moved by amount clocks (edited end or
     // start, Shift moving it in time); false when it would leave the head
     // shorter than 15 clocks.
@@ -84,6 +88,7 @@ public:
     std::int32_t m_part = 0;            // the pressed head part
     bool m_bEditEnd = false;            // a time drag edits the end, not the start
     bool m_bShapeDrag = false;          // Ctrl pressed on a percussion head: the drag cycles its shape
+    std::int64_t m_timeRest = 0;        // what the time drag's steps left over (pixels × clocks)
     std::int32_t m_firstChainBar = 0;   // measures of the dragged tie chain
     std::int32_t m_lastChainBar = 0;
     std::int32_t m_clef = 0;            // clef and key at the note

@@ -128,13 +128,22 @@ TEST_F (DragNoteTaskTest, EntryDurations)
 }
 
 // Pixels become clocks with the whole product first: a measure drawn wider
-// than it has clocks still moves the note, and no width moves nothing.
+// than it has clocks still moves the note, and no width moves nothing; the
+// steps of one drag carry what they leave over.
 TEST_F (DragNoteTaskTest, PixelsToClocks)
 {
     struct TCase { int pixels, clocks, width, expected; };
     for (const TCase& c : { TCase { 10, 1920, 400, 48 }, TCase { 10, 480, 4800, 1 }, TCase { -10, 480, 4800, -1 },
                             TCase { 10, 1920, 0, 0 }, TCase { 10, 1920, -5, 0 } })
         EXPECT_EQ (CDragNoteTask::PixelsToClocks (c.pixels, c.clocks, c.width), c.expected) << c.width;
+
+    // Steps of one unit in a measure of 1920 clocks drawn 4800 wide: 0.4
+    // clocks each, carried until they make whole clocks (2 after 5 steps).
+    std::int64_t rest = 0;
+    std::vector<int> steps;
+    for (int n = 0; n < 5; ++n)
+        steps.push_back (CDragNoteTask::PixelsToClocks (1, 1920, 4800, rest));
+    EXPECT_EQ (steps, (std::vector<int> { 0, 0, 1, 0, 1 }));
 }
 
 // A press and release without movement sounds the note (on, then off),
@@ -496,4 +505,27 @@ TEST_F (DragNoteTaskTest, ShorteningATiedChain)
         }
         gScore = gMainScore = nullptr;
     }
+}
+
+// A measure drawn wider in view units than it has clocks: a time drag of a
+// few units still moves the note in time (the clocks per unit are not
+// first rounded down to 0).
+TEST_F (DragNoteTaskTest, TimeDragInAWideMeasure)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
+    m_score.m_zoom = 1600;
+    m_score.UpdateLayout();
+    CBar& bar = *m_score.GetBar (0);
+    ASSERT_GT (bar.GetWidth(), m_score.GetTrkBar (0, 0)->GetBarLength());
+    gEditMidiData = true;
+    gShiftDown = true;
+    const juce::Point<int> start = PointOf (0, 0);
+    auto* task = PressNote (0, 0, start);
+    juce::Point<int> at = start;
+    for (int event = 0; event < 8; ++event)
+        task->MouseDrag (at += juce::Point<int> (3, 0));
+    EXPECT_TRUE (Release (task, at));
+    gShiftDown = false;
+    gEditMidiData = false;
+    EXPECT_GT (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_offsetTime, 0);
 }
