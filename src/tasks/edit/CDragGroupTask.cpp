@@ -119,8 +119,7 @@ void CDragGroupTask::OnMouseDown (TDragInfo& drag)
 // The drag by its kind; nothing while the range is unset.
 void CDragGroupTask::OnMouseDrag (TDragInfo& drag)
 {
-    if (gNoteDragLinks.hidePointer)
-        gNoteDragLinks.hidePointer (drag.pView, true);
+    CDragNoteTask::HidePointer (drag.pView, true);
     if (m_firstBar == 0x7fff || m_firstTrack == 0x7fff || m_pScore == nullptr)
         return;
     if (m_hitState[2] == HIT_AREA_TIMING)
@@ -251,10 +250,8 @@ void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
                 if (pressed)
                 {
                     const int part = MarkedPart (*pressedNote);
-                    if (gNoteDragLinks.setPointer)
-                        if (CStaff* staff = DragStaff())
-                            gNoteDragLinks.setPointer (drag.pView,
-                                                       { drag.startPt[0], staff->PosToY (pressedNote->GetPart (part)->m_sPos, 0, 0) });
+                    if (CStaff* staff = DragStaff())
+                        CDragNoteTask::PlacePointer (drag.pView, { drag.startPt[0], staff->PosToY (pressedNote->GetPart (part)->m_sPos, 0, 0) });
                     PlayNoteParts (*item, gPrefs.m_dragChord ? ALL_HEADS : part);
                 }
             }
@@ -272,8 +269,7 @@ void CDragGroupTask::MoveSelectedItems (const TDragInfo& drag, int step)
 // The pressed head silenced and unmarked.
 void CDragGroupTask::OnMouseUp (TDragInfo& drag)
 {
-    if (gNoteDragLinks.hidePointer)
-        gNoteDragLinks.hidePointer (drag.pView, false);
+    CDragNoteTask::HidePointer (drag.pView, false);
     if (CRawNote* note = PressedNote())
     {
         const int part = MarkedPart (*note);

@@ -37,6 +37,24 @@ namespace
 
 CDragNoteTask::~CDragNoteTask() = default;
 
+// The link, or the view's own cursor.
+void CDragNoteTask::HidePointer (void* view, bool hidden)
+{
+    if (gNoteDragLinks.hidePointer)
+        gNoteDragLinks.hidePointer (view, hidden);
+    else if (auto* component = static_cast<juce::Component*> (view))
+        component->setMouseCursor (hidden ? juce::MouseCursor::NoCursor : juce::MouseCursor::NormalCursor);
+}
+
+// The link, or the desktop's pointer at the view's point.
+void CDragNoteTask::PlacePointer (void* view, juce::Point<int> point)
+{
+    if (gNoteDragLinks.setPointer)
+        gNoteDragLinks.setPointer (view, point);
+    else if (auto* component = static_cast<juce::Component*> (view))
+        juce::Desktop::setMousePosition (component->localPointToGlobal (point));
+}
+
 // The pressed item as a note or raw note.
 CRawNote* CDragNoteTask::PressedNote() const
 {
@@ -75,8 +93,7 @@ int CDragNoteTask::SoundedParts() const
 // press lies right of the head's middle or the head is very short.
 void CDragNoteTask::OnMouseDown (TDragInfo& drag)
 {
-    if (gNoteDragLinks.hidePointer)
-        gNoteDragLinks.hidePointer (drag.pView, true);
+    HidePointer (drag.pView, true);
     m_bRepaintViews = true;
     auto* item = static_cast<CBarItem*> (m_pCurItem);
     if (item == nullptr || m_pScore == nullptr || m_pTrkBar == nullptr)
@@ -213,9 +230,8 @@ void CDragNoteTask::OnMouseDrag (TDragInfo& drag)
         StepSelectedNotes (drag.curPt[1] <= drag.prevPt[1]);
         if (CRawNote* note = PressedNote())
         {
-            if (gNoteDragLinks.setPointer)
-                if (CStaff* staff = DragStaff())
-                    gNoteDragLinks.setPointer (drag.pView, { drag.startPt[0], staff->PosToY (note->GetPart (m_part)->m_sPos, 0, 0) });
+            if (CStaff* staff = DragStaff())
+                PlacePointer (drag.pView, { drag.startPt[0], staff->PosToY (note->GetPart (m_part)->m_sPos, 0, 0) });
             PlayNoteParts (*note, SoundedParts());
         }
     }
@@ -581,8 +597,7 @@ void CDragNoteTask::RelayoutTrkBar()
 // horizontal move to another clock.
 void CDragNoteTask::OnMouseUp (TDragInfo& drag)
 {
-    if (gNoteDragLinks.hidePointer)
-        gNoteDragLinks.hidePointer (drag.pView, false);
+    HidePointer (drag.pView, false);
     auto* item = static_cast<CBarItem*> (m_pCurItem);
     if (item == nullptr || m_pScore == nullptr || m_pTrkBar == nullptr)
     {
@@ -656,9 +671,9 @@ void CDragNoteTask::OnMouseUp (TDragInfo& drag)
     }
     if (renotate)
         RenotateChain();
-    if (m_inserted != 0 && gNoteDragLinks.setPointer && PressedPart() != nullptr)
+    if (m_inserted != 0 && PressedPart() != nullptr)
         if (CStaff* staff = DragStaff())
-            gNoteDragLinks.setPointer (drag.pView, { drag.startPt[0], staff->PosToY (PressedPart()->m_sPos, 0, 0) });
+            PlacePointer (drag.pView, { drag.startPt[0], staff->PosToY (PressedPart()->m_sPos, 0, 0) });
     if (moved)
         m_bAddToUndo = true;
     FinishTask();

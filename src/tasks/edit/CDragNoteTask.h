@@ -26,8 +26,11 @@ struct CRawHead;
 struct CRawNote;
 
 // What the note drags need of the page view: the pointer hidden or shown
-// again over the view, and placed at a page point. Installed by the page
-// view; a missing entry skips its step.
+// again over the view, and placed at a page point, and the drum map menu.
+// Installed by the page view or the tests; without an entry the view given
+// in the drag record (a juce::Component, points in its own coordinates) is
+// used directly: its cursor becomes juce::MouseCursor::NoCursor and the
+// pointer is put with juce::Desktop::setMousePosition.
 struct TNoteDragLinks
 {
     std::function<void (void* view, bool hidden)> hidePointer;
@@ -73,6 +76,10 @@ public:
     static bool ApplyHeadTime (THeadPart& part, int amount, bool editEnd, bool shift);
     // Stems, heads and ties of the selected notes of a track-bar after a move.
     static void RelayoutSelectedNotes (CTrkBar& trkBar, int track);
+    // The pointer over the view hidden for the drag or shown again.
+    static void HidePointer (void* view, bool hidden);
+    // The pointer put at a point of the view.
+    static void PlacePointer (void* view, juce::Point<int> point);
     // The vertical step a move event adds to the accumulator at a zoom.
     static float AccumStep (int zoom) { return static_cast<float> (zoom + 25) / 100.0f; }
 

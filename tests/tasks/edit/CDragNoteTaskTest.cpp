@@ -529,3 +529,36 @@ TEST_F (DragNoteTaskTest, TimeDragInAWideMeasure)
     gEditMidiData = false;
     EXPECT_GT (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_offsetTime, 0);
 }
+
+// Without the page view's links the drag works on the view in its record:
+// the pointer has no picture over it while the note is dragged, is put at
+// the dragged head's new staff position after a step (x kept at the press),
+// and gets its normal picture back at the release.
+TEST_F (DragNoteTaskTest, PointerHiddenAndPlacedOnTheView)
+{
+    TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, DRAG_Q, 72 } });
+    juce::Component view;
+    view.setBounds (20, 20, 1200, 900);
+    view.addToDesktop (0);
+    view.setVisible (true);
+    const juce::Point<int> start = PointOf (0, 0);
+    gFoundTrkBar = m_score.GetTrkBar (0, 0);
+    gHitPart = 0;
+    gHitArea = HIT_AREA_HEAD;
+    m_score.SetCurPosition (0, 0, 0, 0);
+    m_score.m_context.m_pView = &view;      // as the page view's hit test leaves it
+    auto* task = new CDragNoteTask;
+    task->BeginTask (&m_score, "Drag", TaskFixture::HeadAt (m_score, 0, 0, 0));
+    task->MouseDown (start);
+    EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NoCursor));
+    juce::Point<int> at = start;
+    for (int event = 0; event < 40 && PitchAt (0, 0) == 72; ++event)
+        task->MouseDrag (at += juce::Point<int> (0, -4));
+    ASSERT_EQ (PitchAt (0, 0), 74);
+    const int y = m_score.GetLine (0)->GetStaff (0)->PosToY (
+        reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_sPos, 0, 0);
+    EXPECT_EQ (juce::Desktop::getMousePosition(), view.localPointToGlobal (juce::Point<int> (start.x, y)));
+    Release (task, at);
+    EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
+    m_score.m_context.m_pView = nullptr;
+}
