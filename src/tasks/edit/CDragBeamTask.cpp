@@ -5,6 +5,8 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/CBeam.h"
 #include "notation/CRawNote.h"
@@ -70,6 +72,7 @@ void CDragBeamTask::OnMouseUp (TDragInfo& drag)
     m_pBeam = reinterpret_cast<CBeam*> (item);
     m_pTrkBar->LinkChain();
     MoveTuplets (*m_pBeam);
+    RepaintEndSystem (*m_pBeam);
     FinishTask();
 }
 
@@ -119,4 +122,18 @@ void CDragBeamTask::MoveTuplets (CBeam& beam)
         }
         AddItemRect (tuplet, m_pTrkBar);
     }
+}
+
+// A beam that reaches over the barline into a measure of the next system
+// is drawn there too: that system is repainted as well (a kind-2 record).
+void CDragBeamTask::RepaintEndSystem (const CBeam& beam)
+{
+    if (m_pScore == nullptr || beam.m_firstLevel.m_endBar <= 0)
+        return;
+    const CBar* start = m_pScore->GetBar (m_bar);
+    const CBar* end = m_pScore->GetBar (std::min (m_bar + beam.m_firstLevel.m_endBar, m_pScore->GetNumBars() - 1));
+    const CLine* startLine = start != nullptr ? start->GetLine() : nullptr;
+    const CLine* endLine = end != nullptr ? end->GetLine() : nullptr;
+    if (endLine != nullptr && endLine != startLine)
+        AddUpdateSystem (endLine->m_number);
 }

@@ -30,4 +30,6 @@ private:
     bool BeamAbove (CBeam& beam) const;
     // The tuplets of the beam's staff and voice within its slots follow it.
     void MoveTuplets (CBeam& beam);
+    // The next system repainted when the beam reaches into it.
+    void RepaintEndSystem (const CBeam& beam);
 };
