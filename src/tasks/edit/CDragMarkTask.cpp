@@ -6,12 +6,14 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CStaff.h"
 #include "notation/CRawHead.h"
 #include "notation/DragState.h"
 #include "notation/TNoteMark.h"
 #include "prefs/TPrefs.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -58,7 +60,15 @@ void CDragMarkTask::OnMouseDown (TDragInfo& drag)
         m_upperHalf = y < box.getCentreY() ? 1 : 0;
     }
     else if (mark->IsWaveLine())
-        m_handle = x >= box.getX() + box.getWidth() * 3 / 4 && y >= box.getY() && y < box.getBottom() ? LINE_END : FREE_MOVE;
+    {
+        const CStaff* staff = DragStaff();
+        const int half = staff != nullptr ? staff->GetFontSizeValue() / 2 : 0;
+        const juce::Point<int> anchor = head->GetJazzMarkPoint (*mark, m_markX);
+        if (std::abs (x - anchor.x) <= half && std::abs (y - anchor.y) <= half)
+            m_handle = BODY;
+        else
+            m_handle = x >= box.getX() + box.getWidth() * 3 / 4 && y >= box.getY() && y < box.getBottom() ? LINE_END : FREE_MOVE;
+    }
     else if (mark->m_code > 2)
         m_handle = FREE_MOVE;
     else if (mark->m_code == 2)
@@ -164,6 +174,7 @@ void CDragMarkTask::OnMouseDrag (TDragInfo& drag)
             AddOffset (mark->m_vOffset, dy);
         else
             AddOffset (mark->m_arpeggio.endVOffset, dy);
+        FollowArpeggioSpan (*mark, drag.curPt[1]);
     }
     else if (mark->IsTrill() && m_handle != BODY)
         AddOffset (mark->m_trill.sectionVOffset, dy);
@@ -173,6 +184,33 @@ void CDragMarkTask::OnMouseDrag (TDragInfo& drag)
     if (m_pTrkBar != nullptr)
         AddUpdateTrkBar (*m_pTrkBar);
     FinishTask();
+}
+
+// On a track of two or three staves the arpeggio spans into the next staff
+// while the pointer is more than a font size below the staff's lowest line,
+// and stops when it comes back to less than a font size above its top.
+void CDragMarkTask::FollowArpeggioSpan (TNoteMark& mark, int y)
+{
+    const CStaff* staff = DragStaff();
+    if (staff == nullptr || staff->GetRowCount() < 2)
+    {
+        mark.m_arpeggio.endStaff = 0;
+        return;
+    }
+    const int font = staff->GetFontSizeValue();
+    const auto* head = Head();
+    const int row = head != nullptr ? head->GetItemSV().staff : 0;
+    if (y > staff->GetBottomLineY (row) + font)
+    {
+        if (mark.m_arpeggio.endStaff == 0)
+            mark.m_arpeggio.endVOffset = 0;
+        mark.m_arpeggio.endStaff = 1;
+    }
+    else if (y < staff->GetTopLineY (row) + font && mark.m_arpeggio.endStaff != 0)
+    {
+        mark.m_arpeggio.endStaff = 0;
+        mark.m_arpeggio.endVOffset = 100;
+    }
 }
 
 // Slot 1024 is the next measure's 0: carried until the slot lies in a measure.

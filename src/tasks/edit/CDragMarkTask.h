@@ -43,6 +43,8 @@ private:
     // The item's head record and its pressed mark, or null.
     CRawHead* Head() const;
     TNoteMark* Mark() const;
+    // The arpeggio's reach into the next staff by the pointer's height.
+    void FollowArpeggioSpan (TNoteMark& mark, int y);
     // A free move: sideways, and vertically with the side change past the note.
     void FreeMove (TNoteMark& mark, const CRawHead& head, const TDragInfo& drag);
 };

@@ -7,6 +7,7 @@
 #include "items/CPedal.h"
 #include "items/CTuplet.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -276,4 +277,54 @@ TEST_F (NoteAttachmentDragTest, MarkChangesSidesPastTheNote)
     EXPECT_TRUE (drag (-3, 1, 3));
     EXPECT_EQ (placed().m_flags & (TNoteMark::DRAW_ABOVE | TNoteMark::FLIP), TNoteMark::DRAW_ABOVE);
     EXPECT_EQ (placed().m_vOffset, 0);
+}
+
+// An arpeggio's lower end dragged well below the staff spans into the next
+// staff on a two-staff track and stops spanning when dragged back up over
+// the staff; on a one-staff track it never spans.
+TEST_F (NoteAttachmentDragTest, ArpeggioSpanFollowsThePointer)
+{
+    for (const int staves : { 1, 2 })
+    {
+        SCOPED_TRACE (staves);
+        ResetProgramGlobals();
+        m_score.ClearUndoList();
+        TaskFixture::Build (m_score, 1, 1, { { 0, 0, 0, ATTACH_Q, 72 } });
+        if (staves == 2)
+        {
+            m_score.GetTrack (0)->m_trackType = 1;
+            m_score.GetLine (0)->GetStaff (0)->SetStaffType (1);
+            m_score.UpdateLayout();
+        }
+        CTrkBar& trkBar = *m_score.GetTrkBar (0, 0);
+        TNoteMark mark = TNoteMark::Make();
+        mark.m_code = TNoteMark::CODE_ARPEGGIO;
+        mark.m_length = static_cast<std::int16_t> (TNoteMark::GetLengthForCode (TNoteMark::CODE_ARPEGGIO));
+        ASSERT_NE (reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->ToggleMark (*trkBar.GetItems(), mark), nullptr);
+        auto placed = [&] { return *reinterpret_cast<CRawHead*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetMark (0); };
+        const CStaff& staff = *m_score.GetLine (0)->GetStaff (0);
+        const int x = m_score.GetBar (0)->PosToX (TaskFixture::HeadAt (m_score, 0, 0, 0)->m_slot) - 20;
+        const int below = staff.GetBottomLineY (0) + 3 * staff.GetFontSizeValue();
+        const int above = staff.GetTopLineY (0) - staff.GetFontSizeValue();
+        auto drag = [&] (int fromY, int toY) {
+            gFoundTrkBar = &trkBar;
+            gHitPart = 0;
+            gHitArea = HIT_AREA_MARK;
+            m_score.SetCurPosition (0, 0, 0, 0);
+            auto* task = new CDragMarkTask;
+            task->BeginTask (&m_score, "Drag", TaskFixture::HeadAt (m_score, 0, 0, 0));
+            task->MouseDown ({ x, fromY });
+            task->m_upperHalf = 0;      // the press on the arpeggio's lower end
+            return DragThrough (task, { { x, (fromY + toY) / 2 }, { x, toY } });
+        };
+        EXPECT_TRUE (drag (staff.GetBottomLineY (0), below));
+        EXPECT_EQ (placed().m_arpeggio.endStaff, staves == 2 ? 1 : 0);
+        EXPECT_TRUE (drag (below, above));
+        EXPECT_EQ (placed().m_arpeggio.endStaff, 0);
+        if (staves == 2)
+        {
+            EXPECT_EQ (placed().m_arpeggio.endVOffset, 100);
+        }
+        gScore = gMainScore = nullptr;
+    }
 }
