@@ -637,7 +637,8 @@ void CDragNoteTask::OnMouseUp (TDragInfo& drag)
 
     // The base drop: the note's own drop operation for a horizontal move.
     const bool moved = drag.bMoved;
-    if (drag.bHorizontal && ! EditsTime())
+    // A raw note's drop moves it to the measure its performed start now lies in.
+    if ((drag.bHorizontal && ! EditsTime()) || (moved && item->m_type == RAWNOTE_OBJ))
         CDragTask::OnMouseUp (drag);
     else
         drag.pItem = m_pCurItem;

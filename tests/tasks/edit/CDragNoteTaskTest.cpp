@@ -20,6 +20,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
+#include "support/RawItems.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CAddTieTask.h"
@@ -561,4 +562,46 @@ TEST_F (DragNoteTaskTest, PointerHiddenAndPlacedOnTheView)
     Release (task, at);
     EXPECT_TRUE (view.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
     m_score.m_context.m_pView = nullptr;
+}
+
+// A raw note early in the second measure, its start Shift-dragged to the
+// left past the barline, is dropped into the first measure at that
+// measure's length plus its (negative) start; undo puts it back.
+TEST_F (DragNoteTaskTest, RawNoteDroppedIntoThePreviousMeasure)
+{
+    TaskFixture::Build (m_score, 1, 2, {});
+    RawItems::TBytes raw = RawItems::Note (60, m_score.GetBar (1)->ClockToPos (60, true), QUARTER_NOTE_INDEX, 0, 0,
+                                           { RawItems::THead { 0, 0, 480 } });
+    RawItems::Item (raw).m_type = RAWNOTE_OBJ;
+    auto& head = *reinterpret_cast<CRawNote&> (RawItems::Item (raw)).GetPart (0);
+    head.m_pitch = 72;
+    head.m_sPos = 1;
+    head.m_onVelocity = 100;
+    ASSERT_NE (m_score.GetTrkBar (0, 1)->InsertItem (RawItems::Item (raw), true), nullptr);
+    auto rawIn = [&] (int bar) {
+        for (CBarItem* item : m_score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+            if (item->m_type == RAWNOTE_OBJ)
+                return reinterpret_cast<CRawNote*> (item);
+        return static_cast<CRawNote*> (nullptr);
+    };
+    CBar& bar = *m_score.GetBar (1);
+    const juce::Point<int> start (bar.PosToX (bar.ClockToPos (60, true)) + 2, m_score.GetLine (0)->GetStaff (0)->PosToY (1, 0, 0));
+    const int pixels = static_cast<int> ((240L * bar.GetWidth() + 1919) / 1920);
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] {
+        gShiftDown = true;
+        gFoundTrkBar = m_score.GetTrkBar (0, 1);
+        gHitPart = 0;
+        gHitArea = HIT_AREA_HEAD;
+        m_score.SetCurPosition (0, 0, 1, 60);
+        auto* task = new CDragNoteTask;
+        task->BeginTask (&m_score, "Drag", rawIn (1));
+        task->MouseDown (start);
+        task->MouseDrag (start + juce::Point<int> (-3, 0));
+        task->MouseDrag (start + juce::Point<int> (-pixels, 0));
+        EXPECT_TRUE (Release (task, start + juce::Point<int> (-pixels, 0)));
+        gShiftDown = false;
+    });
+    EXPECT_EQ (rawIn (1), nullptr);
+    ASSERT_NE (rawIn (0), nullptr);
+    EXPECT_NEAR (rawIn (0)->m_clock + rawIn (0)->GetPart (0)->m_offsetTime, 1920 + 60 - 240, 20);
 }
