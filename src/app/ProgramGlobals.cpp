@@ -127,6 +127,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
+#include "tasks/core/BarDragTasks.h"
 #include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
@@ -140,6 +141,8 @@
 #include "tasks/edit/DragTaskMaker.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
+#include "tasks/core/CPageTextDrag.h"
+#include "tasks/core/ToolLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -154,6 +157,8 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gPasteCursorLinks.moveCursor = MoveCursor;
+    gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
@@ -236,6 +241,7 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    InstallBarDragTasks();
     InstallDragTaskMaker();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
@@ -376,6 +382,8 @@ void ResetProgramGlobals()
     ResetSelectionFilters();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
+    ResetToolLinks();
+    ResetPageTextDragLinks();
     ResetDragSelectGlobals();
     ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();

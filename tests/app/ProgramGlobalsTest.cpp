@@ -90,6 +90,8 @@
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/CPageTextDrag.h"
+#include "tasks/core/ToolLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CClef.h"
@@ -309,6 +311,10 @@ namespace
                   return ! gDragLinks.autoScroll && gDragLinks.removeOverlay && gDragContext.m_measure == 0
                       && gDragRectPage == 0;
               } },
+            { "page text drag links", [] { gPageTextDragLinks.hideBubble = [] {}; },
+              [] { return ! gPageTextDragLinks.hideBubble; } },
+            { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
+              [] { return ! gToolLinks.runHarpPedalDlg; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.

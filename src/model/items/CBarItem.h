@@ -122,6 +122,7 @@ struct TDropState;
     X (void, Drop, (TDropState& drop), (drop), )       /* placed where a drag was dropped */ \
     X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */ \
     X (void, ConvertVoiceToChannel, (const CTrack& track), (track), ) /* files before 5.80: a stored voice number becomes its channel + 1 */ \
+    X (void, ChangeTrack, (const CTrack& track), (track), ) /* now lives in that track: a note's marks take its playing techniques */ \
     X (CDragTask*, CreateDragTask, (), (), )           /* the drag task a press on it starts (gHitPart, gHitArea); null without one */
 
 // Bits of the staff byte.

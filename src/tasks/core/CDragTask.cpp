@@ -69,12 +69,6 @@ namespace
     }
 }
 
-// The step record of the drag record, for the tasks built on this one.
-TDragStep CDragTask::MakeStep (const TDragInfo& drag, bool first)
-{
-    return StepOf (drag, first);
-}
-
 // An empty drag: no page rectangle and no points yet.
 CDragTask::CDragTask() = default;
 
@@ -548,4 +542,11 @@ bool CDragTask::FileReleasedTask (CDragTask* task)
             gEditActionLinks.doCommand (command, -1);
     }
     return false;
+}
+
+// The interim step record of the hooks, for tasks that drive an item's
+// own drag operations themselves.
+TDragStep CDragTask::MakeStep (const TDragInfo& drag, bool first)
+{
+    return StepOf (drag, first);
 }

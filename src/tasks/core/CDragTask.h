@@ -18,9 +18,9 @@
 #include "model/score/TScoreContext.h"
 #include "tasks/core/TDragInfo.h"
 
-struct TDragStep;
-
 #include <functional>
+
+struct TDragStep;
 
 // What a drag needs of the page view: the viewport's auto-scroll for a
 // pointer near its edge (view point, border, maximum speed) and the
@@ -91,6 +91,9 @@ public:
     static bool FileReleasedTask (CDragTask* task);
 
     const TDragInfo& GetDrag() const { return m_drag; }
+    // The step record an item's own drag operations take, from the drag
+    // record (first: the press).
+    static TDragStep MakeStep (const TDragInfo& drag, bool first);
     bool IsCopy() const { return m_bCopy; }
 
     // The click command that runs even without a selection.
@@ -124,7 +127,4 @@ protected:
     CStaff* DragStaff() const;
 
     bool m_bHitWhole = false;   // the hit part was 0 at the press
-
-    // The step record the items' drag operations take, from a drag record.
-    static TDragStep MakeStep (const TDragInfo& drag, bool first);
 };
