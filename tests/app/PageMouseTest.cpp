@@ -1,0 +1,386 @@
+// The mouse on a page pane, driven by synthetic events through the pane's
+// own handlers: pointer shapes, the note cursor, presses by tool, releases
+// and what they file.
+
+#include "app/CPagePane.h"
+#include "app/PageMouseState.h"
+#include "app/PageMouseTasks.h"
+#include "app/CAlert.h"
+#include "model/items/CBarItem.h"
+#include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
+#include "model/items/HitState.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CNote.h"
+#include "notation/EditActionLinks.h"
+#include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "render/CArtist.h"
+#include "tasks/core/CDragTask.h"
+#include "tasks/core/CSelect.h"
+#include "support/CFontTestSetup.h"
+#include "support/TaskFixture.h"
+#include "support/ToolPress.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace
+{
+    using TaskFixture::TNote;
+
+    // A synthetic event on the pane: position, modifiers, clicks and the
+    // press position (the same point when not given).
+    juce::MouseEvent MouseAt (juce::Component& pane, juce::Point<int> at, juce::ModifierKeys mods = {},
+                              int clicks = 1, std::optional<juce::Point<int>> down = {})
+    {
+        const juce::Point<int> pressed = down.value_or (at);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0.0f, 0.0f,
+                                 0.0f, 0.0f, 0.0f, &pane, &pane, juce::Time::getCurrentTime(), pressed.toFloat(),
+                                 juce::Time::getCurrentTime(), clicks, at != pressed);
+    }
+
+    const juce::ModifierKeys LEFT { juce::ModifierKeys::leftButtonModifier };
+    const juce::ModifierKeys RIGHT { juce::ModifierKeys::rightButtonModifier };
+
+    class PageMouseTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            m_pFonts = std::make_unique<CFontTestSetup>();
+            TaskFixture::Build (m_score, 2, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 },
+                                                 TNote { 0, 0, 480, QUARTER_NOTE_INDEX, 74 } });
+            CAlert::StartRecording();
+            m_pane.SetPage (0, false);
+            m_pane.setSize (m_score.GetPageWidth() + 2, m_score.GetPageHeight() + 2);
+            juce::Image image (juce::Image::ARGB, 8, 8, true);
+            juce::Graphics g (image);
+            m_pane.paint (g);
+
+            gEditActionLinks.doCommand = [this] (int id, int) { m_commands.push_back (id); };
+            gPageMouseLinks.contextMenu = [this] (CPagePane&, juce::Point<int>) { ++m_menus; };
+            gPageMouseLinks.doubleClickEdit = [this] (CPagePane&, juce::Point<int>) { ++m_edits; return true; };
+            gPageMouseLinks.zoom = [this] (int step, CPagePane&, juce::Rectangle<int> area) { m_zooms.push_back ({ step, area }); };
+            gPageMouseLinks.scroll = [this] (float dx, float dy) { m_scrolls.push_back ({ dx, dy }); };
+        }
+
+        void TearDown() override
+        {
+            ResetPageMouseState();
+            m_pFonts = nullptr;
+            TaskFixture::TTaskTest::TearDown();
+        }
+
+        // A page point on which the hover hit test finds the item.
+        juce::Point<int> PointOn (CBarItem* item)
+        {
+            const juce::Point<int> base = ToolPress::PressAt (m_score, 0, item->m_slot, item->GetStaffPos());
+            for (int dy = -6; dy <= 6; ++dy)
+                for (int dx = -10; dx <= 30; ++dx)
+                {
+                    const juce::Point<int> p = base + juce::Point<int> (dx, dy);
+                    m_pane.HoverHitTest (p);
+                    if (gMouseContext.m_pItem == item)
+                        return p;
+                }
+            ADD_FAILURE() << "no point hits the item";
+            return base;
+        }
+
+        // A point inside the first measure of a track, on its middle line,
+        // with nothing under it.
+        juce::Point<int> EmptyPoint (int track = 0, int bar = 1)
+        {
+            return ToolPress::PressAt (m_score, bar, 600, 0, track);
+        }
+
+        // Press, optional moves and release at the last point.
+        void Click (juce::Point<int> at, juce::ModifierKeys mods = LEFT, int clicks = 1,
+                    const std::vector<juce::Point<int>>& moves = {})
+        {
+            m_pane.mouseDown (MouseAt (m_pane, at, mods, clicks));
+            juce::Point<int> last = at;
+            for (const auto& move : moves)
+            {
+                m_pane.mouseDrag (MouseAt (m_pane, move, mods, clicks, at));
+                last = move;
+            }
+            m_pane.mouseUp (MouseAt (m_pane, last, mods, clicks, at));
+        }
+
+        juce::String PressedTaskName (juce::Point<int> at, juce::ModifierKeys mods = LEFT, int clicks = 1)
+        {
+            m_pane.mouseDown (MouseAt (m_pane, at, mods, clicks));
+            return gDragTask != nullptr ? gDragTask->GetName() : juce::String ("(none)");
+        }
+
+        std::unique_ptr<CFontTestSetup> m_pFonts;
+        CScore m_score;
+        CPagePane m_pane;
+        std::vector<int> m_commands;
+        int m_menus = 0;
+        int m_edits = 0;
+        std::vector<std::pair<int, juce::Rectangle<int>>> m_zooms;
+        std::vector<std::pair<float, float>> m_scrolls;
+    };
+}
+
+// Presses that must not start anything: before the first paint, the right
+// button (its release opens the menu), a double click (its release edits)
+// and any press while the score plays.
+TEST_F (PageMouseTest, PressesThatMakeNoTask)
+{
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    const juce::Point<int> onNote = PointOn (note);
+
+    CPagePane fresh;
+    fresh.SetPage (0, false);
+    fresh.setSize (m_pane.getWidth(), m_pane.getHeight());
+    fresh.mouseDown (MouseAt (fresh, onNote, LEFT));
+    EXPECT_FALSE (fresh.m_bMouseDown);
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_FALSE (CSelect::Of (m_score).HasSelection());
+
+    m_pane.mouseDown (MouseAt (m_pane, onNote, RIGHT));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_FALSE (CSelect::Of (m_score).HasSelection());
+    m_pane.mouseUp (MouseAt (m_pane, onNote, RIGHT));
+    EXPECT_EQ (m_menus, 1);
+
+    m_pane.mouseDown (MouseAt (m_pane, onNote, LEFT, 2));
+    EXPECT_EQ (gDragTask, nullptr);
+    m_pane.mouseUp (MouseAt (m_pane, onNote, LEFT, 2));
+    EXPECT_EQ (m_edits, 1);
+
+    gPlaying = true;
+    const int undo = m_score.GetNumUndoTasks();
+    m_pane.mouseDown (MouseAt (m_pane, EmptyPoint (1, 1), LEFT));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_EQ (m_score.m_context.m_track, 1);
+    EXPECT_EQ (m_score.m_context.m_measure, 1);
+    gPlaying = false;
+    EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+}
+
+// The pointer each tool shows on entering, and the zoom tool's two shapes.
+TEST_F (PageMouseTest, PointerShapesByTool)
+{
+    const struct { int tool; int shape; } entering[] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 5 }, { 4, 4 } };
+
+    for (const auto& row : entering)
+    {
+        gToolState.m_tool = row.tool;
+        gToolState.m_kind = 1;   // not plain note entry
+        m_pane.mouseEnter (MouseAt (m_pane, { 5, 5 }));
+        EXPECT_EQ (m_pane.GetPointerShape(), row.shape) << "tool " << row.tool;
+    }
+
+    gToolState.m_tool = 5;
+    m_pane.mouseMove (MouseAt (m_pane, EmptyPoint()));
+    EXPECT_EQ (m_pane.GetPointerShape(), 6);
+    m_pane.mouseMove (MouseAt (m_pane, EmptyPoint(), juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)));
+    EXPECT_EQ (m_pane.GetPointerShape(), 7);
+    m_pane.mouseExit (MouseAt (m_pane, { 5, 5 }));
+    EXPECT_EQ (m_pane.GetPointerShape(), 1);
+}
+
+// Plain note entry hides the pointer and shows the 60 x 90 unit cursor
+// strictly inside the margins (250 wide on a drum track), hides it
+// outside, and the cursor hides itself once the tool changes.
+TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
+{
+    gToolState.m_tool = 1;
+    const juce::Point<int> inside = EmptyPoint();
+    m_pane.mouseMove (MouseAt (m_pane, inside));
+    EXPECT_EQ (m_pane.GetPointerShape(), 0);
+    ASSERT_TRUE (m_pane.m_cursor.isVisible());
+    EXPECT_EQ (m_pane.m_cursor.getWidth(), static_cast<int> (m_score.ScoreToViewF (60)));
+    EXPECT_EQ (m_pane.m_cursor.getHeight(), static_cast<int> (m_score.ScoreToViewF (90)));
+    EXPECT_EQ (m_pane.m_cursor.getBounds().getCentre(), inside);
+
+    m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+    m_pane.mouseMove (MouseAt (m_pane, inside));
+    EXPECT_EQ (m_pane.m_cursor.getWidth(), static_cast<int> (m_score.ScoreToViewF (250)));
+    m_score.GetTrack (0)->m_trackType = 0;
+
+    const struct { juce::Point<int> at; } outside[] = {
+        { { m_score.GetLeftMargin(), inside.y } },
+        { { m_score.GetPageWidth() - m_score.GetRightMargin(), inside.y } },
+        { { inside.x, m_score.GetTopMargin() } },
+        { { inside.x, m_score.GetPageHeight() - m_score.GetBottomMargin() } },
+    };
+
+    for (const auto& row : outside)
+    {
+        m_pane.mouseMove (MouseAt (m_pane, inside));
+        m_pane.mouseMove (MouseAt (m_pane, row.at));
+        EXPECT_FALSE (m_pane.m_cursor.isVisible()) << row.at.toString();
+        EXPECT_EQ (m_pane.GetPointerShape(), 1);
+    }
+
+    m_pane.mouseMove (MouseAt (m_pane, inside));
+    gToolState.m_group = 2;
+    juce::Image image (juce::Image::ARGB, 100, 100, true);
+    juce::Graphics g (image);
+    m_pane.m_cursor.paint (g);
+    EXPECT_FALSE (m_pane.m_cursor.isVisible());
+
+    gToolState.m_group = 0;
+    m_pane.mouseMove (MouseAt (m_pane, inside));
+    EXPECT_TRUE (m_pane.m_cursor.isVisible());
+    m_pane.mouseMove (MouseAt (m_pane, ToolPress::PressAt (m_score, 1, 600, -30, 1)));
+    EXPECT_EQ (m_pane.m_cursor.m_context.m_hitValues[0], -30);
+    EXPECT_FALSE (m_pane.m_cursor.isVisible());
+    EXPECT_EQ (m_pane.GetPointerShape(), 1);
+}
+
+// With the select tool: a press on empty staff space begins the rectangle
+// "Drag"; on one of several selected items "Drag Symbols", with Shift the
+// item's own drag; a triple click selects the staff over the system; Ctrl
+// with a double click on empty space selects that staff's measure.
+TEST_F (PageMouseTest, SelectToolPresses)
+{
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "Drag");
+    m_pane.mouseUp (MouseAt (m_pane, EmptyPoint()));
+    EXPECT_EQ (gDragTask, nullptr);
+
+    CBarItem* first = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    const juce::Point<int> onFirst = PointOn (first);
+    TaskFixture::Select (m_score, 0, 0, 0);
+    TaskFixture::Select (m_score, 0, 0, 480);
+    CSelect::Of (m_score).CountItems();
+    ASSERT_GE (CSelect::Of (m_score).m_numSelected, 2);
+    EXPECT_EQ (PressedTaskName (onFirst), "Drag Symbols");
+    m_pane.mouseUp (MouseAt (m_pane, onFirst));
+
+    TaskFixture::Select (m_score, 0, 0, 480);
+    CSelect::Of (m_score).CountItems();
+    const juce::ModifierKeys shift (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ (PressedTaskName (onFirst, shift), "Drag");
+    m_pane.mouseUp (MouseAt (m_pane, onFirst, shift));
+
+    Click (EmptyPoint (1, 1), LEFT, 3);
+    EXPECT_EQ (CSelect::Of (m_score).CountMarkedTrkBars(), 2);
+
+    CPagePane::DeselectAndRelink();
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    Click (EmptyPoint (1, 1), ctrl, 2);
+    EXPECT_EQ (CSelect::Of (m_score).CountMarkedTrkBars(), 1);
+    EXPECT_EQ (m_edits, 0);
+}
+
+// In a part score a note cannot be dragged.
+TEST_F (PageMouseTest, PartScoreNotesMakeNoDrag)
+{
+    CScore main;
+    m_score.m_pParent = &main;
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    const juce::Point<int> onNote = PointOn (note);
+    m_pane.mouseDown (MouseAt (m_pane, onNote, LEFT));
+    EXPECT_EQ (gDragTask, nullptr);
+    m_pane.mouseUp (MouseAt (m_pane, onNote, LEFT));
+    m_score.m_pParent = nullptr;
+}
+
+// Zoom: Alt with the select tool dragged past 2 pixels zooms to the band;
+// a zoom-tool click zooms in one step, with Ctrl out.
+TEST_F (PageMouseTest, ZoomClicks)
+{
+    const juce::Point<int> at = EmptyPoint();
+    const juce::ModifierKeys alt (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    Click (at, alt, 1, { at + juce::Point<int> (1, 1) });
+    EXPECT_TRUE (m_zooms.empty());
+
+    Click (at, alt, 1, { at + juce::Point<int> (20, 12), at + juce::Point<int> (40, 24) });
+    ASSERT_EQ (m_zooms.size(), 1u);
+    EXPECT_EQ (m_zooms[0].first, 0);
+    EXPECT_FALSE (m_zooms[0].second.isEmpty());
+
+    gToolState.m_tool = 5;
+    Click (at);
+    Click (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    ASSERT_EQ (m_zooms.size(), 3u);
+    EXPECT_EQ (m_zooms[1].first, 1);
+    EXPECT_EQ (m_zooms[2].first, -1);
+}
+
+// The hand: left of a staff "Reorder Tracks"; away from the staves the
+// drags scroll by the movement over 225.
+TEST_F (PageMouseTest, HandTool)
+{
+    gToolState.m_tool = 4;
+    const CStaff* staff = m_score.GetLine (0)->GetStaff (1);
+    juce::Rectangle<int> bounds;
+    CStaff::Ops::GetBounds (*staff, bounds);
+    EXPECT_EQ (PressedTaskName ({ bounds.getX() - 50, bounds.getCentreY() }), "Reorder Tracks");
+    m_pane.mouseUp (MouseAt (m_pane, { bounds.getX() - 50, bounds.getCentreY() }));
+
+    const juce::Point<int> away { bounds.getX() - 150, bounds.getCentreY() };
+    Click (away, LEFT, 1, { away + juce::Point<int> (45, 90) });
+    ASSERT_EQ (m_scrolls.size(), 1u);
+    EXPECT_FLOAT_EQ (m_scrolls[0].first, 45.0f / 225.0f);
+    EXPECT_FLOAT_EQ (m_scrolls[0].second, 90.0f / 225.0f);
+}
+
+// The eraser: in a measure the "Erase" rectangle whose release clears;
+// within 3 pixels of a joined barline "Break Barline"; the second staff of
+// a two-staff track goes, the first stays.
+TEST_F (PageMouseTest, EraserPresses)
+{
+    gToolState.m_tool = 2;
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "Erase");
+    EXPECT_EQ (gDragTask->m_clickCommand, PageMouseTasks::CMD_CLEAR);
+    m_pane.mouseUp (MouseAt (m_pane, EmptyPoint()));
+
+    CStaff* top = m_score.GetLine (0)->GetStaff (0);
+    top->m_flagsA |= CStaff::FLAGA_CONNECTED;
+    const CBar* bar = m_score.GetBar (1);
+    const int between = (top->GetBottomLineY (0) + m_score.GetLine (0)->GetStaff (1)->GetTop (0)) / 2;
+    m_commands.clear();
+    Click ({ bar->GetLeft() + 1, between });
+    EXPECT_EQ (m_commands, std::vector<int> { PageMouseTasks::CMD_BREAK_BARLINE });
+}
+
+// Line type 13 on a note flips the clicked head's parentheses as one undo
+// step "Add Parentheses".
+TEST_F (PageMouseTest, ParenthesesToggleOnANote)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_group = 1;
+    gToolState.m_type = 13;
+    auto* note = static_cast<CNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    const juce::Point<int> onNote = PointOn (note);
+    const int undo = m_score.GetNumUndoTasks();
+    Click (onNote);
+    note = static_cast<CNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    EXPECT_NE (note->GetPart (0)->m_links & THeadPart::PAREN, 0);
+    ASSERT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Add Parentheses");
+}
+
+// A drag whose snapshot was refused is not filed: the undo list stays as
+// it was and the user is told "Memory Error!".
+TEST_F (PageMouseTest, RefusedSnapshotIsNotFiled)
+{
+    const int undo = m_score.GetNumUndoTasks();
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onNote = PointOn (note);
+    CRawMemory::FailAfter (0);
+    m_pane.mouseDown (MouseAt (m_pane, onNote, LEFT));
+    CRawMemory::Reset();
+    ASSERT_NE (gDragTask, nullptr);
+    EXPECT_FALSE (gDragTask->IsUndoValid());
+    m_pane.mouseDrag (MouseAt (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
+    m_pane.mouseUp (MouseAt (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+    EXPECT_TRUE (CAlert::GetRecorded().contains ("Memory Error!"));
+}
