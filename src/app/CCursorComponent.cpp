@@ -8,6 +8,7 @@
 #include "notation/NoteGlyphTable.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "model/score/TChainView.h"
 #include "render/FontTable.h"
 
 #include <cmath>
@@ -82,9 +83,12 @@ void CCursorComponent::DrawNoteGlyph (float x, int y, int value, int headType, b
 {
     CArtist& artist = *gArtist;
 
+    // A grace note shrinks the music font in force, which comes back after.
+    const TFontState font = artist.GetFontState();
+
     if (grace)
     {
-        artist.SetMusicFont (gMusicFont.m_size > 0 ? gMusicFont.m_size * GRACE_SCALE : -1.0f, -1);
+        artist.SetMusicFont (font.m_height * GRACE_SCALE, font.m_style);
         stemUp = true;
     }
 
@@ -96,7 +100,7 @@ void CCursorComponent::DrawNoteGlyph (float x, int y, int value, int headType, b
         value = value > 3 ? 4 : 3;
 
     const std::uint16_t head = CursorHeadGlyph (value, headType);
-    const float thickness = gPrinting ? 2.0f : 0.5f;
+    const float thickness = gPrinting ? 2.0f : static_cast<float> (gChainView.zoom + 25) * 0.5f / 100.0f;
 
     if (stemUp)
         artist.DrawGlyphAligned (x + static_cast<float> (w), y, head, 2, 0.0f);
@@ -135,7 +139,7 @@ void CCursorComponent::DrawNoteGlyph (float x, int y, int value, int headType, b
     }
 
     if (grace)
-        artist.SetMusicFont (-1.0f, -1);
+        artist.SetFontState (font);
 }
 
 // The pending accidental right-aligned at the note's left edge; in
@@ -189,6 +193,8 @@ void CCursorComponent::paint (juce::Graphics& g)
     if (track == nullptr || line == nullptr || staff == nullptr || m_context.GetBar (*score) == nullptr)
         return;
 
+    // The staff's sizes follow the page's zoom, which the chain view holds.
+    score->FillChainView (m_context.GetPage (*score));
     juce::Graphics* previous = gArtist->GetGraphics();
     gArtist->SetGraphics (&g);
     const int row = m_context.m_staff;

@@ -366,8 +366,8 @@ void CPagePane::mouseExit (const juce::MouseEvent& event)
 void CPagePane::PlaceNoteCursor (CScore& score, juce::Point<int> point)
 {
     const CTrack* track = m_cursor.m_context.GetTrack (score);
-    const int width = static_cast<int> (score.ScoreToViewF (track != nullptr && track->IsDrumTrack() ? DRUM_CURSOR_WIDTH : CURSOR_WIDTH));
-    const int height = static_cast<int> (score.ScoreToViewF (CURSOR_HEIGHT));
+    const int width = score.ToView (track != nullptr && track->IsDrumTrack() ? DRUM_CURSOR_WIDTH : CURSOR_WIDTH);
+    const int height = score.ToView (CURSOR_HEIGHT);
     m_cursor.setBounds (point.x - width / 2, point.y - height / 2, width, height);
     m_cursor.m_mousePos = point;
     m_cursor.setVisible (true);

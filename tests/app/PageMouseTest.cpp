@@ -202,13 +202,13 @@ TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
     m_pane.mouseMove (MouseAt (m_pane, inside));
     EXPECT_EQ (m_pane.GetPointerShape(), 0);
     ASSERT_TRUE (m_pane.m_cursor.isVisible());
-    EXPECT_EQ (m_pane.m_cursor.getWidth(), static_cast<int> (m_score.ScoreToViewF (60)));
-    EXPECT_EQ (m_pane.m_cursor.getHeight(), static_cast<int> (m_score.ScoreToViewF (90)));
+    EXPECT_EQ (m_pane.m_cursor.getWidth(), m_score.ToView (60));
+    EXPECT_EQ (m_pane.m_cursor.getHeight(), m_score.ToView (90));
     EXPECT_EQ (m_pane.m_cursor.getBounds().getCentre(), inside);
 
     m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
     m_pane.mouseMove (MouseAt (m_pane, inside));
-    EXPECT_EQ (m_pane.m_cursor.getWidth(), static_cast<int> (m_score.ScoreToViewF (250)));
+    EXPECT_EQ (m_pane.m_cursor.getWidth(), m_score.ToView (250));
     m_score.GetTrack (0)->m_trackType = 0;
 
     const struct { juce::Point<int> at; } outside[] = {
