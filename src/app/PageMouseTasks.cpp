@@ -460,7 +460,9 @@ namespace
         if (owner == nullptr || score.GetNumBars() == 0)
             return false;
 
-        CScoreTask* task = CreateUndoTask ("Erase", track, 0, track, score.GetNumBars() - 1);
+        // The whole score is saved: the track, its staves in every system
+        // and its track-bars all change.
+        CScoreTask* task = CreateUndoTask ("Erase", track, -1, track, -1);
 
         if (task == nullptr)
             return false;

@@ -13,6 +13,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
 #include "notation/EditActionLinks.h"
@@ -383,4 +384,43 @@ TEST_F (PageMouseTest, RefusedSnapshotIsNotFiled)
     EXPECT_EQ (gDragTask, nullptr);
     EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
     EXPECT_TRUE (CAlert::GetRecorded().contains ("Memory Error!"));
+}
+
+// The eraser on a staff of a two-staff track: the second staff goes (the
+// track becomes a one-staff track, undoably), the first stays.
+TEST_F (PageMouseTest, EraserOnTheStavesOfATwoStaffTrack)
+{
+    CTrack* track = m_score.GetTrack (0);
+    track->m_trackType = 1;
+    CStaff* staff = m_score.GetLine (0)->GetStaff (0);
+    gToolState.m_tool = 2;
+    m_pane.m_hitKind = 7;
+    const int undo = m_score.GetNumUndoTasks();
+
+    const struct { int row; int typeAfter; bool filed; } rows[] = { { 0, 1, false }, { 1, 0, true } };
+
+    for (const auto& row : rows)
+    {
+        gMouseContext = m_score.m_context;
+        gMouseContext.m_track = 0;
+        gMouseContext.m_staff = row.row;
+        gMouseContext.m_pItem = staff;
+        EXPECT_EQ (PageMouseTasks::CreateEraseTask (m_pane, MouseAt (m_pane, EmptyPoint()), staff), nullptr);
+        EXPECT_EQ (m_score.GetTrack (0)->m_trackType, row.typeAfter) << "row " << row.row;
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo + (row.filed ? 1 : 0)) << "row " << row.row;
+        EXPECT_EQ (gMouseContext.m_staff, 0);
+    }
+
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Erase");
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_EQ (m_score.GetTrack (0)->m_trackType, 1);
+}
+
+// The hand on empty space away from the staves makes no task: its drags
+// scroll; a press on the staff itself makes none either.
+TEST_F (PageMouseTest, HandOnAStaffMakesNoStaffDragOffItsRows)
+{
+    gToolState.m_tool = 4;
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "(none)");
+    m_pane.mouseUp (MouseAt (m_pane, EmptyPoint()));
 }
