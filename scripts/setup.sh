@@ -18,6 +18,7 @@ packages=(
     libcairo2-dev libcups2-dev poppler-utils
     fonts-liberation2
     xvfb xauth
+    timgm6mb-soundfont
 )
 
 missing=()

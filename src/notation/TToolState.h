@@ -64,6 +64,10 @@ struct TToolState
     TFontInfo m_symbolFont {};
     int m_symbolGlyph = 0;
     int m_jazzWave = 0;
+    // The item filter of the current tool (an item type code the graphic
+    // editor shows; -1 none): while it is set, edits of the selection
+    // touch only MIDI data items.
+    int m_itemFilter = -1;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

@@ -58,6 +58,7 @@ namespace
         { "ShowBreaks", &TPrefs::m_showBreaks },
         { "NoRehearsalBox", &TPrefs::m_noRehearsalBox },
         { "AdvanceCursor", &TPrefs::m_advanceCursor },
+        { "AdvanceAfterPaste", &TPrefs::m_advanceAfterPaste },
         { "NewDialog", &TPrefs::m_newDialog },
     };
 

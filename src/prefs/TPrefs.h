@@ -17,6 +17,7 @@ struct TPrefs
     bool m_space = true;             // "Space": space the notes automatically
     bool m_rests = true;             // "Rests": fill the voices with rests
     bool m_advanceCursor = true;     // "AdvanceCursor": the insertion point moves on
+    bool m_advanceAfterPaste = false; // "AdvanceAfterPaste": the cursor moves past what was pasted
     // The other switches of the Options menu, toggled in memory and written
     // at quit. Stored as attributes of "AutoFlags" with the four above, but
     // "ThruOn" of "Playback" and the three clicks of its "Metronome".
