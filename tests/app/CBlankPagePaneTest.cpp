@@ -13,6 +13,7 @@
 #include "notation/TToolState.h"
 #include "tasks/core/CSelect.h"
 #include "support/CFontTestSetup.h"
+#include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,6 @@
 
 namespace
 {
-    juce::MouseEvent BlankMouse (juce::Component& pane, juce::Point<int> at, juce::ModifierKeys mods = {},
-                                 int clicks = 1, std::optional<juce::Point<int>> down = {})
-    {
-        const juce::Point<int> pressed = down.value_or (at);
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0.0f, 0.0f,
-                                 0.0f, 0.0f, 0.0f, &pane, &pane, juce::Time(), pressed.toFloat(), juce::Time(),
-                                 clicks, at != pressed);
-    }
-
     const juce::ModifierKeys BLANK_LEFT { juce::ModifierKeys::leftButtonModifier };
 
     class BlankPagePaneTest : public TaskFixture::TTaskTest
@@ -87,8 +79,8 @@ TEST_F (BlankPagePaneTest, TitleItemsMenu)
     const int before = m_score.GetNumPageItems();
     const int undo = m_score.GetNumUndoTasks();
     m_pane.m_runMenu = [] (const juce::PopupMenu&) { return CBlankPagePane::MENU_ADD_TITLE; };
-    m_pane.mouseDown (BlankMouse (m_pane, { 50, 50 }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
-    m_pane.mouseUp (BlankMouse (m_pane, { 50, 50 }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    m_pane.mouseDown (MouseEvents::At (m_pane, { 50, 50 }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
+    m_pane.mouseUp (MouseEvents::At (m_pane, { 50, 50 }, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier)));
     EXPECT_GT (m_score.GetNumPageItems(), before);
     ASSERT_EQ (m_score.GetNumUndoTasks(), undo + 1);
     EXPECT_EQ (m_score.GetLastTask()->GetName(), "Add Parts Names");
@@ -107,7 +99,7 @@ TEST_F (BlankPagePaneTest, PointerOverPageItems)
     for (const auto& row : rows)
     {
         gToolState.m_tool = row.tool;
-        m_pane.mouseMove (BlankMouse (m_pane, row.onItem ? onTitle : juce::Point<int> (3, 3)));
+        m_pane.mouseMove (MouseEvents::At (m_pane, row.onItem ? onTitle : juce::Point<int> (3, 3)));
         EXPECT_EQ (m_pane.GetPointerShape(), row.shape) << "tool " << row.tool << " on item " << row.onItem;
     }
 }
@@ -120,13 +112,13 @@ TEST_F (BlankPagePaneTest, ClickSelection)
     CBarItem* item = m_pane.FindPageItemAt (onTitle);
     ASSERT_NE (item, nullptr);
 
-    m_pane.mouseDown (BlankMouse (m_pane, onTitle, BLANK_LEFT));
-    m_pane.mouseUp (BlankMouse (m_pane, onTitle, BLANK_LEFT));
+    m_pane.mouseDown (MouseEvents::At (m_pane, onTitle, BLANK_LEFT));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onTitle, BLANK_LEFT));
     EXPECT_TRUE (item->IsSelected());
 
     CPagePane::DeselectAndRelink();
     const juce::ModifierKeys shift (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
-    m_pane.mouseDown (BlankMouse (m_pane, onTitle, shift));
+    m_pane.mouseDown (MouseEvents::At (m_pane, onTitle, shift));
     EXPECT_FALSE (item->IsSelected());
     EXPECT_EQ (m_pane.m_pClickedItem, item);
 }

@@ -13,6 +13,7 @@
 #include "render/FontTable.h"
 #include "support/CFontTestSetup.h"
 #include "support/CRecordingArtist.h"
+#include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 
@@ -178,9 +179,7 @@ TEST_F (CursorComponentTest, PictureOverAStaff)
         gToolState.m_accidentalFlag = static_cast<unsigned char> (c.paren);
         gToolState.m_grace = static_cast<unsigned char> (c.grace);
         const juce::Point<int> at = ToolPress::PressAt (score, 0, c.slot, c.sPos, c.track);
-        pane.mouseMove (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), {}, 0.0f,
-                                          0.0f, 0.0f, 0.0f, 0.0f, &pane, &pane, juce::Time(), at.toFloat(), juce::Time(),
-                                          0, false));
+        pane.mouseMove (MouseEvents::At (pane, at));
         ASSERT_TRUE (pane.m_cursor.isVisible());
         const auto bounds = pane.m_cursor.getBounds();
         juce::Image one (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true);

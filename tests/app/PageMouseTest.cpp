@@ -23,6 +23,7 @@
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
 #include "support/CFontTestSetup.h"
+#include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
 
@@ -36,16 +37,6 @@ namespace
 {
     using TaskFixture::TNote;
 
-    // A synthetic event on the pane: position, modifiers, clicks and the
-    // press position (the same point when not given).
-    juce::MouseEvent MouseAt (juce::Component& pane, juce::Point<int> at, juce::ModifierKeys mods = {},
-                              int clicks = 1, std::optional<juce::Point<int>> down = {})
-    {
-        const juce::Point<int> pressed = down.value_or (at);
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(), mods, 0.0f, 0.0f,
-                                 0.0f, 0.0f, 0.0f, &pane, &pane, juce::Time::getCurrentTime(), pressed.toFloat(),
-                                 juce::Time::getCurrentTime(), clicks, at != pressed);
-    }
 
     const juce::ModifierKeys LEFT { juce::ModifierKeys::leftButtonModifier };
     const juce::ModifierKeys RIGHT { juce::ModifierKeys::rightButtonModifier };
@@ -107,19 +98,19 @@ namespace
         void Click (juce::Point<int> at, juce::ModifierKeys mods = LEFT, int clicks = 1,
                     const std::vector<juce::Point<int>>& moves = {})
         {
-            m_pane.mouseDown (MouseAt (m_pane, at, mods, clicks));
+            m_pane.mouseDown (MouseEvents::At (m_pane, at, mods, clicks));
             juce::Point<int> last = at;
             for (const auto& move : moves)
             {
-                m_pane.mouseDrag (MouseAt (m_pane, move, mods, clicks, at));
+                m_pane.mouseDrag (MouseEvents::At (m_pane, move, mods, clicks, at));
                 last = move;
             }
-            m_pane.mouseUp (MouseAt (m_pane, last, mods, clicks, at));
+            m_pane.mouseUp (MouseEvents::At (m_pane, last, mods, clicks, at));
         }
 
         juce::String PressedTaskName (juce::Point<int> at, juce::ModifierKeys mods = LEFT, int clicks = 1)
         {
-            m_pane.mouseDown (MouseAt (m_pane, at, mods, clicks));
+            m_pane.mouseDown (MouseEvents::At (m_pane, at, mods, clicks));
             return gDragTask != nullptr ? gDragTask->GetName() : juce::String ("(none)");
         }
 
@@ -145,25 +136,25 @@ TEST_F (PageMouseTest, PressesThatMakeNoTask)
     CPagePane fresh;
     fresh.SetPage (0, false);
     fresh.setSize (m_pane.getWidth(), m_pane.getHeight());
-    fresh.mouseDown (MouseAt (fresh, onNote, LEFT));
+    fresh.mouseDown (MouseEvents::At (fresh, onNote, LEFT));
     EXPECT_FALSE (fresh.m_bMouseDown);
     EXPECT_EQ (gDragTask, nullptr);
     EXPECT_FALSE (CSelect::Of (m_score).HasSelection());
 
-    m_pane.mouseDown (MouseAt (m_pane, onNote, RIGHT));
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, RIGHT));
     EXPECT_EQ (gDragTask, nullptr);
     EXPECT_FALSE (CSelect::Of (m_score).HasSelection());
-    m_pane.mouseUp (MouseAt (m_pane, onNote, RIGHT));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote, RIGHT));
     EXPECT_EQ (m_menus, 1);
 
-    m_pane.mouseDown (MouseAt (m_pane, onNote, LEFT, 2));
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, LEFT, 2));
     EXPECT_EQ (gDragTask, nullptr);
-    m_pane.mouseUp (MouseAt (m_pane, onNote, LEFT, 2));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote, LEFT, 2));
     EXPECT_EQ (m_edits, 1);
 
     gPlaying = true;
     const int undo = m_score.GetNumUndoTasks();
-    m_pane.mouseDown (MouseAt (m_pane, EmptyPoint (1, 1), LEFT));
+    m_pane.mouseDown (MouseEvents::At (m_pane, EmptyPoint (1, 1), LEFT));
     EXPECT_EQ (gDragTask, nullptr);
     EXPECT_EQ (m_score.m_context.m_track, 1);
     EXPECT_EQ (m_score.m_context.m_measure, 1);
@@ -180,16 +171,16 @@ TEST_F (PageMouseTest, PointerShapesByTool)
     {
         gToolState.m_tool = row.tool;
         gToolState.m_kind = 1;   // not plain note entry
-        m_pane.mouseEnter (MouseAt (m_pane, { 5, 5 }));
+        m_pane.mouseEnter (MouseEvents::At (m_pane, { 5, 5 }));
         EXPECT_EQ (m_pane.GetPointerShape(), row.shape) << "tool " << row.tool;
     }
 
     gToolState.m_tool = 5;
-    m_pane.mouseMove (MouseAt (m_pane, EmptyPoint()));
+    m_pane.mouseMove (MouseEvents::At (m_pane, EmptyPoint()));
     EXPECT_EQ (m_pane.GetPointerShape(), 6);
-    m_pane.mouseMove (MouseAt (m_pane, EmptyPoint(), juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)));
+    m_pane.mouseMove (MouseEvents::At (m_pane, EmptyPoint(), juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)));
     EXPECT_EQ (m_pane.GetPointerShape(), 7);
-    m_pane.mouseExit (MouseAt (m_pane, { 5, 5 }));
+    m_pane.mouseExit (MouseEvents::At (m_pane, { 5, 5 }));
     EXPECT_EQ (m_pane.GetPointerShape(), 1);
 }
 
@@ -200,7 +191,7 @@ TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
 {
     gToolState.m_tool = 1;
     const juce::Point<int> inside = EmptyPoint();
-    m_pane.mouseMove (MouseAt (m_pane, inside));
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
     EXPECT_EQ (m_pane.GetPointerShape(), 0);
     ASSERT_TRUE (m_pane.m_cursor.isVisible());
     EXPECT_EQ (m_pane.m_cursor.getWidth(), m_score.ToView (60));
@@ -208,7 +199,7 @@ TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
     EXPECT_EQ (m_pane.m_cursor.getBounds().getCentre(), inside);
 
     m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
-    m_pane.mouseMove (MouseAt (m_pane, inside));
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
     EXPECT_EQ (m_pane.m_cursor.getWidth(), m_score.ToView (250));
     m_score.GetTrack (0)->m_trackType = 0;
 
@@ -221,13 +212,13 @@ TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
 
     for (const auto& row : outside)
     {
-        m_pane.mouseMove (MouseAt (m_pane, inside));
-        m_pane.mouseMove (MouseAt (m_pane, row.at));
+        m_pane.mouseMove (MouseEvents::At (m_pane, inside));
+        m_pane.mouseMove (MouseEvents::At (m_pane, row.at));
         EXPECT_FALSE (m_pane.m_cursor.isVisible()) << row.at.toString();
         EXPECT_EQ (m_pane.GetPointerShape(), 1);
     }
 
-    m_pane.mouseMove (MouseAt (m_pane, inside));
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
     gToolState.m_group = 2;
     juce::Image image (juce::Image::ARGB, 100, 100, true);
     juce::Graphics g (image);
@@ -235,9 +226,9 @@ TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
     EXPECT_FALSE (m_pane.m_cursor.isVisible());
 
     gToolState.m_group = 0;
-    m_pane.mouseMove (MouseAt (m_pane, inside));
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
     EXPECT_TRUE (m_pane.m_cursor.isVisible());
-    m_pane.mouseMove (MouseAt (m_pane, ToolPress::PressAt (m_score, 1, 600, -30, 1)));
+    m_pane.mouseMove (MouseEvents::At (m_pane, ToolPress::PressAt (m_score, 1, 600, -30, 1)));
     EXPECT_EQ (m_pane.m_cursor.m_context.m_hitValues[0], -30);
     EXPECT_FALSE (m_pane.m_cursor.isVisible());
     EXPECT_EQ (m_pane.GetPointerShape(), 1);
@@ -250,7 +241,7 @@ TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
 TEST_F (PageMouseTest, SelectToolPresses)
 {
     EXPECT_EQ (PressedTaskName (EmptyPoint()), "Drag");
-    m_pane.mouseUp (MouseAt (m_pane, EmptyPoint()));
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
     EXPECT_EQ (gDragTask, nullptr);
 
     CBarItem* first = TaskFixture::HeadAt (m_score, 0, 0, 0);
@@ -260,13 +251,13 @@ TEST_F (PageMouseTest, SelectToolPresses)
     CSelect::Of (m_score).CountItems();
     ASSERT_GE (CSelect::Of (m_score).m_numSelected, 2);
     EXPECT_EQ (PressedTaskName (onFirst), "Drag Symbols");
-    m_pane.mouseUp (MouseAt (m_pane, onFirst));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onFirst));
 
     TaskFixture::Select (m_score, 0, 0, 480);
     CSelect::Of (m_score).CountItems();
     const juce::ModifierKeys shift (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
     EXPECT_EQ (PressedTaskName (onFirst, shift), "Drag");
-    m_pane.mouseUp (MouseAt (m_pane, onFirst, shift));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onFirst, shift));
 
     Click (EmptyPoint (1, 1), LEFT, 3);
     EXPECT_EQ (CSelect::Of (m_score).CountMarkedTrkBars(), 2);
@@ -285,9 +276,9 @@ TEST_F (PageMouseTest, PartScoreNotesMakeNoDrag)
     m_score.m_pParent = &main;
     CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 0);
     const juce::Point<int> onNote = PointOn (note);
-    m_pane.mouseDown (MouseAt (m_pane, onNote, LEFT));
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, LEFT));
     EXPECT_EQ (gDragTask, nullptr);
-    m_pane.mouseUp (MouseAt (m_pane, onNote, LEFT));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote, LEFT));
     m_score.m_pParent = nullptr;
 }
 
@@ -322,7 +313,7 @@ TEST_F (PageMouseTest, HandTool)
     juce::Rectangle<int> bounds;
     CStaff::Ops::GetBounds (*staff, bounds);
     EXPECT_EQ (PressedTaskName ({ bounds.getX() - 50, bounds.getCentreY() }), "Reorder Tracks");
-    m_pane.mouseUp (MouseAt (m_pane, { bounds.getX() - 50, bounds.getCentreY() }));
+    m_pane.mouseUp (MouseEvents::At (m_pane, { bounds.getX() - 50, bounds.getCentreY() }));
 
     const juce::Point<int> away { bounds.getX() - 150, bounds.getCentreY() };
     Click (away, LEFT, 1, { away + juce::Point<int> (45, 90) });
@@ -339,7 +330,7 @@ TEST_F (PageMouseTest, EraserPresses)
     gToolState.m_tool = 2;
     EXPECT_EQ (PressedTaskName (EmptyPoint()), "Erase");
     EXPECT_EQ (gDragTask->m_clickCommand, PageMouseTasks::CMD_CLEAR);
-    m_pane.mouseUp (MouseAt (m_pane, EmptyPoint()));
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
 
     CStaff* top = m_score.GetLine (0)->GetStaff (0);
     top->m_flagsA |= CStaff::FLAGA_CONNECTED;
@@ -375,12 +366,12 @@ TEST_F (PageMouseTest, RefusedSnapshotIsNotFiled)
     CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 480);
     const juce::Point<int> onNote = PointOn (note);
     CRawMemory::FailAfter (0);
-    m_pane.mouseDown (MouseAt (m_pane, onNote, LEFT));
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, LEFT));
     CRawMemory::Reset();
     ASSERT_NE (gDragTask, nullptr);
     EXPECT_FALSE (gDragTask->IsUndoValid());
-    m_pane.mouseDrag (MouseAt (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
-    m_pane.mouseUp (MouseAt (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
+    m_pane.mouseDrag (MouseEvents::At (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
     EXPECT_EQ (gDragTask, nullptr);
     EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
     EXPECT_TRUE (CAlert::GetRecorded().contains ("Memory Error!"));
@@ -405,7 +396,7 @@ TEST_F (PageMouseTest, EraserOnTheStavesOfATwoStaffTrack)
         gMouseContext.m_track = 0;
         gMouseContext.m_staff = row.row;
         gMouseContext.m_pItem = staff;
-        EXPECT_EQ (PageMouseTasks::CreateEraseTask (m_pane, MouseAt (m_pane, EmptyPoint()), staff), nullptr);
+        EXPECT_EQ (PageMouseTasks::CreateEraseTask (m_pane, MouseEvents::At (m_pane, EmptyPoint()), staff), nullptr);
         EXPECT_EQ (m_score.GetTrack (0)->m_trackType, row.typeAfter) << "row " << row.row;
         EXPECT_EQ (m_score.GetNumUndoTasks(), undo + (row.filed ? 1 : 0)) << "row " << row.row;
         EXPECT_EQ (gMouseContext.m_staff, 0);
@@ -422,5 +413,6 @@ TEST_F (PageMouseTest, HandOnAStaffMakesNoStaffDragOffItsRows)
 {
     gToolState.m_tool = 4;
     EXPECT_EQ (PressedTaskName (EmptyPoint()), "(none)");
-    m_pane.mouseUp (MouseAt (m_pane, EmptyPoint()));
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
 }
+
