@@ -20,6 +20,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
 #include "support/CFontTestSetup.h"
@@ -36,7 +37,6 @@
 namespace
 {
     using TaskFixture::TNote;
-
 
     const juce::ModifierKeys LEFT { juce::ModifierKeys::leftButtonModifier };
     const juce::ModifierKeys RIGHT { juce::ModifierKeys::rightButtonModifier };
@@ -416,3 +416,22 @@ TEST_F (PageMouseTest, HandOnAStaffMakesNoStaffDragOffItsRows)
     m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
 }
 
+
+// A rectangle dragged with the select tool around a note selects it, and
+// the band the panes paint follows the drag and is gone after the release.
+TEST_F (PageMouseTest, RectangleSelectsWhatItSurrounds)
+{
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onNote = PointOn (note);
+    const juce::Point<int> from = onNote - juce::Point<int> (12, 30);
+    const juce::Point<int> to = onNote + juce::Point<int> (12, 30);
+    gSelectionViewLinks.isPageShowing = [] (CScore&, int) { return true; };
+    CPagePane::DeselectAndRelink();
+    m_pane.mouseDown (MouseEvents::At (m_pane, from, LEFT));
+    m_pane.mouseDrag (MouseEvents::At (m_pane, to, LEFT, 1, from));
+    EXPECT_EQ (gRubberRect.m_width, to.x - from.x);
+    m_pane.mouseUp (MouseEvents::At (m_pane, to, LEFT, 1, from));
+    EXPECT_EQ (gRubberRect.m_width, 0);
+    EXPECT_TRUE (TaskFixture::HeadAt (m_score, 0, 0, 480)->IsSelected());
+    EXPECT_FALSE (TaskFixture::HeadAt (m_score, 0, 0, 0)->IsSelected());
+}
