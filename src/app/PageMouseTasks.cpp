@@ -447,6 +447,7 @@ bool ToggleParentheses (CScoreItem& item)
 namespace
 {
     constexpr std::uint16_t FIVE_LINES = 0x7C0;
+    constexpr int LAST_ENTRY_SLOT = 1023;
     constexpr int CMD_DELETE_TRACK = 0x2301;
 
     // The row of a track's staves taken out: its items go (symbols, pedals
@@ -654,5 +655,49 @@ CDragTask* CreateEraseTask (CPagePane& pane, const juce::MouseEvent& event, CSco
 
     BreakBarlineAt (*score, point);
     return nullptr;
+}
+}
+
+namespace PageMouseTasks
+{
+// The entry position on, then the pointer to it.
+void MovePointerToEntry (CPagePane& pane, bool keepPointer)
+{
+    CScore* score = gScore;
+
+    if (score == nullptr || score->GetNumBars() == 0)
+        return;
+
+    TScoreContext& at = score->m_context;
+
+    if (at.m_hPos > LAST_ENTRY_SLOT)
+    {
+        const CLine* line = at.GetLine (*score);
+        const bool lastOfSystem = line != nullptr && at.m_measure >= line->m_firstBar + line->m_numBars - 1;
+
+        if (lastOfSystem || at.m_measure >= score->GetNumBars() - 1)
+        {
+            at.m_hPos = LAST_ENTRY_SLOT;
+        }
+        else
+        {
+            at.m_measure += 1;
+            at.m_hPos = 0;
+            at.m_clock = 0;
+            score->SetCurPosition (at.m_track, at.m_staff, at.m_measure, 0);
+        }
+    }
+
+    if (keepPointer)
+        return;
+
+    const CBar* bar = at.GetBar (*score);
+    const CStaff* staff = at.GetStaff (*score);
+
+    if (bar == nullptr || staff == nullptr)
+        return;
+
+    const juce::Point<int> entry (bar->PosToX (at.m_hPos), staff->PosToY (at.m_hitValues[0], at.m_staff, 0));
+    juce::Desktop::setMousePosition (pane.localPointToGlobal (entry));
 }
 }

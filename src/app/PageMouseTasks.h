@@ -51,6 +51,11 @@ namespace PageMouseTasks
     // The eraser: deletions at once, a staff taken from a track, a barline
     // broken, or the "Erase" rectangle.
     CDragTask* CreateEraseTask (CPagePane& pane, const juce::MouseEvent& event, CScoreItem* item);
+    // After a note entered with the mouse: a slot past the measure's end
+    // moves the entry to the next measure (or stays at its end in the last
+    // measure of the system or the score); unless keepPointer, the system
+    // pointer moves to the entry position.
+    void MovePointerToEntry (CPagePane& pane, bool keepPointer);
     // The clicked head's (or chord frame's) parentheses flipped as one
     // undoable step "Add Parentheses"; false when nothing was changed.
     bool ToggleParentheses (CScoreItem& item);

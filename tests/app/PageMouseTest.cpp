@@ -435,3 +435,25 @@ TEST_F (PageMouseTest, RectangleSelectsWhatItSurrounds)
     EXPECT_TRUE (TaskFixture::HeadAt (m_score, 0, 0, 480)->IsSelected());
     EXPECT_FALSE (TaskFixture::HeadAt (m_score, 0, 0, 0)->IsSelected());
 }
+
+// A slot past the measure's end moves the entry into the next measure,
+// except at the last measure of a system, where it stays at the end.
+TEST_F (PageMouseTest, EntryMovesOnPastTheMeasureEnd)
+{
+    const CLine* line = m_score.GetLine (0);
+    const int lastOfSystem = line->m_firstBar + line->m_numBars - 1;
+    const struct { int measure; int slot; int measureAfter; int slotAfter; } rows[] = {
+        { 0, 500, 0, 500 },
+        { 0, 1100, lastOfSystem > 0 ? 1 : 0, lastOfSystem > 0 ? 0 : 1023 },
+        { lastOfSystem, 1100, lastOfSystem, 1023 },
+    };
+
+    for (const auto& row : rows)
+    {
+        m_score.SetCurPosition (0, 0, row.measure, 0);
+        m_score.m_context.m_hPos = row.slot;
+        PageMouseTasks::MovePointerToEntry (m_pane, true);
+        EXPECT_EQ (m_score.m_context.m_measure, row.measureAfter) << row.measure << " " << row.slot;
+        EXPECT_EQ (m_score.m_context.m_hPos, row.slotAfter) << row.measure << " " << row.slot;
+    }
+}
