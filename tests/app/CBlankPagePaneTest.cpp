@@ -10,6 +10,7 @@
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
+#include "notation/EditActionLinks.h"
 #include "notation/TToolState.h"
 #include "tasks/core/CSelect.h"
 #include "support/CFontTestSetup.h"
@@ -48,10 +49,16 @@ namespace
             TaskFixture::TTaskTest::TearDown();
         }
 
-        // The title items of the page, and a point on the first of them.
+        // The title items of the page, and a point on one of them.
         juce::Point<int> PointOnTitle()
         {
             m_pane.AddTitleItems (CBlankPagePane::MENU_ADD_TITLE);
+            return PointOnAPageItem();
+        }
+
+        // A point on the first page item found.
+        juce::Point<int> PointOnAPageItem()
+        {
             for (int y = 0; y < m_pane.getHeight(); y += 2)
                 for (int x = 0; x < m_pane.getWidth(); x += 2)
                     if (m_pane.FindPageItemAt ({ x, y }) != nullptr)
@@ -151,4 +158,29 @@ TEST_F (BlankPagePaneTest, ChordFrameGrid)
     EXPECT_EQ (placed->m_slot, 0);
     EXPECT_EQ (CScore::GetPageItemPage (*placed), 0);
     EXPECT_EQ (m_score.GetLastTask()->GetName(), "Insert Chord Symbol");
+}
+
+// Dragging a page item begins its drag at the first move, selects it whole
+// and files the drag once at the release; the eraser on an item deletes it
+// through "Delete Items".
+TEST_F (BlankPagePaneTest, DragAndEraseAPageItem)
+{
+    const juce::Point<int> onTitle = PointOnTitle();
+    const int undo = m_score.GetNumUndoTasks();
+    const juce::Point<int> to = onTitle + juce::Point<int> (40, 30);
+    m_pane.mouseDown (MouseEvents::At (m_pane, onTitle, BLANK_LEFT));
+    m_pane.mouseDrag (MouseEvents::At (m_pane, onTitle + juce::Point<int> (20, 15), BLANK_LEFT, 1, onTitle));
+    ASSERT_NE (gDragTask, nullptr);
+    m_pane.mouseDrag (MouseEvents::At (m_pane, to, BLANK_LEFT, 1, onTitle));
+    m_pane.mouseUp (MouseEvents::At (m_pane, to, BLANK_LEFT, 1, onTitle));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+
+    std::vector<int> commands;
+    gEditActionLinks.doCommand = [&commands] (int id, int) { commands.push_back (id); };
+    gToolState.m_tool = 2;
+    const juce::Point<int> moved = PointOnAPageItem();
+    m_pane.mouseDown (MouseEvents::At (m_pane, moved, BLANK_LEFT));
+    m_pane.mouseUp (MouseEvents::At (m_pane, moved, BLANK_LEFT));
+    EXPECT_EQ (commands, std::vector<int> { 0x3406 });
 }
