@@ -10,6 +10,7 @@
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/items/HitState.h"
+#include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -456,4 +457,36 @@ TEST_F (PageMouseTest, EntryMovesOnPastTheMeasureEnd)
         EXPECT_EQ (m_score.m_context.m_measure, row.measureAfter) << row.measure << " " << row.slot;
         EXPECT_EQ (m_score.m_context.m_hPos, row.slotAfter) << row.measure << " " << row.slot;
     }
+}
+
+// Over the title's page text the pointer is the drag shape and the text
+// is grabbed by the select and insert tools; the select tool's press makes
+// its drag.
+TEST_F (PageMouseTest, TitleTextShowsTheDragShape)
+{
+    m_score.AddTitleItems (0, false);
+    std::optional<juce::Point<int>> onTitle;
+
+    for (int y = 0; y < m_score.GetTopMargin() + 300 && ! onTitle; y += 3)
+        for (int x = 0; x < m_pane.getWidth() && ! onTitle; x += 3)
+        {
+            m_pane.HoverHitTest ({ x, y });
+            if (m_pane.m_hitKind == 1 && gMouseContext.m_pItem != nullptr
+                && gMouseContext.m_pItem->GetType() == TItemType::PAGETEXT_OBJ)
+                onTitle = juce::Point<int> (x, y);
+        }
+
+    ASSERT_TRUE (onTitle.has_value());
+    const int tools[] = { 0, 1 };
+    for (const int tool : tools)
+    {
+        gToolState.m_tool = tool;
+        m_pane.HoverHitTest (*onTitle);
+        EXPECT_TRUE (m_pane.m_bOverHandle) << "tool " << tool;
+        EXPECT_EQ (m_pane.GetPointerShape(), 10) << "tool " << tool;
+    }
+
+    gToolState.m_tool = 0;
+    EXPECT_NE (PressedTaskName (*onTitle), "(none)");
+    m_pane.mouseUp (MouseEvents::At (m_pane, *onTitle));
 }
