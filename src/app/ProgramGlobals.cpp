@@ -132,6 +132,7 @@
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
 #include "tasks/core/BarDragTasks.h"
+#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -143,6 +144,7 @@
 #include "tasks/edit/CNotateAsTask.h"
 #include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CStemTask.h"
+#include "tasks/edit/DragTaskMaker.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
 #include "tasks/core/CPageTextDrag.h"
@@ -250,6 +252,7 @@ void InstallProgramLinks()
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     InstallBarDragTasks();
+    InstallDragTaskMaker();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
@@ -337,6 +340,7 @@ void ResetProgramGlobals()
     ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
+    ResetDragTaskLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();
     ResetScoreGlobals();
@@ -395,6 +399,7 @@ void ResetProgramGlobals()
     ResetToolLinks();
     ResetPageTextDragLinks();
     ResetDragSelectGlobals();
+    ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetTransportState();
