@@ -30,6 +30,7 @@
 #include "tasks/core/CDragIndicatorTask.h"
 #include "tasks/core/CDragInstrumentNameTask.h"
 #include "tasks/core/CDragOssiaTask.h"
+#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragStaffTask.h"
 #include "tasks/core/CDragTitleTask.h"
@@ -46,7 +47,9 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/CSlurTool.h"
 #include "tasks/core/CSymbolTool.h"
+#include "tasks/edit/CDragGroupTask.h"
 #include "tasks/edit/CEraseInstrumentNameTask.h"
+#include "tasks/edit/CInsertNoteTask.h"
 
 namespace
 {
@@ -174,7 +177,11 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     if (item != nullptr)
     {
         if (IsGroupDrag (*score, item))
-            task = BeginPlainDrag ("Drag Symbols", item);
+        {
+            auto* group = new CDragGroupTask();
+            group->BeginTask (score, "Drag Symbols", item);
+            task = group;
+        }
         else if (pane.m_hitKind == CScoreHitTest::HIT_PAGE_ITEM && pane.m_bOverHandle)
             task = BeginPlainDrag (name, item);
     }
@@ -250,11 +257,34 @@ CDragTask* CreateHandTask (CPagePane& pane, const juce::MouseEvent& event)
     return nullptr;
 }
 
-// The scaling drag comes with the scaling of items; nothing is made yet.
+// The scaling drag of the item; its release runs "Scale Item".
 CDragTask* CreateScaleTask (CScoreItem* item)
 {
-    juce::ignoreUnused (item);
-    return nullptr;
+    return new CDragScaleTask (item);
+}
+
+// The note or rest of the entry settings at the pressed staff position,
+// begun as "Insert Note"; none when nothing could be inserted.
+CDragTask* CreateNoteTask (CScoreItem* item)
+{
+    CScore* score = gScore;
+
+    if (score == nullptr)
+        return nullptr;
+
+    TScoreContext& at = score->m_context;
+    at.m_sPos = gMouseContext.m_hitValues[0];
+    at.m_valueIndex = gToolState.m_noteValue;
+    auto* task = new CInsertNoteTask();
+
+    if (! task->BeginTask (score, "Insert Note", item))
+    {
+        task->SwapUndoState();
+        delete task;
+        return nullptr;
+    }
+
+    return task;
 }
 
 // By the insert family, then the palette group.
@@ -292,10 +322,11 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     switch (tool.m_group)
     {
         case 0:
-            // Note entry itself is the note task's; a press without it makes nothing.
-            pane.m_bOverHandle = gShiftDown && gMouseContext.GetTrack (*score) != nullptr
-                              && gMouseContext.GetTrack (*score)->IsDrumTrack();
-            return nullptr;
+        {
+            const CTrack* track = gMouseContext.GetTrack (*score);
+            pane.m_bOverHandle = gShiftDown && track != nullptr && track->IsDrumTrack();
+            return CreateNoteTask (item);
+        }
         case 1: return CreateLineTool (pane, item);
         case 2:
         case 3:

@@ -42,6 +42,8 @@ namespace PageMouseTasks
     CDragTask* CreateScaleTask (CScoreItem* item);
     // The insert tool by its kind and group.
     CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CScoreItem* item);
+    // Plain note entry: the note or rest of the tool at the press.
+    CDragTask* CreateNoteTask (CScoreItem* item);
     // The line palette (group 1) by type.
     CDragTask* CreateLineTool (CPagePane& pane, CScoreItem* item);
     // The graphics palette (group 9) by type.

@@ -9,6 +9,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
@@ -489,4 +490,23 @@ TEST_F (PageMouseTest, TitleTextShowsTheDragShape)
     gToolState.m_tool = 0;
     EXPECT_NE (PressedTaskName (*onTitle), "(none)");
     m_pane.mouseUp (MouseEvents::At (m_pane, *onTitle));
+}
+
+// A click of the insert tool in plain note entry enters the tool's note at
+// the pressed place as one filed step "Insert Note".
+TEST_F (PageMouseTest, NoteEntryClick)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_noteValue = QUARTER_NOTE_INDEX;
+    const int undo = m_score.GetNumUndoTasks();
+    const juce::Point<int> at = ToolPress::PressAt (m_score, 1, 300, 2, 1);
+    m_pane.mouseMove (MouseEvents::At (m_pane, at));
+    Click (at);
+    ASSERT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Insert Note");
+    bool found = false;
+    CTrkBar* trkBar = m_score.GetTrkBar (1, 1);
+    for (CBarItem* item = nullptr; trkBar->GetNextItem (item, TItemSV { -1, -1 });)
+        found = found || item->GetType() == TItemType::NOTE_OBJ;
+    EXPECT_TRUE (found);
 }
