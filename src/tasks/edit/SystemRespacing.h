@@ -12,3 +12,8 @@ class CScoreTask;
 // system; a snapshot or beat chart that cannot be made throws the memory
 // error, which undoes the task.
 void RespaceSystemOfBar (CScoreTask& task, CScore& score, int bar);
+
+// The same step whatever "Space" says, for an edit that always rebuilds its
+// measure's beat chart: the system then holds the widths undo and redo give
+// it when they lay the score out again.
+void JustifySystemOfBar (CScoreTask& task, CScore& score, int bar);
