@@ -30,6 +30,10 @@ namespace
     constexpr int RESPACE_SECOND_ABOVE = 0x2527;
     constexpr int RESPACE_GRACE_NOTES = 0x25B9;
     constexpr int RESPACE_PASTE = 8466;
+    constexpr int RESPACE_EIGHTH_KEY = 0x5004;
+    constexpr int RESPACE_TRIPLET = 0x2579;
+    constexpr int RESPACE_FILL_RESTS = 0x2432;
+    constexpr int RESPACE_TREMOLO_16THS = 0x2561;
 
     // Three measures on one system: quarters, eighths, a whole note.
     std::vector<TaskFixture::TNote> RespaceNotes()
@@ -95,6 +99,19 @@ TEST_F (RespacingRedoTest, RedoGivesBackTheEditsLayout)
         task->CommandTask (&score, "Paste", RESPACE_PASTE, CPasteTask::PARAM_PASTE);
         score.DoTask (task);
     };
+    const auto selectEighths = [] (CScore& score) {
+        for (int e = 0; e < 3; ++e)
+            TaskFixture::Select (score, 0, 1, e * 240);
+    };
+    const auto selectTwoQuarters = [] (CScore& score) {
+        TaskFixture::Select (score, 0, 0, 0);
+        TaskFixture::Select (score, 0, 0, 480);
+    };
+    const auto dropSecondQuarter = [] (CScore& score) {
+        TaskFixture::HeadAt (score, 0, 0, 480)->MarkDeleted();
+        score.GetTrkBar (0, 0)->PurgeDeletedItems();
+        TaskFixture::Select (score, 0, 0, 0);
+    };
     const std::vector<TCase> cases = {
         { "an interval, Space off", false, false, true, selectFirst, command (RESPACE_SECOND_ABOVE) },
         { "an interval, Space on", true, false, true, selectFirst, command (RESPACE_SECOND_ABOVE) },
@@ -103,6 +120,10 @@ TEST_F (RespacingRedoTest, RedoGivesBackTheEditsLayout)
         { "grace notes, Space on", true, true, true, selectFirst, command (RESPACE_GRACE_NOTES) },
         { "a paste, Space on", true, false, true, copyEighths, runPaste },
         { "a clear, Space on", true, false, true, clearBar, runClear },
+        { "a note value, Space on", true, false, true, selectFirst, command (RESPACE_EIGHTH_KEY) },
+        { "a triplet, Space on", true, true, true, selectEighths, command (RESPACE_TRIPLET) },
+        { "rests filled in", false, false, true, dropSecondQuarter, command (RESPACE_FILL_RESTS) },
+        { "a tremolo beam", false, true, true, selectTwoQuarters, command (RESPACE_TREMOLO_16THS) },
     };
     for (const TCase& c : cases)
     {
