@@ -15,5 +15,6 @@ void RespaceSystemOfBar (CScoreTask& task, CScore& score, int bar);
 
 // The same step whatever "Space" says, for an edit that always rebuilds its
 // measure's beat chart: the system then holds the widths undo and redo give
-// it when they lay the score out again.
+// it when they lay the score out again. A measure that needs the room it
+// needed before leaves its system's widths alone.
 void JustifySystemOfBar (CScoreTask& task, CScore& score, int bar);

@@ -15,6 +15,7 @@
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/CDeleteTask.h"
+#include "tasks/edit/CNotateAsTask.h"
 #include "tasks/edit/CPasteTask.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ namespace
     constexpr int RESPACE_TRIPLET = 0x2579;
     constexpr int RESPACE_FILL_RESTS = 0x2432;
     constexpr int RESPACE_TREMOLO_16THS = 0x2561;
+    constexpr int RESPACE_VOICE_2 = 9681;
 
     // Three measures on one system: quarters, eighths, a whole note.
     std::vector<TaskFixture::TNote> RespaceNotes()
@@ -112,6 +114,8 @@ TEST_F (RespacingRedoTest, RedoGivesBackTheEditsLayout)
         score.GetTrkBar (0, 0)->PurgeDeletedItems();
         TaskFixture::Select (score, 0, 0, 0);
     };
+    const auto selectWhole = [] (CScore& score) { TaskFixture::Select (score, 0, 2, 0); };
+    const auto tiedNotes = [] (CScore&) { DoCommand (gOpenScores, CNotateAsTask::CMD_TIED_NOTES, -1); };
     const std::vector<TCase> cases = {
         { "an interval, Space off", false, false, true, selectFirst, command (RESPACE_SECOND_ABOVE) },
         { "an interval, Space on", true, false, true, selectFirst, command (RESPACE_SECOND_ABOVE) },
@@ -124,6 +128,8 @@ TEST_F (RespacingRedoTest, RedoGivesBackTheEditsLayout)
         { "a triplet, Space on", true, true, true, selectEighths, command (RESPACE_TRIPLET) },
         { "rests filled in", false, false, true, dropSecondQuarter, command (RESPACE_FILL_RESTS) },
         { "a tremolo beam", false, true, true, selectTwoQuarters, command (RESPACE_TREMOLO_16THS) },
+        { "a voice change, Space on", true, true, true, selectEighths, command (RESPACE_VOICE_2) },
+        { "notated as tied notes", false, true, true, selectWhole, tiedNotes },
     };
     for (const TCase& c : cases)
     {
