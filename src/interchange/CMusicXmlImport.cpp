@@ -920,6 +920,13 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     if (static_cast<int> (part.measures.size()) <= m_measureIndex)
         part.measures.resize (static_cast<std::size_t> (m_measureIndex) + 1);
     TXmlMeasure& info = part.measures[static_cast<std::size_t> (m_measureIndex)];
+    // A measure without a key element stays in the key of the measure before.
+    if (m_measureIndex > 0)
+    {
+        const TXmlMeasure& before = part.measures[static_cast<std::size_t> (m_measureIndex - 1)];
+        info.key = before.key;
+        info.mode = before.mode;
+    }
     info.implicit = m_implicitSeen || element.getStringAttribute ("implicit") == "yes";
     info.width = LeadingInt (element.getStringAttribute ("width"));
 
@@ -1171,7 +1178,7 @@ void CMusicXmlImport::ReadStaves (const juce::XmlElement& element)
     track->m_staffFlags |= STAFF_DISPLAY_FLAGS;
 }
 
-// Fifths to a key code; a key signature unless the previous measure had the same key.
+// Fifths to a key code; a key signature unless the key in force before is the same.
 int CMusicXmlImport::ReadKey (const juce::XmlElement& element)
 {
     TXmlPart& part = Part();
