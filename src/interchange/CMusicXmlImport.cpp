@@ -2,6 +2,7 @@
 
 #include "interchange/CMusicXmlLayout.h"
 
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -1756,6 +1757,32 @@ bool CMusicXmlImport::AddRest (TXmlNote& note, int clef)
     return true;
 }
 
+// Grace notes that open a measure lie at clock 0 like their main note, which
+// is made after them but lands in front of them: it goes behind them, since a
+// grace note belongs to the note that follows it. The note where it lies.
+CBarItem* CMusicXmlImport::MoveBehindGraceNotes (CTrkBar& trkBar, CBarItem* note, int voice)
+{
+    CItemArray* items = trkBar.GetItems();
+    std::vector<CBarItem*> records;
+    if (items == nullptr || ! items->GetRecords (records))
+        return note;
+    const auto at = std::find (records.begin(), records.end(), note);
+    if (at == records.end())
+        return note;
+    auto last = records.end();
+    for (auto r = at + 1; r != records.end() && (*r)->GetClock() == note->GetClock(); ++r)
+        if ((*r)->GetType() == NOTE_OBJ && ! (*r)->IsMarkedDeleted() && (*r)->GetVoice() == voice
+            && static_cast<CRawNote&> (**r).HasFlag (CRawHead::GRACE))
+            last = r;
+    if (last == records.end())
+        return note;
+    const auto index = last - records.begin();
+    std::rotate (at, at + 1, last + 1);
+    items->Reorder (records);
+    items->GetRecords (records);
+    return records[static_cast<std::size_t> (index)];
+}
+
 // A new note, or one more head of the chord's note; the note where it lies.
 CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
 {
@@ -1816,6 +1843,8 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
         created.SetNoteFlag (CRawNote::RECORDED, true);
         created.SetLink (CRawNote::SLUR_IN, note.slurEnd);
         created.SetLink (CRawNote::SLUR_OUT, note.slurStart);
+        if (! note.grace)
+            item = MoveBehindGraceNotes (*trkBar, item, note.voice);
     }
 
     auto& raw = static_cast<CRawNote&> (*item);
