@@ -2089,6 +2089,10 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
             ReadPedal (*first, direction);
         else if (name == "coda")
             AddCoda (*first);
+        // A segno written as a direction (as this program's export writes it)
+        // is the same sign as one on a barline.
+        else if (name == "segno")
+            AddSegno (*first);
         m_lastDirectionKind = name;
     }
     return 0;

@@ -161,6 +161,16 @@ TEST_F (MusicXmlBarlinesTest, BarlineCases)
               EXPECT_NE (std::find (offsets.begin(), offsets.end(), 32767), offsets.end());
               EXPECT_NE (std::find (offsets.begin(), offsets.end(), -32768), offsets.end());
           } },
+        { "a segno direction before the first note of measure 1 adds a segno there",
+          BarlineMeasures (2, {}).replaceFirstOccurrenceOf ("<note>", "<direction placement=\"above\"><direction-type><segno relative-x=\"3\"/>"
+                                                                      "</direction-type></direction><note>"),
+          [] (CScore& score) {
+              const auto signs = BarItems (score, 0, TEXTJUMPER_OBJ);
+              ASSERT_EQ (signs.size(), 1u);
+              EXPECT_EQ (static_cast<CTextJumper&> (*signs[0]).m_kind, CJumper::SEGNO);
+              EXPECT_EQ (static_cast<CTextJumper&> (*signs[0]).m_textHOffset, 3000);
+              EXPECT_TRUE (BarItems (score, 1, TEXTJUMPER_OBJ).empty());
+          } },
     };
     for (const TCase& c : cases)
     {
