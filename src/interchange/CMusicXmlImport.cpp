@@ -3558,7 +3558,8 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
 
 // --- Lyrics and chord symbols
 
-// Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note.
+// Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note,
+// none for a lyric that only carries an extender on.
 void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element)
 {
     TXmlLyric lyric;
@@ -3575,6 +3576,7 @@ void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element
     // Verses outside the eight rows ("0", or a name such as "iij") go to
     // the nearest row rather than being lost.
     lyric.verse = std::clamp (LeadingInt (element.getStringAttribute ("number")) - 1, 0, CLyric::NUM_VERSES - 1);
+    bool hasText = false;
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -3586,8 +3588,15 @@ void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element
         else if (tag == "extend")
             lyric.extend = true;
         else if (tag == "text")
+        {
             lyric.text = GetElementText (*child);
+            hasText = true;
+        }
     }
+    // A lyric with an extender but no text only carries the line of the
+    // syllable before it on (or ends it there): it is no syllable itself.
+    if (lyric.extend && ! hasText)
+        return;
     lyric.clock = std::max (0, m_clock - m_graceOffset);
     AddLyric (lyric);
 }
