@@ -2770,7 +2770,7 @@ int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
 }
 
 // An ending over the measures from the part's ending start to this one.
-// Its text is its number and a full stop; its passes are the number.
+// Its text is its number and a full stop; its passes are the numbers it lists.
 void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
 {
     TXmlPart& part = Part();
@@ -2782,8 +2782,15 @@ void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
     if (gChainScore == nullptr)
         ending.m_font = PreferenceFont (gPrefs.m_endingFont, 12);
     const int start = std::clamp (part.endingStart, 0, m_measureIndex);
-    if (number > 1)
-        ending.m_numPasses = static_cast<std::uint8_t> (number);
+    // The passes are a mask (bit 0 the first pass) of every number the
+    // ending lists ("1, 2" plays in the first two); numbers past the eighth
+    // pass have no bit and keep the first pass.
+    int passes = 0;
+    for (const juce::String& listed : juce::StringArray::fromTokens (element.getStringAttribute ("number"), ", ", ""))
+        if (const int pass = LeadingInt (listed); pass >= 1 && pass <= 8)
+            passes |= 1 << (pass - 1);
+    if (passes != 0)
+        ending.m_numPasses = static_cast<std::uint8_t> (passes);
     ending.m_targetBar = Clamp16 (m_measureIndex - start + 1);
     if (number != 1)
     {
