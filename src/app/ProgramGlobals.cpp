@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "app/PageMouseState.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -371,6 +372,7 @@ void ResetProgramGlobals()
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
+    ResetPageMouseState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
