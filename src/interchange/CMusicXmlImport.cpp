@@ -2,6 +2,7 @@
 
 #include "interchange/CMusicXmlLayout.h"
 
+#include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
@@ -920,6 +921,13 @@ int CMusicXmlImport::ReadMeasure (const juce::XmlElement& element)
     if (static_cast<int> (part.measures.size()) <= m_measureIndex)
         part.measures.resize (static_cast<std::size_t> (m_measureIndex) + 1);
     TXmlMeasure& info = part.measures[static_cast<std::size_t> (m_measureIndex)];
+    // A measure without a key element stays in the key of the measure before.
+    if (m_measureIndex > 0)
+    {
+        const TXmlMeasure& before = part.measures[static_cast<std::size_t> (m_measureIndex - 1)];
+        info.key = before.key;
+        info.mode = before.mode;
+    }
     info.implicit = m_implicitSeen || element.getStringAttribute ("implicit") == "yes";
     info.width = LeadingInt (element.getStringAttribute ("width"));
 
@@ -1171,7 +1179,7 @@ void CMusicXmlImport::ReadStaves (const juce::XmlElement& element)
     track->m_staffFlags |= STAFF_DISPLAY_FLAGS;
 }
 
-// Fifths to a key code; a key signature unless the previous measure had the same key.
+// Fifths to a key code; a key signature unless the key in force before is the same.
 int CMusicXmlImport::ReadKey (const juce::XmlElement& element)
 {
     TXmlPart& part = Part();
@@ -1749,6 +1757,32 @@ bool CMusicXmlImport::AddRest (TXmlNote& note, int clef)
     return true;
 }
 
+// Grace notes that open a measure lie at clock 0 like their main note, which
+// is made after them but lands in front of them: it goes behind them, since a
+// grace note belongs to the note that follows it. The note where it lies.
+CBarItem* CMusicXmlImport::MoveBehindGraceNotes (CTrkBar& trkBar, CBarItem* note, int voice)
+{
+    CItemArray* items = trkBar.GetItems();
+    std::vector<CBarItem*> records;
+    if (items == nullptr || ! items->GetRecords (records))
+        return note;
+    const auto at = std::find (records.begin(), records.end(), note);
+    if (at == records.end())
+        return note;
+    auto last = records.end();
+    for (auto r = at + 1; r != records.end() && (*r)->GetClock() == note->GetClock(); ++r)
+        if ((*r)->GetType() == NOTE_OBJ && ! (*r)->IsMarkedDeleted() && (*r)->GetVoice() == voice
+            && static_cast<CRawNote&> (**r).HasFlag (CRawHead::GRACE))
+            last = r;
+    if (last == records.end())
+        return note;
+    const auto index = last - records.begin();
+    std::rotate (at, at + 1, last + 1);
+    items->Reorder (records);
+    items->GetRecords (records);
+    return records[static_cast<std::size_t> (index)];
+}
+
 // A new note, or one more head of the chord's note; the note where it lies.
 CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
 {
@@ -1809,6 +1843,8 @@ CBarItem* CMusicXmlImport::AddNoteHead (TXmlNote& note, int clef)
         created.SetNoteFlag (CRawNote::RECORDED, true);
         created.SetLink (CRawNote::SLUR_IN, note.slurEnd);
         created.SetLink (CRawNote::SLUR_OUT, note.slurStart);
+        if (! note.grace)
+            item = MoveBehindGraceNotes (*trkBar, item, note.voice);
     }
 
     auto& raw = static_cast<CRawNote&> (*item);
@@ -2053,6 +2089,10 @@ int CMusicXmlImport::ReadDirection (const juce::XmlElement& element)
             ReadPedal (*first, direction);
         else if (name == "coda")
             AddCoda (*first);
+        // A segno written as a direction (as this program's export writes it)
+        // is the same sign as one on a barline.
+        else if (name == "segno")
+            AddSegno (*first);
         m_lastDirectionKind = name;
     }
     return 0;
@@ -2730,7 +2770,7 @@ int CMusicXmlImport::ReadBarline (const juce::XmlElement& element)
 }
 
 // An ending over the measures from the part's ending start to this one.
-// Its text is its number and a full stop; its passes are the number.
+// Its text is its number and a full stop; its passes are the numbers it lists.
 void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
 {
     TXmlPart& part = Part();
@@ -2742,8 +2782,15 @@ void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
     if (gChainScore == nullptr)
         ending.m_font = PreferenceFont (gPrefs.m_endingFont, 12);
     const int start = std::clamp (part.endingStart, 0, m_measureIndex);
-    if (number > 1)
-        ending.m_numPasses = static_cast<std::uint8_t> (number);
+    // The passes are a mask (bit 0 the first pass) of every number the
+    // ending lists ("1, 2" plays in the first two); numbers past the eighth
+    // pass have no bit and keep the first pass.
+    int passes = 0;
+    for (const juce::String& listed : juce::StringArray::fromTokens (element.getStringAttribute ("number"), ", ", ""))
+        if (const int pass = LeadingInt (listed); pass >= 1 && pass <= 8)
+            passes |= 1 << (pass - 1);
+    if (passes != 0)
+        ending.m_numPasses = static_cast<std::uint8_t> (passes);
     ending.m_targetBar = Clamp16 (m_measureIndex - start + 1);
     if (number != 1)
     {
@@ -3518,7 +3565,8 @@ bool CMusicXmlImport::AddBeam (const TXmlBeam& pending)
 
 // --- Lyrics and chord symbols
 
-// Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note.
+// Verse, syllable, hyphen and extender of a note's lyric; the syllable at the note,
+// none for a lyric that only carries an extender on.
 void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element)
 {
     TXmlLyric lyric;
@@ -3535,6 +3583,7 @@ void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element
     // Verses outside the eight rows ("0", or a name such as "iij") go to
     // the nearest row rather than being lost.
     lyric.verse = std::clamp (LeadingInt (element.getStringAttribute ("number")) - 1, 0, CLyric::NUM_VERSES - 1);
+    bool hasText = false;
     for (const auto* child : element.getChildIterator())
     {
         const juce::String tag = child->getTagName();
@@ -3546,8 +3595,15 @@ void CMusicXmlImport::ReadLyric (TXmlNote& note, const juce::XmlElement& element
         else if (tag == "extend")
             lyric.extend = true;
         else if (tag == "text")
+        {
             lyric.text = GetElementText (*child);
+            hasText = true;
+        }
     }
+    // A lyric with an extender but no text only carries the line of the
+    // syllable before it on (or ends it there): it is no syllable itself.
+    if (lyric.extend && ! hasText)
+        return;
     lyric.clock = std::max (0, m_clock - m_graceOffset);
     AddLyric (lyric);
 }

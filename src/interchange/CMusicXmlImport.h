@@ -625,6 +625,8 @@ private:
     bool AddRest (TXmlNote& note, int clef);
     // A note item, or a head added to the chord's note; the note or null.
     CBarItem* AddNoteHead (TXmlNote& note, int clef);
+    // A main note moved behind the grace notes of its voice at its clock; where it lies.
+    CBarItem* MoveBehindGraceNotes (CTrkBar& trkBar, CBarItem* note, int voice);
     // The marks of a one-headed note.
     void AddNoteMarks (CBarItem* note, const TXmlNote& xml);
 };

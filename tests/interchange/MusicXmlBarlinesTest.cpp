@@ -117,13 +117,23 @@ TEST_F (MusicXmlBarlinesTest, BarlineCases)
               ASSERT_EQ (endings.size(), 1u);
               EXPECT_EQ (static_cast<CEnding&> (*endings[0]).m_endHeight, 0);
           } },
-        { "an ending numbered 3 reads 3. and plays in the third pass",
+        { "an ending numbered 3 reads 3. and plays in the third pass only",
           BarlineMeasures (2, { { 2, Ending ("start", "3") + Ending ("stop", "3") } }),
           [] (CScore& score) {
               const auto endings = BarItems (score, 1, ENDING_OBJ);
               ASSERT_EQ (endings.size(), 1u);
               EXPECT_EQ (static_cast<CEnding&> (*endings[0]).GetText(), "3.");
-              EXPECT_EQ (static_cast<CEnding&> (*endings[0]).m_numPasses, 3);
+              EXPECT_EQ (static_cast<CEnding&> (*endings[0]).m_numPasses, 0b100);
+          } },
+        { "an ending numbered 1, 2 plays in both passes; one numbered 9 in the first",
+          BarlineMeasures (2, { { 1, Ending ("start", "1, 2") + Ending ("stop", "1, 2") }, { 2, Ending ("start", "9") + Ending ("stop", "9") } }),
+          [] (CScore& score) {
+              const auto listed = BarItems (score, 0, ENDING_OBJ);
+              const auto ninth = BarItems (score, 1, ENDING_OBJ);
+              ASSERT_EQ (listed.size(), 1u);
+              ASSERT_EQ (ninth.size(), 1u);
+              EXPECT_EQ (static_cast<CEnding&> (*listed[0]).m_numPasses, 0b11);
+              EXPECT_EQ (static_cast<CEnding&> (*ninth[0]).m_numPasses, 1);
           } },
         { "a left barline holding only a segno adds it and makes the left side plain",
           BarlineMeasures (2, { { 2, "<barline location=\"left\"><repeat direction=\"forward\"/></barline><barline location=\"left\"><segno relative-x=\"2\"/></barline>" } }),
@@ -160,6 +170,16 @@ TEST_F (MusicXmlBarlinesTest, BarlineCases)
               EXPECT_EQ (kinds, (std::vector<int> { CJumper::SEGNO, CJumper::SEGNO, CJumper::CODA, CJumper::CODA }));
               EXPECT_NE (std::find (offsets.begin(), offsets.end(), 32767), offsets.end());
               EXPECT_NE (std::find (offsets.begin(), offsets.end(), -32768), offsets.end());
+          } },
+        { "a segno direction before the first note of measure 1 adds a segno there",
+          BarlineMeasures (2, {}).replaceFirstOccurrenceOf ("<note>", "<direction placement=\"above\"><direction-type><segno relative-x=\"3\"/>"
+                                                                      "</direction-type></direction><note>"),
+          [] (CScore& score) {
+              const auto signs = BarItems (score, 0, TEXTJUMPER_OBJ);
+              ASSERT_EQ (signs.size(), 1u);
+              EXPECT_EQ (static_cast<CTextJumper&> (*signs[0]).m_kind, CJumper::SEGNO);
+              EXPECT_EQ (static_cast<CTextJumper&> (*signs[0]).m_textHOffset, 3000);
+              EXPECT_TRUE (BarItems (score, 1, TEXTJUMPER_OBJ).empty());
           } },
     };
     for (const TCase& c : cases)

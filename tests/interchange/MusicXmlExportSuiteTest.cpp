@@ -11,7 +11,6 @@
 #include "support/MusicXmlExportFixture.h"
 #include "support/TestEnvironment.h"
 
-#include <map>
 
 namespace
 {
@@ -31,7 +30,7 @@ namespace
     }
 
     // What a round trip keeps of a score, as one text per measure.
-    juce::StringArray Summary (CScore& score, bool withKeys)
+    juce::StringArray Summary (CScore& score)
     {
         juce::StringArray lines;
         lines.add ("tracks " + juce::String (score.GetNumTracks()) + " measures " + juce::String (score.GetNumBars()));
@@ -43,9 +42,8 @@ namespace
                 const TMeter& meter = score.GetBar (m)->m_meter;
                 int clef = 0;
                 const int key = OpeningKey (*score.GetTrkBar (t, m), clef);
-                line << " | " << juce::String (meter.m_topNum) << "/" << juce::String (meter.m_botNum) << " c" << juce::String (clef);
-                if (withKeys)
-                    line << " k" << juce::String (key);
+                line << " | " << juce::String (meter.m_topNum) << "/" << juce::String (meter.m_botNum) << " c" << juce::String (clef)
+                     << " k" << juce::String (key);
             }
             lines.add (line);
         }
@@ -57,12 +55,6 @@ TEST_F (MusicXmlExportSuiteTest, EverySuiteFileExportsValidAndReadsBackTheSame)
 {
     const auto files = SuiteFile ("").findChildFiles (juce::File::findFiles, false, "*.xml");
     ASSERT_GT (files.size(), 100);
-    // Files whose keys the import does not read back, with the reason.
-    const std::map<juce::String, const char*> keysNotReadBack {
-        { "13a-KeySignatures.xml",
-          "the import compares a key with the previous measure's key element and takes a measure without one for C major, "
-          "so a change to C major written only where it happens is dropped" },
-    };
     juce::StringArray invalid;
     juce::StringArray changed;
     int exported = 0;
@@ -71,11 +63,7 @@ TEST_F (MusicXmlExportSuiteTest, EverySuiteFileExportsValidAndReadsBackTheSame)
         if (Import (file) != 0)
             continue;
         ++exported;
-        const auto known = keysNotReadBack.find (file.getFileName());
-        const bool withKeys = known == keysNotReadBack.end();
-        if (! withKeys)
-            std::cout << file.getFileName() << ": keys not compared: " << known->second << std::endl;
-        const juce::StringArray before = Summary (*m_score, withKeys);
+        const juce::StringArray before = Summary (*m_score);
         const juce::String text = ExportText();
         const juce::String errors = SchemaErrors (text);
         if (errors.isNotEmpty())
@@ -85,7 +73,7 @@ TEST_F (MusicXmlExportSuiteTest, EverySuiteFileExportsValidAndReadsBackTheSame)
             changed.add (file.getFileName() + ": not read back");
             continue;
         }
-        const juce::StringArray after = Summary (*m_score, withKeys);
+        const juce::StringArray after = Summary (*m_score);
         if (before != after)
             changed.add (file.getFileName() + ":\n  " + before.joinIntoString ("\n  ") + "\n  ->\n  " + after.joinIntoString ("\n  "));
     }

@@ -139,6 +139,16 @@ TEST_F (MusicXmlLyricsTest, LyricAndHarmonyCases)
               // 44 bytes and "lo" with its NUL.
               EXPECT_EQ (second.m_length, CLyric::RECORD_LENGTH + 4);
           } },
+        { "lyrics holding only an extender's stop or continuation add no syllable",
+          LyricMeasure (1, LyricNote (Lyric ({}, "<text>sing</text><extend type=\"start\"/>"))
+                               + LyricNote (Lyric ({}, "<extend type=\"continue\"/>")) + LyricNote (Lyric ({}, "<extend type=\"stop\"/>"))
+                               + LyricNote (Lyric ({}, "<text>on</text>"))),
+          [] (CScore& score) {
+              std::vector<juce::String> texts;
+              for (CBarItem* item : LyricItems (score, LYRIC_OBJ))
+                  texts.push_back (static_cast<CLyric&> (*item).GetText());
+              EXPECT_EQ (texts, (std::vector<juce::String> { "sing", "on" }));
+          } },
         { "the first lyric of a verse sets its row offset; later ones reuse it",
           LyricMeasure (1, LyricNote (Lyric (" number=\"2\" default-y=\"-80\"", "<text>a</text>"))
                                + LyricNote (Lyric (" number=\"2\" default-y=\"-120\"", "<text>b</text>"))

@@ -65,6 +65,15 @@ TEST_F (MusicXmlMeasuresTest, AttributeCases)
         { "a repeated key adds no signature",
           Measure (1, "<key><fifths>1</fifths></key>") + Measure (2, "<key><fifths>1</fifths></key>"),
           [] (CScore& s) { EXPECT_EQ (KeyOfMeasure (s, 1), -1); } },
+        { "a change back to C written only where it happens gives a C signature",
+          Measure (1, "<key><fifths>-2</fifths></key>") + Measure (2) + Measure (3, "<key><fifths>0</fifths></key>"),
+          [] (CScore& s) {
+              EXPECT_EQ (KeyOfMeasure (s, 1), -1);
+              EXPECT_EQ (KeyOfMeasure (s, 2), 0);
+          } },
+        { "a key repeated after a measure without one adds no signature",
+          Measure (1, "<key><fifths>3</fifths></key>") + Measure (2) + Measure (3, "<key><fifths>3</fifths></key>"),
+          [] (CScore& s) { EXPECT_EQ (KeyOfMeasure (s, 2), -1); } },
         { "fifths outside -7..7 add no key signature",
           Measure (1, "<key><fifths>9</fifths></key>") + Measure (2, "<key><fifths>-8</fifths></key>"),
           [] (CScore& s) {

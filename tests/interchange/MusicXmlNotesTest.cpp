@@ -127,6 +127,19 @@ TEST_F (MusicXmlNotesTest, LaidOutGraceNotesEndAtTheirNoteAndShortenTheNoteBefor
     EXPECT_EQ (before->m_firstPart.m_clocks, 240);
 }
 
+TEST_F (MusicXmlNotesTest, GraceNotesOpeningAMeasureStandBeforeItsFirstNote)
+{
+    const juce::String grace = "<grace/>|";
+    const juce::String notes = Note ("D", 5, "eighth", 0, grace) + Note ("E", 5, "eighth", 0, grace) + Note ("G", 5, "quarter", 4)
+                               + Note ("A", 5, "quarter", 4) + Note ("B", 5, "half", 8);
+    ASSERT_EQ (ImportMeasures (Bar (notes)), 0);
+    // In item order: the two grace notes at clock 0, then the three notes.
+    std::vector<juce::String> order;
+    for (CBarItem* item : Items (*m_score->GetTrkBar (0, 0), NOTE_OBJ))
+        order.push_back ((AsNote (item).HasFlag (CRawHead::GRACE) ? "grace " : "note ") + juce::String (item->GetClock()));
+    EXPECT_EQ (order, (std::vector<juce::String> { "grace 0", "grace 0", "note 0", "note 480", "note 960" }));
+}
+
 TEST_F (MusicXmlNotesTest, NoteCases)
 {
     struct TCase
