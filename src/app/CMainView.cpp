@@ -153,6 +153,7 @@ CMainView::CMainView()
     gTransportLinks.panelButton = [this] (int command) { TogglePanel (command); };
     gTransportLinks.repaintMainView = [this] { repaint(); };
     gRoutes.doTransportCommand = TransportCommand;
+    gRoutes.doViewCommand = [] (int id) { if (gTransport != nullptr) gTransport->DoViewCommand (id); };
     gRoutes.setTool = [] (int tool, int second) { if (gTransport != nullptr) gTransport->SetTool (tool, second); };
     gCommandLinks.transportCommand = TransportCommand;
     m_pTransport->BuildControls();

@@ -3,6 +3,7 @@
 #include "app/CBarSlider.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/CTransportMenus.h"
 #include "app/CommandIds.h"
 #include "app/TransportRemote.h"
 #include "audio/CTapeDeck.h"
@@ -414,10 +415,21 @@ void CTransport::buttonClicked (juce::Button* button)
     }
     if (button == &m_partsMenu)
     {
+        ShowPartsMenu();
         m_partsMenu.setToggleState (false, juce::dontSendNotification);
         return;
     }
-    if (button == &m_viewMenu || button == &m_voiceMenu || button == &m_scorePartsBtn)
+    if (button == &m_viewMenu)
+    {
+        ShowViewMenu();
+        return;
+    }
+    if (button == &m_voiceMenu)
+    {
+        ShowVoiceMenu();
+        return;
+    }
+    if (button == &m_scorePartsBtn)
         return;
 
     const int command = CommandOf (button);
@@ -425,14 +437,26 @@ void CTransport::buttonClicked (juce::Button* button)
     {
         case CMD_SELECTION_TOOL:
         case CMD_PENCIL_TOOL:
+            if (InMenuCorner (*static_cast<CButton*> (button)))
+                command == CMD_SELECTION_TOOL ? ShowToolMenu() : ShowInsertMenu();
+            else
+                SetTool (TransportToolOf (command), -1);
+            return;
         case CMD_ERASER_TOOL:
             SetTool (TransportToolOf (command), -1);
             return;
+        case CMD_PLAY:
+        case CMD_RECORD:
+            if (InMenuCorner (*static_cast<CButton*> (button)))
+            {
+                command == CMD_PLAY ? ShowSwingMenu() : ShowRecordMenu();
+                return;
+            }
+            DoTransportCommand (command);
+            return;
         case CMD_REWIND:
         case CMD_PLAY_FROM_START:
-        case CMD_PLAY:
         case CMD_STOP:
-        case CMD_RECORD:
             DoTransportCommand (command);
             return;
         case CMD_QUANTIZE:
@@ -589,6 +613,68 @@ void CTransport::DoTransportCommand (int commandId)
 }
 
 // See the header.
+void CTransport::DoViewCommand (int commandId)
+{
+    CTransportMenus::DoViewCommand (*this, commandId, false);
+}
+
+// Shown asynchronously over the button's screen bounds; the callback is
+// dropped when the transport is deleted first.
+void CTransport::ShowMenuAt (juce::PopupMenu menu, juce::Component& button, int menuKind)
+{
+    if (menu.getNumItems() == 0)
+        return;
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (button.getScreenBounds()),
+                        juce::ModalCallbackFunction::forComponent (OnTransportMenuResult, this, menuKind));
+}
+
+// See the header.
+void CTransport::ShowToolMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildToolMenu(), m_selectBtn, TRANSPORT_MENU_TOOL);
+}
+
+// See the header.
+void CTransport::ShowInsertMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildInsertMenu(), m_insertBtn, TRANSPORT_MENU_INSERT);
+}
+
+// See the header.
+void CTransport::ShowVoiceMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildVoiceMenu(), m_voiceMenu, TRANSPORT_MENU_VIEW);
+}
+
+// See the header.
+void CTransport::ShowViewMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildViewMenu(), m_viewMenu, TRANSPORT_MENU_VIEW);
+}
+
+// See the header.
+void CTransport::ShowSwingMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildSwingMenu(), m_playBtn, TRANSPORT_MENU_SWING);
+}
+
+// See the header.
+void CTransport::ShowRecordMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildRecordMenu(), m_recordBtn, TRANSPORT_MENU_RECORD);
+}
+
+// Blocks in the menu's own loop, then hands the row on.
+void CTransport::ShowPartsMenu()
+{
+    juce::PopupMenu menu = CTransportMenus::BuildPartsMenu();
+    if (menu.getNumItems() == 0)
+        return;
+    const int result = menu.showAt (&m_partsMenu);
+    CTransportMenus::ApplyPartsChoice (*this, result);
+}
+
+// See the header.
 void CTransport::UpdatePlayButtons()
 {
     const bool running = gPlayState == 1 || gPlayState == 2;
@@ -631,8 +717,11 @@ void CTransport::SetTool (int tool, int insertController)
     else if (gRefreshNoteTools != nullptr)
         gRefreshNoteTools();
 
+    if (insertController != gToolState.m_insertController && gTransportLinks.repaintMainView)
+        gTransportLinks.repaintMainView();
     if (tool != 2)
     {
+        gToolState.m_insertController = insertController;
         const juce::Colour lit = insertController < 0 ? juce::Colours::lime : juce::Colours::orange;
         m_insertBtn.m_offColour = gPrefs.m_theme.buttonTextC;
         m_insertBtn.m_onColour = lit.darker (0.2f).getARGB();

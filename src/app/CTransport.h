@@ -39,13 +39,18 @@ struct TTransportMetrics
 // code display and the tempo and meter display on or off.
 TTransportMetrics GetTransportMetrics (bool narrow, bool wide, bool undoButtons, bool timeCode, bool tempoMeter);
 
-// What the transport hands to the main view: its panel buttons' clicks (a
-// Windows or View command id) and a repaint of the score area. Empty until
-// the main view installs them.
+// What the transport hands to the main view and to the panels built later:
+// its panel buttons' clicks (a Windows or View command id), a repaint of
+// the score area, the parts list's row to select (0 the full score), a step
+// of the graphic editor's horizontal zoom (+1 in, -1 out) and a repaint of
+// the graphic views. Empty until their owners install them.
 struct TTransportLinks
 {
     std::function<void (int commandId)> panelButton;
     std::function<void()> repaintMainView;
+    std::function<void (int row)> selectPartsRow;
+    std::function<void (int step)> stepGraphicZoom;
+    std::function<void()> repaintGraphicViews;
 };
 
 extern TTransportLinks gTransportLinks;
@@ -69,6 +74,19 @@ public:
 
     // Carries out a transport command (play path, record toggles, loop, tools).
     void DoTransportCommand (int commandId);
+    // Carries out a View command (view kind, zoom, fit, voice) from a key or the menu bar.
+    void DoViewCommand (int commandId);
+
+    // The pop-up menus of the tool, play, record and menu buttons, shown at
+    // their button; the choice comes back through OnTransportMenuResult.
+    void ShowToolMenu();
+    void ShowInsertMenu();
+    void ShowVoiceMenu();
+    void ShowViewMenu();
+    void ShowSwingMenu();
+    void ShowRecordMenu();
+    // The parts menu, shown and answered before it returns.
+    void ShowPartsMenu();
     // Makes a tool current (insertController: -1 symbols, else a MIDI controller).
     void SetTool (int tool, int insertController);
     // The insert tool with an insert mode, the tool panel opened when asked.
@@ -126,6 +144,9 @@ private:
     void PreparePlayRange();
     // Whether a press lay in the button's lower right 12 x 12 pixels.
     static bool InMenuCorner (const CButton& button);
+    // Shows a menu at a button unless it is empty; its choice goes to
+    // OnTransportMenuResult with the kind, while this transport lives.
+    void ShowMenuAt (juce::PopupMenu menu, juce::Component& button, int menuKind);
     // The theme-0 on colour of a glyph button, or the theme's button colour.
     juce::uint32 OnColourOf (const CFontCharBtn& button) const;
 

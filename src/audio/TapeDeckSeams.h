@@ -29,5 +29,8 @@ extern int gTempoPercent;
 extern std::function<void (int command)> gTapeDeckHandler;
 void HandleRecordCommand (int command);
 
+// Recording keeps both hands of a keyboard (the record menu's switch).
+extern bool gRecordBothHands;
+
 // Start values, no handler.
 void ResetTapeDeckSeams();
