@@ -1,7 +1,14 @@
 #pragma once
 
+#include "app/CPartsMenuPane.h"
+#include "app/CPencilBtn.h"
 #include "app/CProgressBar.h"
+#include "app/CQuantizeBtn.h"
+#include "app/CSelectBtn.h"
 #include "app/CTimePane.h"
+#include "app/CTransposeBtn.h"
+#include "app/CViewMenuPane.h"
+#include "app/CVoiceMenuPane.h"
 #include "ui/controls/CButton.h"
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CFontCharBtn.h"
@@ -55,6 +62,29 @@ struct TTransportLinks
 
 extern TTransportLinks gTransportLinks;
 
+// The transport's buttons the main view shows, hides and updates (toggle
+// states, tooltips): set when the bar's controls are built, null before
+// and after.
+struct TTransportButtons
+{
+    juce::Button* select = nullptr;
+    juce::Button* insert = nullptr;
+    juce::Button* eraser = nullptr;
+    juce::Button* transposed = nullptr;
+    juce::Button* toolsPanel = nullptr;
+    juce::Button* library = nullptr;
+    juce::Button* inspector = nullptr;
+    juce::Button* browser = nullptr;
+    juce::Button* layout = nullptr;
+    juce::Button* scoreView = nullptr;
+    juce::Button* dataView = nullptr;
+    juce::Button* mixer = nullptr;
+    juce::Button* pageLinear = nullptr;
+    juce::Button* scoreParts = nullptr;
+};
+
+extern TTransportButtons gTransportButtons;
+
 // The strip across the top of the main view: transport (rewind, play from
 // start, play, stop, record, loop and replay, metronome), the mouse tools,
 // undo and redo, the panel and view switches, the menu buttons, the
@@ -71,6 +101,10 @@ public:
     // The tool button of a tool command id, or null (the main view's panel
     // buttons answer null: their clicks reach the main view through its link).
     juce::Button* GetButton (int commandId) const;
+    // The published button of a panel or view switch command id (inspector,
+    // library, browser, layout, tools, score, data, mixer, page/linear,
+    // score/parts), or null.
+    static juce::Button* GetPanelButton (int commandId);
 
     // Carries out a transport command (play path, record toggles, loop, tools).
     void DoTransportCommand (int commandId);
@@ -120,8 +154,12 @@ public:
     // The time pane's place, laid out for the time display.
     juce::Rectangle<int> m_timeBounds;
 
-    CButton m_viewMenu, m_voiceMenu, m_partsMenu;
-    CFontCharBtn m_selectBtn, m_insertBtn, m_eraserBtn;
+    CViewMenuPane m_viewMenu;
+    CVoiceMenuPane m_voiceMenu;
+    CPartsMenuPane m_partsMenu;
+    CSelectBtn m_selectBtn;
+    CPencilBtn m_insertBtn;
+    CFontCharBtn m_eraserBtn;
     CFontCharBtn m_inspectorBtn, m_browserBtn, m_layoutBtn;
     CFontCharBtn m_undoBtn, m_redoBtn;
     CFontCharBtn m_toolsBtn, m_libraryBtn;
@@ -129,8 +167,8 @@ public:
     CFontCharBtn m_dataViewBtn, m_scoreViewBtn, m_mixerBtn, m_scorePartsBtn;
     CFontCharBtn m_rewindBtn, m_playStartBtn, m_stopBtn, m_playBtn, m_recordBtn;
     CFontCharBtn m_metronomeBtn;
-    CButton m_transposedBtn;
-    CFontCharBtn m_quantizeBtn;
+    CTransposeBtn m_transposedBtn;
+    CQuantizeBtn m_quantizeBtn;
     CSlider m_tempoSlider, m_zoomSlider;
     CProgressBar m_progress;
     std::unique_ptr<CTimePane> m_pTimePane;
@@ -140,6 +178,12 @@ private:
     static int CommandOf (const juce::Button* button);
     // Sets the tooltips: the label and the key of its command.
     void SetTooltips();
+    // The quantize value chosen at the button, which is held down meanwhile.
+    void ChooseQuantize();
+    // The full score when a part is shown, else the part of the current track.
+    void SwitchScoreAndPart();
+    // The fourteen buttons published for the main view (null when clearing).
+    void PublishButtons (bool publish);
     // The play range for a start from stopped, handed to the tape deck.
     void PreparePlayRange();
     // Whether a press lay in the button's lower right 12 x 12 pixels.

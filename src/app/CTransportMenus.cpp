@@ -226,6 +226,23 @@ void CTransportMenus::ApplyPartsChoice (CTransport& transport, int result)
 }
 
 // See the header.
+int CTransportMenus::PartOfRow (int row)
+{
+    if (gMainScore == nullptr || row <= 0)
+        return -1;
+    int start = 1;
+    for (int i = 0; i < gMainScore->CountParts(); ++i)
+    {
+        const TPart* part = gMainScore->GetPart (i);
+        const int rows = part != nullptr ? part->numTracks : 0;
+        if (row >= start && row < start + rows)
+            return i;
+        start += rows;
+    }
+    return -1;
+}
+
+// See the header.
 void CTransportMenus::ApplySwingChoice (int result)
 {
     if (gMainScore != nullptr && result >= 1 && result <= 3)

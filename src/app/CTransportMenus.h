@@ -45,6 +45,10 @@ public:
     static void ApplyInsertChoice (CTransport& transport, int result);
     // A parts menu result: the full score or the part shown through the parts list.
     static void ApplyPartsChoice (CTransport& transport, int result);
+    // The part whose rows in the parts list hold a row (row 0 the full
+    // score, each part as many rows as it has entries): its index, or -1
+    // for the full score or a row past the list.
+    static int PartOfRow (int row);
     // A swing menu result: the main score's playback style.
     static void ApplySwingChoice (int result);
     // A record menu result: the filter, or both hands flipped.
