@@ -58,6 +58,10 @@ struct TTransportLinks
     std::function<void (int row)> selectPartsRow;
     std::function<void (int step)> stepGraphicZoom;
     std::function<void()> repaintGraphicViews;
+    // The playback side: the cursor and views kept at the play position
+    // while the sequencer runs, and the engine's load (0..1).
+    std::function<void()> followPlayPosition;
+    std::function<double()> cpuLoad;
 };
 
 extern TTransportLinks gTransportLinks;

@@ -337,6 +337,10 @@ void OnTransportMenuResult (int result, CTransport* transport, int menuKind)
         case TRANSPORT_MENU_INSERT: CTransportMenus::ApplyInsertChoice (*transport, result); break;
         case TRANSPORT_MENU_RECORD: CTransportMenus::ApplyRecordChoice (result); break;
         case TRANSPORT_MENU_SWING: CTransportMenus::ApplySwingChoice (result); break;
+        case TRANSPORT_MENU_TIME:
+            if (transport->m_pTimePane != nullptr)
+                transport->m_pTimePane->HandleMenuResult (result);
+            break;
         default: break;
     }
 }
