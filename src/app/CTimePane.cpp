@@ -12,6 +12,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/TimeHelpers.h"
+#include "ui/controls/FacePainters.h"
 
 #include <cmath>
 
@@ -315,10 +316,7 @@ void CTimePane::mouseUp (const juce::MouseEvent&)
 // The rounded display panel, and the field labels under the measure display.
 void CTimePane::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (gPrefs.m_theme.panelBack2C));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
-    g.setColour (juce::Colour (gPrefs.m_theme.sectionFrameC));
-    g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 5.0f, 1.0f);
+    DrawPanelBackground (g, getWidth(), getHeight());
     if (gPrefs.m_showTimeCode)
         return;
 

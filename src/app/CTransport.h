@@ -58,6 +58,8 @@ struct TTransportLinks
     std::function<void (int row)> selectPartsRow;
     std::function<void (int step)> stepGraphicZoom;
     std::function<void()> repaintGraphicViews;
+    // The track view and graphic editor scrolled to a measure.
+    std::function<void (int bar)> scrollGraphicViewsToBar;
     // The playback side: the cursor and views kept at the play position
     // while the sequencer runs, and the engine's load (0..1).
     std::function<void()> followPlayPosition;
