@@ -40,6 +40,20 @@ bool CAlert::AskYesNo (const juce::String& title, const juce::String& line, cons
     return box.RunWithTitle (title) == 1;
 }
 
+// Records and answers while recording, else the question box with Yes and
+// Cancel (Cancel in the No button's place, so that it answers -1).
+bool CAlert::AskYesCancel (const juce::String& title, const juce::String& message)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + message);
+        return gRecordedAnswer == 1;
+    }
+
+    CYesNoCancel box (message, {}, TRANS ("Cancel"), TRANS ("Yes"), {});
+    return box.RunWithTitle (title) == 1;
+}
+
 // The answer recorded questions get.
 void CAlert::SetRecordedAnswer (int answer)
 {

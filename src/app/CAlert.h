@@ -26,6 +26,9 @@ public:
     // The same question with "Yes" and "No" only: true for Yes. While
     // recording it is recorded the same way and Yes is the recorded answer 1.
     static bool AskYesNo (const juce::String& title, const juce::String& line, const juce::String& line2);
+    // A one-line question with "Yes" and "Cancel": true for Yes. Recorded
+    // as "title: message" and answered as AskYesNo is while recording.
+    static bool AskYesCancel (const juce::String& title, const juce::String& message);
 
     // Plays the look and feel's alert sound for a refused edit (counted
     // instead while recording).

@@ -1,8 +1,10 @@
 #include "app/CMainView.h"
+#include "commands/AutoSave.h"
+#include "commands/EditKeys.h"
+#include "commands/DocumentLinks.h"
 #include "items/CGuitarLib.h"
 #include "render/InstrumentList.h"
 
-#include "tasks/edit/CNewPitchTask.h"
 #include "app/CMainWindow.h"
 #include "app/CPreviewPane.h"
 #include "app/CTransportMenus.h"
@@ -31,7 +33,6 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CSelect.h"
-#include "tasks/edit/CNewPitchTask.h"
 #include "notation/DragState.h"
 #include "platform/DataFolders.h"
 #include "prefs/TPrefs.h"
@@ -55,10 +56,7 @@ bool gWideLayout = false;
 CPane* gSlidingPanel = nullptr;
 int gSlideCounter = 0;
 int gSlideStep = 0;
-std::function<void()> gAutoSaveScore;
-std::function<juce::int64()> gAutoSaveClock;
 std::function<bool (const juce::KeyPress&)> gHandleScoreKey, gHandleToolPanelKey, gHandleGraphicEditorKey;
-std::function<void()> gIdleScoreCursor;
 
 namespace
 {
@@ -1249,7 +1247,7 @@ void CMainView::ToggleSplit()
 // See the header.
 void CMainView::timerCallback()
 {
-    if (gOpeningScore || gPrinting)
+    if (gLoadingScore || gPrinting)
         return;
 
     if (m_bSkipNextTick)
@@ -1261,17 +1259,12 @@ void CMainView::timerCallback()
 
     if (m_pShownScore != nullptr && ! gPreviewMode)
     {
-        if (gIdleScoreCursor)
-            gIdleScoreCursor();
+        EditTimerTick();
 
         m_pTransport->SyncZoomSlider();
         const bool mainScore = m_pShownScore->m_pParent == nullptr;
         m_insertBox.setEnabled (mainScore);
         m_deleteBox.setEnabled (mainScore);
-        // "Redo Pitches": the notes played since the last tick replace the
-        // selected notes' pitches.
-        if (gRedoPitches)
-            RedoPitchesFromQueue (*m_pShownScore);
     }
 
     AutoSaveIfDue();
@@ -1281,20 +1274,13 @@ void CMainView::timerCallback()
 // When "Save" is on and nothing else runs, after SaveMinutes x 60 seconds.
 void CMainView::AutoSaveIfDue()
 {
-    if (! gPrefs.m_autoSave || gMainScore == nullptr || gQuitting || gPreviewMode || gPlaying || gPrinting)
-        return;
+    const juce::int64 now = gDocumentLinks.now ? gDocumentLinks.now() : juce::Time::currentTimeMillis() / 1000;
 
-    const juce::int64 now = gAutoSaveClock ? gAutoSaveClock() : juce::Time::currentTimeMillis() / 1000;
-
-    if (now - gMainScore->m_lastAutoSave > static_cast<juce::int64> (gPrefs.m_saveMinutes) * 60 && ! gAutoSaving)
+    if (IsAutoSaveDue (now))
     {
         gAutoSaving = true;
-
-        if (gAutoSaveScore)
-            gAutoSaveScore();
-
+        AutoSaveScore();
         gAutoSaving = false;
-        gMainScore->m_lastAutoSave = now;
     }
 }
 
@@ -1336,23 +1322,8 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
 
     if (key.getKeyCode() == juce::KeyPress::F11Key && mods.isShiftDown())
     {
-        if (auto* list = gEventListWindow)
-        {
-            if (list->isVisible())
-                list->setVisible (false);
-            else
-            {
-                if (! list->isOnDesktop())
-                    list->addToDesktop();
-
-                list->setVisible (true);
-                list->toFront (false);
-                list->setWantsKeyboardFocus (false);
-                list->setMouseClickGrabsKeyboardFocus (false);
-                grabKeyboardFocus();
-                list->repaint();
-            }
-        }
+        if (ToggleEventListWindow())
+            grabKeyboardFocus();
 
         return true;
     }
@@ -1369,7 +1340,7 @@ bool CMainView::HandleKey (const juce::KeyPress& key)
     if (! plainEscape && gHandleToolPanelKey && gHandleToolPanelKey (key))
         return true;
 
-    return gHandleScoreKey ? gHandleScoreKey (key) : false;
+    return gHandleScoreKey ? gHandleScoreKey (key) : HandleEditKey (key);
 }
 
 // A release ends a held nudge.
@@ -1406,7 +1377,7 @@ void CMainView::itemDropped (const SourceDetails& details)
 
     const auto file = tree->getSelectedFile (0);
 
-    if (gOpenScores.count < TOpenScores::MAX_OPEN_SCORES)
+    if (gOpenScores.GetOpenScoreCount() < TOpenScoreList::MAX_OPEN_SCORES)
         OpenScoreFile (gOpenScores, file, true);
 }
 
@@ -1420,7 +1391,7 @@ bool CMainView::isInterestedInFileDrag (const juce::StringArray& files)
 // The first path opens; the others are passed over.
 void CMainView::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (gOpenScores.count >= TOpenScores::MAX_OPEN_SCORES)
+    if (gOpenScores.GetOpenScoreCount() >= TOpenScoreList::MAX_OPEN_SCORES)
         return;
 
     OpenScoreFile (gOpenScores, juce::File (files.isEmpty() ? juce::String() : files[0]), true);
@@ -1435,12 +1406,9 @@ void ResetMainViewGlobals()
     gSlidingPanel = nullptr;
     gSlideCounter = 0;
     gSlideStep = 0;
-    gAutoSaveScore = nullptr;
-    gAutoSaveClock = nullptr;
     gHandleScoreKey = nullptr;
     gHandleToolPanelKey = nullptr;
     gHandleGraphicEditorKey = nullptr;
-    gIdleScoreCursor = nullptr;
     gMixerShown = false;
     gPreviewScore = nullptr;
     gLastMagnifyTime = 0;

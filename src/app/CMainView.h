@@ -240,16 +240,10 @@ extern CPane* gSlidingPanel;
 extern int gSlideCounter;
 extern int gSlideStep;
 
-// The automatic save of the main score; the document layer's file commands
-// install it (until then nothing is written). Counted calls for the tests.
-extern std::function<void()> gAutoSaveScore;
-// The clock of the automatic save, seconds since the epoch (tests set it).
-extern std::function<juce::int64()> gAutoSaveClock;
-// The key handlers of the document layer, the tool panel and the graphic
-// editor; empty ones take no key.
+// The key handlers of the tool panel and the graphic editor (empty ones
+// take no key) and one that stands in for the score's editing keys
+// (HandleEditKey while empty).
 extern std::function<bool (const juce::KeyPress&)> gHandleScoreKey, gHandleToolPanelKey, gHandleGraphicEditorKey;
-// The document layer's idle work on the current score: the insertion cursor.
-extern std::function<void()> gIdleScoreCursor;
 
 // The layout numbers of a window width: narrow and wide layouts, the bar height.
 void ComputeWindowLayout (int width);

@@ -55,5 +55,5 @@ void StepProgressIfReady (float fraction)
 // Saving or opening.
 bool IsScoreFileBusy()
 {
-    return gSavingScore || gOpeningScore;
+    return gWritingScore || gLoadingScore;
 }

@@ -1,4 +1,5 @@
 #include "app/CTransport.h"
+#include "commands/PlayFollower.h"
 
 #include "app/CBarSlider.h"
 #include "app/CMainView.h"
@@ -569,11 +570,13 @@ void CTransport::ColoursChanged()
     }
 }
 
-// Carries out what the MIDI input left pending, then enables the buttons
-// that need a score with tracks and bars; nothing without a current score.
+// Carries out what the MIDI input left pending, lets the views follow the
+// play position, then enables the buttons that need a score with tracks
+// and bars; nothing without a current score.
 void CTransport::timerCallback()
 {
     RunTransportRemote (*this);
+    FollowPlayPosition();
     if (gScore == nullptr)
         return;
     if (m_pTimePane != nullptr)
@@ -596,30 +599,7 @@ void CTransport::timerCallback()
 void CTransport::PreparePlayRange()
 {
     gPrefs.m_countBars = 1;
-    TPlayRange range;
-    if (gLoopOn)
-    {
-        const TLoopRange& loop = gScore->m_loop;
-        range = { loop.m_startBar, loop.m_startClock, loop.m_endBar, loop.m_endClock };
-        const bool empty = loop.m_startBar > loop.m_endBar
-                           || (loop.m_startBar == loop.m_endBar && loop.m_startClock >= loop.m_endClock);
-        if (empty)
-        {
-            range.endBar = TRANSPORT_END_OF_SCORE;
-            range.endClock = TRANSPORT_END_OF_SCORE;
-        }
-        const int track = gScore->GetNumTracks() > 0 ? gScore->GetContext().m_track : 0;
-        gScore->SetCurPosition (track, GetCurrentStaff(), std::max (0, loop.m_startBar), -1);
-        gScore->GetContext().m_clock = loop.m_startClock;
-    }
-    else
-        range = { 0, 0, TRANSPORT_END_OF_SCORE, TRANSPORT_END_OF_SCORE };
-    gPlayRange = range;
-    if (gTapeDeck != nullptr)
-    {
-        const int deck[6] = { 0, range.startBar, range.startClock, 127, range.endBar, range.endClock };
-        std::copy (std::begin (deck), std::end (deck), gTapeDeck->m_playRange);
-    }
+    SetUpPlayRange();
 }
 
 // See the header.

@@ -150,25 +150,3 @@ bool PrintScore (TPrinterSettings& settings, const juce::String& documentName, i
     }
     return true;
 }
-
-// A copy of the settings out and, after a job, back in.
-void PrintCurrentScore()
-{
-    CScore* score = gScore;
-    if (score == nullptr)
-        return;
-
-    // The linear view has one page of its own: the page view's pages are
-    // counted in the page view.
-    const bool linear = score->IsLinearView();
-    if (linear)
-        score->SetLinearView (false, false);
-    const int pages = score->GetNumPages();
-    if (linear)
-        score->SetLinearView (true, false);
-
-    TPrinterSettings settings = TPrinterSettings::FromScore (*score);
-
-    if (PrintScore (settings, score->GetDocumentName (-1), pages))
-        settings.StoreInto (*score);
-}

@@ -27,8 +27,3 @@
 // was cancelled, or when the file could not be written or the printer
 // refused the job (both told through the alert layer).
 bool PrintScore (TPrinterSettings& settings, const juce::String& documentName, int pageCount);
-
-// The File menu's Print...: PrintScore on a copy of the shown score's
-// printer settings, its document name and page count (of the page view);
-// the settings are stored back when it returns true.
-void PrintCurrentScore();

@@ -22,6 +22,11 @@
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
 #include "commands/OpenScores.h"
+#include "commands/DocumentFiles.h"
+#include "commands/DocumentLinks.h"
+#include "commands/EditKeys.h"
+#include "commands/PlayFollower.h"
+#include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
@@ -44,12 +49,19 @@
 #include "commands/NotesMenuDispatch.h"
 #include "notation/EditActionLinks.h"
 #include "commands/TaskMakers.h"
+#include "commands/PanelItemCommands.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/MeterFields.h"
+#include "commands/FindCommands.h"
+#include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
+#include "ui/dialogs/CMeterDlg.h"
+#include "ui/itemdialogs/CTrackStateDlg.h"
 #include "ui/dialogs/CTransposeDlg.h"
 #include "ui/dialogs/CTupletDlg.h"
 #include "items/CExpression.h"
@@ -115,6 +127,7 @@
 #include "ui/controls/CDialog.h"
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
+#include "tasks/core/BarDragTasks.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -126,6 +139,8 @@
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
+#include "tasks/core/CPageTextDrag.h"
+#include "tasks/core/ToolLinks.h"
 
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
@@ -140,6 +155,8 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gPasteCursorLinks.moveCursor = MoveCursor;
+    gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
@@ -169,18 +186,23 @@ void InstallProgramLinks()
             MoveCursor (false, -1, -1, -1);
     };
     gDocumentEditLinks.openScore = [] (int index) -> CScore* {
-        if (index < 0 || index >= gOpenScores.count)
+        if (index < 0 || index >= gOpenScores.GetOpenScoreCount())
             return nullptr;
-        return gOpenScores.scores[static_cast<std::size_t> (index)];
+        return gOpenScores.m_scores[index];
     };
     gCollisionLinks.fitSystems = [] (CPage& page) { page.FitSystems(); };
     CScoreTask::InstallLinks();
     InstallSelectionSnapshotLinks();
+    gCommandLinks.selectByKind = SelectByKind;
+    gCommandLinks.findItem = FindItem;
+    gFindLinks.askYesNo = CAlert::AskYesNo;
     gCommandLinks.copySelectionToClipboard = [] {
         CopySelectionToClipboard();
         gClipboardSize = gClipboard.m_size;
     };
     gAskStemHeight = [] (std::int32_t& height) { return RunStemDialog (height); };
+    gMeterDialogLinks.runMeterDialog = RunMeterDlg;
+    gMeterDialogLinks.runHollywoodDialog = RunTrackStateDlg;
     gCollisionLinks.saveTrkBar = [] (CScore* score, int track, int measure) {
         if (score != nullptr && score->GetCurrentTask() != nullptr)
             score->GetCurrentTask()->SaveTrkBar (track, measure);
@@ -217,6 +239,7 @@ void InstallProgramLinks()
             select->ClearUpdateRects();
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
+    InstallBarDragTasks();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
@@ -245,6 +268,7 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroMusicFont = &gGrooveMusicFont;
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
+    InstallDocumentViewLinks();
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -262,6 +286,10 @@ void InstallProgramLinks()
 void ResetProgramGlobals()
 {
     ResetOpenScores();
+    ResetDocumentLinks();
+    ResetDocumentFiles();
+    ResetEditKeys();
+    ResetPlayFollower();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
@@ -343,8 +371,15 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetTrackPresets();
+    ResetPanelItemLinks();
+    ResetMeterDialogLinks();
+    ResetEditMeter();
+    ResetFindLinks();
+    ResetSelectionFilters();
     ResetSelectionGlobals();
     ResetDragTaskGlobals();
+    ResetToolLinks();
+    ResetPageTextDragLinks();
     ResetDragSelectGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();

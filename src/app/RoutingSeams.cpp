@@ -89,10 +89,6 @@ TRoutes MakeRecordingRoutes()
         return false;
     };
     routes.launchUrl = [] (const juce::URL&) { Record ("LaunchUrl", {}); };
-    routes.chooseScoreFile = [] (bool save) {
-        Record ("ChooseScoreFile", { save ? 1 : 0 });
-        return juce::File();
-    };
     return routes;
 }
 

@@ -45,9 +45,6 @@ struct TRoutes
     std::function<bool (const juce::File& file)> openFile;
     std::function<bool (const juce::URL& url, int timeoutMs)> probeUrl;
     std::function<void (const juce::URL& url)> launchUrl;
-    // Asks for a score file to open (save false) or to save as (save true);
-    // a file that does not exist for a cancelled choice.
-    std::function<juce::File (bool save)> chooseScoreFile;
 };
 
 extern TRoutes gRoutes;
@@ -56,7 +53,7 @@ extern TRoutes gRoutes;
 extern juce::StringArray gRoutedCalls;
 
 // The entries before the program installs its own: recorders (the help
-// openers and the file choice answer "nothing happened").
+// openers answer "nothing happened").
 TRoutes MakeRecordingRoutes();
 
 // Every entry back to its recorder (the help entries to the desktop's

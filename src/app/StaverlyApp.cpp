@@ -11,6 +11,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "commands/CListWnd.h"
 #include "commands/DocumentSeams.h"
+#include "commands/DocumentFiles.h"
 #include "commands/OpenScores.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
@@ -58,7 +59,7 @@ namespace
     // scores be open.
     bool OpenHandedFile (const juce::String& parameter)
     {
-        if (parameter.isEmpty() || gOpenScores.count >= TOpenScores::MAX_OPEN_SCORES)
+        if (parameter.isEmpty() || gOpenScores.GetOpenScoreCount() >= TOpenScoreList::MAX_OPEN_SCORES)
             return false;
 
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (parameter.unquoted());
@@ -250,8 +251,8 @@ void StaverlyApp::timerCallback()
 {
     stopTimer();
 
-    if (! gFromOtherInstance && gOpenScores.count == 0 && gPrefs.m_newDialog && gMainWindow != nullptr)
-        NewScore (gOpenScores);
+    if (! gFromOtherInstance && gOpenScores.GetOpenScoreCount() == 0 && gPrefs.m_newDialog && gMainWindow != nullptr)
+        NewScore();
 }
 
 // Each parameter in order while fewer than four scores are open; missing

@@ -80,15 +80,15 @@ TCommandContext ReadCommandContext()
 {
     TCommandContext context;
     context.playing = gPlaying;
-    context.writingScore = gSavingScore;
+    context.writingScore = gWritingScore;
     context.autoSaving = gAutoSaving;
     context.printing = gPrinting;
 
-    context.openScores = gOpenScores.count;
+    context.openScores = gOpenScores.GetOpenScoreCount();
 
-    for (int i = 0; i < gOpenScores.count; ++i)
-        context.openScoreNames.add (gOpenScores.scores[static_cast<size_t> (i)] != nullptr
-                                        ? gOpenScores.scores[static_cast<size_t> (i)]->GetDocumentNameField()
+    for (int i = 0; i < gOpenScores.GetOpenScoreCount(); ++i)
+        context.openScoreNames.add (gOpenScores.m_scores[i] != nullptr
+                                        ? gOpenScores.m_scores[i]->GetDocumentNameField()
                                         : juce::String());
 
     context.recentFiles = gRecentFiles;
@@ -145,7 +145,7 @@ TCommandContext ReadCommandContext()
     context.prefClickInCountOff = gPrefs.m_clickInCountoff;
     context.holdNoteValues = gHoldNoteValues != 0;
 
-    context.currentScore = gOpenScores.current;
+    context.currentScore = gOpenScores.m_current;
     context.keyBindingsOpen = gKeyBindingsOpen;
     context.keyboardVisible = gKeyboardWindow != nullptr && gKeyboardWindow->isVisible();
     context.videoVisible = gVideoWindow != nullptr && gVideoWindow->isVisible();

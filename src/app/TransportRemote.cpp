@@ -214,7 +214,7 @@ bool TakeRemoteController (int& number, int& value)
 // See the header.
 void RunTransportRemote (CTransport& transport)
 {
-    if (gScore == nullptr || gSavingScore || gOpeningScore)
+    if (gScore == nullptr || gWritingScore || gLoadingScore)
         return;
 
     if (const int command = gPendingMachineCommand.exchange (0); command != 0)

@@ -193,7 +193,7 @@ namespace
 
     // The ids passed on or carried out without a task of their own; false
     // for the others.
-    bool RouteWithoutTask (TOpenScores& list, int id, int parameter)
+    bool RouteWithoutTask (TOpenScoreList& list, int id, int parameter)
     {
         if (id >= ROUTER_PLAY_FROM_START && id <= ROUTER_STOP)
         {
@@ -227,7 +227,7 @@ namespace
     }
 
     // The menu block of an id to its dispatcher; false outside the blocks.
-    bool RouteMenuBlock (TOpenScores& list, int id, int parameter)
+    bool RouteMenuBlock (TOpenScoreList& list, int id, int parameter)
     {
         if (id < ROUTER_FILE_BLOCK || id >= ROUTER_NOTES_BLOCK + ROUTER_BLOCK_SIZE)
             return false;
@@ -250,7 +250,7 @@ namespace
 }
 
 // Menu blocks, then the ids passed on, then the task rows; the rest nothing.
-void DoCommand (TOpenScores& list, int id, int parameter)
+void DoCommand (TOpenScoreList& list, int id, int parameter)
 {
     if (RouteMenuBlock (list, id, parameter) || RouteWithoutTask (list, id, parameter))
         return;

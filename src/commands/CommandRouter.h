@@ -9,8 +9,8 @@
 // on the common path (commands/CommandTaskRows). Every task works on gScore;
 // with gScore null none is built. Any other id does nothing.
 
-struct TOpenScores;
+struct TOpenScoreList;
 
 // The command of an id with its parameter (-1 "none", or a duration, a cell
 // code, a voice); the list is handed on to the menu dispatchers.
-void DoCommand (TOpenScores& list, int id, int parameter);
+void DoCommand (TOpenScoreList& list, int id, int parameter);

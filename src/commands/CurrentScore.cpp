@@ -292,7 +292,7 @@ bool IsLinearView()
 // The Windows menu's score entries.
 juce::String GetOpenScoreName (int index)
 {
-    if (index < 0 || index >= gOpenScores.count || gOpenScores.scores[static_cast<std::size_t> (index)] == nullptr)
+    if (index < 0 || index >= gOpenScores.GetOpenScoreCount() || gOpenScores.m_scores[index] == nullptr)
         return {};
-    return gOpenScores.scores[static_cast<std::size_t> (index)]->GetDocumentName (index);
+    return gOpenScores.m_scores[index]->GetDocumentName (index);
 }

@@ -5,7 +5,7 @@ bool gAutoSaving = false;
 int gClipboardSize = 0;
 bool gQuitting = false;
 bool gRedoPitches = false;
-bool gOpeningScore = false;
+bool gLoadingScore = false;
 
 std::function<TSelectionSummary (const CScore&)> gSelectionSummary;
 std::function<TPartsSummary (const CScore&)> gPartsSummary;
@@ -30,7 +30,7 @@ void ResetDocumentSeams()
     gClipboardSize = 0;
     gQuitting = false;
     gRedoPitches = false;
-    gOpeningScore = false;
+    gLoadingScore = false;
     gSelectionSummary = nullptr;
     gPartsSummary = nullptr;
 }

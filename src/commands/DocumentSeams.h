@@ -25,7 +25,7 @@ extern bool gQuitting;
 // The Redo Pitches mode takes pitches from the MIDI keyboard.
 extern bool gRedoPitches;
 // A score file is being read (OpenScoreFile sets it meanwhile).
-extern bool gOpeningScore;
+extern bool gLoadingScore;
 
 // What the shell needs of a score's selection: the number of selected
 // items and notes, whether the first item has an inspector page, the

@@ -155,7 +155,7 @@ namespace
     }
 
     // The last command again with its own parameter.
-    void RepeatLastCommand (TOpenScores& list)
+    void RepeatLastCommand (TOpenScoreList& list)
     {
         if (gLastCommand == -1)
             return;
@@ -165,7 +165,7 @@ namespace
     }
 
     // The commands that build no task of their own; false for the others.
-    bool DoWithoutTask (TOpenScores& list, int id)
+    bool DoWithoutTask (TOpenScoreList& list, int id)
     {
         switch (id)
         {
@@ -269,7 +269,7 @@ namespace
 }
 
 // The commands without a task, the nudge keys, then the task rows.
-void DoEditCommand (TOpenScores& list, int id, int parameter)
+void DoEditCommand (TOpenScoreList& list, int id, int parameter)
 {
     if (DoWithoutTask (list, id))
         return;

@@ -7,9 +7,9 @@
 // (a held key extends one "Nudge" step at most every 100 ms). Beside it the
 // Navigation commands (0x3700-0x370B) and the export-audio dialog.
 
-struct TOpenScores;
+struct TOpenScoreList;
 
-void DoEditCommand (TOpenScores& list, int id, int parameter);
+void DoEditCommand (TOpenScoreList& list, int id, int parameter);
 
 // Moves the selection or the cursor: previous, next, above and below note,
 // start of the previous or next measure, start or end of the score, next or

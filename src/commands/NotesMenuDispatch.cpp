@@ -190,7 +190,7 @@ namespace
 }
 
 // The rows treated apart first, then the table.
-void DoNotesCommand (TOpenScores&, int id, int parameter)
+void DoNotesCommand (TOpenScoreList&, int id, int parameter)
 {
     if (id == NOTES_MENU_UNBEAM)
     {

@@ -10,9 +10,9 @@
 // beams, Convert to Rest, the Redo Pitches switch (gRedoPitches), Composer
 // Tools and Extend Slur.
 
-struct TOpenScores;
+struct TOpenScoreList;
 
-void DoNotesCommand (TOpenScores& list, int id, int parameter);
+void DoNotesCommand (TOpenScoreList& list, int id, int parameter);
 
 struct CBarItem;
 

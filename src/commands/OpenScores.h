@@ -1,28 +1,26 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "commands/TOpenScoreList.h"
 
-#include <array>
+#include <juce_core/juce_core.h>
 
 class CScore;
 
-// The open scores: at most four, oldest first, owned by the list; the shown
-// one is gScore (and gMainScore). The document operations open, make and
-// close them here; start-up and the second-start hand-over open files.
-struct TOpenScores
-{
-    static constexpr int MAX_OPEN_SCORES = 4;
+// The operations on the open documents: open a score file, show a score,
+// close one (asking to save it), close all at quit, and the New Score
+// dialog's preview score. Message thread only.
 
-    std::array<CScore*, MAX_OPEN_SCORES> scores {};
-    int count = 0;
-    int current = -1;   // index of the shown score, -1 none
-};
-
-extern TOpenScores gOpenScores;
+// The state flags of the file operations live with the document seams
+// (gLoadingScore, gAutoSaving, gQuitting), the score writer (gWritingScore)
+// and the current-score helpers (gPreviewMode).
+// Output device that incoming MIDI is echoed to; -1 none.
+extern int gThruDevice;
+// The most recent files, newest first.
+constexpr int MAX_RECENT_FILES = 10;
 
 // What the open-score operations tell the views, which are built above this
-// layer: a score became the shown one (opened, made or the newest left after
-// a close), or none is left. Empty entries are skipped.
+// layer: a score became the shown one, or none is left. Empty entries are
+// skipped.
 struct TOpenScoreViews
 {
     void (*scoreShown) (CScore& score) = nullptr;
@@ -31,28 +29,56 @@ struct TOpenScoreViews
 
 extern TOpenScoreViews gOpenScoreViews;
 
-// Opens a score file into the list: refuses a file already open ("<name>
-// is already open.") and a full list; reads it with the reader its
-// extension chooses, showing a failure under "File Open Error"; makes the
-// opened score current and, with addToRecent, puts its path at the front of
-// the recent files. True when the score was opened.
-bool OpenScoreFile (TOpenScores& list, const juce::File& file, bool addToRecent);
+// Opens a score file as a new document (as the preview while gPreviewMode
+// is set). A file whose path is exactly that of an open score is refused
+// with "<name> is already open."; a reader's failure is told under "File
+// Open Error" (nothing for the user's own refusal, code 1) and the score
+// shown before stays shown. On success the score is shown, listed at the
+// end, put first in the recent files with addToRecent, and its tracks'
+// stored mixer values are sent again. The list's limit is the callers'.
+bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRecent);
 
-// Makes a new score with the new-score defaults (one track of 32 measures in
-// 4/4 at 120 beats a minute) and makes it current; the New Score dialog takes
-// this over. False when the list is full.
-bool NewScore (TOpenScores& list);
+// Makes a score (main or part score) the shown one: gScore and gMainScore,
+// its settings program-wide, its layout, the views, the cursor;
+// gLastCommand becomes -1 and the window's title follows.
+void SetCurrentScore (CScore& score);
 
-// Removes the score at the index from the list and deletes it; the newest
-// score left becomes the shown one (none when the list is empty). Nothing
-// for an index outside the list.
-void RemoveOpenScore (TOpenScores& list, int index);
+// The window title: the application's name, " - [", the shown score's
+// document name and "]"; the name alone without a score.
+void UpdateWindowTitle();
 
-// Closes every open score, newest first, unless a score file or an
-// automatic save is being written (then false and nothing happens). Sets
-// gQuitting while it closes.
-bool CloseAllScores (TOpenScores& list);
+// Closes the shown score. A changed one asks "Save your changes to <name>
+// / before closing?" ("before quitting" when quitting) under "Close Score":
+// Yes saves (a save that does not happen abandons the close), No closes,
+// Cancel abandons. False while playing or when abandoned (the tool in use
+// before comes back). Outside a quit and a preview, with "NewDialog" on, a
+// closed last score opens the New Score dialog.
+bool CloseScore (bool quitting);
 
-// Deletes every listed score and empties the list (the shown score with it);
-// the view links are removed.
+// Closes a score without asking: its parts, the score, its list entry; the
+// entry that followed it is shown (at the end the one before it), or no
+// score when none is left. A part score is only unlinked and deleted.
+void ReleaseScore (CScore* score);
+
+// Closes every open score at quit, newest first, asking for the changed
+// ones. False, with nothing closed, while a score file or an automatic save
+// is being written; false when a question was cancelled (the scores closed
+// so far stay closed). gQuitting stays set when it succeeds.
+bool CloseAllScores (TOpenScoreList& list);
+
+// The New Score dialog's preview of a template or recent file: an earlier
+// preview is closed first; the "MusicFolder" preference is kept.
+bool OpenPreviewScore (const juce::File& file);
+// Closes the preview, when one is shown.
+void ClosePreviewScore();
+
+// Puts a path first in the recent files (an equal entry is removed first).
+void PutFirstInRecentFiles (const juce::File& file);
+
+// Makes a score of the new-score defaults (one track of 32 measures in 4/4
+// at 120 beats a minute), lists and shows it. False when the list is full.
+bool OpenDefaultScore (TOpenScoreList& list);
+
+// Deletes every listed score and empties the list; the flags back to their
+// start values, the view links removed.
 void ResetOpenScores();

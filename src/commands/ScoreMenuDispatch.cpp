@@ -157,7 +157,7 @@ namespace
 }
 
 // The Score rows; the style files without a task.
-void DoScoreCommand (TOpenScores&, int id, int parameter)
+void DoScoreCommand (TOpenScoreList&, int id, int parameter)
 {
     if (id == SCORE_MENU_LOAD_SCORE_STYLE || id == SCORE_MENU_SAVE_SCORE_STYLE)
     {
@@ -173,7 +173,7 @@ void DoScoreCommand (TOpenScores&, int id, int parameter)
 }
 
 // The Tracks rows, the two dialogs and the solo and mute switches.
-void DoTracksCommand (TOpenScores&, int id, int parameter)
+void DoTracksCommand (TOpenScoreList&, int id, int parameter)
 {
     switch (id)
     {
@@ -190,7 +190,7 @@ void DoTracksCommand (TOpenScores&, int id, int parameter)
 }
 
 // The Measures rows; Lock and Unlock without a selection task.
-void DoMeasuresCommand (TOpenScores&, int id, int parameter)
+void DoMeasuresCommand (TOpenScoreList&, int id, int parameter)
 {
     if (id == SCORE_MENU_LOCK_MEASURES || id == SCORE_MENU_UNLOCK_MEASURES)
     {

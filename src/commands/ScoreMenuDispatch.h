@@ -7,11 +7,11 @@
 // step; Insert Track and Delete Track through their dialogs; the score-style
 // files. The menu bar passes the parameter -1, DoCommand what it received.
 
-struct TOpenScores;
+struct TOpenScoreList;
 
-void DoScoreCommand (TOpenScores& list, int id, int parameter);
-void DoTracksCommand (TOpenScores& list, int id, int parameter);
-void DoMeasuresCommand (TOpenScores& list, int id, int parameter);
+void DoScoreCommand (TOpenScoreList& list, int id, int parameter);
+void DoTracksCommand (TOpenScoreList& list, int id, int parameter);
+void DoMeasuresCommand (TOpenScoreList& list, int id, int parameter);
 
 // The instrument chooser ("Insert Instrument") for the current track, then
 // the new track when a choice was made; nothing for a part score.

@@ -1,11 +1,16 @@
 #include "commands/TaskMakers.h"
 
+#include "commands/CHollywoodTask.h"
+#include "commands/CMeterTask.h"
+#include "tasks/core/CAddEndingTask.h"
+#include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/edit/CAddAccidentalTask.h"
 #include "tasks/edit/CAddDotTask.h"
 #include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CBeamTask.h"
+#include "tasks/edit/CBreakBarlineTask.h"
 #include "tasks/edit/CChangeDrumPitchTask.h"
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CMuteTask.h"
@@ -20,6 +25,9 @@
 #include "tasks/edit/CDurationTask.h"
 #include "tasks/edit/CEditTupletTask.h"
 #include "tasks/edit/CEnharmonicTask.h"
+#include "tasks/edit/CEraseBarTask.h"
+#include "tasks/edit/CEraseBracketTask.h"
+#include "tasks/edit/CEraseTask.h"
 #include "tasks/edit/CFillRestTask.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CFlipTransposeTask.h"
@@ -89,6 +97,15 @@ namespace
         RegisterTaskMaker ("CFlipTask", { [] () -> CScoreTask* { return new CFlipTask; }, {}, {}, {} });
         RegisterTaskMaker ("CStemTask", { [] () -> CScoreTask* { return new CStemTask; }, {}, {}, {} });
         RegisterTaskMaker ("CPasteTask", { [] () -> CScoreTask* { return new CPasteTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CBreakBarlineTask", { [] () -> CScoreTask* { return new CBreakBarlineTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEraseBarTask", { [] () -> CScoreTask* { return new CEraseBarTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEraseBracketTask", { [] () -> CScoreTask* { return new CEraseBracketTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CEraseTask", { [] () -> CScoreTask* { return new CEraseTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CAddEndingTask", { [] () -> CScoreTask* { return new CAddEndingTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CInsertDynamicTask", { [] () -> CScoreTask* { return new CInsertDynamicTask; }, {}, {},
+                                                   [] (CScoreTask& task) { static_cast<CInsertDynamicTask&> (task).DropAtPress(); } });
+        RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();
     }
 

@@ -122,6 +122,18 @@ bool GetDeviceControllers (int port, int device, const TPatchContext& patch, TCo
         && gDeviceLookups.getDeviceControllers (port, device, patch, names);
 }
 
+// The device's controller names searched for "Volume".
+int GetVolumeController (int port, int device)
+{
+    TControllerNames names;
+    if (! GetDeviceControllers (port, device, {}, names))
+        return -1;
+    for (int n = 0; n < static_cast<int> (names.names.size()); ++n)
+        if (names.names[static_cast<std::size_t> (n)] == "Volume")
+            return n;
+    return -1;
+}
+
 // Nothing installed.
 void ResetDeviceLookups()
 {

@@ -68,6 +68,9 @@ int CountBankPatches (int port, int device, int channel, int bankValue);
 bool GetDeviceKeySwitches (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list);
 bool GetPatchArticulations (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list);
 bool GetDeviceControllers (int port, int device, const TPatchContext& patch, TControllerNames& names);
+// The number of the controller a port's device names "Volume", or -1 when
+// its definition names none (or there is no definition).
+int GetVolumeController (int port, int device);
 
 // No lookups installed.
 void ResetDeviceLookups();

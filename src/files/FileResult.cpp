@@ -18,7 +18,7 @@ juce::String GetFileOpenMessage (TErrorCode code, const juce::File& file)
             return TRANS ("This score was created with a later version than the program you have.") + "\n"
                  + TRANS ("You need to update your program to the later version to read this score.");
         case ERROR_FILE_NOT_FOUND:
-            return file.getFileName() + TRANS (" was not Found!");
+            return file.getFullPathName() + TRANS (" was not Found!");
         case ERROR_CORRUPTED_FILE:
             return TRANS ("The file is corrupted and can not be read!");
         default:

@@ -12,7 +12,7 @@ constexpr const char* FILE_OPEN_ERROR_TITLE = "File Open Error";
 
 // The message of a result code for a file (empty for 0 and 1, which show
 // nothing): "Memory Error!", "Unknown file type", the two sentences of a
-// later version, the name followed by " was not Found!", "The file is
+// later version, the full path followed by " was not Found!", "The file is
 // corrupted and can not be read!", otherwise "Unknown Error!".
 juce::String GetFileOpenMessage (TErrorCode code, const juce::File& file);
 

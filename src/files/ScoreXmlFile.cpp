@@ -10,7 +10,7 @@
 #include "model/score/CScore.h"
 #include "prefs/TEngraverSettings.h"
 
-bool gSavingScore = false;
+bool gWritingScore = false;
 
 namespace
 {
@@ -57,13 +57,13 @@ namespace
         return written && out.getStatus().wasOk();
     }
 
-    // Sets gSavingScore for its lifetime, so that the flag is cleared on
+    // Sets gWritingScore for its lifetime, so that the flag is cleared on
     // every way out of a save, an exception's included.
     class CSavingFlag
     {
     public:
-        CSavingFlag() { gSavingScore = true; }
-        ~CSavingFlag() { gSavingScore = false; }
+        CSavingFlag() { gWritingScore = true; }
+        ~CSavingFlag() { gWritingScore = false; }
         CSavingFlag (const CSavingFlag&) = delete;
         CSavingFlag& operator= (const CSavingFlag&) = delete;
     };
@@ -180,5 +180,5 @@ TErrorCode ReadScoreXmlDocument (CScore& score, const juce::XmlElement& root)
 // Not saving.
 void ResetScoreXmlFileGlobals()
 {
-    gSavingScore = false;
+    gWritingScore = false;
 }

@@ -10,7 +10,7 @@ class CScore;
 // (deflate level 9, 15-bit window) of UTF-8 XML text whose root is "Score".
 
 // Set while a score is being written; menus and tool buttons read it.
-extern bool gSavingScore;
+extern bool gWritingScore;
 
 // The extension of the native file, with its dot.
 constexpr const char* NATIVE_EXTENSION = ".stvx";
@@ -26,7 +26,7 @@ constexpr juce::int64 MAX_INFLATED_SIZE = 512LL * 1024 * 1024;
 // any step fails (whatever is thrown while the document is built included)
 // the target keeps its old content, no temporary file is left, the changed
 // flag stays, the user is told and the answer is ERROR_WRITE_FAILED.
-// gSavingScore is set while it runs and cleared on every way out.
+// gWritingScore is set while it runs and cleared on every way out.
 TErrorCode WriteScoreFile (CScore& score, const juce::File& target);
 
 // Reads a native file into a score just created empty, inflating and

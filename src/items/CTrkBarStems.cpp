@@ -8,6 +8,7 @@
 #include "model/score/CScore.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
+#include "notation/CTrkBarServices.h"
 
 #include <algorithm>
 #include <vector>
@@ -89,6 +90,9 @@ bool CTrkBarStems::SetVoiceStems (int voice, bool up)
         if (CTrkBar* before = score->GetTrkBar (track, m_trkBar.GetBarIndex() - 1))
             AlignTiedNotes (*before, track, false);
     AlignTiedNotes (m_trkBar, track, false);
+    // Turned stems push the items around them anew.
+    if (changed)
+        CTrkBarServices (m_trkBar).RedoCollisions();
     return changed;
 }
 

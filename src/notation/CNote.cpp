@@ -381,6 +381,22 @@ void CNote::StackAccidentals (const std::vector<int>& heads, const std::vector<i
     }
 }
 
+// Each played mark takes the entry of the track's articulation map that
+// plays its code; trills (codes 0 and 1) keep their own playback.
+void CNote::Ops::ChangeTrack (CNote& self, const CTrack& track)
+{
+    constexpr int FIRST_MAPPED_MARK = 2;
+    for (int n = 0; n < self.GetNumMarks(); ++n)
+    {
+        TNoteMark* mark = self.GetMark (n);
+        if (mark == nullptr || mark->m_code < FIRST_MAPPED_MARK)
+            continue;
+        const int entry = TNoteMark::GetArticulation (mark->m_code);
+        if (entry >= 0 && entry < TSoundMap::NUM_ENTRIES)
+            mark->m_playback = track.m_articulationMap.m_entries[entry];
+    }
+}
+
 // Sorts the heads, puts seconds on the other side of the stem, moves dots
 // off the lines and lays out the accidentals.
 void CNote::Ops::ArrangeHeads (CNote& self)

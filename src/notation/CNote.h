@@ -156,6 +156,8 @@ struct CNote : CRawNote
     struct Ops : CRawNote::Ops
     {
         static void ArrangeHeads (CNote& self);
+        // Its played marks take the new track's articulation map entries.
+        static void ChangeTrack (CNote& self, const CTrack& track);
         static void Draw (CNote& self);
         // The waves of its trills on a later system (DrawMarkContinuations).
         static void DrawContinuation (CNote& self, int x);

@@ -688,7 +688,8 @@ int CTrkBarLayout::ArrangeVoice (CBar& bar, int staff, int voice, int fromClock,
                 PlaceGraceNotes (bar, *item, pendingGraces, work);
             pendingGraces.clear();
         }
-        else if (! item->IsGuitarFrame() && item->m_type != TIE_OBJ)
+        // A MIDI data item keeps its message in the slot field.
+        else if (! item->IsGuitarFrame() && item->m_type != TIE_OBJ && ! CTrkBar::IsMidiDataItem (*item))
             item->m_slot = static_cast<std::int16_t> (std::min (position, 1023));
         // A tie moves with the head it starts on (MoveHead), which comes later
         // in the buffer and finds it by its slot.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/TFontInfo.h"
+
 // The tool record of the tool panel as note and rest entry reads it: the
 // dots and tuplet of the note tool and the one-shot accidental that the
 // next entered note takes. The tool panel itself keeps the rest of its
@@ -25,6 +27,38 @@ struct TToolState
     // The lyric panel's "Spaces between hyphens": the room a hyphen of a
     // syllable takes, in staff font sizes less one (1 or more).
     int m_hyphenSpaces = 1;
+    // Step entry: the note value index (0 double whole .. 8 hundred-twenty-
+    // eighth; read through a modulo that keeps it in 0-8), grace notes, the
+    // head kind (2 and 3 the two rhythmic-head tools), the typed pitch the
+    // step keys move, and an articulation armed in the note tools with its
+    // mark code.
+    int m_noteValue = 3;
+    unsigned char m_grace = 0;
+    int m_headKind = 0;
+    int m_stepPitch = 60;
+    unsigned char m_armedMark = 0;
+    int m_armedMarkCode = 0;
+    // The insert tools' palette settings: the cell's sub-index (a barre
+    // drawn straight for 0), the bend palette's vibrato index, the pedal
+    // palette's line sign (low byte: 0 pedal sign, 1 sostenuto, 2 "Una
+    // Corda"), and the Graphics palette's style: pen style, pen width,
+    // fill and the two arrow bits.
+    int m_subIndex = 0;
+    int m_bendIndex = 0;
+    int m_pedalValue = 0;
+    int m_graphicPenStyle = 0;
+    int m_graphicPenWidth = 0;
+    bool m_graphicFill = false;
+    int m_graphicArrows = 0;
+    // The symbol chooser's current symbol: its font and glyph; and the jazz
+    // palette's wave index (0-6).
+    TFontInfo m_symbolFont {};
+    int m_symbolGlyph = 0;
+    int m_jazzWave = 0;
+    // The item filter of the current tool (an item type code the graphic
+    // editor shows; -1 none): while it is set, edits of the selection
+    // touch only MIDI data items.
+    int m_itemFilter = -1;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

@@ -58,6 +58,7 @@ namespace
         { "ShowBreaks", &TPrefs::m_showBreaks },
         { "NoRehearsalBox", &TPrefs::m_noRehearsalBox },
         { "AdvanceCursor", &TPrefs::m_advanceCursor },
+        { "AdvanceAfterPaste", &TPrefs::m_advanceAfterPaste },
         { "NewDialog", &TPrefs::m_newDialog },
     };
 
@@ -150,6 +151,8 @@ namespace
         gPrefs.m_autoSave = prefs.getBoolAttribute ("Save", gPrefs.m_autoSave);
         gPrefs.m_saveMinutes = prefs.getIntAttribute ("SaveMinutes", gPrefs.m_saveMinutes);
         gPrefs.m_autoSaveFolder = prefs.getStringAttribute ("AutoSaveFolder", gPrefs.m_autoSaveFolder);
+        gPrefs.m_musicFolder = prefs.getStringAttribute ("MusicFolder", gPrefs.m_musicFolder);
+        gPrefs.m_splitStaves = prefs.getBoolAttribute ("SplitStaves", gPrefs.m_splitStaves);
         gPrefs.m_dialogOpacity = static_cast<float> (prefs.getDoubleAttribute ("DialogOpacity", gPrefs.m_dialogOpacity));
         gPrefs.m_themeIndex = prefs.getIntAttribute ("Theme", gPrefs.m_themeIndex);
 
@@ -183,6 +186,8 @@ namespace
         prefs->setAttribute ("Save", gPrefs.m_autoSave ? 1 : 0);
         prefs->setAttribute ("SaveMinutes", gPrefs.m_saveMinutes);
         prefs->setAttribute ("AutoSaveFolder", gPrefs.m_autoSaveFolder);
+        prefs->setAttribute ("MusicFolder", gPrefs.m_musicFolder);
+        prefs->setAttribute ("SplitStaves", gPrefs.m_splitStaves ? 1 : 0);
         WriteNotationPrefs (*prefs);
 
         WriteFlags (*prefs->createNewChildElement ("AutoFlags"), kAutoFlags);

@@ -17,6 +17,7 @@ struct TPrefs
     bool m_space = true;             // "Space": space the notes automatically
     bool m_rests = true;             // "Rests": fill the voices with rests
     bool m_advanceCursor = true;     // "AdvanceCursor": the insertion point moves on
+    bool m_advanceAfterPaste = false; // "AdvanceAfterPaste": the cursor moves past what was pasted
     // The other switches of the Options menu, toggled in memory and written
     // at quit. Stored as attributes of "AutoFlags" with the four above, but
     // "ThruOn" of "Playback" and the three clicks of its "Metronome".
@@ -36,6 +37,11 @@ struct TPrefs
     bool m_dragNote = true;              // "DragNote": play notes while they are edited
     bool m_dragChromatic = false;        // "DragChromatic": notes dragged or nudged move by semitones
     int m_stepDurationPct = 90;          // "StepDurationPct": entered notes play this percent of their value
+    int m_stepVelocity = 80;             // "StepVelocity": velocity of step-entered notes
+    bool m_stepVelocityAsPlayed = false; // "StepVelocityAsPlayed": take the MIDI keyboard's velocities
+    bool m_stepTranspose = true;         // "StepTranspose": transposed scores take the track's transposition
+    int m_stepStemDir = 0;               // "StepStemDir": 0 the track's stem setting for the voice, 1 up, 2 down
+    bool m_leaveHilighted = false;       // "LeaveHilighted": entered and edited notes stay selected
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value
     bool m_bAutoVoice = false;       // a note whose time is taken goes to a free voice
@@ -58,6 +64,8 @@ struct TPrefs
     bool m_autoSave = true;                     // "Save": the main score is saved automatically
     int m_saveMinutes = 5;                      // "SaveMinutes": the automatic save's interval
     juce::String m_autoSaveFolder;              // "AutoSaveFolder": where the automatic saves go
+    juce::String m_musicFolder;                 // "MusicFolder": where Open... starts
+    bool m_splitStaves = false;                 // "SplitStaves": step input splits a piano track's staves
     bool m_isFullScreen = false;                // "IsFullScreen": the main window's state at quit
     juce::Rectangle<int> m_mainWindowBounds;    // "MainWindowBounds": its bounds at quit
     bool m_showUndoBtns = true;                 // "ShowUndoBtns": undo and redo in the transport bar

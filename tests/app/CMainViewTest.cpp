@@ -11,6 +11,7 @@
 #include "commands/CListWnd.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
+#include "commands/DocumentLinks.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreFileOpen.h"
 #include "model/items/ExpressionLibrary.h"
@@ -48,7 +49,7 @@ namespace
         // A new score of the new-score defaults, shown by the main view.
         CScore& OpenNewScore()
         {
-            NewScore (gOpenScores);
+            OpenDefaultScore (gOpenScores);
             return *gScore;
         }
 
@@ -277,9 +278,9 @@ TEST_F (CMainViewTest, HidePanelsFalseRestoresWhatWasThere)
     EXPECT_TRUE (m_view->GetCloseBox().isVisible());
 }
 
-// With "SaveMinutes" 5 the automatic save is called on the first tick more
-// than 300 seconds after the last one, never while playing, printing,
-// previewing, opening or quitting; the interval starts again each time.
+// With "SaveMinutes" 5 the automatic save runs on the first tick more than
+// 300 seconds after the last one (its time stamp moves), never while
+// playing, printing, previewing, opening or quitting.
 TEST_F (CMainViewTest, AutoSaveOnTheFirstTickAfterTheInterval)
 {
     CScore& score = OpenNewScore();
@@ -287,16 +288,11 @@ TEST_F (CMainViewTest, AutoSaveOnTheFirstTickAfterTheInterval)
     gPrefs.m_saveMinutes = 5;
     score.m_lastAutoSave = 1000;
     juce::int64 now = 1300;
-    int saves = 0;
-    gAutoSaveClock = [&now] { return now; };
-    gAutoSaveScore = [&saves] {
-        EXPECT_TRUE (gAutoSaving);
-        ++saves;
-    };
+    gDocumentLinks.now = [&now] { return now; };
     FirstTick();
 
     m_view->timerCallback();
-    EXPECT_EQ (saves, 0);
+    EXPECT_EQ (score.m_lastAutoSave, 1000);
 
     now = 1301;
     struct TBlocker
@@ -305,29 +301,28 @@ TEST_F (CMainViewTest, AutoSaveOnTheFirstTickAfterTheInterval)
         bool* flag;
     };
     const TBlocker blockers[] = { { "playing", &gPlaying }, { "printing", &gPrinting }, { "preview", &gPreviewMode },
-                                  { "opening", &gOpeningScore }, { "quitting", &gQuitting } };
+                                  { "opening", &gLoadingScore }, { "quitting", &gQuitting } };
 
     for (const auto& blocker : blockers)
     {
         *blocker.flag = true;
         m_view->timerCallback();
         *blocker.flag = false;
-        EXPECT_EQ (saves, 0) << blocker.name;
+        EXPECT_EQ (score.m_lastAutoSave, 1000) << blocker.name;
     }
 
     m_view->timerCallback();
-    EXPECT_EQ (saves, 1);
     EXPECT_FALSE (gAutoSaving);
     EXPECT_EQ (score.m_lastAutoSave, 1301);
 
     now = 1500;
     m_view->timerCallback();
-    EXPECT_EQ (saves, 1);
+    EXPECT_EQ (score.m_lastAutoSave, 1301);
 
     gPrefs.m_autoSave = false;
     now = 5000;
     m_view->timerCallback();
-    EXPECT_EQ (saves, 1);
+    EXPECT_EQ (score.m_lastAutoSave, 1301);
 }
 
 // Shift+F11 shows the event list window and hides it again; Tab without an
@@ -388,15 +383,15 @@ TEST_F (CMainViewTest, DroppedFiles)
     }
 
     m_view->filesDropped (paths, 10, 10);
-    EXPECT_EQ (gOpenScores.count, 1);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     EXPECT_EQ (gScore->GetFilePath(), juce::File (paths[0]));
     EXPECT_EQ (m_view->GetScoreView().GetShownScore(), gScore);
 
     for (int i = 0; i < 3; ++i)
-        NewScore (gOpenScores);
-    ASSERT_EQ (gOpenScores.count, 4);
+        OpenDefaultScore (gOpenScores);
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 4);
     m_view->filesDropped (juce::StringArray (paths[1]), 10, 10);
-    EXPECT_EQ (gOpenScores.count, 4);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 4);
 }
 
 // The main view's teardown deletes the tape deck and the audio engine and
@@ -439,7 +434,7 @@ TEST_F (CMainViewTest, OpenAndCloseFollowTheScore)
     EXPECT_GT (score.GetNumPages(), 0);
     EXPECT_TRUE (m_view->GetScorePane().isVisible());
 
-    RemoveOpenScore (gOpenScores, 0);
+    ReleaseScore (gOpenScores.m_scores[0]);
     EXPECT_EQ (m_view->GetViewMode(), CMainView::NO_SCORE_MODE);
     EXPECT_EQ (m_view->GetShownScore(), nullptr);
     EXPECT_EQ (m_view->GetScoreView().GetNumPanes(), 0);

@@ -261,8 +261,8 @@ TEST_F (CMainWindowTest, MenuBarBuildsItsMenusFromTheProgram)
     };
 
     EXPECT_EQ (lastItemId (gContentComp->getMenuForIndex (8, "Windows")), 0);   // ends with the separator
-    ASSERT_TRUE (NewScore (gOpenScores));
-    ASSERT_TRUE (NewScore (gOpenScores));
+    ASSERT_TRUE (OpenDefaultScore (gOpenScores));
+    ASSERT_TRUE (OpenDefaultScore (gOpenScores));
     EXPECT_EQ (lastItemId (gContentComp->getMenuForIndex (8, "Windows")), 0x2901);
 
     bool ticked = false;
@@ -328,14 +328,14 @@ TEST_F (CMainWindowTest, UnusedKeysReachTheMainView)
 TEST_F (CMainWindowTest, CommandsAndKeysWaitWhileAScoreFileIsBusy)
 {
     CMainWindow& window = OpenWindow ({});
-    ASSERT_TRUE (NewScore (gOpenScores));
+    ASSERT_TRUE (OpenDefaultScore (gOpenScores));
     ASSERT_NE (gContentComp, nullptr);
     CListWnd list;
     const juce::KeyPress shiftF11 (juce::KeyPress::F11Key, juce::ModifierKeys::shiftModifier, 0);
     const juce::ApplicationCommandTarget::InvocationInfo pencil (CMD_PENCIL_TOOL);
     gToolState.m_tool = 0;
 
-    for (bool* busy : { &gSavingScore, &gOpeningScore })
+    for (bool* busy : { &gWritingScore, &gLoadingScore })
     {
         *busy = true;
         EXPECT_TRUE (gContentComp->perform (pencil));

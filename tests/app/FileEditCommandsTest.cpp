@@ -198,7 +198,7 @@ namespace
         void SetUp() override { ResetProgramGlobals(); }
         void TearDown() override
         {
-            gOpenScores = TOpenScores {};
+            gOpenScores = TOpenScoreList {};
             gScore = nullptr;
             gMainScore = nullptr;
             ResetProgramGlobals();
@@ -242,8 +242,7 @@ TEST_F (UndoNamesTest, ContextReadsTheProgram)
     ScoreFixture::Build (score, 2, 3, 3, 1);
     score.SetDocumentName ("Etude");
     gScore = &score;
-    gOpenScores.scores[0] = &score;
-    gOpenScores.count = 1;
+    gOpenScores.m_scores.add (&score);
     gRecentFiles.add ("/tmp/Etude.stvx");
     gClipboardSize = 12;
     gPrinting = true;

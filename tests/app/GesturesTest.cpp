@@ -136,7 +136,7 @@ TEST_F (GesturesTest, CtrlWheelZoom)
 {
     auto view = std::make_unique<CMainView>();
     view->setSize (1200, 800);
-    NewScore (gOpenScores);
+    OpenDefaultScore (gOpenScores);
     CScore& score = *gScore;
     score.m_zoom = 800;
     auto& middle = view->GetMiddleContainer();

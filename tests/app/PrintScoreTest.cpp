@@ -6,6 +6,7 @@
 #include "app/CAlert.h"
 #include "app/PrintScore.h"
 #include "app/ProgramGlobals.h"
+#include "commands/DocumentFiles.h"
 #include "commands/SavePageImage.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"

@@ -12,6 +12,10 @@
 #include "app/CMainView.h"
 #include "app/CProgressBar.h"
 #include "commands/OpenScores.h"
+#include "commands/DocumentFiles.h"
+#include "commands/DocumentLinks.h"
+#include "commands/EditKeys.h"
+#include "commands/PlayFollower.h"
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
 #include "render/FontTable.h"
@@ -53,7 +57,16 @@
 #include "support/ScoreFixture.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
+#include "commands/FindCommands.h"
+#include "commands/MeterDialogLinks.h"
+#include "commands/MeterFields.h"
+#include "commands/PanelItemCommands.h"
+#include "commands/TMeterDisplay.h"
+#include "ui/itemdialogs/CTrackStateDlg.h"
 #include "notation/CTrkBarLayout.h"
+#include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
+#include "tasks/core/SelectionFilters.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
@@ -77,6 +90,8 @@
 #include "tasks/edit/PasteOptions.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/core/CPageTextDrag.h"
+#include "tasks/core/ToolLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CClef.h"
@@ -296,6 +311,10 @@ namespace
                   return ! gDragLinks.autoScroll && gDragLinks.removeOverlay && gDragContext.m_measure == 0
                       && gDragRectPage == 0;
               } },
+            { "page text drag links", [] { gPageTextDragLinks.hideBubble = [] {}; },
+              [] { return ! gPageTextDragLinks.hideBubble; } },
+            { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
+              [] { return ! gToolLinks.runHarpPedalDlg; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
@@ -346,7 +365,7 @@ namespace
             { "file version", [] { gFileVersion = FILE_VERSION_4_2; gBinaryRelease = 3; gReadingMacFile = true; gOldBinaryHeader = true; },
               [] { return gFileVersion == 0 && gBinaryRelease == 0 && ! gReadingMacFile && ! gOldBinaryHeader; } },
             { "template preview", [] { gTemplatePreview = true; }, [] { return ! gTemplatePreview; } },
-            { "saving flag", [] { gSavingScore = true; }, [] { return ! gSavingScore; } },
+            { "saving flag", [] { gWritingScore = true; }, [] { return ! gWritingScore; } },
             { "drawing flags", [] { gDrawHidden = true; gPrinting = true; }, [] { return ! gDrawHidden && ! gPrinting; } },
             { "update area", [] { gUpdateRect = CRect { 1, 2, 3, 4 }; }, [] { return gUpdateRect.m_width > 100000; } },
             { "hit state", [] { gHitPart = 3; gHitIndex = 4; gHitIndex2 = 5; gDragWhole = gCopyDrag = gAnchorIsStart = true; },
@@ -440,23 +459,39 @@ namespace
               [] { return gCursors[1] == juce::MouseCursor() && gCurrentCursor == juce::MouseCursor(); } },
             { "mark metrics", [] { GetSymbolMetrics (16)->placement = 4; },
               [] { return GetSymbolMetrics (16)->placement == 1; } },
+            { "document operations",
+              [] {
+                  gDocumentLinks.now = [] { return juce::int64 (7); };
+                  gDocumentLinks.chooseFile = [] (const TFileChoice&) { return juce::File ("/tmp"); };
+                  gUntitledCount = 3;
+                  gLastNewScoreMode = 2;
+                  gNewScoreSettings.mode = 3;
+                  gShowPanelAfterNew = false;
+                  gStepInput = true;
+                  gThruDevice = 4;
+                  gExportingAudio = true;
+              },
+              [] {
+                  return ! gDocumentLinks.now && ! gDocumentLinks.chooseFile && gDocumentLinks.askYesNoCancel
+                      && gUntitledCount == 0 && gLastNewScoreMode == 0 && gNewScoreSettings.mode == 0
+                      && gShowPanelAfterNew && ! gStepInput && gThruDevice == -1 && ! gExportingAudio;
+              } },
             { "main view",
               [] {
                   gSidePanelWidth = 300;
                   gNarrowLayout = gWideLayout = true;
                   gSlideCounter = 3;
                   gSlideStep = 60;
-                  gAutoSaveScore = [] {};
                   gHandleScoreKey = [] (const juce::KeyPress&) { return true; };
                   gMixerShown = true;
                   gLastMagnifyTime = 5;
                   gProgressFraction = 0.5;
-                  gOpeningScore = true;
+                  gLoadingScore = true;
               },
               [] {
                   return gSidePanelWidth == 280 && ! gNarrowLayout && ! gWideLayout && gSlideCounter == 0 && gSlideStep == 0
-                      && gAutoSaveScore == nullptr && gHandleScoreKey == nullptr && ! gMixerShown
-                      && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gOpeningScore;
+                      && gHandleScoreKey == nullptr && ! gMixerShown
+                      && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gLoadingScore;
               } },
             { "page view",
               [] {
@@ -524,6 +559,29 @@ namespace
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
             { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
               [] { return gRunPasteDialog == &RunPasteDialog; } },
+            { "edited meter", [] { gEditMeter.m_topNum = 7; }, [] { return gEditMeter.m_topNum == 0; } },
+            { "selection filters",
+              [] {
+                  gNoteFilter.notes.velocityLow = 1;
+                  gFindFilter.notes.pitchHigh = 127;
+              },
+              [] { return gNoteFilter.notes.velocityLow == 0 && gFindFilter.notes.pitchHigh == 0; } },
+            { "step-entry panel and meter dialog links",
+              [] {
+                  gPanelItemLinks.runExpressionDialog = [] (juce::Component*, const juce::String&, TExpressionDef&) { return 1; };
+                  gMeterDialogLinks.runHollywoodDialog = [] (CScore&, TMeterDisplay&) { return 1; };
+                  gFindLinks.askYesNo = nullptr;
+              },
+              [] {
+                  return gPanelItemLinks.runExpressionDialog == nullptr
+                         && gMeterDialogLinks.runHollywoodDialog == &RunTrackStateDlg && gFindLinks.askYesNo != nullptr;
+              } },
+            { "step settings",
+              [] {
+                  gToolState.m_noteValue = 5;
+                  gPrefs.m_leaveHilighted = true;
+              },
+              [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
         };
     }
 }

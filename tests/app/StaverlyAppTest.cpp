@@ -90,8 +90,8 @@ namespace
         static juce::StringArray OpenScorePaths()
         {
             juce::StringArray paths;
-            for (int i = 0; i < gOpenScores.count; ++i)
-                paths.add (gOpenScores.scores[static_cast<size_t> (i)]->GetFilePath().getFileName());
+            for (int i = 0; i < gOpenScores.GetOpenScoreCount(); ++i)
+                paths.add (gOpenScores.m_scores[i]->GetFilePath().getFileName());
             return paths;
         }
 
@@ -216,9 +216,9 @@ TEST_F (StaverlyAppTest, TimerOffersANewScore)
 {
     gPrefs.m_newDialog = true;
     Start ({});
-    RunLoopUntil ([] { return gOpenScores.count > 0; });
+    RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 0; });
     RunLoop (100);
-    EXPECT_EQ (gOpenScores.count, 1);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     EXPECT_NE (gScore, nullptr);
 }
 
@@ -232,22 +232,22 @@ TEST_F (StaverlyAppTest, SecondStartHandsItsFileOver)
 
     m_pApp->anotherInstanceStarted ({});
     m_pApp->anotherInstanceStarted ("   ");
-    EXPECT_EQ (gOpenScores.count, 0);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
 
     ASSERT_TRUE (CInstanceLink::SendToRunningInstance (CInstanceLink::DefaultName (gMakerName, gAppName),
                                                        file.getFullPathName().quoted()));
 
-    for (int wait = 0; wait < 40 && gOpenScores.count == 0; ++wait)
+    for (int wait = 0; wait < 40 && gOpenScores.GetOpenScoreCount() == 0; ++wait)
         RunLoop (50);
 
     EXPECT_EQ (OpenScorePaths(), juce::StringArray ("with space.stvx"));
     EXPECT_TRUE (gFromOtherInstance);
     RunLoop (200);
-    EXPECT_EQ (gOpenScores.count, 1);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
 
     m_pApp->anotherInstanceStarted (file.getFullPathName().quoted());
-    EXPECT_EQ (gOpenScores.count, 1);
-    EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("with space.stvx is already open."));
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("File Open Error: with space.stvx is already open."));
 }
 
 // The About splash shows the version and the release, and goes at a click

@@ -155,11 +155,11 @@ namespace
         EXPECT_EQ (value, 98);
         EXPECT_FALSE (TakeRemoteController (number, value));
 
-        gSavingScore = true;
+        gWritingScore = true;
         PostRemoteController (31, 98);
         Tick();
         EXPECT_EQ (m_volumes[1], 100.0);
-        gSavingScore = false;
+        gWritingScore = false;
         Tick();
         EXPECT_EQ (m_volumes[1], 98.0);
     }

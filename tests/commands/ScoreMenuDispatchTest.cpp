@@ -39,7 +39,7 @@ namespace
     // An id sent to a dispatcher with a parameter, and what it begins.
     struct TMenuCase
     {
-        void (*dispatch) (TOpenScores&, int, int);
+        void (*dispatch) (TOpenScoreList&, int, int);
         int id;
         int parameter;
         TRecordedTask expected;

@@ -310,8 +310,8 @@ TEST_F (ScoreXmlFileTest, SaveThatThrowsClearsTheSavingFlag)
     };
     static bool savingSeen = false;
     const TCase cases[] = {
-        { "unexpected", [] (const CScore&, juce::XmlElement&) { savingSeen = gSavingScore; throw std::runtime_error ("audio graph"); } },
-        { "model error", [] (const CScore&, juce::XmlElement&) { savingSeen = gSavingScore; ThrowMemoryError(); } },
+        { "unexpected", [] (const CScore&, juce::XmlElement&) { savingSeen = gWritingScore; throw std::runtime_error ("audio graph"); } },
+        { "model error", [] (const CScore&, juce::XmlElement&) { savingSeen = gWritingScore; ThrowMemoryError(); } },
     };
     for (const TCase& c : cases)
     {
@@ -319,7 +319,7 @@ TEST_F (ScoreXmlFileTest, SaveThatThrowsClearsTheSavingFlag)
         gScoreFileLinks.writeAudioGraph = c.writeAudioGraph;
         EXPECT_EQ (WriteScoreFile (score, target), ERROR_WRITE_FAILED) << c.name;
         EXPECT_TRUE (savingSeen) << c.name;
-        EXPECT_FALSE (gSavingScore) << c.name;
+        EXPECT_FALSE (gWritingScore) << c.name;
         EXPECT_EQ (target.loadFileAsString(), "old") << c.name;
         EXPECT_EQ (CountTempFiles(), 0) << c.name;
     }
@@ -377,7 +377,7 @@ TEST_F (ScoreXmlFileTest, OpenErrorMessages)
         { ERROR_INVALID_FILE, "Unknown file type" },
         { ERROR_NEWER_VERSION, "This score was created with a later version than the program you have.\n"
                               "You need to update your program to the later version to read this score." },
-        { ERROR_FILE_NOT_FOUND, "Waltz.stvx was not Found!" },
+        { ERROR_FILE_NOT_FOUND, "/scores/Waltz.stvx was not Found!" },
         { ERROR_CORRUPTED_FILE, "The file is corrupted and can not be read!" },
         { static_cast<TErrorCode> (42), "Unknown Error!" },
     };
@@ -396,7 +396,8 @@ TEST_F (ScoreXmlFileTest, OpenErrorMessages)
     CScore score;
     ShowFileOpenError (LoadScoreFile (score, m_folder.getChildFile ("gone.stvx")), m_folder.getChildFile ("gone.stvx"));
     ASSERT_EQ (CAlert::GetRecorded().size(), 1);
-    EXPECT_EQ (CAlert::GetRecorded()[0], "File Open Error: gone.stvx was not Found!");
+    EXPECT_EQ (CAlert::GetRecorded()[0],
+               "File Open Error: " + m_folder.getChildFile ("gone.stvx").getFullPathName() + " was not Found!");
 }
 
 // Memory that runs out while a file is read ends the open with code 2 and

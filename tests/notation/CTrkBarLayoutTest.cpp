@@ -169,6 +169,24 @@ TEST_F (TrkBarLayoutTest, ArrangeItemsCentresAndPairsVoices)
     EXPECT_FALSE (upper->HasFlag (0x20));
 }
 
+// A MIDI data item keeps its message, which lives in its slot field, when
+// the notes around it are arranged.
+TEST_F (TrkBarLayoutTest, ArrangeItemsKeepsTheMessageOfDataItems)
+{
+    constexpr int MESSAGE = 0x6407;
+    Fill (TrkBar (0, 0), { StemNote (0, 3, 0, 1, true), RawItems::Record (CONTROLLER_OBJ, 20, 480, MESSAGE),
+                           StemNote (480, 3, 0, 1, true) });
+    CTrkBarLayout (TrkBar (0, 0)).ArrangeItems (0);
+    int found = 0;
+    for (CBarItem* item : RawItems::Records (*TrkBar (0, 0).GetItems()))
+        if (item->m_type == CONTROLLER_OBJ)
+        {
+            EXPECT_EQ (item->m_slot, MESSAGE);
+            ++found;
+        }
+    EXPECT_EQ (found, 1);
+}
+
 // The items hanging on the notes move with them: a tie from the first note
 // to the second takes both its ends along (its end only through the
 // renumbering), and a dynamic under the second note takes that note's slot.

@@ -10,7 +10,7 @@ void MainViewFixture::SetUp()
     ResetProgramGlobals();
     m_view = std::make_unique<CMainView>();
     m_view->setSize (1600, 1000);
-    NewScore (gOpenScores);
+    OpenDefaultScore (gOpenScores);
 }
 
 // The scores, the view, everything reset.

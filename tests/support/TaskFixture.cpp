@@ -163,7 +163,7 @@ std::string TaskFixture::Describe (const TState& expected, const TState& actual)
         return "measure count";
     for (std::size_t i = 0; i < expected.bars.size(); ++i)
         if (expected.bars[i] != actual.bars[i])
-            return "measure record " + std::to_string (i);
+            return "measure record " + std::to_string (i) + ", " + FirstDifference (expected.bars[i], actual.bars[i]);
     return "";
 }
 

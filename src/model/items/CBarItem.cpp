@@ -499,6 +499,8 @@ void CBarItem::Ops::SetEndOffsetClock (CBarItem&, int) {}
 void CBarItem::Ops::SyncFromPart (CBarItem&, const CBarItem&) {}
 // Items without a stored channel have nothing to convert.
 void CBarItem::Ops::ConvertVoiceToChannel (CBarItem&, const CTrack&) {}
+// Most kinds play the same in any track.
+void CBarItem::Ops::ChangeTrack (CBarItem&, const CTrack&) {}
 // Nothing to do.
 void CBarItem::Ops::SpanHook (CBarItem&) {}
 // Only notes lay out their heads.

@@ -120,7 +120,8 @@ struct TDropState;
     X (CBarItem*, PlaceAt, (TScoreContext& start, TScoreContext& end, const TDropState& drop), (start, end, drop), ) /* placed from two page points; null when refused */ \
     X (void, Drop, (TDropState& drop), (drop), )       /* placed where a drag was dropped */ \
     X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */ \
-    X (void, ConvertVoiceToChannel, (const CTrack& track), (track), ) /* files before 5.80: a stored voice number becomes its channel + 1 */
+    X (void, ConvertVoiceToChannel, (const CTrack& track), (track), ) /* files before 5.80: a stored voice number becomes its channel + 1 */ \
+    X (void, ChangeTrack, (const CTrack& track), (track), ) /* now lives in that track: a note's marks take its playing techniques */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0

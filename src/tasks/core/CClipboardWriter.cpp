@@ -4,6 +4,8 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/ItemTypes.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -237,9 +239,60 @@ void CClipboardWriter::WriteTrkBarItems (int track, int bar, CTrkBar& trkBar)
         else if (! item->IsSelected())
             continue;
 
+        const std::size_t at = m_bytes.size();
         AppendItem (*item);
+        if (CarriesEndDistance (*item))
+            StoreEndDistance (at, *item, trkBar, track, bar);
         CountItem (*item, track, bar);
     }
+}
+
+// A hairpin ends on the note nearest its end slot in the bar its span
+// reaches, the others on their end note; without one, at the clock of the
+// end slot in the item's own bar, that many bars on.
+void CClipboardWriter::StoreEndDistance (std::size_t at, const CBarItem& item, CTrkBar& trkBar, int track, int bar)
+{
+    auto& source = const_cast<CBarItem&> (item);
+    const int lastBar = m_score.GetNumBars() - 1;
+    const int span = std::clamp (item.GetBarSpan(), 0, std::max (0, lastBar - bar));
+    const auto lengthsFrom = [&] (int count) {
+        int sum = 0;
+        for (int b = bar; b < bar + count; ++b)
+            if (const CBar* record = m_score.GetBar (b))
+                sum += record->GetLength();
+        return sum;
+    };
+
+    const CBarItem* end = nullptr;
+    int endBar = bar;
+    if (item.m_type == HAIRPIN_OBJ)
+    {
+        endBar = bar + span;
+        if (CTrkBar* there = m_score.GetTrkBar (track, endBar); there != nullptr && there->GetItems() != nullptr)
+            end = CTrkBarSearch (*there).FindNearestHead (TItemSV { item.GetStaff(), item.GetVoice() }, item.GetEndSlot(), true);
+    }
+    else
+    {
+        end = CTrkBarSearch (trkBar).FindEndNote (source);
+        if (end != nullptr && gFoundTrkBar != nullptr)
+            endBar = gFoundTrkBar->GetResolvedBarIndex();
+        else
+            end = nullptr;
+    }
+
+    int distance = 0;
+    if (end != nullptr)
+        distance = end->m_clock + lengthsFrom (endBar - bar) - item.m_clock;
+    else if (CBar* own = m_score.GetBar (bar))
+    {
+        int clock = own->PosToClock (item.GetEndSlot());
+        if (clock == own->GetLength())
+            --clock;
+        distance = clock + lengthsFrom (span) - item.m_clock;
+    }
+    auto& copy = *reinterpret_cast<CBarItem*> (m_bytes.data() + at);
+    copy.SetBarSpan (0);
+    copy.SetEndSlot (std::clamp (distance, 0, 32767));
 }
 
 // Selected, live page items back to back with an end item; empty when

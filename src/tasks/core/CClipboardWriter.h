@@ -5,6 +5,7 @@
 // per-track records, the bar block, the track-bar block and the page-item
 // block. One writer serves one copy.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,9 @@ private:
     // a tempo mark gets its transient bit) and answers its offset.
     void AppendItem (const CBarItem& item);
     void AppendEndItem();
+    // The copy at an offset of an item that ends on a later note takes the
+    // clock distance to that note (or to its end slot) in place of its end.
+    void StoreEndDistance (std::size_t at, const CBarItem& item, CTrkBar& trkBar, int track, int bar);
     // After a copied item: the header statistics and the track's voices.
     void CountItem (const CBarItem& item, int track, int bar);
     // Whether a clef or key signature lies inside the selection's range.

@@ -539,3 +539,10 @@ bool CDragTask::FileReleasedTask (CDragTask* task)
     }
     return false;
 }
+
+// The interim step record of the hooks, for tasks that drive an item's
+// own drag operations themselves.
+TDragStep CDragTask::MakeStep (const TDragInfo& drag, bool first)
+{
+    return StepOf (drag, first);
+}

@@ -1,4 +1,5 @@
 #include "tasks/core/CSelect.h"
+#include "tasks/core/SelectionFilters.h"
 
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
@@ -132,9 +133,11 @@ CSelect& CSelect::Of (CScore& score)
     return *score.m_pSelect;
 }
 
-// Bound, reset, pressed nowhere.
+// Bound, reset, pressed nowhere; the first record of the run gives the
+// selection filters their defaults.
 void CSelect::Init (CScore* score)
 {
+    InitSelectionFilters();
     m_pScore = score;
     Reset();
     m_pressTrack = m_pressBar = m_pressClock = m_pressSlot = 0;

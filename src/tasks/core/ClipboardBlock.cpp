@@ -1,9 +1,19 @@
 #include "tasks/core/ClipboardBlock.h"
 
+#include "model/items/CBarItem.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/ItemTypes.h"
+
 #include <cstdlib>
 #include <cstring>
 
 TClipboard gClipboard;
+
+// Spanners answer their kind by type code; the record is only read.
+bool CarriesEndDistance (const CBarItem& item)
+{
+    return item.m_type == HAIRPIN_OBJ || CTrkBarSearch::AsSpanner (const_cast<CBarItem&> (item)) != nullptr;
+}
 
 // A little-endian read guarded by the block's size, so that no offset from
 // a damaged header reaches outside it.

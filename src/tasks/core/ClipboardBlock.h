@@ -66,6 +66,13 @@ namespace ClipboardLayout
     constexpr int TRKBAR_ITEMS = 88;
 }
 
+struct CBarItem;
+
+// Whether a copied item holds, in its end slot field, the clock distance
+// from its own clock to its end (its bar span 0): the spanners and the
+// hairpins, which end on a later note.
+bool CarriesEndDistance (const CBarItem& item);
+
 // The block and its tag.
 struct TClipboard
 {

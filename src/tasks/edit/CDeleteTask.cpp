@@ -12,6 +12,10 @@
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarRests.h"
+#include "notation/NoteLinks.h"
+#include "notation/TToolState.h"
+#include "items/CTieType.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <vector>
 
@@ -79,17 +83,28 @@ void CDeleteTask::DoItem()
     const TItemType type = item->m_type;
     if (item->IsNoteOrRawNote() || type == REST_OBJ)
         m_bRepaintViews = true;
+    // The tool's item filter leaves everything but MIDI data alone.
+    if (gToolState.m_itemFilter != -1)
+    {
+        m_bRepaintAll = true;
+        if (! CTrkBar::IsMidiDataItem (*item))
+            return;
+    }
 
-    // A beam over a note is rebuilt, or goes with "Beams".
-    if (type == NOTE_OBJ && item->IsNoteOrRest()
-        && reinterpret_cast<const CRawHead&> (*item).HasFlag (CRawHead::HAS_BEAM))
-        if (CBarItem* beam = CTrkBarSearch (*m_pTrkBar).FindBeam (*item))
-        {
-            if (m_cmd == CMD_BEAMS)
-                beam->Delete();
-            else
-                beam->SetNeedsUpdate (true);
-        }
+    if (type == NOTE_OBJ)
+        WorkOnLinkedItems (*item);
+    else if (const int span = item->GetBarSpan(); span > 0)
+    {
+        // What reaches into later bars changes them when it goes, and the
+        // score's widest reach across bars is counted again.
+        for (int bar = m_bar + 1; bar <= m_bar + span && bar < m_pScore->GetNumBars(); ++bar)
+            if (! SaveTrkBar (m_curTrack, bar))
+                ThrowMemoryError();
+        if (m_cmd == CMD_CUT || m_cmd == CMD_CLEAR)
+            m_bRecalcAfter = true;
+    }
+    if (type == TIE_OBJ && m_cmd == CMD_CLEAR && static_cast<const CTieType&> (*item).IsRhythmic())
+        DeleteRhythmicTiesBeside (*item);
 
     switch (m_cmd)
     {
@@ -132,6 +147,46 @@ void CDeleteTask::DoItem()
             break;
     }
     m_bFound = true;
+}
+
+// The note's beam, tuplet, ties and the like, wherever they lie: a
+// track-bar of another bar is saved first and made current while its item
+// is worked on; a beam is rebuilt, or goes with "Beams".
+void CDeleteTask::WorkOnLinkedItems (CBarItem& note)
+{
+    TAttachedItems linked;
+    m_pTrkBar->LinkChain();
+    static_cast<CNote&> (note).CollectAttachedItems (linked, WHOLE_ITEM_PART);
+    for (int i = 0; i < linked.count; ++i)
+    {
+        const TAttachedItem& entry = linked.entries[static_cast<std::size_t> (i)];
+        CTrkBar* where = entry.trkBar != nullptr ? entry.trkBar : m_pTrkBar;
+        if (where != m_pTrkBar)
+        {
+            if (! SaveTrkBar (*where))
+                ThrowMemoryError();
+            where->LinkChain();
+        }
+        if (entry.item != nullptr && entry.item->m_type == BEAM_OBJ)
+        {
+            if (m_cmd == CMD_BEAMS)
+                entry.item->Delete();
+            else
+                entry.item->SetNeedsUpdate (true);
+        }
+        if (where != m_pTrkBar)
+            m_pTrkBar->LinkChain();
+    }
+}
+
+// A rhythmic tie stands for all the ties of its chord: the others of its
+// clock, slot and voice go with it.
+void CDeleteTask::DeleteRhythmicTiesBeside (const CBarItem& tie)
+{
+    for (CBarItem* other : m_pTrkBar->GetItems()->GetLiveRecords())
+        if (other != &tie && other->m_type == TIE_OBJ && other->m_clock == tie.m_clock && other->m_slot == tie.m_slot
+            && other->GetVoice() == tie.GetVoice())
+            other->Delete();
 }
 
 // From the last head down, each compared with the earlier ones; of a
@@ -192,13 +247,29 @@ void CDeleteTask::EndPass()
         if (m_bNotesDeleted || m_bRestsDeleted)
         {
             for (int staff = 0; staff < NUM_VOICES; ++staff)
-                if (m_staffUsed[staff] && ! CTrkBarRests (*m_pTrkBar).FillRests (TItemSV { staff, m_voice }, CTrkBarRests::NO_CLOCK,
-                                                                                 false, false))
+            {
+                if (! m_staffUsed[staff])
+                    continue;
+                const TItemSV sv { staff, m_voice };
+                CTrkBarRests rests (*m_pTrkBar);
+                // A voice whose every note went is a gap of the whole bar,
+                // which rest filling leaves alone in a voice never used.
+                CBarItem* head = nullptr;
+                if (! m_pTrkBar->GetNextHead (head, sv))
+                {
+                    TGapInfo info {};
+                    if (! rests.FillGap (sv, 0, m_pTrkBar->GetBarLength(), false, &info))
+                        ThrowMemoryError();
+                }
+                else if (! rests.FillRests (sv, CTrkBarRests::NO_CLOCK, false, false))
                     ThrowMemoryError();
+            }
             m_pTrkBar->RecalcClocks (nullptr, nullptr);
         }
         CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
         m_pTrkBar->UpdateMarkedItems (0);
+        RespaceSystemOfBar (*this, *m_pScore, m_bar);
+        m_pTrkBar->LinkChain();
 
         // The remaining selected notes take their stems and ties again.
         if (CItemArray* items = m_pTrkBar->GetItems())

@@ -37,6 +37,10 @@ private:
     // Removes the heads of a note that repeat another head's pitch and
     // offset time; answers the note where it now lies.
     void RemoveDuplicateHeads (CBarItem& item);
+    // The items linked to a note, in any track-bar, before it goes.
+    void WorkOnLinkedItems (CBarItem& note);
+    // The other ties of a rhythmic tie's clock, slot and voice.
+    void DeleteRhythmicTiesBeside (const CBarItem& tie);
     // Whether a selected page item is still in the score.
     bool HasSelectedPageItem() const;
 };

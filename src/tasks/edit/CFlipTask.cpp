@@ -6,12 +6,18 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TError.h"
 #include "model/score/CScore.h"
+#include "notation/AutoBeam.h"
 #include "notation/CNote.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/TNoteMark.h"
+#include "prefs/TPrefs.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 std::uint8_t gFlipInProgress = 0;
 
@@ -138,8 +144,10 @@ void CFlipTask::EndPass()
     if (m_pTrkBar == nullptr || m_pTrkBar->GetItems() == nullptr)
         return;
 
+    bool turned = false;
     if (m_bStems)
     {
+        std::vector<CTrkBar*> others;
         m_bStems = false;
         CItemArray& items = *m_pTrkBar->GetItems();
         for (CBarItem* item = items.GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
@@ -156,6 +164,29 @@ void CFlipTask::EndPass()
             if (up == note.StemIsUp())
                 continue;
 
+            // The slurs over the note and a tuplet over it are laid out
+            // again for the new stem; marked before the turn, which may
+            // move the records of this track-bar.
+            std::vector<TSlurOver> slurs;
+            CTrkBarSearch (*m_pTrkBar).CollectSlursOver (*item, slurs, MAX_ATTACHED);
+            for (const TSlurOver& over : slurs)
+            {
+                if (over.slur == nullptr || over.trkBar == nullptr)
+                    continue;
+                if (over.trkBar != m_pTrkBar)
+                {
+                    if (! SaveTrkBar (*over.trkBar))
+                        ThrowMemoryError();
+                    if (std::find (others.begin(), others.end(), over.trkBar) == others.end())
+                        others.push_back (over.trkBar);
+                }
+                over.slur->SetMarked (true);
+            }
+            if (note.HasFlag (CRawHead::HAS_TUPLET))
+                if (CBarItem* tuplet = CTrkBarSearch (*m_pTrkBar).FindTuplet (*item))
+                    tuplet->SetMarked (true);
+            turned = true;
+
             item = CTrkBarStems (*m_pTrkBar).TurnStem (*item, up);
             if (item == nullptr)
                 break;
@@ -163,8 +194,14 @@ void CFlipTask::EndPass()
             reinterpret_cast<CNote&> (*item).AlignTies (m_curTrack, true);
         }
         // Beams keep their mirrored ends: no refit of the ends.
+        gBatchRelayout = true;
+        for (CTrkBar* other : others)
+            other->UpdateMarkedItems (0);
         m_pTrkBar->UpdateMarkedItems (0);
+        gBatchRelayout = false;
         m_pTrkBar->LinkChain();
+        if (turned)
+            RespaceSystemOfBar (*this, *m_pScore, m_bar);
     }
 
     // Ties follow their notes, from the bar before the walked one on.
@@ -172,4 +209,18 @@ void CFlipTask::EndPass()
         if (CTrkBar* before = m_pScore->GetTrkBar (m_curTrack, m_bar - 1))
             CTrkBarStems::AlignTiedNotes (*before, m_curTrack, true);
     CTrkBarStems::AlignTiedNotes (*m_pTrkBar, m_curTrack, true);
+
+    // Flipped items push the others apart anew, a slur's far bar too.
+    if (m_bCollisions && gPrefs.m_collisions)
+    {
+        CTrkBarServices (*m_pTrkBar).RedoCollisions();
+        if (m_slurSpan > 0)
+            if (CTrkBar* far = m_pScore->GetTrkBar (m_curTrack, m_bar + m_slurSpan))
+            {
+                if (! SaveTrkBar (*far))
+                    ThrowMemoryError();
+                CTrkBarServices (*far).RedoCollisions();
+            }
+        m_bRepaintAll = true;
+    }
 }

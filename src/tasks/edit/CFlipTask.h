@@ -24,6 +24,8 @@ struct CRawNote;
 class CFlipTask : public CCruise
 {
 public:
+    // The most slurs collected over one turned note.
+    static constexpr std::size_t MAX_ATTACHED = 1204;
     static constexpr int CMD_DIRECTION = 9600;
     static constexpr int CMD_ARTICULATIONS = 9604;
     static constexpr int CMD_STEM_UP = 9616;

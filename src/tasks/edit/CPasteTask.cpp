@@ -7,11 +7,39 @@
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/TFontSet.h"
+#include "render/TFontInfo.h"
+#include "items/CChord.h"
 #include "items/CData.h"
+#include "items/CGuitarFrame.h"
+#include "items/CText.h"
+#include "items/CTieType.h"
+#include "items/CTrkBarRepair.h"
+#include "items/CTrkBarStems.h"
+#include "model/items/AlertLinks.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/ItemFactory.h"
+#include "notation/CClef.h"
+#include "notation/AutoBeam.h"
+#include "notation/CBeam.h"
+#include "notation/CTrkBarEditing.h"
+#include "notation/CTrkBarLayout.h"
+#include "notation/CTrkBarRests.h"
+#include "notation/CTrkBarServices.h"
+#include "notation/CTrkBarVoices.h"
+#include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/PitchTables.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CAddTieTask.h"
 #include "tasks/edit/PasteOptions.h"
+#include "tasks/edit/SystemRespacing.h"
+#include "prefs/TPrefs.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstring>
 
 namespace L = ClipboardLayout;
@@ -37,6 +65,9 @@ void CPasteTask::DoIt()
         m_bUndoValid = false;
         return;
     }
+    // What is pasted becomes the selection.
+    CSelect::Of (*m_pScore).DeselectItems();
+    SetAutoDeselect (false);
     Paste();
 }
 
@@ -191,6 +222,9 @@ bool CPasteTask::Paste()
     m_bSpecial = m_param == PARAM_SPECIAL;
     m_bCue = m_param == PARAM_CUE;
 
+    // The paste places by clock and works in whichever view is shown: a
+    // switch to the pages and back would lay the linear system out anew
+    // outside what undo brings back.
     bool ok = EnsureBars();
     if (ok && ! m_bMerge && ! m_bCue && (! m_bSpecial || gPasteOptions[0] != 0))
         ok = ClearTarget();
@@ -198,6 +232,8 @@ bool CPasteTask::Paste()
         ok = PasteBarItems();
     if (ok)
         ok = PasteTracks();
+    if (ok)
+        ok = RelayoutTargetBars();
     if (ok)
         ok = PastePageItems();
     FinishPaste();
@@ -344,6 +380,8 @@ bool CPasteTask::PasteTracks()
     const int firstVoice = BlockInt (L::FIRST_VOICE);
     const int numBars = lastBar - firstBar + 1;
     const bool allVoices = m_pScore->GetContext().m_flags[TScoreContext::FLAG_ALL_VOICES] != 0;
+    if (m_bCue && ! InsertCueName (firstTrack))
+        return false;
 
     // The source bar lengths, from the bar block.
     std::vector<int> srcLengths;
@@ -373,12 +411,25 @@ bool CPasteTask::PasteTracks()
         {
             if (dstTrack >= m_pScore->GetNumTracks())
                 return true;
+            const int lastBarIndex = std::min<int> (m_lastSavedBar, m_pScore->GetNumBars() - 1);
+            for (int bar = m_dstBar; bar <= lastBarIndex; ++bar)
+            {
+                if (! SaveTrkBar (dstTrack, bar))
+                    return false;
+                if (CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, bar))
+                    trkBar->PurgeDeletedItems();
+            }
+            BeginStaffPair (srcTrack, srcStaff, dstTrack, dstStaff);
             trkBarAt = recordStart;
             int srcSum = 0;
             for (int index = 0; index < numBars && trkBarAt + L::TRKBAR_ITEMS <= trkBarEnd; ++index)
             {
                 const int itemBytes = BlockInt (trkBarAt + L::TRKBAR_ITEM_BYTES);
                 const int itemsEnd = std::min (trkBarAt + L::TRKBAR_ITEMS + itemBytes, trkBarEnd);
+                const int srcLength = index < static_cast<int> (srcLengths.size()) ? srcLengths[size_t (index)] : 0;
+                if (const CBar* target = m_pScore->GetBar (m_dstBar); target != nullptr && srcLength > 0 && target->GetLength() > 0)
+                    if (srcSum % srcLength != 0 || (m_dstClock - firstClock) % target->GetLength() != 0)
+                        m_bShifted = true;
                 for (int pass = 0; pass < 2; ++pass)
                     for (int at = trkBarAt + L::TRKBAR_ITEMS; at + 20 <= itemsEnd;)
                     {
@@ -391,6 +442,8 @@ bool CPasteTask::PasteTracks()
                         const bool data = static_cast<int> (item->m_type) >= 170 && static_cast<int> (item->m_type) <= 175;
                         if (! data && item->GetStaff() != srcStaff)
                             continue;
+                        if (item->m_type == CLEF_OBJ)
+                            m_srcClef = ValidClefIndex (item->GetValue());
                         if (! IsChosen (item->m_type))
                             continue;
                         const int voice = allVoices ? item->GetVoice() : item->GetVoice() + m_dstVoice - firstVoice;
@@ -405,22 +458,49 @@ bool CPasteTask::PasteTracks()
                             if (++bar >= m_pScore->GetNumBars() && ! AppendOneBar())
                                 return false;
                         }
+                        // A clef closing its source bar closes the bar before too.
+                        if (item->m_type == CLEF_OBJ && clock == 0 && bar > 0 && bar > m_dstBar
+                            && item->m_clock >= m_pScore->GetBar (bar)->GetLength())
+                        {
+                            --bar;
+                            clock = item->m_clock;
+                        }
                         CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, bar);
                         if (trkBar == nullptr)
                             continue;
                         m_itemBar = bar;
                         if (! PasteItem (*item, srcTrack, dstTrack, dstStaff, voice, clock, *trkBar))
                             return false;
-                        if (bar > m_lastDstBar || (bar == m_lastDstBar && clock > m_endClock))
+                        // The paste ends where its last note or rest ends,
+                        // in the bar that clock falls in.
+                        int endBar = bar;
+                        int endClock = std::max (clock, 0);
+                        if (item->IsNoteOrRest())
+                            endClock += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration()) - 1;
+                        while (endBar + 1 < m_pScore->GetNumBars() && endClock >= m_pScore->GetBar (endBar)->GetLength())
+                            endClock -= m_pScore->GetBar (endBar++)->GetLength();
+                        if (endBar > m_lastDstBar || (endBar == m_lastDstBar && endClock > m_endClock))
                         {
-                            m_lastDstBar = bar;
-                            m_endClock = clock;
+                            m_lastDstBar = endBar;
+                            m_endClock = endClock;
                         }
                     }
-                srcSum += index < static_cast<int> (srcLengths.size()) ? srcLengths[size_t (index)] : 0;
+                srcSum += srcLength;
                 trkBarAt = itemsEnd;
             }
-            // The target track-bars put in order again.
+            for (int bar = m_dstBar; bar <= m_lastDstBar && bar < m_pScore->GetNumBars(); ++bar)
+                if (CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, bar))
+                    trkBar->SortItems();
+
+            AdjustClefs (dstTrack, dstStaff);
+            RepairStaff (dstTrack, dstStaff);
+            if (m_bMerge)
+                MergeIntoChords (dstTrack, dstStaff);
+            if (const CTrack* track = m_pScore->GetTrack (dstTrack); track != nullptr && track->IsTablature())
+                AssignTabStrings (dstTrack, dstStaff);
+
+            // The markers and what the passes dropped leave the buffers,
+            // which are put in order again.
             for (int bar = m_dstBar; bar <= m_lastDstBar && bar < m_pScore->GetNumBars(); ++bar)
                 if (CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, bar))
                 {
@@ -439,7 +519,6 @@ bool CPasteTask::PasteTracks()
 bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, int dstStaff, int voice, int clock,
                             CTrkBar& trkBar)
 {
-    juce::ignoreUnused (srcTrack);
     if (item.m_type == KEYSIG_OBJ || dstTrack >= m_pScore->GetNumTracks() || trkBar.GetItems() == nullptr)
         return true;
     if (const CTrack* track = m_pScore->GetTrack (dstTrack); track != nullptr && dstStaff >= track->GetNumStaves())
@@ -451,31 +530,151 @@ bool CPasteTask::PasteItem (const CBarItem& item, int srcTrack, int dstTrack, in
     else if (item.m_type == CONTROLLER_OBJ)
         ReplaceControllerRun (item, dstTrack, std::max (clock, 0));
 
-    CBarItem* copy = trkBar.GetItems()->InsertSpace (std::max (clock, 0), item.m_length, false);
+    // Content written for another clef than the target's gets a marker
+    // first. Both go after what the target holds at the clock, so that a
+    // clef of the target there comes before them.
+    int targetClef = m_runClef;
+    const bool followsClefs = item.m_type != CLEF_OBJ && item.m_type != TEMPO_OBJ && ! m_bMerge && ! CTrkBar::IsMidiDataItem (item);
+    if (followsClefs)
+    {
+        int key = 0;
+        CTrkBarKeys (trkBar).GetClefAndKey (trkBar.ClockToSlot (std::max (clock, 0)), dstStaff, targetClef, key, nullptr);
+        if (targetClef != m_runClef && targetClef != m_srcClef && ! InsertMarkerClef (trkBar, dstStaff, std::max (clock, 0)))
+            return false;
+        m_runClef = targetClef;
+    }
+
+    CBarItem* copy = trkBar.GetItems()->InsertSpace (std::max (clock, 0), item.m_length, true);
     if (copy == nullptr)
         return false;
     std::memcpy (static_cast<void*> (copy), &item, size_t (item.m_length));
-    copy->m_flags = static_cast<std::uint8_t> (copy->m_flags & ~1u);
+    // Pasted and selected: the repairs work on what carries the mark.
+    copy->m_flags = static_cast<std::uint8_t> ((copy->m_flags & ~BAR_ITEM_DELETED) | BAR_ITEM_MARKED | BAR_ITEM_SELECTED);
     copy->m_clock = static_cast<std::int16_t> (std::max (clock, 0));
     // A data item's slot field holds its message; the others take the slot
     // of their clock.
     if (static_cast<int> (copy->m_type) < static_cast<int> (AFTERTOUCH_OBJ) || static_cast<int> (copy->m_type) > static_cast<int> (DATA_LAST_OBJ))
         copy->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (copy->m_clock));
     // A note pasted onto its own staff keeps the staffs of its heads.
+    // A two-ended item moved to another staff ends on that staff too.
     if (copy->GetStaff() != dstStaff)
+    {
         copy->SetStaff (dstStaff);
-    // The copied heads were the selected ones; the pasted ones are not.
+        if (CarriesEndDistance (*copy))
+            copy->SetEndStaff (dstStaff);
+    }
+    // The copied heads were the selected ones and stay so.
     if (copy->IsNoteOrRawNote())
     {
         auto& note = reinterpret_cast<CRawNote&> (*copy);
         for (int part = 0; part < note.m_numParts; ++part)
             if (THeadPart* head = note.GetPart (part))
-                head->SetSelected (false);
+                head->SetSelected (true);
     }
     if (m_bCue)
         copy->SetCue (true);
+    // A slur that changes voice may bow the other way: its ends lose their
+    // hand-set heights.
+    if (copy->m_type == SLUR_OBJ && copy->GetVoice() != voice)
+    {
+        auto& slur = static_cast<CTieType&> (*copy);
+        slur.m_startVOffset = 0;
+        slur.m_endVOffset = 0;
+    }
     copy->SetVoice (voice);
+    if (dstTrack != srcTrack)
+        if (const CTrack* target = m_pScore->GetTrack (dstTrack))
+            copy->ChangeTrack (*target);
+    if (CarriesEndDistance (*copy))
+        PlaceEnd (*copy, trkBar);
+
+    if (copy->m_type == TEMPO_OBJ)
+    {
+        // One tempo mark a clock: the pasted one replaces the others.
+        copy->m_flags = static_cast<std::uint8_t> (copy->m_flags & ~BAR_ITEM_SELECTED);
+        for (CBarItem* other : trkBar.GetItems()->GetLiveRecords())
+            if (other != copy && other->m_type == TEMPO_OBJ && other->m_clock == copy->m_clock)
+                other->MarkDeleted();
+        return true;
+    }
+    if (copy->m_type == CLEF_OBJ)
+    {
+        m_runClef = m_srcClef = ValidClefIndex (copy->GetValue());
+        m_bRepaintAll = true;
+        return true;
+    }
     return true;
+}
+
+// The copy holds the clock distance to its end: the target bars from the
+// item's own on take it until it falls inside one, which is the end bar.
+void CPasteTask::PlaceEnd (CBarItem& item, const CTrkBar& trkBar)
+{
+    int end = item.m_clock + item.GetEndSlot();
+    int bar = m_itemBar;
+    while (bar + 1 < m_pScore->GetNumBars() && end >= m_pScore->GetBar (bar)->GetLength())
+        end -= m_pScore->GetBar (bar++)->GetLength();
+    const CTrkBar* endBar = trkBar.GetSibling (bar);
+    item.SetBarSpan (bar - m_itemBar);
+    item.SetEndSlot (endBar != nullptr ? endBar->ClockToSlot (end) : MAX_SLOT);
+}
+
+// A measure text at the target position naming the copied instrument,
+// above the staff, cue-sized and muted like the cue it names.
+bool CPasteTask::InsertCueName (int srcTrack)
+{
+    constexpr int CUE_NAME_V_OFFSET = -500;
+    CTrkBar* trkBar = m_pScore->GetTrkBar (m_dstTrack, m_dstBar);
+    if (trkBar == nullptr || trkBar->GetItems() == nullptr || srcTrack < 0 || srcTrack >= L::MAX_TRACKS)
+        return true;
+    const int nameAt = L::TRACK_RECORDS + srcTrack * L::TRACK_RECORD_SIZE + L::TR_NAME;
+    const char* start = reinterpret_cast<const char*> (m_block.data() + nameAt);
+    const juce::String name = juce::String::fromUTF8 (start, static_cast<int> (strnlen (start, L::TR_NAME_SIZE - 1)));
+    const int textBytes = (static_cast<int> (std::strlen (name.toRawUTF8())) + 2) & ~1;
+
+    CBarItem* item = trkBar->CreateItem (TEXT_OBJ, m_dstClock);
+    if (item == nullptr)
+        return false;
+    item = CTrkBarEditing (*trkBar).ResizeItemBy (item, CText::RECORD_LENGTH + textBytes + static_cast<int> (sizeof (TFontInfo)) - item->m_length);
+    if (item == nullptr)
+        return false;
+    auto& text = static_cast<CText&> (*item);
+    text.m_textKind = CText::MEASURE_TEXT;
+    text.m_noStyles = 1;
+    text.SetText (name);
+    const TFontInfo font = m_pScore->GetActiveFont (TFontSet::INSTRUMENT);
+    std::memcpy (text.GetBytes() + CText::RECORD_LENGTH + text.m_dataLength, &font, sizeof (TFontInfo));
+    text.m_vOffset = CUE_NAME_V_OFFSET;
+    text.m_slot = static_cast<std::int16_t> (trkBar->ClockToSlot (m_dstClock));
+    text.SetStaff (m_dstStaff);
+    text.SetVoice (m_dstVoice);
+    text.SetCue (true);
+    return true;
+}
+
+// A marker: deleted, pasted and selected at once, written after what the
+// target holds at the clock and before the item it stands for.
+bool CPasteTask::InsertMarkerClef (CTrkBar& trkBar, int staff, int clock)
+{
+    CBarItem* marker = trkBar.GetItems()->InsertSpace (clock, CClef::RECORD_LENGTH, true);
+    if (marker == nullptr)
+        return false;
+    ReviveItem (CLEF_OBJ, marker);
+    marker->m_type = CLEF_OBJ;
+    marker->SetLength (CClef::RECORD_LENGTH);
+    marker->SetClock (clock);
+    marker->SetStaff (staff);
+    marker->SetValue (m_srcClef);
+    marker->m_slot = static_cast<std::int16_t> (trkBar.ClockToSlot (clock));
+    marker->m_flags = static_cast<std::uint8_t> (marker->m_flags | BAR_ITEM_DELETED | BAR_ITEM_MARKED | BAR_ITEM_SELECTED);
+    return true;
+}
+
+// No other item is deleted, pasted and selected at once.
+bool CPasteTask::IsMarkerClef (const CBarItem& item)
+{
+    constexpr std::uint8_t bits = BAR_ITEM_DELETED | BAR_ITEM_MARKED | BAR_ITEM_SELECTED;
+    return item.m_type == CLEF_OBJ && (item.m_flags & bits) == bits;
 }
 
 // Pasted runs of one controller replace the target's own events between
@@ -505,18 +704,725 @@ void CPasteTask::ReplaceControllerRun (const CBarItem& item, int dstTrack, int c
     run.clock = clock;
 }
 
-// The copied page items are not placed yet: the page-item block is left as
-// it is.
+// Each copied page item joins the score's list on the current page; a page
+// text is set at the current position's page point, a centred one half
+// and a right-aligned one the whole text width to the left of it, and a
+// quarter of its box width up.
 bool CPasteTask::PastePageItems()
 {
+    const int start = L::HEADER_SIZE + BlockInt (L::BAR_BLOCK_SIZE) + BlockInt (L::TRKBAR_BLOCK_SIZE);
+    const int end = std::min (start + BlockInt (L::PAGE_BLOCK_SIZE), static_cast<int> (m_block.size()));
+    if (start >= end || m_pScore->m_pPageItems == nullptr)
+        return true;
+    const TScoreContext& context = m_pScore->GetContext();
+    for (int at = start; at + BAR_ITEM_HEADER_SIZE <= end;)
+    {
+        const auto* record = reinterpret_cast<const CBarItem*> (m_block.data() + at);
+        if (record->m_type == EOB_OBJ || record->m_length < BAR_ITEM_HEADER_SIZE || at + record->m_length > end)
+            break;
+        at += record->m_length;
+        std::vector<std::uint8_t> bytes (record->GetBytes(), record->GetBytes() + record->m_length);
+        auto& copy = *reinterpret_cast<CBarItem*> (bytes.data());
+        CScore::SetPageItemPage (copy, context.m_page);
+        if (copy.m_type == PAGETEXT_OBJ && copy.m_length >= CText::RECORD_LENGTH)
+        {
+            auto& text = static_cast<CText&> (copy);
+            int h = context.m_point[0] - m_pScore->GetPageLeftMargin (context.m_page);
+            const int v = context.m_point[1] - m_pScore->GetTopMargin() - text.m_boxWidth / 4;
+            if (text.m_pageAlign == 1)
+                h -= m_pScore->GetTextWidth (false) / 2;
+            else if (text.m_pageAlign == 2)
+                h -= m_pScore->GetTextWidth (false);
+            text.m_hOffset = static_cast<std::int16_t> (std::clamp (h, -32768, 32767));
+            text.m_vOffset = static_cast<std::int16_t> (std::clamp (v, -32768, 32767));
+        }
+        const int before = m_pScore->GetNumPageItems();
+        m_pScore->AddPageItem (copy);
+        if (m_pScore->GetNumPageItems() != before + 1)
+            return false;
+        m_bRepaintAll = true;
+    }
     return true;
+}
+
+// Each target bar's beat chart anew and the target track-bars laid onto
+// it; with "Space" each touched system is respaced once.
+bool CPasteTask::RelayoutTargetBars()
+{
+    const int last = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
+    // A new chart moves the items of every track of its bar.
+    if (! SaveBarRange (m_dstBar, last))
+        return false;
+    std::vector<int> lines;
+    for (int bar = m_dstBar; bar <= last; ++bar)
+    {
+        CBar* record = m_pScore->GetBar (bar);
+        if (record == nullptr || ! record->BuildBeatChart())
+            return false;
+        for (int track = m_dstTrack; track <= m_lastDstTrack; ++track)
+            if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
+            {
+                trkBar->LinkChain();
+                CTrkBarLayout (*trkBar).ArrangeItems (-1);
+                FitGraceBeams (*trkBar);
+                trkBar->LinkChain();
+                CTrkBarLayout (*trkBar).ArrangeItems (-1);
+            }
+        if (std::find (lines.begin(), lines.end(), record->m_lineIndex) == lines.end())
+        {
+            lines.push_back (record->m_lineIndex);
+            RespaceSystemOfBar (*this, *m_pScore, bar);
+        }
+    }
+    m_pScore->SetCurPosition (m_dstTrack, m_dstStaff, m_dstBar, m_dstClock);
+    return true;
+}
+
+// A grace-note beam spans the grace notes that follow it in its staff and
+// voice: they carry the beam and every level runs from the first to the
+// last (with fewer than two, from the beam's slot a quarter of the bar on).
+void CPasteTask::FitGraceBeams (CTrkBar& trkBar)
+{
+    constexpr int LONE_GRACE_REACH = 256;
+    std::vector<CBarItem*> records = trkBar.GetItems()->GetLiveRecords();
+    for (std::size_t b = 0; b < records.size(); ++b)
+    {
+        if (records[b]->m_type != BEAM_OBJ || ! static_cast<const CBeam&> (*records[b]).Has (CBeam::GRACE))
+            continue;
+        auto& beam = static_cast<CBeam&> (*records[b]);
+        std::vector<CBarItem*> graces;
+        for (std::size_t k = 0; k < records.size(); ++k)
+        {
+            CBarItem* item = records[k];
+            if (k == b || item->GetStaff() != beam.GetStaff() || item->GetVoice() != beam.GetVoice() || ! item->IsNoteOrRest())
+                continue;
+            if (item->m_slot < beam.m_slot || (! graces.empty() && item->m_slot < graces.back()->m_slot))
+                continue;
+            if (! item->IsGrace())
+            {
+                if (! graces.empty())
+                    break;
+                continue;
+            }
+            graces.push_back (item);
+        }
+        const int first = graces.size() >= 2 ? graces.front()->m_slot : beam.m_slot;
+        const int last = graces.size() >= 2 ? graces.back()->m_slot : beam.m_slot + LONE_GRACE_REACH;
+        for (CBarItem* grace : graces)
+            static_cast<CRawHead&> (*grace).SetRhythmFlag (CRawHead::HAS_BEAM, true);
+        for (int n = 0; n < beam.GetLevelCount(); ++n)
+            if (TBeamLevel* level = beam.GetLevel (n))
+            {
+                level->m_startSlot = static_cast<std::int16_t> (first);
+                level->m_endSlot = static_cast<std::int16_t> (last);
+            }
+    }
+}
+
+// One clock past the paste's end, in the next bar when that lies past the
+// last target bar's end; the cursor goes to the first target track there
+// and the views show the last one.
+void CPasteTask::AdvanceCursor()
+{
+    int bar = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
+    int clock = m_endClock + 1;
+    if (CBar* record = m_pScore->GetBar (bar); record != nullptr && clock >= record->GetLength() && bar + 1 < m_pScore->GetNumBars())
+    {
+        clock -= record->GetLength();
+        ++bar;
+    }
+    CBar* record = m_pScore->GetBar (bar);
+    if (record == nullptr)
+        return;
+    TScoreContext& context = m_pScore->GetContext();
+    context.m_measure = bar;
+    context.m_clock = clock;
+    context.m_hPos = record->ClockToPos (clock, false);
+    if (gPasteCursorLinks.moveCursor != nullptr)
+        gPasteCursorLinks.moveCursor (false, m_dstTrack, bar, m_dstStaff);
+    if (gPasteCursorLinks.scrollViewsTo != nullptr)
+        gPasteCursorLinks.scrollViewsTo (m_lastDstTrack, bar, 0, context.m_hPos);
 }
 
 // The block copy freed, the score marked changed and its bars retimed.
 void CPasteTask::FinishPaste()
 {
+    const bool barsCopied = BlockInt (L::BAR_BLOCK_SIZE) > 0;
     m_block.clear();
+    // What was pasted is the selection now.
+    CSelect& selection = CSelect::Of (*m_pScore);
+    for (int track = m_dstTrack; track <= m_lastDstTrack; ++track)
+        for (int bar = m_dstBar; bar <= m_lastDstBar && bar < m_pScore->GetNumBars(); ++bar)
+            if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                {
+                    if (! item->IsSelected())
+                        continue;
+                    if (! item->IsNoteOrRawNote())
+                    {
+                        selection.ExtendRange (item, CSelect::ALL_PARTS, trkBar);
+                        continue;
+                    }
+                    auto& note = static_cast<CRawNote&> (*item);
+                    for (int n = 0; n < note.m_numParts; ++n)
+                        if (note.GetPart (n)->IsSelected())
+                            selection.ExtendRange (item, n, trkBar);
+                }
+    selection.CountItems();
     m_pScore->m_bModified = true;
     m_pScore->RecalcBars();
+    if (gPrefs.m_advanceAfterPaste && barsCopied)
+    {
+        AdvanceCursor();
+        return;
+    }
     m_pScore->SetCurPosition (m_dstTrack, m_dstStaff, m_dstBar, m_dstClock);
+}
+
+// The target's clef and key at the start of its track-bar against the
+// source staff's, and the transposition difference of the two tracks.
+void CPasteTask::BeginStaffPair (int srcTrack, int srcStaff, int dstTrack, int dstStaff)
+{
+    const int entry = std::clamp (srcStaff, 0, L::TR_NUM_ENTRIES - 1);
+    const int srcClef = ValidClefIndex (TrackInt (srcTrack, L::TR_CLEFS + 4 * entry));
+    const int srcKey = TrackInt (srcTrack, L::TR_KEYS + 4 * entry);
+    int dstClef = srcClef;
+    m_dstKey = srcKey;
+    if (CTrkBar* trkBar = m_pScore->GetTrkBar (dstTrack, m_dstBar))
+        CTrkBarKeys (*trkBar).GetClefAndKey (0, dstStaff, dstClef, m_dstKey, nullptr);
+    const bool singleVoice = srcTrack >= 0 && srcTrack < L::MAX_TRACKS
+                             && m_block[size_t (L::TRACK_RECORDS + srcTrack * L::TRACK_RECORD_SIZE + L::TR_SEVERAL_VOICES)] == 0;
+    m_bRestemNotes = singleVoice && (dstClef != srcClef || m_dstKey != srcKey);
+    m_runClef = m_srcClef = srcClef;
+    const CTrack* target = m_pScore->GetTrack (dstTrack);
+    m_transposeDiff = (target != nullptr ? -target->GetDisplayTransposition() : 0) - TrackInt (srcTrack, L::TR_TRANSPOSITION);
+    m_bSameLayout = srcStaff == dstStaff && target != nullptr && dstTrack < L::MAX_TRACKS
+                    && TrackInt (dstTrack, L::TR_STAVES) == TrackInt (srcTrack, L::TR_STAVES);
+    m_bShifted = false;
+}
+
+// Bar by bar from the first target bar to the score's end: the clef in
+// effect at the bar's start, then the staff's items in buffer order.
+void CPasteTask::AdjustClefs (int track, int staff)
+{
+    int shift = 0;
+    for (int bar = m_dstBar; bar < m_pScore->GetNumBars(); ++bar)
+    {
+        CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        int running = 0;
+        int key = 0;
+        CTrkBarKeys (*trkBar).GetClefAndKey (-1, staff, running, key, nullptr);
+        CItemArray& items = *trkBar->GetItems();
+        for (CBarItem* item = items.GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ; item = items.GetRecordAfter (item))
+        {
+            if (item->GetStaff() != staff)
+                continue;
+            if (item->m_type == CLEF_OBJ)
+            {
+                if (IsMarkerClef (*item))
+                {
+                    // Content written for the marker's clef keeps its pitches
+                    // under the running one.
+                    item->m_flags = static_cast<std::uint8_t> (item->m_flags & ~(BAR_ITEM_MARKED | BAR_ITEM_SELECTED));
+                    shift += ClefInfo (running).posOffset - ClefInfo (ValidClefIndex (item->GetValue())).posOffset;
+                }
+                else if (! item->IsMarkedDeleted())
+                {
+                    const int clef = ValidClefIndex (item->GetValue());
+                    if (clef == running)
+                        item->MarkDeleted();
+                    running = clef;
+                    shift = 0;
+                }
+                continue;
+            }
+            if (! item->IsMarked() || ! item->IsSelected() || item->IsMarkedDeleted())
+                continue;
+            if (item->IsNoteOrRawNote())
+            {
+                auto& note = static_cast<CRawNote&> (*item);
+                if (shift != 0)
+                    for (int n = 0; n < note.m_numParts; ++n)
+                        note.ShiftHeadPos (n, shift);
+                if (m_transposeDiff != 0)
+                    note.Transpose (m_transposeDiff, 2, true, running, key);
+            }
+            else if (m_transposeDiff != 0 && item->m_type == CHORD_OBJ)
+                static_cast<CChord&> (*item).Transpose (m_transposeDiff, 2);
+            else if (m_transposeDiff != 0 && item->m_type == GUITARFRAME_OBJ)
+                static_cast<CGuitarFrame&> (*item).Transpose (m_transposeDiff, 2);
+        }
+    }
+}
+
+// The head parts of the tie's staff position and pitch: the first one on a
+// later note of the tie's staff and voice, here or at the next bar's first
+// slot, takes the tie's end.
+void CPasteTask::AttachTieEnd (CTrkBar& trkBar, CBarItem& tie)
+{
+    const auto& span = static_cast<const CTieType&> (tie);
+    const int position = span.m_startSPos;
+    const int pitch = span.GetPitch();
+    const TItemSV sv { tie.GetStaff(), tie.GetVoice() };
+    const auto holds = [&] (CBarItem& note) -> THeadPart* {
+        auto& raw = static_cast<CRawNote&> (note);
+        for (int n = 0; n < raw.m_numParts; ++n)
+            if (THeadPart* head = raw.GetPart (n); head != nullptr && head->m_sPos == position && head->m_pitch == pitch)
+                return head;
+        return nullptr;
+    };
+    CBarItem* cursor = nullptr;
+    while (trkBar.GetNextNote (cursor, sv))
+        if (cursor->m_slot > tie.m_slot)
+            if (THeadPart* head = holds (*cursor))
+            {
+                head->SetLinkBits (THeadPart::TIE_IN, true);
+                tie.SetEnd (0, cursor->m_slot);
+                return;
+            }
+    if (trkBar.IsLastBar())
+        return;
+    CTrkBar* next = trkBar.GetSibling (trkBar.GetResolvedBarIndex() + 1);
+    if (next == nullptr || next->GetItems() == nullptr)
+        return;
+    int firstSlot = -1;
+    cursor = nullptr;
+    while (next->GetNextNote (cursor, sv))
+    {
+        if (firstSlot >= 0 && cursor->m_slot != firstSlot)
+            break;
+        firstSlot = cursor->m_slot;
+        if (THeadPart* head = holds (*cursor))
+        {
+            head->SetLinkBits (THeadPart::TIE_IN, true);
+            tie.SetEnd (1, cursor->m_slot);
+            return;
+        }
+    }
+}
+
+// Spanners that cross bars always take the head found; one inside its bar
+// only a head after its own slot.
+void CPasteTask::SnapSpannerEnd (CTrkBar& trkBar, CBarItem& item)
+{
+    auto& span = static_cast<CTieType&> (item);
+    CTrkBar* endBar = span.m_endBar > 0 ? trkBar.GetSibling (trkBar.GetResolvedBarIndex() + span.m_endBar) : &trkBar;
+    if (endBar == nullptr || endBar->GetItems() == nullptr)
+        return;
+    const TItemSV sv { item.GetStaff(), item.GetVoice() };
+    CBarItem* head = CTrkBarSearch (*endBar).FindNearestHead (sv, span.m_endSlot, item.m_type != TUPLET_OBJ);
+    if (head != nullptr && (span.m_endBar > 0 || head->m_slot > item.m_slot))
+        span.m_endSlot = head->m_slot;
+}
+
+// A tie-in bit needs a tie ending at the head, a tie-out bit one starting.
+void CPasteTask::KeepRealTieBits (CTrkBar& trkBar, CBarItem& note)
+{
+    CTrkBarSearch search (trkBar);
+    auto& raw = static_cast<CRawNote&> (note);
+    for (int n = 0; n < raw.m_numParts; ++n)
+    {
+        THeadPart* head = raw.GetPart (n);
+        if (head == nullptr)
+            continue;
+        if ((head->m_links & THeadPart::TIE_IN) != 0 && search.FindTieTo (note, n) == nullptr)
+            head->SetLinkBits (THeadPart::TIE_IN, false);
+        if ((head->m_links & THeadPart::TIE_OUT) != 0 && search.FindTieFrom (note, n, false) == nullptr)
+            head->SetLinkBits (THeadPart::TIE_OUT, false);
+    }
+}
+
+// Bar by bar over the target bars: the pasted items fitted to their new
+// place, then the voices they touched made whole.
+void CPasteTask::RepairStaff (int track, int staff)
+{
+    constexpr int MAX_BEAMS = 255;
+    CTrack* owner = m_pScore->GetTrack (track);
+    const int lastBar = m_pScore->GetNumBars() - 1;
+    for (int bar = m_dstBar; bar <= m_lastDstBar && bar <= lastBar; ++bar)
+    {
+        CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->SortItems();
+        trkBar->LinkChain();
+        gCurTrkBar = trkBar;
+        bool restem = m_bRestemNotes;
+        TVoiceRanges ranges;
+        if (m_dstVoice != 0 && ! m_bMerge && CTrkBarVoices (*trkBar).GetVoiceRanges (staff, ranges, false) > 1)
+        {
+            CTrkBarVoices (*trkBar).SetStemDirections (staff, false);
+            restem = false;
+        }
+
+        // The pasted items, one by one; a note split into the next bar
+        // starts the walk again.
+        for (int guard = 0; guard < 64; ++guard)
+        {
+            bool again = false;
+            CItemArray& items = *trkBar->GetItems();
+            for (CBarItem* item = items.GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+                 item = items.GetRecordAfter (item))
+            {
+                if (item->IsMarkedDeleted() || item->GetStaff() != staff)
+                    continue;
+                if (CTieType* span = CTrkBarSearch::AsSpanner (*item); span != nullptr && bar + span->m_endBar > lastBar)
+                    span->m_endBar = static_cast<std::int16_t> (lastBar - bar);
+                if (! item->IsMarked())
+                    continue;
+                item->SetMarked (false);
+                if (item->m_type == TIE_OBJ)
+                {
+                    if (m_bCue)
+                        item->SetCue (true);
+                    AttachTieEnd (*trkBar, *item);
+                }
+                else if (CTrkBarSearch::AsSpanner (*item) != nullptr)
+                    SnapSpannerEnd (*trkBar, *item);
+                else if (item->IsNoteOrRest() && bar < lastBar && (item->m_type != REST_OBJ || item->m_clock != 0)
+                         && static_cast<const CRawHead&> (*item).GetEndClock() > trkBar->GetBarLength())
+                {
+                    CTrkBarRepair (*trkBar).FitItemToBar (item);
+                    again = true;
+                    break;
+                }
+                if (item->m_type == NOTE_OBJ)
+                {
+                    auto& note = static_cast<CRawNote&> (*item);
+                    if (restem)
+                        note.SetStemDir (0, true);
+                    if (owner != nullptr && owner->IsDrumTrack())
+                        for (int n = 0; n < note.m_numParts; ++n)
+                        {
+                            THeadPart& head = *note.GetPart (n);
+                            const int position = owner->MapPitchToStaff (head.m_pitch, note.GetVoice(), m_runClef, m_dstKey);
+                            if (position != head.m_sPos)
+                                note.SetPartStaffPos (n, position);
+                        }
+                }
+                if (m_bMerge)
+                {
+                    item->MarkDeleted();
+                    item->SetMarked (true);
+                }
+            }
+            if (! again)
+                break;
+        }
+
+        // Beams out of order, the voices used, the tie bits.
+        bool rebeam[8] = {};
+        bool used[8] = {};
+        std::vector<std::pair<int, int>> beams;   // voice, end slot
+        CItemArray& items = *trkBar->GetItems();
+        for (CBarItem* item = items.GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ; item = items.GetRecordAfter (item))
+        {
+            if (item->IsMarkedDeleted() || item->GetStaff() != staff)
+                continue;
+            const int voice = item->GetVoice();
+            if (item->m_type == BEAM_OBJ && static_cast<int> (beams.size()) < MAX_BEAMS)
+            {
+                for (const auto& [v, endSlot] : beams)
+                    if (v == voice && item->m_slot <= endSlot)
+                        rebeam[voice] = true;
+                beams.emplace_back (voice, CBeam::Ops::GetEndSlot (static_cast<const CBeam&> (*item)));
+            }
+            else if (item->m_type == NOTE_OBJ)
+            {
+                used[voice] = true;
+                auto& note = static_cast<CRawHead&> (*item);
+                if (note.HasFlag (CRawHead::HAS_BEAM))
+                {
+                    rebeam[voice] = true;
+                    if (m_bShifted)
+                        note.SetRhythmFlag (CRawHead::HAS_BEAM, false);
+                }
+                KeepRealTieBits (*trkBar, *item);
+            }
+        }
+
+        if (! m_bMerge)
+        {
+            CTrkBarKeys (*trkBar).RedoAccidentals();
+            for (int voice = 0; voice < 8; ++voice)
+            {
+                int gap = 0;
+                if (used[voice] && CTrkBarEditing (*trkBar).FindFirstGap (TItemSV { staff, voice }, gap))
+                    CTrkBarRests (*trkBar).FillRests (TItemSV { staff, voice }, CTrkBarRests::NO_CLOCK, false, false);
+            }
+            if (m_bCue)
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                {
+                    if (item->GetStaff() != staff || item->GetVoice() < m_dstVoice || item->GetVoice() > m_lastDstVoice)
+                        continue;
+                    const bool after = bar > m_dstBar || item->m_clock >= m_dstClock;
+                    const bool before = bar < m_lastDstBar || item->m_clock <= m_endClock;
+                    if (after && before && (item->IsNoteOrRest() || item->m_type == TIE_OBJ))
+                        item->SetCue (true);
+                }
+        }
+
+        bool anyRebeam = false;
+        if (m_bShifted)
+            for (int voice = 0; voice < 8; ++voice)
+                if (rebeam[voice])
+                {
+                    anyRebeam = true;
+                    InitAutoBeam (m_pScore, *trkBar, true, 0, false);
+                    AutoBeam (track, TItemSV { staff, voice }, 0, 0x7fff);
+                }
+        trkBar->RecalcClocks (nullptr, nullptr);
+        trkBar->UpdateMarkedItems (anyRebeam ? 1 : 0);
+        CTrkBarKeys (*trkBar).RedoAccidentals();
+        if ((owner != nullptr && owner->GetDisplayTransposition() != 0) || m_bRestemNotes)
+            CTrkBarServices (*trkBar).RedoCollisions();
+    }
+}
+
+// Bar by bar: each pasted note parked in voice 8 goes into the first voice
+// that takes it; the stems and beams of the voices it joined follow, and
+// the ties come back only between heads that were tied when copied.
+void CPasteTask::MergeIntoChords (int track, int staff)
+{
+    constexpr int PARKED_VOICE = MAX_TARGET_VOICE;
+    struct TTiedHead
+    {
+        int bar, clock, staff, pitch;
+        bool operator== (const TTiedHead&) const = default;
+    };
+    std::vector<TTiedHead> tied;
+    const int lastBar = m_pScore->GetNumBars() - 1;
+    for (int bar = m_dstBar; bar <= m_lastDstBar && bar <= lastBar; ++bar)
+    {
+        CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        gCurTrkBar = trkBar;
+        bool byVoice = false;
+        bool rebeam[8] = {};
+        for (;;)
+        {
+            // The next parked note; the buffer may have moved since the last.
+            CBarItem* parked = nullptr;
+            for (CBarItem* item = trkBar->GetItems()->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+                 item = trkBar->GetItems()->GetRecordAfter (item))
+                if (item->m_type == NOTE_OBJ && item->IsMarkedDeleted() && item->IsMarked() && item->GetVoice() == PARKED_VOICE
+                    && item->GetStaff() == staff)
+                {
+                    parked = item;
+                    break;
+                }
+            if (parked == nullptr)
+                break;
+            parked->SetMarked (false);
+            std::vector<std::uint8_t> bytes (parked->GetBytes(), parked->GetBytes() + parked->m_length);
+            auto& source = *reinterpret_cast<CNote*> (bytes.data());
+            source.m_flags = static_cast<std::uint8_t> (source.m_flags & ~(BAR_ITEM_DELETED | BAR_ITEM_MARKED));
+            // The pasted links go; the ties are made again below.
+            for (int n = 0; n < source.m_numParts; ++n)
+            {
+                THeadPart& head = *source.GetPart (n);
+                if ((head.m_links & THeadPart::TIE_OUT) != 0)
+                    tied.push_back ({ bar, source.m_clock, head.GetStaff(), head.m_pitch });
+                head.SetLinkBits (THeadPart::TIE_IN | THeadPart::TIE_OUT | THeadPart::GLISS_IN | THeadPart::GLISS_OUT, false);
+                head.m_slide = static_cast<std::uint8_t> (head.m_slide & ~(THeadPart::SLIDE_IN | THeadPart::SLIDE_OUT));
+            }
+            const int length = static_cast<int> (source.GetDuration());
+            CTrkBarEditing editing (*trkBar);
+            for (int voice = 0; voice < PARKED_VOICE; ++voice)
+            {
+                if (! editing.IsSpanFree (TItemSV { staff, voice }, source.m_clock, length))
+                    continue;
+                CNote* merged = editing.PlaceNoteCopy (source, length, voice);
+                if (merged != nullptr)
+                {
+                    merged->SetSelected (source.IsSelected());
+                    for (int n = 0; n < merged->m_numParts; ++n)
+                        if (THeadPart* head = merged->GetPart (n))
+                            for (int c = 0; c < source.m_numParts; ++c)
+                                if (source.GetPart (c)->m_pitch == head->m_pitch)
+                                    head->SetSelected (true);
+                    rebeam[voice] = true;
+                    byVoice = byVoice || voice != 0;
+                }
+                break;
+            }
+        }
+        if (byVoice)
+            CTrkBarVoices (*trkBar).SetStemDirections (staff, false);
+        for (int voice = 0; voice < PARKED_VOICE; ++voice)
+            if (rebeam[voice])
+            {
+                InitAutoBeam (m_pScore, *trkBar, true, 0, false);
+                AutoBeam (track, TItemSV { staff, voice }, 0, 0x7fff);
+            }
+        trkBar->UpdateMarkedItems (0);
+        trkBar->RecalcClocks (nullptr, nullptr);
+    }
+
+    // Only the heads tied when copied stay selected for the tie walk; the
+    // others get their selection back afterwards (found again by place, as
+    // the walk moves the buffers).
+    if (tied.empty())
+        return;
+    const auto forEachHead = [&] (const std::function<void (int bar, CBarItem& note, THeadPart& head)>& visit) {
+        for (int bar = m_dstBar; bar <= m_lastDstBar && bar <= lastBar; ++bar)
+            if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                    if (item->m_type == NOTE_OBJ && item->GetStaff() == staff)
+                        for (int n = 0; n < static_cast<CRawNote&> (*item).m_numParts; ++n)
+                            visit (bar, *item, *static_cast<CRawNote&> (*item).GetPart (n));
+    };
+    std::vector<std::pair<TTiedHead, int>> held;   // the head and its voice
+    forEachHead ([&] (int bar, CBarItem& note, THeadPart& head) {
+        const TTiedHead key { bar, note.m_clock, head.GetStaff(), head.m_pitch };
+        if (head.IsSelected() && std::find (tied.begin(), tied.end(), key) == tied.end())
+        {
+            head.SetSelected (false);
+            held.emplace_back (key, note.GetVoice());
+        }
+    });
+    RetieRange();
+    forEachHead ([&] (int bar, CBarItem& note, THeadPart& head) {
+        const std::pair<TTiedHead, int> key { { bar, note.m_clock, head.GetStaff(), head.m_pitch }, note.GetVoice() };
+        if (std::find (held.begin(), held.end(), key) != held.end())
+            head.SetSelected (true);
+    });
+}
+
+// The tie walk of the tie command over the target tracks and bars; the
+// paste's snapshot covers what it changes, so it is never filed.
+void CPasteTask::RetieRange()
+{
+    auto task = std::make_unique<CAddTieTask>();
+    task->CommandTask (m_pScore, "Tie Note", 0, 0);
+    std::fill (task->m_range, task->m_range + RANGE_SIZE, 0);
+    task->m_range[FIRST_TRACK] = m_dstTrack;
+    task->m_range[FIRST_STAFF] = 0;
+    task->m_range[FIRST_BAR] = m_dstBar;
+    task->m_range[LAST_TRACK] = m_lastDstTrack;
+    task->m_range[LAST_STAFF] = 7;
+    task->m_range[LAST_BAR] = m_lastDstBar;
+    task->m_range[LAST_CLOCK] = 0x7fff;
+    task->m_range[LAST_SLOT] = MAX_SLOT;
+    task->m_tieArray.clear();
+    task->CruiseTracks();
+    task->Convert();
+}
+
+// The strings from the line map, the lowest fret the passage allows, then
+// each pasted head on the free string of the lowest fret that keeps near
+// the line of the note before.
+void CPasteTask::AssignTabStrings (int track, int staff)
+{
+    constexpr int FRET_LIMIT = 26;
+    constexpr int FIRST_FRET_HEAD = 32;
+    CTrack* owner = m_pScore->GetTrack (track);
+    if (owner == nullptr)
+        return;
+    bool tuned = false;
+    for (int k = 0; k < CTrack::MAX_STRINGS; ++k)
+        tuned = tuned || owner->GetTuning (k) != 0;
+    if (! tuned)
+        owner->SetDefaultTuning();
+    std::int8_t lines[CTrack::MAX_STRINGS] = {};
+    const std::uint8_t strings = owner->m_numStrings;
+    const int count = owner->GetLinePositions (lines);
+    owner->m_numStrings = strings;
+    if (count == 0)
+        return;
+    const int capo = owner->m_capo;
+    const int lastBar = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
+
+    int lowest = 127;
+    int highest = 0;
+    for (int bar = m_dstBar; bar <= lastBar; ++bar)
+        if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
+            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                if (item->m_type == NOTE_OBJ)
+                    for (int n = 0; n < static_cast<CRawNote&> (*item).m_numParts; ++n)
+                    {
+                        const int pitch = static_cast<CRawNote&> (*item).GetPart (n)->m_pitch;
+                        lowest = std::min (lowest, pitch);
+                        highest = std::max (highest, pitch);
+                    }
+    const int minFret = std::max (0, std::min (highest - owner->GetTuning (0) - 4, lowest - owner->GetTuning (count - 1)));
+
+    int reference = -1000;
+    bool started = false;
+    for (int bar = m_dstBar; bar <= lastBar; ++bar)
+    {
+        CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        trkBar->LinkChain();
+        gCurTrkBar = trkBar;
+        CTrkBarSearch search (*trkBar);
+        for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+        {
+            if (item->m_type != NOTE_OBJ || item->GetStaff() != staff)
+                continue;
+            if (bar == m_dstBar && item->m_clock < m_dstClock)
+                continue;
+            if (bar == m_lastDstBar && item->m_clock > m_endClock)
+                break;
+            auto& note = static_cast<CRawNote&> (*item);
+            if (! started)
+            {
+                started = true;
+                int measure = bar;
+                if (CBarItem* before = search.FindPrevNote (TItemSV { staff, item->GetVoice() }, item->m_slot, &measure))
+                    reference = static_cast<CRawNote&> (*before).m_firstPart.m_sPos;
+            }
+            bool used[CTrack::MAX_STRINGS] = {};
+            const int parts = note.m_numParts;
+            for (int i = 0; i < parts; ++i)
+            {
+                const int n = note.StemIsUp() ? parts - 1 - i : i;
+                THeadPart& head = *note.GetPart (n);
+                int chosen = -1;
+                int chosenFret = 0;
+                for (int k = 0; k < count; ++k)
+                {
+                    const int fret = head.m_pitch - owner->GetTuning (k);
+                    if (used[k] || fret < capo || fret < minFret || fret >= FRET_LIMIT)
+                        continue;
+                    const bool nearer = reference == -1000 || std::abs (lines[k] - reference) <= std::abs (lines[chosen < 0 ? k : chosen] - reference);
+                    if (chosen < 0 || (fret < chosenFret && nearer))
+                    {
+                        chosen = k;
+                        chosenFret = fret;
+                    }
+                }
+                if (chosen < 0)
+                {
+                    ShowAlert ("Problem", "There is a note in measure " + juce::String (bar + 1) + "\nthat is not in the string range specified!");
+                    continue;
+                }
+                used[chosen] = true;
+                // The ties, glissandi and bends at the head follow it to its
+                // string's line; an out-bit without its item goes.
+                for (CBarItem* from : { search.FindTieFrom (note, n, false), search.FindGlissandoFrom (note, n), search.FindBendFrom (note, n) })
+                    if (from != nullptr)
+                        static_cast<CTieType&> (*from).m_startSPos = lines[chosen];
+                for (CBarItem* to : { search.FindTieTo (note, n), search.FindGlissandoTo (note, n), search.FindBendTo (note, n) })
+                    if (to != nullptr)
+                        static_cast<CTieType&> (*to).m_endSPos = lines[chosen];
+                if ((head.m_links & THeadPart::TIE_OUT) != 0 && search.FindTieFrom (note, n, false) == nullptr)
+                    head.SetLinkBits (THeadPart::TIE_OUT, false);
+                if ((head.m_links & THeadPart::GLISS_OUT) != 0 && search.FindGlissandoFrom (note, n) == nullptr)
+                    head.SetLinkBits (THeadPart::GLISS_OUT, false);
+                note.SetHeadType (FIRST_FRET_HEAD + chosenFret - capo, n);
+                head.m_sPos = lines[chosen];
+                head.SetHOffset (0);
+                reference = lines[chosen];
+            }
+        }
+        CTrkBarStems (*trkBar).SetVoiceStems (0, true);
+        CTrkBarStems (*trkBar).SetVoiceStems (1, false);
+    }
 }

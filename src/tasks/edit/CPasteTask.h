@@ -16,6 +16,8 @@
 class CPasteTask : public CCruise
 {
 public:
+    // The Edit menu's "Paste".
+    static constexpr int CMD_PASTE = 8466;
     static constexpr int PARAM_PASTE = 0;
     static constexpr int PARAM_MERGE = 1;
     static constexpr int PARAM_CUE = 2;
@@ -60,6 +62,26 @@ public:
     // The copied page items onto the current page.
     bool PastePageItems();
 
+    // --- The repairs after one source staff was laid into a target staff,
+    // run in this order on the items carrying the pasted mark.
+
+    // Pasted notes keep their pitches under the target's clefs (the marker
+    // clefs turn into staff-step shifts), a clef repeating the one in
+    // effect goes, and a track of another transposition gets the
+    // difference.
+    void AdjustClefs (int track, int staff);
+    // Ties find their end notes, spanners their end heads, notes past a
+    // barline are split into the next bar, stems, tie bits, accidentals,
+    // rests and beams are made whole again.
+    void RepairStaff (int track, int staff);
+    // Merge only: each pasted note joins the first of voices 1-7 that is
+    // free for it or holds a note of its rhythm; none free drops it. Ties
+    // are made again between the merged notes.
+    void MergeIntoChords (int track, int staff);
+    // Tablature: each pasted head takes a string and its fret; a head no
+    // string can play is reported and stays.
+    void AssignTabStrings (int track, int staff);
+
     bool m_bMerge = false;
     bool m_bSpecial = false;
     bool m_bCue = false;
@@ -74,6 +96,22 @@ public:
     std::int32_t m_lastDstBar = 0;
     std::int32_t m_endClock = 0;
     std::int32_t m_lastSavedBar = 0;
+    // The source track has one voice and the target's clef or key differs:
+    // the pasted notes take their stems anew.
+    bool m_bRestemNotes = false;
+    // The pasted content does not line up with the target's barlines: its
+    // beams are made anew.
+    bool m_bShifted = false;
+    // The source staff is the target staff and the staff counts agree.
+    bool m_bSameLayout = false;
+    // The clef the pasted content is written for as the walk goes, and the
+    // source clef at the current point (clef indexes).
+    std::int32_t m_runClef = 0;
+    std::int32_t m_srcClef = 0;
+    // The target's key at the track-bar's start, and the target's
+    // transposition minus the source's (semitones).
+    std::int32_t m_dstKey = 0;
+    std::int32_t m_transposeDiff = 0;
     // Where the last pasted event of each track's controller lies
     // (bar -1: none yet), 128 tracks x 128 controllers.
     struct TControllerRun
@@ -105,4 +143,31 @@ private:
     void ReplaceControllerRun (const CBarItem& item, int dstTrack, int clock);
     // The end of the paste: the score marked changed and its bars retimed.
     void FinishPaste();
+    // The target bars' beat charts and layout, their systems respaced.
+    bool RelayoutTargetBars();
+    // The grace-note beams of a track-bar over the grace notes after them.
+    static void FitGraceBeams (CTrkBar& trkBar);
+    // "Advance cursor after paste": the cursor just past the pasted content.
+    void AdvanceCursor();
+    // Reads the target's clef, key and transposition for one pair of source
+    // and target staff, and what follows from them.
+    void BeginStaffPair (int srcTrack, int srcStaff, int dstTrack, int dstStaff);
+    // Before an item written for another clef than the target's, a deleted,
+    // pasted and selected clef holding the source clef.
+    bool InsertMarkerClef (CTrkBar& trkBar, int staff, int clock);
+    // A pasted item that ends on a later note gets its bar span and end
+    // slot from the clock distance its copy holds.
+    void PlaceEnd (CBarItem& item, const CTrkBar& trkBar);
+    // The cue's name text, from the first copied track's name.
+    bool InsertCueName (int srcTrack);
+    // Whether a clef is such a marker.
+    static bool IsMarkerClef (const CBarItem& item);
+    // A pasted tie's end on the first note after it that holds its head.
+    void AttachTieEnd (CTrkBar& trkBar, CBarItem& tie);
+    // A spanner's end on the nearest head at its end slot.
+    void SnapSpannerEnd (CTrkBar& trkBar, CBarItem& item);
+    // Each head part keeps its tie bits only where a tie starts or ends.
+    static void KeepRealTieBits (CTrkBar& trkBar, CBarItem& note);
+    // The tie task over the pasted tracks and bars, never filed.
+    void RetieRange();
 };

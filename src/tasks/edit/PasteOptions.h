@@ -15,6 +15,18 @@ extern std::uint8_t gPasteOptions[NUM_PASTE_OPTIONS];
 // paste is cancelled.
 extern int (*gRunPasteDialog)();
 
-// Every choice off and the dialog link removed; part of the program-wide
+// What the paste asks of the views, which are built above it, after
+// "Advance cursor after paste": the cursor moved (-1 keeps a value) and the
+// views scrolled to a position (slot in 1024ths of the note area).
+// Installed at start-up; without them the cursor's position alone moves.
+struct TPasteCursorLinks
+{
+    void (*moveCursor) (bool force, int track, int measure, int staff) = nullptr;
+    void (*scrollViewsTo) (int track, int measure, int staff, int slot) = nullptr;
+};
+
+extern TPasteCursorLinks gPasteCursorLinks;
+
+// Every choice off and the dialog and cursor links removed; part of the program-wide
 // reset.
 void ResetPasteOptions();

@@ -10,6 +10,10 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "items/CData.h"
+#include "model/score/CBar.h"
+#include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CClipboardWriter.h"
 #include "tasks/core/CSelect.h"
@@ -51,37 +55,44 @@ namespace
     };
 }
 
-// Clearing the notes after the first of the voice in a bar leaves rests
-// that fill the bar behind it; the clipboard is left as it was.
+// Clearing notes of the voice in a bar leaves rests that fill the gaps:
+// the notes after the first, or every note of the bar. The clipboard is
+// left as it was.
 TEST_F (DeleteTaskTest, ClearFillsTheGapWithRests)
 {
-    CScore score;
-    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 },
-                                       { 0, 0, 960, HALF_NOTE_INDEX, 76 }, { 0, 1, 0, DEL_QUARTER, 72 } });
-    TaskFixture::Select (score, 0, 1, 0);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    const std::vector<std::uint8_t> before (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size);
-    CSelect::Of (score).DeselectItems();
-    for (int clock : { 480, 960 })
-        TaskFixture::Select (score, 0, 0, clock);
+    for (const bool all : { false, true })
+    {
+        SCOPED_TRACE (all ? "every note" : "the notes after the first");
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 2, { { 0, 0, 0, DEL_QUARTER, 72 }, { 0, 0, 480, DEL_QUARTER, 74 },
+                                           { 0, 0, 960, HALF_NOTE_INDEX, 76 }, { 0, 1, 0, DEL_QUARTER, 72 } });
+        TaskFixture::Select (score, 0, 1, 0);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        const std::vector<std::uint8_t> before (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size);
+        CSelect::Of (score).DeselectItems();
+        for (int clock : { 0, 480, 960 })
+            if (all || clock != 0)
+                TaskFixture::Select (score, 0, 0, clock);
 
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
 
-    const auto heads = HeadsOf (score, 0);
-    ASSERT_FALSE (heads.empty());
-    int length = 0;
-    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-        if (item->IsNoteOrRest() && item->GetVoice() == 0)
-        {
-            EXPECT_EQ (item->m_type, item->m_clock == 0 ? NOTE_OBJ : REST_OBJ) << "clock " << item->m_clock;
-            EXPECT_EQ (item->m_clock, length) << "the rests follow each other";
-            length += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration());
-        }
-    EXPECT_EQ (length, 1920);
-    EXPECT_EQ (TaskFixture::HeadAt (score, 0, 1, 0)->m_type, NOTE_OBJ) << "the next bar keeps its note";
-    EXPECT_EQ (score.GetUndoText(), "Undo Clear Items");
-    EXPECT_EQ (std::vector<std::uint8_t> (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size), before)
-        << "Clear leaves the clipboard alone";
+        const auto heads = HeadsOf (score, 0);
+        ASSERT_FALSE (heads.empty());
+        int length = 0;
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->IsNoteOrRest() && item->GetVoice() == 0)
+            {
+                EXPECT_EQ (item->m_type, item->m_clock == 0 && ! all ? NOTE_OBJ : REST_OBJ) << "clock " << item->m_clock;
+                EXPECT_EQ (item->m_clock, length) << "the rests follow each other";
+                length += static_cast<int> (reinterpret_cast<const CRawHead&> (*item).GetDuration());
+            }
+        EXPECT_EQ (length, 1920);
+        EXPECT_EQ (TaskFixture::HeadAt (score, 0, 1, 0)->m_type, NOTE_OBJ) << "the next bar keeps its note";
+        EXPECT_EQ (score.GetUndoText(), "Undo Clear Items");
+        EXPECT_EQ (std::vector<std::uint8_t> (gClipboard.m_pData, gClipboard.m_pData + gClipboard.m_size), before)
+            << "Clear leaves the clipboard alone";
+    }
 }
 
 // "Cut" copies before it deletes: the clipboard holds the deleted note.
@@ -155,4 +166,88 @@ TEST_F (DeleteTaskTest, EditMenuCopyAndCut)
     EXPECT_EQ (gClipboard.ReadInt (ClipboardLayout::FIRST_CLOCK), 480);
     EXPECT_EQ (TaskFixture::HeadAt (score, 0, 0, 480)->m_type, REST_OBJ);
     EXPECT_EQ (score.GetUndoText(), "Undo Cut Items");
+}
+
+// With "Space" on, clearing a bar full of sixteenths gives the room it
+// needed back to the system: the bar gets narrower, its neighbour wider.
+// With "Space" off the widths stay. Undo gives the widths back.
+TEST_F (DeleteTaskTest, ClearRespacesTheSystem)
+{
+    for (const bool space : { true, false })
+    {
+        SCOPED_TRACE (space ? "Space on" : "Space off");
+        ResetProgramGlobals();
+        gPrefs.m_space = space;
+        CScore score;
+        std::vector<TaskFixture::TNote> notes;
+        for (int n = 0; n < 16; ++n)
+            notes.push_back ({ 0, 0, n * 120, SIXTEENTH_NOTE_INDEX, 72 });
+        notes.push_back ({ 0, 1, 0, WHOLE_NOTE_INDEX, 74 });
+        TaskFixture::Build (score, 1, 2, notes);
+        ASSERT_EQ (score.GetBar (0)->m_lineIndex, score.GetBar (1)->m_lineIndex);
+        const int before = score.GetBar (0)->GetWidth();
+        for (int n = 0; n < 16; ++n)
+            TaskFixture::Select (score, 0, 0, n * 120);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
+
+        if (space)
+            EXPECT_LT (score.GetBar (0)->GetWidth(), before);
+        else
+            EXPECT_EQ (score.GetBar (0)->GetWidth(), before);
+    }
+}
+
+// Clearing a slur that reaches three bars on saves those bars before its
+// end note lets go of it: undo gives every bar back exactly.
+TEST_F (DeleteTaskTest, ClearedSlurReachingFarBarsUndoes)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 4, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 }, { 0, 1, 0, WHOLE_NOTE_INDEX, 74 },
+                                       { 0, 2, 0, WHOLE_NOTE_INDEX, 76 }, { 0, 3, 0, WHOLE_NOTE_INDEX, 77 } });
+    auto* from = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    auto* to = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (score, 0, 3, 0));
+    const int fromSlot = from->m_slot;
+    const int toSlot = to->m_slot;
+    from->SetLink (CRawNote::SLUR_OUT, true);
+    to->SetLink (CRawNote::SLUR_IN, true);
+    CBarItem* slur = score.GetTrkBar (0, 0)->CreateItem (SLUR_OBJ, 0);
+    ASSERT_NE (slur, nullptr);
+    slur->m_slot = static_cast<std::int16_t> (fromSlot);
+    slur->SetEnd (3, toSlot);
+    score.RecalcBars();
+    CSelect::Of (score).AddItem (slur, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items"); });
+
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        EXPECT_NE (item->m_type, SLUR_OBJ);
+}
+
+// While the tool's item filter is set, only MIDI data items of the
+// selection are deleted; the selected note stays.
+TEST_F (DeleteTaskTest, ItemFilterDeletesOnlyDataItems)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, WHOLE_NOTE_INDEX, 72 } });
+    CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+    auto* data = reinterpret_cast<CData*> (trkBar.GetItems()->InsertSpace (480, CData::RECORD_LENGTH, true));
+    ASSERT_NE (data, nullptr);
+    data->m_type = CONTROLLER_OBJ;
+    data->m_clock = 480;
+    data->SetData (7, 100);
+    CSelect::Of (score).AddItem (data, CSelect::ALL_PARTS, &trkBar, false);
+    TaskFixture::Select (score, 0, 0, 0);
+    gToolState.m_itemFilter = static_cast<int> (CONTROLLER_OBJ);
+
+    RunDelete (score, CDeleteTask::CMD_CLEAR, "Clear Items");
+
+    int notes = 0, controllers = 0;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+    {
+        notes += item->m_type == NOTE_OBJ ? 1 : 0;
+        controllers += item->m_type == CONTROLLER_OBJ ? 1 : 0;
+    }
+    EXPECT_EQ (notes, 1);
+    EXPECT_EQ (controllers, 0);
 }

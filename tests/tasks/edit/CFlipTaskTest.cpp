@@ -11,6 +11,8 @@
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
+#include "notation/CNote.h"
+#include "notation/TNoteMark.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
@@ -228,4 +230,43 @@ TEST_F (FlipTaskTest, TieWithItsNoteFollowsTheNote)
         EXPECT_EQ (tie->IsAbove(), ! above) << withNote;
         gScore = gMainScore = nullptr;
     }
+}
+
+// "Articulations" moves every mark of the selected notes to the other side
+// and leaves their stems alone; a note not selected keeps its marks where
+// they were. Run twice, the marks come back.
+TEST_F (FlipTaskTest, ArticulationsChangeSides)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FLIP_QUARTER, 72 }, { 0, 0, 480, FLIP_QUARTER, 74 } });
+    for (const int clock : { 0, 480 })
+    {
+        CTrkBar& trkBar = *score.GetTrkBar (0, 0);
+        auto* note = static_cast<CNote*> (TaskFixture::HeadAt (score, 0, 0, clock));
+        for (const int code : { 16, 20 })
+        {
+            TNoteMark mark = TNoteMark::Make();
+            mark.SetSymbol (code, 0);
+            note = static_cast<CNote*> (note->ToggleMark (*trkBar.GetItems(), mark));
+            ASSERT_NE (note, nullptr);
+        }
+    }
+    TaskFixture::Select (score, 0, 0, 0);
+    const bool stemUp = FlipNoteAt (score, 0).StemIsUp();
+    const auto flips = [&] (int clock) {
+        std::vector<bool> out;
+        CRawNote& note = FlipNoteAt (score, clock);
+        for (int m = 0; m < note.GetNumMarks(); ++m)
+            out.push_back ((note.GetMark (m)->m_flags & TNoteMark::FLIP) != 0);
+        return out;
+    };
+    ASSERT_EQ (flips (0), (std::vector<bool> { false, false }));
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] { RunFlip (score, CFlipTask::CMD_ARTICULATIONS); });
+
+    EXPECT_EQ (flips (0), (std::vector<bool> { true, true }));
+    EXPECT_EQ (flips (480), (std::vector<bool> { false, false })) << "not selected";
+    EXPECT_EQ (FlipNoteAt (score, 0).StemIsUp(), stemUp);
+    RunFlip (score, CFlipTask::CMD_ARTICULATIONS);
+    EXPECT_EQ (flips (0), (std::vector<bool> { false, false }));
 }

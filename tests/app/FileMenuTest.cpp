@@ -1,66 +1,53 @@
-// The File commands before the document layer's: a new score saved as a
-// file, closed and opened again; the second open of an open file; a save
-// that fails; the question before closing a changed score.
+// The File menu through DoFileCommand with the program's links: a new score
+// saved as a file, closed and opened again; the second open of an open
+// file; a save that fails; the question before closing a changed score.
 
 #include "app/CAlert.h"
 #include "app/CommandIds.h"
-#include "app/FileCommandSeam.h"
 #include "app/ProgramGlobals.h"
-#include "app/RoutingSeams.h"
+#include "commands/DocumentLinks.h"
+#include "commands/FileMenuDispatch.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreFileOpen.h"
 #include "model/score/CScore.h"
 #include "prefs/TPrefs.h"
-#include "support/TestEnvironment.h"
+#include "support/DocumentFixture.h"
 #include "ui/controls/CYesNoCancel.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class FileCommandSeamTest : public testing::Test
+    class FileMenuTest : public DocumentFixture
     {
-    protected:
-        void SetUp() override
-        {
-            ResetProgramGlobals();
-            CAlert::StartRecording();
-            m_folder = TestEnvironment::MakeTempFolder ("filecommands");
-            gRoutes.chooseScoreFile = [this] (bool) { return m_chosen; };
-        }
-
-        void TearDown() override { ResetProgramGlobals(); }
-
-        juce::File m_folder;
-        juce::File m_chosen;
     };
 }
 
 // New, Save As..., Close and Open... give the score back; opening it again
 // is refused with its name.
-TEST_F (FileCommandSeamTest, NewSaveCloseAndOpenAgain)
+TEST_F (FileMenuTest, NewSaveCloseAndOpenAgain)
 {
-    CarryOutFileCommand (CMD_NEW);
-    ASSERT_EQ (gOpenScores.count, 1);
+    DoFileCommand (CMD_NEW);
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     ASSERT_NE (gScore, nullptr);
     const int tracks = gScore->GetNumTracks();
     const int bars = gScore->GetNumBars();
 
     m_chosen = m_folder.getChildFile ("Etude");
-    CarryOutFileCommand (CMD_SAVE_AS);
+    DoFileCommand (CMD_SAVE_AS);
     const auto file = m_folder.getChildFile ("Etude.stvx");
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_EQ (gScore->GetFilePath(), file);
     EXPECT_FALSE (gScore->m_bModified);
 
-    CarryOutFileCommand (CMD_CLOSE);
-    EXPECT_EQ (gOpenScores.count, 0);
+    DoFileCommand (CMD_CLOSE);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
     EXPECT_EQ (gScore, nullptr);
     EXPECT_TRUE (CAlert::GetRecorded().isEmpty()) << "an unchanged score closes without asking";
 
     m_chosen = file;
-    CarryOutFileCommand (CMD_OPEN);
-    ASSERT_EQ (gOpenScores.count, 1);
+    DoFileCommand (CMD_OPEN);
+    ASSERT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     ASSERT_NE (gScore, nullptr);
     EXPECT_EQ (gScore->GetNumTracks(), tracks);
     EXPECT_EQ (gScore->GetNumBars(), bars);
@@ -69,21 +56,21 @@ TEST_F (FileCommandSeamTest, NewSaveCloseAndOpenAgain)
     CScore check;
     EXPECT_EQ (LoadScoreFile (check, file), ERROR_NONE);
 
-    CarryOutFileCommand (CMD_OPEN);
-    EXPECT_EQ (gOpenScores.count, 1);
-    EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("Etude.stvx is already open."));
+    DoFileCommand (CMD_OPEN);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("File Open Error: Etude.stvx is already open."));
 
     // The recent item opens the file too, once it is closed.
-    CarryOutFileCommand (CMD_CLOSE);
-    CarryOutFileCommand (CMD_RECENT_FIRST);
-    EXPECT_EQ (gOpenScores.count, 1);
+    DoFileCommand (CMD_CLOSE);
+    DoFileCommand (CMD_RECENT_FIRST);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
 }
 
 // A save that cannot be written keeps the score changed and says so; Save
 // on a never-saved score asks where to save it.
-TEST_F (FileCommandSeamTest, FailedSaveKeepsTheScoreChanged)
+TEST_F (FileMenuTest, FailedSaveKeepsTheScoreChanged)
 {
-    CarryOutFileCommand (CMD_NEW);
+    DoFileCommand (CMD_NEW);
     ASSERT_NE (gScore, nullptr);
     gScore->m_bModified = true;
 
@@ -92,7 +79,7 @@ TEST_F (FileCommandSeamTest, FailedSaveKeepsTheScoreChanged)
     ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
     m_chosen = blocker.getChildFile ("Score.stvx");
 
-    CarryOutFileCommand (CMD_SAVE);
+    DoFileCommand (CMD_SAVE);
     EXPECT_TRUE (gScore->m_bModified);
     EXPECT_FALSE (m_chosen.existsAsFile());
     ASSERT_EQ (CAlert::GetRecorded().size(), 1) << CAlert::GetRecorded().joinIntoString (" / ");
@@ -102,38 +89,38 @@ TEST_F (FileCommandSeamTest, FailedSaveKeepsTheScoreChanged)
 
 // Closing a changed score asks: Cancel keeps it, Yes saves and closes, No
 // closes without saving.
-TEST_F (FileCommandSeamTest, ClosingAChangedScoreAsks)
+TEST_F (FileMenuTest, ClosingAChangedScoreAsks)
 {
-    CarryOutFileCommand (CMD_NEW);
+    DoFileCommand (CMD_NEW);
     gScore->SetDocumentName ("Nocturne");
     gScore->m_bModified = true;
 
-    CarryOutFileCommand (CMD_CLOSE);
-    EXPECT_EQ (gOpenScores.count, 1);
+    DoFileCommand (CMD_CLOSE);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     EXPECT_EQ (CAlert::GetRecorded(), juce::StringArray ("Close Score: Save your changes to Nocturne before closing?"));
 
     CAlert::SetRecordedAnswer (1);
     m_chosen = m_folder.getChildFile ("Nocturne.stvx");
-    CarryOutFileCommand (CMD_CLOSE);
-    EXPECT_EQ (gOpenScores.count, 0);
+    DoFileCommand (CMD_CLOSE);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
     EXPECT_TRUE (m_chosen.existsAsFile());
 
-    CarryOutFileCommand (CMD_NEW);
-    CarryOutFileCommand (CMD_NEW);
+    DoFileCommand (CMD_NEW);
+    DoFileCommand (CMD_NEW);
     gScore->m_bModified = true;
     CAlert::SetRecordedAnswer (-1);
-    CarryOutFileCommand (CMD_CLOSE);
-    EXPECT_EQ (gOpenScores.count, 1);
-    EXPECT_EQ (gOpenScores.current, 0);
-    EXPECT_EQ (gScore, gOpenScores.scores[0]);
+    DoFileCommand (CMD_CLOSE);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
+    EXPECT_EQ (gOpenScores.m_current, 0);
+    EXPECT_EQ (gScore, gOpenScores.m_scores[0]);
 }
 
 // Out of the recording, the question is the question box: its title, the
 // name on the first line, and its No closing without saving.
-TEST_F (FileCommandSeamTest, TheQuestionIsTheQuestionBox)
+TEST_F (FileMenuTest, TheQuestionIsTheQuestionBox)
 {
     CAlert::Reset();
-    CarryOutFileCommand (CMD_NEW);
+    DoFileCommand (CMD_NEW);
     gScore->SetDocumentName ("Nocturne");
     gScore->m_bModified = true;
 
@@ -149,8 +136,8 @@ TEST_F (FileCommandSeamTest, TheQuestionIsTheQuestionBox)
         else if (auto* modal = juce::Component::getCurrentlyModalComponent())
             modal->exitModalState (0);
     });
-    CarryOutFileCommand (CMD_CLOSE);
+    DoFileCommand (CMD_CLOSE);
     EXPECT_EQ (title, "Close Score");
     EXPECT_EQ (lines, juce::StringArray ({ "Save your changes to Nocturne", "before closing?" }));
-    EXPECT_EQ (gOpenScores.count, 0);
+    EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
 }

@@ -1,0 +1,126 @@
+#include "app/DocumentViewLinks.h"
+
+#include "app/CAlert.h"
+#include "app/CBarSlider.h"
+#include "app/CMainView.h"
+#include "app/CMainWindow.h"
+#include "app/CPagePane.h"
+#include "app/CProgressBar.h"
+#include "app/CScoreView.h"
+#include "app/CTransport.h"
+#include "app/PrintScore.h"
+#include "commands/DocumentLinks.h"
+#include "commands/PlayFollower.h"
+#include "notation/TToolState.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+    // The main view's timer period.
+    constexpr int MAIN_TIMER_MS = 100;
+
+    // The transport bar of the main view, if any.
+    CTransport* FindTransport()
+    {
+        return gMainView != nullptr ? &gMainView->GetTransport() : nullptr;
+    }
+}
+
+// The chooser on the choice's title, start and pattern.
+juce::File RunFileChooser (const TFileChoice& choice)
+{
+    juce::FileChooser chooser (choice.title, choice.start, choice.pattern);
+    const bool chosen = choice.save ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
+    return chosen ? chooser.getResult() : juce::File();
+}
+
+// The entries that need no desktop.
+void InstallDocumentViewLinks()
+{
+    gDocumentLinks.askYesNoCancel = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesNoCancel (title, line, line2);
+    };
+    gDocumentLinks.askYesCancel = [] (const juce::String& title, const juce::String& message) {
+        return CAlert::AskYesCancel (title, message);
+    };
+    gDocumentLinks.hasScoreView = [] { return gScoreView != nullptr; };
+    gDocumentLinks.stopMainTimer = [] {
+        if (gMainView != nullptr)
+            gMainView->stopTimer();
+    };
+    gDocumentLinks.startMainTimer = [] {
+        if (gMainView != nullptr)
+            gMainView->startTimer (MAIN_TIMER_MS);
+    };
+    gDocumentLinks.setWindowTitle = [] (const juce::String& title) {
+        if (gMainWindow != nullptr)
+            gMainWindow->setName (title);
+    };
+    gDocumentLinks.refreshMainView = [] (int percent) {
+        if (gMainView != nullptr)
+            gMainView->ShowScoreOpened (percent);
+    };
+    gDocumentLinks.resetProgress = [] { StepProgressIfReady (0.0f); };
+    gDocumentLinks.repaintMainView = [] {
+        if (gMainView != nullptr)
+            gMainView->repaint();
+    };
+    gDocumentLinks.getTool = [] { return gToolState.m_tool; };
+    gDocumentLinks.setTool = [] (int tool) {
+        if (auto* transport = FindTransport())
+            transport->SetTool (tool, -1);
+        else
+            gToolState.m_tool = tool;
+    };
+    gDocumentLinks.showPanelAfterNew = [] (bool tools) {
+        if (gMainView != nullptr)
+            gMainView->ShowPanel (tools ? CMainView::TOOL_PANEL : CMainView::LIBRARY_PANEL, true);
+    };
+    gDocumentLinks.printScore = [] (TPrinterSettings& settings, const juce::String& title, int pages) {
+        return PrintScore (settings, title, pages);
+    };
+    gDocumentLinks.updatePlayButtons = [] {
+        if (auto* transport = FindTransport())
+            transport->UpdatePlayButtons();
+    };
+    gDocumentLinks.showHiddenPanels = [] {
+        if (gMainView != nullptr)
+            gMainView->HidePanels (false);
+    };
+    gDocumentLinks.showPlayPosition = [] (int measure, int clock) {
+        if (gMainView != nullptr)
+            gMainView->SetPlayLine (measure, clock);
+    };
+    gDocumentLinks.setBarSliderValue = [] (int measure) {
+        if (gMainView != nullptr)
+            gMainView->GetBarSlider().setValue (measure, juce::dontSendNotification);
+    };
+    gDocumentLinks.placePlayLine = [] (int page, juce::Rectangle<int> area) {
+        juce::Component& line = GetPlayLine();
+        auto* pane = page >= 0 ? CScoreView::GetValidPagePane (page) : nullptr;
+        if (pane == nullptr || gScoreView == nullptr)
+        {
+            line.setVisible (false);
+            return;
+        }
+        if (line.getParentComponent() != gScoreView)
+            gScoreView->addChildComponent (line);
+        line.setBounds (gScoreView->getLocalArea (pane, area));
+        line.setVisible (true);
+        line.toFront (false);
+    };
+    gDocumentLinks.getViewArea = [] {
+        return gScoreViewPort != nullptr ? gScoreViewPort->getViewArea() : juce::Rectangle<int>();
+    };
+    gDocumentLinks.getContentWidth = [] {
+        return gScoreViewPort != nullptr && gScoreViewPort->getViewedComponent() != nullptr
+                   ? gScoreViewPort->getViewedComponent()->getWidth()
+                   : 0;
+    };
+    gDocumentLinks.setViewX = [] (int x) {
+        if (gScoreViewPort != nullptr)
+            gScoreViewPort->setViewPosition (x, gScoreViewPort->getViewPositionY());
+    };
+    gDocumentLinks.wait = [] (int ms) { juce::Thread::sleep (ms); };
+}

@@ -1,0 +1,9 @@
+#include "commands/MeterDialogLinks.h"
+
+TMeterDialogLinks gMeterDialogLinks;
+
+// No dialog installed: both tasks cancel.
+void ResetMeterDialogLinks()
+{
+    gMeterDialogLinks = TMeterDialogLinks {};
+}

@@ -1,0 +1,67 @@
+#include "tasks/core/CDragTrackNameTask.h"
+
+#include "model/items/CTrack.h"
+#include "model/items/TError.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+#include "notation/DragState.h"
+
+#include <algorithm>
+
+// The main score's track of the shown one, saved.
+CDragTrackNameTask::CDragTrackNameTask (int track) : m_track (track)
+{
+    CScore* shown = gScore;
+    CScore* main = shown != nullptr ? shown->GetMainScore() : nullptr;
+    CDragTask::BeginTask (main, "Drag Track Name", nullptr);
+    if (main == nullptr)
+        return;
+    m_full = (shown != nullptr ? shown->GetContext().m_system : 0) == 0;
+    if (shown != nullptr && shown != main)
+    {
+        const CTrack* partTrack = shown->GetTrack (track);
+        m_track = main->GetContext().m_track;
+        for (int t = 0; partTrack != nullptr && t < main->GetNumTracks(); ++t)
+            if (main->GetTrack (t)->m_uniqueId == partTrack->m_uniqueId)
+                m_track = t;
+    }
+    if (! SaveTrackRange (m_track, m_track))
+        ThrowMemoryError();
+}
+
+// With Ctrl every track's names of the kind start from their places.
+void CDragTrackNameTask::OnMouseDown (TDragInfo&)
+{
+    if (m_pScore == nullptr || ! gCtrlDown)
+        return;
+    if (! SaveTrackRange (0, m_pScore->GetNumTracks() - 1))
+        ThrowMemoryError();
+    for (int t = 0; t < m_pScore->GetNumTracks(); ++t)
+    {
+        m_pScore->GetTrack (t)->ResetNameHOffset (m_full);
+        m_pScore->GetTrack (t)->ResetNameVOffset (m_full);
+    }
+}
+
+// The name's offsets by the movement.
+void CDragTrackNameTask::OnMouseDrag (TDragInfo& drag)
+{
+    CTrack* track = m_pScore != nullptr ? m_pScore->GetTrack (m_track) : nullptr;
+    if (track == nullptr)
+        return;
+    const int dx = m_pPage != nullptr ? m_pPage->UnscaleSixteenths (16 * drag.pixelDelta[0]) / 16 : drag.pixelDelta[0];
+    const int dy = m_pPage != nullptr ? m_pPage->UnscaleSixteenths (16 * drag.pixelDelta[1]) / 16 : drag.pixelDelta[1];
+    (m_full ? track->m_nameHOffset : track->m_abbrHOffset) += dx;
+    (m_full ? track->m_nameVOffset : track->m_abbrVOffset) += dy;
+    m_bRepaintAll = true;
+    FinishTask();
+}
+
+// Every system spaced again for the name column.
+void CDragTrackNameTask::OnMouseUp (TDragInfo& drag)
+{
+    m_bAddToUndo = drag.bMoved;
+    if (m_pScore != nullptr && drag.bMoved)
+        m_pScore->RespaceLines();
+    FinishTask();
+}

@@ -1,0 +1,9 @@
+#include "tasks/core/ToolLinks.h"
+
+TToolLinks gToolLinks;
+
+// Nothing installed.
+void ResetToolLinks()
+{
+    gToolLinks = {};
+}

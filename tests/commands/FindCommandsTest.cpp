@@ -1,0 +1,226 @@
+// Selecting by kind, the note filter and the item search on a laid-out
+// score, run through the Edit menu's ids with the dialogs and the question
+// answered by the tests.
+
+#include "app/CAlert.h"
+#include "commands/CommandRouter.h"
+#include "commands/FindCommands.h"
+#include "commands/OpenScores.h"
+#include "items/CBend.h"
+#include "items/CPedal.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CScore.h"
+#include "model/score/TScoreContext.h"
+#include "notation/CRawNote.h"
+#include "notation/PitchTables.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/core/SelectionFilters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace
+{
+    constexpr int FQ = QUARTER_NOTE_INDEX;
+    constexpr int FE = EIGHTH_NOTE_INDEX;
+
+    class FindCommandsTest : public TaskFixture::TTaskTest
+    {
+    };
+
+    std::function<void (TNoteFilter&)> gNoteFilterAnswer;
+    bool AnswerNoteFilter (TNoteFilter& filter)
+    {
+        gNoteFilterAnswer (filter);
+        return true;
+    }
+
+    bool AnswerFindDialog (TFindFilter& filter, EFindForm)
+    {
+        filter.notesOn = 1;
+        return true;
+    }
+
+    // The selected notes and rests of track 0 as "N<bar>:<clock>" /
+    // "R<bar>:<clock>".
+    std::string SelectedHeads (CScore& score)
+    {
+        std::ostringstream text;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+            for (CBarItem* item : score.GetTrkBar (0, b)->GetItems()->GetLiveRecords())
+                if (item->IsNoteOrRest() && item->IsSelected())
+                    text << (text.tellp() > 0 ? " " : "") << (item->IsNote() ? "N" : "R") << b << ':' << item->m_clock;
+        return text.str();
+    }
+
+    // An Edit menu command on the current score.
+    void RunEdit (int id)
+    {
+        DoCommand (gOpenScores, id, -1);
+    }
+}
+
+// "Rests" with nothing selected takes every rest of the current voice; with
+// a selection it keeps only the rests of it.
+TEST_F (FindCommandsTest, RestsInTheScoreOrInTheSelection)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, FQ, 60 }, { 0, 0, 960, FQ, 62 }, { 0, 1, 0, FQ, 64 },
+                                       { 0, 1, 480, FQ, 65, false, true, false, 1 } });
+    // With every voice taken the rests of voice 1 in measure 2 come too.
+    RunEdit (SELECT_RESTS);
+    EXPECT_EQ (SelectedHeads (score), "R0:480 R0:1440 R1:0 R1:480 R1:480 R1:960 R1:960");
+    CSelect::Of (score).DeselectItems();
+    score.GetContext().m_flags[TScoreContext::FLAG_ALL_VOICES] = 0;
+    score.GetContext().m_voice = 0;
+    RunEdit (SELECT_RESTS);
+    EXPECT_EQ (SelectedHeads (score), "R0:480 R0:1440 R1:480 R1:960");
+
+    CSelect::Of (score).DeselectItems();
+    TaskFixture::Select (score, 0, 0, 0);
+    TaskFixture::Select (score, 0, 0, 480);
+    RunEdit (SELECT_RESTS);
+    EXPECT_EQ (SelectedHeads (score), "R0:480");
+    EXPECT_EQ (CSelect::Of (score).m_numSelected, 1);
+}
+
+// The note filter: the pitch range keeps the heads inside it, the position
+// with multiples keeps the notes on the beats.
+TEST_F (FindCommandsTest, NoteFilterTrimsHeadsAndPositions)
+{
+    gFindLinks.runNoteFilterDialog = AnswerNoteFilter;
+    {
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FQ, 48 }, { 0, 0, 0, FQ, 64, true }, { 0, 0, 0, FQ, 79, true } });
+        TaskFixture::Select (score, 0, 0, 0);
+        gNoteFilterAnswer = [] (TNoteFilter& filter) {
+            filter = TNoteFilter {};
+            filter.notes.pitchOn = 1;
+            filter.notes.pitchLow = 60;
+            filter.notes.pitchHigh = 72;
+        };
+        RunEdit (SELECT_NOTE_FILTER);
+        const auto& chord = static_cast<CRawNote&> (*TaskFixture::HeadAt (score, 0, 0, 0));
+        ASSERT_EQ (chord.m_numParts, 3);
+        int selectedPitches = 0;
+        for (int n = 0; n < chord.m_numParts; ++n)
+            if (chord.GetPart (n)->IsSelected())
+            {
+                EXPECT_EQ (chord.GetPart (n)->m_pitch, 64);
+                ++selectedPitches;
+            }
+        EXPECT_EQ (selectedPitches, 1);
+    }
+    {
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FE, 60 }, { 0, 0, 240, FE, 62 }, { 0, 0, 480, FQ, 64 },
+                                           { 0, 0, 960, FQ, 65 }, { 0, 0, 1440, FQ, 67 } });
+        gNoteFilterAnswer = [] (TNoteFilter& filter) {
+            filter = TNoteFilter {};
+            filter.positionOn = 1;
+            filter.multiples = 1;
+            filter.positionStart = 0;
+            filter.positionStep = 480;
+        };
+        RunEdit (SELECT_NOTE_FILTER);
+        EXPECT_EQ (SelectedHeads (score), "N0:0 N0:480 N0:960 N0:1440");
+    }
+}
+
+// The data filter with controller 64 takes the pedal lines that send
+// controller 64 and leaves the others and the notes.
+TEST_F (FindCommandsTest, DataFilterTakesPedalsByController)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FQ, 60 } });
+    for (const int controller : { 64, 66 })
+    {
+        CPedal pedal {};
+        pedal.Init (PEDAL_OBJ, CBend::RECORD_LENGTH);
+        pedal.m_clock = static_cast<std::int16_t> (controller == 64 ? 0 : 960);
+        pedal.m_playback.m_ctrlNum[0] = static_cast<std::int8_t> (controller + 1);
+        pedal.m_playback.m_ctrlValue[0] = 127;
+        score.GetTrkBar (0, 0)->InsertItem (pedal, true);
+    }
+    gFindLinks.runFindDialog = [] (TFindFilter& filter, EFindForm form) {
+        EXPECT_EQ (form, EFindForm::dataFilter);
+        filter.dataOn = 1;
+        filter.controllerOn = 1;
+        filter.controller = 64;
+        return true;
+    };
+    RunEdit (SELECT_DATA_FILTER);
+    juce::StringArray taken;
+    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->IsSelected())
+            taken.add (juce::String (static_cast<int> (item->m_type)) + "@" + juce::String (item->m_clock));
+    EXPECT_EQ (taken.joinIntoString (" "), "35@0");
+}
+
+// A cancelled filter dialog changes nothing.
+TEST_F (FindCommandsTest, CancelledFilterChangesNothing)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, FQ, 60 } });
+    TaskFixture::Select (score, 0, 0, 0);
+    RunEdit (SELECT_NOTE_FILTER);       // no dialog: cancelled
+    EXPECT_EQ (SelectedHeads (score), "N0:0");
+}
+
+// "Find Next" starts one clock after the item found; at the end of the
+// score "No" leaves nothing selected and "Yes" finds the first match from
+// the top.
+TEST_F (FindCommandsTest, FindNextAndTheEndOfTheScore)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, FQ, 60 }, { 0, 0, 480, FQ, 62 }, { 0, 1, 960, FQ, 64 } });
+    gFindLinks.runFindDialog = AnswerFindDialog;
+    score.SetCurPosition (0, 0, 0, -1);
+    score.GetContext().m_clock = 0;
+    RunEdit (FIND_ITEM);
+    EXPECT_EQ (SelectedHeads (score), "N0:0");
+    RunEdit (FIND_NEXT);
+    EXPECT_EQ (SelectedHeads (score), "N0:480");
+    RunEdit (FIND_NEXT);
+    EXPECT_EQ (SelectedHeads (score), "N1:960");
+    EXPECT_EQ (score.GetContext().m_measure, 1);
+
+    CAlert::SetRecordedAnswer (-1);
+    RunEdit (FIND_NEXT);
+    EXPECT_EQ (SelectedHeads (score), "");
+    ASSERT_FALSE (CAlert::GetRecorded().isEmpty());
+    EXPECT_EQ (CAlert::GetRecorded()[CAlert::GetRecorded().size() - 1],
+               "Continue: The end of the score was reached!\nDo you want to start at the top?");
+    EXPECT_EQ (CAlert::GetRecordedSounds(), 1);
+
+    TaskFixture::Select (score, 0, 1, 960);
+    CAlert::SetRecordedAnswer (1);
+    RunEdit (FIND_NEXT);
+    EXPECT_EQ (SelectedHeads (score), "N0:0");
+    EXPECT_EQ (score.GetContext().m_measure, 0);
+}
+
+// The filters take their defaults with the first selection record of the
+// run, and keep what was set from then on.
+TEST_F (FindCommandsTest, FilterDefaultsComeOnce)
+{
+    ResetSelectionFilters();
+    CScore score;
+    CSelect::Of (score);
+    EXPECT_EQ (gNoteFilter.notes.pitchHigh, 127);
+    EXPECT_EQ (gNoteFilter.notes.durationLow, 120);
+    EXPECT_EQ (gNoteFilter.notes.durationHigh, 480);
+    EXPECT_EQ (gFindFilter.notes.velocityLow, 1);
+    EXPECT_EQ (gFindFilter.notes.velocityHigh, 127);
+    EXPECT_EQ (gFindFilter.notes.noteValue, 3);
+    gNoteFilter.notes.pitchHigh = 90;
+    CScore other;
+    CSelect::Of (other);
+    EXPECT_EQ (gNoteFilter.notes.pitchHigh, 90);
+}

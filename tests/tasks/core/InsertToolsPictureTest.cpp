@@ -1,0 +1,75 @@
+// Items made by the insert tools, pressed and released on a system of four
+// measures as the page view drives them, drawn with the real fonts into
+// tool-items.png beside the test program for a person to look at: an
+// ottava above the first measure's high notes, a pedal under the second,
+// a slur drawn by hand over the third measure's notes, a hairpin clicked
+// after selecting the fourth measure's notes, and a fermata over its
+// first note.
+
+#include "model/items/CTrkBar.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "render/FontTable.h"
+#include "support/ItemPicture.h"
+#include "support/NoteToolEntry.h"
+#include "support/ToolPress.h"
+#include "tasks/core/CInsertDynamicTask.h"
+#include "tasks/core/CManualSlurTool.h"
+#include "tasks/core/COttavaTool.h"
+#include "tasks/core/CPedalTool.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/core/CSymbolTool.h"
+#include "tasks/core/PressSymbol.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // The press, a move when the release lies elsewhere, the release, filed.
+    void PictureDrive (CDragTask* task, juce::Point<int> press, juce::Point<int> release)
+    {
+        EXPECT_TRUE (ToolPress::Drive (task, press, release != press ? std::vector<juce::Point<int>> { release }
+                                                                     : std::vector<juce::Point<int>> {}));
+    }
+}
+
+TEST (InsertToolsPictureTest, ToolItems)
+{
+    ItemPicture::PaintItems ("tool-items.png", 4, [] (CScore& score) {
+        const int steps[] = { 4, 8, 6, 2 };
+        for (int bar = 0; bar < 4; ++bar)
+            for (int beat = 0; beat < 4; ++beat)
+                ASSERT_TRUE (NoteToolEntry::Enter (score, 0, bar, { beat * 480, QUARTER_NOTE_INDEX, steps[beat] - 2 * bar }));
+        for (int bar = 0; bar < 4; ++bar)
+            score.GetTrkBar (0, bar)->RecalcClocks (nullptr, nullptr);
+
+        PictureDrive (new COttavaTool (COttavaTool::UP_COMMAND), ToolPress::PressAt (score, 0, 0, 10), ToolPress::PressAt (score, 0, 0, 10));
+        PictureDrive (new CPedalTool (CPedalTool::FIRST_COMMAND), ToolPress::PressAt (score, 1, 0, -8), ToolPress::PressAt (score, 1, 0, -8));
+
+        const CBar& third = *score.GetBar (2);
+        const juce::Point<int> slurStart = ToolPress::PressAt (score, 2, 0, 8);
+        const juce::Point<int> slurEnd { third.PosToX (1000), slurStart.y };
+        PictureDrive (new CManualSlurTool (CManualSlurTool::SLUR_COMMAND), ToolPress::PressAt (score, 2, 0, 8), slurEnd);
+
+        CSelect& select = CSelect::Of (score);
+        for (CBarItem* item : score.GetTrkBar (0, 3)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ)
+                select.AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 3), false);
+        gToolState.m_itemCode = CInsertDynamicTask::FIRST_HAIRPIN_ITEM;
+        const juce::Point<int> hairpin = ToolPress::PressAt (score, 3, 10, -8);
+        auto* task = new CInsertDynamicTask;
+        task->BeginTask (&score, "Insert Hairpin");
+        PictureDrive (task, hairpin, hairpin);
+        select.DeselectItems();
+
+        gToolState.m_boxKind = CSymbolTool::GRAPHICS_PALETTE;
+        gToolState.m_symbolGlyph = PressSymbol::FERMATA_ABOVE;
+        gToolState.m_symbolFont = gMusicFont;
+        PictureDrive (new CSymbolTool, ToolPress::PressAt (score, 3, 20, 8), ToolPress::PressAt (score, 3, 20, 8));
+    },
+    [] (CBarItem& item) { item.Draw(); });
+}
