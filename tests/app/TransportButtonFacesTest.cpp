@@ -95,7 +95,7 @@ namespace
         ASSERT_TRUE (fonts.HasMusicFont());
         auto view = std::make_unique<CMainView>();
         view->setSize (1600, 1000);
-        NewScore (gOpenScores);
+        OpenDefaultScore (gOpenScores);
         CTransport& bar = view->GetTransport();
 
         auto face = [] (juce::Component& b)
