@@ -4,7 +4,6 @@
 #include "app/ContentComp.h"
 #include "app/FloatingFocus.h"
 #include "audio/MidiInputSeam.h"
-#include "notation/DragState.h"
 #include "ui/controls/CDialog.h"
 
 namespace
@@ -74,10 +73,7 @@ bool CMIDIkeyboard::keyPressed (const juce::KeyPress& key)
 // See the header.
 void CMIDIkeyboard::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
-    gShiftDown = modifiers.isShiftDown();
-    gAltDown = modifiers.isAltDown();
-    gCtrlDown = modifiers.isCtrlDown();
-    gCommandDown = modifiers.isCtrlDown();
+    KeepModifierFlags (modifiers);
 }
 
 // See the header.

@@ -220,11 +220,19 @@ juce::PopupMenu CTimePane::BuildMenu()
 // Shown asynchronously over the pane; the transport carries the choice out.
 void CTimePane::ShowMenu (const juce::MouseEvent&)
 {
-    if (gTransport == nullptr)
+    // One menu at a time, however often the press reaches the pane.
+    if (gTransport == nullptr || m_bMenuOpen)
         return;
+    m_bMenuOpen = true;
+    juce::Component::SafePointer<CTimePane> pane (this);
     BuildMenu().showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (getScreenBounds()),
-                               juce::ModalCallbackFunction::forComponent (OnTransportMenuResult, gTransport,
-                                                                         static_cast<int> (TRANSPORT_MENU_TIME)));
+                               [pane] (int result)
+                               {
+                                   if (pane == nullptr)
+                                       return;
+                                   pane->m_bMenuOpen = false;
+                                   OnTransportMenuResult (result, gTransport, TRANSPORT_MENU_TIME);
+                               });
 }
 
 // See the header.

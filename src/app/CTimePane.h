@@ -100,6 +100,8 @@ public:
     bool m_bHovered = false;
     // When a held page arrow may step again, ms of the millisecond counter.
     juce::uint32 m_nextPageStep = 0;
+    // The menu is showing.
+    bool m_bMenuOpen = false;
 
 private:
     // Sets a field's value and repaints it when it changed.

@@ -2,6 +2,7 @@
 
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/CProgressBar.h"
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "app/CommandInfo.h"
@@ -325,10 +326,12 @@ void CTransportMenus::DoViewCommand (CTransport& transport, int commandId, bool 
     transport.m_voiceMenu.repaint();
 }
 
-// By the kind of menu; a dismissed menu (0) or a transport gone changes nothing.
+// By the kind of menu; a dismissed menu (0) or a transport gone changes
+// nothing, and neither does a choice while a score file is written or read
+// (the progress bar lets menus run then, and a choice could edit the score).
 void OnTransportMenuResult (int result, CTransport* transport, int menuKind)
 {
-    if (result == 0 || transport == nullptr)
+    if (result == 0 || transport == nullptr || IsScoreFileBusy())
         return;
     switch (menuKind)
     {

@@ -7,6 +7,8 @@
 #include "app/CTransportMenus.h"
 #include "app/CommandIds.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/DocumentSeams.h"
+#include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "model/score/TPart.h"
 #include "model/score/TScoreContext.h"
@@ -227,6 +229,16 @@ namespace
         }
         OnTransportMenuResult (0, &Bar(), TRANSPORT_MENU_TOOL);
         EXPECT_EQ (gToolState.m_tool, 5);
+        // While a score file is written or read a choice changes nothing.
+        for (bool* busy : { &gWritingScore, &gLoadingScore })
+        {
+            *busy = true;
+            OnTransportMenuResult (1, &Bar(), TRANSPORT_MENU_TOOL);
+            OnTransportMenuResult (CMD_VIEW_ZOOM_LAST, &Bar(), TRANSPORT_MENU_VIEW);
+            EXPECT_EQ (gToolState.m_tool, 5);
+            EXPECT_NE (gScore->GetZoom(), 800);
+            *busy = false;
+        }
     }
 
     // The recording filter: only notes and all but notes switch "Notes" on
