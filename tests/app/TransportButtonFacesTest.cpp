@@ -87,6 +87,37 @@ namespace
             EXPECT_EQ (CSelectBtn::IsMenuSpot (button, { c.x, c.y }), c.spot) << c.x << "," << c.y;
     }
 
+    // A press in the lower right 8 x 8 pixels of the select or insert
+    // button opens its menu at once; one elsewhere opens none.
+    TEST_F (TransportButtonFacesTest, CornerPressOpensTheToolMenus)
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        struct TCase
+        {
+            bool insert;
+            int x, y;
+            bool opens;
+        };
+        const TCase cases[] = { { false, 36, 26, true }, { true, 36, 26, true }, { false, 10, 10, false },
+                                { true, 20, 26, false } };
+        for (const TCase& c : cases)
+        {
+            CButton& button = c.insert ? static_cast<CButton&> (Bar().m_insertBtn) : Bar().m_selectBtn;
+            button.setSize (40, 30);
+            const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(),
+                                          { static_cast<float> (c.x), static_cast<float> (c.y) },
+                                          juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &button,
+                                          &button, juce::Time::getCurrentTime(),
+                                          { static_cast<float> (c.x), static_cast<float> (c.y) },
+                                          juce::Time::getCurrentTime(), 1, false);
+            button.mouseDown (press);
+            EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), c.opens) << c.insert << " " << c.x << "," << c.y;
+            static_cast<juce::Component&> (button).mouseUp (press);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);   // the dismissed menu goes
+        }
+    }
+
     // The quantize face follows "QuantizeIndex"; the transposed face is
     // drawn; with the real fonts.
     TEST (TransportFacePictureTest, QuantizeFaceFollowsTheValue)
