@@ -14,10 +14,11 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libxcomposite-dev libxrender-dev
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
-    libxml2-dev
+    libxml2-dev libxml2-utils
     libcairo2-dev libcups2-dev poppler-utils
     fonts-liberation2
     xvfb xauth
+    timgm6mb-soundfont
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "app/PrintScore.h"
 #include "commands/DocumentLinks.h"
 #include "commands/PlayFollower.h"
+#include "interchange/CMusicXmlExport.h"
 #include "notation/TToolState.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,6 +46,7 @@ void InstallDocumentViewLinks()
         return CAlert::AskYesCancel (title, message);
     };
     gDocumentLinks.hasScoreView = [] { return gScoreView != nullptr; };
+    gDocumentLinks.exportMusicXml = ExportMusicXmlScore;
     gDocumentLinks.stopMainTimer = [] {
         if (gMainView != nullptr)
             gMainView->stopTimer();

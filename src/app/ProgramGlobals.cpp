@@ -18,6 +18,9 @@
 #include "app/TransportRemote.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
+#include "synth/MFileMem.h"
+#include "synth/MSynVoiceTables.h"
+#include "synth/MSynVoicesWtbl.h"
 #include "commands/CurrentScore.h"
 #include "commands/CTrackPresets.h"
 #include "commands/DocumentSeams.h"
@@ -136,6 +139,8 @@
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
+#include "tasks/edit/CNotateAsTask.h"
+#include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
@@ -215,7 +220,11 @@ void InstallProgramLinks()
         CTrkBarKeys (trkBar).ApplyClefChange (slot, staff, oldClef);
     };
     gTrackStaffLinks.positionRest = [] (CTrkBar& trkBar, CBarItem& rest) { CTrkBarVoices (trkBar).PositionRest (rest); };
-    gTrackStaffLinks.renotateTrack = [] (CTrack& track) { CDrumRenotation::RenotateTrack (track); };
+    gTrackStaffLinks.renotateTrack = [] (CTrack& track) {
+        if (CDrumRenotation::RenotateTrack (track) && track.m_pScore != nullptr)
+            CNotateAsTask::RunReducedRests (*track.m_pScore, track.m_number);
+    };
+    gTrackStaffLinks.changeDrumVoice = [] (CTrack& track, int index, int voice) { CVoiceTask::ChangeDrumVoice (track, index, voice); };
     InstallNoteLinks();
     InstallAutoBeamLinks();
     InstallItemLinks();
@@ -314,6 +323,9 @@ void ResetProgramGlobals()
     ResetTrkBarSearchGlobals();
     ResetAutoBeamGlobals();
     ResetNotationGlobals();
+    MFileMem::ForgetSharedImages();
+    MSynVoiceTables::ForgetShared();
+    MSynVoicesWtbl::SetBankFallback (true);
     ResetTrackGlobals();
     ResetCurrentChain();
     ResetSystemChainHook();

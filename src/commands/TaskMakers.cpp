@@ -14,6 +14,7 @@
 #include "tasks/edit/CChangeDrumPitchTask.h"
 #include "tasks/edit/CColorTask.h"
 #include "tasks/edit/CMuteTask.h"
+#include "tasks/edit/CNotateAsTask.h"
 #include "tasks/edit/CNoteHeadTask.h"
 #include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CPlayChannelTask.h"
@@ -67,6 +68,7 @@ namespace
         RegisterTaskMaker ("CNudgeTask", { [] () -> CScoreTask* { return new CNudgeTask; }, {}, {}, {} });
         RegisterTaskMaker ("CDrumTask", { [] () -> CScoreTask* { return new CDrumTask; }, {}, {}, {} });
         RegisterTaskMaker ("CChangeDrumPitchTask", { [] () -> CScoreTask* { return new CChangeDrumPitchTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNotateAsTask", { [] () -> CScoreTask* { return new CNotateAsTask; }, {}, {}, {} });
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
     }
 

@@ -27,6 +27,7 @@
 #include "prefs/TPrefs.h"
 #include "render/FontTable.h"
 #include "render/InstrumentList.h"
+#include "render/MusicNameTables.h"
 #include "items/CBend.h"
 #include "items/CGlissando.h"
 #include "items/CGuitarFrame.h"
@@ -69,8 +70,6 @@ namespace
 {
     // Semitones of the steps C D E F G A B above C.
     constexpr int STEP_SEMITONES[7] = { 0, 2, 4, 5, 7, 9, 11 };
-    // The note type names, breve to 128th.
-    const char* const TYPE_NAMES[9] = { "breve", "whole", "half", "quarter", "eighth", "16th", "32nd", "64th", "128th" };
 
     // The clef sign table: sign, clef code.
     struct TClefSign
@@ -887,6 +886,7 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
     part.ties.clear();
     part.slurs.clear();
     part.finishedSlurs.clear();
+    part.earlySlurStops.clear();
     part.glisses.clear();
     part.tuplets.clear();
     part.wedges.clear();
@@ -1502,7 +1502,7 @@ void CMusicXmlImport::ReadNoteChild (TXmlNote& note, const juce::XmlElement& chi
         {
             note.typeIndex = HUNDRED_TWENTY_EIGHTH_NOTE_INDEX;
             for (int i = 0; i < 8; ++i)
-                if (text == TYPE_NAMES[i])
+                if (text == gXmlNoteTypes[static_cast<std::size_t> (i)])
                     note.typeIndex = i;
         }
     }
@@ -1942,13 +1942,13 @@ namespace
         return record;
     }
 
-    // The index of a dynamic mark's name (the MusicXML element names are the
-    // marks' own names), -1 for a name outside the 16.
+    // The dynamic kind a MusicXML dynamics element names, -1 for a name
+    // outside the 16.
     int DynamicIndexOf (const juce::String& name)
     {
-        for (int i = 0; i < CDynamic::NUM_MARKS; ++i)
-            if (name == CDynamic::GetMark (i)->name)
-                return i;
+        for (std::size_t i = 0; i < gXmlDynamicNames.size(); ++i)
+            if (name == gXmlDynamicNames[i])
+                return static_cast<int> (i);
         return -1;
     }
 
@@ -2187,7 +2187,9 @@ int CMusicXmlImport::ReadDynamics (const juce::XmlElement& element, const TXmlDi
 // Beat unit, dot and number of a metronome mark, as a tempo item.
 int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlDirection& direction)
 {
-    static constexpr const char* UNITS[] = { "whole", "half", "quarter", "eighth", "16th", "32nd", "64th" };
+    // Beat units whole (1) to 64th (7), by their note type index.
+    constexpr int FIRST_BEAT_UNIT = 1;
+    constexpr int LAST_BEAT_UNIT = 7;
     TXmlText text;
     text.measure = m_measureIndex;
     text.clock = std::max (0, m_clock - m_graceOffset);
@@ -2202,9 +2204,9 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
         if (tag == "beat-unit")
         {
             const juce::String unit = GetElementText (*child).trim();
-            for (int i = 0; i < static_cast<int> (std::size (UNITS)); ++i)
-                if (unit == UNITS[i])
-                    text.beatUnit = i + 1;
+            for (int i = FIRST_BEAT_UNIT; i <= LAST_BEAT_UNIT; ++i)
+                if (unit == gXmlNoteTypes[static_cast<std::size_t> (i)])
+                    text.beatUnit = i;
         }
         else if (tag == "beat-unit-dot")
             text.dotted = true;
@@ -2514,8 +2516,10 @@ bool CMusicXmlImport::AddHairpin (const TXmlWedge& request)
     for (CBarItem* cursor = nullptr; trkBar->GetNextItemOfType (cursor, DYNAMIC_OBJ, { -1, -1 });)
         if (cursor->m_clock == hairpin.m_clock)
         {
-            if (const CDynamic::TMark* mark = CDynamic::GetMark (static_cast<CDynamic&> (*cursor).m_index))
-                hairpin.m_startHOffset = static_cast<std::int16_t> ((static_cast<int> (std::strlen (mark->name)) + 1) * 100);
+            const int kind = static_cast<CDynamic&> (*cursor).m_index;
+            if (kind >= 0 && kind < static_cast<int> (gXmlDynamicNames.size()))
+                hairpin.m_startHOffset = static_cast<std::int16_t> (
+                    (static_cast<int> (std::strlen (gXmlDynamicNames[static_cast<std::size_t> (kind)])) + 1) * 100);
             break;
         }
     hairpin.m_endBar = Clamp16 (request.endMeasure - request.startMeasure);
@@ -2870,12 +2874,6 @@ void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
     if (type == "start")
     {
         note.slurStart = true;
-        for (TXmlSlur& open : part.slurs)
-            if (open.number == number)
-            {
-                open.number = -1;
-                break;
-            }
         TXmlSlur slur;
         slur.number = number;
         slur.startMeasure = slur.endMeasure = note.measure;
@@ -2893,6 +2891,30 @@ void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
         }
         const juce::String line = element.getStringAttribute ("line-type");
         slur.lineType = line == "dashed" ? 1 : (line == "dotted" ? 2 : 0);
+
+        // A stop of this number read earlier in the measure but lying after
+        // this note (in another voice) is this slur's end.
+        if (auto stop = TakeFirst (part.earlySlurStops, [&slur] (const TXmlSlur& s) {
+                return s.number == slur.number && s.staff == slur.staff && s.endMeasure == slur.startMeasure
+                       && s.endClock > slur.startClock;
+            }))
+        {
+            slur.endMeasure = stop->endMeasure;
+            slur.endClock = stop->endClock;
+            slur.endStep = stop->endStep;
+            slur.endOctave = stop->endOctave;
+            slur.endAlter = stop->endAlter;
+            slur.endStaff = stop->endStaff;
+            slur.endVoice = stop->endVoice;
+            part.finishedSlurs.push_back (slur);
+            return;
+        }
+        for (TXmlSlur& open : part.slurs)
+            if (open.number == number)
+            {
+                open.number = -1;
+                break;
+            }
         part.slurs.push_back (slur);
     }
     else if (type == "stop")
@@ -2903,9 +2925,15 @@ void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
         part.slurs.erase (std::remove_if (part.slurs.begin(), part.slurs.end(), [] (const TXmlSlur& s) { return s.number < 0; }),
                           part.slurs.end());
         auto found = TakeFirst (part.slurs, [&note, number] (const TXmlSlur& s) { return s.number == number && s.staff == note.staff; });
-        if (! found)
-            return;
-        TXmlSlur slur = *found;
+        TXmlSlur slur;
+        if (found)
+            slur = *found;
+        else
+        {
+            // No start yet: one may follow in another voice of this measure.
+            slur.number = number;
+            slur.staff = note.staff;
+        }
         slur.endMeasure = note.measure;
         slur.endClock = clock;
         slur.endStep = note.step;
@@ -2913,7 +2941,7 @@ void CMusicXmlImport::ReadSlur (TXmlNote& note, const juce::XmlElement& element)
         slur.endAlter = note.alter;
         slur.endStaff = note.staff;
         slur.endVoice = note.voice;
-        part.finishedSlurs.push_back (slur);
+        (found ? part.finishedSlurs : part.earlySlurStops).push_back (slur);
     }
 }
 
@@ -3091,6 +3119,8 @@ bool CMusicXmlImport::FinishMeasureSpanners()
         if (! AddSlur (slur))
             built = false;
     part.finishedSlurs.clear();
+    // A stop whose start never came in its measure ends nothing.
+    part.earlySlurStops.clear();
     return built;
 }
 
@@ -3154,26 +3184,51 @@ bool CMusicXmlImport::AddTie (const TXmlTie& request)
             made.SetStartSPos (positions[tie.string]);
     }
     const int madeSPos = made.m_startSPos;
-
-    // The note that owns the tie places its ties when the side is automatic.
     if (tie.side != 0)
         return true;
-    for (CBarItem* cursor = nullptr; trkBar->GetNextNote (cursor, sv);)
+    // The note that owns the tie places its ties when the side is automatic;
+    // it is looked for in the start track-bar, then in the one before it.
+    CTrkBar* ownerBar = trkBar;
+    CBarItem* owner = FindTieOwner (*trkBar, sv, slot, madeSPos);
+    if (owner == nullptr && tie.startMeasure > 0)
+        if (CTrkBar* previous = TrkBar (tie.startMeasure - 1); previous != nullptr)
+        {
+            previous->LinkChain();
+            ownerBar = previous;
+            owner = FindTieOwner (*previous, sv, slot, madeSPos);
+        }
+    if (owner != nullptr)
+        PlaceOwnedTies (*ownerBar, static_cast<CNote&> (*owner));
+    return true;
+}
+
+// The note of the staff and voice at the slot with a head at the staff
+// position that starts a tie; null when the track-bar has none.
+CBarItem* CMusicXmlImport::FindTieOwner (CTrkBar& trkBar, TItemSV sv, int slot, int sPos)
+{
+    for (CBarItem* cursor = nullptr; trkBar.GetNextNote (cursor, sv);)
     {
         if (cursor->m_slot != slot)
             continue;
-        auto& note = static_cast<CRawNote&> (*cursor);
+        const auto& note = static_cast<const CRawNote&> (*cursor);
         for (int h = 0; h < note.m_numParts; ++h)
         {
             const THeadPart* head = note.GetPart (h);
-            if (head != nullptr && head->m_sPos == madeSPos && (head->m_links & THeadPart::TIE_OUT) != 0)
-            {
-                static_cast<CNote&> (note).AlignTies (m_partIndex, true);
-                return true;
-            }
+            if (head != nullptr && head->m_sPos == sPos && (head->m_links & THeadPart::TIE_OUT) != 0)
+                return cursor;
         }
     }
-    return true;
+    return nullptr;
+}
+
+// The note lays its ties out with the owner's track-bar current; each takes
+// its side and height from the note's head (the ties are automatic here).
+void CMusicXmlImport::PlaceOwnedTies (CTrkBar& trkBar, CNote& note)
+{
+    CTrkBar* const savedCurrent = gCurTrkBar;
+    gCurTrkBar = &trkBar;
+    note.AlignTies (m_partIndex, true);
+    gCurTrkBar = savedCurrent;
 }
 
 // A slur from its start note to the first note at its end clock.

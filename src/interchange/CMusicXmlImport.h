@@ -11,8 +11,10 @@
 class CScore;
 struct CBar;
 struct CBarItem;
+struct CNote;
 struct CTrack;
 struct CTrkBar;
+struct TItemSV;
 
 // The import of a partwise MusicXML file into a new score: one track per
 // part (two or three staves of a part make one track of that many staves),
@@ -302,6 +304,9 @@ struct TXmlPart
     std::vector<TXmlTie> ties;
     std::vector<TXmlSlur> slurs;
     std::vector<TXmlSlur> finishedSlurs;
+    // Slur stops read before their start in this measure (the start in
+    // another voice after a backup); only their end fields are set.
+    std::vector<TXmlSlur> earlySlurStops;
     std::vector<TXmlGliss> glisses;
     std::vector<TXmlTuplet> tuplets;
     // Directions left open until their stop.
@@ -488,6 +493,10 @@ public:
     void ReadSlide (TXmlNote& note, const juce::XmlElement& element);
     void ReadTuplet (TXmlNote& note, const juce::XmlElement& element);
     bool AddTie (const TXmlTie& request);
+    // The note at the slot of the staff and voice whose head at the staff
+    // position starts a tie; null when none.
+    static CBarItem* FindTieOwner (CTrkBar& trkBar, TItemSV sv, int slot, int sPos);
+    void PlaceOwnedTies (CTrkBar& trkBar, CNote& note);
     bool AddSlur (const TXmlSlur& request);
     bool AddGlissando (const TXmlGliss& request);
     bool AddTuplet (const TXmlTuplet& request);

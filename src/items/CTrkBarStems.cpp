@@ -5,7 +5,11 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TError.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
 #include "notation/CTrkBarServices.h"
@@ -84,6 +88,7 @@ bool CTrkBarStems::SetVoiceStems (int voice, bool up)
 
     m_trkBar.UpdateMarkedItems (0);
     m_trkBar.LinkChain();
+    RespaceSystem();
 
     const int track = m_trkBar.m_track;
     if (CScore* score = m_trkBar.GetScore(); score != nullptr && m_trkBar.GetBarIndex() > 0)
@@ -94,6 +99,26 @@ bool CTrkBarStems::SetVoiceStems (int voice, bool up)
     if (changed)
         CTrkBarServices (m_trkBar).RedoCollisions();
     return changed;
+}
+
+// The system is saved in the running task before its widths change, so
+// that the caller's undo gives them back.
+void CTrkBarStems::RespaceSystem()
+{
+    CScore* score = m_trkBar.GetScore();
+    CBar* bar = score != nullptr ? score->GetBar (m_trkBar.GetBarIndex()) : nullptr;
+    if (bar == nullptr || bar->m_lineIndex < 0)
+        return;
+    CLine* line = score->GetLine (bar->m_lineIndex);
+    if (line == nullptr)
+        return;
+    CScoreTask* task = score->GetCurrentTask();
+    if (task != nullptr && ! task->SaveLine (bar->m_lineIndex))
+        ThrowMemoryError();
+    if (! bar->BuildBeatChart() || ! line->ResetBarWidths (true, false))
+        ThrowMemoryError();
+    if (task != nullptr)
+        task->AddUpdateLine (*line);
 }
 
 // Each step may move records, so the note is found again by its offset.

@@ -20,8 +20,9 @@ public:
     // note arranges its heads and relinks its ties, the beam end on it is
     // mirrored and the beam marked with its ends kept, a tuplet starting
     // on it turns with it unless its side was chosen by hand. The marked
-    // items are laid out again and the ties of the tied notes of this and
-    // the previous track-bar realigned. Answers whether a stem turned.
+    // items are laid out again, the system respaced (when the voice has
+    // notes) and the ties of the tied notes of this and the previous
+    // track-bar realigned. Answers whether a stem turned.
     bool SetVoiceStems (int voice, bool up);
 
     // Mirrors the ends of the beam over a note whose stem turned around the
@@ -43,5 +44,11 @@ public:
     static void AlignTiedNotes (CTrkBar& trkBar, int track, bool selectedOnly);
 
 private:
+    // The bar's beat chart again and its system's measures at their
+    // natural widths, justified; the running task, when there is one,
+    // saves the system first and repaints it. A snapshot or chart that
+    // cannot be made throws the memory error.
+    void RespaceSystem();
+
     CTrkBar& m_trkBar;
 };

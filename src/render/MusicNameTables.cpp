@@ -76,7 +76,7 @@ constinit const std::array<const char*, 9> gXmlNoteTypes {
 };
 
 // Sign, line, octave change, by clef code.
-constinit const std::array<TXmlClef, 14> gXmlClefs { {
+constinit const std::array<TXmlClefSign, 14> gXmlClefs { {
     { "G", 2, 0 },
     { "F", 4, 0 },
     { "C", 3, 0 },

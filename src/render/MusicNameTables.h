@@ -78,7 +78,7 @@ extern const std::array<const char*, 7> gXmlStepNames;
 extern const std::array<const char*, 9> gXmlNoteTypes;
 
 // A clef as MusicXML writes it; octaveChange 0 writes no clef-octave-change.
-struct TXmlClef
+struct TXmlClefSign
 {
     const char* sign;
     std::int32_t line;
@@ -86,4 +86,4 @@ struct TXmlClef
 };
 
 // By clef code 0-13.
-extern const std::array<TXmlClef, 14> gXmlClefs;
+extern const std::array<TXmlClefSign, 14> gXmlClefs;

@@ -141,3 +141,20 @@ TEST_F (FileMenuTest, TheQuestionIsTheQuestionBox)
     EXPECT_EQ (lines, juce::StringArray ({ "Save your changes to Nocturne", "before closing?" }));
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 0);
 }
+
+// Export as Music Xml file writes the score's MusicXML document under the
+// chosen name with the extension "xml".
+TEST_F (FileMenuTest, ExportWritesAMusicXmlDocument)
+{
+    DoFileCommand (CMD_NEW);
+    ASSERT_NE (gScore, nullptr);
+    m_chosen = m_folder.getChildFile ("Etude.txt");
+    DoFileCommand (CMD_EXPORT_MUSICXML);
+    const juce::File file = m_folder.getChildFile ("Etude.xml");
+    ASSERT_TRUE (file.existsAsFile());
+    const auto root = juce::XmlDocument::parse (file);
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "score-partwise");
+    EXPECT_EQ (root->getChildByName ("part-list")->getNumChildElements(), gScore->GetNumTracks());
+    EXPECT_TRUE (CAlert::GetRecorded().isEmpty());
+}

@@ -2,6 +2,7 @@
 // state, links installed as at start-up included, and documents install or
 // remove nothing program-wide but what belongs to the current score.
 
+#include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
 #include "interchange/CMusicXmlImport.h"
 #include "render/InstrumentList.h"
@@ -106,6 +107,13 @@
 #include "render/TFontMapEntry.h"
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
+
+#include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CDrumTask.h"
+#include "tasks/edit/CNudgeTask.h"
+#include "tasks/edit/ComposerTools.h"
+#include "ui/dialogs/CColorPicker.h"
+#include "ui/dialogs/CComposerDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -555,6 +563,21 @@ namespace
               [] { gStemHeight = 20; },
               [] { return gStemHeight == 14; } },
             { "flip in progress", [] { gFlipInProgress = 1; }, [] { return gFlipInProgress == 0; } },
+            { "drum grace count", [] { gDrumGraceCount = 3; }, [] { return gDrumGraceCount == 0; } },
+            { "nudge audition", [] { gNudgeAudition = true; }, [] { return ! gNudgeAudition; } },
+            { "composer choices",
+              [] {
+                  gComposerTool = 2;
+                  gComposerScale = 4;
+                  gComposerAxis = -3;
+              },
+              [] { return gComposerTool == 0 && gComposerScale == 0 && gComposerAxis == 0; } },
+            { "composer dialog link", [] { gComposerDialogLinks.runComposerDlg = [] { return 1; }; },
+              [] { return gComposerDialogLinks.runComposerDlg == &RunComposerDialog; } },
+            { "colour picker link", [] { gColorTaskLinks.runColorPicker = [] (int) { return 1; }; },
+              [] { return gColorTaskLinks.runColorPicker == &RunSetColorPicker; } },
+            { "drum voice link", [] { gTrackStaffLinks.changeDrumVoice = nullptr; },
+              [] { return gTrackStaffLinks.changeDrumVoice != nullptr; } },
             { "paste options", [] { gPasteOptions[5] = 1; },
               [] { return std::all_of (std::begin (gPasteOptions), std::end (gPasteOptions), [] (auto b) { return b == 0; }); } },
             { "paste dialog link", [] { gRunPasteDialog = [] { return 1; }; },
@@ -582,6 +605,8 @@ namespace
                   gPrefs.m_leaveHilighted = true;
               },
               [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
+            { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
+              [] { return MSynVoicesWtbl::GetBankFallback(); } },
         };
     }
 }

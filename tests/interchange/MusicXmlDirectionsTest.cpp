@@ -17,6 +17,7 @@
 #include "model/score/CScore.h"
 #include "notation/CRawNote.h"
 #include "render/FontTable.h"
+#include "render/MusicNameTables.h"
 #include "support/MusicXmlFixture.h"
 
 #include <functional>
@@ -219,6 +220,30 @@ TEST_F (MusicXmlDirectionsTest, DirectionCases)
               EXPECT_EQ (mf.m_ctrl, 7);
               EXPECT_EQ (mf.m_value, CMusicXmlImport::DefaultDynamicValue (5));
               EXPECT_LT (pp.m_value, mf.m_value);
+          } },
+        { "each of the 16 dynamics elements becomes its kind, drawn as the mark of that name",
+          [] {
+              juce::String measures;
+              for (int m = 0; m < 4; ++m)
+              {
+                  juce::String content;
+                  for (int q = 0; q < 4; ++q)
+                      content += DirectionOf ("<dynamics><" + juce::String (gXmlDynamicNames[static_cast<std::size_t> (m * 4 + q)]) + "/></dynamics>")
+                                 + DirectionQuarter();
+                  measures += DirectionMeasure (m + 1, content);
+              }
+              return measures;
+          }(),
+          [] (CScore& score) {
+              const auto dynamics = DirectionItems (score, DYNAMIC_OBJ);
+              ASSERT_EQ (dynamics.size(), gXmlDynamicNames.size());
+              for (std::size_t i = 0; i < dynamics.size(); ++i)
+              {
+                  const int kind = static_cast<CDynamic&> (*dynamics[i]).m_index;
+                  EXPECT_EQ (kind, static_cast<int> (i));
+                  ASSERT_NE (CDynamic::GetMark (kind), nullptr);
+                  EXPECT_STREQ (CDynamic::GetMark (kind)->name, gXmlDynamicNames[i]);
+              }
           } },
         { "a dynamic inside a note's notations",
           DirectionMeasure (1, DirectionQuarter ("C", 5, "<notations><dynamics placement=\"above\"><fp/></dynamics></notations>") + DirectionQuarter() + DirectionQuarter() + DirectionQuarter()),

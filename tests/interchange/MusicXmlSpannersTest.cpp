@@ -104,9 +104,10 @@ TEST_F (MusicXmlSpannersTest, TieSlurGlissandoAndTupletCases)
               EXPECT_EQ (tie.m_endBar, 1);
               EXPECT_EQ (tie.m_endSlot, NoteSlot (score, 3, 0));
               EXPECT_EQ (tie.GetPitch(), 76);
-              // E5 on a treble staff (position 3) bows above, automatically.
+              // E5 on a treble staff (position 3) bows above, automatically;
+              // the owning note then lays it out at a half note's height.
               EXPECT_TRUE (tie.IsAbove());
-              EXPECT_GT (tie.m_height, 0);
+              EXPECT_EQ (tie.m_height, 96);
           } },
         { "a stop two measures later ends at clock 0 of the next measure",
           SpanMeasure (1, SpanNote ("C", 5, "whole", 8, tieStart)) + SpanMeasure (2, wholeC) + SpanMeasure (3, SpanNote ("C", 5, "whole", 8, tieStop)),
@@ -180,6 +181,28 @@ TEST_F (MusicXmlSpannersTest, TieSlurGlissandoAndTupletCases)
               // G5 on the treble staff: position 5.
               EXPECT_EQ (slur.m_endSPos, 5);
           } },
+        { "a slur stopped in voice 1 before its start in voice 2 (after a backup) is built",
+          SpanMeasure (1, SpanNote ("C", 5, "half", 4, {}, "<voice>1</voice>")
+                              + SpanNote ("A", 4, "half", 4, "<slur number=\"1\" type=\"stop\"/>", "<voice>1</voice>")
+                              + "<backup><duration>8</duration></backup>"
+                              + SpanNote ("G", 4, "half", 4, "<slur number=\"1\" type=\"start\" placement=\"below\"/>", "<voice>2</voice>")
+                              + SpanNote ("C", 4, "half", 4, {}, "<voice>2</voice>")),
+          [] (CScore& score) {
+              const auto slurs = SpanItems (score, SLUR_OBJ);
+              ASSERT_EQ (slurs.size(), 1u);
+              auto& slur = static_cast<CSlur&> (*slurs[0].second);
+              EXPECT_EQ (slur.m_clock, 0);
+              EXPECT_EQ (slur.m_endBar, 0);
+              EXPECT_EQ (slur.m_endSlot, NoteSlot (score, 0, 960));
+              EXPECT_FALSE (slur.IsAbove());
+              EXPECT_EQ (slur.GetVoice(), 1);
+          } },
+        { "an early stop pairs with no start after it, nor with one in the next measure",
+          SpanMeasure (1, SpanNote ("C", 5, "half", 4, "<slur number=\"1\" type=\"stop\"/>")
+                              + SpanNote ("D", 5, "half", 4, "<slur number=\"1\" type=\"start\"/>"))
+              + SpanMeasure (2, SpanNote ("E", 5, "whole", 8, "<slur number=\"2\" type=\"stop\"/>"))
+              + SpanMeasure (3, "<backup><duration>0</duration></backup>" + SpanNote ("E", 5, "whole", 8, "<slur number=\"2\" type=\"start\"/>")),
+          [] (CScore& score) { EXPECT_TRUE (SpanItems (score, SLUR_OBJ).empty()); } },
         { "a wavy glissando and a straight one, both 16 thick",
           SpanMeasure (1, SpanNote ("C", 5, "quarter", 2, "<glissando type=\"start\" line-type=\"wavy\"/>")
                               + SpanNote ("G", 5, "quarter", 2, "<glissando type=\"stop\"/>")

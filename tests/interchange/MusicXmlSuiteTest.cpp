@@ -175,8 +175,8 @@ TEST_F (MusicXmlSuiteTest, SpannersLyricsEndingsAndChordSymbolsOfTheFiles)
     const TCase cases[] = {
         { "33b-Spanners-Tie.xml", TIE_OBJ, 1, "one tie across the barline" },
         // The cross-voice slur of measure 3 stops (in voice 1) before it starts
-        // (in voice 2, after a backup): a stop without a start makes nothing.
-        { "33c-Spanners-Slurs.xml", SLUR_OBJ, 5, "chained and nested slurs" },
+        // (in voice 2, after a backup) and is built all the same.
+        { "33c-Spanners-Slurs.xml", SLUR_OBJ, 6, "chained, nested and cross-voice slurs" },
         { "23a-Tuplets.xml", TUPLET_OBJ, 7, "seven tuplets of various ratios" },
         { "61a-Lyrics.xml", LYRIC_OBJ, 7, "seven syllables" },
         { "71a-Chordnames.xml", GUITARFRAME_OBJ, 5, "C twice, E flat, G and D sharp (as E flat) of the library; B and A are not in it" },

@@ -98,6 +98,9 @@ struct TTrackStaffLinks
     void (*positionRest) (CTrkBar& trkBar, CBarItem& rest) = nullptr;
     // Writes the track's notes again by its drum map (the notation engine's).
     void (*renotateTrack) (CTrack& track) = nullptr;
+    // Moves the notes of a drum-map entry's pitch into a voice as an
+    // undoable "Change Voice" (the voice task's).
+    void (*changeDrumVoice) (CTrack& track, int index, int voice) = nullptr;
 };
 extern TTrackStaffLinks gTrackStaffLinks;
 
@@ -278,6 +281,10 @@ struct CTrack : CArrayItem
     void SetDrumPitch (int index, int pitch);
     // The drum map applied again to the written notes (gTrackStaffLinks).
     void RenotateTrack();
+    // Gives a drum-map entry another voice and moves the notes of its pitch
+    // there as one undoable edit (only the entry changes while the voice
+    // task is not installed).
+    void ChangeDrumVoice (int index, int voice);
     // After a MIDI import into a drum track: each raw note takes the voice of
     // its first mapped pitch; a track of one pitch gets a one-line staff
     // with that pitch on its line.

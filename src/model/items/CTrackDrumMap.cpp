@@ -318,6 +318,17 @@ void CTrack::RenotateTrack()
         gTrackStaffLinks.renotateTrack (*this);
 }
 
+// Through the voice task above; without it only the entry changes.
+void CTrack::ChangeDrumVoice (int index, int voice)
+{
+    if (! ValidDrumIndex (index) || voice < 0 || voice > 7)
+        return;
+    if (gTrackStaffLinks.changeDrumVoice != nullptr)
+        gTrackStaffLinks.changeDrumVoice (*this, index, voice);
+    else
+        m_drumMap[index].voice = static_cast<std::int16_t> (voice);
+}
+
 // Voices from the first mapped pitch of each raw note; one pitch makes a one-line staff.
 void CTrack::ApplyDrumMap()
 {

@@ -8,6 +8,7 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
+#include "notation/MergeNotePair.h"
 #include "notation/AutoBeam.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarEditing.h"
@@ -39,18 +40,10 @@ void CGraceNoteTask::DoIt()
     CCruise::DoIt();
 }
 
-// g, then the dots by how far past it the length reaches.
+// The same rule that writes a merged note's length.
 void CGraceNoteTask::LengthToValue (int length, int& index, int& dots)
 {
-    index = SIXTY_FOURTH_NOTE_INDEX;
-    for (int i = 0; i <= SIXTY_FOURTH_NOTE_INDEX; ++i)
-        if (gNoteDurations[i] <= length)
-        {
-            index = i;
-            break;
-        }
-    const int g = gNoteDurations[index];
-    dots = length < g + g / 2 ? 0 : length < g + g / 2 + g / 4 ? 1 : 2;
+    MergedValueOf (length, index, dots);
 }
 
 // A grace copy of a single note; the note leaves the rhythm.

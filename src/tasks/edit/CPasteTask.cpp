@@ -18,6 +18,7 @@
 #include "items/CTrkBarStems.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CTrkBarSearch.h"
+#include "model/items/TError.h"
 #include "model/items/ItemFactory.h"
 #include "notation/CClef.h"
 #include "notation/AutoBeam.h"
@@ -38,6 +39,7 @@
 #include "prefs/TPrefs.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <cstring>
@@ -746,7 +748,9 @@ bool CPasteTask::PastePageItems()
 }
 
 // Each target bar's beat chart anew and the target track-bars laid onto
-// it; with "Space" each touched system is respaced once.
+// it; with "Space" each touched system is respaced once, and when any of
+// them no longer holds its bars, the bars flow into systems again from the
+// last such system.
 bool CPasteTask::RelayoutTargetBars()
 {
     const int last = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
@@ -754,6 +758,7 @@ bool CPasteTask::RelayoutTargetBars()
     if (! SaveBarRange (m_dstBar, last))
         return false;
     std::vector<int> lines;
+    int overfull = -1;
     for (int bar = m_dstBar; bar <= last; ++bar)
     {
         CBar* record = m_pScore->GetBar (bar);
@@ -771,8 +776,15 @@ bool CPasteTask::RelayoutTargetBars()
         if (std::find (lines.begin(), lines.end(), record->m_lineIndex) == lines.end())
         {
             lines.push_back (record->m_lineIndex);
-            RespaceSystemOfBar (*this, *m_pScore, bar);
+            if (RespaceSystemOfBar (*this, *m_pScore, bar))
+                overfull = record->m_lineIndex;
         }
+    }
+    if (overfull >= 0)
+    {
+        if (! ReflowSystemsFrom (*this, *m_pScore, overfull))
+            return false;
+        m_bRepaintAll = true;
     }
     m_pScore->SetCurPosition (m_dstTrack, m_dstStaff, m_dstBar, m_dstClock);
     return true;
@@ -1183,8 +1195,10 @@ void CPasteTask::RepairStaff (int track, int staff)
 }
 
 // Bar by bar: each pasted note parked in voice 8 goes into the first voice
-// that takes it; the stems and beams of the voices it joined follow, and
-// the ties come back only between heads that were tied when copied.
+// that takes it together with the parked notes its ties lead to, so a tie
+// chain stays in one voice; the stems and beams of the voices it joined
+// follow, and the ties come back only between heads that were tied when
+// copied.
 void CPasteTask::MergeIntoChords (int track, int staff)
 {
     constexpr int PARKED_VOICE = MAX_TARGET_VOICE;
@@ -1194,68 +1208,165 @@ void CPasteTask::MergeIntoChords (int track, int staff)
         bool operator== (const TTiedHead&) const = default;
     };
     std::vector<TTiedHead> tied;
-    const int lastBar = m_pScore->GetNumBars() - 1;
-    for (int bar = m_dstBar; bar <= m_lastDstBar && bar <= lastBar; ++bar)
+    const int lastBar = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
+    if (lastBar < m_dstBar)
+        return;
+    // Per target bar: whether it asks for stems by voice, the voices to beam anew.
+    std::vector<bool> byVoice (static_cast<std::size_t> (lastBar - m_dstBar + 1), false);
+    std::vector<std::array<bool, 8>> rebeam (byVoice.size(), std::array<bool, 8> {});
+
+    const auto isParked = [staff] (const CBarItem& item) {
+        return item.m_type == NOTE_OBJ && item.IsMarkedDeleted() && item.IsMarked() && item.GetVoice() == PARKED_VOICE
+               && item.GetStaff() == staff;
+    };
+    const auto parkedNotes = [&] (int bar) {
+        std::vector<CBarItem*> notes;
+        CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            return notes;
+        for (CBarItem* item = trkBar->GetItems()->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
+             item = trkBar->GetItems()->GetRecordAfter (item))
+            if (isParked (*item))
+                notes.push_back (item);
+        return notes;
+    };
+    // The parked note whose head of the pitch is tied in: the first after
+    // the clock in the bar, else one at the first clock of the next bar
+    // (where the pasted ties were attached).
+    const auto tiedPartner = [&] (int bar, int clock, int pitch, int& partnerBar) -> CBarItem* {
+        const auto tiedIn = [pitch] (CBarItem& note) {
+            auto& raw = static_cast<CRawNote&> (note);
+            for (int n = 0; n < raw.m_numParts; ++n)
+                if (raw.GetPart (n)->m_pitch == pitch && (raw.GetPart (n)->m_links & THeadPart::TIE_IN) != 0)
+                    return true;
+            return false;
+        };
+        for (CBarItem* note : parkedNotes (bar))
+            if (note->m_clock > clock && tiedIn (*note))
+            {
+                partnerBar = bar;
+                return note;
+            }
+        if (bar >= lastBar)
+            return nullptr;
+        std::vector<CBarItem*> next = parkedNotes (bar + 1);
+        int first = 0x7fff;
+        for (CBarItem* note : next)
+            first = std::min<int> (first, note->m_clock);
+        for (CBarItem* note : next)
+            if (note->m_clock == first && tiedIn (*note))
+            {
+                partnerBar = bar + 1;
+                return note;
+            }
+        return nullptr;
+    };
+    // A parked note copied out, its marks cleared and its pasted links gone
+    // (the ties are made again below).
+    struct TParked
+    {
+        int bar;
+        std::vector<std::uint8_t> bytes;
+        CNote& Note() { return *reinterpret_cast<CNote*> (bytes.data()); }
+    };
+    const auto takeOut = [&] (int bar, CBarItem& parked) {
+        parked.SetMarked (false);
+        TParked taken { bar, std::vector<std::uint8_t> (parked.GetBytes(), parked.GetBytes() + parked.m_length) };
+        CNote& source = taken.Note();
+        source.m_flags = static_cast<std::uint8_t> (source.m_flags & ~(BAR_ITEM_DELETED | BAR_ITEM_MARKED));
+        for (int n = 0; n < source.m_numParts; ++n)
+        {
+            THeadPart& head = *source.GetPart (n);
+            // Both ends stay selected: the tie walk ties selected heads only.
+            if ((head.m_links & (THeadPart::TIE_OUT | THeadPart::TIE_IN)) != 0)
+                tied.push_back ({ bar, source.m_clock, head.GetStaff(), head.m_pitch });
+            head.SetLinkBits (THeadPart::TIE_IN | THeadPart::TIE_OUT | THeadPart::GLISS_IN | THeadPart::GLISS_OUT, false);
+            head.m_slide = static_cast<std::uint8_t> (head.m_slide & ~(THeadPart::SLIDE_IN | THeadPart::SLIDE_OUT));
+        }
+        return taken;
+    };
+
+    for (int bar = m_dstBar; bar <= lastBar; ++bar)
     {
         CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar);
         if (trkBar == nullptr || trkBar->GetItems() == nullptr)
             continue;
-        trkBar->LinkChain();
-        gCurTrkBar = trkBar;
-        bool byVoice = false;
-        bool rebeam[8] = {};
         for (;;)
         {
-            // The next parked note; the buffer may have moved since the last.
-            CBarItem* parked = nullptr;
-            for (CBarItem* item = trkBar->GetItems()->GetFirstRecord(); item != nullptr && item->m_type != EOB_OBJ;
-                 item = trkBar->GetItems()->GetRecordAfter (item))
-                if (item->m_type == NOTE_OBJ && item->IsMarkedDeleted() && item->IsMarked() && item->GetVoice() == PARKED_VOICE
-                    && item->GetStaff() == staff)
-                {
-                    parked = item;
-                    break;
-                }
-            if (parked == nullptr)
+            // The next parked note; the buffers may have moved since the last.
+            trkBar->LinkChain();
+            gCurTrkBar = trkBar;
+            std::vector<CBarItem*> waiting = parkedNotes (bar);
+            if (waiting.empty())
                 break;
-            parked->SetMarked (false);
-            std::vector<std::uint8_t> bytes (parked->GetBytes(), parked->GetBytes() + parked->m_length);
-            auto& source = *reinterpret_cast<CNote*> (bytes.data());
-            source.m_flags = static_cast<std::uint8_t> (source.m_flags & ~(BAR_ITEM_DELETED | BAR_ITEM_MARKED));
-            // The pasted links go; the ties are made again below.
-            for (int n = 0; n < source.m_numParts; ++n)
+            // The note and the parked notes its ties lead to, in time order.
+            std::vector<TParked> chain;
+            CBarItem* link = waiting.front();
+            int linkBar = bar;
+            while (link != nullptr)
             {
-                THeadPart& head = *source.GetPart (n);
-                if ((head.m_links & THeadPart::TIE_OUT) != 0)
-                    tied.push_back ({ bar, source.m_clock, head.GetStaff(), head.m_pitch });
-                head.SetLinkBits (THeadPart::TIE_IN | THeadPart::TIE_OUT | THeadPart::GLISS_IN | THeadPart::GLISS_OUT, false);
-                head.m_slide = static_cast<std::uint8_t> (head.m_slide & ~(THeadPart::SLIDE_IN | THeadPart::SLIDE_OUT));
+                chain.push_back (takeOut (linkBar, *link));
+                const CRawNote& raw = static_cast<const CRawNote&> (*link);
+                CBarItem* next = nullptr;
+                int nextBar = linkBar;
+                for (int n = 0; n < raw.m_numParts && next == nullptr; ++n)
+                    if ((raw.GetPart (n)->m_links & THeadPart::TIE_OUT) != 0)
+                        next = tiedPartner (linkBar, raw.m_clock, raw.GetPart (n)->m_pitch, nextBar);
+                link = next;
+                linkBar = nextBar;
             }
-            const int length = static_cast<int> (source.GetDuration());
-            CTrkBarEditing editing (*trkBar);
-            for (int voice = 0; voice < PARKED_VOICE; ++voice)
+            // The first voice that takes every note of the chain.
+            int chosen = -1;
+            for (int voice = 0; voice < PARKED_VOICE && chosen < 0; ++voice)
             {
-                if (! editing.IsSpanFree (TItemSV { staff, voice }, source.m_clock, length))
-                    continue;
-                CNote* merged = editing.PlaceNoteCopy (source, length, voice);
-                if (merged != nullptr)
+                bool free = true;
+                for (TParked& each : chain)
                 {
-                    merged->SetSelected (source.IsSelected());
-                    for (int n = 0; n < merged->m_numParts; ++n)
-                        if (THeadPart* head = merged->GetPart (n))
-                            for (int c = 0; c < source.m_numParts; ++c)
-                                if (source.GetPart (c)->m_pitch == head->m_pitch)
-                                    head->SetSelected (true);
-                    rebeam[voice] = true;
-                    byVoice = byVoice || voice != 0;
+                    CTrkBar* home = m_pScore->GetTrkBar (track, each.bar);
+                    CNote& source = each.Note();
+                    free = free && CTrkBarEditing (*home).IsSpanFree (TItemSV { staff, voice }, source.m_clock,
+                                                                      static_cast<int> (source.GetDuration()));
                 }
-                break;
+                if (free)
+                    chosen = voice;
+            }
+            if (chosen < 0)
+                continue;
+            for (TParked& each : chain)
+            {
+                CTrkBar* home = m_pScore->GetTrkBar (track, each.bar);
+                home->LinkChain();
+                gCurTrkBar = home;
+                CNote& source = each.Note();
+                CNote* merged = CTrkBarEditing (*home).PlaceNoteCopy (source, static_cast<int> (source.GetDuration()), chosen);
+                if (merged == nullptr)
+                    continue;
+                merged->SetSelected (source.IsSelected());
+                for (int n = 0; n < merged->m_numParts; ++n)
+                    if (THeadPart* head = merged->GetPart (n))
+                        for (int c = 0; c < source.m_numParts; ++c)
+                            if (source.GetPart (c)->m_pitch == head->m_pitch)
+                                head->SetSelected (true);
+                const auto index = static_cast<std::size_t> (each.bar - m_dstBar);
+                rebeam[index][static_cast<std::size_t> (chosen)] = true;
+                byVoice[index] = byVoice[index] || chosen != 0;
             }
         }
-        if (byVoice)
+        trkBar->LinkChain();
+        gCurTrkBar = trkBar;
+        const auto index = static_cast<std::size_t> (bar - m_dstBar);
+        // A note merged into an empty stretch of a voice keeps its clock:
+        // rests fill the gap before it.
+        for (int voice = 0; voice < PARKED_VOICE; ++voice)
+        {
+            int gap = 0;
+            if (rebeam[index][static_cast<std::size_t> (voice)] && CTrkBarEditing (*trkBar).FindFirstGap (TItemSV { staff, voice }, gap))
+                CTrkBarRests (*trkBar).FillRests (TItemSV { staff, voice }, CTrkBarRests::NO_CLOCK, false, false);
+        }
+        if (byVoice[index])
             CTrkBarVoices (*trkBar).SetStemDirections (staff, false);
         for (int voice = 0; voice < PARKED_VOICE; ++voice)
-            if (rebeam[voice])
+            if (rebeam[index][static_cast<std::size_t> (voice)])
             {
                 InitAutoBeam (m_pScore, *trkBar, true, 0, false);
                 AutoBeam (track, TItemSV { staff, voice }, 0, 0x7fff);
@@ -1270,7 +1381,7 @@ void CPasteTask::MergeIntoChords (int track, int staff)
     if (tied.empty())
         return;
     const auto forEachHead = [&] (const std::function<void (int bar, CBarItem& note, THeadPart& head)>& visit) {
-        for (int bar = m_dstBar; bar <= m_lastDstBar && bar <= lastBar; ++bar)
+        for (int bar = m_dstBar; bar <= lastBar; ++bar)
             if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
                 for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
                     if (item->m_type == NOTE_OBJ && item->GetStaff() == staff)
@@ -1338,18 +1449,23 @@ void CPasteTask::AssignTabStrings (int track, int staff)
     const int capo = owner->m_capo;
     const int lastBar = std::min (m_lastDstBar, m_pScore->GetNumBars() - 1);
 
+    // Under an ottava line the strings play the pitch the line gives: that
+    // pitch counts for the passage's range and for the fret, once.
     int lowest = 127;
     int highest = 0;
     for (int bar = m_dstBar; bar <= lastBar; ++bar)
         if (CTrkBar* trkBar = m_pScore->GetTrkBar (track, bar); trkBar != nullptr && trkBar->GetItems() != nullptr)
             for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
                 if (item->m_type == NOTE_OBJ)
+                {
+                    const int shift = CTrkBarServices (*trkBar).GetOttavaShift (*item);
                     for (int n = 0; n < static_cast<CRawNote&> (*item).m_numParts; ++n)
                     {
-                        const int pitch = static_cast<CRawNote&> (*item).GetPart (n)->m_pitch;
+                        const int pitch = static_cast<CRawNote&> (*item).GetPart (n)->m_pitch + shift;
                         lowest = std::min (lowest, pitch);
                         highest = std::max (highest, pitch);
                     }
+                }
     const int minFret = std::max (0, std::min (highest - owner->GetTuning (0) - 4, lowest - owner->GetTuning (count - 1)));
 
     int reference = -1000;
@@ -1378,6 +1494,16 @@ void CPasteTask::AssignTabStrings (int track, int staff)
                 if (CBarItem* before = search.FindPrevNote (TItemSV { staff, item->GetVoice() }, item->m_slot, &measure))
                     reference = static_cast<CRawNote&> (*before).m_firstPart.m_sPos;
             }
+            const int shift = CTrkBarServices (*trkBar).GetOttavaShift (note);
+            // A slur belongs to the note; its end follows the head it was
+            // set at (the only head of a single note).
+            CBarItem* slurFrom = search.FindSlurFrom (note);
+            CBarItem* slurTo = search.FindSlurTo (note, false);
+            // A slur from an earlier bar than the pasted ones is saved first.
+            if (slurTo != nullptr && gFoundTrkBar != nullptr && gFoundTrkBar != trkBar && ! SaveTrkBar (*gFoundTrkBar))
+                ThrowMemoryError();
+            bool slurFromMoved = false;
+            bool slurToMoved = false;
             bool used[CTrack::MAX_STRINGS] = {};
             const int parts = note.m_numParts;
             for (int i = 0; i < parts; ++i)
@@ -1388,7 +1514,7 @@ void CPasteTask::AssignTabStrings (int track, int staff)
                 int chosenFret = 0;
                 for (int k = 0; k < count; ++k)
                 {
-                    const int fret = head.m_pitch - owner->GetTuning (k);
+                    const int fret = head.m_pitch + shift - owner->GetTuning (k);
                     if (used[k] || fret < capo || fret < minFret || fret >= FRET_LIMIT)
                         continue;
                     const bool nearer = reference == -1000 || std::abs (lines[k] - reference) <= std::abs (lines[chosen < 0 ? k : chosen] - reference);
@@ -1416,6 +1542,17 @@ void CPasteTask::AssignTabStrings (int track, int staff)
                     head.SetLinkBits (THeadPart::TIE_OUT, false);
                 if ((head.m_links & THeadPart::GLISS_OUT) != 0 && search.FindGlissandoFrom (note, n) == nullptr)
                     head.SetLinkBits (THeadPart::GLISS_OUT, false);
+                const int oldLine = head.m_sPos;
+                if (slurFrom != nullptr && ! slurFromMoved && (parts == 1 || static_cast<CTieType&> (*slurFrom).m_startSPos == oldLine))
+                {
+                    static_cast<CTieType&> (*slurFrom).m_startSPos = lines[chosen];
+                    slurFromMoved = true;
+                }
+                if (slurTo != nullptr && ! slurToMoved && (parts == 1 || static_cast<CTieType&> (*slurTo).m_endSPos == oldLine))
+                {
+                    static_cast<CTieType&> (*slurTo).m_endSPos = lines[chosen];
+                    slurToMoved = true;
+                }
                 note.SetHeadType (FIRST_FRET_HEAD + chosenFret - capo, n);
                 head.m_sPos = lines[chosen];
                 head.SetHOffset (0);

@@ -1,9 +1,11 @@
 #include "tasks/edit/CVoiceTask.h"
 
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TError.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
@@ -12,9 +14,12 @@
 #include "notation/CTrkBarLinks.h"
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
+#include "prefs/TPrefs.h"
+#include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 
 namespace
@@ -333,6 +338,16 @@ void CVoiceTask::EndPass()
         }
         gBatchRelayout = false;
         m_pTrkBar->PurgeDeletedItems();
+        // New rests stand behind the head before them until the measure is
+        // spaced again.
+        if (gPrefs.m_space && m_pBar != nullptr && ! m_pBar->BuildBeatChart())
+            throw TError { ERROR_OUT_OF_MEMORY };
+        m_pTrkBar->LinkChain();
+        // The rests of both voices stand clear of the other voice's notes.
+        CBarItem* rest = nullptr;
+        while (m_pTrkBar->GetNextItemOfType (rest, REST_OBJ, { staff, -1 }))
+            if (rest->GetVoice() == m_itemSV.voice || rest->GetVoice() == m_param)
+                voices.PositionRest (*rest);
         if (voices.GetVoiceRanges (staff, ranges, true) >= 2)
             voices.SetStemDirections (staff, false);
     }
@@ -341,4 +356,49 @@ void CVoiceTask::EndPass()
     AddUpdateTrkBar (*m_pTrkBar);
     m_count = 0;
     m_copies.clear();
+}
+
+// The selection becomes the heads of the entry's pitch; the task is filed
+// before it runs, so that its snapshots cover what it changes.
+void CVoiceTask::ChangeDrumVoice (CTrack& track, int index, int voice)
+{
+    CScore* score = track.m_pScore;
+    TDrumPart entry {};
+    if (score == nullptr || ! track.GetDrumPart (index, entry))
+        return;
+    auto task = std::make_unique<CVoiceTask>();
+    task->CommandTask (score, "Change Voice", CMD_FIRST + voice, voice);
+    if (! task->PrepareTask())
+        return;
+    CSelect& selection = CSelect::Of (*score);
+    selection.DeselectItems();
+    // The tracks are saved before the entry changes, so that undo gives the
+    // entry its voice back.
+    task->SaveTracks();
+    entry.voice = static_cast<std::int16_t> (voice);
+    track.SetDrumPart (index, entry);
+
+    for (int bar = 0; bar < track.GetNumTrkBars(); ++bar)
+    {
+        CTrkBar* trkBar = track.GetTrkBar (bar);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextAnyNoteOrRaw (cursor))
+        {
+            auto& note = static_cast<CRawNote&> (*cursor);
+            for (int n = 0; n < note.m_numParts; ++n)
+                if (note.GetPart (n)->m_pitch == entry.pitch)
+                {
+                    task->SaveTrkBar (track.m_number, bar);
+                    trkBar->LinkChain();
+                    selection.ExtendRange (cursor, n, trkBar);
+                }
+        }
+    }
+    selection.CountItems();
+    CVoiceTask* running = task.get();
+    score->AddUndoTask (task.release());
+    running->DoIt();
+    running->FinishTask();
 }

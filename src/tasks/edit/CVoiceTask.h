@@ -15,6 +15,7 @@
 #include <vector>
 
 struct CRawNote;
+struct CTrack;
 
 class CVoiceTask : public CCruise
 {
@@ -37,6 +38,11 @@ public:
     // Gives a voice to every item linked to one head of a note (glissandi,
     // slides, ties; with one head also its beam and slurs).
     static void SetAttachedVoice (CBarItem& note, int head, int voice, CTrkBar& trkBar);
+
+    // "Change Voice" from a track's drum map: the entry takes the voice,
+    // every note and raw note head of its pitch is selected, and the task
+    // is filed first and then run.
+    static void ChangeDrumVoice (CTrack& track, int index, int voice);
 
     // Whether a note may join a voice: no note of that voice on its staff
     // overlaps it unless it starts and ends with it.

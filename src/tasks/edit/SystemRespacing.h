@@ -10,5 +10,12 @@ class CScoreTask;
 
 // Does nothing while the preference "Space" is off or the measure has no
 // system; a snapshot or beat chart that cannot be made throws the memory
-// error, which undoes the task.
-void RespaceSystemOfBar (CScoreTask& task, CScore& score, int bar);
+// error, which undoes the task. True when the system's measures at their
+// natural widths no longer fit in it.
+bool RespaceSystemOfBar (CScoreTask& task, CScore& score, int bar);
+
+// Breaks the measures into systems again from a system on, after saving
+// in the running task what that moves: the systems, the pages, the measure
+// records and every track-bar from that system's first measure to the end.
+// False when a snapshot cannot be made or the re-flow fails.
+bool ReflowSystemsFrom (CScoreTask& task, CScore& score, int line);

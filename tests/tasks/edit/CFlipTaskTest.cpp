@@ -9,6 +9,9 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/CLine.h"
+#include "model/score/CBar.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
 #include "notation/CNote.h"
@@ -195,6 +198,48 @@ TEST_F (FlipTaskTest, SetVoiceStems)
 
     EXPECT_FALSE (CTrkBarStems (*score.GetTrkBar (0, 0)).SetVoiceStems (0, up)) << "nothing left to turn";
     EXPECT_FALSE (CTrkBarStems (*score.GetTrkBar (0, 0)).SetVoiceStems (5, up)) << "a voice without notes";
+}
+
+namespace
+{
+    // A task that turns the stems of voice 1 of the first track-bar,
+    // saving only that track-bar itself.
+    class CVoiceStemsTask : public CScoreTask
+    {
+    public:
+        void DoIt() override
+        {
+            if (! SaveTrkBar (0, 0))
+                return;
+            turned = CTrkBarStems (*m_pScore->GetTrkBar (0, 0)).SetVoiceStems (0, up);
+        }
+        bool up = true;
+        bool turned = false;
+    };
+}
+
+// Forcing a voice's stems respaces the bar's system: its bars take their
+// natural widths again, and the caller's undo gives the old widths back.
+TEST_F (FlipTaskTest, SetVoiceStemsRespacesTheSystem)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 2, { { 0, 0, 0, FLIP_QUARTER, 72 }, { 0, 0, 480, FLIP_QUARTER, 74 },
+                                       { 0, 1, 0, WHOLE_NOTE_INDEX, 72 } });
+    ASSERT_EQ (score.GetBar (0)->m_lineIndex, score.GetBar (1)->m_lineIndex);
+    for (const int bar : { 0, 1 })
+        score.GetBar (bar)->m_userWidth = 3000;
+    score.GetLine (score.GetBar (0)->m_lineIndex)->JustifyBars();
+    auto* task = new CVoiceStemsTask;
+    task->up = ! FlipNoteAt (score, 0).StemIsUp();
+
+    TaskFixture::ExpectUndoRedoExact (score, [&] {
+        task->BeginTask (&score, "Stems");
+        score.DoTask (task);
+    });
+
+    for (const int bar : { 0, 1 })
+        EXPECT_EQ (score.GetBar (bar)->m_userWidth, score.GetBar (bar)->m_bcWidth) << bar;
+    EXPECT_NE (score.GetBar (1)->m_userWidth, 3000);
 }
 
 // "Direction" on a tie together with its start note flips the note's stem

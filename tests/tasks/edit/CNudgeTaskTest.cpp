@@ -18,6 +18,7 @@
 #include "prefs/TPrefs.h"
 #include "support/TaskFixture.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/CNudgeTask.h"
 
 #include <gtest/gtest.h>
 
@@ -207,5 +208,45 @@ TEST_F (NudgeTaskTest, SlurMovesWithItsSelectedStartNote)
             EXPECT_EQ (item->m_slot, moved);
             EXPECT_EQ (static_cast<CTieType*> (item)->m_startHOffset, 0);
         }
+    }
+}
+
+// The graphic editor's arrows move the selected heads' played onsets by
+// the amount they are given, and nothing else.
+TEST_F (NudgeTaskTest, OnsetNudgesOfTheGraphicEditor)
+{
+    for (const int command : { CNudgeTask::CMD_ONSET_EARLIER, CNudgeTask::CMD_ONSET_LATER })
+    {
+        SCOPED_TRACE (command);
+        ResetProgramGlobals();
+        CScore score;
+        TaskFixture::Build (score, 1, 1, { { 0, 0, 0, NQ, 72 }, { 0, 0, 0, NQ, 76, true }, { 0, 0, 480, NQ, 74 } });
+        TaskFixture::Select (score, 0, 0, 0);
+        CRawNote& chord = NudgeNoteAt (score, 0);
+        for (int n = 0; n < chord.m_numParts; ++n)
+            chord.GetPart (n)->SetSelected (chord.GetPart (n)->m_pitch == 76);
+        const int before72 = chord.GetPart (chord.GetPart (0)->m_pitch == 72 ? 0 : 1)->m_offsetTime;
+        TaskFixture::ExpectUndoRedoExactUnselected (score, [&] {
+            auto* task = new CNudgeTask;
+            task->CommandTask (&score, "Nudge", command, 25);
+            task->SetAutoDeselect (false);
+            task->m_bRepaintViews = true;
+            score.DoTask (task);
+        });
+        CRawNote& after = NudgeNoteAt (score, 0);
+        for (int n = 0; n < after.m_numParts; ++n)
+        {
+            const THeadPart& head = *after.GetPart (n);
+            if (head.m_pitch == 76)
+            {
+                EXPECT_EQ (head.m_offsetTime, command == CNudgeTask::CMD_ONSET_EARLIER ? -25 : 25);
+            }
+            else
+            {
+                EXPECT_EQ (head.m_offsetTime, before72);
+            }
+        }
+        EXPECT_EQ (after.m_slot, 0);
+        gScore = gMainScore = nullptr;
     }
 }

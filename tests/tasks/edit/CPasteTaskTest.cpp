@@ -9,6 +9,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
@@ -16,6 +17,7 @@
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 #include "notation/CTrkBarKeys.h"
+#include "notation/CTrkBarServices.h"
 #include "notation/PitchTables.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TPrefs.h"
@@ -26,6 +28,7 @@
 #include "tasks/edit/CPasteTask.h"
 #include "tasks/edit/PasteOptions.h"
 #include "items/CData.h"
+#include "items/COttava.h"
 #include "items/CPageText.h"
 #include "items/CText.h"
 #include "items/CTieType.h"
@@ -404,6 +407,22 @@ namespace
         CSelect::Of (score).DeselectItems();
     }
 
+    // Copies the notes and the spanners of a type in the first bar of track
+    // 1 and pastes them into bar 2 of track 2 (a tablature track), undo and
+    // redo checked; answers the pasted notes.
+    std::vector<const CRawNote*> PasteOntoTablature (CScore& score, TItemType spanner)
+    {
+        CSelect::Of (score).DeselectItems();
+        for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+            if (item->m_type == NOTE_OBJ || item->m_type == spanner)
+                CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
+        EXPECT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (1, 0, 1, 0);
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+        return RepairNotes (score, 1, 1);
+    }
+
     const std::vector<TaskFixture::TNote> kRepairTune { { 0, 0, 0, PASTE_QUARTER, 72 }, { 0, 0, 480, PASTE_QUARTER, 76 },
                                                         { 0, 0, 960, HALF_NOTE_INDEX, 79 } };
 }
@@ -557,6 +576,83 @@ TEST_F (PasteRepairTest, MergeJoinsChordsOrFindsAVoice)
     }
 }
 
+// A merged note tied onward takes its tied partner into the same voice:
+// the first note would join voice 1's note of the same rhythm, but its
+// partner (in the same bar, or at the start of the next) meets a longer
+// note there, so both go to voice 2 and are tied again there.
+TEST_F (PasteRepairTest, MergeKeepsATieChainInOneVoice)
+{
+    using THeads = std::vector<std::pair<int, int>>;   // clock, pitch
+    struct TCase
+    {
+        const char* name;
+        int bars;                                      // copied from bar 1, pasted after them
+        std::vector<TaskFixture::TNote> notes;
+        std::pair<int, int> tieFrom, tieTo;            // bar, clock of the tied notes
+        std::vector<std::tuple<int, int, THeads>> expected;   // bar, voice, heads
+        int tieBar;
+    };
+    const auto quarter = [] (int bar, int clock, int pitch) { return TaskFixture::TNote { 0, bar, clock, PASTE_QUARTER, pitch }; };
+    const auto half = [] (int bar, int clock, int pitch) { return TaskFixture::TNote { 0, bar, clock, HALF_NOTE_INDEX, pitch }; };
+    const std::vector<TCase> cases {
+        { "in the bar", 1,
+          { quarter (0, 0, 72), quarter (0, 480, 72), quarter (0, 960, 74), quarter (0, 1440, 76), quarter (1, 0, 60),
+            half (1, 480, 62), quarter (1, 1440, 64) },
+          { 0, 0 }, { 0, 480 },
+          { { 1, 0, { { 0, 60 }, { 480, 62 }, { 1440, 64 }, { 1440, 76 } } }, { 1, 1, { { 0, 72 }, { 480, 72 }, { 960, 74 } } } },
+          1 },
+        { "into the next bar", 2,
+          { half (0, 0, 67), half (0, 960, 72), half (1, 0, 72), half (1, 960, 74), half (2, 0, 55), half (2, 960, 57),
+            { 0, 3, 0, WHOLE_NOTE_INDEX, 59 } },
+          { 0, 960 }, { 1, 0 },
+          { { 2, 0, { { 0, 55 }, { 0, 67 }, { 960, 57 } } }, { 2, 1, { { 960, 72 } } }, { 3, 0, { { 0, 59 } } },
+            { 3, 1, { { 0, 72 }, { 960, 74 } } } },
+          2 },
+    };
+    for (const TCase& test : cases)
+    {
+        SCOPED_TRACE (test.name);
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CScore score;
+        TaskFixture::Build (score, 1, 2 * test.bars, test.notes);
+        for (const auto& [bar, clock] : { test.tieFrom, test.tieTo })
+            TaskFixture::Select (score, 0, bar, clock);
+        auto* tie = new CAddTieTask;
+        tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
+        score.DoTask (tie);
+        CSelect::Of (score).DeselectItems();
+        for (int bar = 0; bar < test.bars; ++bar)
+            for (CBarItem* item : score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
+                if (item->m_type == NOTE_OBJ || item->m_type == TIE_OBJ)
+                    CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, bar), false);
+        ASSERT_TRUE (CopySelectionToClipboard());
+        CSelect::Of (score).DeselectItems();
+        score.SetCurPosition (0, 0, test.bars, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score, CPasteTask::PARAM_MERGE, "Merge"); });
+
+        for (const auto& [bar, voice, heads] : test.expected)
+        {
+            THeads found;
+            for (const CRawNote* note : RepairNotes (score, 0, bar, voice))
+                for (int n = 0; n < note->m_numParts; ++n)
+                    found.emplace_back (note->m_clock, note->GetPart (n)->m_pitch);
+            std::sort (found.begin(), found.end());
+            EXPECT_EQ (found, heads) << "bar " << bar + 1 << " voice " << voice + 1;
+        }
+        int ties = 0;
+        for (CBarItem* item : score.GetTrkBar (0, test.tieBar)->GetItems()->GetLiveRecords())
+            if (item->m_type == TIE_OBJ)
+            {
+                ++ties;
+                EXPECT_EQ (item->GetVoice(), 1);
+                EXPECT_EQ (static_cast<const CTieType*> (item)->GetPitch(), 72);
+            }
+        EXPECT_EQ (ties, 1);
+    }
+}
+
 // On a tablature track each pasted head takes a string and its fret; a
 // head below the lowest open string is reported, keeps its place, and the
 // paste goes on.
@@ -587,6 +683,97 @@ TEST_F (PasteRepairTest, TablatureStringsAndTheProblemAlert)
     ASSERT_GE (string, 0) << "on a string's line";
     EXPECT_EQ (fretted.GetHeadType(), 32 + 64 - tab.GetTuning (string) - tab.m_capo);
     EXPECT_EQ (pasted[1]->m_firstPart.GetHeadType(), 0) << "the unplayable head keeps its head";
+}
+
+// Under an ottava line a tablature head is played at the pitch the line
+// gives: that pitch, counted once, chooses the string and gives the fret
+// stored. A head below the lowest string without the line fits with it,
+// and one the line raises to fret 20 of the top string is not refused for
+// counting the shift twice.
+TEST_F (PasteRepairTest, TablatureCountsTheOttavaLineOnce)
+{
+    struct TCase
+    {
+        int pitch;
+        int ottava;   // the line's kind (0 8va, 1 8vb), -1 none
+        int shift;
+        bool alert;
+    };
+    for (const TCase& test : { TCase { 48, -1, 0, true }, TCase { 48, 0, 12, false }, TCase { 84, 0, 12, false },
+                               TCase { 64, 1, -12, false } })
+    {
+        SCOPED_TRACE (test.pitch * 10 + test.ottava);
+        ResetProgramGlobals();
+        CAlert::StartRecording();
+        CScore score;
+        TaskFixture::Build (score, 2, 3, { { 0, 0, 0, HALF_NOTE_INDEX, test.pitch } });
+        CTrack& tab = *score.GetTrack (1);
+        tab.SetTrackType (CTrack::TYPE_TABLATURE, 13, 13, true);
+        if (test.ottava >= 0)
+        {
+            // From bar 2 over bar 3, where the paste lands.
+            auto* line = static_cast<COttava*> (score.GetTrkBar (1, 1)->CreateItem (OTTAVA_OBJ, 0));
+            ASSERT_NE (line, nullptr);
+            line->SetOttavaType (test.ottava);
+            line->m_pitchOffset = static_cast<std::int16_t> (test.shift);
+            line->SetBarSpan (1);
+            line->SetEndSlot (MAX_SLOT);
+        }
+        score.RecalcBars();
+        CopyTrackBar (score, 0, 0);
+        score.SetCurPosition (1, 0, 2, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        EXPECT_EQ (CAlert::GetRecorded().size(), test.alert ? 1 : 0);
+        const auto pasted = RepairNotes (score, 1, 2);
+        ASSERT_EQ (pasted.size(), 1u);
+        if (test.alert)
+            continue;
+        std::int8_t lines[CTrack::MAX_STRINGS] = {};
+        const int strings = tab.GetLinePositions (lines);
+        int string = -1;
+        for (int k = 0; k < strings; ++k)
+            if (lines[k] == pasted[0]->m_firstPart.m_sPos)
+                string = k;
+        ASSERT_GE (string, 0);
+        const int fret = test.pitch + test.shift - tab.GetTuning (string);
+        EXPECT_LT (fret, 26);
+        EXPECT_EQ (pasted[0]->m_firstPart.GetHeadType(), 32 + fret - tab.m_capo);
+    }
+}
+
+// A slur pasted onto tablature runs from its first note's string line to
+// its last note's.
+TEST_F (PasteRepairTest, TablatureSlurFollowsItsNotes)
+{
+    CScore score;
+    TaskFixture::Build (score, 2, 2, { { 0, 0, 0, HALF_NOTE_INDEX, 64 }, { 0, 0, 960, HALF_NOTE_INDEX, 71 } });
+    score.GetTrack (1)->SetTrackType (CTrack::TYPE_TABLATURE, 13, 13, true);
+    const auto* from = static_cast<const CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 0));
+    const auto* to = static_cast<const CRawNote*> (TaskFixture::HeadAt (score, 0, 0, 960));
+    const int fromSlot = from->m_slot;
+    const int toSlot = to->m_slot;
+    const int fromLine = from->m_firstPart.m_sPos;
+    const int toLine = to->m_firstPart.m_sPos;
+    auto* slur = static_cast<CTieType*> (score.GetTrkBar (0, 0)->CreateItem (SLUR_OBJ, 0));
+    ASSERT_NE (slur, nullptr);
+    slur->m_slot = static_cast<std::int16_t> (fromSlot);
+    slur->SetEndSlot (toSlot);
+    slur->m_startSPos = static_cast<std::int16_t> (fromLine);
+    slur->m_endSPos = static_cast<std::int16_t> (toLine);
+    score.RecalcBars();
+
+    const auto notes = PasteOntoTablature (score, SLUR_OBJ);
+    ASSERT_EQ (notes.size(), 2u);
+    ASSERT_NE (notes[0]->m_firstPart.m_sPos, fromLine) << "the fixture must move the first head";
+    const CTieType* pasted = nullptr;
+    for (CBarItem* item : score.GetTrkBar (1, 1)->GetItems()->GetLiveRecords())
+        if (item->m_type == SLUR_OBJ)
+            pasted = static_cast<const CTieType*> (item);
+    ASSERT_NE (pasted, nullptr);
+    EXPECT_EQ (pasted->m_startSPos, notes[0]->m_firstPart.m_sPos);
+    EXPECT_EQ (pasted->m_endSPos, notes[1]->m_firstPart.m_sPos);
 }
 
 // A slur or hairpin from the last note of a bar to the first of the next
@@ -900,17 +1087,8 @@ TEST_F (PasteRepairTest, TablatureTieFollowsItsHeads)
     auto* tie = new CAddTieTask;
     tie->CommandTask (&score, "Add Tie", CAddTieTask::CMD_TIE, 0);
     score.DoTask (tie);
-    CSelect::Of (score).DeselectItems();
-    for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
-        if (item->m_type == NOTE_OBJ || item->m_type == TIE_OBJ)
-            CSelect::Of (score).AddItem (item, CSelect::ALL_PARTS, score.GetTrkBar (0, 0), false);
-    ASSERT_TRUE (CopySelectionToClipboard());
-    CSelect::Of (score).DeselectItems();
-    score.SetCurPosition (1, 0, 1, 0);
 
-    TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
-
-    const auto notes = RepairNotes (score, 1, 1);
+    const auto notes = PasteOntoTablature (score, TIE_OBJ);
     ASSERT_EQ (notes.size(), 2u);
     const int line = notes[0]->m_firstPart.m_sPos;
     EXPECT_EQ (notes[1]->m_firstPart.m_sPos, line);
@@ -940,4 +1118,46 @@ TEST_F (PasteRepairTest, PasteInTheLinearView)
     EXPECT_TRUE (score.IsLinearView());
     ASSERT_EQ (RepairNotes (score, 0, 2).size(), 1u);
     EXPECT_EQ (RepairNotes (score, 0, 2)[0]->m_firstPart.m_pitch, 72);
+}
+
+// A dense bar pasted over a sparse one makes its system too narrow for its
+// bars: with "Space" the bars flow into systems again (the system's last bar
+// moves down) inside the paste's undo; without it the systems stay.
+TEST_F (PasteRepairTest, OverfullSystemReflowsItsBars)
+{
+    for (const bool space : { true, false })
+    {
+        SCOPED_TRACE (space ? "Space on" : "Space off");
+        ResetProgramGlobals();
+        gPrefs.m_space = space;
+        CScore score;
+        std::vector<TaskFixture::TNote> notes;
+        for (int i = 0; i < 32; ++i)
+            notes.push_back ({ 0, 0, i * 60, THIRTY_SECOND_NOTE_INDEX, (i % 2) != 0 ? 60 : 67 });
+        for (int b = 1; b < 8; ++b)
+            notes.push_back ({ 0, b, 0, WHOLE_NOTE_INDEX, 72 });
+        TaskFixture::Build (score, 1, 8, notes);
+        // Indented systems (a system at x 0 never counts as overfull).
+        for (int l = 0; l < score.GetNumLines(); ++l)
+        {
+            score.GetLine (l)->m_hOffset = 720;
+            score.GetLine (l)->UpdateLayout();
+            score.GetLine (l)->JustifyBars();
+        }
+        ASSERT_EQ (score.GetNumLines(), 2);
+        ASSERT_EQ (score.GetLine (0)->m_numBars, 4);
+        CopyBars (score, 0, 0);
+        score.SetCurPosition (0, 0, 1, 0);
+
+        TaskFixture::ExpectUndoRedoExact (score, [&] { RunPaste (score); });
+
+        EXPECT_EQ (PastedHeads (score, 1), PastedHeads (score, 0));
+        ASSERT_EQ (score.GetNumLines(), 2);
+        EXPECT_EQ (score.GetLine (0)->m_numBars, space ? 3 : 4);
+        EXPECT_EQ (score.GetLine (1)->m_firstBar, space ? 3 : 4);
+        EXPECT_EQ (score.GetBar (3)->m_lineIndex, space ? 1 : 0);
+        score.Undo();
+        EXPECT_EQ (score.GetLine (0)->m_numBars, 4);
+        EXPECT_EQ (score.GetBar (3)->m_lineIndex, 0);
+    }
 }

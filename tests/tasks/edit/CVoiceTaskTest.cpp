@@ -5,6 +5,7 @@
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
@@ -144,13 +145,14 @@ TEST_F (VoiceTaskTest, BeamedGroupIsBeamedAgainInItsNewVoice)
     EXPECT_EQ (VoiceText (score, 0), "R@0 N76@480 N77@960");
 }
 
-// Four chords of 100 heads hold far more than 8198 bytes of note data: all
+// Four chords of 150 heads (9712 bytes of note copies, more than the 8198
+// a fixed buffer would hold) move in one pass: all
 // their heads arrive in the target voice.
 TEST_F (VoiceTaskTest, LargeChordsMoveWhole)
 {
     CScore score;
     TaskFixture::Build (score, 1, 1, { { 0, 0, 0, VQ, 48 }, { 0, 0, 480, VQ, 50 }, { 0, 0, 960, VQ, 52 }, { 0, 0, 1440, VQ, 53 } });
-    constexpr int EXTRA = 99;
+    constexpr int EXTRA = 149;
     for (int clock : { 0, 480, 960, 1440 })
     {
         CTrkBar& trkBar = *score.GetTrkBar (0, 0);
@@ -171,4 +173,23 @@ TEST_F (VoiceTaskTest, LargeChordsMoveWhole)
             heads += reinterpret_cast<CRawNote*> (item)->m_numParts;
         }
     EXPECT_EQ (heads, 4 * (EXTRA + 1));
+}
+
+// A drum-map entry given voice 2 takes the notes of its pitch there, as
+// one "Change Voice" entry that undo takes back with the entry's voice.
+TEST_F (VoiceTaskTest, DrumMapEntryChangesVoice)
+{
+    CScore score;
+    TaskFixture::Build (score, 1, 1, { { 0, 0, 0, VQ, 72 }, { 0, 0, 480, VQ, 74 }, { 0, 0, 960, VQ, 72 }, { 0, 0, 1440, VQ, 74 } });
+    CTrack& track = *score.GetTrack (0);
+    track.m_trackType = CTrack::TYPE_DRUM;
+    track.SetDrumPart (0, { 72, 0, static_cast<std::int16_t> (TaskFixture::StaffPosOfPitch (72)), 0, 0 });
+    track.SetDrumPart (1, { 74, 0, static_cast<std::int16_t> (TaskFixture::StaffPosOfPitch (74)), 0, 0 });
+    TaskFixture::ExpectUndoRedoExactUnselected (score, [&] { track.ChangeDrumVoice (1, 1); });
+    TDrumPart entry {};
+    ASSERT_TRUE (score.GetTrack (0)->GetDrumPart (1, entry));
+    EXPECT_EQ (entry.voice, 1);
+    EXPECT_EQ (VoiceText (score, 1), "R@0 N74@480 R@960 N74@1440");
+    EXPECT_EQ (VoiceText (score, 0).find ("N74"), std::string::npos);
+    EXPECT_EQ (score.GetCurrentTask()->GetName(), "Change Voice");
 }

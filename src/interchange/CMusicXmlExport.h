@@ -1,0 +1,236 @@
+#pragma once
+
+#include "notation/TMeter.h"
+#include "render/TFontInfo.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CScore;
+struct CBar;
+struct CBarItem;
+struct CLine;
+struct CStaff;
+struct CTrack;
+struct CTrkBar;
+
+// The export of the current score as one MusicXML 3.0 partwise document:
+// one part per track, one measure per bar, the notes, rests, beams and their
+// notations per staff and voice, the directions and the chord symbols. The
+// whole element tree is built first and the file written once at the end,
+// into a temporary file beside the target that then replaces it.
+//
+// Units: clocks 480 per quarter, written unchanged as durations (divisions
+// 480); lengths of the score in 1/1200 inch, written as tenths with the
+// scaling 40 tenths = 6.35 mm (one tenth 1/160 inch).
+
+// Exports the current score (gScore) to the file. On a failed write the old
+// file stays, the temporary file goes and "File Write Error" is shown.
+void ExportMusicXmlFile (const juce::File& file);
+
+// The same for a given score; true when the file now holds its document.
+bool ExportMusicXmlScore (CScore& score, const juce::File& file);
+
+class CMusicXmlExport;
+
+// Builds the document of the score and writes it to the file; true when the
+// file now holds it (on failure the target is left as it was).
+bool WriteScorePartwise (CMusicXmlExport& context, CScore& score, const juce::File& file);
+
+// The document text of the score: declaration, DOCTYPE, the element tree
+// indented, lines ended by CR LF.
+juce::String MakeScorePartwiseText (CMusicXmlExport& context, CScore& score);
+
+// Sets "font-family", "font-size" and, from the style bits, "font-weight"
+// and "font-style" on an element.
+void WriteFontAttributes (juce::XmlElement& element, const TFontInfo& font);
+
+// The first child whose tag equals the tag ignoring ASCII case; a new child
+// appended when there is none.
+juce::XmlElement* GetOrCreateChild (juce::XmlElement& element, const juce::String& tag);
+
+// "backup" of -amount when negative, "forward" of amount when positive.
+int WriteBackupOrForward (juce::XmlElement& measure, int amount);
+
+// A tuplet waiting for its start and stop note. The number is the lowest
+// one (1-6) free among the open tuplets when the entry is made, written at
+// the start and again at the stop.
+struct TXmlTupletEntry
+{
+    bool stopped = false;
+    CBarItem* tuplet = nullptr;     // the tuplet item, or none
+    CBarItem* beam = nullptr;       // a beam level showing a tuplet number, or none
+    CBarItem* first = nullptr;
+    CBarItem* last = nullptr;
+    int number = 0;                 // 1-6; 0 when all six were taken
+};
+
+// A tie or slur waiting for its notes; slurs keep their number as tuplets do.
+struct TXmlSpannerEntry
+{
+    CBarItem* item = nullptr;
+    CBarItem* startNote = nullptr;
+    CBarItem* endNote = nullptr;
+    int number = 0;
+};
+
+// A hairpin's stop (or a two-way hairpin's middle), written when the voice
+// writer passes its clock.
+struct TXmlOpenWedge
+{
+    CBarItem* hairpin = nullptr;
+    int staff = 0;
+    int voice = 0;
+    int endMeasure = 0;
+    int endSlot = 0;
+    int endClock = 0;
+};
+
+// A pedal line's change (kind 1) or stop (kind 2).
+struct TXmlPedalPoint
+{
+    CBarItem* pedal = nullptr;
+    int kind = 0;
+    int staff = 0;
+    int voice = 0;
+    int measure = 0;
+    int clock = 0;
+};
+
+// An octave shift's stop.
+struct TXmlOpenOctave
+{
+    int measure = 0;
+    int endSlot = 0;
+    int staff = 0;
+};
+
+// A two-way hairpin past its middle, and the measure of its end.
+struct TXmlWedgeTurn
+{
+    CBarItem* hairpin = nullptr;
+    int endMeasure = 0;
+};
+
+// The state of one export, shared by every writer.
+class CMusicXmlExport
+{
+public:
+    static constexpr int DIVISIONS = 480;
+    static constexpr int MAX_STAVES = 4;
+    static constexpr int MAX_SHIFT_STAVES = 8;
+    static constexpr int NUM_BEAM_LISTS = 256;
+    // Slurs and tuplets open at once that get a number of their own.
+    static constexpr int MAX_SPANNER_NUMBERS = 6;
+
+    CMusicXmlExport();
+
+    // A length in 1/1200 inch as tenths: whole, or with two decimals when
+    // it has a fractional part.
+    static juce::String LengthToTenths (int length, bool whole);
+
+    // --- Document frame
+    int WriteHeader (juce::XmlElement& root);
+    void WriteAppearance (juce::XmlElement& defaults);
+
+    // --- Parts and measures
+    int WritePartList (juce::XmlElement& root);
+    int WritePart (juce::XmlElement& root);
+    int WriteMeasure (juce::XmlElement& part);
+    int WriteMeasureStart (juce::XmlElement& measure);
+    int WriteEnding (juce::XmlElement& measure, bool start);
+    int WriteRepeatBarline (juce::XmlElement& measure, bool left);
+    int WriteCodaSegno (juce::XmlElement& measure, CBarItem& jumper);
+    int WriteAttributes (juce::XmlElement& measure);
+
+    // --- Voices and the spanners they register
+    int WriteVoices (juce::XmlElement& measure);
+    void RegisterTuplet (CBarItem& tuplet);
+    void RegisterTie (CBarItem& tie);
+    void RegisterSlur (CBarItem& slur);
+    void SetTupletEntry (int index, const TXmlTupletEntry& entry);
+    TXmlTupletEntry TakeTupletEntry (int index);
+    static TXmlSpannerEntry TakeSpannerEntry (std::vector<TXmlSpannerEntry>& list, int index);
+
+    // --- Notes, rests and beams
+    int WriteNote (juce::XmlElement& measure, CBarItem& note);
+    int WriteRest (juce::XmlElement& measure, CBarItem& rest);
+    int RegisterBeam (CBarItem& beam);
+    int WriteBeams (juce::XmlElement& noteElement, CBarItem& item);
+
+    // --- Notations and lyrics
+    int WriteTuplet (juce::XmlElement& noteElement, int index, bool start);
+    int WriteTied (juce::XmlElement& noteElement, CBarItem& note, int head);
+    int WriteSlurs (juce::XmlElement& noteElement, CBarItem& note);
+    int WriteNoteMarks (juce::XmlElement& noteElement, CBarItem& note, int head);
+    int WriteOrnament (juce::XmlElement& noteElement, const void* mark);
+    int WriteArticulation (juce::XmlElement& noteElement, const void* mark);
+    int WriteLyric (juce::XmlElement& noteElement, CBarItem& lyric, bool extendOnly);
+
+    // --- Directions
+    int WriteMetronome (juce::XmlElement& measure, CBarItem& tempo);
+    int WriteTextDirection (juce::XmlElement& measure, CBarItem& text);
+    int WriteExpressionWords (juce::XmlElement& measure, CBarItem& expression);
+    int WriteDynamics (juce::XmlElement& measure, CBarItem& dynamic);
+    int WriteHarpPedals (juce::XmlElement& measure, CBarItem& harpPedal);
+    int WritePedalSymbol (juce::XmlElement& measure, CBarItem& symbol);
+    int WriteOctaveShift (juce::XmlElement& measure, CBarItem& ottava);
+    int WritePedal (juce::XmlElement& measure, CBarItem* pedal, int index);
+    int WriteWedge (juce::XmlElement& measure, CBarItem& hairpin, bool start, int endClock);
+    static int WriteGlissando (juce::XmlElement& noteElement, int number, bool start);
+    int WriteHarmony (juce::XmlElement& measure, CBarItem& frame);
+
+    // --- Fields
+    std::int32_t m_key[MAX_STAVES] {};          // key code last written per staff
+    std::int32_t m_clef[MAX_STAVES] {};         // clef code last written per staff
+    std::int32_t m_position = 0;                // clocks into the current measure
+    std::int32_t m_chordStart = 0;              // position before the last note written
+    std::int32_t m_octaveShift[MAX_SHIFT_STAVES] {};   // -2 .. +2 octaves per staff
+    float m_millimeters = 6.35f;
+    std::int32_t m_tenths = 40;
+    TMeter m_lastMeter {};
+    CScore* m_pScore = nullptr;
+    std::int32_t m_partIndex = 0;
+    std::int32_t m_measureIndex = 0;
+    CBar* m_pBar = nullptr;
+    CLine* m_pSystem = nullptr;
+    CStaff* m_pStaff = nullptr;
+    CTrack* m_pTrack = nullptr;
+    CTrkBar* m_pTrkBar = nullptr;
+    std::int32_t m_openEndingEnd = 0;
+    CBarItem* m_pOpenEnding = nullptr;
+    CBarItem* m_pCurBeam = nullptr;
+    CBarItem* m_pCurGraceBeam = nullptr;
+    std::array<std::vector<CBarItem*>, NUM_BEAM_LISTS> m_beamMarks;
+    std::array<std::vector<CBarItem*>, NUM_BEAM_LISTS> m_graceBeamMarks;
+    std::vector<TXmlTupletEntry> m_tuplets;
+    std::vector<TXmlSpannerEntry> m_slurs;
+    std::vector<TXmlSpannerEntry> m_ties;
+    std::vector<TXmlOpenWedge> m_openWedges;
+    std::vector<TXmlPedalPoint> m_pedalPoints;
+    std::vector<TXmlOpenOctave> m_openOctaves;
+    std::vector<TXmlWedgeTurn> m_wedgeTurns;
+    TFontInfo m_wordFont {};
+    TFontInfo m_lyricFont {};
+    TFontInfo m_musicFont {};
+
+private:
+    // Helpers of the writers.
+    juce::XmlElement& GetBarline (juce::XmlElement& measure, bool left);
+    void SetBarStyle (juce::XmlElement& measure, int code, bool repeat);
+    void WritePrint (juce::XmlElement& measure);
+    int NextSpannerNumber (bool slurs) const;
+    TXmlSpannerEntry MakeSpannerEntry (CBarItem& item) const;
+    int VerticalToTenths (int amount) const;
+    int RelativeX (const CBarItem& item, int hOffset) const;
+    int LineDistance() const;
+    int StaffTop (int staff) const;
+    int ClockOfSlot (CTrkBar& trkBar, int staff, int voice, int slot) const;
+    void CloseWedgesAndPedals (juce::XmlElement& measure, int staff, int voice, bool afterWalk);
+    void CloseOctaveShifts (juce::XmlElement& measure, int staff);
+    void RegisterWedgeStop (CBarItem& hairpin, int endMeasure, int endClock, bool twoWay);
+    void WriteLyrics (juce::XmlElement& noteElement, CBarItem& note);
+};

@@ -1,0 +1,93 @@
+#include "synth/MEftBuf.h"
+
+#include <algorithm>
+#include <new>
+
+// A fresh, silent line with the current delay.
+int MEftBuf::Init()
+{
+    const int result = Allocate (m_capacity);
+
+    if (result != 0)
+        return result;
+
+    SetDelayTime (m_delayTime);
+    return MEftBase::Init();
+}
+
+// The delay in ms stays; its length in samples follows the rate.
+int MEftBuf::SetSampleRate (float hertz)
+{
+    m_sampleRate = hertz;
+    SetDelayTime (m_delayTime);
+    return 0;
+}
+
+// Adds the delayed input to the output.
+void MEftBuf::ProcessAdd (const float* const* inputs, float* const* outputs, int n)
+{
+    if (m_pBuffer == nullptr)
+        return;
+
+    const float* in = inputs[0];
+    float* out = outputs[0];
+
+    for (int i = 0; i < n; ++i)
+        out[i] += Exchange (in[i]);
+}
+
+// Writes the delayed input to the output.
+void MEftBuf::Process (const float* const* inputs, float* const* outputs, int n)
+{
+    const float* in = inputs[0];
+    float* out = outputs[0];
+
+    if (m_pBuffer == nullptr)
+    {
+        std::fill (out, out + n, 0.0f);
+        return;
+    }
+
+    for (int i = 0; i < n; ++i)
+        out[i] = Exchange (in[i]);
+}
+
+// A shorter delay starts again at the buffer's start, as the old position
+// may lie beyond the new end.
+void MEftBuf::SetDelayTime (float ms)
+{
+    m_delayTime = ms;
+    int length = static_cast<int> (ms * m_sampleRate / 1000.0f);
+    length = std::min (std::max (length, 1), m_capacity);
+
+    if (length < m_length || m_position >= length)
+        m_position = 0;
+
+    m_length = length;
+}
+
+// Reuses a buffer of the same size, else makes a new one.
+int MEftBuf::Allocate (int capacity)
+{
+    if (m_pBuffer == nullptr || capacity != m_capacity)
+    {
+        m_pBuffer.reset();
+        m_capacity = 0;
+        m_length = 0;
+
+        if (capacity <= 0)
+            return 13;
+
+        m_pBuffer.reset (new (std::nothrow) float[static_cast<size_t> (capacity)]);
+
+        if (m_pBuffer == nullptr)
+            return 13;
+
+        m_capacity = capacity;
+    }
+
+    std::fill (m_pBuffer.get(), m_pBuffer.get() + m_capacity, 0.0f);
+    m_position = 0;
+    SetDelayTime (m_delayTime);
+    return 0;
+}

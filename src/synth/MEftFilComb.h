@@ -1,0 +1,39 @@
+#pragma once
+
+#include "synth/MEftBuf.h"
+
+// The reverberator's comb stage: a delay line whose feedback passes a
+// one-pole low-pass (damping d: state = delayed × (1 − d) + d × state), so
+// high frequencies die away faster. The output is the delayed sample.
+class MEftFilComb : public MEftBuf
+{
+public:
+    MEftFilComb() = default;
+
+    // A silent line and filter.
+    int Init() override;
+    void ProcessAdd (const float* const* inputs, float* const* outputs, int n) override;
+    void Process (const float* const* inputs, float* const* outputs, int n) override;
+
+    void SetFeedback (float feedback) { m_feedback = feedback; }
+    void SetDamping (float damping)
+    {
+        m_damping = damping;
+        m_undamped = 1.0f - damping;
+    }
+
+private:
+    // One sample through the comb.
+    float Step (float in)
+    {
+        const float delayed = FlushDenormal (m_pBuffer[m_position]);
+        m_state = FlushDenormal (delayed * m_undamped + m_damping * m_state);
+        Exchange (m_feedback * m_state + in);
+        return delayed;
+    }
+
+    float m_feedback = 0.0f;
+    float m_state = 0.0f;
+    float m_damping = 0.0f;
+    float m_undamped = 1.0f;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "synth/MEftFilSv.h"
+
+#include <array>
+#include <cstdint>
+
+// The voices' low-pass, set by GS-style indexes: cutoff index 0..127 on a
+// logarithmic scale from 10 Hz to 18077.69 Hz (held to the filter's limits),
+// resonance index 0..127 from damping 1.0 to 0.1. A cutoff-index track
+// (int16 per sample, not owned) may move the cutoff sample by sample. The
+// coefficient table is the filter's own, built for its limits and rate.
+class MEftFilSvLpGs : public MEftFilSv
+{
+public:
+    static constexpr int kGsCutoffRange = 128;
+    static constexpr int kGsQRange = 128;
+    static constexpr float kGsCutoffCoef = 3.257143f;
+
+    MEftFilSvLpGs() = default;
+
+    // Drops the track and clears the states.
+    int Init() override;
+    // Rebuilds the table for a new rate and re-applies both indexes.
+    int SetSampleRate (float hertz) override;
+    void ProcessAdd (const float* const* inputs, float* const* outputs, int n) override;
+    void Process (const float* const* inputs, float* const* outputs, int n) override;
+    void ProcessInPlaceAdd (float* const* channels, int n) override;
+    void ProcessInPlace (float* const* channels, int n) override;
+
+    void SetCutoffIndex (int index);
+    void SetResonanceIndex (int index);
+    void SetCutoffTrack (const std::int16_t* track) { m_pCutoffTrack = track; }
+
+    int GetCutoffIndex() const { return m_cutoffIndex; }
+    int GetResonanceIndex() const { return m_resonanceIndex; }
+
+    // The cutoff in Hz of a GS index: 10^(1 + 3.257143 × i / 127).
+    static float GsCutoffTable2Freq (int index);
+    // The damping of a resonance index.
+    static float ResonanceDamping (int index);
+
+private:
+    // Follows the track's index for sample s, when there is a track.
+    void FollowTrack (int s)
+    {
+        if (m_pCutoffTrack != nullptr && m_pCutoffTrack[s] != m_cutoffIndex)
+            SetCutoffIndex (m_pCutoffTrack[s]);
+    }
+
+    int m_cutoffIndex = 127;
+    int m_resonanceIndex = 0;
+    const std::int16_t* m_pCutoffTrack = nullptr;
+    std::array<float, kGsCutoffRange> m_cutoffTable {};
+    float m_tableRate = 0.0f;   // Hz; 0 until built
+};

@@ -1,0 +1,651 @@
+#include "synth/MSynVoiceWtbl.h"
+
+#include "synth/MSynRegionWtbl.h"
+#include "synth/MSynVoiceInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+    // A[x] for x = -7680..23040.
+    const std::vector<float>& AmplitudeTable()
+    {
+        static const std::vector<float> table = []
+        {
+            std::vector<float> values (MSynVoiceWtbl::kMaxAttenuation - MSynVoiceWtbl::kMinAttenuation + 1);
+            for (size_t i = 0; i < values.size(); ++i)
+            {
+                const int x = static_cast<int> (i) + MSynVoiceWtbl::kMinAttenuation;
+                values[i] = static_cast<float> (std::pow (10.0, -x / 1600.0) / 32767.0);
+            }
+            return values;
+        }();
+        return table;
+    }
+
+    // P[c] for c = -12000..12000.
+    const std::vector<int>& PitchStepTable()
+    {
+        static const std::vector<int> table = []
+        {
+            std::vector<int> values (2 * MSynVoiceWtbl::kMaxPitch + 1);
+            for (size_t i = 0; i < values.size(); ++i)
+            {
+                const int c = static_cast<int> (i) - MSynVoiceWtbl::kMaxPitch;
+                values[i] = static_cast<int> (std::pow (1.0005778074264526, c) * 16384.0);
+            }
+            return values;
+        }();
+        return table;
+    }
+
+    // Whether the portamento of the owner can glide.
+    bool PortamentoActive (const MSynVoiceInfo& owner)
+    {
+        return owner.portamentoOn != 0 && owner.portamentoTime >= 1 && owner.portamentoTime <= 127
+               && owner.portamentoSourceKey < 128;
+    }
+}
+
+// The gain for an attenuation, never outside the table.
+float MSynVoiceWtbl::Amplitude (int attenuation)
+{
+    if (attenuation > kMaxAttenuation)
+        return 0.0f;
+
+    return AmplitudeTable()[static_cast<size_t> (std::max (attenuation, kMinAttenuation) - kMinAttenuation)];
+}
+
+// The step for a pitch, held to the table's ends.
+int MSynVoiceWtbl::PitchStep (int cents)
+{
+    return PitchStepTable()[static_cast<size_t> (std::clamp (cents, -kMaxPitch, kMaxPitch) + kMaxPitch)];
+}
+
+// Starts the region for the owner's current note.
+int MSynVoiceWtbl::NoteOnRegion (const MSynVoiceInfo* owner, const MSynRegionWtbl* region)
+{
+    m_pRegion = region;
+    m_pOwner = owner;
+    m_state = kStarting;
+    Start();
+    StartFilter();
+    StartVolume();
+    m_rendered = 0;
+    m_state = kSounding;
+    m_exclusiveClass = region->m_exclusiveClass;
+    return 0;
+}
+
+// A rhythm note plays to its end unless it loops at full sustain.
+int MSynVoiceWtbl::NoteOff (const MSynVoiceInfo* owner, int force)
+{
+    if (owner != nullptr && owner->rhythm && m_pRegion != nullptr
+        && ! (m_pRegion->m_volEnv.sustain == 0 && m_pRegion->m_loopMode != 0))
+        return 0;
+
+    return MSynVoice::NoteOff (owner, force);
+}
+
+// GS attack time: the curve step of the timecents, moved by the offset.
+int MSynVoiceWtbl::AttackSamples (int offset, int timecents, int scale, int velocity) const
+{
+    const int t = timecents + ((scale * velocity) >> 7);
+    return m_pTables->G (std::clamp (m_pTables->GI (t) + 2 * offset, 0, 127));
+}
+
+// Key-scaled hold time in samples.
+int MSynVoiceWtbl::HoldSamples (int timecents, int keyScale, int key) const
+{
+    const int t = std::clamp (timecents + ((keyScale * key) >> 7), -32768, 32767);
+    return m_pTables->T (t);
+}
+
+// Key-scaled decay time, shortened to the part of the way to the sustain.
+int MSynVoiceWtbl::DecaySamples (int offset, int timecents, int keyScale, int key, int sustain, int full) const
+{
+    const int t = std::clamp (timecents + ((keyScale * key) >> 7), -32768, 32767);
+    const int j = std::clamp (m_pTables->GI (t) + 2 * offset, 0, 127);
+
+    if (sustain == 0 || full == 0)
+        return m_pTables->T (MSynVoiceTables::kMinTimecents);
+
+    return static_cast<int> (static_cast<std::int64_t> (m_pTables->G (j)) * std::min (sustain, full) / full);
+}
+
+// The part gives no sustain offsets: the region's level stands.
+int MSynVoiceWtbl::SustainLevel (int, int level, int, int) const
+{
+    return level;
+}
+
+// Release time in proportion to the distance still to go.
+int MSynVoiceWtbl::ReleaseSamples (int offset, int timecents, int distance, int full) const
+{
+    const int j = std::clamp (m_pTables->GI (timecents) + 2 * offset, 0, 127);
+
+    if (distance == 0 || full == 0)
+        return m_pTables->T (MSynVoiceTables::kMinTimecents);
+
+    return static_cast<int> (static_cast<std::int64_t> (m_pTables->G (j)) * std::min (distance, full) / full);
+}
+
+// Pitch, sample position, glide, pitch envelope and LFOs for a new note.
+void MSynVoiceWtbl::Start()
+{
+    MSynVoice::Start();
+    const MSynRegionWtbl& region = *m_pRegion;
+    const MSynVoiceInfo& owner = *m_pOwner;
+
+    // 32-bit arithmetic: a scale tuning of 1200 cents per key would wrap 16 bits.
+    const int k = region.m_rootKey < 128 ? owner.keyShift + m_key - region.m_rootKey : 0;
+    m_basePitch = region.m_scaleTuning * k + region.m_tuning;
+    m_partPitchOffset = owner.pitchOffset;
+
+    m_position = 0;
+    m_end = region.m_pEnd - region.m_pStart;
+    m_phase = 0;
+    m_loopEnd = region.m_pLoopEnd - region.m_pStart;
+    m_loopLength = (region.m_loopMode & 1) != 0 ? std::max<std::int64_t> (region.m_pLoopEnd - region.m_pLoopStart, 0) : 0;
+
+    m_glideRemaining = 0;
+    m_glideKeyOffset = 0;
+
+    if (PortamentoActive (owner))
+    {
+        const int d = owner.portamentoSourceKey - m_key;
+        m_glideRemaining = static_cast<int> ((static_cast<std::int64_t> (std::abs (d)) * m_pTables->TP (owner.portamentoTime) * 100) >> 7);
+
+        if (m_glideRemaining > 0)
+            m_pPortamento->Ramp (d * 100, 0, 0, m_glideRemaining);
+    }
+
+    int c = m_basePitch + m_partPitchOffset;
+
+    if (region.m_modEnvToPitch == 0)
+        m_pitchMask &= ~MSynVoiceInfo::kPitchEnvelope;
+
+    if (m_pitchMask & MSynVoiceInfo::kPitchEnvelope)
+    {
+        const auto& env = region.m_modEnv;
+        const int depth = region.m_modEnvToPitch;
+        m_pPitchEnvelope->Start (0, depth, c, m_pTables->T (env.delay), AttackSamples (0, env.attack, 0, m_velocity),
+                                 HoldSamples (env.hold, env.keyToHold, m_key),
+                                 DecaySamples (0, env.decay, env.keyToDecay, m_key, env.sustain, 1000),
+                                 std::abs (depth * env.sustain / 1000));
+        c = 0;
+    }
+
+    if (m_pitchMask & MSynVoiceInfo::kPitchLfo)
+    {
+        m_pVibrato->Reset();
+        m_pVibrato->SetOffset (c);
+        m_pVibrato->SetDelay (m_pTables->D (region.m_vibratoDelay + 2 * owner.vibratoDelayOffset));
+        m_pVibrato->SetQuarterPeriod (m_pTables->R (region.m_vibratoRate + owner.vibratoRateOffset));
+        m_pPitchLfo->Reset();
+
+        if (region.m_modLfoToPitch != 0)
+        {
+            m_pPitchLfo->SetDelay (m_pTables->T (region.m_modLfoDelay));
+            m_pPitchLfo->SetQuarterPeriod (region.m_modLfoQuarterPeriod);
+            m_pPitchLfo->Start (region.m_modLfoToPitch);
+        }
+
+        StartVibrato();
+    }
+}
+
+// VD of the GS depth plus the modulation wheel's share, signed as the region's.
+void MSynVoiceWtbl::StartVibrato()
+{
+    const int b = m_pRegion->m_vibratoDepth + 2 * m_pOwner->vibratoDepthOffset;
+    const int m = m_pOwner->modulation * 47 / 127;
+
+    if (m_pRegion->m_vibratoDepth >= 0)
+        m_pVibrato->Start (MSynVoiceTables::VD (b) + m);
+    else
+        m_pVibrato->Start (-(MSynVoiceTables::VD (-b) + m));
+}
+
+// The volume envelope from silence and the tremolo.
+void MSynVoiceWtbl::StartVolume()
+{
+    MSynVoice::StartVolume();
+    const MSynRegionWtbl& region = *m_pRegion;
+    const MSynVoiceInfo& owner = *m_pOwner;
+    const auto& env = region.m_volEnv;
+
+    m_volumeBase = (region.m_attenuation + owner.velocityAttenuation) * 8;
+    m_pVolumeEnvelope->Start (m_volumeBase, m_pTables->T (env.delay),
+                              AttackSamples (owner.volumeAttackOffset, env.attack, 0, m_velocity),
+                              HoldSamples (env.hold, env.keyToHold, m_key),
+                              DecaySamples (owner.volumeDecayOffset, env.decay, env.keyToDecay, m_key, env.sustain, 960),
+                              env.sustain * 8);
+
+    if (m_amplitudeMask & MSynVoiceInfo::kTremolo)
+    {
+        if (region.m_modLfoToVolume != 0)
+        {
+            m_pTremolo->Reset();
+            m_pTremolo->SetDelay (m_pTables->T (region.m_modLfoDelay));
+            m_pTremolo->SetQuarterPeriod (region.m_modLfoQuarterPeriod);
+            m_pTremolo->Start (region.m_modLfoToVolume * -8);
+        }
+        else
+        {
+            m_amplitudeMask &= ~MSynVoiceInfo::kTremolo;
+        }
+    }
+}
+
+// Bus levels: the part's attenuation, the region's pan or send, at most 960 cB.
+void MSynVoiceWtbl::UpdateLevels (const MSynVoiceInfo* owner)
+{
+    if (! Takes (owner) || m_pRegion == nullptr)
+        return;
+
+    const std::array<int, 4> added { m_pRegion->m_panLeft, m_pRegion->m_panRight, m_pRegion->m_reverbAttenuation + 60,
+                                     m_pRegion->m_chorusAttenuation + 60 };
+
+    for (size_t i = 0; i < m_busAttenuation.size(); ++i)
+        m_busAttenuation[i] = std::clamp (owner->busAttenuation[i] + added[i], 0, 960) * 8;
+}
+
+// The filter's base cutoff, envelope and LFO for a new note.
+void MSynVoiceWtbl::StartFilter()
+{
+    MSynVoice::StartFilter();
+    const MSynRegionWtbl& region = *m_pRegion;
+    const MSynVoiceInfo& owner = *m_pOwner;
+
+    if (region.m_cutoff < 0)
+        m_filterMask = 0;
+
+    if ((m_filterMask & MSynVoiceInfo::kFilterOn) == 0)
+        return;
+
+    m_pFilter->Init();
+    m_filterBase = region.m_cutoff + region.m_velocityToCutoff * m_velocity / 127 + region.m_keyToCutoff * m_key / 127;
+    UpdateResonance (&owner);
+
+    int c = m_filterBase + owner.cutoffOffset;
+    const int depth = region.m_modEnvToCutoff;
+
+    if (depth == 0)
+        m_filterMask &= ~MSynVoiceInfo::kFilterEnvelope;
+
+    if (m_filterMask & MSynVoiceInfo::kFilterEnvelope)
+    {
+        const auto& env = region.m_modEnv;
+        m_pFilterEnvelope->Start (0, depth, c, m_pTables->T (env.delay),
+                                  AttackSamples (owner.filterAttackOffset, env.attack, 0, m_velocity),
+                                  HoldSamples (env.hold, env.keyToHold, m_key),
+                                  DecaySamples (owner.filterDecayOffset, env.decay, env.keyToDecay, m_key, env.sustain, 1000),
+                                  std::abs (depth * env.sustain / 1000));
+        c = 0;
+    }
+
+    if (m_filterMask & MSynVoiceInfo::kFilterLfo)
+    {
+        if (region.m_modLfoToCutoff != 0)
+        {
+            m_pFilterLfo->Reset();
+            m_pFilterLfo->SetOffset (c);
+            m_pFilterLfo->SetDelay (m_pTables->T (region.m_modLfoDelay));
+            m_pFilterLfo->SetQuarterPeriod (region.m_modLfoQuarterPeriod);
+            m_pFilterLfo->Start (region.m_modLfoToCutoff);
+        }
+        else
+        {
+            m_filterMask &= ~MSynVoiceInfo::kFilterLfo;
+        }
+    }
+
+    if (m_filterMask & (MSynVoiceInfo::kFilterEnvelope | MSynVoiceInfo::kFilterLfo))
+    {
+        m_pFilter->SetCutoffTrack (m_pModulationBuffer);
+    }
+    else
+    {
+        m_pFilter->SetCutoffTrack (nullptr);
+        m_pFilter->SetCutoffIndex (depth + c);
+    }
+}
+
+// The part's new pitch offset reaches the signal that carries the pitch.
+void MSynVoiceWtbl::UpdatePitch (const MSynVoiceInfo* owner)
+{
+    if (! Takes (owner))
+        return;
+
+    m_partPitchOffset = owner->pitchOffset;
+
+    if (m_pitchMask & MSynVoiceInfo::kPitchEnvelope)
+        m_pPitchEnvelope->SetOffset (m_basePitch + m_partPitchOffset);
+    else if (m_pitchMask & MSynVoiceInfo::kPitchLfo)
+        m_pVibrato->SetOffset (m_basePitch + m_partPitchOffset);
+}
+
+// The vibrato's depth after a change of the part's controllers.
+void MSynVoiceWtbl::UpdateVibrato (const MSynVoiceInfo* owner)
+{
+    if (Takes (owner) && (m_pitchMask & MSynVoiceInfo::kPitchLfo))
+        StartVibrato();
+}
+
+// The part's cutoff offset moves the filter's track or its fixed cutoff.
+void MSynVoiceWtbl::UpdateCutoff (const MSynVoiceInfo* owner)
+{
+    if (! Takes (owner) || (m_filterMask & MSynVoiceInfo::kFilterOn) == 0)
+        return;
+
+    const int c = m_filterBase + owner->cutoffOffset;
+
+    if (m_filterMask & MSynVoiceInfo::kFilterEnvelope)
+        m_pFilterEnvelope->SetOffset (c);
+    else if (m_filterMask & MSynVoiceInfo::kFilterLfo)
+        m_pFilterLfo->SetOffset (c);
+    else
+        m_pFilter->SetCutoffIndex (c + m_pRegion->m_modEnvToCutoff);
+}
+
+// Resonance from the region's Q and the part's offset.
+void MSynVoiceWtbl::UpdateResonance (const MSynVoiceInfo* owner)
+{
+    if (Takes (owner) && (m_filterMask & MSynVoiceInfo::kFilterOn))
+        m_pFilter->SetResonanceIndex (m_pRegion->m_q * 128 / 225 + 2 * owner->resonanceOffset);
+}
+
+// Glides to a new key in mono mode, carrying on from a glide in progress.
+int MSynVoiceWtbl::Legato (const MSynVoiceInfo* owner, int newKey, int releasedKey)
+{
+    if (owner == nullptr)
+        return 0;
+
+    if (newKey >= 128)
+        newKey = owner->key;
+    else if (releasedKey != m_key)
+        return 0;
+
+    if (owner != m_pOwner || newKey == m_key || ! PortamentoActive (*owner) || ! IsAudible())
+        return 0;
+
+    const int n = newKey - m_key;
+    const int speed = m_pTables->TP (owner->portamentoTime);
+
+    if (m_glideRemaining > 0)
+    {
+        const int current = m_pPortamento->GetOutput();
+        const int left = current - m_glideKeyOffset * 100;   // what the old glide had still to go
+        m_glideKeyOffset = newKey - m_startKey;
+        const int samples = static_cast<int> ((static_cast<std::int64_t> (std::abs (n * 100 - left)) * speed) >> 7);
+        m_glideRemaining = std::max (samples, 1);
+        m_pPortamento->Ramp (current, m_glideKeyOffset * 100, 0, m_glideRemaining);
+    }
+    else
+    {
+        const int from = m_glideRemaining < 0 ? m_glideKeyOffset : 0;
+        m_glideKeyOffset = from + n;
+        m_glideRemaining = std::max (static_cast<int> ((static_cast<std::int64_t> (std::abs (n)) * speed * 100) >> 7), 1);
+        m_pPortamento->Ramp (from * 100, m_glideKeyOffset * 100, 0, m_glideRemaining);
+    }
+
+    m_key = newKey;
+    m_noteInstance = owner->noteInstance;
+    return 1;
+}
+
+// A release ramp from the envelope's level back to its start.
+void MSynVoiceWtbl::ReleaseEnvelope (MEftTrnEg& envelope, int releaseOffset, int releaseTime, int depth)
+{
+    const int level = envelope.GetOutput() - envelope.GetOffset();
+    const int samples = std::max (ReleaseSamples (releaseOffset, releaseTime, std::abs (level), std::abs (depth)), 1);
+    envelope.Ramp (level, envelope.GetStart(), envelope.GetOffset(), samples);
+    envelope.SetReleaseLength (samples);
+}
+
+// The pitch envelope returns; a loop that lasts until release ends.
+void MSynVoiceWtbl::ReleasePitch()
+{
+    if (m_pitchMask & MSynVoiceInfo::kPitchEnvelope)
+        ReleaseEnvelope (*m_pPitchEnvelope, 0, m_pRegion->m_modEnv.release, m_pRegion->m_modEnvToPitch);
+
+    if (m_pRegion->m_loopMode == 3)
+        m_loopLength = 0;
+}
+
+// The filter envelope returns to its start.
+void MSynVoiceWtbl::ReleaseFilter()
+{
+    if ((m_filterMask & MSynVoiceInfo::kFilterOn) && (m_filterMask & MSynVoiceInfo::kFilterEnvelope))
+        ReleaseEnvelope (*m_pFilterEnvelope, m_pOwner->filterReleaseOffset, m_pRegion->m_modEnv.release,
+                         m_pRegion->m_modEnvToCutoff);
+}
+
+// The volume fades to silence, never faster than 15 ms.
+void MSynVoiceWtbl::ReleaseVolume()
+{
+    const int output = m_pVolumeEnvelope->GetOutput();
+    const int levelCb = output / 8;
+
+    if (levelCb > 960)
+    {
+        m_state = kIdle;
+        return;
+    }
+
+    const int samples = std::max ({ ReleaseSamples (m_pOwner->volumeReleaseOffset, m_pRegion->m_volEnv.release, 960 - levelCb, 960),
+                                    m_ms15, 1 });
+    m_pVolumeEnvelope->Ramp (output - m_pVolumeEnvelope->GetOffset(), kSilence, m_pVolumeEnvelope->GetOffset(), samples);
+    m_pVolumeEnvelope->SetReleaseLength (samples);
+    m_state = kReleased;
+}
+
+// A 10 ms fade for a voice that is heard; others go idle at once.
+int MSynVoiceWtbl::FastRelease()
+{
+    if (! m_rendered || m_pVolumeEnvelope->GetOutput() > kSilence)
+    {
+        m_state = kIdle;
+        return 0;
+    }
+
+    const int output = m_pVolumeEnvelope->GetOutput();
+    const int samples = std::max (m_ms10, 1);
+    m_pVolumeEnvelope->Ramp (output - m_pVolumeEnvelope->GetOffset(), kSilence, m_pVolumeEnvelope->GetOffset(), samples);
+    m_pVolumeEnvelope->SetReleaseLength (samples);
+    m_state = kReleased;
+    return samples;
+}
+
+// Adds the glide to the pitch: the ramp while it runs, then the key offset.
+void MSynVoiceWtbl::ApplyGlide (int n, bool& varying, int& constantPitch)
+{
+    std::int16_t* pitch = m_pModulationBuffer;
+    int from = 0;
+
+    if (m_glideRemaining > 0)
+    {
+        if (! varying)
+        {
+            std::fill (pitch, pitch + n, MEftTrn::ToSignal (m_basePitch + m_partPitchOffset));
+            varying = true;
+        }
+
+        const int ramped = std::min (n, m_glideRemaining);
+
+        for (int i = 0; i < ramped; ++i)
+            pitch[i] = MEftTrn::ToSignal (static_cast<std::int64_t> (pitch[i]) + m_pPortamento->StepRamp());
+
+        if (ramped < n || m_glideRemaining == n)
+        {
+            m_glideRemaining = -1;
+            from = ramped;
+        }
+        else
+        {
+            m_glideRemaining -= n;
+            return;
+        }
+    }
+
+    if (m_glideRemaining != -1 || m_glideKeyOffset == 0)
+        return;
+
+    if (varying)
+    {
+        for (int i = from; i < n; ++i)
+            pitch[i] = MEftTrn::ToSignal (static_cast<std::int64_t> (pitch[i]) + m_glideKeyOffset * 100);
+    }
+    else
+    {
+        constantPitch += m_glideKeyOffset * 100;
+    }
+}
+
+// The pitch signal for the block, then the sample playback.
+void MSynVoiceWtbl::RenderOscillator (int n)
+{
+    if (m_pVoiceBuffer == nullptr || m_pModulationBuffer == nullptr || m_pRegion == nullptr)
+        return;
+
+    std::int16_t* pitch = m_pModulationBuffer;
+    const bool envelope = (m_pitchMask & MSynVoiceInfo::kPitchEnvelope) != 0;
+    const bool lfo = (m_pitchMask & MSynVoiceInfo::kPitchLfo) != 0;
+    bool varying = envelope || lfo;
+    int constantPitch = m_basePitch + m_partPitchOffset;
+
+    if (envelope)
+    {
+        if (m_state == kReleased)
+            m_pPitchEnvelope->RenderRelease (pitch, n);
+        else
+            m_pPitchEnvelope->Render (pitch, n);
+
+        if (lfo)
+        {
+            m_pVibrato->RenderAdd (pitch, n);
+            m_pPitchLfo->RenderAdd (pitch, n);
+        }
+    }
+    else if (lfo)
+    {
+        m_pVibrato->Render (pitch, n);
+        m_pPitchLfo->RenderAdd (pitch, n);
+    }
+
+    ApplyGlide (n, varying, constantPitch);
+    Play (n, varying, constantPitch);
+}
+
+// Linear interpolation through the sample at a 16.14 fixed-point step,
+// looping or ending.
+void MSynVoiceWtbl::Play (int n, bool varying, int constantPitch)
+{
+    const std::int16_t* data = m_pRegion->m_pStart;
+    const std::int64_t loopStart = m_loopEnd - m_loopLength;
+    const int constantStep = PitchStep (constantPitch);
+    float* out = m_pVoiceBuffer;
+
+    for (int i = 0; i < n; ++i)
+    {
+        m_position += m_phase >> 14;
+        const int fraction = m_phase & 0x3fff;
+        int s0 = 0;
+        int s1 = 0;
+
+        if (m_loopLength > 0)
+        {
+            while (m_position >= m_loopEnd)
+                m_position -= m_loopLength;
+
+            s0 = data[m_position];
+            s1 = m_position + 1 == m_loopEnd ? data[loopStart] : data[m_position + 1];
+        }
+        else if (m_position >= m_end)
+        {
+            m_state = kIdle;
+        }
+        else
+        {
+            s0 = data[m_position];
+            s1 = m_position + 1 < m_end ? data[m_position + 1] : 0;
+        }
+
+        out[i] = static_cast<float> (s0 + (((s1 - s0) * fraction) >> 14));
+        m_phase = fraction + (varying ? PitchStep (m_pModulationBuffer[i]) : constantStep);
+    }
+}
+
+// The cutoff track, then the filter over the voice's signal.
+void MSynVoiceWtbl::RenderFilter (int n)
+{
+    if ((m_filterMask & MSynVoiceInfo::kFilterOn) == 0 || m_pVoiceBuffer == nullptr)
+        return;
+
+    std::int16_t* cutoff = m_pModulationBuffer;
+    const bool envelope = (m_filterMask & MSynVoiceInfo::kFilterEnvelope) != 0;
+    const bool lfo = (m_filterMask & MSynVoiceInfo::kFilterLfo) != 0;
+
+    if (envelope)
+    {
+        if (m_state == kReleased)
+            m_pFilterEnvelope->RenderRelease (cutoff, n);
+        else
+            m_pFilterEnvelope->Render (cutoff, n);
+
+        if (lfo)
+            m_pFilterLfo->RenderAdd (cutoff, n);
+    }
+    else if (lfo)
+    {
+        m_pFilterLfo->Render (cutoff, n);
+    }
+
+    if (envelope || lfo)
+        m_pFilter->SetCutoffTrack (cutoff);
+
+    const float* const ins[] { m_pVoiceBuffer };
+    float* const outs[] { m_pVoiceBuffer };
+    m_pFilter->Process (ins, outs, n);
+}
+
+// The volume envelope and tremolo, then the voice into every audible bus.
+void MSynVoiceWtbl::MixOut (float* const* targets, int n)
+{
+    if (m_pVoiceBuffer == nullptr || m_pModulationBuffer == nullptr)
+        return;
+
+    std::int16_t* attenuation = m_pModulationBuffer;
+
+    if (m_state == kReleased)
+    {
+        if (m_pVolumeEnvelope->RenderRelease (attenuation, n) != 0)
+            m_state = kIdle;
+    }
+    else
+    {
+        m_pVolumeEnvelope->Render (attenuation, n);
+    }
+
+    if (m_pVolumeEnvelope->IsFinished())
+        m_state = kIdle;
+
+    if ((m_amplitudeMask & MSynVoiceInfo::kTremolo) && m_pTremolo->IsRunning())
+        m_pTremolo->RenderAdd (attenuation, n);
+
+    for (int bus = 0; bus < m_busCount && bus < 4; ++bus)
+    {
+        float* target = targets[bus];
+        const int b = m_busAttenuation[static_cast<size_t> (bus)];
+
+        if (target == nullptr || b >= kSilence)
+            continue;
+
+        for (int j = 0; j < n; ++j)
+            target[j] += Amplitude (b + attenuation[j]) * m_pVoiceBuffer[j];
+    }
+}

@@ -1,0 +1,179 @@
+#include "synth/MEftTrnEg.h"
+#include "synth/MEftTrnEgVol.h"
+#include "synth/MEftTrnLfo.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    std::vector<int> RenderedEnvelope (MEftTrnEg& envelope, int n)
+    {
+        std::vector<std::int16_t> buffer (static_cast<size_t> (n), -1);
+        envelope.Render (buffer.data(), n);
+        return { buffer.begin(), buffer.end() };
+    }
+
+    std::vector<int> RenderedLfo (MEftTrnLfo& lfo, int n)
+    {
+        std::vector<std::int16_t> buffer (static_cast<size_t> (n), -1);
+        lfo.Render (buffer.data(), n);
+        return { buffer.begin(), buffer.end() };
+    }
+}
+
+// Ramps, stages and the release of the general envelope.
+TEST (MEftTrnEgTest, EnvelopeRunsItsStages)
+{
+    MEftTrnEg ramp;
+    ramp.Start (0, 100, 0, 0, 4, 0, 0, 0);
+    EXPECT_EQ (RenderedEnvelope (ramp, 6), (std::vector<int> { 0, 25, 50, 75, 100, 100 }))
+        << "the attack ramp, then the sustain at the peak";
+
+    struct TShape
+    {
+        const char* what;
+        int start, peak, offset, delay, attack, hold, decay, sustain;
+        std::vector<int> samples;
+    };
+
+    const TShape shapes[] {
+        { "no stages: sustain plus offset at once", 7680, 0, 10, 0, 0, 0, 0, 300, { 310, 310, 310 } },
+        { "delay, attack, hold, decay, sustain", 0, 100, 0, 2, 2, 1, 2, 40, { 0, 0, 0, 50, 100, 100, 80, 60, 60 } },
+        { "a falling envelope sustains above its peak", 100, 0, 0, 0, 0, 0, 2, 40, { 0, 20, 40, 40 } },
+    };
+
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE (shape.what);
+        MEftTrnEg envelope;
+        envelope.Start (shape.start, shape.peak, shape.offset, shape.delay, shape.attack, shape.hold, shape.decay,
+                        shape.sustain);
+        EXPECT_EQ (RenderedEnvelope (envelope, static_cast<int> (shape.samples.size())), shape.samples);
+    }
+
+    // Stages carry over between blocks of any size.
+    MEftTrnEg split;
+    split.Start (0, 100, 0, 2, 2, 1, 2, 40);
+    auto first = RenderedEnvelope (split, 4);
+    const auto rest = RenderedEnvelope (split, 5);
+    first.insert (first.end(), rest.begin(), rest.end());
+    EXPECT_EQ (first, shapes[1].samples);
+
+    // Release from the sustain back to the start; length 0 is one sample.
+    std::vector<std::int16_t> buffer (4, -1);
+    split.Release (4);
+    EXPECT_EQ (split.RenderRelease (buffer.data(), 3), 0);
+    EXPECT_EQ (std::vector<int> (buffer.begin(), buffer.begin() + 3), (std::vector<int> { 60, 45, 30 }));
+    EXPECT_EQ (split.RenderRelease (buffer.data(), 4), 1);
+    EXPECT_EQ (std::vector<int> (buffer.begin(), buffer.end()), (std::vector<int> { 15, 15, 15, 15 }));
+
+    MEftTrnEg quick;
+    quick.Start (0, 100, 0, 0, 0, 0, 0, 0);
+    RenderedEnvelope (quick, 1);
+    quick.Release (0);
+    EXPECT_EQ (quick.RenderRelease (buffer.data(), 2), 1);
+    EXPECT_EQ (buffer[0], 100);
+}
+
+// The ramp's accumulator and a wide glide at a large shift.
+TEST (MEftTrnEgTest, RampAccumulatesInFixedPoint)
+{
+    MEftTrnEg ramp;
+    ramp.SetShift (15);
+    ramp.Ramp (0, 100, 0, 4);
+    ramp.SetReleaseLength (4);
+    std::vector<std::int16_t> buffer (4);
+    ramp.RenderRelease (buffer.data(), 4);
+    EXPECT_EQ (std::vector<int> (buffer.begin(), buffer.end()), (std::vector<int> { 0, 25, 50, 75 }));
+    EXPECT_EQ (ramp.GetAccumulator(), 75LL << 15);
+
+    // A glide of 24000 cents at shift 17 needs more than 32 bits.
+    MEftTrnEg glide;
+    glide.SetShift (17);
+    glide.Ramp (-12000, 12000, 0, 3);
+    glide.SetReleaseLength (3);
+    std::vector<std::int16_t> wide (3);
+    glide.RenderRelease (wide.data(), 3);
+    EXPECT_EQ (std::vector<int> (wide.begin(), wide.end()), (std::vector<int> { -12000, -4000, 4000 }));
+
+    // The offset moves a running ramp without restarting it.
+    MEftTrnEg moved;
+    moved.Ramp (0, 100, 0, 4);
+    moved.SetReleaseLength (4);
+    moved.RenderRelease (buffer.data(), 2);
+    moved.SetOffset (1000);
+    moved.RenderRelease (buffer.data(), 2);
+    EXPECT_EQ (buffer[0], 1050);
+    EXPECT_EQ (buffer[1], 1075);
+}
+
+// The volume envelope's attack table, attack and finishing.
+TEST (MEftTrnEgTest, VolumeEnvelopeAttacksThroughItsTable)
+{
+    const auto& table = MEftTrnEgVol::AttackTable();
+    EXPECT_EQ (table[0], 4968);
+    EXPECT_EQ (table[1279], 0);
+    EXPECT_EQ (table[1280], 0);
+
+    MEftTrnEgVol volume;
+    volume.SetShift (15);
+    volume.Start (8, 0, 100, 0, 0, 200);
+    std::vector<std::int16_t> buffer (101);
+    volume.Render (buffer.data(), 101);
+    EXPECT_EQ (buffer[0], 4968 + 8);
+    EXPECT_EQ (buffer[99], table[static_cast<size_t> (99 * ((1280LL << 15) / 100) >> 15)] + 8);
+    EXPECT_EQ (buffer[100], 200 + 8) << "the sustain lies its amount below the peak 0";
+    EXPECT_FALSE (volume.IsFinished());
+
+    volume.Release (10);
+    std::vector<std::int16_t> release (20);
+    EXPECT_EQ (volume.RenderRelease (release.data(), 20), 1);
+    EXPECT_EQ (release[0], 208) << "the release starts where the sustain was";
+    EXPECT_GT (release[9], 6900) << "and ends its ramp one step short of silence";
+    EXPECT_EQ (release[19], release[9]) << "then holds its level";
+
+    MEftTrnEgVol silent;
+    silent.Start (0, 0, 0, 0, 0, 7680);
+    silent.Render (buffer.data(), 4);
+    EXPECT_TRUE (silent.IsFinished()) << "a sustain at silence finishes the note";
+}
+
+// The triangle LFO: its delay, its period and its stopped cases.
+TEST (MEftTrnEgTest, LfoDelaysThenSwingsAroundItsOffset)
+{
+    MEftTrnLfo lfo;
+    lfo.SetShift (15);
+    lfo.SetOffset (100);
+    lfo.SetQuarterPeriod (2);
+    lfo.SetDelay (0);
+    lfo.Start (10);
+    EXPECT_EQ (RenderedLfo (lfo, 10), (std::vector<int> { 100, 105, 110, 105, 100, 95, 90, 95, 100, 105 }));
+
+    MEftTrnLfo delayed;
+    delayed.SetQuarterPeriod (2);
+    delayed.SetDelay (3);
+    delayed.Start (10);
+    EXPECT_EQ (RenderedLfo (delayed, 6), (std::vector<int> { 0, 0, 0, 0, 5, 10 }));
+
+    struct TStopped
+    {
+        const char* what;
+        int quarter, amplitude;
+    };
+
+    for (const auto& stopped : { TStopped { "amplitude 0", 2, 0 }, TStopped { "quarter period 0", 0, 10 } })
+    {
+        SCOPED_TRACE (stopped.what);
+        MEftTrnLfo off;
+        off.SetOffset (7);
+        off.SetQuarterPeriod (stopped.quarter);
+        off.Start (stopped.amplitude);
+        EXPECT_FALSE (off.IsRunning());
+        EXPECT_EQ (RenderedLfo (off, 3), (std::vector<int> { 7, 7, 7 }));
+        std::vector<std::int16_t> sum { 1, 2 };
+        off.RenderAdd (sum.data(), 2);
+        EXPECT_EQ (sum[1], 2) << "a stopped LFO adds nothing";
+    }
+}
