@@ -1,5 +1,22 @@
 #include "app/CPagePane.h"
 
+#include "app/ContentComp.h"
+#include "app/PageMouseState.h"
+#include "app/PageMouseTasks.h"
+#include "commands/CurrentScore.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HitState.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScoreHitTest.h"
+#include "notation/DragState.h"
+#include "notation/EditActionLinks.h"
+#include "notation/TToolState.h"
+#include "render/Cursors.h"
+#include "tasks/core/CDragSelect.h"
+#include "tasks/core/CSelect.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
@@ -16,8 +33,10 @@ namespace
     constexpr int INCH_UNITS = 120000;
     // The rubber band and the data curve: red at this alpha.
     constexpr float OVERLAY_ALPHA = 0.3f;
-    // The cursor child's transparency.
-    constexpr float CURSOR_ALPHA = 0.75f;
+    // Edit commands a release runs.
+    constexpr int EDIT_COPY_COMMAND = 0x2111;
+    constexpr int EDIT_PASTE_COMMAND = 0x2112;
+    constexpr int EDIT_QUICK_COPY_COMMAND = 0x2114;
 
     // A paper length in view units, as the page pane's paint converts it.
     double PaperToView (const CScore& score, double length)
@@ -26,14 +45,11 @@ namespace
     }
 }
 
-// The cursor child set up hidden, disabled and deaf to clicks.
+// The cursor child (hidden, disabled and deaf to clicks) knows its page.
 CPagePane::CPagePane()
 {
-    m_cursor.setEnabled (false);
-    m_cursor.setMouseClickGrabsKeyboardFocus (false);
-    m_cursor.setInterceptsMouseClicks (false, false);
-    m_cursor.setAlpha (CURSOR_ALPHA);
-    m_cursor.setVisible (false);
+    m_cursor.m_context = TScoreContext {};
+    m_cursor.m_context.m_page = m_page;
     addChildComponent (m_cursor);
 }
 
@@ -250,4 +266,708 @@ void CPagePane::DrawPageGrid (juce::Graphics& g, int width, int height)
         if (s < width && height > 0)
             g.fillRect (at, 0, 1, height);
     }
+}
+
+// --- The mouse ---
+
+namespace
+{
+    // Hit kinds of the page's hit tests that the page view treats apart.
+    constexpr int HIT_NOTHING = 0;
+    constexpr int HIT_ITEM = 1;
+    constexpr int HIT_INDICATOR = 4;
+    constexpr int HIT_HANDLE_AREA = 14;
+    // Pointer slots.
+    constexpr int POINTER_HIDDEN = 0;
+    constexpr int POINTER_ARROW = 1;
+    constexpr int POINTER_CROSS = 2;
+    constexpr int POINTER_ERASER = 3;
+    constexpr int POINTER_HAND = 4;
+    constexpr int POINTER_SCALE = 5;
+    constexpr int POINTER_ZOOM_IN = 6;
+    constexpr int POINTER_ZOOM_OUT = 7;
+    constexpr int POINTER_TEXT = 8;
+    constexpr int POINTER_DRAG = 10;
+    // The note cursor's size in score units, and the staff positions near
+    // enough to a staff for note entry.
+    constexpr int CURSOR_WIDTH = 60;
+    constexpr int DRUM_CURSOR_WIDTH = 250;
+    constexpr int CURSOR_HEIGHT = 90;
+    constexpr int ENTRY_REACH = 23;
+    // A drag of the select tool with Alt further than this zooms.
+    constexpr int ZOOM_DRAG_DISTANCE = 2;
+    // Drag events repeat this often while the button is held.
+    constexpr int DRAG_REPEAT_MS = 100;
+    // The hand scrolls by the pointer's movement over this.
+    constexpr float HAND_SCROLL_DIVISOR = 225.0f;
+
+    // The page-level kinds that are always grabbed: names, title blocks,
+    // headers and footers, the instrumentation text.
+    bool IsGrabbedKind (int kind)
+    {
+        return kind == CScoreHitTest::HIT_TRACK_NAME || kind == CScoreHitTest::HIT_GROUP_NAME
+            || kind == CScoreHitTest::HIT_TITLE_BLOCK || kind == CScoreHitTest::HIT_HEADER_FOOTER
+            || kind == CScoreHitTest::HIT_INSTRUMENT_NAMES;
+    }
+
+    bool HasTracksAndBars (const CScore& score)
+    {
+        return score.GetNumTracks() > 0 && score.GetNumBars() > 0;
+    }
+
+    int TypeOf (const CScoreItem* item)
+    {
+        return item != nullptr ? static_cast<int> (item->GetType()) : -1;
+    }
+}
+
+// Shift, Alt and Ctrl as every handler records them first.
+void CPagePane::RecordModifiers (const juce::MouseEvent& event)
+{
+    gShiftDown = event.mods.isShiftDown();
+    gAltDown = event.mods.isAltDown();
+    gCtrlDown = event.mods.isCtrlDown();
+    gCopyDrag = gCtrlDown;
+    gCommandDown = gCtrlDown;
+}
+
+// The slot goes to the pane at once and is remembered.
+void CPagePane::SetPointer (int slot)
+{
+    m_pointerShape = slot;
+    SetCursor (this, slot);
+}
+
+// The tool's own pointer on entering.
+void CPagePane::mouseEnter (const juce::MouseEvent& event)
+{
+    RecordModifiers (event);
+
+    switch (gToolState.m_tool)
+    {
+        case 0: SetPointer (POINTER_ARROW); break;
+        case 1: SetPointer (POINTER_CROSS); break;
+        case 2: SetPointer (POINTER_ERASER); break;
+        case 3: SetPointer (POINTER_SCALE); break;
+        case 4: SetPointer (POINTER_HAND); break;
+        default: break;
+    }
+}
+
+// The arrow again outside.
+void CPagePane::mouseExit (const juce::MouseEvent& event)
+{
+    RecordModifiers (event);
+    SetPointer (POINTER_ARROW);
+}
+
+// The cursor child centred on the point: 60 units wide (250 on a drum
+// track) and 90 high, in view units.
+void CPagePane::PlaceNoteCursor (CScore& score, juce::Point<int> point)
+{
+    const CTrack* track = m_cursor.m_context.GetTrack (score);
+    const int width = score.ToView (track != nullptr && track->IsDrumTrack() ? DRUM_CURSOR_WIDTH : CURSOR_WIDTH);
+    const int height = score.ToView (CURSOR_HEIGHT);
+    m_cursor.setBounds (point.x - width / 2, point.y - height / 2, width, height);
+    m_cursor.m_mousePos = point;
+    m_cursor.setVisible (true);
+    m_cursor.repaint();
+}
+
+// The pointer by tool; in plain note entry inside the margins the system
+// pointer hides and the note cursor follows the point.
+void CPagePane::mouseMove (const juce::MouseEvent& event)
+{
+    RecordModifiers (event);
+    CScore* score = gScore;
+
+    if (score == nullptr || ! HasTracksAndBars (*score))
+        return;
+
+    setTooltip ({});
+
+    if (gPlaying)
+    {
+        SetPointer (POINTER_ARROW);
+        return;
+    }
+
+    if (m_bOverHandle || gPageCommandRunning)
+        return;
+
+    const juce::Point<int> point = event.getPosition();
+    m_cursor.m_context = score->m_context;
+    m_cursor.m_context.m_page = m_page;
+    score->HitTest (point, m_cursor.m_context);
+
+    switch (gToolState.m_tool)
+    {
+        case 1:
+        {
+            const bool inside = point.x > score->GetLeftMargin() && point.x < score->GetPageWidth() - score->GetRightMargin()
+                             && point.y > score->GetTopMargin() && point.y < score->GetPageHeight() - score->GetBottomMargin();
+
+            const int staffPos = m_cursor.m_context.m_hitValues[0];
+            const bool nearStaff = staffPos >= -ENTRY_REACH && staffPos <= ENTRY_REACH;
+
+            if (inside && nearStaff && gToolState.IsPlainNoteEntry())
+            {
+                SetPointer (POINTER_HIDDEN);
+                PlaceNoteCursor (*score, point);
+            }
+            else if (inside && ! gToolState.IsPlainNoteEntry())
+            {
+                SetPointer (POINTER_CROSS);
+            }
+            else
+            {
+                SetPointer (POINTER_ARROW);
+                m_cursor.setVisible (false);
+            }
+            break;
+        }
+        case 2: break;
+        case 3: SetPointer (POINTER_SCALE); break;
+        case 4: SetPointer (POINTER_HAND); break;
+        case 5: SetPointer (event.mods.isCtrlDown() ? POINTER_ZOOM_OUT : POINTER_ZOOM_IN); break;
+        default: SetPointer (POINTER_ARROW); break;
+    }
+}
+
+// The bar under the point, then the other bars of its system, stopping at
+// the first item found; the context then names the found item's bar.
+int CPagePane::HitItems (CScore& score, juce::Point<int> point)
+{
+    if (CBar* bar = gMouseContext.GetBar (score))
+        if (CScoreItem* item = bar->HitItem (point, gMouseContext))
+        {
+            gMouseContext.m_pItem = item;
+            return HIT_ITEM;
+        }
+
+    const CLine* line = gMouseContext.GetLine (score);
+
+    if (line == nullptr)
+        return HIT_NOTHING;
+
+    const int end = std::min (line->m_firstBar + line->m_numBars, score.GetNumBars());
+
+    for (int b = std::max (0, static_cast<int> (line->m_firstBar)); b < end; ++b)
+    {
+        if (b == gMouseContext.m_measure)
+            continue;
+
+        TScoreContext found = gMouseContext;
+        if (CScoreItem* item = score.GetBar (b)->HitItem (point, found))
+        {
+            gMouseContext = found;
+            gMouseContext.m_pItem = item;
+            return HIT_ITEM;
+        }
+    }
+
+    return HIT_NOTHING;
+}
+
+// The grab rules by tool, item type and handle.
+bool CPagePane::IsGrabbed (const CScoreItem* item) const
+{
+    const TToolState& tool = gToolState;
+    const int type = TypeOf (item);
+
+    if (IsGrabbedKind (m_hitKind))
+        return true;
+    if (type == static_cast<int> (TItemType::STAFF_OBJ) && m_hitKind == HIT_INDICATOR)
+        return true;
+
+    if (type == static_cast<int> (TItemType::NOTE_OBJ) || type == static_cast<int> (TItemType::REST_OBJ))
+    {
+        if (tool.IsPlainNoteEntry())
+            return type == static_cast<int> (TItemType::NOTE_OBJ) && tool.m_subType == 0;
+        if (gHitArea == HIT_AREA_MARK)
+            return true;
+        if (tool.m_tool == 1 && ((tool.m_kind == 0 && tool.m_group == 9 && tool.m_type == 6) || tool.m_kind == 2 || tool.m_kind == 3))
+            return false;
+        if (gHitArea != 0 || tool.m_tool != 1)
+            return true;
+        return ! ((tool.m_kind == 0 && tool.m_group >= 1 && tool.m_group <= 7) || tool.m_kind == 1);
+    }
+
+    if (type == static_cast<int> (TItemType::GUITARFRAME_OBJ))
+        return ! (tool.m_tool == 1 && tool.m_kind == 0 && tool.m_group == 1 && tool.m_type == 12);
+
+    if (type == static_cast<int> (TItemType::LYRIC_OBJ) && tool.m_tool == 1)
+        return tool.m_kind != 1 && tool.m_kind != 3;
+
+    if (tool.m_tool == 0)
+        return true;
+    if (tool.m_tool == 1)
+        return tool.m_kind != 3;
+    return false;
+}
+
+// Pointer and cursor for the select, insert and other tools.
+void CPagePane::ShowHoverShape (CScore& score, juce::Point<int> point)
+{
+    const TToolState& tool = gToolState;
+    const CScoreItem* item = gMouseContext.m_pItem;
+
+    if (m_hitKind == HIT_NOTHING)
+    {
+        if (tool.IsPlainNoteEntry())
+            return;
+        SetPointer (tool.m_tool == 0 ? POINTER_ARROW : POINTER_CROSS);
+        return;
+    }
+
+    m_bOverHandle = IsGrabbed (item);
+
+    if (tool.IsPlainNoteEntry())
+    {
+        const int staffPos = gMouseContext.m_hitValues[0];
+        const bool onPage = getLocalBounds().contains (point);
+        const CLine* line = gMouseContext.GetLine (score);
+        const bool leftOfSystem = line != nullptr && point.x < line->GetStartX();
+
+        if (! onPage || staffPos < -ENTRY_REACH || staffPos > ENTRY_REACH || leftOfSystem)
+        {
+            m_bOverHandle = false;
+            SetPointer (POINTER_ARROW);
+            m_cursor.setVisible (false);
+            return;
+        }
+    }
+
+    if (m_bOverHandle || m_hitKind == HIT_HANDLE_AREA)
+    {
+        m_cursor.setVisible (false);
+        SetPointer (POINTER_DRAG);
+        return;
+    }
+
+    const bool lyricText = TypeOf (item) == static_cast<int> (TItemType::LYRIC_OBJ) && tool.m_tool == 1 && tool.m_kind == 1;
+
+    if (lyricText)
+        SetPointer (POINTER_TEXT);
+    else if (tool.IsPlainNoteEntry())
+        PlaceNoteCursor (score, point);
+    else
+        SetPointer (tool.m_tool == 1 ? POINTER_CROSS : POINTER_ARROW);
+}
+
+// The hit tests in their order, then the pointer by tool.
+void CPagePane::HoverHitTest (juce::Point<int> point)
+{
+    CScore* score = gScore;
+
+    if (score == nullptr || gDragging || gPageCommandRunning || isCurrentlyBlockedByAnotherModalComponent())
+        return;
+
+    gMouseContext = score->m_context;
+    m_bOverHandle = false;
+
+    if (! HasTracksAndBars (*score))
+    {
+        m_hitKind = score->HitPageObjects (point, gMouseContext);
+        m_bOverHandle = IsGrabbedKind (m_hitKind);
+        SetPointer (m_bOverHandle ? POINTER_DRAG : POINTER_ARROW);
+        return;
+    }
+
+    const CMeasureGraphics::Scope measuring;
+    gMouseContext.m_page = m_page;
+    gMouseContext.m_pView = this;
+    gMouseContext.m_point[0] = point.x;
+    gMouseContext.m_point[1] = point.y;
+    gMouseContext.m_pItem = nullptr;
+    score->HitTest (point, gMouseContext);
+
+    const auto bounds = getLocalBounds();
+    const CRect clip { bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight() };
+    int kind = HIT_NOTHING;
+
+    if (m_bBlankPage)
+    {
+        kind = score->HitPageObjects (point, gMouseContext);
+    }
+    else
+    {
+        kind = score->HitBars (point, gMouseContext, clip);
+        if (kind == HIT_NOTHING)
+            kind = HitItems (*score, point);
+        if (kind == HIT_NOTHING)
+        {
+            bool extra = false;
+            for (int f = TScoreContext::FLAG_CHORD_ROWS; f <= TScoreContext::FLAG_TIME_CODE; ++f)
+                extra = extra || gMouseContext.m_flags[f] != 0;
+            if (extra)
+                kind = score->HitBaselines (point, gMouseContext);
+        }
+        if (kind == HIT_NOTHING)
+            kind = score->HitPageObjects (point, gMouseContext);
+        if (kind == HIT_NOTHING)
+            kind = score->HitStaffArea (point, gMouseContext);
+    }
+
+    m_hitKind = kind;
+
+    switch (gToolState.m_tool)
+    {
+        case 2: m_cursor.setVisible (false); SetPointer (POINTER_ERASER); break;
+        case 3: m_cursor.setVisible (false); SetPointer (POINTER_SCALE); break;
+        case 4: m_cursor.setVisible (false); SetPointer (POINTER_HAND); break;
+        case 5: m_cursor.setVisible (false); SetPointer (gCtrlDown ? POINTER_ZOOM_OUT : POINTER_ZOOM_IN); break;
+        case 6: break;
+        default: ShowHoverShape (*score, point); break;
+    }
+}
+
+// Empty selection; the score's current bar and track-bar current again.
+void CPagePane::DeselectAndRelink()
+{
+    CScore* score = gScore;
+
+    if (score == nullptr)
+        return;
+
+    juce::Graphics* previous = gArtist->GetGraphics();
+    DeselectAll();
+
+    if (HasTracksAndBars (*score))
+        score->LinkChainAt (score->m_context.m_track, score->m_context.m_measure);
+
+    gArtist->SetGraphics (previous);
+}
+
+// The press: focus, hit test, selection by click and the tool's task.
+void CPagePane::mouseDown (const juce::MouseEvent& event)
+{
+    CScore* score = gScore;
+
+    if (score == nullptr || ! m_bPainted)
+        return;
+
+    if (getWantsKeyboardFocus())
+        grabKeyboardFocus();
+    m_bMouseDown = true;
+    m_pClickedItem = nullptr;
+    gDragTask = nullptr;
+    RecordModifiers (event);
+    m_lastDrag = event.getPosition();
+
+    const juce::Point<int> point = event.getPosition();
+    const bool tracks = HasTracksAndBars (*score);
+
+    if (gPlaying)
+    {
+        if (! tracks)
+            return;
+        gMouseContext = score->m_context;
+        gMouseContext.m_page = m_page;
+        gMouseContext.m_pView = this;
+        score->HitTest (point, gMouseContext);
+        MoveCursor (false, gMouseContext.m_track, gMouseContext.m_measure, gMouseContext.m_staff);
+        return;
+    }
+
+    gClickCount = event.getNumberOfClicks();
+    const bool sideButton = event.mods.isPopupMenu() || event.mods.isMiddleButtonDown();
+    gMouseContext.m_pItem = nullptr;
+
+    if (tracks)
+    {
+        gMouseContext = score->m_context;
+        gMouseContext.m_page = m_page;
+        gMouseContext.m_pView = this;
+        score->HitTest (point, gMouseContext);
+        HoverHitTest (point);
+        gMouseContext.m_page = m_page;
+        gMouseContext.m_pView = this;
+        score->m_context.m_pView = this;
+    }
+
+    CScoreItem* item = gMouseContext.m_pItem;
+
+    if (item != nullptr)
+    {
+        score->m_context = gMouseContext;
+        if (sideButton)
+            return;
+        if (TypeOf (item) == static_cast<int> (TItemType::GUITARFRAME_OBJ) && gToolState.m_tool == 1 && gToolState.m_kind == 2)
+        {
+            if (gPageMouseLinks.editChord)
+                gPageMouseLinks.editChord (*this, point);
+            return;
+        }
+    }
+    else if (tracks)
+    {
+        MoveCursor (false, gMouseContext.m_track, gMouseContext.m_measure, -1);
+        score->m_context = gMouseContext;
+        score->m_context.m_page = m_page;
+        score->HitTest (point, score->m_context);
+    }
+
+    score->m_context.m_page = gMouseContext.m_page;
+
+    if (sideButton)
+        return;
+    if (gToolState.m_tool == 1 && gToolState.m_kind == 1 && gToolState.m_type == 4 && gShiftDown)
+        return;
+
+    m_pClickedItem = item;
+
+    if (tracks)
+    {
+        score->SetCurPosition (gMouseContext.m_track, gMouseContext.m_staff, gMouseContext.m_measure, -1);
+        MoveCursor (false, gMouseContext.m_track, gMouseContext.m_measure, gMouseContext.m_staff);
+    }
+
+    if (item == nullptr)
+    {
+        if (! gShiftDown && ! gCtrlDown && ! gAltDown)
+            DeselectAndRelink();
+        StartMouseTask (event);
+        return;
+    }
+
+    if (gClickCount == 2)
+        return;
+
+    CSelect& selection = CSelect::Of (*score);
+    auto* barItem = static_cast<CBarItem*> (static_cast<CScoreItem*> (item));
+    const bool selectable = TypeOf (item) != static_cast<int> (TItemType::STAFF_OBJ);
+    const bool note = TypeOf (item) == static_cast<int> (TItemType::NOTE_OBJ);
+
+    if (item->IsSelected() && gCtrlDown)
+    {
+        if (selectable)
+            selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
+        selection.CountItems();
+        const int type = TypeOf (item);
+        if (type == static_cast<int> (TItemType::TEXT_OBJ) || type == static_cast<int> (TItemType::PAGETEXT_OBJ))
+            StartMouseTask (event);
+        else
+            m_pClickedItem = nullptr;
+        return;
+    }
+
+    if (item->IsSelected())
+    {
+        StartMouseTask (event);
+        return;
+    }
+
+    if (! gShiftDown && ! gCtrlDown)
+        DeselectAndRelink();
+    if (selectable && ! (note && gHitArea != 0))
+        selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
+    StartMouseTask (event);
+}
+
+// The tool's task made and pressed; a failure undoes its partial edit.
+void CPagePane::StartMouseTask (const juce::MouseEvent& event)
+{
+    CScore* score = gScore;
+
+    if (score == nullptr)
+        return;
+
+    const int tool = gToolState.m_tool;
+
+    if (m_bOverHandle && tool != 2)
+        gToolState.m_tool = 0;
+
+    const CMeasureGraphics::Scope measuring;
+    CDragTask* task = nullptr;
+    CScoreItem* item = gMouseContext.m_pItem;
+
+    try
+    {
+        if (HasTracksAndBars (*score))
+        {
+            switch (gToolState.m_tool)
+            {
+                case 0:
+                case 5: task = PageMouseTasks::CreateSelectTask (*this, event, item); break;
+                case 1: task = PageMouseTasks::CreateInsertTask (*this, event, item); break;
+                case 2: task = PageMouseTasks::CreateEraseTask (*this, event, item); break;
+                case 3: task = PageMouseTasks::CreateScaleTask (item); break;
+                case 4: task = PageMouseTasks::CreateHandTask (*this, event); break;
+                default: break;
+            }
+        }
+
+        gDragTask = task;
+
+        if (task != nullptr)
+        {
+            task->MouseDown (event.getPosition());
+
+            if (gToolState.m_tool == 1 && gToolState.m_kind == 0 && gToolState.m_group == 9 && gToolState.m_type == 6)
+            {
+                m_bMouseDown = true;
+                gToolState.m_tool = tool;
+                mouseUp (event);
+            }
+        }
+    }
+    catch (const std::exception&)
+    {
+        if (task != nullptr)
+        {
+            task->SwapUndoState();
+            delete task;
+        }
+        gDragTask = nullptr;
+    }
+
+    CSelect::Of (*score).CountItems();
+    gToolState.m_tool = tool;
+    repaint();
+}
+
+// The drag to the task, or the hand's scroll; repeated while held.
+void CPagePane::mouseDrag (const juce::MouseEvent& event)
+{
+    RecordModifiers (event);
+    CScore* score = gScore;
+
+    if (score == nullptr || gPlaying || event.mods.isPopupMenu())
+        return;
+    if (gToolState.m_tool == 1 && gToolState.m_kind == 1 && gToolState.m_type == 4 && gShiftDown)
+        return;
+
+    const juce::Point<int> point = event.getPosition();
+
+    if (gDragTask != nullptr)
+    {
+        const CMeasureGraphics::Scope measuring;
+        gDragTask->MouseDrag (point);
+        // The selection rectangle of the task is what the panes paint.
+        gRubberRect = CRect { gDragRect.getX(), gDragRect.getY(), gDragRect.getWidth(), gDragRect.getHeight() };
+        gRubberPage = gDragRectPage;
+    }
+    else if (gToolState.m_tool == 4 && gPageMouseLinks.scroll)
+    {
+        const auto moved = point - m_lastDrag;
+        gPageMouseLinks.scroll (static_cast<float> (moved.x) / HAND_SCROLL_DIVISOR,
+                                static_cast<float> (moved.y) / HAND_SCROLL_DIVISOR);
+    }
+
+    m_lastDrag = point;
+    beginDragAutoRepeat (DRAG_REPEAT_MS);
+}
+
+// Double clicks, page pictures and the right and middle buttons: true when
+// the release goes on to the task.
+bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
+{
+    const juce::Point<int> point = event.getPosition();
+
+    if (gClickCount == 2 && m_pClickedItem != nullptr)
+    {
+        DeselectAndRelink();
+        if (gPageMouseLinks.doubleClickEdit)
+            gPageMouseLinks.doubleClickEdit (*this, point);
+        m_pClickedItem = nullptr;
+        return false;
+    }
+
+    if (event.mods.isPopupMenu())
+    {
+        gRubberRect = {};
+        if (gPageMouseLinks.contextMenu)
+            gPageMouseLinks.contextMenu (*this, point);
+        return false;
+    }
+
+    if (event.mods.isMiddleButtonDown())
+    {
+        gRubberRect = {};
+        if (gEditActionLinks.doCommand)
+        {
+            gEditActionLinks.doCommand (EDIT_COPY_COMMAND, -1);
+            gEditActionLinks.doCommand (EDIT_PASTE_COMMAND, -1);
+        }
+        return false;
+    }
+
+    if (! m_bMouseDown || gPlaying)
+    {
+        gRubberRect = {};
+        return false;
+    }
+
+    m_bMouseDown = false;
+    m_cursor.setVisible (false);
+    return true;
+}
+
+// The release: the task filed or deleted, then a zoom or its command.
+void CPagePane::mouseUp (const juce::MouseEvent& event)
+{
+    gDragging = false;
+    CScore* score = gScore;
+
+    if (score == nullptr || ! m_bPainted)
+        return;
+
+    RecordModifiers (event);
+    const bool moved = event.getDistanceFromDragStart() > ZOOM_DRAG_DISTANCE;
+    bool zoomClick = gToolState.m_tool == 5 || (gToolState.m_tool == 0 && event.mods.isAltDown() && moved);
+    const CSelect& selection = CSelect::Of (*score);
+
+    if (event.mods.isAltDown() && event.mods.isCtrlDown() && m_pClickedItem == nullptr && ! event.mods.isShiftDown()
+        && selection.HasSelection() && ! zoomClick)
+    {
+        if (gEditActionLinks.doCommand)
+            gEditActionLinks.doCommand (EDIT_QUICK_COPY_COMMAND, -1);
+        return;
+    }
+
+    if (HasTracksAndBars (*score))
+    {
+        if (! ReleaseButtons (event))
+        {
+            delete gDragTask;
+            gDragTask = nullptr;
+            return;
+        }
+        if (m_pClickedItem != nullptr)
+            zoomClick = false;
+    }
+
+    if (gDragTask != nullptr)
+    {
+        CDragTask* task = gDragTask;
+        gDragTask = nullptr;
+        const CMeasureGraphics::Scope measuring;
+        task->MouseUp (event.getPosition());
+        CDragTask::FileReleasedTask (task);
+    }
+
+    const juce::Rectangle<int> band (gRubberRect.m_x, gRubberRect.m_y, gRubberRect.m_width, gRubberRect.m_height);
+    gRubberRect = {};
+
+    if (gToolState.IsPlainNoteEntry())
+        m_cursor.setVisible (true);
+
+    if (zoomClick)
+    {
+        DeselectAndRelink();
+        if (gPageMouseLinks.zoom)
+        {
+            if (event.mods.isCtrlDown())
+                gPageMouseLinks.zoom (-1, *this, {});
+            else if (band.isEmpty())
+                gPageMouseLinks.zoom (1, *this, {});
+            else
+                gPageMouseLinks.zoom (0, *this, band);
+        }
+    }
+
+    if (HasTracksAndBars (*score))
+        MoveCursor (false, score->m_context.m_track, score->m_context.m_measure, -1);
+    repaint();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CCursorComponent.h"
 #include "ui/controls/CPane.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,8 +14,10 @@ struct CScoreItem;
 // left corner, one unit one pixel; the pane is 2 pixels wider and higher
 // than the paper for its shadow. It paints the paper, the shadow, the
 // measuring grid and the page's own drawing, then the rubber band or the
-// data curve of a mouse drag (render/PageViewGlobals). The mouse, its menus
-// and drops come with the page's editing.
+// data curve of a mouse drag (render/PageViewGlobals). The mouse: the
+// pointer shape and the note cursor while it moves, the hit test under it,
+// selection by click, and the mouse task of the current tool that a press
+// starts, gets the drags and is filed or deleted at the release.
 class CPagePane : public CPane,
                   public juce::DragAndDropTarget,
                   public juce::FileDragAndDropTarget
@@ -38,6 +41,33 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // Pointer shape by tool on entering (select 1, insert 2, eraser 3,
+    // scale 5, hand 4); the arrow on leaving.
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    // Pointer shape and, in plain note entry, the note cursor on the page.
+    void mouseMove (const juce::MouseEvent& event) override;
+    // Selection by click and the mouse task of the current tool.
+    void mouseDown (const juce::MouseEvent& event) override;
+    // The point to the running task, or the hand's scroll.
+    void mouseDrag (const juce::MouseEvent& event) override;
+    // The task's release and filing; zoom clicks, the right and middle
+    // buttons and double-click edits.
+    void mouseUp (const juce::MouseEvent& event) override;
+
+    // What lies under a pane point into gMouseContext and m_hitKind, and the
+    // pointer shape and grab flag (m_bOverHandle) that go with the tool.
+    void HoverHitTest (juce::Point<int> point);
+    // The current tool's task for the press into gDragTask, sent the press.
+    void StartMouseTask (const juce::MouseEvent& event);
+    // Empties the selection and makes the score's current bar and track-bar
+    // current again.
+    static void DeselectAndRelink();
+    // Places the note cursor centred on a page point (its size by track).
+    void PlaceNoteCursor (CScore& score, juce::Point<int> point);
+    // The pointer slot set last by this pane's mouse handling.
+    int GetPointerShape() const { return m_pointerShape; }
+
     // Draws a page of the current score (-1: the current page) through
     // gArtist on the measuring context, with no component involved.
     static void DrawPage (int page);
@@ -55,14 +85,33 @@ public:
     bool m_bOverHandle = false;           // the pointer is over a handle
     int m_page = 0;                       // page index, -1 the current page
     int m_hitKind = 0;                    // kind of the last hover hit
-    juce::Component m_cursor;             // the note-entry cursor, hidden until the insert tool shows it
+    CCursorComponent m_cursor;            // the note-entry cursor, hidden until the insert tool shows it
     bool m_bPainted = false;              // set at the start of every paint
     bool m_bMouseDown = false;            // between a press and its release
     CScoreItem* m_pClickedItem = nullptr; // hit by the last press (not owned)
 
+protected:
+    // Shift, Alt and Ctrl of the event into the program's modifier flags.
+    static void RecordModifiers (const juce::MouseEvent& event);
+    // Sets the pointer slot (render/Cursors) and remembers it.
+    void SetPointer (int slot);
+
+    int m_pointerShape = 1;               // slot set last
+    juce::Point<int> m_lastDrag;          // the previous drag point, for the hand's scroll
+
 private:
     // The rubber band or, without one, the data curve.
     void PaintOverlays (juce::Graphics& g);
+    // The item hit tests of the bar under the point and of the bars whose
+    // items reach into it; the found item's bar becomes the context's.
+    int HitItems (CScore& score, juce::Point<int> point);
+    // Whether the thing under the pointer is grabbed by the current tool.
+    bool IsGrabbed (const CScoreItem* item) const;
+    // The pointer and cursor for a hit by the select, insert and other tools.
+    void ShowHoverShape (CScore& score, juce::Point<int> point);
+    // The release with tracks and measures: double clicks, page pictures,
+    // the right and middle buttons, then the task. False: stop there.
+    bool ReleaseButtons (const juce::MouseEvent& event);
 };
 
 // The shadow lines' colour; the outer line at half its alpha.

@@ -1,5 +1,6 @@
 #include "app/CScoreView.h"
 
+#include "app/CBlankPagePane.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "commands/CurrentScore.h"
@@ -71,12 +72,13 @@ CScoreViewPort* CScoreView::Port()
 CPagePane* CScoreView::MakePane (CScore& score, int j)
 {
     CPage* page = score.IsLinearView() ? &score.m_linePage : score.GetPage (j);
-    auto* pane = new (std::nothrow) CPagePane();
+    const bool blank = page != nullptr && page->m_isBlank != 0;
+    CPagePane* pane = blank ? new (std::nothrow) CBlankPagePane() : new (std::nothrow) CPagePane();
 
     if (pane == nullptr)
         return nullptr;
 
-    pane->SetPage (j, page != nullptr && page->m_isBlank != 0);
+    pane->SetPage (j, blank);
     addAndMakeVisible (pane);
     return pane;
 }

@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "app/PageMouseState.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -131,6 +132,7 @@
 #include "ui/controls/ControlGlobals.h"
 #include "ui/controls/DragBubble.h"
 #include "tasks/core/BarDragTasks.h"
+#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CClipboardWriter.h"
@@ -142,6 +144,7 @@
 #include "tasks/edit/CNotateAsTask.h"
 #include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CStemTask.h"
+#include "tasks/edit/DragTaskMaker.h"
 #include "tasks/edit/PasteOptions.h"
 #include "tasks/core/SelectionSnapshots.h"
 #include "tasks/core/CPageTextDrag.h"
@@ -249,6 +252,7 @@ void InstallProgramLinks()
     };
     gBarEditLinks.doCommand = [] (int id, int parameter) { gRoutes.doCommand (id, parameter); };
     InstallBarDragTasks();
+    InstallDragTaskMaker();
     gItemLinks.doCommand = [] (int id) { gRoutes.doCommand (id, -1); };
     gCommandLinks.fileCommand = [] (int id) { gRoutes.doFileCommand (id); };
     gCommandLinks.runComposerTools = [] (CScore& score, bool repeat) { return RunComposerTools (score, repeat); };
@@ -336,6 +340,7 @@ void ResetProgramGlobals()
     ResetActivationLinks();
     ResetChannelLinks();
     ResetBarEditLinks();
+    ResetDragTaskLinks();
     ResetScoreFontLinks();
     ResetScoreViewLinks();
     ResetScoreGlobals();
@@ -367,6 +372,7 @@ void ResetProgramGlobals()
     ResetPreferencesStore();
     ResetPrefs();
     ResetToolState();
+    ResetPageMouseState();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
@@ -393,6 +399,7 @@ void ResetProgramGlobals()
     ResetToolLinks();
     ResetPageTextDragLinks();
     ResetDragSelectGlobals();
+    ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
     ResetTransportState();

@@ -9,6 +9,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/StartupFonts.h"
 #include "audio/TapeDeckSeams.h"
+#include "commands/PlayFollower.h"
 #include "commands/CListWnd.h"
 #include "commands/DocumentSeams.h"
 #include "commands/DocumentFiles.h"
@@ -176,10 +177,12 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     startTimer (100);
 }
 
-// Lets the custom cursors and the instance link go while the framework runs.
+// Lets the custom cursors, the play line and the instance link go while
+// the framework runs.
 void StaverlyApp::shutdown()
 {
     m_pInstanceLink = nullptr;
+    ResetPlayFollower();
     ReleaseCursors();
 }
 

@@ -271,7 +271,8 @@ void FollowPlayPosition()
         gDocumentLinks.setBarSliderValue (play.measure);
 }
 
-// Start values; the line hidden (it stays made).
+// Start values; the line taken off its page and deleted (the next use
+// makes it again), so that no component outlives the framework.
 void ResetPlayFollower()
 {
     gShownPlay = {};
@@ -280,6 +281,6 @@ void ResetPlayFollower()
     {
         if (auto* parent = gPlayLine->getParentComponent())
             parent->removeChildComponent (gPlayLine.get());
-        gPlayLine->setVisible (false);
+        gPlayLine.reset();
     }
 }

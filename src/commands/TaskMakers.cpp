@@ -35,6 +35,8 @@
 #include "tasks/edit/CGraceNoteTask.h"
 #include "tasks/edit/CHideRedundantRestTask.h"
 #include "tasks/edit/CNewPitchTask.h"
+#include "tasks/edit/CNotateTask.h"
+#include "tasks/edit/CNoteToRawTask.h"
 #include "tasks/edit/CStemTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
@@ -106,6 +108,8 @@ namespace
         RegisterTaskMaker ("CAddEndingTask", { [] () -> CScoreTask* { return new CAddEndingTask; }, {}, {}, {} });
         RegisterTaskMaker ("CInsertDynamicTask", { [] () -> CScoreTask* { return new CInsertDynamicTask; }, {}, {},
                                                    [] (CScoreTask& task) { static_cast<CInsertDynamicTask&> (task).DropAtPress(); } });
+        RegisterTaskMaker ("CNoteToRawTask", { [] () -> CScoreTask* { return new CNoteToRawTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CNotateTask", { [] () -> CScoreTask* { return new CNotateTask; }, {}, {}, {} });
         RegisterTaskMaker ("CMeterTask", { [] () -> CScoreTask* { return new CMeterTask; }, {}, {}, {} });
         RegisterTaskMaker ("CHollywoodTask", { [] () -> CScoreTask* { return new CHollywoodTask; }, {}, {}, {} });
         RegisterNoteAttributeMakers();

@@ -1,4 +1,5 @@
 #include "items/CPedal.h"
+#include "model/items/DragTaskLinks.h"
 
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
@@ -429,4 +430,10 @@ int CPedal::Ops::GetPlaybackEvent (CPedal& self, CTrkBar& trkBar, TPlaybackReque
             request.endPos = bar->ClockToPos (end.clock, false);
     }
     return 2;
+}
+
+// The pedal's own drag task.
+CDragTask* CPedal::Ops::CreateDragTask (CPedal&)
+{
+    return gDragTaskLinks.create != nullptr ? gDragTaskLinks.create (TDragTaskKind::pedal) : nullptr;
 }

@@ -74,6 +74,8 @@ public:
 
     struct Ops : CBend::Ops
     {
+        // The pedal's drag (and its point added with Alt).
+        static CDragTask* CreateDragTask (CPedal& self);
         static void GetBounds (const CPedal& self, juce::Rectangle<int>& bounds);
         static bool HitTestPart (CPedal& self, juce::Point<int> point);
         static void MoveTo (CPedal& self, const TDragStep& step);

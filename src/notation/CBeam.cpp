@@ -1,4 +1,5 @@
 #include "notation/CBeam.h"
+#include "model/items/DragTaskLinks.h"
 
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
@@ -616,4 +617,10 @@ void CBeam::Ops::ReadXml (CBeam& self, const juce::XmlElement& element)
     self.SetLength (FIXED_SIZE + LEVEL_SIZE * count);
     // The header slot always follows level 0.
     self.m_slot = self.m_firstLevel.m_startSlot;
+}
+
+// A beam drag keeps its tuplets with it.
+CDragTask* CBeam::Ops::CreateDragTask (CBeam&)
+{
+    return gDragTaskLinks.create != nullptr ? gDragTaskLinks.create (TDragTaskKind::beam) : nullptr;
 }

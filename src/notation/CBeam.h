@@ -144,6 +144,8 @@ struct CBeam : CBarItem
 
     struct Ops : CBarItem::Ops
     {
+        // The beam's drag, its tuplets following.
+        static CDragTask* CreateDragTask (CBeam& self);
         // One step of a drag of the hit part (gHitPart) with the keys held
         // (gShiftDown, gAltDown, gCtrlDown): the pointer's vertical move is
         // halved; with Shift or Alt it moves the end by a key step,

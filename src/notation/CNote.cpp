@@ -16,6 +16,7 @@
 #include "render/FontTable.h"
 #include "render/TFontStorage.h"
 #include "notation/DragState.h"
+#include "model/items/DragTaskLinks.h"
 
 #include <algorithm>
 #include <array>
@@ -1159,9 +1160,24 @@ bool CNote::Ops::PointInside (CNote& self, juce::Point<int> point)
     const bool beamed = self.HasFlag (HAS_BEAM);
     if (index >= HALF_NOTE_INDEX && (! beamed || index <= QUARTER_NOTE_INDEX) && self.GetStemHandle().contains (point))
     {
-        gHitPart = -2;
+        gHitPart = STEM_HANDLE;
         gHitArea = HIT_AREA_HEAD;
         return true;
     }
     return false;
+}
+
+// The mark area, the accidental, the stem handle (head part -2), else the
+// head itself.
+CDragTask* CNote::Ops::CreateDragTask (CNote&)
+{
+    if (gDragTaskLinks.create == nullptr)
+        return nullptr;
+    if (gHitArea == HIT_AREA_MARK)
+        return gDragTaskLinks.create (TDragTaskKind::mark);
+    if (gHitArea == HIT_AREA_ACCIDENTAL)
+        return gDragTaskLinks.create (TDragTaskKind::accidental);
+    if (gHitPart == STEM_HANDLE)
+        return gDragTaskLinks.create (TDragTaskKind::stem);
+    return gDragTaskLinks.create (TDragTaskKind::note);
 }

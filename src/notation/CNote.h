@@ -33,6 +33,8 @@ struct CNote : CRawNote
     static constexpr int H_OFFSET_LEFT = 3;
     // Capacity of the attached-items lists of the note's own edits.
     static constexpr int ATTACHED_CAPACITY = 1204;
+    // The hit part of the stem's handle.
+    static constexpr int STEM_HANDLE = -2;
 
     // As the raw note's, then the record becomes a note (type 144).
     void InitFromPlacement (const TPlacement& placement);
@@ -155,6 +157,8 @@ struct CNote : CRawNote
 
     struct Ops : CRawNote::Ops
     {
+        // By the part pressed: a mark, the accidental, the stem, else the note.
+        static CDragTask* CreateDragTask (CNote& self);
         static void ArrangeHeads (CNote& self);
         // Its played marks take the new track's articulation map entries.
         static void ChangeTrack (CNote& self, const CTrack& track);

@@ -1,4 +1,5 @@
 #include "notation/CRawNote.h"
+#include "model/items/DragTaskLinks.h"
 #include "notation/CHeadSpelling.h"
 
 #include "model/items/CTrack.h"
@@ -1621,4 +1622,10 @@ void CRawNote::Ops::Nudge (CRawNote& self, int dx, int dy)
             }
         self.SetSlotRaw (slot);
     }
+}
+
+// Raw notes are always dragged as notes.
+CDragTask* CRawNote::Ops::CreateDragTask (CRawNote&)
+{
+    return gDragTaskLinks.create != nullptr ? gDragTaskLinks.create (TDragTaskKind::note) : nullptr;
 }

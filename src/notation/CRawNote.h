@@ -262,6 +262,8 @@ struct CRawNote : CRawHead
 
     struct Ops : CRawHead::Ops
     {
+        // A press on a raw note drags it as a note.
+        static CDragTask* CreateDragTask (CRawNote& self);
         // The press point starts a drag in the raw view.
         static void BeginDrag (CRawNote& self, const TDragStep& step);
         // A fret per step on a tablature note with Ctrl held, else a staff

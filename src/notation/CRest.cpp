@@ -1,4 +1,5 @@
 #include "notation/CRest.h"
+#include "model/items/DragTaskLinks.h"
 #include "notation/EditActionLinks.h"
 
 #include "model/items/FlagBits.h"
@@ -260,4 +261,11 @@ void CRest::Ops::SwapMacFields (CRest& self, int fileVersion, int capacity)
         case 6: if (self.m_sPos < 0) ++self.m_sPos; break;
         default: break;
     }
+}
+
+// The rest's mark, or the rest itself.
+CDragTask* CRest::Ops::CreateDragTask (CRest&)
+{
+    const TDragTaskKind kind = gHitArea == HIT_AREA_MARK ? TDragTaskKind::mark : TDragTaskKind::plain;
+    return gDragTaskLinks.create != nullptr ? gDragTaskLinks.create (kind) : nullptr;
 }

@@ -46,6 +46,8 @@ struct CRest : CRawHead
 
     struct Ops : CRawHead::Ops
     {
+        // A mark's drag on a mark, else the plain drag.
+        static CDragTask* CreateDragTask (CRest& self);
         // The drag step: horizontally the slot moves by the slot delta,
         // vertically the position moves one step toward the pointer's.
         static void MoveTo (CRest& self, const TDragStep& step);

@@ -8,7 +8,17 @@
 // state; this record holds only what entry reads and clears.
 struct TToolState
 {
-    int m_tool = 0;                 // 0 select, 1 insert, 2 eraser, 3 scale, 4 hand, 5 zoom
+    int m_tool = 0;                 // 0 select, 1 insert, 2 eraser, 3 scale, 4 hand, 5 zoom, 6 none on the page
+    // What the insert tool makes on the page: the family (0 palette symbols
+    // and notes, 1 texts and expressions, 2 chord symbols, 3 lyrics), the
+    // palette group of family 0 (0 plain note entry), the item type within
+    // the group or text family and its sub-type, and the MIDI controller
+    // drawn on the page (-1: not drawing controller data).
+    int m_kind = 0;
+    int m_group = 0;
+    int m_type = 0;
+    int m_subType = 0;
+    int m_dataKind = -1;
     int m_toolPanelTab = 0;         // 0 symbols, 1 text, 2 chords, 3 lyrics
     int m_insertMode = 0;           // what the insert tool enters (0 symbols, 15 text, 16 chords, 17 lyrics)
     int m_insertController = -1;    // what the insert tool draws: -1 symbols, else a MIDI controller 0-127
@@ -64,6 +74,8 @@ struct TToolState
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }
     // The kind of the pending accidental.
     int GetPendingAccidental() const { return m_accidentalChoice % 6; }
+    // The insert tool in plain note entry (no controller data drawn).
+    bool IsPlainNoteEntry() const { return m_tool == 1 && m_kind == 0 && m_group == 0 && m_dataKind == -1; }
     // Forgets the pending accidental and lets the note tool box show it.
     void ClearPendingAccidental();
 };

@@ -35,7 +35,8 @@ struct TPrefs
     bool m_clickInPlay = false;          // "ClickInPlay"
     bool m_clickInCountoff = false;      // "ClickInCountoff"
     bool m_dragNote = true;              // "DragNote": play notes while they are edited
-    bool m_dragChromatic = false;        // "DragChromatic": notes dragged or nudged move by semitones
+    bool m_dragChord = false;            // "DragChord": a pressed chord sounds and selects every head
+    bool m_dragChromatic = false;        // "DragChromatic": notes dragged or nudged move by semitones (Shift inverts)
     int m_stepDurationPct = 90;          // "StepDurationPct": entered notes play this percent of their value
     int m_stepVelocity = 80;             // "StepVelocity": velocity of step-entered notes
     bool m_stepVelocityAsPlayed = false; // "StepVelocityAsPlayed": take the MIDI keyboard's velocities

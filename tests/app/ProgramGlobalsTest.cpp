@@ -4,6 +4,7 @@
 
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
+#include "app/PageMouseState.h"
 #include "interchange/CMusicXmlImport.h"
 #include "render/InstrumentList.h"
 #include "items/CGuitarLib.h"
@@ -500,6 +501,19 @@ namespace
                   return gSidePanelWidth == 280 && ! gNarrowLayout && ! gWideLayout && gSlideCounter == 0 && gSlideStep == 0
                       && gHandleScoreKey == nullptr && ! gMixerShown
                       && gLastMagnifyTime == 0 && gProgressFraction == 0.0 && ! gLoadingScore;
+              } },
+            { "page mouse",
+              [] {
+                  gDragTask = new CDragTask();
+                  gMouseContext.m_track = 3;
+                  gPageCommandRunning = true;
+                  gPageMouseLinks.zoom = [] (int, CPagePane&, juce::Rectangle<int>) {};
+                  gToolState.m_kind = 2;
+                  gToolState.m_dataKind = 7;
+              },
+              [] {
+                  return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
+                      && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1;
               } },
             { "page view",
               [] {

@@ -4,6 +4,7 @@
 
 #include "model/items/CBinStream.h"
 #include "model/items/CurrentChain.h"
+#include "model/items/DragTaskLinks.h"
 #include "model/items/FileVersion.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/ItemFactory.h"
@@ -650,6 +651,11 @@ void CBarItem::Ops::MoveTo (CBarItem& self, const TDragStep& step)
 void CBarItem::Ops::Nudge (CBarItem& self, int dx, int dy) { self.AddOffset (dx, dy); }
 // A drag may move an item.
 bool CBarItem::Ops::MayDrop (const CBarItem&) { return true; }
+// A plain drag: the item moves by its own drag operations.
+CDragTask* CBarItem::Ops::CreateDragTask (CBarItem&)
+{
+    return gDragTaskLinks.create != nullptr ? gDragTaskLinks.create (TDragTaskKind::plain) : nullptr;
+}
 // A drag may copy an item.
 bool CBarItem::Ops::MayDropCopy (const CBarItem&) { return true; }
 // No playback record.

@@ -6,6 +6,7 @@
 
 #include "model/items/CScoreItem.h"
 
+class CDragTask;
 struct CTrack;
 struct CTrkBar;
 struct TDragStep;
@@ -121,7 +122,8 @@ struct TDropState;
     X (void, Drop, (TDropState& drop), (drop), )       /* placed where a drag was dropped */ \
     X (CBarItem*, SyncToMainScore, (), (), )           /* the main score's item, updated */ \
     X (void, ConvertVoiceToChannel, (const CTrack& track), (track), ) /* files before 5.80: a stored voice number becomes its channel + 1 */ \
-    X (void, ChangeTrack, (const CTrack& track), (track), ) /* now lives in that track: a note's marks take its playing techniques */
+    X (void, ChangeTrack, (const CTrack& track), (track), ) /* now lives in that track: a note's marks take its playing techniques */ \
+    X (CDragTask*, CreateDragTask, (), (), )           /* the drag task a press on it starts (gHitPart, gHitArea); null without one */
 
 // Bits of the staff byte.
 constexpr std::uint8_t BAR_ITEM_NEEDS_UPDATE = 0x01;   // bit 0

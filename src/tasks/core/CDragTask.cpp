@@ -401,6 +401,10 @@ void CDragTask::MouseUp (juce::Point<int> point)
         m_bAddToUndo = false;
     }
 
+    // The release hook may move the item's buffer: only its kind is kept.
+    const bool hadItem = item != nullptr;
+    const TItemType itemType = hadItem ? item->GetType() : EOB_OBJ;
+    const bool rawHeadItem = hadItem && item->IsRawHeadItem();
     m_drag.pItem = m_pCurItem;
     OnMouseUp (m_drag);
 
@@ -411,10 +415,10 @@ void CDragTask::MouseUp (juce::Point<int> point)
         m_pScore->SetCurPosition (live.m_track, live.m_staff, bar, -1);
         m_pScore->SetHPos (gDragContext.m_hPos);
     }
-    if (m_drag.bMoved && m_bBarItem && item != nullptr && gPrefs.m_collisions)
+    if (m_drag.bMoved && m_bBarItem && hadItem && gPrefs.m_collisions)
     {
-        const TItemType type = item->GetType();
-        if (item->IsRawHeadItem() || type == BEAM_OBJ || type == HAIRPIN_OBJ || type == GLISSANDO_OBJ
+        const TItemType type = itemType;
+        if (rawHeadItem || type == BEAM_OBJ || type == HAIRPIN_OBJ || type == GLISSANDO_OBJ
             || type == LYRIC_OBJ || type == SLUR_OBJ || type == TIE_OBJ || type == TUPLET_OBJ)
             m_bRepaintAll = true;
     }

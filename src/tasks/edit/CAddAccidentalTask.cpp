@@ -15,6 +15,7 @@
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <algorithm>
 #include <vector>
@@ -228,10 +229,10 @@ void CAddAccidentalTask::FollowTies (CRawNote& note, int n, int kind, int oldPit
     note.GetPart (n)->m_pitch = static_cast<std::uint8_t> (newPitch);
 }
 
-// The measure respaced when automatic spacing is on.
+// The measure and its system respaced when automatic spacing is on.
 void CAddAccidentalTask::EndPass()
 {
-    if (m_bChanged && gPrefs.m_space && m_pBar != nullptr)
-        m_pBar->BuildBeatChart();
+    if (m_bChanged && m_pBar != nullptr && m_pScore != nullptr)
+        RespaceSystemOfBar (*this, *m_pScore, m_pBar->m_number);
     m_bChanged = false;
 }

@@ -13,6 +13,7 @@
 #include "notation/NoteLinks.h"
 #include "notation/PitchSpelling.h"
 #include "notation/PitchTables.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <vector>
 
@@ -131,7 +132,7 @@ CRawNote* CAddIntervalTask::AddInterval (CRawNote& note)
 }
 
 // Beams over changed notes are re-laid out, then the accidentals, the
-// marked items and the beat chart.
+// marked items, the beat chart and the measure widths of the system.
 void CAddIntervalTask::EndPass()
 {
     if (! m_bChanged || m_pTrkBar == nullptr)
@@ -152,7 +153,7 @@ void CAddIntervalTask::EndPass()
     m_pTrkBar->LinkChain();
     CTrkBarKeys (*m_pTrkBar).RedoAccidentals();
     m_pTrkBar->UpdateMarkedItems (1);
-    if (m_pBar != nullptr)
-        m_pBar->BuildBeatChart();
+    if (m_pBar != nullptr && m_pScore != nullptr)
+        JustifySystemOfBar (*this, *m_pScore, m_pBar->m_number);
     m_bChanged = false;
 }

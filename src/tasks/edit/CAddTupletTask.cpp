@@ -17,6 +17,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <algorithm>
 
@@ -232,8 +233,8 @@ void CAddTupletTask::ApplyRatio (bool raw)
     gBatchRelayout = false;
     if (gPrefs.m_rests)
         CTrkBarRests (*m_pTrkBar).FillRests (m_itemSV, firstClock, false, false);
-    if (gPrefs.m_space && m_pBar != nullptr)
-        m_pBar->BuildBeatChart();
+    if (m_pBar != nullptr && m_pScore != nullptr)
+        RespaceSystemOfBar (*this, *m_pScore, m_pBar->m_number);
     if (slash)
         CTrkBarRepair (*m_pTrkBar).RepairSlashNotes();
     // What the tuplet and the beaming left marked for re-layout is laid out

@@ -7,6 +7,7 @@
 #include "notation/AutoBeam.h"
 #include "notation/CBeam.h"
 #include "notation/CRawHead.h"
+#include "tasks/edit/SystemRespacing.h"
 
 // The mode is stored and the beaming module made ready; the walk does not
 // purge deleted items after each track-bar.
@@ -113,8 +114,8 @@ void CBeamTask::EndPass()
     if (m_tremolo != 0)
     {
         m_pTrkBar->RecalcClocks (nullptr, nullptr);
-        if (m_pBar != nullptr)
-            m_pBar->BuildBeatChart();
+        if (m_pBar != nullptr && m_pScore != nullptr)
+            JustifySystemOfBar (*this, *m_pScore, m_pBar->m_number);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <cstring>
 #include <vector>
@@ -282,8 +283,8 @@ void CDurationTask::EndPass()
         InitAutoBeam (m_pScore, *m_pTrkBar, true, 0, false);
         AutoBeam (m_curTrack, m_itemSV, 0, BAR_END_CLOCK);
     }
-    if (gPrefs.m_space && m_pBar != nullptr)
-        m_pBar->BuildBeatChart();
+    if (m_pBar != nullptr && m_pScore != nullptr)
+        RespaceSystemOfBar (*this, *m_pScore, m_pBar->m_number);
     m_pTrkBar->RecalcClocks (nullptr, nullptr);
     gBatchRelayout = false;
 }

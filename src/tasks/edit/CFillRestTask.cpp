@@ -6,6 +6,7 @@
 #include "notation/CTrkBarRests.h"
 #include "notation/CTrkBarVoices.h"
 #include "tasks/core/CSelect.h"
+#include "tasks/edit/SystemRespacing.h"
 
 // The walk, then nothing stays selected.
 void CFillRestTask::DoIt()
@@ -36,7 +37,7 @@ void CFillRestTask::CruiseTrkBar()
                 CTrkBarRests (*m_pTrkBar).FillRests (TItemSV { staff, voice }, -1, false, false);
     }
     m_pTrkBar->RecalcClocks (nullptr, nullptr);
-    if (m_pBar != nullptr)
-        m_pBar->BuildBeatChart();
+    if (m_pBar != nullptr && m_pScore != nullptr)
+        JustifySystemOfBar (*this, *m_pScore, m_pBar->m_number);
     AddUpdateTrkBar (*m_pTrkBar);
 }

@@ -19,6 +19,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -792,8 +793,8 @@ void CNotateAsTask::FinishPass()
     m_pTrkBar->PurgeDeletedItems();
     m_pTrkBar->LinkChain();
     m_pTrkBar->UpdateMarkedItems (1);
-    if (m_pBar != nullptr && ! m_pBar->BuildBeatChart())
-        throw TError { ERROR_OUT_OF_MEMORY };
+    if (m_pBar != nullptr && m_pScore != nullptr)
+        JustifySystemOfBar (*this, *m_pScore, m_pBar->m_number);
     if (gPrefs.m_beam && beamFrom >= 0)
     {
         gBatchRelayout = true;

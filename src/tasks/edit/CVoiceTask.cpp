@@ -17,6 +17,7 @@
 #include "prefs/TPrefs.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/SystemRespacing.h"
 
 #include <algorithm>
 #include <memory>
@@ -340,8 +341,8 @@ void CVoiceTask::EndPass()
         m_pTrkBar->PurgeDeletedItems();
         // New rests stand behind the head before them until the measure is
         // spaced again.
-        if (gPrefs.m_space && m_pBar != nullptr && ! m_pBar->BuildBeatChart())
-            throw TError { ERROR_OUT_OF_MEMORY };
+        if (m_pBar != nullptr && m_pScore != nullptr)
+            RespaceSystemOfBar (*this, *m_pScore, m_pBar->m_number);
         m_pTrkBar->LinkChain();
         // The rests of both voices stand clear of the other voice's notes.
         CBarItem* rest = nullptr;

@@ -5,6 +5,7 @@
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CDrumTask.h"
 #include "tasks/edit/CNudgeTask.h"
+#include "tasks/edit/CInsertNoteTask.h"
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
@@ -21,4 +22,5 @@ void ResetEditTaskGlobals()
     ResetComposerToolGlobals();
     ResetDrumTaskGlobals();
     ResetNudgeTaskGlobals();
+    ResetInsertNoteGlobals();
 }

@@ -14,6 +14,12 @@ class CScoreTask;
 // natural widths no longer fit in it.
 bool RespaceSystemOfBar (CScoreTask& task, CScore& score, int bar);
 
+// The same step whatever "Space" says, for an edit that always rebuilds its
+// measure's beat chart: the system then holds the widths undo and redo give
+// it when they lay the score out again. A measure that needs the room it
+// needed before leaves its system's widths alone.
+void JustifySystemOfBar (CScoreTask& task, CScore& score, int bar);
+
 // Breaks the measures into systems again from a system on, after saving
 // in the running task what that moves: the systems, the pages, the measure
 // records and every track-bar from that system's first measure to the end.

@@ -3,12 +3,15 @@
 // erase form's Clear, and the slur tool that files nothing.
 
 #include "app/ProgramGlobals.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "notation/EditActionLinks.h"
 #include "notation/PitchTables.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CDragScaleTask.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/CSlurTool.h"
@@ -133,4 +136,61 @@ TEST_F (DragSelectTest, SlurToolFilesNothing)
     const juce::Rectangle<int> box = StaffBox (0).expanded (2);
     EXPECT_FALSE (Sweep (new CSlurTool (CSlurTool::SLUR_COMMAND), box.getTopLeft(), box.getBottomRight()));
     EXPECT_EQ (m_commands, std::vector<int> { CSlurTool::SLUR_COMMAND });
+}
+
+// On a track of three staves, a rectangle that wholly contains the boxes of
+// the lower two selects exactly those two staves in every measure of the
+// system, and not the upper one.
+TEST_F (DragSelectTest, TwoOfThreeStavesOfATrack)
+{
+    ResetProgramGlobals();
+    CScore score;
+    TaskFixture::Build (score, 1, 2, {});
+    score.GetTrack (0)->m_trackType = 2;
+    for (int l = 0; l < score.GetNumLines(); ++l)
+        score.GetLine (l)->GetStaff (0)->SetStaffType (2);
+    score.UpdateLayout();
+    score.SetCurPosition (0, 0, 0, 0);
+    const CStaff& staff = *score.GetLine (0)->GetStaff (0);
+    ASSERT_EQ (staff.GetRowCount(), 3);
+    juce::Rectangle<int> bounds;
+    CStaff::Ops::GetBounds (staff, bounds);
+    const int margin = static_cast<int> (staff.Scale (100.0f, 0) * 0.0625f);
+    auto rowTop = [&] (int k) {
+        return staff.GetTop (k) - CDragSelect::LinesAboveTop (staff.m_lineMap) * static_cast<int> (staff.GetSpaceSize (k) + 0.499f);
+    };
+    const juce::Rectangle<int> rect (bounds.getX() - margin - 1, rowTop (1) - 1, bounds.getWidth() + 2 * margin + 2,
+                                     staff.GetBottomLineY (2) - rowTop (1) + 2);
+    ASSERT_GT (rowTop (1), staff.GetBottomLineY (0));
+    EXPECT_FALSE (Sweep (new CDragSelect(), rect.getTopLeft(), rect.getBottomRight()));
+    for (int bar = 0; bar < score.GetLine (0)->m_numBars; ++bar)
+    {
+        const CTrkBar& trkBar = *score.GetTrkBar (0, bar);
+        EXPECT_EQ (trkBar.m_staffSelected[0], 0) << bar;
+        EXPECT_NE (trkBar.m_staffSelected[1], 0) << bar;
+        EXPECT_NE (trkBar.m_staffSelected[2], 0) << bar;
+    }
+    gScore = gMainScore = nullptr;
+}
+
+// The scale tool files nothing: a rectangle over a note selects it and
+// runs "Scale" (8547); one holding only the second staff's top-left corner
+// marks that staff and runs "Scale Item" (13319) without a selection.
+TEST_F (DragSelectTest, ScaleToolSelectsOrMarksStaves)
+{
+    const CStaff& second = *m_score.GetLine (0)->GetStaff (1);
+    juce::Rectangle<int> bounds;
+    CStaff::Ops::GetBounds (second, bounds);
+    const juce::Rectangle<int> corner = juce::Rectangle<int> (bounds.getX() - 4, bounds.getY() - 4, 8, 8);
+    EXPECT_FALSE (Sweep (new CDragScaleTask (nullptr), corner.getTopLeft(), corner.getBottomRight()));
+    EXPECT_EQ (m_commands, std::vector<int> { CDragScaleTask::SCALE_ITEM_COMMAND });
+    EXPECT_TRUE (CDragScaleTask::IsScaleMarked (0, 1));
+    EXPECT_FALSE (CDragScaleTask::IsScaleMarked (0, 0));
+    EXPECT_EQ (m_score.GetNumUndoTasks(), 0);
+
+    m_commands.clear();
+    const juce::Rectangle<int> box = StaffBox (0);
+    EXPECT_FALSE (Sweep (new CDragScaleTask (nullptr), box.expanded (1).getTopLeft(), box.expanded (1).getBottomRight()));
+    EXPECT_TRUE (CSelect::Of (m_score).HasSelection());
+    EXPECT_EQ (m_commands, std::vector<int> { CDragScaleTask::SCALE_COMMAND });
 }

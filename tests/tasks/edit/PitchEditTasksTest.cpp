@@ -526,14 +526,7 @@ TEST_F (PitchEditTasksTest, IntervalRelaysTheSlursOverTheNote)
         const std::vector<std::uint8_t> before (slur->GetBytes(), slur->GetBytes() + slur->m_length);
         ASSERT_FALSE (slur->NeedsUpdate());
         TaskFixture::Select (score, 0, c.noteBar, c.noteClock);
-        // Undo and Redo lay the whole score out again while the task itself
-        // rebuilds only its measure's beat chart: the state after the edit
-        // is compared laid out the same way, so that the other measure's
-        // width matches.
-        TaskFixture::ExpectUndoRedoExact (score, [&] {
-            Choose (OCTAVE_ABOVE);
-            score.UpdateLayout();
-        });
+        TaskFixture::ExpectUndoRedoExact (score, [&] { Choose (OCTAVE_ABOVE); });
         slur = SymbolsOf<CBarItem> (score, SLUR_OBJ).at (0);
         const std::vector<std::uint8_t> after (slur->GetBytes(), slur->GetBytes() + slur->m_length);
         EXPECT_TRUE (slur->NeedsUpdate() || after != before) << "the slur was neither marked nor laid out again";

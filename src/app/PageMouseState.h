@@ -1,0 +1,51 @@
+#pragma once
+
+// The program-wide state of the mouse on the page view, message thread
+// only. The hit results the page view reads are the model's own hit
+// globals: the found part is gHitPart, the found handle gHitArea (0 the
+// item's body, 3 a mark, 14 an accidental), the found bar gHitBar and the
+// found track-bar gFoundTrkBar; the click count is gClickCount (CSelect);
+// the modifiers are gShiftDown, gAltDown, gCtrlDown (which gCopyDrag and
+// gCommandDown repeat).
+
+#include "model/score/TScoreContext.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class CDragTask;
+class CPagePane;
+
+// The task of the press in progress, owned until the release files or
+// deletes it; null between presses.
+extern CDragTask* gDragTask;
+// What the last press or hover hit test found (page, track, system,
+// measure, staff, staff position, bar, track-bar, item, pane).
+extern TScoreContext gMouseContext;
+// Set while a command started by a release runs: hover hit tests wait.
+extern bool gPageCommandRunning;
+
+// What the page's mouse handling hands to the views and editors built
+// beside or after it. Without an entry the step is skipped.
+struct TPageMouseLinks
+{
+    // The context menu of a right-button release at a pane point.
+    std::function<void (CPagePane& pane, juce::Point<int> point)> contextMenu;
+    // The double-click edit at a pane point; answers whether it edited.
+    std::function<bool (CPagePane& pane, juce::Point<int> point)> doubleClickEdit;
+    // Zooms the view one step in (+1) or out (-1), or to a page rectangle
+    // of a pane when the step is 0.
+    std::function<void (int step, CPagePane& pane, juce::Rectangle<int> area)> zoom;
+    // Scrolls the score view as a wheel movement.
+    std::function<void (float dx, float dy)> scroll;
+    // Opens the chord-symbol editor at a pane point.
+    std::function<void (CPagePane& pane, juce::Point<int> point)> editChord;
+    // Opens the text editor at a pane point on an item (or none).
+    std::function<void (CPagePane& pane, juce::Point<int> point)> editText;
+};
+
+extern TPageMouseLinks gPageMouseLinks;
+
+// Deletes a task left over, clears the mouse state and the links.
+void ResetPageMouseState();

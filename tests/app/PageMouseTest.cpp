@@ -1,0 +1,512 @@
+// The mouse on a page pane, driven by synthetic events through the pane's
+// own handlers: pointer shapes, the note cursor, presses by tool, releases
+// and what they file.
+
+#include "app/CPagePane.h"
+#include "app/PageMouseState.h"
+#include "app/PageMouseTasks.h"
+#include "app/CAlert.h"
+#include "model/items/CBarItem.h"
+#include "model/items/CRawMemory.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/HitState.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
+#include "notation/CNote.h"
+#include "notation/EditActionLinks.h"
+#include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "render/CArtist.h"
+#include "render/PageViewGlobals.h"
+#include "tasks/core/CDragTask.h"
+#include "tasks/core/CSelect.h"
+#include "support/CFontTestSetup.h"
+#include "support/MouseEvents.h"
+#include "support/TaskFixture.h"
+#include "support/ToolPress.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace
+{
+    using TaskFixture::TNote;
+
+    const juce::ModifierKeys LEFT { juce::ModifierKeys::leftButtonModifier };
+    const juce::ModifierKeys RIGHT { juce::ModifierKeys::rightButtonModifier };
+
+    class PageMouseTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            m_pFonts = std::make_unique<CFontTestSetup>();
+            TaskFixture::Build (m_score, 2, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 },
+                                                 TNote { 0, 0, 480, QUARTER_NOTE_INDEX, 74 } });
+            CAlert::StartRecording();
+            m_pane.SetPage (0, false);
+            m_pane.setSize (m_score.GetPageWidth() + 2, m_score.GetPageHeight() + 2);
+            juce::Image image (juce::Image::ARGB, 8, 8, true);
+            juce::Graphics g (image);
+            m_pane.paint (g);
+
+            gEditActionLinks.doCommand = [this] (int id, int) { m_commands.push_back (id); };
+            gPageMouseLinks.contextMenu = [this] (CPagePane&, juce::Point<int>) { ++m_menus; };
+            gPageMouseLinks.doubleClickEdit = [this] (CPagePane&, juce::Point<int>) { ++m_edits; return true; };
+            gPageMouseLinks.zoom = [this] (int step, CPagePane&, juce::Rectangle<int> area) { m_zooms.push_back ({ step, area }); };
+            gPageMouseLinks.scroll = [this] (float dx, float dy) { m_scrolls.push_back ({ dx, dy }); };
+        }
+
+        void TearDown() override
+        {
+            ResetPageMouseState();
+            m_pFonts = nullptr;
+            TaskFixture::TTaskTest::TearDown();
+        }
+
+        // A page point on which the hover hit test finds the item.
+        juce::Point<int> PointOn (CBarItem* item)
+        {
+            const juce::Point<int> base = ToolPress::PressAt (m_score, 0, item->m_slot, item->GetStaffPos());
+            for (int dy = -6; dy <= 6; ++dy)
+                for (int dx = -10; dx <= 30; ++dx)
+                {
+                    const juce::Point<int> p = base + juce::Point<int> (dx, dy);
+                    m_pane.HoverHitTest (p);
+                    if (gMouseContext.m_pItem == item)
+                        return p;
+                }
+            ADD_FAILURE() << "no point hits the item";
+            return base;
+        }
+
+        // A point inside the first measure of a track, on its middle line,
+        // with nothing under it.
+        juce::Point<int> EmptyPoint (int track = 0, int bar = 1)
+        {
+            return ToolPress::PressAt (m_score, bar, 600, 0, track);
+        }
+
+        // Press, optional moves and release at the last point.
+        void Click (juce::Point<int> at, juce::ModifierKeys mods = LEFT, int clicks = 1,
+                    const std::vector<juce::Point<int>>& moves = {})
+        {
+            m_pane.mouseDown (MouseEvents::At (m_pane, at, mods, clicks));
+            juce::Point<int> last = at;
+            for (const auto& move : moves)
+            {
+                m_pane.mouseDrag (MouseEvents::At (m_pane, move, mods, clicks, at));
+                last = move;
+            }
+            m_pane.mouseUp (MouseEvents::At (m_pane, last, mods, clicks, at));
+        }
+
+        juce::String PressedTaskName (juce::Point<int> at, juce::ModifierKeys mods = LEFT, int clicks = 1)
+        {
+            m_pane.mouseDown (MouseEvents::At (m_pane, at, mods, clicks));
+            return gDragTask != nullptr ? gDragTask->GetName() : juce::String ("(none)");
+        }
+
+        std::unique_ptr<CFontTestSetup> m_pFonts;
+        CScore m_score;
+        CPagePane m_pane;
+        std::vector<int> m_commands;
+        int m_menus = 0;
+        int m_edits = 0;
+        std::vector<std::pair<int, juce::Rectangle<int>>> m_zooms;
+        std::vector<std::pair<float, float>> m_scrolls;
+    };
+}
+
+// Presses that must not start anything: before the first paint, the right
+// button (its release opens the menu), a double click (its release edits)
+// and any press while the score plays.
+TEST_F (PageMouseTest, PressesThatMakeNoTask)
+{
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    const juce::Point<int> onNote = PointOn (note);
+
+    CPagePane fresh;
+    fresh.SetPage (0, false);
+    fresh.setSize (m_pane.getWidth(), m_pane.getHeight());
+    fresh.mouseDown (MouseEvents::At (fresh, onNote, LEFT));
+    EXPECT_FALSE (fresh.m_bMouseDown);
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_FALSE (CSelect::Of (m_score).HasSelection());
+
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, RIGHT));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_FALSE (CSelect::Of (m_score).HasSelection());
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote, RIGHT));
+    EXPECT_EQ (m_menus, 1);
+
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, LEFT, 2));
+    EXPECT_EQ (gDragTask, nullptr);
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote, LEFT, 2));
+    EXPECT_EQ (m_edits, 1);
+
+    gPlaying = true;
+    const int undo = m_score.GetNumUndoTasks();
+    m_pane.mouseDown (MouseEvents::At (m_pane, EmptyPoint (1, 1), LEFT));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_EQ (m_score.m_context.m_track, 1);
+    EXPECT_EQ (m_score.m_context.m_measure, 1);
+    gPlaying = false;
+    EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+}
+
+// The pointer each tool shows on entering, and the zoom tool's two shapes.
+TEST_F (PageMouseTest, PointerShapesByTool)
+{
+    const struct { int tool; int shape; } entering[] = { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 5 }, { 4, 4 } };
+
+    for (const auto& row : entering)
+    {
+        gToolState.m_tool = row.tool;
+        gToolState.m_kind = 1;   // not plain note entry
+        m_pane.mouseEnter (MouseEvents::At (m_pane, { 5, 5 }));
+        EXPECT_EQ (m_pane.GetPointerShape(), row.shape) << "tool " << row.tool;
+    }
+
+    gToolState.m_tool = 5;
+    m_pane.mouseMove (MouseEvents::At (m_pane, EmptyPoint()));
+    EXPECT_EQ (m_pane.GetPointerShape(), 6);
+    m_pane.mouseMove (MouseEvents::At (m_pane, EmptyPoint(), juce::ModifierKeys (juce::ModifierKeys::ctrlModifier)));
+    EXPECT_EQ (m_pane.GetPointerShape(), 7);
+    m_pane.mouseExit (MouseEvents::At (m_pane, { 5, 5 }));
+    EXPECT_EQ (m_pane.GetPointerShape(), 1);
+}
+
+// Plain note entry hides the pointer and shows the 60 x 90 unit cursor
+// strictly inside the margins (250 wide on a drum track), hides it
+// outside, and the cursor hides itself once the tool changes.
+TEST_F (PageMouseTest, NoteCursorFollowsThePointerInsideTheMargins)
+{
+    gToolState.m_tool = 1;
+    const juce::Point<int> inside = EmptyPoint();
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
+    EXPECT_EQ (m_pane.GetPointerShape(), 0);
+    ASSERT_TRUE (m_pane.m_cursor.isVisible());
+    EXPECT_EQ (m_pane.m_cursor.getWidth(), m_score.ToView (60));
+    EXPECT_EQ (m_pane.m_cursor.getHeight(), m_score.ToView (90));
+    EXPECT_EQ (m_pane.m_cursor.getBounds().getCentre(), inside);
+
+    m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
+    EXPECT_EQ (m_pane.m_cursor.getWidth(), m_score.ToView (250));
+    m_score.GetTrack (0)->m_trackType = 0;
+
+    const struct { juce::Point<int> at; } outside[] = {
+        { { m_score.GetLeftMargin(), inside.y } },
+        { { m_score.GetPageWidth() - m_score.GetRightMargin(), inside.y } },
+        { { inside.x, m_score.GetTopMargin() } },
+        { { inside.x, m_score.GetPageHeight() - m_score.GetBottomMargin() } },
+    };
+
+    for (const auto& row : outside)
+    {
+        m_pane.mouseMove (MouseEvents::At (m_pane, inside));
+        m_pane.mouseMove (MouseEvents::At (m_pane, row.at));
+        EXPECT_FALSE (m_pane.m_cursor.isVisible()) << row.at.toString();
+        EXPECT_EQ (m_pane.GetPointerShape(), 1);
+    }
+
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
+    gToolState.m_group = 2;
+    juce::Image image (juce::Image::ARGB, 100, 100, true);
+    juce::Graphics g (image);
+    m_pane.m_cursor.paint (g);
+    EXPECT_FALSE (m_pane.m_cursor.isVisible());
+
+    gToolState.m_group = 0;
+    m_pane.mouseMove (MouseEvents::At (m_pane, inside));
+    EXPECT_TRUE (m_pane.m_cursor.isVisible());
+    m_pane.mouseMove (MouseEvents::At (m_pane, ToolPress::PressAt (m_score, 1, 600, -30, 1)));
+    EXPECT_EQ (m_pane.m_cursor.m_context.m_hitValues[0], -30);
+    EXPECT_FALSE (m_pane.m_cursor.isVisible());
+    EXPECT_EQ (m_pane.GetPointerShape(), 1);
+}
+
+// With the select tool: a press on empty staff space begins the rectangle
+// "Drag"; on one of several selected items "Drag Symbols", with Shift the
+// item's own drag; a triple click selects the staff over the system; Ctrl
+// with a double click on empty space selects that staff's measure.
+TEST_F (PageMouseTest, SelectToolPresses)
+{
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "Drag");
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
+    EXPECT_EQ (gDragTask, nullptr);
+
+    CBarItem* first = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    const juce::Point<int> onFirst = PointOn (first);
+    TaskFixture::Select (m_score, 0, 0, 0);
+    TaskFixture::Select (m_score, 0, 0, 480);
+    CSelect::Of (m_score).CountItems();
+    ASSERT_GE (CSelect::Of (m_score).m_numSelected, 2);
+    EXPECT_EQ (PressedTaskName (onFirst), "Drag Symbols");
+    m_pane.mouseUp (MouseEvents::At (m_pane, onFirst));
+
+    TaskFixture::Select (m_score, 0, 0, 480);
+    CSelect::Of (m_score).CountItems();
+    const juce::ModifierKeys shift (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ (PressedTaskName (onFirst, shift), "Drag");
+    m_pane.mouseUp (MouseEvents::At (m_pane, onFirst, shift));
+
+    Click (EmptyPoint (1, 1), LEFT, 3);
+    EXPECT_EQ (CSelect::Of (m_score).CountMarkedTrkBars(), 2);
+
+    CPagePane::DeselectAndRelink();
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    Click (EmptyPoint (1, 1), ctrl, 2);
+    EXPECT_EQ (CSelect::Of (m_score).CountMarkedTrkBars(), 1);
+    EXPECT_EQ (m_edits, 0);
+}
+
+// In a part score a note cannot be dragged.
+TEST_F (PageMouseTest, PartScoreNotesMakeNoDrag)
+{
+    CScore main;
+    m_score.m_pParent = &main;
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    const juce::Point<int> onNote = PointOn (note);
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, LEFT));
+    EXPECT_EQ (gDragTask, nullptr);
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote, LEFT));
+    m_score.m_pParent = nullptr;
+}
+
+// Zoom: Alt with the select tool dragged past 2 pixels zooms to the band;
+// a zoom-tool click zooms in one step, with Ctrl out.
+TEST_F (PageMouseTest, ZoomClicks)
+{
+    const juce::Point<int> at = EmptyPoint();
+    const juce::ModifierKeys alt (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+    Click (at, alt, 1, { at + juce::Point<int> (1, 1) });
+    EXPECT_TRUE (m_zooms.empty());
+
+    Click (at, alt, 1, { at + juce::Point<int> (20, 12), at + juce::Point<int> (40, 24) });
+    ASSERT_EQ (m_zooms.size(), 1u);
+    EXPECT_EQ (m_zooms[0].first, 0);
+    EXPECT_FALSE (m_zooms[0].second.isEmpty());
+
+    gToolState.m_tool = 5;
+    Click (at);
+    Click (at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    ASSERT_EQ (m_zooms.size(), 3u);
+    EXPECT_EQ (m_zooms[1].first, 1);
+    EXPECT_EQ (m_zooms[2].first, -1);
+}
+
+// The hand: left of a staff "Reorder Tracks"; away from the staves the
+// drags scroll by the movement over 225.
+TEST_F (PageMouseTest, HandTool)
+{
+    gToolState.m_tool = 4;
+    const CStaff* staff = m_score.GetLine (0)->GetStaff (1);
+    juce::Rectangle<int> bounds;
+    CStaff::Ops::GetBounds (*staff, bounds);
+    EXPECT_EQ (PressedTaskName ({ bounds.getX() - 50, bounds.getCentreY() }), "Reorder Tracks");
+    m_pane.mouseUp (MouseEvents::At (m_pane, { bounds.getX() - 50, bounds.getCentreY() }));
+
+    const juce::Point<int> away { bounds.getX() - 150, bounds.getCentreY() };
+    Click (away, LEFT, 1, { away + juce::Point<int> (45, 90) });
+    ASSERT_EQ (m_scrolls.size(), 1u);
+    EXPECT_FLOAT_EQ (m_scrolls[0].first, 45.0f / 225.0f);
+    EXPECT_FLOAT_EQ (m_scrolls[0].second, 90.0f / 225.0f);
+}
+
+// The eraser: in a measure the "Erase" rectangle whose release clears;
+// within 3 pixels of a joined barline "Break Barline"; the second staff of
+// a two-staff track goes, the first stays.
+TEST_F (PageMouseTest, EraserPresses)
+{
+    gToolState.m_tool = 2;
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "Erase");
+    EXPECT_EQ (gDragTask->m_clickCommand, PageMouseTasks::CMD_CLEAR);
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
+
+    CStaff* top = m_score.GetLine (0)->GetStaff (0);
+    top->m_flagsA |= CStaff::FLAGA_CONNECTED;
+    const CBar* bar = m_score.GetBar (1);
+    const int between = (top->GetBottomLineY (0) + m_score.GetLine (0)->GetStaff (1)->GetTop (0)) / 2;
+    m_commands.clear();
+    Click ({ bar->GetLeft() + 1, between });
+    EXPECT_EQ (m_commands, std::vector<int> { PageMouseTasks::CMD_BREAK_BARLINE });
+}
+
+// Line type 13 on a note flips the clicked head's parentheses as one undo
+// step "Add Parentheses".
+TEST_F (PageMouseTest, ParenthesesToggleOnANote)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_group = 1;
+    gToolState.m_type = 13;
+    auto* note = static_cast<CNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    const juce::Point<int> onNote = PointOn (note);
+    const int undo = m_score.GetNumUndoTasks();
+    Click (onNote);
+    note = static_cast<CNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+    EXPECT_NE (note->GetPart (0)->m_links & THeadPart::PAREN, 0);
+    ASSERT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Add Parentheses");
+}
+
+// A drag whose snapshot was refused is not filed: the undo list stays as
+// it was and the user is told "Memory Error!".
+TEST_F (PageMouseTest, RefusedSnapshotIsNotFiled)
+{
+    const int undo = m_score.GetNumUndoTasks();
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onNote = PointOn (note);
+    CRawMemory::FailAfter (0);
+    m_pane.mouseDown (MouseEvents::At (m_pane, onNote, LEFT));
+    CRawMemory::Reset();
+    ASSERT_NE (gDragTask, nullptr);
+    EXPECT_FALSE (gDragTask->IsUndoValid());
+    m_pane.mouseDrag (MouseEvents::At (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
+    m_pane.mouseUp (MouseEvents::At (m_pane, onNote + juce::Point<int> (0, 12), LEFT, 1, onNote));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+    EXPECT_TRUE (CAlert::GetRecorded().contains ("Memory Error!"));
+}
+
+// The eraser on a staff of a two-staff track: the second staff goes (the
+// track becomes a one-staff track, undoably), the first stays.
+TEST_F (PageMouseTest, EraserOnTheStavesOfATwoStaffTrack)
+{
+    CTrack* track = m_score.GetTrack (0);
+    track->m_trackType = 1;
+    CStaff* staff = m_score.GetLine (0)->GetStaff (0);
+    gToolState.m_tool = 2;
+    m_pane.m_hitKind = 7;
+    const int undo = m_score.GetNumUndoTasks();
+
+    const struct { int row; int typeAfter; bool filed; } rows[] = { { 0, 1, false }, { 1, 0, true } };
+
+    for (const auto& row : rows)
+    {
+        gMouseContext = m_score.m_context;
+        gMouseContext.m_track = 0;
+        gMouseContext.m_staff = row.row;
+        gMouseContext.m_pItem = staff;
+        EXPECT_EQ (PageMouseTasks::CreateEraseTask (m_pane, MouseEvents::At (m_pane, EmptyPoint()), staff), nullptr);
+        EXPECT_EQ (m_score.GetTrack (0)->m_trackType, row.typeAfter) << "row " << row.row;
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo + (row.filed ? 1 : 0)) << "row " << row.row;
+        EXPECT_EQ (gMouseContext.m_staff, 0);
+    }
+
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Erase");
+    ASSERT_TRUE (m_score.Undo());
+    EXPECT_EQ (m_score.GetTrack (0)->m_trackType, 1);
+}
+
+// The hand on empty space away from the staves makes no task: its drags
+// scroll; a press on the staff itself makes none either.
+TEST_F (PageMouseTest, HandOnAStaffMakesNoStaffDragOffItsRows)
+{
+    gToolState.m_tool = 4;
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "(none)");
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
+}
+
+
+// A rectangle dragged with the select tool around a note selects it, and
+// the band the panes paint follows the drag and is gone after the release.
+TEST_F (PageMouseTest, RectangleSelectsWhatItSurrounds)
+{
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onNote = PointOn (note);
+    const juce::Point<int> from = onNote - juce::Point<int> (12, 30);
+    const juce::Point<int> to = onNote + juce::Point<int> (12, 30);
+    gSelectionViewLinks.isPageShowing = [] (CScore&, int) { return true; };
+    CPagePane::DeselectAndRelink();
+    m_pane.mouseDown (MouseEvents::At (m_pane, from, LEFT));
+    m_pane.mouseDrag (MouseEvents::At (m_pane, to, LEFT, 1, from));
+    EXPECT_EQ (gRubberRect.m_width, to.x - from.x);
+    m_pane.mouseUp (MouseEvents::At (m_pane, to, LEFT, 1, from));
+    EXPECT_EQ (gRubberRect.m_width, 0);
+    EXPECT_TRUE (TaskFixture::HeadAt (m_score, 0, 0, 480)->IsSelected());
+    EXPECT_FALSE (TaskFixture::HeadAt (m_score, 0, 0, 0)->IsSelected());
+}
+
+// A slot past the measure's end moves the entry into the next measure,
+// except at the last measure of a system, where it stays at the end.
+TEST_F (PageMouseTest, EntryMovesOnPastTheMeasureEnd)
+{
+    const CLine* line = m_score.GetLine (0);
+    const int lastOfSystem = line->m_firstBar + line->m_numBars - 1;
+    const struct { int measure; int slot; int measureAfter; int slotAfter; } rows[] = {
+        { 0, 500, 0, 500 },
+        { 0, 1100, lastOfSystem > 0 ? 1 : 0, lastOfSystem > 0 ? 0 : 1023 },
+        { lastOfSystem, 1100, lastOfSystem, 1023 },
+    };
+
+    for (const auto& row : rows)
+    {
+        m_score.SetCurPosition (0, 0, row.measure, 0);
+        m_score.m_context.m_hPos = row.slot;
+        PageMouseTasks::MovePointerToEntry (m_pane, true);
+        EXPECT_EQ (m_score.m_context.m_measure, row.measureAfter) << row.measure << " " << row.slot;
+        EXPECT_EQ (m_score.m_context.m_hPos, row.slotAfter) << row.measure << " " << row.slot;
+    }
+}
+
+// Over the title's page text the pointer is the drag shape and the text
+// is grabbed by the select and insert tools; the select tool's press makes
+// its drag.
+TEST_F (PageMouseTest, TitleTextShowsTheDragShape)
+{
+    m_score.AddTitleItems (0, false);
+    std::optional<juce::Point<int>> onTitle;
+
+    for (int y = 0; y < m_score.GetTopMargin() + 300 && ! onTitle; y += 3)
+        for (int x = 0; x < m_pane.getWidth() && ! onTitle; x += 3)
+        {
+            m_pane.HoverHitTest ({ x, y });
+            if (m_pane.m_hitKind == 1 && gMouseContext.m_pItem != nullptr
+                && gMouseContext.m_pItem->GetType() == TItemType::PAGETEXT_OBJ)
+                onTitle = juce::Point<int> (x, y);
+        }
+
+    ASSERT_TRUE (onTitle.has_value());
+    const int tools[] = { 0, 1 };
+    for (const int tool : tools)
+    {
+        gToolState.m_tool = tool;
+        m_pane.HoverHitTest (*onTitle);
+        EXPECT_TRUE (m_pane.m_bOverHandle) << "tool " << tool;
+        EXPECT_EQ (m_pane.GetPointerShape(), 10) << "tool " << tool;
+    }
+
+    gToolState.m_tool = 0;
+    EXPECT_NE (PressedTaskName (*onTitle), "(none)");
+    m_pane.mouseUp (MouseEvents::At (m_pane, *onTitle));
+}
+
+// A click of the insert tool in plain note entry enters the tool's note at
+// the pressed place as one filed step "Insert Note".
+TEST_F (PageMouseTest, NoteEntryClick)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_noteValue = QUARTER_NOTE_INDEX;
+    const int undo = m_score.GetNumUndoTasks();
+    const juce::Point<int> at = ToolPress::PressAt (m_score, 1, 300, 2, 1);
+    m_pane.mouseMove (MouseEvents::At (m_pane, at));
+    Click (at);
+    ASSERT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Insert Note");
+    bool found = false;
+    CTrkBar* trkBar = m_score.GetTrkBar (1, 1);
+    for (CBarItem* item = nullptr; trkBar->GetNextItem (item, TItemSV { -1, -1 });)
+        found = found || item->GetType() == TItemType::NOTE_OBJ;
+    EXPECT_TRUE (found);
+}

@@ -1,0 +1,103 @@
+// Dragging several selected items together on a laid-out score, driven
+// with synthetic page points and filed by the page view's rule.
+
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/HitState.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CStaff.h"
+#include "notation/CRawNote.h"
+#include "notation/DragState.h"
+#include "notation/PitchTables.h"
+#include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/edit/CDragGroupTask.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    constexpr int GROUP_Q = QUARTER_NOTE_INDEX;
+
+    class DragGroupTaskTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        // Notes at 0 and 480, a rest at 960, all three selected.
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            TaskFixture::Build (m_score, 1, 1,
+                                { { 0, 0, 0, GROUP_Q, 72 }, { 0, 0, 480, GROUP_Q, 74 }, { 0, 0, 960, GROUP_Q, 72, false, true } });
+            for (const int clock : { 0, 480, 960 })
+                TaskFixture::Select (m_score, 0, 0, clock);
+        }
+
+        // Presses the note at clock 0 (on an area), moves by steps, releases, files.
+        bool Drag (int area, juce::Point<int> step, int events)
+        {
+            auto* note = reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0));
+            const juce::Point<int> start (m_score.GetBar (0)->PosToX (note->m_slot),
+                                          m_score.GetLine (0)->GetStaff (0)->PosToY (note->GetPart (0)->m_sPos, 0, 0));
+            gFoundTrkBar = m_score.GetTrkBar (0, 0);
+            gHitPart = 0;
+            gHitArea = area;
+            m_score.SetCurPosition (0, 0, 0, 0);
+            auto* task = new CDragGroupTask;
+            task->BeginTask (&m_score, "Drag Symbols", note);
+            task->MouseDown (start);
+            juce::Point<int> at = start;
+            for (int event = 0; event < events; ++event)
+                task->MouseDrag (at += step);
+            task->MouseUp (at);
+            return CDragTask::FileReleasedTask (task);
+        }
+
+        int PitchAt (int clock)
+        {
+            return reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, clock))->GetPart (0)->m_pitch;
+        }
+
+        CScore m_score;
+    };
+}
+
+// Up, both notes rise and the rest keeps its place; the whole drag is one
+// undo step that gives the score back byte for byte. Sideways the rest
+// moves with the notes.
+TEST_F (DragGroupTaskTest, RestsStayInVerticalDragsOnly)
+{
+    const int restPos = TaskFixture::HeadAt (m_score, 0, 0, 960)->GetStaffPos();
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drag (HIT_AREA_HEAD, { 0, -4 }, 12)); });
+    EXPECT_GT (PitchAt (0), 72);
+    EXPECT_GT (PitchAt (480), 74);
+    EXPECT_EQ (TaskFixture::HeadAt (m_score, 0, 0, 960)->GetStaffPos(), restPos);
+    EXPECT_EQ (m_score.GetUndoText(), "Undo Drag Symbols");
+
+    m_score.Undo();
+    for (const int clock : { 0, 480, 960 })
+        TaskFixture::Select (m_score, 0, 0, clock);
+    const int restSlot = TaskFixture::HeadAt (m_score, 0, 0, 960)->m_slot;
+    EXPECT_TRUE (Drag (HIT_AREA_HEAD, { 6, 0 }, 5));
+    std::vector<int> restSlots;
+    for (CBarItem* item : m_score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+        if (item->m_type == REST_OBJ && item->IsSelected())
+            restSlots.push_back (item->m_slot);
+    ASSERT_EQ (restSlots.size(), 1u);
+    EXPECT_GT (restSlots[0], restSlot);
+}
+
+// On the velocity bar a drag up by 10 pixels raises every selected
+// velocity by 10, none above 127.
+TEST_F (DragGroupTaskTest, VelocitiesRiseTogether)
+{
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_onVelocity = 100;
+    reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 480))->GetPart (0)->m_onVelocity = 122;
+    TaskFixture::ExpectUndoRedoExactUnselected (m_score, [&] { EXPECT_TRUE (Drag (HIT_AREA_TIMING, { 0, -5 }, 2)); });
+    EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 0))->GetPart (0)->m_onVelocity, 110);
+    EXPECT_EQ (reinterpret_cast<CRawNote*> (TaskFixture::HeadAt (m_score, 0, 0, 480))->GetPart (0)->m_onVelocity, 127);
+}
