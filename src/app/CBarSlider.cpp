@@ -1,5 +1,9 @@
 #include "app/CBarSlider.h"
 
+#include "app/BarMarkersMenu.h"
+#include "commands/TBarMarker.h"
+#include "items/CJumper.h"
+
 #include "commands/ScoreAccessors.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -73,6 +77,7 @@ void CBarSlider::mouseDown (const juce::MouseEvent& event)
     if (event.mods.isPopupMenu())
     {
         gBarMenuOpen = true;
+        ShowBarMarkersMenu();
         return;
     }
     gBarMenuOpen = false;
@@ -126,6 +131,15 @@ juce::String CBarSlider::getTextFromValue (double value)
         text << "\n Left Double Bar";
     if (right == SLIDER_RIGHT_DOUBLE)
         text << "\n Right Double Bar";
+    CBar& measure = *score.GetBar (index);
+    for (int n = 0; n < 2; ++n)
+    {
+        const auto* jump = static_cast<const CJumper*> (measure.GetJump (n));
+        if (jump == nullptr)
+            break;
+        if (jump->m_kind < gJumpItemNames.size())
+            text << "\n " << gJumpItemNames[jump->m_kind];
+    }
     return text;
 }
 

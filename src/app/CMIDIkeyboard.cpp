@@ -1,5 +1,8 @@
 #include "app/CMIDIkeyboard.h"
 
+#include "app/CVideoWindow.h"
+#include "app/ContentComp.h"
+#include "app/FloatingFocus.h"
 #include "audio/MidiInputSeam.h"
 #include "ui/controls/CDialog.h"
 
@@ -10,6 +13,8 @@ namespace
     thread_local bool tShowingInputNote = false;
     // The keyboard window was hidden for the background.
     bool gKeyboardHiddenForBackground = false;
+    // The video window was hidden for the background.
+    bool gVideoHiddenForBackground = false;
     // The last background state given.
     bool gLastHideFlag = false;
     // The window's sizes.
@@ -37,7 +42,9 @@ CMIDIkeyboard::CMIDIkeyboard()
     m_pKeys->setKeyWidth (25.0f);
     setContentNonOwned (m_pKeys.get(), true);
     m_pKeys->setOctaveForMiddleC (3);
-    setResizeLimits (KEYBOARD_MIN_WIDTH, KEYS_HEIGHT, std::max (KEYBOARD_MIN_WIDTH, 32000), KEYS_HEIGHT);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    const int monitorWidth = display != nullptr ? display->userArea.getWidth() : KEYBOARD_MIN_WIDTH;
+    setResizeLimits (KEYBOARD_MIN_WIDTH, KEYS_HEIGHT, std::max (KEYBOARD_MIN_WIDTH, monitorWidth), KEYS_HEIGHT);
     gShowInputOnKeyboard = [this] (const juce::MidiMessage& message) { ShowInputNote (message); };
 }
 
@@ -54,6 +61,35 @@ CMIDIkeyboard::~CMIDIkeyboard()
 void CMIDIkeyboard::closeButtonPressed()
 {
     setVisible (false);
+}
+
+// See the header.
+bool CMIDIkeyboard::keyPressed (const juce::KeyPress& key)
+{
+    toFront (true);
+    return PassKeyToMainWindow (key);
+}
+
+// See the header.
+void CMIDIkeyboard::modifierKeysChanged (const juce::ModifierKeys& modifiers)
+{
+    KeepModifierFlags (modifiers);
+}
+
+// See the header.
+void CMIDIkeyboard::resized()
+{
+    juce::DocumentWindow::resized();
+    if (isVisible())
+        FocusMainWindow();
+}
+
+// See the header.
+void CMIDIkeyboard::moved()
+{
+    juce::DocumentWindow::moved();
+    if (isVisible())
+        FocusMainWindow();
 }
 
 // Notes the state reports for a device's input were handled already.
@@ -83,6 +119,8 @@ void CMIDIkeyboard::ShowInputNote (const juce::MidiMessage& message)
 // See the header.
 void CreateFloatingWindows()
 {
+    if (gVideoWindow == nullptr)
+        gVideoWindow = new CVideoWindow();
     if (gKeyboardWindow == nullptr)
         gKeyboardWindow = new CMIDIkeyboard();
 }
@@ -90,6 +128,12 @@ void CreateFloatingWindows()
 // See the header.
 void DeleteFloatingWindows()
 {
+    if (gVideoWindow != nullptr)
+    {
+        gVideoWindow->setVisible (false);
+        delete gVideoWindow;
+        gVideoWindow = nullptr;
+    }
     if (gKeyboardWindow != nullptr)
     {
         gKeyboardWindow->setVisible (false);
@@ -102,23 +146,34 @@ void DeleteFloatingWindows()
 void HideFloatingWindows (bool hide)
 {
     gLastHideFlag = hide;
-    if (gKeyboardWindow == nullptr)
-        return;
-    if (hide && gKeyboardWindow->isVisible())
+    auto follow = [hide] (juce::Component* window, bool& hiddenForBackground)
     {
-        gKeyboardHiddenForBackground = true;
-        gKeyboardWindow->setVisible (false);
-    }
-    else if (! hide && gKeyboardHiddenForBackground)
-    {
-        gKeyboardHiddenForBackground = false;
-        gKeyboardWindow->setVisible (true);
-    }
+        if (window == nullptr)
+            return false;
+        if (hide && window->isVisible())
+        {
+            hiddenForBackground = true;
+            window->setVisible (false);
+        }
+        else if (! hide && hiddenForBackground)
+        {
+            hiddenForBackground = false;
+            window->setVisible (true);
+            return true;
+        }
+        return false;
+    };
+    follow (gKeyboardWindow, gKeyboardHiddenForBackground);
+    if (follow (gVideoWindow, gVideoHiddenForBackground) && CVideoWindow::gRefreshVideoFrame)
+        CVideoWindow::gRefreshVideoFrame();
 }
 
 // See the header.
 void ResetFloatingWindows()
 {
     gKeyboardHiddenForBackground = false;
+    gVideoHiddenForBackground = false;
     gLastHideFlag = false;
+    CVideoWindow::gMakeVideoView = nullptr;
+    CVideoWindow::gRefreshVideoFrame = nullptr;
 }

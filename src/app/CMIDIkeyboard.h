@@ -16,6 +16,13 @@ public:
 
     // Hides the window; it is not deleted.
     void closeButtonPressed() override;
+    // In front first, then the key is typed into the main window.
+    bool keyPressed (const juce::KeyPress& key) override;
+    // The shift, alt, ctrl and command flags, as the main window keeps them.
+    void modifierKeysChanged (const juce::ModifierKeys& modifiers) override;
+    // The framework's, then the main window takes the focus back.
+    void resized() override;
+    void moved() override;
     // A clicked key: a note-on to the MIDI input handling, with no source.
     void handleNoteOn (juce::MidiKeyboardState* state, int channel, int note, float velocity) override;
     // A released key: the note-off likewise.

@@ -7,6 +7,7 @@
 
 #include "app/CMainWindow.h"
 #include "app/CPreviewPane.h"
+#include "app/CTransportMenus.h"
 #include "app/Gestures.h"
 #include "app/MainViewLinks.h"
 #include "app/CommandIds.h"
@@ -150,7 +151,16 @@ CMainView::CMainView()
     addAndMakeVisible (m_pTransport.get());
     gTransportLinks.panelButton = [this] (int command) { TogglePanel (command); };
     gTransportLinks.repaintMainView = [this] { repaint(); };
+    // Until the parts panel exists its row is shown here: the part of the row or the full score.
+    gTransportLinks.selectPartsRow = [this] (int row)
+    {
+        if (gMainScore == nullptr)
+            return;
+        gMainScore->ShowPart (CTransportMenus::PartOfRow (row), true);
+        m_pTransport->UpdatePartsButton();
+    };
     gRoutes.doTransportCommand = TransportCommand;
+    gRoutes.doViewCommand = [] (int id) { if (gTransport != nullptr) gTransport->DoViewCommand (id); };
     gRoutes.setTool = [] (int tool, int second) { if (gTransport != nullptr) gTransport->SetTool (tool, second); };
     gCommandLinks.transportCommand = TransportCommand;
     m_pTransport->BuildControls();
@@ -707,7 +717,7 @@ void CMainView::UpdateBarSlider()
 void CMainView::UpdatePanelButtons()
 {
     const bool linear = gScore != nullptr && gScore->IsLinearView();
-    auto button = [this] (int command) { return m_pTransport->GetButton (command); };
+    auto button = [] (int command) { return CTransport::GetPanelButton (command); };
     SetTip (button (CMD_PAGE_LINEAR_VIEW), linear ? "Switch to Page View" : "Switch to Linear View", CMD_PAGE_LINEAR_VIEW);
     SetTip (&m_closeBox, "Close Score", CMD_CLOSE);
     SetTip (&m_insertBox, "Insert Track", 0);
@@ -737,11 +747,11 @@ void CMainView::UpdateViewButtons()
 
     for (int command : { CMD_INSPECTOR_PANEL, CMD_LIBRARY_PANEL, CMD_SCORE_VIEW, CMD_DATA_VIEW, CMD_MIXER_VIEW,
                          CMD_PAGE_LINEAR_VIEW })
-        if (auto* b = m_pTransport->GetButton (command))
+        if (auto* b = CTransport::GetPanelButton (command))
             b->setEnabled (true);
 
     for (int command : { CMD_TOOL_PANEL, CMD_LAYOUT_PANEL, CMD_PARTS_VIEW })
-        if (auto* b = m_pTransport->GetButton (command))
+        if (auto* b = CTransport::GetPanelButton (command))
             b->setEnabled (m_bScoreViewShown);
 }
 

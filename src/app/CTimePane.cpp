@@ -1,6 +1,10 @@
 #include "app/CTimePane.h"
 
+#include "app/CGotoDlg.h"
 #include "app/CMainView.h"
+#include "app/CTransportMenus.h"
+#include "audio/TapeDeckSeams.h"
+#include "commands/CurrentScore.h"
 #include "app/CTransport.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -8,11 +12,24 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "render/TimeHelpers.h"
+#include "ui/controls/FacePainters.h"
 
 #include <cmath>
 
 namespace
 {
+    // A filled triangle in a square, pointing left or right.
+    void FillArrowTriangle (juce::Graphics& g, juce::Rectangle<int> square, bool left)
+    {
+        const auto r = square.toFloat();
+        juce::Path path;
+        if (left)
+            path.addTriangle (r.getRight(), r.getY(), r.getRight(), r.getBottom(), r.getX(), r.getCentreY());
+        else
+            path.addTriangle (r.getX(), r.getY(), r.getX(), r.getBottom(), r.getRight(), r.getCentreY());
+        g.fillPath (path);
+    }
+
     // The digit advance of the display, pixels.
     int TimeDigitAdvance() { return gWideLayout ? 16 : 12; }
 
@@ -124,6 +141,11 @@ void CTimePane::SetField (int kind, int value, int value2)
 // Position, load, tempo and meter, page; then the undo buttons.
 void CTimePane::Update()
 {
+    StepHeldPage (juce::Time::getMillisecondCounter());
+    if (gTransportLinks.followPlayPosition)
+        gTransportLinks.followPlayPosition();
+    if (gTransportLinks.cpuLoad)
+        SetField (KIND_CPU, static_cast<int> (std::clamp (gTransportLinks.cpuLoad(), 0.0, 1.0) * 30.0));
     if (gScore == nullptr)
         return;
     CScore& score = *gScore;
@@ -149,8 +171,7 @@ void CTimePane::Update()
 
     if (gShowTempoMeter)
     {
-        const int tempo = cursorBar != nullptr ? cursorBar->m_tempo : 0;
-        SetField (KIND_TEMPO, tempo);
+        SetField (KIND_TEMPO, GetCurrentTempo());
         if (cursorBar != nullptr)
             SetField (KIND_METER, cursorBar->m_meter.m_topNum, cursorBar->m_meter.m_botNum);
         else
@@ -179,13 +200,131 @@ void CTimePane::SetTimeCodeDisplay (bool smpte)
         gTransport->resized();
 }
 
+// The menu's lines as the state stands.
+juce::PopupMenu CTimePane::BuildMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (1, "Measure Display", true, ! gPrefs.m_showTimeCode);
+    menu.addItem (2, "SMPTE Display", true, gPrefs.m_showTimeCode);
+    menu.addItem (3, "Tempo and Meter", true, gShowTempoMeter);
+    if (gScore != nullptr && ! gPlaying)
+    {
+        menu.addSeparator();
+        menu.addItem (4, "Go to Bar");
+        if (! gScore->IsLinearView() && gScore->GetNumPages() > 1)
+            menu.addItem (5, "Go to Page");
+    }
+    return menu;
+}
+
+// Shown asynchronously over the pane; the transport carries the choice out.
+void CTimePane::ShowMenu (const juce::MouseEvent&)
+{
+    // One menu at a time, however often the press reaches the pane.
+    if (gTransport == nullptr || m_bMenuOpen)
+        return;
+    m_bMenuOpen = true;
+    juce::Component::SafePointer<CTimePane> pane (this);
+    BuildMenu().showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (getScreenBounds()),
+                               [pane] (int result)
+                               {
+                                   if (pane == nullptr)
+                                       return;
+                                   pane->m_bMenuOpen = false;
+                                   OnTransportMenuResult (result, gTransport, TRANSPORT_MENU_TIME);
+                               });
+}
+
+// See the header.
+void CTimePane::HandleMenuResult (int result)
+{
+    switch (result)
+    {
+        case 1: SetTimeCodeDisplay (false); break;
+        case 2: SetTimeCodeDisplay (true); break;
+        case 3:
+            gPrefs.m_showTempo = ! gPrefs.m_showTempo;
+            if (gTransport != nullptr)
+                gTransport->resized();
+            SetTimeCodeDisplay (gPrefs.m_showTimeCode);
+            break;
+        case 4:
+        case 5:
+        {
+            const bool bar = result == 4;
+            CGotoDlg::GoTo (bar, CGotoDlg::Run (bar, gTransport));
+            break;
+        }
+        default: break;
+    }
+    repaint();
+}
+
+// The page arrows step through the pages the score has, never while playing.
+void CTimePane::StepHeldPage (juce::uint32 now)
+{
+    if ((! m_bPageBackHeld && ! m_bPageForwardHeld) || gPlaying || gScore == nullptr)
+        return;
+    if (static_cast<juce::int32> (now - m_nextPageStep) < 0)
+        return;
+    CScore& score = *gScore;
+    TScoreContext& context = score.GetContext();
+    const int page = context.m_page + (m_bPageForwardHeld ? 1 : -1);
+    if (page < 0 || page >= score.GetNumPages() || page == context.m_page)
+        return;
+    score.SetCurPosition (context.m_track, context.m_staff, score.GetLineOfPage (page), -1);
+    context.m_clock = 0;
+    if (gScoreView != nullptr)
+    {
+        gScoreView->ScrollToPosition (context.m_track, context.m_measure, context.m_staff, -1);
+        gScoreView->repaint();
+    }
+    m_nextPageStep = now + PAGE_REPEAT_MS;
+}
+
+// The arrows show while the mouse is over the pane.
+void CTimePane::mouseEnter (const juce::MouseEvent&)
+{
+    m_bHovered = true;
+    repaint();
+}
+
+// See mouseEnter.
+void CTimePane::mouseExit (const juce::MouseEvent&)
+{
+    m_bHovered = false;
+    repaint();
+}
+
+// See the header.
+void CTimePane::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu())
+    {
+        ShowMenu (event);
+        return;
+    }
+    if (gScore == nullptr || gScore->IsLinearView() || event.y < getHeight() - 14)
+        return;
+    if (m_pageBackRect.contains (event.getPosition()))
+        m_bPageBackHeld = true;
+    else if (m_pageForwardRect.contains (event.getPosition()))
+        m_bPageForwardHeld = true;
+    // A press steps at once unless the last step was under 250 ms ago.
+    StepHeldPage (juce::Time::getMillisecondCounter());
+}
+
+// See the header.
+void CTimePane::mouseUp (const juce::MouseEvent&)
+{
+    m_bPageBackHeld = false;
+    m_bPageForwardHeld = false;
+}
+
 // The rounded display panel, and the field labels under the measure display.
 void CTimePane::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colour (gPrefs.m_theme.panelBack2C));
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), 5.0f);
-    g.setColour (juce::Colour (gPrefs.m_theme.sectionFrameC));
-    g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (0.5f), 5.0f, 1.0f);
+    DrawPanelBackground (g, getWidth(), getHeight());
     if (gPrefs.m_showTimeCode)
         return;
 
@@ -198,6 +337,18 @@ void CTimePane::paint (juce::Graphics& g)
         if (! pane.isVisible())
             continue;
         g.drawSingleLineText (label, pane.getBounds().getCentreX(), getHeight() - 4, juce::Justification::horizontallyCentred);
+    }
+    const CDigitPane& page = m_digits[KIND_PAGE];
+    if (m_bHovered && page.isVisible())
+    {
+        // Triangles of side a flank "Page", 2 pixels from it, a / 2 + 3 above the bottom.
+        const int a = juce::roundToInt (0.8f * font.getHeight());
+        const int labelWidth = juce::roundToInt (font.getStringWidthFloat ("Page"));
+        const int middle = getHeight() - (a / 2 + 3);
+        m_pageBackRect = { page.getBounds().getCentreX() - labelWidth / 2 - 2 - a, middle - a / 2, a, a };
+        m_pageForwardRect = { page.getBounds().getCentreX() + labelWidth / 2 + 2, middle - a / 2, a, a };
+        FillArrowTriangle (g, m_pageBackRect, true);
+        FillArrowTriangle (g, m_pageForwardRect, false);
     }
     g.setFont (juce::Font ("Arial", font.getHeight() * 1.6f, juce::Font::plain));
     for (int kind : { KIND_BAR, KIND_BEAT })

@@ -4,6 +4,7 @@
 #include "app/CBarSlider.h"
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
+#include "app/CTransportMenus.h"
 #include "app/CommandIds.h"
 #include "app/TransportRemote.h"
 #include "audio/CTapeDeck.h"
@@ -18,12 +19,14 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "ui/dialogs/NoteValueMenu.h"
 
 #include <algorithm>
 #include <utility>
 
 CTransport* gTransport = nullptr;
 TTransportLinks gTransportLinks;
+TTransportButtons gTransportButtons;
 int gPrevTool = 0;
 bool gReplayOn = false;
 bool gShowTempoMeter = false;
@@ -105,6 +108,7 @@ CTransport::CTransport()
 CTransport::~CTransport()
 {
     stopTimer();
+    PublishButtons (false);
     m_pTimePane.reset();
     m_tempoSlider.removeListener (this);
     m_zoomSlider.removeListener (this);
@@ -127,7 +131,7 @@ void CTransport::BuildControls()
     m_dataViewBtn.setConnectedEdges (3);
     m_mixerBtn.setConnectedEdges (1);
     m_scoreViewBtn.setToggleState (true, juce::dontSendNotification);
-    for (CButton* menu : { &m_viewMenu, &m_voiceMenu, &m_partsMenu })
+    for (CMenuButton* menu : std::initializer_list<CMenuButton*> { &m_viewMenu, &m_voiceMenu, &m_partsMenu })
     {
         addAndMakeVisible (menu);
         menu->addListener (this);
@@ -188,10 +192,7 @@ void CTransport::BuildControls()
     m_zoomSlider.setTooltip ("View Percentage");
     m_zoomSlider.SetValueName ("View");
 
-    addAndMakeVisible (m_transposedBtn);
-    m_transposedBtn.addListener (this);
-    m_transposedBtn.setButtonText ("T");
-    m_transposedBtn.setClickingTogglesState (false);
+    AddCommandButton (m_transposedBtn, this, this, 0, false);
     AddCommandButton (m_quantizeBtn, this, this, 'Q', true);
     m_metronomeBtn.setConnectedEdges (2);
     m_loopBtn.setConnectedEdges (3);
@@ -200,6 +201,7 @@ void CTransport::BuildControls()
 
     gToolState.m_tool = 0;
     m_bBuilt = true;
+    PublishButtons (true);
 
     m_pTimePane = std::make_unique<CTimePane>();
     addAndMakeVisible (m_pTimePane.get());
@@ -219,9 +221,44 @@ juce::Button* CTransport::GetButton (int commandId) const
         return nullptr;
     switch (commandId)
     {
-        case CMD_SELECTION_TOOL: return const_cast<CFontCharBtn*> (&m_selectBtn);
-        case CMD_PENCIL_TOOL: return const_cast<CFontCharBtn*> (&m_insertBtn);
+        case CMD_SELECTION_TOOL: return const_cast<CSelectBtn*> (&m_selectBtn);
+        case CMD_PENCIL_TOOL: return const_cast<CPencilBtn*> (&m_insertBtn);
         case CMD_ERASER_TOOL: return const_cast<CFontCharBtn*> (&m_eraserBtn);
+        default: return nullptr;
+    }
+}
+
+// See the header.
+void CTransport::PublishButtons (bool publish)
+{
+    if (! publish)
+    {
+        if (gTransportButtons.select == &m_selectBtn)
+            gTransportButtons = {};
+        return;
+    }
+    gTransportButtons = { &m_selectBtn,  &m_insertBtn,  &m_eraserBtn,    &m_transposedBtn, &m_toolsBtn,
+                          &m_libraryBtn, &m_inspectorBtn, &m_browserBtn, &m_layoutBtn,     &m_scoreViewBtn,
+                          &m_dataViewBtn, &m_mixerBtn,  &m_pageLinearBtn, &m_scorePartsBtn };
+}
+
+// By the published pointers, so that the main view reaches them without
+// their clicks, which come back to it through its link.
+juce::Button* CTransport::GetPanelButton (int commandId)
+{
+    const TTransportButtons& b = gTransportButtons;
+    switch (commandId)
+    {
+        case CMD_TOOL_PANEL: return b.toolsPanel;
+        case CMD_LIBRARY_PANEL: return b.library;
+        case CMD_INSPECTOR_PANEL: return b.inspector;
+        case CMD_BROWSER_PANEL: return b.browser;
+        case CMD_LAYOUT_PANEL: return b.layout;
+        case CMD_SCORE_VIEW: return b.scoreView;
+        case CMD_DATA_VIEW: return b.dataView;
+        case CMD_MIXER_VIEW: return b.mixer;
+        case CMD_PAGE_LINEAR_VIEW: return b.pageLinear;
+        case CMD_PARTS_VIEW: return b.scoreParts;
         default: return nullptr;
     }
 }
@@ -415,28 +452,55 @@ void CTransport::buttonClicked (juce::Button* button)
     }
     if (button == &m_partsMenu)
     {
+        ShowPartsMenu();
         m_partsMenu.setToggleState (false, juce::dontSendNotification);
         return;
     }
-    if (button == &m_viewMenu || button == &m_voiceMenu || button == &m_scorePartsBtn)
+    if (button == &m_viewMenu)
+    {
+        ShowViewMenu();
         return;
+    }
+    if (button == &m_voiceMenu)
+    {
+        ShowVoiceMenu();
+        return;
+    }
+    if (button == &m_scorePartsBtn)
+    {
+        SwitchScoreAndPart();
+        return;
+    }
 
     const int command = CommandOf (button);
     switch (command)
     {
         case CMD_SELECTION_TOOL:
         case CMD_PENCIL_TOOL:
+            if (InMenuCorner (*static_cast<CButton*> (button)))
+                command == CMD_SELECTION_TOOL ? ShowToolMenu() : ShowInsertMenu();
+            else
+                SetTool (TransportToolOf (command), -1);
+            return;
         case CMD_ERASER_TOOL:
             SetTool (TransportToolOf (command), -1);
             return;
+        case CMD_PLAY:
+        case CMD_RECORD:
+            if (InMenuCorner (*static_cast<CButton*> (button)))
+            {
+                command == CMD_PLAY ? ShowSwingMenu() : ShowRecordMenu();
+                return;
+            }
+            DoTransportCommand (command);
+            return;
         case CMD_REWIND:
         case CMD_PLAY_FROM_START:
-        case CMD_PLAY:
         case CMD_STOP:
-        case CMD_RECORD:
             DoTransportCommand (command);
             return;
         case CMD_QUANTIZE:
+            ChooseQuantize();
             return;
         case 0:
             return;
@@ -487,16 +551,19 @@ juce::uint32 CTransport::OnColourOf (const CFontCharBtn& b) const
         return juce::Colours::red.getARGB();
     if (&b == &m_undoBtn || &b == &m_redoBtn)
         return juce::Colours::deepskyblue.getARGB();
+    if (&b == &m_transposedBtn)
+        return juce::Colours::skyblue.brighter (0.5f).getARGB();
     return juce::Colours::orange.getARGB();
 }
 
 // Both glyph colours of every glyph button from the theme.
 void CTransport::ColoursChanged()
 {
-    for (CFontCharBtn* b : { &m_selectBtn, &m_insertBtn, &m_eraserBtn, &m_inspectorBtn, &m_browserBtn, &m_layoutBtn,
+    for (CFontCharBtn* b : std::initializer_list<CFontCharBtn*> { &m_selectBtn, &m_insertBtn, &m_eraserBtn, &m_inspectorBtn, &m_browserBtn, &m_layoutBtn,
                              &m_undoBtn, &m_redoBtn, &m_toolsBtn, &m_libraryBtn, &m_loopBtn, &m_pageLinearBtn,
                              &m_dataViewBtn, &m_scoreViewBtn, &m_mixerBtn, &m_scorePartsBtn, &m_rewindBtn,
-                             &m_playStartBtn, &m_stopBtn, &m_playBtn, &m_recordBtn, &m_metronomeBtn, &m_quantizeBtn })
+                             &m_playStartBtn, &m_stopBtn, &m_playBtn, &m_recordBtn, &m_metronomeBtn, &m_quantizeBtn,
+                             &m_transposedBtn })
     {
         b->m_offColour = gPrefs.m_theme.buttonTextC;
         b->m_onColour = OnColourOf (*b);
@@ -563,9 +630,107 @@ void CTransport::DoTransportCommand (int commandId)
     if (commandId == CMD_PLAY && gPlaying)
         commandId = CMD_STOP;
     if (gPrefs.m_playInFullScreen)
+    {
         gPlaybackView = commandId == CMD_PLAY_FROM_START || commandId == CMD_PLAY;
+        if (gMainView != nullptr)
+            gMainView->HidePanels (gPlaybackView);
+    }
     HandleRecordCommand (commandId);
     UpdatePlayButtons();
+}
+
+// See the header.
+void CTransport::ChooseQuantize()
+{
+    m_quantizeBtn.setState (juce::Button::buttonDown);
+    int index = gPrefs.m_quantizeIndex;
+    if (ChooseNoteValue (m_quantizeBtn.getScreenBounds().getBottomLeft(), index))
+    {
+        gPrefs.m_quantizeIndex = index;
+        repaint();
+    }
+    m_quantizeBtn.setState (juce::Button::buttonNormal);
+}
+
+// See the header.
+void CTransport::SwitchScoreAndPart()
+{
+    if (gScore == nullptr || gMainScore == nullptr)
+        return;
+    if (gScore->IsPartScore())
+    {
+        if (gTransportLinks.selectPartsRow)
+            gTransportLinks.selectPartsRow (0);
+    }
+    else if (gMainScore->CountParts() > 1)
+    {
+        const int part = gMainScore->PartForTrack (-1);
+        if (part >= 0 && gTransportLinks.selectPartsRow)
+            gTransportLinks.selectPartsRow (part + 1);
+    }
+    m_scorePartsBtn.setToggleState (gScore != nullptr && gScore->IsPartScore(), juce::dontSendNotification);
+}
+
+// See the header.
+void CTransport::DoViewCommand (int commandId)
+{
+    CTransportMenus::DoViewCommand (*this, commandId, false);
+}
+
+// Shown asynchronously over the button's screen bounds; the callback is
+// dropped when the transport is deleted first.
+void CTransport::ShowMenuAt (juce::PopupMenu menu, juce::Component& button, int menuKind)
+{
+    if (menu.getNumItems() == 0)
+        return;
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (button.getScreenBounds()),
+                        juce::ModalCallbackFunction::forComponent (OnTransportMenuResult, this, menuKind));
+}
+
+// See the header.
+void CTransport::ShowToolMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildToolMenu(), m_selectBtn, TRANSPORT_MENU_TOOL);
+}
+
+// See the header.
+void CTransport::ShowInsertMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildInsertMenu(), m_insertBtn, TRANSPORT_MENU_INSERT);
+}
+
+// See the header.
+void CTransport::ShowVoiceMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildVoiceMenu(), m_voiceMenu, TRANSPORT_MENU_VIEW);
+}
+
+// See the header.
+void CTransport::ShowViewMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildViewMenu(), m_viewMenu, TRANSPORT_MENU_VIEW);
+}
+
+// See the header.
+void CTransport::ShowSwingMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildSwingMenu(), m_playBtn, TRANSPORT_MENU_SWING);
+}
+
+// See the header.
+void CTransport::ShowRecordMenu()
+{
+    ShowMenuAt (CTransportMenus::BuildRecordMenu(), m_recordBtn, TRANSPORT_MENU_RECORD);
+}
+
+// Blocks in the menu's own loop, then hands the row on.
+void CTransport::ShowPartsMenu()
+{
+    juce::PopupMenu menu = CTransportMenus::BuildPartsMenu();
+    if (menu.getNumItems() == 0)
+        return;
+    const int result = menu.showAt (&m_partsMenu);
+    CTransportMenus::ApplyPartsChoice (*this, result);
 }
 
 // See the header.
@@ -611,8 +776,11 @@ void CTransport::SetTool (int tool, int insertController)
     else if (gRefreshNoteTools != nullptr)
         gRefreshNoteTools();
 
+    if (insertController != gToolState.m_insertController && gTransportLinks.repaintMainView)
+        gTransportLinks.repaintMainView();
     if (tool != 2)
     {
+        gToolState.m_insertController = insertController;
         const juce::Colour lit = insertController < 0 ? juce::Colours::lime : juce::Colours::orange;
         m_insertBtn.m_offColour = gPrefs.m_theme.buttonTextC;
         m_insertBtn.m_onColour = lit.darker (0.2f).getARGB();
@@ -749,5 +917,6 @@ void ResetTransportState()
     gReplayOn = false;
     gShowTempoMeter = false;
     gTransportLinks = {};
+    gTransportButtons = {};
     gBarMenuOpen = false;
 }

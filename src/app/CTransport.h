@@ -1,7 +1,14 @@
 #pragma once
 
+#include "app/CPartsMenuPane.h"
+#include "app/CPencilBtn.h"
 #include "app/CProgressBar.h"
+#include "app/CQuantizeBtn.h"
+#include "app/CSelectBtn.h"
 #include "app/CTimePane.h"
+#include "app/CTransposeBtn.h"
+#include "app/CViewMenuPane.h"
+#include "app/CVoiceMenuPane.h"
 #include "ui/controls/CButton.h"
 #include "ui/controls/CColorListener.h"
 #include "ui/controls/CFontCharBtn.h"
@@ -39,16 +46,50 @@ struct TTransportMetrics
 // code display and the tempo and meter display on or off.
 TTransportMetrics GetTransportMetrics (bool narrow, bool wide, bool undoButtons, bool timeCode, bool tempoMeter);
 
-// What the transport hands to the main view: its panel buttons' clicks (a
-// Windows or View command id) and a repaint of the score area. Empty until
-// the main view installs them.
+// What the transport hands to the main view and to the panels built later:
+// its panel buttons' clicks (a Windows or View command id), a repaint of
+// the score area, the parts list's row to select (0 the full score), a step
+// of the graphic editor's horizontal zoom (+1 in, -1 out) and a repaint of
+// the graphic views. Empty until their owners install them.
 struct TTransportLinks
 {
     std::function<void (int commandId)> panelButton;
     std::function<void()> repaintMainView;
+    std::function<void (int row)> selectPartsRow;
+    std::function<void (int step)> stepGraphicZoom;
+    std::function<void()> repaintGraphicViews;
+    // The track view and graphic editor scrolled to a measure.
+    std::function<void (int bar)> scrollGraphicViewsToBar;
+    // The playback side: the cursor and views kept at the play position
+    // while the sequencer runs, and the engine's load (0..1).
+    std::function<void()> followPlayPosition;
+    std::function<double()> cpuLoad;
 };
 
 extern TTransportLinks gTransportLinks;
+
+// The transport's buttons the main view shows, hides and updates (toggle
+// states, tooltips): set when the bar's controls are built, null before
+// and after.
+struct TTransportButtons
+{
+    juce::Button* select = nullptr;
+    juce::Button* insert = nullptr;
+    juce::Button* eraser = nullptr;
+    juce::Button* transposed = nullptr;
+    juce::Button* toolsPanel = nullptr;
+    juce::Button* library = nullptr;
+    juce::Button* inspector = nullptr;
+    juce::Button* browser = nullptr;
+    juce::Button* layout = nullptr;
+    juce::Button* scoreView = nullptr;
+    juce::Button* dataView = nullptr;
+    juce::Button* mixer = nullptr;
+    juce::Button* pageLinear = nullptr;
+    juce::Button* scoreParts = nullptr;
+};
+
+extern TTransportButtons gTransportButtons;
 
 // The strip across the top of the main view: transport (rewind, play from
 // start, play, stop, record, loop and replay, metronome), the mouse tools,
@@ -66,9 +107,26 @@ public:
     // The tool button of a tool command id, or null (the main view's panel
     // buttons answer null: their clicks reach the main view through its link).
     juce::Button* GetButton (int commandId) const;
+    // The published button of a panel or view switch command id (inspector,
+    // library, browser, layout, tools, score, data, mixer, page/linear,
+    // score/parts), or null.
+    static juce::Button* GetPanelButton (int commandId);
 
     // Carries out a transport command (play path, record toggles, loop, tools).
     void DoTransportCommand (int commandId);
+    // Carries out a View command (view kind, zoom, fit, voice) from a key or the menu bar.
+    void DoViewCommand (int commandId);
+
+    // The pop-up menus of the tool, play, record and menu buttons, shown at
+    // their button; the choice comes back through OnTransportMenuResult.
+    void ShowToolMenu();
+    void ShowInsertMenu();
+    void ShowVoiceMenu();
+    void ShowViewMenu();
+    void ShowSwingMenu();
+    void ShowRecordMenu();
+    // The parts menu, shown and answered before it returns.
+    void ShowPartsMenu();
     // Makes a tool current (insertController: -1 symbols, else a MIDI controller).
     void SetTool (int tool, int insertController);
     // The insert tool with an insert mode, the tool panel opened when asked.
@@ -102,8 +160,12 @@ public:
     // The time pane's place, laid out for the time display.
     juce::Rectangle<int> m_timeBounds;
 
-    CButton m_viewMenu, m_voiceMenu, m_partsMenu;
-    CFontCharBtn m_selectBtn, m_insertBtn, m_eraserBtn;
+    CViewMenuPane m_viewMenu;
+    CVoiceMenuPane m_voiceMenu;
+    CPartsMenuPane m_partsMenu;
+    CSelectBtn m_selectBtn;
+    CPencilBtn m_insertBtn;
+    CFontCharBtn m_eraserBtn;
     CFontCharBtn m_inspectorBtn, m_browserBtn, m_layoutBtn;
     CFontCharBtn m_undoBtn, m_redoBtn;
     CFontCharBtn m_toolsBtn, m_libraryBtn;
@@ -111,8 +173,8 @@ public:
     CFontCharBtn m_dataViewBtn, m_scoreViewBtn, m_mixerBtn, m_scorePartsBtn;
     CFontCharBtn m_rewindBtn, m_playStartBtn, m_stopBtn, m_playBtn, m_recordBtn;
     CFontCharBtn m_metronomeBtn;
-    CButton m_transposedBtn;
-    CFontCharBtn m_quantizeBtn;
+    CTransposeBtn m_transposedBtn;
+    CQuantizeBtn m_quantizeBtn;
     CSlider m_tempoSlider, m_zoomSlider;
     CProgressBar m_progress;
     std::unique_ptr<CTimePane> m_pTimePane;
@@ -122,10 +184,19 @@ private:
     static int CommandOf (const juce::Button* button);
     // Sets the tooltips: the label and the key of its command.
     void SetTooltips();
+    // The quantize value chosen at the button, which is held down meanwhile.
+    void ChooseQuantize();
+    // The full score when a part is shown, else the part of the current track.
+    void SwitchScoreAndPart();
+    // The fourteen buttons published for the main view (null when clearing).
+    void PublishButtons (bool publish);
     // The play range for a start from stopped, handed to the tape deck.
     void PreparePlayRange();
     // Whether a press lay in the button's lower right 12 x 12 pixels.
     static bool InMenuCorner (const CButton& button);
+    // Shows a menu at a button unless it is empty; its choice goes to
+    // OnTransportMenuResult with the kind, while this transport lives.
+    void ShowMenuAt (juce::PopupMenu menu, juce::Component& button, int menuKind);
     // The theme-0 on colour of a glyph button, or the theme's button colour.
     juce::uint32 OnColourOf (const CFontCharBtn& button) const;
 

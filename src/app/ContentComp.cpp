@@ -66,6 +66,12 @@ bool ContentComp::keyStateChanged (bool isKeyDown)
 // Keeps the modifier flags.
 void ContentComp::modifierKeysChanged (const juce::ModifierKeys& modifiers)
 {
+    KeepModifierFlags (modifiers);
+}
+
+// See the header.
+void KeepModifierFlags (const juce::ModifierKeys& modifiers)
+{
     gShiftDown = modifiers.isShiftDown();
     gAltDown = modifiers.isAltDown();
     gCtrlDown = modifiers.isCtrlDown();

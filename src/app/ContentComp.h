@@ -50,6 +50,9 @@ extern ContentComp* gContentComp;
 // (notation/DragState) by ContentComp::modifierKeysChanged; on Linux it
 // follows the control key.
 extern bool gCommandDown;
+// Keeps the four modifier flags from the keys held (the floating windows
+// keep them the same way).
+void KeepModifierFlags (const juce::ModifierKeys& modifiers);
 // Set by the nudge handlers while a nudge repeats; a key release clears it.
 extern bool gNudgeHeld;
 

@@ -4,9 +4,10 @@
 #include "app/CommandTable.h"
 #include "render/UiNameTables.h"
 
+const std::array<int, 15> gZoomLevels = { 10, 25, 50, 65, 75, 85, 100, 125, 150, 200, 250, 300, 400, 500, 800 };
+
 namespace
 {
-    const int kZoomLevels[] = { 10, 25, 50, 65, 75, 85, 100, 125, 150, 200, 250, 300, 400, 500, 800 };
 
     // Whether the view item is ticked.
     bool IsViewTicked (int id, const TCommandContext& c)
@@ -15,7 +16,7 @@ namespace
 
         if (id >= CMD_VIEW_ZOOM_FIRST && id <= CMD_VIEW_ZOOM_LAST)
         {
-            const int level = kZoomLevels[id - CMD_VIEW_ZOOM_FIRST];
+            const int level = gZoomLevels[static_cast<std::size_t> (id - CMD_VIEW_ZOOM_FIRST)];
 
             if (! score)
                 return level == 100;
@@ -114,7 +115,7 @@ void DescribePaletteCommand (int id, const TCommandContext& context, const juce:
 // The whole table.
 std::span<const int> GetZoomLevels()
 {
-    return kZoomLevels;
+    return gZoomLevels;
 }
 
 // The palette blocks and the two metakeys.

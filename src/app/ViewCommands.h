@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <span>
 
 // The describers of the command groups without a menu of their own: View
@@ -23,7 +24,9 @@ void DescribeNavigationCommand (int id, const TCommandContext& context, const ju
 void DescribePaletteCommand (int id, const TCommandContext& context, const juce::StringArray& menuNames,
                              juce::ApplicationCommandInfo& info);
 
-// The 15 zoom levels of the view items and the zoom menu, in percent.
+// The 15 zoom levels of the view items and the zoom menu, in percent; level
+// i is the command 0x2720 + i ("View 10%" ... "View 800%").
+extern const std::array<int, 15> gZoomLevels;
 std::span<const int> GetZoomLevels();
 
 // Whether an id is a palette command (0x5000-0x5600, 0x3600, 0x3601).

@@ -3,6 +3,7 @@
 std::atomic<int> gPlayState { 0 };
 TPlayRange gPlayRange;
 std::atomic<int> gTempoPercent { 100 };
+bool gRecordBothHands = false;
 std::function<void (int command)> gTapeDeckHandler;
 
 // Passes the command to the installed handler.
@@ -18,5 +19,6 @@ void ResetTapeDeckSeams()
     gPlayState = 0;
     gPlayRange = TPlayRange {};
     gTempoPercent = 100;
+    gRecordBothHands = false;
     gTapeDeckHandler = nullptr;
 }

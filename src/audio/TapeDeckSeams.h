@@ -30,5 +30,8 @@ extern std::atomic<int> gTempoPercent;
 extern std::function<void (int command)> gTapeDeckHandler;
 void HandleRecordCommand (int command);
 
+// Recording keeps both hands of a keyboard (the record menu's switch).
+extern bool gRecordBothHands;
+
 // Start values, no handler.
 void ResetTapeDeckSeams();

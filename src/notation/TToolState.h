@@ -21,6 +21,7 @@ struct TToolState
     int m_dataKind = -1;
     int m_toolPanelTab = 0;         // 0 symbols, 1 text, 2 chords, 3 lyrics
     int m_insertMode = 0;           // what the insert tool enters (0 symbols, 15 text, 16 chords, 17 lyrics)
+    int m_insertController = -1;    // what the insert tool draws: -1 symbols, else a MIDI controller 0-127
     int m_boxKind = 0;              // the tool box the palette panel shows (5 Guitar, 7 Jazz, 8 Dynamics)
     int m_stepMode = 0;             // 0: no step input
     int m_itemCode = 0;             // the item code of the chosen tool-box cell

@@ -112,6 +112,11 @@ namespace
         gPrefs.m_staccatoValue = std::clamp (prefs.getIntAttribute ("StaccatoValue", gPrefs.m_staccatoValue), 0, 100);
         gPrefs.m_tenuto = prefs.getBoolAttribute ("Tenuto", gPrefs.m_tenuto);
         gPrefs.m_tenutoValue = std::clamp (prefs.getIntAttribute ("TenutoValue", gPrefs.m_tenutoValue), 0, 100);
+        if (const auto* filter = prefs.getChildByName ("Filter"))
+        {
+            gPrefs.m_filterType = std::clamp (filter->getIntAttribute ("Type", gPrefs.m_filterType), 0, 2);
+            gPrefs.m_filterNotes = filter->getBoolAttribute ("Notes", gPrefs.m_filterNotes);
+        }
     }
 
     // The notation keys as ReadNotationPrefs reads them.
@@ -124,6 +129,11 @@ namespace
         prefs.setAttribute ("StaccatoValue", gPrefs.m_staccatoValue);
         prefs.setAttribute ("Tenuto", gPrefs.m_tenuto ? 1 : 0);
         prefs.setAttribute ("TenutoValue", gPrefs.m_tenutoValue);
+        auto* filter = prefs.getChildByName ("Filter");
+        if (filter == nullptr)
+            filter = prefs.createNewChildElement ("Filter");
+        filter->setAttribute ("Type", gPrefs.m_filterType);
+        filter->setAttribute ("Notes", gPrefs.m_filterNotes ? 1 : 0);
     }
 
     // The window state and switches the shell reads, from "Prefs".

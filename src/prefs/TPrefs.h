@@ -99,6 +99,9 @@ struct TPrefs
     int m_staccatoValue = 50;                   // "StaccatoValue": at most this percent of the value sounds
     bool m_tenuto = false;                      // "Tenuto": held notes on beats get a tenuto mark
     int m_tenutoValue = 100;                    // "TenutoValue": at least this percent of the value sounds
+    // What recording keeps ("Filter").
+    int m_filterType = 0;                       // "Type": 0 all, 1 only notes, 2 all except notes
+    bool m_filterNotes = true;                  // "Notes": notes are recorded
 };
 
 extern TPrefs gPrefs;

@@ -14,10 +14,17 @@ bool CPoint::IsNear (const CPoint& point, int tolerance) const
 // Reads y off the line through a and b at x (used to cut beams to their stems).
 int CPoint::InterpolateY (const CPoint& a, const CPoint& b, int x)
 {
-    if (a.m_x == b.m_x)
-        return x == a.m_x ? a.m_y : b.m_y;
+    return ::InterpolateY (a.m_x, a.m_y, b.m_x, b.m_y, x);
+}
 
-    const double s = static_cast<double> (b.m_y - a.m_y) / static_cast<double> (b.m_x - a.m_x);
-    const double y = b.m_y - b.m_x * s + x * s;
+// The height on the line through (x1, y1) and (x2, y2) at x, truncated
+// toward zero; a vertical line answers y1 at x1 and y2 elsewhere.
+int InterpolateY (int x1, int y1, int x2, int y2, int x)
+{
+    if (x1 == x2)
+        return x == x1 ? y1 : y2;
+
+    const double s = static_cast<double> (y2 - y1) / static_cast<double> (x2 - x1);
+    const double y = y2 - x2 * s + x * s;
     return static_cast<int> (std::clamp (y, -2147483648.0, 2147483647.0));
 }

@@ -19,3 +19,7 @@ struct CPoint
 
     bool operator== (const CPoint&) const = default;
 };
+
+// The height at x on the line through (x1, y1) and (x2, y2), truncated
+// toward zero (CPoint::InterpolateY is the same on two points).
+int InterpolateY (int x1, int y1, int x2, int y2, int x);

@@ -3,6 +3,7 @@
 // note shows on the keys and is handled once, and the background hiding.
 
 #include "app/CMIDIkeyboard.h"
+#include "app/CVideoWindow.h"
 #include "app/ProgramGlobals.h"
 #include "audio/MidiInputSeam.h"
 #include "ui/controls/CDialog.h"
@@ -97,5 +98,44 @@ namespace
         HideFloatingWindows (true);
         HideFloatingWindows (false);
         EXPECT_FALSE (m_window->isVisible());
+    }
+
+    // The video window: hidden at first, 320 x 240 of video view, closed by
+    // its button into hiding; the background hides and restores it (the
+    // frame refreshed then), but one the user closed stays hidden; keys
+    // with no main window to take them are not consumed.
+    TEST_F (CMIDIkeyboardTest, VideoWindowFollowsTheBackground)
+    {
+        int refreshes = 0;
+        CVideoWindow::gRefreshVideoFrame = [&refreshes] { ++refreshes; };
+        auto* video = dynamic_cast<CVideoWindow*> (gVideoWindow);
+        ASSERT_NE (video, nullptr);
+        EXPECT_FALSE (video->isVisible());
+        EXPECT_EQ (video->getName(), "Video Window");
+        ASSERT_NE (video->getContentComponent(), nullptr);
+        EXPECT_EQ (video->getContentComponent()->getWidth(), 320);
+        EXPECT_EQ (video->getContentComponent()->getHeight(), 240);
+        EXPECT_TRUE (video->isAlwaysOnTop());
+
+        video->setVisible (true);
+        HideFloatingWindows (true);
+        EXPECT_FALSE (video->isVisible());
+        HideFloatingWindows (false);
+        EXPECT_TRUE (video->isVisible());
+        EXPECT_EQ (refreshes, 1);
+
+        video->closeButtonPressed();
+        EXPECT_FALSE (video->isVisible());
+        HideFloatingWindows (true);
+        HideFloatingWindows (false);
+        EXPECT_FALSE (video->isVisible());
+        EXPECT_EQ (refreshes, 1);
+
+        EXPECT_FALSE (video->keyPressed (juce::KeyPress ('a')));
+        EXPECT_FALSE (m_window->keyPressed (juce::KeyPress ('a')));
+
+        DeleteFloatingWindows();
+        EXPECT_EQ (gVideoWindow, nullptr);
+        EXPECT_EQ (gKeyboardWindow, nullptr);
     }
 }

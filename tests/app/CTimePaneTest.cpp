@@ -3,7 +3,9 @@
 // cursor and switching to SMPTE, which narrows the transport's pane.
 
 #include "app/CMainView.h"
+#include "app/CGotoDlg.h"
 #include "app/CTimePane.h"
+#include "app/CTransportMenus.h"
 #include "app/CTransport.h"
 #include "app/ProgramGlobals.h"
 #include "commands/CurrentScore.h"
@@ -12,6 +14,7 @@
 #include "model/score/CScore.h"
 #include "model/score/TScoreContext.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 #include "render/TimeHelpers.h"
 
 #include "support/MainViewFixture.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -113,5 +117,129 @@ namespace
         pane.SetTimeCodeDisplay (false);
         EXPECT_EQ (pane.getWidth(), width);
         EXPECT_TRUE (pane.m_digits[CTimePane::KIND_BAR].isVisible());
+    }
+
+    // The menu's lines: the go-to items only with the sequencer stopped,
+    // "Go to Page" only in page view with more than one page; "Tempo and
+    // Meter" widens the pane by 40.
+    TEST_F (CTimePaneTest, MenuLinesAndTempoSwitch)
+    {
+        auto ids = []
+        {
+            std::vector<int> out;
+            const juce::PopupMenu menu = CTimePane::BuildMenu();
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                if (! it.getItem().isSeparator)
+                    out.push_back (it.getItem().itemID);
+            return out;
+        };
+        while (gScore->GetNumPages() < 2)
+            ASSERT_TRUE (gScore->InsertPageWithSystems (0, true));
+        EXPECT_EQ (ids(), (std::vector<int> { 1, 2, 3, 4, 5 }));
+        gPlaying = true;
+        EXPECT_EQ (ids(), (std::vector<int> { 1, 2, 3 }));
+        gPlaying = false;
+        gScore->SetLinearView (true, false);
+        EXPECT_EQ (ids(), (std::vector<int> { 1, 2, 3, 4 }));
+        gScore->SetLinearView (false, false);
+
+        CTransport& bar = m_view->GetTransport();
+        CTimePane& pane = *bar.m_pTimePane;
+        const int width = pane.getWidth();
+        gPrefs.m_showTempo = false;
+        OnTransportMenuResult (3, &bar, TRANSPORT_MENU_TIME);
+        EXPECT_TRUE (gPrefs.m_showTempo);
+        EXPECT_TRUE (gShowTempoMeter);
+        EXPECT_EQ (pane.getWidth(), width + 40);
+        EXPECT_TRUE (pane.m_digits[CTimePane::KIND_TEMPO].isVisible());
+        OnTransportMenuResult (2, &bar, TRANSPORT_MENU_TIME);
+        EXPECT_TRUE (gPrefs.m_showTimeCode);
+        OnTransportMenuResult (1, &bar, TRANSPORT_MENU_TIME);
+        EXPECT_FALSE (gPrefs.m_showTimeCode);
+    }
+
+    // A held page arrow steps at once, then every 250 ms, up to the last
+    // page; never while playing; released, it stops.
+    TEST_F (CTimePaneTest, HeldPageArrowRepeatsEvery250Ms)
+    {
+        while (gScore->GetNumPages() < 3)
+            ASSERT_TRUE (gScore->InsertPageWithSystems (0, true));
+        ASSERT_EQ (gScore->GetNumPages(), 3);
+        CTimePane& pane = *m_view->GetTransport().m_pTimePane;
+        TScoreContext& context = gScore->GetContext();
+        gScore->SetCurPosition (0, 0, 0, -1);
+        ASSERT_EQ (context.m_page, 0);
+
+        struct TStep
+        {
+            juce::uint32 now;
+            int page;
+        };
+        pane.m_bPageForwardHeld = true;
+        pane.m_nextPageStep = 0;
+        const TStep steps[] = { { 1000, 1 }, { 1100, 1 }, { 1249, 1 }, { 1250, 2 }, { 1600, 2 } };
+        for (const TStep& s : steps)
+        {
+            pane.StepHeldPage (s.now);
+            EXPECT_EQ (context.m_page, s.page) << s.now;
+            EXPECT_EQ (context.m_measure, gScore->GetLineOfPage (s.page));
+            EXPECT_EQ (context.m_clock, 0.0);
+        }
+        pane.m_bPageForwardHeld = false;
+        pane.m_bPageBackHeld = true;
+        gPlaying = true;
+        pane.StepHeldPage (3000);
+        EXPECT_EQ (context.m_page, 2);
+        gPlaying = false;
+        pane.StepHeldPage (3000);
+        EXPECT_EQ (context.m_page, 1);
+        pane.mouseUp (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
+                                        0.0f, 0.0f, &pane, &pane, juce::Time(), {}, juce::Time(), 1, false));
+        pane.StepHeldPage (5000);
+        EXPECT_EQ (context.m_page, 1);
+    }
+
+    // The go-to dialog: 250 x 130 (its frame 20 wider and 50 higher), the field limited to
+    // the bars; Done moves the cursor to the bar at clock 0, Cancel leaves
+    // cursor and view alone.
+    TEST_F (CTimePaneTest, GoToDialog)
+    {
+        {
+            CGotoDlg dialog (true);
+            EXPECT_EQ (dialog.m_frame.getWidth(), 270);
+            EXPECT_EQ (dialog.m_frame.getHeight(), 180);
+            EXPECT_EQ (dialog.m_label.getText(), "Bar Number");
+            EXPECT_EQ (dialog.m_number.getX(), dialog.m_label.getRight() + 6);
+            EXPECT_EQ (dialog.m_number.GetValue(), 1);
+            EXPECT_EQ (CGotoDlg::GetLimit (true), gScore->GetNumBars());
+            EXPECT_EQ (CGotoDlg (false).m_label.getText(), "Page Number");
+        }
+
+        struct TCase
+        {
+            bool cancel;
+            int typed, measure;
+        };
+        const int last = gScore->GetNumBars() - 1;
+        ASSERT_GE (last, 2);
+        const TCase cases[] = { { true, 2, 0 }, { false, 3, 2 }, { false, 9999, last } };
+        for (const TCase& c : cases)
+        {
+            TScoreContext& context = gScore->GetContext();
+            gScore->SetCurPosition (0, 0, 0, -1);
+            context.m_clock = 240.0;
+            juce::String title;
+            juce::Timer::callAfterDelay (30, [&title, c] {
+                ASSERT_NE (gCurDlgFrame, nullptr);
+                title = gCurDlgFrame->getName();
+                auto* dialog = static_cast<CGotoDlg*> (gCurDlgFrame->m_pOwner);
+                dialog->m_number.SetValue (c.typed);
+                dialog->buttonClicked (c.cancel ? &dialog->m_cancel : &dialog->m_done);
+            });
+            m_view->GetTransport().m_pTimePane->HandleMenuResult (4);
+            EXPECT_EQ (title, "Go to Bar");
+            EXPECT_EQ (context.m_measure, c.measure) << c.typed;
+            EXPECT_EQ (context.m_clock, c.cancel ? 240.0 : 0.0);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/controls/FacePainters.h"
 
 #include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
 #include "ui/controls/ControlColours.h"
 
 namespace
@@ -232,4 +233,42 @@ void FillArrow (juce::Graphics& g, int x, int y, int width, int height, bool hor
                            static_cast<float> (x), static_cast<float> (y + height));
 
     g.fillPath (arrow);
+}
+
+// See the header.
+void DrawPanelBackground (juce::Graphics& g, int width, int height)
+{
+    g.setColour (gPrefs.m_themeIndex == 1 ? juce::Colours::black : juce::Colour (gPrefs.m_theme.panelBackC));
+    g.fillRect (0, 0, width, height);
+    juce::LookAndFeel_V2::drawBevel (g, 0, 0, width, height, 2, juce::Colours::black,
+                                  juce::Colours::white.withAlpha (0.9f), true, true);
+}
+
+// See the header.
+juce::Image GetWhiteStripFrame (const juce::Image& strip, int index)
+{
+    const int side = strip.getHeight();
+    if (side <= 0 || index < 0 || (index + 1) * side > strip.getWidth())
+        return {};
+    juce::Image frame = strip.getClippedImage ({ index * side, 0, side, side }).createCopy()
+                            .convertedToFormat (juce::Image::ARGB);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            if (frame.getPixelAt (x, y).getAlpha() != 0)
+                frame.setPixelAt (x, y, juce::Colours::white);
+    return frame;
+}
+
+// See the header.
+void StyleEditLabel (juce::Label& label, juce::Component& parent, const juce::Font& font, int border)
+{
+    parent.addAndMakeVisible (label);
+    label.setFont (font);
+    label.setBorderSize ({ border, border, border, border });
+    label.setColour (0x1000282, juce::Colours::grey);
+    label.setColour (0x1000281, juce::Colours::white);
+    label.setColour (0x1000280, juce::Colour (gPrefs.m_theme.accentC).withAlpha (0.2f));
+    label.setColour (0x1000284, juce::Colours::white);
+    label.setColour (0x1000283, juce::Colours::silver);
+    label.setColour (0x1000285, juce::Colours::darkgrey);
 }

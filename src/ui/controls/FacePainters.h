@@ -46,3 +46,17 @@ void DrawMainButtonFace (juce::Graphics& g, juce::Rectangle<float> bounds, bool 
 // (x, y + h/2) to (x + w, y) when horizontal, else pointing down from
 // (x - w/2, y), (x + w/2, y) to (x, y + h); the halves truncated.
 void FillArrow (juce::Graphics& g, int x, int y, int width, int height, bool horizontal);
+
+// The display panel behind digits: black under theme 1, else the theme's
+// panel colour, with a 2-pixel bevel from black at the top left to white
+// (90 %) at the bottom right.
+void DrawPanelBackground (juce::Graphics& g, int width, int height);
+
+// Frame index of a strip of square frames (side: the strip's height), every
+// pixel that is not fully transparent made opaque white.
+juce::Image GetWhiteStripFrame (const juce::Image& strip, int index);
+
+// An in-place edit label inside a parent: shown, with a font, a border of
+// a width on all sides and the edit colours (grey outline, white text and
+// caret, the selection colour at 20 % behind, silver and dark grey edges).
+void StyleEditLabel (juce::Label& label, juce::Component& parent, const juce::Font& font, int border);

@@ -1,0 +1,77 @@
+#include "app/CVideoWindow.h"
+
+#include "app/FloatingFocus.h"
+
+#include <algorithm>
+
+std::function<std::unique_ptr<juce::Component>()> CVideoWindow::gMakeVideoView;
+std::function<void()> CVideoWindow::gRefreshVideoFrame;
+
+namespace
+{
+    constexpr int VIDEO_WIDTH = 320;
+    constexpr int VIDEO_HEIGHT = 240;
+    constexpr int VIDEO_MIN_HEIGHT = 200;
+
+    // Stands for the video view until the playback side makes one.
+    class CNoVideoView : public juce::Component
+    {
+    public:
+        // Black: no film is loaded.
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+    };
+}
+
+// Titled, silver, close button only, on the desktop but hidden; the video
+// view 320 x 240 as its owned content.
+CVideoWindow::CVideoWindow()
+    : juce::DocumentWindow ("Video Window", juce::Colours::silver, juce::DocumentWindow::closeButton, true)
+{
+    centreWithSize (VIDEO_WIDTH, VIDEO_HEIGHT);
+    setResizable (true, false);
+    setAlwaysOnTop (true);
+    setTitleBarHeight (20);
+    setMouseClickGrabsKeyboardFocus (false);
+    std::unique_ptr<juce::Component> view = gMakeVideoView ? gMakeVideoView() : nullptr;
+    if (view == nullptr)
+        view = std::make_unique<CNoVideoView>();
+    view->setName ("Video View");
+    view->setSize (VIDEO_WIDTH, VIDEO_HEIGHT);
+    setContentOwned (view.release(), true);
+    const auto area = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    const auto user = area != nullptr ? area->userArea : juce::Rectangle<int> (VIDEO_WIDTH, VIDEO_MIN_HEIGHT);
+    setResizeLimits (VIDEO_WIDTH, VIDEO_MIN_HEIGHT, std::max (VIDEO_WIDTH, user.getWidth()),
+                     std::max (VIDEO_MIN_HEIGHT, user.getHeight()));
+}
+
+// The content goes with the window.
+CVideoWindow::~CVideoWindow() = default;
+
+// See the header.
+bool CVideoWindow::keyPressed (const juce::KeyPress& key)
+{
+    FocusMainWindow();
+    return PassKeyToMainWindow (key);
+}
+
+// See the header.
+void CVideoWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    if (isVisible())
+        FocusMainWindow();
+}
+
+// See the header.
+void CVideoWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    if (isVisible())
+        FocusMainWindow();
+}
+
+// See the header.
+void CVideoWindow::closeButtonPressed()
+{
+    setVisible (false);
+}

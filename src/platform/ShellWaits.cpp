@@ -1,0 +1,16 @@
+#include "platform/ShellWaits.h"
+
+// The counter wraps after about 49 days; the framework's wait copes.
+void PauseMilliseconds (int ms)
+{
+    const juce::uint32 now = juce::Time::getMillisecondCounter();
+    juce::Time::waitForMillisecondCounter (now + static_cast<juce::uint32> (std::max (0, ms)));
+}
+
+// See the header.
+bool NameEqualsNoCase (const juce::String& name, const char* text)
+{
+    if (text == nullptr)
+        return name.isEmpty();
+    return name.equalsIgnoreCase (juce::String::fromUTF8 (text));
+}
