@@ -753,6 +753,19 @@ int CScorePlayer::GetNextBar (int barIndex)
             const int passes = item->GetRecordByte (JumperField::NUM_PASSES);
             const int count = item->GetRecordByte (JumperField::PASS_COUNT);
             const int target = item->GetRecordInt16 (JumperField::TARGET_BAR);
+            // A jump that leads to a coda or to fine is taken the first time
+            // it is met and arms that ending; met again while armed, it
+            // disarms and playback goes on.
+            const auto armAndJump = [&] (auto& armed) {
+                if (armed == 0)
+                {
+                    armed = 1;
+                    jump = target;
+                    decided = true;
+                }
+                else
+                    armed = 0;
+            };
             if (firstPass)
             {
                 switch (kind)
@@ -768,24 +781,10 @@ int CScorePlayer::GetNextBar (int barIndex)
                             item->SetRecordByte (JumperField::PASS_COUNT, 0);
                         break;
                     case 3: case 5:
-                        if (codaArmed == 0)
-                        {
-                            codaArmed = 1;
-                            jump = target;
-                            decided = true;
-                        }
-                        else
-                            codaArmed = 0;
+                        armAndJump (codaArmed);
                         break;
                     case 4: case 6:
-                        if (fineArmed == 0)
-                        {
-                            fineArmed = 1;
-                            jump = target;
-                            decided = true;
-                        }
-                        else
-                            fineArmed = 0;
+                        armAndJump (fineArmed);
                         break;
                     case 7:
                         if (fineArmed != 0)
