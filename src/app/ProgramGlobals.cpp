@@ -35,6 +35,7 @@
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -422,5 +423,6 @@ void ResetProgramGlobals()
     ResetDeviceLookups();
     ResetInstrumentList();
     ResetMusicXmlLinks();
+    ResetMidiImportLinks();
     InstallProgramLinks();
 }

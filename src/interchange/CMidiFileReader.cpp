@@ -26,6 +26,21 @@ void TMIDIEvent::Reset (int firstBarLength)
     barLength = static_cast<std::int16_t> (firstBarLength);
 }
 
+// Every pending note free, every channel without a voice.
+void TMidiTrackState::Reset (int filter, int scoreTrackIndex, int split, bool sustain, bool volume)
+{
+    const int keptQuantize = quantize;
+    *this = TMidiTrackState {};
+    quantize = keptQuantize;
+    channelFilter = filter;
+    channel = filter;
+    scoreTrack = scoreTrackIndex;
+    splitPoint = split;
+    sustainAsPedal = sustain ? 1 : 0;
+    volumeFromModWheel = volume ? 1 : 0;
+    channelVoices.fill (255);
+}
+
 // Nothing from an earlier file survives: data, header, flags and running status.
 void CMidiFileReader::InitMidiReader (CScore* score)
 {

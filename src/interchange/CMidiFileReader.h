@@ -6,12 +6,16 @@
 // the end of the data: an event cut by the end ends its track as an
 // end-of-track event would.
 
+#include "model/items/TMidiPendingNote.h"
+
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 class CScore;
+struct CTrack;
 
 // The file header as read (numbers converted from big-endian).
 struct TMidiFileHeader
@@ -43,6 +47,33 @@ struct TMIDIEvent
     void Reset (int firstBarLength);
     // Whether this is the end-of-track meta event.
     bool IsEndOfTrack() const { return status == 0xFF && metaType == 0x2F; }
+};
+
+// What the conversion of one track keeps while it reads the track's events.
+struct TMidiTrackState
+{
+    static constexpr int NUM_PENDING = 32;
+    static constexpr int NUM_MAPPED_CHANNELS = 7;
+
+    std::uint8_t sustainAsPedal = 0;
+    std::uint8_t volumeFromModWheel = 0;
+    std::int32_t clock = 0;           // the event's clock in its bar
+    std::int32_t channelFilter = -1;  // the channel this staff takes; -1 all
+    std::int32_t scoreTrack = 0;
+    std::int32_t lastKey = -1;
+    std::int32_t splitPoint = -1;
+    std::int32_t statusKind = 0;      // status without the channel bits
+    std::int32_t channel = -1;        // channel of the current channel message
+    std::int32_t noteCount = 0;
+    std::int32_t lastProgram = -1;
+    std::int32_t quantize = 5;        // the slot's quantize value, for splitting staves
+    std::array<std::uint8_t, NUM_MAPPED_CHANNELS> channelVoices {};   // 255 free
+    std::array<TMidiPendingNote, NUM_PENDING> pending {};
+    std::int32_t lastControllerClock = -1;
+    CTrack* track = nullptr;
+
+    // A track's start: nothing pending, every channel place free.
+    void Reset (int filter, int scoreTrackIndex, int split, bool sustain, bool volume);
 };
 
 class CMidiFileReader
@@ -90,6 +121,7 @@ public:
     const std::uint8_t* m_chunkStart = nullptr;
     int m_runningStatus = 0;          // for the tracks of one file
     bool m_overrun = false;           // the last read ran out of data
+    TMidiTrackState m_track;          // the conversion's per-track state
 
 private:
     // Turns the record into the end-of-track event that ends a cut track.

@@ -46,6 +46,9 @@ struct TPrefs
     bool m_stepTranspose = true;         // "StepTranspose": transposed scores take the track's transposition
     int m_stepStemDir = 0;               // "StepStemDir": 0 the track's stem setting for the voice, 1 up, 2 down
     bool m_leaveHilighted = false;       // "LeaveHilighted": entered and edited notes stay selected
+    bool m_doubleBar = true;             // "DoubleBar": a double barline before a key change of an imported MIDI file
+    bool m_useDefaultDevice = false;     // "UseDefaultDevice": MIDI file import takes the default device
+    int m_defaultDevice = 0;             // "DefaultDevice": port id of the default device (-1 none)
     // Edit options, not stored in the preferences file:
     bool m_bChordSameValue = false;  // a note joins a chord only of its own value
     bool m_bAutoVoice = false;       // a note whose time is taken goes to a free voice

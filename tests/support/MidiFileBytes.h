@@ -43,6 +43,12 @@ struct TMidiTrackBytes
             bytes.push_back (static_cast<std::uint8_t> (b));
         return *this;
     }
+    // The events of another track after these.
+    TMidiTrackBytes& Append (const TMidiTrackBytes& other)
+    {
+        bytes.insert (bytes.end(), other.bytes.begin(), other.bytes.end());
+        return *this;
+    }
     // A meta event of raw data bytes.
     TMidiTrackBytes& Meta (std::uint32_t delta, int type, const std::vector<std::uint8_t>& data)
     {
