@@ -36,6 +36,7 @@
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
+#include "audio/CMidiFileWriter.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -408,6 +409,7 @@ void ResetProgramGlobals()
     ResetFloatingWindows();
     ResetMidiInputSeam();
     ResetMidiHub();
+    ResetMidiFileWriter();
     ResetAppGlobals();
     ResetStartupFonts();
     ResetContentCompGlobals();
