@@ -47,6 +47,13 @@ struct TMIDIEvent
     void Reset (int firstBarLength);
     // Whether this is the end-of-track meta event.
     bool IsEndOfTrack() const { return status == 0xFF && metaType == 0x2F; }
+    // Whether the event only ends something (the track, or a note): on a
+    // barline it belongs to the bar it ends and opens no new one.
+    bool OnlyEnds() const
+    {
+        const int kind = status & 0xF0;
+        return IsEndOfTrack() || (status < 0xF0 && (kind == 0x80 || (kind == 0x90 && data2 == 0)));
+    }
 };
 
 // What the conversion of one track keeps while it reads the track's events.

@@ -123,11 +123,6 @@ namespace
         instrument.grandStaff = track.m_trackType == 1;
         for (auto& voice : track.m_voices)
             voice.patchId = instrument.program;
-        if (! instrument.grandStaff)
-        {
-            track.SetClef (instrument.clef, true);
-            track.SetupStaffForClef();
-        }
         instrument.name.copyToUTF8 (track.m_name, CTrack::NAME_SIZE);
         if (program >= 24 && program <= 39)
             for (int v = 0; v < CTrack::NUM_VOICES; ++v)

@@ -41,7 +41,7 @@ namespace
     constexpr int MIDI_DOUBLE_BARLINE = 1;
 
     // The bar the event lies in: later bars are appended as the event
-    // passes them (an end of track on a barline opens none); the conductor
+    // passes them (an end of track or note-off on a barline opens none); the conductor
     // pass hands each new bar the meter and tempo of the one before.
     bool AdvanceToEventBar (CScore& score, TMIDIEvent& event, bool conductor, int tempo)
     {
@@ -52,7 +52,7 @@ namespace
             event.barLength = static_cast<std::int16_t> (length);
             if (event.tick < event.barStart + length || event.bar >= MIDI_LAST_BAR_INDEX)
                 return true;
-            if (event.IsEndOfTrack() && event.tick == event.barStart + length)
+            if (event.OnlyEnds() && event.tick == event.barStart + length)
                 return true;
             event.barStart += length;
             ++event.bar;

@@ -197,7 +197,7 @@ namespace
             const int length = meter.m_barClocks;
             while (event.tick >= event.barStart + length && event.bar < MAX_BAR_INDEX)
             {
-                if (event.IsEndOfTrack() && event.tick == event.barStart + length)
+                if (event.OnlyEnds() && event.tick == event.barStart + length)
                     break;
                 event.barStart += length;
                 ++event.bar;

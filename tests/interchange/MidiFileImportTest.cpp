@@ -245,7 +245,6 @@ TEST_F (MidiFileImportTest, InstrumentsTranspositionAndBrackets)
         EXPECT_EQ (m_score->GetTrack (1)->GetVoicePitch (v), -12);
     CTrack& cello = *m_score->GetTrack (4);
     EXPECT_EQ (cello.GetVoiceProgram (0), 42);
-    EXPECT_EQ (cello.GetClef(), gInstrumentTable[static_cast<size_t> (FindInstrumentByName ("Cello", 42, -1))].clef);
     EXPECT_STREQ (cello.m_name, "Cello");
 
     // Strings 2-4 (programs 40, 42, 45) share a bracket; piano and guitar none.

@@ -210,6 +210,15 @@ TEST (MidiFileReaderTest, BarsAndNoteList)
     EXPECT_EQ (pass.import->noteList[2].tick, 2880);
     EXPECT_EQ (pass.import->noteList[2].bar, 2);
     EXPECT_EQ (pass.import->noteList[2].length, 1440);
+
+    // A note that ends on the barline belongs to its bar; the next note
+    // there opens the next one.
+    TMidiTrackBytes ending;
+    ending.NoteOn (0, 0, 60).NoteOff (1920, 0, 60).Event (0, { 0x90, 62, 0 }).End();
+    EXPECT_EQ (TFirstPass (MidiFileBytes (1, 480, { Conductor(), ending })).import->barCount, 1);
+    ending = {};
+    ending.NoteOn (0, 0, 60).NoteOff (1920, 0, 60).NoteOn (0, 0, 62).End();
+    EXPECT_EQ (TFirstPass (MidiFileBytes (1, 480, { Conductor(), ending })).import->barCount, 2);
 }
 
 // Damaged files: refused with 3, or cut where their bytes end, and never
@@ -258,7 +267,7 @@ TEST (MidiFileReaderTest, BadEventsAreIgnoredOrEndTheTrack)
         TMidiTrackBytes music;
         int barCount, channel, key, noteOns;
     };
-    auto notes = [] (TMidiTrackBytes t) { return t.NoteOn (0, 0, 60).NoteOff (1920, 0, 60).End(); };
+    auto notes = [] (TMidiTrackBytes t) { return t.NoteOn (0, 0, 60).NoteOff (2000, 0, 60).End(); };
     const TCase cases[] = {
         { "five-byte var-len", Conductor(), TMidiTrackBytes().Event (0, { 0x90, 60, 90 }).Raw ({ 0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 62, 90 }).End(),
           1, 0, 0, 1 },
