@@ -163,6 +163,19 @@ void CMidiFileReader::AddDelta (TMIDIEvent& event, std::uint32_t delta) const
     event.remainder = static_cast<std::int16_t> (remainder);
 }
 
+// A var-len length and that many bytes, the record pointing at them (the
+// length held to 32767 in the record); false when they run past the end.
+bool CMidiFileReader::ReadDataBlock (TMIDIEvent& event)
+{
+    const std::uint32_t length = ReadMidiVarLen();
+    if (m_overrun || ! Fits (m_readPos, length))
+        return false;
+    event.length = static_cast<std::int16_t> (std::min<std::uint32_t> (length, 0x7FFF));
+    event.data = m_readPos;
+    m_readPos += length;
+    return true;
+}
+
 // A cut or runaway track ends here as if its end-of-track event had come.
 bool CMidiFileReader::EndTrack (TMIDIEvent& event)
 {
@@ -207,24 +220,12 @@ bool CMidiFileReader::ReadMidiEvent (TMIDIEvent& event)
         if (! Fits (m_readPos, 1))
             return EndTrack (event);
         event.metaType = *m_readPos++;
-        const std::uint32_t length = ReadMidiVarLen();
-        if (m_overrun || ! Fits (m_readPos, length))
+        if (! ReadDataBlock (event))
             return EndTrack (event);
-        event.length = static_cast<std::int16_t> (std::min<std::uint32_t> (length, 0x7FFF));
-        event.data = m_readPos;
-        m_readPos += length;
         return event.metaType != 0x2F;
     }
     if (status == 0xF0 || status == 0xF7)
-    {
-        const std::uint32_t length = ReadMidiVarLen();
-        if (m_overrun || ! Fits (m_readPos, length))
-            return EndTrack (event);
-        event.length = static_cast<std::int16_t> (std::min<std::uint32_t> (length, 0x7FFF));
-        event.data = m_readPos;
-        m_readPos += length;
-        return true;
-    }
+        return ReadDataBlock (event) || EndTrack (event);
     const int dataBytes = (status >= 0xC0 && status <= 0xDF) ? 1 : 2;
     if (status < 0x80 || status > 0xEF || ! Fits (m_readPos, dataBytes))
         return EndTrack (event);   // system common and real-time bytes have no place in a file

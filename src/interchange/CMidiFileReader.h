@@ -133,6 +133,8 @@ public:
 private:
     // Turns the record into the end-of-track event that ends a cut track.
     bool EndTrack (TMIDIEvent& event);
+    // The length and data of a meta or system-exclusive event.
+    bool ReadDataBlock (TMIDIEvent& event);
     // Adds a delta of file ticks, rescaled with the remainder carried.
     void AddDelta (TMIDIEvent& event, std::uint32_t delta) const;
 

@@ -1,6 +1,6 @@
 #include "render/GeneralMidiNames.h"
 
-const std::array<const char*, 128> gGMProgramNames {
+const std::array<const char*, 128> gGMPatchNames {
     "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honky-tonk Piano",
     "Electric Piano 1", "Electric Piano 2", "Harpsichord", "Clavinet",
     "Celesta", "Glockenspiel", "Music Box", "Vibraphone",
@@ -51,7 +51,7 @@ const std::array<const char*, GM_LAST_PERCUSSION_KEY - GM_FIRST_PERCUSSION_KEY +
 // Programs outside the table have no name.
 const char* GetGMProgramName (int program)
 {
-    return program >= 0 && program < 128 ? gGMProgramNames[static_cast<size_t> (program)] : nullptr;
+    return program >= 0 && program < 128 ? gGMPatchNames[static_cast<size_t> (program)] : nullptr;
 }
 
 // Keys outside 35-81 have no percussion name.

@@ -10,7 +10,10 @@
 constexpr int GM_FIRST_PERCUSSION_KEY = 35;
 constexpr int GM_LAST_PERCUSSION_KEY = 81;
 
-extern const std::array<const char*, 128> gGMProgramNames;
+// The instrument names of the General MIDI sound set, by program 0-127
+// ("Acoustic Grand Piano" to "Gunshot"): the import's names and the
+// program menus' names alike.
+extern const std::array<const char*, 128> gGMPatchNames;
 extern const std::array<const char*, GM_LAST_PERCUSSION_KEY - GM_FIRST_PERCUSSION_KEY + 1> gGMPercussionNames;
 
 // The name of a program 0-127; null outside.
