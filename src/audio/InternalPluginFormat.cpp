@@ -1,5 +1,7 @@
 #include "audio/InternalPluginFormat.h"
 
+#include "audio/CGMProcessor.h"
+
 #include <functional>
 
 namespace
@@ -19,6 +21,8 @@ namespace
                 return [] { return std::make_unique<TGraphIO> (TGraphIO::audioOutputNode); };
             case InternalPluginFormat::kMidiInput:
                 return [] { return std::make_unique<TGraphIO> (TGraphIO::midiInputNode); };
+            case InternalPluginFormat::kGMPlayer:
+                return [] { return std::make_unique<CGMProcessor> (0); };
             default:
                 return {};
         }
