@@ -9,6 +9,7 @@
 // Without --midi a reproducible General MIDI file of its own is written
 // beside the WAV and played.
 
+#include "audio/CGMCore.h"
 #include "audio/CGMProcessor.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"

@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CGMCore.h"
 #include "audio/CGMProcessor.h"
+#include "audio/CGMProcessorEditor.h"
 #include "audio/InternalPluginFormat.h"
 #include "support/GMSoundsFolder.h"
 #include "support/Sf2Builder.h"
@@ -223,4 +224,26 @@ TEST_F (CGMProcessorTest, MissingOrDamagedBankPlaysSilence)
             EXPECT_EQ (Peak (PlayBlock (*player, { { kNoteOn, 0 } })), 0.0f) << present;
         EXPECT_EQ (juce::TopLevelWindow::getNumTopLevelWindows(), 0) << "no message is shown";
     }
+}
+
+// the editor's two rotary sliders move without changing the sound, and the
+// window opens within its corner's limits
+TEST_F (CGMProcessorTest, EditorSlidersChangeNoSound)
+{
+    TGMSoundsFolder folder (Sf2Builder::SineBank().Build());
+    auto plain = PreparedPlayer();
+    auto edited = PreparedPlayer();
+    std::unique_ptr<juce::AudioProcessorEditor> window (edited->createEditor());
+    auto* editor = dynamic_cast<CGMProcessorEditor*> (window.get());
+    ASSERT_NE (editor, nullptr);
+
+    EXPECT_EQ (editor->GetGainSlider().getName(), "gain");
+    EXPECT_EQ (editor->GetDelaySlider().getBounds(), juce::Rectangle<int> (200, 60, 150, 40));
+    EXPECT_EQ (editor->GetDelaySlider().getInterval(), 0.01);
+    EXPECT_GE (editor->getHeight(), editor->GetResizeLimits().getMinimumHeight());
+
+    EXPECT_EQ (PlayBlock (*plain, { { kNoteOn, 0 } }), PlayBlock (*edited, { { kNoteOn, 0 } }));
+    editor->GetGainSlider().setValue (0.0, juce::sendNotificationSync);
+    editor->GetDelaySlider().setValue (1.0, juce::sendNotificationSync);
+    EXPECT_EQ (PlayBlock (*plain), PlayBlock (*edited));
 }
