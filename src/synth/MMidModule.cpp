@@ -26,7 +26,7 @@ int MMidModule::Init()
     for (int port = 0; port < m_portCount; ++port)
         for (int channel = 0; channel < m_channelsPerPort; ++channel)
         {
-            auto& part = m_parts[static_cast<size_t> (port)][static_cast<size_t> (channel)];
+            auto& part = m_parts[static_cast<std::size_t> (port)][static_cast<std::size_t> (channel)];
 
             if (part == nullptr)
                 part.reset (new (std::nothrow) MMidPart (port, channel, this));
@@ -191,7 +191,7 @@ int MMidModule::Reset()
 
     for (int port = 0; port < m_portCount; ++port)
     {
-        for (auto& part : m_parts[static_cast<size_t> (port)])
+        for (auto& part : m_parts[static_cast<std::size_t> (port)])
             if (part != nullptr)
                 part->Reset();
 
@@ -213,14 +213,14 @@ MMidPart* MMidModule::GetPart (int port, int channel) const
     if (! IsInGrid (port, channel))
         return nullptr;
 
-    return m_parts[static_cast<size_t> (port)][static_cast<size_t> (channel)].get();
+    return m_parts[static_cast<std::size_t> (port)][static_cast<std::size_t> (channel)].get();
 }
 
 // Replaces the part of a grid cell (a derived module's own part class).
 void MMidModule::InstallPart (int port, int channel, std::unique_ptr<MMidPart> part)
 {
     if (IsInGrid (port, channel))
-        m_parts[static_cast<size_t> (port)][static_cast<size_t> (channel)] = std::move (part);
+        m_parts[static_cast<std::size_t> (port)][static_cast<std::size_t> (channel)] = std::move (part);
 }
 
 // Port and channel address a cell of the grid.

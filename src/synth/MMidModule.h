@@ -4,6 +4,7 @@
 #include "synth/TMidSysEx.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
