@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace
@@ -195,6 +197,24 @@ TEST_F (MSynModuleGsTest, LevelsFollowVolumePanAndSends)
     EXPECT_EQ (info.busAttenuation[3], 960);
     m_module.EnableChorus (true);
     EXPECT_EQ (info.busAttenuation[3], 59 + 59 + 160 - 60);
+
+    // Pan 0 (only a GS data set stores it) places every note at random
+    // within 1..126.
+    part.SetPan (0);
+    std::set<int> lefts;
+    for (int note = 0; note < 20; ++note)
+    {
+        Send (0x90, 60, 100);
+        bool found = false;
+        for (int p = 1; p <= 126; ++p)
+            found |= info.busAttenuation[0] == std::min (160 + MSynCurves::PanLeft (p), 960)
+                  && info.busAttenuation[1] == std::min (160 + MSynCurves::PanRight (p), 960);
+        EXPECT_TRUE (found) << info.busAttenuation[0] << " " << info.busAttenuation[1];
+        lefts.insert (info.busAttenuation[0]);
+    }
+    EXPECT_GT (lefts.size(), 5u);
+    Controller (0, 120, 0);
+    Controller (0, 10, 64);
 
     m_module.SetOutputPair (0, 0, 1);
     EXPECT_EQ (info.busAttenuation[0], 960);
