@@ -247,3 +247,34 @@ TEST_F (CGMProcessorTest, EditorSlidersChangeNoSound)
     editor->GetDelaySlider().setValue (1.0, juce::sendNotificationSync);
     EXPECT_EQ (PlayBlock (*plain), PlayBlock (*edited));
 }
+
+// in a processor graph the player is a two-output instrument whose queued
+// MIDI sounds at the graph's output
+TEST_F (CGMProcessorTest, PlaysInsideAProcessorGraph)
+{
+    TGMSoundsFolder folder (Sf2Builder::SineBank().Build());
+    using TGraphIO = juce::AudioProcessorGraph::AudioGraphIOProcessor;
+    juce::AudioProcessorGraph graph;
+    graph.setPlayConfigDetails (0, 2, 44100.0, kBlock);
+    auto output = graph.addNode (std::make_unique<TGraphIO> (TGraphIO::audioOutputNode));
+    auto node = graph.addNode (std::make_unique<CGMProcessor> (0));
+    for (int channel = 0; channel < 2; ++channel)
+        ASSERT_TRUE (graph.addConnection ({ { node->nodeID, channel }, { output->nodeID, channel } }));
+    graph.prepareToPlay (44100.0, kBlock);
+
+    auto* player = dynamic_cast<CGMProcessor*> (node->getProcessor());
+    ASSERT_NE (player, nullptr);
+    EXPECT_EQ (player->GetPreparedSampleRate(), 44100.0);
+    player->addMidiEvent (0, kNoteOn, 0);
+
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int block = 0; block < 4; ++block)
+    {
+        graph.processBlock (buffer, midi);
+        peak = std::max (peak, buffer.getMagnitude (1, 0, kBlock));
+    }
+    EXPECT_GT (peak, 0.01f);
+    graph.releaseResources();
+}
