@@ -140,3 +140,37 @@ TEST_F (GMPlayerSoundTest, DrumsSoundAndStop)
     EXPECT_LT (EndLevel (m_left), -90.0);
     EXPECT_LT (EndLevel (m_right), -90.0);
 }
+
+// a note-on of velocity 0 releases a piano note exactly as a note-off does
+TEST_F (GMPlayerSoundTest, VelocityZeroReleasesAsANoteOff)
+{
+    CGMProcessor other (0);
+    other.prepareToPlay (kRate, kSoundBlock);
+    juce::AudioBuffer<float> mine (2, kSoundBlock), theirs (2, kSoundBlock);
+    juce::MidiBuffer midi;
+    int louder = 0;
+
+    for (int block = 0; block < 2 * kRate / kSoundBlock; ++block)
+    {
+        if (block == 0)
+        {
+            Send (juce::MidiMessage::noteOn (1, 69, static_cast<juce::uint8> (100)));
+            other.addMidiEvent (0, juce::MidiMessage::noteOn (1, 69, static_cast<juce::uint8> (100)), 0);
+        }
+        if (block == 40)
+        {
+            Send (juce::MidiMessage::noteOff (1, 69, static_cast<juce::uint8> (0)));
+            other.addMidiEvent (0, juce::MidiMessage::noteOn (1, 69, static_cast<juce::uint8> (0)), 0);
+        }
+
+        m_player->processBlock (mine, midi);
+        other.processBlock (theirs, midi);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < kSoundBlock; ++i)
+                ASSERT_EQ (mine.getSample (c, i), theirs.getSample (c, i)) << block;
+        louder += mine.getMagnitude (0, kSoundBlock) > 0.001f ? 1 : 0;
+    }
+
+    EXPECT_GT (louder, 40) << "the note sounded";
+    EXPECT_LT (mine.getMagnitude (0, kSoundBlock), 0.001f) << "and was released";
+}
