@@ -532,6 +532,17 @@ namespace
             for (int voice = 0; voice < 4; ++voice)
                 if (NotateBars (scoreTrack, 0, lastBar, 0, 0, voice) != CNotationEngine::NOTATE_OK)
                     return 2;
+            // Single-voice slots: every further voice the drum map gives a
+            // sound (once: a second run over written notes finds no raw note).
+            if (slot.voices == 0)
+                for (int voice = 4; voice < CTrack::NUM_VOICES; ++voice)
+                {
+                    bool used = false;
+                    for (int d = 0; d < CTrack::NUM_DRUM_PARTS && ! used; ++d)
+                        used = track->GetDrumPartVoice (d) == voice;
+                    if (used && NotateBars (scoreTrack, 0, lastBar, 0, 0, voice) != CNotationEngine::NOTATE_OK)
+                        return 2;
+                }
             return 0;
         }
         const int lastStaff = track->GetNumStaves() - 1;

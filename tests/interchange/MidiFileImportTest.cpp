@@ -18,6 +18,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CStaff.h"
 #include "model/score/TTextBlock.h"
+#include "notation/CRawNote.h"
 #include "prefs/TPrefs.h"
 #include "render/InstrumentList.h"
 #include "render/InstrumentTable.h"
@@ -26,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -323,4 +326,72 @@ TEST (MidiTitleLinesTest, SplitsAndWraps)
             EXPECT_EQ (juce::String (block.m_lines[i]), i < static_cast<int> (c.lines.size()) ? c.lines[static_cast<size_t> (i)] : juce::String())
                 << c.text << " line " << i;
     }
+}
+
+// Notes still sounding when their track ends are kept, closed there; a
+// karaoke syllable at the very end of the data is read without looking
+// past it, and one followed by 0x89 0x00 is underlined.
+TEST_F (MidiFileImportTest, TrackEndsCloseNotesAndKaraokeStaysInside)
+{
+    TMidiTrackBytes open;
+    open.NoteOn (0, 0, 60).NoteOn (480, 0, 64).End (960);
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), open })), 0);
+    const auto notes = Items (0, 0, NOTE_OBJ);
+    ASSERT_FALSE (notes.empty());
+    std::vector<int> pitches;
+    for (CBarItem* item : notes)
+        pitches.push_back (static_cast<CRawNote&> (*item).GetPart (0)->m_pitch);
+    EXPECT_NE (std::find (pitches.begin(), pitches.end(), 60), pitches.end());
+    EXPECT_NE (std::find (pitches.begin(), pitches.end(), 64), pitches.end());
+
+    TMidiTrackBytes words;
+    words.Text (0, 0x01, "@KMIDI KARAOKE FILE").NoteOn (0, 0, 60).NoteOff (480, 0, 60).Text (0, 0x01, "la");
+    words.Raw ({ 0x89, 0x00, 0xFF, 0x2F, 0x00 });
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), words })), 0);
+    auto lyrics = Items (0, 0, LYRIC_OBJ);
+    ASSERT_EQ (lyrics.size(), 1u);
+    EXPECT_TRUE (static_cast<CLyric&> (*lyrics[0]).HasFlag (CLyric::HAS_UNDERLINE));
+
+    TMidiTrackBytes last;
+    last.Text (0, 0x01, "@KMIDI KARAOKE FILE").NoteOn (0, 0, 60).NoteOff (480, 0, 60).Text (0, 0x01, "lo");
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), last })), 0);
+    lyrics = Items (0, 0, LYRIC_OBJ);
+    ASSERT_EQ (lyrics.size(), 1u);
+    EXPECT_FALSE (static_cast<CLyric&> (*lyrics[0]).HasFlag (CLyric::HAS_UNDERLINE));
+}
+
+// Two bars where a long note and short ones start in one grid cell make
+// the slot notated in several voices; a plain melody stays in one.
+TEST_F (MidiFileImportTest, MultipleVoicesAreDetected)
+{
+    TMidiTrackBytes layered;
+    for (int bar = 0; bar < 2; ++bar)
+    {
+        layered.NoteOn (0, 0, 48).NoteOn (0, 0, 72).NoteOff (240, 0, 72).NoteOn (0, 0, 74).NoteOff (240, 0, 74);
+        layered.NoteOff (1440, 0, 48);
+    }
+    layered.End();
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), layered })), 0);
+    EXPECT_EQ (m_import->slots[0].voices, 2);
+
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), TwoNotes().End() })), 0);
+    EXPECT_EQ (m_import->slots[0].voices, 0);
+}
+
+// A grand staff at split point 60: the low notes go to the lower staff.
+TEST_F (MidiFileImportTest, GrandStaffSplitsAtTheSplitPoint)
+{
+    TMidiTrackBytes piano;
+    piano.NoteOn (0, 0, 72).NoteOn (0, 0, 48).NoteOff (1920, 0, 72).NoteOff (0, 0, 48).End();
+    gDialogEdit = [] (TMidiImport& import) { import.slots[0].splitPoint = 60; };
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), piano })), 0);
+    std::map<int, int> staffOfPitch;
+    for (CBarItem* item : Items (0, 0, NOTE_OBJ))
+    {
+        const auto& note = static_cast<CRawNote&> (*item);
+        for (int n = 0; n < note.m_numParts; ++n)
+            staffOfPitch[note.GetPart (n)->m_pitch] = note.GetPart (n)->GetStaff();
+    }
+    EXPECT_EQ (staffOfPitch[72], 0);
+    EXPECT_EQ (staffOfPitch[48], 1);
 }
