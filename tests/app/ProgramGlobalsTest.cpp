@@ -5,7 +5,9 @@
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
 #include "app/PageMouseState.h"
+#include "audio/CMidiFileWriter.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
 #include "render/InstrumentList.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
@@ -561,6 +563,18 @@ namespace
                   gMusicXmlLinks.attachScore = [] (CScore&) {};
               },
               [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+            { "MIDI file import links and writer",
+              [] {
+                  gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
+                  gMidiImportLinks.matchInstrument = [] (int, const juce::String&, TMidiInstrument&) { return false; };
+                  gMidiExportPlayer.pack = nullptr;
+                  gPlaybackMode = 1;
+                  gPrefs.m_doubleBar = false;
+              },
+              [] {
+                  return gMidiImportLinks.runDialog == nullptr && gMidiImportLinks.matchInstrument == nullptr
+                      && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
+              } },
             { "import preferences",
               [] {
                   gPrefs.m_importInputFolder = "/somewhere";
