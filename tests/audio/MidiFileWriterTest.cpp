@@ -10,6 +10,7 @@
 #include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
 #include "audio/CScorePlayer.h"
+#include "items/CTempo.h"
 #include "interchange/MidiFileImport.h"
 #include "interchange/MidiTrackConversion.h"
 #include "model/items/AlertLinks.h"
@@ -393,4 +394,42 @@ TEST_F (MidiFileWriterTest, FailuresKeepTheOldFileAndRestoreState)
         EXPECT_EQ (m_score->GetTrack (0)->m_flags & ~CTrack::PLAY, flags & ~CTrack::PLAY);
         EXPECT_NE (m_score->GetTrack (0)->m_flags & CTrack::PLAY, 0);
     }
+}
+
+// Meters with their clicks, and a tempo mark of another beat converted to
+// quarters: 6/8 with 60 dotted quarters is 9000, written as 666660 us.
+TEST_F (MidiFileWriterTest, MetersAndTempoMarksOfOtherBeats)
+{
+    struct TCase
+    {
+        std::vector<int> meter;
+        std::vector<std::uint8_t> bytes;
+    };
+    const TCase cases[] = { { { 3, 2 }, { 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08 } },
+                            { { 6, 3 }, { 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08 } },
+                            { { 2, 1 }, { 0xFF, 0x58, 0x04, 0x02, 0x01, 0x30, 0x08 } } };
+    for (const TCase& c : cases)
+    {
+        TMidiTrackBytes conductor;
+        conductor.Meta (0, 0x58, { static_cast<std::uint8_t> (c.meter[0]), static_cast<std::uint8_t> (c.meter[1]), 24, 8 }).End();
+        MakeScore (MidiFileBytes (1, 480, { conductor, Melody (0, 60) }));
+        ASSERT_TRUE (ExportMidiFile (*m_score, m_target));
+        EXPECT_TRUE (Contains (Written(), c.bytes)) << c.meter[0] << "/" << (1 << c.meter[1]);
+    }
+
+    // A 6/8 bar whose tempo mark is changed to 60 dotted quarters.
+    TMidiTrackBytes conductor;
+    conductor.Meta (0, 0x58, { 6, 3, 36, 8 }).Meta (0, 0x51, { 0x07, 0xA1, 0x20 }).End();
+    MakeScore (MidiFileBytes (1, 480, { conductor, Melody (0, 60) }));
+    CBarItem* cursor = nullptr;
+    ASSERT_TRUE (m_score->GetBar (0)->FindItemAt (cursor, TEMPO_OBJ));
+    auto& mark = static_cast<CTempo&> (*cursor);
+    mark.m_displayedValue = 6000;
+    mark.SetNoteHead (3);
+    mark.SetFlag1 (CTempo::HAS_DOT, true);
+    ASSERT_TRUE (ExportMidiFile (*m_score, m_target));
+    EXPECT_TRUE (Contains (Written(), { 0xFF, 0x51, 0x03, 0x0A, 0x2C, 0x24 }));   // 666660
+    const auto tracks = ReadBack (Written());
+    ASSERT_FALSE (tracks[0].tempos.empty());
+    EXPECT_EQ (tracks[0].tempos[0], std::make_pair (0, 9000));
 }
