@@ -8,6 +8,8 @@
 #include "commands/FindNextError.h"
 #include "commands/NotesMenuDispatch.h"
 #include "commands/ScoreMenuDispatch.h"
+#include "prefs/PreferencesStore.h"
+#include "ui/dialogs/CPrefDlg.h"
 #include "commands/ScoreStyleFile.h"
 #include "platform/DataFolders.h"
 #include "commands/DocumentLinks.h"
@@ -35,6 +37,8 @@ namespace
 void InstallDesktopRoutes()
 {
     gRoutes.doFileCommand = DoFileCommand;
+    gRoutes.showPreferences = [] { ShowPreferences(); };
+    gRoutes.storeToolPanelLayout = StoreToolPanelLayout;
     gRoutes.doCommand = [] (int id, int parameter) { DoCommand (gOpenScores, id, parameter); };
     gRoutes.doEditCommand = [] (int id, int parameter) { DoEditCommand (gOpenScores, id, parameter); };
     gRoutes.doScoreCommand = [] (int id, int parameter) { DoScoreCommand (gOpenScores, id, parameter); };

@@ -564,9 +564,9 @@ namespace
             { "import preferences",
               [] {
                   gPrefs.m_importInputFolder = "/somewhere";
-                  gPrefs.m_tempoFont.m_size = 14;
+                  gPrefs.m_fonts[PREF_FONT_TEMPO].m_size = 14;
               },
-              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_tempoFont.m_size == 0; } },
+              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_fonts[PREF_FONT_TEMPO].m_size == 0; } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };
