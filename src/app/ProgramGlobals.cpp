@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CPrefDlg.h"
+#include "ui/dialogs/PaletteKeyInsertion.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "app/PageMouseState.h"
@@ -413,6 +414,7 @@ void ResetProgramGlobals()
     gThemeLinks = {};
     gPrefDialogLinks = {};
     gPrefsTab = 0;
+    gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();
     ResetNoteEntryGlobals();

@@ -268,9 +268,13 @@ void CPrefDlg::BuildPlaybackPage()
         gPrefs.m_syncDevice = gPrefDialogLinks.portName (gPrefs.m_syncPort);
 
     for (int i = 0; i < 5; ++i)
-        AddCheck (m_playback, m_playbackChecks[static_cast<size_t> (i)], { 16, 16 + 20 * i, 270, 16 },
-                  TRANS (kPlaybackChecks[i].text), kPlaybackChecks[i].field);
-    m_playback.AddButton (m_syncPort, this, { 290, 14, 270, 20 }, 0,
+    {
+        // "Send sync on" is as wide as its text: its output follows on the row.
+        const auto text = TRANS (kPlaybackChecks[i].text);
+        AddCheck (m_playback, m_playbackChecks[static_cast<size_t> (i)], { 16, 16 + 20 * i, i == 2 ? TextWidth (text) + 30 : 270, 16 },
+                  text, kPlaybackChecks[i].field);
+    }
+    m_playback.AddButton (m_syncPort, this, { m_playbackChecks[2].getRight() + 4, 54, 270, 20 }, 0,
                           gPrefs.m_syncDevice.isNotEmpty() ? gPrefs.m_syncDevice : TRANS ("None"));
 }
 
