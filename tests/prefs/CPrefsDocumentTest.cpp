@@ -3,6 +3,7 @@
 // store keeps the tool-panel layout, the command keys and the palette keys.
 
 #include "app/ProgramGlobals.h"
+#include "model/score/CScoreNavigation.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
 #include "prefs/CPrefsDocument.h"
@@ -165,6 +166,8 @@ TEST_F (CPrefsDocumentTest, MissingAndOddValues)
 TEST_F (CPrefsDocumentTest, StoreKeepsLayoutAndKeys)
 {
     InitPreferences();
+    juce::XmlElement none ("ToolPanel");
+    EXPECT_FALSE (gToolPanelLinks.getStoredLayout (none));
     EXPECT_FALSE (ReadPrefs());
     EXPECT_EQ (gPrefs.m_version, 1284);
     EXPECT_TRUE (gDynamicsKeys.isEmpty());
@@ -188,6 +191,11 @@ TEST_F (CPrefsDocumentTest, StoreKeepsLayoutAndKeys)
     juce::XmlElement copy ("x");
     EXPECT_TRUE (GetToolPanelLayout (copy));
     EXPECT_EQ (copy.toString(), gToolPanelLayout->toString());
+    // A score opened without a layout of its own takes this one.
+    juce::XmlElement forScore ("ToolPanel");
+    ASSERT_NE (gToolPanelLinks.getStoredLayout, nullptr);
+    EXPECT_TRUE (gToolPanelLinks.getStoredLayout (forScore));
+    EXPECT_EQ (forScore.toString(), gToolPanelLayout->toString());
     EXPECT_EQ (gDynamicsKeys[0], juce::KeyPress ('0', 0, '0'));   // the Finale preset came back
     const auto document = ReadPrefsDocument();
     juce::StringArray children;

@@ -4,6 +4,7 @@
 #include "app/ProgramGlobals.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
+#include "prefs/CPrefsDocument.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "support/TestEnvironment.h"
@@ -118,6 +119,8 @@ TEST_F (CPrefDlgTest, ControlsWriteAtOnceAndCancelRestores)
     EXPECT_EQ (gPrefs.m_saveMinutes, before.m_saveMinutes);
     EXPECT_EQ (gPrefs.m_dialogOpacity, before.m_dialogOpacity);
     EXPECT_EQ (gPrefs.m_musicFolder, before.m_musicFolder);
+    TPrefs restored = gPrefs, original = before;
+    EXPECT_EQ (CPrefsDocument::Write (restored)->toString(), CPrefsDocument::Write (original)->toString());
 }
 
 // The note-name menu offers the three kinds; the language menu English and
