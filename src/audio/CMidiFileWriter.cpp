@@ -109,6 +109,7 @@ void ResetMidiFileWriter()
     gMidiExportPlayer.pack = PackScorePlayer;
     gMidiExportPlayer.playDueEvents = PlayScorePlayer;
     gMidiExportPlayer.silence = SilenceScorePlayer;
+    gMidiExportPlayer.portName = nullptr;
     gPlaybackMode = 0;
 }
 
@@ -354,6 +355,10 @@ void CMidiFileWriter::WriteMidiTrack (int track)
     if (scoreTrack == nullptr)
         return;
     WriteMidiText (0x03, juce::String::fromUTF8 (scoreTrack->m_name), MAX_NAME_BYTES);
+    const int port = scoreTrack->m_voices[0].deviceId;
+    if (port >= 0 && gMidiExportPlayer.portName != nullptr)
+        if (const juce::String name = gMidiExportPlayer.portName (port); name.isNotEmpty())
+            WriteMidiText (0x04, name, MAX_PORT_NAME_BYTES);
     gMidiExportPlayer.start (m_score, track);
     // Jumps that loop for ever end after this many ticks.
     std::int64_t total = 0;

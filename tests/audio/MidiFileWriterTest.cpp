@@ -211,13 +211,22 @@ namespace
     }
 }
 
-// The header, the conductor's meter and tempo, the end of every track, and
-// no running status anywhere (real interpreter).
+// The header, the conductor's meter and tempo, the instrument name of a
+// track with a port, the end of every track, and no running status
+// anywhere (real interpreter).
 TEST_F (MidiFileWriterTest, HeaderConductorAndTrackBytes)
 {
     MakeScore (MidiFileBytes (1, 480, { Conductor34(), Melody (0, 60), Melody (1, 48) }));
+    m_score->GetTrack (0)->m_voices[0].deviceId = 0;
+    m_score->GetTrack (1)->m_voices[0].deviceId = -1;
+    gMidiExportPlayer.portName = [] (int port) { return "Port " + juce::String (port); };
     ASSERT_TRUE (ExportMidiFile (*m_score, m_target));
     const auto bytes = Written();
+    EXPECT_TRUE (Contains (bytes, { 0xFF, 0x04, 0x06, 'P', 'o', 'r', 't', ' ', '0' }));
+    int instrumentNames = 0;   // only the track with a port has one
+    for (size_t i = 0; i + 1 < bytes.size(); ++i)
+        instrumentNames += bytes[i] == 0xFF && bytes[i + 1] == 0x04 ? 1 : 0;
+    EXPECT_EQ (instrumentNames, 1);
     const std::vector<std::uint8_t> header { 'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 3, 0x01, 0xE0 };
     ASSERT_GE (bytes.size(), header.size());
     EXPECT_TRUE (std::equal (header.begin(), header.end(), bytes.begin()));
