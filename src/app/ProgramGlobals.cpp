@@ -59,6 +59,8 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/PartExtraction.h"
+#include "commands/TExtractContext.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
@@ -153,6 +155,7 @@
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
 {
+    InstallPartExtraction();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
@@ -388,6 +391,7 @@ void ResetProgramGlobals()
     ResetTaskMakers();
     ResetEditTaskGlobals();
     ResetTrackStateOps();
+    ResetExtractContext();
     ResetTrackPresets();
     ResetPanelItemLinks();
     ResetMeterDialogLinks();

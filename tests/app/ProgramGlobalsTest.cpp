@@ -116,6 +116,8 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 
+#include "commands/TExtractContext.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -534,9 +536,14 @@ namespace
                   gPartLinks.setCurrentScore = [] (CScore&) {};
                   gExtractingPart = true;
                   gScoreFileLinks.readParts = nullptr;
+                  gExtract.running = true;
+                  gExtract.partIndex = 3;
+                  gExtract.unisonCount = 2;
               },
               [] {
-                  return ! gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                  // The program's extraction is installed again.
+                  return gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                      && ! gExtract.running && gExtract.partIndex == -1 && gExtract.unisonCount == 0
                       && gScoreFileLinks.readParts && gScoreFileLinks.writeParts;
               } },
             { "printing",
