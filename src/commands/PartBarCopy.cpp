@@ -46,7 +46,7 @@ namespace
     // The chords counted from the top that a "Selected notes" part consults.
     constexpr int DIVISI_SELECTION_REACH = 6;
 
-    void SetFlag (std::uint8_t& bits, std::uint8_t bit, bool on)
+    void SetPartFlag (std::uint8_t& bits, std::uint8_t bit, bool on)
     {
         bits = static_cast<std::uint8_t> (on ? (bits | bit) : (bits & ~bit));
     }
@@ -187,7 +187,7 @@ namespace
     // shown again where the copy needs them, the gaps filled with rests.
     void TidySingleLine (CTrack& track, CTrkBar& trkBar)
     {
-        SetFlag (track.m_staffFlags, PART_DRAW_FILL_RESTS, true);
+        SetPartFlag (track.m_staffFlags, PART_DRAW_FILL_RESTS, true);
         CItemArray* items = trkBar.GetItems();
         if (items == nullptr)
             return;
@@ -264,23 +264,23 @@ bool CopyPartTracks()
         std::memcpy (target->m_name, name, sizeof (name));
         std::memcpy (target->m_abbr, abbr, sizeof (abbr));
         target->m_pScore = &part;
-        SetFlag (target->m_staffFlags, PART_DRAW_METERS, true);
+        SetPartFlag (target->m_staffFlags, PART_DRAW_METERS, true);
         target->SetStaffSize (record.size, false);
         target->m_nameHOffset = source->m_spare76[0];
         if (gExtract.numTracks > 1)
         {
-            SetFlag (target->m_viewFlags, CTrack::SHOW_PART_NAME, false);
-            SetFlag (target->m_staffFlags, PART_HIDE_SINGLE_CLEFS, false);
+            SetPartFlag (target->m_viewFlags, CTrack::SHOW_PART_NAME, false);
+            SetPartFlag (target->m_staffFlags, PART_HIDE_SINGLE_CLEFS, false);
         }
         else
         {
-            SetFlag (target->m_viewFlags, CTrack::SHOW_PART_NAME, true);
-            SetFlag (target->m_flags, CTrack::SHOW_NAME, false);
+            SetPartFlag (target->m_viewFlags, CTrack::SHOW_PART_NAME, true);
+            SetPartFlag (target->m_flags, CTrack::SHOW_NAME, false);
             if (gExtract.tracks[k].showClefs == 0)
-                SetFlag (target->m_staffFlags, PART_HIDE_SINGLE_CLEFS, true);
+                SetPartFlag (target->m_staffFlags, PART_HIDE_SINGLE_CLEFS, true);
         }
-        SetFlag (target->m_viewFlags, CTrack::HIDDEN, false);
-        SetFlag (target->m_viewFlags, CTrack::HIDE_KEY_SIGS, record.showKeySigs == 0);
+        SetPartFlag (target->m_viewFlags, CTrack::HIDDEN, false);
+        SetPartFlag (target->m_viewFlags, CTrack::HIDE_KEY_SIGS, record.showKeySigs == 0);
     }
     return true;
 }
@@ -312,7 +312,7 @@ bool SetupPartStaves()
             if (from == nullptr || to == nullptr || track == nullptr)
                 continue;
             to->m_key = from->m_key;
-            SetFlag (to->m_flagsA, CStaff::FLAGA_ATONAL, (from->m_flagsA & CStaff::FLAGA_ATONAL) != 0);
+            SetPartFlag (to->m_flagsA, CStaff::FLAGA_ATONAL, (from->m_flagsA & CStaff::FLAGA_ATONAL) != 0);
             const bool realClef = track->IsDrumTrack() || track->IsTablature() || track->m_transposeClef == track->m_clef;
             if (realClef)
                 for (int row = 0; row < std::min (3, track->GetNumStaves()); ++row)
@@ -338,12 +338,12 @@ bool SetupPartStaves()
             if (staff == nullptr || track == nullptr)
                 continue;
             const std::uint8_t bits = track->m_staffFlags;
-            SetFlag (staff->m_flagsA, CStaff::FLAGA_VISIBLE, true);
-            SetFlag (staff->m_flagsA, CStaff::FLAGA_DRAW_BARLINE, (bits & PART_DRAW_BARLINE) != 0);
-            SetFlag (staff->m_flagsB, CStaff::FLAGB_SHOW_LEGERS, (bits & PART_DRAW_LEGERS) != 0);
-            SetFlag (staff->m_flagsB, CStaff::FLAGB_HIDE_CLEF, (bits & PART_DRAW_CLEFS) == 0);
-            SetFlag (staff->m_flagsB, CStaff::FLAGB_HIDE_METER, (bits & PART_DRAW_METERS) == 0);
-            SetFlag (staff->m_flagsB, CStaff::FLAGB_SHOW_KEY_SIG, (bits & PART_DRAW_KEY_SIGS) != 0);
+            SetPartFlag (staff->m_flagsA, CStaff::FLAGA_VISIBLE, true);
+            SetPartFlag (staff->m_flagsA, CStaff::FLAGA_DRAW_BARLINE, (bits & PART_DRAW_BARLINE) != 0);
+            SetPartFlag (staff->m_flagsB, CStaff::FLAGB_SHOW_LEGERS, (bits & PART_DRAW_LEGERS) != 0);
+            SetPartFlag (staff->m_flagsB, CStaff::FLAGB_HIDE_CLEF, (bits & PART_DRAW_CLEFS) == 0);
+            SetPartFlag (staff->m_flagsB, CStaff::FLAGB_HIDE_METER, (bits & PART_DRAW_METERS) == 0);
+            SetPartFlag (staff->m_flagsB, CStaff::FLAGB_SHOW_KEY_SIG, (bits & PART_DRAW_KEY_SIGS) != 0);
             staff->m_lineMap = track->m_lineMap;
             staff->m_pointSize = track->m_staffSize;
             staff->m_spaceSize = 4 * track->m_staffSize;
@@ -405,7 +405,7 @@ bool CopyPartBars()
             existing->m_interval = static_cast<std::int16_t> (numbers.interval);
             existing->m_hOffset = static_cast<std::int16_t> (numbers.hOffset);
             existing->m_vOffset = static_cast<std::int16_t> (numbers.vOffset);
-            SetFlag (existing->m_options, CBarNumber::SHOW_ENCLOSURE, numbers.showEnclosure != 0);
+            SetPartFlag (existing->m_options, CBarNumber::SHOW_ENCLOSURE, numbers.showEnclosure != 0);
         }
         else if (existing == nullptr && numbers.always)
         {
@@ -429,7 +429,7 @@ bool CopyPartBars()
             else
                 to.m_barNumberBar = 0;
         }
-        SetFlag (to.m_meter.m_flags1, TMeter::FLAG1_ALTERNATE_FONT, main.m_settings.useAlternateMeterOnParts);
+        SetPartFlag (to.m_meter.m_flags1, TMeter::FLAG1_ALTERNATE_FONT, main.m_settings.useAlternateMeterOnParts);
         to.m_lineBreak = 0;
         to.m_makeSystem = 0;
     }
@@ -605,7 +605,7 @@ void FinishPartBars()
     for (int t = 0; t < part.GetNumTracks(); ++t)
     {
         CTrack* track = part.GetTrack (t);
-        SetFlag (track->m_flags, CTrack::SHOW_ABBR, false);
+        SetPartFlag (track->m_flags, CTrack::SHOW_ABBR, false);
         CStaff* staff = first != nullptr ? first->GetStaff (t) : nullptr;
         if (staff == nullptr)
             continue;
