@@ -61,6 +61,8 @@
 #include "commands/TrackStateOps.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
@@ -156,6 +158,7 @@
 void InstallProgramLinks()
 {
     InstallPartExtraction();
+    InstallTrackMixerOps();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
@@ -392,6 +395,8 @@ void ResetProgramGlobals()
     ResetEditTaskGlobals();
     ResetTrackStateOps();
     ResetExtractContext();
+    ResetTrackMixerOps();
+    ResetTrackMixerLinks();
     ResetTrackPresets();
     ResetPanelItemLinks();
     ResetMeterDialogLinks();

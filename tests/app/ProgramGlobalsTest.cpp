@@ -117,6 +117,8 @@
 #include "ui/dialogs/CComposerDlg.h"
 
 #include "commands/TExtractContext.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackMixerOps.h"
 
 #include <gtest/gtest.h>
 
@@ -206,13 +208,25 @@ namespace
                   gNudgeRepeat = true;
                   gLastNudgeTime = 500;
                   gMillisecondCounter = [] { return juce::uint32 (7); };
-                  gCommandLinks.deleteTrack = [] (int) {};
+                  gCommandLinks.rebuildPartsPanel = [] {};
                   RegisterTaskMaker ("CScratchTask", { [] () -> CScoreTask* { return nullptr; }, {}, {}, {} });
               },
               [] {
                   return gLastParam == -1 && ! gRepeatingCommand && ! gNudgeRepeat && gLastNudgeTime == 0
-                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
+                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.rebuildPartsPanel
                       && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
+              } },
+            { "track and mixer operations",
+              [] {
+                  gPanelVoice = 5;
+                  gTrackTaskLinks.makeDeleteTrackTask = [] (int) -> CScoreTask* { return nullptr; };
+                  gMixerLinks.groupBusCount = [] { return 3; };
+                  gCommandLinks.setTrackSolo = nullptr;
+              },
+              [] {
+                  // The program's mute and solo are installed again.
+                  return gPanelVoice == 0 && ! gTrackTaskLinks.makeDeleteTrackTask && ! gMixerLinks.groupBusCount
+                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack;
               } },
             { "text, tempo and hit-point state",
               [] {

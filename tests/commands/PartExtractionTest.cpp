@@ -7,12 +7,14 @@
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
 #include "items/CExpression.h"
+#include "model/items/CItemAltered.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CRawMemory.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CScoreParts.h"
 #include "notation/CRawNote.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
@@ -412,4 +414,42 @@ TEST_F (PartExtractionTest, StartRepeatAtASystemEndMovesOn)
     ASSERT_TRUE (ExtractPart (0));
     EXPECT_EQ (firstBarOfSecondSystem(), 2);
     EXPECT_EQ (PartScore()->GetBar (1)->m_lineBreak, 2);
+}
+
+// A placement changed in the part is kept in the main score as a part
+// alteration; the next extraction puts it on the item that has its alter
+// id, and the alteration itself is not part of the part.
+TEST_F (PartExtractionTest, PartAlterationsAreAppliedAgain)
+{
+    TBytes expression = RawItems::Record (EXPRESSION_OBJ, static_cast<int> (sizeof (CExpression)), 0, 0);
+    static_cast<CExpression&> (RawItems::Item (expression)).m_vOffset = -300;
+    RawItems::Fill (*m_main.GetTrkBar (0, 1)->GetItems(), { expression, RawItems::Note (0, 0, 1, 0, 0, { { 0, 0, 1920 } }) });
+    Part().tracks[0].trackId = 10;
+    ASSERT_TRUE (ExtractPart (0));
+    CBarItem* mainExpression = RawItems::Records (*m_main.GetTrkBar (0, 1)->GetItems()).front();
+    const int id = mainExpression->GetAlterId();
+    ASSERT_GE (id, 1);
+
+    CItemAltered* altered = m_main.SetBarMarker (static_cast<int> (EXPRESSION_OBJ), 0, CScoreParts::MakeKey (0, 1, 0, id), true);
+    ASSERT_NE (altered, nullptr);
+    const std::int16_t values[3] = { 50, 900, 0 };
+    altered->SetValues (3, values);
+    ASSERT_TRUE (ExtractPart (0));
+
+    int expressions = 0;
+    for (CBarItem* item : LiveItems (PartScore()->GetTrkBar (0, 1)))
+    {
+        EXPECT_NE (item->m_type, ITEMALTERED_OBJ) << "used up";
+        if (item->m_type != EXPRESSION_OBJ)
+            continue;
+        ++expressions;
+        EXPECT_EQ (static_cast<CExpression*> (item)->m_hOffset, 50);
+        EXPECT_EQ (static_cast<CExpression*> (item)->m_vOffset, 900);
+    }
+    EXPECT_EQ (expressions, 1);
+    for (CBarItem* item : LiveItems (m_main.GetTrkBar (0, 1)))
+        if (item->m_type == EXPRESSION_OBJ)
+        {
+            EXPECT_EQ (static_cast<CExpression*> (item)->m_vOffset, -300) << "the main score keeps its placement";
+        }
 }
