@@ -467,3 +467,59 @@ TEST_F (TrackMixerOpsTest, BusMenuShowsOnScreen)
     ASSERT_TRUE (out.openedOk());
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
 }
+
+// Each setter changes the shown part's track and its main-score twin; all
+// but the range setters mark the main score changed and send the refresh.
+TEST_F (TrackMixerOpsTest, SettersReachThePartTwin)
+{
+    int refreshes = 0;
+    gCommandLinks.refreshTrackViews = [&refreshes] { ++refreshes; };
+    std::vector<std::pair<int, int>> controls;
+    gMixerLinks.updateMixerControl = [&controls] (int track, int controller, int) { controls.push_back ({ track, controller }); };
+    for (TTrackVoice& voice : m_main.GetTrack (1)->m_voices)
+        voice.patchId = (3 << 8) | 40;
+    m_main.ShowPart (1, false);
+    CScore& part = *gScore;
+    ASSERT_EQ (part.GetTrack (0)->m_uniqueId, 11);
+    gPanelVoice = 2;
+
+    struct TCase
+    {
+        const char* what;
+        std::function<void()> set;
+        std::function<int (const CTrack&)> read;
+        int expected;
+        bool refreshed;
+    };
+    const std::vector<TCase> cases = {
+        { "pitch", [] { SetTrackPitch (-1, 3); }, [] (const CTrack& t) { return t.GetVoicePitch (7); }, 3, true },
+        { "voice pitch", [] { SetTrackVoicePitch (-1, -2); }, [] (const CTrack& t) { return t.GetVoicePitch (2); }, -2, true },
+        { "channel", [] { SetTrackChannel (-1, 4, 9); }, [] (const CTrack& t) { return t.GetVoiceChannel (4); }, 9, true },
+        { "bank keeps the program", [] { SetTrackVoiceBank (-1, 0, 5); }, [] (const CTrack& t) { return t.m_voices[0].patchId; },
+          (5 << 8) | 40, true },
+        { "program", [] { SetTrackVoiceProgram (-1, 1, 77); }, [] (const CTrack& t) { return t.m_voices[1].patchId; }, 77, true },
+        { "range low", [] { SetTrackRangeLow (-1, 40); }, [] (const CTrack& t) { return t.m_rangeLow; }, 40, false },
+        { "range high", [] { SetTrackRangeHigh (-1, 90); }, [] (const CTrack& t) { return t.m_rangeHigh; }, 90, false },
+    };
+    for (const TCase& c : cases)
+    {
+        m_main.m_bModified = false;
+        refreshes = 0;
+        c.set();
+        EXPECT_EQ (c.read (*part.GetTrack (0)), c.expected) << c.what << " in the part";
+        EXPECT_EQ (c.read (*m_main.GetTrack (1)), c.expected) << c.what << " on the twin";
+        EXPECT_EQ (m_main.m_bModified, c.refreshed) << c.what;
+        EXPECT_EQ (refreshes > 0, c.refreshed) << c.what;
+    }
+
+    // A controller goes to the twin and its mixer strip.
+    SetTrackController (-1, 0, 91, 33);
+    EXPECT_EQ (m_main.GetTrack (1)->GetVoiceController (0, 91), 33);
+    EXPECT_EQ (controls, (std::vector<std::pair<int, int>> { { 1, 91 } }));
+
+    // The transposition is the twin's; the part is extracted again.
+    SetTrackTranspose (-1, -3);
+    EXPECT_EQ (m_main.GetTrack (1)->m_transposeSteps, -3);
+    ASSERT_TRUE (gScore->IsPartScore());
+    EXPECT_EQ (gScore->GetTrack (0)->m_transposeSteps, -3);
+}
