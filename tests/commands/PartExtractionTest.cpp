@@ -6,6 +6,7 @@
 #include "commands/PartBarCopy.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
+#include "items/CEnding.h"
 #include "items/CExpression.h"
 #include "model/items/CItemAltered.h"
 #include "model/items/CItemArray.h"
@@ -451,5 +452,27 @@ TEST_F (PartExtractionTest, PartAlterationsAreAppliedAgain)
         if (item->m_type == EXPRESSION_OBJ)
         {
             EXPECT_EQ (static_cast<CExpression*> (item)->m_vOffset, -300) << "the main score keeps its placement";
+        }
+}
+
+// Bar-level heights in the part: an ending stands at 300 (the main score's
+// 400 is left alone), lifted no further where no note lies under it.
+TEST_F (PartExtractionTest, EndingsTakeThePartHeight)
+{
+    TBytes bytes = RawItems::Record (ENDING_OBJ, CEnding::RECORD_LENGTH, 0, 0);
+    reinterpret_cast<CEnding&> (RawItems::Item (bytes)).InitType (CJumper::FIRST_ENDING);
+    ASSERT_NE (m_main.GetBar (3)->AddBarItem (RawItems::Item (bytes)), nullptr);
+    Part().tracks[0].trackId = 12;
+    Part().multiRests = 0;
+    ASSERT_TRUE (ExtractPart (0));
+    std::vector<int> heights;
+    for (CBarItem* item : PartScore()->GetBar (3)->GetItems()->GetLiveRecords())
+        if (item->m_type == ENDING_OBJ)
+            heights.push_back (item->GetVOffset());
+    EXPECT_EQ (heights, std::vector<int> { 300 });
+    for (CBarItem* item : m_main.GetBar (3)->GetItems()->GetLiveRecords())
+        if (item->m_type == ENDING_OBJ)
+        {
+            EXPECT_EQ (item->GetVOffset(), CEnding::NEW_V_OFFSET);
         }
 }
