@@ -243,6 +243,12 @@ namespace
 // ---------------------------------------------------------------------------
 // Tracks and staves.
 
+// A list may be missing (a measure or track-bar without a buffer).
+std::vector<CBarItem*> LiveItemsOf (CItemArray* items)
+{
+    return items != nullptr ? items->GetLiveRecords() : std::vector<CBarItem*> {};
+}
+
 // The part track's name survives the copy: it was made from the part's name.
 bool CopyPartTracks()
 {
@@ -558,9 +564,7 @@ void SpreadAllTrackExpressions()
     for (int i = 0; i < part.GetNumBars(); ++i)
     {
         CBar* bar = part.GetBar (i);
-        if (bar == nullptr || bar->GetItems() == nullptr)
-            continue;
-        for (CBarItem* item : bar->GetItems()->GetLiveRecords())
+        for (CBarItem* item : LiveItemsOf (bar->GetItems()))
         {
             if (! ExpressionForAllTracks (*item))
                 continue;

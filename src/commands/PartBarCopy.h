@@ -6,9 +6,15 @@
 // and the result tidied. Every step works on gExtract (TExtractContext);
 // the copying ones answer false when a copy cannot allocate.
 
+#include <vector>
+
+class CItemArray;
 struct CBarItem;
 struct CBar;
 struct CTrkBar;
+
+// The live records of a list; none without one.
+std::vector<CBarItem*> LiveItemsOf (CItemArray* items);
 
 // Every part track a copy of its source track (the main score's current
 // track when the part's id is gone), keeping the part track's own name and

@@ -184,6 +184,18 @@ namespace
                 item->ApplyAlteredOffsets (none);
     }
 
+    // The list's items record their main-score placement; its alterations,
+    // to be applied and used up.
+    std::vector<CItemAltered*> TakeAlterations (CItemArray* items)
+    {
+        RecordMainPlacements (items);
+        std::vector<CItemAltered*> found;
+        for (CBarItem* item : LiveItemsOf (items))
+            if (item->m_type == ITEMALTERED_OBJ && item->m_length >= CItemAltered::RECORD_LENGTH)
+                found.push_back (static_cast<CItemAltered*> (item));
+        return found;
+    }
+
     // Everything built is dropped and the record holds no part score.
     bool FailExtraction (std::unique_ptr<CScore>& built)
     {
@@ -452,10 +464,9 @@ bool ExtractPart (int index)
         CopyPartStaffSpacing();
 
         for (int i = 0; i < score.GetNumBars(); ++i)
-            if (CItemArray* items = score.GetBar (i)->GetItems())
-                for (CBarItem* item : items->GetLiveRecords())
-                    if (item->IsRehearsalText())
-                        item->SetVOffset (REHEARSAL_V_OFFSET);
+            for (CBarItem* item : LiveItemsOf (score.GetBar (i)->GetItems()))
+                if (item->IsRehearsalText())
+                    item->SetVOffset (REHEARSAL_V_OFFSET);
 
         score.RelayoutAllPages();
         score.Paginate (false, false, &layout);
@@ -527,17 +538,16 @@ void ResetBarItemHeights()
 {
     CScore& part = *gExtract.partScore;
     for (int i = 0; i < part.GetNumBars(); ++i)
-        if (CItemArray* items = part.GetBar (i)->GetItems())
-            for (CBarItem* item : items->GetLiveRecords())
-            {
-                if (! IsBarLevelCandidate (*item))
-                    continue;
-                const int kind = item->GetKind();
-                if (kind == FIRST_ENDING_KIND || kind == FINAL_ENDING_KIND)
-                    item->SetVOffset (ENDING_HEIGHT);
-                else if (kind >= 0 && kind <= 7)
-                    item->SetVOffset (TEXT_HEIGHT);
-            }
+        for (CBarItem* item : LiveItemsOf (part.GetBar (i)->GetItems()))
+        {
+            if (! IsBarLevelCandidate (*item))
+                continue;
+            const int kind = item->GetKind();
+            if (kind == FIRST_ENDING_KIND || kind == FINAL_ENDING_KIND)
+                item->SetVOffset (ENDING_HEIGHT);
+            else if (kind >= 0 && kind <= 7)
+                item->SetVOffset (TEXT_HEIGHT);
+        }
 }
 
 // Bar-level items other than endings are lifted clear of the notes of the
@@ -548,11 +558,9 @@ void RaiseBarItemsAboveNotes()
     for (int i = 0; i < part.GetNumBars(); ++i)
     {
         CBar* bar = part.GetBar (i);
-        if (bar == nullptr || bar->GetItems() == nullptr)
-            continue;
         CLine* line = part.GetLine (bar->m_lineIndex);
         const bool startsSystem = line != nullptr && line->m_firstBar == i;
-        for (CBarItem* item : bar->GetItems()->GetLiveRecords())
+        for (CBarItem* item : LiveItemsOf (bar->GetItems()))
         {
             if (! IsBarLevelCandidate (*item) || IsEnding (*item))
                 continue;
@@ -572,9 +580,7 @@ void RaiseEndingsAboveNotes()
     for (int i = 0; i < part.GetNumBars(); ++i)
     {
         CBar* bar = part.GetBar (i);
-        if (bar == nullptr || bar->GetItems() == nullptr)
-            continue;
-        for (CBarItem* item : bar->GetItems()->GetLiveRecords())
+        for (CBarItem* item : LiveItemsOf (bar->GetItems()))
         {
             if (! IsEnding (*item))
                 continue;
@@ -596,7 +602,7 @@ void AlignEndingHeights()
         CBar* bar = part.GetBar (barIndex);
         if (bar == nullptr || bar->GetItems() == nullptr)
             return nullptr;
-        for (CBarItem* item : bar->GetItems()->GetLiveRecords())
+        for (CBarItem* item : LiveItemsOf (bar->GetItems()))
             if (IsEnding (*item) && item->m_length >= CEnding::RECORD_LENGTH)
                 return static_cast<CEnding*> (item);
         return nullptr;
@@ -604,9 +610,7 @@ void AlignEndingHeights()
     for (int i = 0; i < part.GetNumBars(); ++i)
     {
         CBar* bar = part.GetBar (i);
-        if (bar == nullptr || bar->GetItems() == nullptr)
-            continue;
-        for (CBarItem* item : bar->GetItems()->GetLiveRecords())
+        for (CBarItem* item : LiveItemsOf (bar->GetItems()))
         {
             if (! IsEnding (*item) || item->GetKind() != FIRST_ENDING_KIND || item->m_length < CEnding::RECORD_LENGTH)
                 continue;
@@ -653,7 +657,7 @@ void AlignEndingHeights()
                 }
         if (! found)
             continue;
-        for (CBarItem* item : bar->GetItems()->GetLiveRecords())
+        for (CBarItem* item : LiveItemsOf (bar->GetItems()))
         {
             const int kind = item->GetKind();
             if (IsBarLevelCandidate (*item) && ! IsEnding (*item) && kind >= 2 && kind <= 6 && target > item->GetVOffset())
@@ -668,16 +672,10 @@ void ApplyPartAlterations()
     CScore& part = *gExtract.partScore;
     for (int i = 0; i < part.GetNumBars(); ++i)
     {
-        CBar* bar = part.GetBar (i);
-        CItemArray* items = bar->GetItems();
-        RecordMainPlacements (items);
-        if (items == nullptr)
-            continue;
-        for (CBarItem* item : items->GetLiveRecords())
+        CItemArray* items = part.GetBar (i)->GetItems();
+        for (CItemAltered* alteration : TakeAlterations (items))
         {
-            if (item->m_type != ITEMALTERED_OBJ || item->m_length < CItemAltered::RECORD_LENGTH)
-                continue;
-            auto& altered = static_cast<CItemAltered&> (*item);
+            CItemAltered& altered = *alteration;
             if (altered.m_alteredType == SYSTEM_ALTERATION)
             {
                 const int index = altered.m_index == -1 ? part.GetContext().m_system : altered.m_index;
@@ -699,14 +697,9 @@ void ApplyPartAlterations()
         {
             CTrkBar* trkBar = part.GetTrkBar (t, i);
             CItemArray* items = trkBar != nullptr ? trkBar->GetItems() : nullptr;
-            RecordMainPlacements (items);
-            if (items == nullptr)
-                continue;
-            for (CBarItem* item : items->GetLiveRecords())
+            for (CItemAltered* alteration : TakeAlterations (items))
             {
-                if (item->m_type != ITEMALTERED_OBJ || item->m_length < CItemAltered::RECORD_LENGTH)
-                    continue;
-                auto& altered = static_cast<CItemAltered&> (*item);
+                CItemAltered& altered = *alteration;
                 CBar* bar = part.GetBar (i);
                 switch (altered.m_alteredType)
                 {
