@@ -451,11 +451,7 @@ bool ExtractPart (int index)
             for (int t = 0; t < score.GetNumTracks(); ++t)
                 score.GetTrack (t)->m_flags |= CTrack::SHOW_NAME;
             for (int l = 0; l < score.GetNumLines(); ++l)
-                if (CStaff* top = score.GetLine (l)->GetStaff (0))
-                {
-                    top->m_brackets[0].type = PART_BRACKET;
-                    top->m_brackets[0].staffSpan = static_cast<std::uint8_t> (score.GetLine (l)->m_numStaves - 1);
-                }
+                score.GetLine (l)->SetBracket (PART_BRACKET, 0, score.GetLine (l)->m_numStaves - 1, true);
         }
 
         TBarsPerSystem layout;

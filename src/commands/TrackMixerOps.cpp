@@ -13,8 +13,11 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreParts.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 int gPanelVoice = 0;
@@ -200,6 +203,41 @@ namespace
         return (bank << 8) | program;
     }
 
+    // Tracks of one staff: the one-staff type and drum and tablature tracks.
+    bool IsSingleStaffKind (const CTrack& track)
+    {
+        return track.m_trackType == 0 || track.m_trackType > 2;
+    }
+
+    // A new track joins the neighbour below or above that plays an
+    // instrument of the same family: inside the neighbour's brace where a
+    // system shows one, else under a bracket of the two.
+    void JoinFamilyNeighbour (CScore& score, int index)
+    {
+        const CTrack* track = score.GetTrack (index);
+        if (track == nullptr || ! IsSingleStaffKind (*track))
+            return;
+        for (const int neighbour : { index + 1, index - 1 })
+        {
+            const CTrack* other = score.GetTrack (neighbour);
+            if (other == nullptr || ! IsSingleStaffKind (*other)
+                || std::memcmp (&track->m_voiceSounds[0], &other->m_voiceSounds[0], sizeof (TSoundId)) != 0)
+                continue;
+            for (int l = 0; l < score.GetNumLines(); ++l)
+            {
+                CLine& line = *score.GetLine (l);
+                int first = 0;
+                const bool braced = line.FindBracketStart (neighbour, first) && line.GetStaff (first) != nullptr
+                                    && line.GetStaff (first)->m_brackets[0].type == TBracket::BRACE;
+                if (braced)
+                    line.AttachStaffToBrackets (index, index > neighbour);
+                else
+                    line.SetBracket (TBracket::HOOKED, std::min (index, neighbour), std::max (index, neighbour), true);
+            }
+            return;
+        }
+    }
+
     // The main-score track of an index of gScore (-1: the current one).
     CTrack* MainTrack (int track)
     {
@@ -302,6 +340,7 @@ void InsertTrack (TInstrumentChoice& choice)
                                             choice.m_changed != 0);
         if (main.m_settings.transposed)
             track->m_flags |= CTrack::TRANSPOSED;
+        JoinFamilyNeighbour (main, first + n);
         if (n == 0 && device >= FIRST_PLUGIN_TYPE && device < FIRST_INSTANCE && firstNode >= 0)
             device = FIRST_INSTANCE + firstNode;
     }

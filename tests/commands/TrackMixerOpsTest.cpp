@@ -523,3 +523,39 @@ TEST_F (TrackMixerOpsTest, SettersReachThePartTwin)
     ASSERT_TRUE (gScore->IsPartScore());
     EXPECT_EQ (gScore->GetTrack (0)->m_transposeSteps, -3);
 }
+
+// A new track of the same instrument family as its neighbour joins it under
+// a bracket in every system; another family stays apart.
+TEST_F (TrackMixerOpsTest, InsertedTrackJoinsItsFamily)
+{
+    gTrackTaskLinks.makeInsertTrackTask = [] (int index, bool after, int count) {
+        return new CStandInInsertTrackTask (index, after, count);
+    };
+    const TSoundId strings { { 4, 1, 0, 0, 0, 0, 0, 0 } };
+    const TSoundId brass { { 7, 2, 0, 0, 0, 0, 0, 0 } };
+    gTrackTaskLinks.loadInstrument = [&] (CTrack& track, int, int, int instrument, bool, bool) {
+        track.m_voiceSounds[0] = instrument == 41 ? strings : brass;
+    };
+    m_main.GetTrack (1)->m_voiceSounds[0] = strings;
+    auto bracketed = [this] (int staff) {
+        for (int l = 0; l < m_main.GetNumLines(); ++l)
+            if (! m_main.GetLine (l)->IsBracketed (staff))
+                return false;
+        return true;
+    };
+    TInstrumentChoice choice;
+    choice.m_track = 1;
+    choice.m_insertAfter = 1;
+    choice.m_device = 2;
+    choice.m_instrument = 41;
+    InsertTrack (choice);
+    ASSERT_EQ (m_main.GetNumTracks(), 5);
+    EXPECT_TRUE (bracketed (1));
+    EXPECT_TRUE (bracketed (2));
+    EXPECT_FALSE (bracketed (3));
+
+    choice.m_track = 3;
+    choice.m_instrument = 12;
+    InsertTrack (choice);
+    EXPECT_FALSE (bracketed (4)) << "another family";
+}
