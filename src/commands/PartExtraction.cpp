@@ -468,7 +468,7 @@ bool ExtractPart (int index)
         score.Paginate (false, false, &layout);
 
         if (BreakBeforeRepeats (score))
-            score.ReflowBars (false, true, 0, nullptr);
+            score.ReflowBars (true, false, 0, nullptr);
 
         for (int i = 0; i < score.GetNumBars(); ++i)
         {

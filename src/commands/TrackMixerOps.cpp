@@ -439,6 +439,7 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
 
     bool failed = false;
     int filled = 0;
+    int lastFilled = track;
     for (auto* patch : patches->getChildIterator())
     {
         CTrack* target = main.GetTrack (track);
@@ -459,10 +460,16 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
         main.ChangeInstrument (track, false, task.get());
         target->m_groupBus = bus;
         ++filled;
+        lastFilled = track;
         if (replaceOne || track >= main.GetNumTracks() - 1)
             break;
         ++track;
     }
+
+    // New tracks filled from one list stand under one bracket.
+    if (! failed && ! replaceOne && filled > 1)
+        for (int l = 0; l < main.GetNumLines(); ++l)
+            main.GetLine (l)->SetBracket (TBracket::HOOKED, lastFilled - filled + 1, lastFilled, true);
 
     if (failed)
     {

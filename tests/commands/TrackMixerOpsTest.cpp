@@ -12,6 +12,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
+#include "model/score/CLine.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "support/PopupMenuOnScreen.h"
@@ -363,6 +364,17 @@ TEST_F (TrackMixerOpsTest, RemapTrackSoundsFailsCleanly)
     EXPECT_EQ (m_main.GetTrack (0)->GetVoicePitch (0), 0);
     EXPECT_EQ (m_main.GetNumUndoTasks(), undoCount);
     EXPECT_EQ (m_main.GetLastTask(), last) << "the earlier step is kept";
+
+    // Two new tracks after track 0, under one bracket.
+    EXPECT_TRUE (RemapTrackSounds (0, "<Patches><Patch/><Patch/></Patches>", false, true));
+    EXPECT_EQ (m_main.GetNumTracks(), 5);
+    EXPECT_EQ (m_main.GetTrack (1)->GetVoicePitch (0), 5);
+    EXPECT_EQ (m_main.GetTrack (2)->GetVoicePitch (0), 5);
+    EXPECT_EQ (m_main.GetTrack (3)->GetVoicePitch (0), 0);
+    EXPECT_TRUE (m_main.GetLine (0)->IsBracketed (1) && m_main.GetLine (0)->IsBracketed (2));
+    EXPECT_FALSE (m_main.GetLine (0)->IsBracketed (0));
+    ASSERT_TRUE (m_main.Undo());
+    EXPECT_EQ (m_main.GetNumTracks(), 3);
 
     EXPECT_TRUE (RemapTrackSounds (1, "<Patches><Patch/></Patches>", true, false));
     EXPECT_EQ (m_main.GetTrack (1)->GetVoicePitch (0), 5);
