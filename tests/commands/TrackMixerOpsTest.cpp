@@ -333,6 +333,18 @@ TEST_F (TrackMixerOpsTest, BusSoloSilencesTheOtherBuses)
     SetTrackBus (3, -1);
     EXPECT_EQ (engine.log, (std::vector<juce::String> { "master -103", "group 2 +103", "group 2 -103", "master +103" }));
     EXPECT_EQ (m_main.GetTrack (3)->m_groupBus, -1);
+
+    // An effect slot: the bus taken off, the slot bypassed, the bus back.
+    gMixerLinks.connectTrackBus = [&engine] (int track, bool on) {
+        engine.log.push_back ("bus " + juce::String (track) + (on ? " on" : " off"));
+    };
+    gMixerLinks.setEffectBypass = [&engine] (int track, int slot, bool bypass) {
+        engine.log.push_back ("slot " + juce::String (track) + "/" + juce::String (slot) + (bypass ? " bypassed" : " active"));
+    };
+    engine.log.clear();
+    SetTrackEffectActive (3, 1, false);
+    SetTrackEffectActive (3, 4, true);
+    EXPECT_EQ (engine.log, (std::vector<juce::String> { "bus 3 off", "slot 3/1 bypassed", "bus 3 on" }));
 }
 
 // A text that is not a patch list changes nothing; a patch that cannot be
@@ -407,6 +419,16 @@ TEST_F (TrackMixerOpsTest, MenusAndNames)
     EXPECT_EQ (texts (MakeTrackOutputMenu()), (std::vector<juce::String> { "Stereo Bus 1/2*#1", "Stereo Bus 3/4#2", "Stereo Bus 5/6#3" }));
     engine.outputs = 1;
     EXPECT_EQ (texts (MakeTrackOutputMenu()), (std::vector<juce::String> { "Mono Bus *#1" }));
+
+    // An instrument without MIDI inputs: no menu, every port 0.
+    m_main.GetTrack (2)->SetVoicePorts (3);
+    EXPECT_EQ (MakeTrackPortMenu (-1).getNumItems(), 0);
+    EXPECT_EQ (m_main.GetTrack (2)->GetVoicePort (5), 0);
+    gMixerLinks.instrumentMidiInputs = [] (int) { return 2; };
+    gMixerLinks.midiInputName = [] (int, int bus) { return "In " + juce::String (bus); };
+    EXPECT_EQ (texts (MakeTrackPortMenu (-1)), (std::vector<juce::String> { "In 0*#1", "In 1#2" }));
+    ApplyTrackPortChoice (-1, 2);
+    EXPECT_EQ (m_main.GetTrack (2)->GetVoicePort (7), 1);
 
     m_main.GetTrack (2)->m_groupBus = 1;
     EXPECT_EQ (texts (MakeTrackBusMenu()), (std::vector<juce::String> { "Master Bus#1", "Group 1#2", "Group 2*#3", "Group 3#4" }));
