@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace
 {
@@ -487,6 +488,10 @@ bool ExtractPart (int index)
         score.SetDocumentName (main.GetDocumentName (-1) + " - " + part->GetName());
     }
     catch (const TError&)
+    {
+        return FailExtraction (built);
+    }
+    catch (const std::bad_alloc&)
     {
         return FailExtraction (built);
     }
