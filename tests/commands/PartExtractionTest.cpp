@@ -5,6 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "commands/PartBarCopy.h"
 #include "commands/PartExtraction.h"
+#include "commands/SavePageImage.h"
 #include "commands/TExtractContext.h"
 #include "items/CEnding.h"
 #include "items/CExpression.h"
@@ -17,6 +18,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreParts.h"
 #include "notation/CRawNote.h"
+#include "support/CFontTestSetup.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
@@ -475,4 +477,48 @@ TEST_F (PartExtractionTest, EndingsTakeThePartHeight)
         {
             EXPECT_EQ (item->GetVOffset(), CEnding::NEW_V_OFFSET);
         }
+}
+
+// The first page of a two-track part as it prints (its picture is written
+// beside the test program as "ExtractedPart.png"): drawn on the part's own
+// paper, with its names made from "Violin 1,2".
+TEST (PartExtractionPicture, PartPageDraws)
+{
+    CFontTestSetup fonts;
+    CScore main;
+    ScoreFixture::BuildLaidOut (main, 3, 6, 3, 2);
+    for (int t = 0; t < 3; ++t)
+    {
+        main.GetTrack (t)->m_uniqueId = 10 + t;
+        for (int b = 0; b < 6; ++b)
+            RawItems::Fill (*main.GetTrkBar (t, b)->GetItems(),
+                            { RawItems::Note (0, 0, 2, 0, 0, { { 0, 0, 960 } }), RawItems::Note (960, 512, 2, 0, 0, { { 0, 0, 960 } }) });
+    }
+    main.m_pParts = std::make_unique<TPartList> (1);
+    TPart& part = main.m_pParts->at (0);
+    part.SetName ("Violin 1,2");
+    part.numTracks = 2;
+    part.tracks[0].trackId = 10;
+    part.tracks[1].trackId = 12;
+    part.multiRests = 0;
+    part.width = 8500;
+    part.height = 11000;
+    gScore = gMainScore = &main;
+    ASSERT_TRUE (ExtractPart (0));
+    CScore& score = *part.partScore;
+    EXPECT_EQ (juce::String (score.GetTrack (0)->m_name), "Violin 1");
+    EXPECT_EQ (juce::String (score.GetTrack (1)->m_name), "Violin 2");
+    const juce::Image image = RenderPageImage (score, 0);
+    EXPECT_EQ (image.getWidth(), score.GetPageWidth());
+    EXPECT_LT (image.getWidth(), RenderPageImage (main, 0).getWidth()) << "the part's narrower paper";
+    bool dark = false;
+    for (int y = 0; y < image.getHeight() && ! dark; y += 2)
+        for (int x = 0; x < image.getWidth() && ! dark; x += 2)
+            dark = image.getPixelAt (x, y).getBrightness() < 0.3f;
+    EXPECT_TRUE (dark);
+    auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (
+        "ExtractedPart.png");
+    EXPECT_TRUE (WritePageImage (image, file));
+    main.ClosePartViews();
+    gScore = gMainScore = nullptr;
 }
