@@ -17,6 +17,7 @@
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
+#include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -406,6 +407,7 @@ void ResetProgramGlobals()
     ResetTransportRemote();
     ResetFloatingWindows();
     ResetMidiInputSeam();
+    ResetAudioEngineGlobals();
     ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();

@@ -63,7 +63,12 @@ namespace
     };
 
     // The switches of "Playback" and of its "Metronome".
-    const TFlagKey kPlaybackFlags[] = { { "ThruOn", &TPrefs::m_thruOn }, { "SendSync", &TPrefs::m_sendSync } };
+    const TFlagKey kPlaybackFlags[] = {
+        { "ThruOn", &TPrefs::m_thruOn },
+        { "SendSync", &TPrefs::m_sendSync },
+        { "LocalOff", &TPrefs::m_localOff },
+        { "LocalOn", &TPrefs::m_localOn },
+    };
     const TFlagKey kMetronomeFlags[] = {
         { "ClickInRecord", &TPrefs::m_clickInRecord },
         { "ClickInPlay", &TPrefs::m_clickInPlay },

@@ -32,6 +32,8 @@ struct TPrefs
     bool m_showSecondaryNames = true;    // "ShowSecondaryNames"
     bool m_thruOn = true;                // "ThruOn": MIDI keyboard thru
     bool m_sendSync = false;             // "SendSync": MIDI clock, song position, start and stop to the sync port
+    bool m_localOff = false;             // "LocalOff": local control off to every MIDI output at start-up
+    bool m_localOn = false;              // "LocalOn": local control on to every MIDI output at exit
     bool m_resetModWheel = false;        // "ResetModWheel": a channel reset sets the mod wheel
     int m_resetModWheelValue = 0;        // "ResetModWheelValue": the value it sets
     bool m_clickInRecord = true;         // "ClickInRecord"
