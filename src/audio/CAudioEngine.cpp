@@ -1,7 +1,9 @@
 #include "audio/CAudioEngine.h"
 
+#include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
+#include "audio/InternalPluginFormat.h"
 #include "audio/MidiInputSeam.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
@@ -94,6 +96,7 @@ CAudioEngine::CAudioEngine()
 
     m_formatManager.addFormat (new juce::VSTPluginFormat());
     m_formatManager.addFormat (new juce::VST3PluginFormat());
+    m_formatManager.addFormat (new InternalPluginFormat());
 
     if (auto list = m_settings->getXmlValue ("pluginList"))
         m_pluginList.recreateFromXml (*list);
@@ -485,15 +488,8 @@ void CAudioEngine::CreateGMPlayerNode (int index)
 
     m_currentGraph->m_gmPlayerNode[index] = 0;
 
-    if (! gAudioEngineLinks.makeGMPlayer)
-        return;
-
-    auto processor = gAudioEngineLinks.makeGMPlayer (index);
-
-    if (processor == nullptr)
-        return;
-
-    auto* receiver = dynamic_cast<CMidiReceiver*> (processor.get());
+    auto processor = std::make_unique<CGMProcessor> (index);
+    auto* receiver = processor.get();
     const int nodeId = AddNode (std::move (processor));
 
     if (nodeId <= 0)

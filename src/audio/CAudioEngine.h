@@ -16,10 +16,8 @@
 
 // What the engine asks of modules above it or built later: the dialogs it
 // runs (the audio set-up, the MIDI settings, the plug-in manager), the
-// reload of the instrument device definitions, the closing of plug-in
-// editor windows and the built-in synthesizer's processor for a GM Player
-// node. An empty entry skips its step (no dialog shows, no GM Player node
-// is made).
+// reload of the instrument device definitions and the closing of plug-in
+// editor windows. An empty entry skips its step (no dialog shows).
 struct TAudioEngineLinks
 {
     std::function<void (juce::AudioDeviceManager&)> runAudioSetupDialog;
@@ -27,8 +25,6 @@ struct TAudioEngineLinks
     std::function<void()> runPluginManager;
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
-    // (index 0 or 1) -> a new "GM Player" processor, or null.
-    std::function<std::unique_ptr<juce::AudioProcessor> (int)> makeGMPlayer;
 };
 
 extern TAudioEngineLinks gAudioEngineLinks;

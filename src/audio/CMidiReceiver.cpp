@@ -2,58 +2,62 @@
 
 namespace
 {
-    // Room for a few hundred messages, so that queuing seldom allocates.
-    constexpr int PENDING_MIDI_BYTES = 4096;
+    // Room for a few hundred short messages in each buffer, so that an
+    // append rarely allocates while it holds the hand-over lock.
+    constexpr int kPendingBytes = 8192;
 }
 
-// An empty queue with room reserved.
+// Both buffers with their room reserved.
 CMidiReceiver::CMidiReceiver()
 {
-    pendingMidi.ensureSize (PENDING_MIDI_BYTES);
+    pendingMidi.ensureSize (kPendingBytes);
+    m_takenMidi.ensureSize (kPendingBytes);
 }
 
-// Nothing to release beyond the queue.
-CMidiReceiver::~CMidiReceiver() = default;
-
-// No controller drives a parameter.
+// No controller is mapped onto a parameter.
 bool CMidiReceiver::getMidiControllerParameter (int, int, int, int&)
 {
     return false;
 }
 
-// No named buses.
+// No MIDI input buses of its own to name.
 int CMidiReceiver::getNumMidiInputBuses()
 {
     return 0;
 }
 
-// No names.
+// No bus has a name.
 juce::String CMidiReceiver::getMidiInputBusName (int)
 {
     return {};
 }
 
-// Into the queue, under its lock.
+// Appends the message's bytes to the queue at the position; the lock is held
+// only for the append.
 void CMidiReceiver::addMidiEvent (int, const juce::MidiMessage& message, int samplePosition)
 {
     const juce::SpinLock::ScopedLockType lock (m_pendingLock);
     pendingMidi.addEvent (message, samplePosition);
 }
 
-// The whole queue at once, under its lock.
-void CMidiReceiver::TakePendingMidi (juce::MidiBuffer& blockMidi)
+// Swaps the queue out under the lock (no copy, no allocation), then copies
+// the events inside the block into the block's buffer outside it.
+void CMidiReceiver::MergePendingMidi (juce::MidiBuffer& midi, int numSamples)
 {
-    const juce::SpinLock::ScopedLockType lock (m_pendingLock);
+    {
+        const juce::SpinLock::ScopedLockType lock (m_pendingLock);
+        pendingMidi.swapWith (m_takenMidi);
+    }
 
-    if (pendingMidi.isEmpty())
-        return;
+    for (const auto metadata : m_takenMidi)
+        if (metadata.samplePosition >= 0 && metadata.samplePosition < numSamples)
+            midi.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
 
-    blockMidi.addEvents (pendingMidi, 0, -1, 0);
-    pendingMidi.clear();
+    m_takenMidi.clear();
 }
 
-// The messages waiting.
-int CMidiReceiver::GetNumPendingMidi() const
+// Counted under the lock.
+int CMidiReceiver::GetNumPendingEvents() const
 {
     const juce::SpinLock::ScopedLockType lock (m_pendingLock);
     return pendingMidi.getNumEvents();

@@ -49,7 +49,7 @@ void CPluginNode::releaseResources()
 // The queued messages join the block's MIDI before the instance plays it.
 void CPluginNode::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    TakePendingMidi (midiMessages);
+    MergePendingMidi (midiMessages, buffer.getNumSamples());
     m_plugin->processBlock (buffer, midiMessages);
 }
 
