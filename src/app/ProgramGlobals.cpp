@@ -63,6 +63,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -164,6 +165,7 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
