@@ -3,6 +3,7 @@
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
+#include "audio/COutputProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/MidiInputSeam.h"
 #include "platform/AudioSystem.h"
@@ -700,6 +701,8 @@ void ResetAudioEngineGlobals()
     DeleteAudioEngine();
     ResetMidiDeviceRecords();
     gAudioExporting = false;
+    gExportMono = false;
+    gExportRenderMode = 0;
     gAudioEngineLinks = TAudioEngineLinks {};
     ResetAudioSystem();
 }

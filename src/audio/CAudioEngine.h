@@ -183,6 +183,6 @@ extern CAudioEngine* gAudioEngine;
 // without one), so that later teardown finds no engine.
 void DeleteAudioEngine();
 
-// No engine (a remaining one is deleted), no device records, no export, no
-// links, the machine's devices.
+// No engine (a remaining one is deleted), no device records, no export
+// (stereo, offline), no links, the machine's devices.
 void ResetAudioEngineGlobals();

@@ -5,6 +5,7 @@
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
+#include "audio/COutputProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
@@ -636,10 +637,12 @@ namespace
                   gAudioEngineLinks.closeAllPluginWindows = [] {};
                   gMidiInputRecords.push_back ({ true, true, "Keys", {} });
                   gAudioExporting = true;
+                  gExportMono = true;
+                  gExportRenderMode = 2;
               },
               [] {
                   return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
-                         && ! gAudioExporting && gAudioEngineLinks.closeAllPluginWindows == nullptr
+                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows == nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },
