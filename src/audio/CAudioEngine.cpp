@@ -464,31 +464,37 @@ void CAudioEngine::DeleteScoreGraph (int slot)
     graph = nullptr;
 }
 
-// The audio output node, then the two GM Player nodes.
+// The audio output node, the buses' output nodes (master, tracks, groups,
+// effects), then the two GM Player nodes.
 bool CAudioEngine::CreateDefaultNodes()
 {
     if (m_currentGraph == nullptr)
         return false;
 
-    m_currentGraph->clear();
-    m_currentGraph->m_gmPlayerNode[0] = m_currentGraph->m_gmPlayerNode[1] = 0;
+    auto& graph = *m_currentGraph;
+    graph.clear();
+    graph.m_gmPlayerNode[0] = graph.m_gmPlayerNode[1] = 0;
     using IO = juce::AudioProcessorGraph::AudioGraphIOProcessor;
-    m_currentGraph->m_audioOutputNode = AddNode (std::make_unique<IO> (IO::audioOutputNode));
+    graph.m_audioOutputNode = AddNode (std::make_unique<IO> (IO::audioOutputNode));
+    graph.m_masterInsert.CreateOutputNode();
+
+    for (auto* buses : { &graph.m_trackInserts, &graph.m_groupInserts, &graph.m_effectInserts })
+        for (auto& bus : *buses)
+            bus.CreateOutputNode();
+
     CreateGMPlayerNode (0);
     CreateGMPlayerNode (1);
-    RefreshRoutes();
     return true;
 }
 
-// The built-in synthesizer's processor as a node that plays to the audio
-// output, with program 0 queued on each channel.
+// The built-in synthesizer's processor as a node that plays to the master
+// bus, with program 0 queued on each channel.
 void CAudioEngine::CreateGMPlayerNode (int index)
 {
     if (m_currentGraph == nullptr || index < 0 || index > 1)
         return;
 
     m_currentGraph->m_gmPlayerNode[index] = 0;
-
     auto processor = std::make_unique<CGMProcessor> (index);
     auto* receiver = processor.get();
     const int nodeId = AddNode (std::move (processor));
@@ -497,17 +503,62 @@ void CAudioEngine::CreateGMPlayerNode (int index)
         return;
 
     m_currentGraph->m_gmPlayerNode[index] = nodeId;
-    using NodeID = juce::AudioProcessorGraph::NodeID;
-    const NodeID source ((juce::uint32) nodeId), output ((juce::uint32) m_currentGraph->m_audioOutputNode);
+    ConnectToMaster (nodeId);
 
-    for (int channel = 0; channel < 2; ++channel)
-        m_currentGraph->addConnection ({ { source, channel }, { output, channel } });
-
-    if (receiver != nullptr)
-        for (int channel = 1; channel <= 16; ++channel)
-            receiver->addMidiEvent (0, juce::MidiMessage::programChange (channel, 0), 0);
+    for (int channel = 1; channel <= 16; ++channel)
+        receiver->addMidiEvent (0, juce::MidiMessage::programChange (channel, 0), 0);
 
     RefreshRoutes();
+}
+
+// Straight into the master bus's first active effect, else its output.
+bool CAudioEngine::ConnectToMaster (int nodeId)
+{
+    if (m_currentGraph == nullptr || nodeId <= 0)
+        return false;
+
+    const int input = m_currentGraph->m_masterInsert.GetInputNode();
+
+    if (input <= 0)
+        return false;
+
+    using NodeID = juce::AudioProcessorGraph::NodeID;
+    const NodeID source ((juce::uint32) nodeId), destination ((juce::uint32) input);
+    m_currentGraph->addConnection ({ { source, 0 }, { destination, 0 } });
+    return m_currentGraph->addConnection ({ { source, 1 }, { destination, 1 } });
+}
+
+// Out of the master bus's sources, rewired.
+void CAudioEngine::RemoveMasterSource (int nodeId)
+{
+    if (m_currentGraph != nullptr)
+        m_currentGraph->m_masterInsert.RemoveSource (nodeId);
+}
+
+// Out of a group bus's sources, rewired.
+void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
+{
+    if (m_currentGraph == nullptr)
+        return;
+
+    if (auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, groupIndex))
+        bus->RemoveSource (nodeId);
+}
+
+// The built-in reverb and equalizer and the known effect plug-ins are not
+// offered by this program yet: nothing is made.
+int CAudioEngine::CreateEffectNode (int)
+{
+    return -1;
+}
+
+// The loader's table.
+int CAudioEngine::GetRemappedNodeId (int savedId) const
+{
+    if (! juce::isPositiveAndBelow (savedId, NUM_NODE_REMAPS))
+        return -1;
+
+    return m_nodeRemap[(size_t) savedId];
 }
 
 // The framework graph's add, at the asked id when there is one.
@@ -535,14 +586,20 @@ void CAudioEngine::RemovePluginNode (int nodeId)
     RemoveNodeIfUnused (nodeId);
 }
 
-// Out of the graph and out of the route set; the node itself is freed when
-// the old route set lets go of it, after the swap.
+// Out of the graph and out of the route set, unless a track plays it; the
+// node itself is freed when the old route set lets go of it, after the swap.
 void CAudioEngine::RemoveNodeIfUnused (int nodeId)
 {
     if (m_currentGraph == nullptr || nodeId <= 0)
         return;
 
-    m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+    const auto& tracks = m_currentGraph->m_trackInserts;
+    const bool used = std::any_of (tracks.begin(), tracks.end(),
+                                   [nodeId] (const CInsert& bus) { return bus.m_sources[0] == nodeId; });
+
+    if (! used)
+        m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+
     m_currentGraph->removeIllegalConnections();
     RefreshRoutes();
 }

@@ -94,16 +94,31 @@ public:
     void SelectScoreGraph (int slot);
     // Deletes the slot's graph; without a current graph afterwards if it was.
     void DeleteScoreGraph (int slot);
-    // Empties the current graph and adds its audio output node and the two
-    // GM Player nodes.
+    // Empties the current graph and adds its audio output node, the output
+    // nodes of the master, track, group and effect buses, and the two GM
+    // Player nodes.
     bool CreateDefaultNodes();
-    // Adds the GM Player node of that index (0 or 1) with program 0 queued
-    // on its 16 channels.
+    // Adds the GM Player node of that index (0 or 1), playing to the master
+    // bus, with program 0 queued on its 16 channels.
     void CreateGMPlayerNode (int index);
+    // Connects a node's channels 0 and 1 to the master bus's chain input;
+    // whether the second connection was made.
+    bool ConnectToMaster (int nodeId);
+    // Takes the node (every node for -1) out of the master bus's sources,
+    // or out of a group bus's.
+    void RemoveMasterSource (int nodeId);
+    void RemoveGroupSource (int nodeId, int groupIndex);
+    // A new effect node for an effect choice (2000 the built-in reverb,
+    // 2001 the built-in equalizer, else the n-th known effect plug-in); -1
+    // when it cannot be made.
+    int CreateEffectNode (int choice);
+    // The node id given for a saved one (-1 for -1 or an id outside 0-4095).
+    int GetRemappedNodeId (int savedId) const;
     // Adds a processor to the current graph (at that id when not 0) and
     // returns its node id; -1 without a graph or when the id is taken.
     int AddNode (std::unique_ptr<juce::AudioProcessor> processor, int nodeId = 0);
-    // Removes a plug-in node from the current graph.
+    // Removes a plug-in node from the current graph, unless a track bus
+    // still plays it as its first source; illegal connections go either way.
     void RemovePluginNode (int nodeId);
     void RemoveNodeIfUnused (int nodeId);
     // The processor of a node of the current graph, or null.

@@ -8,6 +8,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
+#include "audio/COutputProcessor.h"
 #include "audio/CPluginNode.h"
 #include "audio/TapeDeckSeams.h"
 #include "platform/AudioSystem.h"
@@ -123,13 +124,15 @@ namespace
             EXPECT_EQ (CSilentAudioDevice::GetOpen()->RenderBlocks (count), count);
         }
 
-        // Wraps a MIDI keeping instance into a node at that id of the current graph.
+        // Wraps a MIDI keeping instance into a node at that id of the current
+        // graph; null when the id was taken (the instance is gone then).
         static CMidiKeepingPlugin* AddKeeper (CAudioEngine& engine, int nodeId)
         {
             auto plugin = std::make_unique<CMidiKeepingPlugin>();
             auto* keeper = plugin.get();
-            EXPECT_EQ (engine.AddNode (std::make_unique<CPluginNode> (std::move (plugin)), nodeId), nodeId);
-            return keeper;
+            const int added = engine.AddNode (std::make_unique<CPluginNode> (std::move (plugin)), nodeId);
+            EXPECT_EQ (added, nodeId);
+            return added == nodeId ? keeper : nullptr;
         }
 
         juce::File m_root;
@@ -365,19 +368,35 @@ TEST_F (CAudioEngineTest, ScoreGraphsTakeFiveSlotsWithTheirDefaultNodes)
 
     auto* graph = engine.GetCurrentGraph();
     ASSERT_EQ (graph, engine.GetScoreGraph (2));
-    EXPECT_EQ (graph->getNumNodes(), 3);
+    // The audio output, the master's and four effect buses' output
+    // processors, the two GM Players.
+    EXPECT_EQ (graph->getNumNodes(), 8);
+    EXPECT_TRUE (graph->m_trackInserts.empty() && graph->m_groupInserts.empty());
+    ASSERT_EQ (graph->m_effectInserts.size(), 4u);
     using NodeID = juce::AudioProcessorGraph::NodeID;
-    const NodeID output ((juce::uint32) graph->m_audioOutputNode);
-    ASSERT_NE (graph->getNodeForId (output), nullptr);
+    const auto id = [] (int node) { return NodeID ((juce::uint32) node); };
+    const auto wired = [&] (int from, int to)
+    {
+        return graph->isConnected ({ { id (from), 0 }, { id (to), 0 } }) && graph->isConnected ({ { id (from), 1 }, { id (to), 1 } });
+    };
+    auto* master = graph->GetInsert (7, 0);
+    ASSERT_EQ (master, &graph->m_masterInsert);
+    EXPECT_EQ (master->m_type, CInsert::masterBus);
+    EXPECT_TRUE (wired (master->m_outputNode, graph->m_audioOutputNode));
+
+    for (const auto& effect : graph->m_effectInserts)
+    {
+        EXPECT_EQ (effect.m_type, CInsert::effectBus);
+        EXPECT_NE (dynamic_cast<COutputProcessor*> (engine.GetNodeProcessor (effect.m_outputNode)), nullptr);
+        EXPECT_TRUE (wired (effect.m_outputNode, master->m_outputNode));
+    }
 
     for (const int index : { 0, 1 })
     {
-        const NodeID player ((juce::uint32) graph->m_gmPlayerNode[index]);
         auto* gm = dynamic_cast<CGMProcessor*> (engine.GetNodeProcessor (graph->m_gmPlayerNode[index]));
         ASSERT_NE (gm, nullptr) << index;
         EXPECT_EQ (gm->GetNumPendingEvents(), 16);
-        EXPECT_TRUE (graph->isConnected ({ { player, 0 }, { output, 0 } }));
-        EXPECT_TRUE (graph->isConnected ({ { player, 1 }, { output, 1 } }));
+        EXPECT_TRUE (wired (graph->m_gmPlayerNode[index], master->m_outputNode)) << index;
     }
 }
 
@@ -389,12 +408,13 @@ TEST_F (CAudioEngineTest, MessagesReachGraphNodesAtTheStartOfTheNextBlock)
 {
     auto& engine = Start ({});
     ASSERT_EQ (engine.CreateScoreGraph(), 0);
-    auto* keeper = AddKeeper (engine, 5);
+    auto* keeper = AddKeeper (engine, 25);
+    ASSERT_NE (keeper, nullptr);
     RenderBlocks (1);
 
-    engine.RouteMidiEvent (2005, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
-    engine.RouteMidiEvent (3005 + 0x10000, 0, juce::MidiMessage::noteOn (2, 62, (juce::uint8) 90));
-    engine.RouteMidiEvent (2006, 0, juce::MidiMessage::noteOn (3, 64, (juce::uint8) 80));
+    engine.RouteMidiEvent (2025, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    engine.RouteMidiEvent (3025 + 0x10000, 0, juce::MidiMessage::noteOn (2, 62, (juce::uint8) 90));
+    engine.RouteMidiEvent (2026, 0, juce::MidiMessage::noteOn (3, 64, (juce::uint8) 80));
     RenderBlocks (1);
 
     {
@@ -415,7 +435,7 @@ TEST_F (CAudioEngineTest, MessagesReachGraphNodesAtTheStartOfTheNextBlock)
     engine.DeleteScoreGraph (0);
     EXPECT_EQ (engine.GetCurrentGraph(), nullptr);
     engine.RouteMidiEvent (0, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
-    engine.RouteMidiEvent (2005, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    engine.RouteMidiEvent (2025, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
     RenderBlocks (1);
 }
 
@@ -434,7 +454,7 @@ TEST_F (CAudioEngineTest, SendingWhileNodesComeAndGoIsSafe)
 
         while (! done)
         {
-            for (int port = 2004; port <= 2008; ++port)
+            for (int port = 2040; port <= 2044; ++port)
                 engine.RouteMidiEvent (port, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
 
             engine.RouteMidiEvent (0, 0, juce::MidiMessage::allNotesOff (1));
@@ -444,9 +464,9 @@ TEST_F (CAudioEngineTest, SendingWhileNodesComeAndGoIsSafe)
 
     for (int round = 0; round < 200; ++round)
     {
-        const int id = 4 + round % 5;
-        AddKeeper (engine, id);
-        engine.RemovePluginNode (id == 4 ? 8 : id - 1);
+        const int id = 40 + round % 5;
+        ASSERT_NE (AddKeeper (engine, id), nullptr);
+        engine.RemovePluginNode (id == 40 ? 44 : id - 1);
     }
 
     done = true;
