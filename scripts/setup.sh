@@ -18,7 +18,7 @@ packages=(
     libcairo2-dev libcups2-dev poppler-utils
     fonts-liberation2
     xvfb xauth
-    timgm6mb-soundfont
+    timgm6mb-soundfont fluid-soundfont-gm fluidsynth
 )
 
 missing=()

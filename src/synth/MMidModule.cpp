@@ -26,7 +26,7 @@ int MMidModule::Init()
     for (int port = 0; port < m_portCount; ++port)
         for (int channel = 0; channel < m_channelsPerPort; ++channel)
         {
-            auto& part = m_parts[static_cast<size_t> (port)][static_cast<size_t> (channel)];
+            auto& part = m_parts[static_cast<std::size_t> (port)][static_cast<std::size_t> (channel)];
 
             if (part == nullptr)
                 part.reset (new (std::nothrow) MMidPart (port, channel, this));
@@ -77,10 +77,7 @@ int MMidModule::SysExMsg (const TMidSysEx& message)
 // Every part's copy of the master volume.
 int MMidModule::SetMasterVolume (int, int value)
 {
-    for (auto& row : m_parts)
-        for (auto& part : row)
-            if (part != nullptr)
-                part->SetMasterVolume (value);
+    ForEachPart ([value] (MMidPart& part) { part.SetMasterVolume (value); });
 
     m_masterVolume = static_cast<std::uint8_t> (value);
     return 0;
@@ -90,10 +87,7 @@ int MMidModule::SetMasterVolume (int, int value)
 int MMidModule::SetMasterPan (int, int value)
 {
     if (m_resetting == 0)
-        for (auto& row : m_parts)
-            for (auto& part : row)
-                if (part != nullptr)
-                    part->SetMasterPan (value);
+        ForEachPart ([value] (MMidPart& part) { part.SetMasterPan (value); });
 
     m_masterPan = static_cast<std::uint8_t> (value);
     return 0;
@@ -102,10 +96,7 @@ int MMidModule::SetMasterPan (int, int value)
 // Every part's copy of the master key shift.
 int MMidModule::SetMasterKeyShift (int, int value)
 {
-    for (auto& row : m_parts)
-        for (auto& part : row)
-            if (part != nullptr)
-                part->SetMasterKeyShift (value);
+    ForEachPart ([value] (MMidPart& part) { part.SetMasterKeyShift (value); });
 
     m_masterKeyShift = static_cast<std::uint8_t> (value);
     return 0;
@@ -115,10 +106,7 @@ int MMidModule::SetMasterKeyShift (int, int value)
 int MMidModule::SetMasterTune (int, std::int16_t value)
 {
     if (m_resetting == 0)
-        for (auto& row : m_parts)
-            for (auto& part : row)
-                if (part != nullptr)
-                    part->SetMasterTune (value);
+        ForEachPart ([value] (MMidPart& part) { part.SetMasterTune (value); });
 
     m_masterTune = value;
     return 0;
@@ -127,10 +115,7 @@ int MMidModule::SetMasterTune (int, std::int16_t value)
 // Every part's copy of the reverb level.
 int MMidModule::SetReverbLevel (int, int value)
 {
-    for (auto& row : m_parts)
-        for (auto& part : row)
-            if (part != nullptr)
-                part->SetReverbLevel (value);
+    ForEachPart ([value] (MMidPart& part) { part.SetReverbLevel (value); });
 
     m_reverbLevel = static_cast<std::uint8_t> (value);
     return 0;
@@ -139,10 +124,7 @@ int MMidModule::SetReverbLevel (int, int value)
 // Every part's copy of the chorus level.
 int MMidModule::SetChorusLevel (int, int value)
 {
-    for (auto& row : m_parts)
-        for (auto& part : row)
-            if (part != nullptr)
-                part->SetChorusLevel (value);
+    ForEachPart ([value] (MMidPart& part) { part.SetChorusLevel (value); });
 
     m_chorusLevel = static_cast<std::uint8_t> (value);
     return 0;
@@ -191,7 +173,7 @@ int MMidModule::Reset()
 
     for (int port = 0; port < m_portCount; ++port)
     {
-        for (auto& part : m_parts[static_cast<size_t> (port)])
+        for (auto& part : m_parts[static_cast<std::size_t> (port)])
             if (part != nullptr)
                 part->Reset();
 
@@ -207,20 +189,30 @@ int MMidModule::Reset()
     return 0;
 }
 
+// Calls fn on every part of every port.
+template <typename Fn>
+void MMidModule::ForEachPart (Fn fn)
+{
+    for (auto& row : m_parts)
+        for (auto& part : row)
+            if (part != nullptr)
+                fn (*part);
+}
+
 // The part, or null outside the grid or where none was made.
 MMidPart* MMidModule::GetPart (int port, int channel) const
 {
     if (! IsInGrid (port, channel))
         return nullptr;
 
-    return m_parts[static_cast<size_t> (port)][static_cast<size_t> (channel)].get();
+    return m_parts[static_cast<std::size_t> (port)][static_cast<std::size_t> (channel)].get();
 }
 
 // Replaces the part of a grid cell (a derived module's own part class).
 void MMidModule::InstallPart (int port, int channel, std::unique_ptr<MMidPart> part)
 {
     if (IsInGrid (port, channel))
-        m_parts[static_cast<size_t> (port)][static_cast<size_t> (channel)] = std::move (part);
+        m_parts[static_cast<std::size_t> (port)][static_cast<std::size_t> (channel)] = std::move (part);
 }
 
 // Port and channel address a cell of the grid.

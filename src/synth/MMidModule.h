@@ -4,6 +4,7 @@
 #include "synth/TMidSysEx.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -63,6 +64,10 @@ protected:
     bool IsInGrid (int port, int channel) const;
 
 private:
+    // Calls fn on every part of every port.
+    template <typename Fn>
+    void ForEachPart (Fn fn);
+
     std::array<std::array<std::unique_ptr<MMidPart>, kChannelsPerPort>, kPortCount> m_parts;
     std::uint8_t m_masterVolume = 127;
     std::uint8_t m_masterKeyShift = 64;

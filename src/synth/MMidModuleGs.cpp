@@ -116,7 +116,7 @@ int MMidModuleGs::Init()
 
         for (int index = 0; index < m_mapsPerPort; ++index)
         {
-            auto& map = m_maps[static_cast<size_t> (port)][static_cast<size_t> (index)];
+            auto& map = m_maps[static_cast<std::size_t> (port)][static_cast<std::size_t> (index)];
 
             if (map == nullptr)
                 map.reset (new (std::nothrow) MMidMapGs (port, index, this));
@@ -409,7 +409,7 @@ MMidMapGs* MMidModuleGs::GetMap (int port, int mapIndex) const
     if (port < 0 || port >= GetPortCount() || mapIndex < 0 || mapIndex >= m_mapsPerPort)
         return nullptr;
 
-    return m_maps[static_cast<size_t> (port)][static_cast<size_t> (mapIndex)].get();
+    return m_maps[static_cast<std::size_t> (port)][static_cast<std::size_t> (mapIndex)].get();
 }
 
 // Puts a derived module's part into the grid.
@@ -422,7 +422,7 @@ void MMidModuleGs::InstallPart (int port, int channel, std::unique_ptr<MMidPartG
 void MMidModuleGs::InstallMap (int port, int mapIndex, std::unique_ptr<MMidMapGs> map)
 {
     if (port >= 0 && port < GetPortCount() && mapIndex >= 0 && mapIndex < m_mapsPerPort)
-        m_maps[static_cast<size_t> (port)][static_cast<size_t> (mapIndex)] = std::move (map);
+        m_maps[static_cast<std::size_t> (port)][static_cast<std::size_t> (mapIndex)] = std::move (map);
 }
 
 // The GS Reset of every port; the General MIDI one also switches bank
@@ -433,7 +433,7 @@ void MMidModuleGs::ResetPorts (bool generalMidi)
 
     for (int port = 0; port < GetPortCount(); ++port)
     {
-        for (auto& map : m_maps[static_cast<size_t> (port)])
+        for (auto& map : m_maps[static_cast<std::size_t> (port)])
             if (map != nullptr)
                 map->Reset();
 

@@ -3,6 +3,7 @@
 #include "synth/MMidModule.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 

@@ -329,11 +329,11 @@ void MMidPart::SetChorusLevel (int value) { m_chorusLevel = Byte (value); }
 int MMidPart::FindHeldKey (int key) const
 {
     for (int k = key + 1; k < 128; ++k)
-        if (m_noteCounts[static_cast<size_t> (k)] > 0)
+        if (m_noteCounts[static_cast<std::size_t> (k)] > 0)
             return k;
 
     for (int k = key - 1; k >= 0; --k)
-        if (m_noteCounts[static_cast<size_t> (k)] > 0)
+        if (m_noteCounts[static_cast<std::size_t> (k)] > 0)
             return k;
 
     return kNoKey;
@@ -342,7 +342,7 @@ int MMidPart::FindHeldKey (int key) const
 // The raw write behind every controller setter.
 void MMidPart::StoreController (int controller, int value)
 {
-    m_controllers[static_cast<size_t> (controller & 127)] = Byte (value);
+    m_controllers[static_cast<std::size_t> (controller & 127)] = Byte (value);
 }
 
 // No key sounds any more.
@@ -354,13 +354,13 @@ void MMidPart::ClearNoteCounts()
 // One more sounding note-on of the key.
 void MMidPart::CountNoteOn (int key)
 {
-    ++m_noteCounts[static_cast<size_t> (key & 127)];
+    ++m_noteCounts[static_cast<std::size_t> (key & 127)];
 }
 
 // One fewer, never below 0.
 void MMidPart::CountNoteOff (int key)
 {
-    auto& count = m_noteCounts[static_cast<size_t> (key & 127)];
+    auto& count = m_noteCounts[static_cast<std::size_t> (key & 127)];
 
     if (count > 0)
         --count;

@@ -3,6 +3,7 @@
 #include "synth/TMidMessage.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class MMidModule;
@@ -93,7 +94,7 @@ public:
     int GetMode() const { return m_mode; }
     bool IsMono() const { return m_mode == kModeMono; }
     // The stored value as it is, also for controller 84 (255 = none).
-    int GetControllerValue (int controller) const { return m_controllers[static_cast<size_t> (controller & 127)]; }
+    int GetControllerValue (int controller) const { return m_controllers[static_cast<std::size_t> (controller & 127)]; }
     int GetNrpnNumber() const { return m_nrpnNumber; }
     bool IsNrpnSelected() const { return m_nrpnSelected != 0; }
     int GetRpnNumber() const { return m_rpnNumber; }
@@ -109,7 +110,7 @@ public:
     int GetMasterKeyShift() const { return m_masterKeyShift; }
     int GetReverbLevel() const { return m_reverbLevel; }
     int GetChorusLevel() const { return m_chorusLevel; }
-    int GetNoteCount (int key) const { return m_noteCounts[static_cast<size_t> (key & 127)]; }
+    int GetNoteCount (int key) const { return m_noteCounts[static_cast<std::size_t> (key & 127)]; }
 
 protected:
     // Writes a controller value without any setter's side effects.

@@ -318,7 +318,7 @@ void MMidPartGs::BuildVelocityCurve()
     for (int i = 0; i < 128; ++i)
     {
         const int a = (i * m_velocityDepth) / 64 + m_velocityOffset * 2;
-        m_velocityCurve[static_cast<size_t> (i)] = GsByte (a < 128 ? 0 : a < 256 ? a - 128 : 127);
+        m_velocityCurve[static_cast<std::size_t> (i)] = GsByte (a < 128 ? 0 : a < 256 ? a - 128 : 127);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "synth/MMidPart.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class MMidMapGs;
@@ -102,7 +103,7 @@ public:
     int GetToneMap0() const { return m_toneMap0; }
     int GetEqOn() const { return m_eqOn; }
     // The velocity after the part's curve (0..127).
-    int GetCurvedVelocity (int velocity) const { return m_velocityCurve[static_cast<size_t> (velocity & 127)]; }
+    int GetCurvedVelocity (int velocity) const { return m_velocityCurve[static_cast<std::size_t> (velocity & 127)]; }
     int GetRxPort() const { return m_rxPort; }
     int GetRxChannel() const { return m_rxChannel; }
     // Stores the receive channel; the module sends All Notes Off on a change.

@@ -15,12 +15,6 @@ MSynMapGs::MSynMapGs (int port, int mapIndex, MSynModuleGs* module)
 // Nothing owned.
 MSynMapGs::~MSynMapGs() = default;
 
-// The MIDI map's reset: drum set 0, bank bytes 0.
-void MSynMapGs::Reset()
-{
-    MMidMapGs::Reset();
-}
-
 // The part's record with the note's key, the drum key's reverb level on the
 // reverb send and no stacking.
 void MSynMapGs::MapNoteOn (const TMidMessage& message, MSynPartGs& part)

@@ -17,8 +17,6 @@ public:
     MSynMapGs (int port, int mapIndex, MSynModuleGs* module);
     ~MSynMapGs() override;
 
-    // Forgets the drum set and its bank bytes.
-    void Reset() override;
     // Starts the key's voices for the part (velocity above 0 only).
     virtual void MapNoteOn (const TMidMessage& message, MSynPartGs& part);
     // Releases, or holds while the part's pedal is down, the key's voices.
