@@ -17,8 +17,8 @@
 
 namespace
 {
-    constexpr int kRate = 44100;
-    constexpr int kBlock = 441;   // ten cycles of 1 kHz
+    constexpr int kOutputRate = 44100;
+    constexpr int kOutputBlock = 441;   // ten cycles of 1 kHz
 
     class COutputProcessorTest : public testing::Test
     {
@@ -27,7 +27,7 @@ namespace
         {
             ResetProgramGlobals();
             SetProgramNames ("Kestrelbay", "Staverly 5");
-            m_processor.prepareToPlay (kRate, kBlock);
+            m_processor.prepareToPlay (kOutputRate, kOutputBlock);
         }
 
         void TearDown() override
@@ -39,10 +39,10 @@ namespace
         // Two channels of a 1 kHz sine of amplitude 0.5 through the processor.
         juce::AudioBuffer<float> Process (COutputProcessor& processor)
         {
-            juce::AudioBuffer<float> buffer (2, kBlock);
-            for (int i = 0; i < kBlock; ++i)
+            juce::AudioBuffer<float> buffer (2, kOutputBlock);
+            for (int i = 0; i < kOutputBlock; ++i)
             {
-                const float v = 0.5f * std::sin (juce::MathConstants<float>::twoPi * 1000.0f * (float) i / kRate);
+                const float v = 0.5f * std::sin (juce::MathConstants<float>::twoPi * 1000.0f * (float) i / kOutputRate);
                 buffer.setSample (0, i, v);
                 buffer.setSample (1, i, v);
             }
@@ -54,7 +54,7 @@ namespace
         // A channel's level against the input sine, in dB.
         static double LevelDb (const juce::AudioBuffer<float>& buffer, int channel)
         {
-            const double rms = buffer.getRMSLevel (channel, 0, kBlock);
+            const double rms = buffer.getRMSLevel (channel, 0, kOutputBlock);
             return rms > 0.0 ? 20.0 * std::log10 (rms / (0.5 / std::sqrt (2.0))) : -1000.0;
         }
 
@@ -91,8 +91,8 @@ TEST_F (COutputProcessorTest, TheFaderCurveScalesTheSine)
 
     m_processor.SetGain (0.04f);
     const auto silent = Process (m_processor);
-    EXPECT_EQ (silent.getMagnitude (0, 0, kBlock), 0.0f);
-    EXPECT_EQ (silent.getMagnitude (1, 0, kBlock), 0.0f);
+    EXPECT_EQ (silent.getMagnitude (0, 0, kOutputBlock), 0.0f);
+    EXPECT_EQ (silent.getMagnitude (1, 0, kOutputBlock), 0.0f);
 }
 
 // Pan 0 takes the left channel 1.25 times and writes zeros to the right,
@@ -109,10 +109,10 @@ TEST_F (COutputProcessorTest, PanMetersAndMute)
     {
         m_processor.SetPan (pan);
         const auto out = Process (m_processor);
-        EXPECT_NEAR (out.getMagnitude (0, 0, kBlock), 0.5f * left, 1e-3f) << pan;
-        EXPECT_NEAR (out.getMagnitude (1, 0, kBlock), 0.5f * right, 1e-3f) << pan;
-        EXPECT_EQ (m_processor.GetPeakLeft(), out.getMagnitude (0, 0, kBlock)) << pan;
-        EXPECT_EQ (m_processor.GetPeakRight(), out.getMagnitude (1, 0, kBlock)) << pan;
+        EXPECT_NEAR (out.getMagnitude (0, 0, kOutputBlock), 0.5f * left, 1e-3f) << pan;
+        EXPECT_NEAR (out.getMagnitude (1, 0, kOutputBlock), 0.5f * right, 1e-3f) << pan;
+        EXPECT_EQ (m_processor.GetPeakLeft(), out.getMagnitude (0, 0, kOutputBlock)) << pan;
+        EXPECT_EQ (m_processor.GetPeakRight(), out.getMagnitude (1, 0, kOutputBlock)) << pan;
         if (right == 0.0f)
         {
             EXPECT_EQ (out.getSample (1, 7), 0.0f);
@@ -121,8 +121,8 @@ TEST_F (COutputProcessorTest, PanMetersAndMute)
 
     m_processor.suspendProcessing (true);
     const auto muted = Process (m_processor);
-    EXPECT_EQ (muted.getMagnitude (0, 0, kBlock), 0.0f);
-    EXPECT_EQ (muted.getMagnitude (1, 0, kBlock), 0.0f);
+    EXPECT_EQ (muted.getMagnitude (0, 0, kOutputBlock), 0.0f);
+    EXPECT_EQ (muted.getMagnitude (1, 0, kOutputBlock), 0.0f);
 }
 
 // "OutputSettings" keeps gain and pan; a tag in other letter case is taken,
@@ -191,12 +191,12 @@ TEST_F (COutputProcessorTest, RecordingWritesTheMixAndReplacesTheTargetAtTheEnd)
     m_processor.SetGain (0.82f);
     m_processor.SetPan (0.0f);
 
-    ASSERT_TRUE (m_processor.StartRecording (target, COutputProcessor::formatWav, kRate, 16));
+    ASSERT_TRUE (m_processor.StartRecording (target, COutputProcessor::formatWav, kOutputRate, 16));
     EXPECT_EQ (target.loadFileAsString(), "old");
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (Process (m_processor).getMagnitude (0, 0, kBlock), 0.0f);
+        EXPECT_EQ (Process (m_processor).getMagnitude (0, 0, kOutputBlock), 0.0f);
     gExportRenderMode = 2;
-    EXPECT_GT (Process (m_processor).getMagnitude (0, 0, kBlock), 0.6f);
+    EXPECT_GT (Process (m_processor).getMagnitude (0, 0, kOutputBlock), 0.6f);
     m_processor.StopRecording();
 
     juce::WavAudioFormat wav;
@@ -204,7 +204,7 @@ TEST_F (COutputProcessorTest, RecordingWritesTheMixAndReplacesTheTargetAtTheEnd)
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->numChannels, 2u);
     EXPECT_EQ (reader->bitsPerSample, 16u);
-    EXPECT_EQ (reader->lengthInSamples, 11 * kBlock);
+    EXPECT_EQ (reader->lengthInSamples, 11 * kOutputBlock);
     EXPECT_EQ (reader->metadataValues["bwav description"], "Wave File");
     EXPECT_EQ (reader->metadataValues["bwav originator"], "Kestrelbay");
     EXPECT_NEAR (Peak (*reader, 0), 0.625f, 0.002f);
@@ -214,7 +214,7 @@ TEST_F (COutputProcessorTest, RecordingWritesTheMixAndReplacesTheTargetAtTheEnd)
     gExportMono = true;
     gExportRenderMode = 0;
     const auto aiff = folder.getChildFile ("mono.aiff");
-    ASSERT_TRUE (m_processor.StartRecording (aiff, COutputProcessor::formatAiff, kRate, 24));
+    ASSERT_TRUE (m_processor.StartRecording (aiff, COutputProcessor::formatAiff, kOutputRate, 24));
     Process (m_processor);
     m_processor.StopRecording();
     juce::AiffAudioFormat aiffFormat;
@@ -234,7 +234,7 @@ TEST_F (COutputProcessorTest, ATargetThatCannotBeWrittenRecordsNothing)
     ASSERT_TRUE (blocked.createDirectory());
     CAlert::StartRecording();
 
-    EXPECT_FALSE (m_processor.StartRecording (blocked, COutputProcessor::formatWav, kRate, 16));
+    EXPECT_FALSE (m_processor.StartRecording (blocked, COutputProcessor::formatWav, kOutputRate, 16));
     EXPECT_FALSE (m_processor.IsRecording());
     ASSERT_EQ (CAlert::GetRecorded().size(), 1);
     EXPECT_TRUE (CAlert::GetRecorded()[0].contains ("Could not delete existing file " + blocked.getFullPathName()));
@@ -243,7 +243,7 @@ TEST_F (COutputProcessorTest, ATargetThatCannotBeWrittenRecordsNothing)
 
     const auto existing = folder.getChildFile ("kept.wav");
     ASSERT_TRUE (existing.replaceWithText ("keep me"));
-    EXPECT_FALSE (m_processor.StartRecording (existing, COutputProcessor::formatWav, kRate, 12));
+    EXPECT_FALSE (m_processor.StartRecording (existing, COutputProcessor::formatWav, kOutputRate, 12));
     EXPECT_FALSE (m_processor.IsRecording());
     Process (m_processor);
     m_processor.StopRecording();
