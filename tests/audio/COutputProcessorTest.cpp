@@ -250,3 +250,31 @@ TEST_F (COutputProcessorTest, ATargetThatCannotBeWrittenRecordsNothing)
     EXPECT_EQ (existing.loadFileAsString(), "keep me");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
 }
+
+// An MP3 recording goes through the system's LAME encoder; decoded again by
+// the same program it holds the mix at its length (give or take the
+// encoder's padding) and level.
+TEST_F (COutputProcessorTest, AnMp3RecordingDecodesToTheMix)
+{
+    const auto folder = TestEnvironment::MakeTempFolder ("mp3");
+    const auto target = folder.getChildFile ("mix.mp3");
+    m_processor.SetGain (0.82f);
+
+    ASSERT_TRUE (m_processor.StartRecording (target, COutputProcessor::formatMp3, kOutputRate, 16));
+    for (int i = 0; i < 50; ++i)
+        Process (m_processor);
+    m_processor.StopRecording();
+    ASSERT_TRUE (target.existsAsFile());
+
+    const auto decoded = folder.getChildFile ("decoded.wav");
+    juce::ChildProcess lame;
+    ASSERT_TRUE (lame.start (juce::StringArray { GetMp3EncoderPath(), "--quiet", "--decode",
+                                                 target.getFullPathName(), decoded.getFullPathName() }));
+    ASSERT_TRUE (lame.waitForProcessToFinish (20000));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (decoded.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_NEAR ((double) reader->lengthInSamples, 50.0 * kOutputBlock, 2400.0);
+    EXPECT_NEAR (Peak (*reader, 0), 0.5f * 0.8839f, 0.05f);
+}
