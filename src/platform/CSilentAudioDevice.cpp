@@ -55,16 +55,19 @@ juce::StringArray CSilentAudioDevice::getInputChannelNames()
     return {};
 }
 
-// The usual rates; open takes any other as well.
+// Every usual rate (the device manager offers only these); open itself
+// takes any other as well.
 juce::Array<double> CSilentAudioDevice::getAvailableSampleRates()
 {
-    return { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0 };
+    return { 8000.0, 11025.0, 16000.0, 22050.0, 24000.0, 32000.0, 44100.0, 48000.0,
+             88200.0, 96000.0, 176400.0, 192000.0 };
 }
 
-// The usual block sizes; open takes any other as well.
+// Every usual block size (the device manager offers only these); open
+// itself takes any other as well.
 juce::Array<int> CSilentAudioDevice::getAvailableBufferSizes()
 {
-    return { 32, 64, 128, 256, 512, 960, 1024, 2048 };
+    return { 16, 32, 64, 128, 256, 441, 480, 512, 960, 1024, 2048, 4096 };
 }
 
 // 512 samples.
