@@ -20,6 +20,7 @@
 #include "render/CArtist.h"
 #include "support/CCaptureMidi.h"
 #include "support/FakeAudioSystem.h"
+#include "support/GMSoundsFolder.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -522,4 +523,38 @@ TEST_F (CAudioEngineTest, TheMidiDeviceStateIsMergedWithTheDevicesPresentAndSave
                R"(<Device enabled="1" name="GM Player 1" userName="General MIDI"/>)");
     EXPECT_EQ (outputs->getChildElement (1)->getStringAttribute ("name"), "GM Player 2");
     EXPECT_EQ (saved->getChildElement (0)->getChildElement (1)->getIntAttribute ("enabled", -1), 0);
+}
+
+// The whole way from a port to the sound card: a note sent to port 0 is
+// played by the first GM Player with the set-up's bank, passes the master
+// bus and reaches the device's outputs; muting the master bus silences it.
+TEST_F (CAudioEngineTest, ANoteSentToTheFirstGMPortSoundsAtTheDevice)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    auto& engine = Start ({});
+    ASSERT_EQ (engine.CreateScoreGraph(), 0);
+    auto* device = CSilentAudioDevice::GetOpen();
+    const auto loudest = [device] (int blocks)
+    {
+        float peak = 0.0f;
+        for (int i = 0; i < blocks; ++i)
+        {
+            device->RenderBlocks (1);
+            peak = std::max ({ peak, device->GetLastBlock().getMagnitude (0, 0, 512),
+                               device->GetLastBlock().getMagnitude (1, 0, 512) });
+        }
+        return peak;
+    };
+
+    EXPECT_EQ (loudest (5), 0.0f);
+    engine.RouteMidiEvent (0, 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    EXPECT_GT (loudest (20), 0.01f);
+
+    engine.GetCurrentGraph()->m_masterInsert.SetMute (true);
+    device->RenderBlocks (1);
+    EXPECT_EQ (loudest (5), 0.0f);
+    DeleteAudioEngine();
 }
