@@ -33,6 +33,8 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
 #include "platform/CKeyLayer.h"
@@ -420,6 +422,8 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     HideDragBubble();
     ResetDeviceLookups();
+    ClearDeviceTable();
+    ResetDevicePortLinks();
     ResetInstrumentList();
     ResetMusicXmlLinks();
     InstallProgramLinks();
