@@ -83,6 +83,7 @@ struct TPrefs
     int m_themeIndex = 0;                       // "Theme": interface theme 0-5
     juce::String m_syncDevice;                  // "SyncDevice" ("Playback"): the MIDI sync output's name
     int m_noteNameType = 0;                     // "NoteNameType": 0 standard, 1 B=H (German B and H), 2 solfege
+    int m_volumeCtrl = 7;                       // "VolumeCtrl": the controller that sets a track's volume on MIDI ports
     int m_middleC = 1;                          // "MiddleC": the octave number of middle C, 0 "C3", 1 "C4", 2 "C5"
     juce::String m_importInputFolder;           // "ImportInputFolder": the folder of the last imported file
     // Default fonts of text kinds ("FontNames"); a size of 0 stands for the
