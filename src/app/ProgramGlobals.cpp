@@ -33,6 +33,7 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceMenus.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
@@ -424,6 +425,7 @@ void ResetProgramGlobals()
     ResetDeviceLookups();
     ClearDeviceTable();
     ResetDevicePortLinks();
+    ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();
     InstallProgramLinks();

@@ -2,6 +2,7 @@
 // that use patch names.
 
 #include "DeviceLookupFixture.h"
+#include "devices/DeviceLookups.h"
 #include "devices/DeviceProgramLookups.h"
 #include "devices/TDeviceDef.h"
 
@@ -92,5 +93,39 @@ namespace
         EXPECT_EQ (name, "L");
         ASSERT_TRUE (GetProgramName (kOutB, 0, 0, 1 << 16, 0, name, number));
         EXPECT_EQ (name, "P");
+    }
+
+    // The device lists' lookups answer from the table when no test
+    // installs its own.
+    TEST_F (DeviceProgramLookupsTest, DeviceListsReadTheTable)
+    {
+        Define ("b", "Out B",
+                "<ControllerNames><Controller name=\"Volume\" cc=\"9\"/></ControllerNames>"
+                "<KeySwitchList name=\"K\"><KeySwitch name=\"arco\" key=\"24\"/></KeySwitchList>"
+                "<Instruments><Instrument name=\"Piano\" prgChg=\"1\" keySwitchList=\"K\"/></Instruments>",
+                "usesPatchNames=\"yes\"");
+        juce::String name, number;
+        ASSERT_TRUE (GetPatchName (kOutB, 0, 0, 0, 0, name, number));
+        EXPECT_EQ (name, "Piano");
+        EXPECT_EQ (CountBankPatches (kOutB, 0, 0, 0), 1);
+        EXPECT_EQ (CountBankPatches (kLonely, 0, 0, 0), -1);
+
+        int value = 0;
+        ASSERT_TRUE (GetProgramPatch (kOutB, 0, 0, value, name));
+        EXPECT_EQ (name, "Bank 0");
+
+        TPatchContext piano { "Piano", {} };
+        std::vector<TNumberedName> switches;
+        ASSERT_TRUE (GetDeviceKeySwitches (kOutB, 0, piano, switches));
+        ASSERT_EQ (switches.size(), 1u);
+        EXPECT_EQ (switches[0].number, 24);
+        EXPECT_EQ (switches[0].name, "arco");
+
+        TControllerNames controllers;
+        ASSERT_TRUE (GetDeviceControllers (kOutB, 0, piano, controllers));
+        EXPECT_EQ (controllers.count, 1);
+        EXPECT_EQ (controllers.names[9], "Volume");
+        EXPECT_EQ (GetVolumeController (kOutB, 0), 7); // a MIDI port takes the preference
+        EXPECT_EQ (GetVolumeController (kLonely, 0), -1);
     }
 }
