@@ -33,6 +33,7 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceFileLinks.h"
 #include "devices/DeviceMenus.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/TDeviceDef.h"
@@ -171,6 +172,7 @@ void InstallProgramLinks()
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
+    InstallDeviceFileLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;
