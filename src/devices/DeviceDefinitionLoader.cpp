@@ -84,8 +84,7 @@ void LoadDeviceDefinitionsFrom (const juce::File& folder)
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return;
 
-    const auto engineNames = gDevicePortLinks.getEngineDeviceNames != nullptr ? gDevicePortLinks.getEngineDeviceNames()
-                                                                               : juce::StringArray();
+    const auto engineNames = GetEngineDeviceNames();
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles))
     {
         const auto& file = entry.getFile();

@@ -4,7 +4,8 @@
 #include "devices/DevicePortLinks.h"
 #include "files/ScoreFileLinks.h"
 
-// The three entries of the score file's link table that the definitions answer.
+// The entries of the score file's link table that the definitions and
+// the engine's port names answer.
 void InstallDeviceFileLinks()
 {
     gScoreFileLinks.getPortName = [] (int port) { return GetPortName (port, false); };
@@ -16,4 +17,6 @@ void InstallDeviceFileLinks()
         return names;
     };
     gScoreFileLinks.findDeviceIndexByName = [] (int port, const juce::String& name) { return FindDeviceIndexByName (port, name); };
+    gScoreFileLinks.findPluginByName = FindInstrumentPluginIndex;
+    gScoreFileLinks.findMidiOutputByName = FindMidiOutputByName;
 }

@@ -368,8 +368,8 @@ namespace
                   gDeviceDefs.entries[0].mapName.Set ("Kept");
               },
               [] { return gDeviceDefs.count == 0 && gDeviceDefs.entries[0].patches.empty() && gDeviceDefs.entries[0].mapName.IsEmpty(); } },
-            { "device port links", [] { gDevicePortLinks.getPortName = [] (int, bool) { return juce::String ("P"); }; },
-              [] { return ! gDevicePortLinks.getPortName && GetPortName (0, true).isEmpty(); } },
+            { "device port links", [] { gDevicePortLinks.getMidiOutputName = [] (int, bool) { return juce::String ("P"); }; },
+              [] { return ! gDevicePortLinks.getMidiOutputName && GetPortName (0, true).isEmpty(); } },
             { "device menu chooser", [] { gDeviceMenuChooser = [] (const juce::PopupMenu&, int) { return 1; }; },
               [] { return ! gDeviceMenuChooser; } },
             { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; gPrefs.m_dragNote = false; },

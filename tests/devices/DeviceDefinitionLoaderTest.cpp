@@ -22,7 +22,12 @@ namespace
         {
             ResetProgramGlobals();
             m_folder = TestEnvironment::MakeTempFolder ("SoundMaps");
-            gDevicePortLinks.getEngineDeviceNames = [] { return juce::StringArray { "Plug A", "Plug A (VST3)", "Out B" }; };
+            gDevicePortLinks.getInstrumentPluginName = [] (int index, bool descriptive) {
+                return index == 0 ? juce::String (descriptive ? "Plug A (VST3)" : "Plug A") : juce::String();
+            };
+            gDevicePortLinks.getMidiOutputName = [] (int port, bool alias) {
+                return port == 0 ? juce::String (alias ? "Out B" : "Device 0") : juce::String();
+            };
         }
 
         void TearDown() override

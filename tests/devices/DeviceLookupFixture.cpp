@@ -6,15 +6,15 @@ void DeviceLookupFixture::SetUp()
 {
     ResetProgramGlobals();
     m_folder = TestEnvironment::MakeTempFolder ("LookupMaps");
-    m_portNames = { { kSynth, "Synth" }, { kOutB, "Out B" }, { kLonely, "Lonely" }, { kAria, "ARIA Player (Multi)" },
-                    { kVienna, "Vienna Ensemble Pro" }, { kKontakt, "Kontakt 5" }, { kSampleTank, "SampleTank 3" } };
-    gDevicePortLinks.getPortName = [this] (int port, bool) {
+    m_portNames = { { kSynth, "Synth" }, { 1, "Synth 2" }, { kOutB, "Out B" }, { 3, "Out C" }, { 4, "Out D" }, { kLonely, "Lonely" },
+                    { kAria, "ARIA Player (Multi)" }, { kVienna, "Vienna Ensemble Pro" }, { kKontakt, "Kontakt 5" },
+                    { kSampleTank, "SampleTank 3" }, { 2004, "ARIA Player" }, { 2005, "Plug X" } };
+    const auto named = [this] (int port) {
         const auto found = m_portNames.find (port);
         return found != m_portNames.end() ? found->second : juce::String();
     };
-    gDevicePortLinks.getEngineDeviceNames = [] {
-        return juce::StringArray { "Synth", "Out B", "ARIA Player", "Kontakt 5", "SampleTank 3", "Plug X" };
-    };
+    gDevicePortLinks.getMidiOutputName = [named] (int port, bool) { return named (port); };
+    gDevicePortLinks.getInstrumentPluginName = [named] (int index, bool) { return named (kFirstPluginPort + index); };
 }
 
 void DeviceLookupFixture::TearDown()
