@@ -3,6 +3,7 @@
 
 #include "DeviceLookupFixture.h"
 #include "devices/DeviceMenus.h"
+#include "support/PopupMenuOnScreen.h"
 
 namespace
 {
@@ -142,5 +143,33 @@ namespace
         EXPECT_EQ (bank, -1);
         pick = 0;
         EXPECT_FALSE (ShowBankMenu (kOutB, 0, bank));
+    }
+
+    // The shipped General MIDI definition as the built-in synthesizer's
+    // instrument menu: sixteen families and the drum kits, every program
+    // once. Its picture as it opens on screen is written beside the test
+    // program ("GeneralMidiInstrumentMenu.png").
+    TEST_F (DeviceMenusTest, ShippedGeneralMidiMenuOnScreen)
+    {
+        LoadDeviceDefinitionsFrom (TestEnvironment::SourceFolder().getChildFile ("data/Sound Maps"));
+        juce::PopupMenu menu;
+        ASSERT_EQ (BuildInstrumentMenu (kSynth, 0, menu, 0), 129);
+        juce::StringArray lines;
+        Describe (menu, lines);
+        EXPECT_EQ (lines[0], "Piano>");
+        EXPECT_EQ (lines[1], "  Acoustic Grand Piano=1");
+        EXPECT_TRUE (lines.contains ("  Violin=41"));
+        EXPECT_TRUE (lines.contains ("Drum Kits>"));
+        EXPECT_EQ (lines.size(), 17 + 129);
+
+        juce::Image picture;
+        ASSERT_TRUE (PopupMenuOnScreen::Show (menu, { 200, 200 }, [&picture] (juce::Component& window) {
+            picture = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (
+                juce::SystemStats::getEnvironmentVariable ("STAVERLY_HOLD_MENU", "").isNotEmpty() ? 4000 : 500);
+        }));
+        ASSERT_TRUE (picture.isValid());
+        EXPECT_GT (picture.getHeight(), 17 * 10);
+        EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (picture, "GeneralMidiInstrumentMenu.png"));
     }
 }
