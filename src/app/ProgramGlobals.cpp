@@ -39,6 +39,10 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceFileLinks.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -218,6 +222,7 @@ void InstallProgramLinks()
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
+    InstallDeviceFileLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;
@@ -480,6 +485,9 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     HideDragBubble();
     ResetDeviceLookups();
+    ClearDeviceTable();
+    ResetDevicePortLinks();
+    ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();
     ResetMidiImportLinks();
