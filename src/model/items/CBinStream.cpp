@@ -1,5 +1,7 @@
 #include "model/items/CBinStream.h"
 
+#include "render/TFontInfo.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -310,6 +312,24 @@ void CBinStream::ReadBytes (void* buffer, int n)
     auto* out = static_cast<std::uint8_t*> (buffer);
     for (int i = 0; i < n; ++i)
         ReadByte (out[i]);
+}
+
+// Reads text bytes the way ReadBytes reads raw ones.
+void CBinStream::ReadChars (char* buffer, int n)
+{
+    ReadBytes (buffer, n);
+}
+
+// Reads id, size and style and drops the spare byte; nothing is taken when
+// a bounded chunk has nothing left.
+void CBinStream::ReadFontRecord (TFontInfo& font)
+{
+    if (IsChunkExhausted())
+        return;
+    font.m_id = ReadShort();
+    font.m_size = ReadShort();
+    font.m_style = ReadByte();
+    ReadByte();
 }
 
 // Reads a count-prefixed string, cut to the buffer and always terminated.
