@@ -140,6 +140,7 @@ struct CText : CBarItem
         static void MoveTo (CText& self, const TDragStep& step);
         static void WriteXml (const CText& self, juce::XmlElement& element);
         static void ReadXml (CText& self, const juce::XmlElement& element);
+        static void ReadMacBody (CText& self, CBinStream& stream, int capacity);
     };
 };
 
