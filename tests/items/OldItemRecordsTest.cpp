@@ -13,6 +13,7 @@
 #include "items/CTuplet.h"
 #include "model/items/FileVersion.h"
 #include "model/items/TError.h"
+#include "notation/CBarNumber.h"
 #include "notation/CRest.h"
 #include "notation/TNoteMark.h"
 #include "support/OldItemRecord.h"
@@ -449,6 +450,37 @@ TEST_F (OldItemRecordsTest, NoteMarks)
         EXPECT_EQ (mark->m_vOffset, c.v) << c.code << " " << c.rhythmFlags << " " << c.below;
         EXPECT_EQ (rest.m_length, CRest::FIXED_SIZE + mark->m_length);
     }
+}
+
+// A bar number's body is read field by field: the option bytes become its
+// switches and choices, the offsets and the enclosure come from the old
+// unit (the frame's shift is not kept), the pen from ninths, and an
+// interval of 0 means every bar.
+TEST_F (OldItemRecordsTest, BarNumbers)
+{
+    TBigEndianBytes body;
+    body.Byte (1).Byte (0).Byte (1).Byte (2).Byte (1).Byte (3).Short (0).Byte (2).Byte ('A');
+    body.Short (24).Short (48).Short (5).Short (0).Short (0).Byte (0).Byte (0);
+    body.Short (4).Short (10).Byte (1).Byte (0).Byte (1).Byte (0).Short (24).Short (24).Short (24).Short (24).Short (18);
+    auto room = ReadRecord (0x0410, BARNUMBER_OBJ, body);
+    const CBarNumber& number = As<CBarNumber> (room);
+    EXPECT_EQ (number.m_options, CBarNumber::SHOW_ENCLOSURE | CBarNumber::DOUBLE_UP | (2 << CBarNumber::JUSTIFY_SHIFT)
+                                     | (1 << CBarNumber::POSITION_SHIFT));
+    EXPECT_EQ (number.m_track, 3);
+    EXPECT_EQ (number.m_kind, 2);
+    EXPECT_EQ (number.m_startChar, 'A');
+    EXPECT_EQ (number.m_hOffset, 100);
+    EXPECT_EQ (number.m_vOffset, 200);
+    EXPECT_EQ (number.m_numberOffset, 5);
+    EXPECT_EQ (number.m_interval, 1);
+    EXPECT_EQ (number.m_font.m_id, 4);
+    EXPECT_EQ (number.m_font.m_size, 10);
+    EXPECT_EQ (number.m_enclosure.enclType, 1);
+    EXPECT_EQ (number.m_enclosure.hMargin, 100);
+    EXPECT_EQ (number.m_enclosure.hShift, 0);
+    EXPECT_EQ (number.m_enclosure.vShift, 0);
+    EXPECT_EQ (number.m_enclosure.enclThickness, 2);
+    EXPECT_EQ (number.m_length, CBarNumber::RECORD_LENGTH);
 }
 
 // A text of a Mac file before 768 is widened at the colour position; from
