@@ -1,5 +1,6 @@
 #include "model/items/CBinStream.h"
 
+#include "render/MacValues.h"
 #include "render/TFontInfo.h"
 
 #include <algorithm>
@@ -353,7 +354,7 @@ void CBinStream::ReadPString (char* buffer, int size)
 // Rescales an old-format coordinate: × 5, then × 100 / 120 in single precision.
 std::int16_t CBinStream::ScaleOldCoord (int value)
 {
-    return static_cast<std::int16_t> (static_cast<int> (static_cast<float> (value * 5) * 100.0f / 120.0f));
+    return ScaleMacCoord (value);
 }
 
 // Moves the fields of an old flag byte from the top bits to the bottom bits.
