@@ -1,4 +1,9 @@
 #include "app/ProgramGlobals.h"
+#include "prefs/PaletteKeyMaps.h"
+#include "ui/dialogs/CPrefDlg.h"
+#include "ui/dialogs/PaletteKeyInsertion.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
 #include "app/PageMouseState.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
@@ -35,6 +40,8 @@
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
+#include "audio/CMidiFileWriter.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -59,6 +66,10 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/PartExtraction.h"
+#include "commands/TExtractContext.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
@@ -153,11 +164,47 @@
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
 {
+    InstallPartExtraction();
+    InstallTrackMixerOps();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
+    };
+    gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
+        return gToolPanelLayout != nullptr && GetToolPanelLayout (element);
+    };
+    gPaletteLayoutWriter = [] (juce::XmlElement& element) {
+        if (gToolPanelLinks.writeLayout != nullptr)
+            gToolPanelLinks.writeLayout (element);
+    };
+    gPrefDialogLinks.chooseFolder = [] (const juce::String& title, const juce::File& start) {
+        juce::FileChooser chooser (title, start);
+        return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
+    };
+    gPrefDialogLinks.applyLayout = [] {
+        for (auto* component : { static_cast<juce::Component*> (gMainView), static_cast<juce::Component*> (gTransport), gToolPanel })
+            if (component != nullptr)
+                component->resized();
+        if (gMainWindow != nullptr)
+            gMainWindow->repaint();
+    };
+    gPrefDialogLinks.repaintMainWindow = [] {
+        if (gMainWindow != nullptr)
+            gMainWindow->repaint();
+    };
+    gThemeLinks.applyToMainWindow = [] {
+        if (gMainWindow != nullptr)
+            gMainWindow->ApplyThemeColours();
+    };
+    gThemeLinks.applyToMainView = [] {
+        if (gMainView != nullptr)
+            gMainView->ApplyThemeColours();
+    };
+    gThemeLinks.applyToLookAndFeel = [] (juce::uint32 comboText) {
+        if (gLookAndFeel != nullptr)
+            gLookAndFeel->setColour (juce::ComboBox::textColourId, juce::Colour (comboText));
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
@@ -371,6 +418,11 @@ void ResetProgramGlobals()
     ResetChordFrameLinks();
     ResetPreferencesStore();
     ResetPrefs();
+    ResetPaletteKeyMaps();
+    gThemeLinks = {};
+    gPrefDialogLinks = {};
+    gPrefsTab = 0;
+    gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();
     ResetNoteEntryGlobals();
@@ -388,6 +440,9 @@ void ResetProgramGlobals()
     ResetTaskMakers();
     ResetEditTaskGlobals();
     ResetTrackStateOps();
+    ResetExtractContext();
+    ResetTrackMixerOps();
+    ResetTrackMixerLinks();
     ResetTrackPresets();
     ResetPanelItemLinks();
     ResetMeterDialogLinks();
@@ -407,6 +462,7 @@ void ResetProgramGlobals()
     ResetFloatingWindows();
     ResetMidiInputSeam();
     ResetMidiHub();
+    ResetMidiFileWriter();
     ResetAppGlobals();
     ResetStartupFonts();
     ResetContentCompGlobals();
@@ -422,5 +478,6 @@ void ResetProgramGlobals()
     ResetDeviceLookups();
     ResetInstrumentList();
     ResetMusicXmlLinks();
+    ResetMidiImportLinks();
     InstallProgramLinks();
 }

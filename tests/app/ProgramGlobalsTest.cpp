@@ -5,7 +5,9 @@
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
 #include "app/PageMouseState.h"
+#include "audio/CMidiFileWriter.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
 #include "render/InstrumentList.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
@@ -116,6 +118,15 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 
+#include "commands/TExtractContext.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackMixerOps.h"
+#include "prefs/PaletteKeyMaps.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/PrefsColors.h"
+#include "ui/dialogs/CPrefDlg.h"
+#include "ui/dialogs/PaletteKeyInsertion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,13 +215,25 @@ namespace
                   gNudgeRepeat = true;
                   gLastNudgeTime = 500;
                   gMillisecondCounter = [] { return juce::uint32 (7); };
-                  gCommandLinks.deleteTrack = [] (int) {};
+                  gCommandLinks.rebuildPartsPanel = [] {};
                   RegisterTaskMaker ("CScratchTask", { [] () -> CScoreTask* { return nullptr; }, {}, {}, {} });
               },
               [] {
                   return gLastParam == -1 && ! gRepeatingCommand && ! gNudgeRepeat && gLastNudgeTime == 0
-                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
+                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.rebuildPartsPanel
                       && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
+              } },
+            { "track and mixer operations",
+              [] {
+                  gPanelVoice = 5;
+                  gTrackTaskLinks.makeDeleteTrackTask = [] (int) -> CScoreTask* { return nullptr; };
+                  gMixerLinks.groupBusCount = [] { return 3; };
+                  gCommandLinks.setTrackSolo = nullptr;
+              },
+              [] {
+                  // The program's mute and solo are installed again.
+                  return gPanelVoice == 0 && ! gTrackTaskLinks.makeDeleteTrackTask && ! gMixerLinks.groupBusCount
+                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack;
               } },
             { "text, tempo and hit-point state",
               [] {
@@ -534,9 +557,14 @@ namespace
                   gPartLinks.setCurrentScore = [] (CScore&) {};
                   gExtractingPart = true;
                   gScoreFileLinks.readParts = nullptr;
+                  gExtract.running = true;
+                  gExtract.partIndex = 3;
+                  gExtract.unisonCount = 2;
               },
               [] {
-                  return ! gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                  // The program's extraction is installed again.
+                  return gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                      && ! gExtract.running && gExtract.partIndex == -1 && gExtract.unisonCount == 0
                       && gScoreFileLinks.readParts && gScoreFileLinks.writeParts;
               } },
             { "printing",
@@ -561,12 +589,48 @@ namespace
                   gMusicXmlLinks.attachScore = [] (CScore&) {};
               },
               [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+            { "MIDI file import links and writer",
+              [] {
+                  gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
+                  gMidiImportLinks.matchInstrument = [] (int, const juce::String&, TMidiInstrument&) { return false; };
+                  gMidiExportPlayer.pack = nullptr;
+                  gPlaybackMode = 1;
+                  gPrefs.m_doubleBar = false;
+              },
+              [] {
+                  return gMidiImportLinks.runDialog == nullptr && gMidiImportLinks.matchInstrument == nullptr
+                      && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
+              } },
             { "import preferences",
               [] {
                   gPrefs.m_importInputFolder = "/somewhere";
-                  gPrefs.m_tempoFont.m_size = 14;
+                  gPrefs.m_fonts[PREF_FONT_TEMPO].m_size = 14;
               },
-              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_tempoFont.m_size == 0; } },
+              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_fonts[PREF_FONT_TEMPO].m_size == 0; } },
+            { "preferences record and store",
+              [] {
+                  gPrefs.m_themeIndex = 3;
+                  gPrefs.SetThemeColours();
+                  gVoiceColors[0] = 9;
+                  gLanguage = 3;
+                  AddRecentFile ("/scores/a.stvx");
+                  gToolPanelLayout = std::make_unique<juce::XmlElement> ("ToolPanel");
+              },
+              [] {
+                  return gPrefs.m_themeIndex == 0 && gPrefs.m_theme.accentC == TTheme {}.accentC && gVoiceColors[0] == 0
+                         && gLanguage == 0 && gRecentFiles.isEmpty() && gToolPanelLayout == nullptr;
+              } },
+            { "palette keys and the preferences dialog's tab",
+              [] {
+                  SetKeyPreset (KEY_PRESET_DEFAULT, 0);
+                  SetKeyPreset (KEY_PRESET_DEFAULT, 1);
+                  gPrefsTab = 2;
+                  gPaletteKeyLinks.doPaletteCommand = [] (int) {};
+              },
+              [] {
+                  return gDynamicsKeys.isEmpty() && gExpressionKeys.isEmpty() && gArticulationKeys.isEmpty()
+                         && gOrnamentKeys.isEmpty() && gPrefsTab == 0 && gPaletteKeyLinks.doPaletteCommand == nullptr;
+              } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };
