@@ -475,6 +475,8 @@ void ResetProgramGlobals()
     ResetMarkMetrics();
     ResetControlGlobals();
     HideDragBubble();
+    // A menu left open stays modal and would block every pane's mouse.
+    juce::PopupMenu::dismissAllActiveMenus();
     ResetDeviceLookups();
     ResetInstrumentList();
     ResetMusicXmlLinks();
