@@ -9,6 +9,17 @@
 #include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CHairpin.h"
+#include "items/CBend.h"
+#include "items/CData.h"
+#include "items/CGlissando.h"
+#include "items/CGraphic.h"
+#include "items/CGuitarFrame.h"
+#include "items/CSlur.h"
+#include "items/CSymbol.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/TPlaybackRequest.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/PitchSpelling.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -248,6 +259,9 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     packing = false;
     barsAhead = 0;
     missedMarker = -2;
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    m_pendingRollCount = 0;
     if (sendSetup)
         Pack (1920);
     gMidi->SendRealtime (gSyncPort, 0, absoluteStart == 0 ? 0xFA : 0xFB);
@@ -707,6 +721,24 @@ bool CScorePlayer::PackTrackBar()
                 case HARPPED_OBJ: PackHarpPedals (*item); break;
                 case REST_OBJ: packed = PackRest (*item); break;
                 case KEYSIG_OBJ: packed = PackKeySignature (*item); break;
+                case GLISSANDO_OBJ: PackGlissando (*item); break;
+                case SYMBOL_OBJ: packed = PackSymbol (*item); break;
+                case SLUR_OBJ: PackSlur (*item); break;
+                case BEND_OBJ: packed = PackBend (*item); break;
+                case GUITARFRAME_OBJ: packed = PackGuitarFrame (*item); break;
+                case GRAPHIC_OBJ:
+                case GR_RECT_OBJ:
+                case GR_RNDRECT_OBJ:
+                case GR_OVAL_OBJ:
+                case GR_LINE_OBJ:
+                case GR_CURVE_OBJ:
+                case GR_WEDGE_OBJ: PackGraphic (*item); break;
+                case AFTERTOUCH_OBJ:
+                case CONTROLLER_OBJ:
+                case PATCHCHANGE_OBJ:
+                case CHANNELPRESSURE_OBJ:
+                case PITCHBEND_OBJ:
+                case DATA_LAST_OBJ: packed = PackMidiData (*item); break;
                 default: break;
             }
             if (! packed)
@@ -2090,6 +2122,464 @@ bool CScorePlayer::PackNote (CBarItem& item)
     return true;
 }
 
+// Clocks from packBarStart to a slot of the bar barsOn bars after packBar,
+// over the bars between in score order.
+int CScorePlayer::TickAt (int barsOn, int slot) const
+{
+    const int numBars = score != nullptr ? score->GetNumBars() : 0;
+    if (numBars <= 0)
+        return packBarStart;
+    const int endIndex = std::clamp (packBar + std::max (barsOn, 0), 0, numBars - 1);
+    int tick = packBarStart;
+    for (int b = packBar; b < endIndex; ++b)
+        tick += PlayedBarLength (*score->GetBar (b));
+    return tick + score->GetBar (endIndex)->PosToClock (std::clamp (slot, 0, 1023));
+}
+
+// The voice's output and current channel, the record and its first switch.
+TSwitchRequest CScorePlayer::ItemRequest (const TPlayback& record, int voice, int tick) const
+{
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const auto sv = static_cast<size_t> (std::clamp (voice, 0, 7));
+    TSwitchRequest request;
+    request.record = record;
+    request.track = packTrack;
+    request.port = state.port[sv];
+    request.bus = state.bus[sv];
+    request.channel = state.channel[sv];
+    request.voice = static_cast<int> (sv);
+    request.ticks = { tick, tick };
+    return request;
+}
+
+// Whether a playback record asks for anything beyond its offsets.
+static bool RecordSetsAnything (const TPlayback& record)
+{
+    return record.m_flags != 0 || record.m_channel > 0 || record.m_keySwitch[0] > 0 || record.m_ctrlNum[0] > 0
+        || record.m_prgSwitch[0] > 0;
+}
+
+// Velocity and duration ranges over the request's span (clocks), and its pause.
+void CScorePlayer::SetMarkRamps (const TSwitchRequest& request)
+{
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (std::clamp (request.track, 0, STATE_COUNT - 1))];
+    const auto sv = static_cast<size_t> (std::clamp (request.voice, 0, 7));
+    const TPlayback& r = request.record;
+    const auto span = [&] (TPlayRamp& ramp, int value, int mode, int endTrim) {
+        ramp = TPlayRamp {};
+        ramp.values.fill (value);
+        ramp.mode = mode;
+        ramp.voice = request.voice;
+        ramp.startBar = request.startBar == -1 ? request.endBar : request.startBar;
+        ramp.startSlot = request.startBar == -1 ? 0 : request.startPosition;
+        ramp.endBar = request.endBar;
+        ramp.endSlot = request.endPosition - endTrim;
+    };
+    if ((r.m_flags & TPlayback::VELOCITY_FLAG) != 0 && (r.m_velValue != 0 || r.m_velocityType == 0))
+        span (state.velocityOverride[sv], r.m_velValue, r.m_velocityType, 0);
+    if ((r.m_flags & TPlayback::DURATION_FLAG) != 0)
+        span (state.durationPercent[sv], r.m_durValue, 0, 1);
+    if ((r.m_flags & TPlayback::PAUSE_FLAG) != 0)
+        AddPause (request.ticks[0], r.m_pauseValue);
+}
+
+// Only an armed track records; nothing arms one until recording takes
+// over, so this answers false for every track until then.
+bool CScorePlayer::IsRecordMuted (int bar, int clock, int staff) const
+{
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (std::clamp (packTrack, 0, STATE_COUNT - 1))];
+    if (state.recordArmed == 0)
+        return false;
+    const auto before = [] (int b1, int c1, int b2, int c2) { return b1 < b2 || (b1 == b2 && c1 < c2); };
+    if (before (bar, clock, range.startBar, range.startTick) || ! before (bar, clock, range.endBar, range.endTick))
+        return false;
+    return recordAllStaves || staff == recordStaff;
+}
+
+// The slur's channel holds until just after its end; its switches go on at
+// its start and off at its end (a controller's off waits for the end
+// note's length); a legato percent gives the voice a legato range.
+bool CScorePlayer::PackSlur (CBarItem& item)
+{
+    auto& slur = static_cast<CSlur&> (item);
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    if (trkBar == nullptr)
+        return true;
+    TPlaybackRequest made;
+    slur.GetPlaybackEvent (*trkBar, made);
+    if (IsRecordMuted (packBar, made.startClock, item.GetStaff())
+        || IsRecordMuted (made.endBar, made.endClock, item.GetStaff()))
+        return true;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const TPlayback& r = made.playback;
+    const int endTick = packBarStart + made.endClockAcross;
+    if (r.m_channel > 0)
+    {
+        SwitchChannel (state, r.m_channel, voice, false);
+        state.switchUntil[sv] = std::max (state.switchUntil[sv], endTick + 1);
+    }
+    if (RecordSetsAnything (r))
+    {
+        TSwitchRequest request = ItemRequest (r, voice, packBarStart + made.startClock + r.m_offsetClock[0]);
+        request.ticks[1] = endTick + r.m_offsetClock[1];
+        request.startBar = packBar;
+        request.startPosition = made.startClock;
+        request.endBar = made.endBar;
+        request.endPosition = made.endClock;
+        if (r.m_keySwitch[0] > 0 && r.m_keySwitch[1] == 0)
+            request.record.m_keySwitch[1] = static_cast<std::int8_t> (state.switchOff[sv] + 1);
+        SetMarkRamps (request);
+        if (r.m_ctrlNum[0] > 0)
+            if (CBarItem* end = CTrkBarSearch (*trkBar).FindEndNote (item))
+                if (end->m_type == NOTE_OBJ || end->m_type == RAWNOTE_OBJ)
+                    request.ticks[1] = endTick + static_cast<const CRawNote&> (*end).GetPart (0)->m_clocks;
+        AddSwitchEvents (request, 2, false);
+    }
+    if (slur.m_notePct > 0)
+    {
+        TPlayRamp& legato = state.legato[sv];
+        const std::int64_t at = static_cast<std::int64_t> (packBar) * 1024 + item.m_slot;
+        const bool inside = legato.startBar != -1 && at >= static_cast<std::int64_t> (legato.startBar) * 1024 + legato.startSlot
+                         && at <= static_cast<std::int64_t> (legato.endBar) * 1024 + legato.endSlot;
+        if (! inside)
+        {
+            legato = TPlayRamp {};
+            legato.values.fill (slur.m_notePct);
+            legato.voice = voice;
+            legato.staff = item.GetStaff();
+            legato.startBar = packBar;
+            legato.startSlot = item.m_slot;
+            legato.endBar = packBar + std::max (0, static_cast<int> (slur.m_endBar));
+            legato.endSlot = slur.m_endSlot - 1;
+        }
+    }
+    return true;
+}
+
+// The symbol's switches stay latched; a one-bar repeat sign plays the bar
+// before at this bar's start, a two-bar sign the two bars before.
+bool CScorePlayer::PackSymbol (CBarItem& item)
+{
+    auto& symbol = static_cast<CSymbol&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    // A replay that filled the pool goes on where it stopped: the symbol's
+    // own switches went out the first time.
+    if (m_repeatStage == -1)
+    {
+        const TPlayback& r = symbol.m_playback;
+        if (RecordSetsAnything (r))
+        {
+            SwitchChannel (state, r.m_channel, voice, symbol.HasFlag (CSymbol::ALL_VOICES));
+            const int tick = packBarStart + item.m_clock + item.GetOffsetClock();
+            for (int v = 0; v < 8; ++v)
+            {
+                if (! symbol.HasFlag (CSymbol::ALL_VOICES) && v != voice)
+                    continue;
+                TSwitchRequest request = ItemRequest (r, v, tick);
+                request.startBar = packBar;
+                request.startPosition = item.m_clock + item.GetOffsetClock();
+                request.endBar = request.endPosition = 0x7fff;
+                SetMarkRamps (request);
+                if (! AddSwitchEvents (request, 1, true))
+                    return false;
+            }
+        }
+    }
+    if (! symbol.HasFlag (CSymbol::MUSIC_CHAR) || (symbol.m_data != 0xE500 && symbol.m_data != 0xE501))
+        return true;
+    const int bars = symbol.m_data == 0xE500 ? 1 : 2;
+    int at = packBarStart;
+    for (int stage = 0; stage < bars; ++stage)
+    {
+        const int source = packBar - bars + stage;
+        if (source < 0)
+            continue;
+        if (m_repeatStage > stage)
+        {
+            at += PlayedBarLength (*score->GetBar (source));
+            continue;
+        }
+        if (! PackBarAgain (source, at, stage))
+            return false;
+        at += PlayedBarLength (*score->GetBar (source));
+    }
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    return true;
+}
+
+// The track's items of an earlier bar at a tick, with the bar's own resume
+// place; packBar, packBarStart and the track's place come back afterwards.
+bool CScorePlayer::PackBarAgain (int barIndex, int atTick, int stage)
+{
+    const int savedBar = packBar, savedStart = packBarStart;
+    const auto slot = static_cast<size_t> (packTrack);
+    const int savedResume = resume[slot];
+    const int savedLevel = resume[STATE_COUNT - 1];
+    const int savedStage = m_repeatStage, savedPosition = m_repeatPosition;
+    packBar = barIndex;
+    packBarStart = atTick;
+    resume[slot] = savedStage == stage ? savedPosition : 0;
+    resume[STATE_COUNT - 1] = -1;
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    const bool done = PackTrackBar();
+    const int reached = resume[slot];
+    packBar = savedBar;
+    packBarStart = savedStart;
+    resume[slot] = savedResume;
+    resume[STATE_COUNT - 1] = savedLevel;
+    if (done)
+    {
+        m_repeatStage = -1;
+        m_repeatPosition = 0;
+        return true;
+    }
+    m_repeatStage = stage;
+    m_repeatPosition = reached;
+    return false;
+}
+
+// A graphic with a playback record: latched switches and ramps from its start.
+bool CScorePlayer::PackGraphic (CBarItem& item)
+{
+    auto& graphic = static_cast<CGraphic&> (item);
+    const TPlayback& r = graphic.m_playback;
+    if (! RecordSetsAnything (r))
+        return true;
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    if (trkBar == nullptr)
+        return true;
+    TPlaybackRequest made;
+    graphic.FillPlaybackSpan (*trkBar, made);
+    if (IsRecordMuted (packBar, made.startClock, item.GetStaff())
+        || IsRecordMuted (made.endBar, made.endClock, item.GetStaff()))
+        return true;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const bool all = item.GetOptionFlag();
+    SwitchChannel (state, r.m_channel, voice, all);
+    for (int v = 0; v < 8; ++v)
+    {
+        if (! all && v != voice)
+            continue;
+        TSwitchRequest request = ItemRequest (r, v, packBarStart + made.startClock);
+        request.startBar = packBar;
+        request.startPosition = made.startClock;
+        request.endBar = request.endPosition = 0x7fff;
+        SetMarkRamps (request);
+        if (! AddSwitchEvents (request, 1, true))
+            return false;
+    }
+    return true;
+}
+
+// The voice's next note applies the bend's record at the bend's offset.
+bool CScorePlayer::PackBend (CBarItem& item)
+{
+    auto& bend = static_cast<CBend&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    TPlayback& next = state.nextMark[static_cast<size_t> (std::clamp (item.GetVoice(), 0, 7))];
+    next = bend.m_playback;
+    next.m_offsetClock[0] = next.m_offsetClock[1] = item.m_offsetClock;
+    bendPending = true;
+    return true;
+}
+
+// The first note of a voice on a staff at or after a slot of a bar, looked
+// for up to two bars further on; its head at the staff position, else its
+// first head.
+static CRawNote* FindGlissandoEnd (CScore& score, int track, int barIndex, int slot, int voice, int staff, int sPos,
+                                   int& foundBar, int& head)
+{
+    for (int b = barIndex; b <= barIndex + 2 && b < score.GetNumBars(); ++b)
+    {
+        CTrkBar* trkBar = score.GetTrkBar (track, b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextNoteOrRaw (cursor, { -1, voice }))
+        {
+            if (b == barIndex && cursor->m_slot < slot)
+                continue;
+            auto& note = static_cast<CRawNote&> (*cursor);
+            head = -1;
+            for (int j = 0; j < note.m_numParts; ++j)
+                if (note.GetPart (j)->GetStaff() == staff && (head == -1 || note.GetPart (j)->m_sPos == sPos))
+                    head = j;
+            if (head == -1)
+                continue;
+            foundBar = b;
+            return &note;
+        }
+    }
+    return nullptr;
+}
+
+// A run of equal notes from the start note toward the end note: every
+// semitone (chromatic), the harp's strings, or the steps of the key (in C
+// for white keys). A glissando that ends where its end note is written
+// leaves that note to play itself; one that ends before it runs through
+// the note's length and includes its pitch. No note in the run: nothing.
+bool CScorePlayer::PackGlissando (CBarItem& item)
+{
+    auto& glissando = static_cast<CGlissando&> (item);
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    if (trkBar == nullptr)
+        return true;
+    int startHead = 0;
+    CBarItem* startItem = CTrkBarSearch (*trkBar).FindTiedHead (item, startHead, true);
+    if (startItem == nullptr || (startItem->m_type != NOTE_OBJ && startItem->m_type != RAWNOTE_OBJ))
+        return true;
+    const auto& startNote = static_cast<const CRawNote&> (*startItem);
+    const int startBar = gFoundTrkBar != nullptr ? gFoundTrkBar->GetResolvedBarIndex() : packBar;
+    const int endIndex = packBar + std::max (0, static_cast<int> (glissando.m_endBar));
+    int endBar = endIndex, endHead = 0;
+    CRawNote* endNote = FindGlissandoEnd (*score, packTrack, endIndex, glissando.m_endSlot, item.GetVoice(),
+                                          glissando.GetEndStaffBits(), glissando.m_endSPos, endBar, endHead);
+    if (endNote == nullptr || startBar > packBar)
+        return true;
+
+    int startTick = packBarStart + startNote.m_clock;
+    for (int b = startBar; b < packBar; ++b)
+        startTick -= PlayedBarLength (*score->GetBar (b));
+    int endTick = packBarStart + endNote->m_clock;
+    for (int b = packBar; b < endBar; ++b)
+        endTick += PlayedBarLength (*score->GetBar (b));
+    int run = endTick - startTick;
+    const bool exact = endBar == endIndex && endNote->m_slot == glissando.m_endSlot;
+    if (! exact)
+        run += static_cast<int> (endNote->GetDuration());
+
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int from = startNote.GetPart (startHead)->m_pitch;
+    const int to = endNote->GetPart (endHead)->m_pitch;
+    const int direction = from < to ? 1 : -1;
+    // The scale's pitch classes: all twelve, the harp's strings, or the key's.
+    std::array<bool, 12> inScale {};
+    if (glissando.m_scaleType == 1)
+        inScale.fill (true);
+    else if (glissando.m_scaleType == 3)
+        for (std::uint8_t pc : state.harpStrings)
+            inScale[pc % 12] = true;
+    else
+    {
+        int clef = 0, key = 0;
+        CTrkBarKeys (*trkBar).GetClefAndKey (item.m_slot, glissando.GetStartStaffBits(), clef, key, nullptr);
+        if (glissando.m_scaleType == 2)
+            key = 0;
+        for (int step = 0; step < 7; ++step)
+            inScale[static_cast<size_t> (ScalePosToPitch (step, clef, key) % 12)] = true;
+    }
+    std::array<int, 128> pitches {};
+    int count = 0;
+    const int steps = (to - from) * direction - (exact ? 1 : 0);
+    for (int i = 0; i <= steps; ++i)
+    {
+        const int p = from + i * direction;
+        if (inScale[static_cast<size_t> (p % 12)])
+            pitches[static_cast<size_t> (count++)] = p;
+    }
+    if (count == 0 || run <= 0)
+        return true;
+
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const THeadPart& head = *startNote.GetPart (startHead);
+    const int channel = head.m_channel > 0 ? (head.m_channel - 1) & 15 : ItemChannel (state, voice, item.GetStaff());
+    const TPlayRamp& ottava = state.ottava[static_cast<size_t> (std::clamp (item.GetStaff(), 0, 7))];
+    const int barClocks = PlayedBarLength (*score->GetBar (packBar));
+    for (int k = 0; k < count; ++k)
+    {
+        const int tick = startTick + (count / 2 - 1 + k * run) / count;
+        const int slot = std::clamp (((tick - packBarStart) * 1024 + barClocks / 2 - 1) / std::max (barClocks, 1), 0, 1023);
+        const std::int64_t at = static_cast<std::int64_t> (packBar) * 1024 + slot;
+        const bool octave = ottava.startBar != -1 && at >= static_cast<std::int64_t> (ottava.startBar) * 1024 + ottava.startSlot
+                         && at <= static_cast<std::int64_t> (ottava.endBar) * 1024 + ottava.endSlot;
+        const int pitch = pitches[static_cast<size_t> (k)] + (octave ? ottava.values[0] : 0) + state.pitchOffset[sv]
+                        + state.exprPitch[sv];
+        if (pitch < 0 || pitch > 127)
+            continue;
+        int velocity = head.m_onVelocity;
+        const TPlayRamp& dynamic = state.dynamic[sv];
+        const auto reached = [&] (const TPlayRamp& ramp) {
+            return ramp.startBar != -1 && (ramp.voice == voice || ramp.voice == -1)
+                && at >= static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot;
+        };
+        if (reached (dynamic))
+            velocity = dynamic.values[0];
+        if (reached (state.hairpin[sv]))
+            velocity = RampValue (state.hairpin[sv], packBar, slot);
+        TPlayEvent* event = AddVoiceEvent (tick, TPlayEvent::NOTE, voice, channel);
+        if (event == nullptr)
+            return false;
+        event->d1 = static_cast<std::uint8_t> (pitch);
+        event->d2 = static_cast<std::uint8_t> (std::clamp (velocity, 1, 127));
+        event->d3 = static_cast<std::uint8_t> (head.m_offVelocity > 0 ? std::min<int> (head.m_offVelocity, 127) : 64);
+        event->value = tick + std::max (run / count - 1, 1);
+    }
+    return true;
+}
+
+// The frame's chord strummed over its roll: string k of n at the roll's
+// start plus its share of the roll, held for the frame's duration.
+bool CScorePlayer::PackGuitarFrame (CBarItem& item)
+{
+    auto& frame = static_cast<CGuitarFrame&> (item);
+    if (IsRecordMuted (packBar, item.m_clock, item.GetStaff()))
+        return true;
+    const std::vector<int> chord = frame.GetChordPitches();
+    const int n = static_cast<int> (chord.size());
+    if (n == 0)
+        return true;
+    if (! HasRoom (n + MARKER_RESERVE))
+        return false;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const int channel = ItemChannel (state, voice, item.GetStaff());
+    const int base = packBarStart + item.m_clock + item.GetOffsetClock() + frame.m_rollStartClock;
+    const int roll = frame.m_rollEndClock - frame.m_rollStartClock;
+    for (int k = 0; k < n; ++k)
+    {
+        const int pitch = state.exprPitch[sv] + chord[static_cast<size_t> (k)] - (state.pitchOffset[sv] == 0 ? 12 : 0);
+        if (pitch < 0 || pitch > 127)
+            continue;
+        const int tick = base + (n / 2 - 1 + k * roll) / n;
+        TPlayEvent* event = AddVoiceEvent (tick, TPlayEvent::NOTE, voice, channel);
+        if (event == nullptr)
+            return false;
+        event->d1 = static_cast<std::uint8_t> (pitch);
+        event->d2 = static_cast<std::uint8_t> (std::clamp (static_cast<int> (frame.m_velocity), 1, 127));
+        event->d3 = 80;
+        event->value = tick + std::max (static_cast<int> (frame.m_duration), 1);
+    }
+    return true;
+}
+
+// Status from the kind (0xA0 key pressure ... 0xE0 pitch bend) and the two
+// bytes of the data word. The last kind would make a system status followed
+// by two data bytes, which no receiver reads as a message: it sends nothing.
+bool CScorePlayer::PackMidiData (CBarItem& item)
+{
+    auto& data = static_cast<CData&> (item);
+    if (item.m_type == DATA_LAST_OBJ || IsRecordMuted (packBar, item.m_clock, item.GetStaff()))
+        return true;
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    TPlayEvent* event = AddVoiceEvent (packBarStart + item.m_clock + item.GetOffsetClock(), TPlayEvent::SHORT_MESSAGE,
+                                       voice, ItemChannel (state, voice, item.GetStaff()));
+    if (event == nullptr)
+        return false;
+    event->d1 = static_cast<std::uint8_t> ((static_cast<int> (item.m_type) * 16) & 0xFF);
+    event->d2 = static_cast<std::uint8_t> (data.GetData1() & 0x7F);
+    event->d3 = static_cast<std::uint8_t> (data.GetData2Byte() & 0x7F);
+    return true;
+}
+
 // Each voice's play flag again, and whether the track sounds.
 void CScorePlayer::RefreshTrackPlayFlags()
 {
@@ -2147,6 +2637,10 @@ void CScorePlayer::ResetAll()
     rangeOff = false;
     missedMarker = -2;
     missedMarkerTick = 0;
+    recordAllStaves = true;
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    m_pendingRollCount = 0;
 }
 
 // The one interpreter as a new program has it.

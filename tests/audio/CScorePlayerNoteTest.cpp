@@ -19,12 +19,17 @@
 #include "items/CHarpPed.h"
 #include "items/CExpression.h"
 #include "items/COttava.h"
+#include "items/CData.h"
+#include "items/CGlissando.h"
+#include "items/CSymbol.h"
 #include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <memory>
 
 namespace
@@ -39,12 +44,16 @@ namespace
     class CScorePlayerNoteTest : public ::testing::Test
     {
     protected:
-        void SetUp() override
+        void SetUp() override { MakeScore (3); }
+
+        // A one-track score of 4/4 bars at 120 quarters a minute whose
+        // voices play on port 2.
+        void MakeScore (int bars)
         {
             ResetProgramGlobals();
             gPlayState = 1;
             m_score = std::make_unique<CScore>();
-            ScoreFixture::Build (*m_score, 1, 3, 4, 1);
+            ScoreFixture::Build (*m_score, 1, bars, 4, 1);
             for (int b = 0; b < m_score->GetNumBars(); ++b)
             {
                 CBar* bar = m_score->GetBar (b);
@@ -68,12 +77,12 @@ namespace
         }
 
         // A note entered with the note tool, its first head given a played length and velocity.
-        CRawNote& Enter (int clock, int value, int sPos = 0, int dots = 0, bool chord = false)
+        CRawNote& Enter (int clock, int value, int sPos = 0, int dots = 0, bool chord = false, int bar = 0)
         {
             NoteToolEntry::TClick click { clock, value, sPos, dots };
             click.chord = chord;
-            EXPECT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, click));
-            auto* note = static_cast<CRawNote*> (NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 0), clock));
+            EXPECT_TRUE (NoteToolEntry::Enter (*m_score, 0, bar, click));
+            auto* note = static_cast<CRawNote*> (NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, bar), clock));
             EXPECT_NE (note, nullptr);
             for (int j = 0; j < note->m_numParts; ++j)
             {
@@ -97,6 +106,12 @@ namespace
         std::vector<TSounded> Play (int ticks = 1920)
         {
             CCaptureMidi hub;
+            return Play (hub, ticks);
+        }
+
+        // The same, the hub kept for the other messages.
+        std::vector<TSounded> Play (CCaptureMidi& hub, int ticks)
+        {
             gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
             for (int t = 0; t < ticks; ++t)
             {
@@ -712,5 +727,127 @@ namespace
         }
         EXPECT_EQ (heldAt, 480);
         EXPECT_EQ (hub.keys, (std::vector<std::pair<int, int>> { { 960, 3 } }));
+    }
+    TEST_F (CScorePlayerNoteTest, AGlissandoRunsFromItsStartNoteTowardItsEndNote)
+    {
+        struct TCase
+        {
+            int scale;                   // 0 diatonic, 1 chromatic
+            int endPitch;
+            int endClock;                // the glissando's end; the end note stands at 960
+            std::vector<int> run;        // the pitches the glissando adds
+            int runLength;               // start note to end note, plus the end note's length when it ends early
+        };
+        const TCase cases[] = {
+            { 1, 67, 720, { 60, 61, 62, 63, 64, 65, 66, 67 }, 1440 },   // ends early: through G4 and its quarter
+            { 1, 67, 960, { 60, 61, 62, 63, 64, 65, 66 }, 960 },         // ends on the note: it plays G4 itself
+            { 0, 67, 960, { 60, 62, 64, 65 }, 960 },                     // the steps of C major
+            { 1, 60, 960, {}, 960 },                                     // no note between: nothing, no division
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            Enter (0, 3, -6);
+            Enter (960, 3, -2);
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            auto& first = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 0));
+            first.GetPart (0)->m_pitch = 60;
+            first.GetPart (0)->m_links |= THeadPart::GLISS_OUT;
+            const int startSPos = first.GetPart (0)->m_sPos;
+            const int startSlot = first.m_slot;
+            auto& last = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 960));
+            last.GetPart (0)->m_pitch = static_cast<std::uint8_t> (c.endPitch);
+            last.GetPart (0)->m_links |= THeadPart::GLISS_IN;
+            const int endSPos = last.GetPart (0)->m_sPos;
+            CBar& bar = *m_score->GetBar (0);
+            RawItems::TBytes bytes = RawItems::Spanner (GLISSANDO_OBJ, CGlissando::RECORD_LENGTH, 0, startSlot, 0,
+                                                        bar.ClockToPos (c.endClock, false), startSPos, endSPos, 60);
+            reinterpret_cast<CGlissando&> (RawItems::Item (bytes)).m_scaleType = static_cast<std::uint8_t> (c.scale);
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+
+            std::vector<TSounded> expected = { { 0, 432, 60, 80, 0 } };
+            const int n = static_cast<int> (c.run.size());
+            for (int k = 0; k < n; ++k)
+            {
+                const int on = (n / 2 - 1 + k * c.runLength) / n;
+                expected.push_back ({ on, on + c.runLength / n - 1, c.run[static_cast<size_t> (k)], 80, 0 });
+            }
+            expected.push_back ({ 960, 960 + 432, c.endPitch, 80, 0 });
+            const auto order = [] (const TSounded& a, const TSounded& b) {
+                return std::tie (a.on, a.pitch, a.off) < std::tie (b.on, b.pitch, b.off);
+            };
+            std::sort (expected.begin(), expected.end(), order);
+            auto notes = Play (2400);
+            std::sort (notes.begin(), notes.end(), order);
+            EXPECT_EQ (notes.size(), expected.size()) << "scale " << c.scale << " end " << c.endClock;
+            for (size_t i = 0; i < std::min (notes.size(), expected.size()); ++i)
+                EXPECT_EQ (notes[i], expected[i]) << "note " << i << " of scale " << c.scale << " end " << c.endClock;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, BarRepeatSignsPlayTheBarsBeforeThemAgain)
+    {
+        MakeScore (6);
+        m_score->m_settings.playStyle = 2;
+        for (int bar = 0; bar < 5; ++bar)
+            if (bar != 2)
+                Enter (480, 3, 0, 0, false, bar).GetPart (0)->m_pitch = static_cast<std::uint8_t> (60 + bar);
+        // A one-bar sign in bar 5, a two-bar sign in bar 2 and one in bar 0 that has no bar before it.
+        const auto sign = [&] (int bar, std::uint16_t glyph) {
+            RawItems::TBytes bytes = RawItems::Record (SYMBOL_OBJ, CSymbol::RECORD_LENGTH, 0, 0);
+            auto& symbol = reinterpret_cast<CSymbol&> (RawItems::Item (bytes));
+            symbol.m_symbolFlags = CSymbol::MUSIC_CHAR | CSymbol::CENTERED;
+            symbol.m_data = glyph;
+            m_score->GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        };
+        sign (0, 0xE500);
+        sign (2, 0xE501);
+        sign (5, 0xE500);
+        std::vector<std::pair<int, int>> got;
+        for (const auto& n : Play (6 * 1920))
+            got.push_back ({ n.on, n.pitch });
+        // Bars 0 and 1 again in bars 2 and 3 (bar 3's own note after them), bar 4 again in bar 5.
+        const std::vector<std::pair<int, int>> expected = {
+            { 480, 60 }, { 1920 + 480, 61 }, { 3840 + 480, 60 }, { 5760 + 480, 61 }, { 5760 + 480, 63 },
+            { 7680 + 480, 64 }, { 9600 + 480, 64 },
+        };
+        EXPECT_EQ (got, expected);
+    }
+
+    TEST_F (CScorePlayerNoteTest, MidiDataSendsAMessageOfItsKind)
+    {
+        struct TCase
+        {
+            TItemType type;
+            int data1, data2;
+            std::vector<int> bytes;      // empty: nothing goes out
+        };
+        const TCase cases[] = {
+            { AFTERTOUCH_OBJ, 60, 30, { 0xA0, 60, 30 } },
+            { CONTROLLER_OBJ, 7, 99, { 0xB0, 7, 99 } },
+            { PATCHCHANGE_OBJ, 5, 0, { 0xC0, 5 } },
+            { CHANNELPRESSURE_OBJ, 40, 0, { 0xD0, 40 } },
+            { PITCHBEND_OBJ, 0, 64, { 0xE0, 0, 64 } },
+            { DATA_LAST_OBJ, 1, 2, {} },   // no channel message: a system byte with data would corrupt the stream
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            RawItems::TBytes bytes = RawItems::Record (c.type, CData::RECORD_LENGTH, 240, 128);
+            reinterpret_cast<CData&> (RawItems::Item (bytes)).SetData (c.data1, c.data2);
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+            CCaptureMidi hub;
+            Play (hub, 480);
+            // The start-up set-up goes out before tick 0; the item's message at 240.
+            std::vector<std::vector<int>> at240;
+            for (const auto& sent : hub.sent)
+                if (sent.tick == 240 && sent.bytes[0] < 0xF8)
+                    at240.push_back (sent.bytes);
+            if (c.bytes.empty())
+                EXPECT_TRUE (at240.empty()) << static_cast<int> (c.type);
+            else
+                EXPECT_EQ (at240, (std::vector<std::vector<int>> { c.bytes })) << static_cast<int> (c.type);
+        }
     }
 }
