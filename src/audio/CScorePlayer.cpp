@@ -192,6 +192,7 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     tempoUnit = 3;
     range = playRange;
     playBar = startBar;
+    runStartBar = startBar;
     tickInBar = inBar;
     recordStaff = -1;
     now = inBar - leadIn;
@@ -1652,6 +1653,9 @@ bool CScorePlayer::PackRest (CBarItem& item)
             AddPause (packBarStart + item.m_clock + record.m_offsetClock[0], record.m_pauseValue);
         }
     }
+    const TPlayback& bend = m_tracks[static_cast<size_t> (packTrack)].nextMark[static_cast<size_t> (std::clamp (item.GetVoice(), 0, 7))];
+    if (bendPending && (bend.m_flags & TPlayback::PAUSE_FLAG) != 0)
+        AddPause (packBarStart + item.m_clock + bend.m_offsetClock[0], bend.m_pauseValue);
     return true;
 }
 
@@ -1792,12 +1796,14 @@ bool CScorePlayer::PackNote (CBarItem& item)
     bool trill = false, trillPlayed = false, auxFirst = false;
     bool setKeySwitch = false, setControlSwitch = false, setProgramSwitch = false;
     int trillSpacing = 0, trillInterval = 0, accelSteps = 0;
-    for (int m = 0; m < note.GetNumMarks(); ++m)
+    // The marks, and after them a pending bend's record as one more.
+    const int numMarks = note.GetNumMarks();
+    for (int m = 0; m <= numMarks; ++m)
     {
-        const TNoteMark* mark = note.GetMark (m);
-        if (mark == nullptr || (mark->m_flags & TNoteMark::DELETED) != 0)
+        const TNoteMark* mark = m < numMarks ? note.GetMark (m) : nullptr;
+        if (m == numMarks ? ! bendPending : (mark == nullptr || (mark->m_flags & TNoteMark::DELETED) != 0))
             continue;
-        const TPlayback& record = mark->m_playback;
+        const TPlayback& record = mark != nullptr ? mark->m_playback : state.nextMark[sv];
         if (record.m_channel > 0)
         {
             channel = (record.m_channel - 1) & 15;
@@ -1807,7 +1813,7 @@ bool CScorePlayer::PackNote (CBarItem& item)
         {
             attackFrom = record.m_attackFromValue;
             attackTo = record.m_attackToValue;
-            if (mark->IsArpeggio() && (mark->m_flags & 0x30) == 0x10)
+            if (mark != nullptr && mark->IsArpeggio() && (mark->m_flags & 0x30) == 0x10)
                 std::swap (attackFrom, attackTo);
             if (start + attackFrom < 0)
             {
@@ -1901,7 +1907,7 @@ bool CScorePlayer::PackNote (CBarItem& item)
         }
         if (record.m_tremolo != 0)
             tremolo = record.m_tremolo;
-        else if (mark->IsTrill() && mark->m_code <= TNoteMark::CODE_MINOR_TRILL)
+        else if (mark != nullptr && mark->IsTrill() && mark->m_code <= TNoteMark::CODE_MINOR_TRILL)
         {
             trill = true;
             if ((mark->m_trill.style >> 4) != 0)
@@ -1916,6 +1922,49 @@ bool CScorePlayer::PackNote (CBarItem& item)
         }
     }
     bendPending = false;
+
+    // Ties: a head tied on to a note that plays lasts to the chain's end
+    // (written lengths in play style 2); a head tied from a note that plays
+    // is that note's sound and adds nothing.
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    std::array<int, 32> tiedEnd {};
+    std::array<bool, 32> tiedFromPlaying {};
+    int tiedLength = 0;
+    const int numHeads = std::min (heads, 32);
+    for (int j = 0; trkBar != nullptr && j < numHeads; ++j)
+    {
+        const THeadPart& head = *note.GetPart (j);
+        CTrkBarSearch search (*trkBar);
+        int h = j;
+        if ((head.m_links & THeadPart::TIE_OUT) != 0)
+            if (CBarItem* next = search.FindNextTiedNote (item, h); next != nullptr && ! next->IsMuted())
+            {
+                tiedEnd[static_cast<size_t> (j)] = CTrkBarSearch (*trkBar).GetTiedEndClock (item, j, style != 2);
+                tiedLength = std::max (tiedLength, tiedEnd[static_cast<size_t> (j)]);
+            }
+        h = j;
+        if ((head.m_links & THeadPart::TIE_IN) != 0)
+        {
+            CBarItem* previous = CTrkBarSearch (*trkBar).FindPrevTiedNote (item, h);
+            tiedFromPlaying[static_cast<size_t> (j)] = previous == nullptr || ! previous->IsMuted();
+        }
+    }
+    gFoundTrkBar = nullptr;
+
+    // A range of an expression, slur or mark that holds at a place.
+    const auto holds = [] (const TPlayRamp& ramp, int barIndex, int position) {
+        const std::int64_t at = static_cast<std::int64_t> (barIndex) * 1024 + position;
+        return ramp.startBar != -1 && at >= static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot
+            && at <= static_cast<std::int64_t> (ramp.endBar) * 1024 + ramp.endSlot;
+    };
+    int legatoPercent = 0;
+    if (item.m_type == NOTE_OBJ)
+    {
+        if (durationPercent == 0 && holds (state.durationPercent[sv], packBar, note.m_clock))
+            durationPercent = state.durationPercent[sv].values[0];
+        if (holds (state.legato[sv], packBar, note.m_slot))
+            legatoPercent = state.legato[sv].values[0];
+    }
 
     // Switches of earlier notes go back 15 ticks before this one.
     int averageStart = 0, averageLength = 0;
@@ -1968,7 +2017,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
     TSwitchRecord& controlBack = state.noteControlSwitch[sv];
     if (controlBack.IsActive() && (! setControlSwitch || tremolo != 0))
     {
-        if (TPlayEvent* event = switchBack (controlBack, backTick, TPlayEvent::SHORT_MESSAGE))
+        const int controlTick = tremolo == 0 && tiedLength > 0 ? std::max (averageStart + tiedLength, 0) : backTick;
+        if (TPlayEvent* event = switchBack (controlBack, controlTick, TPlayEvent::SHORT_MESSAGE))
         {
             event->d1 = 0xB0;
             event->d2 = controlBack.onValue;
@@ -2018,8 +2068,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
     int longest = 0;
     for (int j = 0; j < heads; ++j)
         longest = std::max (longest, static_cast<int> (note.GetPart (j)->m_clocks));
-    int total = style == 2 ? written90 : longest;
-    const int untied = total;
+    const int untied = style == 2 ? written90 : longest;
+    int total = std::max (untied, tiedLength);
     int spacing = 0, count = 0x7fffffff;
     if (tremolo >= 1)
     {
@@ -2087,8 +2137,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
         const THeadPart& head = *note.GetPart (j);
         if (std::find (drumPitches.begin(), drumPitches.end(), head.m_pitch) != drumPitches.end())
             continue;
-        if (item.m_type == NOTE_OBJ && (head.m_links & THeadPart::TIE_IN) != 0 && ! trill
-            && ! (packBar == range.startBar && note.m_clock == 0))
+        if (item.m_type == NOTE_OBJ && j < numHeads && tiedFromPlaying[static_cast<size_t> (j)] && ! trill
+            && ! (packBar == runStartBar && note.m_clock == 0))
             continue;
         const bool recorded = style == 0 || (head.m_flags & 0x01) != 0;
         int t = recorded ? start + head.m_offsetTime : start + swingShift;
@@ -2110,11 +2160,20 @@ bool CScorePlayer::PackNote (CBarItem& item)
             else if (markMode == 2)
                 velocity = (velocity * markValue + 49) / 100;
         }
+        const int tied = j < numHeads ? tiedEnd[static_cast<size_t> (j)] : 0;
         int length;
         if (durationPercent >= 1)
             length = (durationPercent * (style == 2 ? written90 : static_cast<int> (head.m_clocks)) + 49) / 100;
+        else if (legatoPercent >= 1 && tied == 0 && trkBar != nullptr)
+        {
+            const int toNext = CTrkBarSearch (*trkBar).GetTimeToNextHead (item, j);
+            length = toNext > 0 ? std::max ((legatoPercent * toNext + 49) / 100, static_cast<int> (head.m_clocks))
+                                : head.m_clocks;
+        }
         else
             length = style == 2 ? written90 : head.m_clocks;
+        if (tied > 0 && ! trill)
+            length = tied;
         const int end = std::max (length, 1) + (recorded ? t : start);
         addNote (t, end, pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT), velocity, head.m_offVelocity,
                  headChannel (head));
@@ -2638,6 +2697,7 @@ void CScorePlayer::ResetAll()
     missedMarker = -2;
     missedMarkerTick = 0;
     recordAllStaves = true;
+    runStartBar = 0;
     m_repeatStage = -1;
     m_repeatPosition = 0;
     m_pendingRollCount = 0;

@@ -272,6 +272,8 @@ public:
     std::atomic<int> ticksPlayed { 0 };
     std::atomic<unsigned> tempo { 12000 };
     std::int32_t recordStaff = -1;
+    // The bar the run started in.
+    std::int32_t runStartBar = 0;
     // The recorder's choice of staves: all, or only recordStaff.
     bool recordAllStaves = true;
     std::atomic<int> playBar { 0 }, tickInBar { 0 }, barLength { 1920 };

@@ -22,6 +22,8 @@
 #include "items/CData.h"
 #include "items/CGlissando.h"
 #include "items/CSymbol.h"
+#include "items/CSlur.h"
+#include "items/CBend.h"
 #include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
 
@@ -849,5 +851,111 @@ namespace
             else
                 EXPECT_EQ (at240, (std::vector<std::vector<int>> { c.bytes })) << static_cast<int> (c.type);
         }
+    }
+    TEST_F (CScorePlayerNoteTest, ATieAcrossTheBarlineSoundsOnceForItsWholeLength)
+    {
+        struct TCase
+        {
+            int startBar;
+            bool muteFirst;
+            std::vector<TSounded> expected;
+        };
+        const TCase cases[] = {
+            { 0, false, { { 960, 2880, 60, 80, 0 } } },    // the whole chain, written lengths
+            { 1, false, { { 0, 864, 60, 80, 0 } } },       // a start on the tied-to note sounds it
+            { 0, true, { { 1920, 2784, 60, 80, 0 } } },    // a muted first note leaves the second its own sound
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            Enter (960, 2);
+            Enter (0, 2, 0, 0, false, 1);
+            auto& first = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 0), 960));
+            auto& second = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 1), 0));
+            first.GetPart (0)->m_pitch = second.GetPart (0)->m_pitch = 60;
+            first.GetPart (0)->m_links |= THeadPart::TIE_OUT;
+            second.GetPart (0)->m_links |= THeadPart::TIE_IN;
+            first.SetMute (c.muteFirst);
+            RawItems::TBytes tie = RawItems::Spanner (TIE_OBJ, 52, 960, first.m_slot, 1, second.m_slot, first.GetPart (0)->m_sPos,
+                                                      second.GetPart (0)->m_sPos, 60);
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (tie));
+
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, c.startBar, 0, 0, false, true);
+            for (int t = 0; t < 4000; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            std::vector<TSounded> notes;
+            for (const auto& sent : hub.sent)
+                if ((sent.bytes[0] & 0xF0) == 0x90)
+                    notes.push_back ({ sent.tick, -1, sent.bytes[1], sent.bytes[2], 0 });
+                else if ((sent.bytes[0] & 0xF0) == 0x80 && ! notes.empty())
+                    notes.back().off = sent.tick;
+            EXPECT_EQ (notes, c.expected) << "start " << c.startBar << " mute " << c.muteFirst;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, ASlursLegatoAndDurationRangesChangeTheLengths)
+    {
+        struct TCase
+        {
+            int legato;                  // the slur's legato percent
+            int duration;                // its record's duration percent, 0 none
+            std::vector<int> lengths;    // of the three quarters
+        };
+        const TCase cases[] = {
+            { 150, 0, { 720, 720, 480 } },   // over the time to the next note, up to the slur's end
+            { 50, 0, { 480, 480, 480 } },    // never below the played length
+            { 0, 50, { 240, 240, 480 } },    // half of each played length from the slur's start to just before its end
+            { 0, 0, { 480, 480, 480 } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 0;
+            for (int clock : { 0, 480, 960 })
+                Enter (clock, 3);
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            auto& first = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 0));
+            const int sPos = first.GetPart (0)->m_sPos;
+            const int firstSlot = first.m_slot;
+            auto& last = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 960));
+            last.SetLink (CRawNote::SLUR_IN, true);
+            const int lastSlot = last.m_slot;
+            static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 0)).SetLink (CRawNote::SLUR_OUT, true);
+            RawItems::TBytes bytes = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, firstSlot, 0, lastSlot, sPos, sPos, 0);
+            auto& slur = reinterpret_cast<CSlur&> (RawItems::Item (bytes));
+            slur.m_notePct = static_cast<std::int16_t> (c.legato);
+            if (c.duration > 0)
+            {
+                slur.m_playback.m_flags = TPlayback::DURATION_FLAG;
+                slur.m_playback.m_durValue = static_cast<std::int16_t> (c.duration);
+            }
+            trkBar.GetItems()->InsertItemByClock (RawItems::Item (bytes));
+            std::vector<int> lengths;
+            for (const auto& n : Play())
+                lengths.push_back (n.off - n.on);
+            EXPECT_EQ (lengths, c.lengths) << "legato " << c.legato << " duration " << c.duration;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, ABendsRecordReachesTheVoicesNextNote)
+    {
+        m_score->m_settings.playStyle = 2;
+        Enter (0, 3);
+        Enter (480, 3);
+        RawItems::TBytes bytes = RawItems::Record (BEND_OBJ, CBend::RECORD_LENGTH, 0, 0);
+        auto& bend = reinterpret_cast<CBend&> (RawItems::Item (bytes));
+        bend.m_playback.m_flags = TPlayback::VELOCITY_FLAG;
+        bend.m_playback.m_velocityType = 1;
+        bend.m_playback.m_velValue = 30;
+        m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        const auto notes = Play();
+        ASSERT_EQ (notes.size(), 2u);
+        EXPECT_EQ (notes[0].velocity, 30);   // the note after the bend
+        EXPECT_EQ (notes[1].velocity, 80);   // and no further
     }
 }
