@@ -20,6 +20,7 @@
 #include "model/items/TPlaybackRequest.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
@@ -1796,6 +1797,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
     bool trill = false, trillPlayed = false, auxFirst = false;
     bool setKeySwitch = false, setControlSwitch = false, setProgramSwitch = false;
     int trillSpacing = 0, trillInterval = 0, accelSteps = 0;
+    int ornament = 0, ornamentKind = 0, alteration = 99;
+    bool ornamentSwap = false;
     // The marks, and after them a pending bend's record as one more.
     const int numMarks = note.GetNumMarks();
     for (int m = 0; m <= numMarks; ++m)
@@ -1905,6 +1908,15 @@ bool CScorePlayer::PackNote (CBarItem& item)
             }
             AddSwitchEvents (request, 1, false);
         }
+        if (mark != nullptr && mark->m_code >= 3 && mark->m_code <= 6 && heads == 1
+            && (mark->m_flags & TNoteMark::ARROW_UP) == 0)
+        {
+            ornament = mark->m_code;
+            ornamentKind = mark->GetPlayType();
+            ornamentSwap = (mark->m_flags & TNoteMark::PLAY_LOWER) != 0;
+        }
+        if (mark != nullptr && mark->m_code >= 13 && mark->m_code <= 15)
+            alteration = mark->m_code == 13 ? -1 : (mark->m_code == 14 ? 1 : 0);
         if (record.m_tremolo != 0)
             tremolo = record.m_tremolo;
         else if (mark != nullptr && mark->IsTrill() && mark->m_code <= TNoteMark::CODE_MINOR_TRILL)
@@ -2063,6 +2075,51 @@ bool CScorePlayer::PackNote (CBarItem& item)
         }
     };
     const auto slotOf = [&] (int tick) { return ((tick - packBarStart) * 1024 + barClocks / 2 - 1) / std::max (barClocks, 1); };
+
+    // Ornaments: a pattern of the main note and the steps above and below
+    // it in the key, over the note's length.
+    if (ornament != 0 && item.m_type == NOTE_OBJ && trkBar != nullptr)
+    {
+        struct TPattern
+        {
+            int count, divisions;
+            int pitch[5];    // 0 main, 1 upper, 2 lower
+            int length[5];
+        };
+        static constexpr TPattern kMordent = { 3, 8, { 0, 1, 0 }, { 1, 1, 6 } };
+        static constexpr TPattern kLongMordent = { 5, 8, { 0, 1, 0, 1, 0 }, { 1, 1, 1, 1, 4 } };
+        static constexpr TPattern kTurns[4] = {
+            { 4, 4, { 1, 0, 2, 0 }, { 1, 1, 1, 1 } },
+            { 5, 8, { 0, 1, 0, 2, 0 }, { 4, 1, 1, 1, 1 } },
+            { 4, 6, { 0, 1, 0, 2 }, { 3, 1, 1, 1 } },
+            { 4, 8, { 1, 0, 2, 0 }, { 1, 1, 1, 5 } },
+        };
+        const TPattern& pattern = ornament == 6 ? kTurns[ornamentKind & 3] : (ornamentKind == 0 ? kMordent : kLongMordent);
+        const THeadPart& head = *note.GetPart (0);
+        int clef = 0, key = 0;
+        CTrkBarKeys (*trkBar).GetClefAndKey (note.m_slot, head.GetStaff(), clef, key, nullptr);
+        int upper = alteration == 99 ? ScalePosToPitch (head.m_sPos + 1, clef, key)
+                                     : HeadPitch (head.m_sPos + 1, ACC_NATURAL, clef, key) + alteration;
+        int lower = ScalePosToPitch (head.m_sPos - 1, clef, key);
+        if (ornamentSwap)
+            std::swap (upper, lower);
+        const int pitches[3] = { head.m_pitch, upper, lower };
+        const bool mainFirst = ornament != 6;
+        const int length = tiedLength > 0 ? tiedLength : (! mainFirst && style != 2 ? static_cast<int> (head.m_clocks) : written90);
+        if (GetEventCount() + pattern.count > 9999 - MARKER_RESERVE)
+            return false;
+        const int velocity = NoteVelocity (state, packBar, note.m_slot, voice, note.m_clock, head.m_onVelocity, markMode,
+                                           markValue);
+        int t = start + head.m_offsetTime;
+        for (int k = 0; k < pattern.count; ++k)
+        {
+            const int part = length * pattern.length[k] / pattern.divisions;
+            addNote (t, t + part - 1, pitchOf (pitches[pattern.pitch[k]], head.GetStaff()), velocity, head.m_offVelocity,
+                     headChannel (head));
+            t += part;
+        }
+        return true;
+    }
 
     // Tremolo and trill: sub-notes at a fixed spacing.
     int longest = 0;

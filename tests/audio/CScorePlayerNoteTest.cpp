@@ -958,4 +958,39 @@ namespace
         EXPECT_EQ (notes[0].velocity, 30);   // the note after the bend
         EXPECT_EQ (notes[1].velocity, 80);   // and no further
     }
+    TEST_F (CScorePlayerNoteTest, OrnamentsPlayTheirPatternInTheKey)
+    {
+        struct TCase
+        {
+            int code, playType;
+            bool lower;
+            int alteration;              // an accidental mark's code, 0 none
+            std::vector<std::vector<int>> notes;   // on, off, pitch
+        };
+        // A C4 quarter in C major, 432 ticks long in play style 2.
+        const TCase cases[] = {
+            { 3, 0, false, 0, { { 0, 53, 60 }, { 54, 107, 62 }, { 108, 431, 60 } } },
+            { 4, 1, false, 0, { { 0, 53, 60 }, { 54, 107, 62 }, { 108, 161, 60 }, { 162, 215, 62 }, { 216, 431, 60 } } },
+            { 3, 0, true, 0, { { 0, 53, 60 }, { 54, 107, 59 }, { 108, 431, 60 } } },
+            { 3, 0, false, 13, { { 0, 53, 60 }, { 54, 107, 61 }, { 108, 431, 60 } } },
+            { 6, 0, false, 0, { { 0, 107, 62 }, { 108, 215, 60 }, { 216, 323, 59 }, { 324, 431, 60 } } },
+            { 6, 2, false, 0, { { 0, 215, 60 }, { 216, 287, 62 }, { 288, 359, 60 }, { 360, 431, 59 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            CRawNote* note = &Enter (0, 3, -6);
+            ASSERT_EQ (note->GetPart (0)->m_pitch, 60);
+            TNoteMark mark = Mark (c.code);
+            mark.m_flags = static_cast<std::uint8_t> ((c.playType << TNoteMark::PLAY_TYPE_SHIFT) | (c.lower ? TNoteMark::PLAY_LOWER : 0));
+            note = &AddMark (*note, mark);
+            if (c.alteration != 0)
+                note = &AddMark (*note, Mark (c.alteration));
+            std::vector<std::vector<int>> got;
+            for (const auto& n : Play())
+                got.push_back ({ n.on, n.off, n.pitch });
+            EXPECT_EQ (got, c.notes) << "code " << c.code << " kind " << c.playType;
+        }
+    }
 }
