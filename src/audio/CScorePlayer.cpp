@@ -26,6 +26,7 @@
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "notation/CBeam.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
@@ -2147,7 +2148,24 @@ bool CScorePlayer::PackNote (CBarItem& item)
     }
     else if (trillPlayed)
         spacing = trillSpacing;
-    if ((tremolo != 0 || trillPlayed) && spacing >= 1)
+    // A two-note tremolo: the beam's strokes set the spacing, and the note
+    // alternates with the next like note (which the beaming muted). A beam
+    // without strokes, or with a count that leaves no tick, plays plainly.
+    const CRawNote* partner = nullptr;
+    if (tremolo == 0 && ! trillPlayed && note.HasTremoloBeam() && trkBar != nullptr)
+    {
+        const CBarItem* beam = CTrkBarSearch (*trkBar).FindBeam (item);
+        const int strokes = beam != nullptr ? static_cast<const CBeam&> (*beam).m_tremoloNotes : 0;
+        int measure = packBar;
+        const CBarItem* next = strokes >= 1 && strokes < 9 ? CTrkBarSearch (*trkBar).FindNextLikeItem (item, measure) : nullptr;
+        gFoundTrkBar = nullptr;
+        if (next != nullptr && (next->m_type == NOTE_OBJ || next->m_type == RAWNOTE_OBJ))
+        {
+            partner = static_cast<const CRawNote*> (next);
+            spacing = 480 >> strokes;
+        }
+    }
+    if ((tremolo != 0 || trillPlayed || partner != nullptr) && spacing >= 1)
     {
         if (GetEventCount() + static_cast<std::int64_t> (heads) * total / spacing > 9999 - MARKER_RESERVE)
             return false;
@@ -2163,8 +2181,14 @@ bool CScorePlayer::PackNote (CBarItem& item)
             const int mainPitch = pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT);
             for (int n = 0; left - spacing > 0 && n < count; ++n)
             {
-                bool alternate = trillPlayed && ((n % 2 == 0) != auxFirst);
-                const int pitch = alternate ? mainPitch + trillInterval : mainPitch;
+                int pitch = mainPitch;
+                if (trillPlayed && ((n % 2 == 0) != auxFirst))
+                    pitch = mainPitch + trillInterval;
+                else if (partner != nullptr && n % 2 == 1)
+                {
+                    const THeadPart& other = *partner->GetPart (std::min (j, partner->m_numParts - 1));
+                    pitch = pitchOf (other.m_pitch, other.GetStaff());
+                }
                 velocity = NoteVelocity (state, packBar, slotOf (t), voice, t - packBarStart, velocity, markMode, markValue);
                 addNote (t, t + spacing + extra - 8, pitch, velocity, head.m_offVelocity, headChannel (head));
                 t += spacing + extra;

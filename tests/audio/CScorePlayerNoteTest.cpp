@@ -7,6 +7,8 @@
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/AutoBeam.h"
+#include "notation/CBeam.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
@@ -991,6 +993,46 @@ namespace
             for (const auto& n : Play())
                 got.push_back ({ n.on, n.off, n.pitch });
             EXPECT_EQ (got, c.notes) << "code " << c.code << " kind " << c.playType;
+        }
+    }
+    TEST_F (CScorePlayerNoteTest, ATwoNoteTremoloAlternatesAtItsBeamsStrokes)
+    {
+        struct TCase
+        {
+            int strokes;                 // of the beam; 0 a beam without strokes
+            std::vector<std::vector<int>> notes;   // on, off, pitch
+        };
+        // Two half notes beamed as a tremolo: each written a quarter, 432 ticks in play style 2.
+        const TCase cases[] = {
+            { 2, { { 0, 112, 60 }, { 120, 232, 64 }, { 240, 352, 60 } } },
+            { 3, { { 0, 52, 60 }, { 60, 112, 64 }, { 120, 172, 60 }, { 180, 232, 64 }, { 240, 292, 60 }, { 300, 352, 64 },
+                   { 360, 412, 60 } } },
+            { 9, { { 0, 432, 60 } } },   // strokes that leave no tick: the note plays plainly
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            Enter (0, 2, -6);
+            Enter (960, 2, -2);
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 960)).GetPart (0)->m_pitch = 64;
+            InitAutoBeam (m_score.get(), trkBar, false, 2, false);
+            for (int clock : { 0, 960 })
+                gBeamContext.items.push_back ({ NoteToolEntry::HeadAtClock (trkBar, clock), &trkBar });
+            ASSERT_TRUE (BeamCollectedNotes (false));
+            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                if (item->IsBeam())
+                    static_cast<CBeam&> (*item).m_tremoloNotes = static_cast<std::int8_t> (c.strokes);
+            // The first note sounds the pair and the second is its partner.
+            NoteToolEntry::HeadAtClock (trkBar, 0)->SetMute (false);
+            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                if (item->IsNoteOrRest() && item->m_clock > 0)
+                    item->SetMute (true);
+            std::vector<std::vector<int>> got;
+            for (const auto& n : Play())
+                got.push_back ({ n.on, n.off, n.pitch });
+            EXPECT_EQ (got, c.notes) << c.strokes << " strokes";
         }
     }
 }
