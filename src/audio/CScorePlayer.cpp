@@ -1240,6 +1240,33 @@ void CScorePlayer::Chase (bool walkOnly)
                                                                              : CPedal::SUSTAIN_CONTROLLER;
                     record (key (controller), b, t, item, false);
                 }
+                else if (item->m_type == SYMBOL_OBJ)
+                {
+                    auto& symbol = static_cast<CSymbol&> (*item);
+                    if (symbol.m_playback.m_ctrlNum[0] > 0)
+                        record (key (symbol.m_playback.m_ctrlNum[0] - 1), b, t, item, true);
+                }
+                else if (item->m_type == HARPPED_OBJ)
+                {
+                    auto& harp = static_cast<CHarpPed&> (*item);
+                    for (int i = 0; i < 7; ++i)
+                        if (harp.m_ctrl[i] > 0)
+                        {
+                            record (key (harp.m_ctrl[i]), b, t, item, false);
+                            break;
+                        }
+                }
+                else if (item->m_type >= AFTERTOUCH_OBJ && item->m_type <= PITCHBEND_OBJ)
+                {
+                    // Key pressure by its key and controllers by their number; a
+                    // program, channel pressure or bend by its kind alone, so
+                    // that only the last of each is replayed. The kind keeps
+                    // apart kinds whose first bytes are equal.
+                    const int data1 = static_cast<CData&> (*item).GetData1();
+                    const bool byByte = item->m_type == AFTERTOUCH_OBJ || item->m_type == CONTROLLER_OBJ;
+                    record (key (byByte ? data1 : 0) | (static_cast<std::uint32_t> (static_cast<int> (item->m_type) - 169) << 16), b, t, item,
+                            false);
+                }
             }
         }
         if (startBar)
@@ -1260,6 +1287,13 @@ void CScorePlayer::Chase (bool walkOnly)
                 case HAIRPIN_OBJ: PackHairpin (item); break;
                 case EXPRESSION_OBJ: PackExpression (item); break;
                 case PEDAL_OBJ: PackPedal (item); break;
+                case SYMBOL_OBJ: PackSymbol (item); break;
+                case HARPPED_OBJ: PackHarpPedals (item); break;
+                case AFTERTOUCH_OBJ:
+                case CONTROLLER_OBJ:
+                case PATCHCHANGE_OBJ:
+                case CHANNELPRESSURE_OBJ:
+                case PITCHBEND_OBJ: PackMidiData (item); break;
                 default: break;
             }
         };
@@ -2428,7 +2462,8 @@ bool CScorePlayer::PackSymbol (CBarItem& item)
             }
         }
     }
-    if (! symbol.HasFlag (CSymbol::MUSIC_CHAR) || (symbol.m_data != 0xE500 && symbol.m_data != 0xE501))
+    // A chase replays only the symbol's controller, never the bars before it.
+    if (chasing || ! symbol.HasFlag (CSymbol::MUSIC_CHAR) || (symbol.m_data != 0xE500 && symbol.m_data != 0xE501))
         return true;
     const int bars = symbol.m_data == 0xE500 ? 1 : 2;
     int at = packBarStart;

@@ -1035,4 +1035,44 @@ namespace
             EXPECT_EQ (got, c.notes) << c.strokes << " strokes";
         }
     }
+    TEST_F (CScorePlayerNoteTest, AStartInTheMiddleReplaysSymbolsHarpPedalsAndMidiData)
+    {
+        const auto data = [&] (int bar, TItemType type, int data1, int data2) {
+            RawItems::TBytes bytes = RawItems::Record (type, CData::RECORD_LENGTH, 240, 128);
+            reinterpret_cast<CData&> (RawItems::Item (bytes)).SetData (data1, data2);
+            m_score->GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        };
+        data (0, CONTROLLER_OBJ, 10, 20);
+        data (1, CONTROLLER_OBJ, 10, 40);    // the later pan wins
+        data (0, PATCHCHANGE_OBJ, 10, 0);    // a program 10 is not the pan controller
+        data (0, PITCHBEND_OBJ, 0, 60);
+        data (1, PITCHBEND_OBJ, 5, 70);      // the later bend wins, whatever its low byte
+        AddItem<CHarpPed> (*m_score, HARPPED_OBJ, 0, 0, [] (CHarpPed& h) {
+            h.m_data[0] = -1;                // D flat
+            h.m_ctrl[0] = 21;
+            h.m_ctrlValue[0] = 5;
+        });
+        {
+            RawItems::TBytes bytes = RawItems::Record (SYMBOL_OBJ, CSymbol::RECORD_LENGTH, 480, 256);
+            auto& symbol = reinterpret_cast<CSymbol&> (RawItems::Item (bytes));
+            symbol.m_playback.m_ctrlNum[0] = 5;   // controller 4
+            symbol.m_playback.m_ctrlValue[0] = 33;
+            m_score->GetTrkBar (0, 1)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        }
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 2, 0, 0, true, false);
+        EXPECT_EQ (gScorePlayer.GetTrackState (0).harpStrings[0], 1);
+        gScorePlayer.PlayDueEvents();
+        std::vector<std::vector<int>> got;
+        for (const auto& sent : hub.sent)
+            if (sent.bytes[0] < 0xF0)
+                got.push_back (sent.bytes);
+        // In the order of their places in the score: bar 0's harp pedals and
+        // program, then bar 1's bend and pan (kept where each kind was first
+        // met) and its symbol.
+        const std::vector<std::vector<int>> expected = {
+            { 0xB0, 20, 5 }, { 0xC0, 10 }, { 0xE0, 5, 70 }, { 0xB0, 10, 40 }, { 0xB0, 4, 33 },
+        };
+        EXPECT_EQ (got, expected);
+    }
 }
