@@ -1834,6 +1834,20 @@ bool CScorePlayer::PackNote (CBarItem& item)
     int trillSpacing = 0, trillInterval = 0, accelSteps = 0;
     int ornament = 0, ornamentKind = 0, alteration = 99;
     bool ornamentSwap = false;
+    // The note on the next staff that an arpeggio above reaches rolls with it.
+    int rollOffset = 0;
+    for (int i = 0; i < m_pendingRollCount; ++i)
+    {
+        const TPendingRoll& roll = m_pendingRolls[static_cast<size_t> (i)];
+        if (roll.track == packTrack && roll.bar == packBar && roll.clock == note.m_clock && roll.voice == voice)
+        {
+            attackFrom = roll.from;
+            attackTo = roll.to;
+            m_pendingRolls[static_cast<size_t> (i)] = m_pendingRolls[static_cast<size_t> (--m_pendingRollCount)];
+            break;
+        }
+    }
+
     // The marks, and after them a pending bend's record as one more.
     const int numMarks = note.GetNumMarks();
     for (int m = 0; m <= numMarks; ++m)
@@ -1863,6 +1877,22 @@ bool CScorePlayer::PackNote (CBarItem& item)
                 attackFrom -= attackTo;
                 attackTo = 0;
             }
+        }
+        // An arpeggio down to the next staff: this note's heads roll after
+        // those of the note there, which takes the same attack range.
+        if (mark != nullptr && mark->IsArpeggio() && mark->m_arpeggio.endStaff == 1)
+        {
+            CTrkBar* here = score->GetTrkBar (packTrack, packBar);
+            CBarItem* cursor = &item;
+            while (here != nullptr && here->GetNextNote (cursor, { -1, -1 }) && cursor->m_clock <= item.m_clock)
+                if (cursor->m_clock == item.m_clock)
+                {
+                    rollOffset = static_cast<CRawNote&> (*cursor).m_numParts;
+                    if (m_pendingRollCount < static_cast<int> (m_pendingRolls.size()))
+                        m_pendingRolls[static_cast<size_t> (m_pendingRollCount++)]
+                            = { packTrack, packBar, item.m_clock, voice, attackFrom, attackTo };
+                    break;
+                }
         }
         if ((record.m_flags & TPlayback::DURATION_FLAG) != 0)
             durationPercent = record.m_durValue;
@@ -2262,7 +2292,10 @@ bool CScorePlayer::PackNote (CBarItem& item)
         else if (attackFrom != 0 || attackTo != 0)
         {
             const int spread = stemUp ? attackTo - attackFrom : attackFrom - attackTo;
-            t += attackFrom + (spread * (j + 1) + heads / 2 - 1) / heads;
+            // Shares over the heads of both staves, so that a roll that
+            // starts on the staff below still ends within its range.
+            const int rolled = heads + rollOffset;
+            t += attackFrom + (spread * (rollOffset + j + 1) + rolled / 2 - 1) / rolled;
         }
         int velocity = NoteVelocity (state, packBar, note.m_slot, voice, t - packBarStart, head.m_onVelocity, markMode,
                                      markValue);

@@ -1075,4 +1075,45 @@ namespace
         };
         EXPECT_EQ (got, expected);
     }
+    TEST_F (CScorePlayerNoteTest, AnArpeggioToTheStaffBelowRollsBothNotes)
+    {
+        m_score->m_settings.playStyle = 2;
+        m_score->GetTrack (0)->m_voices[0].channel = 0;
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+        RawItems::TBytes upper = RawItems::Note (0, 0, 3, 0, 0, { {}, {} });
+        RawItems::TBytes lower = RawItems::Note (0, 0, 3, 1, 0, { { 1 } });
+        const int pitches[3] = { 72, 76, 48 };
+        auto& up = reinterpret_cast<CRawNote&> (RawItems::Item (upper));
+        auto& down = reinterpret_cast<CRawNote&> (RawItems::Item (lower));
+        for (int j = 0; j < 2; ++j)
+            up.GetPart (j)->m_pitch = static_cast<std::uint8_t> (pitches[j]);
+        down.GetPart (0)->m_pitch = static_cast<std::uint8_t> (pitches[2]);
+        for (CRawNote* n : { &up, &down })
+        {
+            n->m_stem |= CRawNote::STEM_UP;
+            for (int j = 0; j < n->m_numParts; ++j)
+            {
+                n->GetPart (j)->m_onVelocity = 80;
+                n->GetPart (j)->m_offVelocity = 64;
+            }
+        }
+        RawItems::Fill (*trkBar.GetItems(), { upper, lower });
+        TNoteMark arpeggio = Mark (TNoteMark::CODE_ARPEGGIO);
+        arpeggio.m_arpeggio.endStaff = 1;
+        arpeggio.m_playback.m_flags = 0x01;
+        arpeggio.m_playback.m_attackFromValue = 0;
+        arpeggio.m_playback.m_attackToValue = 60;
+        auto* first = static_cast<CRawNote*> (trkBar.GetItems()->GetFirstRecord());
+        while (first != nullptr && first->m_type != NOTE_OBJ)
+            first = static_cast<CRawNote*> (trkBar.GetItems()->GetRecordAfter (first));
+        ASSERT_NE (first, nullptr);
+        ASSERT_NE (first->AddMark (*trkBar.GetItems(), arpeggio), nullptr);
+        std::vector<std::pair<int, int>> got;
+        for (const auto& n : Play())
+            got.push_back ({ n.on, n.pitch });
+        std::sort (got.begin(), got.end());
+        // The staff below first, then the heads above, all within the 60 ticks.
+        const std::vector<std::pair<int, int>> expected = { { 0, 48 }, { 40, 72 }, { 60, 76 } };
+        EXPECT_EQ (got, expected);
+    }
 }
