@@ -2277,6 +2277,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
             swingShift = 302 - position;
     }
     const bool stemUp = (note.m_stem & CRawNote::STEM_UP) != 0;
+    const int nominal = bar->m_meter.m_barClocks;
+    const int pickupGap = bar->IsPickup() && bar->m_actualLength < nominal ? nominal - bar->m_actualLength : 0;
     for (int j = 0; j < heads; ++j)
     {
         const THeadPart& head = *note.GetPart (j);
@@ -2287,6 +2289,10 @@ bool CScorePlayer::PackNote (CBarItem& item)
             continue;
         const bool recorded = style == 0 || (head.m_flags & 0x01) != 0;
         int t = recorded ? start + head.m_offsetTime : start + swingShift;
+        // A grace before the first note of a pickup bar sounds its offset
+        // before the bar's start.
+        if (pickupGap > 0 && note.IsGrace() && note.m_clock == pickupGap && head.m_offsetTime < 0)
+            t = packBarStart + head.m_offsetTime;
         if (heads == 1)
             t += attackFrom;
         else if (attackFrom != 0 || attackTo != 0)

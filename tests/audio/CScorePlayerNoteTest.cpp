@@ -1116,4 +1116,46 @@ namespace
         const std::vector<std::pair<int, int>> expected = { { 0, 48 }, { 40, 72 }, { 60, 76 } };
         EXPECT_EQ (got, expected);
     }
+    TEST_F (CScorePlayerNoteTest, AGraceBeforeAPickupsFirstNoteSoundsBeforeTheBar)
+    {
+        struct TCase
+        {
+            bool pickup;
+            int graceOn;
+        };
+        // A bar holding one quarter, its grace 60 ticks early; as a pickup the
+        // grace goes 60 ticks before the bar, else with its note (play style 2).
+        const TCase cases[] = { { true, -60 }, { false, 1440 } };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            CBar& bar = *m_score->GetBar (0);
+            if (c.pickup)
+                bar.m_flags |= CBar::PICKUP;
+            bar.m_actualLength = 480;
+            RawItems::TBytes grace = RawItems::Grace (1440, 700, 5, { 0, -60, 60 });
+            RawItems::TBytes note = RawItems::Note (1440, 700, 3, 0, 0, { { 0, 0, 480 } });
+            for (RawItems::TBytes* bytes : { &grace, &note })
+            {
+                auto& head = *reinterpret_cast<CRawNote&> (RawItems::Item (*bytes)).GetPart (0);
+                head.m_pitch = bytes == &grace ? 62 : 60;
+                head.m_onVelocity = 80;
+                head.m_offVelocity = 64;
+            }
+            RawItems::Fill (*m_score->GetTrkBar (0, 0)->GetItems(), { grace, note });
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 60, false, true);
+            for (int t = 0; t < 1600; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            std::vector<std::pair<int, int>> ons;
+            for (const auto& sent : hub.WithStatus (0x90))
+                ons.push_back ({ sent.tick, sent.bytes[1] });
+            const std::vector<std::pair<int, int>> expected = { { c.graceOn, 62 }, { 1440, 60 } };
+            EXPECT_EQ (ons, expected) << c.pickup;
+        }
+    }
 }
