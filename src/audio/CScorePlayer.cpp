@@ -24,6 +24,7 @@
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
 #include "notation/CBeam.h"
@@ -36,6 +37,7 @@
 #include "model/score/TTempoMap.h"
 
 #include <algorithm>
+#include <cstring>
 
 CScorePlayer gScorePlayer;
 
@@ -195,6 +197,7 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     range = playRange;
     playBar = startBar;
     runStartBar = startBar;
+    m_barPlayCounts.assign (static_cast<size_t> (std::max (0, score->GetNumBars())), 0);
     tickInBar = inBar;
     recordStaff = -1;
     now = inBar - leadIn;
@@ -277,6 +280,14 @@ void CScorePlayer::Reset()
     SilenceTracks (-1, false);
     Chase (true);
     InitEventList();
+    if (score != nullptr)
+        score->LinkBarItems();
+}
+
+// Zero for a bar not packed yet, or outside the score.
+int CScorePlayer::GetBarPlayCount (int bar) const
+{
+    return bar >= 0 && bar < static_cast<int> (m_barPlayCounts.size()) ? m_barPlayCounts[static_cast<size_t> (bar)] : 0;
 }
 
 // One tick: the MIDI clock, the due events, then the position moves on. A
@@ -584,6 +595,8 @@ void CScorePlayer::Pack (int)
 
     resume.fill (0);
     const int packed = packBar;
+    if (packed >= 0 && packed < static_cast<int> (m_barPlayCounts.size()))
+        ++m_barPlayCounts[static_cast<size_t> (packed)];
     barsAhead = barsAhead.load() + 1;
     packTrack = 0;
     packBarStart += PlayedBarLength (*bar);
@@ -1016,6 +1029,9 @@ void CScorePlayer::SendInitialSetup (int firstTrack, int lastTrack)
     for (int t = std::max (0, firstTrack); t <= std::min (lastTrack, numTracks - 1); ++t)
     {
         CTrack* track = score->GetTrack (t);
+        // The device look-ups read the track's voice names from the table.
+        for (int v = 0; v < CTrack::NUM_VOICES && v < CTrackNames::NUM_VOICE_NAME_ROWS; ++v)
+            std::memcpy (gVoiceNames[v], track->m_voiceNames[v], std::min<size_t> (CTrack::NAME_SIZE, CTrackNames::VOICE_NAME_ROW_SIZE));
         const int voices = std::clamp (static_cast<int> (track->m_numVoices), 1, 8);
         for (int v = 0; v < voices; ++v)
         {
@@ -2853,6 +2869,7 @@ void CScorePlayer::ResetAll()
     missedMarkerTick = 0;
     recordAllStaves = true;
     runStartBar = 0;
+    m_barPlayCounts.clear();
     m_repeatStage = -1;
     m_repeatPosition = 0;
     m_pendingRollCount = 0;

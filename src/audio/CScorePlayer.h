@@ -229,6 +229,8 @@ public:
     static int ItemChannel (const TTrackPlayState& state, int voice, int staff);
     // The bar now sounding and the tick inside it.
     TBarPosition GetPlayPosition() const;
+    // How often a bar was packed in this run (its passes so far).
+    int GetBarPlayCount (int bar) const;
     // Copies the voices' play flags after the user changed them.
     void RefreshTrackPlayFlags();
     // Writes a bar start into the ring and presets the entry after it.
@@ -329,6 +331,8 @@ private:
         std::int32_t track = 0, bar = 0, clock = 0, voice = 0, from = 0, to = 0;
     };
     std::array<TPendingRoll, 64> m_pendingRolls {};
+    // Each bar's passes in this run, sized when a run starts.
+    std::vector<std::uint16_t> m_barPlayCounts;
     int m_pendingRollCount = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "audio/TapeDeckSeams.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <memory>
@@ -456,6 +458,7 @@ namespace
         track->m_voices[0].patchId = 0x1234;
         track->m_voices[0].volume = 100;
         track->m_voices[0].pan = -1;
+        std::strcpy (track->m_voiceNames[1], "Strings");
         track->m_voices[1].deviceId = 0;   // the same output and channel: one entry, its pan added
         track->m_voices[1].patchId = 0x1234;
         track->m_voices[1].volume = -1;
@@ -480,6 +483,8 @@ namespace
             { 5, 0xB3, 0, 0 }, { 5, 0xB3, 32, 0 }, { 5, 0xC3, 2 }, { 5, 0xC3, 1 }, { 5, 0xB3, 10, 64 }, { 5, 0xB3, 7, 90 },
         };
         EXPECT_EQ (setup, expected);
+        // The device look-ups find the track's voice names in the program's table.
+        EXPECT_STREQ (gVoiceNames[1], track->m_voiceNames[1]);
     }
 
     // A dynamic or hairpin record of track 0, bar 0.

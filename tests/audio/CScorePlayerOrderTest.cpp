@@ -408,5 +408,11 @@ namespace
         const std::vector<std::pair<int, int>> tempos = { { 0, 12000 }, { 7680, 6000 } };
         EXPECT_EQ (hub.tempos, tempos);
         EXPECT_TRUE (gScorePlayer.ended.load());
+        // The repeated bars were packed twice; a new run counts afresh.
+        const std::vector<int> passes = { gScorePlayer.GetBarPlayCount (0), gScorePlayer.GetBarPlayCount (1),
+                                          gScorePlayer.GetBarPlayCount (2), gScorePlayer.GetBarPlayCount (3) };
+        EXPECT_EQ (passes, (std::vector<int> { 2, 2, 1, 1 }));
+        gScorePlayer.StartAt (&Score(), range, 2, 0, 0, false, false);
+        EXPECT_EQ (gScorePlayer.GetBarPlayCount (0), 0);
     }
 }
