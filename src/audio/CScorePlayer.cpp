@@ -2008,8 +2008,7 @@ bool CScorePlayer::PackNote (CBarItem& item)
                 trillPlayed = true;
                 trillSpacing = mark->m_trill.clocks;
                 auxFirst = mark->m_trill.auxFirst != 0;
-                trillInterval = mark->m_trill.interval != 0 ? mark->m_trill.interval
-                                                             : (mark->m_code == TNoteMark::CODE_MINOR_TRILL ? 1 : 2);
+                trillInterval = mark->m_trill.interval;
                 accelSteps = (mark->m_trill.style & 15) != 0 ? (mark->m_trill.style & 15) + 2 : 0;
             }
         }
@@ -2259,11 +2258,21 @@ bool CScorePlayer::PackNote (CBarItem& item)
             int extra = accelSteps > 0 ? spacing / accelSteps : 0;
             int velocity = head.m_onVelocity;
             const int mainPitch = pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT);
+            // A trill's alternate: the half or whole step it asks for, else
+            // the step above in the key.
+            int alternatePitch = mainPitch + trillInterval;
+            if (trillPlayed && trillInterval == 0)
+            {
+                int clef = 0, key = 0;
+                if (trkBar != nullptr)
+                    CTrkBarKeys (*trkBar).GetClefAndKey (note.m_slot, head.GetStaff(), clef, key, nullptr);
+                alternatePitch = pitchOf (ScalePosToPitch (head.m_sPos + 1, clef, key), head.GetStaff());
+            }
             for (int n = 0; left - spacing > 0 && n < count; ++n)
             {
                 int pitch = mainPitch;
                 if (trillPlayed && ((n % 2 == 0) != auxFirst))
-                    pitch = mainPitch + trillInterval;
+                    pitch = alternatePitch;
                 else if (partner != nullptr && n % 2 == 1)
                 {
                     const THeadPart& other = *partner->GetPart (std::min (j, partner->m_numParts - 1));

@@ -1163,4 +1163,28 @@ namespace
             EXPECT_EQ (ons, expected) << c.pickup;
         }
     }
+    TEST_F (CScorePlayerNoteTest, ATrillAlternatesWithTheStepAboveInTheKeyOrItsInterval)
+    {
+        struct TCase
+        {
+            int sPos, interval, main, alternate;
+        };
+        // In C major: B4's step above is a half step, C4's a whole step.
+        const TCase cases[] = { { 0, 0, 71, 72 }, { -6, 0, 60, 62 }, { -6, 1, 60, 61 }, { 0, 2, 71, 73 } };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            TNoteMark trill = Mark (TNoteMark::CODE_MAJOR_TRILL);
+            trill.m_trill.style = 0x10;
+            trill.m_trill.clocks = 120;
+            trill.m_trill.auxFirst = 1;
+            trill.m_trill.interval = static_cast<std::uint8_t> (c.interval);
+            AddMark (Enter (0, 3, c.sPos), trill);
+            std::vector<int> pitches;
+            for (const auto& n : Play (480))
+                pitches.push_back (n.pitch);
+            EXPECT_EQ (pitches, (std::vector<int> { c.main, c.alternate, c.main })) << c.sPos << " " << c.interval;
+        }
+    }
 }
