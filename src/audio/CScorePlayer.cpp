@@ -2434,6 +2434,12 @@ bool CScorePlayer::IsRecordMuted (int bar, int clock, int staff) const
     return recordAllStaves || staff == recordStaff;
 }
 
+// A spanning item is left out when a replacing recording mutes its start or its end.
+bool CScorePlayer::IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const
+{
+    return IsRecordMuted (packBar, made.startClock, staff) || IsRecordMuted (made.endBar, made.endClock, staff);
+}
+
 // The slur's channel holds until just after its end; its switches go on at
 // its start and off at its end (a controller's off waits for the end
 // note's length); a legato percent gives the voice a legato range.
@@ -2445,8 +2451,7 @@ bool CScorePlayer::PackSlur (CBarItem& item)
         return true;
     TPlaybackRequest made;
     slur.GetPlaybackEvent (*trkBar, made);
-    if (IsRecordMuted (packBar, made.startClock, item.GetStaff())
-        || IsRecordMuted (made.endBar, made.endClock, item.GetStaff()))
+    if (IsSpanRecordMuted (made, item.GetStaff()))
         return true;
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     const int voice = std::clamp (item.GetVoice(), 0, 7);
@@ -2594,8 +2599,7 @@ bool CScorePlayer::PackGraphic (CBarItem& item)
         return true;
     TPlaybackRequest made;
     graphic.FillPlaybackSpan (*trkBar, made);
-    if (IsRecordMuted (packBar, made.startClock, item.GetStaff())
-        || IsRecordMuted (made.endBar, made.endClock, item.GetStaff()))
+    if (IsSpanRecordMuted (made, item.GetStaff()))
         return true;
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     const int voice = std::clamp (item.GetVoice(), 0, 7);

@@ -15,6 +15,7 @@ class CScore;
 class CBar;
 struct CBarItem;
 class CTrack;
+struct TPlaybackRequest;
 
 // One packed playback event, taken from the player's pool and kept in a
 // list ordered by tick.
@@ -293,6 +294,8 @@ public:
     std::int32_t missedMarkerTick = 0;
 
 private:
+    // Whether a replacing recording mutes a spanning item's start or end.
+    bool IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const;
     // The tick of a position bars on from packBar, counted from packBarStart.
     int TickAt (int barsOn, int slot) const;
     // The request of an item's playback record on a voice of the track
