@@ -26,6 +26,7 @@
 #include "items/CGlissando.h"
 #include "items/CSymbol.h"
 #include "items/CSlur.h"
+#include "items/CGuitarFrame.h"
 #include "items/CBend.h"
 #include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
@@ -1185,6 +1186,61 @@ namespace
             for (const auto& n : Play (480))
                 pitches.push_back (n.pitch);
             EXPECT_EQ (pitches, (std::vector<int> { c.main, c.alternate, c.main })) << c.sPos << " " << c.interval;
+        }
+    }
+    TEST_F (CScorePlayerNoteTest, AGuitarFrameStrumsItsChordOverItsRoll)
+    {
+        RawItems::TBytes bytes = RawItems::Record (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH, 480, 256);
+        auto& frame = reinterpret_cast<CGuitarFrame&> (RawItems::Item (bytes));
+        frame.InitNew();
+        const std::int8_t frets[6] = { 0, 2, 2, 1, 0, CGuitarFrame::MUTED };
+        std::copy (std::begin (frets), std::end (frets), frame.m_fretPos);
+        frame.m_rollStartClock = 10;
+        frame.m_rollEndClock = 60;
+        frame.m_duration = 300;
+        frame.m_velocity = 90;
+        const std::vector<int> chord = frame.GetChordPitches();
+        ASSERT_EQ (chord.size(), 5u);
+        m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        ASSERT_EQ (m_score->GetTrack (0)->m_voices[0].pitch, 0);
+        // Five strings over the 50-tick roll from 10 ticks in, an octave down
+        // on a voice without a transposition; the muted string is left out.
+        std::vector<TSounded> expected;
+        for (int k = 0; k < 5; ++k)
+        {
+            const int on = 480 + 10 + (5 / 2 - 1 + k * 50) / 5;
+            expected.push_back ({ on, on + 300, chord[static_cast<size_t> (k)] - 12, 90, 0 });
+        }
+        EXPECT_EQ (Play (1000), expected);
+    }
+
+    TEST_F (CScorePlayerNoteTest, ARecordArmedTrackMutesItsItemsInsideTheRange)
+    {
+        struct TCase
+        {
+            bool armed, allStaves;
+            int staff, bar, clock;
+            bool muted;
+        };
+        // A range from bar 1 tick 480 up to bar 2 tick 0, recording staff 1 when not all.
+        const TCase cases[] = {
+            { false, true, 0, 1, 960, false }, { true, true, 0, 1, 960, true }, { true, true, 0, 1, 479, false },
+            { true, true, 0, 2, 0, false },    { true, false, 0, 1, 960, false }, { true, false, 1, 1, 960, true },
+        };
+        TPlayerRange range;
+        range.startBar = 1;
+        range.startTick = 480;
+        range.endBar = 2;
+        range.endTick = 0;
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), range, 1, 480, 0, false, false);
+        for (const TCase& c : cases)
+        {
+            gScorePlayer.GetTrackState (0).recordArmed = c.armed ? 1 : 0;
+            gScorePlayer.recordAllStaves = c.allStaves;
+            gScorePlayer.recordStaff = 1;
+            EXPECT_EQ (gScorePlayer.IsRecordMuted (c.bar, c.clock, c.staff), c.muted)
+                << c.armed << c.allStaves << " staff " << c.staff << " at " << c.bar << ":" << c.clock;
         }
     }
 }
