@@ -41,6 +41,13 @@
 
 CScorePlayer gScorePlayer;
 
+// Whether a playback record asks for anything beyond its offsets.
+static bool RecordSetsAnything (const TPlayback& record)
+{
+    return record.m_flags != 0 || record.m_channel > 0 || record.m_keySwitch[0] > 0 || record.m_ctrlNum[0] > 0
+        || record.m_prgSwitch[0] > 0;
+}
+
 namespace
 {
     constexpr std::uint8_t kHarpStrings[7] = { 2, 0, 11, 4, 5, 7, 9 };
@@ -1651,6 +1658,27 @@ bool CScorePlayer::PackPedal (CBarItem& item)
         if (i > 0 && i < points - 1)
             add (tick + 10, press);
     }
+    // Its other switches hold for every voice from its start to its end.
+    TPlayback others = pedal.m_playback;
+    others.m_ctrlNum[0] = others.m_ctrlNum[1] = 0;
+    if (! RecordSetsAnything (others))
+        return true;
+    TPlaybackRequest made;
+    item.GetPlaybackEvent (*trkBar, made);
+    if (IsSpanRecordMuted (made, item.GetStaff()))
+        return true;
+    for (int v = 0; v < std::clamp (state.voiceCount, 1, 8); ++v)
+    {
+        TSwitchRequest request = ItemRequest (others, v, packBarStart + made.startClock + others.m_offsetClock[0]);
+        request.ticks[1] = packBarStart + made.endClockAcross + others.m_offsetClock[1];
+        request.startBar = packBar;
+        request.startPosition = made.startClock;
+        request.endBar = made.endBar;
+        request.endPosition = made.endClock;
+        SetMarkRamps (request);
+        if (! AddSwitchEvents (request, 2, true))
+            break;
+    }
     return true;
 }
 
@@ -2390,12 +2418,6 @@ TSwitchRequest CScorePlayer::ItemRequest (const TPlayback& record, int voice, in
     return request;
 }
 
-// Whether a playback record asks for anything beyond its offsets.
-static bool RecordSetsAnything (const TPlayback& record)
-{
-    return record.m_flags != 0 || record.m_channel > 0 || record.m_keySwitch[0] > 0 || record.m_ctrlNum[0] > 0
-        || record.m_prgSwitch[0] > 0;
-}
 
 // Velocity and duration ranges over the request's span (clocks), and its pause.
 void CScorePlayer::SetMarkRamps (const TSwitchRequest& request)

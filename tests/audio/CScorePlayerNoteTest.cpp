@@ -589,10 +589,14 @@ namespace
         auto& pedal = reinterpret_cast<CPedal&> (bytes[0]);
         pedal.GetPoint (0).m_slot = 512;
         pedal.SetEnd (1, 0);
+        // Its record also switches the program from its start to its end.
+        pedal.m_playback.m_prgSwitch[0] = 5;
+        pedal.m_playback.m_prgSwitch[1] = 3;
         m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        m_score->GetTrack (0)->SetNumVoices (2);
         CCaptureMidi hub;
         gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-        for (int t = 0; t < 1920; ++t)
+        for (int t = 0; t < 1930; ++t)
         {
             gScorePlayer.Pack (480);
             gScorePlayer.PlayDueEvents();
@@ -603,6 +607,12 @@ namespace
                 got.push_back ({ s.tick, s.bytes[2] });
         const std::vector<std::vector<int>> expected = { { 0, 127 }, { 950, 0 }, { 970, 127 }, { 1910, 0 } };
         EXPECT_EQ (got, expected);
+        std::vector<std::vector<int>> programs;
+        for (const auto& s : hub.WithStatus (0xC0))
+            programs.push_back ({ s.tick, s.bytes[1] });
+        // Once for each of the two voices.
+        const std::vector<std::vector<int>> switched = { { 0, 4 }, { 0, 4 }, { 1920, 2 }, { 1920, 2 } };
+        EXPECT_EQ (programs, switched);
     }
 
     TEST_F (CScorePlayerNoteTest, AnOttavaMovesTheNotesOfItsSpanAndDropsThoseLeftOutOfRange)
