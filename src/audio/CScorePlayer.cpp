@@ -2261,12 +2261,17 @@ bool CScorePlayer::PackNote (CBarItem& item)
     const CRawNote* partner = nullptr;
     if (tremolo == 0 && ! trillPlayed && note.HasTremoloBeam() && trkBar != nullptr)
     {
+        gFoundTrkBar = nullptr;
         const CBarItem* beam = CTrkBarSearch (*trkBar).FindBeam (item);
+        const int beamBar = gFoundTrkBar != nullptr ? gFoundTrkBar->GetResolvedBarIndex() : packBar;
         const int strokes = beam != nullptr ? static_cast<const CBeam&> (*beam).m_tremoloNotes : 0;
         int measure = packBar;
         const CBarItem* next = strokes >= 1 && strokes < 9 ? CTrkBarSearch (*trkBar).FindNextLikeItem (item, measure) : nullptr;
         gFoundTrkBar = nullptr;
-        if (next != nullptr && (next->m_type == NOTE_OBJ || next->m_type == RAWNOTE_OBJ))
+        // Only the other note of the same beam is a partner: the last note of
+        // a pair would otherwise alternate with whatever follows it.
+        if (next != nullptr && (next->m_type == NOTE_OBJ || next->m_type == RAWNOTE_OBJ)
+            && static_cast<const CBeam&> (*beam).IsMember (*next, measure - beamBar))
         {
             partner = static_cast<const CRawNote*> (next);
             spacing = 480 >> strokes;

@@ -1025,6 +1025,8 @@ namespace
                    { 360, 412, 60 } } },
             { 9, { { 0, 432, 60 } } },   // strokes that leave no tick: the note plays plainly
         };
+        // A pair's second note alone sounds plainly rather than with the note after the pair.
+        const std::vector<std::vector<int>> secondAlone = { { 480, 912, 64 }, { 1440, 1872, 67 } };
         for (const TCase& c : cases)
         {
             SetUp();
@@ -1040,14 +1042,25 @@ namespace
             for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
                 if (item->IsBeam())
                     static_cast<CBeam&> (*item).m_tremoloNotes = static_cast<std::int8_t> (c.strokes);
+            Enter (1440, 3, 0);
+            static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 1440)).GetPart (0)->m_pitch = 67;
+            if (c.strokes == 2)
+            {
+                // As beamed: the first note muted, the second left alone.
+                std::vector<std::vector<int>> got;
+                for (const auto& n : Play())
+                    got.push_back ({ n.on, n.off, n.pitch });
+                EXPECT_EQ (got, secondAlone);
+            }
             // The first note sounds the pair and the second is its partner.
             NoteToolEntry::HeadAtClock (trkBar, 0)->SetMute (false);
             for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-                if (item->IsNoteOrRest() && item->m_clock > 0)
+                if (item->IsNoteOrRest() && item->m_clock > 0 && item->m_clock < 1440)
                     item->SetMute (true);
             std::vector<std::vector<int>> got;
             for (const auto& n : Play())
-                got.push_back ({ n.on, n.off, n.pitch });
+                if (n.on < 1440)
+                    got.push_back ({ n.on, n.off, n.pitch });
             EXPECT_EQ (got, c.notes) << c.strokes << " strokes";
         }
     }
