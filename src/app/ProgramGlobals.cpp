@@ -22,6 +22,7 @@
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
+#include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -38,6 +39,10 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceFileLinks.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -73,6 +78,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -210,11 +216,13 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
+    InstallDeviceFileLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;
@@ -341,10 +349,21 @@ void InstallProgramLinks()
     };
 }
 
+namespace
+{
+    // How long the reset lets a dismissed menu's window close.
+    constexpr int DISMISSED_MENU_ROUND_MS = 20;
+}
+
 // Calls the reset of each module that owns program-wide globals, which
 // leaves every link empty, then installs the start-up links again.
 void ResetProgramGlobals()
 {
+    // A menu left open stays modal and would block every pane's mouse. Its
+    // window goes, and its answer arrives, on the next message round: run
+    // that first, so that the modules' resets below have the last word.
+    if (juce::PopupMenu::dismissAllActiveMenus())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
     ResetDocumentLinks();
     ResetDocumentFiles();
@@ -461,6 +480,7 @@ void ResetProgramGlobals()
     ResetTransportRemote();
     ResetFloatingWindows();
     ResetMidiInputSeam();
+    ResetAudioEngineGlobals();
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();
@@ -476,6 +496,9 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     HideDragBubble();
     ResetDeviceLookups();
+    ClearDeviceTable();
+    ResetDevicePortLinks();
+    ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();
     ResetMidiImportLinks();
