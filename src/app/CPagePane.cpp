@@ -3,6 +3,7 @@
 #include "app/ContentComp.h"
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
+#include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarSearch.h"
@@ -184,9 +185,22 @@ void CPagePane::PaintOverlays (juce::Graphics& g)
     g.fillPath (path);
 }
 
-// The in-place text boxes come with the page's editing; nothing to place yet.
+// An open text box goes back to its row at the new size.
 void CPagePane::resized()
 {
+    PageTextEntry::PlaceOpenBox (*this);
+}
+
+// The entry's own handling of the finished syllable.
+void CPagePane::LyricTyped (const juce::String& text, int code)
+{
+    PageTextEntry::LyricTyped (*this, text, code);
+}
+
+// The entry's own handling of the finished chord symbol.
+void CPagePane::ChordTyped (const juce::String& text, int code)
+{
+    PageTextEntry::ChordTyped (*this, text, code);
 }
 
 // The page through gArtist on the measuring context, its bounds the area.

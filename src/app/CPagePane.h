@@ -75,6 +75,12 @@ public:
     // (centimetres) or every eighth of an inch, every 4th or 8th darker.
     static void DrawPageGrid (juce::Graphics& g, int width, int height);
 
+    // A syllable or chord symbol finished in the page's text box, with the
+    // box's finish code (1 Escape, 2 Return, 3 Space, 4 hyphen, 6 Tab,
+    // 7 Backspace): the score changed and the box moved on.
+    void LyricTyped (const juce::String& text, int code);
+    void ChordTyped (const juce::String& text, int code);
+
     // Drops come with the page's editing; until then the pane takes none.
     bool isInterestedInDragSource (const SourceDetails&) override { return false; }
     void itemDropped (const SourceDetails&) override {}

@@ -41,6 +41,8 @@ struct TPageMouseLinks
     std::function<void (float dx, float dy)> scroll;
     // Opens the chord-symbol editor at a pane point.
     std::function<void (CPagePane& pane, juce::Point<int> point)> editChord;
+    // Opens the lyric editor at the score context's position.
+    std::function<void (CPagePane& pane)> editLyric;
     // Opens the text editor at a pane point on an item (or none).
     std::function<void (CPagePane& pane, juce::Point<int> point)> editText;
 };

@@ -1,5 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "app/PageMouseState.h"
+#include "app/PageTextEntry.h"
+#include "app/PageContextMenu.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -282,6 +284,8 @@ void InstallProgramLinks()
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
     InstallDocumentViewLinks();
+    ResetPageMenuLinks();
+    PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -373,6 +377,7 @@ void ResetProgramGlobals()
     ResetPrefs();
     ResetToolState();
     ResetPageMouseState();
+    PageTextEntry::ResetPageTextEntry();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
