@@ -3,6 +3,7 @@
 #include "app/ContentComp.h"
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
+#include "app/PageDrops.h"
 #include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
 #include "model/items/CTrack.h"
@@ -189,6 +190,30 @@ void CPagePane::PaintOverlays (juce::Graphics& g)
 void CPagePane::resized()
 {
     PageTextEntry::PlaceOpenBox (*this);
+}
+
+// The drop rules of the page.
+bool CPagePane::isInterestedInDragSource (const SourceDetails& details)
+{
+    return PageDrops::IsInterestedInSource (*this, details.description.toString());
+}
+
+// The dropped thing to its operation at the drop point.
+void CPagePane::itemDropped (const SourceDetails& details)
+{
+    PageDrops::ItemDropped (*this, details.description.toString(), details.sourceComponent.get(), details.localPosition);
+}
+
+// A MIDI or native score file first in the list.
+bool CPagePane::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return PageDrops::IsInterestedInFiles (files);
+}
+
+// Imported or opened at the drop point.
+void CPagePane::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    PageDrops::FilesDropped (*this, files, { x, y });
 }
 
 // The entry's own handling of the finished syllable.
@@ -885,6 +910,17 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
         if (gPageMouseLinks.doubleClickEdit)
             gPageMouseLinks.doubleClickEdit (*this, point);
         m_pClickedItem = nullptr;
+        return false;
+    }
+
+    if (gToolState.m_tool == 1 && gToolState.m_kind == 1 && gToolState.m_type == 4 && gShiftDown && gDragTask == nullptr)
+    {
+        if (gPageMouseLinks.insertExpression)
+        {
+            CScore* score = gScore;
+            const CStaff* staff = score != nullptr ? score->m_context.GetStaff (*score) : nullptr;
+            gPageMouseLinks.insertExpression (*this, point, staff != nullptr && point.y < staff->GetTop (score->m_context.m_staff));
+        }
         return false;
     }
 

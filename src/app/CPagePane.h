@@ -81,11 +81,13 @@ public:
     void LyricTyped (const juce::String& text, int code);
     void ChordTyped (const juce::String& text, int code);
 
-    // Drops come with the page's editing; until then the pane takes none.
-    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
-    void itemDropped (const SourceDetails&) override {}
-    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
-    void filesDropped (const juce::StringArray&, int, int) override {}
+    // The program's own drags by description ("FrameDrop", "ExprDrop",
+    // "InstrumentDrop" (not onto a blank page), "UserPresetDrop",
+    // "FileTree"), and MIDI and native score files from the desktop.
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     bool m_bBlankPage = false;            // copy of the page's blank flag
     bool m_bOverHandle = false;           // the pointer is over a handle

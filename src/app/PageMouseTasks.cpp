@@ -310,9 +310,7 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
                 gPageMouseLinks.editLyric (pane);
             return nullptr;
         case 1:
-            if (gPageMouseLinks.editText)
-                gPageMouseLinks.editText (pane, event.getPosition());
-            return nullptr;
+            return gPageMouseLinks.editText ? gPageMouseLinks.editText (pane, event.getPosition()) : nullptr;
         default:
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "app/CPagePane.h"
 #include "app/PageContextMenu.h"
+#include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "commands/ScoreAccessors.h"
 #include "items/CGuitarFrame.h"
@@ -633,6 +634,7 @@ void PageTextEntry::InstallPageTextEntry()
 {
     gPageMouseLinks.editLyric = [] (CPagePane& pane) { OpenLyricEditor (pane); };
     gPageMouseLinks.contextMenu = [] (CPagePane& pane, juce::Point<int> point) { ShowPageContextMenu (pane, point); };
+    PageEditing::InstallPageEditing();
     gPageMouseLinks.editChord = [] (CPagePane& pane, juce::Point<int> point) { OpenChordEditor (pane, point, true); };
     gTextInputLinks.lyricTyped = [] (const juce::String& text, int code) {
         if (gTextInputBox != nullptr)

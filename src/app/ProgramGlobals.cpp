@@ -2,6 +2,8 @@
 #include "app/PageMouseState.h"
 #include "app/PageTextEntry.h"
 #include "app/PageContextMenu.h"
+#include "app/PageEditing.h"
+#include "app/PageDrops.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -285,6 +287,8 @@ void InstallProgramLinks()
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
     InstallDocumentViewLinks();
     ResetPageMenuLinks();
+    ResetPageEditLinks();
+    ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
