@@ -3,6 +3,7 @@
 #include "app/ContentComp.h"
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
+#include "app/PageDataMode.h"
 #include "app/PageDrops.h"
 #include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
@@ -709,6 +710,13 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
+    if (PageDataMode::IsActive() && ! event.mods.isPopupMenu())
+    {
+        if (tracks)
+            PageDataMode::Press (*this, event);
+        return;
+    }
+
     gClickCount = event.getNumberOfClicks();
     const bool sideButton = event.mods.isPopupMenu() || event.mods.isMiddleButtonDown();
     gMouseContext.m_pItem = nullptr;
@@ -879,6 +887,12 @@ void CPagePane::mouseDrag (const juce::MouseEvent& event)
 
     const juce::Point<int> point = event.getPosition();
 
+    if (PageDataMode::IsActive())
+    {
+        PageDataMode::Drag (*this, event);
+        return;
+    }
+
     if (gDragTask != nullptr)
     {
         const CMeasureGraphics::Scope measuring;
@@ -973,6 +987,13 @@ void CPagePane::mouseUp (const juce::MouseEvent& event)
     {
         if (gEditActionLinks.doCommand)
             gEditActionLinks.doCommand (EDIT_QUICK_COPY_COMMAND, -1);
+        return;
+    }
+
+    if (PageDataMode::IsActive() && ! event.mods.isPopupMenu())
+    {
+        m_bMouseDown = false;
+        PageDataMode::Release (*this, event);
         return;
     }
 

@@ -4,6 +4,7 @@
 #include "app/PageContextMenu.h"
 #include "app/PageEditing.h"
 #include "app/PageDrops.h"
+#include "app/PageDataMode.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -382,6 +383,7 @@ void ResetProgramGlobals()
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();
+    PageDataMode::ResetPageDataMode();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();
