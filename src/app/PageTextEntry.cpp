@@ -150,6 +150,9 @@ namespace
                             CBarItem* item, const juce::String& text)
     {
         auto* box = new CTextInputBox (font, lyric);
+        // The box is sized to its text alone: no inner margin to clip it.
+        box->setIndents (1, 0);
+        box->setBorder (juce::BorderSize<int> (1));
         pane.addAndMakeVisible (box);
         box->setBounds (bounds);
         box->m_pItem = item;
@@ -315,7 +318,7 @@ void PageTextEntry::OpenLyricEditor (CPagePane& pane)
         text = edited->GetText();
         if (edited->HasFlag (CLyric::HAS_UNDERLINE))
             text << juce::String::repeatedString ("_", edited->m_numNotes);
-        if (edited->HasFlag (CLyric::IS_DASH) && ! text.endsWith ("-"))
+        if (edited->HasFlag (CLyric::IS_DASH))
             text << "-";
         if (edited->m_font.m_size > 0)
             font = edited->m_font;
@@ -354,7 +357,12 @@ CLyric* PageTextEntry::InsertLyric (const juce::String& typed)
     lyric.SetFlag (CLyric::SHOW_VERSE, gShowVerseButton);
     lyric.SetFlag (CLyric::HAS_UNDERLINE, underscores > 0);
     lyric.m_numNotes = static_cast<std::uint8_t> (std::min (underscores, 255));
-    lyric.SetFlag (CLyric::IS_DASH, text.endsWith ("-"));
+    // The hyphen is the dash flag, drawn between the syllables; kept in the
+    // text as well it would show twice and come back doubled in the box.
+    const bool dash = text.endsWith ("-");
+    if (dash)
+        text = text.dropLastCharacters (1);
+    lyric.SetFlag (CLyric::IS_DASH, dash);
     lyric.m_verse = static_cast<std::int16_t> (std::clamp (gLyricVerse, 0, CLyric::NUM_VERSES - 1));
     lyric.m_font = score->GetActiveFont (TFontSet::LYRIC);
     // The same cut to whole characters that reading a file makes.

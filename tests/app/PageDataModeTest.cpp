@@ -248,3 +248,20 @@ TEST_F (PageDataModeTest, NothingWhilePlaying)
     EXPECT_TRUE (gDataPoints.isEmpty());
     EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
 }
+
+// A point whose snapped clock passes the end of the score's last measure
+// has no measure to go to: it is dropped, the others are kept.
+TEST_F (PageDataModeTest, PointPastTheLastMeasureIsDropped)
+{
+    CBar* last = m_score.GetBar (m_score.GetNumBars() - 1);
+    const int y = m_bottom - m_span / 2;
+    const int end = last->GetRight() - 1;
+    ASSERT_GE (last->XToClock (end) + 239, 1920) << "the end of the measure snaps past it";
+    Stroke (DATA_PRESS, { XOfClock (1000, 1), y }, { { XOfClock (1500, 1), y - 8 }, { end, y - 16 } });
+    const auto made = DataOf (7, 1);
+    ASSERT_FALSE (made.empty());
+    for (const CData* data : made)
+        EXPECT_LT (data->m_clock, 1920);
+    EXPECT_EQ (made.back()->m_clock, 1440);
+    EXPECT_TRUE (DataOf (7, 0).empty());
+}

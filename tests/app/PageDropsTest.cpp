@@ -106,6 +106,15 @@ TEST_F (PageDropsTest, FilesFromTheDesktop)
     EXPECT_EQ (m_score.m_context.m_pView, &m_pane);
     EXPECT_TRUE (m_opened.isEmpty());
 
+    juce::Label browser;
+    gPageDropLinks.selectedFile = [&browser] (juce::Component* source) {
+        return source == &browser ? juce::File ("/tmp/tree.Mid") : juce::File();
+    };
+    PageDrops::ItemDropped (m_pane, "FileTree", &browser, { 30, 40 });
+    ASSERT_EQ (m_imported.size(), 2u);
+    EXPECT_EQ (m_imported[1].first, "tree.Mid");
+    EXPECT_EQ (m_imported[1].second, juce::Point<int> (30, 40));
+
     m_pane.filesDropped (juce::StringArray ("/tmp/a.stvx"), 5, 5);
     EXPECT_EQ (m_opened, juce::StringArray ("a.stvx"));
     m_openCount = PageDrops::MAX_OPEN_SCORES;

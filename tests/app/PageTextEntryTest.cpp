@@ -134,7 +134,7 @@ TEST_F (PageTextEntryTest, TypedSyllablesAreStoredAndTheBoxMovesOn)
         int nextClock;
     } const cases[] = {
         { "la", SPACE, "la", false, 0, 480 },
-        { "ka", HYPHEN, "ka-", true, 0, 480 },
+        { "ka", HYPHEN, "ka", true, 0, 480 },
         { "lo__", SPACE, "lo", false, 2, 1440 },
     };
 
@@ -222,7 +222,8 @@ TEST_F (PageTextEntryTest, ReturnOnAnEmptyBoxDeletesTheSyllable)
 
     Type ("", RETURN);
     ASSERT_EQ (Lyrics (0).size(), 1u);
-    EXPECT_EQ (Lyrics (0)[0]->GetText(), "la-");
+    EXPECT_EQ (Lyrics (0)[0]->GetText(), "la");
+    EXPECT_TRUE (Lyrics (0)[0]->HasFlag (CLyric::IS_DASH));
     EXPECT_EQ (LastUndoName(), "Delete Lyric");
     EXPECT_EQ (gTextInputBox, nullptr);
 
