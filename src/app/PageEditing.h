@@ -52,6 +52,10 @@ struct TPageEditLinks
     // divisi names (those are not offered without "New Expression").
     std::function<juce::String()> divisiText;
     std::function<bool (const juce::String& name)> isDivisiName;
+    // The chord panel: its reading of a typed chord text into a frame of
+    // the chord library (false: not a known chord), and the frame it shows.
+    std::function<bool (const juce::String& text, CGuitarFrame& frame)> parseChord;
+    std::function<void (const CGuitarFrame& frame)> loadChordPanel;
     // The expression defaults of a track and staff row for a new record.
     std::function<void (TExprAttributes& record, int track, int staffRow)> expressionDefaults;
 };

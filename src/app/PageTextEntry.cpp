@@ -476,6 +476,8 @@ void PageTextEntry::OpenChordEditor (CPagePane& pane, juce::Point<int>, bool sna
         context.m_hPos = frame->m_slot;
         context.m_clock = frame->m_clock;
         text = frame->GetChordName();
+        if (gPageEditLinks.loadChordPanel)
+            gPageEditLinks.loadChordPanel (*frame);
     }
     else if (snap)
     {
@@ -507,8 +509,13 @@ CGuitarFrame* PageTextEntry::InsertChordSymbol (const juce::String& typed)
     auto& frame = *reinterpret_cast<CGuitarFrame*> (storage);
     frame.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
     frame.InitNew();
-    frame.SetName (text);
-    frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
+    // A chord of the library comes as its frame; any other text is shown
+    // as typed.
+    if (! gPageEditLinks.parseChord || ! gPageEditLinks.parseChord (text, frame))
+    {
+        frame.SetName (text);
+        frame.SetFrameFlag (CGuitarFrame::FLAG_USE_INTERNAL_TEXT, true);
+    }
     frame.SetFrameFlag (CGuitarFrame::FLAG_BASS_ONLY, text.length() >= 2 && text.startsWith ("/"));
     int clock = static_cast<int> (context.m_clock);
     int slot = context.m_hPos;

@@ -314,3 +314,47 @@ TEST_F (PageContextMenuTest, TrackAndStaffItemsAct)
     EXPECT_TRUE (gRoutedCalls[0].contains ("3424"));
     EXPECT_TRUE (gRoutedCalls[1].startsWith ("DoMeasuresCommand"));
 }
+
+// The staff items of a two-staff track act as undo steps: the playback
+// channel of the clicked row, hiding an empty row, showing every row of
+// the system again.
+TEST_F (PageContextMenuTest, StaffRowItemsAct)
+{
+    CTrack& track = *m_score.GetTrack (0);
+    track.m_trackType = 1;
+    for (int l = 0; l < m_score.GetNumLines(); ++l)
+        m_score.GetLine (l)->GetStaff (0)->m_staffType = 1;
+
+    struct { int id; const char* undo; } const cases[] = {
+        { PAGE_MENU_CHANNEL + 5, "Set Playback Channel" },
+        { PAGE_MENU_HIDE_STAFF, "Hide Staff" },
+        { PAGE_MENU_SHOW_HIDDEN, "Show Hidden Staff" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.undo);
+        ToolPress::PressAt (m_score, 0, 600, 0, 0);
+        m_score.m_context.m_staff = 1;
+        m_score.m_context.m_pItem = nullptr;
+        m_choice = c.id;
+        ShowPageContextMenu (m_pane, { m_score.m_context.m_point[0], m_score.m_context.m_point[1] });
+        EXPECT_EQ (m_score.GetUndoTask (m_score.GetNumUndoTasks() - 1)->GetName(), c.undo);
+        CStaff* staff = m_score.GetLine (m_score.GetBar (0)->m_lineIndex)->GetStaff (0);
+        if (c.id == PAGE_MENU_CHANNEL + 5)
+            EXPECT_EQ (track.m_channels[1], 5);
+        else if (c.id == PAGE_MENU_HIDE_STAFF)
+            EXPECT_NE (staff->m_staffHidden[1], 0);
+        else
+            EXPECT_EQ (staff->m_staffHidden[1], 0);
+    }
+    for (int row : { 0, 1 })
+    {
+        ToolPress::PressAt (m_score, 0, 600, 0, 0);
+        m_score.m_context.m_staff = row;
+        m_score.m_context.m_pItem = nullptr;
+        m_choice = 0;
+        ShowPageContextMenu (m_pane, { m_score.m_context.m_point[0], m_score.m_context.m_point[1] });
+        EXPECT_EQ (Entry (PAGE_MENU_CHANNEL + 5)->ticked, row == 1) << "row " << row;
+        EXPECT_EQ (Entry (PAGE_MENU_CHANNEL)->ticked, row == 0) << "row " << row;
+    }
+}

@@ -25,9 +25,11 @@
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
 #include "support/ToolPress.h"
+#include "tasks/core/CInsertExpression.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -208,4 +210,28 @@ TEST_F (PageEditingTest, ChordFrameDropsOnTheChartGrid)
     ASSERT_EQ (frames.size(), 1u);
     EXPECT_EQ (frames[0]->m_slot, TaskFixture::HeadAt (m_score, 0, 1, 0)->m_slot) << "snapped to the note";
     EXPECT_EQ (frames[0]->m_clock, 0);
+}
+
+// An expression dropped from the panel is placed at once, above the staff
+// when dropped over it, as one undo step.
+TEST_F (PageEditingTest, DroppedExpressionIsPlacedAtOnce)
+{
+    TExprAttributes record {};
+    record.hasText = 1;
+    record.printText = 1;
+    std::strncpy (record.text, "espr.", TExprAttributes::TEXT_SIZE - 1);
+    struct { int pos; int vOffset; } const cases[] = { { 14, CInsertExpression::ABOVE_V_OFFSET }, { -2, CInsertExpression::BELOW_V_OFFSET } };
+    for (const auto& c : cases)
+    {
+        const int undo = m_score.GetNumUndoTasks();
+        const juce::Point<int> at = ToolPress::PressAt (m_score, 1, 600, c.pos, 0);
+        PageEditing::DropExpression (m_pane, record, at);
+        const auto placed = ItemsOf (*m_score.GetTrkBar (0, 1)->GetItems(), EXPRESSION_OBJ);
+        ASSERT_EQ (placed.size(), 1u);
+        EXPECT_EQ (static_cast<CExpression*> (placed[0])->GetText(), "espr.");
+        EXPECT_EQ (static_cast<CExpression*> (placed[0])->m_vOffset, c.vOffset);
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+        placed[0]->Delete();
+        m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
+    }
 }
