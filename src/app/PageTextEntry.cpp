@@ -630,7 +630,8 @@ void PageTextEntry::PlaceOpenBox (CPagePane& pane)
         return;
     const CStaff* staff = score->m_context.GetStaff (*score);
     const int height = staff != nullptr ? static_cast<int> (staff->Scale (18.0f, 0)) : bounds.getHeight();
-    box->setBounds (bounds.getX(), bounds.getY(), box->getWidth(), std::max (1, height));
+    // Centred on the slot's x, as the box was opened.
+    box->setBounds (bounds.getX() - box->getWidth() / 2, bounds.getY(), box->getWidth(), std::max (1, height));
     box->applyFontToAllText (box->getFont());
     box->setText (box->getText(), false);
     box->FitToText();

@@ -358,3 +358,28 @@ TEST_F (PageContextMenuTest, StaffRowItemsAct)
         EXPECT_EQ (Entry (PAGE_MENU_CHANNEL)->ticked, row == 0) << "row " << row;
     }
 }
+
+// The Text items open the text editor 100 pixels above the click with the
+// insert tool in the text kind of the item, and put the tool back after.
+TEST_F (PageContextMenuTest, TextItemsOpenTheEditorAboveTheClick)
+{
+    gToolState.m_tool = 0;
+    gToolState.m_type = 9;
+    struct { int id; int type; } const cases[] = { { 5000, 0 }, { 5001, 1 }, { 5002, 2 }, { 5003, 3 } };
+    for (const auto& c : cases)
+    {
+        std::optional<juce::Point<int>> asked;
+        int typeAsked = -1;
+        gPageMenuLinks.editText = [&] (CPagePane&, juce::Point<int> point) {
+            asked = point;
+            typeAsked = gToolState.m_tool == 1 && gToolState.m_kind == 1 ? gToolState.m_type : -1;
+        };
+        RightClick (c.id);
+        const juce::Point<int> at { m_score.m_context.m_point[0], m_score.m_context.m_point[1] };
+        ASSERT_TRUE (asked.has_value());
+        EXPECT_EQ (*asked, at.translated (0, -100));
+        EXPECT_EQ (typeAsked, c.type);
+        EXPECT_EQ (gToolState.m_tool, 0);
+        EXPECT_EQ (gToolState.m_type, 9);
+    }
+}

@@ -341,3 +341,17 @@ TEST_F (PageTextEntryTest, ChordEntryStepsByBeatOrChosenValue)
     ASSERT_FALSE (frames.empty());
     EXPECT_EQ (static_cast<CGuitarFrame*> (frames[0])->GetChordName(), "Dm");
 }
+
+// A resized pane puts the open box back under its note.
+TEST_F (PageTextEntryTest, ResizedPanePutsTheBoxBack)
+{
+    EnterAt (0, 480);
+    PageTextEntry::OpenLyricEditor (m_pane);
+    ASSERT_NE (gTextInputBox, nullptr);
+    Type ("wa", juce::KeyPress ('w', juce::ModifierKeys(), 'w'));
+    const juce::Rectangle<int> placed = gTextInputBox->getBounds();
+    gTextInputBox->setTopLeftPosition (3, 3);
+    m_pane.setSize (m_pane.getWidth() + 1, m_pane.getHeight());
+    EXPECT_EQ (gTextInputBox->getY(), placed.getY());
+    EXPECT_NEAR (gTextInputBox->getX() + gTextInputBox->getWidth() / 2, placed.getCentreX(), 1);
+}
