@@ -68,6 +68,36 @@ namespace
         return notes;
     }
 
+    // The box closed; its edited item (shown again) becomes the context's.
+    CBarItem* CloseBoxTakingItem (CScore& score)
+    {
+        CBarItem* edited = gTextInputBox != nullptr ? gTextInputBox->m_pItem : nullptr;
+        score.m_context.m_pItem = edited;
+        CloseTextInputBox();
+        return edited;
+    }
+
+    // The entry's measure made current and scrolled into view.
+    void ShowEntryPosition (CScore& score)
+    {
+        const TScoreContext& context = score.m_context;
+        score.SetCurPosition (context.m_track, context.m_staff, context.m_measure, -1);
+        if (gTaskLinks.scrollToPosition != nullptr)
+            gTaskLinks.scrollToPosition (score, false);
+    }
+
+    // The entry goes to a measure (made current when it changes) at a
+    // clock and slot.
+    void MoveEntry (CScore& score, int measure, int clock, int slot)
+    {
+        TScoreContext& context = score.m_context;
+        if (measure != context.m_measure)
+            score.SetCurPosition (context.m_track, context.m_staff, measure, -1);
+        context.m_measure = measure;
+        context.m_clock = clock;
+        context.m_hPos = slot;
+    }
+
     // Moves the context n notes of its voice forward (backward when n is
     // negative) from its clock, across measures; false when the score has
     // no such note.
@@ -94,11 +124,7 @@ namespace
                     const bool beyond = forward ? note->m_clock > context.m_clock : note->m_clock < context.m_clock;
                     if (sameMeasure && ! beyond)
                         continue;
-                    if (! sameMeasure)
-                        score.SetCurPosition (context.m_track, context.m_staff, measure, -1);
-                    context.m_measure = measure;
-                    context.m_clock = note->m_clock;
-                    context.m_hPos = note->m_slot;
+                    MoveEntry (score, measure, note->m_clock, note->m_slot);
                     found = true;
                     break;
                 }
@@ -184,11 +210,7 @@ namespace
                     best = cursor;
             if (best != nullptr)
             {
-                if (measure != context.m_measure)
-                    score.SetCurPosition (context.m_track, context.m_staff, measure, -1);
-                context.m_measure = measure;
-                context.m_clock = best->m_clock;
-                context.m_hPos = best->m_slot;
+                MoveEntry (score, measure, best->m_clock, best->m_slot);
                 return true;
             }
         }
@@ -235,11 +257,7 @@ namespace
             for (CBarItem* note : NotesOf (*trkBar, TItemSV { -1, -1 }))
                 if (measure > context.m_measure || note->m_slot > context.m_hPos + CHORD_NEXT_NOTE_SLOTS)
                 {
-                    if (measure != context.m_measure)
-                        score.SetCurPosition (context.m_track, context.m_staff, measure, -1);
-                    context.m_measure = measure;
-                    context.m_clock = note->m_clock;
-                    context.m_hPos = note->m_slot;
+                    MoveEntry (score, measure, note->m_clock, note->m_slot);
                     return true;
                 }
         }
@@ -402,13 +420,10 @@ CLyric* PageTextEntry::InsertLyric (const juce::String& typed)
 void PageTextEntry::LyricTyped (CPagePane& pane, const juce::String& text, int code)
 {
     CScore* score = EntryScore();
-    CTextInputBox* box = gTextInputBox;
-    if (score == nullptr || box == nullptr)
+    if (score == nullptr || gTextInputBox == nullptr)
         return;
     TScoreContext& context = score->m_context;
-    auto* edited = box->m_pItem;
-    context.m_pItem = edited;
-    CloseTextInputBox();
+    CBarItem* edited = CloseBoxTakingItem (*score);
     bool goOn = code > CODE_RETURN;
     int steps = 1;
 
@@ -436,9 +451,7 @@ void PageTextEntry::LyricTyped (CPagePane& pane, const juce::String& text, int c
             goOn = false;
     }
 
-    score->SetCurPosition (context.m_track, context.m_staff, context.m_measure, -1);
-    if (gTaskLinks.scrollToPosition != nullptr)
-        gTaskLinks.scrollToPosition (*score, false);
+    ShowEntryPosition (*score);
     if (goOn)
         OpenLyricEditor (pane);
     pane.repaint();
@@ -540,13 +553,10 @@ CGuitarFrame* PageTextEntry::InsertChordSymbol (const juce::String& typed)
 void PageTextEntry::ChordTyped (CPagePane& pane, const juce::String& text, int code)
 {
     CScore* score = EntryScore();
-    CTextInputBox* box = gTextInputBox;
-    if (score == nullptr || box == nullptr)
+    if (score == nullptr || gTextInputBox == nullptr)
         return;
     TScoreContext& context = score->m_context;
-    auto* edited = box->m_pItem;
-    context.m_pItem = edited;
-    CloseTextInputBox();
+    CBarItem* edited = CloseBoxTakingItem (*score);
     const juce::String trimmed = text.trim();
 
     if (trimmed.isNotEmpty())
@@ -594,13 +604,7 @@ void PageTextEntry::ChordTyped (CPagePane& pane, const juce::String& text, int c
         case CODE_TAB:
             goOn = context.m_measure + 1 < score->GetNumBars();
             if (goOn)
-            {
-                const int next = context.m_measure + 1;
-                score->SetCurPosition (context.m_track, context.m_staff, next, -1);
-                context.m_measure = next;
-                context.m_clock = 0;
-                context.m_hPos = 0;
-            }
+                MoveEntry (*score, context.m_measure + 1, 0, 0);
             break;
         case CODE_BACKSPACE:
             goOn = StepToPreviousFrame (*score) || StepBackOneBeat (*score, beat);
@@ -610,9 +614,7 @@ void PageTextEntry::ChordTyped (CPagePane& pane, const juce::String& text, int c
             break;
     }
 
-    score->SetCurPosition (context.m_track, context.m_staff, context.m_measure, -1);
-    if (gTaskLinks.scrollToPosition != nullptr)
-        gTaskLinks.scrollToPosition (*score, false);
+    ShowEntryPosition (*score);
     if (goOn)
         OpenChordEditor (pane, {}, false);
     pane.repaint();
