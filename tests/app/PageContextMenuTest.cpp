@@ -383,3 +383,22 @@ TEST_F (PageContextMenuTest, TextItemsOpenTheEditorAboveTheClick)
         EXPECT_EQ (gToolState.m_type, 9);
     }
 }
+
+// Solo and mute toggle the whole track (all voices shown) and tick their
+// items; "Clear Solo and Mute" clears every track.
+TEST_F (PageContextMenuTest, SoloAndMuteItems)
+{
+    RightClick (PAGE_MENU_SOLO);
+    EXPECT_TRUE (m_score.GetTrack (0)->IsSolo (-1));
+    RightClick (0);
+    EXPECT_TRUE (Entry (PAGE_MENU_SOLO)->ticked);
+    EXPECT_FALSE (Entry (PAGE_MENU_MUTE)->ticked);
+    RightClick (PAGE_MENU_MUTE, 1);
+    EXPECT_TRUE (m_score.GetTrack (1)->IsMute (-1));
+    RightClick (PAGE_MENU_CLEAR_SOLO_MUTE);
+    for (int t = 0; t < 2; ++t)
+    {
+        EXPECT_FALSE (m_score.GetTrack (t)->IsSolo (-1));
+        EXPECT_FALSE (m_score.GetTrack (t)->IsMute (-1));
+    }
+}

@@ -6,6 +6,8 @@
 #include "app/CPagePane.h"
 #include "app/PageEditing.h"
 #include "app/PageMouseState.h"
+#include "app/PageTextEntry.h"
+#include "app/RoutingSeams.h"
 #include "commands/ItemContextMenu.h"
 #include "items/CExpression.h"
 #include "items/CGuitarFrame.h"
@@ -21,6 +23,7 @@
 #include "model/score/CScoreTask.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
+#include "ui/controls/CTextInputBox.h"
 #include "support/CFontTestSetup.h"
 #include "support/MouseEvents.h"
 #include "support/TaskFixture.h"
@@ -234,4 +237,50 @@ TEST_F (PageEditingTest, DroppedExpressionIsPlacedAtOnce)
         placed[0]->Delete();
         m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
     }
+}
+
+// A double click on an item by the pane's hit kind: the key and time
+// signature areas run their Measures commands, the system's left area its
+// command, a name opens the inspector, a syllable the lyric box.
+TEST_F (PageEditingTest, DoubleClickOnItemsAndNames)
+{
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    int inspectors = 0;
+    gPageEditLinks.openInspector = [&inspectors] { ++inspectors; };
+    struct { int kind; const char* routed; } const cases[] = {
+        { CScoreHitTest::HIT_KEY_SIG, "DoMeasuresCommand 2420" },
+        { CScoreHitTest::HIT_METER, "DoMeasuresCommand 2421" },
+        { CScoreHitTest::HIT_LARGE_METER, "DoCommand 3408" },
+    };
+    for (const auto& c : cases)
+    {
+        gRoutedCalls.clear();
+        m_pane.m_hitKind = c.kind;
+        EXPECT_TRUE (PageEditing::DoubleClickEdit (m_pane, { 10, 10 }, note));
+        ASSERT_EQ (gRoutedCalls.size(), 1) << c.routed;
+        EXPECT_TRUE (gRoutedCalls[0].startsWith (c.routed)) << gRoutedCalls[0];
+    }
+    for (int kind : { CScoreHitTest::HIT_TRACK_NAME, CScoreHitTest::HIT_CLEF })
+    {
+        m_pane.m_hitKind = kind;
+        EXPECT_TRUE (PageEditing::DoubleClickEdit (m_pane, { 10, 10 }, nullptr));
+    }
+    EXPECT_EQ (inspectors, 2);
+
+    gToolState.m_tool = 1;
+    gToolState.m_kind = 3;
+    m_score.SetCurPosition (0, 0, 0, -1);
+    m_score.m_context.m_measure = 0;
+    m_score.m_context.m_hPos = note->m_slot;
+    m_score.m_context.m_clock = 0;
+    m_score.m_context.m_staff = 0;
+    m_score.m_context.m_voice = 0;
+    ASSERT_NE (PageTextEntry::InsertLyric ("la"), nullptr);
+    CBarItem* lyric = ItemsOf (*m_score.GetTrkBar (0, 0)->GetItems(), LYRIC_OBJ).at (0);
+    m_score.m_context.m_pItem = lyric;
+    m_pane.m_hitKind = CScoreHitTest::HIT_PAGE_ITEM;
+    EXPECT_TRUE (PageEditing::DoubleClickEdit (m_pane, { 10, 10 }, lyric));
+    ASSERT_NE (gTextInputBox, nullptr);
+    EXPECT_EQ (gTextInputBox->getText(), "la");
+    CloseTextInputBox();
 }
