@@ -21,6 +21,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
+#include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
@@ -369,6 +370,13 @@ void PageEditing::DropChordSymbol (CPagePane& pane, const CGuitarFrame& frame, j
         return;
     }
 
+    if (CTrkBar* at = context.GetTrkBar (*score))
+    {
+        int clef = 0;
+        int key = 0;
+        CTrkBarKeys (*at).GetClefAndKey (context.m_hPos, context.m_staff, clef, key, nullptr);
+        placed.FlipEnharmonic (key);
+    }
     const CStaff* staff = context.GetStaff (*score);
     const int fontSize = staff != nullptr ? staff->m_fontSize : 0;
     score->HitTest (point.translated (fontSize / 2, 0), context);
@@ -377,6 +385,13 @@ void PageEditing::DropChordSymbol (CPagePane& pane, const CGuitarFrame& frame, j
     if (trkBar == nullptr || bar == nullptr)
         return;
     placed.m_pageNumber = -1;
+    // The lowest of the staff's further chord rows that the point lies
+    // below, else the first row.
+    placed.m_row = 0;
+    if (staff != nullptr)
+        for (int row = 1; row < std::min (staff->m_numChordRows, static_cast<int> (CStaff::NUM_CHORD_ROWS)); ++row)
+            if (staff->OffsetToY (staff->m_chordVOffsets[row] + 100, 0) < point.y)
+                placed.m_row = static_cast<std::uint8_t> (row);
     int slot = context.m_hPos;
     int clock = static_cast<int> (context.m_clock);
     const int width = std::max (1, bar->PosToX (1024) - bar->PosToX (0));
