@@ -16,9 +16,9 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libxml2-dev libxml2-utils
     libcairo2-dev libcups2-dev poppler-utils
-    fonts-liberation2
+    fonts-liberation2 fonts-wqy-zenhei
     xvfb xauth
-    timgm6mb-soundfont
+    timgm6mb-soundfont fluid-soundfont-gm fluidsynth
 )
 
 missing=()

@@ -8,6 +8,10 @@
 #include "commands/FindNextError.h"
 #include "commands/NotesMenuDispatch.h"
 #include "commands/ScoreMenuDispatch.h"
+#include "prefs/PreferencesStore.h"
+#include "ui/dialogs/CGetMetaKeyDlg.h"
+#include "ui/dialogs/CPrefDlg.h"
+#include "ui/dialogs/PaletteKeyInsertion.h"
 #include "commands/ScoreStyleFile.h"
 #include "platform/DataFolders.h"
 #include "commands/DocumentLinks.h"
@@ -35,6 +39,17 @@ namespace
 void InstallDesktopRoutes()
 {
     gRoutes.doFileCommand = DoFileCommand;
+    gRoutes.showPreferences = [] { ShowPreferences(); };
+    gRoutes.storeToolPanelLayout = StoreToolPanelLayout;
+    // The two palette key commands open the key dialog; the symbols' own
+    // palette commands go on to the tool panel.
+    gRoutes.doPaletteCommand = [toolPanel = gRoutes.doPaletteCommand] (int id) {
+        if (id == CGetMetaKeyDlg::DYNAMICS_COMMAND || id == CGetMetaKeyDlg::ARTICULATIONS_COMMAND)
+            HandlePaletteKey (id);
+        else if (toolPanel)
+            toolPanel (id);
+    };
+    gPaletteKeyLinks.doPaletteCommand = [] (int id) { gRoutes.doPaletteCommand (id); };
     gRoutes.doCommand = [] (int id, int parameter) { DoCommand (gOpenScores, id, parameter); };
     gRoutes.doEditCommand = [] (int id, int parameter) { DoEditCommand (gOpenScores, id, parameter); };
     gRoutes.doScoreCommand = [] (int id, int parameter) { DoScoreCommand (gOpenScores, id, parameter); };

@@ -1,4 +1,9 @@
 #include "app/ProgramGlobals.h"
+#include "prefs/PaletteKeyMaps.h"
+#include "ui/dialogs/CPrefDlg.h"
+#include "ui/dialogs/PaletteKeyInsertion.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
 #include "app/PageMouseState.h"
 #include "app/PageTextEntry.h"
 #include "app/PageContextMenu.h"
@@ -163,6 +168,40 @@ void InstallProgramLinks()
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
     gAlertLinks.askYesNo = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesNo (title, line, line2);
+    };
+    gToolPanelLinks.getStoredLayout = [] (juce::XmlElement& element) {
+        return gToolPanelLayout != nullptr && GetToolPanelLayout (element);
+    };
+    gPaletteLayoutWriter = [] (juce::XmlElement& element) {
+        if (gToolPanelLinks.writeLayout != nullptr)
+            gToolPanelLinks.writeLayout (element);
+    };
+    gPrefDialogLinks.chooseFolder = [] (const juce::String& title, const juce::File& start) {
+        juce::FileChooser chooser (title, start);
+        return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
+    };
+    gPrefDialogLinks.applyLayout = [] {
+        for (auto* component : { static_cast<juce::Component*> (gMainView), static_cast<juce::Component*> (gTransport), gToolPanel })
+            if (component != nullptr)
+                component->resized();
+        if (gMainWindow != nullptr)
+            gMainWindow->repaint();
+    };
+    gPrefDialogLinks.repaintMainWindow = [] {
+        if (gMainWindow != nullptr)
+            gMainWindow->repaint();
+    };
+    gThemeLinks.applyToMainWindow = [] {
+        if (gMainWindow != nullptr)
+            gMainWindow->ApplyThemeColours();
+    };
+    gThemeLinks.applyToMainView = [] {
+        if (gMainView != nullptr)
+            gMainView->ApplyThemeColours();
+    };
+    gThemeLinks.applyToLookAndFeel = [] (juce::uint32 comboText) {
+        if (gLookAndFeel != nullptr)
+            gLookAndFeel->setColour (juce::ComboBox::textColourId, juce::Colour (comboText));
     };
     gTransposeDialogLinks.runTransposeDlg = RunTransposeDialog;
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
@@ -380,6 +419,11 @@ void ResetProgramGlobals()
     ResetChordFrameLinks();
     ResetPreferencesStore();
     ResetPrefs();
+    ResetPaletteKeyMaps();
+    gThemeLinks = {};
+    gPrefDialogLinks = {};
+    gPrefsTab = 0;
+    gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();
     PageTextEntry::ResetPageTextEntry();

@@ -148,6 +148,8 @@ void StaverlyApp::initialise (const juce::String& commandLine)
     SetUpOtherFonts();
 
     // Resource paths, theme colours, the recent files and "Prefs".
+    gPrefs.InitResourcePaths();
+    gPrefs.SetThemeColours();
     LoadPreferences();
 
     SetSplashStatus (TRANS ("Creating Audio Engine"));

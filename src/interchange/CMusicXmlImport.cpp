@@ -881,9 +881,9 @@ int CMusicXmlImport::ReadPart (const juce::XmlElement& element)
         }
         return result;
     };
-    m_wordFont = prefFont (gPrefs.m_barTextFont, 0);
-    m_lyricFont = prefFont (gPrefs.m_lyricTextFont, 0);
-    m_tempoFont = prefFont (gPrefs.m_tempoFont, 10);
+    m_wordFont = prefFont (gPrefs.m_fonts[PREF_FONT_BAR_TEXT], 0);
+    m_lyricFont = prefFont (gPrefs.m_fonts[PREF_FONT_LYRIC_TEXT], 0);
+    m_tempoFont = prefFont (gPrefs.m_fonts[PREF_FONT_TEMPO], 10);
     part.ties.clear();
     part.slurs.clear();
     part.finishedSlurs.clear();
@@ -2235,7 +2235,7 @@ int CMusicXmlImport::ReadMetronome (const juce::XmlElement& element, const TXmlD
     text.clock = std::max (0, m_clock - m_graceOffset);
     text.metronome = true;
     text.parentheses = element.hasAttribute ("parentheses");
-    text.font = PreferenceFont (gPrefs.m_metronomeFont, 0);
+    text.font = PreferenceFont (gPrefs.m_fonts[PREF_FONT_METRONOME], 0);
     ReadFontAttributes (element, text.font);
     text.tempo = direction.soundTempo;
     for (const auto* child : element.getChildIterator())
@@ -2780,7 +2780,7 @@ void CMusicXmlImport::AddEnding (const juce::XmlElement& element, CBar& bar)
     ending.Init (ENDING_OBJ, CEnding::RECORD_LENGTH);
     ending.InitType (number != 1 && number != 0 ? CJumper::FINAL_ENDING : CJumper::FIRST_ENDING);
     if (gChainScore == nullptr)
-        ending.m_font = PreferenceFont (gPrefs.m_endingFont, 12);
+        ending.m_font = PreferenceFont (gPrefs.m_fonts[PREF_FONT_ENDING], 12);
     const int start = std::clamp (part.endingStart, 0, m_measureIndex);
     // The passes are a mask (bit 0 the first pass) of every number the
     // ending lists ("1, 2" plays in the first two); numbers past the eighth

@@ -212,6 +212,10 @@ juce::String CInstalledFonts::MapTypefaceName (const juce::String& name)
         if (name.equalsIgnoreCase (alias.name) && IsInstalledFamily (alias.family))
             return alias.family;
 
+    // The Chinese-Simplified interface font.
+    if (name == "SimSun" && ! IsInstalledFamily (name) && IsInstalledFamily ("WenQuanYi Zen Hei"))
+        return "WenQuanYi Zen Hei";
+
     // The framework's own placeholders (<Sans-Serif> and the like) resolve themselves.
     if (name.startsWithChar ('<') || IsInstalledFamily (name))
         return name;

@@ -8,7 +8,8 @@
 // and its text fonts ("Arial", "Times New Roman") by the names it stores in
 // score files. Here the music names are all answered by one Bravura typeface
 // loaded into the process, the two text names by the metric-compatible
-// Liberation families, and any other unknown name by a default sans font.
+// Liberation families, "SimSun" (the Chinese-Simplified interface font) by
+// WenQuanYi Zen Hei, and any other unknown name by a default sans font.
 class CInstalledFonts
 {
 public:

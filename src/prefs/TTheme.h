@@ -3,12 +3,13 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <functional>
 
 // The colours of the interface theme (ARGB), from which the panels, dialogs,
 // buttons, lists, views, the transport and the look and feel take their
-// colours at every paint. The values are those of theme 0, "Dark Grey", with
-// the dialog background at the default dialog opacity 0.6; the other themes
-// come with the preferences dialog.
+// colours at every paint. The start values are those of theme 0, "Dark
+// Grey", with the dialog background at the default dialog opacity 0.6;
+// SetTheme sets the colours of any of the six themes.
 struct TTheme
 {
     juce::uint32 dlgBackC = 0x99505a6b;   // alpha from "DialogOpacity"
@@ -65,6 +66,32 @@ struct TTheme
     std::array<juce::uint32, 9> busC { 0xff707070, 0xff383838, 0xffc5c5c5, 0xff707070, 0xff383838, 0xff4682b4, 0xff35638a, 0xff33665b, 0xff33665b };
     juce::uint32 playLineC = 0xffff0000;
 
+    static constexpr int NUM_THEMES = 6;
+
+    // Sets the colours of theme 0-5 ("Dark Grey", "Slate Grey", "Medium
+    // Grey", "Steel Blue", "Bright Green", "Red") after the colours every
+    // theme shares; a colour a theme does not set keeps its value, and an
+    // index outside 0-5 sets only the shared ones. The dialog background's
+    // alpha comes from the opacity (0-1).
+    void SetTheme (int theme, float dialogOpacity);
+
+    // Colour operations on ARGB values; alpha is kept unless said.
+    static juce::uint32 Darker (juce::uint32 argb, float amount);
+    static juce::uint32 Brighter (juce::uint32 argb, float amount);
+    static juce::uint32 WithAlpha (juce::uint32 argb, float alpha);
+    static juce::uint32 MultiplySaturation (juce::uint32 argb, float factor);
+
     // A member as a framework colour.
     static juce::Colour C (juce::uint32 argb) { return juce::Colour (argb); }
 };
+
+// Where new theme colours go once set: the main window, the main view and
+// the look-and-feel (the shell installs them; empty entries are skipped).
+struct TThemeLinks
+{
+    std::function<void()> applyToMainWindow;
+    std::function<void()> applyToMainView;
+    std::function<void (juce::uint32 comboTextColour)> applyToLookAndFeel;
+};
+
+extern TThemeLinks gThemeLinks;

@@ -118,6 +118,12 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 
+#include "prefs/PaletteKeyMaps.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/PrefsColors.h"
+#include "ui/dialogs/CPrefDlg.h"
+#include "ui/dialogs/PaletteKeyInsertion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -574,9 +580,33 @@ namespace
             { "import preferences",
               [] {
                   gPrefs.m_importInputFolder = "/somewhere";
-                  gPrefs.m_tempoFont.m_size = 14;
+                  gPrefs.m_fonts[PREF_FONT_TEMPO].m_size = 14;
               },
-              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_tempoFont.m_size == 0; } },
+              [] { return gPrefs.m_importInputFolder.isEmpty() && gPrefs.m_fonts[PREF_FONT_TEMPO].m_size == 0; } },
+            { "preferences record and store",
+              [] {
+                  gPrefs.m_themeIndex = 3;
+                  gPrefs.SetThemeColours();
+                  gVoiceColors[0] = 9;
+                  gLanguage = 3;
+                  AddRecentFile ("/scores/a.stvx");
+                  gToolPanelLayout = std::make_unique<juce::XmlElement> ("ToolPanel");
+              },
+              [] {
+                  return gPrefs.m_themeIndex == 0 && gPrefs.m_theme.accentC == TTheme {}.accentC && gVoiceColors[0] == 0
+                         && gLanguage == 0 && gRecentFiles.isEmpty() && gToolPanelLayout == nullptr;
+              } },
+            { "palette keys and the preferences dialog's tab",
+              [] {
+                  SetKeyPreset (KEY_PRESET_DEFAULT, 0);
+                  SetKeyPreset (KEY_PRESET_DEFAULT, 1);
+                  gPrefsTab = 2;
+                  gPaletteKeyLinks.doPaletteCommand = [] (int) {};
+              },
+              [] {
+                  return gDynamicsKeys.isEmpty() && gExpressionKeys.isEmpty() && gArticulationKeys.isEmpty()
+                         && gOrnamentKeys.isEmpty() && gPrefsTab == 0 && gPaletteKeyLinks.doPaletteCommand == nullptr;
+              } },
             { "clipboard block",
               [] {
                   const std::uint8_t bytes[] = { 1, 2, 3, 4 };

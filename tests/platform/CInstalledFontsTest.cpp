@@ -116,6 +116,10 @@ TEST_F (InstalledFontsTest, TextNamesMapToInstalledFamilies)
         EXPECT_EQ (TypefaceOf (c.asked), c.drawnWith);
     }
 
+    // The Chinese-Simplified interface font, by the family the set-up installs.
+    const bool zenHei = juce::Font::findAllTypefaceNames().contains ("WenQuanYi Zen Hei");
+    EXPECT_EQ (CInstalledFonts::MapTypefaceName ("SimSun"), zenHei ? "WenQuanYi Zen Hei" : "Liberation Sans");
+
     // The stored names stay choosable so that scores keep them when saved.
     const auto names = CInstalledFonts::GetTypefaceNames();
     EXPECT_TRUE (names.contains ("Arial"));

@@ -37,27 +37,126 @@ namespace
     };
 }
 
-// A new or readable file keeps its stored language (English when absent);
-// an unreadable one gives English and "Arial" and no store.
+// The stored "Language" picks the translation from the shared
+// "Resources/Languages" and the interface font; none stored is English,
+// Chinese-Traditional (no file of its own) falls back to English.
 TEST_F (PreferencesStoreTest, StartTakesTheStoredLanguage)
 {
-    InitPreferences();
-    EXPECT_NE (gSettings, nullptr);
-    EXPECT_EQ (gLanguageIndex, 0);
-    EXPECT_EQ (gInterfaceFontName, "Arial");
-    ResetPreferencesStore();
+    const auto languages = GetSharedDataFolder ("Resources/Languages");
+    ASSERT_TRUE (languages.createDirectory().wasOk());
+    ASSERT_TRUE (languages.getChildFile ("German.txt").replaceWithText ("language: German\n\"Preferences\" = \"Einstellungen\"\n"));
 
-    WriteSettings ("<VALUE name=\"Language\" val=\"3\"/>");
-    InitPreferences();
-    EXPECT_EQ (gLanguageIndex, 3);
-    EXPECT_EQ (gInterfaceFontName, "Arial");
-    ResetPreferencesStore();
+    struct TCase
+    {
+        const char* stored;   // the "Language" value, null for none
+        int language;
+        const char* font;
+        const char* preferences;   // what "Preferences" translates to
+    };
+    const TCase cases[] = {
+        { nullptr, 0, "Arial", "Preferences" },
+        { "0", 0, "Arial", "Preferences" },
+        { "3", 3, "Arial", "Einstellungen" },
+        { "5", 5, "SimSun", "Preferences" },   // no file: an empty translation
+        { "6", 0, "Arial", "Preferences" },
+        { "-2", 0, "Arial", "Preferences" },
+    };
+    for (const auto& c : cases)
+    {
+        if (c.stored != nullptr)
+            WriteSettings (juce::String ("<VALUE name=\"Language\" val=\"") + c.stored + "\"/>");
+        InitPreferences();
+        EXPECT_NE (gSettings, nullptr);
+        EXPECT_EQ (gLanguage, c.language) << (c.stored ? c.stored : "none");
+        EXPECT_EQ (gPrefs.m_language, c.language);
+        EXPECT_EQ (gInterfaceFontName, c.font);
+        EXPECT_EQ (TRANS ("Preferences"), c.preferences);
+        EXPECT_EQ (juce::LocalisedStrings::getCurrentMappings() != nullptr, c.language != 0);
+        ResetPreferencesStore();
+        ResetPrefs();
+    }
+}
 
+// An unreadable settings file: English, "Arial", the defaults, and the
+// file is left as it was at quit.
+TEST_F (PreferencesStoreTest, UnreadableFileIsLeftAlone)
+{
+    ASSERT_TRUE (m_file.getParentDirectory().createDirectory().wasOk());
     ASSERT_TRUE (m_file.replaceWithText ("not a settings file <"));
+    gPrefs.InitResourcePaths();
     InitPreferences();
+    LoadPreferences();
     EXPECT_EQ (gSettings, nullptr);
-    EXPECT_EQ (gLanguageIndex, 0);
+    EXPECT_EQ (gLanguage, 0);
     EXPECT_EQ (gInterfaceFontName, "Arial");
+    EXPECT_EQ (gPrefs.m_saveMinutes, 1);
+    EXPECT_EQ (juce::LocalisedStrings::getCurrentMappings(), nullptr);
+
+    gRecentFiles = { "/scores/a.stvx" };
+    SavePreferences();
+    EXPECT_EQ (m_file.loadFileAsString(), "not a settings file <");
+}
+
+// The recent files: numbered 1 to 12 loads 1-10 with 1 first, a path twice
+// stays once, and at most ten are written.
+TEST_F (PreferencesStoreTest, RecentListKeepsTenNewestFirst)
+{
+    juce::String attributes;
+    for (int i = 1; i <= 12; ++i)
+        attributes << " RecentFile_" << i << "=\"/s/" << (i == 4 ? 2 : i) << ".stvx\"";
+    WriteSettings ("<VALUE name=\"RecentList\"><RecentList" + attributes + "/></VALUE>");
+    gPrefs.InitResourcePaths();
+    InitPreferences();
+    LoadPreferences();
+    EXPECT_EQ (gRecentFiles, juce::StringArray ({ "/s/1.stvx", "/s/2.stvx", "/s/3.stvx", "/s/5.stvx", "/s/6.stvx",
+                                                  "/s/7.stvx", "/s/8.stvx", "/s/9.stvx", "/s/10.stvx" }));
+
+    for (int i = 0; i < 14; ++i)
+        AddRecentFile ("/n/" + juce::String (i) + ".stvx");
+    EXPECT_EQ (gRecentFiles.size(), 10);
+    EXPECT_EQ (gRecentFiles[0], "/n/13.stvx");
+    SavePreferences();
+
+    InitPreferences();
+    const auto recent = gSettings->getXmlValue ("RecentList");
+    ASSERT_NE (recent, nullptr);
+    EXPECT_EQ (recent->getNumAttributes(), 10);
+    EXPECT_EQ (recent->getStringAttribute ("RecentFile_1"), "/n/13.stvx");
+}
+
+// A first start writes "Language" 0, "RecentList" and "Prefs" at quit;
+// the key bindings come back only from a stored "KEYMAPPINGS".
+TEST_F (PreferencesStoreTest, FirstQuitWritesTheFileAndKeysComeBack)
+{
+    gPrefs.InitResourcePaths();
+    InitPreferences();
+    LoadPreferences();
+    SavePreferences();
+    const auto xml = juce::XmlDocument::parse (m_file);
+    ASSERT_NE (xml, nullptr);
+    juce::StringArray names;
+    for (auto* value : xml->getChildIterator())
+        names.add (value->getStringAttribute ("name"));
+    names.sort (false);
+    EXPECT_EQ (names, juce::StringArray ({ "Language", "Prefs", "RecentList" }));
+    EXPECT_EQ (xml->getChildByAttribute ("name", "Language")->getStringAttribute ("val"), "0");
+
+    juce::ApplicationCommandManager commands;
+    juce::ApplicationCommandInfo quit (0x1234);
+    quit.setInfo ("Quit", "Quits", "File", 0);
+    commands.registerCommand (quit);
+    juce::KeyPressMappingSet mappings (commands);
+    mappings.addKeyPress (0x1234, juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0));
+    InitPreferences();
+    EXPECT_FALSE (ReadKeyMappings (mappings));
+    EXPECT_EQ (mappings.getKeyPressesAssignedToCommand (0x1234).size(), 1);
+
+    gKeyMappingsWriter = [&mappings] { return mappings.createXml (false); };
+    SavePreferences();
+    mappings.clearAllKeyPresses();
+    InitPreferences();
+    EXPECT_TRUE (ReadKeyMappings (mappings));
+    EXPECT_EQ (mappings.getKeyPressesAssignedToCommand (0x1234).size(), 1);
 }
 
 // Quit writes the language, the recent files and "Prefs" with the key
@@ -123,9 +222,9 @@ TEST_F (PreferencesStoreTest, OptionSwitchesRoundTrip)
         { "Metronome", "ClickInRecord", &TPrefs::m_clickInRecord, true },
         { "Metronome", "ClickInPlay", &TPrefs::m_clickInPlay, false },
         { "Metronome", "ClickInCountoff", &TPrefs::m_clickInCountoff, false },
-        { "Prefs", "ShowUndoBtns", &TPrefs::m_showUndoBtns, true },
-        { "Prefs", "ShowTempo", &TPrefs::m_showTempo, false },
-        { "Prefs", "ShowTimeCode", &TPrefs::m_showTimeCode, false },
+        { "AutoFlags", "ShowUndoBtns", &TPrefs::m_showUndoBtns, true },
+        { "Playback", "ShowTempo", &TPrefs::m_showTempo, false },
+        { "Playback", "ShowTimeCode", &TPrefs::m_showTimeCode, false },
     };
     for (const TSwitch& s : switches)
         EXPECT_EQ (gPrefs.*s.field, s.factory) << s.key;
@@ -176,7 +275,8 @@ TEST_F (PreferencesStoreTest, OptionSwitchesRoundTrip)
 }
 
 // A "Prefs" without the window keys reads as full screen with borders and
-// bounds 0 0 0 0; without a "Prefs" value the start values stay.
+// the first-start bounds 0 0 1024 768 (never a window of no size); without
+// a "Prefs" value the start values stay.
 TEST_F (PreferencesStoreTest, MissingKeysReadAsTheirDefaults)
 {
     WriteSettings ("<VALUE name=\"Prefs\"><Prefs Version=\"1284\"/></VALUE>");
@@ -184,7 +284,7 @@ TEST_F (PreferencesStoreTest, MissingKeysReadAsTheirDefaults)
     LoadPreferences();
     EXPECT_TRUE (gPrefs.m_isFullScreen);
     EXPECT_TRUE (gPrefs.m_showBorder);
-    EXPECT_EQ (gPrefs.m_mainWindowBounds, juce::Rectangle<int>());
+    EXPECT_EQ (gPrefs.m_mainWindowBounds, juce::Rectangle<int> (0, 0, 1024, 768));
     ResetProgramGlobals();
 
     CSystemFolders::PointAt (m_file.getParentDirectory().getParentDirectory().getParentDirectory().getParentDirectory());
@@ -197,7 +297,7 @@ TEST_F (PreferencesStoreTest, MissingKeysReadAsTheirDefaults)
     EXPECT_EQ (gPrefs.m_version2, 1280);
 }
 
-// The notation keys of "Prefs" are written and read back; values outside
+// The notation keys of "Playback" and "Record" are written and read back; values outside
 // their ranges read as the nearest allowed one, missing keys keep theirs.
 TEST_F (PreferencesStoreTest, NotationPreferencesRoundTrip)
 {
@@ -216,8 +316,10 @@ TEST_F (PreferencesStoreTest, NotationPreferencesRoundTrip)
     InitPreferences();
     const auto prefs = ReadPrefsDocument();
     ASSERT_NE (prefs, nullptr);
-    EXPECT_EQ (prefs->getStringAttribute ("Tuplets"), "1");
-    EXPECT_EQ (prefs->getStringAttribute ("StaccatoValue"), "40");
+    const auto* record = prefs->getChildByName ("Record");
+    ASSERT_NE (record, nullptr);
+    EXPECT_EQ (record->getStringAttribute ("Tuplets"), "1");
+    EXPECT_EQ (record->getStringAttribute ("StaccatoValue"), "40");
     LoadPreferences();
     EXPECT_EQ (gPrefs.m_quantizeIndex, 4);
     EXPECT_TRUE (gPrefs.m_oneVoice && gPrefs.m_tuplets && gPrefs.m_staccato && gPrefs.m_tenuto);
@@ -226,7 +328,8 @@ TEST_F (PreferencesStoreTest, NotationPreferencesRoundTrip)
     ResetPreferencesStore();
 
     ResetPrefs();
-    WriteSettings ("<VALUE name=\"Prefs\"><Prefs QuantizeIndex=\"40\" StaccatoValue=\"-5\" Tuplets=\"1\"/></VALUE>");
+    WriteSettings ("<VALUE name=\"Prefs\"><Prefs><Playback QuantizeIndex=\"40\"/>"
+                   "<Record StaccatoValue=\"-5\" Tuplets=\"1\"/></Prefs></VALUE>");
     InitPreferences();
     LoadPreferences();
     EXPECT_EQ (gPrefs.m_quantizeIndex, 8);

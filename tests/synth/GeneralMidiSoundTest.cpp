@@ -1,6 +1,7 @@
 #include "synth/MSynVoiceInfo.h"
 #include "synth/MSynVoicesWtbl.h"
 #include "support/Sf2Builder.h"
+#include "support/SoundAnalysis.h"
 
 #include <gtest/gtest.h>
 
@@ -11,79 +12,6 @@
 namespace
 {
     constexpr int kSoundRate = 44100;
-
-    // In-place radix-2 FFT of a power-of-two length.
-    void TransformInPlace (std::vector<std::complex<double>>& x)
-    {
-        const size_t n = x.size();
-
-        for (size_t i = 1, j = 0; i < n; ++i)
-        {
-            size_t bit = n >> 1;
-            for (; j & bit; bit >>= 1)
-                j ^= bit;
-            j ^= bit;
-            if (i < j)
-                std::swap (x[i], x[j]);
-        }
-
-        for (size_t len = 2; len <= n; len <<= 1)
-        {
-            const std::complex<double> root = std::polar (1.0, -2.0 * M_PI / static_cast<double> (len));
-
-            for (size_t i = 0; i < n; i += len)
-            {
-                std::complex<double> w (1.0);
-
-                for (size_t k = 0; k < len / 2; ++k)
-                {
-                    const auto u = x[i + k];
-                    const auto v = x[i + k + len / 2] * w;
-                    x[i + k] = u + v;
-                    x[i + k + len / 2] = u - v;
-                    w *= root;
-                }
-            }
-        }
-    }
-
-    // The lowest spectral peak within 20 dB of the strongest, in Hz.
-    double Fundamental (const std::vector<float>& samples, size_t from)
-    {
-        const size_t n = 32768;
-        std::vector<std::complex<double>> x (n);
-
-        for (size_t i = 0; i < n; ++i)
-        {
-            const double window = 0.5 - 0.5 * std::cos (2.0 * M_PI * static_cast<double> (i) / static_cast<double> (n - 1));
-            x[i] = samples[from + i] * window;
-        }
-
-        TransformInPlace (x);
-        const size_t first = 30 * n / kSoundRate;
-        const size_t last = 5000 * n / kSoundRate;
-        double strongest = 0.0;
-
-        for (size_t k = first; k <= last; ++k)
-            strongest = std::max (strongest, std::abs (x[k]));
-
-        for (size_t k = first; k <= last; ++k)
-        {
-            const double m = std::abs (x[k]);
-            if (m >= strongest * 0.1 && m >= std::abs (x[k - 1]) && m >= std::abs (x[k + 1]))
-                return static_cast<double> (k) * kSoundRate / static_cast<double> (n);
-        }
-
-        return 0.0;
-    }
-
-    double DecibelsRms (const std::vector<float>& samples, size_t from, size_t count)
-    {
-        double sum = 0.0;
-        for (size_t i = from; i < from + count; ++i)
-            sum += static_cast<double> (samples[i]) * samples[i];
-        return 10.0 * std::log10 (sum / static_cast<double> (count) + 1e-30);
-    }
 
     // A note through the voice manager: the left output of seconds held,
     // then of the seconds after its note-off.
@@ -163,12 +91,12 @@ TEST (GeneralMidiSoundTest, InstalledBankPlaysAtPitchAndDiesAway)
     {
         SCOPED_TRACE ("program " + std::to_string (c.program) + " key " + std::to_string (c.key));
         const auto take = PlayNote (manager, info, c.program, c.key, 1.0, c.tail ? 5.0 : 0.1);
-        EXPECT_NEAR (Fundamental (take.held, 8000), c.hertz, c.hertz * 0.01);
-        EXPECT_GT (DecibelsRms (take.held, 0, take.held.size()), -40.0);
+        EXPECT_NEAR (SoundAnalysis::Fundamental (take.held, 8000, kSoundRate), c.hertz, c.hertz * 0.01);
+        EXPECT_GT (SoundAnalysis::DecibelsRms (take.held, 0, take.held.size()), -40.0);
 
         if (c.tail)
         {
-            EXPECT_LT (DecibelsRms (take.after, take.after.size() - 4410, 4410), -90.0) << "silent within five seconds";
+            EXPECT_LT (SoundAnalysis::DecibelsRms (take.after, take.after.size() - 4410, 4410), -90.0) << "silent within five seconds";
         }
 
         manager.KillAll (&info);

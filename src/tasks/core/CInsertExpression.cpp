@@ -67,6 +67,25 @@ void CInsertExpression::OnMouseUp (TDragInfo& drag)
     CBarItem* item = static_cast<CBarItem*> (m_pCurItem);
     CDragTask::OnMouseUp (drag);
     m_bAddToUndo = item != nullptr;
+    SettleInserted (item);
+}
+
+// A key insertion has no press: the inserted expression is settled and the
+// task finished as the release would; false when nothing was inserted.
+bool CInsertExpression::FinishWithoutPress()
+{
+    CBarItem* item = static_cast<CBarItem*> (m_pCurItem);
+    if (item == nullptr)
+        return false;
+    m_bAddToUndo = true;
+    SettleInserted (item);
+    FinishTask();
+    return IsAddToUndo() && IsUndoValid();
+}
+
+// Clear of collisions in its track-bar, then the bars recalculated.
+void CInsertExpression::SettleInserted (CBarItem* item)
+{
     if (item != nullptr && m_pHolder != nullptr)
     {
         const bool collisions = gPrefs.m_collisions;

@@ -22,9 +22,16 @@ public:
     // Filed; the expression moved clear of collisions.
     void OnMouseUp (TDragInfo& drag) override;
 
+    // Settles and finishes the insertion without a press (a palette key);
+    // true when it made a change that can be filed.
+    bool FinishWithoutPress();
+
     bool m_above = true;
 
 private:
+    // The inserted expression clear of collisions, the bars recalculated.
+    void SettleInserted (CBarItem* item);
+
     // Where the expression was put: the track-bar, or null for the measure.
     CTrkBar* m_pHolder = nullptr;
 };

@@ -1,0 +1,251 @@
+// Times the GM Player's synthesizer offline: a Standard MIDI File (read with
+// the framework's reader) is played into one GM Player loaded with a bank,
+// each block's events applied at the block's start as the player applies
+// them, rendered at 44100 Hz in blocks of 512 into a WAV file. Prints the
+// music's length, the render time and the real-time factor, and, when
+// fluidsynth is installed, its factor for the same file and bank.
+//
+// Usage: staverly_gmplayer_bench --sf2 BANK [--midi FILE] [--out FILE.wav]
+// Without --midi a reproducible General MIDI file of its own is written
+// beside the WAV and played.
+
+#include "audio/CGMCore.h"
+#include "audio/CGMProcessor.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+namespace
+{
+    constexpr double kBenchRate = 44100.0;
+    constexpr int kBenchBlock = 512;
+    constexpr double kTailSeconds = 2.0;
+
+    // Sixteen channels for about three minutes at 120 beats a minute: drums
+    // on channel 10 (kick, snare, hi-hats, a crash every eight bars), a bass,
+    // chords and melodies on the others, every note from one seeded generator.
+    juce::MidiFile MakeGeneralMidiFile()
+    {
+        constexpr int ticks = 480;
+        constexpr int bars = 90;
+        const int programs[16] = { 0, 33, 48, 40, 73, 24, 56, 65, 19, 0, 4, 11, 42, 52, 88, 61 };
+        const int scale[7] = { 0, 2, 4, 5, 7, 9, 11 };
+        std::mt19937 random (20261213u);
+        juce::MidiFile file;
+        file.setTicksPerQuarterNote (ticks);
+
+        juce::MidiMessageSequence conductor;
+        conductor.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0);
+        conductor.addEvent (juce::MidiMessage::timeSignatureMetaEvent (4, 4), 0);
+        file.addTrack (conductor);
+
+        for (int channel = 1; channel <= 16; ++channel)
+        {
+            juce::MidiMessageSequence track;
+            const auto add = [&track] (const juce::MidiMessage& m, int tick) { track.addEvent (m, tick); };
+            add (juce::MidiMessage::controllerEvent (channel, 7, 90), 0);
+            add (juce::MidiMessage::controllerEvent (channel, 10, 16 + (channel * 37) % 96), 0);
+
+            if (channel == 10)
+            {
+                for (int bar = 0; bar < bars; ++bar)
+                    for (int eighth = 0; eighth < 8; ++eighth)
+                    {
+                        const int at = (bar * 8 + eighth) * ticks / 2;
+                        std::vector<int> keys { eighth == 7 ? 46 : 42 };
+                        if (eighth % 4 == 0) keys.push_back (36);
+                        if (eighth % 4 == 2) keys.push_back (38);
+                        if (eighth == 0 && bar % 8 == 0) keys.push_back (49);
+                        for (const int key : keys)
+                        {
+                            add (juce::MidiMessage::noteOn (10, key, static_cast<juce::uint8> (80 + random() % 40)), at);
+                            add (juce::MidiMessage::noteOff (10, key), at + ticks / 4);
+                        }
+                    }
+            }
+            else
+            {
+                add (juce::MidiMessage::programChange (channel, programs[channel - 1]), 0);
+                const int octave = channel == 2 ? 36 : 48 + 12 * (channel % 3);
+                const int step = channel <= 4 ? ticks : ticks / 2;   // quarters, or eighths
+                for (int at = 0; at < bars * 4 * ticks; at += step)
+                {
+                    if (random() % 5 == 0)
+                        continue;   // a rest now and then
+                    const int key = octave + scale[random() % 7] + 12 * static_cast<int> (random() % 2);
+                    add (juce::MidiMessage::noteOn (channel, key, static_cast<juce::uint8> (60 + random() % 50)), at);
+                    add (juce::MidiMessage::noteOff (channel, key), at + step - 10);
+                }
+            }
+
+            track.updateMatchedPairs();
+            file.addTrack (track);
+        }
+
+        return file;
+    }
+
+    // Every track's channel events in one sequence, times in seconds.
+    juce::MidiMessageSequence ReadEvents (const juce::File& path)
+    {
+        juce::MidiFile file;
+        juce::FileInputStream stream (path);
+        if (! stream.openedOk() || ! file.readFrom (stream))
+            return {};
+
+        file.convertTimestampTicksToSeconds();
+        juce::MidiMessageSequence all;
+        for (int t = 0; t < file.getNumTracks(); ++t)
+            all.addSequence (*file.getTrack (t), 0.0);
+        all.sort();
+        return all;
+    }
+
+    // The bank's path below a temporary shared data folder as "GM Sounds".
+    juce::File LinkBank (const juce::File& bank)
+    {
+        const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getNonexistentChildFile ("gmplayer-bench", "");
+        root.createDirectory();
+        CSystemFolders::PointAt (root);
+        SetProgramNames ("Kestrelbay", "Staverly 5");
+        const auto resources = GetSharedDataFolder ("Resources");
+        resources.createDirectory();
+        bank.createSymbolicLink (resources.getChildFile ("GM Sounds"), true);
+        return root;
+    }
+
+    // Renders the events through one GM Player into the WAV file; answers
+    // the render time in seconds, or a negative time on failure.
+    double Render (const juce::MidiMessageSequence& events, double musicSeconds, const juce::File& wav)
+    {
+        CGMProcessor player (0);
+        if (player.GetCore().GetBankResult() != 0)
+        {
+            std::fprintf (stderr, "the bank could not be read\n");
+            return -1.0;
+        }
+
+        player.prepareToPlay (kBenchRate, kBenchBlock);
+        const auto total = static_cast<juce::int64> ((musicSeconds + kTailSeconds) * kBenchRate);
+        juce::AudioBuffer<float> block (2, kBenchBlock);
+        juce::AudioBuffer<float> whole (2, static_cast<int> (total));
+        juce::MidiBuffer midi;
+        int next = 0;
+
+        const auto start = std::chrono::steady_clock::now();
+        for (juce::int64 done = 0; done < total; done += kBenchBlock)
+        {
+            const int n = static_cast<int> (std::min<juce::int64> (kBenchBlock, total - done));
+            const double blockEnd = static_cast<double> (done + n) / kBenchRate;
+
+            for (; next < events.getNumEvents() && events.getEventTime (next) < blockEnd; ++next)
+            {
+                const auto& message = events.getEventPointer (next)->message;
+                if (! message.isMetaEvent())
+                    player.addMidiEvent (0, message, 0);
+            }
+
+            block.setSize (2, n, false, false, true);
+            player.processBlock (block, midi);
+            for (int c = 0; c < 2; ++c)
+                whole.copyFrom (c, static_cast<int> (done), block, c, 0, n);
+        }
+        const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+
+        wav.deleteFile();
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (new juce::FileOutputStream (wav), kBenchRate, 2, 16, {}, 0));
+        if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (whole, 0, whole.getNumSamples()))
+            std::fprintf (stderr, "could not write %s\n", wav.getFullPathName().toRawUTF8());
+        return seconds;
+    }
+
+    // fluidsynth's render time of the same file and bank, or a negative
+    // time when it is not installed or fails.
+    double RenderWithFluidSynth (const juce::File& midiFile, const juce::File& bank, const juce::File& wav)
+    {
+        const juce::File program ("/usr/bin/fluidsynth");
+        if (! program.existsAsFile())
+            return -1.0;
+
+        juce::ChildProcess process;
+        const juce::StringArray command { program.getFullPathName(), "-ni", "-F", wav.getFullPathName(), "-r", "44100",
+                                          bank.getFullPathName(), midiFile.getFullPathName() };
+        const auto start = std::chrono::steady_clock::now();
+        if (! process.start (command, 0) || ! process.waitForProcessToFinish (600000) || process.getExitCode() != 0)
+            return -1.0;
+        return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+int main (int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    juce::File bank, midiFile, wav ("gmplayer-bench.wav");
+
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const juce::String option (argv[i]);
+        const juce::File value = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
+        if (option == "--sf2") bank = value;
+        else if (option == "--midi") midiFile = value;
+        else if (option == "--out") wav = juce::File::getCurrentWorkingDirectory().getChildFile (argv[i + 1]);
+    }
+
+    if (! bank.existsAsFile())
+    {
+        std::fprintf (stderr, "usage: %s --sf2 BANK [--midi FILE] [--out FILE.wav]\n", argv[0]);
+        return 2;
+    }
+
+    if (midiFile == juce::File())
+    {
+        midiFile = wav.withFileExtension ("mid");
+        midiFile.deleteFile();
+        juce::FileOutputStream out (midiFile);
+        if (! out.openedOk() || ! MakeGeneralMidiFile().writeTo (out))
+        {
+            std::fprintf (stderr, "could not write %s\n", midiFile.getFullPathName().toRawUTF8());
+            return 1;
+        }
+    }
+
+    const auto events = ReadEvents (midiFile);
+    if (events.getNumEvents() == 0)
+    {
+        std::fprintf (stderr, "no events read from %s\n", midiFile.getFullPathName().toRawUTF8());
+        return 1;
+    }
+
+    const double music = events.getEndTime();
+    const auto root = LinkBank (bank);
+    const double ours = Render (events, music, wav);
+    root.deleteRecursively();
+    CSystemFolders::Reset();
+    if (ours < 0.0)
+        return 1;
+
+    const double length = music + kTailSeconds;
+    std::printf ("MIDI file:        %s\n", midiFile.getFullPathName().toRawUTF8());
+    std::printf ("bank:             %s\n", bank.getFullPathName().toRawUTF8());
+    std::printf ("music length:     %.2f s (with a %.0f s tail)\n", length, kTailSeconds);
+    std::printf ("GM Player:        %.3f s, real-time factor %.1f, %s\n", ours, length / ours,
+                 wav.getFullPathName().toRawUTF8());
+
+    const auto fluidWav = wav.getSiblingFile (wav.getFileNameWithoutExtension() + "-fluidsynth.wav");
+    const double fluid = RenderWithFluidSynth (midiFile, bank, fluidWav);
+    if (fluid > 0.0)
+        std::printf ("fluidsynth:       %.3f s, real-time factor %.1f, %s\n", fluid, length / fluid,
+                     fluidWav.getFullPathName().toRawUTF8());
+    else
+        std::printf ("fluidsynth:       not installed or failed\n");
+    return 0;
+}

@@ -1,0 +1,204 @@
+// The preferences dialog: its size and pages, controls that write their
+// field at once, the menus, and "Cancel" putting the whole record back.
+
+#include "app/ProgramGlobals.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
+#include "prefs/CPrefsDocument.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
+#include "support/TestEnvironment.h"
+#include "ui/dialogs/CPrefDlg.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class CPrefDlgTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            CSystemFolders::PointAt (TestEnvironment::MakeTempFolder ("prefdlg"));
+            SetProgramNames ("Kestrelbay", "Staverly 5");
+            gPrefs.InitResourcePaths();
+            gPrefs.SetThemeColours();
+        }
+
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // The item texts of a menu, in order.
+        static juce::StringArray ItemTexts (const juce::PopupMenu& menu)
+        {
+            juce::StringArray texts;
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                texts.add (it.getItem().text);
+            return texts;
+        }
+
+        // The ticked item's id, 0 when none.
+        static int TickedId (const juce::PopupMenu& menu)
+        {
+            for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+                if (it.getItem().isTicked)
+                    return it.getItem().itemID;
+            return 0;
+        }
+    };
+}
+
+// 740 x 450, centred on the display's usable area; four tabs in order; the
+// remembered tab opens; every control starts inside its page and no row
+// is cut off at the bottom.
+TEST_F (CPrefDlgTest, SizeTabsAndPages)
+{
+    gPrefsTab = 2;
+    CPrefDlg dialog;
+    EXPECT_EQ (dialog.m_frame.getWidth(), 740 + 20);    // the frame's border round the 740 x 450 content
+    EXPECT_EQ (dialog.m_frame.getHeight(), 450 + 50);
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_EQ (dialog.m_frame.getBounds().getCentre().x, area.getCentreX());
+    EXPECT_EQ (dialog.m_pTabs->getTabNames(), juce::StringArray ({ "General", "Playback", "Record", "Colors" }));
+    EXPECT_EQ (dialog.m_pTabs->getCurrentTabIndex(), 2);
+    EXPECT_EQ (dialog.m_pTabs->getBounds(), juce::Rectangle<int> (16, 10, 600, 430));
+
+    for (auto* page : { static_cast<juce::Component*> (&dialog.m_general), static_cast<juce::Component*> (&dialog.m_playback),
+                        static_cast<juce::Component*> (&dialog.m_record), static_cast<juce::Component*> (&dialog.m_colors) })
+        for (auto* child : page->getChildren())
+            EXPECT_TRUE (child->getX() < page->getWidth() && child->getBottom() <= page->getHeight())
+                << child->getName() << " " << child->getBounds().toString() << " in " << page->getLocalBounds().toString();
+
+    EXPECT_EQ (dialog.m_generalChecks[0].getBounds(), juce::Rectangle<int> (16, 106, 270, 16));
+    EXPECT_EQ (dialog.m_generalChecks[17].getBounds(), juce::Rectangle<int> (350, 266, 350, 16));
+    EXPECT_EQ (dialog.m_filterKinds[6].getButtonText(), "Mod Wheel (1)");
+    EXPECT_EQ (dialog.m_filterKinds[13].getButtonText(), "Portamento Pedal (65)");
+}
+
+// Check boxes, radio rows, numbers and the opacity write gPrefs at once;
+// "Cancel" puts the record back whole, theme colours included.
+TEST_F (CPrefDlgTest, ControlsWriteAtOnceAndCancelRestores)
+{
+    gPrefs.m_themeIndex = 3;
+    gPrefs.SetThemeColours();
+    const TPrefs before = gPrefs;
+    int repaints = 0;
+    gPrefDialogLinks.repaintMainWindow = [&] { ++repaints; };
+
+    CPrefDlg dialog;
+    EXPECT_FALSE (dialog.m_themes[0].getToggleState());
+    EXPECT_FALSE (dialog.m_themes[1].getToggleState());
+
+    dialog.m_themes[0].triggerClick();
+    dialog.m_generalChecks[0].triggerClick();       // "Drag notes chromatically"
+    dialog.m_middleC[2].triggerClick();
+    dialog.m_filterType[1].triggerClick();
+    dialog.m_filterKinds[2].triggerClick();          // "Pitch Bends"
+    dialog.m_saveMinutes.setText ("12", juce::sendNotificationSync);
+    dialog.m_opacity.setValue (1.0, juce::sendNotificationSync);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+
+    EXPECT_EQ (gPrefs.m_themeIndex, 0);
+    EXPECT_TRUE (dialog.m_themes[0].getToggleState());
+    EXPECT_EQ (gPrefs.m_theme.accentC, 0xff30abd3u);
+    EXPECT_EQ (gPrefs.m_theme.dlgBackC, 0xff505a6bu);
+    EXPECT_TRUE (gPrefs.m_dragChromatic);
+    EXPECT_EQ (gPrefs.m_middleC, 2);
+    EXPECT_FALSE (dialog.m_middleC[1].getToggleState());
+    EXPECT_EQ (gPrefs.m_filterType, 1);
+    EXPECT_TRUE (gPrefs.m_filterPitchBend);
+    EXPECT_EQ (gPrefs.m_saveMinutes, 12);
+    EXPECT_GT (repaints, 0);
+
+    dialog.m_cancel.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (gPrefs.m_themeIndex, 3);
+    EXPECT_EQ (std::memcmp (&gPrefs.m_theme, &before.m_theme, sizeof (TTheme)), 0);
+    EXPECT_FALSE (gPrefs.m_dragChromatic);
+    EXPECT_EQ (gPrefs.m_middleC, before.m_middleC);
+    EXPECT_EQ (gPrefs.m_saveMinutes, before.m_saveMinutes);
+    EXPECT_EQ (gPrefs.m_dialogOpacity, before.m_dialogOpacity);
+    EXPECT_EQ (gPrefs.m_musicFolder, before.m_musicFolder);
+    TPrefs restored = gPrefs, original = before;
+    EXPECT_EQ (CPrefsDocument::Write (restored)->toString(), CPrefsDocument::Write (original)->toString());
+}
+
+// The note-name menu offers the three kinds; the language menu English and
+// the languages found in the folder's order (a name that begins with a
+// language counts); a choice changes the button, not the language in use.
+TEST_F (CPrefDlgTest, NoteTypeAndLanguageMenus)
+{
+    const auto folder = GetSharedDataFolder ("Resources/Languages");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    for (const char* name : { "Chinese-Simplified.txt", "Japanese.txt", "French (Canada).txt", "Klingon.txt", "German.doc" })
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("language: x\n"));
+
+    CPrefDlg dialog;
+    EXPECT_EQ (ItemTexts (dialog.NoteTypeMenu()), juce::StringArray ({ "Standard", "B=H", "Solfege" }));
+    EXPECT_EQ (TickedId (dialog.NoteTypeMenu()), 1);
+    dialog.ChooseNoteType (2);
+    EXPECT_EQ (gPrefs.m_noteNameType, 1);
+    EXPECT_EQ (dialog.m_noteType.getButtonText(), "B=H");
+    EXPECT_EQ (TickedId (dialog.NoteTypeMenu()), 2);
+
+    juce::StringArray expected { "English" };
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.txt"))
+    {
+        const auto name = file.getFileNameWithoutExtension();
+        if (name != "Klingon")
+            expected.add (name.startsWith ("French") ? "French" : name);
+    }
+    EXPECT_EQ (ItemTexts (dialog.LanguageMenu()), expected);
+    EXPECT_EQ (TickedId (dialog.LanguageMenu()), 1);
+
+    dialog.ChooseLanguage (5);
+    EXPECT_EQ (gPrefs.m_language, 4);
+    EXPECT_EQ (dialog.m_language.getButtonText(), "Japanese");
+    EXPECT_EQ (gLanguage, 0);
+    EXPECT_EQ (TickedId (dialog.LanguageMenu()), 5);
+}
+
+// The sync menu: "None" clears the output, a port sets it by name, no
+// answer keeps it; "Browse" sets a folder only when one is chosen; "Done"
+// lays out and remembers the tab.
+TEST_F (CPrefDlgTest, SyncFoldersAndDone)
+{
+    int answer = 3;
+    juce::File chosen;
+    int layouts = 0;
+    gPrefDialogLinks.showPortMenu = [&] (juce::Component&) { return answer; };
+    gPrefDialogLinks.portName = [] (int port) { return "Port " + juce::String (port); };
+    gPrefDialogLinks.chooseFolder = [&] (const juce::String&, const juce::File&) { return chosen; };
+    gPrefDialogLinks.applyLayout = [&] { ++layouts; };
+
+    CPrefDlg dialog;
+    EXPECT_EQ (dialog.m_syncPort.getButtonText(), "None");
+    dialog.m_syncPort.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (gPrefs.m_syncPort, 3);
+    EXPECT_EQ (gPrefs.m_syncDevice, "Port 3");
+    EXPECT_EQ (dialog.m_syncPort.getButtonText(), "Port 3");
+    dialog.ChooseSyncPort (-1);
+    EXPECT_EQ (gPrefs.m_syncPort, 3);
+    dialog.ChooseSyncPort (10000);
+    EXPECT_EQ (gPrefs.m_syncPort, -1);
+    EXPECT_TRUE (gPrefs.m_syncDevice.isEmpty());
+    EXPECT_EQ (dialog.m_syncPort.getButtonText(), "None");
+
+    const auto folder = gPrefs.m_autoSaveFolder;
+    dialog.m_browseAutoSave.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (gPrefs.m_autoSaveFolder, folder);
+    chosen = juce::File ("/tmp/saves");
+    dialog.m_browseAutoSave.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (gPrefs.m_autoSaveFolder, "/tmp/saves");
+    EXPECT_EQ (dialog.m_autoSaveFolder.getText(), "/tmp/saves");
+
+    dialog.m_pTabs->setCurrentTabIndex (3);
+    dialog.m_done.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (layouts, 1);
+    EXPECT_EQ (gPrefsTab, 3);
+    EXPECT_EQ (gPrefs.m_autoSaveFolder, "/tmp/saves");
+}
