@@ -3,6 +3,7 @@
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
 #include "app/RoutingSeams.h"
+#include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
 #include "commands/TrackStateOps.h"
 #include "items/CDynamic.h"
@@ -196,7 +197,29 @@ namespace
         static_assert (sizeof (request.sound) == sizeof (track->m_voiceSounds[0]));
         std::memcpy (request.sound, &track->m_voiceSounds[0], sizeof (request.sound));
         request.above = above;
-        gPageMenuLinks.addTrack (request);
+        const int added = gPageMenuLinks.addTrack (request);
+        if (added < 0 || added >= score.GetNumTracks())
+            return;
+
+        // Above, the new track took the source's index and the source moved
+        // down one.
+        const int source = above ? added + 1 : index;
+        if (source < 0 || source >= score.GetNumTracks() || source == added)
+            return;
+        CTrack& from = *score.GetTrack (source);
+        CTrack& to = *score.GetTrack (added);
+        from.CopySettings (to);
+        to.m_trackType = from.m_trackType;
+        for (int l = 0; l < score.GetNumLines(); ++l)
+            if (CLine* line = score.GetLine (l))
+            {
+                const CStaff* fromStaff = line->GetStaff (source);
+                if (CStaff* toStaff = line->GetStaff (added); toStaff != nullptr && fromStaff != nullptr)
+                    toStaff->m_staffType = fromStaff->m_staffType;
+                line->SpaceStaves();
+            }
+        MoveCursor (true, added, score.m_context.m_measure, -1);
+        score.Paginate (true, true, nullptr);
     }
 
     void HideStaffRow (CScore& score, TScoreContext& context)

@@ -296,7 +296,7 @@ TEST_F (PageContextMenuTest, TrackAndStaffItemsAct)
     EXPECT_EQ (Entry (PAGE_MENU_ADD_CHORD_ROW), nullptr) << "at most four rows";
 
     std::optional<TAddTrackRequest> request;
-    gPageMenuLinks.addTrack = [&] (const TAddTrackRequest& r) { request = r; return 2; };
+    gPageMenuLinks.addTrack = [&] (const TAddTrackRequest& r) { request = r; return -1; };
     m_score.GetTrack (1)->m_voices[0].deviceId = 5;
     RightClick (PAGE_MENU_DUPLICATE_ABOVE, 1);
     ASSERT_TRUE (request.has_value());
@@ -401,4 +401,26 @@ TEST_F (PageContextMenuTest, SoloAndMuteItems)
         EXPECT_FALSE (m_score.GetTrack (t)->IsSolo (-1));
         EXPECT_FALSE (m_score.GetTrack (t)->IsMute (-1));
     }
+}
+
+// A duplicated track takes the settings and the staff type of the track it
+// copies: above, the new track stands at the clicked index.
+TEST_F (PageContextMenuTest, DuplicatedTrackTakesTheSettings)
+{
+    CTrack& source = *m_score.GetTrack (1);
+    source.m_transposeSteps = -2;
+    source.m_trackType = 1;
+    for (int l = 0; l < m_score.GetNumLines(); ++l)
+        m_score.GetLine (l)->GetStaff (1)->m_staffType = 1;
+
+    gPageMenuLinks.addTrack = [this] (const TAddTrackRequest& request) {
+        return m_score.InsertTrack (request.track, ! request.above, 0);
+    };
+    RightClick (PAGE_MENU_DUPLICATE_ABOVE, 1);
+    ASSERT_EQ (m_score.GetNumTracks(), 3);
+    const CTrack& made = *m_score.GetTrack (1);
+    EXPECT_EQ (made.m_transposeSteps, -2);
+    EXPECT_EQ (made.m_trackType, 1);
+    EXPECT_EQ (m_score.GetLine (0)->GetStaff (1)->m_staffType, 1);
+    EXPECT_EQ (m_score.GetTrack (2)->m_transposeSteps, -2) << "the source moved down";
 }
