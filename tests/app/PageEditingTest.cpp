@@ -21,6 +21,7 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "ui/controls/CTextInputBox.h"
@@ -283,4 +284,31 @@ TEST_F (PageEditingTest, DoubleClickOnItemsAndNames)
     ASSERT_NE (gTextInputBox, nullptr);
     EXPECT_EQ (gTextInputBox->getText(), "la");
     CloseTextInputBox();
+}
+
+// A frame dropped onto a staff of two chord rows stands on the second row
+// when dropped below that row's line, else on the first.
+TEST_F (PageEditingTest, DroppedFrameTakesTheChordRowUnderThePoint)
+{
+    alignas (CGuitarFrame) std::uint8_t storage[CGuitarFrame::RECORD_LENGTH] = {};
+    auto& frame = *reinterpret_cast<CGuitarFrame*> (storage);
+    frame.Init (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH);
+    frame.InitNew();
+    frame.SetName ("G");
+    const juce::Point<int> base = ToolPress::PressAt (m_score, 1, 600, 0, 0);
+    CStaff* staff = m_score.m_context.GetStaff (m_score);
+    staff->m_numChordRows = 2;
+    staff->m_chordVOffsets[1] = -400;
+    const int rowLine = staff->OffsetToY (-400 + 100, 0);
+    struct { int y; int row; } const cases[] = { { rowLine + 2, 1 }, { rowLine - 2, 0 } };
+    for (const auto& c : cases)
+    {
+        ToolPress::PressAt (m_score, 1, 600, 0, 0);
+        PageEditing::DropChordSymbol (m_pane, frame, { base.x, c.y });
+        auto frames = ItemsOf (*m_score.GetTrkBar (0, 1)->GetItems(), GUITARFRAME_OBJ);
+        ASSERT_EQ (frames.size(), 1u);
+        EXPECT_EQ (static_cast<CGuitarFrame*> (frames[0])->m_row, c.row) << "y " << c.y;
+        frames[0]->Delete();
+        m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
+    }
 }
