@@ -423,26 +423,10 @@ void PageEditing::DropExpression (CPagePane& pane, const TExprAttributes& record
     PlaceExpressionNow (record, AboveStaff (*score, point), point);
 }
 
-// The entry's text, kind, flags, tempos, font and playback.
+// The library entry as the expression dialog's record.
 TExprAttributes PageEditing::RecordFromLibrary (int index)
 {
-    const TExpressionDef entry = GetExpression (index);
-    TExprAttributes record {};
-    record.hasText = entry.m_hasText;
-    record.kind = entry.m_type;
-    record.allTracks = entry.m_extract;
-    record.printText = entry.m_printText;
-    record.lineType = entry.m_lineType;
-    record.endCap = entry.m_endCap;
-    record.opaque = entry.m_opaque;
-    std::memcpy (record.text, entry.m_name, std::min (sizeof (record.text), sizeof (entry.m_name)));
-    record.text[TExprAttributes::TEXT_SIZE - 1] = 0;
-    record.startTempo = entry.m_tempos[0];
-    record.endTempo = entry.m_tempos[1];
-    record.endBar = entry.m_numBars;
-    record.font = entry.m_font;
-    record.playback = entry.m_playback;
-    return record;
+    return CExpression::AttributesOf (GetExpression (index));
 }
 
 // Double clicks, the text editor and the Shift-click expression.
