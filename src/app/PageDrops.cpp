@@ -6,6 +6,7 @@
 #include "app/PageEditing.h"
 #include "commands/OpenScores.h"
 #include "commands/TOpenScoreList.h"
+#include "interchange/MidiFileDrop.h"
 #include "items/CGuitarFrame.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CScore.h"
@@ -207,6 +208,10 @@ namespace
 void ResetPageDropLinks()
 {
     gPageDropLinks = TPageDropLinks {};
+    gPageDropLinks.importMidi = [] (const juce::File& file, CPagePane&, juce::Point<int> point) {
+        if (CScore* score = gScore)
+            ImportMidiDrop (*score, point, file);
+    };
     gPageDropLinks.openScore = [] (const juce::File& file) { OpenScoreFile (gOpenScores, file, true); };
     gPageDropLinks.countOpenScores = [] { return gOpenScores.GetOpenScoreCount(); };
     gPageDropLinks.selectedFile = [] (juce::Component* source) {

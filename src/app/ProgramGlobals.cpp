@@ -45,6 +45,8 @@
 #include "devices/DeviceLookups.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
+#include "audio/CMidiFileWriter.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -69,6 +71,10 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/PartExtraction.h"
+#include "commands/TExtractContext.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
@@ -163,6 +169,8 @@
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
 {
+    InstallPartExtraction();
+    InstallTrackMixerOps();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
@@ -443,6 +451,9 @@ void ResetProgramGlobals()
     ResetTaskMakers();
     ResetEditTaskGlobals();
     ResetTrackStateOps();
+    ResetExtractContext();
+    ResetTrackMixerOps();
+    ResetTrackMixerLinks();
     ResetTrackPresets();
     ResetPanelItemLinks();
     ResetMeterDialogLinks();
@@ -462,6 +473,7 @@ void ResetProgramGlobals()
     ResetFloatingWindows();
     ResetMidiInputSeam();
     ResetMidiHub();
+    ResetMidiFileWriter();
     ResetAppGlobals();
     ResetStartupFonts();
     ResetContentCompGlobals();
@@ -477,5 +489,6 @@ void ResetProgramGlobals()
     ResetDeviceLookups();
     ResetInstrumentList();
     ResetMusicXmlLinks();
+    ResetMidiImportLinks();
     InstallProgramLinks();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/GeneralMidiNames.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -12,9 +14,8 @@
 // definitions are read the lookups answer "no device" (gDeviceLookups
 // empty); tests and the definitions install their own.
 
-// The 128 General MIDI instrument names in program order ("Acoustic Grand
-// Piano" for program 1 to "Gunshot" for program 128).
-extern const std::array<const char*, 128> gGMPatchNames;
+// The 128 General MIDI instrument names (gGMPatchNames) come from
+// render/GeneralMidiNames.
 
 // The standard names of the MIDI controllers by number; unnamed ones empty.
 extern const std::array<const char*, 128> gControllerNames;
