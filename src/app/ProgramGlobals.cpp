@@ -27,6 +27,7 @@
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
+#include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -43,6 +44,10 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceFileLinks.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -78,6 +83,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -215,11 +221,13 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
+    InstallDeviceFileLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;
@@ -472,6 +480,7 @@ void ResetProgramGlobals()
     ResetTransportRemote();
     ResetFloatingWindows();
     ResetMidiInputSeam();
+    ResetAudioEngineGlobals();
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();
@@ -487,6 +496,9 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     HideDragBubble();
     ResetDeviceLookups();
+    ClearDeviceTable();
+    ResetDevicePortLinks();
+    ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();
     ResetMidiImportLinks();

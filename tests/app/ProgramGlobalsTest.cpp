@@ -5,6 +5,10 @@
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
 #include "app/PageContextMenu.h"
+#include "audio/CAudioEngine.h"
+#include "audio/COutputProcessor.h"
+#include "platform/AudioSystem.h"
+#include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
 #include "app/PageTextEntry.h"
 #include "audio/CMidiFileWriter.h"
@@ -128,6 +132,9 @@
 #include "prefs/PrefsColors.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 
 #include <gtest/gtest.h>
 
@@ -382,6 +389,17 @@ namespace
               [] { return gFoundTrkBar == nullptr; } },
             { "chain view", [] { gChainView.zoom = 200; gChainView.linearView = true; },
               [] { return gChainView.zoom == TChainView().zoom && ! gChainView.linearView; } },
+            { "device table",
+              [] {
+                  gDeviceDefs.count = 1;
+                  gDeviceDefs.entries[0].patches.resize (2);
+                  gDeviceDefs.entries[0].mapName.Set ("Kept");
+              },
+              [] { return gDeviceDefs.count == 0 && gDeviceDefs.entries[0].patches.empty() && gDeviceDefs.entries[0].mapName.IsEmpty(); } },
+            { "device port links", [] { gDevicePortLinks.getMidiOutputName = [] (int, bool) { return juce::String ("P"); }; },
+              [] { return ! gDevicePortLinks.getMidiOutputName && GetPortName (0, true).isEmpty(); } },
+            { "device menu chooser", [] { gDeviceMenuChooser = [] (const juce::PopupMenu&, int) { return 1; }; },
+              [] { return ! gDeviceMenuChooser; } },
             { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; gPrefs.m_dragNote = false; },
               [] { return gPrefs.m_beam && ! gPrefs.m_bAutoVoice && gPrefs.m_dragNote; } },
             { "tool state",
@@ -695,6 +713,27 @@ namespace
               [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
             { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
               [] { return MSynVoicesWtbl::GetBankFallback(); } },
+            { "audio engine, device records, export flag and machine",
+              [] {
+                  gAudioSystem.midiOutputNames = [] { return juce::StringArray { "Fake Output 7" }; };
+                  gAudioSystem.addDeviceTypes = [] (juce::AudioDeviceManager& manager)
+                  {
+                      manager.addAudioDeviceType (std::make_unique<CSilentAudioDeviceType>());
+                  };
+                  gAudioSystem.openMidiOutput = [] (int) { return std::make_unique<CMidiOutputPort> (nullptr); };
+                  new CAudioEngine();
+                  gAudioEngineLinks.closeAllPluginWindows = [] {};
+                  gMidiInputRecords.push_back ({ true, true, "Keys", {} });
+                  gAudioExporting = true;
+                  gExportMono = true;
+                  gExportRenderMode = 2;
+              },
+              [] {
+                  return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
+                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows == nullptr
+                         && gAudioEngineLinks.runAudioSetupDialog != nullptr
+                         && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
+              } },
         };
     }
 }
