@@ -5,6 +5,11 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "app/PageMouseState.h"
+#include "app/PageTextEntry.h"
+#include "app/PageContextMenu.h"
+#include "app/PageEditing.h"
+#include "app/PageDrops.h"
+#include "app/PageDataMode.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -337,6 +342,10 @@ void InstallProgramLinks()
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
     InstallDocumentViewLinks();
+    ResetPageMenuLinks();
+    ResetPageEditLinks();
+    ResetPageDropLinks();
+    PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -444,6 +453,8 @@ void ResetProgramGlobals()
     gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();
+    PageTextEntry::ResetPageTextEntry();
+    PageDataMode::ResetPageDataMode();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();

@@ -4,11 +4,13 @@
 
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
+#include "app/PageContextMenu.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
+#include "app/PageTextEntry.h"
 #include "audio/CMidiFileWriter.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -559,10 +561,18 @@ namespace
                   gPageMouseLinks.zoom = [] (int, CPagePane&, juce::Rectangle<int>) {};
                   gToolState.m_kind = 2;
                   gToolState.m_dataKind = 7;
+                  gToolState.m_chordStep = 3;
+                  PageTextEntry::gLyricVerse = 2;
+                  PageTextEntry::gShowVerseButton = true;
+                  gPageMenuLinks.run = nullptr;
+                  gPageMenuLinks.addTrack = [] (const TAddTrackRequest&) { return 0; };
               },
               [] {
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
-                      && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1;
+                      && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1
+                      && gToolState.m_chordStep == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
+                      && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack == nullptr
+                      && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;
               } },
             { "page view",
               [] {
