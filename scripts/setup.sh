@@ -19,6 +19,7 @@ packages=(
     fonts-liberation2 fonts-wqy-zenhei
     xvfb xauth
     timgm6mb-soundfont fluid-soundfont-gm fluidsynth
+    lame
 )
 
 missing=()

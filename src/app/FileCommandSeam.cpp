@@ -2,6 +2,7 @@
 
 #include "app/DocumentViewLinks.h"
 #include "app/RoutingSeams.h"
+#include "audio/CAudioEngine.h"
 #include "commands/CommandLinks.h"
 #include "commands/CommandRouter.h"
 #include "commands/EditMenuDispatch.h"
@@ -35,7 +36,8 @@ namespace
     }
 }
 
-// The File menu, the choosers, the desktop's handlers and the built handlers.
+// The File menu, the choosers, the desktop's handlers, the audio engine's
+// commands and the built handlers.
 void InstallDesktopRoutes()
 {
     gRoutes.doFileCommand = DoFileCommand;
@@ -74,4 +76,9 @@ void InstallDesktopRoutes()
             != nullptr;
     };
     gRoutes.launchUrl = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    gRoutes.showAudioSetup = [] { if (gAudioEngine != nullptr) gAudioEngine->ShowAudioSetupDialog(); };
+    gRoutes.showMidiSettings = [] { if (gAudioEngine != nullptr) gAudioEngine->ShowMidiSettingsDialog(); };
+    gRoutes.showPluginManager = [] { if (gAudioEngine != nullptr) gAudioEngine->ShowPluginManager(); };
+    gRoutes.sendAllNotesOff = [] { if (gAudioEngine != nullptr) gAudioEngine->SendAllNotesOff(); };
+    gRoutes.sendLocalControl = [] (bool on) { if (gAudioEngine != nullptr) gAudioEngine->SendLocalControl (on); };
 }

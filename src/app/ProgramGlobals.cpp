@@ -22,6 +22,7 @@
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
+#include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -67,6 +68,7 @@
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -202,6 +204,7 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
@@ -450,6 +453,7 @@ void ResetProgramGlobals()
     ResetTransportRemote();
     ResetFloatingWindows();
     ResetMidiInputSeam();
+    ResetAudioEngineGlobals();
     ResetMidiHub();
     ResetAppGlobals();
     ResetStartupFonts();

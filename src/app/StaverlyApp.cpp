@@ -8,6 +8,8 @@
 #include "app/FileCommandSeam.h"
 #include "app/ProgramGlobals.h"
 #include "app/StartupFonts.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/PlayFollower.h"
 #include "commands/CListWnd.h"
@@ -154,8 +156,9 @@ void StaverlyApp::initialise (const juce::String& commandLine)
 
     SetSplashStatus (TRANS ("Creating Audio Engine"));
 
-    if (gPrefs.m_syncDevice.isNotEmpty())
-        gPrefs.m_syncDevice.clear();   // no MIDI output is known until the audio engine exists
+    new CAudioEngine();
+    // The preferred MIDI output becomes the sync port when it is listed.
+    gSyncPort = gAudioEngine->GetPortNames().indexOf (gPrefs.m_syncDevice);
 
     new CMainWindow();
     CreateFloatingWindows();

@@ -1,20 +1,745 @@
 #include "audio/CAudioEngine.h"
 
+#include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
+#include "audio/CMidiReceiver.h"
+#include "audio/COutputProcessor.h"
+#include "audio/InternalPluginFormat.h"
+#include "audio/MidiInputSeam.h"
+#include "platform/AudioSystem.h"
+#include "platform/DataFolders.h"
+#include "prefs/PreferencesStore.h"
+#include "prefs/TPrefs.h"
+
+#include <algorithm>
 
 CAudioEngine* gAudioEngine = nullptr;
+TAudioEngineLinks gAudioEngineLinks;
 
-// Published at once.
-CAudioEngine::CAudioEngine()
+namespace
 {
-    gAudioEngine = this;
+    constexpr int LOCAL_CONTROL = 122;
+    constexpr int ALL_NOTES_OFF = 123;
+    constexpr int FIRST_SYSTEM_PORT = 2;
+    constexpr int FIRST_NODE_PORT = 2000;
+    constexpr int SECOND_NODE_PORT = 3000;
+    const char* const GM_PLAYER_PORT_NAMES[2] = { "GM Player 1", "GM Player 2" };
+    const char* const GM_USER_NAME = "General MIDI";
+
+    // The plug-in list's order: by maker, then by name.
+    struct TByMaker
+    {
+        static int compareElements (const juce::PluginDescription& a, const juce::PluginDescription& b)
+        {
+            if (const int byMaker = a.manufacturerName.compareNatural (b.manufacturerName); byMaker != 0)
+                return byMaker;
+
+            return a.name.compareNatural (b.name);
+        }
+    };
+
+    // Sorts the known plug-ins by maker, ties by name.
+    void SortPluginsByMaker (juce::KnownPluginList& list)
+    {
+        auto types = list.getTypes();
+        TByMaker order;
+        types.sort (order, true);
+        list.clear();
+
+        for (const auto& type : types)
+            list.addType (type);
+    }
 }
 
-// Unpublished.
+// A device's MIDI input goes to the hub's input handling with the device's name.
+class CAudioEngine::CInputCallback : public juce::MidiInputCallback
+{
+public:
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
+    {
+        HandleMidiInput (message, source != nullptr ? source->getName() : juce::String());
+    }
+};
+
+// The current graph's nodes that take MIDI, by node id, each held alive.
+struct CAudioEngine::TRouteSet
+{
+    struct TEntry
+    {
+        int nodeId = 0;
+        juce::AudioProcessorGraph::Node::Ptr node;
+        CMidiReceiver* receiver = nullptr;
+    };
+
+    std::vector<TEntry> entries;   // by ascending node id
+    int gmPlayerNode[2] = { 0, 0 };
+};
+
+// Construction in its fixed order: settings and folders, the device, the
+// ports, the formats and plug-ins, the player, the device records, the
+// device definitions, local control off when asked.
+CAudioEngine::CAudioEngine()
+    : juce::Thread ("RecordThread"),
+      m_player (m_sampleRate),
+      m_playHead (m_sampleRate)
+{
+    m_nodeRemap.fill (-1);
+    gAudioEngine = this;
+    m_idleGraph = std::make_unique<juce::AudioProcessorGraph>();
+    m_routes = std::make_unique<TRouteSet>();
+    m_inputCallback = std::make_unique<CInputCallback>();
+
+    OpenSettings();
+    ReadPluginFolders();
+    OpenAudioDevice();
+    m_portNames = { GM_PLAYER_PORT_NAMES[0], GM_PLAYER_PORT_NAMES[1] };
+    ReadSampleRate();
+
+    m_formatManager.addFormat (new juce::VSTPluginFormat());
+    m_formatManager.addFormat (new juce::VST3PluginFormat());
+    m_formatManager.addFormat (new InternalPluginFormat());
+
+    if (auto list = m_settings->getXmlValue ("pluginList"))
+        m_pluginList.recreateFromXml (*list);
+    SortPluginsByMaker (m_pluginList);
+
+    m_player.setProcessor (m_idleGraph.get());
+    m_deviceManager.addAudioCallback (&m_player);
+    m_deviceManager.addMidiInputDeviceCallback ({}, m_inputCallback.get());
+
+    for (int i = 0; i < 2; ++i)
+        gMidiOutputRecords.push_back ({ true, true, GM_PLAYER_PORT_NAMES[i], GM_USER_NAME });
+
+    ListMidiOutputs();
+    RestoreMidiDevices (*this, gMidiInputRecords, gMidiOutputRecords);
+
+    if (gAudioEngineLinks.loadDeviceDefinitions)
+        gAudioEngineLinks.loadDeviceDefinitions();
+
+    if (gPrefs.m_localOff)
+    {
+        for (const auto& output : m_outputs)
+            if (output != nullptr)
+                output->sendMessageNow (juce::MidiMessage::controllerEvent (1, LOCAL_CONTROL, 0));
+    }
+}
+
+// Destruction in its fixed order: local control on when asked, editor
+// windows, the player off the device, input, the graphs, the outputs, the
+// settings (saved as they go); the thread base waits for its thread.
 CAudioEngine::~CAudioEngine()
 {
+    if (gPrefs.m_localOn)
+        SendLocalControl (true);
+
+    if (gAudioEngineLinks.closeAllPluginWindows)
+        gAudioEngineLinks.closeAllPluginWindows();
+
+    stopThread (-1);
+    m_deviceManager.removeAudioCallback (&m_player);
+    m_player.setProcessor (nullptr);
+    m_deviceManager.removeMidiInputDeviceCallback ({}, m_inputCallback.get());
+    m_deviceManager.closeAudioDevice();
+
+    {
+        // No sender reaches a node from here on.
+        auto empty = std::make_unique<TRouteSet>();
+        const juce::SpinLock::ScopedLockType lock (m_routeLock);
+        std::swap (m_routes, empty);
+    }
+
+    m_currentGraph = nullptr;
+
+    for (auto& graph : m_scoreGraphs)
+    {
+        if (graph != nullptr)
+        {
+            graph->releaseResources();
+            graph->clear();
+            graph = nullptr;
+        }
+    }
+
+    for (auto& output : m_outputs)
+        output = nullptr;
+
+    m_settings = nullptr;
+
     if (gAudioEngine == this)
         gAudioEngine = nullptr;
+}
+
+// Nothing to render until an export starts it.
+void CAudioEngine::run()
+{
+}
+
+// "Audio.settings" beside "Preferences.settings", with the same options.
+void CAudioEngine::OpenSettings()
+{
+    m_settings = std::make_unique<juce::PropertiesFile> (GetUserDataFile ("Audio.settings"), GetSettingsOptions());
+}
+
+// The ";"-separated folder lists; an empty one takes the default folders.
+void CAudioEngine::ReadPluginFolders()
+{
+    m_vstFolders = juce::FileSearchPath (m_settings->getValue ("pluginPaths"));
+    m_vst3Folders = juce::FileSearchPath (m_settings->getValue ("pluginPathsV3"));
+
+    if (m_vstFolders.getNumPaths() == 0)
+        AddDefaultPluginFolder (true);
+    if (m_vst3Folders.getNumPaths() == 0)
+        AddDefaultPluginFolder (false);
+}
+
+// The saved device, else the default one; an unreadable settings file
+// shows the set-up dialog and opens every MIDI input. The error text of a
+// failed open is not shown: the sequencer then simply does not run.
+void CAudioEngine::OpenAudioDevice()
+{
+    if (gAudioSystem.addDeviceTypes)
+        gAudioSystem.addDeviceTypes (m_deviceManager);
+
+    const auto state = m_settings->getXmlValue ("audioDeviceState");
+    m_deviceManager.initialise (NUM_INPUT_CHANNELS, NUM_OUTPUT_CHANNELS, state.get(), true);
+
+    if (! m_settings->isValidFile())
+    {
+        ShowAudioSetupDialog();
+
+        if (gAudioSystem.midiInputNames)
+            for (const auto& name : gAudioSystem.midiInputNames())
+                EnableMidiInput (name, true);
+    }
+}
+
+// Every listed output but the "GS Wavetable" ones becomes a port from 2 on,
+// opened unless its record says disabled; listing stops at port 253, the
+// last entry of m_outputs.
+void CAudioEngine::ListMidiOutputs()
+{
+    if (! gAudioSystem.midiOutputNames)
+        return;
+
+    const auto names = gAudioSystem.midiOutputNames();
+
+    for (int k = 0; k < names.size(); ++k)
+    {
+        const auto& name = names[k];
+
+        if (name.contains ("GS Wavetable"))
+            continue;
+
+        const int port = m_portNames.size();
+
+        if (port > LAST_OUTPUT_PORT)
+            break;
+
+        m_portNames.add (name);
+        const auto record = std::find_if (gMidiOutputRecords.begin(), gMidiOutputRecords.end(),
+                                          [&name] (const TMidiDeviceRecord& r) { return r.name == name; });
+
+        if (record != gMidiOutputRecords.end() && ! record->enabled)
+            continue;
+
+        if (gAudioSystem.openMidiOutput)
+            m_outputs[(size_t) (port + 2)] = gAudioSystem.openMidiOutput (k);
+    }
+}
+
+// The open device's rate; 0 with none.
+void CAudioEngine::ReadSampleRate()
+{
+    auto* device = m_deviceManager.getCurrentAudioDevice();
+    m_sampleRate = device != nullptr ? (float) device->getCurrentSampleRate() : 0.0f;
+}
+
+// The dialog runs modally (when a dialog is installed); its result is kept
+// whatever the user did.
+void CAudioEngine::ShowAudioSetupDialog()
+{
+    if (gAudioEngineLinks.runAudioSetupDialog)
+        gAudioEngineLinks.runAudioSetupDialog (m_deviceManager);
+
+    if (auto state = m_deviceManager.createStateXml())
+        m_settings->setValue ("audioDeviceState", state.get());
+
+    m_settings->saveIfNeeded();
+
+    if (m_currentGraph != nullptr)
+        m_currentGraph->removeIllegalConnections();
+
+    ReadSampleRate();
+}
+
+// The MIDI settings dialog, when installed.
+void CAudioEngine::ShowMidiSettingsDialog()
+{
+    if (gAudioEngineLinks.runMidiSettingsDialog)
+        gAudioEngineLinks.runMidiSettingsDialog();
+}
+
+// The manager shows the list by name; the menus read it by maker.
+void CAudioEngine::ShowPluginManager()
+{
+    m_pluginList.sort (juce::KnownPluginList::sortAlphabetically, true);
+
+    if (gAudioEngineLinks.runPluginManager)
+        gAudioEngineLinks.runPluginManager();
+
+    if (gAudioEngineLinks.loadDeviceDefinitions)
+        gAudioEngineLinks.loadDeviceDefinitions();
+
+    SortPluginsByMaker (m_pluginList);
+}
+
+// One controller message to every open output.
+void CAudioEngine::SendLocalControl (bool on)
+{
+    const auto message = juce::MidiMessage::controllerEvent (1, LOCAL_CONTROL, on ? 127 : 0);
+
+    for (const auto& output : m_outputs)
+        if (output != nullptr)
+            output->sendMessageNow (message);
+}
+
+// Ports 0 and 1 through the nodes' queues, the others straight out.
+void CAudioEngine::SendAllNotesOff()
+{
+    for (int port = 0; port < m_portNames.size(); ++port)
+    {
+        for (int channel = 1; channel <= 16; ++channel)
+        {
+            const auto message = juce::MidiMessage::controllerEvent (channel, ALL_NOTES_OFF, 0);
+
+            if (port < FIRST_SYSTEM_PORT)
+            {
+                int nodeId = 0;
+
+                {
+                    const juce::SpinLock::ScopedLockType lock (m_routeLock);
+                    nodeId = m_routes->gmPlayerNode[port];
+                }
+
+                SendToNode (nodeId, 0, message);
+            }
+            else if (auto* output = GetOutput (port + 2))
+            {
+                output->sendMessageNow (message);
+            }
+        }
+    }
+}
+
+// Clamped to 0..1.
+double CAudioEngine::GetCpuUsage() const
+{
+    return juce::jlimit (0.0, 1.0, m_deviceManager.getCpuUsage());
+}
+
+// The machine's default folders for the format.
+void CAudioEngine::AddDefaultPluginFolder (bool vst2)
+{
+    const auto defaults = DefaultPluginFolders (vst2);
+    auto& folders = vst2 ? m_vstFolders : m_vst3Folders;
+
+    for (int i = 0; i < defaults.getNumPaths(); ++i)
+        folders.add (defaults[i]);
+}
+
+// A further callback on the device.
+void CAudioEngine::AttachAudioCallback (juce::AudioIODeviceCallback* callback)
+{
+    m_deviceManager.addAudioCallback (callback);
+}
+
+// Off the device.
+void CAudioEngine::DetachAudioCallback (juce::AudioIODeviceCallback* callback)
+{
+    m_deviceManager.removeAudioCallback (callback);
+}
+
+// By port id: the GM Player nodes, a system output, or a node by id.
+void CAudioEngine::RouteMidiEvent (int port, int bus, const juce::MidiMessage& message)
+{
+    if (port < 0)
+        return;
+
+    int nodeId = 0;
+
+    if (port < FIRST_SYSTEM_PORT)
+    {
+        const juce::SpinLock::ScopedLockType lock (m_routeLock);
+        nodeId = m_routes->gmPlayerNode[port];
+    }
+    else if (port < FIRST_NODE_PORT)
+    {
+        if (auto* output = GetOutput (port + 2))
+            output->sendMessageNow (message);
+        return;
+    }
+    else
+    {
+        const int low = port & 0xFFFF;
+        nodeId = low >= SECOND_NODE_PORT ? low - SECOND_NODE_PORT : low - FIRST_NODE_PORT;
+    }
+
+    SendToNode (nodeId, bus, message);
+}
+
+// The node is looked up and given the message under the route lock, so the
+// message thread cannot free it in between.
+bool CAudioEngine::SendToNode (int nodeId, int bus, const juce::MidiMessage& message)
+{
+    if (nodeId <= 0)
+        return false;
+
+    const juce::SpinLock::ScopedLockType lock (m_routeLock);
+    const auto& entries = m_routes->entries;
+    const auto found = std::lower_bound (entries.begin(), entries.end(), nodeId,
+                                         [] (const TRouteSet::TEntry& e, int id) { return e.nodeId < id; });
+
+    if (found == entries.end() || found->nodeId != nodeId || found->receiver == nullptr)
+        return false;
+
+    found->receiver->addMidiEvent (bus, message, 0);
+    return true;
+}
+
+// The play head's.
+void CAudioEngine::SetTempoAndMeter (int tempo, int numerator, int denominator, int frameRateCode)
+{
+    m_playHead.SetTempoAndMeter (tempo, numerator, denominator, frameRateCode);
+}
+
+// The first free slot; the play head starts again even when there is none.
+int CAudioEngine::CreateScoreGraph()
+{
+    m_playHead.ResetTempo();
+    const auto free = std::find (m_scoreGraphs.begin(), m_scoreGraphs.end(), nullptr);
+
+    if (free == m_scoreGraphs.end())
+        return -1;
+
+    const int slot = (int) (free - m_scoreGraphs.begin());
+    *free = std::make_unique<CAudioProcessorGraph>();
+    (*free)->setPlayHead (&m_playHead);
+    SelectScoreGraph (slot);
+    CreateDefaultNodes();
+    return slot;
+}
+
+// Through the idle graph, so that the player prepares the graph again.
+void CAudioEngine::SelectScoreGraph (int slot)
+{
+    if (! juce::isPositiveAndBelow (slot, NUM_GRAPH_SLOTS) || m_scoreGraphs[(size_t) slot] == nullptr)
+        return;
+
+    m_player.setProcessor (m_idleGraph.get());
+    m_currentGraph = m_scoreGraphs[(size_t) slot].get();
+    m_player.setProcessor (m_currentGraph);
+    RefreshRoutes();
+}
+
+// The senders lose the graph before the player does and before it goes.
+void CAudioEngine::DeleteScoreGraph (int slot)
+{
+    if (! juce::isPositiveAndBelow (slot, NUM_GRAPH_SLOTS) || m_scoreGraphs[(size_t) slot] == nullptr)
+        return;
+
+    auto& graph = m_scoreGraphs[(size_t) slot];
+
+    if (gAudioEngineLinks.closeAllPluginWindows)
+        gAudioEngineLinks.closeAllPluginWindows();
+
+    if (graph.get() == m_currentGraph)
+    {
+        m_currentGraph = nullptr;
+        RefreshRoutes();
+        m_player.setProcessor (m_idleGraph.get());
+    }
+
+    graph->releaseResources();
+    graph->clear();
+    graph = nullptr;
+}
+
+// The audio output node, the buses' output nodes (master, tracks, groups,
+// effects), then the two GM Player nodes.
+bool CAudioEngine::CreateDefaultNodes()
+{
+    if (m_currentGraph == nullptr)
+        return false;
+
+    auto& graph = *m_currentGraph;
+    graph.clear();
+    graph.m_gmPlayerNode[0] = graph.m_gmPlayerNode[1] = 0;
+    using IO = juce::AudioProcessorGraph::AudioGraphIOProcessor;
+    graph.m_audioOutputNode = AddNode (std::make_unique<IO> (IO::audioOutputNode));
+    graph.m_masterInsert.CreateOutputNode();
+
+    for (auto* buses : { &graph.m_trackInserts, &graph.m_groupInserts, &graph.m_effectInserts })
+        for (auto& bus : *buses)
+            bus.CreateOutputNode();
+
+    CreateGMPlayerNode (0);
+    CreateGMPlayerNode (1);
+    return true;
+}
+
+// The built-in synthesizer's processor as a node that plays to the master
+// bus, with program 0 queued on each channel.
+void CAudioEngine::CreateGMPlayerNode (int index)
+{
+    if (m_currentGraph == nullptr || index < 0 || index > 1)
+        return;
+
+    m_currentGraph->m_gmPlayerNode[index] = 0;
+    auto processor = std::make_unique<CGMProcessor> (index);
+    auto* receiver = processor.get();
+    const int nodeId = AddNode (std::move (processor));
+
+    if (nodeId <= 0)
+        return;
+
+    m_currentGraph->m_gmPlayerNode[index] = nodeId;
+    ConnectToMaster (nodeId);
+
+    for (int channel = 1; channel <= 16; ++channel)
+        receiver->addMidiEvent (0, juce::MidiMessage::programChange (channel, 0), 0);
+
+    RefreshRoutes();
+}
+
+// Straight into the master bus's first active effect, else its output.
+bool CAudioEngine::ConnectToMaster (int nodeId)
+{
+    if (m_currentGraph == nullptr || nodeId <= 0)
+        return false;
+
+    const int input = m_currentGraph->m_masterInsert.GetInputNode();
+
+    if (input <= 0)
+        return false;
+
+    using NodeID = juce::AudioProcessorGraph::NodeID;
+    const NodeID source ((juce::uint32) nodeId), destination ((juce::uint32) input);
+    m_currentGraph->addConnection ({ { source, 0 }, { destination, 0 } });
+    return m_currentGraph->addConnection ({ { source, 1 }, { destination, 1 } });
+}
+
+// Out of the master bus's sources, rewired.
+void CAudioEngine::RemoveMasterSource (int nodeId)
+{
+    if (m_currentGraph != nullptr)
+        m_currentGraph->m_masterInsert.RemoveSource (nodeId);
+}
+
+// Out of a group bus's sources, rewired.
+void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
+{
+    if (m_currentGraph == nullptr)
+        return;
+
+    if (auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, groupIndex))
+        bus->RemoveSource (nodeId);
+}
+
+// The built-in reverb and equalizer and the known effect plug-ins are not
+// offered by this program yet: nothing is made.
+int CAudioEngine::CreateEffectNode (int)
+{
+    return -1;
+}
+
+// The loader's table.
+int CAudioEngine::GetRemappedNodeId (int savedId) const
+{
+    if (! juce::isPositiveAndBelow (savedId, NUM_NODE_REMAPS))
+        return -1;
+
+    return m_nodeRemap[(size_t) savedId];
+}
+
+// The framework graph's add, at the asked id when there is one.
+int CAudioEngine::AddNode (std::unique_ptr<juce::AudioProcessor> processor, int nodeId)
+{
+    if (m_currentGraph == nullptr || processor == nullptr || nodeId < 0)
+        return -1;
+
+    using NodeID = juce::AudioProcessorGraph::NodeID;
+    const auto node = m_currentGraph->addNode (std::move (processor), nodeId > 0 ? NodeID ((juce::uint32) nodeId) : NodeID());
+
+    if (node == nullptr)
+        return -1;
+
+    RefreshRoutes();
+    return (int) node->nodeID.uid;
+}
+
+// Removes the node unless it still serves a track.
+void CAudioEngine::RemovePluginNode (int nodeId)
+{
+    if (nodeId == -1)
+        return;
+
+    RemoveNodeIfUnused (nodeId);
+}
+
+// Out of the graph and out of the route set, unless a track plays it; the
+// node itself is freed when the old route set lets go of it, after the swap.
+void CAudioEngine::RemoveNodeIfUnused (int nodeId)
+{
+    if (m_currentGraph == nullptr || nodeId <= 0)
+        return;
+
+    const auto& tracks = m_currentGraph->m_trackInserts;
+    const bool used = std::any_of (tracks.begin(), tracks.end(),
+                                   [nodeId] (const CInsert& bus) { return bus.m_sources[0] == nodeId; });
+
+    if (! used)
+        m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+
+    m_currentGraph->removeIllegalConnections();
+    RefreshRoutes();
+}
+
+// The processor of a node of the current graph.
+juce::AudioProcessor* CAudioEngine::GetNodeProcessor (int nodeId) const
+{
+    if (m_currentGraph == nullptr || nodeId <= 0)
+        return nullptr;
+
+    auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+    return node != nullptr ? node->getProcessor() : nullptr;
+}
+
+// The graph in a slot, or null.
+CAudioProcessorGraph* CAudioEngine::GetScoreGraph (int slot) const
+{
+    return juce::isPositiveAndBelow (slot, NUM_GRAPH_SLOTS) ? m_scoreGraphs[(size_t) slot].get() : nullptr;
+}
+
+// Built outside the lock, swapped in under it, the old set freed after.
+void CAudioEngine::RefreshRoutes()
+{
+    auto routes = std::make_unique<TRouteSet>();
+
+    if (m_currentGraph != nullptr)
+    {
+        for (auto* node : m_currentGraph->getNodes())
+        {
+            auto* receiver = dynamic_cast<CMidiReceiver*> (node->getProcessor());
+
+            if (receiver != nullptr)
+                routes->entries.push_back ({ (int) node->nodeID.uid, node, receiver });
+        }
+
+        std::sort (routes->entries.begin(), routes->entries.end(),
+                   [] (const TRouteSet::TEntry& a, const TRouteSet::TEntry& b) { return a.nodeId < b.nodeId; });
+        routes->gmPlayerNode[0] = m_currentGraph->m_gmPlayerNode[0];
+        routes->gmPlayerNode[1] = m_currentGraph->m_gmPlayerNode[1];
+    }
+
+    {
+        const juce::SpinLock::ScopedLockType lock (m_routeLock);
+        std::swap (m_routes, routes);
+    }
+}
+
+// The present devices, all enabled, merged with the saved state: a saved
+// record updates the first present one of its name, or is kept as absent
+// and disabled; the inputs present and enabled are opened.
+void CAudioEngine::RestoreMidiDevices (CAudioEngine& engine, TMidiDeviceList& inputs, TMidiDeviceList& outputs)
+{
+    inputs.clear();
+
+    if (gAudioSystem.midiInputNames)
+        for (const auto& name : gAudioSystem.midiInputNames())
+            inputs.push_back ({ true, true, name, {} });
+
+    outputs.clear();
+
+    for (int port = 0; port < engine.m_portNames.size(); ++port)
+        outputs.push_back ({ true, true, engine.m_portNames[port], port < FIRST_SYSTEM_PORT ? GM_USER_NAME : "" });
+
+    if (const auto state = engine.m_settings->getXmlValue ("midiDeviceState"))
+    {
+        const auto merge = [] (const juce::XmlElement* saved, TMidiDeviceList& list)
+        {
+            if (saved == nullptr)
+                return;
+
+            for (const auto& record : ReadMidiDeviceList (*saved))
+            {
+                const auto found = std::find_if (list.begin(), list.end(),
+                                                 [&record] (const TMidiDeviceRecord& r) { return r.name == record.name; });
+
+                if (found != list.end())
+                    *found = { record.enabled, true, record.name, record.userName };
+                else
+                    list.push_back ({ false, false, record.name, record.userName });
+            }
+        };
+
+        const auto firstChild = [&state] (juce::StringRef tag) -> const juce::XmlElement*
+        {
+            for (const auto* child : state->getChildIterator())
+                if (child->getTagName().equalsIgnoreCase (tag))
+                    return child;
+            return nullptr;
+        };
+
+        merge (firstChild ("Inputs"), inputs);
+        merge (firstChild ("Outputs"), outputs);
+    }
+
+    for (const auto& record : inputs)
+        if (record.present && record.enabled)
+            engine.EnableMidiInput (record.name, true);
+}
+
+// The lists become the program's and are stored; each input follows its flag.
+void CAudioEngine::SaveMidiDeviceState (const TMidiDeviceList& inputs, const TMidiDeviceList& outputs)
+{
+    gMidiInputRecords = inputs;
+    gMidiOutputRecords = outputs;
+
+    if (const auto state = CreateMidiDeviceState (inputs, outputs))
+        m_settings->setValue ("midiDeviceState", state.get());
+
+    for (const auto& record : inputs)
+        EnableMidiInput (record.name, record.enabled);
+
+    m_settings->saveIfNeeded();
+
+    if (gAudioEngineLinks.loadDeviceDefinitions)
+        gAudioEngineLinks.loadDeviceDefinitions();
+}
+
+// Through the machine's input layer.
+void CAudioEngine::EnableMidiInput (const juce::String& name, bool enable)
+{
+    if (gAudioSystem.enableMidiInput)
+        gAudioSystem.enableMidiInput (m_deviceManager, name, enable);
+}
+
+// The input at that index of the system's list.
+void CAudioEngine::EnableMidiInput (int deviceIndex, bool enable)
+{
+    if (! gAudioSystem.midiInputNames)
+        return;
+
+    const auto names = gAudioSystem.midiInputNames();
+
+    if (juce::isPositiveAndBelow (deviceIndex, names.size()))
+        EnableMidiInput (names[deviceIndex], enable);
+}
+
+// The opened output of an entry.
+CMidiOutputPort* CAudioEngine::GetOutput (int entry) const
+{
+    return juce::isPositiveAndBelow (entry, NUM_OUTPUT_ENTRIES) ? m_outputs[(size_t) entry].get() : nullptr;
 }
 
 // Input stops first: a device callback must not reach a deleted engine.
@@ -25,4 +750,16 @@ void DeleteAudioEngine()
 
     delete gAudioEngine;
     gAudioEngine = nullptr;
+}
+
+// Everything of the engine back to start-up.
+void ResetAudioEngineGlobals()
+{
+    DeleteAudioEngine();
+    ResetMidiDeviceRecords();
+    gAudioExporting = false;
+    gExportMono = false;
+    gExportRenderMode = 0;
+    gAudioEngineLinks = TAudioEngineLinks {};
+    ResetAudioSystem();
 }

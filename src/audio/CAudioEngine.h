@@ -1,13 +1,194 @@
 #pragma once
 
-// The audio engine: devices, the plug-in graph and the player. Until it is
-// built the one engine is an empty object that the main view's teardown
-// deletes after MIDI input has stopped.
-class CAudioEngine
+#include "audio/CAudioPlayHead.h"
+#include "audio/CAudioProcessorGraph.h"
+#include "audio/CAudioProcessorPlayer.h"
+#include "audio/TMidiDeviceRecord.h"
+#include "platform/CMidiOutputPort.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What the engine asks of modules above it or built later: the dialogs it
+// runs (the audio set-up, the MIDI settings, the plug-in manager), the
+// reload of the instrument device definitions and the closing of plug-in
+// editor windows. An empty entry skips its step (no dialog shows).
+struct TAudioEngineLinks
+{
+    std::function<void (juce::AudioDeviceManager&)> runAudioSetupDialog;
+    std::function<void()> runMidiSettingsDialog;
+    std::function<void()> runPluginManager;
+    std::function<void()> loadDeviceDefinitions;
+    std::function<void()> closeAllPluginWindows;
+};
+
+extern TAudioEngineLinks gAudioEngineLinks;
+
+// The one object between the score and the sound card: the device manager
+// and the player that renders the current score's processor graph, the play
+// head, the plug-in formats and known plug-ins, the output ports (the two
+// built-in synthesizer nodes "GM Player 1" and "GM Player 2", then the
+// system's MIDI outputs), "Audio.settings" and up to five score graphs.
+// Made once at start-up, reached through gAudioEngine. Its thread,
+// "RecordThread", runs only during an offline audio export.
+//
+// Port ids: below 0 nowhere; 0 and 1 the GM Player nodes of the current
+// graph; 2-253 the system MIDI outputs in list order (m_outputs entry port +
+// 2); 254-1999 nowhere; 2000-2999 graph node (id - 2000); 3000 and up graph
+// node (id - 3000), of the low 16 bits.
+class CAudioEngine : public juce::Thread
 {
 public:
+    static constexpr int NUM_GRAPH_SLOTS = 5;
+    static constexpr int NUM_OUTPUT_ENTRIES = 256;
+    static constexpr int LAST_OUTPUT_PORT = NUM_OUTPUT_ENTRIES - 3;   // 253
+    static constexpr int NUM_NODE_REMAPS = 4096;
+    static constexpr int NUM_INPUT_CHANNELS = 256;
+    static constexpr int NUM_OUTPUT_CHANNELS = 256;
+
     CAudioEngine();
-    ~CAudioEngine();
+    ~CAudioEngine() override;
+
+    // The offline export loop.
+    void run() override;
+
+    // Runs the audio set-up dialog, then keeps the device's state in
+    // "audioDeviceState", drops connections the new device cannot take and
+    // reads the rate again.
+    void ShowAudioSetupDialog();
+    void ShowMidiSettingsDialog();
+    // Sorts the plug-in list by name, runs the plug-in manager, reloads the
+    // device definitions and sorts the list by maker again.
+    void ShowPluginManager();
+
+    // Controller 122 (local control) 127 or 0 on channel 1 to every open output.
+    void SendLocalControl (bool on);
+    // Controller 123 on the 16 channels of every port: the GM Player nodes
+    // of the current graph and every open MIDI output.
+    void SendAllNotesOff();
+    // The device's processor load, 0..1.
+    double GetCpuUsage() const;
+    // Appends the default VST 2 (or VST3) folders to that folder list.
+    void AddDefaultPluginFolder (bool vst2);
+    // A further audio callback of the device (the metronome's), and its removal.
+    void AttachAudioCallback (juce::AudioIODeviceCallback* callback);
+    void DetachAudioCallback (juce::AudioIODeviceCallback* callback);
+
+    // Hands the message to its port (see above); a graph node gets it at
+    // sample 0 of its next block. Any thread; nothing is reported.
+    void RouteMidiEvent (int port, int bus, const juce::MidiMessage& message);
+    // Tempo in hundredths of a beat per minute, the meter and the score's
+    // frame-rate code, for the play head.
+    void SetTempoAndMeter (int tempo, int numerator, int denominator, int frameRateCode);
+
+    // A new graph in the first free slot (0-4), current, with its default
+    // nodes; -1 when all five are taken. The play head starts again at 120
+    // BPM, 4/4, 24 fps either way.
+    int CreateScoreGraph();
+    // Makes the slot's graph current (prepared again even if it was).
+    void SelectScoreGraph (int slot);
+    // Deletes the slot's graph; without a current graph afterwards if it was.
+    void DeleteScoreGraph (int slot);
+    // Empties the current graph and adds its audio output node, the output
+    // nodes of the master, track, group and effect buses, and the two GM
+    // Player nodes.
+    bool CreateDefaultNodes();
+    // Adds the GM Player node of that index (0 or 1), playing to the master
+    // bus, with program 0 queued on its 16 channels.
+    void CreateGMPlayerNode (int index);
+    // Connects a node's channels 0 and 1 to the master bus's chain input;
+    // whether the second connection was made.
+    bool ConnectToMaster (int nodeId);
+    // Takes the node (every node for -1) out of the master bus's sources,
+    // or out of a group bus's.
+    void RemoveMasterSource (int nodeId);
+    void RemoveGroupSource (int nodeId, int groupIndex);
+    // A new effect node for an effect choice (2000 the built-in reverb,
+    // 2001 the built-in equalizer, else the n-th known effect plug-in); -1
+    // when it cannot be made.
+    int CreateEffectNode (int choice);
+    // The node id given for a saved one (-1 for -1 or an id outside 0-4095).
+    int GetRemappedNodeId (int savedId) const;
+    // Adds a processor to the current graph (at that id when not 0) and
+    // returns its node id; -1 without a graph or when the id is taken.
+    int AddNode (std::unique_ptr<juce::AudioProcessor> processor, int nodeId = 0);
+    // Removes a plug-in node from the current graph, unless a track bus
+    // still plays it as its first source; illegal connections go either way.
+    void RemovePluginNode (int nodeId);
+    void RemoveNodeIfUnused (int nodeId);
+    // The processor of a node of the current graph, or null.
+    juce::AudioProcessor* GetNodeProcessor (int nodeId) const;
+    CAudioProcessorGraph* GetCurrentGraph() const { return m_currentGraph; }
+    CAudioProcessorGraph* GetScoreGraph (int slot) const;
+
+    // Rebuilds both record lists from the devices present and merges the
+    // saved "midiDeviceState"; opens the inputs present and enabled.
+    static void RestoreMidiDevices (CAudioEngine& engine, TMidiDeviceList& inputs, TMidiDeviceList& outputs);
+    // Takes the lists as the program's, stores them under "midiDeviceState",
+    // opens or closes each input and reloads the device definitions.
+    void SaveMidiDeviceState (const TMidiDeviceList& inputs, const TMidiDeviceList& outputs);
+    // Opens or closes a MIDI input by name, or by its index in the system's list.
+    void EnableMidiInput (const juce::String& name, bool enable);
+    void EnableMidiInput (int deviceIndex, bool enable);
+
+    float GetSampleRate() const { return m_sampleRate.load(); }
+    const juce::StringArray& GetPortNames() const { return m_portNames; }
+    // The opened output of an m_outputs entry (port + 2), or null.
+    CMidiOutputPort* GetOutput (int entry) const;
+    juce::AudioDeviceManager& GetDeviceManager() { return m_deviceManager; }
+    CAudioProcessorPlayer& GetPlayer() { return m_player; }
+    CAudioPlayHead& GetPlayHead() { return m_playHead; }
+    juce::KnownPluginList& GetPluginList() { return m_pluginList; }
+    juce::AudioPluginFormatManager& GetFormatManager() { return m_formatManager; }
+    juce::FileSearchPath& GetVstFolders() { return m_vstFolders; }
+    juce::FileSearchPath& GetVst3Folders() { return m_vst3Folders; }
+    juce::PropertiesFile& GetSettings() { return *m_settings; }
+
+    // Saved node id -> node id given, filled while a graph is loaded; -1 none.
+    std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
+
+private:
+    class CInputCallback;
+    struct TRouteSet;
+
+    void OpenSettings();
+    void ReadPluginFolders();
+    void OpenAudioDevice();
+    void ListMidiOutputs();
+    void ReadSampleRate();
+    // The route set of the current graph, swapped in under the route lock.
+    void RefreshRoutes();
+    // Queues the message on a node of the route set; false when none takes it.
+    bool SendToNode (int nodeId, int bus, const juce::MidiMessage& message);
+
+    // Opened outputs, by port id + 2; entries 0-3 stay empty.
+    std::array<std::unique_ptr<CMidiOutputPort>, NUM_OUTPUT_ENTRIES> m_outputs;
+    juce::KnownPluginList m_pluginList;
+    std::atomic<float> m_sampleRate { 0.0f };
+    CAudioProcessorPlayer m_player;
+    juce::AudioDeviceManager m_deviceManager;
+    CAudioPlayHead m_playHead;
+    juce::AudioPluginFormatManager m_formatManager;
+    juce::FileSearchPath m_vstFolders;
+    juce::FileSearchPath m_vst3Folders;
+    std::unique_ptr<juce::PropertiesFile> m_settings;
+    std::array<std::unique_ptr<CAudioProcessorGraph>, NUM_GRAPH_SLOTS> m_scoreGraphs;
+    std::unique_ptr<juce::AudioProcessorGraph> m_idleGraph;
+    CAudioProcessorGraph* m_currentGraph = nullptr;
+    juce::StringArray m_portNames;
+    std::unique_ptr<CInputCallback> m_inputCallback;
+
+    // What the routing reads on any thread: the current graph's nodes that
+    // take MIDI, held alive by the set. The message thread builds a new set
+    // and swaps it in under the lock; the old one, and any node only it
+    // held, is freed after the swap, when no sender can still be inside it.
+    juce::SpinLock m_routeLock;
+    std::unique_ptr<TRouteSet> m_routes;
 };
 
 // The program's one audio engine, or null.
@@ -16,3 +197,7 @@ extern CAudioEngine* gAudioEngine;
 // Stops MIDI input, deletes the engine and clears gAudioEngine (nothing
 // without one), so that later teardown finds no engine.
 void DeleteAudioEngine();
+
+// No engine (a remaining one is deleted), no device records, no export
+// (stereo, offline), no links, the machine's devices.
+void ResetAudioEngineGlobals();

@@ -1,6 +1,8 @@
 #include "audio/InternalPluginFormat.h"
 
 #include "audio/CGMProcessor.h"
+#include "audio/COutputProcessor.h"
+#include "audio/CSendProcessor.h"
 
 #include <functional>
 
@@ -21,6 +23,10 @@ namespace
                 return [] { return std::make_unique<TGraphIO> (TGraphIO::audioOutputNode); };
             case InternalPluginFormat::kMidiInput:
                 return [] { return std::make_unique<TGraphIO> (TGraphIO::midiInputNode); };
+            case InternalPluginFormat::kOutputProcessor:
+                return [] { return std::make_unique<COutputProcessor>(); };
+            case InternalPluginFormat::kSendProcessor:
+                return [] { return std::make_unique<CSendProcessor>(); };
             case InternalPluginFormat::kGMPlayer:
                 return [] { return std::make_unique<CGMProcessor> (0); };
             default:

@@ -1,19 +1,21 @@
 #include "audio/PlaybackLinks.h"
 
+#include "audio/CAudioEngine.h"
+
 TPlaybackLinks gPlaybackLinks;
 
 // To the engine; without one the message goes nowhere.
 void RouteMidiEvent (int port, int bus, const juce::MidiMessage& message)
 {
-    if (gPlaybackLinks.routeMidiEvent)
-        gPlaybackLinks.routeMidiEvent (port, bus, message);
+    if (gAudioEngine != nullptr)
+        gAudioEngine->RouteMidiEvent (port, bus, message);
 }
 
-// To the play head, when there is one.
+// To the engine's play head, when there is one.
 void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate)
 {
-    if (gPlaybackLinks.setPlayHeadTempo)
-        gPlaybackLinks.setPlayHeadTempo (tempo, numerator, denominator, frameRate);
+    if (gAudioEngine != nullptr)
+        gAudioEngine->SetTempoAndMeter (tempo, numerator, denominator, frameRate);
 }
 
 // One click tick of the metronome, when there is one.

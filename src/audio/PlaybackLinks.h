@@ -5,19 +5,14 @@
 #include <functional>
 
 // What the MIDI hub and the playback interpreter ask of modules built later
-// or above them: the engine's routing and play head, the metronome, the
-// input queue, the audio export and the answers of the instrument device
-// definitions. Each link is filled by the module that owns the work; until
+// or above them: the metronome, the input queue, the audio export and the
+// answers of the instrument device definitions. Each link is filled by the module that owns the work; until
 // then the wrappers below answer as the program does without it (a message
 // is dropped and counted as sent, no click sounds, no export runs, a port
 // has no device definition). The volume controller a device names comes
 // from the device look-ups (devices/DeviceLookups).
 struct TPlaybackLinks
 {
-    // (port, bus, message): hands a message to its destination.
-    std::function<void (int, int, const juce::MidiMessage&)> routeMidiEvent;
-    // (tempo, numerator, denominator, frame rate): tells the play head.
-    std::function<void (int, int, int, int)> setPlayHeadTempo;
     // One metronome tick, the click lengths for a bar (accented, plain,
     // position in bar), and the end of a sounding click.
     std::function<void()> metronomeTick;
@@ -36,9 +31,12 @@ struct TPlaybackLinks
 
 extern TPlaybackLinks gPlaybackLinks;
 
-// The links, each answering as described above while unset.
+// The audio engine's routing and play head (gAudioEngine); without an
+// engine a message is dropped and the tempo goes nowhere.
 void RouteMidiEvent (int port, int bus, const juce::MidiMessage& message);
 void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate);
+
+// The links, each answering as described above while unset.
 void MetronomeTick();
 void SetMetronome (int accentTicks, int beatTicks, int position);
 void SilenceMetronome();

@@ -69,10 +69,24 @@ juce::File GetMidiDeviceMapsFolder()
     return GetSharedDataFolder ("/Sound Maps/MIDI Devices");
 }
 
-// The encoder inside "Resources", joined with the file system's separator.
+// The system's LAME encoder program: the first "lame" on the search path,
+// else where Debian's package puts it.
 juce::String GetMp3EncoderPath()
 {
-    return GetSharedDataFolder ("Resources").getChildFile ("MP3Write_64.exe").getFullPathName();
+    const auto path = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+
+    for (const auto& folder : juce::StringArray::fromTokens (path, ":", {}))
+    {
+        if (! juce::File::isAbsolutePath (folder))
+            continue;
+
+        const auto program = juce::File (folder).getChildFile ("lame");
+
+        if (program.existsAsFile())
+            return program.getFullPathName();
+    }
+
+    return "/usr/bin/lame";
 }
 
 // The background picture inside "Resources".

@@ -36,7 +36,9 @@ juce::File GetSoundMapsFolder();
 // "MIDI Devices" inside "Sound Maps".
 juce::File GetMidiDeviceMapsFolder();
 
-// The full path of the MP3 encoder in the shared "Resources" folder.
+// The full path of the MP3 encoder program: the system's "lame" (the
+// first on the search path, else /usr/bin/lame), which the framework's
+// LAME encoder format runs.
 juce::String GetMp3EncoderPath();
 
 // The full path of the score view's background picture in "Resources".

@@ -4,6 +4,10 @@
 
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
+#include "audio/CAudioEngine.h"
+#include "audio/COutputProcessor.h"
+#include "platform/AudioSystem.h"
+#include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
 #include "interchange/CMusicXmlImport.h"
 #include "render/InstrumentList.h"
@@ -651,6 +655,27 @@ namespace
               [] { return gToolState.m_noteValue == 3 && ! gPrefs.m_leaveHilighted; } },
             { "synthesizer bank fall-back switch", [] { MSynVoicesWtbl::SetBankFallback (false); },
               [] { return MSynVoicesWtbl::GetBankFallback(); } },
+            { "audio engine, device records, export flag and machine",
+              [] {
+                  gAudioSystem.midiOutputNames = [] { return juce::StringArray { "Fake Output 7" }; };
+                  gAudioSystem.addDeviceTypes = [] (juce::AudioDeviceManager& manager)
+                  {
+                      manager.addAudioDeviceType (std::make_unique<CSilentAudioDeviceType>());
+                  };
+                  gAudioSystem.openMidiOutput = [] (int) { return std::make_unique<CMidiOutputPort> (nullptr); };
+                  new CAudioEngine();
+                  gAudioEngineLinks.closeAllPluginWindows = [] {};
+                  gMidiInputRecords.push_back ({ true, true, "Keys", {} });
+                  gAudioExporting = true;
+                  gExportMono = true;
+                  gExportRenderMode = 2;
+              },
+              [] {
+                  return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
+                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows == nullptr
+                         && gAudioEngineLinks.runAudioSetupDialog != nullptr
+                         && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
+              } },
         };
     }
 }

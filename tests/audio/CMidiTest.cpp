@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/CScorePlayer.h"
 #include "audio/PlaybackLinks.h"
@@ -9,6 +10,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/CCaptureMidi.h"
+#include "support/FakeAudioSystem.h"
 #include "support/NoteToolEntry.h"
 #include "support/ScoreFixture.h"
 #include "model/items/CTrack.h"
@@ -227,15 +229,18 @@ namespace
 
     TEST_F (CMidiSendTest, TheProgramHubRoutesByPortAndDropsPortMinusOne)
     {
-        std::vector<int> ports;
-        gPlaybackLinks.routeMidiEvent = [&] (int port, int, const juce::MidiMessage&) { ports.push_back (port); };
+        FakeAudioSystem system ({ "A" });
+        system.Install();
+        new CAudioEngine();
         EXPECT_TRUE (gMidi->SendShortMessage (-1, 0, 0x90, 60, 100));
-        EXPECT_TRUE (gMidi->SendShortMessage (2005, 0, 0x90, 60, 100));
-        EXPECT_EQ (ports, std::vector<int> { 2005 });
+        EXPECT_TRUE (gMidi->SendShortMessage (2, 0, 0x90, 60, 100));
+        EXPECT_EQ (system.Output ("A")->Messages(), (std::vector<std::vector<int>> { { 0x90, 60, 100 } }));
 
         // Without an engine the message is dropped and counted as sent.
-        ResetPlaybackLinks();
+        DeleteAudioEngine();
         EXPECT_TRUE (gMidi->SendShortMessage (2, 0, 0x90, 60, 100));
+        EXPECT_EQ (system.Output ("A")->Messages().size(), 1u);
+        ResetProgramGlobals();
     }
 
     TEST_F (CMidiSendTest, APackedPatchSendsItsBytesExceptNone)

@@ -1,4 +1,5 @@
 #include "app/ProgramGlobals.h"
+#include "audio/CGMCore.h"
 #include "audio/CGMProcessor.h"
 #include "support/GMSoundsFolder.h"
 #include "support/SoundAnalysis.h"

@@ -78,7 +78,6 @@ TEST_F (DataFoldersTest, SharedFoldersLieInTheDataTree)
         { "score styles", GetLibrariesFolder ("Score Styles"), shared.getChildFile ("Libraries/Score Styles") },
         { "sound maps", GetSoundMapsFolder(), shared.getChildFile ("Sound Maps") },
         { "MIDI devices", GetMidiDeviceMapsFolder(), shared.getChildFile ("Sound Maps/MIDI Devices") },
-        { "encoder", juce::File (GetMp3EncoderPath()), shared.getChildFile ("Resources/MP3Write_64.exe") },
         { "background", juce::File (LoadScoreBackground()), shared.getChildFile ("Resources/ScoreBackground.png") },
         { "user data", GetUserDataFile ("Preferences.settings"),
           m_root.getChildFile ("config/Kestrelbay/Staverly 5/Preferences.settings") },
@@ -90,7 +89,10 @@ TEST_F (DataFoldersTest, SharedFoldersLieInTheDataTree)
 
     EXPECT_EQ (GetMidiDeviceMapsFolder().getParentDirectory(), GetSoundMapsFolder());
     EXPECT_FALSE (m_root.getChildFile ("data").exists());
-    EXPECT_FALSE (GetMp3EncoderPath().containsChar ('\\'));
+    // The encoder is the system's LAME program, which the set-up installs.
+    EXPECT_TRUE (juce::File::isAbsolutePath (GetMp3EncoderPath()));
+    EXPECT_EQ (juce::File (GetMp3EncoderPath()).getFileName(), "lame");
+    EXPECT_TRUE (juce::File (GetMp3EncoderPath()).existsAsFile());
 }
 
 // Without the program's names the folders lie straight in the machine's.

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <atomic>
+
+// The audio device callback: renders the current graph, then runs the
+// sequencer's millisecond tick once per sample-rate / 1000 rendered samples,
+// so that playback follows the sound card (or the export loop), not a
+// system timer. The ticks of one block run after it is rendered, so the
+// MIDI they send is heard in the next block.
+class CAudioProcessorPlayer : public juce::AudioProcessorPlayer
+{
+public:
+    // Reads the device's rate from the engine's value; 0 means no device.
+    explicit CAudioProcessorPlayer (const std::atomic<float>& sampleRate);
+
+    void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
+                                           float* const* outputChannelData, int numOutputChannels,
+                                           int numSamples,
+                                           const juce::AudioIODeviceCallbackContext& context) override;
+
+    // Samples counted towards the next millisecond.
+    float GetSampleAccumulator() const { return m_sampleAccumulator; }
+
+private:
+    const std::atomic<float>& m_sampleRate;
+    float m_sampleAccumulator = 0.0f;
+};

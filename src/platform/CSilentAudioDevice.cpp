@@ -1,0 +1,244 @@
+#include "platform/CSilentAudioDevice.h"
+
+namespace
+{
+    std::atomic<CSilentAudioDevice*> gOpenSilentDevice { nullptr };
+    constexpr int SILENT_OUTPUT_CHANNELS = 2;
+}
+
+// The thread of StartClock: one block, then a wait of the block's length.
+class CSilentAudioDevice::CClockThread : public juce::Thread
+{
+public:
+    explicit CClockThread (CSilentAudioDevice& device) : juce::Thread ("Silent Audio Clock"), m_device (device) {}
+
+    // Paces the blocks by the open rate; a block that runs late is not made up.
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            const auto started = juce::Time::getMillisecondCounterHiRes();
+            m_device.RenderBlocks (1);
+            const auto blockMs = 1000.0 * m_device.m_blockSize / m_device.m_sampleRate;
+            const auto left = blockMs - (juce::Time::getMillisecondCounterHiRes() - started);
+
+            if (left > 0.0)
+                wait ((int) std::ceil (left));
+        }
+    }
+
+private:
+    CSilentAudioDevice& m_device;
+};
+
+// Closed, at 44100 Hz and 512 samples until opened otherwise.
+CSilentAudioDevice::CSilentAudioDevice()
+    : juce::AudioIODevice (DEVICE_NAME, TYPE_NAME)
+{
+}
+
+// The clock stops before the callback could reach a deleted device.
+CSilentAudioDevice::~CSilentAudioDevice()
+{
+    close();
+}
+
+// Two outputs, named as a stereo pair.
+juce::StringArray CSilentAudioDevice::getOutputChannelNames()
+{
+    return { "Left", "Right" };
+}
+
+// No inputs.
+juce::StringArray CSilentAudioDevice::getInputChannelNames()
+{
+    return {};
+}
+
+// Every usual rate (the device manager offers only these); open itself
+// takes any other as well.
+juce::Array<double> CSilentAudioDevice::getAvailableSampleRates()
+{
+    return { 8000.0, 11025.0, 16000.0, 22050.0, 24000.0, 32000.0, 44100.0, 48000.0,
+             88200.0, 96000.0, 176400.0, 192000.0 };
+}
+
+// Every usual block size (the device manager offers only these); open
+// itself takes any other as well.
+juce::Array<int> CSilentAudioDevice::getAvailableBufferSizes()
+{
+    return { 16, 32, 64, 128, 256, 441, 480, 512, 960, 1024, 2048, 4096 };
+}
+
+// 512 samples.
+int CSilentAudioDevice::getDefaultBufferSize()
+{
+    return 512;
+}
+
+// Takes the rate and size asked for (the defaults for 0) and the output
+// channels; never fails.
+juce::String CSilentAudioDevice::open (const juce::BigInteger&, const juce::BigInteger& outputChannels,
+                                       double sampleRate, int bufferSizeSamples)
+{
+    close();
+    m_sampleRate = sampleRate > 0.0 ? sampleRate : 44100.0;
+    m_blockSize = bufferSizeSamples > 0 ? bufferSizeSamples : getDefaultBufferSize();
+    m_outputChannels = outputChannels;
+    m_outputChannels.setRange (SILENT_OUTPUT_CHANNELS, m_outputChannels.getHighestBit() + 1, false);
+    m_output.setSize (SILENT_OUTPUT_CHANNELS, m_blockSize);
+    m_output.clear();
+    m_isOpen = true;
+    gOpenSilentDevice = this;
+    return {};
+}
+
+// Stops the callback and the clock; no longer the open device.
+void CSilentAudioDevice::close()
+{
+    stop();
+
+    if (gOpenSilentDevice == this)
+        gOpenSilentDevice = nullptr;
+
+    m_isOpen = false;
+}
+
+// Whether open.
+bool CSilentAudioDevice::isOpen()
+{
+    return m_isOpen;
+}
+
+// Tells the callback the device starts, then keeps it for the blocks to come.
+void CSilentAudioDevice::start (juce::AudioIODeviceCallback* callback)
+{
+    if (! m_isOpen || callback == nullptr)
+        return;
+
+    stop();
+    callback->audioDeviceAboutToStart (this);
+    const juce::ScopedLock sl (m_callbackLock);
+    m_callback = callback;
+}
+
+// The clock stops and the callback is told, after no block runs any more.
+void CSilentAudioDevice::stop()
+{
+    StopClock();
+    juce::AudioIODeviceCallback* old = nullptr;
+
+    {
+        const juce::ScopedLock sl (m_callbackLock);
+        old = m_callback;
+        m_callback = nullptr;
+    }
+
+    if (old != nullptr)
+        old->audioDeviceStopped();
+}
+
+// Whether a callback is started.
+bool CSilentAudioDevice::isPlaying()
+{
+    const juce::ScopedLock sl (m_callbackLock);
+    return m_callback != nullptr;
+}
+
+// Never an error.
+juce::String CSilentAudioDevice::getLastError()
+{
+    return {};
+}
+
+// The open block size.
+int CSilentAudioDevice::getCurrentBufferSizeSamples()
+{
+    return m_blockSize;
+}
+
+// The open rate.
+double CSilentAudioDevice::getCurrentSampleRate()
+{
+    return m_sampleRate;
+}
+
+// 32-bit float.
+int CSilentAudioDevice::getCurrentBitDepth()
+{
+    return 32;
+}
+
+// The output channels opened.
+juce::BigInteger CSilentAudioDevice::getActiveOutputChannels() const
+{
+    return m_outputChannels;
+}
+
+// None.
+juce::BigInteger CSilentAudioDevice::getActiveInputChannels() const
+{
+    return {};
+}
+
+// None.
+int CSilentAudioDevice::getOutputLatencyInSamples()
+{
+    return 0;
+}
+
+// None.
+int CSilentAudioDevice::getInputLatencyInSamples()
+{
+    return 0;
+}
+
+// One callback per block with cleared outputs, under the callback lock so
+// that stop waits for a block under way.
+int CSilentAudioDevice::RenderBlocks (int count)
+{
+    int done = 0;
+
+    for (; done < count; ++done)
+    {
+        const juce::ScopedLock sl (m_callbackLock);
+
+        if (m_callback == nullptr)
+            break;
+
+        m_output.clear();
+        float* outputs[SILENT_OUTPUT_CHANNELS] = { m_output.getWritePointer (0), m_output.getWritePointer (1) };
+        const juce::AudioIODeviceCallbackContext context;
+        m_callback->audioDeviceIOCallbackWithContext (nullptr, 0, outputs, SILENT_OUTPUT_CHANNELS, m_blockSize, context);
+    }
+
+    return done;
+}
+
+// A clock thread of its own, when none runs.
+void CSilentAudioDevice::StartClock()
+{
+    if (m_clock != nullptr)
+        return;
+
+    m_clock = std::make_unique<CClockThread> (*this);
+    m_clock->startThread();
+}
+
+// Joins the clock thread, however long its block takes.
+void CSilentAudioDevice::StopClock()
+{
+    if (m_clock == nullptr)
+        return;
+
+    m_clock->signalThreadShouldExit();
+    m_clock->notify();
+    m_clock->stopThread (-1);
+    m_clock = nullptr;
+}
+
+// The device last opened and not closed since.
+CSilentAudioDevice* CSilentAudioDevice::GetOpen()
+{
+    return gOpenSilentDevice;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <atomic>
+
+// An audio output that makes no sound: it opens at any sample rate and block
+// size it is asked for, and its callback runs only when someone drives it,
+// a test through RenderBlocks or a plain thread of its own started with
+// StartClock (one block per block's worth of real time). Device set-up, rate
+// changes and the sequencer clock are thus tested with no sound card.
+class CSilentAudioDevice : public juce::AudioIODevice
+{
+public:
+    static constexpr const char* DEVICE_NAME = "Silent Output";
+    static constexpr const char* TYPE_NAME = "Silent";
+
+    CSilentAudioDevice();
+    ~CSilentAudioDevice() override;
+
+    juce::StringArray getOutputChannelNames() override;
+    juce::StringArray getInputChannelNames() override;
+    juce::Array<double> getAvailableSampleRates() override;
+    juce::Array<int> getAvailableBufferSizes() override;
+    int getDefaultBufferSize() override;
+    juce::String open (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels,
+                       double sampleRate, int bufferSizeSamples) override;
+    void close() override;
+    bool isOpen() override;
+    void start (juce::AudioIODeviceCallback* callback) override;
+    void stop() override;
+    bool isPlaying() override;
+    juce::String getLastError() override;
+    int getCurrentBufferSizeSamples() override;
+    double getCurrentSampleRate() override;
+    int getCurrentBitDepth() override;
+    juce::BigInteger getActiveOutputChannels() const override;
+    juce::BigInteger getActiveInputChannels() const override;
+    int getOutputLatencyInSamples() override;
+    int getInputLatencyInSamples() override;
+
+    // Runs the started callback for that many blocks of the open size, on
+    // the calling thread; nothing when not started. Returns the blocks run.
+    int RenderBlocks (int count);
+
+    // Runs the callback on a thread of the device's own, one block each
+    // block's length of real time, until StopClock or stop.
+    void StartClock();
+    void StopClock();
+
+    // The open silent device, or null: what a test drives.
+    static CSilentAudioDevice* GetOpen();
+
+    // The last block rendered, channel by channel (for a test to look at).
+    const juce::AudioBuffer<float>& GetLastBlock() const { return m_output; }
+
+private:
+    class CClockThread;
+
+    juce::CriticalSection m_callbackLock;
+    juce::AudioIODeviceCallback* m_callback = nullptr;
+    juce::AudioBuffer<float> m_output;
+    juce::BigInteger m_outputChannels;
+    double m_sampleRate = 44100.0;
+    int m_blockSize = 512;
+    bool m_isOpen = false;
+    std::unique_ptr<CClockThread> m_clock;
+};

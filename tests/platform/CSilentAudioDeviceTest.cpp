@@ -1,0 +1,103 @@
+// The silent output: the device manager opens it at any rate and block
+// size, its callback runs only when driven (by the test or its own clock
+// thread, paced by the block length), and stopping waits for a block under
+// way.
+
+#include "platform/CSilentAudioDevice.h"
+#include "platform/CSilentAudioDeviceType.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+    // Counts the blocks and samples it is given and what it is told.
+    class CCountingCallback : public juce::AudioIODeviceCallback
+    {
+    public:
+        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs,
+                                               int numSamples, const juce::AudioIODeviceCallbackContext&) override
+        {
+            ++blocks;
+            samples += numSamples;
+            channels = numOutputs;
+            for (int c = 0; c < numOutputs; ++c)
+                outputs[c][numSamples - 1] = 0.25f;
+        }
+
+        void audioDeviceAboutToStart (juce::AudioIODevice* device) override
+        {
+            rate = device->getCurrentSampleRate();
+            ++starts;
+        }
+
+        void audioDeviceStopped() override { ++stops; }
+
+        std::atomic<int> blocks { 0 }, samples { 0 }, channels { 0 }, starts { 0 }, stops { 0 };
+        std::atomic<double> rate { 0.0 };
+    };
+}
+
+// The device manager opens it at every usual rate and size, and opening it
+// directly takes any; blocks run only when rendered.
+TEST (CSilentAudioDevice, OpensAtAnyRateAndBlockSizeAndRunsWhenDriven)
+{
+    juce::AudioDeviceManager manager;
+    manager.addAudioDeviceType (std::make_unique<CSilentAudioDeviceType>());
+    ASSERT_TRUE (manager.initialise (0, 2, nullptr, true).isEmpty());
+    CCountingCallback callback;
+    manager.addAudioCallback (&callback);
+
+    for (const auto& [rate, size] : { std::pair<double, int> { 22050.0, 441 }, { 48000.0, 960 }, { 11025.0, 16 }, { 192000.0, 4096 } })
+    {
+        auto setup = manager.getAudioDeviceSetup();
+        setup.sampleRate = rate;
+        setup.bufferSize = size;
+        ASSERT_TRUE (manager.setAudioDeviceSetup (setup, true).isEmpty()) << rate;
+        auto* device = CSilentAudioDevice::GetOpen();
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (device->getCurrentSampleRate(), rate);
+        EXPECT_EQ (device->getCurrentBufferSizeSamples(), size);
+        EXPECT_EQ (callback.rate.load(), rate);
+
+        const int before = callback.samples;
+        EXPECT_EQ (device->RenderBlocks (3), 3);
+        EXPECT_EQ (callback.samples - before, 3 * size);
+        EXPECT_EQ (callback.channels, 2);
+        EXPECT_EQ (device->GetLastBlock().getSample (1, size - 1), 0.25f);
+    }
+
+    manager.removeAudioCallback (&callback);
+    const int blocks = callback.blocks;
+    CSilentAudioDevice::GetOpen()->RenderBlocks (1);
+    EXPECT_EQ (callback.blocks, blocks);
+    manager.closeAudioDevice();
+    EXPECT_EQ (CSilentAudioDevice::GetOpen(), nullptr);
+
+    CSilentAudioDevice odd;
+    odd.open ({}, 3, 12345.0, 33);
+    EXPECT_EQ (odd.getCurrentSampleRate(), 12345.0);
+    EXPECT_EQ (odd.getCurrentBufferSizeSamples(), 33);
+}
+
+// The clock thread paces the blocks by their length: 100 ms of 10 ms
+// blocks is about ten, never far more; stop joins it.
+TEST (CSilentAudioDevice, ItsClockRunsInRealTime)
+{
+    CSilentAudioDevice device;
+    device.open ({}, 3, 48000.0, 480);
+    CCountingCallback callback;
+    device.start (&callback);
+    device.StartClock();
+    juce::Thread::sleep (100);
+    device.stop();
+    const int blocks = callback.blocks;
+
+    EXPECT_GE (blocks, 3);
+    EXPECT_LE (blocks, 14);
+    EXPECT_EQ (callback.starts, 1);
+    EXPECT_EQ (callback.stops, 1);
+    juce::Thread::sleep (30);
+    EXPECT_EQ (callback.blocks, blocks);
+}
