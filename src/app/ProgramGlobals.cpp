@@ -23,6 +23,7 @@
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
+#include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -69,6 +70,8 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/panels/CEQComponent.h"
+#include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -205,6 +208,12 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
+        return new CEQComponent (processor);
+    };
+    gEffectEditorLinks.makeReverbEditor = [] (CReverbProcessor& processor) -> juce::AudioProcessorEditor* {
+        return new CReverbComponent (processor);
+    };
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;

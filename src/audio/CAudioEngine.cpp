@@ -1,9 +1,11 @@
 #include "audio/CAudioEngine.h"
 
+#include "audio/CEQProcessor.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
 #include "audio/COutputProcessor.h"
+#include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/MidiInputSeam.h"
 #include "platform/AudioSystem.h"
@@ -23,6 +25,8 @@ namespace
     constexpr int FIRST_SYSTEM_PORT = 2;
     constexpr int FIRST_NODE_PORT = 2000;
     constexpr int SECOND_NODE_PORT = 3000;
+    constexpr int EFFECT_REVERB = 2000;
+    constexpr int EFFECT_EQUALIZER = 2001;
     const char* const GM_PLAYER_PORT_NAMES[2] = { "GM Player 1", "GM Player 2" };
     const char* const GM_USER_NAME = "General MIDI";
 
@@ -545,10 +549,14 @@ void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
         bus->RemoveSource (nodeId);
 }
 
-// The built-in reverb and equalizer and the known effect plug-ins are not
-// offered by this program yet: nothing is made.
-int CAudioEngine::CreateEffectNode (int)
+// The built-in reverb (2000) and equalizer (2001) are made here; the known
+// effect plug-ins are not offered by this program yet: nothing is made.
+int CAudioEngine::CreateEffectNode (int choice)
 {
+    if (choice == EFFECT_REVERB)
+        return AddNode (std::make_unique<CReverbProcessor>(), 0);
+    if (choice == EFFECT_EQUALIZER)
+        return AddNode (std::make_unique<CEQProcessor>(), 0);
     return -1;
 }
 
