@@ -70,6 +70,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
 #include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
@@ -208,6 +209,7 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gAudioEngineLinks.runPluginManager = RunPluginManager;
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);
     };
@@ -426,6 +428,7 @@ void ResetProgramGlobals()
     gThemeLinks = {};
     gPrefDialogLinks = {};
     gPrefsTab = 0;
+    gScanDialog = nullptr;
     gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();

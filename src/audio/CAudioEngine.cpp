@@ -771,3 +771,26 @@ void ResetAudioEngineGlobals()
     gAudioEngineLinks = TAudioEngineLinks {};
     ResetAudioSystem();
 }
+
+// One list replaced, both written.
+void CAudioEngine::SavePluginPaths (int which, const juce::FileSearchPath& folders)
+{
+    if (which == 1)
+        m_vstFolders = folders;
+    else if (which == 2)
+        m_vst3Folders = folders;
+
+    m_settings->setValue ("pluginPaths", m_vstFolders.toString());
+    m_settings->setValue ("pluginPathsV3", m_vst3Folders.toString());
+}
+
+// The list's XML form, saved at once so that a scan's findings outlive a
+// plug-in that brings the program down.
+void CAudioEngine::SavePluginList()
+{
+    if (const auto xml = m_pluginList.createXml())
+    {
+        m_settings->setValue ("pluginList", xml.get());
+        m_settings->saveIfNeeded();
+    }
+}

@@ -149,6 +149,14 @@ public:
     juce::FileSearchPath& GetVst3Folders() { return m_vst3Folders; }
     juce::PropertiesFile& GetSettings() { return *m_settings; }
 
+    // Stores the folder list as the VST (1) or VST3 (2) folders, then both
+    // lists under "pluginPaths" and "pluginPathsV3"; the file follows with
+    // the settings' own timed save.
+    void SavePluginPaths (int which, const juce::FileSearchPath& folders);
+    // The known-plug-in list (with its black list) under "pluginList",
+    // written to "Audio.settings" at once.
+    void SavePluginList();
+
     // Saved node id -> node id given, filled while a graph is loaded; -1 none.
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
 
