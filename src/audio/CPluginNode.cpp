@@ -1,5 +1,39 @@
 #include "audio/CPluginNode.h"
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+
+namespace
+{
+    // Reads a VST3 component's event input buses through the framework's
+    // extension; other formats have none.
+    struct TEventBusReader : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            auto* component = client.getIComponentPtr();
+
+            if (component == nullptr)
+                return;
+
+            using namespace Steinberg::Vst;
+            const int count = component->getBusCount (kEvent, kInput);
+
+            for (int i = 0; i < count; ++i)
+            {
+                BusInfo info {};
+
+                if (component->getBusInfo (kEvent, kInput, i, info) == Steinberg::kResultOk)
+                    names.add (juce::String (juce::CharPointer_UTF16 (
+                        reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (info.name))));
+                else
+                    names.add ({});
+            }
+        }
+
+        juce::StringArray names;
+    };
+}
+
 // The instance's buses as they stand, for the node to show the graph.
 juce::AudioProcessor::BusesProperties CPluginNode::BusesOf (const juce::AudioProcessor& plugin)
 {
@@ -17,11 +51,26 @@ juce::AudioProcessor::BusesProperties CPluginNode::BusesOf (const juce::AudioPro
     return buses;
 }
 
-// Mirrors the instance's buses and rate.
+// Mirrors the instance's buses and rate, and reads its event buses.
 CPluginNode::CPluginNode (std::unique_ptr<juce::AudioPluginInstance> plugin)
     : juce::AudioPluginInstance (BusesOf (*plugin)), m_plugin (std::move (plugin))
 {
     setRateAndBufferSizeDetails (m_plugin->getSampleRate(), m_plugin->getBlockSize());
+    TEventBusReader reader;
+    m_plugin->getExtensions (reader);
+    m_midiInputBusNames = reader.names;
+}
+
+// The component's event input buses.
+int CPluginNode::getNumMidiInputBuses()
+{
+    return m_midiInputBusNames.size();
+}
+
+// A bus's name; empty for one the component does not name or does not have.
+juce::String CPluginNode::getMidiInputBusName (int bus)
+{
+    return m_midiInputBusNames[bus];
 }
 
 // The instance goes with the node.

@@ -10,7 +10,12 @@
 // instance a format makes): it owns the instance, mirrors its buses, hands
 // every framework call on to it, and before each block merges the MIDI
 // queued through addMidiEvent into the block's MIDI, so that a message sent
-// between two blocks is played at its position in the next one.
+// between two blocks is played at its position in the next one. A VST3
+// instance's event input buses are counted and named from its component
+// (read once, when the node is made); the framework's VST3 host feeds only
+// the first event bus and applies the plug-in's MIDI mapping itself, so a
+// message for any bus is played on bus 0 and no controller is reported as
+// mapped here.
 class CPluginNode : public juce::AudioPluginInstance, public CMidiReceiver
 {
 public:
@@ -19,6 +24,11 @@ public:
 
     // The hosted instance.
     juce::AudioPluginInstance& GetPlugin() const { return *m_plugin; }
+
+    // The instance's MIDI input (event) buses and their names: a VST3
+    // component's, none for other formats.
+    int getNumMidiInputBuses() override;
+    juce::String getMidiInputBusName (int bus) override;
 
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -47,4 +57,5 @@ private:
     static BusesProperties BusesOf (const juce::AudioProcessor& plugin);
 
     std::unique_ptr<juce::AudioPluginInstance> m_plugin;
+    juce::StringArray m_midiInputBusNames;
 };

@@ -1,5 +1,6 @@
 #include "commands/OpenScores.h"
 
+#include "audio/ScoreGraphs.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentFiles.h"
 #include "commands/DocumentLinks.h"
@@ -39,7 +40,8 @@ namespace
         }
     }
 
-    // Forgets a score as the shown and the main score, then deletes it.
+    // Forgets a score as the shown and the main score, then deletes it
+    // with its sound graph.
     void DeleteScore (CScore* score)
     {
         if (gScore == score)
@@ -47,6 +49,8 @@ namespace
         if (gMainScore == score)
             gMainScore = nullptr;
 
+        if (score != nullptr)
+            ReleaseScoreGraph (*score);
         CScore::DeletePartScore (score);
     }
 
@@ -200,9 +204,11 @@ void SetCurrentScore (CScore& score)
     {
         // The preview pane shows it; the list's views stay as they are.
     }
-    else if (gOpenScoreViews.scoreShown != nullptr)
+    else
     {
-        gOpenScoreViews.scoreShown (score);
+        ShowScoreGraph (score);
+        if (gOpenScoreViews.scoreShown != nullptr)
+            gOpenScoreViews.scoreShown (score);
     }
 
     if (! gPreviewMode && gScore != nullptr && gScore->GetNumTracks() > 0 && gScore->GetNumBars() > 0)

@@ -39,7 +39,8 @@ extern TOpenScoreViews gOpenScoreViews;
 bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRecent);
 
 // Makes a score (main or part score) the shown one: gScore and gMainScore,
-// its settings program-wide, its layout, the views, the cursor;
+// its settings program-wide, its layout, its sound graph (the main score's,
+// made on first showing), the views, the cursor;
 // gLastCommand becomes -1 and the window's title follows.
 void SetCurrentScore (CScore& score);
 
@@ -55,9 +56,9 @@ void UpdateWindowTitle();
 // closed last score opens the New Score dialog.
 bool CloseScore (bool quitting);
 
-// Closes a score without asking: its parts, the score, its list entry; the
-// entry that followed it is shown (at the end the one before it), or no
-// score when none is left. A part score is only unlinked and deleted.
+// Closes a score without asking: its parts, the score with its sound graph,
+// its list entry; the entry that followed it is shown (at the end the one
+// before it), or no score when none is left. A part score is only unlinked and deleted.
 void ReleaseScore (CScore* score);
 
 // Closes every open score at quit, newest first, asking for the changed
