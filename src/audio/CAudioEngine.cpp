@@ -5,9 +5,11 @@
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
 #include "audio/COutputProcessor.h"
+#include "audio/CPluginNode.h"
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/MidiInputSeam.h"
+#include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
@@ -769,6 +771,7 @@ void ResetAudioEngineGlobals()
     gExportMono = false;
     gExportRenderMode = 0;
     gAudioEngineLinks = TAudioEngineLinks {};
+    gPluginMenuLinks = TPluginMenuLinks {};
     ResetAudioSystem();
 }
 
@@ -793,4 +796,171 @@ void CAudioEngine::SavePluginList()
         m_settings->setValue ("pluginList", xml.get());
         m_settings->saveIfNeeded();
     }
+}
+
+// Entries marked as instruments.
+int CAudioEngine::CountInstrumentPlugins() const
+{
+    int count = 0;
+    for (const auto& type : m_pluginList.getTypes())
+        count += type.isInstrument ? 1 : 0;
+    return count;
+}
+
+// Entries not marked as instruments.
+int CAudioEngine::CountEffectPlugins() const
+{
+    return m_pluginList.getNumTypes() - CountInstrumentPlugins();
+}
+
+// The k-th instrument's display name and maker.
+juce::String CAudioEngine::GetInstrumentPluginName (int k, juce::String& manufacturer, bool descriptive) const
+{
+    for (const auto& type : m_pluginList.getTypes())
+        if (type.isInstrument && k-- == 0)
+        {
+            manufacturer = type.manufacturerName;
+            return GetPluginDisplayName (type, descriptive);
+        }
+    return {};
+}
+
+// The j-th effect's plain name and maker.
+juce::String CAudioEngine::GetEffectPluginName (int j, juce::String& manufacturer) const
+{
+    for (const auto& type : m_pluginList.getTypes())
+        if (! type.isInstrument && j-- == 0)
+        {
+            manufacturer = type.manufacturerName;
+            return type.name;
+        }
+    return {};
+}
+
+// The port name or its record's user name.
+juce::String CAudioEngine::GetMidiOutputName (int portId, bool userName) const
+{
+    if (! juce::isPositiveAndBelow (portId, m_portNames.size()))
+        return {};
+    if (! userName)
+        return m_portNames[portId];
+    if (! juce::isPositiveAndBelow (portId, (int) gMidiOutputRecords.size()))
+        return {};
+    return gMidiOutputRecords[(size_t) portId].userName;
+}
+
+// The description the node's plug-in fills in, as a display name.
+juce::String CAudioEngine::GetAudioNodeName (int nodeId, bool descriptive) const
+{
+    if (nodeId < 0 || m_currentGraph == nullptr)
+        return {};
+    auto* instance = dynamic_cast<juce::AudioPluginInstance*> (GetNodeProcessor (nodeId));
+    if (instance == nullptr)
+        return {};
+    juce::PluginDescription description;
+    instance->fillInPluginDescription (description);
+    return GetPluginDisplayName (description, descriptive);
+}
+
+// Made through the format manager at the graph's rate and block size.
+int CAudioEngine::CreatePluginNode (int listIndex)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    const auto types = m_pluginList.getTypes();
+    if (! juce::isPositiveAndBelow (listIndex, types.size()))
+        return -1;
+
+    const auto& type = types.getReference (listIndex);
+    juce::String error;
+    auto instance = m_formatManager.createPluginInstance (type, m_currentGraph->getSampleRate(),
+                                                          juce::jmax (1, m_currentGraph->getBlockSize()), error);
+    if (instance == nullptr)
+        return -1;
+
+    auto node = std::make_unique<CPluginNode> (std::move (instance));
+    if (type.pluginFormatName == "VST3")
+        for (int controller = 0; controller < 127; ++controller)
+        {
+            int parameter = -1;
+            node->getMidiControllerParameter (0, 0, controller, parameter);
+        }
+
+    return AddNode (std::move (node), 0);
+}
+
+// The bus and its output node.
+int CAudioEngine::AddGroupBus()
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    const int index = m_currentGraph->AddGroupInsert();
+    if (auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, index))
+        bus->CreateOutputNode();
+    return index;
+}
+
+// Effects, own nodes, then the record.
+void CAudioEngine::DeleteGroupBus (int index)
+{
+    if (m_currentGraph == nullptr)
+        return;
+    auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, index);
+    if (bus == nullptr || index < 0)
+        return;
+    for (auto& effect : bus->m_effects)
+        if (effect != -1)
+        {
+            m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) effect));
+            effect = -1;
+        }
+    m_currentGraph->RemoveGroupInsert (index);
+}
+
+// The name or descriptive name, " (VST3)" added for that format.
+juce::String GetPluginDisplayName (const juce::PluginDescription& description, bool descriptive)
+{
+    auto name = descriptive ? description.descriptiveName : description.name;
+    if (description.pluginFormatName == "VST3")
+        name << " (VST3)";
+    return name;
+}
+
+// The n-th MIDI input of the system.
+juce::String GetMidiInputName (int n)
+{
+    const auto devices = juce::MidiInput::getAvailableDevices();
+    return juce::isPositiveAndBelow (n, devices.size()) ? devices[n].name : juce::String();
+}
+
+// "<processor> <bus>", with the two long sampler names shortened.
+juce::String GetPluginPortName (int nodeId, int bus)
+{
+    if (gAudioEngine == nullptr)
+        return {};
+    auto* processor = gAudioEngine->GetNodeProcessor (nodeId);
+    auto* receiver = dynamic_cast<CMidiReceiver*> (processor);
+    if (receiver == nullptr)
+        return {};
+    const auto busName = receiver->getMidiInputBusName (bus);
+    if (busName.isEmpty())
+        return {};
+    auto name = processor->getName();
+    if (name == "Vienna Ensemble Pro")
+        name = "VE PRO";
+    else if (name == "Vienna Instruments Pro")
+        name = "VI PRO";
+    return name + " " + busName;
+}
+
+// The list index of the k-th instrument, made into a node.
+int CreateInstrumentPluginNode (int k)
+{
+    if (gAudioEngine == nullptr)
+        return -1;
+    const auto types = gAudioEngine->GetPluginList().getTypes();
+    for (int i = 0; i < types.size(); ++i)
+        if (types.getReference (i).isInstrument && k-- == 0)
+            return gAudioEngine->CreatePluginNode (i);
+    return -1;
 }

@@ -157,6 +157,30 @@ public:
     // written to "Audio.settings" at once.
     void SavePluginList();
 
+    // Known plug-ins marked as instruments, and the others (effects).
+    int CountInstrumentPlugins() const;
+    int CountEffectPlugins() const;
+    // The display name and maker of the k-th instrument plug-in in list
+    // order; empty (maker untouched) when there is none.
+    juce::String GetInstrumentPluginName (int k, juce::String& manufacturer, bool descriptive = false) const;
+    // The plain name and maker of the j-th effect plug-in; empty when none.
+    juce::String GetEffectPluginName (int j, juce::String& manufacturer) const;
+    // A port's name, or with userName its record's user name; empty for an
+    // id past the ports or a missing record.
+    juce::String GetMidiOutputName (int portId, bool userName) const;
+    // The display name of the plug-in of a node of the current graph;
+    // empty without one.
+    juce::String GetAudioNodeName (int nodeId, bool descriptive = false) const;
+    // A new node of the current graph for the known plug-in at the list
+    // index; -1 when there is none or it cannot be made. A VST3 plug-in is
+    // asked for its controller mapping of controllers 0-126 first.
+    int CreatePluginNode (int listIndex);
+    // A new group bus with its output node; its index, or -1.
+    int AddGroupBus();
+    // The group bus's effect nodes removed, its own nodes released, the
+    // bus gone (later buses move down).
+    void DeleteGroupBus (int index);
+
     // Saved node id -> node id given, filled while a graph is loaded; -1 none.
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
 
@@ -209,3 +233,14 @@ void DeleteAudioEngine();
 // No engine (a remaining one is deleted), no device records, no export
 // (stereo, offline), no links, the machine's devices.
 void ResetAudioEngineGlobals();
+
+// A plug-in's name (or descriptive name), with " (VST3)" for that format.
+juce::String GetPluginDisplayName (const juce::PluginDescription& description, bool descriptive = false);
+// The n-th MIDI input device's name; empty past the end.
+juce::String GetMidiInputName (int n);
+// The node's processor name (Vienna Ensemble Pro as "VE PRO", Vienna
+// Instruments Pro as "VI PRO"), a blank and its MIDI input bus's name;
+// empty when the node or the bus name is missing.
+juce::String GetPluginPortName (int nodeId, int bus);
+// A node for the k-th instrument plug-in; -1 when none.
+int CreateInstrumentPluginNode (int k);

@@ -6,6 +6,7 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
+#include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
@@ -334,6 +335,12 @@ namespace
               [] { return ! gPageTextDragLinks.hideBubble; } },
             { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
               [] { return ! gToolLinks.runHarpPedalDlg; } },
+            { "plug-in menu links",
+              [] {
+                  gPluginMenuLinks.showMenu = [] (const juce::PopupMenu&, juce::Component*) { return 1; };
+                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
+              },
+              [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
