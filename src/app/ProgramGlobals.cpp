@@ -72,6 +72,7 @@
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
+#include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
@@ -210,6 +211,9 @@ void InstallProgramLinks()
     gRunPasteDialog = RunPasteDialog;
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
+    gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
+    gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);
     };
@@ -429,6 +433,7 @@ void ResetProgramGlobals()
     gPrefDialogLinks = {};
     gPrefsTab = 0;
     gScanDialog = nullptr;
+    CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();

@@ -964,3 +964,12 @@ int CreateInstrumentPluginNode (int k)
             return gAudioEngine->CreatePluginNode (i);
     return -1;
 }
+
+// Through the window module above this layer.
+juce::Component* CAudioEngine::ShowPluginWindow (int nodeId, const juce::String& title)
+{
+    if (m_currentGraph == nullptr || nodeId < 0 || ! gAudioEngineLinks.showPluginWindow)
+        return nullptr;
+    auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+    return node != nullptr ? gAudioEngineLinks.showPluginWindow (node, title) : nullptr;
+}

@@ -25,6 +25,7 @@ struct TAudioEngineLinks
     std::function<void()> runPluginManager;
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
+    std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
 };
 
 extern TAudioEngineLinks gAudioEngineLinks;
@@ -175,6 +176,9 @@ public:
     // index; -1 when there is none or it cannot be made. A VST3 plug-in is
     // asked for its controller mapping of controllers 0-126 first.
     int CreatePluginNode (int listIndex);
+    // The editor window of a node of the current graph, titled "<title> :
+    // <name>", in front and shown; null without the node or an editor.
+    juce::Component* ShowPluginWindow (int nodeId, const juce::String& title);
     // A new group bus with its output node; its index, or -1.
     int AddGroupBus();
     // The group bus's effect nodes removed, its own nodes released, the
