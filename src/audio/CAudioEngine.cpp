@@ -973,3 +973,79 @@ juce::Component* CAudioEngine::ShowPluginWindow (int nodeId, const juce::String&
     auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
     return node != nullptr ? gAudioEngineLinks.showPluginWindow (node, title) : nullptr;
 }
+
+// Read, append, write beside, replace.
+bool CAudioEngine::SavePatchFile (const juce::File& file, int portId, int nodeId, const juce::String& library,
+                                  const juce::XmlElement* element)
+{
+    std::unique_ptr<juce::XmlElement> root;
+    if (file.existsAsFile())
+    {
+        root = juce::parseXML (file);
+        if (root == nullptr)
+            return false;
+    }
+    else
+        root = std::make_unique<juce::XmlElement> ("Patches");
+
+    juce::String device;
+    juce::AudioProcessor* processor = nullptr;
+    if (portId > 1999)
+    {
+        processor = GetNodeProcessor (nodeId);
+        if (processor != nullptr)
+        {
+            device = GetAudioNodeName (nodeId);
+            if (device.isEmpty())
+                return false;
+        }
+    }
+    else
+        device = GetMidiOutputName (portId, false);
+
+    auto* patch = root->createNewChildElement ("Patch");
+    auto* info = patch->createNewChildElement ("Info");
+    info->setAttribute ("name", file.getFileNameWithoutExtension());
+    info->setAttribute ("device", device);
+    info->setAttribute ("library", library);
+    if (element != nullptr)
+        patch->addChildElement (new juce::XmlElement (*element));
+    if (processor != nullptr)
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        patch->createNewChildElement ("State")->addTextElement (state.toBase64Encoding());
+    }
+
+    juce::TemporaryFile temporary (file);
+    if (! root->writeTo (temporary.getFile(), juce::XmlElement::TextFormat()))
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+// Decoded, then given to the node's processor, which is prepared again.
+bool CAudioEngine::SetPluginStateFromXml (const juce::XmlElement* element, int nodeId)
+{
+    if (nodeId == -1 || element == nullptr)
+        return false;
+
+    juce::MemoryBlock state;
+    state.fromBase64Encoding (element->getAllSubText());
+    auto* processor = GetNodeProcessor (nodeId);
+    if (processor == nullptr || m_currentGraph == nullptr)
+        return false;
+
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    processor->prepareToPlay (m_currentGraph->getSampleRate(), m_currentGraph->getBlockSize());
+    return true;
+}
+
+// "FILTER" with "STATE", else refused.
+bool ApplyPluginPresetFile (const juce::File& file, int nodeId)
+{
+    const auto root = juce::parseXML (file);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILTER") || gAudioEngine == nullptr)
+        return false;
+    const auto* state = root->getChildByName ("STATE");
+    return state != nullptr && gAudioEngine->SetPluginStateFromXml (state, nodeId);
+}

@@ -179,6 +179,17 @@ public:
     // The editor window of a node of the current graph, titled "<title> :
     // <name>", in front and shown; null without the node or an editor.
     juce::Component* ShowPluginWindow (int nodeId, const juce::String& title);
+    // Appends a "Patch" ("Info" with "name", "device", "library"; the
+    // caller's element; "State" with the node's state in Base64 when the
+    // destination is a node) to the patch file, a new "Patches" when there
+    // is none. The file is written whole beside and then put in place, so a
+    // failed save keeps the old one; false for an unreadable file, a node
+    // without a name or a failed write.
+    bool SavePatchFile (const juce::File& file, int portId, int nodeId, const juce::String& library,
+                        const juce::XmlElement* element);
+    // The element's Base64 text as the node's state, the node prepared
+    // again; false without an element, without the node or for id -1.
+    bool SetPluginStateFromXml (const juce::XmlElement* element, int nodeId);
     // A new group bus with its output node; its index, or -1.
     int AddGroupBus();
     // The group bus's effect nodes removed, its own nodes released, the
@@ -248,3 +259,6 @@ juce::String GetMidiInputName (int n);
 juce::String GetPluginPortName (int nodeId, int bus);
 // A node for the k-th instrument plug-in; -1 when none.
 int CreateInstrumentPluginNode (int k);
+// A preset file ("FILTER" with "STATE") applied to the node as
+// SetPluginStateFromXml does; false for any other file.
+bool ApplyPluginPresetFile (const juce::File& file, int nodeId);
