@@ -4,6 +4,7 @@
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
 #include "commands/CurrentScore.h"
+#include "interchange/MidiFileDrop.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
@@ -969,5 +970,25 @@ void CPagePane::mouseUp (const juce::MouseEvent& event)
 
     if (HasTracksAndBars (*score))
         MoveCursor (false, score->m_context.m_track, score->m_context.m_measure, -1);
+    repaint();
+}
+
+// Only one ".mid" file, and only over a score that has somewhere to put it.
+bool CPagePane::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1 && juce::File (files[0]).hasFileExtension ("mid") && gScore != nullptr && HasTracksAndBars (*gScore);
+}
+
+// The place under the drop on this page, then the import and a repaint.
+void CPagePane::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    CScore* score = gScore;
+    if (score == nullptr || ! isInterestedInFileDrag (files))
+        return;
+    TScoreContext place = score->m_context;
+    place.m_page = m_page;
+    place.m_pView = this;
+    score->HitTest ({ x, y }, place);
+    ImportMidiAt (*score, place, juce::File (files[0]));
     repaint();
 }

@@ -75,11 +75,13 @@ public:
     // (centimetres) or every eighth of an inch, every 4th or 8th darker.
     static void DrawPageGrid (juce::Graphics& g, int width, int height);
 
-    // Drops come with the page's editing; until then the pane takes none.
+    // Item drops come with the page's editing; until then the pane takes none.
     bool isInterestedInDragSource (const SourceDetails&) override { return false; }
     void itemDropped (const SourceDetails&) override {}
-    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
-    void filesDropped (const juce::StringArray&, int, int) override {}
+    // A single MIDI file over a page of a score with tracks and measures.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    // The file's notes imported at the drop point ("Import Midi").
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     bool m_bBlankPage = false;            // copy of the page's blank flag
     bool m_bOverHandle = false;           // the pointer is over a handle

@@ -1,5 +1,7 @@
 #include "app/DocumentViewLinks.h"
 
+#include "audio/CMidiFileWriter.h"
+
 #include "app/CAlert.h"
 #include "app/CBarSlider.h"
 #include "app/CMainView.h"
@@ -47,6 +49,7 @@ void InstallDocumentViewLinks()
     };
     gDocumentLinks.hasScoreView = [] { return gScoreView != nullptr; };
     gDocumentLinks.exportMusicXml = ExportMusicXmlScore;
+    gDocumentLinks.exportMidi = [] (CScore& score, const juce::File& file) { return ExportMidiFile (score, file); };
     gDocumentLinks.stopMainTimer = [] {
         if (gMainView != nullptr)
             gMainView->stopTimer();

@@ -40,8 +40,14 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceFileLinks.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
+#include "audio/CMidiFileWriter.h"
 #include "platform/CKeyLayer.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/items/CBarItemPlacement.h"
@@ -66,6 +72,10 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/PartExtraction.h"
+#include "commands/TExtractContext.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
@@ -165,6 +175,8 @@
 // The start-up links of the alert, score, note-link and beaming modules.
 void InstallProgramLinks()
 {
+    InstallPartExtraction();
+    InstallTrackMixerOps();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
@@ -225,6 +237,7 @@ void InstallProgramLinks()
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
+    InstallDeviceFileLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;
@@ -452,6 +465,9 @@ void ResetProgramGlobals()
     ResetTaskMakers();
     ResetEditTaskGlobals();
     ResetTrackStateOps();
+    ResetExtractContext();
+    ResetTrackMixerOps();
+    ResetTrackMixerLinks();
     ResetTrackPresets();
     ResetPanelItemLinks();
     ResetMeterDialogLinks();
@@ -472,6 +488,7 @@ void ResetProgramGlobals()
     ResetMidiInputSeam();
     ResetAudioEngineGlobals();
     ResetMidiHub();
+    ResetMidiFileWriter();
     ResetAppGlobals();
     ResetStartupFonts();
     ResetContentCompGlobals();
@@ -485,7 +502,11 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     HideDragBubble();
     ResetDeviceLookups();
+    ClearDeviceTable();
+    ResetDevicePortLinks();
+    ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();
+    ResetMidiImportLinks();
     InstallProgramLinks();
 }

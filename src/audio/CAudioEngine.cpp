@@ -113,6 +113,11 @@ CAudioEngine::CAudioEngine()
     m_deviceManager.addAudioCallback (&m_player);
     m_deviceManager.addMidiInputDeviceCallback ({}, m_inputCallback.get());
 
+    if (gAudioEngineLinks.makeMetronome)
+        m_metronome = gAudioEngineLinks.makeMetronome();
+    if (m_metronome != nullptr)
+        AttachAudioCallback (m_metronome.get());
+
     for (int i = 0; i < 2; ++i)
         gMidiOutputRecords.push_back ({ true, true, GM_PLAYER_PORT_NAMES[i], GM_USER_NAME });
 
@@ -143,6 +148,8 @@ CAudioEngine::~CAudioEngine()
 
     stopThread (-1);
     m_deviceManager.removeAudioCallback (&m_player);
+    if (m_metronome != nullptr)
+        DetachAudioCallback (m_metronome.get());
     m_player.setProcessor (nullptr);
     m_deviceManager.removeMidiInputDeviceCallback ({}, m_inputCallback.get());
     m_deviceManager.closeAudioDevice();
@@ -170,6 +177,7 @@ CAudioEngine::~CAudioEngine()
         output = nullptr;
 
     m_settings = nullptr;
+    m_metronome = nullptr;
 
     if (gAudioEngine == this)
         gAudioEngine = nullptr;

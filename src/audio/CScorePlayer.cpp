@@ -1,6 +1,7 @@
 #include "audio/CScorePlayer.h"
 
 #include "audio/CMidi.h"
+#include "audio/CMidiFileWriter.h"
 #include "audio/PlaybackLinks.h"
 #include "devices/DeviceLookups.h"
 #include "items/CDynamic.h"
@@ -732,7 +733,8 @@ int CScorePlayer::GetNextBar (int barIndex)
     }
 
     int candidate = barIndex + 1;
-    if (! score->m_settings.playRepeats || gPlayState != 1)
+    // Repeats unfold while playing, and while a MIDI file is written.
+    if (! score->m_settings.playRepeats || (gPlayState != 1 && gPlaybackMode != 1))
         return candidate < numBars ? candidate : -1;
 
     int current = barIndex;

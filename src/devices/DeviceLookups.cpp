@@ -1,41 +1,10 @@
 #include "devices/DeviceLookups.h"
 
-TDeviceLookups gDeviceLookups;
+#include "devices/DevicePatchLookups.h"
+#include "devices/DevicePlaybackRecords.h"
+#include "devices/DeviceProgramLookups.h"
 
-const std::array<const char*, 128> gGMPatchNames {
-    "Acoustic Grand Piano", "Bright Acoustic Piano", "Electric Grand Piano", "Honky-tonk Piano",
-    "Electric Piano 1", "Electric Piano 2", "Harpsichord", "Clavi",
-    "Celesta", "Glockenspiel", "Music Box", "Vibraphone",
-    "Marimba", "Xylophone", "Tubular Bells", "Dulcimer",
-    "Drawbar Organ", "Percussive Organ", "Rock Organ", "Church Organ",
-    "Reed Organ", "Accordion", "Harmonica", "Tango Accordion",
-    "Acoustic Guitar (nylon)", "Acoustic Guitar (steel)", "Electric Guitar (jazz)", "Electric Guitar (clean)",
-    "Electric Guitar (muted)", "Overdriven Guitar", "Distortion Guitar", "Guitar harmonics",
-    "Acoustic Bass", "Electric Bass (finger)", "Electric Bass (pick)", "Fretless Bass",
-    "Slap Bass 1", "Slap Bass 2", "Synth Bass 1", "Synth Bass 2",
-    "Violin", "Viola", "Cello", "Contrabass",
-    "Tremolo Strings", "Pizzicato Strings", "Orchestral Harp", "Timpani",
-    "String Ensemble 1", "String Ensemble 2", "SynthStrings 1", "SynthStrings 2",
-    "Choir Aahs", "Voice Oohs", "Synth Voice", "Orchestra Hit",
-    "Trumpet", "Trombone", "Tuba", "Muted Trumpet",
-    "French Horn", "Brass Section", "SynthBrass 1", "SynthBrass 2",
-    "Soprano Sax", "Alto Sax", "Tenor Sax", "Baritone Sax",
-    "Oboe", "English Horn", "Bassoon", "Clarinet",
-    "Piccolo", "Flute", "Recorder", "Pan Flute",
-    "Blown Bottle", "Shakuhachi", "Whistle", "Ocarina",
-    "Lead 1 (square)", "Lead 2 (sawtooth)", "Lead 3 (calliope)", "Lead 4 (chiff)",
-    "Lead 5 (charang)", "Lead 6 (voice)", "Lead 7 (fifths)", "Lead 8 (bass + lead)",
-    "Pad 1 (new age)", "Pad 2 (warm)", "Pad 3 (polysynth)", "Pad 4 (choir)",
-    "Pad 5 (bowed)", "Pad 6 (metallic)", "Pad 7 (halo)", "Pad 8 (sweep)",
-    "FX 1 (rain)", "FX 2 (soundtrack)", "FX 3 (crystal)", "FX 4 (atmosphere)",
-    "FX 5 (brightness)", "FX 6 (goblins)", "FX 7 (echoes)", "FX 8 (sci-fi)",
-    "Sitar", "Banjo", "Shamisen", "Koto",
-    "Kalimba", "Bag pipe", "Fiddle", "Shanai",
-    "Tinkle Bell", "Agogo", "Steel Drums", "Woodblock",
-    "Taiko Drum", "Melodic Tom", "Synth Drum", "Reverse Cymbal",
-    "Guitar Fret Noise", "Breath Noise", "Seashore", "Bird Tweet",
-    "Telephone Ring", "Helicopter", "Applause", "Gunshot",
-};
+TDeviceLookups gDeviceLookups;
 
 const std::array<const char*, 128> gControllerNames {
     "Bank Select", "Modulation Wheel (coarse)", "Breath controller (coarse)", "",
@@ -72,12 +41,37 @@ const std::array<const char*, 128> gControllerNames {
     "Omni Mode Off", "Omni Mode On", "Mono Operation", "Poly Operation",
 };
 
-// The definition's entry for a bank number; none without a definition.
+namespace
+{
+    // The context's sound key as the definitions hash it.
+    TSoundId SoundOf (const TPatchContext& patch)
+    {
+        TSoundId id {};
+        for (std::size_t n = 0; n < patch.key.size(); ++n)
+            id.values[n] = static_cast<std::int16_t> (patch.key[n]);
+        return id;
+    }
+
+    // The patch's key switches (device names first) as numbered names.
+    bool KeySwitchesOf (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list)
+    {
+        TKeySwitchList record;
+        if (! GetPatchKeySwitches (port, device, patch.name, SoundOf (patch), record))
+            return false;
+        for (const auto& keySwitch : record.entries)
+            list.push_back ({ keySwitch.key, keySwitch.name.Text() });
+        return true;
+    }
+}
+
+// The definition's bank by index (installed lookups first).
 bool GetProgramPatch (int port, int device, int number, int& value, juce::String& name)
 {
     value = -256;
     name = {};
-    return gDeviceLookups.getProgramPatch != nullptr && gDeviceLookups.getProgramPatch (port, device, number, value, name);
+    if (gDeviceLookups.getProgramPatch != nullptr)
+        return gDeviceLookups.getProgramPatch (port, device, number, value, name);
+    return GetBankInfo (port, device, number, value, name);
 }
 
 // "None" first; true at once for program -1; false without a definition.
@@ -87,44 +81,61 @@ bool GetPatchName (int port, int device, int channel, int bankValue, int program
     name = TRANS ("None");
     if (program == -1)
         return true;
-    return gDeviceLookups.getPatchName != nullptr
-        && gDeviceLookups.getPatchName (port, device, channel, bankValue, program, name, numberText);
+    if (gDeviceLookups.getPatchName != nullptr)
+        return gDeviceLookups.getPatchName (port, device, channel, bankValue, program, name, numberText);
+    return GetProgramName (port, device, channel, bankValue, program, name, numberText);
 }
 
-// No patches (negative) without a definition.
+// No patches (negative) without a definition; 0 when it names none.
 int CountBankPatches (int port, int device, int channel, int bankValue)
 {
-    return gDeviceLookups.countBankPatches != nullptr ? gDeviceLookups.countBankPatches (port, device, channel, bankValue)
-                                                      : -1;
+    if (gDeviceLookups.countBankPatches != nullptr)
+        return gDeviceLookups.countBankPatches (port, device, channel, bankValue);
+    return FindDevice (port, device) != nullptr ? CountBankPrograms (port, device, channel, bankValue) : -1;
 }
 
 // The numbered list of a patch list; none without a definition.
 bool GetDeviceKeySwitches (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list)
 {
     list.clear();
-    return gDeviceLookups.getDeviceKeySwitches != nullptr && gDeviceLookups.getDeviceKeySwitches (port, device, patch, list)
-        && ! list.empty();
+    if (gDeviceLookups.getDeviceKeySwitches != nullptr)
+        return gDeviceLookups.getDeviceKeySwitches (port, device, patch, list) && ! list.empty();
+    return KeySwitchesOf (port, device, patch, list);
 }
 
-// The patch's articulations; none without a definition.
+// The patch's articulation keys; none without a definition.
 bool GetPatchArticulations (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list)
 {
     list.clear();
-    return gDeviceLookups.getPatchArticulations != nullptr
-        && gDeviceLookups.getPatchArticulations (port, device, patch, list);
+    if (gDeviceLookups.getPatchArticulations != nullptr)
+        return gDeviceLookups.getPatchArticulations (port, device, patch, list);
+    return KeySwitchesOf (port, device, patch, list);
 }
 
-// The controller names; none without a definition.
+// The controller names by number; none without a definition.
 bool GetDeviceControllers (int port, int device, const TPatchContext& patch, TControllerNames& names)
 {
     names = {};
-    return gDeviceLookups.getDeviceControllers != nullptr
-        && gDeviceLookups.getDeviceControllers (port, device, patch, names);
+    if (gDeviceLookups.getDeviceControllers != nullptr)
+        return gDeviceLookups.getDeviceControllers (port, device, patch, names);
+    TControllerList record;
+    if (! GetDeviceControllers (port, device, patch.name, SoundOf (patch), record, true, true))
+        return false;
+    for (std::size_t n = 0; n < record.entries.size() && n < names.names.size(); ++n)
+        if (! record.entries[n].name.IsEmpty())
+        {
+            names.names[n] = record.entries[n].name.Text();
+            ++names.count;
+        }
+    return names.count > 0;
 }
 
-// The device's controller names searched for "Volume".
+// The device's controller names searched for "Volume" while lookups are
+// installed; else the definition's answer.
 int GetVolumeController (int port, int device)
 {
+    if (gDeviceLookups.getDeviceControllers == nullptr)
+        return FindDevice (port, device) != nullptr ? GetVolumeController (port, device, {}, TSoundId {}) : -1;
     TControllerNames names;
     if (! GetDeviceControllers (port, device, {}, names))
         return -1;

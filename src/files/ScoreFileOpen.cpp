@@ -4,6 +4,7 @@
 #include "files/FileResult.h"
 #include "files/ScoreXmlFile.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
 #include "items/CBend.h"
 #include "items/CDynamic.h"
 #include "items/CGlissando.h"
@@ -116,9 +117,13 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
         if (code == ERROR_NONE)
             ClearCopiedOffsets (score);
     }
+    else if (HasExtension (file, { ".mid" }))
+    {
+        gPrefs.m_importInputFolder = file.getParentDirectory().getFullPathName();
+        code = RunScoreReader ([&] { return static_cast<TErrorCode> (LoadMidiScoreFile (score, file)); });
+    }
     // The binary formats (".stv", ".lrw", chosen by their first four bytes)
-    // and the MIDI file importer (".mid") have no reader in this program
-    // yet: they answer 3 like any unknown type.
+    // have no reader in this program yet: they answer 3 like any unknown type.
     if (code != ERROR_NONE)
         return code;
 

@@ -11,7 +11,9 @@
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
+#include "audio/CMidiFileWriter.h"
 #include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
 #include "render/InstrumentList.h"
 #include "items/CGuitarLib.h"
 #include "items/ChordRecognition.h"
@@ -123,11 +125,17 @@
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 
+#include "commands/TExtractContext.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackMixerOps.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/PrefsColors.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 
 #include <gtest/gtest.h>
 
@@ -219,13 +227,25 @@ namespace
                   gNudgeRepeat = true;
                   gLastNudgeTime = 500;
                   gMillisecondCounter = [] { return juce::uint32 (7); };
-                  gCommandLinks.deleteTrack = [] (int) {};
+                  gCommandLinks.rebuildPartsPanel = [] {};
                   RegisterTaskMaker ("CScratchTask", { [] () -> CScoreTask* { return nullptr; }, {}, {}, {} });
               },
               [] {
                   return gLastParam == -1 && ! gRepeatingCommand && ! gNudgeRepeat && gLastNudgeTime == 0
-                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.deleteTrack
+                      && gMillisecondCounter != nullptr && gMillisecondCounter() != 7 && ! gCommandLinks.rebuildPartsPanel
                       && FindTaskMaker ("CScratchTask") == nullptr && FindTaskMaker ("CAddTieTask") != nullptr;
+              } },
+            { "track and mixer operations",
+              [] {
+                  gPanelVoice = 5;
+                  gTrackTaskLinks.makeDeleteTrackTask = [] (int) -> CScoreTask* { return nullptr; };
+                  gMixerLinks.groupBusCount = [] { return 3; };
+                  gCommandLinks.setTrackSolo = nullptr;
+              },
+              [] {
+                  // The program's mute and solo are installed again.
+                  return gPanelVoice == 0 && ! gTrackTaskLinks.makeDeleteTrackTask && ! gMixerLinks.groupBusCount
+                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack;
               } },
             { "text, tempo and hit-point state",
               [] {
@@ -390,6 +410,17 @@ namespace
               [] { return gFoundTrkBar == nullptr; } },
             { "chain view", [] { gChainView.zoom = 200; gChainView.linearView = true; },
               [] { return gChainView.zoom == TChainView().zoom && ! gChainView.linearView; } },
+            { "device table",
+              [] {
+                  gDeviceDefs.count = 1;
+                  gDeviceDefs.entries[0].patches.resize (2);
+                  gDeviceDefs.entries[0].mapName.Set ("Kept");
+              },
+              [] { return gDeviceDefs.count == 0 && gDeviceDefs.entries[0].patches.empty() && gDeviceDefs.entries[0].mapName.IsEmpty(); } },
+            { "device port links", [] { gDevicePortLinks.getMidiOutputName = [] (int, bool) { return juce::String ("P"); }; },
+              [] { return ! gDevicePortLinks.getMidiOutputName && GetPortName (0, true).isEmpty(); } },
+            { "device menu chooser", [] { gDeviceMenuChooser = [] (const juce::PopupMenu&, int) { return 1; }; },
+              [] { return ! gDeviceMenuChooser; } },
             { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; gPrefs.m_dragNote = false; },
               [] { return gPrefs.m_beam && ! gPrefs.m_bAutoVoice && gPrefs.m_dragNote; } },
             { "tool state",
@@ -567,9 +598,14 @@ namespace
                   gPartLinks.setCurrentScore = [] (CScore&) {};
                   gExtractingPart = true;
                   gScoreFileLinks.readParts = nullptr;
+                  gExtract.running = true;
+                  gExtract.partIndex = 3;
+                  gExtract.unisonCount = 2;
               },
               [] {
-                  return ! gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                  // The program's extraction is installed again.
+                  return gPartLinks.extractPart && ! gPartLinks.setCurrentScore && ! gExtractingPart
+                      && ! gExtract.running && gExtract.partIndex == -1 && gExtract.unisonCount == 0
                       && gScoreFileLinks.readParts && gScoreFileLinks.writeParts;
               } },
             { "printing",
@@ -594,6 +630,18 @@ namespace
                   gMusicXmlLinks.attachScore = [] (CScore&) {};
               },
               [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+            { "MIDI file import links and writer",
+              [] {
+                  gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
+                  gMidiImportLinks.matchInstrument = [] (int, const juce::String&, TMidiInstrument&) { return false; };
+                  gMidiExportPlayer.pack = nullptr;
+                  gPlaybackMode = 1;
+                  gPrefs.m_doubleBar = false;
+              },
+              [] {
+                  return gMidiImportLinks.runDialog == nullptr && gMidiImportLinks.matchInstrument == nullptr
+                      && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
+              } },
             { "import preferences",
               [] {
                   gPrefs.m_importInputFolder = "/somewhere";

@@ -224,6 +224,29 @@ TEST_F (CAudioEngineTest, LocalControlIsSentAtStartAndExitWhenAsked)
     }
 }
 
+// The metronome's sound is a further callback of the device from start to
+// exit: it hears the device's blocks beside the player.
+TEST_F (CAudioEngineTest, TheMetronomeSoundsBesideThePlayer)
+{
+    struct TClicks : juce::AudioIODeviceCallback
+    {
+        explicit TClicks (std::atomic<int>& blocks) : m_blocks (blocks) {}
+        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
+                                               const juce::AudioIODeviceCallbackContext&) override { ++m_blocks; }
+        void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+        void audioDeviceStopped() override {}
+        std::atomic<int>& m_blocks;
+    };
+
+    std::atomic<int> blocks { 0 };
+    gAudioEngineLinks.makeMetronome = [&blocks] { return std::make_unique<TClicks> (blocks); };
+    Start ({});
+    RenderBlocks (4);
+    EXPECT_EQ (blocks, 4);
+    DeleteAudioEngine();
+    EXPECT_EQ (blocks, 4);
+}
+
 // All notes off with no score graph still reaches the 16 channels of every
 // output and passes the two built-in ports by.
 TEST_F (CAudioEngineTest, AllNotesOffReachesEveryOutputWithoutAGraph)

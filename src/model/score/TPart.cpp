@@ -132,6 +132,19 @@ void TPart::Init() { *this = TPart(); }
 juce::String TPart::GetName() const { return ReadUtf8Field (name, NAME_SIZE); }
 // The file's limit, cut on a character boundary.
 void TPart::SetName (const juce::String& text) { StoreUtf8Field (name, MAX_NAME_BYTES + 1, text); }
+// Outside 0-7 nothing.
+juce::String TPart::GetTrackName (int track) const
+{
+    if (track < 0 || track >= MAX_TRACKS)
+        return {};
+    return ReadUtf8Field (trackNames[track], TRACK_NAME_SIZE);
+}
+// Outside 0-7 nothing.
+void TPart::SetTrackName (int track, const juce::String& text)
+{
+    if (track >= 0 && track < MAX_TRACKS)
+        StoreUtf8Field (trackNames[track], TRACK_NAME_SIZE, text);
+}
 // See the header.
 juce::String TPart::GetPrinterName() const { return ReadUtf8Field (printerName, PRINTER_NAME_SIZE); }
 // Cut on a character boundary.

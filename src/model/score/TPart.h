@@ -62,7 +62,12 @@ struct TPart
     static constexpr int NUM_INSTRUMENT_ITEMS = 2;
     static constexpr int MAX_TRACKS = 8;
 
+    static constexpr int TRACK_NAME_SIZE = 64;
+
     char name[NAME_SIZE] = {};          // UTF-8, zero-terminated
+    // A name per part track that replaces the one made from the part's
+    // name; empty: made from the name. Not filed.
+    char trackNames[MAX_TRACKS][TRACK_NAME_SIZE] = {};
     CScore* partScore = nullptr;        // the part's score while it is shown; owned here, never filed
     TPartTitleItem titleItems[NUM_TITLE_ITEMS];
     TPartTextItem headerItems[NUM_HEADER_ITEMS];
@@ -71,6 +76,7 @@ struct TPart
     std::int32_t showClefs = 1;
     std::int32_t showKeySigs = 0;
     std::uint8_t trackChords = 0;
+    std::int32_t chordTrackId = -1;     // the track whose guitar frames trackChords copies; -1 none (not filed)
     std::int32_t size = 24;             // staff size, points
     std::uint8_t multiRests = 1;
     std::uint8_t showMRRange = 0;
@@ -113,6 +119,10 @@ struct TPart
     void Init();
 
     juce::String GetName() const;
+    // A part track's own name (empty when it has none), and storing one cut
+    // on whole characters to 63 bytes.
+    juce::String GetTrackName (int track) const;
+    void SetTrackName (int track, const juce::String& text);
     // At most 63 bytes of whole characters.
     void SetName (const juce::String& text);
     juce::String GetPrinterName() const;

@@ -1,0 +1,914 @@
+#include "commands/TrackMixerOps.h"
+
+#include "commands/CommandRouter.h"
+#include "commands/CurrentScore.h"
+#include "commands/DocumentLinks.h"
+#include "commands/DocumentSeams.h"
+#include "commands/OpenScores.h"
+#include "commands/TOpenScoreList.h"
+#include "commands/TrackMixerLinks.h"
+#include "commands/TrackStateOps.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreParts.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+int gPanelVoice = 0;
+
+namespace
+{
+    // The command that refreshes the panels and views after a track setting.
+    constexpr int TRACK_REFRESH_COMMAND = 0x3538;
+    // The Tracks menu's "Insert Track".
+    constexpr int INSERT_TRACK_COMMAND = 8960;
+    // Device ranges: MIDI ports and players, plug-in types, plug-in instances.
+    constexpr int FIRST_PLUGIN_TYPE = 2000;
+    constexpr int FIRST_INSTANCE = 3000;
+    // Instrument numbers from here on stand for a group of tracks.
+    constexpr int FIRST_GROUP_INSTRUMENT = 30000;
+    constexpr int NUM_CHANNELS = 16;
+    // Controllers of the voice records.
+    constexpr int CONTROLLER_MODULATION = 1;
+    constexpr int CONTROLLER_VOLUME = 7;
+    constexpr int CONTROLLER_PAN = 10;
+    constexpr int CONTROLLER_EXPRESSION = 11;
+    constexpr int CONTROLLER_REVERB = 91;
+    constexpr int CONTROLLER_CHORUS = 93;
+    // Bus menu ids: the master bus, then the group buses from here.
+    constexpr int MASTER_BUS_ID = 1;
+    constexpr int FIRST_GROUP_ID = 2;
+
+    void RefreshTrackViews()
+    {
+        DoCommand (gOpenScores, TRACK_REFRESH_COMMAND, -1);
+    }
+
+    void MarkMainModified()
+    {
+        if (gMainScore != nullptr)
+            gMainScore->m_bModified = true;
+    }
+
+    void RepaintMainView()
+    {
+        if (gDocumentLinks.repaintMainView)
+            gDocumentLinks.repaintMainView();
+    }
+
+    int CurrentIndex (CScore& score, int track)
+    {
+        return track == -1 ? score.GetContext().m_track : track;
+    }
+
+    // The main score's index of gScore's track (the track itself in a main
+    // score); -1 when the main score has no such track.
+    int TwinIndex (int track)
+    {
+        if (gScore == nullptr)
+            return -1;
+        const int index = CurrentIndex (*gScore, track);
+        if (! gScore->IsPartScore())
+            return gScore->GetTrack (index) != nullptr ? index : -1;
+        return CScoreParts::GetPartTrack (*gScore, index);
+    }
+
+    // The change on gScore's track and, for a part, on its twin. The
+    // main-score index of the changed track, or -1 when there is none.
+    template <typename TChange>
+    int ChangeTrackAndTwin (int track, TChange change)
+    {
+        if (gScore == nullptr)
+            return -1;
+        CTrack* own = gScore->GetTrack (CurrentIndex (*gScore, track));
+        if (own == nullptr)
+            return -1;
+        change (*own);
+        const int twin = TwinIndex (track);
+        if (gScore->IsPartScore() && gMainScore != nullptr)
+            if (CTrack* main = gMainScore->GetTrack (twin))
+                change (*main);
+        return twin;
+    }
+
+    // A voice's settings copied to every voice on the same device and
+    // channel, in the main score and in a part that is shown.
+    void ShareChannel (int track, int voice)
+    {
+        const int twin = TwinIndex (track);
+        if (gMainScore != nullptr && twin >= 0)
+            gMainScore->SyncChannelSettings (twin, voice);
+        if (gScore != nullptr && gScore->IsPartScore())
+            gScore->SyncChannelSettings (CurrentIndex (*gScore, track), voice);
+    }
+
+    // Changed, shared by channel where asked, refreshed.
+    void FinishSetting (int track, bool shareVoice, int voice)
+    {
+        MarkMainModified();
+        if (shareVoice)
+            ShareChannel (track, voice);
+        RefreshTrackViews();
+    }
+
+    void SendController (const CTrack& track, int voice, int controller, int value)
+    {
+        if (gMixerLinks.sendController)
+            gMixerLinks.sendController (track, voice, controller, value);
+    }
+
+    // The voice record's byte of a controller, or null for another number.
+    std::int8_t* ControllerField (TTrackVoice& voice, int controller)
+    {
+        switch (controller)
+        {
+            case CONTROLLER_VOLUME: return &voice.volume;
+            case CONTROLLER_PAN: return &voice.pan;
+            case CONTROLLER_REVERB: return &voice.reverb;
+            case CONTROLLER_CHORUS: return &voice.chorus;
+            case CONTROLLER_MODULATION: return &voice.modulation;
+            case CONTROLLER_EXPRESSION: return &voice.expression;
+            default: return nullptr;
+        }
+    }
+
+    // Sets a controller of the voice (-1 all) and sends it.
+    void SetVoiceController (CTrack& track, int voice, int controller, int value)
+    {
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+            if (voice == -1 || voice == v)
+                if (std::int8_t* field = ControllerField (track.m_voices[v], controller))
+                {
+                    *field = static_cast<std::int8_t> (std::clamp (value, -1, 127));
+                    SendController (track, v, controller, value);
+                }
+    }
+
+    void SetVoicePatch (CTrack& track, int voice, int patch)
+    {
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+            if (voice == -1 || voice == v)
+            {
+                track.m_voices[v].patchId = patch;
+                if (gMixerLinks.sendProgram)
+                    gMixerLinks.sendProgram (track, v, patch);
+            }
+    }
+
+    // Solo or mute with the part's twin; see SetTrackMuteState.
+    void SetPlayFlag (bool solo, int track, int voice, bool on, bool allTracks, CScore& score)
+    {
+        if (gScore == nullptr)
+            return;
+        auto apply = [solo, voice, on] (CTrack& t) {
+            if (solo)
+                t.SetSolo (voice, on);
+            else
+                t.SetMute (voice, on);
+        };
+        CScore& main = *score.GetMainScore();
+        if (score.IsPartScore())
+        {
+            const int index = CurrentIndex (score, track);
+            if (CTrack* own = score.GetTrack (index))
+            {
+                apply (*own);
+                if (CTrack* twin = main.GetTrack (CScoreParts::GetPartTrack (score, index)))
+                    apply (*twin);
+            }
+        }
+        else if (allTracks)
+        {
+            for (int t = 0; t < score.GetNumTracks(); ++t)
+                apply (*score.GetTrack (t));
+        }
+        else if (CTrack* own = score.GetTrack (CurrentIndex (score, track)))
+            apply (*own);
+        main.m_bModified = true;
+        UpdateTrackPlayState();
+        RefreshTrackViews();
+        RepaintMainView();
+    }
+
+    // The patch value's bank bits with the voice's program kept.
+    int WithBank (int patch, int bank)
+    {
+        const int program = patch < 0 ? 0 : (patch & 0xFF);
+        return (bank << 8) | program;
+    }
+
+    // Tracks of one staff: the one-staff type and drum and tablature tracks.
+    bool IsSingleStaffKind (const CTrack& track)
+    {
+        return track.m_trackType == 0 || track.m_trackType > 2;
+    }
+
+    // A new track joins the neighbour below or above that plays an
+    // instrument of the same family: inside the neighbour's brace where a
+    // system shows one, else under a bracket of the two.
+    void JoinFamilyNeighbour (CScore& score, int index)
+    {
+        const CTrack* track = score.GetTrack (index);
+        if (track == nullptr || ! IsSingleStaffKind (*track))
+            return;
+        for (const int neighbour : { index + 1, index - 1 })
+        {
+            const CTrack* other = score.GetTrack (neighbour);
+            if (other == nullptr || ! IsSingleStaffKind (*other)
+                || std::memcmp (&track->m_voiceSounds[0], &other->m_voiceSounds[0], sizeof (TSoundId)) != 0)
+                continue;
+            for (int l = 0; l < score.GetNumLines(); ++l)
+            {
+                CLine& line = *score.GetLine (l);
+                int first = 0;
+                const bool braced = line.FindBracketStart (neighbour, first) && line.GetStaff (first) != nullptr
+                                    && line.GetStaff (first)->m_brackets[0].type == TBracket::BRACE;
+                if (braced)
+                    line.AttachStaffToBrackets (index, index > neighbour);
+                else
+                    line.SetBracket (TBracket::HOOKED, std::min (index, neighbour), std::max (index, neighbour), true);
+            }
+            return;
+        }
+    }
+
+    // The main-score track of an index of gScore (-1: the current one).
+    CTrack* MainTrack (int track)
+    {
+        return gMainScore != nullptr ? gMainScore->GetTrack (TwinIndex (track)) : nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Undoable track operations.
+
+// The parts keep step with the main score; the cursor steps back one track.
+bool DeleteTrack (int track)
+{
+    if (gScore == nullptr || ! gTrackTaskLinks.makeDeleteTrackTask)
+        return false;
+    CScore& score = *gScore;
+    const int index = CurrentIndex (score, track);
+    CTrack* doomed = score.GetTrack (index);
+    if (doomed == nullptr)
+        return false;
+    const int id = doomed->m_uniqueId;
+    CScoreTask* task = gTrackTaskLinks.makeDeleteTrackTask (index);
+    if (task == nullptr)
+        return false;
+    task->BeginTask (&score, "Delete Track");
+    task->SetRepaintAll (true);
+    score.DoTask (task);
+    if (! score.IsPartScore())
+        RemoveTrackFromParts (id);
+    score.Paginate (false, false, nullptr);
+    score.SetCurPosition (-1, -1, -1, -1);
+    if (score.GetNumTracks() > 0)
+        MoveCursor (true, std::max (0, index - 1), -1, -1);
+    if (gCommandLinks.repaintTrackInfo)
+        gCommandLinks.repaintTrackInfo();
+    if (gCommandLinks.updateTrackView)
+        gCommandLinks.updateTrackView();
+    if (! score.IsPartScore())
+    {
+        CScoreParts (score).SortParts();
+        UpdateWindowTitle();
+    }
+    RepaintMainView();
+    return true;
+}
+
+// A group shares the first track's plug-in instance, one channel a track.
+void InsertTrack (TInstrumentChoice& choice)
+{
+    CScore* mainPtr = gMainScore;
+    if (mainPtr == nullptr || ! gTrackTaskLinks.makeInsertTrackTask)
+        return;
+    CScore& main = *mainPtr;
+    int count = choice.m_instrument >= FIRST_GROUP_INSTRUMENT ? choice.m_instrument - (FIRST_GROUP_INSTRUMENT - 1) : 1;
+    count = std::min (count, CScore::MAX_TRACKS - main.GetNumTracks());
+    if (count <= 0)
+        return;
+    int channel = choice.m_channel;
+    if (channel == -1)
+    {
+        int device = choice.m_device;
+        std::uint8_t flags[NUM_CHANNELS];
+        channel = choice.m_device >= FIRST_PLUGIN_TYPE && choice.m_device < FIRST_INSTANCE
+                      ? 0
+                      : std::max (0, main.GetTrackSetFlags (device, flags));
+    }
+    const int at = choice.m_track == -1 ? main.GetContext().m_track : choice.m_track;
+    CScoreTask* task = gTrackTaskLinks.makeInsertTrackTask (at, choice.m_insertAfter != 0, count);
+    if (task == nullptr)
+        return;
+    task->BeginTask (&main, "Insert Track");
+    main.DoTask (task);
+    if (gQuitting)
+        return;
+    CScoreTask* filed = main.GetLastTask();
+
+    const int first = (choice.m_insertAfter != 0 && at + 1 < main.GetNumTracks()) ? at + 1 : at;
+    int device = choice.m_device;
+    int firstNode = -1;
+    for (int n = 0; n < count; ++n)
+    {
+        CTrack* track = main.GetTrack (first + n);
+        if (track == nullptr)
+            break;
+        CTrackNames::SetName (*track, {});
+        CTrackNames::SetAbbr (*track, {});
+        const int voiceChannel = count > 1 ? n : channel;
+        if (gTrackTaskLinks.setupPlayer)
+        {
+            const int node = gTrackTaskLinks.setupPlayer (*track, device, choice.m_libraryIndex, voiceChannel, choice.m_voice);
+            if (device >= FIRST_PLUGIN_TYPE && device < FIRST_INSTANCE && node >= 0)
+            {
+                firstNode = node;
+                if (filed != nullptr && gTrackTaskLinks.rememberInstance)
+                    gTrackTaskLinks.rememberInstance (*filed, node);
+            }
+        }
+        if (gTrackTaskLinks.loadInstrument)
+            gTrackTaskLinks.loadInstrument (*track, device, choice.m_voice, choice.m_instrument, choice.m_loadFlags != 0,
+                                            choice.m_changed != 0);
+        if (main.m_settings.transposed)
+            track->m_flags |= CTrack::TRANSPOSED;
+        JoinFamilyNeighbour (main, first + n);
+        if (n == 0 && device >= FIRST_PLUGIN_TYPE && device < FIRST_INSTANCE && firstNode >= 0)
+            device = FIRST_INSTANCE + firstNode;
+    }
+
+    if (main.GetNumTracks() == 1)
+        main.m_pParts.reset();
+    else if (main.m_pParts != nullptr)
+    {
+        for (int n = 0; n < count; ++n)
+            main.AddTrackPart (first + n);
+        main.SortParts();
+    }
+    main.RecalcBars();
+    main.RelayoutAllPages();
+    main.Paginate (false, false, nullptr);
+    UpdateWindowTitle();
+    if (gScore == &main)
+        MoveCursor (true, first, -1, -1);
+    if (gCommandLinks.layoutMixer)
+        gCommandLinks.layoutMixer();
+    RepaintMainView();
+}
+
+// Begun on the main score; the task's run takes the choice.
+bool ChangeTrackDevice (int, TInstrumentChoice& choice)
+{
+    if (gMainScore == nullptr || ! gTrackTaskLinks.makeChangeTrackDeviceTask || ! gTrackTaskLinks.applyDeviceChoice)
+        return false;
+    CScoreTask* task = gTrackTaskLinks.makeChangeTrackDeviceTask();
+    if (task == nullptr)
+        return false;
+    task->BeginTask (gMainScore, "Change Track's Instrument");
+    return gTrackTaskLinks.applyDeviceChoice (*task, choice);
+}
+
+// The track's own device keeps its channel; a port takes its first free
+// channel; a plug-in type 0; another instance its first free channel.
+int ChooseTrackChannel (CScore& main, int track, int device)
+{
+    const CTrack* own = main.GetTrack (track);
+    if (own != nullptr && own->m_voices[0].deviceId == device)
+        return own->m_voices[0].channel;
+    if (device >= FIRST_PLUGIN_TYPE && device < FIRST_INSTANCE)
+        return 0;
+    std::uint8_t flags[NUM_CHANNELS];
+    int resolved = device;
+    return std::max (0, main.GetTrackSetFlags (resolved, flags));
+}
+
+// The chooser fills the record; the change is the task's.
+bool ChooseTrackInstrument (int track, int voice, std::optional<juce::Point<int>> at)
+{
+    TInstrumentChoice choice;
+    choice.m_track = track;
+    choice.m_voice = voice;
+    if (! RunPickInstrumentDlg (choice, false, at) || gMainScore == nullptr)
+        return true;
+    choice.m_changed = 1;
+    choice.m_channel = ChooseTrackChannel (*gMainScore, CurrentIndex (*gMainScore, track), choice.m_device);
+    ChangeTrackDevice (track, choice);
+    return true;
+}
+
+// A failure swaps the task back and deletes it alone: it was never filed,
+// so the undo list keeps every earlier step.
+bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, bool after)
+{
+    CScore* mainPtr = gMainScore;
+    if (mainPtr == nullptr || ! gTrackTaskLinks.makeRemapSoundsTask || ! gTrackTaskLinks.loadPatch)
+        return false;
+    std::unique_ptr<juce::XmlElement> patches = juce::parseXML (text);
+    if (patches == nullptr || ! patches->hasTagName ("Patches") || patches->getNumChildElements() == 0)
+        return false;
+    CScore& main = *mainPtr;
+    std::unique_ptr<CScoreTask> task (gTrackTaskLinks.makeRemapSoundsTask());
+    if (task == nullptr)
+        return false;
+    task->BeginTask (&main, "Change Track's Instrument");
+    task->SaveAll();
+    task->SetRepaintAll (true);
+
+    const int count = patches->getNumChildElements();
+    int track = std::max (0, firstTrack);
+    const bool replaceOne = replace && ! main.IsEmpty();
+    if (replaceOne)
+        task->SaveTrackRange (track, track);
+    else
+    {
+        task->SaveTrackRange (track, std::min (main.GetNumTracks() - 1, track + count - 1));
+        for (int n = 0; n < count && main.GetNumTracks() < CScore::MAX_TRACKS; ++n)
+            main.InsertTrack (track + n, after && n == 0, 0);
+        main.Paginate (false, false, nullptr);
+        if (after)
+            ++track;
+    }
+
+    bool failed = false;
+    int filled = 0;
+    int lastFilled = track;
+    for (auto* patch : patches->getChildIterator())
+    {
+        CTrack* target = main.GetTrack (track);
+        if (target == nullptr)
+            break;
+        const int bus = target->m_groupBus;
+        if (! gTrackTaskLinks.loadPatch (*target, *patch))
+        {
+            failed = true;
+            break;
+        }
+        target->m_flags = static_cast<std::uint8_t> (target->m_flags & ~CTrack::TRANSPOSED);
+        const int device = target->m_voices[0].deviceId;
+        if (device >= FIRST_PLUGIN_TYPE && device < FIRST_INSTANCE && gTrackTaskLinks.rememberInstance)
+            gTrackTaskLinks.rememberInstance (*task, target->m_voices[0].pluginIndex);
+        if (main.m_settings.transposed && replace)
+            main.SetTrackNotation (track, true);
+        main.ChangeInstrument (track, false, task.get());
+        target->m_groupBus = bus;
+        ++filled;
+        lastFilled = track;
+        if (replaceOne || track >= main.GetNumTracks() - 1)
+            break;
+        ++track;
+    }
+
+    // New tracks filled from one list stand under one bracket.
+    if (! failed && ! replaceOne && filled > 1)
+        for (int l = 0; l < main.GetNumLines(); ++l)
+            main.GetLine (l)->SetBracket (TBracket::HOOKED, lastFilled - filled + 1, lastFilled, true);
+
+    if (failed)
+    {
+        task->SwapUndoState();
+        task.reset();
+        RepaintMainView();
+        return false;
+    }
+    main.RelayoutAllPages();
+    main.Paginate (false, false, nullptr);
+    UpdateWindowTitle();
+    main.AddUndoTask (task.release());
+    UpdateTrackDevices();
+    if (gScore == &main)
+        MoveCursor (true, -1, -1, -1);
+    RepaintMainView();
+    return filled > 0;
+}
+
+// ---------------------------------------------------------------------------
+// Settings.
+
+// Every voice of the track and its twin.
+void SetTrackPitch (int track, int value)
+{
+    if (ChangeTrackAndTwin (track, [value] (CTrack& t) { t.SetVoicePitch (-1, value); }) < 0 && gScore == nullptr)
+        return;
+    FinishSetting (track, false, -1);
+}
+
+// The panel's voice.
+void SetTrackVoicePitch (int track, int value)
+{
+    const int voice = gPanelVoice;
+    ChangeTrackAndTwin (track, [voice, value] (CTrack& t) { t.SetVoicePitch (voice, value); });
+    FinishSetting (track, true, voice);
+}
+
+// Every voice (-1) or one.
+void SetTrackChannel (int track, int voice, int channel)
+{
+    ChangeTrackAndTwin (track, [voice, channel] (CTrack& t) { t.SetVoiceChannel (voice, channel); });
+    FinishSetting (track, false, voice);
+}
+
+// The panel's voice, sent to the device.
+void SetTrackVolume (int track, int value)
+{
+    const int voice = gPanelVoice;
+    ChangeTrackAndTwin (track, [voice, value] (CTrack& t) { SetVoiceController (t, voice, CONTROLLER_VOLUME, value); });
+    FinishSetting (track, true, voice);
+}
+
+// The panel's voice, sent to the device.
+void SetTrackPan (int track, int value)
+{
+    const int voice = gPanelVoice;
+    ChangeTrackAndTwin (track, [voice, value] (CTrack& t) { SetVoiceController (t, voice, CONTROLLER_PAN, value); });
+    FinishSetting (track, true, voice);
+}
+
+// The voice keeps its program and takes the bank.
+void SetTrackVoiceBank (int track, int voice, int bank)
+{
+    ChangeTrackAndTwin (track, [voice, bank] (CTrack& t) {
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+            if (voice == -1 || voice == v)
+                SetVoicePatch (t, v, WithBank (t.m_voices[v].patchId, bank));
+    });
+    FinishSetting (track, true, voice);
+}
+
+// The whole patch value, sent as a program change with its bank.
+void SetTrackVoiceProgram (int track, int voice, int patch)
+{
+    ChangeTrackAndTwin (track, [voice, patch] (CTrack& t) { SetVoicePatch (t, voice, patch); });
+    FinishSetting (track, true, voice);
+}
+
+// Stored only: the range marks notes out of reach and is not played.
+void SetTrackRangeLow (int track, int value)
+{
+    ChangeTrackAndTwin (track, [value] (CTrack& t) { t.m_rangeLow = value; });
+}
+
+// Stored only, as the low end.
+void SetTrackRangeHigh (int track, int value)
+{
+    ChangeTrackAndTwin (track, [value] (CTrack& t) { t.m_rangeHigh = value; });
+}
+
+// Shown transposed, the notes are spelled again for the new interval.
+void SetTrackTranspose (int track, int semitones)
+{
+    CScore* main = gMainScore;
+    const int twin = TwinIndex (track);
+    CTrack* target = main != nullptr ? main->GetTrack (twin) : nullptr;
+    if (target == nullptr)
+        return;
+    if (main->m_settings.transposed)
+    {
+        main->SetTrackNotation (twin, false);
+        target->m_transposeSteps = semitones;
+        main->SetTrackNotation (twin, true);
+    }
+    else
+        target->m_transposeSteps = semitones;
+    main->m_bModified = true;
+    if (gScore != nullptr && gScore->IsPartScore())
+        main->ShowCurrentPart();
+}
+
+// Whole characters with room for the terminating zero.
+void SetTrackShortName (int track, const juce::String& text)
+{
+    CTrack* target = MainTrack (track);
+    if (target == nullptr)
+        return;
+    CTrackNames::SetShortName (*target, text);
+    MarkMainModified();
+    RepaintMainView();
+    if (gCommandLinks.repaintTrackNames)
+        gCommandLinks.repaintTrackNames();
+}
+
+// On the twin; the mixer strip shows the value.
+void SetTrackController (int track, int voice, int controller, int value)
+{
+    if (gScore == nullptr || gScore->IsEmpty())
+        return;
+    const int twin = TwinIndex (track);
+    CTrack* target = MainTrack (track);
+    if (target == nullptr)
+        return;
+    SetVoiceController (*target, voice, controller, value);
+    gMainScore->SyncChannelSettings (twin, voice);
+    if (gMixerLinks.updateMixerControl)
+        gMixerLinks.updateMixerControl (twin, controller, value);
+}
+
+// The bus is taken off and put back around the bypass change.
+void SetTrackEffectActive (int track, int slot, bool active)
+{
+    const int twin = TwinIndex (track);
+    if (twin < 0 || slot < 0 || slot > 3)
+        return;
+    if (gMixerLinks.connectTrackBus)
+        gMixerLinks.connectTrackBus (twin, false);
+    if (gMixerLinks.setEffectBypass)
+        gMixerLinks.setEffectBypass (twin, slot, ! active);
+    if (gMixerLinks.connectTrackBus)
+        gMixerLinks.connectTrackBus (twin, true);
+    MarkMainModified();
+    RefreshTrackViews();
+    if (gCommandLinks.layoutMixer)
+        gCommandLinks.layoutMixer();
+}
+
+// Off the old bus, onto the new one.
+void SetTrackBus (int track, int bus)
+{
+    const int twin = TwinIndex (track);
+    CTrack* target = MainTrack (track);
+    if (target == nullptr)
+        return;
+    const int node = gMixerLinks.trackBusNode ? gMixerLinks.trackBusNode (twin) : -1;
+    if (target->m_groupBus == -1)
+    {
+        if (gMixerLinks.removeMasterSource)
+            gMixerLinks.removeMasterSource (node);
+    }
+    else if (gMixerLinks.removeGroupSource)
+        gMixerLinks.removeGroupSource (target->m_groupBus, node);
+    target->m_groupBus = bus;
+    if (gMixerLinks.showTrackBus)
+        gMixerLinks.showTrackBus (twin);
+    if (bus == -1)
+    {
+        if (gMixerLinks.connectToMaster)
+            gMixerLinks.connectToMaster (node);
+    }
+    else if (gMixerLinks.addGroupSource)
+        gMixerLinks.addGroupSource (bus, node);
+    if (gCommandLinks.layoutMixer)
+        gCommandLinks.layoutMixer();
+}
+
+// Read from gScore's track.
+void GetTrackInstrumentInfo (juce::String& name, int track, int& device, int& instance)
+{
+    CTrack* target = gScore != nullptr ? gScore->GetTrack (CurrentIndex (*gScore, track)) : nullptr;
+    if (target == nullptr)
+    {
+        name.clear();
+        device = 0;
+        instance = -1;
+        return;
+    }
+    name = CTrackNames::GetName (*target, false);
+    device = target->m_voices[0].deviceId;
+    instance = target->m_voices[0].pluginIndex;
+}
+
+// ---------------------------------------------------------------------------
+// Mute and solo.
+
+// See the header.
+void SetTrackMuteState (int track, int voice, bool on, bool allTracks, CScore& score)
+{
+    SetPlayFlag (false, track, voice, on, allTracks, score);
+}
+
+// See the header.
+void SetTrackSoloState (int track, int voice, bool on, bool allTracks, CScore& score)
+{
+    SetPlayFlag (true, track, voice, on, allTracks, score);
+}
+
+// The processor's mute is set under its own lock: the audio thread reads it.
+// Track flags are only ever set here, never cleared.
+void ApplyBusMuteSolo()
+{
+    const int groups = gMixerLinks.groupBusCount ? gMixerLinks.groupBusCount() : 0;
+    auto soloed = [] (int g) { return gMixerLinks.groupSoloed && gMixerLinks.groupSoloed (g); };
+    auto muted = [] (int g) { return gMixerLinks.groupMuted && gMixerLinks.groupMuted (g); };
+    bool anySolo = false;
+    for (int g = 0; g < groups; ++g)
+        anySolo = anySolo || soloed (g);
+    for (int g = 0; g < groups; ++g)
+    {
+        if (gMixerLinks.showGroupButtons)
+            gMixerLinks.showGroupButtons (g, soloed (g), muted (g));
+        const bool implicit = anySolo && ! soloed (g);
+        if (gMixerLinks.markImplicitMute)
+            gMixerLinks.markImplicitMute (g, implicit);
+        if (gMixerLinks.setGroupProcessorMute)
+        {
+            juce::CriticalSection* lock = gMixerLinks.groupLock ? gMixerLinks.groupLock (g) : nullptr;
+            if (lock != nullptr)
+            {
+                const juce::ScopedLock hold (*lock);
+                gMixerLinks.setGroupProcessorMute (g, implicit);
+            }
+            else
+                gMixerLinks.setGroupProcessorMute (g, implicit);
+        }
+        if (gMixerLinks.connectGroup)
+        {
+            gMixerLinks.connectGroup (g, false);
+            if (! muted (g) && ! implicit)
+                gMixerLinks.connectGroup (g, true);
+        }
+    }
+    if (CScore* main = gMainScore)
+        for (int g = 0; g < groups; ++g)
+        {
+            if (! soloed (g) && ! muted (g))
+                continue;
+            for (int t = 0; t < main->GetNumTracks(); ++t)
+                if (main->GetTrack (t)->m_groupBus == g)
+                {
+                    if (soloed (g))
+                        SetTrackSolo (t, -1, true, false, *main);
+                    if (muted (g))
+                        SetTrackMute (t, -1, true, false, *main);
+                }
+        }
+    UpdateTrackPlayState();
+}
+
+// ---------------------------------------------------------------------------
+// Menus.
+
+// The current channel of the track's first voice ticked.
+juce::PopupMenu MakeTrackChannelMenu (int track)
+{
+    juce::PopupMenu menu;
+    CTrack* target = gScore != nullptr ? gScore->GetTrack (CurrentIndex (*gScore, track)) : nullptr;
+    const int current = target != nullptr ? target->GetVoiceChannel (0) : -1;
+    for (int c = 0; c < NUM_CHANNELS; ++c)
+        menu.addItem (c + 1, juce::String (c + 1), true, c == current);
+    return menu;
+}
+
+// Every voice, one by one as well with Ctrl; MIDI thru follows the current voice.
+void ApplyTrackChannelChoice (int track, int id, bool eachVoice)
+{
+    if (id < 1 || id > NUM_CHANNELS)
+        return;
+    SetTrackChannel (track, -1, id - 1);
+    if (eachVoice)
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+            SetTrackChannel (track, v, id - 1);
+    if (gScore != nullptr)
+        if (CTrack* current = gScore->GetTrack (gScore->GetContext().m_track))
+            if (gMixerLinks.setThruChannel)
+                gMixerLinks.setThruChannel (current->GetVoiceChannel (gScore->GetContext().m_voice));
+}
+
+// Pops the menu up beside the point.
+void ShowTrackChannelMenu (juce::Point<int> at, int track)
+{
+    MakeTrackChannelMenu (track).showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }),
+                                                [track] (int id) {
+                                                    const bool ctrl = juce::ModifierKeys::getCurrentModifiers().isCtrlDown();
+                                                    ApplyTrackChannelChoice (track, id, ctrl);
+                                                });
+}
+
+// Without MIDI inputs every voice's port goes to 0 at once.
+juce::PopupMenu MakeTrackPortMenu (int track)
+{
+    juce::PopupMenu menu;
+    const int twin = TwinIndex (track);
+    const int inputs = gMixerLinks.instrumentMidiInputs ? gMixerLinks.instrumentMidiInputs (twin) : 0;
+    CTrack* target = MainTrack (track);
+    if (target == nullptr)
+        return menu;
+    if (inputs <= 0)
+    {
+        target->SetVoicePorts (0);
+        MarkMainModified();
+        RefreshTrackViews();
+        return menu;
+    }
+    for (int bus = 0; bus < inputs; ++bus)
+        menu.addItem (bus + 1, gMixerLinks.midiInputName ? gMixerLinks.midiInputName (twin, bus) : juce::String (bus + 1), true,
+                      target->GetVoicePort (0) == bus);
+    return menu;
+}
+
+// All eight voices take the bus.
+void ApplyTrackPortChoice (int track, int id)
+{
+    CTrack* target = MainTrack (track);
+    if (target == nullptr || id < 1)
+        return;
+    target->SetVoicePorts (id - 1);
+    MarkMainModified();
+    RefreshTrackViews();
+}
+
+// Pops the menu up when it has entries.
+void ShowTrackPortMenu (juce::Point<int> at, int track)
+{
+    juce::PopupMenu menu = MakeTrackPortMenu (track);
+    if (menu.getNumItems() > 0)
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }),
+                            [track] (int id) { ApplyTrackPortChoice (track, id); });
+}
+
+// The current track's bus ticked.
+juce::PopupMenu MakeTrackBusMenu()
+{
+    juce::PopupMenu menu;
+    CTrack* target = MainTrack (-1);
+    const int bus = target != nullptr ? target->m_groupBus : -1;
+    menu.addItem (MASTER_BUS_ID, "Master Bus", true, bus == -1);
+    const int groups = gMixerLinks.groupBusCount ? gMixerLinks.groupBusCount() : 0;
+    for (int g = 0; g < groups; ++g)
+        menu.addItem (g + FIRST_GROUP_ID, gMixerLinks.groupBusName ? gMixerLinks.groupBusName (g) : juce::String(), true, bus == g);
+    return menu;
+}
+
+// id - 2 is the bus (-1 the master bus).
+void ApplyTrackBusChoice (int id)
+{
+    if (id < MASTER_BUS_ID)
+        return;
+    SetTrackBus (-1, id - FIRST_GROUP_ID);
+    MarkMainModified();
+}
+
+// Pops the menu up beside the point.
+void ShowTrackBusMenu (juce::Point<int> at)
+{
+    MakeTrackBusMenu().showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea ({ at.x, at.y, 1, 1 }),
+                                      [] (int id) { ApplyTrackBusChoice (id); });
+}
+
+// One pair per two outputs; a mono instrument answers with its one entry.
+juce::PopupMenu MakeTrackOutputMenu()
+{
+    juce::PopupMenu menu;
+    const int twin = TwinIndex (-1);
+    CTrack* target = MainTrack (-1);
+    if (target == nullptr)
+        return menu;
+    const int outputs = gMixerLinks.instrumentOutputs ? gMixerLinks.instrumentOutputs (twin) : 0;
+    if (outputs <= 1)
+    {
+        target->m_sourceBus = 0;
+        menu.addItem (1, "Mono Bus ", true, true);
+        return menu;
+    }
+    for (int i = 0; i < std::max (1, outputs / 2); ++i)
+        menu.addItem (i + 1, "Stereo Bus " + juce::String (2 * i + 1) + "/" + juce::String (2 * i + 2), true,
+                      target->m_sourceBus == i);
+    return menu;
+}
+
+// The bus is reconnected on the pair's source channels.
+void ApplyTrackOutputChoice (int id)
+{
+    CTrack* target = MainTrack (-1);
+    if (target == nullptr || id < 1)
+        return;
+    target->m_sourceBus = id - 1;
+    if (gMixerLinks.setOutputPair)
+        gMixerLinks.setOutputPair (TwinIndex (-1), id - 1);
+    if (gCommandLinks.layoutMixer)
+        gCommandLinks.layoutMixer();
+    MarkMainModified();
+}
+
+// Pops the menu up at the mouse.
+void ShowTrackOutputMenu()
+{
+    MakeTrackOutputMenu().showMenuAsync (juce::PopupMenu::Options(), [] (int id) { ApplyTrackOutputChoice (id); });
+}
+
+// ---------------------------------------------------------------------------
+// Installation.
+
+// The mute and solo every caller reaches through TrackStateOps.
+void InstallTrackMixerOps()
+{
+    gCommandLinks.setTrackSolo = [] (int track, int voice, bool on, bool allTracks, CScore& score) {
+        SetTrackSoloState (track, voice, on, allTracks, score);
+    };
+    gCommandLinks.setTrackMute = [] (int track, int voice, bool on, bool allTracks, CScore& score) {
+        SetTrackMuteState (track, voice, on, allTracks, score);
+    };
+    gCommandLinks.insertTrack = [] (TInstrumentChoice& choice) { InsertTrack (choice); };
+    gCommandLinks.deleteTrack = [] (int track) { DeleteTrack (track); };
+}
+
+// See the header.
+void ResetTrackMixerOps()
+{
+    gPanelVoice = 0;
+}
