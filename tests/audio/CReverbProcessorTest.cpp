@@ -7,10 +7,8 @@
 #include "audio/CEQProcessor.h"
 #include "audio/CInsert.h"
 #include "audio/CReverbProcessor.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
 #include "support/FakeAudioSystem.h"
-#include "support/TestEnvironment.h"
+#include "support/TestAudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -167,11 +165,8 @@ TEST_F (CReverbProcessorTest, SettingsSurviveSaveAndReload)
 TEST_F (CReverbProcessorTest, EffectChoicesMakeTheBuiltInEffects)
 {
     FakeAudioSystem system { juce::StringArray() };
-    CSystemFolders::PointAt (TestEnvironment::MakeTempFolder ("builtin-effects"));
-    SetProgramNames ("Kestrelbay", "Staverly 5");
-    system.Install();
-    new CAudioEngine();
-    ASSERT_EQ (gAudioEngine->CreateScoreGraph(), 0);
+    TestAudioEngine::Start (system, "builtin-effects", true);
+    ASSERT_NE (gAudioEngine->GetCurrentGraph(), nullptr);
     auto& bus = gAudioEngine->GetCurrentGraph()->m_masterInsert;
 
     bus.SetEffect (0, 2000);

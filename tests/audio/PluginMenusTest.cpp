@@ -9,10 +9,8 @@
 #include "audio/CReverbProcessor.h"
 #include "audio/PluginMenus.h"
 #include "audio/TMidiDeviceRecord.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
 #include "support/FakeAudioSystem.h"
-#include "support/TestEnvironment.h"
+#include "support/TestAudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +74,8 @@ namespace
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            CSystemFolders::PointAt (TestEnvironment::MakeTempFolder ("plugin-menus"));
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-            m_system.Install();
-            new CAudioEngine();
-            ASSERT_EQ (gAudioEngine->CreateScoreGraph(), 0);
+            TestAudioEngine::Start (m_system, "plugin-menus", true);
+            ASSERT_NE (gAudioEngine->GetCurrentGraph(), nullptr);
             auto& list = gAudioEngine->GetPluginList();
             list.clear();
             list.addType (MenuEntry ("Alpha Synth", "Amaker", true, "VST3"));

@@ -5,10 +5,8 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CReverbProcessor.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
 #include "support/FakeAudioSystem.h"
-#include "support/TestEnvironment.h"
+#include "support/TestAudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +17,8 @@ namespace
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            m_folder = TestEnvironment::MakeTempFolder ("plugin-presets");
-            CSystemFolders::PointAt (m_folder);
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-            m_system.Install();
-            new CAudioEngine();
-            ASSERT_EQ (gAudioEngine->CreateScoreGraph(), 0);
+            m_folder = TestAudioEngine::Start (m_system, "plugin-presets", true);
+            ASSERT_NE (gAudioEngine->GetCurrentGraph(), nullptr);
         }
 
         void TearDown() override { ResetProgramGlobals(); }

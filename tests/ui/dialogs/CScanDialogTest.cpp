@@ -6,10 +6,8 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "model/items/AlertLinks.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
 #include "support/FakeAudioSystem.h"
-#include "support/TestEnvironment.h"
+#include "support/TestAudioEngine.h"
 #include "ui/dialogs/CScanDialog.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +35,7 @@ namespace
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            m_folder = TestEnvironment::MakeTempFolder ("plugin-manager");
-            CSystemFolders::PointAt (m_folder);
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-            m_system.Install();
-            new CAudioEngine();
+            m_folder = TestAudioEngine::Start (m_system, "plugin-manager", false);
             gScanAlerts.clear();
             gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& text) {
                 gScanAlerts.add (title + "|" + text);

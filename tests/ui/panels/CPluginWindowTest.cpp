@@ -6,10 +6,8 @@
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CReverbProcessor.h"
-#include "platform/CSystemFolders.h"
-#include "platform/DataFolders.h"
 #include "support/FakeAudioSystem.h"
-#include "support/TestEnvironment.h"
+#include "support/TestAudioEngine.h"
 #include "ui/panels/CPluginWindow.h"
 #include "ui/panels/CReverbComponent.h"
 
@@ -22,12 +20,8 @@ namespace
     protected:
         void SetUp() override
         {
-            ResetProgramGlobals();
-            CSystemFolders::PointAt (TestEnvironment::MakeTempFolder ("plugin-windows"));
-            SetProgramNames ("Kestrelbay", "Staverly 5");
-            m_system.Install();
-            new CAudioEngine();
-            ASSERT_EQ (gAudioEngine->CreateScoreGraph(), 0);
+            TestAudioEngine::Start (m_system, "plugin-windows", true);
+            ASSERT_NE (gAudioEngine->GetCurrentGraph(), nullptr);
         }
 
         void TearDown() override
