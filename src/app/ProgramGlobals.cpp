@@ -28,6 +28,7 @@
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
+#include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -84,6 +85,10 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/dialogs/CScanDialog.h"
+#include "ui/panels/CEQComponent.h"
+#include "ui/panels/CPluginWindow.h"
+#include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -222,6 +227,16 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gAudioEngineLinks.runPluginManager = RunPluginManager;
+    gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
+    gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
+    gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
+        return new CEQComponent (processor);
+    };
+    gEffectEditorLinks.makeReverbEditor = [] (CReverbProcessor& processor) -> juce::AudioProcessorEditor* {
+        return new CReverbComponent (processor);
+    };
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
@@ -450,6 +465,8 @@ void ResetProgramGlobals()
     gThemeLinks = {};
     gPrefDialogLinks = {};
     gPrefsTab = 0;
+    gScanDialog = nullptr;
+    CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();

@@ -1,11 +1,15 @@
 #include "audio/CAudioEngine.h"
 
+#include "audio/CEQProcessor.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
 #include "audio/COutputProcessor.h"
+#include "audio/CPluginNode.h"
+#include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/MidiInputSeam.h"
+#include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
@@ -23,6 +27,8 @@ namespace
     constexpr int FIRST_SYSTEM_PORT = 2;
     constexpr int FIRST_NODE_PORT = 2000;
     constexpr int SECOND_NODE_PORT = 3000;
+    constexpr int EFFECT_REVERB = 2000;
+    constexpr int EFFECT_EQUALIZER = 2001;
     const char* const GM_PLAYER_PORT_NAMES[2] = { "GM Player 1", "GM Player 2" };
     const char* const GM_USER_NAME = "General MIDI";
 
@@ -553,10 +559,14 @@ void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
         bus->RemoveSource (nodeId);
 }
 
-// The built-in reverb and equalizer and the known effect plug-ins are not
-// offered by this program yet: nothing is made.
-int CAudioEngine::CreateEffectNode (int)
+// The built-in reverb (2000) and equalizer (2001) are made here; the known
+// effect plug-ins are not offered by this program yet: nothing is made.
+int CAudioEngine::CreateEffectNode (int choice)
 {
+    if (choice == EFFECT_REVERB)
+        return AddNode (std::make_unique<CReverbProcessor>(), 0);
+    if (choice == EFFECT_EQUALIZER)
+        return AddNode (std::make_unique<CEQProcessor>(), 0);
     return -1;
 }
 
@@ -769,5 +779,281 @@ void ResetAudioEngineGlobals()
     gExportMono = false;
     gExportRenderMode = 0;
     gAudioEngineLinks = TAudioEngineLinks {};
+    gPluginMenuLinks = TPluginMenuLinks {};
     ResetAudioSystem();
+}
+
+// One list replaced, both written.
+void CAudioEngine::SavePluginPaths (int which, const juce::FileSearchPath& folders)
+{
+    if (which == 1)
+        m_vstFolders = folders;
+    else if (which == 2)
+        m_vst3Folders = folders;
+
+    m_settings->setValue ("pluginPaths", m_vstFolders.toString());
+    m_settings->setValue ("pluginPathsV3", m_vst3Folders.toString());
+}
+
+// The list's XML form, saved at once so that a scan's findings outlive a
+// plug-in that brings the program down.
+void CAudioEngine::SavePluginList()
+{
+    if (const auto xml = m_pluginList.createXml())
+    {
+        m_settings->setValue ("pluginList", xml.get());
+        m_settings->saveIfNeeded();
+    }
+}
+
+// Entries marked as instruments.
+int CAudioEngine::CountInstrumentPlugins() const
+{
+    int count = 0;
+    for (const auto& type : m_pluginList.getTypes())
+        count += type.isInstrument ? 1 : 0;
+    return count;
+}
+
+// Entries not marked as instruments.
+int CAudioEngine::CountEffectPlugins() const
+{
+    return m_pluginList.getNumTypes() - CountInstrumentPlugins();
+}
+
+// The k-th instrument's display name and maker.
+juce::String CAudioEngine::GetInstrumentPluginName (int k, juce::String& manufacturer, bool descriptive) const
+{
+    for (const auto& type : m_pluginList.getTypes())
+        if (type.isInstrument && k-- == 0)
+        {
+            manufacturer = type.manufacturerName;
+            return GetPluginDisplayName (type, descriptive);
+        }
+    return {};
+}
+
+// The j-th effect's plain name and maker.
+juce::String CAudioEngine::GetEffectPluginName (int j, juce::String& manufacturer) const
+{
+    for (const auto& type : m_pluginList.getTypes())
+        if (! type.isInstrument && j-- == 0)
+        {
+            manufacturer = type.manufacturerName;
+            return type.name;
+        }
+    return {};
+}
+
+// The port name or its record's user name.
+juce::String CAudioEngine::GetMidiOutputName (int portId, bool userName) const
+{
+    if (! juce::isPositiveAndBelow (portId, m_portNames.size()))
+        return {};
+    if (! userName)
+        return m_portNames[portId];
+    if (! juce::isPositiveAndBelow (portId, (int) gMidiOutputRecords.size()))
+        return {};
+    return gMidiOutputRecords[(size_t) portId].userName;
+}
+
+// The description the node's plug-in fills in, as a display name.
+juce::String CAudioEngine::GetAudioNodeName (int nodeId, bool descriptive) const
+{
+    if (nodeId < 0 || m_currentGraph == nullptr)
+        return {};
+    auto* instance = dynamic_cast<juce::AudioPluginInstance*> (GetNodeProcessor (nodeId));
+    if (instance == nullptr)
+        return {};
+    juce::PluginDescription description;
+    instance->fillInPluginDescription (description);
+    return GetPluginDisplayName (description, descriptive);
+}
+
+// Made through the format manager at the graph's rate and block size.
+int CAudioEngine::CreatePluginNode (int listIndex)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    const auto types = m_pluginList.getTypes();
+    if (! juce::isPositiveAndBelow (listIndex, types.size()))
+        return -1;
+
+    const auto& type = types.getReference (listIndex);
+    juce::String error;
+    auto instance = m_formatManager.createPluginInstance (type, m_currentGraph->getSampleRate(),
+                                                          juce::jmax (1, m_currentGraph->getBlockSize()), error);
+    if (instance == nullptr)
+        return -1;
+
+    auto node = std::make_unique<CPluginNode> (std::move (instance));
+    if (type.pluginFormatName == "VST3")
+        for (int controller = 0; controller < 127; ++controller)
+        {
+            int parameter = -1;
+            node->getMidiControllerParameter (0, 0, controller, parameter);
+        }
+
+    return AddNode (std::move (node), 0);
+}
+
+// The bus and its output node.
+int CAudioEngine::AddGroupBus()
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    const int index = m_currentGraph->AddGroupInsert();
+    if (auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, index))
+        bus->CreateOutputNode();
+    return index;
+}
+
+// Effects, own nodes, then the record.
+void CAudioEngine::DeleteGroupBus (int index)
+{
+    if (m_currentGraph == nullptr)
+        return;
+    auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, index);
+    if (bus == nullptr || index < 0)
+        return;
+    for (auto& effect : bus->m_effects)
+        if (effect != -1)
+        {
+            m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) effect));
+            effect = -1;
+        }
+    m_currentGraph->RemoveGroupInsert (index);
+}
+
+// The name or descriptive name, " (VST3)" added for that format.
+juce::String GetPluginDisplayName (const juce::PluginDescription& description, bool descriptive)
+{
+    auto name = descriptive ? description.descriptiveName : description.name;
+    if (description.pluginFormatName == "VST3")
+        name << " (VST3)";
+    return name;
+}
+
+// The n-th MIDI input of the system.
+juce::String GetMidiInputName (int n)
+{
+    const auto devices = juce::MidiInput::getAvailableDevices();
+    return juce::isPositiveAndBelow (n, devices.size()) ? devices[n].name : juce::String();
+}
+
+// "<processor> <bus>", with the two long sampler names shortened.
+juce::String GetPluginPortName (int nodeId, int bus)
+{
+    if (gAudioEngine == nullptr)
+        return {};
+    auto* processor = gAudioEngine->GetNodeProcessor (nodeId);
+    auto* receiver = dynamic_cast<CMidiReceiver*> (processor);
+    if (receiver == nullptr)
+        return {};
+    const auto busName = receiver->getMidiInputBusName (bus);
+    if (busName.isEmpty())
+        return {};
+    auto name = processor->getName();
+    if (name == "Vienna Ensemble Pro")
+        name = "VE PRO";
+    else if (name == "Vienna Instruments Pro")
+        name = "VI PRO";
+    return name + " " + busName;
+}
+
+// The list index of the k-th instrument, made into a node.
+int CreateInstrumentPluginNode (int k)
+{
+    if (gAudioEngine == nullptr)
+        return -1;
+    const auto types = gAudioEngine->GetPluginList().getTypes();
+    for (int i = 0; i < types.size(); ++i)
+        if (types.getReference (i).isInstrument && k-- == 0)
+            return gAudioEngine->CreatePluginNode (i);
+    return -1;
+}
+
+// Through the window module above this layer.
+juce::Component* CAudioEngine::ShowPluginWindow (int nodeId, const juce::String& title)
+{
+    if (m_currentGraph == nullptr || nodeId < 0 || ! gAudioEngineLinks.showPluginWindow)
+        return nullptr;
+    auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+    return node != nullptr ? gAudioEngineLinks.showPluginWindow (node, title) : nullptr;
+}
+
+// Read, append, write beside, replace.
+bool CAudioEngine::SavePatchFile (const juce::File& file, int portId, int nodeId, const juce::String& library,
+                                  const juce::XmlElement* element)
+{
+    std::unique_ptr<juce::XmlElement> root;
+    if (file.existsAsFile())
+    {
+        root = juce::parseXML (file);
+        if (root == nullptr)
+            return false;
+    }
+    else
+        root = std::make_unique<juce::XmlElement> ("Patches");
+
+    juce::String device;
+    juce::AudioProcessor* processor = nullptr;
+    if (portId > 1999)
+    {
+        processor = GetNodeProcessor (nodeId);
+        if (processor != nullptr)
+        {
+            device = GetAudioNodeName (nodeId);
+            if (device.isEmpty())
+                return false;
+        }
+    }
+    else
+        device = GetMidiOutputName (portId, false);
+
+    auto* patch = root->createNewChildElement ("Patch");
+    auto* info = patch->createNewChildElement ("Info");
+    info->setAttribute ("name", file.getFileNameWithoutExtension());
+    info->setAttribute ("device", device);
+    info->setAttribute ("library", library);
+    if (element != nullptr)
+        patch->addChildElement (new juce::XmlElement (*element));
+    if (processor != nullptr)
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        patch->createNewChildElement ("State")->addTextElement (state.toBase64Encoding());
+    }
+
+    juce::TemporaryFile temporary (file);
+    if (! root->writeTo (temporary.getFile(), juce::XmlElement::TextFormat()))
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+// Decoded, then given to the node's processor, which is prepared again.
+bool CAudioEngine::SetPluginStateFromXml (const juce::XmlElement* element, int nodeId)
+{
+    if (nodeId == -1 || element == nullptr)
+        return false;
+
+    juce::MemoryBlock state;
+    state.fromBase64Encoding (element->getAllSubText());
+    auto* processor = GetNodeProcessor (nodeId);
+    if (processor == nullptr || m_currentGraph == nullptr)
+        return false;
+
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    processor->prepareToPlay (m_currentGraph->getSampleRate(), m_currentGraph->getBlockSize());
+    return true;
+}
+
+// "FILTER" with "STATE", else refused.
+bool ApplyPluginPresetFile (const juce::File& file, int nodeId)
+{
+    const auto root = juce::parseXML (file);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILTER") || gAudioEngine == nullptr)
+        return false;
+    const auto* state = root->getChildByName ("STATE");
+    return state != nullptr && gAudioEngine->SetPluginStateFromXml (state, nodeId);
 }

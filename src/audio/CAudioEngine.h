@@ -26,6 +26,7 @@ struct TAudioEngineLinks
     std::function<void()> runPluginManager;
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
+    std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
     // The metronome's sound: a further callback of the device that the
     // engine owns from construction to destruction; none when empty.
     std::function<std::unique_ptr<juce::AudioIODeviceCallback>()> makeMetronome;
@@ -153,6 +154,52 @@ public:
     juce::FileSearchPath& GetVst3Folders() { return m_vst3Folders; }
     juce::PropertiesFile& GetSettings() { return *m_settings; }
 
+    // Stores the folder list as the VST (1) or VST3 (2) folders, then both
+    // lists under "pluginPaths" and "pluginPathsV3"; the file follows with
+    // the settings' own timed save.
+    void SavePluginPaths (int which, const juce::FileSearchPath& folders);
+    // The known-plug-in list (with its black list) under "pluginList",
+    // written to "Audio.settings" at once.
+    void SavePluginList();
+
+    // Known plug-ins marked as instruments, and the others (effects).
+    int CountInstrumentPlugins() const;
+    int CountEffectPlugins() const;
+    // The display name and maker of the k-th instrument plug-in in list
+    // order; empty (maker untouched) when there is none.
+    juce::String GetInstrumentPluginName (int k, juce::String& manufacturer, bool descriptive = false) const;
+    // The plain name and maker of the j-th effect plug-in; empty when none.
+    juce::String GetEffectPluginName (int j, juce::String& manufacturer) const;
+    // A port's name, or with userName its record's user name; empty for an
+    // id past the ports or a missing record.
+    juce::String GetMidiOutputName (int portId, bool userName) const;
+    // The display name of the plug-in of a node of the current graph;
+    // empty without one.
+    juce::String GetAudioNodeName (int nodeId, bool descriptive = false) const;
+    // A new node of the current graph for the known plug-in at the list
+    // index; -1 when there is none or it cannot be made. A VST3 plug-in is
+    // asked for its controller mapping of controllers 0-126 first.
+    int CreatePluginNode (int listIndex);
+    // The editor window of a node of the current graph, titled "<title> :
+    // <name>", in front and shown; null without the node or an editor.
+    juce::Component* ShowPluginWindow (int nodeId, const juce::String& title);
+    // Appends a "Patch" ("Info" with "name", "device", "library"; the
+    // caller's element; "State" with the node's state in Base64 when the
+    // destination is a node) to the patch file, a new "Patches" when there
+    // is none. The file is written whole beside and then put in place, so a
+    // failed save keeps the old one; false for an unreadable file, a node
+    // without a name or a failed write.
+    bool SavePatchFile (const juce::File& file, int portId, int nodeId, const juce::String& library,
+                        const juce::XmlElement* element);
+    // The element's Base64 text as the node's state, the node prepared
+    // again; false without an element, without the node or for id -1.
+    bool SetPluginStateFromXml (const juce::XmlElement* element, int nodeId);
+    // A new group bus with its output node; its index, or -1.
+    int AddGroupBus();
+    // The group bus's effect nodes removed, its own nodes released, the
+    // bus gone (later buses move down).
+    void DeleteGroupBus (int index);
+
     // Saved node id -> node id given, filled while a graph is loaded; -1 none.
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
 
@@ -206,3 +253,17 @@ void DeleteAudioEngine();
 // No engine (a remaining one is deleted), no device records, no export
 // (stereo, offline), no links, the machine's devices.
 void ResetAudioEngineGlobals();
+
+// A plug-in's name (or descriptive name), with " (VST3)" for that format.
+juce::String GetPluginDisplayName (const juce::PluginDescription& description, bool descriptive = false);
+// The n-th MIDI input device's name; empty past the end.
+juce::String GetMidiInputName (int n);
+// The node's processor name (Vienna Ensemble Pro as "VE PRO", Vienna
+// Instruments Pro as "VI PRO"), a blank and its MIDI input bus's name;
+// empty when the node or the bus name is missing.
+juce::String GetPluginPortName (int nodeId, int bus);
+// A node for the k-th instrument plug-in; -1 when none.
+int CreateInstrumentPluginNode (int k);
+// A preset file ("FILTER" with "STATE") applied to the node as
+// SetPluginStateFromXml does; false for any other file.
+bool ApplyPluginPresetFile (const juce::File& file, int nodeId);

@@ -7,6 +7,8 @@
 #include "app/PageContextMenu.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
+#include "audio/PluginMenus.h"
+#include "audio/CReverbProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
@@ -49,6 +51,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/panels/CPluginWindow.h"
 #include "ui/controls/DragBubble.h"
 #include "items/CHitPoint.h"
 #include "items/CSlur.h"
@@ -145,6 +148,8 @@
 
 namespace
 {
+    // The graph of the node whose editor window the reset must close.
+    std::unique_ptr<juce::AudioProcessorGraph> gWindowTestGraph;
     // The engraver settings as their XML attributes, for comparing.
     juce::String EngraverText (const TEngraverSettings& settings)
     {
@@ -356,6 +361,24 @@ namespace
               [] { return ! gPageTextDragLinks.hideBubble; } },
             { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
               [] { return ! gToolLinks.runHarpPedalDlg; } },
+            { "plug-in windows",
+              [] {
+                  // The graph stays until the window is gone (see below).
+                  gWindowTestGraph = std::make_unique<juce::AudioProcessorGraph>();
+                  CPluginWindow::GetWindowFor (gWindowTestGraph->addNode (std::make_unique<CReverbProcessor>()).get());
+              },
+              [] {
+                  const bool closed = gPluginWindows.isEmpty();
+                  if (closed)
+                      gWindowTestGraph.reset();
+                  return closed;
+              } },
+            { "plug-in menu links",
+              [] {
+                  gPluginMenuLinks.showMenu = [] (const juce::PopupMenu&, juce::Component*) { return 1; };
+                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
+              },
+              [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
@@ -738,7 +761,7 @@ namespace
               },
               [] {
                   return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
-                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows == nullptr
+                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },
