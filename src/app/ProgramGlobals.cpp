@@ -24,6 +24,7 @@
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
 #include "audio/MidiInputSeam.h"
+#include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
@@ -181,6 +182,7 @@
 void InstallProgramLinks()
 {
     InstallPartExtraction();
+    InstallDeviceNameQueries();
     InstallTrackMixerOps();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
