@@ -24,6 +24,7 @@
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
+#include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
 #include "synth/MSynVoiceTables.h"
@@ -213,6 +214,11 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gPlaybackLinks.exportRunning = [] { return gAudioExporting.load(); };
+    gPlaybackLinks.stopAudioExport = [] {
+        if (gAudioEngine != nullptr)
+            gAudioEngine->StopAudioExport();
+    };
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;

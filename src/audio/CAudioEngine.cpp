@@ -3,6 +3,7 @@
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
+#include "audio/CScorePlayer.h"
 #include "audio/COutputProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/MidiInputSeam.h"
@@ -10,11 +11,15 @@
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 
 #include <algorithm>
 
 CAudioEngine* gAudioEngine = nullptr;
 TAudioEngineLinks gAudioEngineLinks;
+int gExportSampleRate = 44100;
+int gExportBits = 16;
+int gExportFormat = 1;
 
 namespace
 {
@@ -25,6 +30,10 @@ namespace
     constexpr int SECOND_NODE_PORT = 3000;
     const char* const GM_PLAYER_PORT_NAMES[2] = { "GM Player 1", "GM Player 2" };
     const char* const GM_USER_NAME = "General MIDI";
+    constexpr int RENDER_OFFLINE = 0;
+    constexpr int RENDER_PAUSE_MS = 3;
+    constexpr int BARS_PACKED_AHEAD = 2;
+    constexpr int PLAY_BLOCK_FALLBACK = 512;
 
     // The plug-in list's order: by maker, then by name.
     struct TByMaker
@@ -134,6 +143,8 @@ CAudioEngine::CAudioEngine()
 // settings (saved as they go); the thread base waits for its thread.
 CAudioEngine::~CAudioEngine()
 {
+    StopAudioExport();
+
     if (gPrefs.m_localOn)
         SendLocalControl (true);
 
@@ -177,9 +188,130 @@ CAudioEngine::~CAudioEngine()
         gAudioEngine = nullptr;
 }
 
-// Nothing to render until an export starts it.
+// One block of the device's size about every 3 ms, whatever length of
+// music it holds: the sequencer ticks inside the player's callback, so the
+// score plays at the speed of rendering. Rendering waits for the packer, so
+// a busy message thread delays the file but loses no note.
 void CAudioEngine::run()
 {
+    auto* device = m_deviceManager.getCurrentAudioDevice();
+    const int blockSize = device != nullptr ? device->getCurrentBufferSizeSamples() : PLAY_BLOCK_FALLBACK;
+    const int numInputs = device != nullptr ? device->getActiveInputChannels().countNumberOfSetBits() : 0;
+    const int numOutputs = device != nullptr ? device->getActiveOutputChannels().countNumberOfSetBits() : 2;
+    juce::AudioBuffer<float> input (std::max (1, numInputs), blockSize + 32);
+    juce::AudioBuffer<float> output (std::max (1, numOutputs), blockSize + 32);
+    input.clear();
+    output.clear();
+
+    while (! threadShouldExit())
+    {
+        if (! WaitForPackedBars())
+            break;
+
+        input.clear();
+        m_player.audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), numInputs,
+                                                   output.getArrayOfWritePointers(), numOutputs, blockSize, {});
+        wait (RENDER_PAUSE_MS);
+    }
+}
+
+// While playing, until the packer is a bar ahead of the one being played or
+// has packed the end; false when the thread is asked to stop meanwhile.
+bool CAudioEngine::WaitForPackedBars()
+{
+    while (gPlaying && ! gScorePlayer.endPacked.load() && gScorePlayer.barsAhead.load() < BARS_PACKED_AHEAD)
+    {
+        if (threadShouldExit())
+            return false;
+
+        wait (1);
+    }
+
+    return ! threadShouldExit();
+}
+
+// The device at the export rate (or the rate it accepts), the player off it
+// and on the render thread in the offline mode, and the master bus
+// recording. A file that cannot be written undoes all of it.
+bool CAudioEngine::StartAudioExport (const juce::File& file)
+{
+    if (gAudioExporting.load())
+        StopAudioExport();
+
+    auto setup = m_deviceManager.getAudioDeviceSetup();
+    m_savedSampleRate = (float) setup.sampleRate;
+    setup.sampleRate = gExportSampleRate;
+    m_deviceManager.setAudioDeviceSetup (setup, true);
+
+    const double rate = m_deviceManager.getAudioDeviceSetup().sampleRate;
+    m_sampleRate = (float) (int) rate;
+
+    if (gExportRenderMode.load() == RENDER_OFFLINE)
+    {
+        m_deviceManager.removeAudioCallback (&m_player);
+        if (auto* device = m_deviceManager.getCurrentAudioDevice())
+            m_player.audioDeviceAboutToStart (device);
+
+        if (isThreadRunning())
+            setPriority (juce::Thread::Priority::highest);
+        else
+            startThread (juce::Thread::Priority::highest);
+    }
+
+    gAudioExporting = true;
+    auto* output = GetMasterOutput();
+
+    if (output != nullptr && ! output->StartRecording (file, gExportFormat, (int) rate, gExportBits))
+    {
+        StopAudioExport();
+        return false;
+    }
+
+    return true;
+}
+
+// Stops and joins the render thread before the file is finished, so no
+// block is written to a closed writer, and only then gives the device its
+// rate and the player back. A second call finds no export and does nothing.
+void CAudioEngine::StopAudioExport()
+{
+    if (! gAudioExporting.load())
+        return;
+
+    const bool offline = isThreadRunning();
+
+    if (offline)
+    {
+        signalThreadShouldExit();
+        notify();
+        stopThread (-1);
+    }
+
+    if (auto* output = GetMasterOutput())
+        output->StopRecording();
+
+    auto setup = m_deviceManager.getAudioDeviceSetup();
+    setup.sampleRate = m_savedSampleRate;
+    m_deviceManager.setAudioDeviceSetup (setup, true);
+    m_sampleRate = m_savedSampleRate;
+    m_savedSampleRate = 0.0f;
+    gAudioExporting = false;
+
+    if (offline)
+    {
+        m_deviceManager.addAudioCallback (&m_player);
+        if (auto* device = m_deviceManager.getCurrentAudioDevice())
+            m_player.audioDeviceAboutToStart (device);
+    }
+}
+
+// The output node of the current graph's master bus, when it is an output processor.
+COutputProcessor* CAudioEngine::GetMasterOutput() const
+{
+    if (m_currentGraph == nullptr)
+        return nullptr;
+
+    return dynamic_cast<COutputProcessor*> (GetNodeProcessor (m_currentGraph->m_masterInsert.m_outputNode));
 }
 
 // "Audio.settings" beside "Preferences.settings", with the same options.
@@ -768,6 +900,9 @@ void ResetAudioEngineGlobals()
     gAudioExporting = false;
     gExportMono = false;
     gExportRenderMode = 0;
+    gExportSampleRate = 44100;
+    gExportBits = 16;
+    gExportFormat = 1;
     gAudioEngineLinks = TAudioEngineLinks {};
     ResetAudioSystem();
 }
