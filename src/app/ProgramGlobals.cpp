@@ -24,6 +24,7 @@
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
+#include "audio/AudioGraphFile.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -338,6 +339,8 @@ void InstallProgramLinks()
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
     InstallDocumentViewLinks();
+    gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
+    gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };

@@ -6,6 +6,8 @@
 #include "audio/CScorePlayer.h"
 #include "audio/COutputProcessor.h"
 #include "audio/InternalPluginFormat.h"
+#include "model/items/CXmlAttr.h"
+#include "model/score/CScore.h"
 #include "audio/MidiInputSeam.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
@@ -742,6 +744,191 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
 
     m_currentGraph->removeIllegalConnections();
     RefreshRoutes();
+}
+
+// The audio output, the GM Players and the nodes of every bus: the master,
+// group and effect buses, then the track bus of each of gScore's tracks.
+std::vector<int> CAudioEngine::CollectNodeIds() const
+{
+    std::vector<int> ids;
+
+    if (m_currentGraph == nullptr)
+        return ids;
+
+    const auto take = [this, &ids] (int nodeId)
+    {
+        if (nodeId > 0 && GetNodeProcessor (nodeId) != nullptr)
+            ids.push_back (nodeId);
+    };
+
+    take (m_currentGraph->m_audioOutputNode);
+    take (m_currentGraph->m_gmPlayerNode[0]);
+    take (m_currentGraph->m_gmPlayerNode[1]);
+    m_currentGraph->m_masterInsert.CollectNodeIds (ids);
+
+    for (const auto* buses : { &m_currentGraph->m_groupInserts, &m_currentGraph->m_effectInserts })
+        for (const auto& bus : *buses)
+            bus.CollectNodeIds (ids);
+
+    // A track's bus is the one at its index.
+    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
+    for (int track = 0; track < numTracks && track < (int) m_currentGraph->m_trackInserts.size(); ++track)
+        m_currentGraph->m_trackInserts[(size_t) track].CollectNodeIds (ids);
+
+    std::sort (ids.begin(), ids.end());
+    ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+// "FILTER" with the node's id, its plug-in's description and its state in
+// Base64; nothing for a processor that is no plug-in instance.
+std::unique_ptr<juce::XmlElement> CAudioEngine::CreateNodeXml (juce::AudioProcessorGraph::Node& node) const
+{
+    auto* plugin = dynamic_cast<juce::AudioPluginInstance*> (node.getProcessor());
+
+    if (plugin == nullptr)
+        return nullptr;
+
+    auto element = std::make_unique<juce::XmlElement> ("FILTER");
+    element->setAttribute ("nodeId", (int) node.nodeID.uid);
+    juce::PluginDescription description;
+    plugin->fillInPluginDescription (description);
+    element->addChildElement (description.createXml().release());
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    element->createNewChildElement ("STATE")->addTextElement (state.toBase64Encoding());
+    return element;
+}
+
+// A saved node made again at its saved id, when its plug-in is one this
+// machine knows; the id it received goes into m_nodeRemap.
+int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+
+    juce::PluginDescription description;
+    const auto* saved = CXmlAttr::FindChild (filter, "PLUGIN");
+
+    if (saved == nullptr || ! description.loadFromXml (*saved))
+        return -1;
+
+    if (description.pluginFormatName == "AudioUnit")
+    {
+        for (const auto& type : m_pluginList.getTypes())
+            if (type.name == description.name && type.descriptiveName == description.descriptiveName)
+            {
+                description = type;
+                break;
+            }
+    }
+
+    auto instance = CreateKnownInstance (description);
+
+    if (instance == nullptr && FindReplacementPlugin (description))
+        instance = CreateKnownInstance (description);
+
+    const int savedId = filter.getIntAttribute ("nodeId", 0);
+
+    if (instance == nullptr || savedId < 1)
+        return -1;
+
+    const double rate = m_currentGraph->getSampleRate();
+    const int blockSize = m_currentGraph->getBlockSize();
+    int gmIndex = -1;
+
+    if (description.name == "GM Player")
+    {
+        instance->setPlayConfigDetails (2, 2, rate, blockSize);
+        gmIndex = m_currentGraph->m_gmPlayerNode[0] == 0 ? 0 : (m_currentGraph->m_gmPlayerNode[1] == 0 ? 1 : -1);
+        if (gmIndex >= 0)
+            m_currentGraph->m_gmPlayerNode[gmIndex] = savedId;
+    }
+
+    auto* processor = instance.get();
+    const int nodeId = AddNode (std::move (instance), savedId);
+
+    if (nodeId <= 0)
+    {
+        if (gmIndex >= 0)
+            m_currentGraph->m_gmPlayerNode[gmIndex] = 0;
+        return -1;
+    }
+
+    if (savedId < NUM_NODE_REMAPS)
+        m_nodeRemap[(size_t) savedId] = nodeId;
+
+    if (const auto* state = CXmlAttr::FindChild (filter, "STATE"))
+    {
+        juce::MemoryBlock bytes;
+        if (bytes.fromBase64Encoding (state->getAllSubText()))
+            processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+        processor->prepareToPlay (rate, blockSize);
+    }
+
+    return nodeId;
+}
+
+// A built-in processor, or an outside plug-in made from the known list's own
+// entry of the same file, format and name: a score file never decides what
+// native code is loaded. Null when neither.
+std::unique_ptr<juce::AudioPluginInstance> CAudioEngine::CreateKnownInstance (const juce::PluginDescription& description)
+{
+    if (description.pluginFormatName == InternalPluginFormat::FORMAT_NAME)
+    {
+        // Made by name straight from the format: the framework's lookup
+        // asks for a file, which built-in processors do not have.
+        for (int i = 0; i < m_formatManager.getNumFormats(); ++i)
+            if (auto* internal = dynamic_cast<InternalPluginFormat*> (m_formatManager.getFormat (i)))
+                return internal->CreateInstance (description);
+
+        return nullptr;
+    }
+
+    const juce::PluginDescription* known = nullptr;
+
+    const auto types = m_pluginList.getTypes();
+    for (const auto& type : types)
+        if (known == nullptr && type.fileOrIdentifier == description.fileOrIdentifier
+            && type.pluginFormatName == description.pluginFormatName && type.name == description.name)
+            known = &type;
+
+    if (known == nullptr || m_currentGraph == nullptr)
+        return nullptr;
+
+    juce::String error;
+    return m_formatManager.createPluginInstance (*known, m_currentGraph->getSampleRate(),
+                                                 m_currentGraph->getBlockSize(), error);
+}
+
+// A 32-bit plug-in's 64-bit build: "x86" becomes "x64" in the name, and the
+// known plug-in of the same descriptive name and maker is taken.
+bool CAudioEngine::FindReplacementPlugin (juce::PluginDescription& description) const
+{
+    if (! description.name.contains ("x64"))
+    {
+        if (description.name.contains ("x86"))
+            description.name = description.name.replace ("x86", "x64");
+        else if (description.name == "UVIWorkstationVST")
+            description.name = "UVIWorkstationVSTx64";
+    }
+
+    // Of the plug-ins of that descriptive name and maker, the one of the new
+    // name first: the first of them may be the very build that failed.
+    const auto types = m_pluginList.getTypes();
+    const juce::PluginDescription* found = nullptr;
+
+    for (const auto& type : types)
+        if (type.descriptiveName == description.descriptiveName && type.manufacturerName == description.manufacturerName)
+            if (found == nullptr || (type.name == description.name && found->name != description.name))
+                found = &type;
+
+    if (found == nullptr)
+        return false;
+
+    description = *found;
+    return true;
 }
 
 // The processor of a node of the current graph.

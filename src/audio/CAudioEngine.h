@@ -138,6 +138,19 @@ public:
     // still plays it as its first source; illegal connections go either way.
     void RemovePluginNode (int nodeId);
     void RemoveNodeIfUnused (int nodeId);
+    // The node ids of the current graph a score file keeps: the audio
+    // output, the GM Players and the nodes of the master, group and effect
+    // buses and of the track bus of each of gScore's tracks; ascending.
+    std::vector<int> CollectNodeIds() const;
+    // "FILTER": the node's id, its plug-in's description and its state in
+    // Base64; null when the processor is no plug-in instance.
+    std::unique_ptr<juce::XmlElement> CreateNodeXml (juce::AudioProcessorGraph::Node& node) const;
+    // The saved node made again at its saved id; -1 when its plug-in is not
+    // one this machine knows (or cannot be made), or the id is below 1.
+    int CreateNodeFromXml (const juce::XmlElement& filter);
+    // The known plug-in of a 32-bit one's descriptive name and maker ("x86"
+    // becomes "x64" in the name first) copied over the description.
+    bool FindReplacementPlugin (juce::PluginDescription& description) const;
     // The processor of a node of the current graph, or null.
     juce::AudioProcessor* GetNodeProcessor (int nodeId) const;
     CAudioProcessorGraph* GetCurrentGraph() const { return m_currentGraph; }
@@ -175,6 +188,9 @@ private:
     class CInputCallback;
     struct TRouteSet;
 
+    // A built-in processor, or a plug-in made from the known list's own
+    // entry of the same file, format and name; null when neither.
+    std::unique_ptr<juce::AudioPluginInstance> CreateKnownInstance (const juce::PluginDescription& description);
     void OpenSettings();
     void ReadPluginFolders();
     void OpenAudioDevice();

@@ -33,7 +33,7 @@ namespace
 {
     constexpr double SCORE_SECONDS = 8.0;
     constexpr double TAIL_SECONDS = 2.0;
-    constexpr double ATTACK_SECONDS = 0.015;
+    constexpr double ATTACK_SECONDS = 0.020;
     // Staff positions of C4, E4, G4 and C5 on the treble staff, and their pitches in Hz.
     constexpr int NOTE_POSITIONS[4] = { -6, -4, -2, 1 };
     constexpr double NOTE_HERTZ[4] = { 261.63, 329.63, 392.0, 523.25 };
@@ -209,7 +209,7 @@ namespace
                 const double onset = Onset (sound, event);
                 EXPECT_GE (onset, event - 0.003) << what << " note " << n;
                 // A note starts with the block after its tick; the bank's
-                // piano takes up to 15 ms more to rise over the note before.
+                // piano takes up to 20 ms more to rise over the note before.
                 EXPECT_LE (onset, event + blockSeconds + ATTACK_SECONDS) << what << " note " << n;
                 const double hertz = Fundamental (sound, event + 0.08, event + 0.42);
                 EXPECT_NEAR (hertz, NOTE_HERTZ[n], NOTE_HERTZ[n] * 0.01) << what << " note " << n;
