@@ -6,6 +6,8 @@
 #include "audio/AudioGraphFile.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
+#include "audio/ScoreGraphs.h"
+#include "files/CScoreXml.h"
 #include "model/score/CScore.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
@@ -310,4 +312,42 @@ TEST_F (AudioGraphFileTest, FilesThatAskTooMuchOrTooLittle)
     auto* io = dynamic_cast<juce::AudioProcessorGraph::AudioGraphIOProcessor*> (Engine().GetNodeProcessor (Graph().m_audioOutputNode));
     ASSERT_NE (io, nullptr);
     EXPECT_EQ (io->getType(), juce::AudioProcessorGraph::AudioGraphIOProcessor::audioOutputNode);
+}
+
+// Through the score file: a score written with its graph and read into a
+// new score gives that score a graph of its own with the same node ids and
+// connections; a file without "AudioEngine" leaves the graph alone.
+TEST_F (AudioGraphFileTest, TheScoreFileCarriesTheGraph)
+{
+    ShowScoreGraph (*m_score);
+    ASSERT_EQ (m_score->m_graphIndex, 0);
+    Engine().GetPluginList().addType (Description ("Synth", "/plugins/Synth.so"));
+    const int pluginNode = Engine().AddNode (std::make_unique<CTextStatePlugin> (Description ("Synth", "/plugins/Synth.so")));
+    for (int track = 0; track < 3; ++track)
+        Graph().AddTrackInsert();
+    Graph().m_trackInserts[0].AddSource (pluginNode);
+    const auto ids = NodeIds (Graph());
+    const auto connections = Connections (Graph());
+
+    juce::XmlElement root ("Score");
+    CScoreXml::WriteXml (*m_score, root);
+    ASSERT_NE (root.getChildByName ("AudioEngine"), nullptr);
+
+    CScore read;
+    ASSERT_EQ (CScoreXml::ReadXml (read, root), 0);
+    ASSERT_EQ (read.m_graphIndex, 1);
+    EXPECT_EQ (Engine().GetCurrentGraph(), Engine().GetScoreGraph (1));
+    EXPECT_EQ (NodeIds (Graph()), ids);
+    EXPECT_EQ (Connections (Graph()), connections);
+    EXPECT_NE (dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (pluginNode)), nullptr);
+    ReleaseScoreGraph (read);
+
+    root.removeChildElement (root.getChildByName ("AudioEngine"), true);
+    CScore bare;
+    ASSERT_EQ (CScoreXml::ReadXml (bare, root), 0);
+    EXPECT_EQ (bare.m_graphIndex, -1);
+    ShowScoreGraph (bare);
+    EXPECT_GT (Graph().m_gmPlayerNode[0], 0);
+    EXPECT_GT (Graph().m_audioOutputNode, 0);
+    ReleaseScoreGraph (bare);
 }
