@@ -41,6 +41,10 @@
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DeviceFileLinks.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -225,6 +229,7 @@ void InstallProgramLinks()
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
+    InstallDeviceFileLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;
@@ -353,10 +358,21 @@ void InstallProgramLinks()
     };
 }
 
+namespace
+{
+    // How long the reset lets a dismissed menu's window close.
+    constexpr int DISMISSED_MENU_ROUND_MS = 20;
+}
+
 // Calls the reset of each module that owns program-wide globals, which
 // leaves every link empty, then installs the start-up links again.
 void ResetProgramGlobals()
 {
+    // A menu left open stays modal and would block every pane's mouse. Its
+    // window goes, and its answer arrives, on the next message round: run
+    // that first, so that the modules' resets below have the last word.
+    if (juce::PopupMenu::dismissAllActiveMenus())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
     ResetDocumentLinks();
     ResetDocumentFiles();
@@ -489,6 +505,9 @@ void ResetProgramGlobals()
     ResetControlGlobals();
     HideDragBubble();
     ResetDeviceLookups();
+    ClearDeviceTable();
+    ResetDevicePortLinks();
+    ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();
     ResetMidiImportLinks();

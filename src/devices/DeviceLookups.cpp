@@ -1,5 +1,9 @@
 #include "devices/DeviceLookups.h"
 
+#include "devices/DevicePatchLookups.h"
+#include "devices/DevicePlaybackRecords.h"
+#include "devices/DeviceProgramLookups.h"
+
 TDeviceLookups gDeviceLookups;
 
 const std::array<const char*, 128> gControllerNames {
@@ -37,12 +41,37 @@ const std::array<const char*, 128> gControllerNames {
     "Omni Mode Off", "Omni Mode On", "Mono Operation", "Poly Operation",
 };
 
-// The definition's entry for a bank number; none without a definition.
+namespace
+{
+    // The context's sound key as the definitions hash it.
+    TSoundId SoundOf (const TPatchContext& patch)
+    {
+        TSoundId id {};
+        for (std::size_t n = 0; n < patch.key.size(); ++n)
+            id.values[n] = static_cast<std::int16_t> (patch.key[n]);
+        return id;
+    }
+
+    // The patch's key switches (device names first) as numbered names.
+    bool KeySwitchesOf (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list)
+    {
+        TKeySwitchList record;
+        if (! GetPatchKeySwitches (port, device, patch.name, SoundOf (patch), record))
+            return false;
+        for (const auto& keySwitch : record.entries)
+            list.push_back ({ keySwitch.key, keySwitch.name.Text() });
+        return true;
+    }
+}
+
+// The definition's bank by index (installed lookups first).
 bool GetProgramPatch (int port, int device, int number, int& value, juce::String& name)
 {
     value = -256;
     name = {};
-    return gDeviceLookups.getProgramPatch != nullptr && gDeviceLookups.getProgramPatch (port, device, number, value, name);
+    if (gDeviceLookups.getProgramPatch != nullptr)
+        return gDeviceLookups.getProgramPatch (port, device, number, value, name);
+    return GetBankInfo (port, device, number, value, name);
 }
 
 // "None" first; true at once for program -1; false without a definition.
@@ -52,44 +81,61 @@ bool GetPatchName (int port, int device, int channel, int bankValue, int program
     name = TRANS ("None");
     if (program == -1)
         return true;
-    return gDeviceLookups.getPatchName != nullptr
-        && gDeviceLookups.getPatchName (port, device, channel, bankValue, program, name, numberText);
+    if (gDeviceLookups.getPatchName != nullptr)
+        return gDeviceLookups.getPatchName (port, device, channel, bankValue, program, name, numberText);
+    return GetProgramName (port, device, channel, bankValue, program, name, numberText);
 }
 
-// No patches (negative) without a definition.
+// No patches (negative) without a definition; 0 when it names none.
 int CountBankPatches (int port, int device, int channel, int bankValue)
 {
-    return gDeviceLookups.countBankPatches != nullptr ? gDeviceLookups.countBankPatches (port, device, channel, bankValue)
-                                                      : -1;
+    if (gDeviceLookups.countBankPatches != nullptr)
+        return gDeviceLookups.countBankPatches (port, device, channel, bankValue);
+    return FindDevice (port, device) != nullptr ? CountBankPrograms (port, device, channel, bankValue) : -1;
 }
 
 // The numbered list of a patch list; none without a definition.
 bool GetDeviceKeySwitches (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list)
 {
     list.clear();
-    return gDeviceLookups.getDeviceKeySwitches != nullptr && gDeviceLookups.getDeviceKeySwitches (port, device, patch, list)
-        && ! list.empty();
+    if (gDeviceLookups.getDeviceKeySwitches != nullptr)
+        return gDeviceLookups.getDeviceKeySwitches (port, device, patch, list) && ! list.empty();
+    return KeySwitchesOf (port, device, patch, list);
 }
 
-// The patch's articulations; none without a definition.
+// The patch's articulation keys; none without a definition.
 bool GetPatchArticulations (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list)
 {
     list.clear();
-    return gDeviceLookups.getPatchArticulations != nullptr
-        && gDeviceLookups.getPatchArticulations (port, device, patch, list);
+    if (gDeviceLookups.getPatchArticulations != nullptr)
+        return gDeviceLookups.getPatchArticulations (port, device, patch, list);
+    return KeySwitchesOf (port, device, patch, list);
 }
 
-// The controller names; none without a definition.
+// The controller names by number; none without a definition.
 bool GetDeviceControllers (int port, int device, const TPatchContext& patch, TControllerNames& names)
 {
     names = {};
-    return gDeviceLookups.getDeviceControllers != nullptr
-        && gDeviceLookups.getDeviceControllers (port, device, patch, names);
+    if (gDeviceLookups.getDeviceControllers != nullptr)
+        return gDeviceLookups.getDeviceControllers (port, device, patch, names);
+    TControllerList record;
+    if (! GetDeviceControllers (port, device, patch.name, SoundOf (patch), record, true, true))
+        return false;
+    for (std::size_t n = 0; n < record.entries.size() && n < names.names.size(); ++n)
+        if (! record.entries[n].name.IsEmpty())
+        {
+            names.names[n] = record.entries[n].name.Text();
+            ++names.count;
+        }
+    return names.count > 0;
 }
 
-// The device's controller names searched for "Volume".
+// The device's controller names searched for "Volume" while lookups are
+// installed; else the definition's answer.
 int GetVolumeController (int port, int device)
 {
+    if (gDeviceLookups.getDeviceControllers == nullptr)
+        return FindDevice (port, device) != nullptr ? GetVolumeController (port, device, {}, TSoundId {}) : -1;
     TControllerNames names;
     if (! GetDeviceControllers (port, device, {}, names))
         return -1;

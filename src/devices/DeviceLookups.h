@@ -10,9 +10,9 @@
 #include <vector>
 
 // The standard instrument and controller names, and the lookups that the
-// device lists ask of the instrument device definitions. Until the
-// definitions are read the lookups answer "no device" (gDeviceLookups
-// empty); tests and the definitions install their own.
+// device lists ask of the instrument device definitions. They answer from
+// the device table (devices/TDeviceDef) unless a test installs its own in
+// gDeviceLookups.
 
 // The 128 General MIDI instrument names (gGMPatchNames) come from
 // render/GeneralMidiNames.
@@ -60,7 +60,7 @@ struct TDeviceLookups
 
 extern TDeviceLookups gDeviceLookups;
 
-// The lookups, each answering "no device" while none is installed: false,
+// The lookups, each answering "no device" when no definition fits: false,
 // the value -256, the name "None", a bank count of -1.
 bool GetProgramPatch (int port, int device, int number, int& value, juce::String& name);
 bool GetPatchName (int port, int device, int channel, int bankValue, int program, juce::String& name,
@@ -69,8 +69,8 @@ int CountBankPatches (int port, int device, int channel, int bankValue);
 bool GetDeviceKeySwitches (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list);
 bool GetPatchArticulations (int port, int device, const TPatchContext& patch, std::vector<TNumberedName>& list);
 bool GetDeviceControllers (int port, int device, const TPatchContext& patch, TControllerNames& names);
-// The number of the controller a port's device names "Volume", or -1 when
-// its definition names none (or there is no definition).
+// The controller that carries a track's volume on the port's definition
+// (the "VolumeCtrl" preference on MIDI ports), or -1 without a definition.
 int GetVolumeController (int port, int device);
 
 // No lookups installed.

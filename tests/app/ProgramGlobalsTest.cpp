@@ -130,6 +130,9 @@
 #include "prefs/PrefsColors.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "devices/DeviceMenus.h"
+#include "devices/DevicePortLinks.h"
+#include "devices/TDeviceDef.h"
 
 #include <gtest/gtest.h>
 
@@ -358,6 +361,14 @@ namespace
                   ShowDragBubble (view);
               },
               [] { return gDragBubble == nullptr; } },
+            { "pop-up menu left open",
+              [] {
+                  // Shown and never answered: it stays modal until dismissed.
+                  juce::PopupMenu menu;
+                  menu.addItem (1, "One");
+                  menu.showMenuAsync (juce::PopupMenu::Options());
+              },
+              [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; } },
             { "alert links", [] { gAlertLinks.playSound = [] {}; gAlertLinks.showMessage = nullptr; },
               [] {
                   // The installed entries reach the alert module, which counts while recording.
@@ -384,6 +395,17 @@ namespace
               [] { return gFoundTrkBar == nullptr; } },
             { "chain view", [] { gChainView.zoom = 200; gChainView.linearView = true; },
               [] { return gChainView.zoom == TChainView().zoom && ! gChainView.linearView; } },
+            { "device table",
+              [] {
+                  gDeviceDefs.count = 1;
+                  gDeviceDefs.entries[0].patches.resize (2);
+                  gDeviceDefs.entries[0].mapName.Set ("Kept");
+              },
+              [] { return gDeviceDefs.count == 0 && gDeviceDefs.entries[0].patches.empty() && gDeviceDefs.entries[0].mapName.IsEmpty(); } },
+            { "device port links", [] { gDevicePortLinks.getMidiOutputName = [] (int, bool) { return juce::String ("P"); }; },
+              [] { return ! gDevicePortLinks.getMidiOutputName && GetPortName (0, true).isEmpty(); } },
+            { "device menu chooser", [] { gDeviceMenuChooser = [] (const juce::PopupMenu&, int) { return 1; }; },
+              [] { return ! gDeviceMenuChooser; } },
             { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; gPrefs.m_dragNote = false; },
               [] { return gPrefs.m_beam && ! gPrefs.m_bAutoVoice && gPrefs.m_dragNote; } },
             { "tool state",

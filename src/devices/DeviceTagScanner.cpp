@@ -1,0 +1,216 @@
+#include "devices/DeviceTagScanner.h"
+
+#include "notation/NoteNames.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cctype>
+#include <cstdlib>
+
+namespace
+{
+    char LowerAscii (char c)
+    {
+        return static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+    }
+}
+
+// Equal over their length, ASCII letters without case.
+bool EqualsIgnoringCase (std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii (a[i]) != LowerAscii (b[i]))
+            return false;
+    return true;
+}
+
+// Gathers bytes from "<" to an unquoted ">", keeping 255 of them.
+bool NextTag (TScanCursor& cursor, TDeviceTag& tag)
+{
+    tag.length = 0;
+    tag.closed = false;
+    bool quoted = false;
+    bool storing = false;
+    char previous = 0;
+
+    for (;;)
+    {
+        const char c = *cursor.pos;
+        if (c == 0)
+        {
+            tag.length = 0;
+            tag.text[0] = 0;
+            return false;
+        }
+        ++cursor.pos;
+
+        if (c == '<')
+            storing = true;
+        if (storing && tag.length < 255)
+            tag.text[tag.length++] = c;
+        if (c == '"')
+            quoted = ! quoted;
+
+        if (c == '>' && ! quoted)
+        {
+            tag.closed = storing && (previous == '/' || previous == '-');
+            if (! storing)
+                tag.length = 0;
+            tag.text[tag.length] = 0;
+            return true;
+        }
+        previous = c;
+    }
+}
+
+// Compares the tag's beginning, without case.
+bool TagIs (const TDeviceTag& tag, std::string_view prefix)
+{
+    const auto text = tag.View();
+    return text.size() >= prefix.size() && EqualsIgnoringCase (text.substr (0, prefix.size()), prefix);
+}
+
+// The first "attr=" in the tag, accepted only with a double quote after it.
+std::size_t FindAttribute (const TDeviceTag& tag, std::string_view attr)
+{
+    const auto text = tag.View();
+    std::string key (attr);
+    key += '=';
+    const auto at = text.find (key);
+    if (at == std::string_view::npos)
+        return std::string_view::npos;
+    const auto quote = at + key.size();
+    if (quote >= text.size() || text[quote] != '"')
+        return std::string_view::npos;
+    return quote + 1;
+}
+
+// The quoted value with the three entities decoded.
+bool GetAttribute (const TDeviceTag& tag, std::string_view attr, std::string& value)
+{
+    value.clear();
+    const auto start = FindAttribute (tag, attr);
+    if (start == std::string_view::npos)
+        return false;
+    const auto text = tag.View();
+    const auto end = text.find ('"', start);
+    if (end == std::string_view::npos)
+        return false;
+
+    static constexpr std::pair<std::string_view, char> entities[] { { "&gt;", '>' }, { "&lt;", '<' }, { "&amp;", '&' } };
+    for (auto i = start; i < end;)
+    {
+        bool decoded = false;
+        if (text[i] == '&')
+            for (const auto& [entity, character] : entities)
+                if (text.substr (i, entity.size()) == entity && i + entity.size() <= end)
+                {
+                    value += character;
+                    i += entity.size();
+                    decoded = true;
+                    break;
+                }
+        if (! decoded)
+            value += text[i++];
+    }
+    return true;
+}
+
+// Stops just past "->", or on the last byte of the text.
+void SkipComment (TScanCursor& cursor)
+{
+    char previous = 0;
+    while (*cursor.pos != 0)
+    {
+        const char c = *cursor.pos;
+        if (cursor.pos[1] == 0)
+            return;
+        ++cursor.pos;
+        if (c == '>' && previous == '-')
+            return;
+        previous = c;
+    }
+}
+
+// Blanks, an optional sign, then digits up to the first other byte.
+int ParseLeadingNumber (std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000000)
+        value = value * 10 + (text[i++] - '0');
+    return static_cast<int> (negative ? -value : value);
+}
+
+// The number, when present.
+bool ReadNumberAttribute (const TDeviceTag& tag, std::string_view attr, int& target)
+{
+    std::string value;
+    if (! GetAttribute (tag, attr, value))
+        return false;
+    target = ParseLeadingNumber (value);
+    return true;
+}
+
+// A note name under the convention, or a plain number.
+bool ReadNoteAttribute (const TDeviceTag& tag, std::string_view attr, int middleC, int& target)
+{
+    std::string value;
+    if (! GetAttribute (tag, attr, value))
+        return false;
+    target = ParseNoteName (juce::String::fromUTF8 (value.data(), static_cast<int> (value.size())), middleC);
+    return true;
+}
+
+// on/yes/1 and off/no/0; other words leave the target.
+bool ReadSwitchAttribute (const TDeviceTag& tag, std::string_view attr, int& target)
+{
+    std::string value;
+    if (! GetAttribute (tag, attr, value))
+        return false;
+    if (EqualsIgnoringCase (value, "on") || EqualsIgnoringCase (value, "yes") || value == "1")
+        target = 1;
+    else if (EqualsIgnoringCase (value, "off") || EqualsIgnoringCase (value, "no") || value == "0")
+        target = 0;
+    else
+        return false;
+    return true;
+}
+
+// on/yes and off/no only.
+bool ReadPortamentoAttribute (const TDeviceTag& tag, int& target)
+{
+    std::string value;
+    if (! GetAttribute (tag, "portamento", value))
+        return false;
+    if (EqualsIgnoringCase (value, "on") || EqualsIgnoringCase (value, "yes"))
+        target = 1;
+    else if (EqualsIgnoringCase (value, "off") || EqualsIgnoringCase (value, "no"))
+        target = 0;
+    else
+        return false;
+    return true;
+}
+
+// C3, C4, C5 to the three conventions.
+bool ReadMiddleCAttribute (const TDeviceTag& tag, int& middleC)
+{
+    std::string value;
+    if (! GetAttribute (tag, "middleC", value))
+        return false;
+    static constexpr std::string_view names[] { "C3", "C4", "C5" };
+    for (int n = 0; n < 3; ++n)
+        if (EqualsIgnoringCase (value, names[n]))
+        {
+            middleC = n;
+            return true;
+        }
+    return false;
+}
