@@ -31,6 +31,8 @@
 #include "audio/CAudioEngine.h"
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
+#include "audio/AudioGraphFile.h"
+#include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
 #include "synth/MSynVoiceTables.h"
@@ -239,6 +241,11 @@ void InstallProgramLinks()
     gEffectEditorLinks.makeReverbEditor = [] (CReverbProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CReverbComponent (processor);
     };
+    gPlaybackLinks.exportRunning = [] { return gAudioExporting.load(); };
+    gPlaybackLinks.stopAudioExport = [] {
+        if (gAudioEngine != nullptr)
+            gAudioEngine->StopAudioExport();
+    };
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
@@ -363,6 +370,8 @@ void InstallProgramLinks()
     ResetPageEditLinks();
     ResetPageDropLinks();
     PageTextEntry::InstallPageTextEntry();
+    gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
+    gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };

@@ -4,21 +4,28 @@
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
+#include "audio/CScorePlayer.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CPluginNode.h"
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
+#include "model/items/CXmlAttr.h"
+#include "model/score/CScore.h"
 #include "audio/MidiInputSeam.h"
 #include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 
 #include <algorithm>
 
 CAudioEngine* gAudioEngine = nullptr;
 TAudioEngineLinks gAudioEngineLinks;
+int gExportSampleRate = 44100;
+int gExportBits = 16;
+int gExportFormat = 1;
 
 namespace
 {
@@ -31,6 +38,10 @@ namespace
     constexpr int EFFECT_EQUALIZER = 2001;
     const char* const GM_PLAYER_PORT_NAMES[2] = { "GM Player 1", "GM Player 2" };
     const char* const GM_USER_NAME = "General MIDI";
+    constexpr int RENDER_OFFLINE = 0;
+    constexpr int RENDER_PAUSE_MS = 3;
+    constexpr int BARS_PACKED_AHEAD = 2;
+    constexpr int PLAY_BLOCK_FALLBACK = 512;
 
     // The plug-in list's order: by maker, then by name.
     struct TByMaker
@@ -140,6 +151,8 @@ CAudioEngine::CAudioEngine()
 // settings (saved as they go); the thread base waits for its thread.
 CAudioEngine::~CAudioEngine()
 {
+    StopAudioExport();
+
     if (gPrefs.m_localOn)
         SendLocalControl (true);
 
@@ -183,9 +196,130 @@ CAudioEngine::~CAudioEngine()
         gAudioEngine = nullptr;
 }
 
-// Nothing to render until an export starts it.
+// One block of the device's size about every 3 ms, whatever length of
+// music it holds: the sequencer ticks inside the player's callback, so the
+// score plays at the speed of rendering. Rendering waits for the packer, so
+// a busy message thread delays the file but loses no note.
 void CAudioEngine::run()
 {
+    auto* device = m_deviceManager.getCurrentAudioDevice();
+    const int blockSize = device != nullptr ? device->getCurrentBufferSizeSamples() : PLAY_BLOCK_FALLBACK;
+    const int numInputs = device != nullptr ? device->getActiveInputChannels().countNumberOfSetBits() : 0;
+    const int numOutputs = device != nullptr ? device->getActiveOutputChannels().countNumberOfSetBits() : 2;
+    juce::AudioBuffer<float> input (std::max (1, numInputs), blockSize + 32);
+    juce::AudioBuffer<float> output (std::max (1, numOutputs), blockSize + 32);
+    input.clear();
+    output.clear();
+
+    while (! threadShouldExit())
+    {
+        if (! WaitForPackedBars())
+            break;
+
+        input.clear();
+        m_player.audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), numInputs,
+                                                   output.getArrayOfWritePointers(), numOutputs, blockSize, {});
+        wait (RENDER_PAUSE_MS);
+    }
+}
+
+// While playing, until the packer is a bar ahead of the one being played or
+// has packed the end; false when the thread is asked to stop meanwhile.
+bool CAudioEngine::WaitForPackedBars()
+{
+    while (gPlaying && ! gScorePlayer.endPacked.load() && gScorePlayer.barsAhead.load() < BARS_PACKED_AHEAD)
+    {
+        if (threadShouldExit())
+            return false;
+
+        wait (1);
+    }
+
+    return ! threadShouldExit();
+}
+
+// The device at the export rate (or the rate it accepts), the player off it
+// and on the render thread in the offline mode, and the master bus
+// recording. A file that cannot be written undoes all of it.
+bool CAudioEngine::StartAudioExport (const juce::File& file)
+{
+    if (gAudioExporting.load())
+        StopAudioExport();
+
+    auto setup = m_deviceManager.getAudioDeviceSetup();
+    m_savedSampleRate = (float) setup.sampleRate;
+    setup.sampleRate = gExportSampleRate;
+    m_deviceManager.setAudioDeviceSetup (setup, true);
+
+    const double rate = m_deviceManager.getAudioDeviceSetup().sampleRate;
+    m_sampleRate = (float) (int) rate;
+
+    if (gExportRenderMode.load() == RENDER_OFFLINE)
+    {
+        m_deviceManager.removeAudioCallback (&m_player);
+        if (auto* device = m_deviceManager.getCurrentAudioDevice())
+            m_player.audioDeviceAboutToStart (device);
+
+        if (isThreadRunning())
+            setPriority (juce::Thread::Priority::highest);
+        else
+            startThread (juce::Thread::Priority::highest);
+    }
+
+    gAudioExporting = true;
+    auto* output = GetMasterOutput();
+
+    if (output != nullptr && ! output->StartRecording (file, gExportFormat, (int) rate, gExportBits))
+    {
+        StopAudioExport();
+        return false;
+    }
+
+    return true;
+}
+
+// Stops and joins the render thread before the file is finished, so no
+// block is written to a closed writer, and only then gives the device its
+// rate and the player back. A second call finds no export and does nothing.
+void CAudioEngine::StopAudioExport()
+{
+    if (! gAudioExporting.load())
+        return;
+
+    const bool offline = isThreadRunning();
+
+    if (offline)
+    {
+        signalThreadShouldExit();
+        notify();
+        stopThread (-1);
+    }
+
+    if (auto* output = GetMasterOutput())
+        output->StopRecording();
+
+    auto setup = m_deviceManager.getAudioDeviceSetup();
+    setup.sampleRate = m_savedSampleRate;
+    m_deviceManager.setAudioDeviceSetup (setup, true);
+    m_sampleRate = m_savedSampleRate;
+    m_savedSampleRate = 0.0f;
+    gAudioExporting = false;
+
+    if (offline)
+    {
+        m_deviceManager.addAudioCallback (&m_player);
+        if (auto* device = m_deviceManager.getCurrentAudioDevice())
+            m_player.audioDeviceAboutToStart (device);
+    }
+}
+
+// The output node of the current graph's master bus, when it is an output processor.
+COutputProcessor* CAudioEngine::GetMasterOutput() const
+{
+    if (m_currentGraph == nullptr)
+        return nullptr;
+
+    return dynamic_cast<COutputProcessor*> (GetNodeProcessor (m_currentGraph->m_masterInsert.m_outputNode));
 }
 
 // "Audio.settings" beside "Preferences.settings", with the same options.
@@ -622,6 +756,191 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
     RefreshRoutes();
 }
 
+// The audio output, the GM Players and the nodes of every bus: the master,
+// group and effect buses, then the track bus of each of gScore's tracks.
+std::vector<int> CAudioEngine::CollectNodeIds() const
+{
+    std::vector<int> ids;
+
+    if (m_currentGraph == nullptr)
+        return ids;
+
+    const auto take = [this, &ids] (int nodeId)
+    {
+        if (nodeId > 0 && GetNodeProcessor (nodeId) != nullptr)
+            ids.push_back (nodeId);
+    };
+
+    take (m_currentGraph->m_audioOutputNode);
+    take (m_currentGraph->m_gmPlayerNode[0]);
+    take (m_currentGraph->m_gmPlayerNode[1]);
+    m_currentGraph->m_masterInsert.CollectNodeIds (ids);
+
+    for (const auto* buses : { &m_currentGraph->m_groupInserts, &m_currentGraph->m_effectInserts })
+        for (const auto& bus : *buses)
+            bus.CollectNodeIds (ids);
+
+    // A track's bus is the one at its index.
+    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
+    for (int track = 0; track < numTracks && track < (int) m_currentGraph->m_trackInserts.size(); ++track)
+        m_currentGraph->m_trackInserts[(size_t) track].CollectNodeIds (ids);
+
+    std::sort (ids.begin(), ids.end());
+    ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+// "FILTER" with the node's id, its plug-in's description and its state in
+// Base64; nothing for a processor that is no plug-in instance.
+std::unique_ptr<juce::XmlElement> CAudioEngine::CreateNodeXml (juce::AudioProcessorGraph::Node& node) const
+{
+    auto* plugin = dynamic_cast<juce::AudioPluginInstance*> (node.getProcessor());
+
+    if (plugin == nullptr)
+        return nullptr;
+
+    auto element = std::make_unique<juce::XmlElement> ("FILTER");
+    element->setAttribute ("nodeId", (int) node.nodeID.uid);
+    juce::PluginDescription description;
+    plugin->fillInPluginDescription (description);
+    element->addChildElement (description.createXml().release());
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    element->createNewChildElement ("STATE")->addTextElement (state.toBase64Encoding());
+    return element;
+}
+
+// A saved node made again at its saved id, when its plug-in is one this
+// machine knows; the id it received goes into m_nodeRemap.
+int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+
+    juce::PluginDescription description;
+    const auto* saved = CXmlAttr::FindChild (filter, "PLUGIN");
+
+    if (saved == nullptr || ! description.loadFromXml (*saved))
+        return -1;
+
+    if (description.pluginFormatName == "AudioUnit")
+    {
+        for (const auto& type : m_pluginList.getTypes())
+            if (type.name == description.name && type.descriptiveName == description.descriptiveName)
+            {
+                description = type;
+                break;
+            }
+    }
+
+    auto instance = CreateKnownInstance (description);
+
+    if (instance == nullptr && FindReplacementPlugin (description))
+        instance = CreateKnownInstance (description);
+
+    const int savedId = filter.getIntAttribute ("nodeId", 0);
+
+    if (instance == nullptr || savedId < 1)
+        return -1;
+
+    const double rate = m_currentGraph->getSampleRate();
+    const int blockSize = m_currentGraph->getBlockSize();
+    int gmIndex = -1;
+
+    if (description.name == "GM Player")
+    {
+        instance->setPlayConfigDetails (2, 2, rate, blockSize);
+        gmIndex = m_currentGraph->m_gmPlayerNode[0] == 0 ? 0 : (m_currentGraph->m_gmPlayerNode[1] == 0 ? 1 : -1);
+        if (gmIndex >= 0)
+            m_currentGraph->m_gmPlayerNode[gmIndex] = savedId;
+    }
+
+    auto* processor = instance.get();
+    const int nodeId = AddNode (std::move (instance), savedId);
+
+    if (nodeId <= 0)
+    {
+        if (gmIndex >= 0)
+            m_currentGraph->m_gmPlayerNode[gmIndex] = 0;
+        return -1;
+    }
+
+    if (savedId < NUM_NODE_REMAPS)
+        m_nodeRemap[(size_t) savedId] = nodeId;
+
+    if (const auto* state = CXmlAttr::FindChild (filter, "STATE"))
+    {
+        juce::MemoryBlock bytes;
+        if (bytes.fromBase64Encoding (state->getAllSubText()))
+            processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+        processor->prepareToPlay (rate, blockSize);
+    }
+
+    return nodeId;
+}
+
+// A built-in processor, or an outside plug-in made from the known list's own
+// entry of the same file, format and name: a score file never decides what
+// native code is loaded. Null when neither.
+std::unique_ptr<juce::AudioPluginInstance> CAudioEngine::CreateKnownInstance (const juce::PluginDescription& description)
+{
+    if (description.pluginFormatName == InternalPluginFormat::FORMAT_NAME)
+    {
+        // Made by name straight from the format: the framework's lookup
+        // asks for a file, which built-in processors do not have.
+        for (int i = 0; i < m_formatManager.getNumFormats(); ++i)
+            if (auto* internal = dynamic_cast<InternalPluginFormat*> (m_formatManager.getFormat (i)))
+                return internal->CreateInstance (description);
+
+        return nullptr;
+    }
+
+    const juce::PluginDescription* known = nullptr;
+
+    const auto types = m_pluginList.getTypes();
+    for (const auto& type : types)
+        if (known == nullptr && type.fileOrIdentifier == description.fileOrIdentifier
+            && type.pluginFormatName == description.pluginFormatName && type.name == description.name)
+            known = &type;
+
+    if (known == nullptr || m_currentGraph == nullptr)
+        return nullptr;
+
+    juce::String error;
+    return m_formatManager.createPluginInstance (*known, m_currentGraph->getSampleRate(),
+                                                 m_currentGraph->getBlockSize(), error);
+}
+
+// A 32-bit plug-in's 64-bit build: "x86" becomes "x64" in the name, and the
+// known plug-in of the same descriptive name and maker is taken.
+bool CAudioEngine::FindReplacementPlugin (juce::PluginDescription& description) const
+{
+    if (! description.name.contains ("x64"))
+    {
+        if (description.name.contains ("x86"))
+            description.name = description.name.replace ("x86", "x64");
+        else if (description.name == "UVIWorkstationVST")
+            description.name = "UVIWorkstationVSTx64";
+    }
+
+    // Of the plug-ins of that descriptive name and maker, the one of the new
+    // name first: the first of them may be the very build that failed.
+    const auto types = m_pluginList.getTypes();
+    const juce::PluginDescription* found = nullptr;
+
+    for (const auto& type : types)
+        if (type.descriptiveName == description.descriptiveName && type.manufacturerName == description.manufacturerName)
+            if (found == nullptr || (type.name == description.name && found->name != description.name))
+                found = &type;
+
+    if (found == nullptr)
+        return false;
+
+    description = *found;
+    return true;
+}
+
 // The processor of a node of the current graph.
 juce::AudioProcessor* CAudioEngine::GetNodeProcessor (int nodeId) const
 {
@@ -778,6 +1097,9 @@ void ResetAudioEngineGlobals()
     gAudioExporting = false;
     gExportMono = false;
     gExportRenderMode = 0;
+    gExportSampleRate = 44100;
+    gExportBits = 16;
+    gExportFormat = 1;
     gAudioEngineLinks = TAudioEngineLinks {};
     gPluginMenuLinks = TPluginMenuLinks {};
     ResetAudioSystem();

@@ -46,6 +46,8 @@ extern TAudioEngineLinks gAudioEngineLinks;
 // graph; 2-253 the system MIDI outputs in list order (m_outputs entry port +
 // 2); 254-1999 nowhere; 2000-2999 graph node (id - 2000); 3000 and up graph
 // node (id - 3000), of the low 16 bits.
+class COutputProcessor;
+
 class CAudioEngine : public juce::Thread
 {
 public:
@@ -59,8 +61,19 @@ public:
     CAudioEngine();
     ~CAudioEngine() override;
 
-    // The offline export loop.
+    // The offline export loop: renders the current graph block after block
+    // as fast as packing allows, the device no longer calling the player.
     void run() override;
+
+    // Switches the device to gExportSampleRate, takes the player off it in
+    // the offline mode (the thread renders instead) and records the master
+    // bus's output to the file in gExportFormat at gExportBits. False, with
+    // everything as before, when the file cannot be written.
+    bool StartAudioExport (const juce::File& file);
+    // Ends a running export: the thread is stopped and joined, the file
+    // finished, then the device's rate and the player restored. Nothing
+    // when no export runs.
+    void StopAudioExport();
 
     // Runs the audio set-up dialog, then keeps the device's state in
     // "audioDeviceState", drops connections the new device cannot take and
@@ -126,6 +139,19 @@ public:
     // still plays it as its first source; illegal connections go either way.
     void RemovePluginNode (int nodeId);
     void RemoveNodeIfUnused (int nodeId);
+    // The node ids of the current graph a score file keeps: the audio
+    // output, the GM Players and the nodes of the master, group and effect
+    // buses and of the track bus of each of gScore's tracks; ascending.
+    std::vector<int> CollectNodeIds() const;
+    // "FILTER": the node's id, its plug-in's description and its state in
+    // Base64; null when the processor is no plug-in instance.
+    std::unique_ptr<juce::XmlElement> CreateNodeXml (juce::AudioProcessorGraph::Node& node) const;
+    // The saved node made again at its saved id; -1 when its plug-in is not
+    // one this machine knows (or cannot be made), or the id is below 1.
+    int CreateNodeFromXml (const juce::XmlElement& filter);
+    // The known plug-in of a 32-bit one's descriptive name and maker ("x86"
+    // becomes "x64" in the name first) copied over the description.
+    bool FindReplacementPlugin (juce::PluginDescription& description) const;
     // The processor of a node of the current graph, or null.
     juce::AudioProcessor* GetNodeProcessor (int nodeId) const;
     CAudioProcessorGraph* GetCurrentGraph() const { return m_currentGraph; }
@@ -153,6 +179,8 @@ public:
     juce::FileSearchPath& GetVstFolders() { return m_vstFolders; }
     juce::FileSearchPath& GetVst3Folders() { return m_vst3Folders; }
     juce::PropertiesFile& GetSettings() { return *m_settings; }
+    // The master bus's output processor of the current graph, or null.
+    COutputProcessor* GetMasterOutput() const;
 
     // Stores the folder list as the VST (1) or VST3 (2) folders, then both
     // lists under "pluginPaths" and "pluginPathsV3"; the file follows with
@@ -207,11 +235,17 @@ private:
     class CInputCallback;
     struct TRouteSet;
 
+    // A built-in processor, or a plug-in made from the known list's own
+    // entry of the same file, format and name; null when neither.
+    std::unique_ptr<juce::AudioPluginInstance> CreateKnownInstance (const juce::PluginDescription& description);
     void OpenSettings();
     void ReadPluginFolders();
     void OpenAudioDevice();
     void ListMidiOutputs();
     void ReadSampleRate();
+    // Blocks the render thread while playback runs with too little packed
+    // ahead: the current bar and the next, or the end.
+    bool WaitForPackedBars();
     // The route set of the current graph, swapped in under the route lock.
     void RefreshRoutes();
     // Queues the message on a node of the route set; false when none takes it.
@@ -221,6 +255,8 @@ private:
     std::array<std::unique_ptr<CMidiOutputPort>, NUM_OUTPUT_ENTRIES> m_outputs;
     juce::KnownPluginList m_pluginList;
     std::atomic<float> m_sampleRate { 0.0f };
+    // The device's rate before the running export; 0 when none runs.
+    float m_savedSampleRate = 0.0f;
     CAudioProcessorPlayer m_player;
     juce::AudioDeviceManager m_deviceManager;
     CAudioPlayHead m_playHead;
@@ -249,6 +285,14 @@ extern CAudioEngine* gAudioEngine;
 // Stops MIDI input, deletes the engine and clears gAudioEngine (nothing
 // without one), so that later teardown finds no engine.
 void DeleteAudioEngine();
+
+// The audio export's settings, owned by the export dialog: the rate the
+// device is switched to (Hz), the file's bits per sample and its format (0
+// AIFF, 1 WAV, 2 MP3). The channel format and render mode are gExportMono
+// and gExportRenderMode.
+extern int gExportSampleRate;
+extern int gExportBits;
+extern int gExportFormat;
 
 // No engine (a remaining one is deleted), no device records, no export
 // (stereo, offline), no links, the machine's devices.

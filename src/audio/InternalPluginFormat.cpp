@@ -62,7 +62,7 @@ InternalPluginFormat::~InternalPluginFormat() = default;
 // The format's name, stored in every built-in description.
 juce::String InternalPluginFormat::getName() const
 {
-    return "Internal";
+    return FORMAT_NAME;
 }
 
 // Built-in processors live in no file.
