@@ -1,6 +1,7 @@
 #include "files/ScoreFileOpen.h"
 
 #include "model/items/TemplatePreview.h"
+#include "files/BinaryScoreFile.h"
 #include "files/FileResult.h"
 #include "files/ScoreXmlFile.h"
 #include "interchange/CMusicXmlImport.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -30,6 +32,15 @@ namespace
         const juce::String extension = file.getFileExtension();
         return std::any_of (extensions.begin(), extensions.end(),
                             [&extension] (const char* e) { return extension.equalsIgnoreCase (e); });
+    }
+
+    // The first four bytes of the file as text (fewer when it is shorter).
+    std::string ReadMagic (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+        char magic[4] = {};
+        const int got = in.openedOk() ? in.read (magic, 4) : 0;
+        return std::string (magic, static_cast<size_t> (std::max (0, got)));
     }
 
     // The steps every opened score takes.
@@ -122,8 +133,18 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
         gPrefs.m_importInputFolder = file.getParentDirectory().getFullPathName();
         code = RunScoreReader ([&] { return static_cast<TErrorCode> (LoadMidiScoreFile (score, file)); });
     }
-    // The binary formats (".stv", ".lrw", chosen by their first four bytes)
-    // have no reader in this program yet: they answer 3 like any unknown type.
+    else if (HasExtension (file, { ".stv", ".lrw" }))
+    {
+        // The binary formats are told apart by their first four bytes; the
+        // old Mac ("STDC") and version-2 ("STP0", "STP1") files have no
+        // reader yet and answer 3 like any unknown type.
+        if (ReadMagic (file) == "STSC")
+        {
+            code = RunScoreReader ([&] { return ReadBinaryScore (score, file); });
+            if (code == ERROR_NONE)
+                ClearCopiedOffsets (score);
+        }
+    }
     if (code != ERROR_NONE)
         return code;
 

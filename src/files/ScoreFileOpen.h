@@ -16,8 +16,8 @@ class CScore;
 // score.
 // The reader is chosen by the extension (any letter case): ".stvml",
 // ".stvx", ".lrwx" the native reader; ".stv", ".lrw" by their first four
-// bytes (the binary readers are not part of this program yet: every magic
-// answers 3); ".xml", ".mxl", ".musicxml" the MusicXML import (the folder
+// bytes ("STSC" the binary reader, followed by ClearCopiedOffsets; the old
+// Mac and version-2 magics answer 3 for now); ".xml", ".mxl", ".musicxml" the MusicXML import (the folder
 // is remembered as "ImportInputFolder"); ".mid" (not yet part of this
 // program: 3); anything else 3. A path that is empty, a folder
 // or nothing gives 8. An opened score gets its native file path, its next

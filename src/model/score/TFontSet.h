@@ -14,6 +14,7 @@ struct TFontSet
     // Slots named by the layout code.
     static constexpr int BAR_NUM = 0;
     static constexpr int TRACK_NUM = 1;       // track and staff-group names
+    static constexpr int TRACK_ABBR = 2;      // abbreviated track names
     static constexpr int GUITAR = 3;
     static constexpr int GUITAR_FRET = 4;
     static constexpr int MULTI_REST = 5;      // the count of a multi-measure rest

@@ -1,0 +1,346 @@
+#include "files/BinaryScoreFile.h"
+
+#include "files/OldBinaryRecords.h"
+#include "items/CText.h"
+#include "model/items/CBinStream.h"
+#include "model/items/CPageItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/CTrkBarReader.h"
+#include "model/items/FileVersion.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CPage.h"
+#include "model/score/CScore.h"
+
+#include <algorithm>
+
+namespace
+{
+    constexpr std::uint32_t TAG_HEADER = CBinStream::MakeTag ('S', 'T', 'S', 'C');
+    constexpr std::uint32_t TAG_TRACKS = CBinStream::MakeTag ('T', 'R', 'K', 'L');
+    constexpr std::uint32_t TAG_PAGES = CBinStream::MakeTag ('P', 'A', 'G', 'L');
+    constexpr std::uint32_t TAG_SYSTEMS = CBinStream::MakeTag ('L', 'I', 'N', 'L');
+    constexpr std::uint32_t TAG_BARS = CBinStream::MakeTag ('B', 'A', 'R', 'L');
+    constexpr std::uint32_t TAG_ENGRAVER = CBinStream::MakeTag ('E', 'N', 'G', 'R');
+    constexpr std::uint32_t TAG_PAGE_ITEMS = CBinStream::MakeTag ('P', 'G', 'T', 'X');
+    constexpr std::uint32_t TAG_END = 0xFFFFFFFFu;
+
+    // A file marked 5.0 was written with the 4.32 layout.
+    constexpr int VERSION_MARKED_5_0 = 0x0500;
+    constexpr int VERSION_READ_FOR_5_0 = 0x0420;
+    constexpr int MAX_TRACKS = 128;
+    constexpr int MAX_LIST_COUNT = 32767;
+    constexpr int MULTI_REST_PCT_ABSENT = 90;
+    constexpr std::uint8_t MAC_FILE_BIT = 0x10;
+
+    // Stores the code for the caller and throws it.
+    [[noreturn]] void Fail (TErrorCode code)
+    {
+        gErrorCode = code;
+        throw TError { code };
+    }
+
+    // Clears the reading context when the read ends, on every way out.
+    struct TReadingContextGuard
+    {
+        ~TReadingContextGuard() { ResetFileVersion(); }
+    };
+
+    // A flag byte: true when not 0 (inverted: true when 0).
+    bool Flag (CBinStream& stream, bool inverted = false)
+    {
+        return (stream.ReadByte() != 0) != inverted;
+    }
+
+    // The six page values of the header in current units: files before 4.0
+    // stored them at the print scale, every file in the old unit.
+    std::int32_t ScalePageValue (std::int32_t value, int printPct)
+    {
+        std::int64_t v = value;
+        if (gFileVersion < FILE_VERSION_4_0)
+            v = (v * printPct * 20 + 199) / 400;
+        return static_cast<std::int32_t> (v * 100 / 120);
+    }
+
+    // The header's element counts: none may be negative, tracks at most 128.
+    void CheckHeaderCounts (const std::int16_t counts[4])
+    {
+        for (int i = 0; i < 4; ++i)
+            if (counts[i] < 0)
+                Fail (ERROR_CORRUPTED_FILE);
+        if (counts[0] > MAX_TRACKS)
+            Fail (ERROR_CORRUPTED_FILE);
+    }
+
+    // Margins and paper; a sheet wider than high is stored upright and
+    // marked landscape.
+    void ReadBinaryPaper (CScore& score, CBinStream& stream, int printPct)
+    {
+        std::int32_t values[6];
+        for (std::int32_t& v : values)
+            v = ScalePageValue (stream.ReadLong(), printPct);
+        TPaper& paper = score.m_paper;
+        paper.leftMargin = values[0];
+        paper.topMargin = values[1];
+        paper.rightMargin = values[2];
+        paper.bottomMargin = values[3];
+        paper.width = values[4];
+        paper.height = values[5];
+        score.m_settings.landScape = paper.width > paper.height;
+        if (score.m_settings.landScape)
+            std::swap (paper.width, paper.height);
+    }
+
+    // The time-code part of files from 4.0: the bytes as stored, the two
+    // times converted like every other value, type and frames counted from 1.
+    void ReadBinaryTimeCode (CScore& score, CBinStream& stream)
+    {
+        CScore::TSettings& s = score.m_settings;
+        s.timeCodePos = static_cast<std::int8_t> (stream.ReadByte());
+        s.timeCodeAtEnd = stream.ReadByte() != 0;
+        s.timeCodeType = static_cast<std::int8_t> (stream.ReadByte());
+        s.timeCodeHideFirst = stream.ReadByte() != 0;
+        s.timeCodeCenterText = stream.ReadByte() != 0;
+        s.timeCodeDrawGrid = stream.ReadByte() != 0;
+        s.timeCodeDrawTempo = stream.ReadByte() != 0;
+        stream.ReadByte();
+        s.videoAtTime = stream.ReadLong();
+        s.videoFromTime = stream.ReadLong();
+        s.frames = stream.ReadShort();
+        s.start = stream.ReadLong();
+        stream.ReadFontRecord (score.m_fontSets[0].m_fonts[TFontSet::TIME_CODE]);
+        s.timeCodeType = static_cast<std::int8_t> (s.timeCodeType + 1);
+        s.frames = static_cast<std::int16_t> (s.frames + 1);
+    }
+
+    // The film-cue line settings of files from 4.16.
+    void ReadHollywoodLines (CScore& score, CBinStream& stream)
+    {
+        CScore::THollywoodLines& h = score.m_hollywood;
+        h.lineWidth = stream.ReadShort();
+        h.lineXOffset = stream.ReadShort();
+        h.lineYOffset = stream.ReadShort();
+        h.topGap = stream.ReadShort();
+        h.bottomGap = stream.ReadShort();
+    }
+
+    // The four structure lists, each checked by its tag and its count.
+    void ReadStructureLists (CScore& score, CBinStream& stream)
+    {
+        score.m_pTracks->ReadLegacy (&score, stream, TAG_TRACKS, MAX_TRACKS);
+        score.m_pPages->ReadLegacy (&score, stream, TAG_PAGES, MAX_LIST_COUNT);
+        score.m_pLines->ReadLegacy (&score, stream, TAG_SYSTEMS, MAX_LIST_COUNT);
+        score.m_pBars->ReadLegacy (&score, stream, TAG_BARS, MAX_LIST_COUNT);
+    }
+
+    // Every track gets one track-bar per measure read, each filled from its
+    // "BDAT" block.
+    void ReadBinaryTrackBars (CScore& score, CBinStream& stream)
+    {
+        const int bars = score.m_pBars->GetCount();
+        for (int t = 0; t < score.m_pTracks->GetCount(); ++t)
+        {
+            CTrack& track = (*score.m_pTracks)[t];
+            track.SetNumTrkBars (bars);
+            for (int b = 0; b < bars; ++b)
+            {
+                CTrkBar& trkBar = *track.GetTrkBar (b);
+                if (trkBar.InitializeAt (&score, t, b) == nullptr)
+                    ThrowMemoryError();
+                CTrkBarReader (trkBar).ReadItems (&score, stream);
+            }
+        }
+    }
+
+    // The tagged chunks up to the end tag, the end of the file or a length
+    // that cannot be a chunk's. Chunks without a reader here are skipped.
+    void ReadTaggedChunks (CScore& score, CBinStream& stream)
+    {
+        while (stream.GetBytesLeft() >= 8)
+        {
+            const std::uint32_t tag = stream.ReadTag();
+            if (tag == TAG_END)
+                return;
+            const std::int32_t length = stream.ReadLong();
+            if (length < 0 || length > stream.GetBytesLeft())
+                return;
+            if (tag == TAG_PAGE_ITEMS)
+            {
+                stream.Skip (-8);
+                if (stream.OpenChunk (TAG_PAGE_ITEMS) > 0)
+                {
+                    stream.ReadLong();
+                    score.m_pPageItems->ReadLegacyList (&score, stream);
+                }
+                stream.EndChunk();
+            }
+            else if (tag == TAG_ENGRAVER)
+            {
+                stream.Skip (-8);
+                ReadMacEngraver (score.m_engraver, stream);
+                stream.EndChunk();
+            }
+            else
+                stream.Skip (length);
+        }
+    }
+}
+
+namespace
+{
+    // Where a page text of the old files goes: the character after its
+    // first "#" names a footer ("P") or a header ("D"); others stay texts.
+    enum class TPageTextPlace { STAYS, FOOTER, HEADER };
+
+    // The place the text's first "#" names.
+    TPageTextPlace PlaceOf (const juce::String& text)
+    {
+        const int hash = text.indexOfChar ('#');
+        if (hash < 0 || hash + 1 >= text.length())
+            return TPageTextPlace::STAYS;
+        const juce::juce_wchar next = juce::CharacterFunctions::toUpperCase (text[hash + 1]);
+        return next == 'P' ? TPageTextPlace::FOOTER : next == 'D' ? TPageTextPlace::HEADER : TPageTextPlace::STAYS;
+    }
+
+    // Page texts holding "#P" or "#D" become the first footer and the
+    // headers, and leave the page items.
+    void MovePageNumberTexts (CScore& score)
+    {
+        CItemArray& items = *score.m_pPageItems;
+        CBarItem* item = items.GetFirstRecord();
+        while (item != nullptr)
+        {
+            const TItemType type = item->GetType();
+            if (type != TEXT_OBJ && type != PAGETEXT_OBJ)
+            {
+                item = items.GetRecordAfter (item);
+                continue;
+            }
+            CText& text = static_cast<CText&> (*item);
+            const juce::String words = text.GetText();
+            const TPageTextPlace place = PlaceOf (words);
+            if (place == TPageTextPlace::STAYS)
+            {
+                item = items.GetRecordAfter (item);
+                continue;
+            }
+            THeaderFooter& target = place == TPageTextPlace::FOOTER ? score.m_footers[0]
+                                  : score.m_headers[0].GetText().isEmpty() ? score.m_headers[0] : score.m_headers[1];
+            target.SetText (words);
+            if (const TFontInfo* font = text.GetSingleFont())
+                target.m_font = *font;
+            item = items.RemoveItem (item);
+        }
+    }
+}
+
+// Header, then the rest; the stream closes and the context clears on every way out.
+TErrorCode ReadBinaryScore (CScore& score, const juce::File& file)
+{
+    TReadingContextGuard context;
+    CBinStream stream (file);
+    if (ReadBinaryHeader (score, stream) == 0)
+        ReadBinaryChunks (score, stream);
+    if (score.GetNumTracks() > 0 && score.GetNumBars() > 0)
+        score.SetCurPosition (0, -1, 0, -1);
+    return ERROR_NONE;
+}
+
+// The "STSC" chunk field by field, with the parts each version adds.
+int ReadBinaryHeader (CScore& score, CBinStream& stream)
+{
+    stream.EndChunk();
+    if (stream.OpenChunk (TAG_HEADER) <= 0)
+        Fail (ERROR_INVALID_FILE);
+
+    CScore::TSettings& s = score.m_settings;
+    const int version = static_cast<std::uint16_t> (stream.ReadShort());
+    const int minVersion = static_cast<std::uint16_t> (stream.ReadShort());
+    if (minVersion > CScore::PROGRAM_VERSION)
+    {
+        stream.EndChunk();
+        Fail (ERROR_NEWER_VERSION);
+    }
+    const int release = stream.ReadByte();
+    s.fileType = stream.ReadByte();
+    BeginBinaryRead (version == VERSION_MARKED_5_0 ? VERSION_READ_FOR_5_0 : version, release,
+                     (s.fileType & MAC_FILE_BIT) != 0);
+
+    stream.ReadByte();   // kept by the old program, used by no one
+    s.showMargins = Flag (stream);
+    s.leftEdge = Flag (stream, true);
+    s.transposed = Flag (stream);
+    s.playRepeats = Flag (stream);
+    s.playStyle = static_cast<std::int8_t> (stream.ReadByte());
+    s.separations = Flag (stream);
+    s.filledRests = Flag (stream);
+    s.showRulers = Flag (stream);
+    s.showVoiceColors = Flag (stream);
+    s.doubleBarAtEnd = Flag (stream, true);
+    s.multiRestPct = stream.ReadByte();
+    s.capoPos = static_cast<std::int8_t> (stream.ReadByte());
+    s.capoTextPos = static_cast<std::int8_t> (stream.ReadByte());
+    s.rightJustifyTrackNames = Flag (stream);
+    s.showFrames = Flag (stream, true);
+    score.m_zoom = stream.ReadShort();
+    score.m_linearZoom = score.m_zoom;
+    const std::int16_t viewType = stream.ReadShort();
+    s.viewType = viewType == 1 ? 0 : viewType == 2 ? 1 : viewType;
+    const int printPct = stream.ReadShort();
+    for (int i = 0; i < 5; ++i)
+        stream.ReadShort();
+    std::int16_t counts[4];
+    stream.ReadShorts (counts, 4);
+    CheckHeaderCounts (counts);
+    ReadBinaryPaper (score, stream, printPct);
+
+    TFontInfo* fonts = score.m_fontSets[0].m_fonts;
+    for (int slot : { TFontSet::BAR_NUM, TFontSet::TRACK_NUM, TFontSet::TRACK_ABBR, TFontSet::GUITAR })
+        stream.ReadFontRecord (fonts[slot]);
+    if (s.multiRestPct != 0)
+        stream.ReadFontRecord (fonts[TFontSet::MULTI_REST]);
+    else
+        s.multiRestPct = MULTI_REST_PCT_ABSENT;
+    if (gFileVersion >= FILE_VERSION_4_0)
+        ReadBinaryTimeCode (score, stream);
+    if (gFileVersion >= FILE_VERSION_4_16)
+    {
+        stream.ReadFontRecord (fonts[TFontSet::ALT_METER]);
+        ReadHollywoodLines (score, stream);
+    }
+    s.timeCodeCenterText = true;
+    s.showFrames = false;
+    stream.EndChunk();
+    return 0;
+}
+
+// Lists, measure contents, track-bars, the tagged chunks, then the links.
+int ReadBinaryChunks (CScore& score, CBinStream& stream)
+{
+    ReadStructureLists (score, stream);
+    for (int b = 0; b < score.m_pBars->GetCount(); ++b)
+        (*score.m_pBars)[b].ReadConditions (stream);
+    ReadBinaryTrackBars (score, stream);
+
+    score.RelinkAll (false);
+    score.m_line.Init (&score, score.GetNumTracks());
+    score.m_linePage.Init (&score);
+
+    ReadTaggedChunks (score, stream);
+    MovePageNumberTexts (score);
+
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        score.GetTrack (t)->m_uniqueId = score.m_nextTrackId++;
+    score.RelinkAll (false);
+    for (int b = 0; b < score.GetNumBars(); ++b)
+        score.GetBar (b)->FixLegacyTempo();
+    score.RecalcBars();
+    for (int b = 0; b < score.GetNumBars(); ++b)
+    {
+        CBar& bar = *score.GetBar (b);
+        bar.LinkChain();
+        bar.BuildBeatChart();
+        bar.LinkItems();
+    }
+    return 0;
+}

@@ -1,0 +1,376 @@
+// The earlier binary score files, built byte by byte: the header field by
+// field and by version, a whole minimal file opened through LoadScoreFile
+// and saved again, and damaged files that must fail cleanly.
+
+#include "app/ProgramGlobals.h"
+#include "files/BinaryScoreFile.h"
+#include "items/CText.h"
+#include "model/items/CPageItemArray.h"
+#include "files/FileResult.h"
+#include "files/ScoreFileOpen.h"
+#include "files/ScoreXmlFile.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/FileVersion.h"
+#include "model/score/CScore.h"
+#include "support/OldItemRecord.h"
+#include "support/TestEnvironment.h"
+#include "app/CAlert.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // The header values the tests vary; the rest are fixed.
+    struct THeaderValues
+    {
+        int version = 0x0420;
+        int minVersion = 0x0400;
+        int multiRestPct = 100;
+        int printPct = 100;
+        int counts[4] = { 1, 1, 1, 1 };
+        int page[6] = { 720, 720, 720, 720, 15840, 12240 };   // margins, width, height
+        int timeCodeType = 0;
+        int frames = 29;
+        int videoAtTime = 0x00012345;
+    };
+
+    // Four six-byte font records of one size.
+    void Fonts (TBigEndianBytes& b, int n, int size)
+    {
+        for (int i = 0; i < n; ++i)
+            b.Short (3).Short (size).Byte (1).Byte (0);
+    }
+
+    // The "STSC" chunk of the values; length -1 gives the body's own length.
+    TBigEndianBytes Header (const THeaderValues& v, int length = -1)
+    {
+        TBigEndianBytes body;
+        body.Short (v.version).Short (v.minVersion).Byte (2).Byte (0).Byte (0);
+        body.Byte (1).Byte (0).Byte (1).Byte (1).Byte (2).Byte (0).Byte (1).Byte (0).Byte (0).Byte (0);   // showMargins .. doubleBarAtEnd
+        body.Byte (v.multiRestPct).Byte (3).Byte (1).Byte (0).Byte (0);
+        body.Short (150).Short (2).Short (v.printPct);
+        for (int i = 0; i < 5; ++i)
+            body.Short (0);
+        for (int c : v.counts)
+            body.Short (c);
+        for (int p : v.page)
+            body.Long (p);
+        Fonts (body, 4, 10);
+        if (v.multiRestPct != 0)
+            Fonts (body, 1, 18);
+        if (v.version >= 0x0400)
+        {
+            body.Byte (1).Byte (0).Byte (v.timeCodeType).Byte (0).Byte (0).Byte (1).Byte (0).Byte (0);
+            body.Long (v.videoAtTime).Long (7).Short (v.frames).Long (3600);
+            Fonts (body, 1, 12);
+        }
+        if (v.version >= 0x0410)
+        {
+            Fonts (body, 1, 14);
+            body.Short (20).Short (1).Short (2).Short (3).Short (4);
+        }
+        TBigEndianBytes chunk;
+        chunk.Text ("STSC").Long (length >= 0 ? length : static_cast<int> (body.bytes.size()));
+        return chunk.Append (body);
+    }
+
+    // A meter of 4/4 in the old layout.
+    TBigEndianBytes Meter()
+    {
+        TBigEndianBytes meter;
+        meter.Byte (4).Byte (4).Byte (10).Byte (4).Short (480).Short (1920);
+        meter.Short (1920).Short (0).Byte (0).Byte (0).Byte (0).Byte (0);
+        meter.Byte (1).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0);
+        for (int i = 0; i < 12; ++i)
+            meter.Byte (0);
+        return meter;
+    }
+
+    // A record body of two zero bytes (its fields read as 0).
+    TBigEndianBytes Zeros()
+    {
+        TBigEndianBytes zeros;
+        return zeros.Short (0);
+    }
+
+    // A tagged record of the body.
+    TBigEndianBytes Tagged (const char* tag, const TBigEndianBytes& body)
+    {
+        TBigEndianBytes record;
+        record.Text (tag).Long (static_cast<int> (body.bytes.size()));
+        return record.Append (body);
+    }
+
+    // A stored page text of one font (14 points) on the first page.
+    TBigEndianBytes PageText (const std::string& text)
+    {
+        const int length = static_cast<int> (text.size()) + 2 - static_cast<int> (text.size()) % 2;
+        TBigEndianBytes body;
+        body.Byte (0x20).Byte (0);
+        body.Long (120).Long (24).Long (240).Long (0);
+        body.Byte (1).Byte (0).Short (24).Short (24).Short (24).Short (24).Short (18);
+        body.Short (0).Short (length);
+        for (char c : text)
+            body.Byte (static_cast<std::uint8_t> (c));
+        while (static_cast<int> (body.bytes.size()) < 34 + length)
+            body.Byte (0);
+        body.Short (2).Short (14).Byte (1).Byte (0);
+        return OldItemRecord::Stored (PAGETEXT_OBJ, body);
+    }
+
+    // Everything after the header of a one-track, one-measure file whose
+    // track-bar holds a rest; the list counts can be damaged.
+    TBigEndianBytes Body (int trackCount = 1, int barCount = 1)
+    {
+        TBigEndianBytes b;
+        TBigEndianBytes track;
+        track.Text ("Flute");
+        while (track.bytes.size() < 64)
+            track.Byte (0);
+        b.Text ("TRKL").Short (trackCount).Append (Tagged ("TRAK", track));
+        b.Text ("PAGL").Short (1).Append (Tagged ("PAGE", Zeros()));
+        TBigEndianBytes line;
+        line.Short (0).Short (0).Short (1).Short (1);
+        for (int i = 0; i < 7; ++i)
+            line.Short (0);
+        b.Text ("LINL").Short (1).Append (Tagged ("LINE", line)).Append (Tagged ("STAF", Zeros()));
+        b.Text ("BARL").Short (barCount).Append (Tagged ("MEAS", Zeros()));
+        TBigEndianBytes cond;
+        cond.Short (0).Append (Meter());
+        b.Append (Tagged ("COND", cond));
+        TBigEndianBytes rest;
+        rest.Byte (0).Byte (0).Byte (0).Byte (3).Byte (0).Byte (0);
+        TBigEndianBytes stored = OldItemRecord::Stored (REST_OBJ, rest);
+        stored.bytes[6] = 480 >> 8;   // clock
+        stored.bytes[7] = 480 & 0xFF;
+        TBigEndianBytes items;
+        items.Short (1).Append (stored);
+        b.Append (Tagged ("BDAT", items));
+        TBigEndianBytes pageItems;
+        pageItems.Long (0).Short (2).Append (PageText ("Page #P")).Append (PageText ("Act #x"));
+        b.Append (Tagged ("PGTX", pageItems));
+        TBigEndianBytes unknown;
+        unknown.Long (0x01020304).Long (0x05060708);
+        b.Append (Tagged ("ZZZZ", unknown));
+        b.Long (-1);
+        return b;
+    }
+
+    class BinaryScoreFileTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            CAlert::StartRecording();
+            m_folder = TestEnvironment::MakeTempFolder ("binaryscore");
+        }
+        void TearDown() override { ResetProgramGlobals(); }
+
+        // The header read from its bytes; the score keeps what was read.
+        int ReadHeader (const TBigEndianBytes& bytes)
+        {
+            auto stream = bytes.MakeStream();
+            return RunScoreReader ([&] { return static_cast<TErrorCode> (ReadBinaryHeader (m_score, *stream)); });
+        }
+
+        // The bytes opened as a ".stv" file through the open operation.
+        TErrorCode Open (CScore& score, const TBigEndianBytes& bytes)
+        {
+            const juce::File file = m_folder.getChildFile ("score.stv");
+            file.replaceWithData (bytes.bytes.data(), bytes.bytes.size());
+            return LoadScoreFile (score, file);
+        }
+
+        // The type codes and clocks of the live items of a track-bar.
+        static std::vector<std::pair<int, int>> Items (CScore& score, int t, int b)
+        {
+            std::vector<std::pair<int, int>> out;
+            for (CBarItem* item : score.GetTrkBar (t, b)->GetItems()->GetLiveRecords())
+                if (item->GetType() != EOB_OBJ)
+                    out.emplace_back (ItemTypeCode (item->GetType()), item->GetClock());
+            return out;
+        }
+
+        CScore m_score;
+        juce::File m_folder;
+    };
+}
+
+// The header's fields land in the settings, with the rules of each version.
+TEST_F (BinaryScoreFileTest, HeaderFields)
+{
+    ASSERT_EQ (ReadHeader (Header ({})), ERROR_NONE);
+    const CScore::TSettings& s = m_score.m_settings;
+    EXPECT_EQ (gFileVersion, 0x0420);
+    EXPECT_EQ (gBinaryRelease, 2);
+    EXPECT_TRUE (s.showMargins);
+    EXPECT_TRUE (s.leftEdge);          // stored 0: inverted
+    EXPECT_TRUE (s.transposed);
+    EXPECT_EQ (s.playStyle, 2);
+    EXPECT_TRUE (s.doubleBarAtEnd);    // stored 0: inverted
+    EXPECT_EQ (s.multiRestPct, 100);
+    EXPECT_EQ (s.capoPos, 3);
+    EXPECT_EQ (m_score.m_zoom, 150);
+    EXPECT_EQ (m_score.m_linearZoom, 150);
+    EXPECT_EQ (s.viewType, 1);         // stored 2
+    EXPECT_EQ (m_score.m_fontSets[0].m_fonts[TFontSet::MULTI_REST].m_size, 18);
+    EXPECT_EQ (s.timeCodeType, 1);     // counted from 0 in the file
+    EXPECT_EQ (s.frames, 30);
+    EXPECT_EQ (s.videoAtTime, 0x00012345);
+    EXPECT_EQ (s.start, 3600);
+    EXPECT_TRUE (s.timeCodeCenterText);
+    EXPECT_FALSE (s.showFrames);
+    EXPECT_EQ (m_score.m_hollywood.lineWidth, 20);
+    EXPECT_EQ (m_score.m_hollywood.bottomGap, 4);
+}
+
+// The version tests, the page values and the multi-rest part, case by case.
+TEST_F (BinaryScoreFileTest, HeaderCases)
+{
+    struct TCase
+    {
+        const char* what;
+        THeaderValues values;
+        int length;
+        int code;
+        int fileVersion;
+        int leftMargin;
+        int width;
+        int height;
+        bool landScape;
+        int multiRestPct;
+    };
+    THeaderValues empty;
+    THeaderValues newer;
+    newer.minVersion = 0x0553;
+    THeaderValues current;
+    current.minVersion = 0x0552;
+    THeaderValues marked50;
+    marked50.version = 0x0500;
+    THeaderValues v3;
+    v3.version = 0x0300;
+    v3.page[0] = 120;
+    v3.page[4] = 1000;
+    v3.page[5] = 1320;
+    THeaderValues upright;
+    upright.page[4] = 12240;
+    upright.page[5] = 15840;
+    THeaderValues noMultiRest;
+    noMultiRest.multiRestPct = 0;
+    THeaderValues negative;
+    negative.counts[2] = -1;
+    THeaderValues tooManyTracks;
+    tooManyTracks.counts[0] = 30000;
+    const TCase cases[] = {
+        { "empty header", empty, 0, ERROR_INVALID_FILE, 0, 0, 0, 0, false, 0 },
+        { "newer file", newer, -1, ERROR_NEWER_VERSION, 0, 0, 0, 0, false, 0 },
+        { "5.82 file", current, -1, ERROR_NONE, 0x0420, 600, 10200, 13200, true, 100 },
+        { "marked 5.0", marked50, -1, ERROR_NONE, 0x0420, 600, 10200, 13200, true, 100 },
+        { "version 3", v3, -1, ERROR_NONE, 0x0300, 500, 4166, 5500, false, 100 },
+        { "upright paper", upright, -1, ERROR_NONE, 0x0420, 600, 10200, 13200, false, 100 },
+        { "no multi-rest font", noMultiRest, -1, ERROR_NONE, 0x0420, 600, 10200, 13200, true, 90 },
+        { "negative count", negative, -1, ERROR_CORRUPTED_FILE, 0, 0, 0, 0, false, 0 },
+        { "30000 tracks", tooManyTracks, -1, ERROR_CORRUPTED_FILE, 0, 0, 0, 0, false, 0 },
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        m_score.m_settings = {};
+        EXPECT_EQ (ReadHeader (Header (c.values, c.length)), c.code);
+        if (c.code != ERROR_NONE)
+            continue;
+        EXPECT_EQ (gFileVersion, c.fileVersion);
+        EXPECT_EQ (m_score.m_paper.leftMargin, c.leftMargin);
+        EXPECT_EQ (m_score.m_paper.width, c.width);
+        EXPECT_EQ (m_score.m_paper.height, c.height);
+        EXPECT_EQ (m_score.m_settings.landScape, c.landScape);
+        EXPECT_EQ (m_score.m_settings.multiRestPct, c.multiRestPct);
+        // The bytes after the absent multi-rest font are the time code's.
+        EXPECT_EQ (m_score.m_settings.frames, c.fileVersion >= 0x0400 ? 30 : 1);
+    }
+}
+
+// A whole minimal file opens with its structure and its rest, and saved in
+// the native format it opens again the same.
+TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
+{
+    TBigEndianBytes file = Header ({});
+    file.Append (Body());
+    {
+        CScore score;
+        ASSERT_EQ (Open (score, file), ERROR_NONE);
+        EXPECT_EQ (score.GetNumTracks(), 1);
+        EXPECT_EQ (score.GetNumPages(), 1);
+        EXPECT_GE (score.GetNumLines(), 1);   // the layout may add systems
+        EXPECT_EQ (score.GetNumBars(), 1);
+        const auto items = Items (score, 0, 0);
+        ASSERT_EQ (items.size(), 1u);
+        EXPECT_EQ (items[0].first, ItemTypeCode (REST_OBJ));
+        EXPECT_EQ (score.m_footers[0].GetText(), "Page #P");
+        EXPECT_EQ (score.m_footers[0].m_font.m_size, 14);
+        std::vector<juce::String> pageTexts;
+        for (CBarItem* item : score.m_pPageItems->GetLiveRecords())
+            if (item->GetType() == PAGETEXT_OBJ)
+                pageTexts.push_back (static_cast<CText&> (*item).GetText());
+        EXPECT_EQ (pageTexts, std::vector<juce::String> { "Act #x" });
+        EXPECT_EQ (gFileVersion, 0);          // the reading context is cleared
+        EXPECT_FALSE (gReadingMacFile);
+
+        const juce::File saved = m_folder.getChildFile (juce::String ("again") + NATIVE_EXTENSION);
+        ASSERT_EQ (SaveScoreFile (score, saved), ERROR_NONE);
+        CScore again;
+        ASSERT_EQ (LoadScoreFile (again, saved), ERROR_NONE);
+        EXPECT_EQ (again.GetNumTracks(), 1);
+        EXPECT_EQ (again.GetNumBars(), 1);
+        EXPECT_EQ (Items (again, 0, 0), Items (score, 0, 0));
+    }
+}
+
+// Damaged files fail with 3 or 10 or open what they hold, and never crash:
+// every cut of the file, damaged list counts, and a file that ends where
+// its chunks should.
+TEST_F (BinaryScoreFileTest, DamagedFiles)
+{
+    TBigEndianBytes whole = Header ({});
+    whole.Append (Body());
+    for (std::size_t cut = 1; cut < whole.bytes.size(); ++cut)
+    {
+        TBigEndianBytes part;
+        part.bytes.assign (whole.bytes.begin(), whole.bytes.begin() + static_cast<std::ptrdiff_t> (cut));
+        CScore score;
+        const TErrorCode code = Open (score, part);
+        EXPECT_TRUE (code == ERROR_NONE || code == ERROR_INVALID_FILE || code == ERROR_CORRUPTED_FILE) << cut << " " << code;
+    }
+
+    struct TCase
+    {
+        const char* what;
+        TBigEndianBytes body;
+        TErrorCode code;
+    };
+    TBigEndianBytes noEnd = Body();
+    noEnd.bytes.resize (noEnd.bytes.size() - 4);
+    TBigEndianBytes wrongTag = Body();
+    wrongTag.bytes[0] = 'X';
+    const TCase cases[] = {
+        { "track count -1", Body (-1), ERROR_CORRUPTED_FILE },
+        { "track count 30000", Body (30000), ERROR_CORRUPTED_FILE },
+        { "bar count -1", Body (1, -1), ERROR_CORRUPTED_FILE },
+        { "wrong list tag", wrongTag, ERROR_INVALID_FILE },
+        { "no end tag", noEnd, ERROR_NONE },
+    };
+    for (const TCase& c : cases)
+    {
+        TBigEndianBytes file = Header ({});
+        file.Append (c.body);
+        CScore score;
+        EXPECT_EQ (Open (score, file), c.code) << c.what;
+    }
+
+    TBigEndianBytes notBinary;
+    notBinary.Text ("STDC").Long (0);
+    CScore score;
+    EXPECT_EQ (Open (score, notBinary), ERROR_INVALID_FILE);
+}
