@@ -22,6 +22,7 @@
 #include "render/TFontInfo.h"
 
 class CScore;
+class CInsert;
 struct CTrack;
 
 // A playback voice of a track (32 bytes).
@@ -111,8 +112,8 @@ extern int gTrackColorCount;
 // The drum pitches in staff order.
 extern const int gDrumOrder[21];
 
-// Brings gTrackColorCount back to 0 and removes the kit look-up and the
-// staff links.
+// Brings gTrackColorCount back to 0 and removes the kit look-up, the
+// staff links and the output links.
 void ResetTrackGlobals();
 
 struct CTrack : CArrayItem
@@ -402,6 +403,14 @@ struct CTrack : CArrayItem
     void SetMute (int voice, bool on);
     // Solos or unsolos; soloing switches mute off.
     void SetSolo (int voice, bool on);
+
+    // --- Output ---
+    // The track's mixer insert in the current graph (m_engineTrackIndex);
+    // null without a graph or insert.
+    CInsert* GetInsert() const;
+    // Every voice on one device id; for a built-in player (0, 1) the
+    // insert, when there is one, is fed by that player alone.
+    void SetVoiceDevices (int id);
 
     // --- Voices ---
     int GetVoicePort (int voice) const;
