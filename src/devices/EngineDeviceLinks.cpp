@@ -89,6 +89,37 @@ namespace
         insert.m_playerNode = node;
         insert.m_changed = true;
     }
+
+    // A track insert appended to the current graph.
+    int AddCurrentTrackInsert()
+    {
+        auto* graph = gAudioEngine != nullptr ? gAudioEngine->GetCurrentGraph() : nullptr;
+        return graph != nullptr ? graph->AddTrackInsert() : -1;
+    }
+
+    // New source channels, the insert rewired to them unless it is to stay off.
+    void SetInsertChannels (CInsert& insert, int left, int right, bool leaveDisconnected)
+    {
+        insert.Disconnect();
+        insert.m_leftChannel = left;
+        insert.m_rightChannel = right;
+        insert.Connect();
+
+        if (leaveDisconnected)
+            insert.Disconnect();
+    }
+
+    // The first source slot.
+    int FirstSource (const CInsert& insert)
+    {
+        return insert.m_sources[0];
+    }
+
+    // The port binding by the kind of change.
+    int BindPort (CTrack& track, int port, bool replace)
+    {
+        return replace ? ReplaceTrackSources (track, port) : SetTrackMidiPort (track, port);
+    }
 }
 
 // Every link asks gAudioEngine when it is called.
@@ -100,5 +131,9 @@ void InstallEngineDeviceLinks()
     gDevicePortLinks.getEffectPluginNames = EngineEffectNames;
     gTrackOutputLinks.getTrackInsert = CurrentTrackInsert;
     gTrackOutputLinks.putOnPlayer = PutInsertOnPlayer;
+    gTrackOutputLinks.addTrackInsert = AddCurrentTrackInsert;
+    gTrackOutputLinks.setInsertChannels = SetInsertChannels;
+    gTrackOutputLinks.getFirstSource = FirstSource;
+    gTrackOutputLinks.bindPort = BindPort;
     gAudioEngineLinks.loadDeviceDefinitions = LoadDeviceDefinitions;
 }

@@ -184,3 +184,67 @@ TEST_F (TrackPortBindingTest, NoBusBindsNothing)
         EXPECT_TRUE (VoicesOn (7));
     }
 }
+
+// Putting a track onto a device through its own insert.
+TEST_F (TrackPortBindingTest, SetupPlayerPutsTheTrackOnADevice)
+{
+    m_track.SetupPlayer (2, 3, 5, 1);
+    EXPECT_TRUE (VoicesOn (2, -1));
+    EXPECT_EQ (m_track.GetVoiceChannel (1), 5);
+    EXPECT_EQ (m_track.m_voices[7].libraryIndex, 3);
+    EXPECT_EQ (Bus().m_sourceNode, 2);
+    EXPECT_EQ (m_track.GetDeviceId(), 2);
+
+    m_track.SetSourceBus (3);
+    EXPECT_EQ (Bus().m_leftChannel, 6);
+    EXPECT_EQ (Bus().m_rightChannel, 7);
+    EXPECT_EQ (m_track.m_sourceBus, 3);
+
+    m_track.SetupPlayer (-1, 4, 9, 0);
+    EXPECT_TRUE (std::all_of (std::begin (m_track.m_voices), std::end (m_track.m_voices),
+                              [] (const TTrackVoice& v) { return v.channel == 0 && v.libraryIndex == 0 && v.deviceId == -1; }));
+    EXPECT_EQ (m_track.m_sourceBus, 0);
+    EXPECT_EQ (Bus().m_leftChannel, 0);
+    EXPECT_EQ (Bus().m_rightChannel, 1);
+    for (const auto& c : m_graph->getConnections())
+        EXPECT_NE ((int) c.destination.nodeID.uid, Bus().m_outputNode) << "the insert stays unconnected";
+}
+
+// A plug-in that cannot be connected leaves the track on built-in player 0;
+// a plug-in track names its device by the insert's first source.
+TEST_F (TrackPortBindingTest, PluginDevicesAndTheirFallback)
+{
+    gDevicePortLinks.createInstrumentNode = [] (int) { return -1; };
+    m_track.SetupPlayer (2500, -1, -1, 0);
+    EXPECT_TRUE (VoicesOn (0, -1));
+    EXPECT_EQ (Sources(), std::vector<int> { m_graph->m_gmPlayerNode[0] });
+
+    for (auto& voice : m_track.m_voices)
+        voice.deviceId = 2003;
+    Bus().m_sources[0] = 5;
+    EXPECT_EQ (m_track.GetDeviceId(), 2005);
+    m_track.m_engineTrackIndex = 9;
+    EXPECT_EQ (m_track.GetDeviceId(), -1);
+}
+
+// A track without an insert gets one; without a graph it gets none and
+// plays nowhere.
+TEST_F (TrackPortBindingTest, TracksGetAnInsertWhereAGraphIsThere)
+{
+    CTrack fresh;
+    fresh.SetDefaults (nullptr);
+    fresh.m_engineTrackIndex = -1;
+    fresh.m_groupBus = 2;
+    fresh.SetupPlayer (0, 0, 0, 0);
+    EXPECT_EQ (fresh.m_engineTrackIndex, m_track.m_engineTrackIndex + 1);
+    EXPECT_EQ (fresh.m_groupBus, -1);
+    ASSERT_NE (fresh.GetInsert(), nullptr);
+    EXPECT_EQ (fresh.GetInsert()->m_sources[0], m_graph->m_gmPlayerNode[0]);
+
+    DeleteAudioEngine();
+    EXPECT_EQ (fresh.AllocateInstance(), nullptr);
+    EXPECT_EQ (fresh.m_engineTrackIndex, -1);
+    fresh.SetupPlayer (1, 0, 3, 0);
+    EXPECT_EQ (fresh.GetVoiceChannel (0), 0);
+    EXPECT_EQ (fresh.m_sourceBus, 0);
+}
