@@ -351,10 +351,21 @@ void InstallProgramLinks()
     };
 }
 
+namespace
+{
+    // How long the reset lets a dismissed menu's window close.
+    constexpr int DISMISSED_MENU_ROUND_MS = 20;
+}
+
 // Calls the reset of each module that owns program-wide globals, which
 // leaves every link empty, then installs the start-up links again.
 void ResetProgramGlobals()
 {
+    // A menu left open stays modal and would block every pane's mouse. Its
+    // window goes, and its answer arrives, on the next message round: run
+    // that first, so that the modules' resets below have the last word.
+    if (juce::PopupMenu::dismissAllActiveMenus())
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (DISMISSED_MENU_ROUND_MS);
     ResetOpenScores();
     ResetDocumentLinks();
     ResetDocumentFiles();

@@ -10,11 +10,25 @@
 #include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CHairpin.h"
+#include "items/CBend.h"
+#include "items/CData.h"
+#include "items/CGlissando.h"
+#include "items/CGraphic.h"
+#include "items/CGuitarFrame.h"
+#include "items/CSlur.h"
+#include "items/CSymbol.h"
+#include "model/items/CTrkBarSearch.h"
+#include "model/items/TPlaybackRequest.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/PitchSpelling.h"
+#include "notation/PitchTables.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "notation/CBeam.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
@@ -24,8 +38,16 @@
 #include "model/score/TTempoMap.h"
 
 #include <algorithm>
+#include <cstring>
 
 CScorePlayer gScorePlayer;
+
+// Whether a playback record asks for anything beyond its offsets.
+static bool RecordSetsAnything (const TPlayback& record)
+{
+    return record.m_flags != 0 || record.m_channel > 0 || record.m_keySwitch[0] > 0 || record.m_ctrlNum[0] > 0
+        || record.m_prgSwitch[0] > 0;
+}
 
 namespace
 {
@@ -182,6 +204,8 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     tempoUnit = 3;
     range = playRange;
     playBar = startBar;
+    runStartBar = startBar;
+    m_barPlayCounts.assign (static_cast<size_t> (std::max (0, score->GetNumBars())), 0);
     tickInBar = inBar;
     recordStaff = -1;
     now = inBar - leadIn;
@@ -249,6 +273,9 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     packing = false;
     barsAhead = 0;
     missedMarker = -2;
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    m_pendingRollCount = 0;
     if (sendSetup)
         Pack (1920);
     gMidi->SendRealtime (gSyncPort, 0, absoluteStart == 0 ? 0xFA : 0xFB);
@@ -261,6 +288,14 @@ void CScorePlayer::Reset()
     SilenceTracks (-1, false);
     Chase (true);
     InitEventList();
+    if (score != nullptr)
+        score->LinkBarItems();
+}
+
+// Zero for a bar not packed yet, or outside the score.
+int CScorePlayer::GetBarPlayCount (int bar) const
+{
+    return bar >= 0 && bar < static_cast<int> (m_barPlayCounts.size()) ? m_barPlayCounts[static_cast<size_t> (bar)] : 0;
 }
 
 // One tick: the MIDI clock, the due events, then the position moves on. A
@@ -568,6 +603,8 @@ void CScorePlayer::Pack (int)
 
     resume.fill (0);
     const int packed = packBar;
+    if (packed >= 0 && packed < static_cast<int> (m_barPlayCounts.size()))
+        ++m_barPlayCounts[static_cast<size_t> (packed)];
     barsAhead = barsAhead.load() + 1;
     packTrack = 0;
     packBarStart += PlayedBarLength (*bar);
@@ -708,6 +745,24 @@ bool CScorePlayer::PackTrackBar()
                 case HARPPED_OBJ: PackHarpPedals (*item); break;
                 case REST_OBJ: packed = PackRest (*item); break;
                 case KEYSIG_OBJ: packed = PackKeySignature (*item); break;
+                case GLISSANDO_OBJ: PackGlissando (*item); break;
+                case SYMBOL_OBJ: packed = PackSymbol (*item); break;
+                case SLUR_OBJ: PackSlur (*item); break;
+                case BEND_OBJ: packed = PackBend (*item); break;
+                case GUITARFRAME_OBJ: packed = PackGuitarFrame (*item); break;
+                case GRAPHIC_OBJ:
+                case GR_RECT_OBJ:
+                case GR_RNDRECT_OBJ:
+                case GR_OVAL_OBJ:
+                case GR_LINE_OBJ:
+                case GR_CURVE_OBJ:
+                case GR_WEDGE_OBJ: PackGraphic (*item); break;
+                case AFTERTOUCH_OBJ:
+                case CONTROLLER_OBJ:
+                case PATCHCHANGE_OBJ:
+                case CHANNELPRESSURE_OBJ:
+                case PITCHBEND_OBJ:
+                case DATA_LAST_OBJ: packed = PackMidiData (*item); break;
                 default: break;
             }
             if (! packed)
@@ -983,6 +1038,9 @@ void CScorePlayer::SendInitialSetup (int firstTrack, int lastTrack)
     for (int t = std::max (0, firstTrack); t <= std::min (lastTrack, numTracks - 1); ++t)
     {
         CTrack* track = score->GetTrack (t);
+        // The device look-ups read the track's voice names from the table.
+        for (int v = 0; v < CTrack::NUM_VOICES && v < CTrackNames::NUM_VOICE_NAME_ROWS; ++v)
+            std::memcpy (gVoiceNames[v], track->m_voiceNames[v], std::min<size_t> (CTrack::NAME_SIZE, CTrackNames::VOICE_NAME_ROW_SIZE));
         const int voices = std::clamp (static_cast<int> (track->m_numVoices), 1, 8);
         for (int v = 0; v < voices; ++v)
         {
@@ -1207,6 +1265,33 @@ void CScorePlayer::Chase (bool walkOnly)
                                                                              : CPedal::SUSTAIN_CONTROLLER;
                     record (key (controller), b, t, item, false);
                 }
+                else if (item->m_type == SYMBOL_OBJ)
+                {
+                    auto& symbol = static_cast<CSymbol&> (*item);
+                    if (symbol.m_playback.m_ctrlNum[0] > 0)
+                        record (key (symbol.m_playback.m_ctrlNum[0] - 1), b, t, item, true);
+                }
+                else if (item->m_type == HARPPED_OBJ)
+                {
+                    auto& harp = static_cast<CHarpPed&> (*item);
+                    for (int i = 0; i < 7; ++i)
+                        if (harp.m_ctrl[i] > 0)
+                        {
+                            record (key (harp.m_ctrl[i]), b, t, item, false);
+                            break;
+                        }
+                }
+                else if (item->m_type >= AFTERTOUCH_OBJ && item->m_type <= PITCHBEND_OBJ)
+                {
+                    // Key pressure by its key and controllers by their number; a
+                    // program, channel pressure or bend by its kind alone, so
+                    // that only the last of each is replayed. The kind keeps
+                    // apart kinds whose first bytes are equal.
+                    const int data1 = static_cast<CData&> (*item).GetData1();
+                    const bool byByte = item->m_type == AFTERTOUCH_OBJ || item->m_type == CONTROLLER_OBJ;
+                    record (key (byByte ? data1 : 0) | (static_cast<std::uint32_t> (static_cast<int> (item->m_type) - 169) << 16), b, t, item,
+                            false);
+                }
             }
         }
         if (startBar)
@@ -1227,6 +1312,13 @@ void CScorePlayer::Chase (bool walkOnly)
                 case HAIRPIN_OBJ: PackHairpin (item); break;
                 case EXPRESSION_OBJ: PackExpression (item); break;
                 case PEDAL_OBJ: PackPedal (item); break;
+                case SYMBOL_OBJ: PackSymbol (item); break;
+                case HARPPED_OBJ: PackHarpPedals (item); break;
+                case AFTERTOUCH_OBJ:
+                case CONTROLLER_OBJ:
+                case PATCHCHANGE_OBJ:
+                case CHANNELPRESSURE_OBJ:
+                case PITCHBEND_OBJ: PackMidiData (item); break;
                 default: break;
             }
         };
@@ -1568,6 +1660,27 @@ bool CScorePlayer::PackPedal (CBarItem& item)
         if (i > 0 && i < points - 1)
             add (tick + 10, press);
     }
+    // Its other switches hold for every voice from its start to its end.
+    TPlayback others = pedal.m_playback;
+    others.m_ctrlNum[0] = others.m_ctrlNum[1] = 0;
+    if (! RecordSetsAnything (others))
+        return true;
+    TPlaybackRequest made;
+    item.GetPlaybackEvent (*trkBar, made);
+    if (IsSpanRecordMuted (made, item.GetStaff()))
+        return true;
+    for (int v = 0; v < std::clamp (state.voiceCount, 1, 8); ++v)
+    {
+        TSwitchRequest request = ItemRequest (others, v, packBarStart + made.startClock + others.m_offsetClock[0]);
+        request.ticks[1] = packBarStart + made.endClockAcross + others.m_offsetClock[1];
+        request.startBar = packBar;
+        request.startPosition = made.startClock;
+        request.endBar = made.endBar;
+        request.endPosition = made.endClock;
+        SetMarkRamps (request);
+        if (! AddSwitchEvents (request, 2, true))
+            break;
+    }
     return true;
 }
 
@@ -1622,6 +1735,9 @@ bool CScorePlayer::PackRest (CBarItem& item)
             AddPause (packBarStart + item.m_clock + record.m_offsetClock[0], record.m_pauseValue);
         }
     }
+    const TPlayback& bend = m_tracks[static_cast<size_t> (packTrack)].nextMark[static_cast<size_t> (std::clamp (item.GetVoice(), 0, 7))];
+    if (bendPending && (bend.m_flags & TPlayback::PAUSE_FLAG) != 0)
+        AddPause (packBarStart + item.m_clock + bend.m_offsetClock[0], bend.m_pauseValue);
     return true;
 }
 
@@ -1762,12 +1878,30 @@ bool CScorePlayer::PackNote (CBarItem& item)
     bool trill = false, trillPlayed = false, auxFirst = false;
     bool setKeySwitch = false, setControlSwitch = false, setProgramSwitch = false;
     int trillSpacing = 0, trillInterval = 0, accelSteps = 0;
-    for (int m = 0; m < note.GetNumMarks(); ++m)
+    int ornament = 0, ornamentKind = 0, alteration = 99;
+    bool ornamentSwap = false;
+    // The note on the next staff that an arpeggio above reaches rolls with it.
+    int rollOffset = 0;
+    for (int i = 0; i < m_pendingRollCount; ++i)
     {
-        const TNoteMark* mark = note.GetMark (m);
-        if (mark == nullptr || (mark->m_flags & TNoteMark::DELETED) != 0)
+        const TPendingRoll& roll = m_pendingRolls[static_cast<size_t> (i)];
+        if (roll.track == packTrack && roll.bar == packBar && roll.clock == note.m_clock && roll.voice == voice)
+        {
+            attackFrom = roll.from;
+            attackTo = roll.to;
+            m_pendingRolls[static_cast<size_t> (i)] = m_pendingRolls[static_cast<size_t> (--m_pendingRollCount)];
+            break;
+        }
+    }
+
+    // The marks, and after them a pending bend's record as one more.
+    const int numMarks = note.GetNumMarks();
+    for (int m = 0; m <= numMarks; ++m)
+    {
+        const TNoteMark* mark = m < numMarks ? note.GetMark (m) : nullptr;
+        if (m == numMarks ? ! bendPending : (mark == nullptr || (mark->m_flags & TNoteMark::DELETED) != 0))
             continue;
-        const TPlayback& record = mark->m_playback;
+        const TPlayback& record = mark != nullptr ? mark->m_playback : state.nextMark[sv];
         if (record.m_channel > 0)
         {
             channel = (record.m_channel - 1) & 15;
@@ -1777,7 +1911,7 @@ bool CScorePlayer::PackNote (CBarItem& item)
         {
             attackFrom = record.m_attackFromValue;
             attackTo = record.m_attackToValue;
-            if (mark->IsArpeggio() && (mark->m_flags & 0x30) == 0x10)
+            if (mark != nullptr && mark->IsArpeggio() && (mark->m_flags & 0x30) == 0x10)
                 std::swap (attackFrom, attackTo);
             if (start + attackFrom < 0)
             {
@@ -1789,6 +1923,22 @@ bool CScorePlayer::PackNote (CBarItem& item)
                 attackFrom -= attackTo;
                 attackTo = 0;
             }
+        }
+        // An arpeggio down to the next staff: this note's heads roll after
+        // those of the note there, which takes the same attack range.
+        if (mark != nullptr && mark->IsArpeggio() && mark->m_arpeggio.endStaff == 1)
+        {
+            CTrkBar* here = score->GetTrkBar (packTrack, packBar);
+            CBarItem* cursor = &item;
+            while (here != nullptr && here->GetNextNote (cursor, { -1, -1 }) && cursor->m_clock <= item.m_clock)
+                if (cursor->m_clock == item.m_clock)
+                {
+                    rollOffset = static_cast<CRawNote&> (*cursor).m_numParts;
+                    if (m_pendingRollCount < static_cast<int> (m_pendingRolls.size()))
+                        m_pendingRolls[static_cast<size_t> (m_pendingRollCount++)]
+                            = { packTrack, packBar, item.m_clock, voice, attackFrom, attackTo };
+                    break;
+                }
         }
         if ((record.m_flags & TPlayback::DURATION_FLAG) != 0)
             durationPercent = record.m_durValue;
@@ -1869,9 +2019,18 @@ bool CScorePlayer::PackNote (CBarItem& item)
             }
             AddSwitchEvents (request, 1, false);
         }
+        if (mark != nullptr && mark->m_code >= 3 && mark->m_code <= 6 && heads == 1
+            && (mark->m_flags & TNoteMark::ARROW_UP) == 0)
+        {
+            ornament = mark->m_code;
+            ornamentKind = mark->GetPlayType();
+            ornamentSwap = (mark->m_flags & TNoteMark::PLAY_LOWER) != 0;
+        }
+        if (mark != nullptr && mark->m_code >= 13 && mark->m_code <= 15)
+            alteration = mark->m_code == 13 ? -1 : (mark->m_code == 14 ? 1 : 0);
         if (record.m_tremolo != 0)
             tremolo = record.m_tremolo;
-        else if (mark->IsTrill() && mark->m_code <= TNoteMark::CODE_MINOR_TRILL)
+        else if (mark != nullptr && mark->IsTrill() && mark->m_code <= TNoteMark::CODE_MINOR_TRILL)
         {
             trill = true;
             if ((mark->m_trill.style >> 4) != 0)
@@ -1879,13 +2038,55 @@ bool CScorePlayer::PackNote (CBarItem& item)
                 trillPlayed = true;
                 trillSpacing = mark->m_trill.clocks;
                 auxFirst = mark->m_trill.auxFirst != 0;
-                trillInterval = mark->m_trill.interval != 0 ? mark->m_trill.interval
-                                                             : (mark->m_code == TNoteMark::CODE_MINOR_TRILL ? 1 : 2);
+                trillInterval = mark->m_trill.interval;
                 accelSteps = (mark->m_trill.style & 15) != 0 ? (mark->m_trill.style & 15) + 2 : 0;
             }
         }
     }
     bendPending = false;
+
+    // Ties: a head tied on to a note that plays lasts to the chain's end
+    // (written lengths in play style 2); a head tied from a note that plays
+    // is that note's sound and adds nothing.
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    std::array<int, 32> tiedEnd {};
+    std::array<bool, 32> tiedFromPlaying {};
+    int tiedLength = 0;
+    const int numHeads = std::min (heads, 32);
+    for (int j = 0; trkBar != nullptr && j < numHeads; ++j)
+    {
+        const THeadPart& head = *note.GetPart (j);
+        CTrkBarSearch search (*trkBar);
+        int h = j;
+        if ((head.m_links & THeadPart::TIE_OUT) != 0)
+            if (CBarItem* next = search.FindNextTiedNote (item, h); next != nullptr && ! next->IsMuted())
+            {
+                tiedEnd[static_cast<size_t> (j)] = CTrkBarSearch (*trkBar).GetTiedEndClock (item, j, style != 2);
+                tiedLength = std::max (tiedLength, tiedEnd[static_cast<size_t> (j)]);
+            }
+        h = j;
+        if ((head.m_links & THeadPart::TIE_IN) != 0)
+        {
+            CBarItem* previous = CTrkBarSearch (*trkBar).FindPrevTiedNote (item, h);
+            tiedFromPlaying[static_cast<size_t> (j)] = previous == nullptr || ! previous->IsMuted();
+        }
+    }
+    gFoundTrkBar = nullptr;
+
+    // A range of an expression, slur or mark that holds at a place.
+    const auto holds = [] (const TPlayRamp& ramp, int barIndex, int position) {
+        const std::int64_t at = static_cast<std::int64_t> (barIndex) * 1024 + position;
+        return ramp.startBar != -1 && at >= static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot
+            && at <= static_cast<std::int64_t> (ramp.endBar) * 1024 + ramp.endSlot;
+    };
+    int legatoPercent = 0;
+    if (item.m_type == NOTE_OBJ)
+    {
+        if (durationPercent == 0 && holds (state.durationPercent[sv], packBar, note.m_clock))
+            durationPercent = state.durationPercent[sv].values[0];
+        if (holds (state.legato[sv], packBar, note.m_slot))
+            legatoPercent = state.legato[sv].values[0];
+    }
 
     // Switches of earlier notes go back 15 ticks before this one.
     int averageStart = 0, averageLength = 0;
@@ -1938,7 +2139,8 @@ bool CScorePlayer::PackNote (CBarItem& item)
     TSwitchRecord& controlBack = state.noteControlSwitch[sv];
     if (controlBack.IsActive() && (! setControlSwitch || tremolo != 0))
     {
-        if (TPlayEvent* event = switchBack (controlBack, backTick, TPlayEvent::SHORT_MESSAGE))
+        const int controlTick = tremolo == 0 && tiedLength > 0 ? std::max (averageStart + tiedLength, 0) : backTick;
+        if (TPlayEvent* event = switchBack (controlBack, controlTick, TPlayEvent::SHORT_MESSAGE))
         {
             event->d1 = 0xB0;
             event->d2 = controlBack.onValue;
@@ -1984,12 +2186,57 @@ bool CScorePlayer::PackNote (CBarItem& item)
     };
     const auto slotOf = [&] (int tick) { return ((tick - packBarStart) * 1024 + barClocks / 2 - 1) / std::max (barClocks, 1); };
 
+    // Ornaments: a pattern of the main note and the steps above and below
+    // it in the key, over the note's length.
+    if (ornament != 0 && item.m_type == NOTE_OBJ && trkBar != nullptr)
+    {
+        struct TPattern
+        {
+            int count, divisions;
+            int pitch[5];    // 0 main, 1 upper, 2 lower
+            int length[5];
+        };
+        static constexpr TPattern kMordent = { 3, 8, { 0, 1, 0 }, { 1, 1, 6 } };
+        static constexpr TPattern kLongMordent = { 5, 8, { 0, 1, 0, 1, 0 }, { 1, 1, 1, 1, 4 } };
+        static constexpr TPattern kTurns[4] = {
+            { 4, 4, { 1, 0, 2, 0 }, { 1, 1, 1, 1 } },
+            { 5, 8, { 0, 1, 0, 2, 0 }, { 4, 1, 1, 1, 1 } },
+            { 4, 6, { 0, 1, 0, 2 }, { 3, 1, 1, 1 } },
+            { 4, 8, { 1, 0, 2, 0 }, { 1, 1, 1, 5 } },
+        };
+        const TPattern& pattern = ornament == 6 ? kTurns[ornamentKind & 3] : (ornamentKind == 0 ? kMordent : kLongMordent);
+        const THeadPart& head = *note.GetPart (0);
+        int clef = 0, key = 0;
+        CTrkBarKeys (*trkBar).GetClefAndKey (note.m_slot, head.GetStaff(), clef, key, nullptr);
+        int upper = alteration == 99 ? ScalePosToPitch (head.m_sPos + 1, clef, key)
+                                     : HeadPitch (head.m_sPos + 1, ACC_NATURAL, clef, key) + alteration;
+        int lower = ScalePosToPitch (head.m_sPos - 1, clef, key);
+        if (ornamentSwap)
+            std::swap (upper, lower);
+        const int pitches[3] = { head.m_pitch, upper, lower };
+        const bool mainFirst = ornament != 6;
+        const int length = tiedLength > 0 ? tiedLength : (! mainFirst && style != 2 ? static_cast<int> (head.m_clocks) : written90);
+        if (GetEventCount() + pattern.count > 9999 - MARKER_RESERVE)
+            return false;
+        const int velocity = NoteVelocity (state, packBar, note.m_slot, voice, note.m_clock, head.m_onVelocity, markMode,
+                                           markValue);
+        int t = start + head.m_offsetTime;
+        for (int k = 0; k < pattern.count; ++k)
+        {
+            const int part = length * pattern.length[k] / pattern.divisions;
+            addNote (t, t + part - 1, pitchOf (pitches[pattern.pitch[k]], head.GetStaff()), velocity, head.m_offVelocity,
+                     headChannel (head));
+            t += part;
+        }
+        return true;
+    }
+
     // Tremolo and trill: sub-notes at a fixed spacing.
     int longest = 0;
     for (int j = 0; j < heads; ++j)
         longest = std::max (longest, static_cast<int> (note.GetPart (j)->m_clocks));
-    int total = style == 2 ? written90 : longest;
-    const int untied = total;
+    const int untied = style == 2 ? written90 : longest;
+    int total = std::max (untied, tiedLength);
     int spacing = 0, count = 0x7fffffff;
     if (tremolo >= 1)
     {
@@ -2010,7 +2257,29 @@ bool CScorePlayer::PackNote (CBarItem& item)
     }
     else if (trillPlayed)
         spacing = trillSpacing;
-    if ((tremolo != 0 || trillPlayed) && spacing >= 1)
+    // A two-note tremolo: the beam's strokes set the spacing, and the note
+    // alternates with the next like note (which the beaming muted). A beam
+    // without strokes, or with a count that leaves no tick, plays plainly.
+    const CRawNote* partner = nullptr;
+    if (tremolo == 0 && ! trillPlayed && note.HasTremoloBeam() && trkBar != nullptr)
+    {
+        gFoundTrkBar = nullptr;
+        const CBarItem* beam = CTrkBarSearch (*trkBar).FindBeam (item);
+        const int beamBar = gFoundTrkBar != nullptr ? gFoundTrkBar->GetResolvedBarIndex() : packBar;
+        const int strokes = beam != nullptr ? static_cast<const CBeam&> (*beam).m_tremoloNotes : 0;
+        int measure = packBar;
+        const CBarItem* next = strokes >= 1 && strokes < 9 ? CTrkBarSearch (*trkBar).FindNextLikeItem (item, measure) : nullptr;
+        gFoundTrkBar = nullptr;
+        // Only the other note of the same beam is a partner: the last note of
+        // a pair would otherwise alternate with whatever follows it.
+        if (next != nullptr && (next->m_type == NOTE_OBJ || next->m_type == RAWNOTE_OBJ)
+            && static_cast<const CBeam&> (*beam).IsMember (*next, measure - beamBar))
+        {
+            partner = static_cast<const CRawNote*> (next);
+            spacing = 480 >> strokes;
+        }
+    }
+    if ((tremolo != 0 || trillPlayed || partner != nullptr) && spacing >= 1)
     {
         if (GetEventCount() + static_cast<std::int64_t> (heads) * total / spacing > 9999 - MARKER_RESERVE)
             return false;
@@ -2024,10 +2293,26 @@ bool CScorePlayer::PackNote (CBarItem& item)
             int extra = accelSteps > 0 ? spacing / accelSteps : 0;
             int velocity = head.m_onVelocity;
             const int mainPitch = pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT);
+            // A trill's alternate: the half or whole step it asks for, else
+            // the step above in the key.
+            int alternatePitch = mainPitch + trillInterval;
+            if (trillPlayed && trillInterval == 0)
+            {
+                int clef = 0, key = 0;
+                if (trkBar != nullptr)
+                    CTrkBarKeys (*trkBar).GetClefAndKey (note.m_slot, head.GetStaff(), clef, key, nullptr);
+                alternatePitch = pitchOf (ScalePosToPitch (head.m_sPos + 1, clef, key), head.GetStaff());
+            }
             for (int n = 0; left - spacing > 0 && n < count; ++n)
             {
-                bool alternate = trillPlayed && ((n % 2 == 0) != auxFirst);
-                const int pitch = alternate ? mainPitch + trillInterval : mainPitch;
+                int pitch = mainPitch;
+                if (trillPlayed && ((n % 2 == 0) != auxFirst))
+                    pitch = alternatePitch;
+                else if (partner != nullptr && n % 2 == 1)
+                {
+                    const THeadPart& other = *partner->GetPart (std::min (j, partner->m_numParts - 1));
+                    pitch = pitchOf (other.m_pitch, other.GetStaff());
+                }
                 velocity = NoteVelocity (state, packBar, slotOf (t), voice, t - packBarStart, velocity, markMode, markValue);
                 addNote (t, t + spacing + extra - 8, pitch, velocity, head.m_offVelocity, headChannel (head));
                 t += spacing + extra;
@@ -2052,22 +2337,31 @@ bool CScorePlayer::PackNote (CBarItem& item)
             swingShift = 302 - position;
     }
     const bool stemUp = (note.m_stem & CRawNote::STEM_UP) != 0;
+    const int nominal = bar->m_meter.m_barClocks;
+    const int pickupGap = bar->IsPickup() && bar->m_actualLength < nominal ? nominal - bar->m_actualLength : 0;
     for (int j = 0; j < heads; ++j)
     {
         const THeadPart& head = *note.GetPart (j);
         if (std::find (drumPitches.begin(), drumPitches.end(), head.m_pitch) != drumPitches.end())
             continue;
-        if (item.m_type == NOTE_OBJ && (head.m_links & THeadPart::TIE_IN) != 0 && ! trill
-            && ! (packBar == range.startBar && note.m_clock == 0))
+        if (item.m_type == NOTE_OBJ && j < numHeads && tiedFromPlaying[static_cast<size_t> (j)] && ! trill
+            && ! (packBar == runStartBar && note.m_clock == 0))
             continue;
         const bool recorded = style == 0 || (head.m_flags & 0x01) != 0;
         int t = recorded ? start + head.m_offsetTime : start + swingShift;
+        // A grace before the first note of a pickup bar sounds its offset
+        // before the bar's start.
+        if (pickupGap > 0 && note.IsGrace() && note.m_clock == pickupGap && head.m_offsetTime < 0)
+            t = packBarStart + head.m_offsetTime;
         if (heads == 1)
             t += attackFrom;
         else if (attackFrom != 0 || attackTo != 0)
         {
             const int spread = stemUp ? attackTo - attackFrom : attackFrom - attackTo;
-            t += attackFrom + (spread * (j + 1) + heads / 2 - 1) / heads;
+            // Shares over the heads of both staves, so that a roll that
+            // starts on the staff below still ends within its range.
+            const int rolled = heads + rollOffset;
+            t += attackFrom + (spread * (rollOffset + j + 1) + rolled / 2 - 1) / rolled;
         }
         int velocity = NoteVelocity (state, packBar, note.m_slot, voice, t - packBarStart, head.m_onVelocity, markMode,
                                      markValue);
@@ -2080,15 +2374,481 @@ bool CScorePlayer::PackNote (CBarItem& item)
             else if (markMode == 2)
                 velocity = (velocity * markValue + 49) / 100;
         }
+        const int tied = j < numHeads ? tiedEnd[static_cast<size_t> (j)] : 0;
         int length;
         if (durationPercent >= 1)
             length = (durationPercent * (style == 2 ? written90 : static_cast<int> (head.m_clocks)) + 49) / 100;
+        else if (legatoPercent >= 1 && tied == 0 && trkBar != nullptr)
+        {
+            const int toNext = CTrkBarSearch (*trkBar).GetTimeToNextHead (item, j);
+            length = toNext > 0 ? std::max ((legatoPercent * toNext + 49) / 100, static_cast<int> (head.m_clocks))
+                                : head.m_clocks;
+        }
         else
             length = style == 2 ? written90 : head.m_clocks;
+        if (tied > 0 && ! trill)
+            length = tied;
         const int end = std::max (length, 1) + (recorded ? t : start);
         addNote (t, end, pitchOf (head.m_pitch, head.m_slide >> THeadPart::STAFF_SHIFT), velocity, head.m_offVelocity,
                  headChannel (head));
     }
+    return true;
+}
+
+// Clocks from packBarStart to a slot of the bar barsOn bars after packBar,
+// over the bars between in score order.
+int CScorePlayer::TickAt (int barsOn, int slot) const
+{
+    const int numBars = score != nullptr ? score->GetNumBars() : 0;
+    if (numBars <= 0)
+        return packBarStart;
+    const int endIndex = std::clamp (packBar + std::max (barsOn, 0), 0, numBars - 1);
+    int tick = packBarStart;
+    for (int b = packBar; b < endIndex; ++b)
+        tick += PlayedBarLength (*score->GetBar (b));
+    return tick + score->GetBar (endIndex)->PosToClock (std::clamp (slot, 0, 1023));
+}
+
+// The voice's output and current channel, the record and its first switch.
+TSwitchRequest CScorePlayer::ItemRequest (const TPlayback& record, int voice, int tick) const
+{
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const auto sv = static_cast<size_t> (std::clamp (voice, 0, 7));
+    TSwitchRequest request;
+    request.record = record;
+    request.track = packTrack;
+    request.port = state.port[sv];
+    request.bus = state.bus[sv];
+    request.channel = state.channel[sv];
+    request.voice = static_cast<int> (sv);
+    request.ticks = { tick, tick };
+    return request;
+}
+
+
+// Velocity and duration ranges over the request's span (clocks), and its pause.
+void CScorePlayer::SetMarkRamps (const TSwitchRequest& request)
+{
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (std::clamp (request.track, 0, STATE_COUNT - 1))];
+    const auto sv = static_cast<size_t> (std::clamp (request.voice, 0, 7));
+    const TPlayback& r = request.record;
+    const auto span = [&] (TPlayRamp& ramp, int value, int mode, int endTrim) {
+        ramp = TPlayRamp {};
+        ramp.values.fill (value);
+        ramp.mode = mode;
+        ramp.voice = request.voice;
+        ramp.startBar = request.startBar == -1 ? request.endBar : request.startBar;
+        ramp.startSlot = request.startBar == -1 ? 0 : request.startPosition;
+        ramp.endBar = request.endBar;
+        ramp.endSlot = request.endPosition - endTrim;
+    };
+    if ((r.m_flags & TPlayback::VELOCITY_FLAG) != 0 && (r.m_velValue != 0 || r.m_velocityType == 0))
+        span (state.velocityOverride[sv], r.m_velValue, r.m_velocityType, 0);
+    if ((r.m_flags & TPlayback::DURATION_FLAG) != 0)
+        span (state.durationPercent[sv], r.m_durValue, 0, 1);
+    if ((r.m_flags & TPlayback::PAUSE_FLAG) != 0)
+        AddPause (request.ticks[0], r.m_pauseValue);
+}
+
+// Only an armed track records; nothing arms one until recording takes
+// over, so this answers false for every track until then.
+bool CScorePlayer::IsRecordMuted (int bar, int clock, int staff) const
+{
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (std::clamp (packTrack, 0, STATE_COUNT - 1))];
+    if (state.recordArmed == 0)
+        return false;
+    const auto before = [] (int b1, int c1, int b2, int c2) { return b1 < b2 || (b1 == b2 && c1 < c2); };
+    if (before (bar, clock, range.startBar, range.startTick) || ! before (bar, clock, range.endBar, range.endTick))
+        return false;
+    return recordAllStaves || staff == recordStaff;
+}
+
+// A spanning item is left out when a replacing recording mutes its start or its end.
+bool CScorePlayer::IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const
+{
+    return IsRecordMuted (packBar, made.startClock, staff) || IsRecordMuted (made.endBar, made.endClock, staff);
+}
+
+// The slur's channel holds until just after its end; its switches go on at
+// its start and off at its end (a controller's off waits for the end
+// note's length); a legato percent gives the voice a legato range.
+bool CScorePlayer::PackSlur (CBarItem& item)
+{
+    auto& slur = static_cast<CSlur&> (item);
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    if (trkBar == nullptr)
+        return true;
+    TPlaybackRequest made;
+    slur.GetPlaybackEvent (*trkBar, made);
+    if (IsSpanRecordMuted (made, item.GetStaff()))
+        return true;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const TPlayback& r = made.playback;
+    const int endTick = packBarStart + made.endClockAcross;
+    if (r.m_channel > 0)
+    {
+        SwitchChannel (state, r.m_channel, voice, false);
+        state.switchUntil[sv] = std::max (state.switchUntil[sv], endTick + 1);
+    }
+    if (RecordSetsAnything (r))
+    {
+        TSwitchRequest request = ItemRequest (r, voice, packBarStart + made.startClock + r.m_offsetClock[0]);
+        request.ticks[1] = endTick + r.m_offsetClock[1];
+        request.startBar = packBar;
+        request.startPosition = made.startClock;
+        request.endBar = made.endBar;
+        request.endPosition = made.endClock;
+        if (r.m_keySwitch[0] > 0 && r.m_keySwitch[1] == 0)
+            request.record.m_keySwitch[1] = static_cast<std::int8_t> (state.switchOff[sv] + 1);
+        SetMarkRamps (request);
+        if (r.m_ctrlNum[0] > 0)
+            if (CBarItem* end = CTrkBarSearch (*trkBar).FindEndNote (item))
+                if (end->m_type == NOTE_OBJ || end->m_type == RAWNOTE_OBJ)
+                    request.ticks[1] = endTick + static_cast<const CRawNote&> (*end).GetPart (0)->m_clocks;
+        AddSwitchEvents (request, 2, false);
+    }
+    if (slur.m_notePct > 0)
+    {
+        TPlayRamp& legato = state.legato[sv];
+        const std::int64_t at = static_cast<std::int64_t> (packBar) * 1024 + item.m_slot;
+        const bool inside = legato.startBar != -1 && at >= static_cast<std::int64_t> (legato.startBar) * 1024 + legato.startSlot
+                         && at <= static_cast<std::int64_t> (legato.endBar) * 1024 + legato.endSlot;
+        if (! inside)
+        {
+            legato = TPlayRamp {};
+            legato.values.fill (slur.m_notePct);
+            legato.voice = voice;
+            legato.staff = item.GetStaff();
+            legato.startBar = packBar;
+            legato.startSlot = item.m_slot;
+            legato.endBar = packBar + std::max (0, static_cast<int> (slur.m_endBar));
+            legato.endSlot = slur.m_endSlot - 1;
+        }
+    }
+    return true;
+}
+
+// The symbol's switches stay latched; a one-bar repeat sign plays the bar
+// before at this bar's start, a two-bar sign the two bars before.
+bool CScorePlayer::PackSymbol (CBarItem& item)
+{
+    auto& symbol = static_cast<CSymbol&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    // A replay that filled the pool goes on where it stopped: the symbol's
+    // own switches went out the first time.
+    if (m_repeatStage == -1)
+    {
+        const TPlayback& r = symbol.m_playback;
+        if (RecordSetsAnything (r))
+        {
+            SwitchChannel (state, r.m_channel, voice, symbol.HasFlag (CSymbol::ALL_VOICES));
+            const int tick = packBarStart + item.m_clock + item.GetOffsetClock();
+            for (int v = 0; v < 8; ++v)
+            {
+                if (! symbol.HasFlag (CSymbol::ALL_VOICES) && v != voice)
+                    continue;
+                TSwitchRequest request = ItemRequest (r, v, tick);
+                request.startBar = packBar;
+                request.startPosition = item.m_clock + item.GetOffsetClock();
+                request.endBar = request.endPosition = 0x7fff;
+                SetMarkRamps (request);
+                if (! AddSwitchEvents (request, 1, true))
+                    return false;
+            }
+        }
+    }
+    // A chase replays only the symbol's controller, never the bars before it.
+    if (chasing || ! symbol.HasFlag (CSymbol::MUSIC_CHAR) || (symbol.m_data != 0xE500 && symbol.m_data != 0xE501))
+        return true;
+    const int bars = symbol.m_data == 0xE500 ? 1 : 2;
+    int at = packBarStart;
+    for (int stage = 0; stage < bars; ++stage)
+    {
+        const int source = packBar - bars + stage;
+        if (source < 0)
+            continue;
+        if (m_repeatStage > stage)
+        {
+            at += PlayedBarLength (*score->GetBar (source));
+            continue;
+        }
+        if (! PackBarAgain (source, at, stage))
+            return false;
+        at += PlayedBarLength (*score->GetBar (source));
+    }
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    return true;
+}
+
+// The track's items of an earlier bar at a tick, with the bar's own resume
+// place; packBar, packBarStart and the track's place come back afterwards.
+bool CScorePlayer::PackBarAgain (int barIndex, int atTick, int stage)
+{
+    const int savedBar = packBar, savedStart = packBarStart;
+    const auto slot = static_cast<size_t> (packTrack);
+    const int savedResume = resume[slot];
+    const int savedLevel = resume[STATE_COUNT - 1];
+    const int savedStage = m_repeatStage, savedPosition = m_repeatPosition;
+    packBar = barIndex;
+    packBarStart = atTick;
+    resume[slot] = savedStage == stage ? savedPosition : 0;
+    resume[STATE_COUNT - 1] = -1;
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    const bool done = PackTrackBar();
+    const int reached = resume[slot];
+    packBar = savedBar;
+    packBarStart = savedStart;
+    resume[slot] = savedResume;
+    resume[STATE_COUNT - 1] = savedLevel;
+    if (done)
+    {
+        m_repeatStage = -1;
+        m_repeatPosition = 0;
+        return true;
+    }
+    m_repeatStage = stage;
+    m_repeatPosition = reached;
+    return false;
+}
+
+// A graphic with a playback record: latched switches and ramps from its start.
+bool CScorePlayer::PackGraphic (CBarItem& item)
+{
+    auto& graphic = static_cast<CGraphic&> (item);
+    const TPlayback& r = graphic.m_playback;
+    if (! RecordSetsAnything (r))
+        return true;
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    if (trkBar == nullptr)
+        return true;
+    TPlaybackRequest made;
+    graphic.FillPlaybackSpan (*trkBar, made);
+    if (IsSpanRecordMuted (made, item.GetStaff()))
+        return true;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const bool all = item.GetOptionFlag();
+    SwitchChannel (state, r.m_channel, voice, all);
+    for (int v = 0; v < 8; ++v)
+    {
+        if (! all && v != voice)
+            continue;
+        TSwitchRequest request = ItemRequest (r, v, packBarStart + made.startClock);
+        request.startBar = packBar;
+        request.startPosition = made.startClock;
+        request.endBar = request.endPosition = 0x7fff;
+        SetMarkRamps (request);
+        if (! AddSwitchEvents (request, 1, true))
+            return false;
+    }
+    return true;
+}
+
+// The voice's next note applies the bend's record at the bend's offset.
+bool CScorePlayer::PackBend (CBarItem& item)
+{
+    auto& bend = static_cast<CBend&> (item);
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    TPlayback& next = state.nextMark[static_cast<size_t> (std::clamp (item.GetVoice(), 0, 7))];
+    next = bend.m_playback;
+    next.m_offsetClock[0] = next.m_offsetClock[1] = item.m_offsetClock;
+    bendPending = true;
+    return true;
+}
+
+// The first note of a voice on a staff at or after a slot of a bar, looked
+// for up to two bars further on; its head at the staff position, else its
+// first head.
+static CRawNote* FindGlissandoEnd (CScore& score, int track, int barIndex, int slot, int voice, int staff, int sPos,
+                                   int& foundBar, int& head)
+{
+    for (int b = barIndex; b <= barIndex + 2 && b < score.GetNumBars(); ++b)
+    {
+        CTrkBar* trkBar = score.GetTrkBar (track, b);
+        if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+            continue;
+        CBarItem* cursor = nullptr;
+        while (trkBar->GetNextNoteOrRaw (cursor, { -1, voice }))
+        {
+            if (b == barIndex && cursor->m_slot < slot)
+                continue;
+            auto& note = static_cast<CRawNote&> (*cursor);
+            head = -1;
+            for (int j = 0; j < note.m_numParts; ++j)
+                if (note.GetPart (j)->GetStaff() == staff && (head == -1 || note.GetPart (j)->m_sPos == sPos))
+                    head = j;
+            if (head == -1)
+                continue;
+            foundBar = b;
+            return &note;
+        }
+    }
+    return nullptr;
+}
+
+// A run of equal notes from the start note toward the end note: every
+// semitone (chromatic), the harp's strings, or the steps of the key (in C
+// for white keys). A glissando that ends where its end note is written
+// leaves that note to play itself; one that ends before it runs through
+// the note's length and includes its pitch. No note in the run: nothing.
+bool CScorePlayer::PackGlissando (CBarItem& item)
+{
+    auto& glissando = static_cast<CGlissando&> (item);
+    CTrkBar* trkBar = score->GetTrkBar (packTrack, packBar);
+    if (trkBar == nullptr)
+        return true;
+    int startHead = 0;
+    CBarItem* startItem = CTrkBarSearch (*trkBar).FindTiedHead (item, startHead, true);
+    if (startItem == nullptr || (startItem->m_type != NOTE_OBJ && startItem->m_type != RAWNOTE_OBJ))
+        return true;
+    const auto& startNote = static_cast<const CRawNote&> (*startItem);
+    const int startBar = gFoundTrkBar != nullptr ? gFoundTrkBar->GetResolvedBarIndex() : packBar;
+    const int endIndex = packBar + std::max (0, static_cast<int> (glissando.m_endBar));
+    int endBar = endIndex, endHead = 0;
+    CRawNote* endNote = FindGlissandoEnd (*score, packTrack, endIndex, glissando.m_endSlot, item.GetVoice(),
+                                          glissando.GetEndStaffBits(), glissando.m_endSPos, endBar, endHead);
+    if (endNote == nullptr || startBar > packBar)
+        return true;
+
+    int startTick = packBarStart + startNote.m_clock;
+    for (int b = startBar; b < packBar; ++b)
+        startTick -= PlayedBarLength (*score->GetBar (b));
+    int endTick = packBarStart + endNote->m_clock;
+    for (int b = packBar; b < endBar; ++b)
+        endTick += PlayedBarLength (*score->GetBar (b));
+    int run = endTick - startTick;
+    const bool exact = endBar == endIndex && endNote->m_slot == glissando.m_endSlot;
+    if (! exact)
+        run += static_cast<int> (endNote->GetDuration());
+
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int from = startNote.GetPart (startHead)->m_pitch;
+    const int to = endNote->GetPart (endHead)->m_pitch;
+    const int direction = from < to ? 1 : -1;
+    // The scale's pitch classes: all twelve, the harp's strings, or the key's.
+    std::array<bool, 12> inScale {};
+    if (glissando.m_scaleType == 1)
+        inScale.fill (true);
+    else if (glissando.m_scaleType == 3)
+        for (std::uint8_t pc : state.harpStrings)
+            inScale[pc % 12] = true;
+    else
+    {
+        int clef = 0, key = 0;
+        CTrkBarKeys (*trkBar).GetClefAndKey (item.m_slot, glissando.GetStartStaffBits(), clef, key, nullptr);
+        if (glissando.m_scaleType == 2)
+            key = 0;
+        for (int step = 0; step < 7; ++step)
+            inScale[static_cast<size_t> (ScalePosToPitch (step, clef, key) % 12)] = true;
+    }
+    std::array<int, 128> pitches {};
+    int count = 0;
+    const int steps = (to - from) * direction - (exact ? 1 : 0);
+    for (int i = 0; i <= steps; ++i)
+    {
+        const int p = from + i * direction;
+        if (inScale[static_cast<size_t> (p % 12)])
+            pitches[static_cast<size_t> (count++)] = p;
+    }
+    if (count == 0 || run <= 0)
+        return true;
+
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const THeadPart& head = *startNote.GetPart (startHead);
+    const int channel = head.m_channel > 0 ? (head.m_channel - 1) & 15 : ItemChannel (state, voice, item.GetStaff());
+    const TPlayRamp& ottava = state.ottava[static_cast<size_t> (std::clamp (item.GetStaff(), 0, 7))];
+    const int barClocks = PlayedBarLength (*score->GetBar (packBar));
+    for (int k = 0; k < count; ++k)
+    {
+        const int tick = startTick + (count / 2 - 1 + k * run) / count;
+        const int slot = std::clamp (((tick - packBarStart) * 1024 + barClocks / 2 - 1) / std::max (barClocks, 1), 0, 1023);
+        const std::int64_t at = static_cast<std::int64_t> (packBar) * 1024 + slot;
+        const bool octave = ottava.startBar != -1 && at >= static_cast<std::int64_t> (ottava.startBar) * 1024 + ottava.startSlot
+                         && at <= static_cast<std::int64_t> (ottava.endBar) * 1024 + ottava.endSlot;
+        const int pitch = pitches[static_cast<size_t> (k)] + (octave ? ottava.values[0] : 0) + state.pitchOffset[sv]
+                        + state.exprPitch[sv];
+        if (pitch < 0 || pitch > 127)
+            continue;
+        int velocity = head.m_onVelocity;
+        const TPlayRamp& dynamic = state.dynamic[sv];
+        const auto reached = [&] (const TPlayRamp& ramp) {
+            return ramp.startBar != -1 && (ramp.voice == voice || ramp.voice == -1)
+                && at >= static_cast<std::int64_t> (ramp.startBar) * 1024 + ramp.startSlot;
+        };
+        if (reached (dynamic))
+            velocity = dynamic.values[0];
+        if (reached (state.hairpin[sv]))
+            velocity = RampValue (state.hairpin[sv], packBar, slot);
+        TPlayEvent* event = AddVoiceEvent (tick, TPlayEvent::NOTE, voice, channel);
+        if (event == nullptr)
+            return false;
+        event->d1 = static_cast<std::uint8_t> (pitch);
+        event->d2 = static_cast<std::uint8_t> (std::clamp (velocity, 1, 127));
+        event->d3 = static_cast<std::uint8_t> (head.m_offVelocity > 0 ? std::min<int> (head.m_offVelocity, 127) : 64);
+        event->value = tick + std::max (run / count - 1, 1);
+    }
+    return true;
+}
+
+// The frame's chord strummed over its roll: string k of n at the roll's
+// start plus its share of the roll, held for the frame's duration.
+bool CScorePlayer::PackGuitarFrame (CBarItem& item)
+{
+    auto& frame = static_cast<CGuitarFrame&> (item);
+    if (IsRecordMuted (packBar, item.m_clock, item.GetStaff()))
+        return true;
+    const std::vector<int> chord = frame.GetChordPitches();
+    const int n = static_cast<int> (chord.size());
+    if (n == 0)
+        return true;
+    if (! HasRoom (n + MARKER_RESERVE))
+        return false;
+    TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    const auto sv = static_cast<size_t> (voice);
+    const int channel = ItemChannel (state, voice, item.GetStaff());
+    const int base = packBarStart + item.m_clock + item.GetOffsetClock() + frame.m_rollStartClock;
+    const int roll = frame.m_rollEndClock - frame.m_rollStartClock;
+    for (int k = 0; k < n; ++k)
+    {
+        const int pitch = state.exprPitch[sv] + chord[static_cast<size_t> (k)] - (state.pitchOffset[sv] == 0 ? 12 : 0);
+        if (pitch < 0 || pitch > 127)
+            continue;
+        const int tick = base + (n / 2 - 1 + k * roll) / n;
+        TPlayEvent* event = AddVoiceEvent (tick, TPlayEvent::NOTE, voice, channel);
+        if (event == nullptr)
+            return false;
+        event->d1 = static_cast<std::uint8_t> (pitch);
+        event->d2 = static_cast<std::uint8_t> (std::clamp (static_cast<int> (frame.m_velocity), 1, 127));
+        event->d3 = 80;
+        event->value = tick + std::max (static_cast<int> (frame.m_duration), 1);
+    }
+    return true;
+}
+
+// Status from the kind (0xA0 key pressure ... 0xE0 pitch bend) and the two
+// bytes of the data word. The last kind would make a system status followed
+// by two data bytes, which no receiver reads as a message: it sends nothing.
+bool CScorePlayer::PackMidiData (CBarItem& item)
+{
+    auto& data = static_cast<CData&> (item);
+    if (item.m_type == DATA_LAST_OBJ || IsRecordMuted (packBar, item.m_clock, item.GetStaff()))
+        return true;
+    const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
+    const int voice = std::clamp (item.GetVoice(), 0, 7);
+    TPlayEvent* event = AddVoiceEvent (packBarStart + item.m_clock + item.GetOffsetClock(), TPlayEvent::SHORT_MESSAGE,
+                                       voice, ItemChannel (state, voice, item.GetStaff()));
+    if (event == nullptr)
+        return false;
+    event->d1 = static_cast<std::uint8_t> ((static_cast<int> (item.m_type) * 16) & 0xFF);
+    event->d2 = static_cast<std::uint8_t> (data.GetData1() & 0x7F);
+    event->d3 = static_cast<std::uint8_t> (data.GetData2Byte() & 0x7F);
     return true;
 }
 
@@ -2149,6 +2909,12 @@ void CScorePlayer::ResetAll()
     rangeOff = false;
     missedMarker = -2;
     missedMarkerTick = 0;
+    recordAllStaves = true;
+    runStartBar = 0;
+    m_barPlayCounts.clear();
+    m_repeatStage = -1;
+    m_repeatPosition = 0;
+    m_pendingRollCount = 0;
 }
 
 // The one interpreter as a new program has it.

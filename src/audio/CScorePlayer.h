@@ -15,6 +15,7 @@ class CScore;
 class CBar;
 struct CBarItem;
 class CTrack;
+struct TPlaybackRequest;
 
 // One packed playback event, taken from the player's pool and kept in a
 // list ordered by tick.
@@ -83,6 +84,8 @@ struct TTrackPlayState
     std::array<std::int32_t, 8> patch {};
     std::array<TSwitchRecord, 16> channelKeySwitch {}, channelProgramSwitch {}, channelControlSwitch {};
     std::array<TSwitchRecord, 8> latchedKeySwitch {}, latchedControlSwitch {}, latchedProgramSwitch {};
+    // A bend's playback record, applied by the voice's next note.
+    std::array<TPlayback, 8> nextMark {};
     CTrack* track = nullptr;
 };
 
@@ -182,6 +185,25 @@ public:
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);
+    // A slur: its channel until its end, its switches on at the start and
+    // off at the end, its ramps and its legato range.
+    bool PackSlur (CBarItem& item);
+    // A symbol: its latched switches and ramps; a bar-repeat sign plays the
+    // one or two bars before it again.
+    bool PackSymbol (CBarItem& item);
+    // A graphic: its latched switches and ramps, when its record sets any.
+    bool PackGraphic (CBarItem& item);
+    // A bend: its record waits for the voice's next note.
+    bool PackBend (CBarItem& item);
+    // A glissando: a run of notes from its start note toward its end note.
+    bool PackGlissando (CBarItem& item);
+    // A guitar frame: its chord strummed from its roll start to roll end.
+    bool PackGuitarFrame (CBarItem& item);
+    // MIDI data: one short message of its kind with its two data bytes.
+    bool PackMidiData (CBarItem& item);
+    // Whether a replacing recording mutes what lies at (bar, clock) on a
+    // staff of the track being packed.
+    bool IsRecordMuted (int bar, int clock, int staff) const;
 
     // --- Playback records ---
     // The key, controller and program switches of a request at its first
@@ -191,6 +213,8 @@ public:
     // Each voice's program, pan and volume for the tracks, once per output
     // and channel, then the tracks' controller settings.
     void SendInitialSetup (int firstTrack, int lastTrack);
+    // The velocity and duration ranges of a request, and its pause.
+    void SetMarkRamps (const TSwitchRequest& request);
     // A pause event of value tenths of a second (none while chasing).
     void AddPause (int tick, int value);
     // Channel n (one-based) for a voice, or every voice on its port; the
@@ -206,6 +230,8 @@ public:
     static int ItemChannel (const TTrackPlayState& state, int voice, int staff);
     // The bar now sounding and the tick inside it.
     TBarPosition GetPlayPosition() const;
+    // How often a bar was packed in this run (its passes so far).
+    int GetBarPlayCount (int bar) const;
     // Copies the voices' play flags after the user changed them.
     void RefreshTrackPlayFlags();
     // Writes a bar start into the ring and presets the entry after it.
@@ -249,6 +275,10 @@ public:
     std::atomic<int> ticksPlayed { 0 };
     std::atomic<unsigned> tempo { 12000 };
     std::int32_t recordStaff = -1;
+    // The bar the run started in.
+    std::int32_t runStartBar = 0;
+    // The recorder's choice of staves: all, or only recordStaff.
+    bool recordAllStaves = true;
     std::atomic<int> playBar { 0 }, tickInBar { 0 }, barLength { 1920 };
     std::atomic<int> barsAhead { 0 };
     std::atomic<int> pauseMs { 0 };
@@ -264,6 +294,16 @@ public:
     std::int32_t missedMarkerTick = 0;
 
 private:
+    // Whether a replacing recording mutes a spanning item's start or end.
+    bool IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const;
+    // The tick of a position bars on from packBar, counted from packBarStart.
+    int TickAt (int barsOn, int slot) const;
+    // The request of an item's playback record on a voice of the track
+    // being packed, its first switch at tick.
+    TSwitchRequest ItemRequest (const TPlayback& record, int voice, int tick) const;
+    // Packs one earlier bar's items of the track being packed again at a
+    // tick; false when the pool filled (the place is kept for the next call).
+    bool PackBarAgain (int barIndex, int atTick, int stage);
     // A bar marker at a tick; false when not even a reserved record is left.
     bool AddBarMarker (int tick, int bar);
     // Walks the due events of this tick; false when a send failed.
@@ -284,6 +324,19 @@ private:
     TPlayEvent* m_cursor = nullptr;   // the link before the current event
     std::atomic<int> m_eventCount { 0 };
     juce::SpinLock m_listLock;
+    // Where a bar-repeat sign's replay stopped when the pool filled: its
+    // stage (which of the bars) and the item position in it; -1 none.
+    int m_repeatStage = -1;
+    int m_repeatPosition = 0;
+    // Cross-staff arpeggios waiting for the note on the next staff.
+    struct TPendingRoll
+    {
+        std::int32_t track = 0, bar = 0, clock = 0, voice = 0, from = 0, to = 0;
+    };
+    std::array<TPendingRoll, 64> m_pendingRolls {};
+    // Each bar's passes in this run, sized when a run starts.
+    std::vector<std::uint16_t> m_barPlayCounts;
+    int m_pendingRollCount = 0;
 };
 
 extern CScorePlayer gScorePlayer;

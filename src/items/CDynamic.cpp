@@ -343,9 +343,11 @@ void CDynamic::Ops::Repel (CDynamic& self, int dx, int dy)
     self.m_repelVOffset = static_cast<std::int16_t> (self.m_repelVOffset + dy);
 }
 
-// Files before 768 numbered the ways of playing otherwise (velocity 1,
-// volume 0, modulation 2, expression 3); files before 1026 (and 1026
-// before release 7) lacked a mark after code 12.
+// Records laid out before 768 numbered the ways of playing otherwise
+// (velocity 1, volume 0, modulation 2, expression 3); files before 1026
+// (and 1026 before release 7, build) lacked a mark after code 12. The mark
+// rule goes by the file being read (gFileVersion), not by the layout
+// version, so a record is raised once whichever reader converts it.
 void CDynamic::Ops::ConvertOldVersion (CDynamic& self, int version, int build)
 {
     if (self.m_length < RECORD_LENGTH)
@@ -358,7 +360,7 @@ void CDynamic::Ops::ConvertOldVersion (CDynamic& self, int version, int build)
         if (old >= 0 && old <= 3)
             self.m_ctrl = static_cast<std::int16_t> (OLD_CONTROLLERS[old]);
     }
-    if ((version < 1026 || (version == 1026 && build < 7)) && self.m_index > 12)
+    if ((gFileVersion < 1026 || (gFileVersion == 1026 && build < 7)) && self.m_index > 12)
         ++self.m_index;
 }
 

@@ -756,12 +756,79 @@ void CGuitarFrame::Ops::SwapMacFields (CGuitarFrame& self, int fileVersion, int 
     CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
     if (capacity < RECORD_LENGTH)
         return;
-    SwapRecordShorts (self, RecordPosition (self, &self.m_uniqueID), 3, capacity);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_uniqueID), 1, capacity);
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_hOffset), 2, capacity);
     SwapRecordShorts (self, RecordPosition (self, &self.m_duration), 1, capacity);
     SwapRecordShorts (self, RecordPosition (self, &self.m_pageNumber), 1, capacity);
     SwapRecordShorts (self, RecordPosition (self, &self.m_childOffset), 2, capacity);
     self.m_name[NAME_BYTES - 1] = 0;
+}
+
+// Records laid out before 1024 named the chord by one of thirteen kinds,
+// ended before the finger positions and played no length; before 1280 the
+// root and bass were eighteen note names, the spelling lay in the flag
+// byte and the finger rows counted from 4. The indexes are mended last,
+// once the old note names are pitch classes.
+void CGuitarFrame::Ops::ConvertOldVersion (CGuitarFrame& self, int version, int)
+{
+    if (self.m_length < 0)
+        return;
+    std::uint8_t* bytes = self.GetBytes();
+    if (version < 1024)
+    {
+        static constexpr std::uint8_t OLD_KIND_SUFFIXES[] = { 0, 1, 5, 6, 14, 40, 16, 42, 51, 26, 9, 2, 3 };
+        if (self.m_chordType < std::size (OLD_KIND_SUFFIXES))
+            self.m_chordType = OLD_KIND_SUFFIXES[self.m_chordType];
+        // A record longer than the current one has nothing to clear.
+        constexpr int OLD_END = 84;
+        const int cleared = std::clamp (RECORD_LENGTH - static_cast<int> (self.m_length), 0, RECORD_LENGTH - OLD_END);
+        std::memset (bytes + OLD_END, 0, static_cast<std::size_t> (cleared));
+        self.m_duration = 480;
+        self.SetLength (RECORD_LENGTH);
+    }
+    if (version < 1280)
+        self.ConvertOldNoteNames();
+    self.SetLength (RECORD_LENGTH);
     self.MendIndexes();
+}
+
+// The old note names of root and bass become pitch classes and the
+// spelling column; the display bits move to their current places. A frame
+// that shows neither the bass alone nor a stored "/" name hides the frames
+// of the score being read (and no other).
+void CGuitarFrame::ConvertOldNoteNames()
+{
+    std::uint8_t* bytes = GetBytes();
+    m_alwaysShow ^= 0x01;
+    m_enharmonic = static_cast<std::uint8_t> (m_frameFlags >> 6);
+    m_frameFlags = static_cast<std::uint8_t> (m_frameFlags & ~0x20);
+    m_pageNumber = -1;
+
+    // C, C sharp, D flat, D, D sharp, E flat, E, F, F sharp, G flat, G,
+    // G sharp, A flat, A, A sharp, B flat, B, C flat.
+    static constexpr std::uint8_t OLD_NAME_CLASSES[] = { 0, 1, 1, 2, 3, 3, 4, 5, 6, 6, 7, 8, 8, 9, 10, 10, 11, 11 };
+    static constexpr bool OLD_NAME_FLAT[] = { false, false, true, false, false, true, false, false, false, true,
+                                              false, false, true, false, false, true, false, true };
+    static constexpr bool OLD_NAME_SHARP[] = { false, true, false, false, true, false, false, false, true, false,
+                                               false, true, false, false, true, false, true, false };
+    const int oldRoot = m_root;
+    const bool known = oldRoot < static_cast<int> (std::size (OLD_NAME_CLASSES));
+    if (known && (OLD_NAME_FLAT[oldRoot] || (OLD_NAME_SHARP[oldRoot] && m_name[1] == 'b')))
+        m_enharmonic = 1;
+    if (known)
+        m_root = OLD_NAME_CLASSES[oldRoot];
+    if (m_bass < std::size (OLD_NAME_CLASSES))
+        m_bass = OLD_NAME_CLASSES[m_bass];
+
+    if ((m_frameFlags & FLAG_BASS_ONLY) == 0 && m_name[0] == '/')
+        m_frameFlags |= FLAG_USE_INTERNAL_TEXT;
+    else if (gChainScore != nullptr)
+        gChainScore->m_settings.showFrames = false;
+
+    constexpr int FINGER_ROWS_AT = 44;
+    for (int i = 0; i < MAX_STRINGS; ++i)
+        bytes[FINGER_ROWS_AT + i] = i < m_numStrings ? static_cast<std::uint8_t> (bytes[FINGER_ROWS_AT + i] - 4) : 0;
+    m_minNumFrets = 4;
 }
 
 // The bar-item attributes, the frame's, the three string lists (bytes

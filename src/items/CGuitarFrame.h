@@ -176,6 +176,9 @@ struct CGuitarFrame : CBarItem
     // most 16, root and bass 0-11 (else C, and the root's bass), type 0-83
     // (else 0), spelling columns 0-2 (else 0). For records read from files.
     void MendIndexes();
+    // The part of the upgrade of records laid out before 1280 that turns the
+    // old note names and display bits into the current ones.
+    void ConvertOldNoteNames();
 
     struct Ops : CBarItem::Ops
     {
@@ -200,6 +203,7 @@ struct CGuitarFrame : CBarItem
         static void SetPageNumber (CGuitarFrame& self, int page);
         static void SyncFromPart (CGuitarFrame& self, const CBarItem& partItem);
         static void SwapMacFields (CGuitarFrame& self, int fileVersion, int capacity);
+        static void ConvertOldVersion (CGuitarFrame& self, int version, int build);
         static void WriteXml (const CGuitarFrame& self, juce::XmlElement& element);
         static void ReadXml (CGuitarFrame& self, const juce::XmlElement& element);
     };

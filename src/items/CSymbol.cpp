@@ -9,6 +9,8 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/OldRecordReading.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/TDragStep.h"
 #include "model/items/TPlaybackRequest.h"
 #include "model/items/XmlListAttributes.h"
@@ -352,23 +354,80 @@ void CSymbol::Ops::SyncFromPart (CSymbol& self, const CBarItem& partItem)
         self.CopyChildOffset (&static_cast<const CSymbol&> (partItem));
 }
 
-// The common fields, the offsets from the old unit, the character and the font.
+namespace
+{
+    constexpr int SYMBOL_OLD_PLAYBACK_AT = 34;          // where the playback record went in
+    constexpr int SYMBOL_OLD_PLAYBACK_VALUES_AT = 58;   // its four 16-bit values
+}
+
+// The common fields, the offsets from the old unit, the flag byte from its
+// top bit down and the font big-endian. The character's two bytes stay as
+// stored (ConvertOldVersion reads them one by one). Records before 1024, or
+// too short for one, had no playback record: it comes in as zeros.
 void CSymbol::Ops::SwapMacFields (CSymbol& self, int fileVersion, int capacity)
 {
     CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    if (self.IsMarkedDeleted() || capacity < RECORD_LENGTH || self.m_length < SYMBOL_OLD_PLAYBACK_AT)
+        return;
     RescaleRecordShorts (self, RecordPosition (self, &self.m_hOffset), 2, capacity);
-    SwapRecordShorts (self, RecordPosition (self, &self.m_data), 3, capacity);
+    self.m_symbolFlags = CBinStream::ReorderBitFields (self.m_symbolFlags, { 1, 1, 1, 1, 4 });
+    SwapRecordShorts (self, RecordPosition (self, &self.m_font), 2, capacity);
+    if (gFileVersion < 1024 || self.m_length < RECORD_LENGTH)
+    {
+        const int kept = std::min<int> (self.m_length, RECORD_LENGTH - static_cast<int> (sizeof (TPlayback)));
+        self.SetLength (kept);
+        if (! self.InsertBytes (SYMBOL_OLD_PLAYBACK_AT, static_cast<int> (sizeof (TPlayback)), capacity))
+        {
+            MarkRecordUnreadable (self);
+            return;
+        }
+    }
+    else
+        SwapRecordShorts (self, SYMBOL_OLD_PLAYBACK_VALUES_AT, 4, capacity);
+    const int length = self.m_length;
+    if (length < RECORD_LENGTH)
+        std::memset (self.GetBytes() + length, 0, static_cast<std::size_t> (RECORD_LENGTH - length));
+    self.SetLength (RECORD_LENGTH);
 }
 
-// An old music character becomes the music font's code point.
-void CSymbol::Ops::UpgradeMacRecord (CSymbol& self, int fileVersion, int capacity)
+// The old character: a music character becomes the music font's code
+// point, a text character keeps its low byte. Records laid out before 768
+// played pedal marks as heard; up to 1024 the pedal marks got their
+// controller and value, the fermatas, the breath mark and the caesura their
+// pause, taken from the old byte 27 (10 tenths when it was 0).
+void CSymbol::Ops::ConvertOldVersion (CSymbol& self, int version, int)
 {
-    CBarItem::Ops::UpgradeMacRecord (self, fileVersion, capacity);
-    if (capacity < RECORD_LENGTH)
+    if (self.m_length < RECORD_LENGTH)
         return;
-    if (self.HasFlag (MUSIC_CHAR) && ! self.IsBarType() && self.m_data < gOldFontGlyphs.size())
-        if (const std::uint16_t glyph = GetOldFontGlyph (self.m_data); glyph != 0)
-            self.m_data = glyph;
+    std::uint8_t* bytes = self.GetBytes();
+    const std::uint8_t oldCharacter = bytes[26];
+    const std::uint8_t oldValue = bytes[27];
+    if (self.HasFlag (MUSIC_CHAR))
+        self.m_data = GetOldFontGlyph (oldCharacter);
+    else
+        bytes[27] = 0;
+
+    constexpr std::uint16_t PEDAL_DOWN = 0xE650;
+    constexpr std::uint16_t PEDAL_UP = 0xE655;
+    const bool pedal = self.m_data == PEDAL_DOWN || self.m_data == PEDAL_UP;
+    if (version < 768 && pedal)
+        self.SetMute (true);
+    if (version <= 1024)
+    {
+        self.m_symbolFlags = static_cast<std::uint8_t> (self.m_symbolFlags & ~FLIPPED);
+        if (pedal)
+        {
+            bytes[38] = 'A';
+            bytes[40] = self.m_data == PEDAL_DOWN ? 127 : 0;
+        }
+        if (self.m_data == 0xE4C0 || self.m_data == 0xE4C1 || self.m_data == 0xE4CE || self.m_data == 0xE4D1)
+        {
+            bytes[34] = 32;
+            bytes[42] = oldValue;
+            bytes[25] = oldValue != 0 ? oldValue : 10;
+        }
+    }
+    self.SetLength (RECORD_LENGTH);
 }
 
 // Music characters and bar types take the music font, others map theirs

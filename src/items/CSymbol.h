@@ -85,7 +85,7 @@ struct CSymbol : CBarItem
         static void ConvertVoiceToChannel (CSymbol& self, const CTrack& track);
         static void SyncFromPart (CSymbol& self, const CBarItem& partItem);
         static void SwapMacFields (CSymbol& self, int fileVersion, int capacity);
-        static void UpgradeMacRecord (CSymbol& self, int fileVersion, int capacity);
+        static void ConvertOldVersion (CSymbol& self, int version, int build);
         static void ConvertOldFont (CSymbol& self, std::span<const TFontStorage> fontTable);
         static void WriteXml (const CSymbol& self, juce::XmlElement& element);
         static void ReadXml (CSymbol& self, const juce::XmlElement& element);

@@ -9,6 +9,9 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/FileVersion.h"
 #include "model/items/HitState.h"
+#include "model/items/CBinStream.h"
+#include "model/items/OldRecordReading.h"
+#include "render/TextHelpers.h"
 #include "model/items/TDragStep.h"
 #include "model/items/Utf8Field.h"
 #include "model/score/CScore.h"
@@ -366,4 +369,44 @@ void CTempo::Ops::ReadXml (CTempo& self, const juce::XmlElement& element)
     self.SetValueText (valueText != nullptr ? *valueText : juce::String());
     if (gFileVersion < METRO_V_OFFSET_VERSION)
         self.m_metroVOffset = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Records of the older binary files.
+
+// The flag bytes from their top bit down, the value, the fonts' ids and
+// sizes big-endian, the offsets also in the old unit.
+void CTempo::Ops::SwapMacFields (CTempo& self, int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (self, fileVersion, capacity);
+    const int limit = std::min<int> (self.m_length, capacity);
+    if (self.IsMarkedDeleted() || limit < RECORD_LENGTH)
+        return;
+    self.m_flags1 = CBinStream::ReorderBitFields (self.m_flags1, { 1, 1, 1, 1, 4 });
+    SwapRecordShorts (self, RecordPosition (self, &self.m_displayedValue), 1, limit);
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_hOffset), 2, limit);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_font), 2, limit);
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_metroHOffset), 2, limit);
+    SwapRecordShorts (self, RecordPosition (self, &self.m_metroFont), 2, limit);
+    self.m_flags2 = CBinStream::ReorderBitFields (self.m_flags2, { 1, 1, 1, 1, 4 });
+}
+
+// Files before 1024 stored whole beats per minute (held at the largest
+// tempo rather than wrapping), had no value text and kept the metronome
+// kind in the end-note bit; no file had the automatic displacement. The
+// tempo text was 8-bit and becomes UTF-8 within its field.
+void CTempo::Ops::ConvertOldVersion (CTempo& self, int, int)
+{
+    if (self.m_length < RECORD_LENGTH)
+        return;
+    if (gFileVersion < 1024)
+    {
+        self.m_displayedValue = static_cast<std::uint16_t> (std::min (self.m_displayedValue * 100, MAX_VALUE));
+        self.m_valueText[0] = 0;
+        self.m_showMetroType = self.HasFlag2 (USE_END_NOTE) ? 1 : 0;
+        self.m_flags2 = static_cast<std::uint8_t> (self.m_flags2 & ~USE_END_NOTE);
+    }
+    self.m_repelHOffset = self.m_repelVOffset = 0;
+    self.m_metroText[TEXT_FIELD_SIZE - 1] = 0;
+    AnsiToUtf8 (self.m_metroText, TEXT_FIELD_SIZE);
 }

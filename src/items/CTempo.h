@@ -104,6 +104,8 @@ struct CTempo : CBarItem
         static CBarItem* MoveToBar (CTempo& self, const TItemPlace& place);
         static CBarItem* PlaceAt (CTempo& self, TScoreContext& start, TScoreContext& end, const TDropState& drop);
         static void ConvertOldFont (CTempo& self, std::span<const TFontStorage> fontTable);
+        static void SwapMacFields (CTempo& self, int fileVersion, int capacity);
+        static void ConvertOldVersion (CTempo& self, int version, int build);
         static void EditAction (CTempo& self);
         static int GetHOffset (const CTempo& self);
         static int GetVOffset (const CTempo& self);

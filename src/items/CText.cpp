@@ -5,6 +5,8 @@
 #include "model/items/CBarItemPlacement.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/FileVersion.h"
+#include "model/items/CBinStream.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/HitState.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TDragStep.h"
@@ -601,4 +603,165 @@ void CText::Ops::ReadXml (CText& self, const juce::XmlElement& element)
     }
     if (text.isEmpty() && self.m_textKind != REHEARSAL_TEXT)
         self.MarkDeleted();
+}
+
+// ---------------------------------------------------------------------------
+// The text body of the binary score files.
+
+namespace
+{
+    // The stored body of a text, read whole; values outside it read as 0.
+    struct TStoredTextBody
+    {
+        std::vector<std::uint8_t> bytes;
+
+        bool Holds (int at, int count) const { return at >= 0 && count >= 0 && at + count <= static_cast<int> (bytes.size()); }
+        int Short (int at) const { return Holds (at, 2) ? static_cast<std::int16_t> (BigEndianUInt16 (bytes.data() + at)) : 0; }
+        int Long (int at) const
+        {
+            if (! Holds (at, 4))
+                return 0;
+            return static_cast<std::int32_t> ((static_cast<std::uint32_t> (bytes[static_cast<std::size_t> (at)]) << 24)
+                                              | (static_cast<std::uint32_t> (bytes[static_cast<std::size_t> (at + 1)]) << 16)
+                                              | (static_cast<std::uint32_t> (bytes[static_cast<std::size_t> (at + 2)]) << 8)
+                                              | bytes[static_cast<std::size_t> (at + 3)]);
+        }
+        // A 32-bit coordinate of the old unit in current units, held to the
+        // 16-bit fields it goes to.
+        int Coord32 (int at) const
+        {
+            const float scaled = static_cast<float> (Long (at)) * 5.0f * 100.0f / 120.0f;
+            return static_cast<int> (std::clamp (scaled, -32768.0f, 32767.0f));
+        }
+    };
+
+    constexpr int STORED_TEXT_LIMIT = 4131;   // stored records this long were never written
+    constexpr int MAX_STORED_TEXT = 4096;
+    constexpr int BODY_TEXT_AT = 34;
+}
+
+// Reads the body into scratch, checks every length and count against the
+// stored body and the record's room before a byte is copied, then lays the
+// fields, the text and its font or style and break tables out as the
+// current record. A body that does not add up drops the text (marked
+// deleted), with the stream kept in step behind its stored bytes.
+void CText::Ops::ReadMacBody (CText& self, CBinStream& stream, int capacity)
+{
+    const int length = std::min<int> (self.m_length, capacity);
+    const int bodyLength = std::max (0, length - BAR_ITEM_HEADER_SIZE);
+    self.SetStaff (0);
+    if (self.m_length >= STORED_TEXT_LIMIT || capacity < RECORD_LENGTH)
+    {
+        SkipStreamBytes (stream, bodyLength);
+        MarkRecordUnreadable (self);
+        return;
+    }
+    TStoredTextBody body;
+    body.bytes.assign (static_cast<std::size_t> (bodyLength), 0);
+    for (std::uint8_t& b : body.bytes)
+    {
+        if (stream.IsAtEnd())
+        {
+            MarkRecordUnreadable (self);
+            return;
+        }
+        b = stream.ReadByte();
+    }
+    std::memset (self.GetBytes() + BAR_ITEM_HEADER_SIZE, 0, RECORD_LENGTH - BAR_ITEM_HEADER_SIZE);
+    if (bodyLength == 0)
+    {
+        self.m_dataLength = 0;
+        return;
+    }
+
+    const std::uint8_t flagsA = CBinStream::ReorderBitFields (body.bytes[0], { 1, 1, 1, 2, 3 });
+    const std::uint8_t flagsB = body.Holds (1, 1) ? body.bytes[1] : 0;
+    self.m_showEnclosure = flagsA & 1;
+    self.m_opaque = (flagsA >> 1) & 1;
+    self.m_noStyles = (flagsA >> 2) & 1;
+    self.m_align = static_cast<std::int16_t> ((flagsA >> 3) & 3);
+    self.m_textKind = static_cast<std::int16_t> (flagsA >> 5);
+    self.m_location = static_cast<std::int16_t> ((flagsB >> 2) & 7);
+    self.m_pageAlign = static_cast<std::int16_t> (flagsB & 3);
+    self.m_accidentalText = (flagsB >> 5) & 1;
+    self.m_inConductor = 0;
+    self.m_hOffset = static_cast<std::int16_t> (body.Coord32 (2));
+    self.m_vOffset = static_cast<std::int16_t> (body.Coord32 (6) + 50);
+    self.m_boxWidth = static_cast<std::int16_t> (body.Coord32 (10) - 50);
+    self.m_boxHeight = 0;
+    self.m_enclosure.enclType = static_cast<std::int8_t> (body.Holds (18, 1) ? body.bytes[18] : 0);
+    self.m_enclosure.hMargin = CBinStream::ScaleOldCoord (body.Short (20));
+    self.m_enclosure.vMargin = CBinStream::ScaleOldCoord (body.Short (22));
+    self.m_enclosure.hShift = self.m_enclosure.vShift = 0;
+    self.m_enclosure.enclThickness = static_cast<std::int16_t> (body.Short (28) / 9);
+    self.m_pageNumber = static_cast<std::int16_t> (body.Short (30));
+
+    // The text, then one font or the two tables, all inside the body.
+    const int textLength = body.Short (32);
+    int tailLength = 0;
+    bool fits = body.Holds (32, 2) && textLength >= 1 && textLength <= MAX_STORED_TEXT && textLength % 2 == 0
+                && body.Holds (BODY_TEXT_AT, textLength);
+    const int tailAt = BODY_TEXT_AT + textLength;
+    if (fits && self.m_noStyles != 0)
+    {
+        tailLength = 6;
+        fits = body.Holds (tailAt, tailLength);
+    }
+    else if (fits)
+    {
+        const int styles = body.Short (tailAt);
+        const int breaksAt = tailAt + 2 + 8 * std::max (0, styles);
+        const int breaks = body.Short (breaksAt);
+        tailLength = 4 + 8 * (styles + breaks);
+        fits = styles >= 0 && styles <= MAX_ENTRIES && breaks >= 0 && breaks <= MAX_ENTRIES && body.Holds (tailAt, tailLength);
+    }
+    if (! fits || RECORD_LENGTH + textLength + tailLength > capacity)
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+
+    self.m_dataLength = static_cast<std::int16_t> (textLength);
+    std::uint8_t* out = self.GetBytes() + RECORD_LENGTH;
+    std::memcpy (out, body.bytes.data() + BODY_TEXT_AT, static_cast<std::size_t> (textLength));
+    out[textLength - 1] = 0;
+    std::memcpy (out + textLength, body.bytes.data() + tailAt, static_cast<std::size_t> (tailLength));
+    // The 16-bit values of the tail in host order: a font's id and size, or
+    // each style's position, id and size and each break's four values.
+    const auto swapAt = [out, textLength] (int at) {
+        std::uint8_t* p = out + textLength + at;
+        const auto v = static_cast<std::int16_t> (BigEndianUInt16 (p));
+        std::memcpy (p, &v, sizeof (v));
+    };
+    if (self.m_noStyles != 0)
+    {
+        swapAt (0);
+        swapAt (2);
+    }
+    else
+    {
+        swapAt (0);
+        const int styles = body.Short (tailAt);
+        for (int i = 0; i < styles; ++i)
+            for (const int at : { 0, 2, 4 })
+                swapAt (2 + 8 * i + at);
+        const int breaksAt = 2 + 8 * styles;
+        swapAt (breaksAt);
+        const int breaks = body.Short (tailAt + breaksAt);
+        for (int i = 0; i < breaks; ++i)
+            for (const int at : { 0, 2, 4, 6 })
+                swapAt (breaksAt + 2 + 8 * i + at);
+    }
+    self.m_baseLine = 0;
+    self.m_lineSpacing = 100;
+
+    if (self.m_textKind == PAGE_TEXT
+        && (self.m_pageNumber < 0 || (gChainScore != nullptr && self.m_pageNumber >= gChainScore->GetNumPages())))
+        MarkRecordUnreadable (self);
+    self.m_appendBarNumber = 0;
+    self.m_repelHOffset = self.m_repelVOffset = 0;
+    self.m_sequenceNumber = 0;
+    self.m_sequenceType = 0;
+    self.m_sequenceStart = -1;
+    self.SetLength (GetSize (self));
 }

@@ -6,6 +6,7 @@
 // and the number of the bar the text stands in.
 
 #include "model/items/CBarItem.h"
+#include "model/items/ItemFieldOffsets.h"
 #include "model/items/TEnclosure.h"
 #include "render/TFontInfo.h"
 
@@ -140,6 +141,7 @@ struct CText : CBarItem
         static void MoveTo (CText& self, const TDragStep& step);
         static void WriteXml (const CText& self, juce::XmlElement& element);
         static void ReadXml (CText& self, const juce::XmlElement& element);
+        static void ReadMacBody (CText& self, CBinStream& stream, int capacity);
     };
 };
 
@@ -156,6 +158,7 @@ void ResetTextDrag();
 static_assert (sizeof (CText) == CText::RECORD_LENGTH);
 static_assert (std::is_trivially_copyable_v<CText>);
 STAVERLY_ASSERT_OFFSET (CText, m_textKind, 28)
+STAVERLY_ASSERT_OFFSET (CText, m_inConductor, TextField::IN_CONDUCTOR)
 STAVERLY_ASSERT_OFFSET (CText, m_dataLength, 48)
 STAVERLY_ASSERT_OFFSET (CText, m_baseLine, 56)
 STAVERLY_ASSERT_OFFSET (CText, m_enclosure, 60)

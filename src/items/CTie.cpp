@@ -1,6 +1,7 @@
 #include "items/CTie.h"
 
 #include "model/items/XmlListAttributes.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CTrkBar.h"
 #include "notation/CTrkBarKeys.h"
 #include "model/items/CTrkBarSearch.h"
@@ -509,3 +510,15 @@ void CTie::Ops::ReadXml (CTie& self, const juce::XmlElement& element)
 void CTie::Ops::MoveTo (CTie& self, const TDragStep& step) { self.DragBy (step.dH, step.dV, InPartScore()); }
 // Ties draw no anchor line while dragged.
 void CTie::Ops::DrawDragAnchor (CTie&, int) {}
+
+// The line part of an old record, then its arc height in the old unit: the
+// old arcs were drawn flatter, so the height grows by 15 %.
+void CTie::Ops::SwapMacFields (CTie& self, int fileVersion, int capacity)
+{
+    CTieType::Ops::SwapMacFields (self, fileVersion, capacity);
+    const int limit = std::min<int> (self.m_length, capacity);
+    if (self.IsMarkedDeleted() || limit < TieTypeField::TIE_HEIGHT + 2)
+        return;
+    RescaleRecordShorts (self, TieTypeField::TIE_HEIGHT, 1, limit);
+    self.m_height = static_cast<std::int16_t> (static_cast<int> (self.m_height * 1.15));
+}

@@ -92,6 +92,7 @@ struct CTie : CTieType
         static void ReadXml (CTie& self, const juce::XmlElement& element);
         static void MoveTo (CTie& self, const TDragStep& step);
         static void DrawDragAnchor (CTie& self, int y);
+        static void SwapMacFields (CTie& self, int fileVersion, int capacity);
     };
 };
 

@@ -7,6 +7,8 @@
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/HeadFields.h"
+#include "model/items/OldRecordReading.h"
+#include "model/items/CBinStream.h"
 #include "model/items/TDragStep.h"
 #include "model/items/XmlListAttributes.h"
 #include "model/score/CStaff.h"
@@ -666,4 +668,28 @@ void CTuplet::Ops::ReadXml (CTuplet& self, const juce::XmlElement& element)
     std::int16_t child[NUM_CHILD_OFFSETS] = {};
     GetShortListAttribute (element, "childOffsets", child, NUM_CHILD_OFFSETS);
     std::memcpy (self.m_childOffsets, child, sizeof (child));
+}
+
+// The line part of an old record, then the tuplet's own: the flag byte from
+// its top bit down, the height and the number's offsets in the old unit.
+// The old number stood elsewhere against its bracket or curve: a bare
+// number 50 units further from the notes, a bracket or curve without a
+// break 87 up or 84 down; a broken one is already right.
+void CTuplet::Ops::SwapMacFields (CTuplet& self, int fileVersion, int capacity)
+{
+    CTieType::Ops::SwapMacFields (self, fileVersion, capacity);
+    const int limit = std::min<int> (self.m_length, capacity);
+    constexpr int OLD_FIELDS_END = 50;   // behind the number's offsets
+    if (self.IsMarkedDeleted() || limit < OLD_FIELDS_END)
+        return;
+    self.m_tupletFlags = CBinStream::ReorderBitFields (self.m_tupletFlags, { 1, 1, 1, 1, 1, 3 });
+    RescaleRecordShorts (self, TieTypeField::TUPLET_HEIGHT, 1, limit);
+    RescaleRecordShorts (self, RecordPosition (self, &self.m_numberHOffset), 2, limit);
+    const bool above = self.m_height >= 0;
+    int shift = 0;
+    if (! self.HasFlag (HAS_BRACKET) && ! self.HasFlag (HAS_SLUR))
+        shift = above ? -50 : 50;
+    else if (! self.HasFlag (BREAK_IT))
+        shift = above ? 87 : -84;
+    self.m_numberVOffset = static_cast<std::int16_t> (self.m_numberVOffset + shift);
 }

@@ -115,6 +115,7 @@ struct CTuplet : CTieType
         static void Repel (CTuplet& self, int dx, int dy);
         static void WriteXml (const CTuplet& self, juce::XmlElement& element);
         static void ReadXml (CTuplet& self, const juce::XmlElement& element);
+        static void SwapMacFields (CTuplet& self, int fileVersion, int capacity);
     };
 };
 

@@ -6,6 +6,8 @@
 #include "model/items/CurrentChain.h"
 #include "model/items/HitState.h"
 #include "model/items/OldRecordReading.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/TDragStep.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
@@ -528,4 +530,53 @@ void CBarNumber::Ops::SwapMacFields (CBarNumber& self, int fileVersion, int capa
     SwapRecordShorts (self, RecordPosition (self, &self.m_hOffset), 5, capacity);
     SwapRecordShorts (self, RecordPosition (self, &self.m_font), 2, capacity);
     SwapRecordShorts (self, RecordPosition (self, &self.m_enclosure.hMargin), 5, capacity);
+}
+
+// The body of the binary files, field by field: five option bytes (three
+// switches and two 2-bit choices), the track, the kind and first letter, the
+// offsets in the old unit, number offset, width and interval, the prefixes,
+// the font and the enclosure. The enclosure's stored height and width are
+// not kept, an interval of 0 means every bar, and the pen was stored in
+// ninths.
+void CBarNumber::Ops::ReadMacBody (CBarNumber& self, CBinStream& stream, int capacity)
+{
+    self.SetStaff (0);
+    if (capacity < RECORD_LENGTH)
+    {
+        MarkRecordUnreadable (self);
+        return;
+    }
+    std::uint8_t options = 0;
+    for (int bit = 0; bit < 3; ++bit)
+        if (stream.ReadBool())
+            options = static_cast<std::uint8_t> (options | (1 << bit));
+    options = static_cast<std::uint8_t> (options | ((stream.ReadByte() & 3) << JUSTIFY_SHIFT));
+    options = static_cast<std::uint8_t> (options | ((stream.ReadByte() & 3) << POSITION_SHIFT));
+    self.m_options = options;
+    self.m_track = stream.ReadByte();
+    stream.ReadShort();
+    self.m_kind = stream.ReadByte();
+    self.m_startChar = stream.ReadByte();
+    self.m_hOffset = stream.ReadCoord();
+    self.m_vOffset = stream.ReadCoord();
+    self.m_numberOffset = stream.ReadShort();
+    self.m_textWidth = stream.ReadShort();
+    self.m_interval = stream.ReadShort();
+    self.m_prefix0 = stream.ReadByte();
+    self.m_prefix1 = stream.ReadByte();
+    stream.ReadFontRecord (self.m_font);
+    std::uint8_t* bytes = self.GetBytes();
+    constexpr int ENCLOSURE_AT = 42;
+    bytes[ENCLOSURE_AT] = stream.ReadByte();
+    bytes[ENCLOSURE_AT + 1] = stream.ReadByte();
+    std::int16_t bounds[4] = {};
+    stream.ReadCoords (bounds, 4);
+    std::memcpy (bytes + ENCLOSURE_AT + 2, bounds, sizeof (bounds));
+    std::int16_t pen = stream.ReadShort();
+    std::memset (bytes + 48, 0, 4);
+    pen = static_cast<std::int16_t> (pen / 9);
+    std::memcpy (bytes + 52, &pen, sizeof (pen));
+    self.m_interval = static_cast<std::int16_t> (std::max<int> (self.m_interval, 1));
+    CBarItem::Ops::SwapMacFields (self, gFileVersion, capacity);
+    self.SetLength (RECORD_LENGTH);
 }

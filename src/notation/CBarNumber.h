@@ -115,6 +115,7 @@ struct CBarNumber : CBarItem
         static void SetVOffset (CBarNumber& self, int value);
         static void MoveTo (CBarNumber& self, const TDragStep& step);
         static void SwapMacFields (CBarNumber& self, int fileVersion, int capacity);
+        static void ReadMacBody (CBarNumber& self, CBinStream& stream, int capacity);
         static void WriteXml (const CBarNumber& self, juce::XmlElement& element);
         static void ReadXml (CBarNumber& self, const juce::XmlElement& element);
         static void ConvertOldFont (CBarNumber& self, std::span<const TFontStorage> fontTable);

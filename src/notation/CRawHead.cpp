@@ -2,6 +2,8 @@
 
 #include "model/items/FileVersion.h"
 #include "model/items/CItemArray.h"
+#include "model/items/CBinStream.h"
+#include "model/items/OldRecordReading.h"
 #include "model/items/CXmlAttr.h"
 #include "model/items/CurrentChain.h"
 #include "model/score/CStaff.h"
@@ -1013,8 +1015,11 @@ namespace
 }
 
 // The steps of the upgrade that a version below 5.0 needs, mark by mark.
+// The steps go by the file's version: the record readers pass the layout
+// version (768 or 1024) of a newer file, so the file being read counts.
 void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
 {
+    version = std::max (version, gFileVersion);
     if (version >= FILE_VERSION_5_0)
         return;
 
@@ -1082,4 +1087,209 @@ void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
         mark->m_playback.m_keySwitchVel[0] = 0;
         mark->m_playback.m_keySwitchVel[1] = 0;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Records of the older binary files.
+
+namespace
+{
+    // One mark record of an old note or rest, bounded by its own length.
+    struct TOldMarkBytes
+    {
+        std::uint8_t* bytes;
+        int length;
+
+        // The 16-bit field at a mark offset in host order; 0 outside the mark.
+        int Get (int at) const
+        {
+            if (at + 2 > length)
+                return 0;
+            std::int16_t v;
+            std::memcpy (&v, bytes + at, sizeof (v));
+            return v;
+        }
+        // Stores a 16-bit field in host order, inside the mark only.
+        void Set (int at, int value) const
+        {
+            if (at + 2 > length)
+                return;
+            const auto v = static_cast<std::int16_t> (value);
+            std::memcpy (bytes + at, &v, sizeof (v));
+        }
+        // Turns count big-endian fields into host order.
+        void Swap (int at, int count) const
+        {
+            for (int i = 0; i < count; ++i)
+                if (at + 2 * i + 2 <= length)
+                    Set (at + 2 * i, static_cast<std::int16_t> (BigEndianUInt16 (bytes + at + 2 * i)));
+        }
+        // The same, then from the old unit.
+        void Rescale (int at, int count) const
+        {
+            Swap (at, count);
+            for (int i = 0; i < count; ++i)
+                Set (at + 2 * i, CBinStream::ScaleOldCoord (Get (at + 2 * i)));
+        }
+    };
+
+    constexpr int OLD_MARK_H = 4;        // horizontal offset
+    constexpr int OLD_MARK_V = 6;        // vertical offset
+    constexpr std::uint8_t OLD_MARK_BELOW = 0x08;   // of the converted flag byte
+    constexpr std::uint8_t OLD_CUE_PLACEMENT = 0x08;   // the item's rhythm byte bit the old placement went by
+
+    // The code a mark of the old list has now: the old stroke (48) came
+    // before the fingerings, which moved up by one.
+    int RenumberOldMarkCode (int code)
+    {
+        if (code == 48)
+            return 7;
+        if (code >= 7 && code <= 47)
+            return code + 1;
+        return code;
+    }
+
+    // The old jazz codes 70-81 in the current order, with their horizontal
+    // shifts; the wave line (81) became 82 and its kind byte was renumbered.
+    void RenumberOldJazzMark (TOldMarkBytes& mark)
+    {
+        struct TJazzRow { int code; int hShift; };
+        static constexpr TJazzRow ROWS[] = {
+            { 71, 0 }, { 73, 0 }, { 72, 0 }, { 75, -100 }, { 76, -100 }, { 77, -100 },
+            { 78, 0 }, { 79, 0 }, { 80, 0 }, { 74, -150 }, { 70, 25 }, { 82, 0 },
+        };
+        const int old = mark.bytes[2];
+        if (old < 70 || old > 81)
+            return;
+        const TJazzRow& row = ROWS[old - 70];
+        mark.bytes[2] = static_cast<std::uint8_t> (row.code);
+        mark.Set (OLD_MARK_H, mark.Get (OLD_MARK_H) + row.hShift);
+        if (old == 81 && mark.length > 41)
+        {
+            static constexpr std::uint8_t WAVE_KINDS[] = { 1, 0, 1, 0, 4, 5, 6, 7, 8, 8 };
+            if (mark.bytes[41] < std::size (WAVE_KINDS))
+                mark.bytes[41] = WAVE_KINDS[mark.bytes[41]];
+        }
+    }
+
+    // Moves a mark's offsets and fields by its code (see SwapMacMarks).
+    void PlaceOldMark (TOldMarkBytes& mark, bool cue, int valueIndex)
+    {
+        const int code = mark.bytes[2];
+        const bool below = (mark.bytes[3] & OLD_MARK_BELOW) != 0;
+        int d = mark.Get (OLD_MARK_V);
+        if (code <= 2)
+        {
+            mark.Rescale (40, 2);
+            mark.Swap (44, 2);
+            d += below ? 75 : -25;
+        }
+        else if (code <= 6)
+            d += below ? 50 : -25;
+        else if (code <= 12)
+        {
+            mark.Set (OLD_MARK_H, mark.Get (OLD_MARK_H) - 12);
+            if (code == 7)
+                d += cue ? (below ? 50 : -50) : (below ? -25 : -100);
+            else
+                d += cue ? (below ? 0 : -12) : (below ? -25 : -100);
+        }
+        else if (code == 31)
+        {
+            mark.Swap (40, 1);
+            mark.Rescale (42, 1);
+        }
+        else if (code >= 32 && code <= 35)
+        {
+            if (valueIndex < 2)
+            {
+                static constexpr int BELOW_SHIFT[] = { -12, -12, 12, 12 };
+                static constexpr int ABOVE_SHIFT[] = { 0, 12, 25, 36 };
+                d += below ? BELOW_SHIFT[code - 32] : ABOVE_SHIFT[code - 32];
+            }
+            else
+            {
+                static constexpr int SHIFT[] = { -72, -36, -24, 0 };
+                d += SHIFT[code - 32];
+            }
+        }
+        else if (code >= 70 && code <= 89)
+        {
+            mark.Rescale (42, 2);
+            RenumberOldJazzMark (mark);
+        }
+        else if ((code >= 100 && code <= 115) || code == TNoteMark::CODE_OLD_SYMBOL || code == TNoteMark::CODE_FREE_SYMBOL)
+        {
+            mark.Swap (40, 1);
+            mark.Swap (42, 2);
+        }
+        else
+            d = 0;
+        mark.Set (OLD_MARK_V, d);
+    }
+}
+
+// The common header, then the two rhythm bytes in the current bit order.
+void CRawHead::SwapMacFlags (int fileVersion, int capacity)
+{
+    CBarItem::Ops::SwapMacFields (*this, fileVersion, capacity);
+    m_rhythmFlags = CBinStream::ReorderBitFields (m_rhythmFlags, { 1, 1, 1, 1, 1, 1, 2 });
+    m_valueFlags = CBinStream::ReorderBitFields (m_valueFlags, { 1, 3, 4 });
+}
+
+// Walks the stored marks by their own lengths, checking each against the
+// record before a byte of it is touched.
+void CRawHead::SwapMacMarks (int capacity)
+{
+    const bool cue = (m_rhythmFlags & OLD_CUE_PLACEMENT) != 0;
+    const int valueIndex = GetValueIndex();
+    int at = GetFixedSize();
+    for (int i = 0; i < GetNumMarks(); ++i)
+    {
+        int limit = std::min<int> (m_length, capacity);
+        if (at < BAR_ITEM_HEADER_SIZE || at + OLD_MARK_V + 2 > limit)
+        {
+            MarkRecordUnreadable (*this);
+            return;
+        }
+        int length = static_cast<std::int16_t> (BigEndianUInt16 (GetBytes() + at));
+        if (length < OLD_MARK_V + 2 || at + length > limit)
+        {
+            MarkRecordUnreadable (*this);
+            return;
+        }
+        std::uint8_t* bytes = GetBytes() + at;
+        bytes[2] = static_cast<std::uint8_t> (RenumberOldMarkCode (bytes[2]));
+        const int wanted = TNoteMark::GetLengthForCode (bytes[2]);
+        if (gFileVersion < 1024 && wanted > length)
+        {
+            // The storage does not move: the gap opens behind the mark's offsets.
+            if (! InsertBytes (at + 8, wanted - length, capacity))
+            {
+                MarkRecordUnreadable (*this);
+                return;
+            }
+            length = wanted;
+            limit = std::min<int> (m_length, capacity);
+        }
+        if (length < TNoteMark::FIXED_SIZE)
+        {
+            MarkRecordUnreadable (*this);
+            return;
+        }
+        TOldMarkBytes mark { bytes, length };
+        mark.Set (0, length);
+        bytes[3] = CBinStream::ReorderBitFields (bytes[3], { 1, 1, 1, 1, 2, 2 });
+        mark.Rescale (OLD_MARK_H, 2);
+        mark.Swap (32, 4);
+        PlaceOldMark (mark, cue, valueIndex);
+        at += length;
+    }
+}
+
+// The rhythm bytes, then the marks.
+void CRawHead::Ops::SwapMacFields (CRawHead& self, int fileVersion, int capacity)
+{
+    self.SwapMacFlags (fileVersion, capacity);
+    self.SwapMacMarks (capacity);
 }

@@ -158,6 +158,18 @@ struct CRawHead : CBarItem
     // lengths (at most 7, unknown old symbols dropped).
     static int GetMarkListLength (const juce::XmlElement& element);
 
+    // A record of the older binary files: the common header conversion, then
+    // the rhythm bytes from their top bit down (byte 22 in fields
+    // 1-1-1-1-1-1-2, byte 23 in fields 1-3-4). capacity: the storage's room.
+    void SwapMacFlags (int fileVersion, int capacity);
+    // The mark records of such a record (after SwapMacFlags, which gives their
+    // count): lengths and fields in host order, the old codes renumbered,
+    // marks of files before 1024 widened to their code's length, offsets
+    // moved to where the current layout draws them. A count or length that
+    // does not fit the record drops the record (marked deleted); nothing is
+    // written past capacity.
+    void SwapMacMarks (int capacity);
+
     struct Ops : CBarItem::Ops
     {
         static void SetClock (CRawHead& self, int clock);
@@ -169,6 +181,7 @@ struct CRawHead : CBarItem
         // Upgrades the grace value, the marks and the trills of an older
         // file (version major x 256 + minor, and its build number).
         static void ConvertOldVersion (CRawHead& self, int version, int build);
+        static void SwapMacFields (CRawHead& self, int fileVersion, int capacity);
         static void WriteXml (const CRawHead& self, juce::XmlElement& element);
         static void ReadXml (CRawHead& self, const juce::XmlElement& element);
     };

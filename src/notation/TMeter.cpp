@@ -1,6 +1,7 @@
 #include "notation/TMeter.h"
 
 #include "model/items/XmlListAttributes.h"
+#include "model/items/CBinStream.h"
 #include "model/items/CXmlAttr.h"
 #include "notation/PitchTables.h"
 
@@ -265,4 +266,35 @@ int TMeter::NumberWidth (int number)
     if (number < 10)
         return number == 1 ? 100 : 175;
     return number == 11 ? 200 : 275;
+}
+
+// The old meter record, field by field.
+void TMeter::ReadMac (CBinStream& stream)
+{
+    m_topNum = stream.ReadByte();
+    m_botNum = stream.ReadByte();
+    m_unitSpace = static_cast<std::uint8_t> (stream.ReadByte() * 4);
+    m_numPulses = stream.ReadByte();
+    m_beatClocks = stream.ReadShort();
+    m_barClocks = stream.ReadShort();
+    m_accentedClocks = stream.ReadShort();
+    m_unAccentedClocks = stream.ReadShort();
+    std::uint8_t flags1 = 0;
+    for (int bit = 0; bit < 3; ++bit)
+        if (stream.ReadBool())
+            flags1 = static_cast<std::uint8_t> (flags1 | (1 << bit));
+    m_flags1 = flags1;
+    m_color = stream.ReadByte();
+    std::uint8_t flags2 = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (stream.ReadBool())
+            flags2 = static_cast<std::uint8_t> (flags2 | (1 << bit));
+    m_flags2 = flags2;
+    stream.ReadBytes (m_compTop, 3);
+    stream.ReadBytes (m_compBot, 3);
+    stream.ReadBytes (m_beamPat, 4);
+    m_secondaryPat = stream.ReadByte();
+    m_secondaryPat32 = stream.ReadByte();
+    CalcWidth();
+    m_unitSpace = static_cast<std::uint8_t> (m_unitSpace + 8);
 }

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 namespace juce { class XmlElement; }
+class CBinStream;
 
 // The time signature in force in a bar, with what follows from it: beat and
 // bar lengths, pulses, the default beam grouping and the drawn width of the
@@ -80,6 +81,14 @@ struct TMeter
     // Reads the first "Meter" child of a bar's "Measure" element and derives
     // the rest; false (meter unchanged) when the element has none.
     bool ReadXml (const juce::XmlElement& measure);
+
+    // Reads the meter record of a bar's conditions in the binary score
+    // files: numbers, the unit spacing (stored in quarters of a unit) and
+    // pulses, the four clock values, three flags of the first byte, the
+    // colour, eight flags of the second byte and the twelve bytes of the
+    // composite numbers and beat groups; then derives the width, and the
+    // spacing grows by 8. Fields an exhausted chunk cannot give read as 0.
+    void ReadMac (CBinStream& stream);
 
     // Whether two meters are the same meter: numbers, common and cut time and
     // the composite numbers agree.

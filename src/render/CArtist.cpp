@@ -18,7 +18,7 @@ CArtist* gArtist = &gScreenArtist;
 bool gPrinting = false;
 bool gGrooveSet = false;
 bool gExportingImage = false;
-bool gPlaying = false;
+std::atomic<bool> gPlaying { false };
 bool gDragging = false;
 float gNoteNudge = 0.0f;
 

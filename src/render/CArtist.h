@@ -7,6 +7,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -303,8 +304,9 @@ extern CArtist* gArtist;
 extern bool gPrinting;
 // Set while a page is rendered into a picture file: no handles or editing aids.
 extern bool gExportingImage;
-// Set while the score plays back: no handles or editing aids.
-extern bool gPlaying;
+// Set while the score plays back: no handles or editing aids. The MIDI
+// hub sets and clears it from its clock thread as well, so it is atomic.
+extern std::atomic<bool> gPlaying;
 // The current score uses music-font set 1: rounded joints and ends on strokes.
 extern bool gGrooveSet;
 // A mouse-drag edit runs: handles lose their white background.

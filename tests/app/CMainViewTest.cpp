@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 namespace
@@ -298,16 +300,18 @@ TEST_F (CMainViewTest, AutoSaveOnTheFirstTickAfterTheInterval)
     struct TBlocker
     {
         const char* name;
-        bool* flag;
+        std::function<void (bool)> set;
     };
-    const TBlocker blockers[] = { { "playing", &gPlaying }, { "printing", &gPrinting }, { "preview", &gPreviewMode },
-                                  { "opening", &gLoadingScore }, { "quitting", &gQuitting } };
+    const auto flag = [] (bool& value) { return [&value] (bool on) { value = on; }; };
+    const TBlocker blockers[] = { { "playing", [] (bool on) { gPlaying = on; } }, { "printing", flag (gPrinting) },
+                                  { "preview", flag (gPreviewMode) }, { "opening", flag (gLoadingScore) },
+                                  { "quitting", flag (gQuitting) } };
 
     for (const auto& blocker : blockers)
     {
-        *blocker.flag = true;
+        blocker.set (true);
         m_view->timerCallback();
-        *blocker.flag = false;
+        blocker.set (false);
         EXPECT_EQ (score.m_lastAutoSave, 1000) << blocker.name;
     }
 

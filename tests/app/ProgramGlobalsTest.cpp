@@ -362,6 +362,14 @@ namespace
                   ShowDragBubble (view);
               },
               [] { return gDragBubble == nullptr; } },
+            { "pop-up menu left open",
+              [] {
+                  // Shown and never answered: it stays modal until dismissed.
+                  juce::PopupMenu menu;
+                  menu.addItem (1, "One");
+                  menu.showMenuAsync (juce::PopupMenu::Options());
+              },
+              [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; } },
             { "alert links", [] { gAlertLinks.playSound = [] {}; gAlertLinks.showMessage = nullptr; },
               [] {
                   // The installed entries reach the alert module, which counts while recording.

@@ -4,9 +4,12 @@
 #include "audio/TapeDeckSeams.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "notation/AutoBeam.h"
+#include "notation/CBeam.h"
 #include "notation/CKeySig.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
@@ -19,12 +22,21 @@
 #include "items/CHarpPed.h"
 #include "items/CExpression.h"
 #include "items/COttava.h"
+#include "items/CData.h"
+#include "items/CGlissando.h"
+#include "items/CSymbol.h"
+#include "items/CSlur.h"
+#include "items/CGuitarFrame.h"
+#include "items/CBend.h"
 #include "model/items/ItemTypes.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <tuple>
 #include <memory>
 
 namespace
@@ -39,12 +51,16 @@ namespace
     class CScorePlayerNoteTest : public ::testing::Test
     {
     protected:
-        void SetUp() override
+        void SetUp() override { MakeScore (3); }
+
+        // A one-track score of 4/4 bars at 120 quarters a minute whose
+        // voices play on port 2.
+        void MakeScore (int bars)
         {
             ResetProgramGlobals();
             gPlayState = 1;
             m_score = std::make_unique<CScore>();
-            ScoreFixture::Build (*m_score, 1, 3, 4, 1);
+            ScoreFixture::Build (*m_score, 1, bars, 4, 1);
             for (int b = 0; b < m_score->GetNumBars(); ++b)
             {
                 CBar* bar = m_score->GetBar (b);
@@ -68,12 +84,12 @@ namespace
         }
 
         // A note entered with the note tool, its first head given a played length and velocity.
-        CRawNote& Enter (int clock, int value, int sPos = 0, int dots = 0, bool chord = false)
+        CRawNote& Enter (int clock, int value, int sPos = 0, int dots = 0, bool chord = false, int bar = 0)
         {
             NoteToolEntry::TClick click { clock, value, sPos, dots };
             click.chord = chord;
-            EXPECT_TRUE (NoteToolEntry::Enter (*m_score, 0, 0, click));
-            auto* note = static_cast<CRawNote*> (NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 0), clock));
+            EXPECT_TRUE (NoteToolEntry::Enter (*m_score, 0, bar, click));
+            auto* note = static_cast<CRawNote*> (NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, bar), clock));
             EXPECT_NE (note, nullptr);
             for (int j = 0; j < note->m_numParts; ++j)
             {
@@ -97,6 +113,12 @@ namespace
         std::vector<TSounded> Play (int ticks = 1920)
         {
             CCaptureMidi hub;
+            return Play (hub, ticks);
+        }
+
+        // The same, the hub kept for the other messages.
+        std::vector<TSounded> Play (CCaptureMidi& hub, int ticks)
+        {
             gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
             for (int t = 0; t < ticks; ++t)
             {
@@ -437,6 +459,7 @@ namespace
         track->m_voices[0].patchId = 0x1234;
         track->m_voices[0].volume = 100;
         track->m_voices[0].pan = -1;
+        std::strcpy (track->m_voiceNames[1], "Strings");
         track->m_voices[1].deviceId = 0;   // the same output and channel: one entry, its pan added
         track->m_voices[1].patchId = 0x1234;
         track->m_voices[1].volume = -1;
@@ -461,6 +484,8 @@ namespace
             { 5, 0xB3, 0, 0 }, { 5, 0xB3, 32, 0 }, { 5, 0xC3, 2 }, { 5, 0xC3, 1 }, { 5, 0xB3, 10, 64 }, { 5, 0xB3, 7, 90 },
         };
         EXPECT_EQ (setup, expected);
+        // The device look-ups find the track's voice names in the program's table.
+        EXPECT_STREQ (gVoiceNames[1], track->m_voiceNames[1]);
     }
 
     // A dynamic or hairpin record of track 0, bar 0.
@@ -564,10 +589,14 @@ namespace
         auto& pedal = reinterpret_cast<CPedal&> (bytes[0]);
         pedal.GetPoint (0).m_slot = 512;
         pedal.SetEnd (1, 0);
+        // Its record also switches the program from its start to its end.
+        pedal.m_playback.m_prgSwitch[0] = 5;
+        pedal.m_playback.m_prgSwitch[1] = 3;
         m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        m_score->GetTrack (0)->SetNumVoices (2);
         CCaptureMidi hub;
         gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
-        for (int t = 0; t < 1920; ++t)
+        for (int t = 0; t < 1930; ++t)
         {
             gScorePlayer.Pack (480);
             gScorePlayer.PlayDueEvents();
@@ -578,6 +607,12 @@ namespace
                 got.push_back ({ s.tick, s.bytes[2] });
         const std::vector<std::vector<int>> expected = { { 0, 127 }, { 950, 0 }, { 970, 127 }, { 1910, 0 } };
         EXPECT_EQ (got, expected);
+        std::vector<std::vector<int>> programs;
+        for (const auto& s : hub.WithStatus (0xC0))
+            programs.push_back ({ s.tick, s.bytes[1] });
+        // Once for each of the two voices.
+        const std::vector<std::vector<int>> switched = { { 0, 4 }, { 0, 4 }, { 1920, 2 }, { 1920, 2 } };
+        EXPECT_EQ (programs, switched);
     }
 
     TEST_F (CScorePlayerNoteTest, AnOttavaMovesTheNotesOfItsSpanAndDropsThoseLeftOutOfRange)
@@ -712,5 +747,523 @@ namespace
         }
         EXPECT_EQ (heldAt, 480);
         EXPECT_EQ (hub.keys, (std::vector<std::pair<int, int>> { { 960, 3 } }));
+    }
+    TEST_F (CScorePlayerNoteTest, AGlissandoRunsFromItsStartNoteTowardItsEndNote)
+    {
+        struct TCase
+        {
+            int scale;                   // 0 diatonic, 1 chromatic
+            int endPitch;
+            int endClock;                // the glissando's end; the end note stands at 960
+            std::vector<int> run;        // the pitches the glissando adds
+            int runLength;               // start note to end note, plus the end note's length when it ends early
+        };
+        const TCase cases[] = {
+            { 1, 67, 720, { 60, 61, 62, 63, 64, 65, 66, 67 }, 1440 },   // ends early: through G4 and its quarter
+            { 1, 67, 960, { 60, 61, 62, 63, 64, 65, 66 }, 960 },         // ends on the note: it plays G4 itself
+            { 0, 67, 960, { 60, 62, 64, 65 }, 960 },                     // the steps of C major
+            { 1, 60, 960, {}, 960 },                                     // no note between: nothing, no division
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            Enter (0, 3, -6);
+            Enter (960, 3, -2);
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            auto& first = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 0));
+            first.GetPart (0)->m_pitch = 60;
+            first.GetPart (0)->m_links |= THeadPart::GLISS_OUT;
+            const int startSPos = first.GetPart (0)->m_sPos;
+            const int startSlot = first.m_slot;
+            auto& last = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 960));
+            last.GetPart (0)->m_pitch = static_cast<std::uint8_t> (c.endPitch);
+            last.GetPart (0)->m_links |= THeadPart::GLISS_IN;
+            const int endSPos = last.GetPart (0)->m_sPos;
+            CBar& bar = *m_score->GetBar (0);
+            RawItems::TBytes bytes = RawItems::Spanner (GLISSANDO_OBJ, CGlissando::RECORD_LENGTH, 0, startSlot, 0,
+                                                        bar.ClockToPos (c.endClock, false), startSPos, endSPos, 60);
+            reinterpret_cast<CGlissando&> (RawItems::Item (bytes)).m_scaleType = static_cast<std::uint8_t> (c.scale);
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+
+            std::vector<TSounded> expected = { { 0, 432, 60, 80, 0 } };
+            const int n = static_cast<int> (c.run.size());
+            for (int k = 0; k < n; ++k)
+            {
+                const int on = (n / 2 - 1 + k * c.runLength) / n;
+                expected.push_back ({ on, on + c.runLength / n - 1, c.run[static_cast<size_t> (k)], 80, 0 });
+            }
+            expected.push_back ({ 960, 960 + 432, c.endPitch, 80, 0 });
+            const auto order = [] (const TSounded& a, const TSounded& b) {
+                return std::tie (a.on, a.pitch, a.off) < std::tie (b.on, b.pitch, b.off);
+            };
+            std::sort (expected.begin(), expected.end(), order);
+            auto notes = Play (2400);
+            std::sort (notes.begin(), notes.end(), order);
+            EXPECT_EQ (notes.size(), expected.size()) << "scale " << c.scale << " end " << c.endClock;
+            for (size_t i = 0; i < std::min (notes.size(), expected.size()); ++i)
+                EXPECT_EQ (notes[i], expected[i]) << "note " << i << " of scale " << c.scale << " end " << c.endClock;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, BarRepeatSignsPlayTheBarsBeforeThemAgain)
+    {
+        MakeScore (6);
+        m_score->m_settings.playStyle = 2;
+        for (int bar = 0; bar < 5; ++bar)
+            if (bar != 2)
+                Enter (480, 3, 0, 0, false, bar).GetPart (0)->m_pitch = static_cast<std::uint8_t> (60 + bar);
+        // A one-bar sign in bar 5, a two-bar sign in bar 2 and one in bar 0 that has no bar before it.
+        const auto sign = [&] (int bar, std::uint16_t glyph) {
+            RawItems::TBytes bytes = RawItems::Record (SYMBOL_OBJ, CSymbol::RECORD_LENGTH, 0, 0);
+            auto& symbol = reinterpret_cast<CSymbol&> (RawItems::Item (bytes));
+            symbol.m_symbolFlags = CSymbol::MUSIC_CHAR | CSymbol::CENTERED;
+            symbol.m_data = glyph;
+            m_score->GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        };
+        sign (0, 0xE500);
+        sign (2, 0xE501);
+        sign (5, 0xE500);
+        std::vector<std::pair<int, int>> got;
+        for (const auto& n : Play (6 * 1920))
+            got.push_back ({ n.on, n.pitch });
+        // Bars 0 and 1 again in bars 2 and 3 (bar 3's own note after them), bar 4 again in bar 5.
+        const std::vector<std::pair<int, int>> expected = {
+            { 480, 60 }, { 1920 + 480, 61 }, { 3840 + 480, 60 }, { 5760 + 480, 61 }, { 5760 + 480, 63 },
+            { 7680 + 480, 64 }, { 9600 + 480, 64 },
+        };
+        EXPECT_EQ (got, expected);
+    }
+
+    TEST_F (CScorePlayerNoteTest, MidiDataSendsAMessageOfItsKind)
+    {
+        struct TCase
+        {
+            TItemType type;
+            int data1, data2;
+            std::vector<int> bytes;      // empty: nothing goes out
+        };
+        const TCase cases[] = {
+            { AFTERTOUCH_OBJ, 60, 30, { 0xA0, 60, 30 } },
+            { CONTROLLER_OBJ, 7, 99, { 0xB0, 7, 99 } },
+            { PATCHCHANGE_OBJ, 5, 0, { 0xC0, 5 } },
+            { CHANNELPRESSURE_OBJ, 40, 0, { 0xD0, 40 } },
+            { PITCHBEND_OBJ, 0, 64, { 0xE0, 0, 64 } },
+            { DATA_LAST_OBJ, 1, 2, {} },   // no channel message: a system byte with data would corrupt the stream
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            RawItems::TBytes bytes = RawItems::Record (c.type, CData::RECORD_LENGTH, 240, 128);
+            reinterpret_cast<CData&> (RawItems::Item (bytes)).SetData (c.data1, c.data2);
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+            CCaptureMidi hub;
+            Play (hub, 480);
+            // The start-up set-up goes out before tick 0; the item's message at 240.
+            std::vector<std::vector<int>> at240;
+            for (const auto& sent : hub.sent)
+                if (sent.tick == 240 && sent.bytes[0] < 0xF8)
+                    at240.push_back (sent.bytes);
+            if (c.bytes.empty())
+                EXPECT_TRUE (at240.empty()) << static_cast<int> (c.type);
+            else
+                EXPECT_EQ (at240, (std::vector<std::vector<int>> { c.bytes })) << static_cast<int> (c.type);
+        }
+    }
+    TEST_F (CScorePlayerNoteTest, ATieAcrossTheBarlineSoundsOnceForItsWholeLength)
+    {
+        struct TCase
+        {
+            int startBar;
+            bool muteFirst;
+            std::vector<TSounded> expected;
+        };
+        const TCase cases[] = {
+            { 0, false, { { 960, 2880, 60, 80, 0 } } },    // the whole chain, written lengths
+            { 1, false, { { 0, 864, 60, 80, 0 } } },       // a start on the tied-to note sounds it
+            { 0, true, { { 1920, 2784, 60, 80, 0 } } },    // a muted first note leaves the second its own sound
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            Enter (960, 2);
+            Enter (0, 2, 0, 0, false, 1);
+            auto& first = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 0), 960));
+            auto& second = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (*m_score->GetTrkBar (0, 1), 0));
+            first.GetPart (0)->m_pitch = second.GetPart (0)->m_pitch = 60;
+            first.GetPart (0)->m_links |= THeadPart::TIE_OUT;
+            second.GetPart (0)->m_links |= THeadPart::TIE_IN;
+            first.SetMute (c.muteFirst);
+            RawItems::TBytes tie = RawItems::Spanner (TIE_OBJ, 52, 960, first.m_slot, 1, second.m_slot, first.GetPart (0)->m_sPos,
+                                                      second.GetPart (0)->m_sPos, 60);
+            m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (tie));
+
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, c.startBar, 0, 0, false, true);
+            for (int t = 0; t < 4000; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            std::vector<TSounded> notes;
+            for (const auto& sent : hub.sent)
+                if ((sent.bytes[0] & 0xF0) == 0x90)
+                    notes.push_back ({ sent.tick, -1, sent.bytes[1], sent.bytes[2], 0 });
+                else if ((sent.bytes[0] & 0xF0) == 0x80 && ! notes.empty())
+                    notes.back().off = sent.tick;
+            EXPECT_EQ (notes, c.expected) << "start " << c.startBar << " mute " << c.muteFirst;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, ASlursLegatoAndDurationRangesChangeTheLengths)
+    {
+        struct TCase
+        {
+            int legato;                  // the slur's legato percent
+            int duration;                // its record's duration percent, 0 none
+            std::vector<int> lengths;    // of the three quarters
+        };
+        const TCase cases[] = {
+            { 150, 0, { 720, 720, 480 } },   // over the time to the next note, up to the slur's end
+            { 50, 0, { 480, 480, 480 } },    // never below the played length
+            { 0, 50, { 240, 240, 480 } },    // half of each played length from the slur's start to just before its end
+            { 0, 0, { 480, 480, 480 } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 0;
+            for (int clock : { 0, 480, 960 })
+                Enter (clock, 3);
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            auto& first = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 0));
+            const int sPos = first.GetPart (0)->m_sPos;
+            const int firstSlot = first.m_slot;
+            auto& last = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 960));
+            last.SetLink (CRawNote::SLUR_IN, true);
+            const int lastSlot = last.m_slot;
+            static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 0)).SetLink (CRawNote::SLUR_OUT, true);
+            RawItems::TBytes bytes = RawItems::Spanner (SLUR_OBJ, CSlur::RECORD_LENGTH, 0, firstSlot, 0, lastSlot, sPos, sPos, 0);
+            auto& slur = reinterpret_cast<CSlur&> (RawItems::Item (bytes));
+            slur.m_notePct = static_cast<std::int16_t> (c.legato);
+            if (c.duration > 0)
+            {
+                slur.m_playback.m_flags = TPlayback::DURATION_FLAG;
+                slur.m_playback.m_durValue = static_cast<std::int16_t> (c.duration);
+            }
+            trkBar.GetItems()->InsertItemByClock (RawItems::Item (bytes));
+            std::vector<int> lengths;
+            for (const auto& n : Play())
+                lengths.push_back (n.off - n.on);
+            EXPECT_EQ (lengths, c.lengths) << "legato " << c.legato << " duration " << c.duration;
+        }
+    }
+
+    TEST_F (CScorePlayerNoteTest, ABendsRecordReachesTheVoicesNextNote)
+    {
+        m_score->m_settings.playStyle = 2;
+        Enter (0, 3);
+        Enter (480, 3);
+        RawItems::TBytes bytes = RawItems::Record (BEND_OBJ, CBend::RECORD_LENGTH, 0, 0);
+        auto& bend = reinterpret_cast<CBend&> (RawItems::Item (bytes));
+        bend.m_playback.m_flags = TPlayback::VELOCITY_FLAG;
+        bend.m_playback.m_velocityType = 1;
+        bend.m_playback.m_velValue = 30;
+        m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        const auto notes = Play();
+        ASSERT_EQ (notes.size(), 2u);
+        EXPECT_EQ (notes[0].velocity, 30);   // the note after the bend
+        EXPECT_EQ (notes[1].velocity, 80);   // and no further
+    }
+    TEST_F (CScorePlayerNoteTest, OrnamentsPlayTheirPatternInTheKey)
+    {
+        struct TCase
+        {
+            int code, playType;
+            bool lower;
+            int alteration;              // an accidental mark's code, 0 none
+            std::vector<std::vector<int>> notes;   // on, off, pitch
+        };
+        // A C4 quarter in C major, 432 ticks long in play style 2.
+        const TCase cases[] = {
+            { 3, 0, false, 0, { { 0, 53, 60 }, { 54, 107, 62 }, { 108, 431, 60 } } },
+            { 4, 1, false, 0, { { 0, 53, 60 }, { 54, 107, 62 }, { 108, 161, 60 }, { 162, 215, 62 }, { 216, 431, 60 } } },
+            { 3, 0, true, 0, { { 0, 53, 60 }, { 54, 107, 59 }, { 108, 431, 60 } } },
+            { 3, 0, false, 13, { { 0, 53, 60 }, { 54, 107, 61 }, { 108, 431, 60 } } },
+            { 6, 0, false, 0, { { 0, 107, 62 }, { 108, 215, 60 }, { 216, 323, 59 }, { 324, 431, 60 } } },
+            { 6, 2, false, 0, { { 0, 215, 60 }, { 216, 287, 62 }, { 288, 359, 60 }, { 360, 431, 59 } } },
+        };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            CRawNote* note = &Enter (0, 3, -6);
+            ASSERT_EQ (note->GetPart (0)->m_pitch, 60);
+            TNoteMark mark = Mark (c.code);
+            mark.m_flags = static_cast<std::uint8_t> ((c.playType << TNoteMark::PLAY_TYPE_SHIFT) | (c.lower ? TNoteMark::PLAY_LOWER : 0));
+            note = &AddMark (*note, mark);
+            if (c.alteration != 0)
+                note = &AddMark (*note, Mark (c.alteration));
+            std::vector<std::vector<int>> got;
+            for (const auto& n : Play())
+                got.push_back ({ n.on, n.off, n.pitch });
+            EXPECT_EQ (got, c.notes) << "code " << c.code << " kind " << c.playType;
+        }
+    }
+    TEST_F (CScorePlayerNoteTest, ATwoNoteTremoloAlternatesAtItsBeamsStrokes)
+    {
+        struct TCase
+        {
+            int strokes;                 // of the beam; 0 a beam without strokes
+            std::vector<std::vector<int>> notes;   // on, off, pitch
+        };
+        // Two half notes beamed as a tremolo: each written a quarter, 432 ticks in play style 2.
+        const TCase cases[] = {
+            { 2, { { 0, 112, 60 }, { 120, 232, 64 }, { 240, 352, 60 } } },
+            { 3, { { 0, 52, 60 }, { 60, 112, 64 }, { 120, 172, 60 }, { 180, 232, 64 }, { 240, 292, 60 }, { 300, 352, 64 },
+                   { 360, 412, 60 } } },
+            { 9, { { 0, 432, 60 } } },   // strokes that leave no tick: the note plays plainly
+        };
+        // A pair's second note alone sounds plainly rather than with the note after the pair.
+        const std::vector<std::vector<int>> secondAlone = { { 480, 912, 64 }, { 1440, 1872, 67 } };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            Enter (0, 2, -6);
+            Enter (960, 2, -2);
+            CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+            static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 960)).GetPart (0)->m_pitch = 64;
+            InitAutoBeam (m_score.get(), trkBar, false, 2, false);
+            for (int clock : { 0, 960 })
+                gBeamContext.items.push_back ({ NoteToolEntry::HeadAtClock (trkBar, clock), &trkBar });
+            ASSERT_TRUE (BeamCollectedNotes (false));
+            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                if (item->IsBeam())
+                    static_cast<CBeam&> (*item).m_tremoloNotes = static_cast<std::int8_t> (c.strokes);
+            Enter (1440, 3, 0);
+            static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (trkBar, 1440)).GetPart (0)->m_pitch = 67;
+            if (c.strokes == 2)
+            {
+                // As beamed: the first note muted, the second left alone.
+                std::vector<std::vector<int>> got;
+                for (const auto& n : Play())
+                    got.push_back ({ n.on, n.off, n.pitch });
+                EXPECT_EQ (got, secondAlone);
+            }
+            // The first note sounds the pair and the second is its partner.
+            NoteToolEntry::HeadAtClock (trkBar, 0)->SetMute (false);
+            for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
+                if (item->IsNoteOrRest() && item->m_clock > 0 && item->m_clock < 1440)
+                    item->SetMute (true);
+            std::vector<std::vector<int>> got;
+            for (const auto& n : Play())
+                if (n.on < 1440)
+                    got.push_back ({ n.on, n.off, n.pitch });
+            EXPECT_EQ (got, c.notes) << c.strokes << " strokes";
+        }
+    }
+    TEST_F (CScorePlayerNoteTest, AStartInTheMiddleReplaysSymbolsHarpPedalsAndMidiData)
+    {
+        const auto data = [&] (int bar, TItemType type, int data1, int data2) {
+            RawItems::TBytes bytes = RawItems::Record (type, CData::RECORD_LENGTH, 240, 128);
+            reinterpret_cast<CData&> (RawItems::Item (bytes)).SetData (data1, data2);
+            m_score->GetTrkBar (0, bar)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        };
+        data (0, CONTROLLER_OBJ, 10, 20);
+        data (1, CONTROLLER_OBJ, 10, 40);    // the later pan wins
+        data (0, PATCHCHANGE_OBJ, 10, 0);    // a program 10 is not the pan controller
+        data (0, PITCHBEND_OBJ, 0, 60);
+        data (1, PITCHBEND_OBJ, 5, 70);      // the later bend wins, whatever its low byte
+        AddItem<CHarpPed> (*m_score, HARPPED_OBJ, 0, 0, [] (CHarpPed& h) {
+            h.m_data[0] = -1;                // D flat
+            h.m_ctrl[0] = 21;
+            h.m_ctrlValue[0] = 5;
+        });
+        {
+            RawItems::TBytes bytes = RawItems::Record (SYMBOL_OBJ, CSymbol::RECORD_LENGTH, 480, 256);
+            auto& symbol = reinterpret_cast<CSymbol&> (RawItems::Item (bytes));
+            symbol.m_playback.m_ctrlNum[0] = 5;   // controller 4
+            symbol.m_playback.m_ctrlValue[0] = 33;
+            m_score->GetTrkBar (0, 1)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        }
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 2, 0, 0, true, false);
+        EXPECT_EQ (gScorePlayer.GetTrackState (0).harpStrings[0], 1);
+        gScorePlayer.PlayDueEvents();
+        std::vector<std::vector<int>> got;
+        for (const auto& sent : hub.sent)
+            if (sent.bytes[0] < 0xF0)
+                got.push_back (sent.bytes);
+        // In the order of their places in the score: bar 0's harp pedals and
+        // program, then bar 1's bend and pan (kept where each kind was first
+        // met) and its symbol.
+        const std::vector<std::vector<int>> expected = {
+            { 0xB0, 20, 5 }, { 0xC0, 10 }, { 0xE0, 5, 70 }, { 0xB0, 10, 40 }, { 0xB0, 4, 33 },
+        };
+        EXPECT_EQ (got, expected);
+    }
+    TEST_F (CScorePlayerNoteTest, AnArpeggioToTheStaffBelowRollsBothNotes)
+    {
+        m_score->m_settings.playStyle = 2;
+        m_score->GetTrack (0)->m_voices[0].channel = 0;
+        CTrkBar& trkBar = *m_score->GetTrkBar (0, 0);
+        RawItems::TBytes upper = RawItems::Note (0, 0, 3, 0, 0, { {}, {} });
+        RawItems::TBytes lower = RawItems::Note (0, 0, 3, 1, 0, { { 1 } });
+        const int pitches[3] = { 72, 76, 48 };
+        auto& up = reinterpret_cast<CRawNote&> (RawItems::Item (upper));
+        auto& down = reinterpret_cast<CRawNote&> (RawItems::Item (lower));
+        for (int j = 0; j < 2; ++j)
+            up.GetPart (j)->m_pitch = static_cast<std::uint8_t> (pitches[j]);
+        down.GetPart (0)->m_pitch = static_cast<std::uint8_t> (pitches[2]);
+        for (CRawNote* n : { &up, &down })
+        {
+            n->m_stem |= CRawNote::STEM_UP;
+            for (int j = 0; j < n->m_numParts; ++j)
+            {
+                n->GetPart (j)->m_onVelocity = 80;
+                n->GetPart (j)->m_offVelocity = 64;
+            }
+        }
+        RawItems::Fill (*trkBar.GetItems(), { upper, lower });
+        TNoteMark arpeggio = Mark (TNoteMark::CODE_ARPEGGIO);
+        arpeggio.m_arpeggio.endStaff = 1;
+        arpeggio.m_playback.m_flags = 0x01;
+        arpeggio.m_playback.m_attackFromValue = 0;
+        arpeggio.m_playback.m_attackToValue = 60;
+        auto* first = static_cast<CRawNote*> (trkBar.GetItems()->GetFirstRecord());
+        while (first != nullptr && first->m_type != NOTE_OBJ)
+            first = static_cast<CRawNote*> (trkBar.GetItems()->GetRecordAfter (first));
+        ASSERT_NE (first, nullptr);
+        ASSERT_NE (first->AddMark (*trkBar.GetItems(), arpeggio), nullptr);
+        std::vector<std::pair<int, int>> got;
+        for (const auto& n : Play())
+            got.push_back ({ n.on, n.pitch });
+        std::sort (got.begin(), got.end());
+        // The staff below first, then the heads above, all within the 60 ticks.
+        const std::vector<std::pair<int, int>> expected = { { 0, 48 }, { 40, 72 }, { 60, 76 } };
+        EXPECT_EQ (got, expected);
+    }
+    TEST_F (CScorePlayerNoteTest, AGraceBeforeAPickupsFirstNoteSoundsBeforeTheBar)
+    {
+        struct TCase
+        {
+            bool pickup;
+            int graceOn;
+        };
+        // A bar holding one quarter, its grace 60 ticks early; as a pickup the
+        // grace goes 60 ticks before the bar, else with its note (play style 2).
+        const TCase cases[] = { { true, -60 }, { false, 1440 } };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            CBar& bar = *m_score->GetBar (0);
+            if (c.pickup)
+                bar.m_flags |= CBar::PICKUP;
+            bar.m_actualLength = 480;
+            RawItems::TBytes grace = RawItems::Grace (1440, 700, 5, { 0, -60, 60 });
+            RawItems::TBytes note = RawItems::Note (1440, 700, 3, 0, 0, { { 0, 0, 480 } });
+            for (RawItems::TBytes* bytes : { &grace, &note })
+            {
+                auto& head = *reinterpret_cast<CRawNote&> (RawItems::Item (*bytes)).GetPart (0);
+                head.m_pitch = bytes == &grace ? 62 : 60;
+                head.m_onVelocity = 80;
+                head.m_offVelocity = 64;
+            }
+            RawItems::Fill (*m_score->GetTrkBar (0, 0)->GetItems(), { grace, note });
+            CCaptureMidi hub;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 60, false, true);
+            for (int t = 0; t < 1600; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            std::vector<std::pair<int, int>> ons;
+            for (const auto& sent : hub.WithStatus (0x90))
+                ons.push_back ({ sent.tick, sent.bytes[1] });
+            const std::vector<std::pair<int, int>> expected = { { c.graceOn, 62 }, { 1440, 60 } };
+            EXPECT_EQ (ons, expected) << c.pickup;
+        }
+    }
+    TEST_F (CScorePlayerNoteTest, ATrillAlternatesWithTheStepAboveInTheKeyOrItsInterval)
+    {
+        struct TCase
+        {
+            int sPos, interval, main, alternate;
+        };
+        // In C major: B4's step above is a half step, C4's a whole step.
+        const TCase cases[] = { { 0, 0, 71, 72 }, { -6, 0, 60, 62 }, { -6, 1, 60, 61 }, { 0, 2, 71, 73 } };
+        for (const TCase& c : cases)
+        {
+            SetUp();
+            m_score->m_settings.playStyle = 2;
+            TNoteMark trill = Mark (TNoteMark::CODE_MAJOR_TRILL);
+            trill.m_trill.style = 0x10;
+            trill.m_trill.clocks = 120;
+            trill.m_trill.auxFirst = 1;
+            trill.m_trill.interval = static_cast<std::uint8_t> (c.interval);
+            AddMark (Enter (0, 3, c.sPos), trill);
+            std::vector<int> pitches;
+            for (const auto& n : Play (480))
+                pitches.push_back (n.pitch);
+            EXPECT_EQ (pitches, (std::vector<int> { c.main, c.alternate, c.main })) << c.sPos << " " << c.interval;
+        }
+    }
+    TEST_F (CScorePlayerNoteTest, AGuitarFrameStrumsItsChordOverItsRoll)
+    {
+        RawItems::TBytes bytes = RawItems::Record (GUITARFRAME_OBJ, CGuitarFrame::RECORD_LENGTH, 480, 256);
+        auto& frame = reinterpret_cast<CGuitarFrame&> (RawItems::Item (bytes));
+        frame.InitNew();
+        const std::int8_t frets[6] = { 0, 2, 2, 1, 0, CGuitarFrame::MUTED };
+        std::copy (std::begin (frets), std::end (frets), frame.m_fretPos);
+        frame.m_rollStartClock = 10;
+        frame.m_rollEndClock = 60;
+        frame.m_duration = 300;
+        frame.m_velocity = 90;
+        const std::vector<int> chord = frame.GetChordPitches();
+        ASSERT_EQ (chord.size(), 5u);
+        m_score->GetTrkBar (0, 0)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        ASSERT_EQ (m_score->GetTrack (0)->m_voices[0].pitch, 0);
+        // Five strings over the 50-tick roll from 10 ticks in, an octave down
+        // on a voice without a transposition; the muted string is left out.
+        std::vector<TSounded> expected;
+        for (int k = 0; k < 5; ++k)
+        {
+            const int on = 480 + 10 + (5 / 2 - 1 + k * 50) / 5;
+            expected.push_back ({ on, on + 300, chord[static_cast<size_t> (k)] - 12, 90, 0 });
+        }
+        EXPECT_EQ (Play (1000), expected);
+    }
+
+    TEST_F (CScorePlayerNoteTest, ARecordArmedTrackMutesItsItemsInsideTheRange)
+    {
+        struct TCase
+        {
+            bool armed, allStaves;
+            int staff, bar, clock;
+            bool muted;
+        };
+        // A range from bar 1 tick 480 up to bar 2 tick 0, recording staff 1 when not all.
+        const TCase cases[] = {
+            { false, true, 0, 1, 960, false }, { true, true, 0, 1, 960, true }, { true, true, 0, 1, 479, false },
+            { true, true, 0, 2, 0, false },    { true, false, 0, 1, 960, false }, { true, false, 1, 1, 960, true },
+        };
+        TPlayerRange range;
+        range.startBar = 1;
+        range.startTick = 480;
+        range.endBar = 2;
+        range.endTick = 0;
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (m_score.get(), range, 1, 480, 0, false, false);
+        for (const TCase& c : cases)
+        {
+            gScorePlayer.GetTrackState (0).recordArmed = c.armed ? 1 : 0;
+            gScorePlayer.recordAllStaves = c.allStaves;
+            gScorePlayer.recordStaff = 1;
+            EXPECT_EQ (gScorePlayer.IsRecordMuted (c.bar, c.clock, c.staff), c.muted)
+                << c.armed << c.allStaves << " staff " << c.staff << " at " << c.bar << ":" << c.clock;
+        }
     }
 }

@@ -3,16 +3,27 @@
 #include "audio/CScorePlayer.h"
 #include "audio/TapeDeckSeams.h"
 #include "items/CExpression.h"
+#include "items/CHairpin.h"
+#include "items/CBend.h"
+#include "items/CDynamic.h"
+#include "items/CPedal.h"
+#include "model/items/CItemArray.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "notation/CRawNote.h"
 #include "model/items/CBarItem.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/ItemTypes.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "support/CCaptureMidi.h"
+#include "support/NoteToolEntry.h"
+#include "support/RawItems.h"
 #include "support/ScoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -316,5 +327,92 @@ namespace
             const std::vector<std::pair<int, int>> got (hub.tempos.begin() + 1, hub.tempos.end());
             EXPECT_EQ (got, c.expected) << c.to;
         }
+    }
+    TEST_F (CScorePlayerOrderTest, AFourBarScoreGivesItsExactEventLog)
+    {
+        // Bars 0-1 repeated, a tempo of 60 in bar 2, a crescendo from 40 to
+        // 100 over bar 2 and a pedal changed at its half; two half notes a bar.
+        Build (4);
+        Score().m_settings.playStyle = 2;
+        CTrack& track = *Score().GetTrack (0);
+        track.m_flags |= CTrack::PLAY;
+        for (auto& voice : track.m_voices)
+        {
+            voice.playFlag = 1;
+            voice.deviceId = 2;
+            voice.channel = 0;
+        }
+        AddJump (1, CBar::JUMP_END_REPEAT, 0, 1);
+        AddTempo (Score(), 2, 0, 6000);
+        for (int bar = 0; bar < 4; ++bar)
+            for (int half = 0; half < 2; ++half)
+            {
+                ASSERT_TRUE (NoteToolEntry::Enter (Score(), 0, bar, { half * 960, 2, 0 }));
+                auto& note = static_cast<CRawNote&> (*NoteToolEntry::HeadAtClock (*Score().GetTrkBar (0, bar), half * 960));
+                note.GetPart (0)->m_pitch = static_cast<std::uint8_t> (60 + 2 * bar + half);
+                note.GetPart (0)->m_onVelocity = 80;
+                note.GetPart (0)->m_offVelocity = 64;
+            }
+        const int secondSlot = NoteToolEntry::HeadAtClock (*Score().GetTrkBar (0, 2), 960)->m_slot;
+        ASSERT_EQ (secondSlot, 559);   // the crescendo gives it 78
+        {
+            RawItems::TBytes bytes = RawItems::Record (HAIRPIN_OBJ, static_cast<int> (sizeof (CHairpin)), 0, 0);
+            auto& hairpin = reinterpret_cast<CHairpin&> (RawItems::Item (bytes));
+            hairpin.m_playType = CDynamic::PLAY_VELOCITY;
+            hairpin.m_endBar = 0;
+            hairpin.m_endSlot = 1023;
+            const std::int16_t values[7] = { 40, 50, 60, 70, 80, 90, 100 };
+            std::copy (std::begin (values), std::end (values), hairpin.m_values);
+            Score().GetTrkBar (0, 2)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        }
+        {
+            RawItems::TBytes bytes (CBend::RECORD_LENGTH + 3 * CBend::POINT_LENGTH, 0);
+            auto& made = reinterpret_cast<CPedal&> (bytes[0]);
+            made.InitFromPlacement (0, 0, 0, 0, 1);
+            bytes.resize (static_cast<std::size_t> (made.m_length));
+            auto& pedal = reinterpret_cast<CPedal&> (bytes[0]);
+            pedal.GetPoint (0).m_slot = static_cast<std::int16_t> (secondSlot);
+            pedal.SetEnd (1, 0);
+            Score().GetTrkBar (0, 2)->GetItems()->InsertItemByClock (RawItems::Item (bytes));
+        }
+
+        CCaptureMidi hub;
+        gScorePlayer.StartAt (&Score(), range, 0, 0, 0, false, true);
+        for (int t = 0; t < 6 * 1920 + 10 && ! gScorePlayer.ended.load(); ++t)
+        {
+            gScorePlayer.Pack (480);
+            gScorePlayer.PlayDueEvents();
+        }
+        std::vector<std::vector<int>> log;
+        for (const auto& s : hub.sent)
+        {
+            std::vector<int> row { s.tick, s.port, s.bus };
+            row.insert (row.end(), s.bytes.begin(), s.bytes.end());
+            log.push_back (row);
+        }
+        // Note-offs 864 after their note (a half note at 90 %); bars 0-1 twice.
+        const std::vector<std::vector<int>> expected = {
+            { 0, 2, 0, 0x90, 60, 80 }, { 864, 2, 0, 0x80, 60, 64 }, { 960, 2, 0, 0x90, 61, 80 }, { 1824, 2, 0, 0x80, 61, 64 },
+            { 1920, 2, 0, 0x90, 62, 80 }, { 2784, 2, 0, 0x80, 62, 64 }, { 2880, 2, 0, 0x90, 63, 80 }, { 3744, 2, 0, 0x80, 63, 64 },
+            { 3840, 2, 0, 0x90, 60, 80 }, { 4704, 2, 0, 0x80, 60, 64 }, { 4800, 2, 0, 0x90, 61, 80 }, { 5664, 2, 0, 0x80, 61, 64 },
+            { 5760, 2, 0, 0x90, 62, 80 }, { 6624, 2, 0, 0x80, 62, 64 }, { 6720, 2, 0, 0x90, 63, 80 }, { 7584, 2, 0, 0x80, 63, 64 },
+            // Bar 2: the pedal 10 ticks early, the crescendo's 40 at its start and 78 at slot 559.
+            { 7670, 2, 0, 0xB0, 64, 127 }, { 7680, 2, 0, 0x90, 64, 40 }, { 8544, 2, 0, 0x80, 64, 64 },
+            { 8630, 2, 0, 0xB0, 64, 0 }, { 8640, 2, 0, 0x90, 65, 78 }, { 8650, 2, 0, 0xB0, 64, 127 },
+            { 9504, 2, 0, 0x80, 65, 64 }, { 9590, 2, 0, 0xB0, 64, 0 },
+            // Bar 3: the crescendo's end value holds.
+            { 9600, 2, 0, 0x90, 66, 100 }, { 10464, 2, 0, 0x80, 66, 64 }, { 10560, 2, 0, 0x90, 67, 100 },
+            { 11424, 2, 0, 0x80, 67, 64 },
+        };
+        EXPECT_EQ (log, expected);
+        const std::vector<std::pair<int, int>> tempos = { { 0, 12000 }, { 7680, 6000 } };
+        EXPECT_EQ (hub.tempos, tempos);
+        EXPECT_TRUE (gScorePlayer.ended.load());
+        // The repeated bars were packed twice; a new run counts afresh.
+        const std::vector<int> passes = { gScorePlayer.GetBarPlayCount (0), gScorePlayer.GetBarPlayCount (1),
+                                          gScorePlayer.GetBarPlayCount (2), gScorePlayer.GetBarPlayCount (3) };
+        EXPECT_EQ (passes, (std::vector<int> { 2, 2, 1, 1 }));
+        gScorePlayer.StartAt (&Score(), range, 2, 0, 0, false, false);
+        EXPECT_EQ (gScorePlayer.GetBarPlayCount (0), 0);
     }
 }

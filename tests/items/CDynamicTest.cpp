@@ -415,7 +415,9 @@ TEST (DynamicTest, OldRecords)
         d.m_playType = static_cast<std::int16_t> (c.playType);
         d.m_index = static_cast<std::int16_t> (c.index);
         d.m_ctrl = 5;
+        gFileVersion = c.version;
         static_cast<CBarItem&> (d).ConvertOldVersion (c.version, c.build);
+        gFileVersion = 0;
         EXPECT_EQ (d.m_playType, c.newPlayType) << c.version << " " << c.playType;
         EXPECT_EQ (d.m_ctrl, c.ctrl) << c.version << " " << c.playType;
         EXPECT_EQ (d.m_index, c.newIndex) << c.version << " " << c.index;

@@ -1,3 +1,4 @@
+#include "model/items/FileVersion.h"
 #include "items/SpannerFixture.h"
 
 #include "items/CSymbol.h"
@@ -348,25 +349,39 @@ TEST_F (SymbolTest, PauseOfHoldingSymbols)
 }
 
 // An old Mac symbol: its two offsets from big-endian and the old unit, its
-// character and font from big-endian, its flags as they are.
+// flag byte from its top bit down, its font from big-endian, a playback
+// record let in before 1024; the character's two bytes stay as stored until
+// the upgrade maps the old music character and gives the fermata its pause.
 TEST_F (SymbolTest, OldMacRecordIsConverted)
 {
-    auto bytes = SymbolRecord (CSymbol::MUSIC_CHAR | CSymbol::CENTERED, 0);
+    auto bytes = SymbolRecord (0x60, 0);   // music character and centred, old order
     const auto putBig = [&bytes] (int at, int value) {
         bytes[static_cast<std::size_t> (at)] = static_cast<std::uint8_t> ((value >> 8) & 0xFF);
         bytes[static_cast<std::size_t> (at + 1)] = static_cast<std::uint8_t> (value & 0xFF);
     };
     putBig (20, 240);
     putBig (22, -48);
-    putBig (26, 0xE4C0);
+    bytes[26] = 178;                       // the old font's fermata
+    bytes[27] = 0;
     putBig (28, 9);
     putBig (30, 18);
+    bytes[36] = 0x5A;                      // behind the font: moves on past the playback record
     CSymbol& symbol = AsSymbol (bytes);
-    symbol.SwapMacFields (0x0500, CSymbol::RECORD_LENGTH);
+    gFileVersion = 1000;
+    symbol.SwapMacFields (1000, CSymbol::RECORD_LENGTH);
     EXPECT_EQ (symbol.m_hOffset, 1000);
     EXPECT_EQ (symbol.m_vOffset, -200);
-    EXPECT_EQ (symbol.m_data, 0xE4C0);
+    EXPECT_EQ (bytes[26], 178);
     EXPECT_EQ (symbol.m_font.m_id, 9);
     EXPECT_EQ (symbol.m_font.m_size, 18);
     EXPECT_EQ (symbol.m_symbolFlags, CSymbol::MUSIC_CHAR | CSymbol::CENTERED);
+    EXPECT_EQ (bytes[36], 0);
+    EXPECT_EQ (bytes[68], 0x5A);
+    EXPECT_EQ (symbol.m_length, CSymbol::RECORD_LENGTH);
+
+    symbol.ConvertOldVersion (1024, 0);
+    gFileVersion = 0;
+    EXPECT_EQ (symbol.m_data, 0xE4C0);
+    EXPECT_EQ (symbol.m_spare25, 10);      // no stored pause: ten tenths
+    EXPECT_EQ (bytes[34], 32);
 }

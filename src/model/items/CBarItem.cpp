@@ -586,7 +586,7 @@ void CBarItem::Ops::ReadMac (CBarItem& self, CScore*, CBinStream& stream, int ca
     const int stored = CapLengthToRoom (self, capacity);
     self.ReadMacBody (stream, capacity);
     if (self.m_length > 0)
-        self.UpgradeMacRecord (gOldBinaryHeader ? 768 : 1024, capacity);
+        self.ConvertOldRecord (gOldBinaryHeader ? 768 : 1024, capacity);
     FinishRecordRead (self, stream, stored, capacity);
 }
 
@@ -614,6 +614,16 @@ void CBarItem::Ops::UpgradeMacRecord (CBarItem& self, int fileVersion, int capac
         return;
     if (! self.InsertBytes (18, 2, capacity))
         MarkRecordUnreadable (self);
+}
+
+// Widens the record, then lets its class upgrade its own fields, unless the
+// widening dropped it or made it a record of another class.
+void CBarItem::ConvertOldRecord (int version, int capacity)
+{
+    const TItemType type = m_type;
+    UpgradeMacRecord (version, capacity);
+    if (m_type == type && ! IsMarkedDeleted() && m_length > 0)
+        ConvertOldVersion (version, gBinaryRelease);
 }
 
 // The scale percent a cue-sized item of this kind takes from the engraver settings.

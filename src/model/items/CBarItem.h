@@ -234,6 +234,15 @@ struct CBarItem : CScoreItem
     void SetMarked (bool marked);
     bool NeedsUpdate() const { return (m_staffByte & BAR_ITEM_NEEDS_UPDATE) != 0; }
     void SetNeedsUpdate (bool needsUpdate);
+
+    // The conversion of a record of the older binary files after its fields
+    // were put in host order: the common widening (UpgradeMacRecord), then
+    // the class's own upgrade (ConvertOldVersion) with the same version and
+    // gBinaryRelease. The version is the layout the record was read in: 768
+    // or 1024 from the record readers, the file's own version from the old
+    // Mac reader. A record that a conversion turned into another class, or
+    // dropped, is not converted again. capacity is the room of its storage.
+    void ConvertOldRecord (int version, int capacity);
 };
 
 #pragma pack(pop)

@@ -1,5 +1,8 @@
 #include "model/items/CBinStream.h"
 
+#include "render/MacValues.h"
+#include "render/TFontInfo.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -312,6 +315,24 @@ void CBinStream::ReadBytes (void* buffer, int n)
         ReadByte (out[i]);
 }
 
+// Reads text bytes the way ReadBytes reads raw ones.
+void CBinStream::ReadChars (char* buffer, int n)
+{
+    ReadBytes (buffer, n);
+}
+
+// Reads id, size and style and drops the spare byte; nothing is taken when
+// a bounded chunk has nothing left.
+void CBinStream::ReadFontRecord (TFontInfo& font)
+{
+    if (IsChunkExhausted())
+        return;
+    font.m_id = ReadShort();
+    font.m_size = ReadShort();
+    font.m_style = ReadByte();
+    ReadByte();
+}
+
 // Reads a count-prefixed string, cut to the buffer and always terminated.
 void CBinStream::ReadPString (char* buffer, int size)
 {
@@ -333,7 +354,7 @@ void CBinStream::ReadPString (char* buffer, int size)
 // Rescales an old-format coordinate: × 5, then × 100 / 120 in single precision.
 std::int16_t CBinStream::ScaleOldCoord (int value)
 {
-    return static_cast<std::int16_t> (static_cast<int> (static_cast<float> (value * 5) * 100.0f / 120.0f));
+    return ScaleMacCoord (value);
 }
 
 // Moves the fields of an old flag byte from the top bits to the bottom bits.

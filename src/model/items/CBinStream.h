@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+struct TFontInfo;
+
 // The reader of the program's big-endian binary formats (the current and the
 // old Mac binary score files and the older setting libraries). It reads a
 // file through a buffer, turns big-endian integers into host values, and
@@ -93,6 +95,12 @@ public:
 
     // n raw bytes; bytes that cannot be read keep their values.
     void ReadBytes (void* buffer, int n);
+    // n bytes of 8-bit text, as ReadBytes (no terminator is added).
+    void ReadChars (char* buffer, int n);
+
+    // A six-byte font record: id and size (16-bit each), the style byte and a
+    // skipped byte. At an exhausted chunk the record keeps its values.
+    void ReadFontRecord (TFontInfo& font);
 
     // A count-prefixed string (one count byte, the text, a padding byte
     // after an even count) into a zero-terminated buffer of size bytes.

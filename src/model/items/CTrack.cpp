@@ -5,6 +5,7 @@
 
 #include "model/items/COwnedItems.h"
 #include "model/items/CTrackXml.h"
+#include "model/items/CTrackBinary.h"
 
 #include "model/items/FlagBits.h"
 #include "notation/PitchTables.h"
@@ -742,4 +743,10 @@ void CTrack::Ops::WriteXml (const CTrack& self, juce::XmlElement& element)
 void CTrack::Ops::ReadXml (CTrack& self, const juce::XmlElement& element)
 {
     CTrackXml::ReadTrackXml (self, element, false);
+}
+
+// See CTrackBinary.
+void CTrack::Ops::ReadMac (CTrack& self, CScore* score, CBinStream& stream, int)
+{
+    CTrackBinary (self).Read (score, stream);
 }

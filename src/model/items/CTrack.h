@@ -464,6 +464,8 @@ struct CTrack : CArrayItem
         static void WriteXml (const CTrack& self, juce::XmlElement& element);
         // Reads a "Track" element into the track (CTrackXml).
         static void ReadXml (CTrack& self, const juce::XmlElement& element);
+        // Reads the track record of the binary score files (CTrackBinary).
+        static void ReadMac (CTrack& self, CScore* score, CBinStream& stream, int capacity);
     };
 
 private:

@@ -15,3 +15,13 @@ void ResetFileVersion()
     gOldBinaryHeader = false;
     gReadingPcFile = false;
 }
+
+// A fresh context for one binary read.
+void BeginBinaryRead (int version, int release, bool macFile)
+{
+    ResetFileVersion();
+    gFileVersion = version;
+    gBinaryRelease = macFile ? 0 : release;
+    gReadingMacFile = macFile;
+    gOldBinaryHeader = ! macFile && version < FILE_VERSION_4_0;
+}

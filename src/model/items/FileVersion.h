@@ -36,3 +36,10 @@ extern bool gReadingPcFile;
 
 // Clears the version and the flags (no file being read).
 void ResetFileVersion();
+
+// Sets the whole reading context afresh at the start of the read of a
+// binary score file: version and release as the file gives them (a Mac file
+// gives no release: 0), the Mac flag, and the short item header of binary
+// files before 4.0. Nothing of an earlier read carries over, so the
+// release-dependent conversions never depend on the file opened before.
+void BeginBinaryRead (int version, int release, bool macFile);

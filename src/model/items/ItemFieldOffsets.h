@@ -114,6 +114,7 @@ namespace EndingField
     constexpr int H_OFFSET = 30;         // int16
     constexpr int END_H_OFFSET = 34;     // int16
     constexpr int V_OFFSET = 38;         // int16
+    constexpr int TEXT_V_OFFSET = 42;    // int16, the text above the line
     constexpr int TEXT = 50;             // zero-terminated UTF-8
 }
 
@@ -199,6 +200,7 @@ namespace MultiRestField
 namespace TextField
 {
     constexpr int OPTIONS = 20;          // byte: text option, text flag
+    constexpr int IN_CONDUCTOR = 23;     // byte: a bar-level item of the whole system
     constexpr int KIND = 28;             // int16: 1 system text, 2 rehearsal mark, 3 ignores its staff
     constexpr int LOCATION = 30;         // int16, page texts: 0 its own page, other values several pages
     constexpr int H_OFFSET = 34;         // int16

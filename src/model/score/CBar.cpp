@@ -4,6 +4,8 @@
 #include "model/score/CBarTiming.h"
 
 #include "model/items/COwnedItems.h"
+#include "model/items/CBinStream.h"
+#include "model/items/FileVersion.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CurrentChain.h"
@@ -1377,4 +1379,137 @@ void CBar::Ops::ApplyAlteredOffsets (CBar& self, const CItemAltered& altered)
         return;
     self.m_bcWidth = record.GetRecordInt16 (ItemAlteredField::VALUES);
     self.m_userWidth = record.GetRecordInt16 (ItemAlteredField::VALUES + 2);
+}
+
+// ---------------------------------------------------------------------------
+// The measure records of the binary score files.
+
+namespace
+{
+    constexpr std::uint32_t TAG_MEAS = CBinStream::MakeTag ('M', 'E', 'A', 'S');
+    constexpr std::uint32_t TAG_COND = CBinStream::MakeTag ('C', 'O', 'N', 'D');
+
+    // Whole beats per minute of files before 1024 in hundredths, held at the
+    // largest tempo instead of wrapping in 16 bits.
+    std::uint16_t LegacyTempo (int beatsPerMinute)
+    {
+        return static_cast<std::uint16_t> (std::clamp (beatsPerMinute * 100, 0, CBar::MAX_TEMPO));
+    }
+
+    // Opens the chunk of a record that may start with its tag; without the
+    // tag the four bytes are dropped and reads stay unbounded.
+    void OpenBarRecord (CBinStream& stream, std::uint32_t tag)
+    {
+        stream.EndChunk();
+        if (stream.ReadTag() == tag)
+            stream.OpenChunk (0);
+    }
+}
+
+// The fields in file order; those past the chunk's end stay as Init left
+// them or read 0 (tempo, length, first slot space).
+void CBar::Ops::ReadMac (CBar& self, CScore* score, CBinStream& stream, int)
+{
+    self.Init (score);
+    self.m_number = 0;
+    OpenBarRecord (stream, TAG_MEAS);
+
+    static constexpr std::uint8_t FLAG_ORDER[] = { ALWAYS_SHOW_METER, SHOW_METER, HIDDEN, PICKUP,
+                                                   SHOW_BEAT_CHART, HAS_WARNING, LOCKED, SPLIT_SYSTEM };
+    std::uint8_t flags = 0;
+    for (const std::uint8_t bit : FLAG_ORDER)
+        if (stream.ReadBool())
+            flags = static_cast<std::uint8_t> (flags | bit);
+    self.m_flags = flags;
+    const int left = stream.ReadByte() & 0x0F;
+    const int right = stream.ReadByte() & 0x0F;
+    self.m_barTypes = static_cast<std::uint8_t> (left | (right << 4));
+    const int tempo = static_cast<std::uint16_t> (stream.ReadShort());
+    self.m_actualLength = stream.ReadShort();
+    self.m_userWidth = stream.ReadCoord();
+    self.m_bcWidth = stream.ReadCoord();
+    std::int16_t value = self.m_barNumberBar;
+    stream.ReadShort (value);
+    self.m_barNumberBar = value;
+    value = self.m_barNumberHOffset;
+    stream.ReadCoordInto (value);
+    self.m_barNumberHOffset = value;
+    value = self.m_barNumberVOffset;
+    stream.ReadCoordInto (value);
+    self.m_barNumberVOffset = value;
+    for (std::int16_t CBar::*field : { &CBar::m_actualNumber, &CBar::m_multiBarAmount })
+    {
+        value = self.*field;
+        stream.ReadShort (value);
+        self.*field = value;
+    }
+    if (gFileVersion > 1039)
+        for (std::int16_t CBar::*field : { &CBar::m_numMBLineBars, &CBar::m_legacyValue, &CBar::m_hollywoodWidth,
+                                           &CBar::m_hollywoodXOffset, &CBar::m_hollywoodYOffset, &CBar::m_topGapOffset,
+                                           &CBar::m_bottomGapOffset })
+        {
+            value = self.*field;
+            stream.ReadShort (value);
+            self.*field = value;
+        }
+    self.m_firstSlotSpace = stream.ReadShort();
+
+    self.m_tempoNoteHead = DEFAULT_TEMPO_NOTE;
+    self.m_tempoNoteDot = 0;
+    self.m_tempo = gFileVersion < 1024 ? LegacyTempo (tempo) : static_cast<std::uint16_t> (tempo);
+    self.m_lineBreak = 0;
+    self.m_makeSystem = 0;
+    stream.EndChunk();
+    self.m_length = RECORD_SIZE;
+}
+
+// The count, the meter, then the items one by one through their own reader.
+void CBar::ReadConditions (CBinStream& stream)
+{
+    OpenBarRecord (stream, TAG_COND);
+    const int count = stream.ReadShort();
+    m_meter.ReadMac (stream);
+
+    FreeItems();
+    if (! EnsureItems())
+        ThrowMemoryError();
+
+    const CBarItem endOfBar;
+    std::vector<std::uint8_t> scratchBytes (CItemArray::LEGACY_SCRATCH_SIZE);
+    auto* scratch = reinterpret_cast<CBarItem*> (scratchBytes.data());
+    for (int i = 0; i < count && ! stream.IsAtEnd(); ++i)
+    {
+        std::fill (scratchBytes.begin(), scratchBytes.end(), std::uint8_t { 0 });
+        std::memcpy (scratchBytes.data(), endOfBar.GetBytes(), BAR_ITEM_HEADER_SIZE);
+        scratch->ReadMac (m_pScore, stream, CItemArray::LEGACY_SCRATCH_SIZE);
+        if (scratch->m_length <= 0)
+            break;
+        // A damaged record, and an end item of the file's (the list has its own), are dropped.
+        if (scratch->IsMarkedDeleted() || scratch->m_type == EOB_OBJ)
+            continue;
+        if (scratch->m_type == PAGETEXT_OBJ || scratch->m_type == TEXT_OBJ)
+            scratch->SetRecordByte (TextField::IN_CONDUCTOR, 1);
+        else if (scratch->m_type == ENDING_OBJ)
+            scratch->SetRecordInt16 (EndingField::TEXT_V_OFFSET,
+                                     scratch->GetRecordInt16 (EndingField::TEXT_V_OFFSET) - scratch->GetVOffset());
+        if (AddBarItem (*scratch) == nullptr)
+            ThrowMemoryError();
+    }
+
+    LinkItems();
+    if (m_pBeatChart == nullptr && ! NewBeatChart (m_meter.m_numPulses, true))
+        ThrowMemoryError();
+    stream.EndChunk();
+}
+
+// The tempo of older files counted whole beats.
+int CBar::FixLegacyTempo()
+{
+    LinkChain();
+    Recalc();
+    if (gFileVersion >= 1024)
+        return 1024;
+    if (m_tempo < 1000)
+        m_tempo = LegacyTempo (m_tempo);
+    return m_tempo;
 }

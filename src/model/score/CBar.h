@@ -434,7 +434,31 @@ struct CBar : CArrayItem
         static void WriteXml (const CBar& self, juce::XmlElement& element);
         // Reads the "Measure" element of a measure that Init has just set up.
         static void ReadXml (CBar& self, const juce::XmlElement& element);
+        // Reads one "MEAS" record of the binary score files into a measure it
+        // sets up first (Init, element number 0): the flags, barlines, tempo
+        // (whole beats before 1024, held at the largest tempo), lengths,
+        // widths, bar-number fields and, above 1039, the large-meter fields.
+        // The stream is left outside any chunk; the length becomes 236.
+        static void ReadMac (CBar& self, CScore* score, CBinStream& stream, int capacity);
     };
+
+    // The largest tempo a measure keeps, hundredths of a beat per minute.
+    static constexpr int MAX_TEMPO = 30000;
+
+    // Reads the measure's "COND" record of the binary score files: the meter
+    // and the bar-level items, into a list that starts with only its end
+    // item. Each item is read in a scratch record of
+    // CItemArray::LEGACY_SCRATCH_SIZE bytes; one that does not fit it or is
+    // damaged is dropped. Texts become items of the whole system, an ending's
+    // text moves with its line. A list without a beat chart gets an even one
+    // of the meter's pulses. Throws TError from the record reader, and the
+    // memory error when an item cannot be added.
+    void ReadConditions (CBinStream& stream);
+    // After a binary read: makes the measure current, recomputes its length
+    // and, for files before 1024, turns a tempo below 1000 (whole beats)
+    // into hundredths, held at MAX_TEMPO. Answers the tempo, 1024 for newer
+    // files.
+    int FixLegacyTempo();
 
 private:
     // A distance from the system's text area (score units) as a page x.

@@ -1021,6 +1021,14 @@ void CScore::RelinkAll (bool extend) { CScoreTiming (*this).RelinkAll (extend); 
 // Links the jumps and endings; the work is CScoreTiming's.
 void CScore::LinkJumps() { CScoreTiming (*this).LinkJumps(); }
 
+// Every measure's bar-level links refreshed.
+void CScore::LinkBarItems()
+{
+    for (int b = 0; b < GetNumBars(); ++b)
+        if (CBar* bar = GetBar (b))
+            bar->LinkItems();
+}
+
 // Clef, key and timing (CScoreTiming's work), then the rehearsal marks.
 void CScore::RecalcBars()
 {

@@ -447,6 +447,9 @@ public:
     // Targets of segnos, codas, D.S. and D.C. jumps and repeats; endings are
     // cut to the score and count the endings of their group.
     void LinkJumps();
+    // Relinks the bar-level items of every measure (their cached pointers
+    // and tempo values), as after playback moved through them.
+    void LinkBarItems();
     // Carries clef and key through the track-bars (key signatures learn the
     // key they replace and how wide they are, courtesy signatures mark their
     // measure), then the timing.

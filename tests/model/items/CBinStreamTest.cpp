@@ -1,4 +1,5 @@
 #include "model/items/CBinStream.h"
+#include "render/TFontInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +133,63 @@ TEST (BinStream, ReorderBitFields)
     EXPECT_EQ (CBinStream::ReorderBitFields (0x96, { 1, 1, 1, 1, 1, 1, 1, 1 }), 0x69);   // reversed
     EXPECT_EQ (CBinStream::ReorderBitFields (0x3C, { 4, 4 }), 0xC3);       // nibbles swapped
     EXPECT_EQ (CBinStream::ReorderBitFields (0xC1, { 2, 6 }), 0x07);       // rotated left by 2
+}
+
+// A string exactly as long as the buffer keeps all but its last character
+// and ends inside the buffer; the stream goes on behind its padding byte.
+TEST (BinStream, PStringAsLongAsTheBuffer)
+{
+    std::vector<std::uint8_t> bytes { 32 };
+    for (int i = 0; i < 32; ++i)
+        bytes.push_back (static_cast<std::uint8_t> ('a' + i % 26));
+    bytes.push_back (0);
+    bytes.push_back (5);
+    CBinStream in = StreamOverBytes (bytes);
+    char buffer[33];
+    buffer[32] = 'X';
+    in.ReadPString (buffer, 32);
+    EXPECT_EQ (std::string (buffer), std::string ("abcdefghijklmnopqrstuvwxyzabcde"));
+    EXPECT_EQ (buffer[32], 'X');
+    EXPECT_EQ (in.ReadByte(), 5);
+}
+
+// Font records, text bytes and coordinate fields, inside a chunk and at its
+// end: a font record at an exhausted chunk and a coordinate list stay as
+// they were, a single coordinate field is rescaled even when nothing came.
+TEST (BinStream, FontsTextAndCoordinateFields)
+{
+    CBinStream in = StreamOverBytes ({ 'D', 'A', 'T', 'A', 0, 0, 0, 12,
+                                       0x00, 0x03, 0x00, 0x0C, 0x02, 0xEE,   // font 3, 12 pt, italic
+                                       'h', 'i', 0x00, 0x78, 0x00, 0x18 });
+    ASSERT_EQ (in.OpenChunk (TAG_DATA), 12);
+    TFontInfo font;
+    in.ReadFontRecord (font);
+    EXPECT_EQ (font.m_id, 3);
+    EXPECT_EQ (font.m_size, 12);
+    EXPECT_EQ (font.m_style, 2);
+    EXPECT_EQ (font.m_spare, 0);          // the stored spare byte is dropped
+
+    char text[3] = { 0, 0, 0 };
+    in.ReadChars (text, 2);
+    EXPECT_STREQ (text, "hi");
+
+    std::int16_t coords[2] = { 0, 0 };
+    in.ReadCoords (coords, 2);
+    EXPECT_EQ (coords[0], 500);
+    EXPECT_EQ (coords[1], 100);
+
+    TFontInfo kept { 7, 9, 1, 0 };
+    in.ReadFontRecord (kept);
+    EXPECT_EQ (kept.m_id, 7);
+    EXPECT_EQ (kept.m_size, 9);
+
+    std::int16_t untouched[2] = { 120, 24 };
+    in.ReadCoords (untouched, 2);
+    EXPECT_EQ (untouched[0], 120);
+    EXPECT_EQ (untouched[1], 24);
+
+    std::int16_t field = 120;
+    in.ReadCoordInto (field);             // nothing read: the old value is rescaled
+    EXPECT_EQ (field, 500);
+    in.EndChunk();
 }

@@ -153,13 +153,21 @@ TEST_F (CStaffDrawTest, LockMarksAndStartOfSystem)
     EXPECT_EQ (Glyphs(), (std::vector<int> { FLAT, FLAT }));
     EXPECT_EQ (m_artist.Named ("DrawGlyph").back().m_args[0], 90 + static_cast<int> (m_staff.GetFontSize (0)));
 
-    for (bool* flag : { &gPrinting, &gPlaying, &gExportingImage })
+    for (int which = 0; which < 3; ++which)
     {
+        const auto set = [which] (bool on) {
+            if (which == 0)
+                gPrinting = on;
+            else if (which == 1)
+                gPlaying = on;
+            else
+                gExportingImage = on;
+        };
         m_artist.Clear();
-        *flag = true;
+        set (true);
         m_staff.Draw();
-        EXPECT_TRUE (m_artist.Named ("DrawHandle").empty());
-        *flag = false;
+        EXPECT_TRUE (m_artist.Named ("DrawHandle").empty()) << which;
+        set (false);
     }
 
     // The linear view draws no start clef or key.

@@ -1,0 +1,181 @@
+#include "model/items/CTrackBinary.h"
+
+#include "model/items/CBinStream.h"
+#include "model/items/CTrack.h"
+#include "model/items/FileVersion.h"
+#include "render/TextHelpers.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+    constexpr std::uint32_t TAG_TRAK = CBinStream::MakeTag ('T', 'R', 'A', 'K');
+    constexpr int STORED_NAME_BYTES = 32;
+    constexpr int NUM_STORED_DRUM_PARTS = 16;
+    constexpr int ARTICULATION_RECORD_BYTES = 24;
+    constexpr int ARTICULATION_SLOT_BYTE = 15;
+
+    // The old drum head codes in the current list.
+    constexpr std::int16_t OLD_DRUM_HEADS[] = { 0, 1, 2, 4, 4, 10, 3, 3, 11, 11, 12, 12, 13, 13, 14, 14 };
+
+    // A stored name: 8-bit text whose "," is the line break, as UTF-8.
+    void ReadTrackName (CBinStream& stream, char (&name)[CTrack::NAME_SIZE])
+    {
+        std::memset (name, 0, sizeof (name));
+        stream.ReadChars (name, STORED_NAME_BYTES);
+        name[STORED_NAME_BYTES] = 0;
+        std::replace (name, name + STORED_NAME_BYTES, ',', '\\');
+        AnsiToUtf8 (name, CTrack::NAME_SIZE);
+    }
+
+    // Bits 0 .. count - 1 from one flag byte each.
+    std::uint8_t ReadFlagBits (CBinStream& stream, int count)
+    {
+        std::uint8_t bits = 0;
+        for (int bit = 0; bit < count; ++bit)
+            if (stream.ReadBool())
+                bits = static_cast<std::uint8_t> (bits | (1 << bit));
+        return bits;
+    }
+}
+
+// The frame, then the parts of the record in file order.
+void CTrackBinary::Read (CScore* score, CBinStream& stream)
+{
+    m_track.Initialize (score, m_track.m_number);
+    bool framed = false;
+    if (gFileVersion >= 1024 || gFileVersion == 921)
+    {
+        stream.EndChunk();
+        framed = stream.ReadTag() == TAG_TRAK;
+        if (framed)
+            stream.OpenChunk (0);
+    }
+    ReadHeading (stream);
+    ReadStaff (stream);
+    ReadVoices (stream);
+    ReadNewerParts (stream);
+    if (framed)
+        stream.EndChunk();
+    m_track.m_length = CTrack::RECORD_SIZE;
+}
+
+// Names and offsets, display bytes, the seven flags and the kind.
+void CTrackBinary::ReadHeading (CBinStream& stream)
+{
+    CTrack& t = m_track;
+    ReadTrackName (stream, t.m_name);
+    ReadTrackName (stream, t.m_abbr);
+    t.m_nameHOffset = stream.ReadCoord() + 25;
+    t.m_nameVOffset = stream.ReadCoord() - 75;
+    t.m_abbrHOffset = stream.ReadCoord() + 25;
+    t.m_abbrVOffset = stream.ReadCoord() - 75;
+    stream.ReadBytes (t.m_spare32, 2);
+    t.m_flags = ReadFlagBits (stream, 7);
+    stream.ReadByte();
+    t.m_sourceBus = 0;
+    t.m_groupBus = -1;
+    t.m_viewFlags = static_cast<std::uint8_t> ((t.m_viewFlags & ~0x01) | (stream.ReadBool() ? 1 : 0));
+    t.m_numVoices = static_cast<std::uint8_t> (std::min<int> (stream.ReadByte(), CTrack::NUM_VOICES));
+    const int kind = stream.ReadByte();
+    t.m_trackType = kind == 1 ? CTrack::TYPE_DRUM : kind == 2 ? CTrack::TYPE_TABLATURE : kind;
+    t.m_ksEnharmonic = stream.ReadByte();
+    if ((gFileVersion < 1040 || (gFileVersion == 1040 && gBinaryRelease < 21)) && (t.m_ksEnharmonic & 1) != 0)
+        t.m_ksEnharmonic |= 2;
+}
+
+// The transposition, clef and key, the staff's size and drawing flags, the
+// strings and the line map.
+void CTrackBinary::ReadStaff (CBinStream& stream)
+{
+    CTrack& t = m_track;
+    t.m_spare40 = static_cast<std::int8_t> (stream.ReadByte());
+    t.m_transposeSteps = static_cast<std::int8_t> (stream.ReadByte());
+    t.m_rangeHigh = stream.ReadByte();
+    t.m_rangeLow = stream.ReadByte();
+    t.m_clef = stream.ReadByte();
+    t.m_transposeClef = stream.ReadByte();
+    t.m_key = static_cast<std::int8_t> (stream.ReadByte());
+    const int scale = stream.ReadByte();
+    t.m_scalePct = static_cast<std::uint8_t> (scale);
+    t.m_staffSize = static_cast<std::uint8_t> (scale * 24 / 100);
+    t.m_staffFlags = ReadFlagBits (stream, 8);
+    t.m_capo = stream.ReadByte();
+    t.m_numStrings = static_cast<std::uint8_t> (std::min<int> (stream.ReadByte(), CTrack::MAX_STRINGS));
+    t.m_lineMap = static_cast<std::uint16_t> (stream.ReadShort());
+    stream.ReadBytes (t.m_tunings, CTrack::MAX_STRINGS);
+}
+
+// Eight voices of 16 bytes, the stems, sixteen drum parts by field.
+void CTrackBinary::ReadVoices (CBinStream& stream)
+{
+    CTrack& t = m_track;
+    for (TTrackVoice& voice : t.m_voices)
+    {
+        stream.ReadShort();
+        voice.deviceId = stream.ReadShort();
+        stream.ReadByte();
+        voice.channel = static_cast<std::uint8_t> (stream.ReadByte() & 0x0F);
+        voice.volume = static_cast<std::int8_t> (stream.ReadByte());
+        voice.pitch = static_cast<std::int8_t> (stream.ReadByte());
+        voice.pan = static_cast<std::int8_t> (stream.ReadByte() + 64);
+        for (int i = 0; i < 3; ++i)
+            stream.ReadByte();
+        voice.patchId = stream.ReadLong();
+    }
+    if (t.m_voices[0].volume == -1)
+        t.m_voices[0].volume = 96;
+    for (std::int32_t& stem : t.m_stemDirection)
+        stem = stream.ReadByte();
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+        t.m_drumMap[i].staffPos = static_cast<std::int8_t> (stream.ReadByte());
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+    {
+        const int head = stream.ReadByte();
+        t.m_drumMap[i].head = head < static_cast<int> (std::size (OLD_DRUM_HEADS)) ? OLD_DRUM_HEADS[head] : 0;
+    }
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+        t.m_drumMap[i].pitch = static_cast<std::int8_t> (stream.ReadByte());
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+        t.m_drumMap[i].voice = static_cast<std::int8_t> (stream.ReadByte());
+    std::memset (t.m_voiceNames, 0, sizeof (t.m_voiceNames));
+    ResetSoundMap (t.m_articulationMap, false);
+    ResetSoundMap (t.m_expressionMap, true);
+}
+
+// Voice names from 1024, articulation records from 1026, the unique id from 1280.
+void CTrackBinary::ReadNewerParts (CBinStream& stream)
+{
+    CTrack& t = m_track;
+    if (gFileVersion < 1024)
+        return;
+    for (char (&name)[CTrack::NAME_SIZE] : t.m_voiceNames)
+        stream.ReadPString (name, CTrack::NAME_SIZE);
+    stream.ReadShort();
+    stream.ReadShort();
+    if (gFileVersion >= 1026)
+    {
+        t.m_articulationMap.m_header = stream.ReadShort();
+        const int count = std::max<int> (0, stream.ReadShort());
+        const bool kept = gFileVersion > 1026 || gBinaryRelease > 5;
+        for (int i = 0; i < count && ! stream.IsAtEnd(); ++i)
+        {
+            std::uint8_t record[ARTICULATION_RECORD_BYTES] = {};
+            stream.ReadBytes (record, ARTICULATION_RECORD_BYTES);
+            const int slot = record[ARTICULATION_SLOT_BYTE];
+            // A slot outside the table is passed over.
+            if (! kept || slot >= TSoundMap::NUM_ENTRIES)
+                continue;
+            for (int at = 0; at < 8; at += 2)
+                std::swap (record[at], record[at + 1]);
+            std::memcpy (&t.m_articulationMap.m_entries[slot], record, sizeof (record));
+        }
+    }
+    if (gFileVersion >= 1280)
+    {
+        t.m_viewFlags = static_cast<std::uint8_t> ((t.m_viewFlags & ~0x04) | (stream.ReadBool() ? 0x04 : 0));
+        stream.ReadByte();
+        t.m_uniqueId = stream.ReadShort();
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The track record of the binary score files ("TRAK"), read into a track
+// the way CTrackXml reads its "Track" element: names as 8-bit text (a ","
+// stands for the line break, written as a backslash), offsets in the old
+// unit, the display and staff settings, eight voice records, the stem
+// directions and the first sixteen drum parts, then, by version, the voice
+// names, the articulation records and the unique id.
+//
+// Counts and slots read from the file are checked: the voices at most 8,
+// the strings at most 8, an articulation record naming a slot outside the
+// track's table is passed over.
+
+class CBinStream;
+class CScore;
+struct CTrack;
+
+class CTrackBinary
+{
+public:
+    explicit CTrackBinary (CTrack& track) : m_track (track) {}
+
+    // Reads the record at the stream's position; the track is reset to its
+    // defaults for the score first and keeps its number.
+    void Read (CScore* score, CBinStream& stream);
+
+private:
+    // The names, their offsets, the flag and kind bytes.
+    void ReadHeading (CBinStream& stream);
+    // Transposition, clef, key, staff and strings.
+    void ReadStaff (CBinStream& stream);
+    // The eight voice records, stem directions and drum parts.
+    void ReadVoices (CBinStream& stream);
+    // What follows the fixed record in newer files: voice names, the
+    // articulation records and the unique id.
+    void ReadNewerParts (CBinStream& stream);
+
+    CTrack& m_track;
+};
