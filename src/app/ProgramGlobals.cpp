@@ -51,6 +51,7 @@
 #include "devices/DeviceFileLinks.h"
 #include "devices/DeviceMenus.h"
 #include "devices/DevicePortLinks.h"
+#include "devices/EngineDeviceLinks.h"
 #include "devices/TDeviceDef.h"
 #include "render/InstrumentList.h"
 #include "interchange/CMusicXmlImport.h"
@@ -252,6 +253,7 @@ void InstallProgramLinks()
     gTupletDialogLinks.editTuplet = RunEditTupletDlg;
     CScore::InstallLinks();
     InstallDeviceFileLinks();
+    InstallEngineDeviceLinks();
     gPrintLinks.getPageSize = [] (int& width, int& height) {
         width = gScore != nullptr ? gScore->GetPageWidth() : 0;
         height = gScore != nullptr ? gScore->GetPageHeight() : 0;

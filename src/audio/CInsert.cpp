@@ -57,6 +57,9 @@ void CInsert::Init()
     m_faderController = 7;
     m_bypass = false;
     m_mute = false;
+    m_playerNode = -1;
+    m_sourceNode = -1;
+    m_changed = false;
 }
 
 // Two channels of one node to channels 0 and 1 of another.

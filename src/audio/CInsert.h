@@ -92,6 +92,13 @@ public:
     std::int32_t m_faderController = 7;
     bool m_bypass = false;
     bool m_mute = false;
+    // Kept for the track's output only, never saved: the built-in player
+    // node the bus plays (-1 none: the bus is not on a built-in player),
+    // the node or port now feeding it (-1 none), and whether the track
+    // changed its source since the mixer last looked.
+    std::int32_t m_playerNode = -1;
+    std::int32_t m_sourceNode = -1;
+    bool m_changed = false;
 
 private:
     // Connects (or disconnects) the two channels of one node to another.

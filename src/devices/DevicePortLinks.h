@@ -28,6 +28,9 @@ struct TDevicePortLinks
     std::function<juce::StringArray()> getEffectPluginNames;
     // (preset file, node id) -> the preset was loaded into the node.
     std::function<bool (const juce::File&, int)> applyPluginPresetFile;
+    // A new node of the current graph for an instrument plug-in index; its
+    // node id, -1 when none could be made.
+    std::function<int (int)> createInstrumentNode;
 };
 
 extern TDevicePortLinks gDevicePortLinks;

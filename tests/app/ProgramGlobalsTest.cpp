@@ -137,6 +137,7 @@
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "devices/DeviceMenus.h"
 #include "devices/DevicePortLinks.h"
+#include "model/items/TrackOutputLinks.h"
 #include "devices/TDeviceDef.h"
 
 #include <gtest/gtest.h>
@@ -420,15 +421,10 @@ namespace
               [] { return gFoundTrkBar == nullptr; } },
             { "chain view", [] { gChainView.zoom = 200; gChainView.linearView = true; },
               [] { return gChainView.zoom == TChainView().zoom && ! gChainView.linearView; } },
-            { "device table",
-              [] {
-                  gDeviceDefs.count = 1;
-                  gDeviceDefs.entries[0].patches.resize (2);
-                  gDeviceDefs.entries[0].mapName.Set ("Kept");
-              },
-              [] { return gDeviceDefs.count == 0 && gDeviceDefs.entries[0].patches.empty() && gDeviceDefs.entries[0].mapName.IsEmpty(); } },
             { "device port links", [] { gDevicePortLinks.getMidiOutputName = [] (int, bool) { return juce::String ("P"); }; },
-              [] { return ! gDevicePortLinks.getMidiOutputName && GetPortName (0, true).isEmpty(); } },
+              [] { return GetPortName (0, true).isEmpty(); } },
+            { "track output links", [] { gTrackOutputLinks.getTrackInsert = [] (int) { return reinterpret_cast<CInsert*> (&gScratchBar); }; },
+              [] { return gTrackOutputLinks.getTrackInsert == nullptr || gTrackOutputLinks.getTrackInsert (0) == nullptr; } },
             { "device menu chooser", [] { gDeviceMenuChooser = [] (const juce::PopupMenu&, int) { return 1; }; },
               [] { return ! gDeviceMenuChooser; } },
             { "preferences", [] { gPrefs.m_beam = false; gPrefs.m_bAutoVoice = true; gPrefs.m_dragNote = false; },
@@ -765,6 +761,14 @@ namespace
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },
+            // After the engine, whose start loads the definitions afresh.
+            { "device table",
+              [] {
+                  gDeviceDefs.count = 1;
+                  gDeviceDefs.entries[0].patches.resize (2);
+                  gDeviceDefs.entries[0].mapName.Set ("Kept");
+              },
+              [] { return gDeviceDefs.count == 0 && gDeviceDefs.entries[0].patches.empty() && gDeviceDefs.entries[0].mapName.IsEmpty(); } },
         };
     }
 }

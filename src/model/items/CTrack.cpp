@@ -1,4 +1,5 @@
 #include "model/items/CTrack.h"
+#include "model/items/TrackOutputLinks.h"
 
 #include "model/score/ScoreLinks.h"
 
@@ -24,12 +25,13 @@ const int gDrumOrder[21] = { 44, 35, 36, 41, 43, 45, 54, 38, 40, 77, 37, 47, 76,
 TStandardKitLookup gStandardKitLookup = nullptr;
 TTrackStaffLinks gTrackStaffLinks;
 
-// Starts the colour rotation again; no links.
+// Starts the colour rotation again; no links, no output links.
 void ResetTrackGlobals()
 {
     gTrackColorCount = 0;
     gStandardKitLookup = nullptr;
     gTrackStaffLinks = TTrackStaffLinks {};
+    gTrackOutputLinks = TTrackOutputLinks {};
 }
 
 namespace

@@ -22,6 +22,7 @@
 #include "render/TFontInfo.h"
 
 class CScore;
+class CInsert;
 struct CTrack;
 
 // A playback voice of a track (32 bytes).
@@ -122,8 +123,8 @@ extern int gTrackColorCount;
 // The drum pitches in staff order.
 extern const int gDrumOrder[21];
 
-// Brings gTrackColorCount back to 0 and removes the kit look-up and the
-// staff links.
+// Brings gTrackColorCount back to 0 and removes the kit look-up, the
+// staff links and the output links.
 void ResetTrackGlobals();
 
 struct CTrack : CArrayItem
@@ -421,6 +422,29 @@ struct CTrack : CArrayItem
     void SetMute (int voice, bool on);
     // Solos or unsolos; soloing switches mute off.
     void SetSolo (int voice, bool on);
+
+    // --- Output ---
+    // The track's mixer insert in the current graph (m_engineTrackIndex);
+    // null without a graph or insert.
+    CInsert* GetInsert() const;
+    // Every voice on one device id; for a built-in player (0, 1) the
+    // insert, when there is one, is fed by that player alone.
+    void SetVoiceDevices (int id);
+    // A new insert for the track in the current graph (m_engineTrackIndex
+    // and m_groupBus -1 first); null when none could be made.
+    CInsert* AllocateInstance();
+    // Puts the track onto a device: -1 (or no insert to be had) leaves
+    // every voice on channel 0 and library 0 with source bus 0 and the
+    // insert unconnected; a plug-in that cannot be connected falls back to
+    // built-in player 0. Channel and library -1 keep the voices' own.
+    void SetupPlayer (int id, int libraryIndex, int channel, int voice);
+    // The insert takes source channels 2 bus and 2 bus + 1.
+    void SetSourceBus (int bus);
+    // The mixer group bus the track feeds (-1 none).
+    void SetGroupBus (int bus, bool repaint);
+    // Voice 0's device below 2000; otherwise 2000 + the insert's first
+    // source node, -1 without an insert or source.
+    int GetDeviceId() const;
 
     // --- Voices ---
     int GetVoicePort (int voice) const;
