@@ -54,6 +54,19 @@ bool CAlert::AskYesCancel (const juce::String& title, const juce::String& messag
     return box.RunWithTitle (title) == 1;
 }
 
+// Two lines over "Yes" and "Cancel", recorded as the other questions are.
+bool CAlert::AskYesCancel (const juce::String& title, const juce::String& line, const juce::String& line2)
+{
+    if (gRecordingAlerts)
+    {
+        gRecordedAlerts.add (title + ": " + line + " " + line2);
+        return gRecordedAnswer == 1;
+    }
+
+    CYesNoCancel box (line, line2, TRANS ("Cancel"), TRANS ("Yes"), {});
+    return box.RunWithTitle (title) == 1;
+}
+
 // The answer recorded questions get.
 void CAlert::SetRecordedAnswer (int answer)
 {

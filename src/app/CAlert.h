@@ -29,6 +29,8 @@ public:
     // A one-line question with "Yes" and "Cancel": true for Yes. Recorded
     // as "title: message" and answered as AskYesNo is while recording.
     static bool AskYesCancel (const juce::String& title, const juce::String& message);
+    // The same with a second line; recorded as "title: line line2".
+    static bool AskYesCancel (const juce::String& title, const juce::String& line, const juce::String& line2);
 
     // Plays the look and feel's alert sound for a refused edit (counted
     // instead while recording).

@@ -247,8 +247,9 @@ void CBlankPagePane::EditTextAt (juce::Point<int> point, CBarItem* item)
 {
     juce::ignoreUnused (item);
 
+    // A blank page has no staff for an expression to be pressed onto.
     if (gPageMouseLinks.editText)
-        gPageMouseLinks.editText (*this, point);
+        delete gPageMouseLinks.editText (*this, point);
     repaint();
 }
 

@@ -3,8 +3,10 @@
 #include "app/ContentComp.h"
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
+#include "app/PageDataMode.h"
+#include "app/PageDrops.h"
+#include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
-#include "interchange/MidiFileDrop.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
@@ -185,9 +187,46 @@ void CPagePane::PaintOverlays (juce::Graphics& g)
     g.fillPath (path);
 }
 
-// The in-place text boxes come with the page's editing; nothing to place yet.
+// An open text box goes back to its row at the new size.
 void CPagePane::resized()
 {
+    PageTextEntry::PlaceOpenBox (*this);
+}
+
+// The drop rules of the page.
+bool CPagePane::isInterestedInDragSource (const SourceDetails& details)
+{
+    return PageDrops::IsInterestedInSource (*this, details.description.toString());
+}
+
+// The dropped thing to its operation at the drop point.
+void CPagePane::itemDropped (const SourceDetails& details)
+{
+    PageDrops::ItemDropped (*this, details.description.toString(), details.sourceComponent.get(), details.localPosition);
+}
+
+// A MIDI or native score file first in the list.
+bool CPagePane::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return PageDrops::IsInterestedInFiles (files);
+}
+
+// Imported or opened at the drop point.
+void CPagePane::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    PageDrops::FilesDropped (*this, files, { x, y });
+}
+
+// The entry's own handling of the finished syllable.
+void CPagePane::LyricTyped (const juce::String& text, int code)
+{
+    PageTextEntry::LyricTyped (*this, text, code);
+}
+
+// The entry's own handling of the finished chord symbol.
+void CPagePane::ChordTyped (const juce::String& text, int code)
+{
+    PageTextEntry::ChordTyped (*this, text, code);
 }
 
 // The page through gArtist on the measuring context, its bounds the area.
@@ -671,6 +710,13 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
+    if (PageDataMode::IsActive() && ! event.mods.isPopupMenu())
+    {
+        if (tracks)
+            PageDataMode::Press (*this, event);
+        return;
+    }
+
     gClickCount = event.getNumberOfClicks();
     const bool sideButton = event.mods.isPopupMenu() || event.mods.isMiddleButtonDown();
     gMouseContext.m_pItem = nullptr;
@@ -841,6 +887,12 @@ void CPagePane::mouseDrag (const juce::MouseEvent& event)
 
     const juce::Point<int> point = event.getPosition();
 
+    if (PageDataMode::IsActive())
+    {
+        PageDataMode::Drag (*this, event);
+        return;
+    }
+
     if (gDragTask != nullptr)
     {
         const CMeasureGraphics::Scope measuring;
@@ -872,6 +924,17 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
         if (gPageMouseLinks.doubleClickEdit)
             gPageMouseLinks.doubleClickEdit (*this, point);
         m_pClickedItem = nullptr;
+        return false;
+    }
+
+    if (gToolState.m_tool == 1 && gToolState.m_kind == 1 && gToolState.m_type == 4 && gShiftDown && gDragTask == nullptr)
+    {
+        if (gPageMouseLinks.insertExpression)
+        {
+            CScore* score = gScore;
+            const CStaff* staff = score != nullptr ? score->m_context.GetStaff (*score) : nullptr;
+            gPageMouseLinks.insertExpression (*this, point, staff != nullptr && point.y < staff->GetTop (score->m_context.m_staff));
+        }
         return false;
     }
 
@@ -927,6 +990,13 @@ void CPagePane::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
+    if (PageDataMode::IsActive() && ! event.mods.isPopupMenu())
+    {
+        m_bMouseDown = false;
+        PageDataMode::Release (*this, event);
+        return;
+    }
+
     if (HasTracksAndBars (*score))
     {
         if (! ReleaseButtons (event))
@@ -970,25 +1040,5 @@ void CPagePane::mouseUp (const juce::MouseEvent& event)
 
     if (HasTracksAndBars (*score))
         MoveCursor (false, score->m_context.m_track, score->m_context.m_measure, -1);
-    repaint();
-}
-
-// Only one ".mid" file, and only over a score that has somewhere to put it.
-bool CPagePane::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return files.size() == 1 && juce::File (files[0]).hasFileExtension ("mid") && gScore != nullptr && HasTracksAndBars (*gScore);
-}
-
-// The place under the drop on this page, then the import and a repaint.
-void CPagePane::filesDropped (const juce::StringArray& files, int x, int y)
-{
-    CScore* score = gScore;
-    if (score == nullptr || ! isInterestedInFileDrag (files))
-        return;
-    TScoreContext place = score->m_context;
-    place.m_page = m_page;
-    place.m_pView = this;
-    score->HitTest ({ x, y }, place);
-    ImportMidiAt (*score, place, juce::File (files[0]));
     repaint();
 }

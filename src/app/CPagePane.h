@@ -75,12 +75,18 @@ public:
     // (centimetres) or every eighth of an inch, every 4th or 8th darker.
     static void DrawPageGrid (juce::Graphics& g, int width, int height);
 
-    // Item drops come with the page's editing; until then the pane takes none.
-    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
-    void itemDropped (const SourceDetails&) override {}
-    // A single MIDI file over a page of a score with tracks and measures.
+    // A syllable or chord symbol finished in the page's text box, with the
+    // box's finish code (1 Escape, 2 Return, 3 Space, 4 hyphen, 6 Tab,
+    // 7 Backspace): the score changed and the box moved on.
+    void LyricTyped (const juce::String& text, int code);
+    void ChordTyped (const juce::String& text, int code);
+
+    // The program's own drags by description ("FrameDrop", "ExprDrop",
+    // "InstrumentDrop" (not onto a blank page), "UserPresetDrop",
+    // "FileTree"), and MIDI and native score files from the desktop.
+    bool isInterestedInDragSource (const SourceDetails& details) override;
+    void itemDropped (const SourceDetails& details) override;
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
-    // The file's notes imported at the drop point ("Import Midi").
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     bool m_bBlankPage = false;            // copy of the page's blank flag

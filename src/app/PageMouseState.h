@@ -41,8 +41,14 @@ struct TPageMouseLinks
     std::function<void (float dx, float dy)> scroll;
     // Opens the chord-symbol editor at a pane point.
     std::function<void (CPagePane& pane, juce::Point<int> point)> editChord;
-    // Opens the text editor at a pane point on an item (or none).
-    std::function<void (CPagePane& pane, juce::Point<int> point)> editText;
+    // Opens the lyric editor at the score context's position.
+    std::function<void (CPagePane& pane)> editLyric;
+    // Opens the text editor at a pane point on an item (or none); answers
+    // the expression task the press then drives, or null.
+    std::function<CDragTask* (CPagePane& pane, juce::Point<int> point)> editText;
+    // The expression the Shift-click of the expression tool places at a
+    // pane point, above the staff or not.
+    std::function<void (CPagePane& pane, juce::Point<int> point, bool above)> insertExpression;
 };
 
 extern TPageMouseLinks gPageMouseLinks;

@@ -306,13 +306,11 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
             tool.m_dataKind = -1;
             tool.m_group = 17;
             gMouseContext.m_flags[TScoreContext::FLAG_DYNAMICS] = 0;
-            if (gPageMouseLinks.editText)
-                gPageMouseLinks.editText (pane, event.getPosition());
+            if (gPageMouseLinks.editLyric)
+                gPageMouseLinks.editLyric (pane);
             return nullptr;
         case 1:
-            if (gPageMouseLinks.editText)
-                gPageMouseLinks.editText (pane, event.getPosition());
-            return nullptr;
+            return gPageMouseLinks.editText ? gPageMouseLinks.editText (pane, event.getPosition()) : nullptr;
         default:
             break;
     }

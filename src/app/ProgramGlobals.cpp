@@ -5,6 +5,11 @@
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
 #include "app/PageMouseState.h"
+#include "app/PageTextEntry.h"
+#include "app/PageContextMenu.h"
+#include "app/PageEditing.h"
+#include "app/PageDrops.h"
+#include "app/PageDataMode.h"
 #include "notation/CDrumRenotation.h"
 #include "notation/TNotationSettings.h"
 
@@ -19,11 +24,15 @@
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
 #include "audio/MidiInputSeam.h"
+#include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
+#include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
+#include "audio/AudioGraphFile.h"
+#include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
 #include "synth/MSynVoiceTables.h"
@@ -79,6 +88,10 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/dialogs/CScanDialog.h"
+#include "ui/panels/CEQComponent.h"
+#include "ui/panels/CPluginWindow.h"
+#include "ui/panels/CReverbComponent.h"
 #include "ui/dialogs/CColorPicker.h"
 #include "ui/dialogs/CComposerDlg.h"
 #include "ui/dialogs/CMeterDlg.h"
@@ -171,6 +184,7 @@
 void InstallProgramLinks()
 {
     InstallPartExtraction();
+    InstallDeviceNameQueries();
     InstallTrackMixerOps();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
@@ -217,6 +231,21 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gAudioEngineLinks.runPluginManager = RunPluginManager;
+    gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
+    gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
+    gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
+        return new CEQComponent (processor);
+    };
+    gEffectEditorLinks.makeReverbEditor = [] (CReverbProcessor& processor) -> juce::AudioProcessorEditor* {
+        return new CReverbComponent (processor);
+    };
+    gPlaybackLinks.exportRunning = [] { return gAudioExporting.load(); };
+    gPlaybackLinks.stopAudioExport = [] {
+        if (gAudioEngine != nullptr)
+            gAudioEngine->StopAudioExport();
+    };
     gPasteCursorLinks.moveCursor = MoveCursor;
     gPasteCursorLinks.scrollViewsTo = ScrollViewsTo;
     gTupletDialogLinks.runTupletDlg = RunTupletDlg;
@@ -337,6 +366,12 @@ void InstallProgramLinks()
     gScoreFontLinks.bravuraFont = &gAltMusicFont;
     gScoreFontLinks.raziroTextFont = &gGrooveTextFont;
     InstallDocumentViewLinks();
+    ResetPageMenuLinks();
+    ResetPageEditLinks();
+    ResetPageDropLinks();
+    PageTextEntry::InstallPageTextEntry();
+    gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
+    gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -441,9 +476,13 @@ void ResetProgramGlobals()
     gThemeLinks = {};
     gPrefDialogLinks = {};
     gPrefsTab = 0;
+    gScanDialog = nullptr;
+    CloseAllPluginWindows();
     gPaletteKeyLinks = {};
     ResetToolState();
     ResetPageMouseState();
+    PageTextEntry::ResetPageTextEntry();
+    PageDataMode::ResetPageDataMode();
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetExpressionLibrary();

@@ -1,20 +1,31 @@
 #include "audio/CAudioEngine.h"
 
+#include "audio/CEQProcessor.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
+#include "audio/CScorePlayer.h"
 #include "audio/COutputProcessor.h"
+#include "audio/CPluginNode.h"
+#include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
+#include "model/items/CXmlAttr.h"
+#include "model/score/CScore.h"
 #include "audio/MidiInputSeam.h"
+#include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
 #include "prefs/PreferencesStore.h"
 #include "prefs/TPrefs.h"
+#include "render/CArtist.h"
 
 #include <algorithm>
 
 CAudioEngine* gAudioEngine = nullptr;
 TAudioEngineLinks gAudioEngineLinks;
+int gExportSampleRate = 44100;
+int gExportBits = 16;
+int gExportFormat = 1;
 
 namespace
 {
@@ -23,8 +34,14 @@ namespace
     constexpr int FIRST_SYSTEM_PORT = 2;
     constexpr int FIRST_NODE_PORT = 2000;
     constexpr int SECOND_NODE_PORT = 3000;
+    constexpr int EFFECT_REVERB = 2000;
+    constexpr int EFFECT_EQUALIZER = 2001;
     const char* const GM_PLAYER_PORT_NAMES[2] = { "GM Player 1", "GM Player 2" };
     const char* const GM_USER_NAME = "General MIDI";
+    constexpr int RENDER_OFFLINE = 0;
+    constexpr int RENDER_PAUSE_MS = 3;
+    constexpr int BARS_PACKED_AHEAD = 2;
+    constexpr int PLAY_BLOCK_FALLBACK = 512;
 
     // The plug-in list's order: by maker, then by name.
     struct TByMaker
@@ -134,6 +151,8 @@ CAudioEngine::CAudioEngine()
 // settings (saved as they go); the thread base waits for its thread.
 CAudioEngine::~CAudioEngine()
 {
+    StopAudioExport();
+
     if (gPrefs.m_localOn)
         SendLocalControl (true);
 
@@ -177,9 +196,130 @@ CAudioEngine::~CAudioEngine()
         gAudioEngine = nullptr;
 }
 
-// Nothing to render until an export starts it.
+// One block of the device's size about every 3 ms, whatever length of
+// music it holds: the sequencer ticks inside the player's callback, so the
+// score plays at the speed of rendering. Rendering waits for the packer, so
+// a busy message thread delays the file but loses no note.
 void CAudioEngine::run()
 {
+    auto* device = m_deviceManager.getCurrentAudioDevice();
+    const int blockSize = device != nullptr ? device->getCurrentBufferSizeSamples() : PLAY_BLOCK_FALLBACK;
+    const int numInputs = device != nullptr ? device->getActiveInputChannels().countNumberOfSetBits() : 0;
+    const int numOutputs = device != nullptr ? device->getActiveOutputChannels().countNumberOfSetBits() : 2;
+    juce::AudioBuffer<float> input (std::max (1, numInputs), blockSize + 32);
+    juce::AudioBuffer<float> output (std::max (1, numOutputs), blockSize + 32);
+    input.clear();
+    output.clear();
+
+    while (! threadShouldExit())
+    {
+        if (! WaitForPackedBars())
+            break;
+
+        input.clear();
+        m_player.audioDeviceIOCallbackWithContext (input.getArrayOfReadPointers(), numInputs,
+                                                   output.getArrayOfWritePointers(), numOutputs, blockSize, {});
+        wait (RENDER_PAUSE_MS);
+    }
+}
+
+// While playing, until the packer is a bar ahead of the one being played or
+// has packed the end; false when the thread is asked to stop meanwhile.
+bool CAudioEngine::WaitForPackedBars()
+{
+    while (gPlaying && ! gScorePlayer.endPacked.load() && gScorePlayer.barsAhead.load() < BARS_PACKED_AHEAD)
+    {
+        if (threadShouldExit())
+            return false;
+
+        wait (1);
+    }
+
+    return ! threadShouldExit();
+}
+
+// The device at the export rate (or the rate it accepts), the player off it
+// and on the render thread in the offline mode, and the master bus
+// recording. A file that cannot be written undoes all of it.
+bool CAudioEngine::StartAudioExport (const juce::File& file)
+{
+    if (gAudioExporting.load())
+        StopAudioExport();
+
+    auto setup = m_deviceManager.getAudioDeviceSetup();
+    m_savedSampleRate = (float) setup.sampleRate;
+    setup.sampleRate = gExportSampleRate;
+    m_deviceManager.setAudioDeviceSetup (setup, true);
+
+    const double rate = m_deviceManager.getAudioDeviceSetup().sampleRate;
+    m_sampleRate = (float) (int) rate;
+
+    if (gExportRenderMode.load() == RENDER_OFFLINE)
+    {
+        m_deviceManager.removeAudioCallback (&m_player);
+        if (auto* device = m_deviceManager.getCurrentAudioDevice())
+            m_player.audioDeviceAboutToStart (device);
+
+        if (isThreadRunning())
+            setPriority (juce::Thread::Priority::highest);
+        else
+            startThread (juce::Thread::Priority::highest);
+    }
+
+    gAudioExporting = true;
+    auto* output = GetMasterOutput();
+
+    if (output != nullptr && ! output->StartRecording (file, gExportFormat, (int) rate, gExportBits))
+    {
+        StopAudioExport();
+        return false;
+    }
+
+    return true;
+}
+
+// Stops and joins the render thread before the file is finished, so no
+// block is written to a closed writer, and only then gives the device its
+// rate and the player back. A second call finds no export and does nothing.
+void CAudioEngine::StopAudioExport()
+{
+    if (! gAudioExporting.load())
+        return;
+
+    const bool offline = isThreadRunning();
+
+    if (offline)
+    {
+        signalThreadShouldExit();
+        notify();
+        stopThread (-1);
+    }
+
+    if (auto* output = GetMasterOutput())
+        output->StopRecording();
+
+    auto setup = m_deviceManager.getAudioDeviceSetup();
+    setup.sampleRate = m_savedSampleRate;
+    m_deviceManager.setAudioDeviceSetup (setup, true);
+    m_sampleRate = m_savedSampleRate;
+    m_savedSampleRate = 0.0f;
+    gAudioExporting = false;
+
+    if (offline)
+    {
+        m_deviceManager.addAudioCallback (&m_player);
+        if (auto* device = m_deviceManager.getCurrentAudioDevice())
+            m_player.audioDeviceAboutToStart (device);
+    }
+}
+
+// The output node of the current graph's master bus, when it is an output processor.
+COutputProcessor* CAudioEngine::GetMasterOutput() const
+{
+    if (m_currentGraph == nullptr)
+        return nullptr;
+
+    return dynamic_cast<COutputProcessor*> (GetNodeProcessor (m_currentGraph->m_masterInsert.m_outputNode));
 }
 
 // "Audio.settings" beside "Preferences.settings", with the same options.
@@ -553,10 +693,14 @@ void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
         bus->RemoveSource (nodeId);
 }
 
-// The built-in reverb and equalizer and the known effect plug-ins are not
-// offered by this program yet: nothing is made.
-int CAudioEngine::CreateEffectNode (int)
+// The built-in reverb (2000) and equalizer (2001) are made here; the known
+// effect plug-ins are not offered by this program yet: nothing is made.
+int CAudioEngine::CreateEffectNode (int choice)
 {
+    if (choice == EFFECT_REVERB)
+        return AddNode (std::make_unique<CReverbProcessor>(), 0);
+    if (choice == EFFECT_EQUALIZER)
+        return AddNode (std::make_unique<CEQProcessor>(), 0);
     return -1;
 }
 
@@ -610,6 +754,191 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
 
     m_currentGraph->removeIllegalConnections();
     RefreshRoutes();
+}
+
+// The audio output, the GM Players and the nodes of every bus: the master,
+// group and effect buses, then the track bus of each of gScore's tracks.
+std::vector<int> CAudioEngine::CollectNodeIds() const
+{
+    std::vector<int> ids;
+
+    if (m_currentGraph == nullptr)
+        return ids;
+
+    const auto take = [this, &ids] (int nodeId)
+    {
+        if (nodeId > 0 && GetNodeProcessor (nodeId) != nullptr)
+            ids.push_back (nodeId);
+    };
+
+    take (m_currentGraph->m_audioOutputNode);
+    take (m_currentGraph->m_gmPlayerNode[0]);
+    take (m_currentGraph->m_gmPlayerNode[1]);
+    m_currentGraph->m_masterInsert.CollectNodeIds (ids);
+
+    for (const auto* buses : { &m_currentGraph->m_groupInserts, &m_currentGraph->m_effectInserts })
+        for (const auto& bus : *buses)
+            bus.CollectNodeIds (ids);
+
+    // A track's bus is the one at its index.
+    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
+    for (int track = 0; track < numTracks && track < (int) m_currentGraph->m_trackInserts.size(); ++track)
+        m_currentGraph->m_trackInserts[(size_t) track].CollectNodeIds (ids);
+
+    std::sort (ids.begin(), ids.end());
+    ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+// "FILTER" with the node's id, its plug-in's description and its state in
+// Base64; nothing for a processor that is no plug-in instance.
+std::unique_ptr<juce::XmlElement> CAudioEngine::CreateNodeXml (juce::AudioProcessorGraph::Node& node) const
+{
+    auto* plugin = dynamic_cast<juce::AudioPluginInstance*> (node.getProcessor());
+
+    if (plugin == nullptr)
+        return nullptr;
+
+    auto element = std::make_unique<juce::XmlElement> ("FILTER");
+    element->setAttribute ("nodeId", (int) node.nodeID.uid);
+    juce::PluginDescription description;
+    plugin->fillInPluginDescription (description);
+    element->addChildElement (description.createXml().release());
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    element->createNewChildElement ("STATE")->addTextElement (state.toBase64Encoding());
+    return element;
+}
+
+// A saved node made again at its saved id, when its plug-in is one this
+// machine knows; the id it received goes into m_nodeRemap.
+int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+
+    juce::PluginDescription description;
+    const auto* saved = CXmlAttr::FindChild (filter, "PLUGIN");
+
+    if (saved == nullptr || ! description.loadFromXml (*saved))
+        return -1;
+
+    if (description.pluginFormatName == "AudioUnit")
+    {
+        for (const auto& type : m_pluginList.getTypes())
+            if (type.name == description.name && type.descriptiveName == description.descriptiveName)
+            {
+                description = type;
+                break;
+            }
+    }
+
+    auto instance = CreateKnownInstance (description);
+
+    if (instance == nullptr && FindReplacementPlugin (description))
+        instance = CreateKnownInstance (description);
+
+    const int savedId = filter.getIntAttribute ("nodeId", 0);
+
+    if (instance == nullptr || savedId < 1)
+        return -1;
+
+    const double rate = m_currentGraph->getSampleRate();
+    const int blockSize = m_currentGraph->getBlockSize();
+    int gmIndex = -1;
+
+    if (description.name == "GM Player")
+    {
+        instance->setPlayConfigDetails (2, 2, rate, blockSize);
+        gmIndex = m_currentGraph->m_gmPlayerNode[0] == 0 ? 0 : (m_currentGraph->m_gmPlayerNode[1] == 0 ? 1 : -1);
+        if (gmIndex >= 0)
+            m_currentGraph->m_gmPlayerNode[gmIndex] = savedId;
+    }
+
+    auto* processor = instance.get();
+    const int nodeId = AddNode (std::move (instance), savedId);
+
+    if (nodeId <= 0)
+    {
+        if (gmIndex >= 0)
+            m_currentGraph->m_gmPlayerNode[gmIndex] = 0;
+        return -1;
+    }
+
+    if (savedId < NUM_NODE_REMAPS)
+        m_nodeRemap[(size_t) savedId] = nodeId;
+
+    if (const auto* state = CXmlAttr::FindChild (filter, "STATE"))
+    {
+        juce::MemoryBlock bytes;
+        if (bytes.fromBase64Encoding (state->getAllSubText()))
+            processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+        processor->prepareToPlay (rate, blockSize);
+    }
+
+    return nodeId;
+}
+
+// A built-in processor, or an outside plug-in made from the known list's own
+// entry of the same file, format and name: a score file never decides what
+// native code is loaded. Null when neither.
+std::unique_ptr<juce::AudioPluginInstance> CAudioEngine::CreateKnownInstance (const juce::PluginDescription& description)
+{
+    if (description.pluginFormatName == InternalPluginFormat::FORMAT_NAME)
+    {
+        // Made by name straight from the format: the framework's lookup
+        // asks for a file, which built-in processors do not have.
+        for (int i = 0; i < m_formatManager.getNumFormats(); ++i)
+            if (auto* internal = dynamic_cast<InternalPluginFormat*> (m_formatManager.getFormat (i)))
+                return internal->CreateInstance (description);
+
+        return nullptr;
+    }
+
+    const juce::PluginDescription* known = nullptr;
+
+    const auto types = m_pluginList.getTypes();
+    for (const auto& type : types)
+        if (known == nullptr && type.fileOrIdentifier == description.fileOrIdentifier
+            && type.pluginFormatName == description.pluginFormatName && type.name == description.name)
+            known = &type;
+
+    if (known == nullptr || m_currentGraph == nullptr)
+        return nullptr;
+
+    juce::String error;
+    return m_formatManager.createPluginInstance (*known, m_currentGraph->getSampleRate(),
+                                                 m_currentGraph->getBlockSize(), error);
+}
+
+// A 32-bit plug-in's 64-bit build: "x86" becomes "x64" in the name, and the
+// known plug-in of the same descriptive name and maker is taken.
+bool CAudioEngine::FindReplacementPlugin (juce::PluginDescription& description) const
+{
+    if (! description.name.contains ("x64"))
+    {
+        if (description.name.contains ("x86"))
+            description.name = description.name.replace ("x86", "x64");
+        else if (description.name == "UVIWorkstationVST")
+            description.name = "UVIWorkstationVSTx64";
+    }
+
+    // Of the plug-ins of that descriptive name and maker, the one of the new
+    // name first: the first of them may be the very build that failed.
+    const auto types = m_pluginList.getTypes();
+    const juce::PluginDescription* found = nullptr;
+
+    for (const auto& type : types)
+        if (type.descriptiveName == description.descriptiveName && type.manufacturerName == description.manufacturerName)
+            if (found == nullptr || (type.name == description.name && found->name != description.name))
+                found = &type;
+
+    if (found == nullptr)
+        return false;
+
+    description = *found;
+    return true;
 }
 
 // The processor of a node of the current graph.
@@ -768,6 +1097,285 @@ void ResetAudioEngineGlobals()
     gAudioExporting = false;
     gExportMono = false;
     gExportRenderMode = 0;
+    gExportSampleRate = 44100;
+    gExportBits = 16;
+    gExportFormat = 1;
     gAudioEngineLinks = TAudioEngineLinks {};
+    gPluginMenuLinks = TPluginMenuLinks {};
     ResetAudioSystem();
+}
+
+// One list replaced, both written.
+void CAudioEngine::SavePluginPaths (int which, const juce::FileSearchPath& folders)
+{
+    if (which == 1)
+        m_vstFolders = folders;
+    else if (which == 2)
+        m_vst3Folders = folders;
+
+    m_settings->setValue ("pluginPaths", m_vstFolders.toString());
+    m_settings->setValue ("pluginPathsV3", m_vst3Folders.toString());
+}
+
+// The list's XML form, saved at once so that a scan's findings outlive a
+// plug-in that brings the program down.
+void CAudioEngine::SavePluginList()
+{
+    if (const auto xml = m_pluginList.createXml())
+    {
+        m_settings->setValue ("pluginList", xml.get());
+        m_settings->saveIfNeeded();
+    }
+}
+
+// Entries marked as instruments.
+int CAudioEngine::CountInstrumentPlugins() const
+{
+    int count = 0;
+    for (const auto& type : m_pluginList.getTypes())
+        count += type.isInstrument ? 1 : 0;
+    return count;
+}
+
+// Entries not marked as instruments.
+int CAudioEngine::CountEffectPlugins() const
+{
+    return m_pluginList.getNumTypes() - CountInstrumentPlugins();
+}
+
+// The k-th instrument's display name and maker.
+juce::String CAudioEngine::GetInstrumentPluginName (int k, juce::String& manufacturer, bool descriptive) const
+{
+    for (const auto& type : m_pluginList.getTypes())
+        if (type.isInstrument && k-- == 0)
+        {
+            manufacturer = type.manufacturerName;
+            return GetPluginDisplayName (type, descriptive);
+        }
+    return {};
+}
+
+// The j-th effect's plain name and maker.
+juce::String CAudioEngine::GetEffectPluginName (int j, juce::String& manufacturer) const
+{
+    for (const auto& type : m_pluginList.getTypes())
+        if (! type.isInstrument && j-- == 0)
+        {
+            manufacturer = type.manufacturerName;
+            return type.name;
+        }
+    return {};
+}
+
+// The port name or its record's user name.
+juce::String CAudioEngine::GetMidiOutputName (int portId, bool userName) const
+{
+    if (! juce::isPositiveAndBelow (portId, m_portNames.size()))
+        return {};
+    if (! userName)
+        return m_portNames[portId];
+    if (! juce::isPositiveAndBelow (portId, (int) gMidiOutputRecords.size()))
+        return {};
+    return gMidiOutputRecords[(size_t) portId].userName;
+}
+
+// The description the node's plug-in fills in, as a display name.
+juce::String CAudioEngine::GetAudioNodeName (int nodeId, bool descriptive) const
+{
+    if (nodeId < 0 || m_currentGraph == nullptr)
+        return {};
+    auto* instance = dynamic_cast<juce::AudioPluginInstance*> (GetNodeProcessor (nodeId));
+    if (instance == nullptr)
+        return {};
+    juce::PluginDescription description;
+    instance->fillInPluginDescription (description);
+    return GetPluginDisplayName (description, descriptive);
+}
+
+// Made through the format manager at the graph's rate and block size.
+int CAudioEngine::CreatePluginNode (int listIndex)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    const auto types = m_pluginList.getTypes();
+    if (! juce::isPositiveAndBelow (listIndex, types.size()))
+        return -1;
+
+    const auto& type = types.getReference (listIndex);
+    juce::String error;
+    auto instance = m_formatManager.createPluginInstance (type, m_currentGraph->getSampleRate(),
+                                                          juce::jmax (1, m_currentGraph->getBlockSize()), error);
+    if (instance == nullptr)
+        return -1;
+
+    auto node = std::make_unique<CPluginNode> (std::move (instance));
+    if (type.pluginFormatName == "VST3")
+        for (int controller = 0; controller < 127; ++controller)
+        {
+            int parameter = -1;
+            node->getMidiControllerParameter (0, 0, controller, parameter);
+        }
+
+    return AddNode (std::move (node), 0);
+}
+
+// The bus and its output node.
+int CAudioEngine::AddGroupBus()
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    const int index = m_currentGraph->AddGroupInsert();
+    if (auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, index))
+        bus->CreateOutputNode();
+    return index;
+}
+
+// Effects, own nodes, then the record.
+void CAudioEngine::DeleteGroupBus (int index)
+{
+    if (m_currentGraph == nullptr)
+        return;
+    auto* bus = m_currentGraph->GetInsert (CInsert::groupBus, index);
+    if (bus == nullptr || index < 0)
+        return;
+    for (auto& effect : bus->m_effects)
+        if (effect != -1)
+        {
+            m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) effect));
+            effect = -1;
+        }
+    m_currentGraph->RemoveGroupInsert (index);
+}
+
+// The name or descriptive name, " (VST3)" added for that format.
+juce::String GetPluginDisplayName (const juce::PluginDescription& description, bool descriptive)
+{
+    auto name = descriptive ? description.descriptiveName : description.name;
+    if (description.pluginFormatName == "VST3")
+        name << " (VST3)";
+    return name;
+}
+
+// The n-th MIDI input of the system.
+juce::String GetMidiInputName (int n)
+{
+    const auto devices = juce::MidiInput::getAvailableDevices();
+    return juce::isPositiveAndBelow (n, devices.size()) ? devices[n].name : juce::String();
+}
+
+// "<processor> <bus>", with the two long sampler names shortened.
+juce::String GetPluginPortName (int nodeId, int bus)
+{
+    if (gAudioEngine == nullptr)
+        return {};
+    auto* processor = gAudioEngine->GetNodeProcessor (nodeId);
+    auto* receiver = dynamic_cast<CMidiReceiver*> (processor);
+    if (receiver == nullptr)
+        return {};
+    const auto busName = receiver->getMidiInputBusName (bus);
+    if (busName.isEmpty())
+        return {};
+    auto name = processor->getName();
+    if (name == "Vienna Ensemble Pro")
+        name = "VE PRO";
+    else if (name == "Vienna Instruments Pro")
+        name = "VI PRO";
+    return name + " " + busName;
+}
+
+// The list index of the k-th instrument, made into a node.
+int CreateInstrumentPluginNode (int k)
+{
+    if (gAudioEngine == nullptr)
+        return -1;
+    const auto types = gAudioEngine->GetPluginList().getTypes();
+    for (int i = 0; i < types.size(); ++i)
+        if (types.getReference (i).isInstrument && k-- == 0)
+            return gAudioEngine->CreatePluginNode (i);
+    return -1;
+}
+
+// Through the window module above this layer.
+juce::Component* CAudioEngine::ShowPluginWindow (int nodeId, const juce::String& title)
+{
+    if (m_currentGraph == nullptr || nodeId < 0 || ! gAudioEngineLinks.showPluginWindow)
+        return nullptr;
+    auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+    return node != nullptr ? gAudioEngineLinks.showPluginWindow (node, title) : nullptr;
+}
+
+// Read, append, write beside, replace.
+bool CAudioEngine::SavePatchFile (const juce::File& file, int portId, int nodeId, const juce::String& library,
+                                  const juce::XmlElement* element)
+{
+    std::unique_ptr<juce::XmlElement> root;
+    if (file.existsAsFile())
+    {
+        root = juce::parseXML (file);
+        if (root == nullptr)
+            return false;
+    }
+    else
+        root = std::make_unique<juce::XmlElement> ("Patches");
+
+    juce::String device;
+    juce::AudioProcessor* processor = nullptr;
+    if (portId > 1999)
+    {
+        processor = GetNodeProcessor (nodeId);
+        if (processor != nullptr)
+        {
+            device = GetAudioNodeName (nodeId);
+            if (device.isEmpty())
+                return false;
+        }
+    }
+    else
+        device = GetMidiOutputName (portId, false);
+
+    auto* patch = root->createNewChildElement ("Patch");
+    auto* info = patch->createNewChildElement ("Info");
+    info->setAttribute ("name", file.getFileNameWithoutExtension());
+    info->setAttribute ("device", device);
+    info->setAttribute ("library", library);
+    if (element != nullptr)
+        patch->addChildElement (new juce::XmlElement (*element));
+    if (processor != nullptr)
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        patch->createNewChildElement ("State")->addTextElement (state.toBase64Encoding());
+    }
+
+    juce::TemporaryFile temporary (file);
+    if (! root->writeTo (temporary.getFile(), juce::XmlElement::TextFormat()))
+        return false;
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+// Decoded, then given to the node's processor, which is prepared again.
+bool CAudioEngine::SetPluginStateFromXml (const juce::XmlElement* element, int nodeId)
+{
+    if (nodeId == -1 || element == nullptr)
+        return false;
+
+    juce::MemoryBlock state;
+    state.fromBase64Encoding (element->getAllSubText());
+    auto* processor = GetNodeProcessor (nodeId);
+    if (processor == nullptr || m_currentGraph == nullptr)
+        return false;
+
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    processor->prepareToPlay (m_currentGraph->getSampleRate(), m_currentGraph->getBlockSize());
+    return true;
+}
+
+// "FILTER" with "STATE", else refused.
+bool ApplyPluginPresetFile (const juce::File& file, int nodeId)
+{
+    const auto root = juce::parseXML (file);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("FILTER") || gAudioEngine == nullptr)
+        return false;
+    const auto* state = root->getChildByName ("STATE");
+    return state != nullptr && gAudioEngine->SetPluginStateFromXml (state, nodeId);
 }

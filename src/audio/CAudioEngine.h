@@ -26,6 +26,7 @@ struct TAudioEngineLinks
     std::function<void()> runPluginManager;
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
+    std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
     // The metronome's sound: a further callback of the device that the
     // engine owns from construction to destruction; none when empty.
     std::function<std::unique_ptr<juce::AudioIODeviceCallback>()> makeMetronome;
@@ -45,6 +46,8 @@ extern TAudioEngineLinks gAudioEngineLinks;
 // graph; 2-253 the system MIDI outputs in list order (m_outputs entry port +
 // 2); 254-1999 nowhere; 2000-2999 graph node (id - 2000); 3000 and up graph
 // node (id - 3000), of the low 16 bits.
+class COutputProcessor;
+
 class CAudioEngine : public juce::Thread
 {
 public:
@@ -58,8 +61,19 @@ public:
     CAudioEngine();
     ~CAudioEngine() override;
 
-    // The offline export loop.
+    // The offline export loop: renders the current graph block after block
+    // as fast as packing allows, the device no longer calling the player.
     void run() override;
+
+    // Switches the device to gExportSampleRate, takes the player off it in
+    // the offline mode (the thread renders instead) and records the master
+    // bus's output to the file in gExportFormat at gExportBits. False, with
+    // everything as before, when the file cannot be written.
+    bool StartAudioExport (const juce::File& file);
+    // Ends a running export: the thread is stopped and joined, the file
+    // finished, then the device's rate and the player restored. Nothing
+    // when no export runs.
+    void StopAudioExport();
 
     // Runs the audio set-up dialog, then keeps the device's state in
     // "audioDeviceState", drops connections the new device cannot take and
@@ -125,6 +139,19 @@ public:
     // still plays it as its first source; illegal connections go either way.
     void RemovePluginNode (int nodeId);
     void RemoveNodeIfUnused (int nodeId);
+    // The node ids of the current graph a score file keeps: the audio
+    // output, the GM Players and the nodes of the master, group and effect
+    // buses and of the track bus of each of gScore's tracks; ascending.
+    std::vector<int> CollectNodeIds() const;
+    // "FILTER": the node's id, its plug-in's description and its state in
+    // Base64; null when the processor is no plug-in instance.
+    std::unique_ptr<juce::XmlElement> CreateNodeXml (juce::AudioProcessorGraph::Node& node) const;
+    // The saved node made again at its saved id; -1 when its plug-in is not
+    // one this machine knows (or cannot be made), or the id is below 1.
+    int CreateNodeFromXml (const juce::XmlElement& filter);
+    // The known plug-in of a 32-bit one's descriptive name and maker ("x86"
+    // becomes "x64" in the name first) copied over the description.
+    bool FindReplacementPlugin (juce::PluginDescription& description) const;
     // The processor of a node of the current graph, or null.
     juce::AudioProcessor* GetNodeProcessor (int nodeId) const;
     CAudioProcessorGraph* GetCurrentGraph() const { return m_currentGraph; }
@@ -152,6 +179,54 @@ public:
     juce::FileSearchPath& GetVstFolders() { return m_vstFolders; }
     juce::FileSearchPath& GetVst3Folders() { return m_vst3Folders; }
     juce::PropertiesFile& GetSettings() { return *m_settings; }
+    // The master bus's output processor of the current graph, or null.
+    COutputProcessor* GetMasterOutput() const;
+
+    // Stores the folder list as the VST (1) or VST3 (2) folders, then both
+    // lists under "pluginPaths" and "pluginPathsV3"; the file follows with
+    // the settings' own timed save.
+    void SavePluginPaths (int which, const juce::FileSearchPath& folders);
+    // The known-plug-in list (with its black list) under "pluginList",
+    // written to "Audio.settings" at once.
+    void SavePluginList();
+
+    // Known plug-ins marked as instruments, and the others (effects).
+    int CountInstrumentPlugins() const;
+    int CountEffectPlugins() const;
+    // The display name and maker of the k-th instrument plug-in in list
+    // order; empty (maker untouched) when there is none.
+    juce::String GetInstrumentPluginName (int k, juce::String& manufacturer, bool descriptive = false) const;
+    // The plain name and maker of the j-th effect plug-in; empty when none.
+    juce::String GetEffectPluginName (int j, juce::String& manufacturer) const;
+    // A port's name, or with userName its record's user name; empty for an
+    // id past the ports or a missing record.
+    juce::String GetMidiOutputName (int portId, bool userName) const;
+    // The display name of the plug-in of a node of the current graph;
+    // empty without one.
+    juce::String GetAudioNodeName (int nodeId, bool descriptive = false) const;
+    // A new node of the current graph for the known plug-in at the list
+    // index; -1 when there is none or it cannot be made. A VST3 plug-in is
+    // asked for its controller mapping of controllers 0-126 first.
+    int CreatePluginNode (int listIndex);
+    // The editor window of a node of the current graph, titled "<title> :
+    // <name>", in front and shown; null without the node or an editor.
+    juce::Component* ShowPluginWindow (int nodeId, const juce::String& title);
+    // Appends a "Patch" ("Info" with "name", "device", "library"; the
+    // caller's element; "State" with the node's state in Base64 when the
+    // destination is a node) to the patch file, a new "Patches" when there
+    // is none. The file is written whole beside and then put in place, so a
+    // failed save keeps the old one; false for an unreadable file, a node
+    // without a name or a failed write.
+    bool SavePatchFile (const juce::File& file, int portId, int nodeId, const juce::String& library,
+                        const juce::XmlElement* element);
+    // The element's Base64 text as the node's state, the node prepared
+    // again; false without an element, without the node or for id -1.
+    bool SetPluginStateFromXml (const juce::XmlElement* element, int nodeId);
+    // A new group bus with its output node; its index, or -1.
+    int AddGroupBus();
+    // The group bus's effect nodes removed, its own nodes released, the
+    // bus gone (later buses move down).
+    void DeleteGroupBus (int index);
 
     // Saved node id -> node id given, filled while a graph is loaded; -1 none.
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
@@ -160,11 +235,17 @@ private:
     class CInputCallback;
     struct TRouteSet;
 
+    // A built-in processor, or a plug-in made from the known list's own
+    // entry of the same file, format and name; null when neither.
+    std::unique_ptr<juce::AudioPluginInstance> CreateKnownInstance (const juce::PluginDescription& description);
     void OpenSettings();
     void ReadPluginFolders();
     void OpenAudioDevice();
     void ListMidiOutputs();
     void ReadSampleRate();
+    // Blocks the render thread while playback runs with too little packed
+    // ahead: the current bar and the next, or the end.
+    bool WaitForPackedBars();
     // The route set of the current graph, swapped in under the route lock.
     void RefreshRoutes();
     // Queues the message on a node of the route set; false when none takes it.
@@ -174,6 +255,8 @@ private:
     std::array<std::unique_ptr<CMidiOutputPort>, NUM_OUTPUT_ENTRIES> m_outputs;
     juce::KnownPluginList m_pluginList;
     std::atomic<float> m_sampleRate { 0.0f };
+    // The device's rate before the running export; 0 when none runs.
+    float m_savedSampleRate = 0.0f;
     CAudioProcessorPlayer m_player;
     juce::AudioDeviceManager m_deviceManager;
     CAudioPlayHead m_playHead;
@@ -203,6 +286,28 @@ extern CAudioEngine* gAudioEngine;
 // without one), so that later teardown finds no engine.
 void DeleteAudioEngine();
 
+// The audio export's settings, owned by the export dialog: the rate the
+// device is switched to (Hz), the file's bits per sample and its format (0
+// AIFF, 1 WAV, 2 MP3). The channel format and render mode are gExportMono
+// and gExportRenderMode.
+extern int gExportSampleRate;
+extern int gExportBits;
+extern int gExportFormat;
+
 // No engine (a remaining one is deleted), no device records, no export
 // (stereo, offline), no links, the machine's devices.
 void ResetAudioEngineGlobals();
+
+// A plug-in's name (or descriptive name), with " (VST3)" for that format.
+juce::String GetPluginDisplayName (const juce::PluginDescription& description, bool descriptive = false);
+// The n-th MIDI input device's name; empty past the end.
+juce::String GetMidiInputName (int n);
+// The node's processor name (Vienna Ensemble Pro as "VE PRO", Vienna
+// Instruments Pro as "VI PRO"), a blank and its MIDI input bus's name;
+// empty when the node or the bus name is missing.
+juce::String GetPluginPortName (int nodeId, int bus);
+// A node for the k-th instrument plug-in; -1 when none.
+int CreateInstrumentPluginNode (int k);
+// A preset file ("FILTER" with "STATE") applied to the node as
+// SetPluginStateFromXml does; false for any other file.
+bool ApplyPluginPresetFile (const juce::File& file, int nodeId);

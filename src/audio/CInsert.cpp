@@ -356,6 +356,25 @@ void CInsert::ReleaseNodes()
             gAudioEngine->RemoveNodeIfUnused (effect);
 }
 
+// Positive ids whose node has a processor, in the order sources, output,
+// effects, sends.
+void CInsert::CollectNodeIds (std::vector<int>& ids) const
+{
+    const auto take = [&ids] (int nodeId)
+    {
+        if (nodeId > 0 && gAudioEngine != nullptr && gAudioEngine->GetNodeProcessor (nodeId) != nullptr)
+            ids.push_back (nodeId);
+    };
+
+    for (const int source : m_sources)
+        take (source);
+    take (m_outputNode);
+    for (const int effect : m_effects)
+        take (effect);
+    for (const int send : m_sends)
+        take (send);
+}
+
 // The attributes in their fixed order; sources packed, holes dropped.
 std::unique_ptr<juce::XmlElement> WriteInsert (const CInsert& bus)
 {

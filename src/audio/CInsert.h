@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // One mixer bus seen from the audio side: the node ids (of the engine's
 // current graph; -1 none) of the nodes that make the strip, and the wiring
@@ -72,6 +73,9 @@ public:
     // Disconnects the bus and removes its effects and a track bus's
     // instrument, unless a track bus still plays that node.
     void ReleaseNodes();
+    // Appends the bus's node ids that name a node of the current graph: its
+    // sources, output processor, effects and sends.
+    void CollectNodeIds (std::vector<int>& ids) const;
 
     std::array<std::int32_t, MAX_SOURCES> m_sources {};
     std::int32_t m_outputNode = -1;

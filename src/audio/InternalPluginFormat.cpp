@@ -1,7 +1,9 @@
 #include "audio/InternalPluginFormat.h"
 
+#include "audio/CEQProcessor.h"
 #include "audio/CGMProcessor.h"
 #include "audio/COutputProcessor.h"
+#include "audio/CReverbProcessor.h"
 #include "audio/CSendProcessor.h"
 
 #include <functional>
@@ -27,6 +29,10 @@ namespace
                 return [] { return std::make_unique<COutputProcessor>(); };
             case InternalPluginFormat::kSendProcessor:
                 return [] { return std::make_unique<CSendProcessor>(); };
+            case InternalPluginFormat::kReverb:
+                return [] { return std::make_unique<CReverbProcessor>(); };
+            case InternalPluginFormat::kEqualizer:
+                return [] { return std::make_unique<CEQProcessor>(); };
             case InternalPluginFormat::kGMPlayer:
                 return [] { return std::make_unique<CGMProcessor> (0); };
             default:
@@ -56,7 +62,7 @@ InternalPluginFormat::~InternalPluginFormat() = default;
 // The format's name, stored in every built-in description.
 juce::String InternalPluginFormat::getName() const
 {
-    return "Internal";
+    return FORMAT_NAME;
 }
 
 // Built-in processors live in no file.

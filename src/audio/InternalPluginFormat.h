@@ -18,6 +18,7 @@ class InternalPluginFormat : public juce::AudioPluginFormat
 {
 public:
     static constexpr int kNumDescriptions = 9;
+    static constexpr const char* FORMAT_NAME = "Internal";
     enum
     {
         kAudioInput = 0, kAudioOutput = 1, kMidiInput = 2, kOutputProcessor = 3, kSendProcessor = 4,

@@ -412,7 +412,7 @@ juce::PopupMenu MakeItemContextPopup (const TContextMenu& entries)
     {
         if (! entry.submenu.empty())
         {
-            menu.addSubMenu (entry.text, MakeItemContextPopup (entry.submenu));
+            menu.addSubMenu (entry.text, MakeItemContextPopup (entry.submenu), entry.enabled);
         }
         else if (entry.IsSeparator())
         {
@@ -427,7 +427,7 @@ juce::PopupMenu MakeItemContextPopup (const TContextMenu& entries)
         }
         else
         {
-            menu.addItem (entry.id, entry.text, true, entry.ticked);
+            menu.addItem (entry.id, entry.text, entry.enabled, entry.ticked);
         }
     }
 

@@ -26,6 +26,7 @@ struct TContextMenuEntry
     int id = 0;
     juce::String text;
     bool ticked = false;
+    bool enabled = true;
     int enclosureShape = -1;     // 0-10: drawn as a picture
     std::vector<TContextMenuEntry> submenu;
 

@@ -3,6 +3,8 @@
 #include "devices/DevicePatchLookups.h"
 #include "devices/DeviceTagScanner.h"
 #include "prefs/TPrefs.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 
 namespace
 {
@@ -300,4 +302,45 @@ int MapDeviceVelocity (int port, int index, int velocity)
     const int v = juce::jlimit (0, 127, velocity);
     const int i = (v + 1) / 8;
     return out[i] + ((out[i + 1] - out[i]) * (v - i * 8)) / 8;
+}
+
+namespace
+{
+    // The note-list entry of a key; null when the list lacks it.
+    const TNoteName* FindKeyInNoteList (const TNoteNameList& list, int key)
+    {
+        for (const auto& entry : list.entries)
+            if (entry.pitch == key)
+                return &entry;
+        return nullptr;
+    }
+}
+
+// The drum-note name and note-entry queries of the track model.
+void InstallDeviceNameQueries()
+{
+    gDeviceNameQueries.getNoteName = [] (int deviceId, int library, const juce::String& listName, const TSoundId& sound,
+                                         int key, juce::String& name) {
+        TNoteNameList list;
+        if (! GetDeviceNoteNames (deviceId, library, listName, sound, list))
+            return false;
+        const auto* entry = FindKeyInNoteList (list, key);
+        name = entry != nullptr ? entry->name.Text() : juce::String();
+        return true;
+    };
+    gDeviceNameQueries.getNoteInfo = [] (int deviceId, int library, const juce::String& listName, const TSoundId& sound,
+                                         int key, TDrumNoteInfo& out) {
+        TNoteNameList list;
+        if (! GetDeviceNoteNames (deviceId, library, listName, sound, list))
+            return false;
+        if (const auto* entry = FindKeyInNoteList (list, key))
+        {
+            out.name = entry->name.Text();
+            out.key = entry->pitch;
+            out.head = entry->head;
+            out.staffPos = entry->pos;
+            out.voice = entry->voice;
+        }
+        return true;
+    };
 }

@@ -44,3 +44,7 @@ int GetSustainKeySwitch (int port, int index, const juce::String& name, const TS
 // The velocity a SampleTank plug-in port is sent for a note's velocity;
 // unchanged for every other device.
 int MapDeviceVelocity (int port, int index, int velocity);
+
+// Gives the track's name queries (gDeviceNameQueries) their answers from the
+// note lists of the device definitions.
+void InstallDeviceNameQueries();

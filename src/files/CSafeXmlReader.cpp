@@ -118,6 +118,17 @@ namespace
         return restored;
     }
 
+    // Whether a run of text holds only the white space XML allows between
+    // elements (space, tab, line ends); looked at byte by byte, since most
+    // runs are a line end and a few spaces of indentation.
+    bool IsXmlBlank (const std::string& text)
+    {
+        for (const char c : text)
+            if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+                return false;
+        return true;
+    }
+
     // A string of the parser that ends with a zero byte.
     juce::String SafeXmlString (const xmlChar* text)
     {
@@ -519,7 +530,7 @@ private:
         if (m_text.empty())
             return;
         // The indentation between elements, most runs, is dropped unread.
-        if (m_text.find_first_not_of (" \t\r\n") == std::string::npos)
+        if (IsXmlBlank (m_text))
         {
             m_text.clear();
             return;

@@ -935,3 +935,24 @@ void CExpression::Ops::ReadXml (CExpression& self, const juce::XmlElement& eleme
     self.SetText (*text);
     self.m_length = static_cast<std::int16_t> (GetSize (self));
 }
+
+// Field by field; the name is cut to the record's text and terminated.
+TExprAttributes CExpression::AttributesOf (const TExpressionDef& entry)
+{
+    TExprAttributes record {};
+    record.hasText = entry.m_hasText;
+    record.kind = entry.m_type;
+    record.allTracks = entry.m_extract;
+    record.printText = entry.m_printText;
+    record.lineType = entry.m_lineType;
+    record.endCap = entry.m_endCap;
+    record.opaque = entry.m_opaque;
+    std::memcpy (record.text, entry.m_name, std::min (sizeof (record.text), sizeof (entry.m_name)));
+    record.text[TExprAttributes::TEXT_SIZE - 1] = 0;
+    record.startTempo = entry.m_tempos[0];
+    record.endTempo = entry.m_tempos[1];
+    record.endBar = entry.m_numBars;
+    record.font = entry.m_font;
+    record.playback = entry.m_playback;
+    return record;
+}

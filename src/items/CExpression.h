@@ -11,6 +11,7 @@
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TEnclosure.h"
 #include "model/items/TExprPlayback.h"
+#include "model/items/TExpressionDef.h"
 #include "render/TFontInfo.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -131,6 +132,9 @@ struct CExpression : CBarItem
     // resizing it for the new text; answers the record where it now lies,
     // null (unchanged) when the buffer cannot grow.
     static CExpression* SetAttributes (CItemArray& items, CExpression& item, const TExprAttributes& in);
+    // The dialog's record of an entry of the expression library: its kind,
+    // flags, name as the text, tempos, length, font and playback.
+    static TExprAttributes AttributesOf (const TExpressionDef& entry);
     // Turns a new item into a text expression that plays a record.
     void InitTextExpression (const TExprPlayback& playback);
 

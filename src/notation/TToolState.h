@@ -69,6 +69,10 @@ struct TToolState
     // editor shows; -1 none): while it is set, edits of the selection
     // touch only MIDI data items.
     int m_itemFilter = -1;
+    // How far chord entry on the page steps: -1 to the next note or beat,
+    // else a note value index (0 the whole note, each next half as long),
+    // plus 8 for the dotted value.
+    int m_chordStep = -1;
 
     // Whether a one-shot accidental is pending.
     bool HasPendingAccidental() const { return m_accidentalChoice > 0; }

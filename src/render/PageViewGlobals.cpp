@@ -3,6 +3,7 @@
 CRect gRubberRect {};
 int gRubberPage = 0;
 juce::Array<juce::Point<int>> gDataPoints;
+juce::Point<int> gDataOrigin;
 bool gDataStraight = false;
 CStaff* gDataStaff = nullptr;
 int gDataStaffRow = 0;
@@ -13,6 +14,7 @@ void ResetPageViewGlobals()
     gRubberRect = CRect {};
     gRubberPage = 0;
     gDataPoints.clear();
+    gDataOrigin = {};
     gDataStraight = false;
     gDataStaff = nullptr;
     gDataStaffRow = 0;

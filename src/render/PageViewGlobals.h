@@ -21,6 +21,8 @@ extern CRect gRubberRect;
 extern int gRubberPage;
 // The points of a data curve being drawn, page view units.
 extern juce::Array<juce::Point<int>> gDataPoints;
+// The press point that started the curve.
+extern juce::Point<int> gDataOrigin;
 // The curve is drawn as a straight line from its first to its last point.
 extern bool gDataStraight;
 // The staff under the curve (not owned) and its staff row within the track.

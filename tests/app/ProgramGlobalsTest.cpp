@@ -4,11 +4,15 @@
 
 #include "synth/MSynVoicesWtbl.h"
 #include "app/ProgramGlobals.h"
+#include "app/PageContextMenu.h"
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
+#include "audio/PluginMenus.h"
+#include "audio/CReverbProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
+#include "app/PageTextEntry.h"
 #include "audio/CMidiFileWriter.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -47,6 +51,7 @@
 #include "items/CExpression.h"
 #include "tasks/core/CDragSelect.h"
 #include "tasks/core/CDragTask.h"
+#include "ui/panels/CPluginWindow.h"
 #include "ui/controls/DragBubble.h"
 #include "items/CHitPoint.h"
 #include "items/CSlur.h"
@@ -143,6 +148,8 @@
 
 namespace
 {
+    // The graph of the node whose editor window the reset must close.
+    std::unique_ptr<juce::AudioProcessorGraph> gWindowTestGraph;
     // The engraver settings as their XML attributes, for comparing.
     juce::String EngraverText (const TEngraverSettings& settings)
     {
@@ -354,6 +361,24 @@ namespace
               [] { return ! gPageTextDragLinks.hideBubble; } },
             { "tool links", [] { gToolLinks.runHarpPedalDlg = [] (CBarItem&) { return false; }; },
               [] { return ! gToolLinks.runHarpPedalDlg; } },
+            { "plug-in windows",
+              [] {
+                  // The graph stays until the window is gone (see below).
+                  gWindowTestGraph = std::make_unique<juce::AudioProcessorGraph>();
+                  CPluginWindow::GetWindowFor (gWindowTestGraph->addNode (std::make_unique<CReverbProcessor>()).get());
+              },
+              [] {
+                  const bool closed = gPluginWindows.isEmpty();
+                  if (closed)
+                      gWindowTestGraph.reset();
+                  return closed;
+              } },
+            { "plug-in menu links",
+              [] {
+                  gPluginMenuLinks.showMenu = [] (const juce::PopupMenu&, juce::Component*) { return 1; };
+                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
+              },
+              [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
@@ -559,10 +584,18 @@ namespace
                   gPageMouseLinks.zoom = [] (int, CPagePane&, juce::Rectangle<int>) {};
                   gToolState.m_kind = 2;
                   gToolState.m_dataKind = 7;
+                  gToolState.m_chordStep = 3;
+                  PageTextEntry::gLyricVerse = 2;
+                  PageTextEntry::gShowVerseButton = true;
+                  gPageMenuLinks.run = nullptr;
+                  gPageMenuLinks.addTrack = [] (const TAddTrackRequest&) { return 0; };
               },
               [] {
                   return gDragTask == nullptr && gMouseContext.m_track == 0 && ! gPageCommandRunning
-                      && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1;
+                      && gPageMouseLinks.zoom == nullptr && gToolState.m_kind == 0 && gToolState.m_dataKind == -1
+                      && gToolState.m_chordStep == -1 && PageTextEntry::gLyricVerse == 0 && ! PageTextEntry::gShowVerseButton
+                      && gPageMenuLinks.run != nullptr && gPageMenuLinks.addTrack == nullptr
+                      && gPageMouseLinks.contextMenu != nullptr && gPageMouseLinks.editLyric != nullptr;
               } },
             { "page view",
               [] {
@@ -728,7 +761,7 @@ namespace
               },
               [] {
                   return gAudioEngine == nullptr && gMidiInputRecords.empty() && gMidiOutputRecords.empty()
-                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows == nullptr
+                         && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },

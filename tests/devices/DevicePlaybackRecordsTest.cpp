@@ -4,6 +4,8 @@
 
 #include "DeviceLookupFixture.h"
 #include "devices/DevicePlaybackRecords.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "prefs/TPrefs.h"
 
 namespace
@@ -23,7 +25,7 @@ namespace
         "<ArticulationSwitchList name=\"ArtList\"><Articulation name=\"pizzicato\" ksIndex=\"1\" ctrlNum=\"5\" prgChg=\"3\"/>"
         "</ArticulationSwitchList>"
         "<NoteNames></NoteNames>"
-        "<NoteNameList name=\"Kit\"><NoteName name=\"Kick\" pitch=\"36\"/><NoteName name=\"Snare\" pitch=\"38\"/></NoteNameList>"
+        "<NoteNameList name=\"Kit\"><NoteName name=\"Kick\" pitch=\"36\"/><NoteName name=\"Snare\" pitch=\"38\" head=\"3\" pos=\"1\" voice=\"1\"/></NoteNameList>"
         "<Instruments>"
         "<Instrument name=\"Violin\" ksoctave=\"2\" ctrlSwitchList=\"Bow\" keySwitchList=\"Arts\">"
         "<UsesArticulationSwitchList name=\"ArtList\"/><Controller name=\"Own\" cc=\"11\" value=\"3\"/></Instrument>"
@@ -118,6 +120,31 @@ namespace
         EXPECT_EQ (record.entries[0].pitch, 38);
         EXPECT_FALSE (GetPatchProgramNames (kSampleTank, 0, "Violin", {}, record));
         EXPECT_EQ (record.Count(), 0);
+    }
+
+    // A drum track asks the installed queries for its kit's entries: the
+    // list named like the voice, "Drum Set" for a sound name without one.
+    TEST_F (DevicePlaybackRecordsTest, DrumTracksReadTheKitList)
+    {
+        Define ("strings", "SampleTank 3", kStrings);
+        auto track = std::make_unique<CTrack>();
+        track->m_trackType = CTrack::TYPE_DRUM;
+        track->m_voices[0].deviceId = kSampleTank;
+        track->m_voices[0].libraryIndex = 0;
+        CTrackNames::SetVoiceName (*track, 0, "Standard Kit");
+
+        TDrumNoteInfo info;
+        track->GetDrumNoteInfo (38, 0, info);
+        EXPECT_EQ (info.name, "Snare");
+        EXPECT_EQ (info.key, 38);
+        EXPECT_EQ (info.head, 3);
+        EXPECT_EQ (info.staffPos, 1);
+        EXPECT_EQ (info.voice, 1);
+        track->GetDrumNoteInfo (40, 0, info);
+        EXPECT_EQ (info.name, "");
+        EXPECT_EQ (info.key, 0);
+        EXPECT_EQ (CTrackNames::GetDrumSoundName (*track, 36), "Kick");
+        EXPECT_EQ (CTrackNames::GetDrumSoundName (*track, 40), "");
     }
 
     // The sample player's curve, kept inside its table for any velocity.

@@ -80,6 +80,17 @@ struct TDrumKitNote
     int voice;
 };
 
+// What a key of a drum track is entered as: the sound's name (from a device
+// note list only), the key, its head code, staff position and voice.
+struct TDrumNoteInfo
+{
+    juce::String name;
+    int key = 0;
+    int head = 0;
+    int staffPos = 0;
+    int voice = 0;
+};
+
 // The device definitions' "Standard Kit" list of a track's device: fills at
 // most max entries and answers their count. Installed by the device module;
 // without it every kit is empty.
@@ -289,6 +300,14 @@ struct CTrack : CArrayItem
     // its first mapped pitch; a track of one pitch gets a one-line staff
     // with that pitch on its line.
     void ApplyDrumMap();
+    // How a key is entered in a voice of a drum track: the entry for the key
+    // in the device's note list named like the voice (left cleared when the
+    // list lacks the key); without such a list, the drum map's staff
+    // position and head of the key's part for that voice (else of the
+    // first part of the key in voices 0 to 7, else the clef's position and
+    // no head) with the voice of the key's first part. Cleared on other
+    // tracks.
+    void GetDrumNoteInfo (int key, int voice, TDrumNoteInfo& out);
 
     // --- Track-bars ---
     int GetNumTrkBars() const { return m_trkBars.GetCount(); }

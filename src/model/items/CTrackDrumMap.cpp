@@ -3,6 +3,7 @@
 
 #include "model/items/CTrack.h"
 
+#include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/CurrentChain.h"
@@ -357,4 +358,36 @@ void CTrack::ApplyDrumMap()
     if (index >= 0)
         SetDrumStaffPos (index, 0);
     SetLineMap (0x100, true);
+}
+
+// What note entry writes for a key in a voice: the device's note list named
+// like the voice, else the drum map. The key's own part gives the staff
+// position and head it is drawn with, so that a changed drum pitch lands
+// where the map puts that sound.
+void CTrack::GetDrumNoteInfo (int key, int voice, TDrumNoteInfo& out)
+{
+    out = TDrumNoteInfo {};
+    if (! IsDrumTrack())
+        return;
+    if (voice >= 0 && voice < NUM_VOICES && gDeviceNameQueries.getNoteInfo != nullptr
+        && gDeviceNameQueries.getNoteInfo (m_voices[voice].deviceId, GetVoiceLibrary (voice),
+                                           CTrackNames::GetVoiceNameString (*this, voice), m_voiceSounds[voice], key, out))
+        return;
+
+    out = TDrumNoteInfo {};
+    out.key = key;
+    int index = FindDrumPartByPitchVoice (key, voice);
+    for (int v = 0; index < 0 && v < NUM_VOICES; ++v)
+        index = FindDrumPartByPitchVoice (key, v);
+    if (index >= 0)
+    {
+        out.staffPos = m_drumMap[index].staffPos;
+        out.head = m_drumMap[index].head;
+    }
+    else
+    {
+        out.staffPos = PitchToScalePos (key, GetClef(), 0);
+    }
+    const int first = FindDrumPartByPitch (key);
+    out.voice = first >= 0 ? m_drumMap[first].voice : 0;
 }

@@ -4,6 +4,7 @@
 
 struct CTrack;
 struct TExpressionDef;
+struct TDrumNoteInfo;
 struct TSoundId;
 
 // What the track's names ask of the device definitions; the device module
@@ -22,6 +23,11 @@ struct TDeviceNameQueries
     // lacks the key); false when the device has no such list.
     bool (*getNoteName) (int deviceId, int library, const juce::String& listName, const TSoundId& sound,
                          int key, juce::String& name) = nullptr;
+    // The key's entry of the note list of that name (name, key, head, staff
+    // position, voice; out left as it is when the list lacks the key); false
+    // when the device has no such list.
+    bool (*getNoteInfo) (int deviceId, int library, const juce::String& listName, const TSoundId& sound,
+                         int key, TDrumNoteInfo& out) = nullptr;
 };
 
 extern TDeviceNameQueries gDeviceNameQueries;

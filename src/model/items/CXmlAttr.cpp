@@ -1,6 +1,7 @@
 #include "model/items/CXmlAttr.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -84,15 +85,32 @@ namespace
     // so a name built in a reused buffer still finds its own identifier.
     const juce::Identifier& NameIdentifier (const char* name)
     {
+        // The last identifier given for each of a few hundred addresses
+        // answers nearly every call without a search of the table.
+        struct TRecent
+        {
+            const char* name = nullptr;
+            const juce::Identifier* identifier = nullptr;
+        };
+        constexpr std::size_t RECENT_COUNT = 512;
+        thread_local std::array<TRecent, RECENT_COUNT> recent {};
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t> (name);
+        TRecent& last = recent[((address >> 3) ^ (address >> 12)) % RECENT_COUNT];
+        if (last.name == name && std::strcmp (last.identifier->getCharPointer().getAddress(), name) == 0)
+            return *last.identifier;
         // Names built in buffers of their own come at new addresses each
         // time; the table starts again rather than grow without end.
         constexpr std::size_t MAX_NAMES = 4096;
         thread_local std::unordered_map<const char*, juce::Identifier> names;
         if (names.size() >= MAX_NAMES && names.find (name) == names.end())
+        {
             names.clear();
+            recent.fill ({});
+        }
         auto [entry, added] = names.try_emplace (name);
         if (added || std::strcmp (entry->second.getCharPointer().getAddress(), name) != 0)
             entry->second = juce::Identifier (name);
+        last = { name, &entry->second };
         return entry->second;
     }
 }
@@ -126,6 +144,14 @@ namespace
         hash *= 2654435761u;
         return hash ^ (hash >> 15);
     }
+
+    // The bit of a name's first two characters in an index's set of them.
+    std::uint32_t StartBit (const char* name)
+    {
+        const auto first = static_cast<std::uint32_t> (static_cast<unsigned char> (name[0]));
+        const std::uint32_t second = first != 0 ? static_cast<unsigned char> (name[1]) : 0u;
+        return (first * 31u + second) & 255u;
+    }
 }
 
 // Walks the attributes by index, which for the few of an element costs less
@@ -140,6 +166,7 @@ CXmlAttr::CAttributes::CAttributes (const juce::XmlElement& element) : m_element
         return;
     }
     std::memset (m_slots, -1, sizeof (m_slots));
+    std::memset (m_starts, 0, sizeof (m_starts));
     for (int i = 0; i <= MAX_INDEXED; ++i)
     {
         const juce::String& name = element.getAttributeName (i);
@@ -153,6 +180,8 @@ CXmlAttr::CAttributes::CAttributes (const juce::XmlElement& element) : m_element
         m_names[i] = name.getCharPointer().getAddress();
         m_hashes[i] = NameHash (m_names[i]);
         m_values[i] = &element.getAttributeValue (i);
+        const std::uint32_t bit = StartBit (m_names[i]);
+        m_starts[bit / 64] |= std::uint64_t { 1 } << (bit % 64);
         std::uint32_t slot = m_hashes[i] % SLOTS;
         while (m_slots[slot] >= 0)
             slot = (slot + 1) % SLOTS;
@@ -169,6 +198,7 @@ void CXmlAttr::CAttributes::CopyFrom (const CAttributes& other)
     std::copy_n (other.m_hashes, count, m_hashes);
     std::copy_n (other.m_values, count, m_values);
     std::memcpy (m_slots, other.m_slots, sizeof (m_slots));
+    std::memcpy (m_starts, other.m_starts, sizeof (m_starts));
 }
 
 namespace
@@ -200,6 +230,9 @@ const juce::String* CXmlAttr::CAttributes::Find (const char* name)
 {
     if (m_count < 0)
         return CXmlAttr::Find (m_element, name);
+    const std::uint32_t bit = StartBit (name);
+    if ((m_starts[bit / 64] & (std::uint64_t { 1 } << (bit % 64))) == 0)
+        return nullptr;
     const std::uint32_t hash = NameHash (name);
     for (std::uint32_t slot = hash % SLOTS; m_slots[slot] >= 0; slot = (slot + 1) % SLOTS)
     {

@@ -137,6 +137,10 @@ public:
         std::uint32_t m_hashes[MAX_INDEXED];    // each name's hash
         std::int8_t m_slots[SLOTS];             // an attribute's index, -1 free
         const juce::String* m_values[MAX_INDEXED];
+        // One bit for each pair of first two characters the names begin
+        // with: most names asked for are absent, and most of those are told
+        // absent by this alone.
+        std::uint64_t m_starts[4];
     };
 
     // While it lasts, every index made of the element (CAttributes, and so

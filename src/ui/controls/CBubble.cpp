@@ -1,17 +1,9 @@
 #include "ui/controls/CBubble.h"
 
+#include "ui/controls/ControlFonts.h"
+
 #include <algorithm>
 #include <cstdio>
-
-namespace
-{
-    // The bubble's font (made at use: a font kept in a static would outlive
-    // the framework).
-    juce::Font BubbleFont()
-    {
-        return juce::Font (13.0f);
-    }
-}
 
 // Text, place, paint.
 void CBubble::ShowText (const juce::String& text, juce::Component& target)
@@ -21,29 +13,39 @@ void CBubble::ShowText (const juce::String& text, juce::Component& target)
     repaint();
 }
 
-// The widest line + 10 by 18 per line.
+// One line: the text's width at 14 pixels + 2, at least 32, by
+// 6 + 1.5 x 14 = 27. Several lines (the drag bubble's): the widest + 10 by
+// 18 a line.
 void CBubble::getContentSize (int& width, int& height)
 {
     const juce::StringArray lines = juce::StringArray::fromLines (m_text);
+    if (lines.size() <= 1)
+    {
+        width = std::max (MIN_WIDTH, juce::roundToInt (juce::Font (14.0f).getStringWidthFloat (m_text)) + 2);
+        height = HEIGHT;
+        return;
+    }
+
     float widest = 0.0f;
     for (const juce::String& line : lines)
-        widest = std::max (widest, BubbleFont().getStringWidthFloat (line));
+        widest = std::max (widest, juce::Font (13.0f).getStringWidthFloat (line));
     width = juce::roundToInt (widest) + 10;
-    height = 18 * std::max (1, lines.size());
+    height = 18 * lines.size();
 }
 
-// Each line centred, in the text colour given to the bubble (the tooltip
-// text colour) or else one that contrasts with its outline.
+// Each line centred in the interface font at 13, squeezed to no less than
+// 70 %, in the tooltip text colour (or one that contrasts with the outline
+// when none is given).
 void CBubble::paintContent (juce::Graphics& g, int width, int height)
 {
     g.setColour (isColourSpecified (juce::TooltipWindow::textColourId)
                      ? findColour (juce::TooltipWindow::textColourId)
                      : findColour (juce::BubbleComponent::outlineColourId).contrasting());
-    g.setFont (BubbleFont());
+    g.setFont (InterfaceFont (13.0f));
     const juce::StringArray lines = juce::StringArray::fromLines (m_text);
     const int lineHeight = height / std::max (1, lines.size());
-    for (int i = 0; i < lines.size(); ++i)
-        g.drawText (lines[i], 0, i * lineHeight, width, lineHeight, juce::Justification::centred, true);
+    for (int i = 0; i < std::max (1, lines.size()); ++i)
+        g.drawFittedText (lines[i], 0, i * lineHeight, width, lineHeight, juce::Justification::centred, 1, 0.7f);
 }
 
 // "%g".

@@ -7,10 +7,14 @@
 class CBubble : public juce::BubbleComponent
 {
 public:
+    static constexpr int MIN_WIDTH = 32;
+    static constexpr int HEIGHT = 27;
+
     // Sets the text, points at the component again and repaints.
     void ShowText (const juce::String& text, juce::Component& target);
 
-    // The text's size with a margin.
+    // One line of text: its width at 14 pixels + 2 (at least 32) by 27;
+    // several lines: the widest + 10 by 18 a line.
     void getContentSize (int& width, int& height) override;
 
     // The text, centred.

@@ -103,10 +103,12 @@ public:
     // Hides the frame and leaves the modal loop with the code.
     virtual void EndDialog (int code);
 
-    // Table callbacks of dialogs with their own table; nothing here.
-    virtual void CellClicked (int, int, const juce::MouseEvent&) {}
-    virtual void PaintCell (juce::Graphics&, int, int, int, int) {}
-    virtual void PaintRowBackground (juce::Graphics&, int, int, int) {}
+    // What a dialog's table (CDlgTable) hands to it: a click on a cell
+    // (row, column id, the position within the row, the modifier keys), the
+    // painting of a cell and of a row's background. Nothing here.
+    virtual void TableCellClicked (int, int, int, int, const juce::ModifierKeys&) {}
+    virtual void PaintTableCell (juce::Graphics&, int, int, int, int, bool) {}
+    virtual void PaintTableRow (juce::Graphics&, int, int, int, bool) {}
 
     // Sizes the frame for a content size and centres it.
     void SetDialogSize (int width, int height);

@@ -4,11 +4,13 @@
 #include "TrkBarFixture.h"
 
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/ItemTypes.h"
 #include "model/items/TMidiPendingNote.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarServices.h"
+#include "notation/PitchSpelling.h"
 
 #include <array>
 
@@ -187,4 +189,79 @@ TEST_F (TrackDrumMapTest, RecordedDrumNotesFollowTheMap)
     CBarItem* cursor = nullptr;
     ASSERT_TRUE (TrkBar (0, 0).GetNextRawNote (cursor, { 0, 1 }));
     EXPECT_EQ (static_cast<CRawNote&> (*cursor).GetPart (0)->GetAccidental(), 0);
+}
+
+// Without a device list a key is entered where the map draws it: the part
+// for the voice, else the key's first part of voices 0-7 (never the clef's
+// position while a part exists), with the voice of the key's first part.
+TEST_F (TrackDrumMapTest, DrumNoteInfoFromTheMap)
+{
+    CTrack& t = *m_track;
+    t.m_drumMap[3] = TDrumPart { 42, 14, 11, 0, 9 };    // a second part of 42, for voice 0
+    t.m_clef = 1;
+    struct Case { int key, voice, staffPos, head, partVoice; };
+    const Case cases[] = {
+        { 36, 1, -6, 5, 1 },
+        { 36, 0, -6, 5, 1 },                              // no voice-0 part: the voice-1 one
+        { 42, 0, 11, 14, 1 },                             // the voice's part; the first part's voice
+        { 42, 4, 11, 14, 1 },                             // no voice-4 part: voice 0 is looked at first
+        { 50, 0, PitchToScalePos (50, 1, 0), 0, 0 },      // no part: the clef's position
+    };
+    for (const Case& c : cases)
+    {
+        TDrumNoteInfo info;
+        info.name = "stale";
+        t.GetDrumNoteInfo (c.key, c.voice, info);
+        SCOPED_TRACE (testing::Message() << "key " << c.key << " voice " << c.voice);
+        EXPECT_EQ (info.name, "");
+        EXPECT_EQ (info.key, c.key);
+        EXPECT_EQ (info.staffPos, c.staffPos);
+        EXPECT_EQ (info.head, c.head);
+        EXPECT_EQ (info.voice, c.partVoice);
+    }
+
+    TDrumNoteInfo info;
+    info.key = 7;
+    t.m_trackType = 0;
+    t.GetDrumNoteInfo (36, 1, info);
+    EXPECT_EQ (info.key, 0);                              // other tracks: cleared
+    EXPECT_EQ (info.staffPos, 0);
+}
+
+// A device list named like the voice decides alone: its entry for the key,
+// or a cleared record when the list lacks the key.
+TEST_F (TrackDrumMapTest, DrumNoteInfoFromTheDeviceList)
+{
+    CTrack& t = *m_track;
+    t.m_voices[1].deviceId = 4;
+    CTrackNames::SetVoiceName (t, 1, "Brush Kit");
+    gDeviceNameQueries.getNoteInfo = [] (int device, int, const juce::String& list, const TSoundId&, int key, TDrumNoteInfo& out) {
+        if (device != 4 || list != "Brush Kit")
+            return false;
+        if (key == 38)
+        {
+            out.name = "Brush Snare";
+            out.key = 38;
+            out.head = 3;
+            out.staffPos = 2;
+            out.voice = 1;
+        }
+        return true;
+    };
+
+    TDrumNoteInfo info;
+    t.GetDrumNoteInfo (38, 1, info);
+    EXPECT_EQ (info.name, "Brush Snare");
+    EXPECT_EQ (info.staffPos, 2);
+    EXPECT_EQ (info.head, 3);
+    EXPECT_EQ (info.voice, 1);
+
+    t.GetDrumNoteInfo (36, 1, info);                      // in the map, not in the list
+    EXPECT_EQ (info.key, 0);
+    EXPECT_EQ (info.staffPos, 0);
+    EXPECT_EQ (info.voice, 0);
+
+    t.GetDrumNoteInfo (36, 0, info);                      // voice 0 has no such list
+    EXPECT_EQ (info.staffPos, -6);
+    EXPECT_EQ (info.head, 5);
 }

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 // Integers follow atoi: white space, a sign, digits up to the first other
 // character, 0 without digits; beyond the int range they saturate.
@@ -246,6 +248,21 @@ TEST (CXmlAttrTest, FindsValuesAndNamesOnce)
     std::strcpy (buffer, "second");
     EXPECT_EQ (CXmlAttr::Name (buffer), juce::Identifier ("second"));
     EXPECT_EQ (CXmlAttr::Name ("first"), first);
+
+    // Names in buffers of their own beyond what the table keeps: it starts
+    // again, and the name asked for just before it did is made anew, not
+    // answered from what it let go.
+    std::vector<std::string> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back ("name" + std::to_string (i));
+    for (std::size_t i = 0; i < many.size(); ++i)
+    {
+        ASSERT_EQ (CXmlAttr::Name (many[i].c_str()).toString(), juce::String (many[i]));
+        if (i > 0)
+        {
+            ASSERT_EQ (CXmlAttr::Name (many[i - 1].c_str()).toString(), juce::String (many[i - 1]));
+        }
+    }
 }
 
 // The index of an element's attributes finds each by its exact name in any

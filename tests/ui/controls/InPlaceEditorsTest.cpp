@@ -123,6 +123,9 @@ TEST_F (InPlaceEditorsTest, TextBoxGrowsAboutItsCentre)
     int chords = 0, lyrics = 0;
     gTextInputLinks.chordTyped = [&chords] (const juce::String&, int) { ++chords; };
     gTextInputLinks.lyricTyped = [&lyrics] (const juce::String&, int) { ++lyrics; };
+    // The box lives on the stack here: its tool stays chosen, so that its
+    // check never closes (and deletes) it.
+    gTextInputLinks.toolChosen = [] (bool) { return true; };
 
     CTextInputBox box ({ 0, 20, 0, 0 }, false);
     gTextInputBox = &box;

@@ -1,0 +1,4 @@
+#include "audio/EffectEditorLinks.h"
+
+// Filled by start-up.
+TEffectEditorLinks gEffectEditorLinks;

@@ -1,0 +1,426 @@
+// The right-button menus of a page: which menu a click opens, the enabled
+// and ticked states of their items, and what a chosen item does to the
+// score. The menus are run through the menu link, which answers the id a
+// user would choose.
+
+#include "app/CPagePane.h"
+#include "app/PageContextMenu.h"
+#include "app/CAlert.h"
+#include "app/CMainWindow.h"
+#include "app/RoutingSeams.h"
+#include "commands/CurrentScore.h"
+#include "items/CDynamic.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrkBar.h"
+#include "model/items/ItemTypes.h"
+#include "model/score/CBar.h"
+#include "model/score/CLine.h"
+#include "model/score/CScore.h"
+#include "model/score/CScoreTask.h"
+#include "model/score/CStaff.h"
+#include "notation/PitchTables.h"
+#include "notation/TToolState.h"
+#include "render/CArtist.h"
+#include "tasks/core/CSelect.h"
+#include "tasks/core/ClipboardBlock.h"
+#include "support/CFontTestSetup.h"
+#include "support/TaskFixture.h"
+#include "support/ToolPress.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace
+{
+    using TaskFixture::TNote;
+
+    class PageContextMenuTest : public TaskFixture::TTaskTest
+    {
+    protected:
+        void SetUp() override
+        {
+            TaskFixture::TTaskTest::SetUp();
+            m_pFonts = std::make_unique<CFontTestSetup>();
+            TaskFixture::Build (m_score, 2, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, TNote { 1, 0, 0, QUARTER_NOTE_INDEX, 72 } });
+            CAlert::StartRecording();
+            m_pane.SetPage (0, false);
+            m_pane.setSize (m_score.GetPageWidth() + 2, m_score.GetPageHeight() + 2);
+            gPageMenuLinks.run = [this] (const TContextMenu& menu, juce::Point<int>) {
+                m_menu = menu;
+                ++m_runs;
+                m_closeAllowedMeanwhile = gCloseAllowed;
+                return m_choice;
+            };
+            gPageMenuLinks.itemMenu = [this] (TScoreContext&) {
+                ++m_itemMenus;
+                m_selectedAtItemMenu = CSelect::Of (m_score).HasSelection();
+            };
+            gPageMenuLinks.chooseDynamic = [this] (juce::Point<int>) { return m_choice == PAGE_MENU_DYNAMIC ? m_dynamic : 0; };
+        }
+
+        void TearDown() override
+        {
+            gPlaying = false;
+            m_pFonts = nullptr;
+            TaskFixture::TTaskTest::TearDown();
+        }
+
+        // A right click on an empty place of the staff of a track and
+        // measure (staff position pos), answering with the choice.
+        void RightClick (int choice, int track = 0, int bar = 1, int pos = 0)
+        {
+            m_choice = choice;
+            const juce::Point<int> at = ToolPress::PressAt (m_score, bar, 600, pos, track);
+            m_score.m_context.m_pItem = nullptr;
+            ShowPageContextMenu (m_pane, at);
+        }
+
+        const TContextMenuEntry* Entry (int id) const { return FindMenuEntry (m_menu, id); }
+
+        const TContextMenuEntry* SubMenuNamed (const juce::String& name) const
+        {
+            for (const auto& entry : m_menu)
+                if (entry.text == name && ! entry.submenu.empty())
+                    return &entry;
+            return nullptr;
+        }
+
+        std::unique_ptr<CFontTestSetup> m_pFonts;
+        CScore m_score;
+        CPagePane m_pane;
+        TContextMenu m_menu;
+        int m_runs = 0;
+        int m_choice = 0;
+        int m_dynamic = 0;
+        int m_itemMenus = 0;
+        bool m_selectedAtItemMenu = false;
+        bool m_closeAllowedMeanwhile = true;
+    };
+}
+
+// Left of the staves only the group menu opens (main score only); the
+// page menu runs with the close button held and dismissing it empties the
+// selection.
+TEST_F (PageContextMenuTest, WhichMenuAClickOpens)
+{
+    ToolPress::PressAt (m_score, 0, 0, 0, 0);
+    m_choice = 0;
+    ShowPageContextMenu (m_pane, { 2, m_score.m_context.m_point[1] });
+    ASSERT_EQ (m_runs, 1);
+    ASSERT_EQ (m_menu.size(), 3u);
+    EXPECT_EQ (m_menu[0].text, "Edit group name");
+    EXPECT_FALSE (m_menu[0].enabled);
+    EXPECT_TRUE (m_menu[2].enabled) << "no group yet: only Create";
+    EXPECT_EQ (Entry (0x2110), nullptr) << "nothing of the page menu";
+
+    TaskFixture::Select (m_score, 0, 0, 0);
+    ASSERT_TRUE (CSelect::Of (m_score).HasSelection());
+    RightClick (0);
+    EXPECT_EQ (m_runs, 2);
+    EXPECT_NE (SubMenuNamed ("Edit"), nullptr);
+    EXPECT_FALSE (m_closeAllowedMeanwhile);
+    EXPECT_TRUE (gCloseAllowed);
+    EXPECT_FALSE (CSelect::Of (m_score).HasSelection()) << "a dismissed menu empties the selection";
+
+    CScore part;
+    part.m_pParent = &m_score;
+    CScore* main = gScore;
+    gScore = &part;
+    m_runs = 0;
+    ShowGroupNameMenu (m_pane, { 2, 2 }, m_score.m_context);
+    EXPECT_EQ (m_runs, 0) << "no group menu in a part score";
+    gScore = main;
+    part.m_pParent = nullptr;
+}
+
+// A right click on an unselected item with nothing selected selects it
+// before its own menu opens; with something else selected the selection
+// stays as it was.
+TEST_F (PageContextMenuTest, ItemMenuSelectsTheClickedItemFirst)
+{
+    CBarItem* note = TaskFixture::HeadAt (m_score, 0, 0, 0);
+    ASSERT_NE (note, nullptr);
+    ToolPress::PressAt (m_score, 0, note->m_slot, 0, 0);
+    m_score.m_context.m_pItem = note;
+    ShowPageContextMenu (m_pane, { m_score.m_context.m_point[0], m_score.m_context.m_point[1] });
+    EXPECT_EQ (m_itemMenus, 1);
+    EXPECT_EQ (m_runs, 0);
+    EXPECT_TRUE (m_selectedAtItemMenu);
+    EXPECT_TRUE (note->IsSelected());
+
+    DeselectAll();
+    ASSERT_FALSE (note->IsSelected());
+    ToolPress::PressAt (m_score, 0, note->m_slot, 0, 0);
+    TaskFixture::Select (m_score, 1, 0, 0);
+    m_score.m_context.m_pItem = note;
+    ShowPageContextMenu (m_pane, { m_score.m_context.m_point[0], m_score.m_context.m_point[1] });
+    EXPECT_EQ (m_itemMenus, 2);
+    EXPECT_FALSE (note->IsSelected());
+}
+
+// Paste needs an empty selection and a filled clipboard; the selection
+// commands need a selection.
+TEST_F (PageContextMenuTest, EditSubMenuStates)
+{
+    const std::uint8_t block[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    ASSERT_TRUE (StoreClipboardBlock (block, sizeof (block)));
+
+    struct { bool select; bool cut; bool paste; } const cases[] = { { false, false, true }, { true, true, false } };
+    for (const auto& c : cases)
+    {
+        DeselectAll();
+        if (c.select)
+            TaskFixture::Select (m_score, 0, 0, 0);
+        TContextMenu edit;
+        BuildEditMenu (edit);
+        ASSERT_EQ (edit.size(), 9u);
+        EXPECT_EQ (FindMenuEntry (edit, 0x2110)->enabled, c.cut);
+        EXPECT_EQ (FindMenuEntry (edit, 0x2172)->enabled, c.cut);
+        EXPECT_EQ (FindMenuEntry (edit, 0x2112)->text, "Paste");
+        EXPECT_EQ (FindMenuEntry (edit, 0x2112)->enabled, c.paste) << "selected " << c.select;
+    }
+    FreeClipboard();
+    DeselectAll();
+    TContextMenu edit;
+    BuildEditMenu (edit);
+    EXPECT_FALSE (FindMenuEntry (edit, 0x2112)->enabled) << "nothing to paste";
+}
+
+// While the score plays a click between the staff lines offers only the
+// track items, and off the lines nothing opens.
+TEST_F (PageContextMenuTest, WhilePlayingOnlyTheTrackItemsBetweenTheLines)
+{
+    gPlaying = true;
+    RightClick (0, 0, 1, 0);
+    ASSERT_EQ (m_runs, 1);
+    EXPECT_EQ (SubMenuNamed ("Edit"), nullptr);
+    EXPECT_EQ (Entry (PAGE_MENU_DYNAMIC), nullptr);
+    EXPECT_NE (Entry (PAGE_MENU_SOLO), nullptr);
+    EXPECT_EQ (Entry (PAGE_MENU_DUPLICATE_ABOVE), nullptr);
+    EXPECT_EQ (Entry (PAGE_MENU_CHOOSE_INSTRUMENT), nullptr);
+    for (const auto& entry : m_menu)
+        EXPECT_TRUE (entry.IsSeparator() || entry.id == PAGE_MENU_SOLO || entry.id == PAGE_MENU_MUTE
+                     || entry.id == PAGE_MENU_CLEAR_SOLO_MUTE || entry.id == PAGE_MENU_SHOW_INSPECTOR
+                     || entry.id == PAGE_MENU_SHOW_INSTRUMENT) << entry.text;
+
+    RightClick (0, 0, 1, 14);
+    EXPECT_EQ (m_runs, 1) << "above the top line nothing opens";
+}
+
+// "Hide Staff" exists only for tracks of two or three staves; it is
+// disabled on a row holding notes and on the last shown row.
+TEST_F (PageContextMenuTest, HideStaffStates)
+{
+    RightClick (0);
+    EXPECT_EQ (Entry (PAGE_MENU_HIDE_STAFF), nullptr) << "one-staff track";
+
+    CTrack& track = *m_score.GetTrack (0);
+    track.m_trackType = 1;
+    for (int l = 0; l < m_score.GetNumLines(); ++l)
+        m_score.GetLine (l)->GetStaff (0)->m_staffType = 1;
+
+    struct { int row; bool hideRowZero; bool enabled; } const cases[] = {
+        { 1, false, true },     // an empty row with another shown
+        { 0, false, false },    // the row with the note
+        { 1, true, false },     // the last shown row
+    };
+    for (const auto& c : cases)
+    {
+        ToolPress::PressAt (m_score, 0, 600, 0, 0);
+        CStaff* staff = m_score.m_context.GetStaff (m_score);
+        staff->m_staffHidden[0] = c.hideRowZero ? 1 : 0;
+        m_choice = 0;
+        m_score.m_context.m_staff = c.row;
+        m_score.m_context.m_pItem = nullptr;
+        ShowPageContextMenu (m_pane, { m_score.m_context.m_point[0], m_score.m_context.m_point[1] });
+        ASSERT_NE (Entry (PAGE_MENU_HIDE_STAFF), nullptr);
+        EXPECT_EQ (Entry (PAGE_MENU_HIDE_STAFF)->enabled, c.enabled) << "row " << c.row;
+        EXPECT_EQ (Entry (PAGE_MENU_SHOW_HIDDEN)->enabled, c.hideRowZero);
+        staff->m_staffHidden[0] = 0;
+    }
+}
+
+// "Dynamic..." with the fifth dynamic: one type-20 record of 46 bytes,
+// index 4, velocity play type, controller 7, lifted above the staff when
+// the click was on or above the middle line; one undo step.
+TEST_F (PageContextMenuTest, DynamicChosenFromTheMenu)
+{
+    m_score.GetTrack (0)->m_dynamicValues[4] = 77;
+    struct { int pos; int vOffset; } const cases[] = { { 0, -800 }, { 3, -800 }, { -3, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pos);
+        m_dynamic = 5;
+        const int undo = m_score.GetNumUndoTasks();
+        RightClick (PAGE_MENU_DYNAMIC, 0, 1, c.pos);
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+        EXPECT_EQ (m_score.GetUndoTask (m_score.GetNumUndoTasks() - 1)->GetName(), "Enter Dynamic");
+        CBarItem* found = nullptr;
+        CBarItem* cursor = nullptr;
+        while (m_score.GetTrkBar (0, 1)->GetNextItem (cursor, TItemSV { -1, -1 }))
+            if (cursor->m_type == DYNAMIC_OBJ)
+                found = cursor;
+        ASSERT_NE (found, nullptr);
+        const auto& dynamic = *static_cast<CDynamic*> (found);
+        EXPECT_EQ (dynamic.m_length, 46);
+        EXPECT_EQ (dynamic.m_index, 4);
+        EXPECT_EQ (dynamic.m_playType, 1);
+        EXPECT_EQ (dynamic.m_ctrl, 7);
+        EXPECT_EQ (dynamic.m_value, 77);
+        EXPECT_EQ (dynamic.m_vOffset, c.vOffset);
+        found->Delete();
+        m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
+    }
+}
+
+// The track items act: channel, lock staff and chord rows as undo steps,
+// duplicating hands the add-tracks operation its request.
+TEST_F (PageContextMenuTest, TrackAndStaffItemsAct)
+{
+    RightClick (PAGE_MENU_LOCK_STAFF);
+    CStaff* staff = m_score.m_context.GetStaff (m_score);
+    EXPECT_NE (staff->m_flagsA & CStaff::FLAGA_LOCKED, 0);
+    EXPECT_EQ (m_score.GetUndoTask (m_score.GetNumUndoTasks() - 1)->GetName(), "Lock Staff");
+    RightClick (0);
+    EXPECT_TRUE (Entry (PAGE_MENU_LOCK_STAFF)->ticked);
+
+    gToolState.m_tool = 1;
+    gToolState.m_kind = 2;
+    staff->m_numChordRows = 3;
+    RightClick (PAGE_MENU_ADD_CHORD_ROW);
+    EXPECT_EQ (staff->m_numChordRows, 4);
+    EXPECT_EQ (m_score.GetUndoTask (m_score.GetNumUndoTasks() - 1)->GetName(), "Add Chord Row");
+    RightClick (0);
+    EXPECT_EQ (Entry (PAGE_MENU_ADD_CHORD_ROW), nullptr) << "at most four rows";
+
+    std::optional<TAddTrackRequest> request;
+    gPageMenuLinks.addTrack = [&] (const TAddTrackRequest& r) { request = r; return -1; };
+    m_score.GetTrack (1)->m_voices[0].deviceId = 5;
+    RightClick (PAGE_MENU_DUPLICATE_ABOVE, 1);
+    ASSERT_TRUE (request.has_value());
+    EXPECT_EQ (request->track, 1);
+    EXPECT_EQ (request->device, 5);
+    EXPECT_TRUE (request->above);
+    RightClick (PAGE_MENU_DUPLICATE_BELOW, 1);
+    EXPECT_FALSE (request->above);
+
+    gRoutedCalls.clear();
+    RightClick (PAGE_MENU_START_REPEAT);
+    EXPECT_EQ (m_score.m_context.m_hPos, 0);
+    RightClick (0x2420);
+    ASSERT_EQ (gRoutedCalls.size(), 2);
+    EXPECT_TRUE (gRoutedCalls[0].contains ("3424"));
+    EXPECT_TRUE (gRoutedCalls[1].startsWith ("DoMeasuresCommand"));
+}
+
+// The staff items of a two-staff track act as undo steps: the playback
+// channel of the clicked row, hiding an empty row, showing every row of
+// the system again.
+TEST_F (PageContextMenuTest, StaffRowItemsAct)
+{
+    CTrack& track = *m_score.GetTrack (0);
+    track.m_trackType = 1;
+    for (int l = 0; l < m_score.GetNumLines(); ++l)
+        m_score.GetLine (l)->GetStaff (0)->m_staffType = 1;
+
+    struct { int id; const char* undo; } const cases[] = {
+        { PAGE_MENU_CHANNEL + 5, "Set Playback Channel" },
+        { PAGE_MENU_HIDE_STAFF, "Hide Staff" },
+        { PAGE_MENU_SHOW_HIDDEN, "Show Hidden Staff" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.undo);
+        ToolPress::PressAt (m_score, 0, 600, 0, 0);
+        m_score.m_context.m_staff = 1;
+        m_score.m_context.m_pItem = nullptr;
+        m_choice = c.id;
+        ShowPageContextMenu (m_pane, { m_score.m_context.m_point[0], m_score.m_context.m_point[1] });
+        EXPECT_EQ (m_score.GetUndoTask (m_score.GetNumUndoTasks() - 1)->GetName(), c.undo);
+        CStaff* staff = m_score.GetLine (m_score.GetBar (0)->m_lineIndex)->GetStaff (0);
+        if (c.id == PAGE_MENU_CHANNEL + 5)
+            EXPECT_EQ (track.m_channels[1], 5);
+        else if (c.id == PAGE_MENU_HIDE_STAFF)
+            EXPECT_NE (staff->m_staffHidden[1], 0);
+        else
+            EXPECT_EQ (staff->m_staffHidden[1], 0);
+    }
+    for (int row : { 0, 1 })
+    {
+        ToolPress::PressAt (m_score, 0, 600, 0, 0);
+        m_score.m_context.m_staff = row;
+        m_score.m_context.m_pItem = nullptr;
+        m_choice = 0;
+        ShowPageContextMenu (m_pane, { m_score.m_context.m_point[0], m_score.m_context.m_point[1] });
+        EXPECT_EQ (Entry (PAGE_MENU_CHANNEL + 5)->ticked, row == 1) << "row " << row;
+        EXPECT_EQ (Entry (PAGE_MENU_CHANNEL)->ticked, row == 0) << "row " << row;
+    }
+}
+
+// The Text items open the text editor 100 pixels above the click with the
+// insert tool in the text kind of the item, and put the tool back after.
+TEST_F (PageContextMenuTest, TextItemsOpenTheEditorAboveTheClick)
+{
+    gToolState.m_tool = 0;
+    gToolState.m_type = 9;
+    struct { int id; int type; } const cases[] = { { 5000, 0 }, { 5001, 1 }, { 5002, 2 }, { 5003, 3 } };
+    for (const auto& c : cases)
+    {
+        std::optional<juce::Point<int>> asked;
+        int typeAsked = -1;
+        gPageMenuLinks.editText = [&] (CPagePane&, juce::Point<int> point) {
+            asked = point;
+            typeAsked = gToolState.m_tool == 1 && gToolState.m_kind == 1 ? gToolState.m_type : -1;
+        };
+        RightClick (c.id);
+        const juce::Point<int> at { m_score.m_context.m_point[0], m_score.m_context.m_point[1] };
+        ASSERT_TRUE (asked.has_value());
+        EXPECT_EQ (*asked, at.translated (0, -100));
+        EXPECT_EQ (typeAsked, c.type);
+        EXPECT_EQ (gToolState.m_tool, 0);
+        EXPECT_EQ (gToolState.m_type, 9);
+    }
+}
+
+// Solo and mute toggle the whole track (all voices shown) and tick their
+// items; "Clear Solo and Mute" clears every track.
+TEST_F (PageContextMenuTest, SoloAndMuteItems)
+{
+    RightClick (PAGE_MENU_SOLO);
+    EXPECT_TRUE (m_score.GetTrack (0)->IsSolo (-1));
+    RightClick (0);
+    EXPECT_TRUE (Entry (PAGE_MENU_SOLO)->ticked);
+    EXPECT_FALSE (Entry (PAGE_MENU_MUTE)->ticked);
+    RightClick (PAGE_MENU_MUTE, 1);
+    EXPECT_TRUE (m_score.GetTrack (1)->IsMute (-1));
+    RightClick (PAGE_MENU_CLEAR_SOLO_MUTE);
+    for (int t = 0; t < 2; ++t)
+    {
+        EXPECT_FALSE (m_score.GetTrack (t)->IsSolo (-1));
+        EXPECT_FALSE (m_score.GetTrack (t)->IsMute (-1));
+    }
+}
+
+// A duplicated track takes the settings and the staff type of the track it
+// copies: above, the new track stands at the clicked index.
+TEST_F (PageContextMenuTest, DuplicatedTrackTakesTheSettings)
+{
+    CTrack& source = *m_score.GetTrack (1);
+    source.m_transposeSteps = -2;
+    source.m_trackType = 1;
+    for (int l = 0; l < m_score.GetNumLines(); ++l)
+        m_score.GetLine (l)->GetStaff (1)->m_staffType = 1;
+
+    gPageMenuLinks.addTrack = [this] (const TAddTrackRequest& request) {
+        return m_score.InsertTrack (request.track, ! request.above, 0);
+    };
+    RightClick (PAGE_MENU_DUPLICATE_ABOVE, 1);
+    ASSERT_EQ (m_score.GetNumTracks(), 3);
+    const CTrack& made = *m_score.GetTrack (1);
+    EXPECT_EQ (made.m_transposeSteps, -2);
+    EXPECT_EQ (made.m_trackType, 1);
+    EXPECT_EQ (m_score.GetLine (0)->GetStaff (1)->m_staffType, 1);
+    EXPECT_EQ (m_score.GetTrack (2)->m_transposeSteps, -2) << "the source moved down";
+}

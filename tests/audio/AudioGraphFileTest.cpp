@@ -1,0 +1,353 @@
+// The score's processor graph in its file: what "AudioEngine" holds and in
+// which order, a save and load that keeps node ids and connections, which
+// plug-ins a file may have made, and files that ask for too much.
+
+#include "app/ProgramGlobals.h"
+#include "audio/AudioGraphFile.h"
+#include "audio/CAudioEngine.h"
+#include "audio/COutputProcessor.h"
+#include "audio/ScoreGraphs.h"
+#include "files/CScoreXml.h"
+#include "model/score/CScore.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
+#include "support/FakeAudioSystem.h"
+#include "support/ScoreFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+namespace
+{
+    constexpr const char* TEST_FORMAT = "Recorder";
+
+    // A plug-in whose state is a line of text and whose description is the
+    // one it was made from.
+    class CTextStatePlugin : public juce::AudioPluginInstance
+    {
+    public:
+        explicit CTextStatePlugin (const juce::PluginDescription& description)
+            : juce::AudioPluginInstance (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo())),
+              m_description (description)
+        {
+        }
+
+        const juce::String getName() const override { return m_description.name; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return true; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock& destData) override { destData.replaceAll (state.toRawUTF8(), state.getNumBytesAsUTF8()); }
+        void setStateInformation (const void* data, int size) override { state = juce::String::fromUTF8 ((const char*) data, size); }
+        void fillInPluginDescription (juce::PluginDescription& description) const override { description = m_description; }
+
+        juce::String state;
+
+    private:
+        juce::PluginDescription m_description;
+    };
+
+    // A plug-in format that keeps the file of every instance it was asked
+    // for, and makes none whose name holds "x86" (a 32-bit build).
+    class CRecordingFormat : public juce::AudioPluginFormat
+    {
+    public:
+        juce::String getName() const override { return TEST_FORMAT; }
+        void findAllTypesForFile (juce::OwnedArray<juce::PluginDescription>&, const juce::String&) override {}
+        bool fileMightContainThisPluginType (const juce::String&) override { return true; }
+        juce::String getNameOfPluginFromIdentifier (const juce::String& id) override { return id; }
+        bool pluginNeedsRescanning (const juce::PluginDescription&) override { return false; }
+        bool doesPluginStillExist (const juce::PluginDescription&) override { return true; }
+        bool canScanForPlugins() const override { return false; }
+        bool isTrivialToScan() const override { return true; }
+        juce::StringArray searchPathsForPlugins (const juce::FileSearchPath&, bool, bool) override { return {}; }
+        juce::FileSearchPath getDefaultLocationsToSearch() override { return {}; }
+        bool requiresUnblockedMessageThreadDuringCreation (const juce::PluginDescription&) const override { return false; }
+
+        std::vector<juce::String>* asked = nullptr;
+
+    protected:
+        void createPluginInstance (const juce::PluginDescription& description, double, int,
+                                   PluginCreationCallback callback) override
+        {
+            asked->push_back (description.fileOrIdentifier);
+            if (description.name.contains ("x86"))
+                callback (nullptr, "32-bit");
+            else
+                callback (std::make_unique<CTextStatePlugin> (description), {});
+        }
+    };
+
+    juce::PluginDescription Description (const juce::String& name, const juce::String& file,
+                                         const juce::String& descriptiveName = "Strings")
+    {
+        juce::PluginDescription description;
+        description.name = name;
+        description.descriptiveName = descriptiveName;
+        description.manufacturerName = "Acme";
+        description.pluginFormatName = TEST_FORMAT;
+        description.fileOrIdentifier = file;
+        description.isInstrument = true;
+        return description;
+    }
+
+    // A "FILTER" as a file holds it: id, description, state.
+    std::unique_ptr<juce::XmlElement> Filter (int nodeId, const juce::PluginDescription& description, const juce::String& state)
+    {
+        auto filter = std::make_unique<juce::XmlElement> ("FILTER");
+        filter->setAttribute ("nodeId", nodeId);
+        filter->addChildElement (description.createXml().release());
+        juce::MemoryBlock bytes (state.toRawUTF8(), state.getNumBytesAsUTF8());
+        filter->createNewChildElement ("STATE")->addTextElement (bytes.toBase64Encoding());
+        return filter;
+    }
+
+    using TConnection = std::tuple<int, int, int, int>;
+
+    std::set<TConnection> Connections (const juce::AudioProcessorGraph& graph)
+    {
+        std::set<TConnection> connections;
+        for (const auto& c : graph.getConnections())
+            connections.insert ({ (int) c.source.nodeID.uid, c.source.channelIndex, (int) c.destination.nodeID.uid,
+                                  c.destination.channelIndex });
+        return connections;
+    }
+
+    std::set<int> NodeIds (const juce::AudioProcessorGraph& graph)
+    {
+        std::set<int> ids;
+        for (auto* node : graph.getNodes())
+            ids.insert ((int) node->nodeID.uid);
+        return ids;
+    }
+
+    class AudioGraphFileTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            m_root = TestEnvironment::MakeTempFolder ("graphfile");
+            CSystemFolders::PointAt (m_root);
+            SetProgramNames ("Kestrelbay", "Staverly 5");
+            m_system = std::make_unique<FakeAudioSystem> (juce::StringArray {});
+            m_system->Install();
+            new CAudioEngine();
+            auto format = std::make_unique<CRecordingFormat>();
+            format->asked = &m_asked;
+            gAudioEngine->GetFormatManager().addFormat (format.release());
+            m_score = std::make_unique<CScore>();
+            ScoreFixture::Build (*m_score, 3, 1, 1, 1);
+            gScore = m_score.get();
+        }
+
+        void TearDown() override
+        {
+            gScore = nullptr;
+            ResetProgramGlobals();
+            m_score.reset();
+        }
+
+        static CAudioEngine& Engine() { return *gAudioEngine; }
+        static CAudioProcessorGraph& Graph() { return *gAudioEngine->GetCurrentGraph(); }
+
+        static juce::XmlElement Save()
+        {
+            juce::XmlElement element ("AudioEngine");
+            SaveAudioGraph (element);
+            return element;
+        }
+
+        juce::File m_root;
+        std::unique_ptr<FakeAudioSystem> m_system;
+        std::unique_ptr<CScore> m_score;
+        std::vector<juce::String> m_asked;
+    };
+}
+
+// A graph with five track buses for a score of three tracks, a known
+// plug-in on the first track, and its default nodes: the children in
+// their order, three track buses, no group buses, every connection from a
+// kept node counted; loaded into a new graph it has the same node ids,
+// connections and plug-in state, and writes the same element again.
+TEST_F (AudioGraphFileTest, ASavedGraphComesBackWithItsNodeIdsAndConnections)
+{
+    ASSERT_EQ (Engine().CreateScoreGraph(), 0);
+    for (int i = 0; i < 5; ++i)
+        Graph().AddTrackInsert();
+    const auto synth = Description ("Synth", "/plugins/Synth.so");
+    Engine().GetPluginList().addType (synth);
+    auto plugin = std::make_unique<CTextStatePlugin> (synth);
+    plugin->state = "bright";
+    const int pluginNode = Engine().AddNode (std::move (plugin));
+    ASSERT_GT (pluginNode, 0);
+    Graph().m_trackInserts[0].AddSource (pluginNode);
+
+    const auto saved = Save();
+    juce::StringArray names;
+    for (const auto* child : saved.getChildIterator())
+        names.add (child->getTagName());
+    EXPECT_EQ (names.joinIntoString (","), "Header,NODES,CONNECTIONS,TRACK_INSERTS,EFFECT_INSERTS,MASTER_INSERT");
+    EXPECT_EQ (saved.getChildByName ("Header")->getStringAttribute ("version"), "1");
+    EXPECT_EQ (saved.getChildByName ("TRACK_INSERTS")->getIntAttribute ("numInserts"), 3);
+    EXPECT_EQ (saved.getChildByName ("TRACK_INSERTS")->getNumChildElements(), 3);
+    const auto* connections = saved.getChildByName ("CONNECTIONS");
+    EXPECT_GT (connections->getNumChildElements(), 0);
+    EXPECT_EQ (connections->getIntAttribute ("numConnections"), connections->getNumChildElements());
+    const auto* nodes = saved.getChildByName ("NODES");
+    EXPECT_EQ (nodes->getIntAttribute ("numNodes"), nodes->getNumChildElements());
+
+    const auto ids = NodeIds (Graph());
+    const auto kept = Connections (Graph());
+    const int gm0 = Graph().m_gmPlayerNode[0];
+    const int output = Graph().m_audioOutputNode;
+
+    ASSERT_EQ (Engine().CreateScoreGraph(), 1);
+    LoadAudioGraph (saved);
+    EXPECT_EQ (Graph().m_gmPlayerNode[0], gm0);
+    EXPECT_EQ (Graph().m_audioOutputNode, output);
+    EXPECT_EQ (Graph().m_trackInserts.size(), 3u);
+    for (const int id : NodeIds (Graph()))
+        EXPECT_TRUE (ids.count (id)) << id;
+    for (const auto& connection : Connections (Graph()))
+        EXPECT_TRUE (kept.count (connection)) << std::get<0> (connection) << " " << std::get<2> (connection);
+    auto* loaded = dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (pluginNode));
+    ASSERT_NE (loaded, nullptr);
+    EXPECT_EQ (loaded->state, "bright");
+    EXPECT_EQ (Graph().m_trackInserts[0].m_sources[0], pluginNode);
+    EXPECT_EQ (Engine().GetRemappedNodeId (pluginNode), pluginNode);
+
+    EXPECT_TRUE (Save().isEquivalentTo (&saved, false));
+}
+
+// Only a plug-in of the known list (same file, format and name) is made,
+// and from the list's entry; a 32-bit name that fails is tried once more
+// as the known 64-bit build of the same descriptive name and maker.
+TEST_F (AudioGraphFileTest, OnlyKnownPluginsAreMade)
+{
+    ASSERT_EQ (Engine().CreateScoreGraph(), 0);
+    Engine().GetPluginList().addType (Description ("Synth", "/plugins/Synth.so"));
+    Engine().GetPluginList().addType (Description ("Synth x64", "/plugins/Synth x64.so"));
+
+    struct TCase
+    {
+        const char* name;
+        const char* file;
+        const char* descriptiveName;
+        int nodeId;
+        int made;                 // the node id made, -1 none
+        std::vector<juce::String> asked;
+    };
+    const TCase cases[] = {
+        { "Synth", "/plugins/Synth.so", "Strings", 40, 40, { "/plugins/Synth.so" } },
+        // A file the list does not hold, or a name it does not: nothing is
+        // loaded; of the same descriptive name and maker, the known one is.
+        { "Synth", "/tmp/elsewhere/evil.so", "Unknown", 41, -1, {} },
+        { "Other", "/plugins/Synth.so", "Unknown", 42, -1, {} },
+        { "Synth", "/tmp/elsewhere/evil.so", "Strings", 43, 43, { "/plugins/Synth.so" } },
+        { "Synth", "/plugins/Synth.so", "Strings", 0, -1, { "/plugins/Synth.so" } },
+    };
+    for (const auto& c : cases)
+    {
+        m_asked.clear();
+        EXPECT_EQ (Engine().CreateNodeFromXml (*Filter (c.nodeId, Description (c.name, c.file, c.descriptiveName), "s")), c.made) << c.file;
+        EXPECT_EQ (m_asked, c.asked) << c.file;
+    }
+
+    // The 32-bit build known too: it fails, and the 64-bit one is made.
+    Engine().GetPluginList().addType (Description ("Synth x86", "/plugins/Synth x86.so"));
+    m_asked.clear();
+    EXPECT_EQ (Engine().CreateNodeFromXml (*Filter (44, Description ("Synth x86", "/plugins/Synth x86.so"), "s")), 44);
+    EXPECT_EQ (m_asked, (std::vector<juce::String> { "/plugins/Synth x86.so", "/plugins/Synth x64.so" }));
+    auto* made = dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (44));
+    ASSERT_NE (made, nullptr);
+    EXPECT_EQ (made->getName(), "Synth x64");
+    EXPECT_EQ (made->state, "s");
+
+    auto description = Description ("Pad x86", "/x");
+    description.descriptiveName = "Nothing known";
+    EXPECT_FALSE (Engine().FindReplacementPlugin (description));
+    EXPECT_EQ (description.name, "Pad x64");
+}
+
+// A file asking for 100000 buses with two "INSERT" children gets two; a
+// graph saved without an audio output gets one at id 1, or at a free id
+// when a saved node holds 1; a file without nodes still gets its two GM
+// Players.
+TEST_F (AudioGraphFileTest, FilesThatAskTooMuchOrTooLittle)
+{
+    ASSERT_EQ (Engine().CreateScoreGraph(), 0);
+    juce::XmlElement list ("TRACK_INSERTS");
+    list.setAttribute ("numInserts", 100000);
+    list.createNewChildElement ("INSERT")->setAttribute ("type", 0);
+    list.createNewChildElement ("INSERT")->setAttribute ("type", 0);
+    std::vector<CInsert> buses;
+    ReadInsertList (buses, list);
+    EXPECT_EQ (buses.size(), 2u);
+
+    juce::XmlElement empty ("AudioEngine");
+    LoadAudioGraph (empty);
+    EXPECT_EQ (Graph().m_audioOutputNode, 1);
+    EXPECT_GT (Graph().m_gmPlayerNode[0], 0);
+    EXPECT_GT (Graph().m_gmPlayerNode[1], 0);
+
+    Engine().GetPluginList().addType (Description ("Synth", "/plugins/Synth.so"));
+    juce::XmlElement holder ("AudioEngine");
+    holder.createNewChildElement ("NODES")->addChildElement (Filter (1, Description ("Synth", "/plugins/Synth.so"), "one").release());
+    LoadAudioGraph (holder);
+    ASSERT_NE (dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (1)), nullptr);
+    EXPECT_GT (Graph().m_audioOutputNode, 1);
+    auto* io = dynamic_cast<juce::AudioProcessorGraph::AudioGraphIOProcessor*> (Engine().GetNodeProcessor (Graph().m_audioOutputNode));
+    ASSERT_NE (io, nullptr);
+    EXPECT_EQ (io->getType(), juce::AudioProcessorGraph::AudioGraphIOProcessor::audioOutputNode);
+}
+
+// Through the score file: a score written with its graph and read into a
+// new score gives that score a graph of its own with the same node ids and
+// connections; a file without "AudioEngine" leaves the graph alone.
+TEST_F (AudioGraphFileTest, TheScoreFileCarriesTheGraph)
+{
+    ShowScoreGraph (*m_score);
+    ASSERT_EQ (m_score->m_graphIndex, 0);
+    Engine().GetPluginList().addType (Description ("Synth", "/plugins/Synth.so"));
+    const int pluginNode = Engine().AddNode (std::make_unique<CTextStatePlugin> (Description ("Synth", "/plugins/Synth.so")));
+    for (int track = 0; track < 3; ++track)
+        Graph().AddTrackInsert();
+    Graph().m_trackInserts[0].AddSource (pluginNode);
+    const auto ids = NodeIds (Graph());
+    const auto connections = Connections (Graph());
+
+    juce::XmlElement root ("Score");
+    CScoreXml::WriteXml (*m_score, root);
+    ASSERT_NE (root.getChildByName ("AudioEngine"), nullptr);
+
+    CScore read;
+    ASSERT_EQ (CScoreXml::ReadXml (read, root), 0);
+    ASSERT_EQ (read.m_graphIndex, 1);
+    EXPECT_EQ (Engine().GetCurrentGraph(), Engine().GetScoreGraph (1));
+    EXPECT_EQ (NodeIds (Graph()), ids);
+    EXPECT_EQ (Connections (Graph()), connections);
+    EXPECT_NE (dynamic_cast<CTextStatePlugin*> (Engine().GetNodeProcessor (pluginNode)), nullptr);
+    ReleaseScoreGraph (read);
+
+    root.removeChildElement (root.getChildByName ("AudioEngine"), true);
+    CScore bare;
+    ASSERT_EQ (CScoreXml::ReadXml (bare, root), 0);
+    EXPECT_EQ (bare.m_graphIndex, -1);
+    ShowScoreGraph (bare);
+    EXPECT_GT (Graph().m_gmPlayerNode[0], 0);
+    EXPECT_GT (Graph().m_audioOutputNode, 0);
+    ReleaseScoreGraph (bare);
+}

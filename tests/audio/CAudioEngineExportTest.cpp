@@ -1,0 +1,337 @@
+// Audio export through the engine: a score played by the GM Player into a
+// file on the render thread, the device's rate switched and restored, a
+// busy message thread, the file formats, and starts and stops that fail or
+// come twice.
+
+#include "app/ProgramGlobals.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CMidi.h"
+#include "audio/COutputProcessor.h"
+#include "audio/CScorePlayer.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/items/CTrack.h"
+#include "model/score/CBar.h"
+#include "model/score/CScore.h"
+#include "platform/CSilentAudioDevice.h"
+#include "platform/CSystemFolders.h"
+#include "platform/DataFolders.h"
+#include "platform/ShellWaits.h"
+#include "render/CArtist.h"
+#include "support/FakeAudioSystem.h"
+#include "support/GMSoundsFolder.h"
+#include "support/NoteToolEntry.h"
+#include "support/ScoreFixture.h"
+#include "support/SoundAnalysis.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+namespace
+{
+    constexpr double SCORE_SECONDS = 8.0;
+    constexpr double TAIL_SECONDS = 2.0;
+    constexpr double ATTACK_SECONDS = 0.020;
+    // Staff positions of C4, E4, G4 and C5 on the treble staff, and their pitches in Hz.
+    constexpr int NOTE_POSITIONS[4] = { -6, -4, -2, 1 };
+    constexpr double NOTE_HERTZ[4] = { 261.63, 329.63, 392.0, 523.25 };
+
+    // Samples of one channel of an audio file, at its rate.
+    struct TSound
+    {
+        std::vector<float> samples;
+        int sampleRate = 0;
+        int bitsPerSample = 0;
+        double Seconds() const { return sampleRate > 0 ? (double) samples.size() / sampleRate : 0.0; }
+    };
+
+    class CAudioEngineExportTest : public testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            m_root = TestEnvironment::MakeTempFolder ("export");
+            CSystemFolders::PointAt (m_root);
+            SetProgramNames ("Kestrelbay", "Staverly 5");
+        }
+
+        void TearDown() override
+        {
+            m_score.reset();
+            ResetProgramGlobals();
+        }
+
+        // The engine on the silent device with a score graph.
+        CAudioEngine& Start()
+        {
+            m_system = std::make_unique<FakeAudioSystem> (juce::StringArray {});
+            m_system->Install();
+            new CAudioEngine();
+            EXPECT_EQ (gAudioEngine->CreateScoreGraph(), 0);
+            return *gAudioEngine;
+        }
+
+        // Four bars of 4/4 at 120 BPM on GM Player 1, channel 1, with C4, E4,
+        // G4 and C5 quarters in that bar.
+        void MakeScore (int noteBar = 0)
+        {
+            m_score = std::make_unique<CScore>();
+            ScoreFixture::Build (*m_score, 1, 4, 4, 1);
+            for (int b = 0; b < m_score->GetNumBars(); ++b)
+            {
+                CBar* bar = m_score->GetBar (b);
+                bar->m_scoreTime = b * 1920;
+                bar->m_tempo = 12000;
+                bar->m_tempoNoteHead = 3;
+            }
+            for (int n = 0; n < 4; ++n)
+                ASSERT_TRUE (NoteToolEntry::Enter (*m_score, 0, noteBar, { n * 480, 3, NOTE_POSITIONS[n] }));
+            CTrack* track = m_score->GetTrack (0);
+            track->m_flags |= CTrack::PLAY;
+            for (auto& voice : track->m_voices)
+            {
+                voice.playFlag = 1;
+                voice.deviceId = 0;
+                voice.channel = 0;
+            }
+        }
+
+        // Plays the score from the start into the file: playback is started
+        // first, so the file's time 0 is the score's, then the export; the
+        // message loop runs (packing) until the end has played, then the
+        // transport's stop ends the export. busyMs holds the message thread
+        // that long right after the start.
+        void Export (CAudioEngine& engine, const juce::File& file, int busyMs = 0)
+        {
+            gPlayState = 1;
+            gScorePlayer.StartAt (m_score.get(), TPlayerRange {}, 0, 0, 0, false, true);
+            gMidi->StartPlayback();
+            ASSERT_TRUE (engine.StartAudioExport (file));
+            EXPECT_TRUE (engine.isThreadRunning());
+            EXPECT_TRUE (engine.GetPlayHead().getPosition()->getIsRecording());
+
+            if (busyMs > 0)
+                std::this_thread::sleep_for (std::chrono::milliseconds (busyMs));
+
+            const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+            while (! gScorePlayer.ended.load() && juce::Time::getMillisecondCounter() < deadline)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            EXPECT_TRUE (gScorePlayer.ended.load());
+
+            gMidi->StopAndLocate();
+            EXPECT_FALSE (gAudioExporting.load());
+            EXPECT_FALSE (engine.isThreadRunning());
+        }
+
+        // The first channel of an audio file through the framework's readers;
+        // an MP3 file decoded by the encoder program first.
+        static TSound Read (const juce::File& file)
+        {
+            if (file.hasFileExtension ("mp3"))
+            {
+                const auto decoded = file.withFileExtension ("decoded.wav");
+                juce::ChildProcess lame;
+                if (! lame.start (juce::StringArray { GetMp3EncoderPath(), "--quiet", "--decode",
+                                                      file.getFullPathName(), decoded.getFullPathName() })
+                    || ! lame.waitForProcessToFinish (60000))
+                    return {};
+                return Read (decoded);
+            }
+
+            juce::AudioFormatManager formats;
+            formats.registerBasicFormats();
+            std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+            TSound sound;
+            if (reader == nullptr)
+                return sound;
+            juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+            reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+            sound.samples.assign (buffer.getReadPointer (0), buffer.getReadPointer (0) + buffer.getNumSamples());
+            sound.sampleRate = (int) reader->sampleRate;
+            sound.bitsPerSample = (int) reader->bitsPerSample;
+            return sound;
+        }
+
+        // Where the energy envelope (5 ms windows, 1 ms apart) after the
+        // event time first doubles (3 dB) its mean level of the 20 ms
+        // before, in seconds; -1 when it does not within 150 ms.
+        static double Onset (const TSound& sound, double event)
+        {
+            const int hop = sound.sampleRate / 1000;
+            const auto envelope = [&sound, hop] (long long ms)
+            {
+                double sum = 0.0;
+                const long long end = std::min ((ms + 3) * hop, (long long) sound.samples.size());
+                for (long long i = std::max (0LL, (ms - 2) * hop); i < end; ++i)
+                    sum += (double) sound.samples[(size_t) i] * sound.samples[(size_t) i];
+                return sum;
+            };
+            const auto first = (long long) std::llround (event * 1000.0);
+            double before = 0.0;
+            for (long long ms = first - 20; ms < first; ++ms)
+                before += envelope (ms) / 20.0;
+            for (long long ms = first; ms < first + 150; ++ms)
+                if (envelope (ms) > 2.0 * before + 1.0e-9)
+                    return (double) ms / 1000.0;
+            return -1.0;
+        }
+
+        // The lowest strong spectral peak of the sound between the two
+        // times, the stretch alone, centred in silence.
+        static double Fundamental (const TSound& sound, double from, double to)
+        {
+            std::vector<float> alone (32768, 0.0f);
+            const auto first = (size_t) (from * sound.sampleRate);
+            const auto count = std::min ((size_t) ((to - from) * sound.sampleRate), alone.size());
+            const size_t at = (alone.size() - count) / 2;
+            // A window of the stretch's own, so that the side lobes of its
+            // edges stay far below the peaks.
+            for (size_t i = 0; i < count && first + i < sound.samples.size(); ++i)
+                alone[at + i] = sound.samples[first + i]
+                                * (float) (0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * (double) i / (double) count));
+            return SoundAnalysis::Fundamental (alone, 0, sound.sampleRate);
+        }
+
+        // The four notes sound in their quarters of the bar that starts at
+        // that time, at their pitches, the bar is loud, the last second
+        // silent, and the file lasts the score.
+        static void ExpectTheNotes (const TSound& sound, double blockSeconds, const std::string& what, double barStart = 0.0)
+        {
+            ASSERT_GT (sound.sampleRate, 0) << what;
+            EXPECT_GE (sound.Seconds(), SCORE_SECONDS) << what;
+            EXPECT_LE (sound.Seconds(), SCORE_SECONDS + TAIL_SECONDS) << what;
+            for (int n = 0; n < 4; ++n)
+            {
+                const double event = barStart + n * 0.5;
+                const double onset = Onset (sound, event);
+                EXPECT_GE (onset, event - 0.003) << what << " note " << n;
+                // A note starts with the block after its tick; the bank's
+                // piano takes up to 20 ms more to rise over the note before.
+                EXPECT_LE (onset, event + blockSeconds + ATTACK_SECONDS) << what << " note " << n;
+                const double hertz = Fundamental (sound, event + 0.08, event + 0.42);
+                EXPECT_NEAR (hertz, NOTE_HERTZ[n], NOTE_HERTZ[n] * 0.01) << what << " note " << n;
+            }
+            const auto rate = (size_t) sound.sampleRate;
+            EXPECT_GT (SoundAnalysis::DecibelsRms (sound.samples, (size_t) (barStart * rate), 2 * rate), -40.0) << what;
+            EXPECT_LT (SoundAnalysis::DecibelsRms (sound.samples, sound.samples.size() - rate, rate), -80.0) << what;
+        }
+
+        juce::File m_root;
+        std::unique_ptr<FakeAudioSystem> m_system;
+        std::unique_ptr<CScore> m_score;
+    };
+}
+
+// The main road: four notes exported offline to a 16-bit WAV at the
+// device's 44100 Hz, read back with their onsets, pitches and levels, the
+// device driving the player again afterwards.
+TEST_F (CAudioEngineExportTest, AnOfflineWavExportHoldsTheScoresNotes)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+    auto& engine = Start();
+    MakeScore();
+    const auto file = m_root.getChildFile ("out.wav");
+    Export (engine, file);
+
+    const auto sound = Read (file);
+    EXPECT_EQ (sound.sampleRate, 44100);
+    EXPECT_EQ (sound.bitsPerSample, 16);
+    ExpectTheNotes (sound, 512.0 / 44100.0, "wav");
+
+    EXPECT_EQ (engine.GetSampleRate(), 44100.0f);
+    ASSERT_NE (CSilentAudioDevice::GetOpen(), nullptr);
+    EXPECT_EQ (CSilentAudioDevice::GetOpen()->RenderBlocks (1), 1);
+}
+
+// The same notes in other files and circumstances: a 48000 Hz export from
+// the device's 44100 Hz (the device at 48000 meanwhile, at 44100 again
+// after), AIFF, MP3 decoded again, and a message thread busy for three
+// seconds while the notes lie in the third bar, which the packer has not
+// reached when the render starts (playback packs two bars at its start).
+TEST_F (CAudioEngineExportTest, ExportsInOtherFormatsRatesAndWithABusyMessageThreadKeepTheNotes)
+{
+    if (! TGMSoundsFolder::InstalledBank().existsAsFile())
+        GTEST_SKIP() << "the set-up's bank (timgm6mb-soundfont) is not installed";
+
+    struct TCase
+    {
+        const char* name;
+        int format, rate, busyMs, noteBar;
+    };
+    const TCase cases[] = {
+        { "rate.wav", COutputProcessor::formatWav, 48000, 0, 0 },
+        { "notes.aiff", COutputProcessor::formatAiff, 44100, 0, 0 },
+        { "notes.mp3", COutputProcessor::formatMp3, 44100, 0, 0 },
+        { "busy.wav", COutputProcessor::formatWav, 44100, 3000, 2 },
+    };
+    TGMSoundsFolder folder (TGMSoundsFolder::InstalledBank());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& engine = Start();
+        MakeScore (c.noteBar);
+        gExportFormat = c.format;
+        gExportSampleRate = c.rate;
+        const auto file = m_root.getChildFile (c.name);
+        Export (engine, file, c.busyMs);
+
+        const auto sound = Read (file);
+        EXPECT_EQ (sound.sampleRate, c.rate);
+        ExpectTheNotes (sound, 512.0 / c.rate, c.name, c.noteBar * 2.0);
+        EXPECT_EQ (engine.GetSampleRate(), 44100.0f);
+        ASSERT_NE (engine.GetDeviceManager().getCurrentAudioDevice(), nullptr);
+        EXPECT_EQ (engine.GetDeviceManager().getCurrentAudioDevice()->getCurrentSampleRate(), 44100.0);
+        ResetAudioEngineGlobals();
+    }
+}
+
+// A WAV export at a depth the format does not offer fails at the start and
+// leaves the old file, the device's rate and the player as they were; a
+// stop with no export, or a second stop, changes nothing, and the file is
+// finished once, by the first.
+TEST_F (CAudioEngineExportTest, FailedStartsAndRepeatedStopsLeaveEverythingAsItWas)
+{
+    auto& engine = Start();
+    const auto file = m_root.getChildFile ("old.wav");
+    ASSERT_TRUE (file.replaceWithText ("the user's file"));
+
+    gExportSampleRate = 48000;
+    gExportBits = 12;
+    EXPECT_FALSE (engine.StartAudioExport (file));
+    EXPECT_FALSE (gAudioExporting.load());
+    EXPECT_FALSE (engine.isThreadRunning());
+    EXPECT_EQ (file.loadFileAsString(), "the user's file");
+    EXPECT_EQ (engine.GetSampleRate(), 44100.0f);
+    ASSERT_NE (CSilentAudioDevice::GetOpen(), nullptr);
+    EXPECT_EQ (CSilentAudioDevice::GetOpen()->getCurrentSampleRate(), 44100.0);
+    EXPECT_EQ (CSilentAudioDevice::GetOpen()->RenderBlocks (1), 1);
+
+    engine.StopAudioExport();
+    EXPECT_EQ (file.loadFileAsString(), "the user's file");
+
+    gExportBits = 16;
+    ASSERT_TRUE (engine.StartAudioExport (file));
+    EXPECT_EQ (CSilentAudioDevice::GetOpen()->getCurrentSampleRate(), 48000.0);
+    EXPECT_EQ (engine.GetSampleRate(), 48000.0f);
+    EXPECT_TRUE (engine.isThreadRunning());
+    juce::Thread::sleep (50);
+    engine.StopAudioExport();
+    const auto written = file.getLastModificationTime();
+    const auto sound = Read (file);
+    EXPECT_EQ (sound.sampleRate, 48000);
+    EXPECT_GT (sound.samples.size(), 0u);
+
+    juce::Thread::sleep (20);
+    engine.StopAudioExport();
+    EXPECT_EQ (file.getLastModificationTime(), written);
+    EXPECT_EQ (Read (file).samples.size(), sound.samples.size());
+    EXPECT_EQ (CSilentAudioDevice::GetOpen()->getCurrentSampleRate(), 44100.0);
+    EXPECT_EQ (CSilentAudioDevice::GetOpen()->RenderBlocks (1), 1);
+}
