@@ -43,6 +43,18 @@ CMidi::CMidi (CQueue& inputQueue)
     inputQueue.UseBuffer (INPUT_QUEUE_CAPACITY);
 }
 
+// The program's queue on its 16000-byte buffer, empty.
+void InitMidiQueue()
+{
+    gMidiInQueue->UseBuffer (CMidi::INPUT_QUEUE_CAPACITY);
+}
+
+// The program's queue as step entry reads it.
+int GetQueuedInputNotes (TInputNote* out)
+{
+    return gMidiInQueue->GetQueuedInputNotes (out);
+}
+
 // A capturing hub leaves the program's queue alone.
 CMidi::CMidi() = default;
 
@@ -232,7 +244,7 @@ void CMidi::SetClockTempo (int tempo)
 // Stale input goes before the run begins.
 void CMidi::ClearInputAndStart()
 {
-    ClearMidiInputQueue();
+    gMidiInQueue->Clear();
     StartPlayback();
 }
 

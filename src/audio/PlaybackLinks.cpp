@@ -39,13 +39,6 @@ void SilenceMetronome()
         gPlaybackLinks.silenceMetronome();
 }
 
-// Empties the input queue, when the input side installed its emptying.
-void ClearMidiInputQueue()
-{
-    if (gPlaybackLinks.clearInputQueue)
-        gPlaybackLinks.clearInputQueue();
-}
-
 // No export runs until the exporter says so.
 bool AudioExportRunning()
 {

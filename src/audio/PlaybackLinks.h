@@ -5,7 +5,7 @@
 #include <functional>
 
 // What the MIDI hub and the playback interpreter ask of modules built later
-// or above them: the metronome, the input queue, the audio export and the
+// or above them: the metronome, the audio export and the
 // answers of the instrument device definitions. Each link is filled by the module that owns the work; until
 // then the wrappers below answer as the program does without it (a message
 // is dropped and counted as sent, no click sounds, no export runs, a port
@@ -18,8 +18,6 @@ struct TPlaybackLinks
     std::function<void()> metronomeTick;
     std::function<void (int, int, int)> setMetronome;
     std::function<void()> silenceMetronome;
-    // Empties the MIDI input queue under its lock.
-    std::function<void()> clearInputQueue;
     // Whether an audio export runs, and its end.
     std::function<bool()> exportRunning;
     std::function<void()> stopAudioExport;
@@ -40,7 +38,6 @@ void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate)
 void MetronomeTick();
 void SetMetronome (int accentTicks, int beatTicks, int position);
 void SilenceMetronome();
-void ClearMidiInputQueue();
 bool AudioExportRunning();
 void StopAudioExport();
 int GetSustainController (int port, int deviceId, int deviceIndex, int channel);
