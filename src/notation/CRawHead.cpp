@@ -1092,6 +1092,14 @@ void CRawHead::Ops::ConvertOldVersion (CRawHead& self, int version, int build)
 // ---------------------------------------------------------------------------
 // Records of the older binary files.
 
+// The old marks are written through pointers into the record, which runs
+// past the header the compiler sees; GCC takes the header as the bound of
+// those writes once they are inlined into the mark walk. Every write here is
+// checked against the mark's own length and the record first.
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 namespace
 {
     // One mark record of an old note or rest, bounded by its own length.
@@ -1286,6 +1294,10 @@ void CRawHead::SwapMacMarks (int capacity)
         at += length;
     }
 }
+
+#if defined (__GNUC__) && ! defined (__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // The rhythm bytes, then the marks.
 void CRawHead::Ops::SwapMacFields (CRawHead& self, int fileVersion, int capacity)

@@ -11,6 +11,7 @@
 #include "model/score/CScore.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
+#include "support/CStubPluginInstance.h"
 #include "support/FakeAudioSystem.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
@@ -26,29 +27,15 @@ namespace
 
     // A plug-in whose state is a line of text and whose description is the
     // one it was made from.
-    class CTextStatePlugin : public juce::AudioPluginInstance
+    class CTextStatePlugin : public CStubPluginInstance
     {
     public:
         explicit CTextStatePlugin (const juce::PluginDescription& description)
-            : juce::AudioPluginInstance (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo())),
+            : CStubPluginInstance (description.name),
               m_description (description)
         {
         }
 
-        const juce::String getName() const override { return m_description.name; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
         void getStateInformation (juce::MemoryBlock& destData) override { destData.replaceAll (state.toRawUTF8(), state.getNumBytesAsUTF8()); }
         void setStateInformation (const void* data, int size) override { state = juce::String::fromUTF8 ((const char*) data, size); }
         void fillInPluginDescription (juce::PluginDescription& description) const override { description = m_description; }

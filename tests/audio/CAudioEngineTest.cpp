@@ -19,6 +19,7 @@
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
 #include "support/CCaptureMidi.h"
+#include "support/CStubPluginInstance.h"
 #include "support/FakeAudioSystem.h"
 #include "support/GMSoundsFolder.h"
 #include "support/TestEnvironment.h"
@@ -42,7 +43,7 @@ namespace
 
     // A plug-in instance that keeps the MIDI of every block it plays, with
     // the block's number, and says nothing else about itself.
-    class CMidiKeepingPlugin : public juce::AudioPluginInstance
+    class CMidiKeepingPlugin : public CStubPluginInstance
     {
     public:
         struct TEvent
@@ -52,14 +53,8 @@ namespace
             std::vector<int> bytes;
         };
 
-        CMidiKeepingPlugin()
-            : juce::AudioPluginInstance (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo()))
-        {
-        }
+        CMidiKeepingPlugin() : CStubPluginInstance ("Keeper") {}
 
-        const juce::String getName() const override { return "Keeper"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
         void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer& midi) override
         {
             const std::lock_guard<std::mutex> guard (lock);
@@ -69,19 +64,6 @@ namespace
                                     std::vector<int> (metadata.data, metadata.data + metadata.numBytes) });
             ++blocks;
         }
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-        void fillInPluginDescription (juce::PluginDescription& description) const override { description.name = getName(); }
 
         std::mutex lock;
         std::vector<TEvent> events;

@@ -4,6 +4,7 @@
 // framework's calls on to the instance.
 
 #include "audio/CPluginNode.h"
+#include "support/CStubPluginInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +60,16 @@ namespace
 
     // A plug-in instance that shows itself as a VST3 client of the component
     // (when it has one), keeps the MIDI of its blocks, and has a state.
-    class CStandInPlugin : public juce::AudioPluginInstance
+    class CStandInPlugin : public CStubPluginInstance
     {
     public:
         explicit CStandInPlugin (Vst::IComponent* component)
-            : juce::AudioPluginInstance (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo())),
+            : CStubPluginInstance ("Stand-in"),
               m_component (component)
         {
         }
 
-        const juce::String getName() const override { return "Stand-in"; }
         void prepareToPlay (double rate, int) override { preparedRate = rate; }
-        void releaseResources() override {}
         void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer& midi) override
         {
             for (const auto metadata : midi)
@@ -78,15 +77,6 @@ namespace
             ++blocks;
         }
         double getTailLengthSeconds() const override { return 1.5; }
-        bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
         void getStateInformation (juce::MemoryBlock& data) override { data.replaceAll ("state", 5); }
         void setStateInformation (const void* data, int size) override { restored = juce::String::fromUTF8 ((const char*) data, size); }
         void fillInPluginDescription (juce::PluginDescription& description) const override
