@@ -46,9 +46,7 @@ namespace
         if (index < 0 || index >= plugins.size())
             return {};
 
-        const auto& plugin = plugins.getReference (index);
-        const auto name = descriptive ? plugin.descriptiveName : plugin.name;
-        return plugin.pluginFormatName == "VST3" ? name + " (VST3)" : name;
+        return GetPluginDisplayName (plugins.getReference (index), descriptive);
     }
 
     // The processor's name of a node of the current graph.
@@ -129,6 +127,8 @@ void InstallEngineDeviceLinks()
     gDevicePortLinks.getInstrumentPluginName = EngineInstrumentName;
     gDevicePortLinks.getAudioNodeName = EngineNodeName;
     gDevicePortLinks.getEffectPluginNames = EngineEffectNames;
+    gDevicePortLinks.createInstrumentNode = CreateInstrumentPluginNode;
+    gDevicePortLinks.applyPluginPresetFile = ApplyPluginPresetFile;
     gTrackOutputLinks.getTrackInsert = CurrentTrackInsert;
     gTrackOutputLinks.putOnPlayer = PutInsertOnPlayer;
     gTrackOutputLinks.addTrackInsert = AddCurrentTrackInsert;
