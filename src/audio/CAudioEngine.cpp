@@ -1219,6 +1219,27 @@ int CAudioEngine::CreatePluginNode (int listIndex)
     return AddNode (std::move (node), 0);
 }
 
+// The description of the node's plug-in made again, as a score file's node
+// is (only a known plug-in, or a built-in processor by name); a hosted one
+// keeps its wrapper, a built-in one takes the original's channels.
+int CAudioEngine::DuplicatePluginNode (int nodeId)
+{
+    auto* plugin = dynamic_cast<juce::AudioPluginInstance*> (GetNodeProcessor (nodeId));
+    if (plugin == nullptr)
+        return -1;
+
+    juce::PluginDescription description;
+    plugin->fillInPluginDescription (description);
+    auto instance = CreateKnownInstance (description);
+    if (instance == nullptr)
+        return -1;
+    if (dynamic_cast<CPluginNode*> (plugin) != nullptr)
+        return AddNode (std::make_unique<CPluginNode> (std::move (instance)), 0);
+    instance->setPlayConfigDetails (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels(),
+                                    m_currentGraph->getSampleRate(), m_currentGraph->getBlockSize());
+    return AddNode (std::move (instance), 0);
+}
+
 // The bus and its output node.
 int CAudioEngine::AddGroupBus()
 {

@@ -208,6 +208,11 @@ public:
     // index; -1 when there is none or it cannot be made. A VST3 plug-in is
     // asked for its controller mapping of controllers 0-126 first.
     int CreatePluginNode (int listIndex);
+    // A new node of the current graph with a fresh instance of the node's
+    // plug-in (its description made again at the graph's rate and block
+    // size, only when known or built in; the state is not copied); -1 for a
+    // node that is not a plug-in or whose plug-in cannot be made.
+    int DuplicatePluginNode (int nodeId);
     // The editor window of a node of the current graph, titled "<title> :
     // <name>", in front and shown; null without the node or an editor.
     juce::Component* ShowPluginWindow (int nodeId, const juce::String& title);

@@ -406,6 +406,34 @@ TEST_F (CAudioEngineTest, ScoreGraphsTakeFiveSlotsWithTheirDefaultNodes)
     }
 }
 
+// A duplicate is a fresh instance of the node's plug-in in a node of its
+// own: nothing of the original's queue or connections comes with it; what
+// is not a plug-in node gives -1.
+TEST_F (CAudioEngineTest, ADuplicatedNodeIsAFreshInstanceOfItsPlugin)
+{
+    auto& engine = Start ({});
+    ASSERT_EQ (engine.CreateScoreGraph(), 0);
+    auto* graph = engine.GetCurrentGraph();
+    const int original = graph->m_gmPlayerNode[0];
+    const int nodes = graph->getNumNodes();
+
+    const int copy = engine.DuplicatePluginNode (original);
+
+    ASSERT_GT (copy, 0);
+    EXPECT_NE (copy, original);
+    EXPECT_EQ (graph->getNumNodes(), nodes + 1);
+    auto* gm = dynamic_cast<CGMProcessor*> (engine.GetNodeProcessor (copy));
+    ASSERT_NE (gm, nullptr);
+    EXPECT_EQ (gm->GetNumPendingEvents(), 0);
+    EXPECT_FALSE (graph->getConnections().empty());
+    for (const auto& connection : graph->getConnections())
+        EXPECT_TRUE (connection.source.nodeID.uid != (juce::uint32) copy && connection.destination.nodeID.uid != (juce::uint32) copy);
+
+    for (const int node : { -1, 0, 4095 })
+        EXPECT_EQ (engine.DuplicatePluginNode (node), -1) << node;
+    EXPECT_EQ (graph->getNumNodes(), nodes + 1);
+}
+
 // A node is reached by 2000 + id and 3000 + id (of the low 16 bits), and
 // plays the message at sample 0 of the block after the send; the GM Player
 // ports reach the graph's players; after the graph is deleted port 0 finds
