@@ -160,6 +160,26 @@ void MSynPartGs::PitchBend (const TMidMessage& message)
     UpdatePitchOffset();
 }
 
+// Controller 121 stores its values on the MIDI side without the setters;
+// here the voices follow them: notes the pedal held are released (a looped
+// sound would ring on otherwise), and pitch, levels and vibrato are those
+// of the reset values.
+void MSynPartGs::ControlChange (const TMidMessage& message)
+{
+    const int holdBefore = GetControllerValue (64);
+    MMidPartGs::ControlChange (message);
+    if (message.data[0] != 121)
+        return;
+
+    if (holdBefore >= 64 && GetControllerValue (64) < 64 && m_pVoices != nullptr)
+        ForEachRecord ([this] (MSynVoiceInfo& record) { m_pVoices->ReleaseHeld (&record); });
+    UpdatePitchOffset();
+    UpdateAllLevels();
+    m_info.modulation = GetControllerValue (1);
+    if (m_pVoices != nullptr)
+        m_pVoices->UpdateVibrato (&m_info);
+}
+
 // Controller 1 drives the voices' vibrato.
 void MSynPartGs::SetModulation (int value)
 {

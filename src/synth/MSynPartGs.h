@@ -25,6 +25,7 @@ public:
     void NoteOff (const TMidMessage& message) override;
     void ProgramChange (int program) override;
     void PitchBend (const TMidMessage& message) override;
+    void ControlChange (const TMidMessage& message) override;
     void SetModulation (int value) override;
     void SetPortamentoTime (int value) override;
     void SetVolume (int value) override;

@@ -276,6 +276,26 @@ TEST_F (MSynModuleGsTest, PedalHoldsAndSameKeyReleasesNewestFirst)
     EXPECT_EQ (VoiceStates (info), (std::vector<int> { MSynVoice::kSounding, MSynVoice::kReleased }));
 }
 
+// resetting all controllers lets go of what the pedal held and takes the
+// bend back, in the voices as well as in the stored values
+TEST_F (MSynModuleGsTest, ResetAllControllersReleasesHeldNotesAndTheBend)
+{
+    const MSynVoiceInfo& info = Part (0).GetInfo();
+    Controller (0, 64, 127);
+    Send (0xE0, 127, 127);
+    Send (0x90, 60, 100);
+    Render();
+    Send (0x80, 60, 0);
+    ASSERT_EQ (VoiceStates (info), (std::vector<int> { MSynVoice::kHeld }));
+    ASSERT_EQ (info.pitchOffset, 199);
+
+    Controller (0, 121, 0);
+
+    EXPECT_EQ (VoiceStates (info), (std::vector<int> { MSynVoice::kReleased }));
+    EXPECT_EQ (info.pitchOffset, 0);
+    EXPECT_EQ (Part (0).GetController (64), 0);
+}
+
 // voices started through the rhythm map go with All Notes Off, All Sound
 // Off, the pedal's release and a program change of the drum part
 TEST_F (MSynModuleGsTest, DrumPartSilencesItsMapsVoices)
