@@ -1362,23 +1362,15 @@ bool CScorePlayer::PackDynamic (CBarItem& item)
         return true;
     }
     const int tick = packBarStart + item.m_clock + item.GetOffsetClock();
-    std::array<bool, 16> done {};
-    for (int v = 0; v < 8; ++v)
-    {
-        if (! all && v != voice)
-            continue;
-        const int channel = ItemChannel (state, v, item.GetStaff());
-        if (done[static_cast<size_t> (channel)])
-            continue;
-        done[static_cast<size_t> (channel)] = true;
+    return ForEachItemChannel (state, all, voice, item.GetStaff(), [&] (int v, int channel) {
         const auto add = [&] (int at, int value) { return AddControlChange (at, v, channel, dynamic.m_ctrl, value); };
         if (! add (tick, dynamic.m_value))
             return false;
         const int volume = state.track != nullptr ? state.track->m_voices[v].volume : -1;
         if ((dynamic.m_index == 14 || dynamic.m_index == 15) && volume >= 0)
             add (tick + 130, volume);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Velocity hairpins give the voices a seven-point ramp; controller hairpins
@@ -1423,22 +1415,10 @@ bool CScorePlayer::PackHairpin (CBarItem& item)
     const double step = f > 480 ? f / 120.0 : static_cast<double> (f / 4);
     const int sixth = f / 6;
     const int controller = hairpin.m_controller & 0x7F;
-    std::array<bool, 16> done {};
-    for (int v = 0; v < 8; ++v)
-    {
-        if (! all && v != voice)
-            continue;
-        const int channel = ItemChannel (state, v, item.GetStaff());
-        if (done[static_cast<size_t> (channel)])
-            continue;
-        done[static_cast<size_t> (channel)] = true;
+    return ForEachItemChannel (state, all, voice, item.GetStaff(), [&] (int v, int channel) {
         const auto add = [&] (int at, int value) { return AddControlChange (at, v, channel, controller, value); };
         if (step < 1.0 || sixth < 1)
-        {
-            if (! add (std::max (endTick, startTick), hairpin.m_values[6]))
-                return false;
-            continue;
-        }
+            return add (std::max (endTick, startTick), hairpin.m_values[6]);
         if (! HasRoom (static_cast<int> (f / step) + 2 + MARKER_RESERVE))
             return false;
         int previous = -1, segment = -1, segmentStart = 0;
@@ -1463,8 +1443,8 @@ bool CScorePlayer::PackHairpin (CBarItem& item)
         }
         if (hairpin.m_values[6] != previous)
             add (endTick, hairpin.m_values[6]);
-    }
-    return true;
+        return true;
+    });
 }
 
 // Tempo family: one tempo, or a ramp of a step per 120 ticks with an event
@@ -1836,6 +1816,25 @@ int CScorePlayer::NoteVelocity (const TTrackPlayState& state, int bar, int slot,
         velocity = std::clamp (velocity, 1, 127);
     }
     return std::clamp (velocity, 1, 127);
+}
+
+// Voices that share a channel get the item's controller messages once.
+bool CScorePlayer::ForEachItemChannel (const TTrackPlayState& state, bool all, int voice, int staff,
+                                       const std::function<bool (int, int)>& fn)
+{
+    std::array<bool, 16> done {};
+    for (int v = 0; v < 8; ++v)
+    {
+        if (! all && v != voice)
+            continue;
+        const int channel = ItemChannel (state, v, staff);
+        if (done[static_cast<size_t> (channel)])
+            continue;
+        done[static_cast<size_t> (channel)] = true;
+        if (! fn (v, channel))
+            return false;
+    }
+    return true;
 }
 
 // The voice's current channel; 0 there takes the staff's channel when set.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -228,6 +229,10 @@ public:
                              int mode, int value);
     // The channel an item of a voice and staff plays on.
     static int ItemChannel (const TTrackPlayState& state, int voice, int staff);
+    // Calls fn (voice, channel) for the item's voice (or every voice when
+    // all), once per channel; false as soon as fn answers false.
+    static bool ForEachItemChannel (const TTrackPlayState& state, bool all, int voice, int staff,
+                                    const std::function<bool (int, int)>& fn);
     // The bar now sounding and the tick inside it.
     TBarPosition GetPlayPosition() const;
     // How often a bar was packed in this run (its passes so far).

@@ -1,5 +1,7 @@
 #include "support/ToolPress.h"
 
+#include "model/items/CItemArray.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScore.h"
@@ -35,4 +37,14 @@ bool ToolPress::Drive (CDragTask* task, juce::Point<int> press, const std::vecto
     }
     task->MouseUp (last);
     return CDragTask::FileReleasedTask (task);
+}
+
+// The measure's live records of the type, in their order.
+std::vector<CBarItem*> ToolPress::ItemsOf (CScore& score, int bar, TItemType type, int track)
+{
+    std::vector<CBarItem*> found;
+    for (CBarItem* item : score.GetTrkBar (track, bar)->GetItems()->GetLiveRecords())
+        if (item->m_type == type)
+            found.push_back (item);
+    return found;
 }

@@ -5,10 +5,13 @@
 // page point, as its hit test leaves them), and the tool driven through its
 // press, moves and release and then filed or deleted.
 
+#include "model/items/ItemTypes.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
 
+class CBarItem;
 class CDragTask;
 class CScore;
 
@@ -21,4 +24,7 @@ namespace ToolPress
     // The press, each move and the release at the last point, then
     // CDragTask::FileReleasedTask; answers whether the task was filed.
     bool Drive (CDragTask* task, juce::Point<int> press, const std::vector<juce::Point<int>>& moves = {});
+
+    // The live items of a type in a measure of a track.
+    std::vector<CBarItem*> ItemsOf (CScore& score, int bar, TItemType type, int track = 0);
 }

@@ -22,6 +22,8 @@
 #include "support/TaskFixture.h"
 #include "tasks/core/CInsertDynamicTask.h"
 
+#include "support/ToolPress.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -66,11 +68,7 @@ namespace
 
         std::vector<CBarItem*> ItemsOf (int track, int bar, TItemType type)
         {
-            std::vector<CBarItem*> found;
-            for (CBarItem* item : m_score.GetTrkBar (track, bar)->GetItems()->GetLiveRecords())
-                if (item->m_type == type)
-                    found.push_back (item);
-            return found;
+            return ToolPress::ItemsOf (m_score, bar, type, track);
         }
 
         CScore m_score;

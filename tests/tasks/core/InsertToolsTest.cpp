@@ -62,14 +62,7 @@ namespace
         }
 
         // The live items of a type in a measure.
-        std::vector<CBarItem*> ItemsOf (int bar, TItemType type)
-        {
-            std::vector<CBarItem*> found;
-            for (CBarItem* item : m_score.GetTrkBar (0, bar)->GetItems()->GetLiveRecords())
-                if (item->m_type == type)
-                    found.push_back (item);
-            return found;
-        }
+        std::vector<CBarItem*> ItemsOf (int bar, TItemType type) { return ToolPress::ItemsOf (m_score, bar, type); }
 
         CScore m_score;
     };
