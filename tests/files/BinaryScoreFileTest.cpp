@@ -5,6 +5,7 @@
 #include "app/ProgramGlobals.h"
 #include "files/BinaryScoreFile.h"
 #include "items/CText.h"
+#include "notation/CNote.h"
 #include "model/items/CPageItemArray.h"
 #include "files/FileResult.h"
 #include "files/ScoreFileOpen.h"
@@ -119,33 +120,41 @@ namespace
         return OldItemRecord::Stored (PAGETEXT_OBJ, body);
     }
 
-    // Everything after the header of a one-track, one-measure file whose
-    // track-bar holds a rest; the list counts can be damaged.
-    TBigEndianBytes Body (int trackCount = 1, int barCount = 1)
+    // A quarter note of one head at MIDI pitch 60 in the old layout: tuplet
+    // bytes, rhythm flags, the value index, stem, flags, links, one head.
+    TBigEndianBytes StoredNote()
     {
+        TBigEndianBytes body;
+        body.Byte (0).Byte (0).Byte (0).Byte (3).Byte (0).Byte (0).Byte (0).Byte (1);
+        body.Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (0).Byte (60);
+        body.Byte (64).Byte (64).Byte (0).Byte (0).Short (480).Short (0);
+        return OldItemRecord::Stored (NOTE_OBJ, body);
+    }
+
+    // Everything after the header of a one-track, one-measure file whose
+    // track-bar holds a note; the list counts can be damaged, and the page
+    // and measure records can be stored empty.
+    TBigEndianBytes Body (int trackCount = 1, int barCount = 1, bool emptyRecords = false)
+    {
+        const TBigEndianBytes none;
         TBigEndianBytes b;
         TBigEndianBytes track;
         track.Text ("Flute");
         while (track.bytes.size() < 64)
             track.Byte (0);
         b.Text ("TRKL").Short (trackCount).Append (Tagged ("TRAK", track));
-        b.Text ("PAGL").Short (1).Append (Tagged ("PAGE", Zeros()));
+        b.Text ("PAGL").Short (1).Append (Tagged ("PAGE", emptyRecords ? none : Zeros()));
         TBigEndianBytes line;
         line.Short (0).Short (0).Short (1).Short (1);
         for (int i = 0; i < 7; ++i)
             line.Short (0);
         b.Text ("LINL").Short (1).Append (Tagged ("LINE", line)).Append (Tagged ("STAF", Zeros()));
-        b.Text ("BARL").Short (barCount).Append (Tagged ("MEAS", Zeros()));
+        b.Text ("BARL").Short (barCount).Append (Tagged ("MEAS", emptyRecords ? none : Zeros()));
         TBigEndianBytes cond;
         cond.Short (0).Append (Meter());
         b.Append (Tagged ("COND", cond));
-        TBigEndianBytes rest;
-        rest.Byte (0).Byte (0).Byte (0).Byte (3).Byte (0).Byte (0);
-        TBigEndianBytes stored = OldItemRecord::Stored (REST_OBJ, rest);
-        stored.bytes[6] = 480 >> 8;   // clock
-        stored.bytes[7] = 480 & 0xFF;
         TBigEndianBytes items;
-        items.Short (1).Append (stored);
+        items.Short (1).Append (StoredNote());
         b.Append (Tagged ("BDAT", items));
         TBigEndianBytes pageItems;
         pageItems.Long (0).Short (2).Append (PageText ("Page #P")).Append (PageText ("Act #x"));
@@ -183,13 +192,18 @@ namespace
             return LoadScoreFile (score, file);
         }
 
-        // The type codes and clocks of the live items of a track-bar.
-        static std::vector<std::pair<int, int>> Items (CScore& score, int t, int b)
+        // The type code, clock and first pitch (0 for other than notes) of
+        // each live item of a track-bar.
+        static std::vector<std::tuple<int, int, int>> Items (CScore& score, int t, int b)
         {
-            std::vector<std::pair<int, int>> out;
+            std::vector<std::tuple<int, int, int>> out;
             for (CBarItem* item : score.GetTrkBar (t, b)->GetItems()->GetLiveRecords())
-                if (item->GetType() != EOB_OBJ)
-                    out.emplace_back (ItemTypeCode (item->GetType()), item->GetClock());
+            {
+                if (item->GetType() == EOB_OBJ)
+                    continue;
+                const THeadPart* head = item->GetType() == NOTE_OBJ ? static_cast<CNote&> (*item).GetPart (0) : nullptr;
+                out.emplace_back (ItemTypeCode (item->GetType()), item->GetClock(), head != nullptr ? head->m_pitch : 0);
+            }
             return out;
         }
 
@@ -292,7 +306,7 @@ TEST_F (BinaryScoreFileTest, HeaderCases)
     }
 }
 
-// A whole minimal file opens with its structure and its rest, and saved in
+// A whole minimal file opens with its structure and its note, and saved in
 // the native format it opens again the same.
 TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
 {
@@ -305,9 +319,8 @@ TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
         EXPECT_EQ (score.GetNumPages(), 1);
         EXPECT_GE (score.GetNumLines(), 1);   // the layout may add systems
         EXPECT_EQ (score.GetNumBars(), 1);
-        const auto items = Items (score, 0, 0);
-        ASSERT_EQ (items.size(), 1u);
-        EXPECT_EQ (items[0].first, ItemTypeCode (REST_OBJ));
+        using TItem = std::tuple<int, int, int>;
+        EXPECT_EQ (Items (score, 0, 0), std::vector<TItem> { TItem (ItemTypeCode (NOTE_OBJ), 0, 60) });
         EXPECT_EQ (score.m_footers[0].GetText(), "Page #P");
         EXPECT_EQ (score.m_footers[0].m_font.m_size, 14);
         std::vector<juce::String> pageTexts;
@@ -360,6 +373,8 @@ TEST_F (BinaryScoreFileTest, DamagedFiles)
         { "bar count -1", Body (1, -1), ERROR_CORRUPTED_FILE },
         { "wrong list tag", wrongTag, ERROR_INVALID_FILE },
         { "no end tag", noEnd, ERROR_NONE },
+        // Empty records read as nothing, not as the records after them.
+        { "empty page and measure records", Body (1, 1, true), ERROR_NONE },
     };
     for (const TCase& c : cases)
     {

@@ -131,11 +131,15 @@ bool CBinStream::OpenTaggedRecord (std::uint32_t tag)
     return tagged;
 }
 
-// Opens a chunk with its tag, its length and its body.
+// Opens a chunk with its tag, its length and its body. An empty body is
+// bounded too, so that the fields of an empty record read as nothing rather
+// than as the bytes of the record after it.
 int CBinStream::OpenChunk (std::uint32_t expectedTag)
 {
     m_available = 0;
     m_position = 0;
+    m_bounded = false;
+    m_chunkLength = 0;
 
     if (expectedTag != 0 && ReadTag() != expectedTag)
         return 0;
@@ -146,7 +150,7 @@ int CBinStream::OpenChunk (std::uint32_t expectedTag)
 
     LoadBlock (length);
     m_chunkLength = m_available;
-    m_bounded = m_chunkLength > 0;
+    m_bounded = true;
     return m_chunkLength;
 }
 

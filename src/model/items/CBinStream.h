@@ -42,7 +42,8 @@ public:
 
     // Opens a chunk: reads and checks its tag (none when expectedTag is 0),
     // then its length, and loads its body. Returns the body length, 0 for a
-    // tag that differs (its bytes stay consumed) or an empty body.
+    // tag that differs (its bytes stay consumed, nothing is bounded) or an
+    // empty body (bounded: reads find nothing until EndChunk).
     int OpenChunk (std::uint32_t expectedTag);
 
     // Opens a record of the old formats that may start with its tag: with

@@ -59,7 +59,8 @@ TEST (BinStream, PStrings)
 }
 
 // Chunks bound their readers: reads past the body yield 0 and consume
-// nothing; a wrong tag or an empty body bounds nothing.
+// nothing; a wrong tag bounds nothing, and an empty body is bounded so that
+// an empty record does not read the bytes after it.
 TEST (BinStream, Chunks)
 {
     CBinStream in = StreamOverBytes ({ 'D', 'A', 'T', 'A', 0, 0, 0, 3, 0x12, 0x34, 0x56, 0xAB, 0xCD,
@@ -75,7 +76,10 @@ TEST (BinStream, Chunks)
     EXPECT_EQ (in.ReadShort(), static_cast<std::int16_t> (0xABCD));   // from the file again
 
     EXPECT_EQ (in.OpenChunk (TAG_DATA), 0);  // "XXXX" does not match; its bytes stay consumed
-    EXPECT_EQ (in.OpenChunk (0), 0);         // an empty body bounds nothing
+    EXPECT_FALSE (in.IsChunkExhausted());
+    EXPECT_EQ (in.OpenChunk (0), 0);
+    EXPECT_EQ (in.ReadShort(), 0);           // the empty body holds nothing
+    in.EndChunk();
     EXPECT_EQ (in.ReadShort(), 42);
 }
 
