@@ -1,5 +1,6 @@
 #include "devices/DeviceFileLinks.h"
 
+#include "audio/CAudioEngine.h"
 #include "devices/DevicePatchLookups.h"
 #include "devices/DevicePortLinks.h"
 #include "files/ScoreFileLinks.h"
@@ -19,4 +20,11 @@ void InstallDeviceFileLinks()
     gScoreFileLinks.findDeviceIndexByName = [] (int port, const juce::String& name) { return FindDeviceIndexByName (port, name); };
     gScoreFileLinks.findPluginByName = FindInstrumentPluginIndex;
     gScoreFileLinks.findMidiOutputByName = FindMidiOutputByName;
+    gScoreFileLinks.setPluginNodeState = [] (int node, const juce::MemoryBlock& state) {
+        juce::AudioProcessor* processor = gAudioEngine != nullptr ? gAudioEngine->GetNodeProcessor (node) : nullptr;
+        if (processor == nullptr)
+            return false;
+        processor->setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+        return true;
+    };
 }

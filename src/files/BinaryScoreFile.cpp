@@ -1,6 +1,8 @@
 #include "files/BinaryScoreFile.h"
 
+#include "files/BinaryScoreRecords.h"
 #include "files/OldBinaryRecords.h"
+#include "files/ScoreFileLinks.h"
 #include "items/CText.h"
 #include "model/items/CBinStream.h"
 #include "model/items/CPageItemArray.h"
@@ -11,6 +13,12 @@
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
 #include "model/score/CScore.h"
+#include "model/score/TCharFontMap.h"
+#include "model/score/TFontTable.h"
+#include "notation/CRawHead.h"
+#include "prefs/TEngraverSettings.h"
+#include "render/FontTable.h"
+#include "render/OldFontGlyphs.h"
 
 #include <algorithm>
 
@@ -23,6 +31,12 @@ namespace
     constexpr std::uint32_t TAG_BARS = CBinStream::MakeTag ('B', 'A', 'R', 'L');
     constexpr std::uint32_t TAG_ENGRAVER = CBinStream::MakeTag ('E', 'N', 'G', 'R');
     constexpr std::uint32_t TAG_PAGE_ITEMS = CBinStream::MakeTag ('P', 'G', 'T', 'X');
+    constexpr std::uint32_t TAG_PLUGINS = CBinStream::MakeTag ('V', 'S', 'T', 'D');
+    constexpr std::uint32_t TAG_TITLES = CBinStream::MakeTag ('T', 'I', 'T', 'L');
+    constexpr std::uint32_t TAG_FONT_MAP = CBinStream::MakeTag ('F', 'M', 'A', 'P');
+    constexpr std::uint32_t TAG_FONT_TABLE = CBinStream::MakeTag ('F', 'N', 'T', 'S');
+    constexpr std::uint32_t TAG_NOTE_SPACING = CBinStream::MakeTag ('A', 'L', 'O', 'T');
+    constexpr std::uint32_t TAG_DEVICES = CBinStream::MakeTag ('O', 'D', 'E', 'V');
     constexpr std::uint32_t TAG_END = 0xFFFFFFFFu;
 
     // A file marked 5.0 was written with the 4.32 layout.
@@ -152,9 +166,66 @@ namespace
         }
     }
 
+    // What the tagged chunks fill besides the score itself: the file's font
+    // table and character font map.
+    struct TChunkTables
+    {
+        TFontTable fontTable;
+        TCharFontMap charMap;
+    };
+
+    // The chunk whose tag and length were just read, by its reader, which
+    // opens it again by its tag; false for a tag without a reader here.
+    bool ReadKnownChunk (CScore& score, CBinStream& stream, std::uint32_t tag, TChunkTables& tables)
+    {
+        switch (tag)
+        {
+            case TAG_PAGE_ITEMS:
+                stream.Skip (-8);
+                if (stream.OpenChunk (TAG_PAGE_ITEMS) > 0)
+                {
+                    stream.ReadLong();
+                    score.m_pPageItems->ReadLegacyList (&score, stream);
+                }
+                stream.EndChunk();
+                return true;
+            case TAG_ENGRAVER:
+                stream.Skip (-8);
+                ReadMacEngraver (score.m_engraver, stream);
+                stream.EndChunk();
+                return true;
+            case TAG_PLUGINS:
+                stream.Skip (-8);
+                ReadPluginChunk (score, stream);
+                return true;
+            case TAG_TITLES:
+                stream.Skip (-8);
+                ReadTitleChunk (score, stream);
+                return true;
+            case TAG_FONT_MAP:
+                stream.Skip (-8);
+                ReadFontMapChunk (tables.charMap, stream);
+                return true;
+            case TAG_FONT_TABLE:
+                stream.Skip (-8);
+                ReadFontTableChunk (tables.fontTable, stream);
+                return true;
+            case TAG_NOTE_SPACING:
+                stream.Skip (-8);
+                ReadNoteSpacingChunk (score.m_noteSpacing, stream);
+                return true;
+            case TAG_DEVICES:
+                stream.Skip (-8);
+                ReadOutputDevicesChunk (score, stream);
+                return true;
+            default:
+                return false;
+        }
+    }
+
     // The tagged chunks up to the end tag, the end of the file or a length
     // that cannot be a chunk's. Chunks without a reader here are skipped.
-    void ReadTaggedChunks (CScore& score, CBinStream& stream)
+    void ReadTaggedChunks (CScore& score, CBinStream& stream, TChunkTables& tables)
     {
         while (stream.GetBytesLeft() >= 8)
         {
@@ -164,24 +235,31 @@ namespace
             const std::int32_t length = stream.ReadLong();
             if (length < 0 || length > stream.GetBytesLeft())
                 return;
-            if (tag == TAG_PAGE_ITEMS)
-            {
-                stream.Skip (-8);
-                if (stream.OpenChunk (TAG_PAGE_ITEMS) > 0)
-                {
-                    stream.ReadLong();
-                    score.m_pPageItems->ReadLegacyList (&score, stream);
-                }
-                stream.EndChunk();
-            }
-            else if (tag == TAG_ENGRAVER)
-            {
-                stream.Skip (-8);
-                ReadMacEngraver (score.m_engraver, stream);
-                stream.EndChunk();
-            }
-            else
+            if (! ReadKnownChunk (score, stream, tag, tables))
                 stream.Skip (length);
+        }
+    }
+
+    // The glyph substitutions the character font map holds for the old
+    // music font's codes 32-255 become the score's font map, their fonts
+    // through the file's font table.
+    void FillSymbolList (CScore& score, const TChunkTables& tables)
+    {
+        const TCharFontMap& map = tables.charMap;
+        constexpr int FIRST_CODE = 32;
+        for (int code = FIRST_CODE; code < TCharFontMap::NUM_CODES; ++code)
+        {
+            const TCharFontMap::TEntry& entry = map.m_entries[code];
+            if (entry.m_inUse == 0)
+                continue;
+            TFontMapEntry mapped;
+            mapped.m_symbol = static_cast<std::int16_t> (gOldFontGlyphs[static_cast<std::size_t> (code)]);
+            mapped.m_fontId = static_cast<std::uint16_t> (std::max (0, MapFileFontId (FontTableEntries (tables.fontTable), entry.m_fontId)));
+            mapped.m_size = entry.m_size;
+            mapped.m_char = entry.m_char;
+            mapped.m_xOffset = entry.m_xOffset;
+            mapped.m_yOffset = entry.m_yOffset;
+            score.m_fontMap.push_back (mapped);
         }
     }
 }
@@ -231,6 +309,25 @@ namespace
                 target.m_font = *font;
             item = items.RemoveItem (item);
         }
+    }
+}
+
+namespace
+{
+    // Every live note and rest of every track-bar gets the current
+    // placement of its fingering marks.
+    void ConvertOldNoteFingerings (CScore& score)
+    {
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            for (int b = 0; b < score.GetNumBars(); ++b)
+            {
+                CTrkBar* trkBar = score.GetTrkBar (t, b);
+                if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                    continue;
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                    if (item->IsNoteOrRest())
+                        ConvertOldFingerings (static_cast<CRawHead&> (*item));
+            }
     }
 }
 
@@ -287,6 +384,7 @@ int ReadBinaryHeader (CScore& score, CBinStream& stream)
     const std::int16_t viewType = stream.ReadShort();
     s.viewType = viewType == 1 ? 0 : viewType == 2 ? 1 : viewType;
     const int printPct = stream.ReadShort();
+    score.m_pageScale = static_cast<std::int16_t> (printPct);
     for (int i = 0; i < 5; ++i)
         stream.ReadShort();
     std::int16_t counts[4];
@@ -326,15 +424,21 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
     score.m_line.Init (&score, score.GetNumTracks());
     score.m_linePage.Init (&score);
 
-    ReadTaggedChunks (score, stream);
+    TChunkTables tables;
+    ReadTaggedChunks (score, stream, tables);
     MovePageNumberTexts (score);
+    FillSymbolList (score, tables);
+    score.RemapBinaryFonts (FontTableEntries (tables.fontTable));
 
     for (int t = 0; t < score.GetNumTracks(); ++t)
         score.GetTrack (t)->m_uniqueId = score.m_nextTrackId++;
+    gOldBinaryHeader = false;
+    gReadingMacFile = false;
+    gEngraver = score.m_engraver;
     score.RelinkAll (false);
-    for (int b = 0; b < score.GetNumBars(); ++b)
-        score.GetBar (b)->FixLegacyTempo();
+    ConvertOldNoteFingerings (score);
     score.RecalcBars();
+    score.FinishBinaryRead (gScoreFileLinks.findMidiOutputByName);
     for (int b = 0; b < score.GetNumBars(); ++b)
     {
         CBar& bar = *score.GetBar (b);

@@ -25,6 +25,9 @@ struct TScoreFileLinks
     std::function<int (const juce::String&)> findPluginByName;
     // This machine's MIDI output port of a name, -1 when none.
     std::function<int (const juce::String&)> findMidiOutputByName;
+    // Gives a plug-in node of the current graph its stored state; false when
+    // the node has no processor.
+    std::function<bool (int node, const juce::MemoryBlock& state)> setPluginNodeState;
     // The library index of a device definition name on a port, -1 when none.
     std::function<int (int port, const juce::String&)> findDeviceIndexByName;
     // The preference "DefaultDevice": the port of unknown devices.

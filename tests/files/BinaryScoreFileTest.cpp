@@ -159,6 +159,29 @@ namespace
         TBigEndianBytes pageItems;
         pageItems.Long (0).Short (2).Append (PageText ("Page #P")).Append (PageText ("Act #x"));
         b.Append (Tagged ("PGTX", pageItems));
+        // The title chunk: four blocks (the first titled), two headers and
+        // two footers, all empty but the title.
+        for (int block = 0; block < 4; ++block)
+        {
+            TBigEndianBytes lines;
+            lines.Byte (1).Byte (0).Short (0).Short (0).Short (0);
+            for (int line = 0; line < 4; ++line)
+            {
+                if (block == 0 && line == 0)
+                    lines.Short (6).Text ("Sonata");
+                else
+                    lines.Short (0);
+                lines.Short (3).Short (20).Byte (0).Byte (0);
+            }
+            b.Append (Tagged ("TITL", lines));
+        }
+        for (int text = 0; text < 4; ++text)
+        {
+            TBigEndianBytes record;
+            record.Short (0).Short (1).Short (0).Short (0).Short (0).Short (1).Short (0).Short (0);
+            record.Short (3).Short (10).Byte (0).Byte (0);
+            b.Append (Tagged ("TITL", record));
+        }
         TBigEndianBytes unknown;
         unknown.Long (0x01020304).Long (0x05060708);
         b.Append (Tagged ("ZZZZ", unknown));
@@ -322,12 +345,14 @@ TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
         using TItem = std::tuple<int, int, int>;
         EXPECT_EQ (Items (score, 0, 0), std::vector<TItem> { TItem (ItemTypeCode (NOTE_OBJ), 0, 60) });
         EXPECT_EQ (score.m_footers[0].GetText(), "Page #P");
-        EXPECT_EQ (score.m_footers[0].m_font.m_size, 14);
+        EXPECT_EQ (score.m_footers[0].m_font.m_size, 10);   // 14 points of a 4.x file: × 0.7
         std::vector<juce::String> pageTexts;
         for (CBarItem* item : score.m_pPageItems->GetLiveRecords())
             if (item->GetType() == PAGETEXT_OBJ)
                 pageTexts.push_back (static_cast<CText&> (*item).GetText());
         EXPECT_EQ (pageTexts, std::vector<juce::String> { "Act #x" });
+        EXPECT_STREQ (score.m_titles[0].m_lines[0], "Sonata");
+        EXPECT_EQ (score.m_titles[0].m_fonts[0].m_size, 15);   // 20 × 1.1, then × 0.7
         EXPECT_EQ (gFileVersion, 0);          // the reading context is cleared
         EXPECT_FALSE (gReadingMacFile);
 
@@ -338,6 +363,7 @@ TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
         EXPECT_EQ (again.GetNumTracks(), 1);
         EXPECT_EQ (again.GetNumBars(), 1);
         EXPECT_EQ (Items (again, 0, 0), Items (score, 0, 0));
+        EXPECT_STREQ (again.m_titles[0].m_lines[0], "Sonata");
     }
 }
 

@@ -183,6 +183,8 @@ namespace ItemAlteredField
 namespace LyricField
 {
     constexpr int FLAGS = 20;            // bit 0 hyphens, 1 extender, 4 verse number, 5 tied on
+    constexpr std::uint8_t EXTENDER = 0x02;
+    constexpr int NUM_NOTES = 21;        // byte: notes the extender runs under
     constexpr int H_OFFSET = 22;         // int16
     constexpr int V_OFFSET = 24;         // int16
     constexpr int VERSE = 32;            // int16: 0 the first verse

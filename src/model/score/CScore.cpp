@@ -1,4 +1,5 @@
 #include "model/score/CScore.h"
+#include "model/score/CScoreBinaryFinish.h"
 #include "model/score/CPageDrawing.h"
 #include "model/score/CBarTimeLine.h"
 #include "model/score/ChannelLinks.h"
@@ -1587,6 +1588,25 @@ void CScore::ReadParts (const juce::XmlElement& element) { CScoreParts (*this).R
 
 // ---------------------------------------------------------------------------
 // Multi-measure rest runs: the work is CScoreMultiRests's.
+
+
+// The font pass of an older binary file.
+void CScore::RemapBinaryFonts (std::span<const TFontStorage> fontTable)
+{
+    CScoreBinaryFinish (*this).RemapFonts (fontTable);
+}
+
+// The device pass of an older binary file.
+void CScore::RebindBinaryDevices (const std::function<int (const juce::String&)>& findOutput)
+{
+    CScoreBinaryFinish (*this).RebindDevices (findOutput);
+}
+
+// The last repairs of an older binary file.
+void CScore::FinishBinaryRead (const std::function<int (const juce::String&)>& findOutput)
+{
+    CScoreBinaryFinish (*this).Finish (findOutput);
+}
 
 // See CScoreMultiRests.
 bool CScore::MakeMultiRests (int start, int count, int minRun, int maxRun, const CBarItem* rest)

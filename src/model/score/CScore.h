@@ -18,6 +18,8 @@
 #include "model/score/TTempoMap.h"
 #include "model/score/TScoreContext.h"
 #include "model/score/TLoopRange.h"
+#include "model/score/TOutputDevice.h"
+#include "render/TFontStorage.h"
 #include "prefs/TEngraverSettings.h"
 #include "prefs/TNoteSpacing.h"
 #include "render/CRect.h"
@@ -25,7 +27,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CScoreTask;
@@ -444,6 +448,15 @@ public:
     // new systems of the last system's size (the engraver's bars per system
     // when it holds none, at least one), the last one taking the remainder.
     void RelinkAll (bool extend);
+    // --- After an older binary file is read (CScoreBinaryFinish does the work) ---
+    // Maps every stored font id through the file's font table.
+    void RemapBinaryFonts (std::span<const TFontStorage> fontTable);
+    // Points the track voices at this machine's outputs by the stored
+    // output-device list (findOutput: an output port by name, -1 none).
+    void RebindBinaryDevices (const std::function<int (const juce::String&)>& findOutput);
+    // The last repairs of a binary score, the device binding among them.
+    void FinishBinaryRead (const std::function<int (const juce::String&)>& findOutput);
+
     // Targets of segnos, codas, D.S. and D.C. jumps and repeats; endings are
     // cut to the score and count the endings of their group.
     void LinkJumps();
@@ -1025,6 +1038,8 @@ public:
     THollywoodLines m_hollywood;
     std::unique_ptr<juce::XmlElement> m_pToolPanel;   // the stored tool-panel layout, or none
     std::vector<TTrackSet> m_trackSets;
+    // The output devices an older binary file named, in file order.
+    std::vector<TOutputDevice> m_outputDevices;
 
 private:
     // The system's share of a measure's chain: its page and first staff.

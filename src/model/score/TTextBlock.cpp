@@ -4,6 +4,8 @@
 #include "model/items/Utf8Field.h"
 #include "render/FontTable.h"
 
+#include <utility>
+
 // Offsets, flag, then each line with its font.
 void TTextBlock::WriteXml (juce::XmlElement& element) const
 {
@@ -65,4 +67,17 @@ void SetScoreInfoText (TTextBlock& block, int index, const juce::String& text)
     const juce::StringArray pieces = juce::StringArray::fromLines (text);
     for (int i = 0; i < pieces.size() && index + i < TTextBlock::NUM_LINES; ++i)
         StoreUtf8Field (block.m_lines[index + i], TTextBlock::LINE_SIZE, pieces[i]);
+}
+
+// Four passes over the three neighbouring pairs, as a bubble sort.
+void TTextBlock::SortLinesBySize()
+{
+    for (int pass = 0; pass < NUM_LINES; ++pass)
+        for (int i = 0; i + 1 < NUM_LINES; ++i)
+        {
+            if (m_lines[i][0] == 0 || m_lines[i + 1][0] == 0 || m_fonts[i].m_size >= m_fonts[i + 1].m_size)
+                continue;
+            std::swap (m_lines[i], m_lines[i + 1]);
+            std::swap (m_fonts[i], m_fonts[i + 1]);
+        }
 }

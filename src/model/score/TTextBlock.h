@@ -37,6 +37,9 @@ struct TTextBlock
     // fonts, offsets and flag are kept. A line attribute with line breaks
     // fills the following lines too (SetScoreInfoText).
     void ReadXml (const juce::XmlElement& element);
+    // Orders the lines from the largest font down: neighbouring non-empty
+    // lines swap text and font while the first one's font is smaller.
+    void SortLinesBySize();
 };
 
 // The placement attributes every title-page text shares: "allPages" (0 or
