@@ -376,6 +376,9 @@ void InstallProgramLinks()
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
+    gScoreFileLinks.askYesCancel = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesCancel (title, line, line2);
+    };
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
     gScoreFileLinks.readParts = [] (CScore& score, const juce::XmlElement& root) {
         // A file without parts gets one part per track.

@@ -35,6 +35,10 @@ struct TScoreFileLinks
     // "ActiveParts": written only when the score has a parts list.
     std::function<void (const CScore&, juce::XmlElement& root)> writeParts;
     std::function<void (CScore&, const juce::XmlElement& root)> readParts;
+    // The question box with "Yes" and "Cancel" under a title, a message and
+    // a second line: true for Yes. Unset, nothing is asked and the answer
+    // is Yes.
+    std::function<bool (const juce::String& title, const juce::String& line, const juce::String& line2)> askYesCancel;
     // "HitPoints": the writer adds its section to the root only when the
     // score has entries; the reader reads its section.
     std::function<void (const CScore&, juce::XmlElement& root)> writeHitPoints;

@@ -3,6 +3,7 @@
 #include "model/items/TemplatePreview.h"
 #include "files/BinaryScoreFile.h"
 #include "files/FileResult.h"
+#include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
@@ -43,6 +44,15 @@ namespace
         return std::string (magic, static_cast<size_t> (std::max (0, got)));
     }
 
+    // The warning before a reader that reads only part of its files: true
+    // when the user goes on (always while previewing, when nothing is asked).
+    bool AcceptPartialReader (const juce::String& line, const juce::String& line2)
+    {
+        if (gPreviewOpen || ! gScoreFileLinks.askYesCancel)
+            return true;
+        return gScoreFileLinks.askYesCancel (TRANS ("Warning"), line, line2);
+    }
+
     // The steps every opened score takes.
     void FinishOpenedScore (CScore& score, const juce::File& file)
     {
@@ -60,31 +70,40 @@ namespace
     }
 }
 
-// Every live item of the track-bars that keeps offsets copied from a linked item clears them.
+namespace
+{
+    // Every live item of the list that keeps offsets copied from a linked
+    // item clears them.
+    void ClearListOffsets (CItemArray* items)
+    {
+        if (items == nullptr)
+            return;
+        for (CBarItem* item : items->GetLiveRecords())
+            switch (item->GetType())
+            {
+                case DYNAMIC_OBJ:   static_cast<CDynamic&> (*item).CopyChildOffset (nullptr); break;
+                case BEND_OBJ:      static_cast<CBend&> (*item).CopyChildOffset (nullptr); break;
+                case LYRIC_OBJ:     static_cast<CLyric&> (*item).CopyChildOffset (nullptr); break;
+                case GLISSANDO_OBJ: static_cast<CGlissando&> (*item).CopyChildOffset (nullptr); break;
+                case SYMBOL_OBJ:    static_cast<CSymbol&> (*item).CopyChildOffset (nullptr); break;
+                case HAIRPIN_OBJ:   static_cast<CHairpin&> (*item).CopyChildOffset (nullptr); break;
+                case TIE_OBJ:       static_cast<CTie&> (*item).CopyChildOffset (nullptr); break;
+                case SLUR_OBJ:      static_cast<CSlur&> (*item).CopyChildOffset (nullptr); break;
+                default:            break;
+            }
+    }
+}
+
+// The items of every track-bar and the bar-level items of every measure.
 void ClearCopiedOffsets (CScore& score)
 {
     for (int t = 0; t < score.GetNumTracks(); ++t)
         for (int b = 0; b < score.GetNumBars(); ++b)
-        {
-            CTrkBar* trkBar = score.GetTrkBar (t, b);
-            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
-                continue;
-            for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
-                switch (item->GetType())
-                {
-                    case DYNAMIC_OBJ:   static_cast<CDynamic&> (*item).CopyChildOffset (nullptr); break;
-                    case BEND_OBJ:      static_cast<CBend&> (*item).CopyChildOffset (nullptr); break;
-                    case LYRIC_OBJ:     static_cast<CLyric&> (*item).CopyChildOffset (nullptr); break;
-                    case GLISSANDO_OBJ: static_cast<CGlissando&> (*item).CopyChildOffset (nullptr); break;
-                    case SYMBOL_OBJ:    static_cast<CSymbol&> (*item).CopyChildOffset (nullptr); break;
-                    case HAIRPIN_OBJ:   static_cast<CHairpin&> (*item).CopyChildOffset (nullptr); break;
-                    case TIE_OBJ:       static_cast<CTie&> (*item).CopyChildOffset (nullptr); break;
-                    case SLUR_OBJ:      static_cast<CSlur&> (*item).CopyChildOffset (nullptr); break;
-                    default:            break;
-                }
-        }
+            if (CTrkBar* trkBar = score.GetTrkBar (t, b))
+                ClearListOffsets (trkBar->GetItems());
+    for (int b = 0; b < score.GetNumBars(); ++b)
+        ClearListOffsets (score.GetBar (b)->GetItems());
 }
-
 
 // The reader's code, or the code of what it throws.
 TErrorCode RunScoreReader (const std::function<TErrorCode()>& reader)
@@ -132,17 +151,31 @@ TErrorCode LoadScoreFile (CScore& score, const juce::File& file)
     {
         gPrefs.m_importInputFolder = file.getParentDirectory().getFullPathName();
         code = RunScoreReader ([&] { return static_cast<TErrorCode> (LoadMidiScoreFile (score, file)); });
+        if (code == ERROR_NONE)
+            ClearCopiedOffsets (score);
     }
     else if (HasExtension (file, { ".stv", ".lrw" }))
     {
-        // The binary formats are told apart by their first four bytes; the
-        // old Mac ("STDC") and version-2 ("STP0", "STP1") files have no
-        // reader yet and answer 3 like any unknown type.
-        if (ReadMagic (file) == "STSC")
+        // The binary formats are told apart by their first four bytes. The
+        // old Mac and version-2 files are read only in part: the user is
+        // warned first (not while previewing), and a refusal reads nothing.
+        const std::string magic = ReadMagic (file);
+        if (magic == "STSC")
         {
             code = RunScoreReader ([&] { return ReadBinaryScore (score, file); });
             if (code == ERROR_NONE)
                 ClearCopiedOffsets (score);
+        }
+        else if (magic == "STDC")
+        {
+            if (! AcceptPartialReader (TRANS ("Opening old Mac files is not complete and only basic symbols can be read.\nStaverly may even crash!"),
+                                       TRANS ("Do you wish to continue?")))
+                return ERROR_CANCELLED;
+        }
+        else if (magic == "STP0" || magic == "STP1")
+        {
+            if (! AcceptPartialReader (TRANS ("Opening old version 2 files is not complete and only basic symbols can be read."), {}))
+                return ERROR_CANCELLED;
         }
     }
     if (code != ERROR_NONE)

@@ -17,7 +17,10 @@ class CScore;
 // The reader is chosen by the extension (any letter case): ".stvml",
 // ".stvx", ".lrwx" the native reader; ".stv", ".lrw" by their first four
 // bytes ("STSC" the binary reader, followed by ClearCopiedOffsets; the old
-// Mac and version-2 magics answer 3 for now); ".xml", ".mxl", ".musicxml" the MusicXML import (the folder
+// Mac ("STDC") and version-2 ("STP0", "STP1") files first ask the user in
+// the question box titled "Warning" whether to go on, not while
+// previewing: "Cancel" answers 1 and reads nothing, "Yes" answers 3 while
+// they have no reader); ".xml", ".mxl", ".musicxml" the MusicXML import (the folder
 // is remembered as "ImportInputFolder"); ".mid" (not yet part of this
 // program: 3); anything else 3. A path that is empty, a folder
 // or nothing gives 8. An opened score gets its native file path, its next
@@ -25,9 +28,10 @@ class CScore;
 TErrorCode LoadScoreFile (CScore& score, const juce::File& file);
 
 // A score not read from the native file holds no offsets copied from
-// linked items: every live item of its track-bars that keeps such offsets
-// (dynamics, bends, lyrics, glissandi, symbols, hairpins, ties, slurs)
-// clears them. LoadScoreFile runs it after an import.
+// linked items: every live item of its track-bars and of its measures'
+// bar-level lists that keeps such offsets (dynamics, bends, lyrics,
+// glissandi, symbols, hairpins, ties, slurs) clears them. LoadScoreFile runs
+// it after every read but the native one.
 void ClearCopiedOffsets (CScore& score);
 
 // Runs a reader as the open runs it: what it throws becomes a result code

@@ -9,7 +9,9 @@
 #include "model/items/CPageItemArray.h"
 #include "files/FileResult.h"
 #include "files/ScoreFileOpen.h"
+#include "files/ScoreFileLinks.h"
 #include "files/ScoreXmlFile.h"
+#include "model/items/TemplatePreview.h"
 #include "model/items/CItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/FileVersion.h"
@@ -411,7 +413,53 @@ TEST_F (BinaryScoreFileTest, DamagedFiles)
     }
 
     TBigEndianBytes notBinary;
-    notBinary.Text ("STDC").Long (0);
+    notBinary.Text ("STXX").Long (0);
     CScore score;
     EXPECT_EQ (Open (score, notBinary), ERROR_INVALID_FILE);
+}
+
+// The old Mac and version-2 files ask first: "Cancel" answers 1 and reads
+// nothing, "Yes" goes on (to 3 while those formats have no reader), and
+// while a file is only previewed nothing is asked.
+TEST_F (BinaryScoreFileTest, WarningsBeforePartialReaders)
+{
+    gScoreFileLinks.askYesCancel = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
+        return CAlert::AskYesCancel (title, line, line2);
+    };
+    const juce::String mac = "Warning: Opening old Mac files is not complete and only basic symbols can be read.\n"
+                             "Staverly may even crash! Do you wish to continue?";
+    const juce::String v2 = "Warning: Opening old version 2 files is not complete and only basic symbols can be read. ";
+    struct TCase
+    {
+        const char* magic;
+        int answer;
+        bool preview;
+        TErrorCode code;
+        juce::StringArray asked;
+    };
+    const TCase cases[] = {
+        { "STDC", 0, false, ERROR_CANCELLED, { mac } },
+        { "STDC", 1, false, ERROR_INVALID_FILE, { mac } },
+        { "STDC", 0, true, ERROR_INVALID_FILE, {} },
+        { "STP0", 0, false, ERROR_CANCELLED, { v2 } },
+        { "STP1", -1, false, ERROR_CANCELLED, { v2 } },
+        { "STP1", 1, false, ERROR_INVALID_FILE, { v2 } },
+        { "STP0", 0, true, ERROR_INVALID_FILE, {} },
+        { "STSC", 0, false, ERROR_INVALID_FILE, {} },   // a header of length 0: no question
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.magic) + " " + juce::String (c.answer) + (c.preview ? " preview" : ""));
+        CAlert::Reset();
+        CAlert::StartRecording();
+        CAlert::SetRecordedAnswer (c.answer);
+        gPreviewOpen = c.preview;
+        TBigEndianBytes bytes;
+        bytes.Text (c.magic).Long (0);
+        CScore score;
+        EXPECT_EQ (Open (score, bytes), c.code);
+        gPreviewOpen = false;
+        EXPECT_EQ (CAlert::GetRecorded(), c.asked);
+        EXPECT_EQ (score.GetNumTracks(), 0);
+    }
 }
