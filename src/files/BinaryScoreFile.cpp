@@ -1,5 +1,6 @@
 #include "files/BinaryScoreFile.h"
 
+#include "files/BinaryScoreFixups.h"
 #include "files/BinaryScoreRecords.h"
 #include "files/OldBinaryRecords.h"
 #include "files/ScoreFileLinks.h"
@@ -429,6 +430,10 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
     MovePageNumberTexts (score);
     FillSymbolList (score, tables);
     score.RemapBinaryFonts (FontTableEntries (tables.fontTable));
+    JoinOldSpanners (score);
+    MergeGrandStaffTracks (score);
+    ConvertOldSpacing (score);
+    score.m_line.Init (&score, score.GetNumTracks());   // merged tracks change the count
 
     for (int t = 0; t < score.GetNumTracks(); ++t)
         score.GetTrack (t)->m_uniqueId = score.m_nextTrackId++;
