@@ -3,9 +3,11 @@
 #include "files/BinaryScoreFixups.h"
 #include "files/BinaryScoreRecords.h"
 #include "files/OldBinaryRecords.h"
+#include "files/OldLyricExpansion.h"
 #include "files/ScoreFileLinks.h"
 #include "items/CText.h"
 #include "model/items/CBinStream.h"
+#include "model/items/CLyricArray.h"
 #include "model/items/CPageItemArray.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarReader.h"
@@ -38,6 +40,7 @@ namespace
     constexpr std::uint32_t TAG_FONT_TABLE = CBinStream::MakeTag ('F', 'N', 'T', 'S');
     constexpr std::uint32_t TAG_NOTE_SPACING = CBinStream::MakeTag ('A', 'L', 'O', 'T');
     constexpr std::uint32_t TAG_DEVICES = CBinStream::MakeTag ('O', 'D', 'E', 'V');
+    constexpr std::uint32_t TAG_LYRIC_LINES = CBinStream::MakeTag ('L', 'Y', 'R', 'C');
     constexpr std::uint32_t TAG_END = 0xFFFFFFFFu;
 
     // A file marked 5.0 was written with the 4.32 layout.
@@ -168,11 +171,12 @@ namespace
     }
 
     // What the tagged chunks fill besides the score itself: the file's font
-    // table and character font map.
+    // table, character font map and lyric lines.
     struct TChunkTables
     {
         TFontTable fontTable;
         TCharFontMap charMap;
+        CLyricArray lyricLines;
     };
 
     // The chunk whose tag and length were just read, by its reader, which
@@ -187,6 +191,15 @@ namespace
                 {
                     stream.ReadLong();
                     score.m_pPageItems->ReadLegacyList (&score, stream);
+                }
+                stream.EndChunk();
+                return true;
+            case TAG_LYRIC_LINES:
+                stream.Skip (-8);
+                if (stream.OpenChunk (TAG_LYRIC_LINES) > 0)
+                {
+                    stream.ReadLong();
+                    tables.lyricLines.ReadLegacyList (&score, stream);
                 }
                 stream.EndChunk();
                 return true;
@@ -444,6 +457,7 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
     ConvertOldNoteFingerings (score);
     score.RecalcBars();
     score.FinishBinaryRead (gScoreFileLinks.findMidiOutputByName);
+    ExpandOldLyrics (score, tables.lyricLines, FontTableEntries (tables.fontTable));
     for (int b = 0; b < score.GetNumBars(); ++b)
     {
         CBar& bar = *score.GetBar (b);
