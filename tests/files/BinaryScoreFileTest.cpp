@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     // The header values the tests vary; the rest are fixed.
@@ -184,11 +186,58 @@ namespace
             record.Short (3).Short (10).Byte (0).Byte (0);
             b.Append (Tagged ("TITL", record));
         }
+        // Fonts, glyph map, spacing, devices and plug-ins, one entry each.
+        TBigEndianBytes fonts;
+        fonts.Short (1).Short (3).Text ("Times");
+        while (fonts.bytes.size() < 4 + 32)
+            fonts.Byte (0);
+        b.Append (Tagged ("FNTS", fonts));
+        TBigEndianBytes glyphs;
+        glyphs.Short (3).Short (24).Short (0);
+        for (int code = 0; code < 65; ++code)
+            glyphs.Byte (code == 64 ? 1 : 0).Byte (20).Short (0x41).Short (3).Short (12).Short (0);
+        b.Append (Tagged ("FMAP", glyphs));
+        TBigEndianBytes spacing;
+        spacing.Short (30).Short (40);
+        b.Append (Tagged ("ALOT", spacing));
+        TBigEndianBytes devices;
+        devices.Short (1).Short (4).Byte (9).Text ("Old Synth");   // a counted name from 4.17 on
+        b.Append (Tagged ("ODEV", devices));
+        TBigEndianBytes plugins;
+        plugins.Text ("<Instruments Count=\"0\">");
+        b.Append (Tagged ("VSTD", plugins));
         TBigEndianBytes unknown;
         unknown.Long (0x01020304).Long (0x05060708);
         b.Append (Tagged ("ZZZZ", unknown));
         b.Long (-1);
         return b;
+    }
+
+    // The position of a chunk's tag in the body.
+    std::size_t TagAt (const TBigEndianBytes& body, const char* tag)
+    {
+        const auto found = std::search (body.bytes.begin(), body.bytes.end(), tag, tag + 4);
+        return static_cast<std::size_t> (found - body.bytes.begin());
+    }
+
+    // The body with a chunk's length replaced.
+    TBigEndianBytes WithChunkLength (const char* tag, int length)
+    {
+        TBigEndianBytes body = Body();
+        const std::size_t at = TagAt (body, tag) + 4;
+        for (int i = 0; i < 4; ++i)
+            body.bytes[at + static_cast<std::size_t> (i)] = static_cast<std::uint8_t> (length >> (24 - 8 * i));
+        return body;
+    }
+
+    // The body with the 16-bit count that opens a chunk's body replaced.
+    TBigEndianBytes WithChunkCount (const char* tag, int count)
+    {
+        TBigEndianBytes body = Body();
+        const std::size_t at = TagAt (body, tag) + 8;
+        body.bytes[at] = static_cast<std::uint8_t> (count >> 8);
+        body.bytes[at + 1] = static_cast<std::uint8_t> (count);
+        return body;
     }
 
     class BinaryScoreFileTest : public ::testing::Test
@@ -355,6 +404,12 @@ TEST_F (BinaryScoreFileTest, MinimalFileOpensAndSurvivesASave)
         EXPECT_EQ (pageTexts, std::vector<juce::String> { "Act #x" });
         EXPECT_STREQ (score.m_titles[0].m_lines[0], "Sonata");
         EXPECT_EQ (score.m_titles[0].m_fonts[0].m_size, 15);   // 20 × 1.1, then × 0.7
+        ASSERT_EQ (score.m_outputDevices.size(), 1u);
+        EXPECT_EQ (score.m_outputDevices[0].name, "Old Synth");
+        EXPECT_EQ (score.m_noteSpacing.m_widths[0][0], 150);
+        ASSERT_EQ (score.m_fontMap.size(), 1u);                // code 64 of the old music font
+        EXPECT_EQ (score.m_fontMap[0].m_char, 0x41);
+        EXPECT_EQ (score.m_fontMap[0].m_xOffset, 50);
         EXPECT_EQ (gFileVersion, 0);          // the reading context is cleared
         EXPECT_FALSE (gReadingMacFile);
 
@@ -401,6 +456,12 @@ TEST_F (BinaryScoreFileTest, DamagedFiles)
         { "bar count -1", Body (1, -1), ERROR_CORRUPTED_FILE },
         { "wrong list tag", wrongTag, ERROR_INVALID_FILE },
         { "no end tag", noEnd, ERROR_NONE },
+        { "chunk length past the end", WithChunkLength ("ZZZZ", 0x7FFFFFFF), ERROR_NONE },
+        { "negative chunk length", WithChunkLength ("ZZZZ", -5), ERROR_NONE },
+        { "font count 30000", WithChunkCount ("FNTS", 30000), ERROR_NONE },   // entries past the chunk are cleared
+        { "font count -1", WithChunkCount ("FNTS", -1), ERROR_CORRUPTED_FILE },
+        { "device count 30000", WithChunkCount ("ODEV", 30000), ERROR_CORRUPTED_FILE },
+        { "device count -1", WithChunkCount ("ODEV", -1), ERROR_CORRUPTED_FILE },
         // Empty records read as nothing, not as the records after them.
         { "empty page and measure records", Body (1, 1, true), ERROR_NONE },
     };
