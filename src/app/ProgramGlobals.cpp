@@ -17,6 +17,7 @@
 #include "app/CMainView.h"
 #include "app/CMainWindow.h"
 #include "app/CPagePane.h"
+#include "app/CProgressBar.h"
 #include "app/CScoreView.h"
 #include "app/ContentComp.h"
 #include "app/RoutingSeams.h"
@@ -32,6 +33,7 @@
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/AudioGraphFile.h"
+#include "audio/ScoreGraphs.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -376,6 +378,8 @@ void InstallProgramLinks()
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
+    gScoreFileLinks.stepProgress = StepProgressIfReady;
+    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
     gScoreFileLinks.askYesCancel = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesCancel (title, line, line2);
     };

@@ -12,6 +12,7 @@
 #include "model/items/CTrkBar.h"
 #include "model/items/CTrkBarReader.h"
 #include "model/items/FileVersion.h"
+#include "model/items/TemplatePreview.h"
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CPage.h"
@@ -58,10 +59,24 @@ namespace
         throw TError { code };
     }
 
-    // Clears the reading context when the read ends, on every way out.
+    constexpr float PROGRESS_STEP = 0.1f;
+
+    // Advances the progress bar, when one is shown (0 resets it).
+    void StepReadProgress (float fraction)
+    {
+        if (gScoreFileLinks.stepProgress)
+            gScoreFileLinks.stepProgress (fraction);
+    }
+
+    // Clears the reading context and the progress bar when the read ends,
+    // on every way out.
     struct TReadingContextGuard
     {
-        ~TReadingContextGuard() { ResetFileVersion(); }
+        ~TReadingContextGuard()
+        {
+            ResetFileVersion();
+            StepReadProgress (0.0f);
+        }
     };
 
     // A flag byte: true when not 0 (inverted: true when 0).
@@ -328,6 +343,19 @@ namespace
 
 namespace
 {
+    constexpr int BAR_NUMBER_TRACK_BYTE = 21;   // the bar number's second body byte
+
+    // A measure's bar-number item shows the bar numbers of the track it names.
+    void ShowBarNumbersOfTrack (CScore& score, CBar& bar)
+    {
+        if (bar.GetItems() == nullptr)
+            return;
+        for (CBarItem* item : bar.GetItems()->GetLiveRecords())
+            if (item->GetType() == BARNUMBER_OBJ)
+                if (CTrack* track = score.GetTrack (item->GetRecordByte (BAR_NUMBER_TRACK_BYTE)))
+                    track->m_staffFlags2 |= CTrack::DRAW_BAR_NUMBERS;
+    }
+
     // Every live note and rest of every track-bar gets the current
     // placement of its fingering marks.
     void ConvertOldNoteFingerings (CScore& score)
@@ -349,6 +377,7 @@ namespace
 TErrorCode ReadBinaryScore (CScore& score, const juce::File& file)
 {
     TReadingContextGuard context;
+    StepReadProgress (PROGRESS_STEP);
     CBinStream stream (file);
     if (ReadBinaryHeader (score, stream) == 0)
         ReadBinaryChunks (score, stream);
@@ -430,13 +459,25 @@ int ReadBinaryHeader (CScore& score, CBinStream& stream)
 int ReadBinaryChunks (CScore& score, CBinStream& stream)
 {
     ReadStructureLists (score, stream);
+    StepReadProgress (PROGRESS_STEP);
     for (int b = 0; b < score.m_pBars->GetCount(); ++b)
         (*score.m_pBars)[b].ReadConditions (stream);
+    StepReadProgress (PROGRESS_STEP);
     ReadBinaryTrackBars (score, stream);
+    StepReadProgress (PROGRESS_STEP);
 
     score.RelinkAll (false);
     score.m_line.Init (&score, score.GetNumTracks());
     score.m_linePage.Init (&score);
+    StepReadProgress (PROGRESS_STEP);
+    if (! gPreviewOpen)
+    {
+        if (gScoreFileLinks.showScoreGraph)
+            gScoreFileLinks.showScoreGraph (score);
+        for (int t = 0; t < score.GetNumTracks(); ++t)
+            score.GetTrack (t)->AllocateInstance();
+    }
+    StepReadProgress (PROGRESS_STEP);
 
     TChunkTables tables;
     ReadTaggedChunks (score, stream, tables);
@@ -458,12 +499,14 @@ int ReadBinaryChunks (CScore& score, CBinStream& stream)
     score.RecalcBars();
     score.FinishBinaryRead (gScoreFileLinks.findMidiOutputByName);
     ExpandOldLyrics (score, tables.lyricLines, FontTableEntries (tables.fontTable));
+    StepReadProgress (PROGRESS_STEP);
     for (int b = 0; b < score.GetNumBars(); ++b)
     {
         CBar& bar = *score.GetBar (b);
         bar.LinkChain();
         bar.BuildBeatChart();
         bar.LinkItems();
+        ShowBarNumbersOfTrack (score, bar);
     }
     return 0;
 }

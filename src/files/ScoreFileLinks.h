@@ -35,6 +35,12 @@ struct TScoreFileLinks
     // "ActiveParts": written only when the score has a parts list.
     std::function<void (const CScore&, juce::XmlElement& root)> writeParts;
     std::function<void (CScore&, const juce::XmlElement& root)> readParts;
+    // Advances the progress bar of a file being read by a fraction (0 resets
+    // it), when the transport pane shows one.
+    std::function<void (float fraction)> stepProgress;
+    // Makes the score's audio graph the engine's current one, creating it
+    // when the score has none yet.
+    std::function<void (CScore&)> showScoreGraph;
     // The question box with "Yes" and "Cancel" under a title, a message and
     // a second line: true for Yes. Unset, nothing is asked and the answer
     // is Yes.
