@@ -3,6 +3,7 @@
 #include "model/items/CBinStream.h"
 #include "model/items/CTrack.h"
 #include "model/items/FileVersion.h"
+#include "model/items/OldRecordReading.h"
 #include "render/TextHelpers.h"
 
 #include <algorithm>
@@ -142,6 +143,97 @@ void CTrackBinary::ReadVoices (CBinStream& stream)
     std::memset (t.m_voiceNames, 0, sizeof (t.m_voiceNames));
     ResetSoundMap (t.m_articulationMap, false);
     ResetSoundMap (t.m_expressionMap, true);
+}
+
+namespace
+{
+    constexpr int MAC_KIND_DRUM = 1;
+    constexpr int MAC_KIND_TABLATURE = 2;
+    constexpr std::uint8_t MAC_KEPT_VIEW_FLAGS = 0x19;   // bits 0, 3 and 4
+
+    // A Mac name: 32 bytes of 8-bit text up to its first zero, as UTF-8.
+    void ReadMacName (CBinStream& stream, char (&name)[CTrack::NAME_SIZE])
+    {
+        std::memset (name, 0, sizeof (name));
+        stream.ReadChars (name, STORED_NAME_BYTES);
+        name[STORED_NAME_BYTES] = 0;
+        AnsiToUtf8 (name, CTrack::NAME_SIZE);
+    }
+}
+
+// The Mac record field by field, in file order.
+void CTrackBinary::ReadMacRecord (CScore* score, CBinStream& stream)
+{
+    CTrack& t = m_track;
+    t.Initialize (score, t.m_number);
+    stream.ReadShort();
+    stream.ReadShort();
+    stream.ReadByte();
+    t.m_scalePct = stream.ReadByte();
+    t.m_number = stream.ReadShort();
+    stream.ReadShort();
+    ReadMacName (stream, t.m_name);
+    ReadMacName (stream, t.m_abbr);
+    t.m_nameHOffset = stream.ReadShort() + 25;
+    t.m_nameVOffset = stream.ReadShort() - 75;
+    t.m_abbrHOffset = stream.ReadShort() + 25;
+    t.m_abbrVOffset = stream.ReadShort() - 75;
+    stream.ReadBytes (t.m_spare32, 2);
+    t.m_flags = ReverseBitOrder (stream.ReadByte());
+    const int kind = stream.ReadByte();
+    t.m_trackType = (kind & 7) == MAC_KIND_DRUM ? CTrack::TYPE_DRUM : (kind & 7) == MAC_KIND_TABLATURE ? CTrack::TYPE_TABLATURE : 0;
+    t.m_numVoices = static_cast<std::uint8_t> (std::min<int> ((kind >> 3) & 0x0F, CTrack::NUM_VOICES));
+    t.m_viewFlags &= MAC_KEPT_VIEW_FLAGS;
+
+    t.m_spare40 = static_cast<std::int8_t> (stream.ReadByte());
+    t.m_transposeSteps = static_cast<std::int8_t> (stream.ReadByte());
+    t.m_rangeHigh = stream.ReadByte();
+    t.m_rangeLow = stream.ReadByte();
+    t.m_clef = stream.ReadByte();
+    t.m_transposeClef = stream.ReadByte();
+    t.m_key = static_cast<std::int8_t> (stream.ReadByte());
+    const int scale = stream.ReadByte();
+    t.m_scalePct = static_cast<std::uint8_t> (scale);
+    t.m_staffSize = static_cast<std::uint8_t> (scale * 24 / 100);
+    t.m_staffFlags = ReverseBitOrder (stream.ReadByte());
+    const int strings = stream.ReadByte();
+    t.m_numStrings = static_cast<std::uint8_t> (std::min<int> (strings & 0x0F, CTrack::MAX_STRINGS));
+    t.m_capo = static_cast<std::uint8_t> (strings >> 4);
+    t.m_staffFlags2 = 0;
+    t.m_lineMap = static_cast<std::uint16_t> (stream.ReadShort());
+    stream.ReadBytes (t.m_tunings, CTrack::MAX_STRINGS);
+
+    for (TTrackVoice& voice : t.m_voices)
+    {
+        stream.ReadShort();
+        voice.deviceId = stream.ReadShort() & 0xFF;
+        stream.ReadByte();
+        voice.channel = static_cast<std::uint8_t> (stream.ReadByte() & 0x0F);
+        stream.ReadByte();
+        voice.volume = static_cast<std::int8_t> (stream.ReadByte());
+        voice.pitch = static_cast<std::int8_t> (stream.ReadByte());
+        voice.pan = static_cast<std::int8_t> (stream.ReadByte() + 64);
+        voice.patchId = -256 + (stream.ReadLong() & 0xFF);
+    }
+    if (t.m_voices[0].volume == -1)
+        t.m_voices[0].volume = 96;
+    for (std::int32_t& stem : t.m_stemDirection)
+        stem = stream.ReadByte();
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+        t.m_drumMap[i].staffPos = static_cast<std::int8_t> (stream.ReadByte());
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+    {
+        const int head = stream.ReadByte();
+        t.m_drumMap[i].head = head < static_cast<int> (std::size (OLD_DRUM_HEADS)) ? OLD_DRUM_HEADS[head] : 0;
+    }
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+        t.m_drumMap[i].pitch = static_cast<std::int8_t> (stream.ReadByte());
+    for (int i = 0; i < NUM_STORED_DRUM_PARTS; ++i)
+        t.m_drumMap[i].voice = static_cast<std::int8_t> (stream.ReadByte());
+    for (int i = 0; i < 16; ++i)
+        stream.ReadByte();
+    std::memset (t.m_voiceNames, 0, sizeof (t.m_voiceNames));
+    t.m_length = CTrack::RECORD_SIZE;
 }
 
 // Voice names from 1024, articulation records from 1026, the unique id from 1280.

@@ -24,6 +24,13 @@ public:
     // defaults for the score first and keeps its number.
     void Read (CScore* score, CBinStream& stream);
 
+    // Reads the track record of the old Mac score files (inside their "TRAK"
+    // list): the names as 8-bit text made UTF-8, the flag bytes in the Mac
+    // bit order, the kind byte (drum, tablature, voice count), voice records
+    // of 14 bytes whose patch keeps its program without bank bytes, and the
+    // drum parts. The track is reset for the score first.
+    void ReadMacRecord (CScore* score, CBinStream& stream);
+
 private:
     // The names, their offsets, the flag and kind bytes.
     void ReadHeading (CBinStream& stream);
