@@ -294,8 +294,9 @@ namespace
 
 // A state after a "<VSTI" naming a known plug-in in slot 3 goes whole to
 // the plug-in now feeding the track on port 2003; escapes in names are
-// replaced; a first tag without its slot or length is passed over; a
-// length past the body is cut to it; while previewing nothing happens.
+// replaced; a first tag without its slot or length is passed over, and so
+// is what a tag holds past 255 characters; a length past the body is cut
+// to it; while previewing nothing happens.
 TEST_F (BinaryScoreRecordsTest, PluginStates)
 {
     gScoreFileLinks.findPluginByName = [] (const juce::String& name) { return name == "Piano" ? 5 : name == "A&B" ? 6 : -1; };
@@ -321,6 +322,10 @@ TEST_F (BinaryScoreRecordsTest, PluginStates)
         { "no slot, no length first", { { "<VSTI Name=\"Piano\">", 0 }, { "<Chunk>", 0 }, { "<VSTI Name=\"Piano\" Slot=\"3\">", 0 }, { "<Chunk>", 4 } },
           false, {}, {} },
         { "length past the body", { { "<VSTI Name=\"Piano\" Slot=\"3\">", 0 }, { "<Chunk Length=\"5000\">", 10 } }, false, { { 1, 2005, true } }, { { 45, 10 } } },
+        // The tag stops at 255 characters, before its slot: a first "<VSTI"
+        // without a slot names no track.
+        { "a tag past 255 characters", { { "<VSTI Name=\"Piano\" ID=\"" + std::string (300, 'x') + "\" Slot=\"3\">", 0 }, { "<Chunk Length=\"4\">", 4 } },
+          false, {}, {} },
         { "unknown plug-in", { { "<VSTI Name=\"Organ\" Slot=\"3\">", 0 }, { "<Chunk Length=\"4\">", 4 } }, false, {}, {} },
         { "previewing", { { "<VSTI Name=\"Piano\" Slot=\"3\">", 0 }, { "<Chunk Length=\"4\">", 4 } }, true, {}, {} },
     };
