@@ -202,15 +202,11 @@ bool MidiImportProgress (const juce::String& text, double fraction)
     return gMidiImportLinks.updateProgress != nullptr && gMidiImportLinks.updateProgress (text, fraction);
 }
 
-// The family of the built-in instrument table's first row of the program.
+// The family order of the General MIDI program; -1 without a program.
 int GetMidiProgramFamily (int program)
 {
-    if (gMidiImportLinks.programFamily != nullptr)
-        return gMidiImportLinks.programFamily (program);
-    for (const TInstrumentEntry& entry : gInstrumentTable)
-        if (program >= 0 && entry.program == program)
-            return entry.family;
-    return -1;
+    TGMFamily family;
+    return GetGMFamily (program, family) ? family.order : -1;
 }
 
 // Lines at ";" (else a line break) before position 64, then long rests

@@ -9,6 +9,7 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
+#include "devices/DevicePortLinks.h"
 #include "audio/CScorePlayer.h"
 #include "items/CTempo.h"
 #include "interchange/MidiFileImport.h"
@@ -219,7 +220,7 @@ TEST_F (MidiFileWriterTest, HeaderConductorAndTrackBytes)
     MakeScore (MidiFileBytes (1, 480, { Conductor34(), Melody (0, 60), Melody (1, 48) }));
     m_score->GetTrack (0)->m_voices[0].deviceId = 0;
     m_score->GetTrack (1)->m_voices[0].deviceId = -1;
-    gMidiExportPlayer.portName = [] (int port) { return "Port " + juce::String (port); };
+    gDevicePortLinks.getMidiOutputName = [] (int port, bool) { return "Port " + juce::String (port); };
     ASSERT_TRUE (ExportMidiFile (*m_score, m_target));
     const auto bytes = Written();
     EXPECT_TRUE (Contains (bytes, { 0xFF, 0x04, 0x06, 'P', 'o', 'r', 't', ' ', '0' }));

@@ -3,6 +3,7 @@
 // dialog keeps, title lines and the notes themselves.
 
 #include "app/ProgramGlobals.h"
+#include "devices/DeviceDefinitionLoader.h"
 #include "interchange/MidiFileImport.h"
 #include "interchange/MidiTrackConversion.h"
 #include "items/CData.h"
@@ -24,6 +25,7 @@
 #include "render/InstrumentTable.h"
 #include "support/CFontTestSetup.h"
 #include "support/MidiFileBytes.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -229,10 +231,12 @@ TEST_F (MidiFileImportTest, KaraokeSyllables)
     }
 }
 
-// Instruments: a guitar sounds an octave below its notes, a pizzicato
-// track named "Cello" becomes a cello, runs of one family are bracketed.
+// Instruments from the shipped General MIDI definition: a guitar sounds
+// an octave below its notes, a pizzicato track named "Cello" becomes a
+// cello, runs of one family are bracketed.
 TEST_F (MidiFileImportTest, InstrumentsTranspositionAndBrackets)
 {
+    LoadDeviceDefinitionsFrom (TestEnvironment::SourceFolder().getChildFile ("data/Sound Maps"));
     auto withProgram = [] (int channel, int program, const std::string& name) {
         TMidiTrackBytes t;
         if (! name.empty())
