@@ -336,7 +336,11 @@ int ConvertMidiFile (TMidiImport& import)
         BracketFamilies (score, families);
         for (int l = 0; l < score.GetNumLines(); ++l)
             if (CLine* line = score.GetLine (l))
+            {
+                if (import.hideEmptyStaves != 0)
+                    line->HideEmptyStaves();
                 line->SetStaffDistances (-1);
+            }
         score.FitToPages();
         score.ReflowBars (false, false, 0, nullptr);
         for (int b = 0; b < score.GetNumBars(); ++b)

@@ -399,3 +399,45 @@ TEST_F (MidiFileImportTest, GrandStaffSplitsAtTheSplitPoint)
     EXPECT_EQ (staffOfPitch[72], 0);
     EXPECT_EQ (staffOfPitch[48], 1);
 }
+
+// Short drum hits on the beats: each note takes in the rest after it, so
+// the drum voice reads as four quarter notes without rests.
+TEST_F (MidiFileImportTest, PercussionNotesTakeInTheirRests)
+{
+    TMidiTrackBytes drums;
+    for (int beat = 0; beat < 4; ++beat)
+        drums.NoteOn (beat == 0 ? 0 : 420, 9, 38).NoteOff (60, 9, 38);
+    drums.End();
+    gDialogEdit = [] (TMidiImport& import) { import.slots[0].clef = 4; };
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), drums })), 0);
+    ASSERT_TRUE (m_score->GetTrack (0)->IsDrumTrack());
+    const auto notes = Items (0, 0, NOTE_OBJ);
+    ASSERT_EQ (notes.size(), 4u);
+    for (CBarItem* note : notes)
+        EXPECT_EQ (static_cast<CRawHead&> (*note).GetValueIndex(), QUARTER_NOTE_INDEX) << note->m_clock;
+    for (CBarItem* rest : Items (0, 0, REST_OBJ))
+        EXPECT_NE (rest->GetVoice(), notes[0]->GetVoice()) << "a rest left in the drum voice at " << rest->m_clock;
+}
+
+// "Hide Empty Staves" hides the staff of a track without notes on every
+// system; without it the staff shows.
+TEST_F (MidiFileImportTest, HideEmptyStavesHidesSilentTracks)
+{
+    TMidiTrackBytes silent;
+    silent.Text (0, 0x03, "Silent").End (1920);
+    for (const bool hide : { true, false })
+    {
+        gDialogEdit = [hide] (TMidiImport& import) {
+            import.slots[1].import = 1;
+            import.hideEmptyStaves = hide ? 1 : 0;
+        };
+        ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), TwoNotes().End(), silent })), 0);
+        ASSERT_EQ (m_score->GetNumTracks(), 2);
+        for (int l = 0; l < m_score->GetNumLines(); ++l)
+        {
+            CLine* line = m_score->GetLine (l);
+            EXPECT_TRUE ((line->GetStaff (0)->m_flagsA & CStaff::FLAGA_VISIBLE) != 0) << l;
+            EXPECT_EQ ((line->GetStaff (1)->m_flagsA & CStaff::FLAGA_VISIBLE) != 0, ! hide) << l;
+        }
+    }
+}
