@@ -234,6 +234,9 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gMidiImportLinks.runDialog = RunImportDialog;
+    gMidiImportLinks.reduceRests = [] (CScore& score, int track, int firstBar, int lastBar) {
+        CNotateAsTask::RunReducedRests (score, track, firstBar, lastBar);
+    };
     gMidiImportLinks.matchInstrument = [] (int program, const juce::String& name, TMidiInstrument& out) {
         TSoundId soundId {};
         const TDevicePatch* patch = InstrumentNamesMatch (program, name, soundId);

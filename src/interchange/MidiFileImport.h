@@ -40,6 +40,9 @@ struct TMidiImportLinks
     void (*setBusVolume) (CScore& score, int track, int volume) = nullptr;
     // Gives the score its audio graph and every track its instrument instance.
     void (*attachScore) (CScore& score) = nullptr;
+    // "Reduced Rests" over a dropped file's bars of a track: the notes take
+    // in the rests after them.
+    void (*reduceRests) (CScore& score, int track, int firstBar, int lastBar) = nullptr;
 };
 
 extern TMidiImportLinks gMidiImportLinks;
