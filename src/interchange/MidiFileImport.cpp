@@ -272,6 +272,7 @@ bool BuildMidiScore (TMidiImport& import)
                     voice.deviceId = gPrefs.m_defaultDevice;
         }
         const int clef = SlotClefCode (slot);
+        track->m_imported = 1;
         track->SetKey (slot.key);
         if (slot.splitPoint > 0)
         {

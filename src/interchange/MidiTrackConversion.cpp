@@ -150,6 +150,7 @@ namespace
 
         CTempo mark {};
         mark.InitTempo (beatTempo, noteValue, dotted);
+        mark.m_isChange = event.tick == 0 ? 0 : 1;
         mark.SetClock (std::max (0, clock));
         mark.SetSlot (std::min (1023, bar->ClockToFraction (std::max (0, clock))));
         if (bar->AddBarItem (mark) == nullptr)

@@ -120,7 +120,8 @@ namespace
 }
 
 // Microseconds per quarter become hundredths of a quarter per minute, the
-// division first and held to the tempo range.
+// division first and held to the tempo range; every tempo after the opening
+// one is marked as a change, and the tracks as imported.
 TEST_F (MidiFileImportTest, TempoEventsBecomeTempoMarks)
 {
     const std::pair<std::uint32_t, int> table[] = { { 500000, 12000 }, { 400000, 15000 }, { 333333, 18000 },
@@ -136,6 +137,9 @@ TEST_F (MidiFileImportTest, TempoEventsBecomeTempoMarks)
     ASSERT_EQ (Tempos (1).size(), 1u);
     EXPECT_EQ (Tempos (1)[0]->m_displayedValue, 15000);
     EXPECT_EQ (m_score->GetBar (1)->m_tempo, 15000);
+    EXPECT_EQ (Tempos (0)[0]->m_isChange, 0) << "the opening tempo";
+    EXPECT_EQ (Tempos (1)[0]->m_isChange, 1);
+    EXPECT_EQ (m_score->GetTrack (0)->m_imported, 1);
 }
 
 // A program change before the first note sets the program; after it an
