@@ -23,7 +23,7 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
-#include "audio/MidiInputSeam.h"
+#include "audio/PendingTransportInput.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
@@ -232,6 +232,7 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
@@ -520,7 +521,7 @@ void ResetProgramGlobals()
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();
-    ResetMidiInputSeam();
+    ResetPendingTransportInput();
     ResetAudioEngineGlobals();
     ResetMidiHub();
     ResetMidiFileWriter();

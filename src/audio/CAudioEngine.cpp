@@ -3,6 +3,7 @@
 #include "audio/CEQProcessor.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
+#include "audio/CMidiInputCallback.h"
 #include "audio/CMidiReceiver.h"
 #include "audio/CScorePlayer.h"
 #include "audio/COutputProcessor.h"
@@ -11,7 +12,6 @@
 #include "audio/InternalPluginFormat.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
-#include "audio/MidiInputSeam.h"
 #include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
@@ -68,16 +68,6 @@ namespace
     }
 }
 
-// A device's MIDI input goes to the hub's input handling with the device's name.
-class CAudioEngine::CInputCallback : public juce::MidiInputCallback
-{
-public:
-    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
-    {
-        HandleMidiInput (message, source != nullptr ? source->getName() : juce::String());
-    }
-};
-
 // The current graph's nodes that take MIDI, by node id, each held alive.
 struct CAudioEngine::TRouteSet
 {
@@ -104,7 +94,7 @@ CAudioEngine::CAudioEngine()
     gAudioEngine = this;
     m_idleGraph = std::make_unique<juce::AudioProcessorGraph>();
     m_routes = std::make_unique<TRouteSet>();
-    m_inputCallback = std::make_unique<CInputCallback>();
+    m_inputCallback = std::make_unique<CMidiInputCallback>();
 
     OpenSettings();
     ReadPluginFolders();
@@ -1280,8 +1270,8 @@ juce::String GetPluginDisplayName (const juce::PluginDescription& description, b
 // The n-th MIDI input of the system.
 juce::String GetMidiInputName (int n)
 {
-    const auto devices = juce::MidiInput::getAvailableDevices();
-    return juce::isPositiveAndBelow (n, devices.size()) ? devices[n].name : juce::String();
+    const juce::StringArray names = gAudioSystem.midiInputNames();
+    return juce::isPositiveAndBelow (n, names.size()) ? names[n] : juce::String();
 }
 
 // "<processor> <bus>", with the two long sampler names shortened.

@@ -47,6 +47,7 @@ extern TAudioEngineLinks gAudioEngineLinks;
 // 2); 254-1999 nowhere; 2000-2999 graph node (id - 2000); 3000 and up graph
 // node (id - 3000), of the low 16 bits.
 class COutputProcessor;
+class CMidiInputCallback;
 
 class CAudioEngine : public juce::Thread
 {
@@ -237,7 +238,6 @@ public:
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
 
 private:
-    class CInputCallback;
     struct TRouteSet;
 
     // A built-in processor, or a plug-in made from the known list's own
@@ -273,7 +273,7 @@ private:
     std::unique_ptr<juce::AudioProcessorGraph> m_idleGraph;
     CAudioProcessorGraph* m_currentGraph = nullptr;
     juce::StringArray m_portNames;
-    std::unique_ptr<CInputCallback> m_inputCallback;
+    std::unique_ptr<CMidiInputCallback> m_inputCallback;
     std::unique_ptr<juce::AudioIODeviceCallback> m_metronome;
 
     // What the routing reads on any thread: the current graph's nodes that

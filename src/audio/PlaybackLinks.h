@@ -5,8 +5,8 @@
 #include <functional>
 
 // What the MIDI hub and the playback interpreter ask of modules built later
-// or above them: the metronome, the audio export and the
-// answers of the instrument device definitions. Each link is filled by the module that owns the work; until
+// or above them: the metronome, the audio export, the on-screen keyboard
+// and the answers of the instrument device definitions. Each link is filled by the module that owns the work; until
 // then the wrappers below answer as the program does without it (a message
 // is dropped and counted as sent, no click sounds, no export runs, a port
 // has no device definition). The volume controller a device names comes
@@ -25,6 +25,10 @@ struct TPlaybackLinks
     std::function<int (int, int, int, int)> getSustainController;
     // (track, velocity): the track strip's meter; velocity 0 releases it.
     std::function<void (int, int)> setMidiMeterLevel;
+    // Gives a device's note to the on-screen keyboard, which shows it and
+    // plays it back as its own input; false (the note not taken) while the
+    // keyboard window is hidden or absent.
+    std::function<bool (const juce::MidiMessage&)> showInputOnKeyboard;
 };
 
 extern TPlaybackLinks gPlaybackLinks;
