@@ -23,6 +23,7 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
+#include "audio/Metronome.h"
 #include "audio/PendingTransportInput.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
@@ -523,6 +524,7 @@ void ResetProgramGlobals()
     ResetFloatingWindows();
     ResetPendingTransportInput();
     ResetAudioEngineGlobals();
+    ResetMetronome();
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();

@@ -10,6 +10,7 @@
 #include "audio/CPluginNode.h"
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
+#include "audio/Metronome.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "audio/PluginMenus.h"
@@ -114,10 +115,7 @@ CAudioEngine::CAudioEngine()
     m_deviceManager.addAudioCallback (&m_player);
     m_deviceManager.addMidiInputDeviceCallback ({}, m_inputCallback.get());
 
-    if (gAudioEngineLinks.makeMetronome)
-        m_metronome = gAudioEngineLinks.makeMetronome();
-    if (m_metronome != nullptr)
-        AttachAudioCallback (m_metronome.get());
+    CreateMetronome();
 
     for (int i = 0; i < 2; ++i)
         gMidiOutputRecords.push_back ({ true, true, GM_PLAYER_PORT_NAMES[i], GM_USER_NAME });
@@ -151,8 +149,7 @@ CAudioEngine::~CAudioEngine()
 
     stopThread (-1);
     m_deviceManager.removeAudioCallback (&m_player);
-    if (m_metronome != nullptr)
-        DetachAudioCallback (m_metronome.get());
+    DestroyMetronome();
     m_player.setProcessor (nullptr);
     m_deviceManager.removeMidiInputDeviceCallback ({}, m_inputCallback.get());
     m_deviceManager.closeAudioDevice();
@@ -180,7 +177,6 @@ CAudioEngine::~CAudioEngine()
         output = nullptr;
 
     m_settings = nullptr;
-    m_metronome = nullptr;
 
     if (gAudioEngine == this)
         gAudioEngine = nullptr;

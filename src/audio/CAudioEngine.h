@@ -16,9 +16,8 @@
 
 // What the engine asks of modules above it or built later: the dialogs it
 // runs (the audio set-up, the MIDI settings, the plug-in manager), the
-// reload of the instrument device definitions, the closing of plug-in
-// editor windows and the metronome's sound. An empty entry skips its step
-// (no dialog shows, no click sounds).
+// reload of the instrument device definitions and the closing of plug-in
+// editor windows. An empty entry skips its step (no dialog shows).
 struct TAudioEngineLinks
 {
     std::function<void (juce::AudioDeviceManager&)> runAudioSetupDialog;
@@ -27,9 +26,6 @@ struct TAudioEngineLinks
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
     std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
-    // The metronome's sound: a further callback of the device that the
-    // engine owns from construction to destruction; none when empty.
-    std::function<std::unique_ptr<juce::AudioIODeviceCallback>()> makeMetronome;
 };
 
 extern TAudioEngineLinks gAudioEngineLinks;
@@ -274,7 +270,6 @@ private:
     CAudioProcessorGraph* m_currentGraph = nullptr;
     juce::StringArray m_portNames;
     std::unique_ptr<CMidiInputCallback> m_inputCallback;
-    std::unique_ptr<juce::AudioIODeviceCallback> m_metronome;
 
     // What the routing reads on any thread: the current graph's nodes that
     // take MIDI, held alive by the set. The message thread builds a new set

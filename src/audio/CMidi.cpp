@@ -2,6 +2,7 @@
 
 #include "audio/CQueue.h"
 #include "audio/CScorePlayer.h"
+#include "audio/Metronome.h"
 #include "audio/PendingTransportInput.h"
 #include "audio/PlaybackLinks.h"
 #include "devices/DeviceLookups.h"

@@ -5,19 +5,14 @@
 #include <functional>
 
 // What the MIDI hub and the playback interpreter ask of modules built later
-// or above them: the metronome, the audio export, the on-screen keyboard
-// and the answers of the instrument device definitions. Each link is filled by the module that owns the work; until
-// then the wrappers below answer as the program does without it (a message
-// is dropped and counted as sent, no click sounds, no export runs, a port
-// has no device definition). The volume controller a device names comes
+// or above them: the audio export, the on-screen keyboard and the answers
+// of the instrument device definitions. Each link is filled by the module
+// that owns the work; until then the wrappers below answer as the program
+// does without it (a message is dropped and counted as sent, no export
+// runs, a port has no device definition). The volume controller a device names comes
 // from the device look-ups (devices/DeviceLookups).
 struct TPlaybackLinks
 {
-    // One metronome tick, the click lengths for a bar (accented, plain,
-    // position in bar), and the end of a sounding click.
-    std::function<void()> metronomeTick;
-    std::function<void (int, int, int)> setMetronome;
-    std::function<void()> silenceMetronome;
     // Whether an audio export runs, and its end.
     std::function<bool()> exportRunning;
     std::function<void()> stopAudioExport;
@@ -39,9 +34,6 @@ void RouteMidiEvent (int port, int bus, const juce::MidiMessage& message);
 void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate);
 
 // The links, each answering as described above while unset.
-void MetronomeTick();
-void SetMetronome (int accentTicks, int beatTicks, int position);
-void SilenceMetronome();
 bool AudioExportRunning();
 void StopAudioExport();
 int GetSustainController (int port, int deviceId, int deviceIndex, int channel);

@@ -5,6 +5,7 @@
 #include "audio/PendingTransportInput.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/CQueue.h"
+#include "audio/Metronome.h"
 #include "audio/TapeDeckSeams.h"
 #include "devices/DeviceLookups.h"
 #include "model/score/CBar.h"
@@ -33,7 +34,7 @@ namespace
         {
             ResetProgramGlobals();
             gScorePlayer.tempo = 12000;
-            gPlaybackLinks.metronomeTick = [this] { ++m_clicks; };
+            CountClicks();
         }
         void TearDown() override { ResetProgramGlobals(); }
 
@@ -44,7 +45,10 @@ namespace
                 SequencerTick();
         }
 
-        int m_clicks = 0;
+        // The metronome's bar counter, in one bar longer than any run here,
+        // counts its ticks.
+        static void CountClicks() { SetMetronome (30000, 30000, 0); }
+        static int Clicks() { return gMetronome.tickInBar; }
     };
 
     TEST_F (CMidiClockTest, TicksComeAtTheTempoAndPercent)
@@ -102,8 +106,7 @@ namespace
         {
             ResetProgramGlobals();
             gScorePlayer.tempo = 12000;
-            m_clicks = 0;
-            gPlaybackLinks.metronomeTick = [this] { ++m_clicks; };
+            CountClicks();
             gPlayState = c.state;
             gPrefs.m_clickInPlay = c.clickInPlay;
             gPrefs.m_clickInRecord = c.clickInRecord;
@@ -112,12 +115,12 @@ namespace
             // 1920 ticks take 2000 ms at 120 quarters a minute.
             Run (2000);
             EXPECT_EQ (gMidi->GetCountIn(), 0) << c.state;
-            EXPECT_EQ (m_clicks, 1920) << c.state;
+            EXPECT_EQ (Clicks(), 1920) << c.state;
             EXPECT_EQ (gScorePlayer.now.load(), 0) << c.state;
             EXPECT_EQ (gSongTime.load(), 0.0) << c.state;
             Run (3);
             EXPECT_EQ (gScorePlayer.now.load(), 2) << c.state;
-            EXPECT_EQ (m_clicks, 1920 + 2 * c.clicksAfter) << c.state;
+            EXPECT_EQ (Clicks(), 1920 + 2 * c.clicksAfter) << c.state;
         }
     }
 
