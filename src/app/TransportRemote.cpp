@@ -221,7 +221,6 @@ void RunTransportRemote (CTransport& transport)
 // See the header.
 void ResetTransportRemote()
 {
-    ResetPendingTransportInput();
     for (auto& row : gTakeoverCounters)
         for (int& counter : row)
             counter = 0;

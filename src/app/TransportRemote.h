@@ -38,5 +38,6 @@ extern TRemoteMixerLinks gRemoteMixerLinks;
 // written or read, or without a current score: the messages wait.
 void RunTransportRemote (CTransport& transport);
 
-// Nothing pending, counters 0, the first Undo next, no links.
+// Counters 0, the first Undo next, no links (what is pending has its own
+// reset, ResetPendingTransportInput).
 void ResetTransportRemote();
