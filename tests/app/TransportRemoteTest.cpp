@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "app/ProgramGlobals.h"
 #include "app/TransportRemote.h"
+#include "audio/CMidi.h"
 #include "audio/PendingTransportInput.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/ScoreAccessors.h"
@@ -114,11 +115,13 @@ namespace
         EXPECT_EQ (m_view->GetTransport().m_metronomeBtn.getToggleState(), gPrefs.m_clickInPlay);
     }
 
-    // Machine control: play while playing stops; fast forward at the last
-    // measure stays; rewind goes a measure back to clock 0.
+    // Machine control: play from the transport keyboard starts, play while
+    // playing stops; fast forward at the last measure stays; rewind goes a
+    // measure back to clock 0.
     TEST_F (TransportRemoteTest, MachineControl)
     {
-        gPendingTransportCommand = 2;
+        // The keyboard's play button, released, as the MIDI thread hands it in.
+        gMidi->HandleMidiInput ("Impact LX61 MIDI1", juce::MidiMessage::controllerEvent (1, 106, 0));
         Tick();
         EXPECT_EQ (m_commands, std::vector<int> { CMD_PLAY });
         gPlaying = true;
