@@ -87,7 +87,9 @@
 #include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
@@ -499,6 +501,8 @@ void ResetProgramGlobals()
     ResetCommandLinks();
     ResetTaskMakers();
     ResetEditTaskGlobals();
+    ResetTrackEditLinks();
+    ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();
     ResetTrackMixerOps();

@@ -15,6 +15,11 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
+#include "tasks/edit/CChangeTrackDeviceTask.h"
+#include "tasks/edit/CDeleteTrackTask.h"
+#include "tasks/edit/CInsertTrackTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +32,6 @@ namespace
     // The command that refreshes the panels and views after a track setting.
     constexpr int TRACK_REFRESH_COMMAND = 0x3538;
     // The Tracks menu's "Insert Track".
-    constexpr int INSERT_TRACK_COMMAND = 8960;
     // Device ranges: MIDI ports and players, plug-in types, plug-in instances.
     constexpr int FIRST_PLUGIN_TYPE = 2000;
     constexpr int FIRST_INSTANCE = 3000;
@@ -159,6 +163,24 @@ namespace
                 if (gMixerLinks.sendProgram)
                     gMixerLinks.sendProgram (track, v, patch);
             }
+    }
+
+    // Every voice's bank and program and its controllers sent again.
+    void SendVoiceSetup (const CTrack& track)
+    {
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+        {
+            if (gMixerLinks.sendProgram)
+                gMixerLinks.sendProgram (track, v, track.m_voices[v].patchId);
+            const TTrackVoice& voice = track.m_voices[v];
+            const std::pair<int, int> values[] = { { CONTROLLER_VOLUME, voice.volume },   { CONTROLLER_PAN, voice.pan },
+                                                   { CONTROLLER_REVERB, voice.reverb },   { CONTROLLER_CHORUS, voice.chorus },
+                                                   { CONTROLLER_MODULATION, voice.modulation },
+                                                   { CONTROLLER_EXPRESSION, voice.expression } };
+            for (const auto& [controller, value] : values)
+                if (value >= 0)
+                    SendController (track, v, controller, value);
+        }
     }
 
     // Solo or mute with the part's twin; see SetTrackMuteState.
@@ -335,8 +357,8 @@ void InsertTrack (TInstrumentChoice& choice)
                     gTrackTaskLinks.rememberInstance (*filed, node);
             }
         }
-        if (gTrackTaskLinks.loadInstrument)
-            gTrackTaskLinks.loadInstrument (*track, device, choice.m_voice, choice.m_instrument, choice.m_loadFlags != 0,
+        if (gTrackEditLinks.loadInstrument)
+            gTrackEditLinks.loadInstrument (*track, device, choice.m_voice, choice.m_instrument, choice.m_loadFlags != 0,
                                             choice.m_changed != 0);
         if (main.m_settings.transposed)
             track->m_flags |= CTrack::TRANSPOSED;
@@ -369,11 +391,14 @@ bool ChangeTrackDevice (int, TInstrumentChoice& choice)
 {
     if (gMainScore == nullptr || ! gTrackTaskLinks.makeChangeTrackDeviceTask || ! gTrackTaskLinks.applyDeviceChoice)
         return false;
-    CScoreTask* task = gTrackTaskLinks.makeChangeTrackDeviceTask();
+    std::unique_ptr<CScoreTask> task (gTrackTaskLinks.makeChangeTrackDeviceTask());
     if (task == nullptr)
         return false;
     task->BeginTask (gMainScore, "Change Track's Instrument");
-    return gTrackTaskLinks.applyDeviceChoice (*task, choice);
+    if (! gTrackTaskLinks.applyDeviceChoice (*task, choice))
+        return false;
+    task.release();
+    return true;
 }
 
 // The track's own device keeps its channel; a port takes its first free
@@ -905,6 +930,45 @@ void InstallTrackMixerOps()
     };
     gCommandLinks.insertTrack = [] (TInstrumentChoice& choice) { InsertTrack (choice); };
     gCommandLinks.deleteTrack = [] (int track) { DeleteTrack (track); };
+    InstallTrackTasks();
+}
+
+// The track tasks behind the undoable operations, and what those tasks ask
+// of the operations' layer: the devices, the panels, the mixer, the cursor.
+void InstallTrackTasks()
+{
+    gTrackTaskLinks.makeDeleteTrackTask = [] (int track) -> CScoreTask* { return new CDeleteTrackTask (track); };
+    gTrackTaskLinks.makeInsertTrackTask = [] (int index, bool after, int count) -> CScoreTask* {
+        return new CInsertTrackTask (index, after, count);
+    };
+    gTrackTaskLinks.makeChangeTrackDeviceTask = [] () -> CScoreTask* { return new CChangeTrackDeviceTask; };
+    gTrackTaskLinks.applyDeviceChoice = [] (CScoreTask& task, TInstrumentChoice& choice) {
+        auto* change = dynamic_cast<CChangeTrackDeviceTask*> (&task);
+        return change != nullptr && change->ApplyChoice (choice);
+    };
+    gTrackTaskLinks.makeRemapSoundsTask = [] () -> CScoreTask* { return new CRemapSoundsTask; };
+    gTrackTaskLinks.rememberInstance = [] (CScoreTask& task, int node) { task.ReleaseNodeLater (node); };
+    gTrackTaskLinks.setupPlayer = [] (CTrack& track, int device, int libraryIndex, int channel, int voice) {
+        track.SetupPlayer (device, libraryIndex, channel, voice);
+        return track.m_voices[0].pluginIndex;
+    };
+
+    gTrackEditLinks.sendVoiceSetup = [] (const CTrack& track) { SendVoiceSetup (track); };
+    gTrackEditLinks.updateTrackDevices = [] { UpdateTrackDevices(); };
+    gTrackEditLinks.setThruTarget = [] (int device, int, int channel, int) {
+        gThruDevice = device;
+        if (gMixerLinks.setThruChannel)
+            gMixerLinks.setThruChannel (channel);
+    };
+    gTrackEditLinks.layoutMixer = [] {
+        if (gCommandLinks.layoutMixer)
+            gCommandLinks.layoutMixer();
+    };
+    gTrackEditLinks.refreshTrackPanels = [] { RefreshTrackViews(); };
+    gTrackEditLinks.refreshCursor = [] {
+        if (gScore != nullptr)
+            MoveCursor (true, -1, -1, -1);
+    };
 }
 
 // See the header.
