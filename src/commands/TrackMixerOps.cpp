@@ -183,6 +183,26 @@ namespace
         }
     }
 
+    // The staves of a track show its clef, type and line map again, as a
+    // loaded patch left them.
+    void ApplyStaffSettings (CTrack& track)
+    {
+        const int lineMap = track.m_lineMap;
+        track.SetStaffType (track.m_trackType, true);
+        track.SetClef (track.m_clef, true);
+        track.SetLineMap (lineMap, true);
+    }
+
+    // Staves of a track type: 0-2 one to three, drum and tablature one.
+    int StavesOfTrack (int trackType)
+    {
+        return trackType >= 0 && trackType <= 2 ? trackType + 1 : 1;
+    }
+    int StavesOfTrack (const CTrack& track)
+    {
+        return StavesOfTrack (track.m_trackType);
+    }
+
     // Solo or mute with the part's twin; see SetTrackMuteState.
     void SetPlayFlag (bool solo, int track, int voice, bool on, bool allTracks, CScore& score)
     {
@@ -463,6 +483,7 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
     }
 
     bool failed = false;
+    bool stavesChanged = ! replaceOne;
     int filled = 0;
     int lastFilled = track;
     for (auto* patch : patches->getChildIterator())
@@ -471,17 +492,28 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
         if (target == nullptr)
             break;
         const int bus = target->m_groupBus;
+        const int oldType = target->m_trackType;
+        const int oldClef = target->m_clef;
+        const int oldPitch = target->GetVoicePitch (0);
+        const bool respell = replace && main.m_settings.transposed;
+        if (respell)
+            main.SetTrackNotation (track, false);
         if (! gTrackTaskLinks.loadPatch (*target, *patch))
         {
             failed = true;
             break;
         }
+        target = main.GetTrack (track);
         target->m_flags = static_cast<std::uint8_t> (target->m_flags & ~CTrack::TRANSPOSED);
         const int device = target->m_voices[0].deviceId;
         if (device >= FIRST_PLUGIN_TYPE && device < FIRST_INSTANCE && gTrackTaskLinks.rememberInstance)
             gTrackTaskLinks.rememberInstance (*task, target->m_voices[0].pluginIndex);
-        if (main.m_settings.transposed && replace)
+        if (respell)
             main.SetTrackNotation (track, true);
+        ApplyStaffSettings (*target);
+        if (replace && (target->m_clef != oldClef || target->GetVoicePitch (0) != oldPitch))
+            target->RewriteForStaffChange (target->m_clef, oldClef, target->GetVoicePitch (0), oldPitch);
+        stavesChanged = stavesChanged || StavesOfTrack (*target) != StavesOfTrack (oldType);
         main.ChangeInstrument (track, false, task.get());
         target->m_groupBus = bus;
         ++filled;
@@ -504,7 +536,8 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
         return false;
     }
     main.RelayoutAllPages();
-    main.Paginate (false, false, nullptr);
+    if (stavesChanged)
+        main.Paginate (false, false, nullptr);
     UpdateWindowTitle();
     main.AddUndoTask (task.release());
     UpdateTrackDevices();
