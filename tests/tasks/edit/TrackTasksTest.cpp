@@ -37,14 +37,12 @@
 
 namespace
 {
-    using TaskFixture::TNote;
-
     // Four tracks of two measures; track t holds a quarter note of pitch
     // 60 + 2t (a natural) at clock 0 of each measure, so every track's
     // items differ.
-    std::vector<TNote> FourTrackNotes()
+    std::vector<TaskFixture::TNote> FourTrackNotes()
     {
-        std::vector<TNote> notes;
+        std::vector<TaskFixture::TNote> notes;
         for (int t = 0; t < 4; ++t)
             for (int b = 0; b < 2; ++b)
                 notes.push_back ({ t, b, 0, QUARTER_NOTE_INDEX, t == 3 ? 67 : 60 + 2 * t });
@@ -200,7 +198,7 @@ namespace
 
         void Build (int tracks)
         {
-            std::vector<TNote> notes;
+            std::vector<TaskFixture::TNote> notes;
             for (int t = 0; t < tracks; ++t)
                 notes.push_back ({ t, 0, 0, QUARTER_NOTE_INDEX, 60 });
             TaskFixture::Build (m_score, tracks, 2, notes);
