@@ -83,6 +83,7 @@
 #include "commands/TrackStateOps.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
+#include "commands/MixerEngineLinks.h"
 #include "commands/TrackMixerLinks.h"
 #include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
@@ -189,6 +190,7 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    InstallMixerEngineLinks();
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };

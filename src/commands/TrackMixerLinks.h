@@ -79,7 +79,7 @@ struct TMixerLinks
     std::function<bool (int group)> groupSoloed, groupMuted;
     std::function<void (int group, bool solo, bool mute)> showGroupButtons;
     std::function<void (int group, bool implicit)> markImplicitMute;
-    std::function<juce::CriticalSection* (int group)> groupLock;
+    std::function<const juce::CriticalSection* (int group)> groupLock;
     std::function<void (int group, bool mute)> setGroupProcessorMute;
     std::function<void (int group, bool connected)> connectGroup;
 };

@@ -765,7 +765,7 @@ void ApplyBusMuteSolo()
             gMixerLinks.markImplicitMute (g, implicit);
         if (gMixerLinks.setGroupProcessorMute)
         {
-            juce::CriticalSection* lock = gMixerLinks.groupLock ? gMixerLinks.groupLock (g) : nullptr;
+            const juce::CriticalSection* lock = gMixerLinks.groupLock ? gMixerLinks.groupLock (g) : nullptr;
             if (lock != nullptr)
             {
                 const juce::ScopedLock hold (*lock);

@@ -254,12 +254,14 @@ namespace
                   gUseNewTrackName = false;
               },
               [] {
-                  // The program's mute and solo and its track tasks are
+                  // The program's mute and solo, its track tasks and the
+                  // engine's mixer entries (no engine: no group bus) are
                   // installed again.
                   CScoreTask* made = gTrackTaskLinks.makeDeleteTrackTask ? gTrackTaskLinks.makeDeleteTrackTask (0) : nullptr;
                   const bool real = dynamic_cast<CDeleteTrackTask*> (made) != nullptr;
                   delete made;
-                  return gPanelVoice == 0 && real && ! gTrackTaskLinks.loadPatch && ! gMixerLinks.groupBusCount
+                  return gPanelVoice == 0 && real && ! gTrackTaskLinks.loadPatch && gMixerLinks.groupBusCount
+                      && gMixerLinks.groupBusCount() == 0
                       && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack && ! gTrackEditLinks.runRemapDialog
                       && gTrackEditLinks.refreshCursor && gRemapTask == nullptr && gUseNewTrackName;
               } },
