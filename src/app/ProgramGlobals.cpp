@@ -93,6 +93,7 @@
 #include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
+#include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
 #include "ui/panels/CPluginWindow.h"
@@ -193,6 +194,10 @@ void InstallProgramLinks()
     InstallTrackMixerOps();
     InstallMixerEngineLinks();
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
+    gTrackEditLinks.runRemapDialog = [] (CScoreTask& task) {
+        auto* remap = dynamic_cast<CRemapSoundsTask*> (&task);
+        return remap != nullptr && RunSoundsDialog (*remap);
+    };
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };

@@ -248,7 +248,7 @@ namespace
                   gTrackTaskLinks.loadPatch = [] (CTrack&, const juce::XmlElement&) { return true; };
                   gMixerLinks.groupBusCount = [] { return 3; };
                   gCommandLinks.setTrackSolo = nullptr;
-                  gTrackEditLinks.runRemapDialog = [] (CScoreTask&) { return true; };
+                  gTrackEditLinks.runRemapDialog = nullptr;
                   gTrackEditLinks.refreshCursor = nullptr;
                   gRemapTask = reinterpret_cast<CRemapSoundsTask*> (&gScratchBar);
                   gUseNewTrackName = false;
@@ -262,7 +262,7 @@ namespace
                   delete made;
                   return gPanelVoice == 0 && real && ! gTrackTaskLinks.loadPatch && gMixerLinks.groupBusCount
                       && gMixerLinks.groupBusCount() == 0
-                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack && ! gTrackEditLinks.runRemapDialog
+                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack && gTrackEditLinks.runRemapDialog
                       && gTrackEditLinks.refreshCursor && gRemapTask == nullptr && gUseNewTrackName;
               } },
             { "text, tempo and hit-point state",
