@@ -18,6 +18,7 @@
 #include "model/score/UndoCommands.h"
 #include "support/ScoreFixture.h"
 #include "tasks/edit/InstrumentMatching.h"
+#include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CSoundsDlg.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,44 @@ TEST_F (CSoundsDlgTest, DoneAppliesThroughTheTask)
     juce::FileOutputStream out (file);
     ASSERT_TRUE (out.openedOk());
     EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+}
+
+// ARIA rows on "Done": the first keeps a new instance of its own, the next
+// ones share it on the channels after it; the instrument defaults are
+// asked for once, from the first track, and the names stay when "Use new
+// track name" is off.
+TEST_F (CSoundsDlgTest, AriaRowsShareOneInstance)
+{
+    gTrackOutputLinks.bindPort = [] (CTrack& track, int port, bool) {
+        track.SetVoiceDevices (port);
+        if (port >= 2000 && port < 3000)
+            track.SetVoicePluginIndexes (77);
+        return port;
+    };
+    std::vector<std::pair<int, int>> loads;
+    gTrackEditLinks.loadInstrument = [&loads] (CTrack& track, int device, int, int instrument, bool, bool) {
+        loads.push_back ({ device, instrument });
+        CTrackNames::SetName (track, "Loaded");
+    };
+    gUseNewTrackName = false;
+    CRemapSoundsTask task;
+    task.BeginTask (&m_score, "Remap Track Playback");
+    std::vector<TRemapRow> rows (4);
+    for (TRemapRow& row : rows)
+    {
+        row.device = kAria;
+        row.instrument = 1;
+        row.channel = 0;
+    }
+    task.ApplyRows (rows);
+    EXPECT_EQ (m_score.GetTrack (0)->m_voices[0].deviceId, kAria);
+    for (int t = 1; t < 4; ++t)
+    {
+        EXPECT_EQ (m_score.GetTrack (t)->m_voices[0].deviceId, 3077) << t;
+        EXPECT_EQ (m_score.GetTrack (t)->GetVoiceChannel (0), t) << t;
+    }
+    EXPECT_EQ (m_score.GetTrack (4)->m_voices[0].deviceId, kSynth) << "a row without a choice";
+    EXPECT_EQ (loads.front(), std::make_pair (kAria, 1));
+    EXPECT_EQ (loads.back(), std::make_pair (3077, 1));
+    EXPECT_EQ (CTrackNames::GetName (*m_score.GetTrack (0), true), "Flute");
 }
