@@ -48,6 +48,17 @@ namespace
         return bus != nullptr ? bus->m_sources[0] : -1;
     }
 
+    // A bus wired as its record says, or taken out of the graph's wiring.
+    void ConnectBus (CInsert* bus, bool connected)
+    {
+        if (bus == nullptr)
+            return;
+        if (connected)
+            bus->Connect();
+        else
+            bus->Disconnect();
+    }
+
     void InstallRoutingEntries()
     {
         gMixerLinks.trackBusNode = [] (int track) {
@@ -70,15 +81,7 @@ namespace
             if (CInsert* bus = GroupBus (group); bus != nullptr && node != -1)
                 bus->AddSource (node);
         };
-        gMixerLinks.connectTrackBus = [] (int track, bool connected) {
-            if (CInsert* bus = TrackBus (track))
-            {
-                if (connected)
-                    bus->Connect();
-                else
-                    bus->Disconnect();
-            }
-        };
+        gMixerLinks.connectTrackBus = [] (int track, bool connected) { ConnectBus (TrackBus (track), connected); };
         gMixerLinks.setEffectBypass = [] (int track, int slot, bool bypass) {
             if (CInsert* bus = TrackBus (track))
                 bus->SetEffectBypass (slot, bypass);
@@ -128,15 +131,7 @@ namespace
             if (CInsert* bus = GroupBus (group))
                 bus->SetMute (mute);
         };
-        gMixerLinks.connectGroup = [] (int group, bool connected) {
-            if (CInsert* bus = GroupBus (group))
-            {
-                if (connected)
-                    bus->Connect();
-                else
-                    bus->Disconnect();
-            }
-        };
+        gMixerLinks.connectGroup = [] (int group, bool connected) { ConnectBus (GroupBus (group), connected); };
     }
 }
 

@@ -12,6 +12,7 @@
 #include "model/score/CScore.h"
 #include "support/TaskFixture.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "support/TestEnvironment.h"
 #include "ui/dialogs/CInstrumentChangeDlg.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,7 @@ TEST_F (CInstrumentChangeDlgTest, ControlsAndAnswers)
         dialog.m_frame.addToDesktop (0);
         dialog.m_frame.setVisible (true);
         const juce::Image picture = dialog.m_frame.createComponentSnapshot (dialog.m_frame.getLocalBounds(), true, 1.0f);
-        const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                              .getParentDirectory()
-                              .getChildFile ("InstrumentChangeDlg.png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+        EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (picture, "InstrumentChangeDlg.png"));
     }
     for (const bool done : { true, false })
     {

@@ -19,6 +19,7 @@
 #include "support/ScoreFixture.h"
 #include "tasks/edit/InstrumentMatching.h"
 #include "tasks/edit/TrackEditLinks.h"
+#include "support/TestEnvironment.h"
 #include "ui/dialogs/CSoundsDlg.h"
 
 #include <gtest/gtest.h>
@@ -241,12 +242,7 @@ TEST_F (CSoundsDlgTest, DoneAppliesThroughTheTask)
     EXPECT_EQ (m_score.GetTrack (3)->GetVoiceChannel (0), 3);
 
     ASSERT_TRUE (picture.isValid());
-    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (
-        "SoundsDlg.png");
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    EXPECT_TRUE (TestEnvironment::WritePictureBesideProgram (picture, "SoundsDlg.png"));
 }
 
 // ARIA rows on "Done": the first keeps a new instance of its own, the next
