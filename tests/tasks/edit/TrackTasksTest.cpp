@@ -177,7 +177,8 @@ namespace
 {
     // A score on a real engine's score graph; the instrument loading stands
     // in for the device definitions: instrument 2 is a two-staff one, the
-    // others one-staff; every load renames the track "Loaded".
+    // others one-staff; instrument 9 is written two semitones above its
+    // sound; every load renames the track "Loaded".
     class ChangeDeviceTest : public TrackTasksTest
     {
     protected:
@@ -188,6 +189,7 @@ namespace
             gTrackEditLinks.loadInstrument = [this] (CTrack& track, int device, int, int instrument, bool, bool) {
                 loads.push_back (device * 100 + instrument);
                 track.m_trackType = instrument == 2 ? 1 : 0;
+                track.m_transposeSteps = instrument == 9 ? 2 : 0;
                 CTrackNames::SetName (track, "Loaded");
             };
             gMixerLinks.sendProgram = [this] (const CTrack&, int voice, int patch) {
@@ -275,6 +277,21 @@ TEST_F (ChangeDeviceTest, OneTrackScoreLeftEdgeFollowsTheStaves)
         ASSERT_TRUE (ChangeTrackDevice (-1, choice));
         EXPECT_EQ (m_score.m_settings.leftEdge, c.leftEdge) << c.instrument;
     }
+}
+
+// In a score shown transposed the track is written for the new
+// instrument: its notes move by the new transposition, in one exact step.
+TEST_F (ChangeDeviceTest, TransposedScoreIsRespelled)
+{
+    Build (2);
+    m_score.m_settings.transposed = true;
+    TInstrumentChoice choice;
+    choice.m_track = 0;
+    choice.m_device = 0;
+    choice.m_instrument = 9;
+    TaskFixture::ExpectUndoRedoExact (m_score, [&] { ASSERT_TRUE (ChangeTrackDevice (-1, choice)); });
+    EXPECT_EQ (PitchAt (m_score, 0, 0), 62);
+    EXPECT_EQ (PitchAt (m_score, 1, 0), 60);
 }
 
 // Memory refused while the change saves the score: nothing is filed or
