@@ -3,10 +3,13 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CAudioProcessorGraph.h"
 #include "audio/CInsert.h"
+#include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
 #include "commands/TrackMixerLinks.h"
 #include "model/items/CTrack.h"
 #include "model/score/CScore.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -108,6 +111,24 @@ namespace
         };
     }
 
+    // A voice's controller and patch go where the player sends its events:
+    // the voice's device on bus 0, on the voice's channel.
+    void InstallSendEntries()
+    {
+        gMixerLinks.sendController = [] (const CTrack& track, int voice, int controller, int value) {
+            if (gMidi == nullptr || voice < 0 || voice >= CTrack::NUM_VOICES || value < 0)
+                return;
+            const TTrackVoice& record = track.m_voices[voice];
+            gMidi->SendShortMessage (record.deviceId, 0, 0xB0 | (record.channel & 15), controller & 127, std::min (value, 127));
+        };
+        gMixerLinks.sendProgram = [] (const CTrack& track, int voice, int patch) {
+            if (gMidi == nullptr || voice < 0 || voice >= CTrack::NUM_VOICES)
+                return;
+            const TTrackVoice& record = track.m_voices[voice];
+            gMidi->SendPackedPatch (record.deviceId, 0, record.channel & 15, patch);
+        };
+    }
+
     void InstallGroupEntries()
     {
         gMixerLinks.groupBusCount = [] {
@@ -140,5 +161,6 @@ void InstallMixerEngineLinks()
 {
     InstallRoutingEntries();
     InstallInstrumentEntries();
+    InstallSendEntries();
     InstallGroupEntries();
 }

@@ -144,3 +144,23 @@ TEST_F (MixerEngineLinksTest, GroupSoloAndMuteReachTheProcessors)
     EXPECT_NE (m_score.GetTrack (1)->m_flags & CTrack::MUTE, 0);
     EXPECT_EQ (m_score.GetTrack (2)->m_flags & CTrack::MUTE, 0);
 }
+
+// A track on port "B": its volume and program reach the port on the
+// track's channel, as the player sends them.
+TEST_F (MixerEngineLinksTest, VolumeAndProgramReachThePort)
+{
+    CTrack& track = *m_score.GetTrack (2);
+    track.SetupPlayer (2, 0, 5, -1);
+    ASSERT_EQ (track.m_voices[0].deviceId, 2);
+    FakeAudioSystem::TOutput* port = m_system.Output ("B");
+    ASSERT_NE (port, nullptr);
+    const std::size_t before = port->Messages().size();
+    gPanelVoice = 0;
+    SetTrackVolume (2, 90);
+    SetTrackVoiceProgram (2, 0, 41);
+    const auto all = port->Messages();
+    const std::vector<std::vector<int>> sent (all.begin() + static_cast<std::ptrdiff_t> (before), all.end());
+    ASSERT_FALSE (sent.empty());
+    EXPECT_EQ (sent.front(), (std::vector<int> { 0xB5, 7, 90 }));
+    EXPECT_EQ (sent.back(), (std::vector<int> { 0xC5, 41 }));
+}
