@@ -194,6 +194,9 @@ void InstallProgramLinks()
     InstallTrackMixerOps();
     InstallMixerEngineLinks();
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
+    gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
+        return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
+    };
     gTrackEditLinks.runRemapDialog = [] (CScoreTask& task) {
         auto* remap = dynamic_cast<CRemapSoundsTask*> (&task);
         return remap != nullptr && RunSoundsDialog (*remap);

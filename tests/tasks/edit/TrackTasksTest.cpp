@@ -114,6 +114,23 @@ TEST_F (TrackTasksTest, DeleteTrackIsUndoneExactly)
     }
 }
 
+// "Delete Track" from the Tracks menu asks first, at the track; Yes
+// deletes the current track, Cancel nothing.
+TEST_F (TrackTasksTest, DeleteTrackCommandAsksFirst)
+{
+    CScore score;
+    TaskFixture::Build (score, 4, 2, FourTrackNotes());
+    score.SetCurPosition (1, 0, 0, -1);
+    CAlert::SetRecordedAnswer (0);
+    DoCommand (gOpenScores, 0x2301, -1);
+    EXPECT_EQ (score.GetNumTracks(), 4);
+    ASSERT_EQ (CAlert::GetRecorded().size(), 1);
+    EXPECT_TRUE (CAlert::GetRecorded()[0].startsWith ("Delete Track: Are you sure you want to delete the track named"));
+    CAlert::SetRecordedAnswer (1);
+    DoCommand (gOpenScores, 0x2301, -1);
+    EXPECT_EQ (FirstPitches (score), (std::vector<int> { 60, 64, 67 }));
+}
+
 // With memory refused at any point of the snapshot the track stays, the
 // undo list is as it was, and the user is told.
 TEST_F (TrackTasksTest, DeleteTrackWithoutMemoryChangesNothing)
