@@ -125,7 +125,10 @@ TEST_F (TrackTasksTest, DeleteTrackCommandAsksFirst)
     DoCommand (gOpenScores, 0x2301, -1);
     EXPECT_EQ (score.GetNumTracks(), 4);
     ASSERT_EQ (CAlert::GetRecorded().size(), 1);
-    EXPECT_TRUE (CAlert::GetRecorded()[0].startsWith ("Delete Track: Are you sure you want to delete the track named"));
+    EXPECT_EQ (CAlert::GetRecorded()[0], "Delete Track: Are you sure you want to delete the track named "
+                                             + CTrackNames::GetName (*score.GetTrack (1), false) + "?")
+        << "an unnamed track by its shown name";
+    EXPECT_TRUE (CTrackNames::GetName (*score.GetTrack (1), true).isEmpty());
     CAlert::SetRecordedAnswer (1);
     DoCommand (gOpenScores, 0x2301, -1);
     EXPECT_EQ (FirstPitches (score), (std::vector<int> { 60, 64, 67 }));
