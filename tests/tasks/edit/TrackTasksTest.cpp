@@ -8,6 +8,7 @@
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
+#include "audio/CInsert.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "commands/TrackMixerLinks.h"
@@ -18,6 +19,7 @@
 #include "model/items/CTrackNames.h"
 #include "model/items/CTrkBar.h"
 #include "model/items/ItemTypes.h"
+#include "model/items/TrackOutputLinks.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/UndoCommands.h"
@@ -191,6 +193,53 @@ TEST_F (TrackTasksTest, InsertTrackGroupIsUndoneExactly)
     EXPECT_EQ (score.GetNumTracks(), 4);
     EXPECT_GT (layouts, 0);
     EXPECT_GT (panels, 0);
+}
+
+namespace
+{
+    std::vector<int> gReleasedNodes;
+    std::vector<CInsert> gChangeInserts;
+
+    // Output links without an engine: a bound plug-in type makes node 77.
+    void InstallPluginOutputLinks()
+    {
+        gChangeInserts.clear();
+        gChangeInserts.reserve (8);
+        gTrackOutputLinks.addTrackInsert = [] {
+            gChangeInserts.emplace_back();
+            return static_cast<int> (gChangeInserts.size()) - 1;
+        };
+        gTrackOutputLinks.getTrackInsert = [] (int index) -> CInsert* {
+            return index >= 0 && index < static_cast<int> (gChangeInserts.size()) ? &gChangeInserts[(size_t) index] : nullptr;
+        };
+        gTrackOutputLinks.bindPort = [] (CTrack& track, int port, bool) {
+            track.SetVoiceDevices (port);
+            track.SetVoicePluginIndexes (port >= 2000 && port < 3000 ? 77 : -1);
+            return port;
+        };
+        gReleasedNodes.clear();
+        gTaskLinks.releaseNode = [] (int node) { gReleasedNodes.push_back (node); };
+    }
+}
+
+// A new instance made by an instrument change is let go with the task:
+// here when a new edit after the undo drops it from the redo list.
+TEST_F (TrackTasksTest, NewInstanceIsReleasedWithTheTask)
+{
+    CScore score;
+    TaskFixture::Build (score, 4, 2, FourTrackNotes());
+    InstallPluginOutputLinks();
+    TInstrumentChoice choice;
+    choice.m_track = 1;
+    choice.m_device = 2003;
+    choice.m_changeDevice = 1;
+    choice.m_instrument = 0;
+    ASSERT_TRUE (ChangeTrackDevice (-1, choice));
+    EXPECT_EQ (score.GetTrack (1)->m_voices[0].pluginIndex, 77);
+    UndoTask();
+    EXPECT_TRUE (gReleasedNodes.empty()) << "redo may still need it";
+    ASSERT_TRUE (DeleteTrack (2));
+    EXPECT_EQ (gReleasedNodes, (std::vector<int> { 77 }));
 }
 
 namespace
