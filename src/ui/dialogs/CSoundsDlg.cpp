@@ -191,8 +191,12 @@ void CSoundsDlg::TableCellClicked (int row, int columnId, int x, int, const juce
                 ChooseRowDevice (row, ShowInstrumentMenu (nullptr, -1));
             break;
         case COLUMN_NEW_CHANNEL:
-            ChooseRowChannel (row, ShowMenu (MakeChannelMenu (row), nullptr), mods.isCtrlDown());
+        {
+            // Beside the column, lower for each later row.
+            const juce::Point<int> at = localPointToGlobal (juce::Point<int> (cell.getX() + 10, 110 + 30 * row));
+            ChooseRowChannel (row, ShowMenu (MakeChannelMenu (row), nullptr, at), mods.isCtrlDown());
             break;
+        }
         case COLUMN_NEW_INSTRUMENT:
         {
             const int id = ShowMenu (MakeInstrumentMenu (row), nullptr);
@@ -372,13 +376,15 @@ juce::PopupMenu CSoundsDlg::MakeLibraryMenu() const
 }
 
 // Through the menu link when one is installed (tests pick there).
-int CSoundsDlg::ShowMenu (const juce::PopupMenu& menu, juce::Component* target)
+int CSoundsDlg::ShowMenu (const juce::PopupMenu& menu, juce::Component* target, std::optional<juce::Point<int>> at)
 {
     if (gPluginMenuLinks.showMenu)
         return gPluginMenuLinks.showMenu (menu, target);
     juce::PopupMenu::Options options;
     if (target != nullptr)
         options = options.withTargetComponent (target);
+    else if (at.has_value())
+        options = options.withTargetScreenArea ({ at->x, at->y, 1, 1 });
     juce::PopupMenu shown (menu);
     return shown.showMenu (options);
 }

@@ -7,6 +7,7 @@
 #include "ui/controls/CDlgTable.h"
 #include "ui/controls/CLabel.h"
 
+#include <optional>
 #include <vector>
 
 class CScore;
@@ -92,8 +93,9 @@ private:
     int RowDevice (int row) const;
     int RowDefinition (int row) const;
     CTrack* RowTrack (int row) const;
-    // A menu shown at a component (null: the mouse); the id, 0 dismissed.
-    static int ShowMenu (const juce::PopupMenu& menu, juce::Component* target);
+    // A menu shown at a component, else at a screen point, else at the
+    // mouse; the id, 0 dismissed.
+    static int ShowMenu (const juce::PopupMenu& menu, juce::Component* target, std::optional<juce::Point<int>> at = {});
 };
 
 // The dialog run by the remap task on its score: true on "Done", after the

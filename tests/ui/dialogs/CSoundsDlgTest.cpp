@@ -284,3 +284,37 @@ TEST_F (CSoundsDlgTest, AriaRowsShareOneInstance)
     EXPECT_EQ (loads.back(), std::make_pair (3077, 1));
     EXPECT_EQ (CTrackNames::GetName (*m_score.GetTrack (0), true), "Flute");
 }
+
+// Clicks on the new sound's cells open their menus: the device menu (the
+// instrument menu's answer less 1), the channel menu (with Ctrl to the
+// end), and the instrument menu of the row's new device.
+TEST_F (CSoundsDlgTest, ClicksOpenTheRowMenus)
+{
+    CSoundsDlg dialog (m_score);
+    int pick = 0;
+    juce::StringArray shown;
+    gPluginMenuLinks.showMenu = [&pick, &shown] (const juce::PopupMenu& menu, juce::Component*) {
+        juce::String items;
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().itemID != 0)
+                items << it.getItem().text << ";";
+        shown.add (items);
+        return pick;
+    };
+    pick = kOutB + 1;
+    dialog.TableCellClicked (1, CSoundsDlg::COLUMN_NEW_DEVICE, 20, 5, {});
+    EXPECT_EQ (dialog.m_rows[1].device, kOutB);
+
+    pick = 9;
+    dialog.TableCellClicked (3, CSoundsDlg::COLUMN_NEW_CHANNEL, 5, 5, juce::ModifierKeys (juce::ModifierKeys::ctrlModifier));
+    EXPECT_EQ (dialog.m_rows[2].channel, -1);
+    EXPECT_EQ (dialog.m_rows[3].channel, 8);
+    EXPECT_EQ (dialog.m_rows[5].channel, 8);
+    EXPECT_TRUE (shown[1].startsWith ("1;2;3;"));
+
+    pick = 2;
+    dialog.TableCellClicked (1, CSoundsDlg::COLUMN_NEW_INSTRUMENT, 5, 5, {});
+    EXPECT_EQ (shown[2], "Piano;") << "the new device's instruments";
+    EXPECT_EQ (dialog.m_rows[1].library, 0);
+    EXPECT_EQ (dialog.m_rows[1].instrument, 0);
+}
