@@ -45,6 +45,7 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
@@ -187,6 +188,18 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    gTapeDeckHandler = HandleDeckCommand;
+    gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
+    gTapeDeckLinks.showRecordLit = [] (bool lit) {
+        if (gTransport != nullptr)
+            gTransport->ShowRecordLit (lit);
+    };
+    gTapeDeckLinks.refreshTransport = [] {
+        if (gTransport != nullptr)
+            gTransport->UpdatePlayButtons();
+        if (gTransportLinks.repaintMainView)
+            gTransportLinks.repaintMainView();
+    };
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
@@ -517,6 +530,7 @@ void ResetProgramGlobals()
     ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTapeDeckState();
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();

@@ -3,6 +3,7 @@
 #include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
 #include "audio/PlaybackLinks.h"
+#include "audio/RecordFilter.h"
 #include "devices/DeviceLookups.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
@@ -207,7 +208,7 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     runStartBar = startBar;
     m_barPlayCounts.assign (static_cast<size_t> (std::max (0, score->GetNumBars())), 0);
     tickInBar = inBar;
-    recordStaff = -1;
+    recordStaff = recordAllStaves ? -1 : score->m_context.m_staff;
     now = inBar - leadIn;
     pauseMs = 0;
     ticksPlayed = inBar;
@@ -220,7 +221,6 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
 
     for (auto& state : m_tracks)
         state = TTrackPlayState {};
-    drumPitches.clear();
     const int numTracks = std::min (score->GetNumTracks(), STATE_COUNT - 1);
     for (int t = 0; t < numTracks; ++t)
     {
@@ -1702,6 +1702,8 @@ bool CScorePlayer::PackHarpPedals (CBarItem& item)
 bool CScorePlayer::PackRest (CBarItem& item)
 {
     auto& rest = static_cast<CRawHead&> (item);
+    if (IsReplacedByRecording (item))
+        return true;
     for (int m = 0; m < rest.GetNumMarks(); ++m)
     {
         const TNoteMark* mark = rest.GetMark (m);
@@ -1855,6 +1857,9 @@ bool CScorePlayer::PackNote (CBarItem& item)
 {
     auto& note = static_cast<CRawNote&> (item);
     if (note.IsMuted() || score == nullptr)
+        return true;
+    // Replacing drum sounds mutes only their heads (below), not whole notes.
+    if (drumPitches.empty() && IsReplacedByRecording (item))
         return true;
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     CBar* bar = score->GetBar (packBar);
@@ -2462,6 +2467,17 @@ bool CScorePlayer::IsRecordMuted (int bar, int clock, int staff) const
     return recordAllStaves || staff == recordStaff;
 }
 
+// Notes, rests and MIDI data of the old take are muted where the recording
+// lies, when the recorder takes their kind and they are in the recorded
+// voice (every voice while drum voices come from the drum map).
+bool CScorePlayer::IsReplacedByRecording (const CBarItem& item) const
+{
+    if (score == nullptr || ! IsRecordMuted (packBar, item.m_clock, item.GetStaff()) || ! IsRecordedKindWanted (item))
+        return false;
+    const TScoreContext& context = score->m_context;
+    return context.m_drumVoicePending != 0 || item.GetVoice() == context.m_voice;
+}
+
 // A spanning item is left out when a replacing recording mutes its start or its end.
 bool CScorePlayer::IsSpanRecordMuted (const TPlaybackRequest& made, int staff) const
 {
@@ -2837,7 +2853,7 @@ bool CScorePlayer::PackGuitarFrame (CBarItem& item)
 bool CScorePlayer::PackMidiData (CBarItem& item)
 {
     auto& data = static_cast<CData&> (item);
-    if (item.m_type == DATA_LAST_OBJ || IsRecordMuted (packBar, item.m_clock, item.GetStaff()))
+    if (item.m_type == DATA_LAST_OBJ || IsReplacedByRecording (item))
         return true;
     const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     const int voice = std::clamp (item.GetVoice(), 0, 7);

@@ -6,7 +6,7 @@
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "app/ProgramGlobals.h"
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
