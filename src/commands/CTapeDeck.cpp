@@ -72,12 +72,11 @@ void CTapeDeck::HandleTransportCommand (int command)
         return;
     }
 
-    const bool playable = IsPlayable (score);
+    if (command < CMD_REWIND || command > CMD_RECORD || command == CMD_STOP || ! IsPlayable (score))
+        return;
     switch (command)
     {
         case CMD_REWIND:
-            if (! playable)
-                return;
             MoveCursor (0, PickupGapOf (score, 0));
             gPlayState = 0;
             if (gTaskLinks.scrollToPosition != nullptr)
@@ -86,12 +85,7 @@ void CTapeDeck::HandleTransportCommand (int command)
                 gTaskLinks.repaintScoreView();
             return;
         case CMD_PLAY_FROM_START:
-            if (! playable)
-                return;
             MoveCursor (0, PickupGapOf (score, 0));
-            gPlayState = 1;
-            break;
-        case CMD_PLAY:
             gPlayState = 1;
             break;
         case CMD_RECORD:
@@ -100,12 +94,8 @@ void CTapeDeck::HandleTransportCommand (int command)
             score.GetContext().m_clock = 0;
             break;
         default:
-            return;
-    }
-    if (! playable)
-    {
-        gPlayState = 0;
-        return;
+            gPlayState = 1;
+            break;
     }
     TScoreContext& context = score.GetContext();
     const int gap = PickupGapOf (score, context.m_measure);
@@ -382,27 +372,25 @@ TPlayerRange CTapeDeck::ChoosePlayRange()
     return range;
 }
 
-// The most negative start among the first items of the tracks' first
-// track-bars: grace notes and other items placed before the bar line.
+// The most negative start among the items at the start of the tracks'
+// first track-bars: grace notes and other items played before the bar line.
 int CTapeDeck::LeadIn() const
 {
     int earliest = 0;
     for (int t = 0; t < gScore->GetNumTracks(); ++t)
     {
         CTrkBar* trkBar = gScore->GetTrkBar (t, 0);
-        if (trkBar == nullptr)
-            continue;
         CBarItem* item = nullptr;
-        if (! trkBar->GetNextItem (item, TItemSV {}))
-            continue;
-        int start = item->m_clock + item->GetOffsetClock();
-        if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
+        while (trkBar != nullptr && trkBar->GetNextItem (item, TItemSV {}) && item->m_clock == 0)
         {
-            const auto& note = static_cast<const CRawNote&> (*item);
-            for (int j = 0; j < note.m_numParts; ++j)
-                start = std::min (start, item->m_clock + note.GetPart (j)->m_offsetTime);
+            earliest = std::min (earliest, item->GetOffsetClock());
+            if (item->m_type == NOTE_OBJ || item->m_type == RAWNOTE_OBJ)
+            {
+                const auto& note = static_cast<const CRawNote&> (*item);
+                for (int j = 0; j < note.m_numParts; ++j)
+                    earliest = std::min (earliest, static_cast<int> (note.GetPart (j)->m_offsetTime));
+            }
         }
-        earliest = std::min (earliest, start);
     }
     return -earliest;
 }
