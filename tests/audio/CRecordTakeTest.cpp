@@ -276,10 +276,13 @@ namespace
             }
             item->MarkDeleted();
         }
-        // "All except" with the notes not chosen records notes.
+        // "All except" with the notes not chosen records, and so replaces, notes.
         gPrefs.m_filterType = 2;
         gPrefs.m_filterNotes = false;
         EXPECT_TRUE (AreRecordedNotesWanted());
+        CBarItem* note = trkBar.CreateItem (RAWNOTE_OBJ, 0);
+        ASSERT_NE (note, nullptr);
+        EXPECT_TRUE (IsRecordedKindWanted (*note));
     }
 
     // An armed track recording with "all except" and the volume chosen: the

@@ -23,6 +23,7 @@
 #include "prefs/TPrefs.h"
 #include "support/CCaptureMidi.h"
 #include "support/TaskFixture.h"
+#include "tasks/core/CSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,23 @@ namespace
         }
     }
 
+    // The video is asked to seek to the start's time less the time the
+    // film starts at, never below 0.
+    TEST_F (CTapeDeckTest, TheVideoSeeksToTheStart)
+    {
+        const double measureMs = m_pScore->GetClockTime (1, 0);
+        ASSERT_GT (measureMs, 0.0);
+        for (const auto& [videoAt, seconds] : { std::pair (0, measureMs * 2 / 1000), std::pair (500, (measureMs * 2 - 500) / 1000),
+                                                std::pair (100000, 0.0) })
+        {
+            m_pScore->m_settings.videoAtTime = videoAt;
+            Cursor (2, 0);
+            m_deck.HandleTransportCommand (PLAY);
+            EXPECT_NEAR (gVideoSeekSeconds.load(), seconds, 1e-9) << videoAt;
+            m_deck.HandleTransportCommand (STOP);
+        }
+    }
+
     // A grace note sounding 60 ticks before the first bar line starts
     // playback 60 ticks early; from a later measure there is no lead-in.
     TEST_F (CTapeDeckTest, AGraceBeforeTheFirstBeatGivesTheLeadIn)
@@ -297,6 +315,9 @@ namespace
                 EXPECT_FALSE (gPlaying.load());
                 EXPECT_FALSE (m_deck.isTimerRunning());
                 EXPECT_EQ (m_deck.m_runState, 0);
+                // A stopped run leaves the cursor where playback was.
+                EXPECT_EQ (m_pScore->GetContext().m_measure, 1);
+                EXPECT_GE (m_pScore->GetContext().m_clock, 100.0);
             }
     }
 
@@ -382,5 +403,82 @@ namespace
         EXPECT_EQ (std::vector<int> (m_deck.m_playRange, m_deck.m_playRange + 6), std::vector<int> (range, range + 6));
         for (const auto& [measure, inside] : { std::pair (1, false), std::pair (2, true), std::pair (4, true), std::pair (5, false) })
             EXPECT_EQ (m_deck.IsInRange (measure), inside) << measure;
+    }
+}
+
+namespace
+{
+    // With the range flag the record button lights from the range's start
+    // up to its end and goes out after it; before the range it is left as
+    // it is.
+    TEST_F (CTapeDeckTest, TheRecordButtonFollowsTheRange)
+    {
+        static std::vector<bool> lit;
+        lit.clear();
+        gTapeDeckLinks.showRecordLit = [] (bool on) { lit.push_back (on); };
+        gLoopOn = true;
+        gPrefs.m_countBars = 0;
+        const int range[6] = { 0, 1, 480, 127, 1, 1440 };
+        m_deck.SetRange (range);
+        Cursor (1, 0);
+        m_deck.HandleTransportCommand (RECORD);
+        EXPECT_EQ (m_deck.m_countInTicks, 1920);
+        RunTo (300);
+        EXPECT_TRUE (lit.empty());
+        RunTo (800);
+        ASSERT_FALSE (lit.empty());
+        EXPECT_TRUE (lit.back());
+        RunTo (1700);
+        EXPECT_FALSE (lit.back());
+    }
+
+    // A selection of measures 2-3 gives the range of a recording without
+    // the range flag; playback starts a measure before it. The flag that
+    // says so goes at the stop.
+    TEST_F (CTapeDeckTest, ASelectionOfMeasuresGivesTheRange)
+    {
+        CSelect& selection = CSelect::Of (*m_pScore);
+        selection.SelectTrkBar (0, CSelect::ALL_STAVES, 2);
+        selection.SelectTrkBar (0, CSelect::ALL_STAVES, 3);
+        Cursor (0, 0);
+        m_deck.HandleTransportCommand (RECORD);
+        EXPECT_EQ (m_deck.m_startBar, 1);
+        EXPECT_EQ (m_deck.m_playRange[1], 2);
+        EXPECT_EQ (m_deck.m_playRange[4], 3);
+        EXPECT_EQ (gScorePlayer.range.startBar, 2);
+        EXPECT_EQ (gScorePlayer.range.endBar, 3);
+        EXPECT_TRUE (gRangeFromSelection);
+        m_deck.HandleTransportCommand (STOP);
+        EXPECT_FALSE (gRangeFromSelection);
+    }
+
+    // A drum track recorded with the replay and drum flags replaces only
+    // the selected drum sounds (the interpreter leaves out their heads), and
+    // its take is notated through the drum path: no raw note is left.
+    TEST_F (CTapeDeckTest, ADrumTakeReplacesTheSelectedSounds)
+    {
+        Rebuild ({ { 0, 1, 960, QUARTER_NOTE_INDEX, 72 }, { 0, 1, 1440, QUARTER_NOTE_INDEX, 76 } });
+        CTrack& track = *m_pScore->GetTrack (0);
+        track.m_trackType = CTrack::TYPE_DRUM;
+        gTapeDeckLinks.isReplayOn = [] { return true; };
+        gPrefs.m_transcribe = true;
+        TaskFixture::Select (*m_pScore, 0, 1, 960);
+        Cursor (1, 0);
+        m_pScore->GetContext().m_drumVoicePending = 1;
+        m_deck.HandleTransportCommand (RECORD);
+        EXPECT_TRUE (m_deck.m_drumReplace);
+        EXPECT_EQ (m_deck.m_replacePitches, std::vector<int> { 72 });
+        EXPECT_EQ (gScorePlayer.drumPitches, std::vector<std::int32_t> { 72 });
+        RunTo (2100, { { 0, 0x90, 72, 90 }, { 240, 0x80, 72, 64 } });
+        m_deck.HandleTransportCommand (STOP);
+        EXPECT_TRUE (gScorePlayer.drumPitches.empty());
+        int raw = 0, notes = 0;
+        for (CBarItem* item : m_pScore->GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+        {
+            raw += item->m_type == RAWNOTE_OBJ ? 1 : 0;
+            notes += item->m_type == NOTE_OBJ && item->m_clock == 0 ? 1 : 0;
+        }
+        EXPECT_EQ (raw, 0);
+        EXPECT_EQ (notes, 1);
     }
 }
