@@ -46,6 +46,7 @@
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
 #include "commands/CTapeDeck.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
@@ -189,6 +190,7 @@ void InstallProgramLinks()
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
     gTapeDeckHandler = HandleDeckCommand;
+    gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
     gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
     gTapeDeckLinks.showRecordLit = [] (bool lit) {
         if (gTransport != nullptr)

@@ -549,6 +549,15 @@ void CTapeDeck::MoveCursor (int measure, int clock)
     gScore->GetContext().m_clock = clock;
 }
 
+// The recorded track's measures from the recording's start through the
+// cursor's measure that lie in the deck's range, while recording.
+bool IsTrkBarBeingRecorded (int track, int measure)
+{
+    if (gPlayState != 2 || gTapeDeck == nullptr || gScore == nullptr || track != gTapeDeck->m_track)
+        return false;
+    return measure >= gRecordStartBar && measure <= gScore->GetContext().m_measure && gTapeDeck->IsInRange (measure);
+}
+
 // To the deck when there is one.
 void HandleDeckCommand (int command)
 {

@@ -135,6 +135,11 @@ extern int gRecordStartBar;
 // start, cleared at its stop).
 extern bool gRangeFromSelection;
 
+// Whether the page view marks a track-bar as being recorded: the recorded
+// track's measures from gRecordStartBar through the cursor's measure that
+// lie in the deck's range, while gPlayState is 2.
+bool IsTrkBarBeingRecorded (int track, int measure);
+
 // Gives a transport command to the deck, when there is one.
 void HandleDeckCommand (int command);
 

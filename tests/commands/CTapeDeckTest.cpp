@@ -482,3 +482,23 @@ namespace
         EXPECT_EQ (notes, 1);
     }
 }
+
+namespace
+{
+    // While recording, the recorded track's measures from the recording's
+    // start through the cursor's measure inside the range are marked; no
+    // other track-bar, and none once stopped.
+    TEST_F (CTapeDeckTest, TheRecordedTrackBarsAreMarked)
+    {
+        const int range[6] = { 0, 0, 0, 127, 2, 0 };
+        m_deck.SetRange (range);
+        Cursor (1, 0);
+        m_deck.HandleTransportCommand (RECORD);
+        m_pScore->SetCurPosition (0, 0, 3, -1);
+        for (const auto& [track, measure, marked] : { std::tuple (0, 0, false), std::tuple (0, 1, true), std::tuple (0, 2, true),
+                                                       std::tuple (0, 3, false), std::tuple (1, 1, false) })
+            EXPECT_EQ (IsTrkBarBeingRecorded (track, measure), marked) << track << ":" << measure;
+        m_deck.HandleTransportCommand (STOP);
+        EXPECT_FALSE (IsTrkBarBeingRecorded (0, 1));
+    }
+}
