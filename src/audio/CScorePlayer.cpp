@@ -1858,7 +1858,10 @@ bool CScorePlayer::PackNote (CBarItem& item)
     auto& note = static_cast<CRawNote&> (item);
     if (note.IsMuted() || score == nullptr)
         return true;
-    // Replacing drum sounds mutes only their heads (below), not whole notes.
+    // A drum recording that replaces chosen sounds mutes only their heads
+    // (below), on the armed track inside the range; other recordings mute
+    // whole notes.
+    const bool replacingDrums = ! drumPitches.empty() && IsRecordMuted (packBar, note.m_clock, note.GetStaff());
     if (drumPitches.empty() && IsReplacedByRecording (item))
         return true;
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
@@ -2346,7 +2349,7 @@ bool CScorePlayer::PackNote (CBarItem& item)
     for (int j = 0; j < heads; ++j)
     {
         const THeadPart& head = *note.GetPart (j);
-        if (std::find (drumPitches.begin(), drumPitches.end(), head.m_pitch) != drumPitches.end())
+        if (replacingDrums && std::find (drumPitches.begin(), drumPitches.end(), head.m_pitch) != drumPitches.end())
             continue;
         if (item.m_type == NOTE_OBJ && j < numHeads && tiedFromPlaying[static_cast<size_t> (j)] && ! trill
             && ! (packBar == runStartBar && note.m_clock == 0))

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -72,6 +73,45 @@ namespace
         {
             m_pScore.reset();
             TaskFixture::TTaskTest::TearDown();
+        }
+
+        // Track 0 plays on port 2, its notes' heads with a velocity and length.
+        void MakePlayable()
+        {
+            CTrack& track = *m_pScore->GetTrack (0);
+            track.m_flags |= CTrack::PLAY;
+            for (auto& voice : track.m_voices)
+            {
+                voice.playFlag = 1;
+                voice.deviceId = 2;
+            }
+            for (CBarItem* item : m_pScore->GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
+                if (item->m_type == NOTE_OBJ)
+                {
+                    auto& note = static_cast<CRawNote&> (*item);
+                    for (int j = 0; j < note.m_numParts; ++j)
+                    {
+                        note.GetPart (j)->m_onVelocity = 80;
+                        note.GetPart (j)->m_clocks = 400;
+                    }
+                }
+        }
+
+        // The pitches the score's first measure sounds from the start, in order.
+        std::vector<int> PlayedPitches (CCaptureMidi& hub)
+        {
+            gScorePlayer.StartAt (m_pScore.get(), TPlayerRange {}, 0, 0, 0, false, false);
+            for (int t = 0; t < 1900; ++t)
+            {
+                gScorePlayer.Pack (480);
+                gScorePlayer.PlayDueEvents();
+            }
+            std::vector<int> pitches;
+            for (const auto& sent : hub.WithStatus (0x90, true))
+                if (sent.bytes[2] > 0)
+                    pitches.push_back (sent.bytes[1]);
+            std::sort (pitches.begin(), pitches.end());
+            return pitches;
         }
 
         // The take over the range, ticks counted from measure 0; the input
@@ -293,21 +333,9 @@ namespace
     {
         Rebuild (2, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 },
                       { 0, 0, 960, QUARTER_NOTE_INDEX, 74, false, false, false, 1 } });
-        CTrack& track = *m_pScore->GetTrack (0);
-        track.m_flags |= CTrack::PLAY | CTrack::RECORD_ARMED;
-        for (auto& voice : track.m_voices)
-        {
-            voice.playFlag = 1;
-            voice.deviceId = 2;
-        }
+        MakePlayable();
+        m_pScore->GetTrack (0)->m_flags |= CTrack::RECORD_ARMED;
         CTrkBar& trkBar = *m_pScore->GetTrkBar (0, 0);
-        for (CBarItem* item : trkBar.GetItems()->GetLiveRecords())
-            if (item->m_type == NOTE_OBJ)
-            {
-                auto& note = static_cast<CRawNote&> (*item);
-                note.GetPart (0)->m_onVelocity = 80;
-                note.GetPart (0)->m_clocks = 400;
-            }
         for (const int controller : { 7, 10 })
         {
             CBarItem* item = trkBar.CreateItem (CONTROLLER_OBJ, 240);
@@ -320,20 +348,28 @@ namespace
         m_pScore->GetContext().m_voice = 0;
 
         CCaptureMidi hub;
-        gScorePlayer.StartAt (m_pScore.get(), TPlayerRange {}, 0, 0, 0, false, false);
-        for (int t = 0; t < 1900; ++t)
-        {
-            gScorePlayer.Pack (480);
-            gScorePlayer.PlayDueEvents();
-        }
-        std::vector<int> controllers, pitches;
+        EXPECT_EQ (PlayedPitches (hub), std::vector<int> { 74 });
+        std::vector<int> controllers;
         for (const auto& sent : hub.WithStatus (0xB0, true))
             if (sent.bytes[2] == 99)
                 controllers.push_back (sent.bytes[1]);
-        for (const auto& sent : hub.WithStatus (0x90, true))
-            if (sent.bytes[2] > 0)
-                pitches.push_back (sent.bytes[1]);
         EXPECT_EQ (controllers, std::vector<int> { 7 });
-        EXPECT_EQ (pitches, std::vector<int> { 74 });
+    }
+
+    // Replacing chosen drum sounds leaves out only their heads, and only on
+    // the armed track: a chord of 72 and 76 with 72 replaced sounds 76.
+    TEST_F (CRecordTakeTest, DrumReplacementLeavesOutOnlyItsHeadsOnTheArmedTrack)
+    {
+        Rebuild (1, { { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 0, 0, QUARTER_NOTE_INDEX, 76, true } });
+        MakePlayable();
+        for (const bool armed : { true, false })
+        {
+            CTrack& track = *m_pScore->GetTrack (0);
+            track.m_flags = static_cast<std::uint8_t> (armed ? track.m_flags | CTrack::RECORD_ARMED
+                                                             : track.m_flags & ~CTrack::RECORD_ARMED);
+            gScorePlayer.drumPitches = { 72 };
+            CCaptureMidi hub;
+            EXPECT_EQ (PlayedPitches (hub), armed ? std::vector<int> { 76 } : (std::vector<int> { 72, 76 })) << armed;
+        }
     }
 }
