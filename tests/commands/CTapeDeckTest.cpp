@@ -18,6 +18,8 @@
 #include "model/score/BarEditLinks.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
+#include "model/score/CLine.h"
+#include "model/score/CStaff.h"
 #include "notation/CRawNote.h"
 #include "notation/PitchTables.h"
 #include "prefs/TPrefs.h"
@@ -500,5 +502,41 @@ namespace
             EXPECT_EQ (IsTrkBarBeingRecorded (track, measure), marked) << track << ":" << measure;
         m_deck.HandleTransportCommand (STOP);
         EXPECT_FALSE (IsTrkBarBeingRecorded (0, 1));
+    }
+}
+
+namespace
+{
+    // On a grand staff with the split at middle C, a take recorded with
+    // both hands sends the low note to the lower staff; with one hand both
+    // stay on the recorded staff.
+    TEST_F (CTapeDeckTest, BothHandsSplitTheTakeBetweenTheStaves)
+    {
+        for (const bool bothHands : { true, false })
+        {
+            Rebuild ({});
+            m_pScore->GetTrack (0)->m_trackType = 1;
+            for (int l = 0; l < m_pScore->GetNumLines(); ++l)
+            {
+                CStaff& staff = *m_pScore->GetLine (l)->GetStaff (0);
+                staff.SetStaffType (1);
+                staff.m_clefs[1] = 1;
+            }
+            gPrefs.m_splitEnabled = true;
+            gPrefs.m_splitPitch = 60;
+            gRecordBothHands = bothHands;
+            Cursor (1, 0);
+            m_deck.HandleTransportCommand (RECORD);
+            RunTo (2100, { { 0, 0x90, 48, 90 }, { 0, 0x90, 72, 90 }, { 480, 0x80, 48, 64 }, { 480, 0x80, 72, 64 } });
+            m_deck.HandleTransportCommand (STOP);
+            std::vector<std::pair<int, int>> staves;   // pitch, staff
+            for (CBarItem* item : m_pScore->GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+                if (item->m_type == RAWNOTE_OBJ)
+                    staves.emplace_back (static_cast<CRawNote&> (*item).GetPart (0)->m_pitch, item->GetStaff());
+            std::sort (staves.begin(), staves.end());
+            EXPECT_EQ (staves, bothHands ? (std::vector<std::pair<int, int>> { { 48, 1 }, { 72, 0 } })
+                                         : (std::vector<std::pair<int, int>> { { 48, 0 }, { 72, 0 } }))
+                << "both hands " << bothHands;
+        }
     }
 }
