@@ -540,3 +540,31 @@ namespace
         }
     }
 }
+
+namespace
+{
+    // Recording a replay range from measure 1 with the eighth grid: the
+    // pre-roll plays measure 0, where a note at 1850 rounds to the range's
+    // downbeat and begins it, and one at 1800 stays in the pre-roll and is
+    // not taken.
+    TEST_F (CTapeDeckTest, APreRollNoteRoundingToTheStartBeginsTheTake)
+    {
+        gLoopOn = true;
+        gPrefs.m_countBars = 1;
+        gPrefs.m_quantizeIndex = EIGHTH_NOTE_INDEX;
+        const int range[6] = { 0, 1, 0, 127, 2, 0 };
+        m_deck.SetRange (range);
+        Cursor (1, 0);
+        m_deck.HandleTransportCommand (RECORD);
+        ASSERT_EQ (m_deck.m_startBar, 0);
+        RunTo (3000, { { 1800, 0x90, 62, 90 }, { 1850, 0x90, 60, 90 }, { 2000, 0x80, 62, 64 }, { 2100, 0x80, 60, 0 } });
+        m_deck.HandleTransportCommand (STOP);
+        const auto raw = [this] (int bar) {
+            std::vector<TItemSeen> seen = Items (bar);
+            std::erase_if (seen, [] (const TItemSeen& s) { return s.type != static_cast<int> (RAWNOTE_OBJ); });
+            return seen;
+        };
+        EXPECT_TRUE (raw (0).empty());
+        EXPECT_EQ (raw (1), (std::vector<TItemSeen> { { static_cast<int> (RAWNOTE_OBJ), 0, 60, false } }));
+    }
+}
