@@ -123,7 +123,7 @@ void CTapeDeck::Prepare()
 
     const int countIn = ChooseCountIn();
     ChooseStartPosition();
-    CBar* startBar = score.GetBar (m_startBar);
+    const CBar* startBar = score.GetBar (m_startBar);
     const int nominal = startBar != nullptr ? static_cast<int> (startBar->m_meter.m_barClocks) : 1920;
     m_countInTicks = countIn * nominal;
     SeekVideo();
@@ -143,9 +143,10 @@ void CTapeDeck::Prepare()
     if (gMidi != nullptr)
         gMidi->SetCountIn (m_countInTicks);
 
+    // The start may have moved to a selection since the count-in was measured.
     SilenceMetronome();
-    if (startBar != nullptr)
-        SetMetronome (startBar->GetLength(), startBar->m_meter.m_beatClocks, m_startTick);
+    if (const CBar* playBar = score.GetBar (m_startBar))
+        SetMetronome (playBar->GetLength(), playBar->m_meter.m_beatClocks, m_startTick);
 }
 
 // The run begins from the next bar 0 with an empty input queue.

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -209,7 +210,8 @@ namespace
 
     // Where playback starts for a cursor clock: rounded down to 120, past a
     // measure's end at the next one's start, in the last measure or one a
-    // multi-measure rest covers at its last clock rounded down.
+    // multi-measure rest covers at its last clock rounded down. The
+    // metronome counts from there.
     TEST_F (CTapeDeckTest, StartPositionFromTheCursor)
     {
         struct TCase
@@ -222,6 +224,8 @@ namespace
             { 1, 487, false, 1, 480 }, { 1, 1920, false, 2, 0 },   { 2, 1919, false, 2, 1800 },
             { 3, 2000, false, 3, 1800 }, { 1, 2000, true, 1, 1800 }, { 0, 119, false, 0, 0 },
         };
+        std::array<int, 3> metronome {};
+        gPlaybackLinks.setMetronome = [&metronome] (int bar, int beat, int position) { metronome = { bar, beat, position }; };
         for (const TCase& c : cases)
         {
             CBar& bar = *m_pScore->GetBar (c.bar);
@@ -231,6 +235,7 @@ namespace
             EXPECT_EQ (m_deck.m_startBar, c.startBar) << c.bar << ":" << c.clock;
             EXPECT_EQ (m_deck.m_startTick, c.startTick) << c.bar << ":" << c.clock;
             EXPECT_EQ (gScorePlayer.playBar.load(), c.startBar);
+            EXPECT_EQ (metronome, (std::array<int, 3> { 1920, 480, c.startTick }));
             m_deck.HandleTransportCommand (STOP);
             bar.m_flags = static_cast<std::uint8_t> (bar.m_flags & ~CBar::HIDDEN);
         }
