@@ -182,6 +182,25 @@ namespace
         EXPECT_EQ (gToolState.m_tool, 1);
     }
 
+    // With the program's own handler the transport's commands reach the
+    // deck: play starts the clock and shows the stop button, stop ends the
+    // run and brings the play buttons back.
+    TEST_F (CTransportTest, TransportCommandsDriveTheDeck)
+    {
+        gTapeDeckHandler = HandleDeckCommand;
+        ASSERT_NE (gScore, nullptr);
+        ASSERT_GT (gScore->GetNumTracks(), 0);
+        CTransport& bar = Bar();
+        bar.DoTransportCommand (CMD_PLAY);
+        EXPECT_EQ (gPlayState.load(), 1);
+        EXPECT_TRUE (gPlaying.load());
+        EXPECT_TRUE (gTapeDeck->isTimerRunning());
+        bar.DoTransportCommand (CMD_STOP);
+        EXPECT_EQ (gPlayState.load(), 0);
+        EXPECT_FALSE (gPlaying.load());
+        EXPECT_FALSE (gTapeDeck->isTimerRunning());
+    }
+
     // Starting from stopped counts in one bar and plays the whole score, or
     // the loop range (to the end when its start is not before its end);
     // "Play" while the sequencer runs stops.
