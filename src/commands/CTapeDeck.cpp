@@ -543,11 +543,10 @@ void CTapeDeck::TakeBackRecording()
     m_pUndoTask = nullptr;
 }
 
-// The current track's measure and clock.
+// The current track's measure, clock and the clock's horizontal position.
 void CTapeDeck::MoveCursor (int measure, int clock)
 {
-    gScore->SetCurPosition (-1, -1, measure, -1);
-    gScore->GetContext().m_clock = clock;
+    gScore->SetCurClock (measure, clock);
 }
 
 // The recorded track's measures from the recording's start through the

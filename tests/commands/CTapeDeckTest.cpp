@@ -323,8 +323,10 @@ namespace
                 EXPECT_FALSE (m_deck.isTimerRunning());
                 EXPECT_EQ (m_deck.m_runState, 0);
                 // A stopped run leaves the cursor where playback was.
-                EXPECT_EQ (m_pScore->GetContext().m_measure, 1);
-                EXPECT_GE (m_pScore->GetContext().m_clock, 100.0);
+                const TScoreContext& context = m_pScore->GetContext();
+                EXPECT_EQ (context.m_measure, 1);
+                EXPECT_GE (context.m_clock, 100.0);
+                EXPECT_EQ (context.m_hPos, m_pScore->GetBar (1)->ClockToPos (static_cast<int> (context.m_clock), false));
             }
     }
 
