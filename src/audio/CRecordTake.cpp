@@ -67,7 +67,10 @@ bool CRecordTake::TakeInput (int lastBar)
         TMidiInRecord record {};
         if (! gMidiInQueue->Pop (record))
             return true;
-        const int tick = m_eventTick - m_barStart + bar->GetPickupGap();
+        // The interpreter's ticks already count a pickup measure from its
+        // full length's start (its notes begin after the gap), so the gap
+        // is not added again.
+        const int tick = m_eventTick - m_barStart;
         if (record.kind == 0x80 || record.kind == 0x90)
         {
             if (! notesWanted)

@@ -575,3 +575,23 @@ namespace
         EXPECT_EQ (raw (1), (std::vector<TItemSeen> { { static_cast<int> (RAWNOTE_OBJ), 0, 60, false } }));
     }
 }
+namespace
+{
+    // A recording from a pickup measure (half of 4/4 missing) starts after
+    // its gap; a note played on its first beat keeps that clock, and one on
+    // the next measure's downbeat lands there.
+    TEST_F (CTapeDeckTest, APickupTakeKeepsItsClocks)
+    {
+        CBar& pickup = *m_pScore->GetBar (0);
+        pickup.m_flags |= CBar::PICKUP;
+        pickup.m_actualLength = 960;
+        Cursor (0, 0);
+        m_deck.HandleTransportCommand (RECORD);
+        EXPECT_EQ (m_deck.m_startTick, 960);
+        RunTo (2500, { { 960, 0x90, 60, 90 }, { 1200, 0x80, 60, 64 }, { 1920, 0x90, 62, 90 }, { 2100, 0x80, 62, 64 } });
+        m_deck.HandleTransportCommand (STOP);
+        const int raw = static_cast<int> (RAWNOTE_OBJ);
+        EXPECT_EQ (Items (0), (std::vector<TItemSeen> { { raw, 960, 60, false } }));
+        EXPECT_EQ (Items (1), (std::vector<TItemSeen> { { raw, 0, 62, false } }));
+    }
+}
