@@ -1,5 +1,6 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
+#include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "prefs/PreferencesStore.h"
@@ -52,6 +53,7 @@
 #include "devices/DeviceLookups.h"
 #include "devices/DeviceFileLinks.h"
 #include "devices/DeviceMenus.h"
+#include "devices/DevicePatchLookups.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/EngineDeviceLinks.h"
 #include "devices/TDeviceDef.h"
@@ -246,6 +248,24 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gMidiImportLinks.runDialog = RunImportDialog;
+    gMidiImportLinks.reduceRests = [] (CScore& score, int track, int firstBar, int lastBar) {
+        CNotateAsTask::RunReducedRests (score, track, firstBar, lastBar);
+    };
+    gMidiImportLinks.matchInstrument = [] (int program, const juce::String& name, TMidiInstrument& out) {
+        TSoundId soundId {};
+        const TDevicePatch* patch = InstrumentNamesMatch (program, name, soundId);
+        if (patch == nullptr)
+            return false;
+        out = TMidiInstrument {};
+        out.name = patch->name.Text();
+        out.program = patch->program;
+        out.clef = patch->clef;
+        for (size_t i = 0; i < out.sound.size(); ++i)
+            out.sound[i] = soundId.values[i];
+        out.grandStaff = patch->grandStaff != 0;
+        return true;
+    };
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
@@ -479,6 +499,7 @@ void ResetProgramGlobals()
     ResetStemTaskGlobals();
     ResetFlipTaskGlobals();
     ResetPasteOptions();
+    gScoreOrder = false;
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();

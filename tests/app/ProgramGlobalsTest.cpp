@@ -104,6 +104,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/PasteOptions.h"
+#include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/CPageTextDrag.h"
@@ -152,6 +153,12 @@
 
 namespace
 {
+    // A stand-in instrument lookup the reset must replace.
+    bool NoMidiInstrumentStandIn (int, const juce::String&, TMidiInstrument&)
+    {
+        return false;
+    }
+
     // The graph of the node whose editor window the reset must close.
     std::unique_ptr<juce::AudioProcessorGraph> gWindowTestGraph;
     // The engraver settings as their XML attributes, for comparing.
@@ -650,13 +657,15 @@ namespace
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
-                  gMidiImportLinks.matchInstrument = [] (int, const juce::String&, TMidiInstrument&) { return false; };
+                  gMidiImportLinks.matchInstrument = NoMidiInstrumentStandIn;
+                  gScoreOrder = true;
                   gMidiExportPlayer.pack = nullptr;
                   gPlaybackMode = 1;
                   gPrefs.m_doubleBar = false;
               },
               [] {
-                  return gMidiImportLinks.runDialog == nullptr && gMidiImportLinks.matchInstrument == nullptr
+                  return gMidiImportLinks.runDialog == RunImportDialog && gMidiImportLinks.matchInstrument != NoMidiInstrumentStandIn
+                      && gMidiImportLinks.matchInstrument != nullptr && ! gScoreOrder
                       && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
               } },
             { "import preferences",
