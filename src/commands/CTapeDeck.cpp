@@ -149,10 +149,12 @@ void CTapeDeck::Prepare()
         SetMetronome (playBar->GetLength(), playBar->m_meter.m_beatClocks, m_startTick);
 }
 
-// The run begins from the next bar 0 with an empty input queue.
+// The run begins with an empty input queue. Commits begin at the measure
+// playback starts in: counting from measure 0 would let a take replace the
+// recorded voice in every measure before its start.
 void CTapeDeck::Start()
 {
-    m_nextBar = 0;
+    m_nextBar = m_startBar;
     if (gMidi != nullptr)
         gMidi->ClearInputAndStart();
     startTimer (TIMER_MS);

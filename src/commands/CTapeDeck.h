@@ -58,7 +58,8 @@ public:
     // track flags, lead-in, the interpreter, the count-in clicks, the
     // metronome and the drum replacement.
     void Prepare();
-    // Starts the clock with an empty input queue and the deck's timer.
+    // Starts the clock with an empty input queue and the deck's timer;
+    // commits begin at the start measure.
     void Start();
     // Ends the run: the cursor goes to the play position; a recording is
     // committed, split between staves, notated and left as its task, or

@@ -595,3 +595,24 @@ namespace
         EXPECT_EQ (Items (1), (std::vector<TItemSeen> { { raw, 0, 62, false } }));
     }
 }
+
+namespace
+{
+    // A take recorded from measure 2 over the whole score's range replaces
+    // nothing before it: the measures played before the start keep their
+    // notes.
+    TEST_F (CTapeDeckTest, ATakeLeavesTheMeasuresBeforeItsStartAlone)
+    {
+        Rebuild ({ { 0, 0, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 1, 0, QUARTER_NOTE_INDEX, 74 }, { 0, 2, 0, QUARTER_NOTE_INDEX, 76 } });
+        const std::vector<TItemSeen> first = Items (0), second = Items (1);
+        Cursor (2, 0);
+        m_deck.HandleTransportCommand (RECORD);
+        RunTo (2100, { { 0, 0x90, 60, 90 }, { 480, 0x80, 60, 64 } });
+        m_deck.HandleTransportCommand (STOP);
+        EXPECT_EQ (Items (0), first);
+        EXPECT_EQ (Items (1), second);
+        std::vector<TItemSeen> seen = Items (2);
+        std::erase_if (seen, [] (const TItemSeen& s) { return s.type == static_cast<int> (NOTE_OBJ) && s.pitch == 0; });
+        EXPECT_EQ (seen, (std::vector<TItemSeen> { { static_cast<int> (RAWNOTE_OBJ), 0, 60, false } }));
+    }
+}
