@@ -187,7 +187,11 @@ void CTapeDeck::Stop()
 
     if (CTrack* track = score.GetTrack (m_track))
         track->m_flags = static_cast<std::uint8_t> (track->m_flags & ~CTrack::RECORD_ARMED);
-    if (gErrorCode != ERROR_NONE || ! CommitBars (played.bar))
+    m_stopBar = played.bar;
+    m_stopTick = std::max (0, played.tick);
+    const bool committed = gErrorCode == ERROR_NONE && CommitBars (played.bar);
+    m_stopBar = -1;
+    if (! committed)
     {
         TakeBackRecording();
         m_runState = 0;
@@ -428,16 +432,20 @@ void CTapeDeck::ChooseDrumReplacement()
     }
 }
 
-// The range's span of the measure: items the filter takes, in the recorded
-// voice unless both hands are recorded; only the replaced drum heads with
-// drum replacement.
+// The range's span of the measure, up to the stop in the measure playing
+// at the stop: items the filter takes, in the recorded voice unless both
+// hands are recorded; only the replaced drum heads with drum replacement.
 void CTapeDeck::ClearReplacedItems (int bar)
 {
     CTrkBar* trkBar = gScore->GetTrkBar (m_track, bar);
     if (trkBar == nullptr)
         return;
     const int from = bar == m_playRange[1] ? m_playRange[2] : 0;
-    const int to = bar == m_playRange[4] ? m_playRange[5] : 0x7FFFFFFF;
+    int to = bar == m_playRange[4] ? m_playRange[5] : 0x7FFFFFFF;
+    // What follows the stop in the measure playing at the stop was not
+    // played over, so the take does not replace it.
+    if (bar == m_stopBar)
+        to = std::min (to, m_stopTick);
     CBarItem* item = nullptr;
     while (trkBar->GetNextItem (item, TItemSV {}))
     {

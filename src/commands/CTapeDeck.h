@@ -93,6 +93,8 @@ public:
     CScoreTask* m_pUndoTask = nullptr;  // "Record", on the score's undo list
     bool m_drumReplace = false;
     std::vector<int> m_replacePitches;
+    // While the stop commits: the measure and tick playback stopped at; -1 otherwise.
+    std::int32_t m_stopBar = -1, m_stopTick = 0;
 
 private:
     // The count-in in measures; with the range flag a pre-roll of

@@ -616,3 +616,21 @@ namespace
         EXPECT_EQ (seen, (std::vector<TItemSeen> { { static_cast<int> (RAWNOTE_OBJ), 0, 60, false } }));
     }
 }
+
+namespace
+{
+    // Stopping in the middle of a measure replaces only what was played
+    // over: a note of the recorded voice after the stop keeps sounding there.
+    TEST_F (CTapeDeckTest, StoppingMidMeasureKeepsWhatFollowsTheStop)
+    {
+        Rebuild ({ { 0, 1, 0, QUARTER_NOTE_INDEX, 72 }, { 0, 1, 1440, QUARTER_NOTE_INDEX, 74 } });
+        Cursor (1, 0);
+        m_deck.HandleTransportCommand (RECORD);
+        RunTo (600, { { 100, 0x90, 60, 90 }, { 400, 0x80, 60, 64 } });
+        m_deck.HandleTransportCommand (STOP);
+        std::vector<TItemSeen> seen = Items (1);
+        std::erase_if (seen, [] (const TItemSeen& s) { return s.pitch == 0; });
+        EXPECT_EQ (seen, (std::vector<TItemSeen> { { static_cast<int> (RAWNOTE_OBJ), 100, 60, false },
+                                                   { static_cast<int> (NOTE_OBJ), 1440, 74, false } }));
+    }
+}
