@@ -24,7 +24,8 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
-#include "audio/MidiInputSeam.h"
+#include "audio/Metronome.h"
+#include "audio/PendingTransportInput.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
@@ -267,6 +268,7 @@ void InstallProgramLinks()
         return true;
     };
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
@@ -557,8 +559,9 @@ void ResetProgramGlobals()
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();
-    ResetMidiInputSeam();
+    ResetPendingTransportInput();
     ResetAudioEngineGlobals();
+    ResetMetronome();
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();

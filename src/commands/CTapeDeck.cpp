@@ -3,7 +3,7 @@
 #include "audio/CMidi.h"
 #include "audio/CQueue.h"
 #include "audio/CScorePlayer.h"
-#include "audio/PlaybackLinks.h"
+#include "audio/Metronome.h"
 #include "audio/RecordFilter.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/ScoreAccessors.h"

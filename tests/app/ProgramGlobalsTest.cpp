@@ -13,7 +13,11 @@
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
 #include "app/PageTextEntry.h"
+#include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
+#include "audio/CQueue.h"
+#include "audio/Metronome.h"
+#include "audio/PendingTransportInput.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
 #include "render/InstrumentList.h"
@@ -786,6 +790,34 @@ namespace
                          && gTapeDeckLinks.isReplayOn() == false && gTapeDeckHandler != nullptr
                          && gTrackBarDrawLinks.isBeingRecorded == IsTrkBarBeingRecorded;
               } },
+            { "pending transport input from MIDI",
+              [] {
+                  gPendingTransportCommand = 2;
+                  PostPendingControl (30, 90);
+                  gLX61Shift = true;
+                  gLX61Mode = true;
+              },
+              [] {
+                  return gPendingTransportCommand == 0 && gPendingControl == 0 && gPendingControlValue == 0
+                         && ! gLX61Shift && ! gLX61Mode;
+              } },
+            { "metronome counters and source",
+              [] {
+                  CreateMetronome();
+                  SetMetronome (1920, 480, 700);
+                  MetronomeTick();
+              },
+              [] {
+                  return GetMetronomeSource() == nullptr && gMetronome.tickInBar == 0 && gMetronome.ticksPerBeat == 0
+                         && gMetronome.clickTicksLeft == 0;
+              } },
+            { "MIDI hub input state",
+              [] {
+                  gMidi->EnableInput (false);
+                  gMidi->m_inputDevice = 3;
+                  gMidiInQueue->AddMessage (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (90)));
+              },
+              [] { return gMidi->IsInputEnabled() && gMidi->m_inputDevice == 0 && gMidiInQueue->GetCount() == 0; } },
             // After the engine, whose start loads the definitions afresh.
             { "device table",
               [] {

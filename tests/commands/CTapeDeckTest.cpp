@@ -7,7 +7,7 @@
 #include "audio/CMidi.h"
 #include "audio/CQueue.h"
 #include "audio/CScorePlayer.h"
-#include "audio/PlaybackLinks.h"
+#include "audio/Metronome.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CTapeDeck.h"
 #include "model/items/CItemArray.h"
@@ -66,7 +66,6 @@ namespace
         {
             TaskFixture::TTaskTest::SetUp();
             m_pHub = std::make_unique<CCaptureMidi>();
-            gPlaybackLinks.metronomeTick = [this] { ++m_clicks; };
             gPrefs.m_clickInRecord = false;
             gPrefs.m_clickInCountoff = false;
             gPrefs.m_countBars = 1;
@@ -147,11 +146,11 @@ namespace
         std::unique_ptr<CCaptureMidi> m_pHub;
         std::unique_ptr<CScore> m_pScore;
         CTapeDeck m_deck;
-        int m_clicks = 0;
     };
 
     // "CountBars" 2 with only the count-off click, no range flag, 4/4: two
-    // measures (3840 ticks) of clicks, then the score's first note.
+    // measures (3840 ticks) of clicks, the metronome ticking on each, then
+    // the score's first note.
     TEST_F (CTapeDeckTest, RecordCountsInBeforeTheFirstEvent)
     {
         Rebuild ({ { 0, 0, 0, QUARTER_NOTE_INDEX, 72, false, false, false, 1 } });
@@ -162,16 +161,28 @@ namespace
         ASSERT_EQ (gPlayState.load(), 2);
         EXPECT_EQ (gMidi->GetCountIn(), 3840);
 
-        int clicksBeforeNote = -1;
-        for (int ms = 0; ms < 6000 && clicksBeforeNote < 0; ++ms)
+        int countedIn = 0;
+        bool clicking = true, noteSounded = false;
+        for (int ms = 0; ms < 6000 && ! noteSounded; ++ms)
         {
+            const int before = gMidi->GetCountIn();
+            clicking = clicking && (before == 0 || gMidi->IsClickOn());
             SequencerTick();
             gScorePlayer.Pack (480);
+            countedIn += before - gMidi->GetCountIn();
             for (const auto& sent : m_pHub->WithStatus (0x90, true))
                 if (sent.bytes[2] > 0)
-                    clicksBeforeNote = m_clicks;
+                {
+                    noteSounded = true;
+                    EXPECT_EQ (gMidi->GetCountIn(), 0);
+                }
         }
-        EXPECT_EQ (clicksBeforeNote, 3840);
+        EXPECT_TRUE (noteSounded);
+        EXPECT_EQ (countedIn, 3840);
+        EXPECT_TRUE (clicking);
+        // The metronome counts 4/4 bars and stands at a bar start.
+        EXPECT_EQ (gMetronome.ticksPerBar, 1920);
+        EXPECT_EQ (gMetronome.tickInBar, 0);
     }
 
     // The count-in and start measure of a recording: with the range flag
@@ -224,8 +235,6 @@ namespace
             { 1, 487, false, 1, 480 }, { 1, 1920, false, 2, 0 },   { 2, 1919, false, 2, 1800 },
             { 3, 2000, false, 3, 1800 }, { 1, 2000, true, 1, 1800 }, { 0, 119, false, 0, 0 },
         };
-        std::array<int, 3> metronome {};
-        gPlaybackLinks.setMetronome = [&metronome] (int bar, int beat, int position) { metronome = { bar, beat, position }; };
         for (const TCase& c : cases)
         {
             CBar& bar = *m_pScore->GetBar (c.bar);
@@ -235,7 +244,8 @@ namespace
             EXPECT_EQ (m_deck.m_startBar, c.startBar) << c.bar << ":" << c.clock;
             EXPECT_EQ (m_deck.m_startTick, c.startTick) << c.bar << ":" << c.clock;
             EXPECT_EQ (gScorePlayer.playBar.load(), c.startBar);
-            EXPECT_EQ (metronome, (std::array<int, 3> { 1920, 480, c.startTick }));
+            EXPECT_EQ ((std::array<int, 4> { gMetronome.ticksPerBar, gMetronome.ticksPerBeat, gMetronome.tickInBar, gMetronome.tickInBeat }),
+                       (std::array<int, 4> { 1920, 480, c.startTick, c.startTick % 480 }));
             m_deck.HandleTransportCommand (STOP);
             bar.m_flags = static_cast<std::uint8_t> (bar.m_flags & ~CBar::HIDDEN);
         }
