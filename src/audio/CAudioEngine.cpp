@@ -9,6 +9,7 @@
 #include "audio/CPluginNode.h"
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
+#include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "audio/MidiInputSeam.h"
@@ -780,10 +781,11 @@ std::vector<int> CAudioEngine::CollectNodeIds() const
         for (const auto& bus : *buses)
             bus.CollectNodeIds (ids);
 
-    // A track's bus is the one at its index.
+    // Each track's bus by the track's bus index; none outside the array.
     const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
-    for (int track = 0; track < numTracks && track < (int) m_currentGraph->m_trackInserts.size(); ++track)
-        m_currentGraph->m_trackInserts[(size_t) track].CollectNodeIds (ids);
+    for (int track = 0; track < numTracks; ++track)
+        if (const CInsert* bus = m_currentGraph->GetInsert (0, gScore->GetTrack (track)->m_engineTrackIndex))
+            bus->CollectNodeIds (ids);
 
     std::sort (ids.begin(), ids.end());
     ids.erase (std::unique (ids.begin(), ids.end()), ids.end());

@@ -30,6 +30,9 @@ struct TAudioEngineLinks
     // The metronome's sound: a further callback of the device that the
     // engine owns from construction to destruction; none when empty.
     std::function<std::unique_ptr<juce::AudioIODeviceCallback>()> makeMetronome;
+    // Moves the transport pane's progress bar on by a fraction (0 empties
+    // and hides it) while a score's graph is saved or loaded.
+    std::function<void (float)> stepProgress;
 };
 
 extern TAudioEngineLinks gAudioEngineLinks;

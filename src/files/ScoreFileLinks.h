@@ -17,6 +17,9 @@ struct TScoreFileLinks
     // reads it back (unless a preview is open).
     std::function<void (const CScore&, juce::XmlElement&)> writeAudioGraph;
     std::function<void (CScore&, const juce::XmlElement&)> readAudioGraph;
+    // A score being read gets its own audio graph, made current, before
+    // its settings and tracks are read (not while a preview is read).
+    std::function<void (CScore&)> createAudioGraph;
     // The display name of an output port ("Devices").
     std::function<juce::String (int port)> getPortName;
     // The names of the device definitions of an output port.
