@@ -236,6 +236,29 @@ public:
     // bus gone (later buses move down).
     void DeleteGroupBus (int index);
 
+    // The current graph's wiring and buses for the mixer and the track
+    // settings. Without a current graph, or for an id or index that names
+    // nothing, they change nothing and answer false, -1, 0 or null.
+    bool AddConnection (int sourceNode, int sourceChannel, int destNode, int destChannel);
+    bool RemoveConnection (int sourceNode, int sourceChannel, int destNode, int destChannel);
+    // Every connection to or from the node removed.
+    bool DisconnectNode (int nodeId);
+    int GetAudioOutputNode() const;
+    CInsert* GetMasterInsert() const;
+    int GetNumEffectInserts() const;
+    CInsert* GetEffectInsert (int index) const;
+    bool NodeHasProcessor (int nodeId) const;
+    int GetNumOutputChannels (int nodeId) const;
+    // The node becomes a source of the group bus at the index.
+    void AddGroupSource (int nodeId, int groupIndex);
+    // The group-bus array: a copy of a bus appended (its index), the bus at
+    // an index, the array exchanged with another (an undone deletion puts
+    // its saved buses back) and copied out.
+    int AppendGroupInsert (const CInsert& bus);
+    CInsert* GetGroupInsert (int index) const;
+    void SwapGroupInserts (std::vector<CInsert>& buses);
+    std::vector<CInsert> CopyGroupInserts() const;
+
     // Saved node id -> node id given, filled while a graph is loaded; -1 none.
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
 
