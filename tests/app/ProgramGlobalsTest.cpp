@@ -277,8 +277,12 @@ namespace
                   gTrackStaffLinks.positionRest = nullptr;
               },
               [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
-            { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
-              [] { return gStandardKitLookup == nullptr; } },
+            { "kit and voice sound look-ups",
+              [] {
+                  gStandardKitLookup = nullptr;
+                  gVoiceSoundLookup = nullptr;
+              },
+              [] { return gStandardKitLookup != nullptr && gVoiceSoundLookup != nullptr; } },
             { "collision links",
               [] {
                   gCollisionLinks.isAutomatic = nullptr;
