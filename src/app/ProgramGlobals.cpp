@@ -378,6 +378,8 @@ void InstallProgramLinks()
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.createAudioGraph = ShowScoreGraph;
+    gMusicXmlLinks.attachScore = AttachImportedScore;
+    gMidiImportLinks.attachScore = AttachImportedScore;
     gScoreLinks.releaseGraph = ReleaseScoreGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
