@@ -57,8 +57,11 @@ namespace
 }
 
 // Header, nodes, connections and buses in their fixed order.
-void SaveAudioGraph (juce::XmlElement& element)
+void SaveAudioGraph (juce::XmlElement& element, const CScore* score)
 {
+    if (score == nullptr)
+        score = gScore;
+
     if (gAudioEngine == nullptr || gAudioEngine->GetCurrentGraph() == nullptr)
         return;
 
@@ -67,7 +70,7 @@ void SaveAudioGraph (juce::XmlElement& element)
     StepGraphProgress (0.1f);
     element.createNewChildElement ("Header")->setAttribute ("version", 1);
 
-    const auto ids = engine.CollectNodeIds();
+    const auto ids = engine.CollectNodeIds (score);
     auto* nodes = element.createNewChildElement ("NODES");
     nodes->setAttribute ("numNodes", (int) ids.size());
     const float perNode = 1.0f / (float) std::max (8, (int) ids.size() + 4);
@@ -99,10 +102,10 @@ void SaveAudioGraph (juce::XmlElement& element)
     // One bus per track of the score: the one at the track's bus index, a
     // default one when the index lies outside the array.
     std::vector<CInsert> trackBuses;
-    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
+    const int numTracks = score != nullptr ? score->GetNumTracks() : 0;
     for (int track = 0; track < numTracks; ++track)
     {
-        const CInsert* bus = graph.GetInsert (0, gScore->GetTrack (track)->m_engineTrackIndex);
+        const CInsert* bus = graph.GetInsert (0, score->GetTrack (track)->m_engineTrackIndex);
         trackBuses.push_back (bus != nullptr ? *bus : CInsert());
     }
     WriteInsertList (trackBuses, *element.createNewChildElement ("TRACK_INSERTS"));
@@ -204,7 +207,8 @@ void WriteInsertList (const std::vector<CInsert>& buses, juce::XmlElement& eleme
             element.addChildElement (insert.release());
 }
 
-// The score's graph made current first, so its own set-up is written.
+// The score's graph made current first, so its own set-up is written, with
+// the buses of its own tracks even when another score is shown.
 void WriteScoreAudioGraph (const CScore& score, juce::XmlElement& element)
 {
     if (gAudioEngine == nullptr)
@@ -215,7 +219,7 @@ void WriteScoreAudioGraph (const CScore& score, juce::XmlElement& element)
         gAudioEngine->SelectScoreGraph (main->m_graphIndex);
 
     if (gAudioEngine->GetScoreGraph (main->m_graphIndex) == gAudioEngine->GetCurrentGraph())
-        SaveAudioGraph (element);
+        SaveAudioGraph (element, main);
 }
 
 // The score gets its graph (made when it has none), which the file then fills.

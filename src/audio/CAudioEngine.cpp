@@ -759,8 +759,11 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
 
 // The audio output, the GM Players and the nodes of every bus: the master,
 // group and effect buses, then the track bus of each of gScore's tracks.
-std::vector<int> CAudioEngine::CollectNodeIds() const
+std::vector<int> CAudioEngine::CollectNodeIds (const CScore* score) const
 {
+    if (score == nullptr)
+        score = gScore;
+
     std::vector<int> ids;
 
     if (m_currentGraph == nullptr)
@@ -782,9 +785,9 @@ std::vector<int> CAudioEngine::CollectNodeIds() const
             bus.CollectNodeIds (ids);
 
     // Each track's bus by the track's bus index; none outside the array.
-    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
+    const int numTracks = score != nullptr ? score->GetNumTracks() : 0;
     for (int track = 0; track < numTracks; ++track)
-        if (const CInsert* bus = m_currentGraph->GetInsert (0, gScore->GetTrack (track)->m_engineTrackIndex))
+        if (const CInsert* bus = m_currentGraph->GetInsert (0, score->GetTrack (track)->m_engineTrackIndex))
             bus->CollectNodeIds (ids);
 
     std::sort (ids.begin(), ids.end());

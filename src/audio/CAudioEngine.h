@@ -50,6 +50,7 @@ extern TAudioEngineLinks gAudioEngineLinks;
 // 2); 254-1999 nowhere; 2000-2999 graph node (id - 2000); 3000 and up graph
 // node (id - 3000), of the low 16 bits.
 class COutputProcessor;
+class CScore;
 
 class CAudioEngine : public juce::Thread
 {
@@ -144,8 +145,9 @@ public:
     void RemoveNodeIfUnused (int nodeId);
     // The node ids of the current graph a score file keeps: the audio
     // output, the GM Players and the nodes of the master, group and effect
-    // buses and of the track bus of each of gScore's tracks; ascending.
-    std::vector<int> CollectNodeIds() const;
+    // buses and of the track bus of each of the score's tracks (gScore's
+    // when none is given); ascending.
+    std::vector<int> CollectNodeIds (const CScore* score = nullptr) const;
     // "FILTER": the node's id, its plug-in's description and its state in
     // Base64; null when the processor is no plug-in instance.
     std::unique_ptr<juce::XmlElement> CreateNodeXml (juce::AudioProcessorGraph::Node& node) const;

@@ -224,7 +224,8 @@ TEST_F (AudioGraphFileTest, ASavedGraphComesBackWithItsNodeIdsAndConnections)
 
 // Each track's bus is the one its bus index names, whatever the track's
 // place: a track pointing past the array writes a default bus, and a bus no
-// track names keeps its plug-in out of the file's nodes.
+// track names keeps its plug-in out of the file's nodes; a score written
+// while another is shown writes its own tracks' buses.
 TEST_F (AudioGraphFileTest, TracksWriteTheBusTheirIndexNames)
 {
     ASSERT_EQ (Engine().CreateScoreGraph(), 0);
@@ -258,6 +259,18 @@ TEST_F (AudioGraphFileTest, TracksWriteTheBusTheirIndexNames)
         filters.insert (filter->getIntAttribute ("nodeId"));
     EXPECT_TRUE (filters.count (played));
     EXPECT_FALSE (filters.count (unplayed));
+
+    // Written for its own score while a score of one track is shown: the
+    // buses of its own three tracks.
+    CScore shown;
+    ScoreFixture::Build (shown, 1, 1, 1, 1);
+    gScore = &shown;
+    m_score->m_graphIndex = 0;
+    juce::XmlElement written ("AudioEngine");
+    WriteScoreAudioGraph (*m_score, written);
+    gScore = m_score.get();
+    ASSERT_NE (written.getChildByName ("TRACK_INSERTS"), nullptr);
+    EXPECT_EQ (written.getChildByName ("TRACK_INSERTS")->getIntAttribute ("numInserts"), 3);
 }
 
 // Saving and loading move the transport's progress bar by the amounts of

@@ -193,6 +193,12 @@ CTrack* CScore::GetTrack (int index)
     return &(*m_pTracks)[index];
 }
 
+// The same for a score that is only read.
+const CTrack* CScore::GetTrack (int index) const
+{
+    return const_cast<CScore*> (this)->GetTrack (index);
+}
+
 // The measure at an index (-1: current), or null.
 CBar* CScore::GetBar (int index)
 {
