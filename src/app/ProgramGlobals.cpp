@@ -377,7 +377,7 @@ void InstallProgramLinks()
     PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
-    gScoreFileLinks.createAudioGraph = ShowScoreGraph;
+    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
     gMusicXmlLinks.attachScore = AttachImportedScore;
     gMidiImportLinks.attachScore = AttachImportedScore;
     gScoreLinks.releaseGraph = ReleaseScoreGraph;

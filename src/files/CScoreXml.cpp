@@ -279,8 +279,8 @@ namespace
         score.m_extractPath = root.getStringAttribute ("extractPath");
         score.m_extractNames = root.getStringAttribute ("extractNames");
 
-        if (! gTemplatePreview && ! gPreviewOpen && gScoreFileLinks.createAudioGraph)
-            gScoreFileLinks.createAudioGraph (score);
+        if (! gTemplatePreview && ! gPreviewOpen && gScoreFileLinks.showScoreGraph)
+            gScoreFileLinks.showScoreGraph (score);
 
         CScoreSettingsXml::ReadSettings (score, root, gFileVersion);
         CScoreListsXml::ReadEngraver (score, root, gFileVersion);

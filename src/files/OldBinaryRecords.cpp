@@ -2,19 +2,15 @@
 
 #include "model/items/CBinStream.h"
 #include "model/items/FileVersion.h"
-#include "model/score/CScore.h"
-#include "model/score/TCharFontMap.h"
 #include "model/score/TTextBlock.h"
 #include "notation/CRawHead.h"
 #include "notation/CRawNote.h"
 #include "notation/TNoteMark.h"
 #include "prefs/TEngraverSettings.h"
-#include "render/OldFontGlyphs.h"
 #include "render/TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -177,27 +173,4 @@ void ConvertOldFingerings (CRawHead& item)
         mark->m_hOffset = static_cast<std::int16_t> (h);
         mark->m_vOffset = static_cast<std::int16_t> (v);
     }
-}
-
-// Codes below 32 have no symbol of their own; the table's unused entries
-// (first byte 0) add nothing.
-void FillSymbolList (CScore& score, const TCharFontMap& table)
-{
-    constexpr int FIRST_SYMBOL_CODE = 32;
-    std::vector<TFontMapEntry> map = score.GetFontMap();
-    for (int code = FIRST_SYMBOL_CODE; code < TCharFontMap::NUM_CODES; ++code)
-    {
-        const TCharFontMap::TEntry& old = table.m_entries[code];
-        if (old.m_inUse == 0)
-            continue;
-        TFontMapEntry entry;
-        entry.m_symbol = static_cast<std::int16_t> (gOldFontGlyphs[static_cast<std::size_t> (code)]);
-        entry.m_fontId = static_cast<std::uint16_t> (old.m_fontId);
-        entry.m_size = old.m_size;
-        entry.m_char = old.m_char;
-        entry.m_xOffset = old.m_xOffset;
-        entry.m_yOffset = old.m_yOffset;
-        map.push_back (entry);
-    }
-    score.SetFontMap (map);
 }

@@ -2,14 +2,11 @@
 
 // Records of the binary score files that belong to the score rather than to
 // one item: the engraver settings ("ENGR"), the blocks of the title page
-// ("TITL"), the old placement of fingering marks on notes and rests, and the
-// score's font map from the files' character font map.
+// ("TITL"), and the old placement of fingering marks on notes and rests.
 // Each reads through CBinStream and never trusts a length it reads.
 
 class CBinStream;
-class CScore;
 struct CRawHead;
-struct TCharFontMap;
 struct TEngraverSettings;
 struct TTextBlock;
 
@@ -34,8 +31,3 @@ void ReadMacTitleBlock (TTextBlock& block, CBinStream& stream);
 // binary files to the current music characters and offsets; the offsets
 // depend on the stem direction and, for notes, on the stem and the chord.
 void ConvertOldFingerings (CRawHead& item);
-
-// Appends to the score's font map one entry for each mapped code 32-255 of
-// an old file's character font map: the music symbol the old font had at
-// that code, drawn with the entry's font, size, character and offsets.
-void FillSymbolList (CScore& score, const TCharFontMap& table);

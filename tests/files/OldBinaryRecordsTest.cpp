@@ -1,11 +1,9 @@
 // The score records of the binary score files, built byte by byte: the
-// engraver settings, the title-page blocks (long lines included), the old
-// placement of fingering marks and the font map from the character map.
+// engraver settings, the title-page blocks (long lines included) and the
+// old placement of fingering marks.
 #include "app/ProgramGlobals.h"
 #include "files/OldBinaryRecords.h"
 #include "model/items/FileVersion.h"
-#include "model/score/CScore.h"
-#include "model/score/TCharFontMap.h"
 #include "model/score/TTextBlock.h"
 #include "notation/CRest.h"
 #include "notation/TNoteMark.h"
@@ -211,36 +209,4 @@ TEST_F (OldBinaryRecordsTest, Fingerings)
         EXPECT_EQ (mark->m_hOffset, c.h) << c.code << " " << c.stemUp;
         EXPECT_EQ (mark->m_vOffset, c.v) << c.code << " " << c.stemUp;
     }
-}
-
-// The mapped codes 32-255 of the character map join the score's font map
-// behind what it held, each as the old font's symbol at that code with the
-// entry's font, size, character and offsets; unmapped codes and those below
-// 32 add nothing.
-TEST_F (OldBinaryRecordsTest, CharacterMapFillsTheFontMap)
-{
-    TCharFontMap table;
-    table.Init();
-    table.m_entries[31] = { 1, 12, 0x42, 2, 0, 0 };
-    table.m_entries[33] = { 1, 20, 0x41, 3, 5, -6 };
-    table.m_entries[48] = { 7, 18, 0xF0, 4, 0, 0 };
-    table.m_entries[255] = { 0, 18, 0xF0, 4, 0, 0 };
-
-    CScore score;
-    TFontMapEntry kept;
-    kept.m_symbol = 0x1234;
-    score.SetFontMap ({ kept });
-    FillSymbolList (score, table);
-
-    const auto& map = score.GetFontMap();
-    ASSERT_EQ (map.size(), 3u);
-    EXPECT_EQ (map[0].m_symbol, 0x1234);
-    EXPECT_EQ (static_cast<std::uint16_t> (map[1].m_symbol), 0xE262);
-    EXPECT_EQ (map[1].m_fontId, 3);
-    EXPECT_EQ (map[1].m_size, 20);
-    EXPECT_EQ (map[1].m_char, 0x41);
-    EXPECT_EQ (map[1].m_xOffset, 5);
-    EXPECT_EQ (map[1].m_yOffset, -6);
-    EXPECT_EQ (static_cast<std::uint16_t> (map[2].m_symbol), 0xE080);
-    EXPECT_EQ (map[2].m_char, 0xF0);
 }
