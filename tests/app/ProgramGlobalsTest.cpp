@@ -8,6 +8,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "audio/PluginMenus.h"
+#include "audio/ScoreGraphs.h"
 #include "audio/CReverbProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
@@ -645,20 +646,21 @@ namespace
             { "MusicXML import links",
               [] {
                   gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
-                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+                  gMusicXmlLinks.attachScore = nullptr;
               },
-              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == &AttachImportedScore; } },
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
                   gMidiImportLinks.matchInstrument = [] (int, const juce::String&, TMidiInstrument&) { return false; };
+                  gMidiImportLinks.attachScore = nullptr;
                   gMidiExportPlayer.pack = nullptr;
                   gPlaybackMode = 1;
                   gPrefs.m_doubleBar = false;
               },
               [] {
                   return gMidiImportLinks.runDialog == nullptr && gMidiImportLinks.matchInstrument == nullptr
-                      && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
+                      && gMidiImportLinks.attachScore == &AttachImportedScore && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
               } },
             { "import preferences",
               [] {
