@@ -34,6 +34,8 @@
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/AudioGraphFile.h"
+#include "audio/ScoreGraphs.h"
+#include "app/CProgressBar.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -286,6 +288,7 @@ void InstallProgramLinks()
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gAudioEngineLinks.stepProgress = StepProgressIfReady;
     gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);
@@ -425,6 +428,10 @@ void InstallProgramLinks()
     PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
+    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
+    gMusicXmlLinks.attachScore = AttachImportedScore;
+    gMidiImportLinks.attachScore = AttachImportedScore;
+    gScoreLinks.releaseGraph = ReleaseScoreGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };

@@ -8,6 +8,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "audio/PluginMenus.h"
+#include "audio/ScoreGraphs.h"
 #include "audio/CReverbProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
@@ -306,8 +307,12 @@ namespace
                   gTrackStaffLinks.positionRest = nullptr;
               },
               [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
-            { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
-              [] { return gStandardKitLookup == nullptr; } },
+            { "kit and voice sound look-ups",
+              [] {
+                  gStandardKitLookup = nullptr;
+                  gVoiceSoundLookup = nullptr;
+              },
+              [] { return gStandardKitLookup != nullptr && gVoiceSoundLookup != nullptr; } },
             { "collision links",
               [] {
                   gCollisionLinks.isAutomatic = nullptr;
@@ -670,14 +675,15 @@ namespace
             { "MusicXML import links",
               [] {
                   gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
-                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+                  gMusicXmlLinks.attachScore = nullptr;
               },
-              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == &AttachImportedScore; } },
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
                   gMidiImportLinks.matchInstrument = NoMidiInstrumentStandIn;
                   gScoreOrder = true;
+                  gMidiImportLinks.attachScore = nullptr;
                   gMidiExportPlayer.pack = nullptr;
                   gPlaybackMode = 1;
                   gPrefs.m_doubleBar = false;
@@ -685,6 +691,7 @@ namespace
               [] {
                   return gMidiImportLinks.runDialog == RunImportDialog && gMidiImportLinks.matchInstrument != NoMidiInstrumentStandIn
                       && gMidiImportLinks.matchInstrument != nullptr && ! gScoreOrder
+                      && gMidiImportLinks.attachScore == &AttachImportedScore
                       && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
               } },
             { "import preferences",
