@@ -49,6 +49,8 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
@@ -197,6 +199,19 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    gTapeDeckHandler = HandleDeckCommand;
+    gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
+    gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
+    gTapeDeckLinks.showRecordLit = [] (bool lit) {
+        if (gTransport != nullptr)
+            gTransport->ShowRecordLit (lit);
+    };
+    gTapeDeckLinks.refreshTransport = [] {
+        if (gTransport != nullptr)
+            gTransport->UpdatePlayButtons();
+        if (gTransportLinks.repaintMainView)
+            gTransportLinks.repaintMainView();
+    };
     InstallMixerEngineLinks();
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
     gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
@@ -273,6 +288,7 @@ void InstallProgramLinks()
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gAudioEngineLinks.stepProgress = StepProgressIfReady;
     gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);
@@ -412,10 +428,13 @@ void InstallProgramLinks()
     PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
+    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
+    gMusicXmlLinks.attachScore = AttachImportedScore;
+    gMidiImportLinks.attachScore = AttachImportedScore;
+    gScoreLinks.releaseGraph = ReleaseScoreGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.stepProgress = StepProgressIfReady;
-    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
     gScoreFileLinks.askYesCancel = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesCancel (title, line, line2);
     };
@@ -563,6 +582,7 @@ void ResetProgramGlobals()
     ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTapeDeckState();
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();
