@@ -11,6 +11,7 @@
 #include "commands/ScoreMenuDispatch.h"
 #include "prefs/PreferencesStore.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
+#include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "commands/ScoreStyleFile.h"
@@ -67,6 +68,7 @@ void InstallDesktopRoutes()
     };
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
+    gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
     gCommandLinks.loadScoreStyle = LoadScoreStyle;
     gCommandLinks.saveScoreStyle = SaveScoreStyle;
     gRoutes.openFile = [] (const juce::File& file) { return file.startAsProcess(); };

@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
+#include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "prefs/PreferencesStore.h"
@@ -428,6 +429,7 @@ void ResetProgramGlobals()
     ResetDocumentFiles();
     ResetEditKeys();
     ResetPlayFollower();
+    ResetNewScoreInfo();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
