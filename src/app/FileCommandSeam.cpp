@@ -14,7 +14,9 @@
 #include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "commands/SavePageImage.h"
 #include "commands/ScoreStyleFile.h"
+#include "commands/TrackStateOps.h"
 #include "platform/DataFolders.h"
 #include "commands/DocumentLinks.h"
 #include "commands/FileMenuDispatch.h"
@@ -69,6 +71,8 @@ void InstallDesktopRoutes()
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
     gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
+    gDocumentLinks.loadImage = [] { LoadImage (true); };
+    gDocumentLinks.savePageImage = [] { SavePageImage (CRect {}); };
     gCommandLinks.loadScoreStyle = LoadScoreStyle;
     gCommandLinks.saveScoreStyle = SaveScoreStyle;
     gRoutes.openFile = [] (const juce::File& file) { return file.startAsProcess(); };
