@@ -147,5 +147,10 @@ void InstallDocumentViewLinks()
     };
     gDocumentLinks.wait = [] (int ms) { juce::Thread::sleep (ms); };
     gDocumentLinks.getPlayPosition = ReadPlayPosition;
+    // A preview closed with no listed score shown: the views forget it.
+    gDocumentLinks.clearPreviewPane = [] {
+        if (gMainView != nullptr)
+            gMainView->ShowNoScoreLeft();
+    };
     gDocumentLinks.tapeDeckCommand = [] (int command) { HandleRecordCommand (command); };
 }

@@ -156,7 +156,8 @@ void CNewScoreDlg::BuildControls()
 // The create page's controls, tree and lists.
 void CNewScoreDlg::BuildCreatePane()
 {
-    AddChild (&m_createPane, { 0, 50, 824, 450 });
+    // As wide as the dialog: the right-hand boxes reach x 858.
+    AddChild (&m_createPane, { 0, 50, getWidth(), 450 });
     CNewScorePane& pane = m_createPane;
     pane.AddGroupBox (m_chooseScoreBox, { 8, 10, 430, 386 }, 1, TRANS ("Choose Score"));
     pane.AddLabel (m_templateFolderLabel, { 28, 30, 150, 19 }, true, TRANS ("Template Folder"),
@@ -397,8 +398,9 @@ void CNewScoreDlg::PreviewScoreFile (const juce::String& path)
     if (path.isEmpty())
         return;
     const juce::String lower = path.toLowerCase();
-    if (lower.endsWith (".stv") || lower.endsWith (".stvx"))
-        OpenPreviewScore (juce::File (path));
+    if ((lower.endsWith (".stv") || lower.endsWith (".stvx")) && OpenPreviewScore (juce::File (path))
+        && gScore != nullptr && gOpenScoreViews.scoreShown != nullptr)
+        gOpenScoreViews.scoreShown (*gScore);   // the main window shows the preview behind the dialog
 }
 
 // 0 Corvane, 1 Corvane Raziro, else 2.
