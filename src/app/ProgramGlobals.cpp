@@ -172,6 +172,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CNotateAsTask.h"
@@ -520,6 +521,7 @@ void ResetProgramGlobals()
     ResetCommandLinks();
     ResetTaskMakers();
     ResetEditTaskGlobals();
+    ResetBusStripLinks();
     ResetTrackStateOps();
     ResetExtractContext();
     ResetTrackMixerOps();

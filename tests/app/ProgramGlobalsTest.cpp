@@ -90,6 +90,7 @@
 #include "model/score/PartLinks.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
@@ -387,6 +388,9 @@ namespace
                   gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
               },
               [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
+            { "bus strip links",
+              [] { gBusStripLinks.stripWidth = [] { return 60; }; },
+              [] { return ! gBusStripLinks.stripWidth; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
