@@ -693,14 +693,21 @@ void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
         bus->RemoveSource (nodeId);
 }
 
-// The built-in reverb (2000) and equalizer (2001) are made here; the known
-// effect plug-ins are not offered by this program yet: nothing is made.
+// The built-in reverb (2000) and equalizer (2001) are made here; a choice
+// below 2000 is the n-th known effect plug-in, counted over the list's
+// effects in its order, as the effect-slot menu numbers them.
 int CAudioEngine::CreateEffectNode (int choice)
 {
     if (choice == EFFECT_REVERB)
         return AddNode (std::make_unique<CReverbProcessor>(), 0);
     if (choice == EFFECT_EQUALIZER)
         return AddNode (std::make_unique<CEQProcessor>(), 0);
+    if (choice < 0)
+        return -1;
+    const auto types = m_pluginList.getTypes();
+    for (int i = 0, n = choice; i < types.size(); ++i)
+        if (! types.getReference (i).isInstrument && n-- == 0)
+            return CreatePluginNode (i);
     return -1;
 }
 
@@ -750,10 +757,20 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
                                    [nodeId] (const CInsert& bus) { return bus.m_sources[0] == nodeId; });
 
     if (! used)
-        m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+        RemoveGraphNode (nodeId);
 
     m_currentGraph->removeIllegalConnections();
     RefreshRoutes();
+}
+
+// The windows first, then the node.
+void CAudioEngine::RemoveGraphNode (int nodeId)
+{
+    if (m_currentGraph == nullptr)
+        return;
+    if (gAudioEngineLinks.closeNodeWindows)
+        gAudioEngineLinks.closeNodeWindows (nodeId);
+    m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
 }
 
 // The audio output, the GM Players and the nodes of every bus: the master,
@@ -1262,7 +1279,7 @@ void CAudioEngine::DeleteGroupBus (int index)
     for (auto& effect : bus->m_effects)
         if (effect != -1)
         {
-            m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) effect));
+            RemoveGraphNode (effect);
             effect = -1;
         }
     m_currentGraph->RemoveGroupInsert (index);

@@ -26,6 +26,8 @@ struct TAudioEngineLinks
     std::function<void()> runPluginManager;
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
+    // Closes the editor windows of a node the engine is about to remove.
+    std::function<void (int nodeId)> closeNodeWindows;
     std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
     // The metronome's sound: a further callback of the device that the
     // engine owns from construction to destruction; none when empty.
@@ -139,6 +141,9 @@ public:
     // still plays it as its first source; illegal connections go either way.
     void RemovePluginNode (int nodeId);
     void RemoveNodeIfUnused (int nodeId);
+    // Removes a node of the current graph outright, its editor windows
+    // closed first (they point at the node).
+    void RemoveGraphNode (int nodeId);
     // The node ids of the current graph a score file keeps: the audio
     // output, the GM Players and the nodes of the master, group and effect
     // buses and of the track bus of each of gScore's tracks; ascending.

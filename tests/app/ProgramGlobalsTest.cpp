@@ -385,9 +385,10 @@ namespace
             { "plug-in menu links",
               [] {
                   gPluginMenuLinks.showMenu = [] (const juce::PopupMenu&, juce::Component*) { return 1; };
-                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
+                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>> { { 5, "x" } }; };
               },
-              [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
+              // The installed walker finds no track without a score.
+              [] { return ! gPluginMenuLinks.showMenu && gPluginMenuLinks.listTrackNodes().empty(); } },
             { "bus strip links",
               [] { gBusStripLinks.stripWidth = [] { return 60; }; },
               [] { return ! gBusStripLinks.stripWidth; } },
