@@ -33,6 +33,8 @@ namespace
     constexpr int ALL_NOTES_OFF = 123;
     constexpr int FIRST_SYSTEM_PORT = 2;
     constexpr int FIRST_NODE_PORT = 2000;
+    // The node properties holding its editor window's top-left corner.
+    constexpr const char* kEditorPlaceProperties[] = { "uiLastX", "uiLastY" };
     constexpr int SECOND_NODE_PORT = 3000;
     constexpr int EFFECT_REVERB = 2000;
     constexpr int EFFECT_EQUALIZER = 2001;
@@ -825,6 +827,12 @@ std::unique_ptr<juce::XmlElement> CAudioEngine::CreateNodeXml (juce::AudioProces
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
     element->createNewChildElement ("STATE")->addTextElement (state.toBase64Encoding());
+
+    // The place of the node's editor window, so that it opens there again
+    // when the score is read back.
+    for (const char* place : kEditorPlaceProperties)
+        if (node.properties.contains (place))
+            element->setAttribute (place, (int) node.properties[place]);
     return element;
 }
 
@@ -885,6 +893,11 @@ int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter)
 
     if (savedId < NUM_NODE_REMAPS)
         m_nodeRemap[(size_t) savedId] = nodeId;
+
+    if (auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId)))
+        for (const char* place : kEditorPlaceProperties)
+            if (filter.hasAttribute (place))
+                node->properties.set (place, filter.getIntAttribute (place));
 
     if (const auto* state = CXmlAttr::FindChild (filter, "STATE"))
     {

@@ -149,7 +149,8 @@ public:
     // buses and of the track bus of each of gScore's tracks; ascending.
     std::vector<int> CollectNodeIds() const;
     // "FILTER": the node's id, its plug-in's description and its state in
-    // Base64; null when the processor is no plug-in instance.
+    // Base64, and its editor window's place ("uiLastX", "uiLastY") when it
+    // has one; null when the processor is no plug-in instance.
     std::unique_ptr<juce::XmlElement> CreateNodeXml (juce::AudioProcessorGraph::Node& node) const;
     // The saved node made again at its saved id; -1 when its plug-in is not
     // one this machine knows (or cannot be made), or the id is below 1.

@@ -88,6 +88,19 @@ TEST_F (CPluginWindowTest, ThePlaceIsKeptInTheNode)
     auto* reopened = gAudioEngine->ShowPluginWindow (node, "");
     ASSERT_NE (reopened, nullptr);
     EXPECT_EQ (reopened->getPosition(), juce::Point<int> (321, 234));
+
+    // Saved with the node and read back into a new node, the window opens
+    // at the same place.
+    const auto saved = gAudioEngine->CreateNodeXml (*NodeOf (node));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getIntAttribute ("uiLastX"), 321);
+    gAudioEngine->RemovePluginNode (node);
+    ASSERT_EQ (NodeOf (node), nullptr);
+    EXPECT_TRUE (gPluginWindows.isEmpty());
+    ASSERT_EQ (gAudioEngine->CreateNodeFromXml (*saved), node);
+    auto* readBack = gAudioEngine->ShowPluginWindow (node, "");
+    ASSERT_NE (readBack, nullptr);
+    EXPECT_EQ (readBack->getPosition(), juce::Point<int> (321, 234));
 }
 
 // A processor without an editor gets a generic one, named after it, and
