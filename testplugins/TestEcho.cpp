@@ -1,22 +1,19 @@
 // A small effect for the tests: a stereo echo 100 ms late, fed back at its
 // "Feedback" parameter, so that a click leaves a tail of repeats.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <vector>
+#include "TestPluginBase.h"
 
 namespace
 {
-    class TestEchoProcessor final : public juce::AudioProcessor
+    class TestEchoProcessor final : public CTestPluginBase
     {
     public:
         TestEchoProcessor()
-            : juce::AudioProcessor (BusesProperties()
-                                        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                        .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+            : CTestPluginBase (BusesProperties()
+                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+                               "feedback", "Feedback", 0.9f, 0.5f)
         {
-            addParameter (m_feedback = new juce::AudioParameterFloat (juce::ParameterID { "feedback", 1 }, "Feedback",
-                                                                      0.0f, 0.9f, 0.5f));
         }
 
         const juce::String getName() const override { return "Staverly Test Echo"; }
@@ -28,13 +25,11 @@ namespace
             m_position = 0;
         }
 
-        void releaseResources() override {}
-
         // Each sample leaves the input plus the delayed signal, which takes
         // in the input and its own repeat scaled by the feedback.
         void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
         {
-            const float feedback = m_feedback->get();
+            const float feedback = m_parameter->get();
             const int length = m_delay.getNumSamples();
             const int channels = juce::jmin (2, buffer.getNumChannels());
             for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -52,28 +47,8 @@ namespace
 
         double getTailLengthSeconds() const override { return 2.0; }
         bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return "Default"; }
-        void changeProgramName (int, const juce::String&) override {}
-
-        void getStateInformation (juce::MemoryBlock& data) override
-        {
-            juce::MemoryOutputStream (data, false).writeFloat (m_feedback->get());
-        }
-
-        void setStateInformation (const void* data, int size) override
-        {
-            if (size >= 4)
-                *m_feedback = juce::MemoryInputStream (data, (size_t) size, false).readFloat();
-        }
 
     private:
-        juce::AudioParameterFloat* m_feedback = nullptr;
         juce::AudioBuffer<float> m_delay;
         int m_position = 0;
     };

@@ -2,26 +2,24 @@
 // MIDI input, louder the higher the velocity, scaled by its "Level"
 // parameter. It has no editor of its own.
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "TestPluginBase.h"
 
 #include <array>
 #include <cmath>
 
 namespace
 {
-    class TestSynthProcessor final : public juce::AudioProcessor
+    class TestSynthProcessor final : public CTestPluginBase
     {
     public:
         TestSynthProcessor()
-            : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+            : CTestPluginBase (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true),
+                               "level", "Level", 1.0f, 0.8f)
         {
-            addParameter (m_level = new juce::AudioParameterFloat (juce::ParameterID { "level", 1 }, "Level",
-                                                                   0.0f, 1.0f, 0.8f));
         }
 
         const juce::String getName() const override { return "Staverly Test Synth"; }
         void prepareToPlay (double sampleRate, int) override { m_rate = sampleRate; m_phase.fill (0.0); m_velocity.fill (0.0f); }
-        void releaseResources() override {}
 
         // Notes switch their sine on and off at their sample; the sines are
         // summed between events.
@@ -46,30 +44,11 @@ namespace
 
         double getTailLengthSeconds() const override { return 0.0; }
         bool acceptsMidi() const override { return true; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return "Default"; }
-        void changeProgramName (int, const juce::String&) override {}
-
-        void getStateInformation (juce::MemoryBlock& data) override
-        {
-            juce::MemoryOutputStream (data, false).writeFloat (m_level->get());
-        }
-
-        void setStateInformation (const void* data, int size) override
-        {
-            if (size >= 4)
-                *m_level = juce::MemoryInputStream (data, (size_t) size, false).readFloat();
-        }
 
     private:
         void Render (juce::AudioBuffer<float>& buffer, int from, int to)
         {
-            const float level = m_level->get() * 0.2f;
+            const float level = m_parameter->get() * 0.2f;
             for (size_t note = 0; note < m_velocity.size(); ++note)
             {
                 if (m_velocity[note] <= 0.0f)
@@ -86,7 +65,6 @@ namespace
             }
         }
 
-        juce::AudioParameterFloat* m_level = nullptr;
         double m_rate = 44100.0;
         std::array<double, 128> m_phase {};
         std::array<float, 128> m_velocity {};
