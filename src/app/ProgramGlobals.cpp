@@ -24,7 +24,8 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
-#include "audio/MidiInputSeam.h"
+#include "audio/Metronome.h"
+#include "audio/PendingTransportInput.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
@@ -86,12 +87,17 @@
 #include "commands/TrackStateOps.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
+#include "commands/MixerEngineLinks.h"
 #include "commands/TrackMixerLinks.h"
 #include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/dialogs/CInstrumentChangeDlg.h"
+#include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
 #include "ui/panels/CPluginWindow.h"
@@ -191,6 +197,15 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    InstallMixerEngineLinks();
+    gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
+    gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
+        return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
+    };
+    gTrackEditLinks.runRemapDialog = [] (CScoreTask& task) {
+        auto* remap = dynamic_cast<CRemapSoundsTask*> (&task);
+        return remap != nullptr && RunSoundsDialog (*remap);
+    };
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
@@ -254,6 +269,7 @@ void InstallProgramLinks()
         return true;
     };
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
     gAudioEngineLinks.closeNodeWindows = CloseNodeWindows;
@@ -525,6 +541,8 @@ void ResetProgramGlobals()
     ResetTaskMakers();
     ResetEditTaskGlobals();
     ResetBusStripLinks();
+    ResetTrackEditLinks();
+    ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();
     ResetTrackMixerOps();
@@ -546,8 +564,9 @@ void ResetProgramGlobals()
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();
-    ResetMidiInputSeam();
+    ResetPendingTransportInput();
     ResetAudioEngineGlobals();
+    ResetMetronome();
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();

@@ -2,6 +2,7 @@
 
 #include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
+#include "audio/Metronome.h"
 #include "audio/PlaybackLinks.h"
 #include "devices/DeviceLookups.h"
 #include "items/CDynamic.h"

@@ -13,7 +13,11 @@
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
 #include "app/PageTextEntry.h"
+#include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
+#include "audio/CQueue.h"
+#include "audio/Metronome.h"
+#include "audio/PendingTransportInput.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
 #include "render/InstrumentList.h"
@@ -80,6 +84,9 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
+#include "tasks/edit/CDeleteTrackTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/TrackEditLinks.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
@@ -250,13 +257,25 @@ namespace
               [] {
                   gPanelVoice = 5;
                   gTrackTaskLinks.makeDeleteTrackTask = [] (int) -> CScoreTask* { return nullptr; };
+                  gTrackTaskLinks.loadPatch = [] (CTrack&, const juce::XmlElement&) { return true; };
                   gMixerLinks.groupBusCount = [] { return 3; };
                   gCommandLinks.setTrackSolo = nullptr;
+                  gTrackEditLinks.runRemapDialog = nullptr;
+                  gTrackEditLinks.refreshCursor = nullptr;
+                  gRemapTask = reinterpret_cast<CRemapSoundsTask*> (&gScratchBar);
+                  gUseNewTrackName = false;
               },
               [] {
-                  // The program's mute and solo are installed again.
-                  return gPanelVoice == 0 && ! gTrackTaskLinks.makeDeleteTrackTask && ! gMixerLinks.groupBusCount
-                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack;
+                  // The program's mute and solo, its track tasks and the
+                  // engine's mixer entries (no engine: no group bus) are
+                  // installed again.
+                  CScoreTask* made = gTrackTaskLinks.makeDeleteTrackTask ? gTrackTaskLinks.makeDeleteTrackTask (0) : nullptr;
+                  const bool real = dynamic_cast<CDeleteTrackTask*> (made) != nullptr;
+                  delete made;
+                  return gPanelVoice == 0 && real && ! gTrackTaskLinks.loadPatch && gMixerLinks.groupBusCount
+                      && gMixerLinks.groupBusCount() == 0
+                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack && gTrackEditLinks.runRemapDialog
+                      && gTrackEditLinks.refreshCursor && gRemapTask == nullptr && gUseNewTrackName;
               } },
             { "text, tempo and hit-point state",
               [] {
@@ -775,6 +794,34 @@ namespace
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },
+            { "pending transport input from MIDI",
+              [] {
+                  gPendingTransportCommand = 2;
+                  PostPendingControl (30, 90);
+                  gLX61Shift = true;
+                  gLX61Mode = true;
+              },
+              [] {
+                  return gPendingTransportCommand == 0 && gPendingControl == 0 && gPendingControlValue == 0
+                         && ! gLX61Shift && ! gLX61Mode;
+              } },
+            { "metronome counters and source",
+              [] {
+                  CreateMetronome();
+                  SetMetronome (1920, 480, 700);
+                  MetronomeTick();
+              },
+              [] {
+                  return GetMetronomeSource() == nullptr && gMetronome.tickInBar == 0 && gMetronome.ticksPerBeat == 0
+                         && gMetronome.clickTicksLeft == 0;
+              } },
+            { "MIDI hub input state",
+              [] {
+                  gMidi->EnableInput (false);
+                  gMidi->m_inputDevice = 3;
+                  gMidiInQueue->AddMessage (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (90)));
+              },
+              [] { return gMidi->IsInputEnabled() && gMidi->m_inputDevice == 0 && gMidiInQueue->GetCount() == 0; } },
             // After the engine, whose start loads the definitions afresh.
             { "device table",
               [] {

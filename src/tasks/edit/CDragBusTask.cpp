@@ -3,6 +3,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CAudioProcessorGraph.h"
 #include "model/score/CScore.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 #include <utility>
 
@@ -85,6 +86,6 @@ void CDragBusTask::SwapUndoState()
         bus->Connect();
     }
 
-    if (gBusStripLinks.layoutMixer)
-        gBusStripLinks.layoutMixer();
+    if (gTrackEditLinks.layoutMixer)
+        gTrackEditLinks.layoutMixer();
 }

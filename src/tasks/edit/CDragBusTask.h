@@ -19,16 +19,16 @@ struct TBusStripSettings
 };
 
 // What the bus drag task asks of the mixer, which is built above it: the
-// strip showing a bus read and written (its controls refreshed), the mixer
-// laid out again, and the width of one strip. An empty entry skips its
-// step; without a strip only the bus record is kept.
+// strip showing a bus read and written (its controls refreshed) and the
+// width of one strip (the mixer is laid out again through the track edit
+// links). An empty entry skips its step; without a strip only the bus
+// record is kept.
 struct TBusStripLinks
 {
     // The settings of the strip of a bus (kind 0 track, 1 group); false
     // when the mixer shows none.
     std::function<bool (int kind, int bus, TBusStripSettings& settings)> getStrip;
     std::function<void (int kind, int bus, const TBusStripSettings& settings)> setStrip;
-    std::function<void()> layoutMixer;
     // The mixer's current width of one strip (narrow or normal), pixels.
     std::function<int()> stripWidth;
 };

@@ -12,6 +12,7 @@
 #include "support/TaskFixture.h"
 #include "support/TestAudioEngine.h"
 #include "tasks/edit/CDragBusTask.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ namespace
             gBusStripLinks.setStrip = [] (int kind, int bus, const TBusStripSettings& settings) {
                 gFakeStrips[{ kind, bus }] = settings;
             };
-            gBusStripLinks.layoutMixer = [] { ++gMixerLayouts; };
+            gTrackEditLinks.layoutMixer = [] { ++gMixerLayouts; };
         }
 
         void TearDown() override
