@@ -48,6 +48,8 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
@@ -197,6 +199,19 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    gTapeDeckHandler = HandleDeckCommand;
+    gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
+    gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
+    gTapeDeckLinks.showRecordLit = [] (bool lit) {
+        if (gTransport != nullptr)
+            gTransport->ShowRecordLit (lit);
+    };
+    gTapeDeckLinks.refreshTransport = [] {
+        if (gTransport != nullptr)
+            gTransport->UpdatePlayButtons();
+        if (gTransportLinks.repaintMainView)
+            gTransportLinks.repaintMainView();
+    };
     InstallMixerEngineLinks();
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
     gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
@@ -561,6 +576,7 @@ void ResetProgramGlobals()
     ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTapeDeckState();
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();

@@ -32,6 +32,9 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
 #include "render/FontTable.h"
@@ -793,6 +796,19 @@ namespace
                          && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
+              } },
+            { "tape deck state and links",
+              [] {
+                  gRecordStartBar = 5;
+                  gRangeFromSelection = true;
+                  gTapeDeckLinks.isReplayOn = [] { return true; };
+                  gTapeDeckHandler = nullptr;
+                  gTrackBarDrawLinks.isBeingRecorded = nullptr;
+              },
+              [] {
+                  return gRecordStartBar == 0 && ! gRangeFromSelection && gTapeDeckLinks.isReplayOn != nullptr
+                         && gTapeDeckLinks.isReplayOn() == false && gTapeDeckHandler != nullptr
+                         && gTrackBarDrawLinks.isBeingRecorded == IsTrkBarBeingRecorded;
               } },
             { "pending transport input from MIDI",
               [] {
