@@ -40,6 +40,10 @@ namespace
     constexpr int EDIT_COPY_COMMAND = 0x2111;
     constexpr int EDIT_PASTE_COMMAND = 0x2112;
     constexpr int EDIT_QUICK_COPY_COMMAND = 0x2114;
+    // The graphics palette's picture-of-the-page tool, and the smallest
+    // band (pixels each way) it saves instead of the whole page.
+    constexpr int PAGE_PICTURE_TYPE = 12;
+    constexpr int MIN_PICTURE_BAND = 4;
 
     // A paper length in view units, as the page pane's paint converts it.
     double PaperToView (const CScore& score, double length)
@@ -924,6 +928,20 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
         if (gPageMouseLinks.doubleClickEdit)
             gPageMouseLinks.doubleClickEdit (*this, point);
         m_pClickedItem = nullptr;
+        return false;
+    }
+
+    if (gToolState.m_tool == 1 && gToolState.m_kind == 0 && gToolState.m_group == 9 && gToolState.m_type == PAGE_PICTURE_TYPE)
+    {
+        delete gDragTask;
+        gDragTask = nullptr;
+        CRect area = gRubberRect;
+        if (area.m_width < MIN_PICTURE_BAND || area.m_height < MIN_PICTURE_BAND)
+            area = {};
+        gRubberRect = {};
+        if (gPageMouseLinks.savePageImage)
+            gPageMouseLinks.savePageImage (area);
+        repaint();
         return false;
     }
 

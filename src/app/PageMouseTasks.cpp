@@ -4,6 +4,7 @@
 #include "app/PageMouseState.h"
 #include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
+#include "commands/TrackStateOps.h"
 #include "items/CGuitarFrame.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -19,6 +20,7 @@
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
 #include "tasks/core/CBendTool.h"
 #include "tasks/core/CBracketTool.h"
 #include "tasks/core/CClefTool.h"
@@ -40,6 +42,7 @@
 #include "tasks/core/CHarpTool.h"
 #include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/core/CInsertTask.h"
+#include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/CMarkTool.h"
 #include "tasks/core/CMoveTrackTask.h"
 #include "tasks/core/COttavaTool.h"
@@ -361,8 +364,10 @@ CDragTask* CreateLineTool (CPagePane& pane, CScoreItem* item)
         case 2:
         case 3:
         {
-            // No preference chooses the hand-drawn slur yet: the slur tool.
-            return new CSlurTool (gToolState.m_type == 2 ? 0x2574 : 0x2573);
+            const int command = gToolState.m_type == 2 ? 0x2574 : 0x2573;
+            if (gPrefs.m_manualSlurs)
+                return new CManualSlurTool (command);
+            return new CSlurTool (command);
         }
         case 4: return MakeInsertTask (0x2576, item);
         case 5: return MakeInsertTask (0x2577, item);
@@ -395,12 +400,16 @@ CDragTask* CreateGraphicTool (CPagePane& pane, CScoreItem* item)
     switch (gToolState.m_type)
     {
         case 6:
+            if (gPageMouseLinks.chooseSymbol
+                && ! gPageMouseLinks.chooseSymbol (gToolState.m_symbolFont, gToolState.m_symbolGlyph))
+                return nullptr;
             if (item == nullptr)
                 return new CSymbolTool();
             if (IsNoteOrRest (item))
                 return new CMarkTool (item);
             return nullptr;
         case 11:
+            LoadImage (false);
             return nullptr;
         case 12:
             return new CDragSelect (CDragSelect::TForm::GraphicExport);

@@ -17,6 +17,10 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
+#include "commands/CommandLinks.h"
+#include "prefs/TPrefs.h"
+#include "tasks/core/CManualSlurTool.h"
+#include "tasks/core/CSlurTool.h"
 #include "notation/CNote.h"
 #include "notation/EditActionLinks.h"
 #include "notation/PitchTables.h"
@@ -509,4 +513,121 @@ TEST_F (PageMouseTest, NoteEntryClick)
     for (CBarItem* item = nullptr; trkBar->GetNextItem (item, TItemSV { -1, -1 });)
         found = found || item->GetType() == TItemType::NOTE_OBJ;
     EXPECT_TRUE (found);
+}
+
+// The page-picture tool saves the band it drew, or the whole page when the
+// band is narrower or lower than 4 pixels; nothing is filed for undo.
+TEST_F (PageMouseTest, PagePictureSavesTheBandOrTheWholePage)
+{
+    std::vector<CRect> saved;
+    gPageMouseLinks.savePageImage = [&saved] (const CRect& area) { saved.push_back (area); };
+    gToolState.m_tool = 1;
+    gToolState.m_group = 9;
+    gToolState.m_type = 12;
+    const juce::Point<int> at = EmptyPoint();
+    const int undo = m_score.GetNumUndoTasks();
+
+    struct TCase
+    {
+        juce::Point<int> to;
+        bool wholePage;
+    };
+    const TCase cases[] = { { at + juce::Point<int> (40, 30), false }, { at, true },
+                            { at + juce::Point<int> (3, 30), true }, { at + juce::Point<int> (40, 3), true } };
+
+    for (const auto& c : cases)
+    {
+        saved.clear();
+        m_pane.mouseDown (MouseEvents::At (m_pane, at, LEFT));
+        m_pane.mouseDrag (MouseEvents::At (m_pane, c.to, LEFT, 1, at));
+        const CRect band = gRubberRect;
+        m_pane.mouseUp (MouseEvents::At (m_pane, c.to, LEFT, 1, at));
+        ASSERT_EQ (saved.size(), 1u) << c.to.x << "," << c.to.y;
+        if (c.wholePage)
+        {
+            EXPECT_EQ (saved[0].m_width, 0) << c.to.x << "," << c.to.y;
+            EXPECT_EQ (saved[0].m_height, 0) << c.to.x << "," << c.to.y;
+        }
+        else
+        {
+            EXPECT_GE (band.m_width, 40);
+            EXPECT_EQ (saved[0].m_x, band.m_x);
+            EXPECT_EQ (saved[0].m_y, band.m_y);
+            EXPECT_EQ (saved[0].m_width, band.m_width);
+            EXPECT_EQ (saved[0].m_height, band.m_height);
+        }
+        EXPECT_EQ (gDragTask, nullptr);
+        EXPECT_EQ (gRubberRect.m_width, 0);
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+    }
+}
+
+// The symbol tool asks the chooser first: cancelled, no task; chosen, the
+// tool record holds the chosen symbol and the symbol tool starts. The
+// picture tool loads a file and places it on the page's staves at once.
+TEST_F (PageMouseTest, SymbolChooserAndPictureFile)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_group = 9;
+    gToolState.m_type = 6;
+    bool choose = false;
+    int asked = 0;
+    gPageMouseLinks.chooseSymbol = [&] (TFontInfo&, int& symbol) {
+        ++asked;
+        if (choose)
+            symbol = 0xE050;
+        return choose;
+    };
+    const int undo = m_score.GetNumUndoTasks();
+    Click (EmptyPoint());
+    EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+    choose = true;
+    // The symbol goes in at the press: its release follows at once.
+    m_pane.mouseDown (MouseEvents::At (m_pane, EmptyPoint(), LEFT));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_EQ (gToolState.m_symbolGlyph, 0xE050);
+    EXPECT_EQ (asked, 2);
+    ASSERT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Insert Symbol");
+
+    juce::TemporaryFile picture (".png");
+    {
+        juce::Image image (juce::Image::ARGB, 6, 4, true);
+        image.clear (image.getBounds(), juce::Colours::red);
+        juce::FileOutputStream out (picture.getFile());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    std::vector<std::pair<int, bool>> placed;
+    gCommandLinks.choosePictureFile = [&picture] (const juce::String& title, const juce::String&, const juce::File&) {
+        EXPECT_EQ (title, "Load Image");
+        return picture.getFile();
+    };
+    gCommandLinks.insertGraphic = [&placed] (const juce::Image& image, bool onPage) {
+        placed.push_back ({ image.getWidth(), onPage });
+        return true;
+    };
+    gToolState.m_type = 11;
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "(none)");
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
+    ASSERT_EQ (placed.size(), 1u);
+    EXPECT_EQ (placed[0], std::make_pair (6, false));
+}
+
+// The slur tools draw by hand with the manual-slur preference on, else
+// they take the notes of the dragged band.
+TEST_F (PageMouseTest, SlurToolFollowsTheManualSlurPreference)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_group = 1;
+    for (const int type : { 2, 3 })
+        for (const bool manual : { false, true })
+        {
+            gToolState.m_type = type;
+            gPrefs.m_manualSlurs = manual;
+            m_pane.mouseDown (MouseEvents::At (m_pane, EmptyPoint(), LEFT));
+            EXPECT_EQ (dynamic_cast<CManualSlurTool*> (gDragTask) != nullptr, manual) << type;
+            EXPECT_EQ (dynamic_cast<CSlurTool*> (gDragTask) != nullptr, ! manual) << type;
+            delete gDragTask;
+            gDragTask = nullptr;
+        }
 }
