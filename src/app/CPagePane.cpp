@@ -14,6 +14,8 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScoreHitTest.h"
+#include "model/score/CScoreTask.h"
+#include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/TToolState.h"
@@ -43,6 +45,8 @@ namespace
     // The graphics palette's picture-of-the-page tool, and the smallest
     // band (pixels each way) it saves instead of the whole page.
     constexpr int PAGE_PICTURE_TYPE = 12;
+    // How long a Ctrl-clicked head sounds.
+    constexpr int AUDITION_MS = 200;
     constexpr int MIN_PICTURE_BAND = 4;
 
     // A paper length in view units, as the page pane's paint converts it.
@@ -792,8 +796,15 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
 
     if (item->IsSelected() && gCtrlDown)
     {
-        if (selectable)
-            selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
+        if (selectable && barItem->IsPartSelected (gHitPart))
+            selection.DeselectItemPart (barItem, gHitPart, gFoundTrkBar, true);
+        else
+        {
+            if (note)
+                AuditionHead (*barItem, gHitPart, gMouseContext.m_track);
+            if (selectable)
+                selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
+        }
         selection.CountItems();
         const int type = TypeOf (item);
         if (type == static_cast<int> (TItemType::TEXT_OBJ) || type == static_cast<int> (TItemType::PAGETEXT_OBJ))
@@ -803,7 +814,9 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    if (item->IsSelected())
+    // A note whose clicked head is not among its selected heads is pressed
+    // as an unselected note: the selection gives way to that head.
+    if (item->IsSelected() && (gShiftDown || ! note || barItem->IsPartSelected (gHitPart)))
     {
         StartMouseTask (event);
         return;
@@ -814,6 +827,32 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
     if (selectable && ! (note && gHitArea != 0))
         selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
     StartMouseTask (event);
+}
+
+// The clicked head of a note heard on its track and voice (not on a
+// tablature track), stopped again shortly after.
+void CPagePane::AuditionHead (CBarItem& note, int part, int track)
+{
+    CScore* score = gScore;
+    CTrack* owner = score != nullptr ? score->GetTrack (track) : nullptr;
+
+    if (owner == nullptr || owner->IsTablature() || gTaskLinks.playNote == nullptr
+        || (note.m_type != NOTE_OBJ && note.m_type != RAWNOTE_OBJ))
+        return;
+
+    const THeadPart* head = static_cast<CRawNote&> (note).GetPart (part < 0 ? 0 : part);
+
+    if (head == nullptr)
+        return;
+
+    const int pitch = head->m_pitch;
+    const int voice = note.GetVoice();
+    gTaskLinks.playNote (*owner, pitch, std::max<int> (head->m_onVelocity, 1), voice);
+    juce::Timer::callAfterDelay (AUDITION_MS, [score, track, pitch, voice] {
+        if (gScore == score && gTaskLinks.playNote != nullptr)
+            if (CTrack* playing = score->GetTrack (track))
+                gTaskLinks.playNote (*playing, pitch, 0, voice);
+    });
 }
 
 // The tool's task made and pressed; a failure undoes its partial edit.

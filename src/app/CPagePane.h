@@ -7,6 +7,7 @@
 
 struct CPage;
 class CScore;
+struct CBarItem;
 struct CScoreItem;
 
 // One page of the shown score on screen, inside the score view. Its
@@ -63,6 +64,8 @@ public:
     // Empties the selection and makes the score's current bar and track-bar
     // current again.
     static void DeselectAndRelink();
+    // Sounds the clicked head of a note on its track for a moment.
+    static void AuditionHead (CBarItem& note, int part, int track);
     // Places the note cursor centred on a page point (its size by track).
     void PlaceNoteCursor (CScore& score, juce::Point<int> point);
     // The pointer slot set last by this pane's mouse handling.

@@ -22,6 +22,8 @@
 #include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/CSlurTool.h"
 #include "notation/CNote.h"
+#include "notation/CRawNote.h"
+#include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
@@ -43,6 +45,13 @@
 namespace
 {
     using TaskFixture::TNote;
+
+    // The notes the page sounded: pitch and velocity.
+    std::vector<std::pair<int, int>> sPageMouseSounded;
+    void RecordPageMouseSound (CTrack&, int pitch, int velocity, int)
+    {
+        sPageMouseSounded.push_back ({ pitch, velocity });
+    }
 
     const juce::ModifierKeys LEFT { juce::ModifierKeys::leftButtonModifier };
     const juce::ModifierKeys RIGHT { juce::ModifierKeys::rightButtonModifier };
@@ -630,4 +639,53 @@ TEST_F (PageMouseTest, SlurToolFollowsTheManualSlurPreference)
             delete gDragTask;
             gDragTask = nullptr;
         }
+}
+
+// Ctrl-click on the heads of a selected chord: a selected head is
+// deselected alone; an unselected head sounds and is selected again. A
+// plain click on an unselected head of the selected chord leaves only that
+// head selected.
+TEST_F (PageMouseTest, CtrlClickOnTheHeadsOfASelectedChord)
+{
+    CScore chord;
+    TaskFixture::Build (chord, 1, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 },
+                                       TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 79, true } });
+    auto* note = static_cast<CRawNote*> (TaskFixture::HeadAt (chord, 0, 0, 0));
+    ASSERT_NE (note, nullptr);
+    ASSERT_EQ (note->m_numParts, 2);
+
+    std::optional<juce::Point<int>> heads[2];
+    const juce::Point<int> base = ToolPress::PressAt (chord, 0, note->m_slot, note->GetStaffPos());
+    for (int dy = -60; dy <= 60; ++dy)
+        for (int dx = -10; dx <= 30; ++dx)
+        {
+            const juce::Point<int> p = base + juce::Point<int> (dx, dy);
+            m_pane.HoverHitTest (p);
+            if (gMouseContext.m_pItem == note && gHitArea == 0 && gHitPart >= 0 && gHitPart < 2 && ! heads[gHitPart])
+                heads[gHitPart] = p;
+        }
+    ASSERT_TRUE (heads[0] && heads[1]);
+
+    sPageMouseSounded.clear();
+    gTaskLinks.playNote = &RecordPageMouseSound;
+    TaskFixture::Select (chord, 0, 0, 0);
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+
+    Click (*heads[1], ctrl);
+    EXPECT_TRUE (note->IsSelected());
+    EXPECT_TRUE (note->GetPart (0)->IsSelected());
+    EXPECT_FALSE (note->GetPart (1)->IsSelected());
+    EXPECT_TRUE (sPageMouseSounded.empty());
+
+    Click (*heads[1], ctrl);
+    EXPECT_TRUE (note->GetPart (1)->IsSelected());
+    ASSERT_EQ (sPageMouseSounded.size(), 1u);
+    EXPECT_EQ (sPageMouseSounded[0].first, note->GetPart (1)->m_pitch);
+    EXPECT_GT (sPageMouseSounded[0].second, 0);
+
+    Click (*heads[0], ctrl);
+    ASSERT_FALSE (note->GetPart (0)->IsSelected());
+    Click (*heads[0]);
+    EXPECT_TRUE (note->GetPart (0)->IsSelected());
+    EXPECT_FALSE (note->GetPart (1)->IsSelected());
 }
