@@ -16,8 +16,10 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
+#include "notation/PitchSpelling.h"
 #include "notation/TToolState.h"
 #include "render/Cursors.h"
 #include "tasks/core/CDragSelect.h"
@@ -739,6 +741,7 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         gMouseContext.m_page = m_page;
         gMouseContext.m_pView = this;
         score->m_context.m_pView = this;
+        StoreClickedPitch (*score);
     }
 
     CScoreItem* item = gMouseContext.m_pItem;
@@ -827,6 +830,21 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
     if (selectable && ! (note && gHitArea != 0))
         selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
     StartMouseTask (event);
+}
+
+// The clicked staff position read with the clef and key in force there:
+// the pitch note entry from the keys goes on from.
+void CPagePane::StoreClickedPitch (CScore& score)
+{
+    CTrkBar* trkBar = gMouseContext.GetTrkBar (score);
+
+    if (trkBar == nullptr)
+        return;
+
+    int clef = 0;
+    int key = 0;
+    CTrkBarKeys (*trkBar).GetClefAndKey (gMouseContext.m_hPos, gMouseContext.m_staff, clef, key, nullptr);
+    gToolState.m_stepPitch = std::clamp (ScalePosToPitch (gMouseContext.m_hitValues[0], clef, key), 0, 127);
 }
 
 // The clicked head of a note heard on its track and voice (not on a

@@ -66,6 +66,8 @@ public:
     static void DeselectAndRelink();
     // Sounds the clicked head of a note on its track for a moment.
     static void AuditionHead (CBarItem& note, int part, int track);
+    // The pitch of the clicked staff position into the tool record.
+    static void StoreClickedPitch (CScore& score);
     // Places the note cursor centred on a page point (its size by track).
     void PlaceNoteCursor (CScore& score, juce::Point<int> point);
     // The pointer slot set last by this pane's mouse handling.

@@ -23,6 +23,7 @@
 #include "tasks/core/CSlurTool.h"
 #include "notation/CNote.h"
 #include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/PitchTables.h"
@@ -688,4 +689,25 @@ TEST_F (PageMouseTest, CtrlClickOnTheHeadsOfASelectedChord)
     Click (*heads[0]);
     EXPECT_TRUE (note->GetPart (0)->IsSelected());
     EXPECT_FALSE (note->GetPart (1)->IsSelected());
+}
+
+// A press reads the clicked staff position with the clef and key in force
+// there and keeps the pitch for note entry from the keys: in C major on
+// the first track, with two sharps on the second.
+TEST_F (PageMouseTest, PressKeepsThePitchOfTheClickedPosition)
+{
+    ASSERT_TRUE (CTrkBarKeys (*m_score.GetTrkBar (1, 1)).AddKeySig (0, 1, 9, false, false, false, 0, false, false, 0));
+    struct TCase
+    {
+        int track, staffPos, pitch;
+    };
+    const TCase cases[] = { { 0, 0, 71 }, { 0, 1, 72 }, { 0, -6, 60 }, { 0, -3, 65 },
+                            { 1, 0, 71 }, { 1, 1, 73 }, { 1, -6, 61 }, { 1, -3, 66 }, { 1, 3, 76 } };
+
+    for (const auto& c : cases)
+    {
+        gToolState.m_stepPitch = 0;
+        Click (ToolPress::PressAt (m_score, 1, 600, c.staffPos, c.track));
+        EXPECT_EQ (gToolState.m_stepPitch, c.pitch) << "track " << c.track << " position " << c.staffPos;
+    }
 }
