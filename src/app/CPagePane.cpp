@@ -7,6 +7,8 @@
 #include "app/PageDrops.h"
 #include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
+#include "items/CExpression.h"
+#include "items/CText.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
@@ -31,6 +33,7 @@
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
+#include "render/UiNameTables.h"
 #include "ui/panels/FillPaperBackground.h"
 
 namespace
@@ -832,6 +835,41 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
     StartMouseTask (event);
 }
 
+// The text panel follows a grabbed text (measure 0, system 1, rehearsal 2,
+// page 3) or expression (4; 5 for a divisi word, whose extraction type the
+// tool record takes).
+void CPagePane::ChooseTextType (CScoreItem& item)
+{
+    const int type = TypeOf (&item);
+    int textType = -1;
+
+    if (type == static_cast<int> (TItemType::TEXT_OBJ) || type == static_cast<int> (TItemType::PAGETEXT_OBJ))
+    {
+        const auto& text = static_cast<const CText&> (static_cast<CBarItem&> (item));
+        if (text.m_textKind == CText::PAGE_TEXT)
+            textType = CText::PAGE_TEXT;
+        else if (CText::Ops::IsSystemText (text))
+            textType = CText::SYSTEM_TEXT;
+        else if (CText::Ops::IsRehearsalText (text))
+            textType = CText::REHEARSAL_TEXT;
+        else
+            textType = CText::MEASURE_TEXT;
+    }
+    else if (type == static_cast<int> (TItemType::EXPRESSION_OBJ))
+    {
+        const auto& expression = static_cast<const CExpression&> (static_cast<CBarItem&> (item));
+        textType = CText::EXPRESSION_TEXT;
+        if (IsExtractionWord (expression.GetText()))
+        {
+            textType = CText::EXTRACT_PART_TEXT;
+            gToolState.m_subType = expression.m_unisonType;
+        }
+    }
+
+    if (textType >= 0 && gPageMouseLinks.selectTextType)
+        gPageMouseLinks.selectTextType (textType);
+}
+
 // The clicked staff position read with the clef and key in force there:
 // the pitch note entry from the keys goes on from.
 void CPagePane::StoreClickedPitch (CScore& score)
@@ -885,6 +923,8 @@ void CPagePane::StartMouseTask (const juce::MouseEvent& event)
 
     if (m_bOverHandle && tool != 2)
         gToolState.m_tool = 0;
+    if (m_bOverHandle && gMouseContext.m_pItem != nullptr)
+        ChooseTextType (*gMouseContext.m_pItem);
 
     const CMeasureGraphics::Scope measuring;
     CDragTask* task = nullptr;

@@ -68,6 +68,8 @@ public:
     static void AuditionHead (CBarItem& note, int part, int track);
     // The pitch of the clicked staff position into the tool record.
     static void StoreClickedPitch (CScore& score);
+    // The text panel's type chosen after a grabbed text or expression.
+    static void ChooseTextType (CScoreItem& item);
     // Places the note cursor centred on a page point (its size by track).
     void PlaceNoteCursor (CScore& score, juce::Point<int> point);
     // The pointer slot set last by this pane's mouse handling.

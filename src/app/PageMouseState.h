@@ -58,6 +58,9 @@ struct TPageMouseLinks
     // read and written); false when cancelled. Without it the current
     // symbol is used.
     std::function<bool (TFontInfo& font, int& symbol)> chooseSymbol;
+    // Chooses the text panel's type (0 measure, 1 system, 2 rehearsal,
+    // 3 page text, 4 expression, 5 part-extraction word).
+    std::function<void (int type)> selectTextType;
 };
 
 extern TPageMouseLinks gPageMouseLinks;

@@ -5,6 +5,8 @@
 #include "app/CPagePane.h"
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
+#include "app/PageEditing.h"
+#include "items/CExpression.h"
 #include "app/CAlert.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -29,6 +31,7 @@
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
@@ -709,5 +712,62 @@ TEST_F (PageMouseTest, PressKeepsThePitchOfTheClickedPosition)
         gToolState.m_stepPitch = 0;
         Click (ToolPress::PressAt (m_score, 1, 600, c.staffPos, c.track));
         EXPECT_EQ (gToolState.m_stepPitch, c.pitch) << "track " << c.track << " position " << c.staffPos;
+    }
+}
+
+// Grabbing an expression chooses the text panel's expression type; a part
+// extraction word (any case) chooses type 5 and gives the tool record its
+// extraction type.
+TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
+{
+    std::vector<int> chosen;
+    gPageMouseLinks.selectTextType = [&chosen] (int type) { chosen.push_back (type); };
+    struct TCase
+    {
+        const char* text;
+        int unisonType, textType, subType;
+    };
+    const TCase cases[] = { { "espr.", 2, 4, 0 }, { "TUTTI", 3, 5, 3 }, { "a2", 1, 5, 1 } };
+
+    for (const auto& c : cases)
+    {
+        TExprAttributes record {};
+        record.hasText = 1;
+        record.printText = 1;
+        record.unisonType = static_cast<std::uint8_t> (c.unisonType);
+        std::strncpy (record.text, c.text, TExprAttributes::TEXT_SIZE - 1);
+        PageEditing::DropExpression (m_pane, record, ToolPress::PressAt (m_score, 1, 300, -8, 0));
+        CBarItem* expression = nullptr;
+        for (CBarItem* item : m_score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+            if (item->m_type == EXPRESSION_OBJ)
+                expression = item;
+        ASSERT_NE (expression, nullptr) << c.text;
+
+        chosen.clear();
+        gToolState.m_subType = 0;
+        std::optional<juce::Point<int>> found;
+        juce::Rectangle<int> bounds;
+        {
+            const CMeasureGraphics::Scope measuring;
+            m_score.GetTrkBar (0, 1)->LinkChain();
+            expression->GetBounds (bounds);
+        }
+        for (int y = bounds.getY(); y <= bounds.getBottom() && ! found; ++y)
+            for (int x = bounds.getX(); x <= bounds.getRight() && ! found; ++x)
+            {
+                m_pane.HoverHitTest ({ x, y });
+                if (gMouseContext.m_pItem == expression)
+                    found = juce::Point<int> (x, y);
+            }
+        ASSERT_TRUE (found) << c.text << " " << bounds.toString();
+        const juce::Point<int> on = *found;
+        m_pane.mouseDown (MouseEvents::At (m_pane, on, LEFT));
+        m_pane.mouseUp (MouseEvents::At (m_pane, on, LEFT));
+        EXPECT_EQ (chosen, std::vector<int> { c.textType }) << c.text;
+        EXPECT_EQ (gToolState.m_subType, c.subType) << c.text;
+
+        CSelect::Of (m_score).DeselectItems();
+        expression->Delete();
+        m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
     }
 }
