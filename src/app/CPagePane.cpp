@@ -901,14 +901,31 @@ void CPagePane::AuditionHead (CBarItem& note, int part, int track)
     if (head == nullptr)
         return;
 
-    const int pitch = head->m_pitch;
-    const int voice = note.GetVoice();
-    gTaskLinks.playNote (*owner, pitch, std::max<int> (head->m_onVelocity, 1), voice);
-    juce::Timer::callAfterDelay (AUDITION_MS, [score, track, pitch, voice] {
-        if (gScore == score && gTaskLinks.playNote != nullptr)
-            if (CTrack* playing = score->GetTrack (track))
-                gTaskLinks.playNote (*playing, pitch, 0, voice);
-    });
+    if (m_auditionStop.isTimerRunning())
+        m_auditionStop.timerCallback();
+    m_auditionStop.m_pScore = score;
+    m_auditionStop.m_track = track;
+    m_auditionStop.m_pitch = head->m_pitch;
+    m_auditionStop.m_voice = note.GetVoice();
+    gTaskLinks.playNote (*owner, head->m_pitch, std::max<int> (head->m_onVelocity, 1), note.GetVoice());
+    m_auditionStop.startTimer (AUDITION_MS);
+}
+
+// A head still sounding is silenced with the pane.
+CPagePane::TAuditionStop::~TAuditionStop()
+{
+    if (isTimerRunning())
+        timerCallback();
+}
+
+// The note-off of the sounded head, on the score it was sounded in.
+void CPagePane::TAuditionStop::timerCallback()
+{
+    stopTimer();
+    if (m_pScore != nullptr && gScore == m_pScore && gTaskLinks.playNote != nullptr)
+        if (CTrack* track = m_pScore->GetTrack (m_track))
+            gTaskLinks.playNote (*track, m_pitch, 0, m_voice);
+    m_pScore = nullptr;
 }
 
 // The tool's task made and pressed; a failure undoes its partial edit.

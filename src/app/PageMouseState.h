@@ -61,6 +61,8 @@ struct TPageMouseLinks
     // Chooses the text panel's type (0 measure, 1 system, 2 rehearsal,
     // 3 page text, 4 expression, 5 part-extraction word).
     std::function<void (int type)> selectTextType;
+    // The drum box's instrument of a pitch, chosen for a pressed drum note.
+    std::function<void (int pitch)> selectDrumInstrument;
 };
 
 extern TPageMouseLinks gPageMouseLinks;

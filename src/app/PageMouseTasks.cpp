@@ -1,6 +1,7 @@
 #include "app/PageMouseTasks.h"
 
 #include "app/CPagePane.h"
+#include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
@@ -17,6 +18,7 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
+#include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/TToolState.h"
@@ -126,6 +128,22 @@ namespace
         }
     }
 
+    // The drum box follows a pressed note of a drum track alone in the
+    // selection: its clicked head's instrument is chosen.
+    void TellToolPanels (CScore& score, CScoreItem& item)
+    {
+        const bool note = IsType (&item, TItemType::NOTE_OBJ) || IsType (&item, TItemType::RAWNOTE_OBJ);
+
+        if (note && CSelect::Of (score).m_numSelected == 1 && gPageMouseLinks.selectDrumInstrument)
+        {
+            const CTrack* track = gMouseContext.GetTrack (score);
+            auto& raw = static_cast<CRawNote&> (static_cast<CBarItem&> (item));
+            if (track != nullptr && track->IsDrumTrack())
+                if (const THeadPart* head = raw.GetPart (gHitPart < 0 ? 0 : gHitPart))
+                    gPageMouseLinks.selectDrumInstrument (head->m_pitch);
+        }
+    }
+
     // Whether the press counts as a click on a selected item among several.
     bool IsGroupDrag (CScore& score, const CScoreItem* item)
     {
@@ -176,6 +194,9 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     juce::String name ("Drag");
     score->m_context.m_page = at.m_page;
     CDragTask* task = nullptr;
+
+    if (item != nullptr)
+        TellToolPanels (*score, *item);
 
     if (item != nullptr)
     {
@@ -308,6 +329,16 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
         case 3:
             tool.m_dataKind = -1;
             tool.m_group = 17;
+            if (gPageEditLinks.selectLyricsToolBox)
+                gPageEditLinks.selectLyricsToolBox();
+            // The dynamics row goes: the whole score view is drawn again.
+            if (gMouseContext.m_flags[TScoreContext::FLAG_DYNAMICS] != 0)
+            {
+                if (auto* view = pane.getParentComponent())
+                    view->repaint();
+                else
+                    pane.repaint();
+            }
             gMouseContext.m_flags[TScoreContext::FLAG_DYNAMICS] = 0;
             if (gPageMouseLinks.editLyric)
                 gPageMouseLinks.editLyric (pane);

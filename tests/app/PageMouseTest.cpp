@@ -106,6 +106,26 @@ namespace
             return base;
         }
 
+        // A point inside an item's bounds on which the hover hit test finds
+        // it, for items that do not stand on their staff position.
+        std::optional<juce::Point<int>> PointInside (CBarItem* item, int track, int bar)
+        {
+            juce::Rectangle<int> bounds;
+            {
+                const CMeasureGraphics::Scope measuring;
+                gScore->GetTrkBar (track, bar)->LinkChain();
+                item->GetBounds (bounds);
+            }
+            for (int y = bounds.getY(); y <= bounds.getBottom(); ++y)
+                for (int x = bounds.getX(); x <= bounds.getRight(); ++x)
+                {
+                    m_pane.HoverHitTest ({ x, y });
+                    if (gMouseContext.m_pItem == item)
+                        return juce::Point<int> (x, y);
+                }
+            return {};
+        }
+
         // A point inside the first measure of a track, on its middle line,
         // with nothing under it.
         juce::Point<int> EmptyPoint (int track = 0, int bar = 1)
@@ -745,21 +765,8 @@ TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
 
         chosen.clear();
         gToolState.m_subType = 0;
-        std::optional<juce::Point<int>> found;
-        juce::Rectangle<int> bounds;
-        {
-            const CMeasureGraphics::Scope measuring;
-            m_score.GetTrkBar (0, 1)->LinkChain();
-            expression->GetBounds (bounds);
-        }
-        for (int y = bounds.getY(); y <= bounds.getBottom() && ! found; ++y)
-            for (int x = bounds.getX(); x <= bounds.getRight() && ! found; ++x)
-            {
-                m_pane.HoverHitTest ({ x, y });
-                if (gMouseContext.m_pItem == expression)
-                    found = juce::Point<int> (x, y);
-            }
-        ASSERT_TRUE (found) << c.text << " " << bounds.toString();
+        const auto found = PointInside (expression, 0, 1);
+        ASSERT_TRUE (found) << c.text;
         const juce::Point<int> on = *found;
         m_pane.mouseDown (MouseEvents::At (m_pane, on, LEFT));
         m_pane.mouseUp (MouseEvents::At (m_pane, on, LEFT));
@@ -770,4 +777,39 @@ TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
         expression->Delete();
         m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
     }
+}
+
+// The tool panels follow the press: a drum note alone in the selection
+// chooses its head's instrument in the drum box (not on other tracks, not
+// among several selected items); the lyric tool turns the tool panel to
+// its lyrics box.
+TEST_F (PageMouseTest, ToolPanelsFollowThePress)
+{
+    std::vector<int> drums;
+    int lyricBoxes = 0;
+    gPageMouseLinks.selectDrumInstrument = [&drums] (int pitch) { drums.push_back (pitch); };
+    gPageEditLinks.selectLyricsToolBox = [&lyricBoxes] { ++lyricBoxes; };
+
+    CBarItem* second = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onSecond = PointOn (second);
+    Click (onSecond);
+    EXPECT_TRUE (drums.empty()) << "not a drum track";
+
+    m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+    CPagePane::DeselectAndRelink();
+    Click (onSecond);
+    EXPECT_EQ (drums, std::vector<int> { 74 });
+
+    TaskFixture::Select (m_score, 0, 0, 0);
+    drums.clear();
+    Click (onSecond, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
+    EXPECT_TRUE (drums.empty()) << "two notes selected";
+    m_score.GetTrack (0)->m_trackType = 0;
+    CPagePane::DeselectAndRelink();
+
+    gToolState.m_tool = 1;
+    gToolState.m_kind = 3;
+    Click (EmptyPoint());
+    EXPECT_EQ (lyricBoxes, 1);
+    EXPECT_EQ (gToolState.m_group, 17);
 }
