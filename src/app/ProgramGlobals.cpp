@@ -31,9 +31,12 @@
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
+#include "audio/PluginMenus.h"
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/AudioGraphFile.h"
+#include "audio/ScoreGraphs.h"
+#include "app/CProgressBar.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -47,6 +50,8 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
@@ -179,6 +184,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CNotateAsTask.h"
@@ -196,6 +202,19 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    gTapeDeckHandler = HandleDeckCommand;
+    gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
+    gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
+    gTapeDeckLinks.showRecordLit = [] (bool lit) {
+        if (gTransport != nullptr)
+            gTransport->ShowRecordLit (lit);
+    };
+    gTapeDeckLinks.refreshTransport = [] {
+        if (gTransport != nullptr)
+            gTransport->UpdatePlayButtons();
+        if (gTransportLinks.repaintMainView)
+            gTransportLinks.repaintMainView();
+    };
     InstallMixerEngineLinks();
     gPageMouseLinks.savePageImage = [] (const CRect& area) { SavePageImage (area); };
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
@@ -272,7 +291,10 @@ void InstallProgramLinks()
     gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
+    gAudioEngineLinks.closeNodeWindows = CloseNodeWindows;
+    gPluginMenuLinks.listTrackNodes = ListTrackPluginNodes;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gAudioEngineLinks.stepProgress = StepProgressIfReady;
     gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);
@@ -412,6 +434,10 @@ void InstallProgramLinks()
     PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
+    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
+    gMusicXmlLinks.attachScore = AttachImportedScore;
+    gMidiImportLinks.attachScore = AttachImportedScore;
+    gScoreLinks.releaseGraph = ReleaseScoreGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -538,6 +564,7 @@ void ResetProgramGlobals()
     ResetCommandLinks();
     ResetTaskMakers();
     ResetEditTaskGlobals();
+    ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetRemapSounds();
     ResetTrackStateOps();
@@ -558,6 +585,7 @@ void ResetProgramGlobals()
     ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTapeDeckState();
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();
