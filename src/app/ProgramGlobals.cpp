@@ -90,6 +90,7 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/SavePageImage.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
 #include "commands/MixerEngineLinks.h"
@@ -216,6 +217,7 @@ void InstallProgramLinks()
             gTransportLinks.repaintMainView();
     };
     InstallMixerEngineLinks();
+    gPageMouseLinks.savePageImage = [] (const CRect& area) { SavePageImage (area); };
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
     gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
         return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
