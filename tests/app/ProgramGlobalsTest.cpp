@@ -166,6 +166,13 @@ namespace
         return false;
     }
 
+    // Stand-ins for the MusicXML import's links that the reset must replace.
+    bool CancelledProgressStandIn (const juce::String&, double)
+    {
+        return true;
+    }
+    void NoAttachStandIn (CScore&) {}
+
     // The graph of the node whose editor window the reset must close.
     std::unique_ptr<juce::AudioProcessorGraph> gWindowTestGraph;
     // The engraver settings as their XML attributes, for comparing.
@@ -669,10 +676,14 @@ namespace
             { "instrument list", [] { CopyInstrumentTable(); }, [] { return GetInstrumentCount() == 0; } },
             { "MusicXML import links",
               [] {
-                  gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
-                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+                  gMusicXmlLinks.updateProgress = CancelledProgressStandIn;
+                  gMusicXmlLinks.attachScore = NoAttachStandIn;
               },
-              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+              [] {
+                  // The program's own entries are installed again.
+                  return gMusicXmlLinks.updateProgress != CancelledProgressStandIn && gMusicXmlLinks.updateProgress != nullptr
+                      && gMusicXmlLinks.attachScore != NoAttachStandIn && gMusicXmlLinks.attachScore != nullptr;
+              } },
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
