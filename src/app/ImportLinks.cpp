@@ -4,7 +4,6 @@
 #include "app/CTransport.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CInsert.h"
-#include "audio/ScoreGraphs.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
 #include "model/items/CTrack.h"
@@ -45,28 +44,6 @@ namespace
     }
 }
 
-// The same graph an opened score file reads its set-up into.
-void AttachImportedScore (CScore& score)
-{
-    const bool fresh = score.GetMainScore()->m_graphIndex < 0;
-    ShowScoreGraph (score);
-    if (! ImportGraphIsCurrent (score))
-        return;
-
-    // A new graph has no bus of the tracks yet, whatever index their
-    // records hold. A device the import named (a player or a MIDI port) is
-    // kept; a plug-in id names a node of no graph yet, so such a track
-    // plays on player 0 like one without a device.
-    for (int t = 0; t < score.GetNumTracks(); ++t)
-        if (CTrack* track = score.GetTrack (t); track != nullptr && (fresh || track->GetInsert() == nullptr))
-        {
-            if (fresh)
-                track->AllocateInstance();
-            const int device = track->m_voices[0].deviceId;
-            track->SetupPlayer (device >= 0 && device < 2000 ? device : 0, -1, -1, -1);
-        }
-}
-
 // The fader's controller value, as the mixer's MIDI display shows it.
 void SetImportedBusVolume (CScore& score, int track, int volume)
 {
@@ -77,17 +54,15 @@ void SetImportedBusVolume (CScore& score, int track, int volume)
         bus->m_controllerValues[0] = std::clamp (volume, 0, 127);
 }
 
-// Both imports share the progress bar and the graph.
+// Both imports share the progress bar.
 void InstallImportLinks()
 {
     gMidiImportLinks.openProgress = OpenImportProgress;
     gMidiImportLinks.updateProgress = UpdateImportProgress;
     gMidiImportLinks.closeProgress = CloseImportProgress;
     gMidiImportLinks.setBusVolume = SetImportedBusVolume;
-    gMidiImportLinks.attachScore = AttachImportedScore;
 
     gMusicXmlLinks.openProgress = OpenImportProgress;
     gMusicXmlLinks.updateProgress = UpdateImportProgress;
     gMusicXmlLinks.closeProgress = CloseImportProgress;
-    gMusicXmlLinks.attachScore = AttachImportedScore;
 }

@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
+#include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "prefs/PreferencesStore.h"
@@ -31,9 +32,12 @@
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
+#include "audio/PluginMenus.h"
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/AudioGraphFile.h"
+#include "audio/ScoreGraphs.h"
+#include "app/CProgressBar.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -87,6 +91,7 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/SavePageImage.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
 #include "commands/MixerEngineLinks.h"
@@ -181,6 +186,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CNotateAsTask.h"
@@ -212,6 +218,7 @@ void InstallProgramLinks()
             gTransportLinks.repaintMainView();
     };
     InstallMixerEngineLinks();
+    gPageMouseLinks.savePageImage = [] (const CRect& area) { SavePageImage (area); };
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
     gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
         return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
@@ -287,7 +294,10 @@ void InstallProgramLinks()
     gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
+    gAudioEngineLinks.closeNodeWindows = CloseNodeWindows;
+    gPluginMenuLinks.listTrackNodes = ListTrackPluginNodes;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gAudioEngineLinks.stepProgress = StepProgressIfReady;
     gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);
@@ -427,6 +437,10 @@ void InstallProgramLinks()
     PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
+    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
+    gMusicXmlLinks.attachScore = AttachImportedScore;
+    gMidiImportLinks.attachScore = AttachImportedScore;
+    gScoreLinks.releaseGraph = ReleaseScoreGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
@@ -459,6 +473,7 @@ void ResetProgramGlobals()
     ResetDocumentFiles();
     ResetEditKeys();
     ResetPlayFollower();
+    ResetNewScoreInfo();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
@@ -553,6 +568,7 @@ void ResetProgramGlobals()
     ResetCommandLinks();
     ResetTaskMakers();
     ResetEditTaskGlobals();
+    ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetRemapSounds();
     ResetTrackStateOps();

@@ -8,6 +8,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "audio/PluginMenus.h"
+#include "audio/ScoreGraphs.h"
 #include "audio/CReverbProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
@@ -100,6 +101,7 @@
 #include "model/score/PartLinks.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
@@ -171,7 +173,6 @@ namespace
     {
         return true;
     }
-    void NoAttachStandIn (CScore&) {}
 
     // The graph of the node whose editor window the reset must close.
     std::unique_ptr<juce::AudioProcessorGraph> gWindowTestGraph;
@@ -313,8 +314,12 @@ namespace
                   gTrackStaffLinks.positionRest = nullptr;
               },
               [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
-            { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
-              [] { return gStandardKitLookup == nullptr; } },
+            { "kit and voice sound look-ups",
+              [] {
+                  gStandardKitLookup = nullptr;
+                  gVoiceSoundLookup = nullptr;
+              },
+              [] { return gStandardKitLookup != nullptr && gVoiceSoundLookup != nullptr; } },
             { "collision links",
               [] {
                   gCollisionLinks.isAutomatic = nullptr;
@@ -413,9 +418,13 @@ namespace
             { "plug-in menu links",
               [] {
                   gPluginMenuLinks.showMenu = [] (const juce::PopupMenu&, juce::Component*) { return 1; };
-                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
+                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>> { { 5, "x" } }; };
               },
-              [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
+              // The installed walker finds no track without a score.
+              [] { return ! gPluginMenuLinks.showMenu && gPluginMenuLinks.listTrackNodes().empty(); } },
+            { "bus strip links",
+              [] { gBusStripLinks.stripWidth = [] { return 60; }; },
+              [] { return ! gBusStripLinks.stripWidth; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
@@ -677,18 +686,19 @@ namespace
             { "MusicXML import links",
               [] {
                   gMusicXmlLinks.updateProgress = CancelledProgressStandIn;
-                  gMusicXmlLinks.attachScore = NoAttachStandIn;
+                  gMusicXmlLinks.attachScore = nullptr;
               },
               [] {
                   // The program's own entries are installed again.
                   return gMusicXmlLinks.updateProgress != CancelledProgressStandIn && gMusicXmlLinks.updateProgress != nullptr
-                      && gMusicXmlLinks.attachScore != NoAttachStandIn && gMusicXmlLinks.attachScore != nullptr;
+                      && gMusicXmlLinks.attachScore == &AttachImportedScore;
               } },
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
                   gMidiImportLinks.matchInstrument = NoMidiInstrumentStandIn;
                   gScoreOrder = true;
+                  gMidiImportLinks.attachScore = nullptr;
                   gMidiExportPlayer.pack = nullptr;
                   gPlaybackMode = 1;
                   gPrefs.m_doubleBar = false;
@@ -696,6 +706,7 @@ namespace
               [] {
                   return gMidiImportLinks.runDialog == RunImportDialog && gMidiImportLinks.matchInstrument != NoMidiInstrumentStandIn
                       && gMidiImportLinks.matchInstrument != nullptr && ! gScoreOrder
+                      && gMidiImportLinks.attachScore == &AttachImportedScore
                       && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
               } },
             { "import preferences",
