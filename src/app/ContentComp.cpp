@@ -147,10 +147,26 @@ bool ContentComp::perform (const InvocationInfo& invocation)
 {
     if (IsScoreFileBusy())
         return true;
+    if (invocation.invocationMethod == InvocationInfo::fromMenu)
+        RepaintUnderClosedMenu();
     juce::ApplicationCommandInfo info (invocation.commandID);
     getCommandInfo (invocation.commandID, info);
     RouteCommand (info, m_menuNames);
     return true;
+}
+
+// A menu's choice arrives just after its window went; the window's area
+// would otherwise be painted only once the command returns, and a command
+// that runs a modal dialog would leave the menu's picture on the screen
+// behind it meanwhile. The whole window is painted now instead.
+void ContentComp::RepaintUnderClosedMenu()
+{
+    juce::Component* window = getTopLevelComponent();
+    juce::ComponentPeer* peer = window != nullptr ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return;
+    window->repaint();
+    peer->performAnyPendingRepaintsNow();
 }
 
 // Both flags off.

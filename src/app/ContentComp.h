@@ -37,6 +37,9 @@ public:
     bool perform (const InvocationInfo& info) override;
 
 private:
+    // Paints the whole window at once, over where a closed menu was.
+    void RepaintUnderClosedMenu();
+
     juce::StringArray m_menuNames;
     CMainWindow& m_window;
     std::unique_ptr<juce::Component> m_pMainView;

@@ -3,10 +3,12 @@
 #include "app/CMainView.h"
 #include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
+#include "commands/CommandLinks.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
 #include "commands/ScoreAccessors.h"
 #include "model/score/CScore.h"
+#include "model/items/CTrkBar.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreTask.h"
 #include "tasks/core/CSelect.h"
@@ -24,6 +26,33 @@ namespace
             pane->repaint (area);
     }
 
+    // The centre of a track's staff in the current measure on its page, on
+    // the screen; the current staff for the current track, the whole track
+    // for another. None when the centre is off the main display (a call-out
+    // there could not be seen) or the track has no staff shown.
+    std::optional<juce::Point<int>> TrackScreenCentre (int track)
+    {
+        CScore* score = gScore;
+        if (score == nullptr || score->IsEmpty() || gScoreView == nullptr)
+            return std::nullopt;
+
+        const TScoreContext& context = score->GetContext();
+        CTrkBar* trkBar = score->GetTrkBar (track, context.m_measure);
+        CPagePane* pane = gScoreView->GetPagePane (score->IsLinearView() ? 0 : context.m_page);
+        if (trkBar == nullptr || pane == nullptr || ! pane->isShowing())
+            return std::nullopt;
+
+        juce::Rectangle<int> area;
+        trkBar->GetStaffRect (area, track == context.m_track ? context.m_staff : -1);
+        if (area.isEmpty())
+            return std::nullopt;
+
+        const juce::Point<int> centre = pane->localAreaToGlobal (area).getCentre();
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        if (display == nullptr || ! display->userArea.contains (centre))
+            return std::nullopt;
+        return centre;
+    }
 }
 
 // See the header.
@@ -113,6 +142,7 @@ void InstallMainViewLinks()
                               : nullptr;
         return pane != nullptr ? pane->localAreaToGlobal (rect) : rect;
     };
+    gCommandLinks.trackScreenCentre = TrackScreenCentre;
     gScoreAccessLinks.showPanel = [] (int panel) {
         if (gMainView != nullptr)
             gMainView->ShowPanel (panel, true);
@@ -149,6 +179,7 @@ void RemoveMainViewLinks()
     gCurrentScoreViews.updateBarSlider = nullptr;
     gScoreAccessLinks.pageToScreen = nullptr;
     gScoreAccessLinks.showPanel = nullptr;
+    gCommandLinks.trackScreenCentre = nullptr;
     gTaskLinks.repaintScoreView = nullptr;
     gTaskLinks.repaintPage = nullptr;
     gTaskLinks.updatePagePanes = nullptr;

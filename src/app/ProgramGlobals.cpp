@@ -54,6 +54,7 @@
 #include "commands/CTapeDeck.h"
 #include "model/items/CTrkBarDrawing.h"
 #include "app/DocumentViewLinks.h"
+#include "app/ImportLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
 #include "devices/DeviceFileLinks.h"
@@ -271,6 +272,7 @@ void InstallProgramLinks()
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
     gMidiImportLinks.runDialog = RunImportDialog;
+    InstallImportLinks();
     gMidiImportLinks.reduceRests = [] (CScore& score, int track, int firstBar, int lastBar) {
         CNotateAsTask::RunReducedRests (score, track, firstBar, lastBar);
     };

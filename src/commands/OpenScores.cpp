@@ -152,6 +152,8 @@ bool OpenScoreFile (TOpenScoreList& list, const juce::File& file, bool addToRece
     if (code != ERROR_NONE)
     {
         ShowNoScore();
+        // An import that failed after taking a graph slot gives it back.
+        ReleaseScoreGraph (*score);
         score.reset();
         gScore = before;
         gMainScore = nullptr;

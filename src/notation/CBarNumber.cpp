@@ -113,8 +113,7 @@ bool CBarNumber::ShowsNumberInBar (CBar& bar)
     switch (item.m_kind)
     {
         case FIRST_IF_SYSTEM_ASKS:
-            // The system's own request is not kept by the systems here: a
-            // system asks for its numbers as every system does.
+            return firstOfSystem && line->m_showBarNumbers != 0;
         case FIRST_OF_SYSTEM:
             return firstOfSystem;
         case EVERY_INTERVAL:

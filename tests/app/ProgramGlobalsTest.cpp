@@ -168,6 +168,12 @@ namespace
         return false;
     }
 
+    // Stand-ins for the MusicXML import's links that the reset must replace.
+    bool CancelledProgressStandIn (const juce::String&, double)
+    {
+        return true;
+    }
+
     // The graph of the node whose editor window the reset must close.
     std::unique_ptr<juce::AudioProcessorGraph> gWindowTestGraph;
     // The engraver settings as their XML attributes, for comparing.
@@ -679,10 +685,14 @@ namespace
             { "instrument list", [] { CopyInstrumentTable(); }, [] { return GetInstrumentCount() == 0; } },
             { "MusicXML import links",
               [] {
-                  gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
+                  gMusicXmlLinks.updateProgress = CancelledProgressStandIn;
                   gMusicXmlLinks.attachScore = nullptr;
               },
-              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == &AttachImportedScore; } },
+              [] {
+                  // The program's own entries are installed again.
+                  return gMusicXmlLinks.updateProgress != CancelledProgressStandIn && gMusicXmlLinks.updateProgress != nullptr
+                      && gMusicXmlLinks.attachScore == &AttachImportedScore;
+              } },
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };

@@ -96,7 +96,8 @@ TEST_F (BarNumberTest, PrefixesAndTheNumber)
     EXPECT_EQ (item.GetText (0, 4), "mb15");
 }
 
-// Which measures show a number: the first of the system, every n-th (an
+// Which measures show a number: the first of the system (under type 0 only
+// where the system asks for numbers), every n-th (an
 // interval of 0 counting as 1 and stored so), always a measure holding its own
 // item, never under type 3.
 TEST_F (BarNumberTest, WhichMeasuresShowANumber)
@@ -104,6 +105,19 @@ TEST_F (BarNumberTest, WhichMeasuresShowANumber)
     CBarNumber item = MakeBarNumber();
     Place (0, item);
     EXPECT_EQ (ShownBars(), (std::vector<int> { 0, 4 }));
+
+    // Type 0: only the first measures of systems that ask for numbers.
+    CBarNumber asked = MakeBarNumber();
+    asked.m_kind = CBarNumber::FIRST_IF_SYSTEM_ASKS;
+    m_score.GetBar (0)->RemoveBarNumber();
+    Place (0, asked);
+    ASSERT_EQ (m_score.GetLine (1)->m_firstBar, 4);
+    EXPECT_EQ (m_score.GetLine (1)->m_showBarNumbers, 0) << "a new system does not ask";
+    EXPECT_EQ (ShownBars(), (std::vector<int> {}));
+    m_score.GetLine (1)->m_showBarNumbers = 1;
+    EXPECT_EQ (ShownBars(), (std::vector<int> { 4 }));
+    m_score.GetBar (0)->RemoveBarNumber();
+    Place (0, item);
 
     CBarNumber every = MakeBarNumber();
     every.m_kind = CBarNumber::EVERY_INTERVAL;

@@ -72,7 +72,7 @@ struct CLine : CArrayItem
     std::uint8_t m_hasMeter;         // 116
     std::uint8_t m_hasKeySig;        // 117
     std::uint8_t m_split;            // 118: shares the vertical position of the system before
-    std::uint8_t m_pad;              // 119
+    std::uint8_t m_showBarNumbers;   // 119: the first measure shows its number under numbering type 0
     float m_vScale;                  // 120: factor on the staff distances, 0 = none
     CScore* m_pScore;                // 124: the owning score (not owned)
     CStaffArray* m_pStaves;          // 132: the owned staves, or null
@@ -354,6 +354,7 @@ STAVERLY_ASSERT_OFFSET (CLine, m_baseY, 96)
 STAVERLY_ASSERT_OFFSET (CLine, m_bracketWidth, 108)
 STAVERLY_ASSERT_OFFSET (CLine, m_overfull, 112)
 STAVERLY_ASSERT_OFFSET (CLine, m_split, 118)
+STAVERLY_ASSERT_OFFSET (CLine, m_showBarNumbers, 119)
 STAVERLY_ASSERT_OFFSET (CLine, m_vScale, 120)
 STAVERLY_ASSERT_OFFSET (CLine, m_pScore, 124)
 STAVERLY_ASSERT_OFFSET (CLine, m_pStaves, 132)

@@ -1,0 +1,181 @@
+// MIDI and MusicXML files opened with a real engine: the imported score
+// gets a graph of its own, every track a bus fed by a built-in player,
+// a MIDI track's volume its fader, and the transport's progress bar shows
+// the import and is hidden again.
+
+#include "app/CProgressBar.h"
+#include "app/CTransport.h"
+#include "audio/CAudioEngine.h"
+#include "audio/CInsert.h"
+#include "commands/OpenScores.h"
+#include "devices/TrackPortBinding.h"
+#include "interchange/CMusicXmlImport.h"
+#include "interchange/MidiFileImport.h"
+#include "model/items/CTrack.h"
+#include "model/score/CScore.h"
+#include "platform/CSystemFolders.h"
+#include "render/InstrumentList.h"
+#include "support/FakeAudioSystem.h"
+#include "support/MainViewFixture.h"
+#include "support/MidiFileBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    // What the progress link left on the bar at each step.
+    struct TProgressStep
+    {
+        double fraction;
+        bool visible;
+    };
+
+    std::vector<TProgressStep> gImportSteps;
+    bool (*gProgramUpdate) (const juce::String&, double) = nullptr;
+    juce::String gCancelText;
+
+    // The program's link, then the bar as it stands; cancels at gCancelText.
+    bool RecordImportStep (const juce::String& text, double fraction)
+    {
+        const bool cancelled = gProgramUpdate (text, fraction);
+        gImportSteps.push_back ({ gProgressFraction, gTransport != nullptr && gTransport->m_progress.isVisible() });
+        return cancelled || text == gCancelText;
+    }
+
+    class ImportLinksTest : public MainViewFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            MainViewFixture::SetUp();
+            CopyInstrumentTable();
+            m_folder = TestEnvironment::MakeTempFolder ("importlinks");
+            CSystemFolders::PointAt (m_folder);
+            m_system.Install();
+            new CAudioEngine();
+            gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return true; };
+            gImportSteps.clear();
+            gCancelText = {};
+            gProgramUpdate = gMidiImportLinks.updateProgress;
+            gMidiImportLinks.updateProgress = RecordImportStep;
+            gMusicXmlLinks.updateProgress = RecordImportStep;
+        }
+
+        juce::File Write (const juce::String& name, const void* data, size_t size)
+        {
+            const juce::File file = m_folder.getChildFile (name);
+            file.replaceWithData (data, size);
+            return file;
+        }
+
+        // Two music tracks: channel 0 with volume 70 before its note,
+        // channel 1 with no volume.
+        juce::File TwoTrackMidi()
+        {
+            TMidiTrackBytes loud;
+            loud.Event (0, { 0xB0, 7, 70 }).NoteOn (0, 0, 60).NoteOff (480, 0, 60).End();
+            TMidiTrackBytes plain;
+            plain.NoteOn (0, 1, 64).NoteOff (480, 1, 64).End();
+            const auto bytes = MidiFileBytes (1, 480, { TMidiTrackBytes().End(), loud, plain });
+            return Write ("two.mid", bytes.data(), bytes.size());
+        }
+
+        // The graph slots that hold a graph.
+        static int CountGraphs()
+        {
+            int count = 0;
+            for (int slot = 0; slot < 5; ++slot)
+                count += gAudioEngine->GetScoreGraph (slot) != nullptr ? 1 : 0;
+            return count;
+        }
+
+        // The shown score's graph is current and each track's bus plays player 0.
+        static void ExpectTracksOnPlayer (int tracks)
+        {
+            ASSERT_NE (gScore, nullptr);
+            ASSERT_GE (gScore->m_graphIndex, 0);
+            EXPECT_EQ (gAudioEngine->GetCurrentGraph(), gAudioEngine->GetScoreGraph (gScore->m_graphIndex));
+            ASSERT_EQ (gScore->GetNumTracks(), tracks);
+            const int player = GetBuiltInPlayerNode (0);
+            ASSERT_NE (player, -1);
+            for (int t = 0; t < tracks; ++t)
+            {
+                const CInsert* bus = gScore->GetTrack (t)->GetInsert();
+                ASSERT_NE (bus, nullptr) << "track " << t;
+                EXPECT_EQ (bus->m_sources[0], player) << "track " << t;
+                EXPECT_NE (bus->m_outputNode, -1) << "track " << t;
+                for (int u = 0; u < t; ++u)
+                    EXPECT_NE (gScore->GetTrack (u)->GetInsert(), bus) << "tracks " << u << " and " << t << " share a bus";
+            }
+        }
+
+        FakeAudioSystem m_system { juce::StringArray() };
+        juce::File m_folder;
+    };
+}
+
+// A MIDI file: its own graph, each track on player 0 with the volume the
+// file gave (96 without one) in its fader; the bar grew while converting
+// and is hidden afterwards.
+TEST_F (ImportLinksTest, MidiFileGetsGraphBusesVolumesAndProgress)
+{
+    CScore* before = gScore;
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, TwoTrackMidi(), false));
+    ASSERT_NE (gScore, before);
+    ExpectTracksOnPlayer (2);
+    EXPECT_EQ (gScore->GetTrack (0)->m_voices[0].volume, 70);
+    EXPECT_EQ (gScore->GetTrack (0)->GetInsert()->m_controllerValues[0], 70);
+    EXPECT_EQ (gScore->GetTrack (1)->GetInsert()->m_controllerValues[0], 96);
+
+    ASSERT_FALSE (gImportSteps.empty());
+    double last = 0.0;
+    bool shown = false;
+    for (const TProgressStep& step : gImportSteps)
+    {
+        EXPECT_GE (step.fraction, last);
+        last = step.fraction;
+        shown = shown || (step.fraction > 0.0 && step.visible);
+    }
+    EXPECT_TRUE (shown);
+    EXPECT_DOUBLE_EQ (gProgressFraction, 0.0);
+    EXPECT_FALSE (gTransport->m_progress.isVisible());
+}
+
+// A MusicXML file: its own graph and a bus per part on player 0.
+TEST_F (ImportLinksTest, MusicXmlFileGetsGraphAndBuses)
+{
+    const juce::String document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.0\"><part-list>"
+        "<score-part id=\"P1\"><part-name>Flute</part-name></score-part>"
+        "<score-part id=\"P2\"><part-name>Cello</part-name></score-part></part-list>"
+        "<part id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<note><pitch><step>C</step><octave>5</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>"
+        "<part id=\"P2\"><measure number=\"1\"><attributes><divisions>1</divisions><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><clef><sign>F</sign><line>4</line></clef></attributes>"
+        "<note><pitch><step>C</step><octave>3</octave></pitch><duration>4</duration><type>whole</type></note></measure></part>"
+        "</score-partwise>";
+    const juce::File file = m_folder.getChildFile ("two.musicxml");
+    ASSERT_TRUE (file.replaceWithText (document));
+
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, file, false));
+    ExpectTracksOnPlayer (2);
+    EXPECT_DOUBLE_EQ (gProgressFraction, 0.0);
+}
+
+// An import cancelled after its score took a graph gives the slot back:
+// only the score shown before keeps one, and it is current again.
+TEST_F (ImportLinksTest, CancelledImportGivesBackItsGraph)
+{
+    CScore* before = gScore;
+    gCancelText = "Justifying Measures";
+    EXPECT_FALSE (OpenScoreFile (gOpenScores, TwoTrackMidi(), false));
+    EXPECT_EQ (gScore, before);
+    EXPECT_EQ (CountGraphs(), 1);
+    ASSERT_GE (before->m_graphIndex, 0);
+    EXPECT_EQ (gAudioEngine->GetCurrentGraph(), gAudioEngine->GetScoreGraph (before->m_graphIndex));
+    EXPECT_DOUBLE_EQ (gProgressFraction, 0.0);
+}
