@@ -5,12 +5,13 @@
 #include <functional>
 
 // What the MIDI hub and the playback interpreter ask of modules built later
-// or above them: the metronome, the audio export and the
-// answers of the instrument device definitions. Each link is filled by the module that owns the work; until
-// then the wrappers below answer as the program does without it (a message
-// is dropped and counted as sent, no click sounds, no export runs, a port
-// has no device definition). The volume controller a device names comes
-// from the device look-ups (devices/DeviceLookups).
+// or above them: the metronome, the audio export and the track strip's
+// meter. Each link is filled by the module that owns the work; until then
+// the wrappers below answer as the program does without it (a message is
+// dropped and counted as sent, no click sounds, no export runs). The
+// volume controller a device names comes from the device look-ups
+// (devices/DeviceLookups), a voice's sustain key switch from its track
+// (CTrack::GetSustainController).
 struct TPlaybackLinks
 {
     // One metronome tick, the click lengths for a bar (accented, plain,
@@ -21,8 +22,6 @@ struct TPlaybackLinks
     // Whether an audio export runs, and its end.
     std::function<bool()> exportRunning;
     std::function<void()> stopAudioExport;
-    // (port, device id, device index, channel) -> the key that ends a key switch.
-    std::function<int (int, int, int, int)> getSustainController;
     // (track, velocity): the track strip's meter; velocity 0 releases it.
     std::function<void (int, int)> setMidiMeterLevel;
 };
@@ -40,7 +39,6 @@ void SetMetronome (int accentTicks, int beatTicks, int position);
 void SilenceMetronome();
 bool AudioExportRunning();
 void StopAudioExport();
-int GetSustainController (int port, int deviceId, int deviceIndex, int channel);
 void SetMidiMeterLevel (int track, int velocity);
 
 // No links set.

@@ -508,6 +508,7 @@ namespace
               },
               [] { return gTransposeUp == 1 && gTransposeDiatonic == 1 && gTransposeSteps == 7 && gTransposeInterval == 7; } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
+            { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
             { "refused allocations", [] { CRawMemory::FailAfter (0); },
               [] {
                   void* block = CRawMemory::Reallocate (nullptr, 16);

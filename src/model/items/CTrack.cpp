@@ -32,6 +32,7 @@ void ResetTrackGlobals()
     gStandardKitLookup = nullptr;
     gTrackStaffLinks = TTrackStaffLinks {};
     gTrackOutputLinks = TTrackOutputLinks {};
+    gArticulationChannel = -1;
 }
 
 namespace
