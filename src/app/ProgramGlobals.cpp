@@ -24,6 +24,7 @@
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
 #include "audio/MidiInputSeam.h"
+#include "devices/CPluginLoadTimer.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
@@ -539,6 +540,7 @@ void ResetProgramGlobals()
     ResetDeviceLookups();
     ClearDeviceTable();
     ResetDevicePortLinks();
+    CPluginLoadTimer::CancelAll();
     ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();

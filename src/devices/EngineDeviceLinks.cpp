@@ -5,6 +5,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiReceiver.h"
+#include "audio/ScoreGraphs.h"
 #include "devices/DeviceDefinitionLoader.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/TrackDeviceAnswers.h"
@@ -208,6 +209,7 @@ void InstallEngineDeviceLinks()
     gDevicePortLinks.applyPluginPresetFile = ApplyPluginPresetFile;
     gTrackOutputLinks.getTrackInsert = CurrentTrackInsert;
     gTrackOutputLinks.putOnPlayer = PutInsertOnPlayer;
+    gTrackOutputLinks.showScoreGraph = ShowScoreGraph;
     gTrackOutputLinks.addTrackInsert = AddCurrentTrackInsert;
     gTrackOutputLinks.setInsertChannels = SetInsertChannels;
     gTrackOutputLinks.getFirstSource = FirstSource;

@@ -2,7 +2,9 @@
 
 #include "devices/TrackDeviceAnswers.h"
 
+#include "devices/CPluginLoadTimer.h"
 #include "devices/DeviceLookups.h"
+#include "devices/DevicePortLinks.h"
 #include "devices/DevicePatchLookups.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "devices/DeviceProgramLookups.h"
@@ -127,6 +129,89 @@ namespace
                 out.push_back ({ noteName.name.Text(), noteName.pitch, noteName.menuBreak != 0 });
     }
 
+    // The menu level's name of a patch's path; empty where it has none.
+    juce::String LevelName (const std::vector<TDevicePatch>& level, int index)
+    {
+        return index >= 0 && index < (int) level.size() ? level[(size_t) index].name.Text() : juce::String();
+    }
+
+    // A definition's patch in the form a track takes it.
+    void FillTrackPatch (const TDeviceDef* device, const TDevicePatch& from, TTrackPatch& out)
+    {
+        out = TTrackPatch {};
+        out.name = from.name.Text();
+        out.title = from.title.Text();
+        out.abbr = from.abbr.Text();
+        out.lowNote = from.lowNote;
+        out.highNote = from.highNote;
+        out.transpose = from.transpose;
+        out.pitchOffset = from.pitchOffset;
+        out.program = from.program;
+        out.channel = from.channel;
+        out.bank = from.bank;
+        out.clef = from.clef;
+        out.transposeClef = from.transposedClef;
+        out.numLines = from.numLines;
+        out.staffPitch = from.staffPitch;
+        out.grandStaff = from.grandStaff != 0;
+        std::copy (std::begin (from.soundId.values), std::end (from.soundId.values), out.soundId.begin());
+        std::copy (from.articulations.begin(), from.articulations.end(), out.articulations.begin());
+
+        if (device != nullptr)
+        {
+            out.programName = LevelName (device->groups, from.groupIndex);
+            if (out.programName.isEmpty())
+                out.programName = LevelName (device->sections, from.sectionIndex);
+            if (out.programName.isEmpty())
+                out.programName = LevelName (device->subMenus, from.subMenuIndex);
+        }
+    }
+
+    // The patch at an index, or (index -1) the first one of the name.
+    bool DevicePatchFor (int port, int library, int patchIndex, const juce::String& name, TTrackPatch& out)
+    {
+        const auto* device = FindDevice (port, library);
+
+        if (patchIndex == -1)
+        {
+            TDevicePatch patch;
+            if (! GetPatchByName (port, library, name, patch))
+                return false;
+            FillTrackPatch (device, patch, out);
+            return true;
+        }
+
+        if (device == nullptr || patchIndex < 0 || patchIndex >= (int) device->patches.size())
+            return false;
+        FillTrackPatch (device, device->patches[(size_t) patchIndex], out);
+        return true;
+    }
+
+    // The bank of the definition's first program; -256 none.
+    int FirstProgramBank (int port, int library)
+    {
+        int value = kNoBank;
+        juce::String name;
+        return GetProgramPatch (port, library, 0, value, name) ? value : kNoBank;
+    }
+
+    // A port's display name.
+    juce::String PortName (int port)
+    {
+        return GetPortName (port, false);
+    }
+
+    // The patch's drum-note names with how each is written.
+    void PatchNoteNames (const TVoiceDevice& device, std::vector<TTrackNoteName>& out)
+    {
+        TNoteNameList record;
+        out.clear();
+
+        if (GetDeviceNoteNames (device.port, device.library, device.name, VoiceSoundOf (device), record))
+            for (const auto& noteName : record.entries)
+                out.push_back ({ noteName.pitch, noteName.head, noteName.pos, noteName.voice });
+    }
+
     // Pitch names as the middle-C preference writes them, in C major.
     juce::String MenuPitchName (int pitch)
     {
@@ -149,4 +234,11 @@ void InstallTrackDeviceAnswers()
     gTrackOutputLinks.getArticulationEntries = ArticulationEntries;
     gTrackOutputLinks.getNoteNameEntries = NoteNameEntries;
     gTrackOutputLinks.getPitchName = MenuPitchName;
+    gTrackOutputLinks.getPatch = DevicePatchFor;
+    gTrackOutputLinks.countDeviceBanks = CountBanks;
+    gTrackOutputLinks.getFirstProgramBank = FirstProgramBank;
+    gTrackOutputLinks.getPortName = PortName;
+    gTrackOutputLinks.getNoteNames = PatchNoteNames;
+    gTrackOutputLinks.startPluginLoad = CPluginLoadTimer::Start;
+    gTrackOutputLinks.scoreClosing = CPluginLoadTimer::ForgetScore;
 }

@@ -25,6 +25,7 @@ class CScore;
 class CInsert;
 struct CTrack;
 struct TVoiceDevice;
+struct TTrackPatch;
 namespace juce { class Component; class PopupMenu; }
 
 // The channel (0-15) the last articulation switch chose, -1 none; notes
@@ -278,6 +279,8 @@ struct CTrack : CArrayItem
     void SetDrumPart (int index, const TDrumPart& entry);
     // Different head pitches of the notes and raw notes of the track, at most 48.
     int CountDrumPitches();
+    // Those pitches in ascending order.
+    std::vector<int> GetDrumPitches();
     // The staff position of a pitch: the drum map's on drum tracks, the
     // line of the string (the first argument) on tablature, else the
     // clef's and key's.
@@ -515,6 +518,22 @@ struct CTrack : CArrayItem
     // The playback record of an articulation code (codes 1000 + slot: the
     // technique slots); false when the track keeps none for it.
     bool GetArticulationEvent (int code, TPlayback& out);
+    // --- Instruments (CTrackInstrument.cpp) ---
+    // Loads a device's instrument onto the track: patchIndex -1 the one
+    // named like voice 0, else the definition's patch at the index (past
+    // them only the voices' bank changes). loadProgram has a plug-in load
+    // the patch's program; applySettings gives the track the patch's staff
+    // and playback settings.
+    void LoadInstrument (int deviceId, int voice, int patchIndex, bool loadProgram, bool applySettings);
+    // The patch's names, range, clef, staff kind, lines, transposition,
+    // pitch offset, channel and program; keepClefs false keeps the track's
+    // clefs. The notes are rewritten once for the new clef and offset.
+    void ApplyPatch (int voice, const TTrackPatch& patch, bool keepClefs);
+    // The articulation and technique playback and the patch's articulation
+    // names from voice 0's device.
+    void LoadPatchArticulations();
+    // The three parts of the question offering a voice as an articulation.
+    static juce::String GetArticulationPromptText (int part);
     // Setters that send when asked (voice -1: all eight voices).
     void SetVoicePatchId (int voice, int patchId, bool send);
     void SetVoiceBank (int voice, int patchId, bool send);
@@ -576,6 +595,14 @@ private:
     // What the device questions name: voice 0's device, the voice's library
     // and name, and its sound (voice 0's with voiceZeroSound).
     TVoiceDevice GetVoiceDevice (int voice, bool voiceZeroSound);
+    // LoadInstrument's steps: the bank alone for a patch index past the
+    // definition; the question offering a voice for the patch's
+    // articulations; the drum map from the device's note names; the staff
+    // settings of the main voice's patch.
+    void LoadBankOnly (int deviceId, int library);
+    void OfferVoiceForArticulations (int voice, const TTrackPatch& patch);
+    void RebuildDrumMap (int deviceId, int library, const juce::String& patchName);
+    void ApplyPatchToStaff (int voice, TTrackPatch& patch, bool keepClefs);
     // SetMute (mute) and SetSolo; with exchange, the other state is
     // switched off once.
     void ChangeSoloMute (int voice, bool on, bool mute, bool exchange);

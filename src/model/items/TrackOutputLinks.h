@@ -2,9 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class CInsert;
+class CScore;
 struct CTrack;
 struct TPlayback;
 struct TSoundId;
@@ -16,6 +19,30 @@ struct TTrackMenuEntry
     juce::String name;
     int value = -1;
     bool separatorAfter = false;
+};
+
+// An instrument of a device definition as a track takes it.
+struct TTrackPatch
+{
+    juce::String name, title, abbr;
+    int lowNote = 0, highNote = 0;      // MIDI notes
+    int transpose = 0;                  // semitones shown transposed
+    int pitchOffset = 0;                // semitones added in playback
+    int program = -1;                   // 0-127, -1 none
+    int channel = -1;                   // 0-15, -1 none
+    int bank = -1;                      // bank bits above the program byte; -1 none
+    int clef = 0, transposeClef = 0;
+    int numLines = 0, staffPitch = 0;
+    bool grandStaff = false;
+    std::array<std::int16_t, 8> soundId {};
+    std::array<int, 8> articulations {}; // the articulations the patch plays, 0 none
+    juce::String programName;           // its group's name, else its section's, else its sub-menu's
+};
+
+// A drum-note name of a device: the pitch and how it is written.
+struct TTrackNoteName
+{
+    int pitch = 0, head = 0, staffPos = 0, voice = 0;
 };
 
 // What a track asks of its voice's device definition: the device (port)
@@ -39,6 +66,8 @@ struct TTrackOutputLinks
     // The insert emptied, then fed by built-in player 0 or 1 alone, that
     // player's node kept as its player node and the insert marked changed.
     void (*putOnPlayer) (CInsert& insert, int player) = nullptr;
+    // Makes the score's graph (when it has none) the current one.
+    void (*showScoreGraph) (CScore& score) = nullptr;
     // A new track insert in the current graph; its index, -1 when none.
     int (*addTrackInsert)() = nullptr;
     // The insert's source channels set (between disconnecting and
@@ -85,6 +114,19 @@ struct TTrackOutputLinks
     void (*getNoteNameEntries) (const TVoiceDevice& device, std::vector<TTrackMenuEntry>& out) = nullptr;
     // A pitch's name as the note-name menus show it; the number without.
     juce::String (*getPitchName) (int pitch) = nullptr;
+
+    // Instruments: the patch at an index of the definition (-1: the one
+    // named so); the definition's bank count and the bank of its first
+    // program (-256 none); a port's name; the drum-note names of a patch;
+    // the plug-in told to load the patch's program a moment later.
+    bool (*getPatch) (int port, int library, int patchIndex, const juce::String& name, TTrackPatch& out) = nullptr;
+    int (*countDeviceBanks) (int port, int library) = nullptr;
+    int (*getFirstProgramBank) (int port, int library) = nullptr;
+    juce::String (*getPortName) (int port) = nullptr;
+    void (*getNoteNames) (const TVoiceDevice& device, std::vector<TTrackNoteName>& out) = nullptr;
+    void (*startPluginLoad) (CTrack& track, const juce::String& patchName, const juce::String& programName) = nullptr;
+    // A score closes: what waits to act on its tracks lets go of it.
+    void (*scoreClosing) (const CScore& score) = nullptr;
 
     // The MIDI hub: whether there is one, a short message and a program
     // change with bank (-1 sends nothing) to a device and port.
