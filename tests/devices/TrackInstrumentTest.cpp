@@ -6,6 +6,7 @@
 
 #include "DeviceLookupFixture.h"
 #include "devices/CPluginLoadTimer.h"
+#include "devices/DevicePatchLookups.h"
 #include "model/items/AlertLinks.h"
 #include "model/items/CBarItem.h"
 #include "model/items/HeadFields.h"
@@ -258,4 +259,31 @@ TEST_F (TrackInstrumentTest, DeferredLoadOutlivedByItsScore)
     score.reset();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_EQ (CPluginLoadTimer::GetPendingCount(), 0);
+}
+
+// With the shipped "General MIDI" definition a track on GM Player 1 loaded
+// with its violin sends program 40 on the track's channel, with the
+// program alone (no bank) as the built-in players take it.
+TEST_F (TrackInstrumentTest, ShippedViolinOnTheBuiltInPlayer)
+{
+    LoadDeviceDefinitionsFrom (TestEnvironment::SourceFolder().getChildFile ("data/Sound Maps"));
+    const auto* device = FindDevice (0, 0);
+    ASSERT_NE (device, nullptr);
+    const auto violin = std::find_if (device->patches.begin(), device->patches.end(),
+                                      [] (const TDevicePatch& p) { return p.name.View() == "Violin"; });
+    ASSERT_NE (violin, device->patches.end());
+    for (auto& voice : Track().m_voices)
+    {
+        voice.deviceId = 0;
+        voice.channel = 6;
+    }
+
+    Track().LoadInstrument (0, -1, (int) (violin - device->patches.begin()), false, true);
+    const auto programs = m_capture->WithStatus (0xC0, true);
+    ASSERT_FALSE (programs.empty());
+    EXPECT_EQ (programs.back().bytes, (std::vector<int> { 0xC6, 40 }));
+    EXPECT_EQ (programs.back().port, 0);
+    for (const auto& sent : m_capture->WithStatus (0xB0, true))
+        EXPECT_TRUE (sent.bytes[1] != 0 && sent.bytes[1] != 32) << "no bank select";
+    EXPECT_STREQ (Track().m_voiceNames[0], "Violin");
 }
