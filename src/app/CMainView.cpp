@@ -16,7 +16,7 @@
 #include "commands/CommandLinks.h"
 #include "app/ShellSeams.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "commands/CListWnd.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"

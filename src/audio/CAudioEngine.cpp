@@ -11,6 +11,7 @@
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/Metronome.h"
+#include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "audio/PluginMenus.h"
@@ -744,8 +745,11 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
 
 // The audio output, the GM Players and the nodes of every bus: the master,
 // group and effect buses, then the track bus of each of gScore's tracks.
-std::vector<int> CAudioEngine::CollectNodeIds() const
+std::vector<int> CAudioEngine::CollectNodeIds (const CScore* score) const
 {
+    if (score == nullptr)
+        score = gScore;
+
     std::vector<int> ids;
 
     if (m_currentGraph == nullptr)
@@ -766,10 +770,11 @@ std::vector<int> CAudioEngine::CollectNodeIds() const
         for (const auto& bus : *buses)
             bus.CollectNodeIds (ids);
 
-    // A track's bus is the one at its index.
-    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
-    for (int track = 0; track < numTracks && track < (int) m_currentGraph->m_trackInserts.size(); ++track)
-        m_currentGraph->m_trackInserts[(size_t) track].CollectNodeIds (ids);
+    // Each track's bus by the track's bus index; none outside the array.
+    const int numTracks = score != nullptr ? score->GetNumTracks() : 0;
+    for (int track = 0; track < numTracks; ++track)
+        if (const CInsert* bus = m_currentGraph->GetInsert (0, score->GetTrack (track)->m_engineTrackIndex))
+            bus->CollectNodeIds (ids);
 
     std::sort (ids.begin(), ids.end());
     ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
@@ -935,6 +940,117 @@ juce::AudioProcessor* CAudioEngine::GetNodeProcessor (int nodeId) const
 
     auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
     return node != nullptr ? node->getProcessor() : nullptr;
+}
+
+namespace
+{
+    using TEngineNodeID = juce::AudioProcessorGraph::NodeID;
+
+    // A connection between two nodes' channels, as the framework takes it.
+    juce::AudioProcessorGraph::Connection EngineConnection (int sourceNode, int sourceChannel, int destNode, int destChannel)
+    {
+        return { { TEngineNodeID ((juce::uint32) sourceNode), sourceChannel },
+                 { TEngineNodeID ((juce::uint32) destNode), destChannel } };
+    }
+
+    // The bus of an array at an index, or null.
+    CInsert* BusAt (std::vector<CInsert>& buses, int index)
+    {
+        return juce::isPositiveAndBelow (index, (int) buses.size()) ? &buses[(size_t) index] : nullptr;
+    }
+}
+
+// Through the framework, which refuses unknown nodes and channels.
+bool CAudioEngine::AddConnection (int sourceNode, int sourceChannel, int destNode, int destChannel)
+{
+    return m_currentGraph != nullptr && sourceNode > 0 && destNode > 0
+        && m_currentGraph->addConnection (EngineConnection (sourceNode, sourceChannel, destNode, destChannel));
+}
+
+// False when there was no such connection.
+bool CAudioEngine::RemoveConnection (int sourceNode, int sourceChannel, int destNode, int destChannel)
+{
+    return m_currentGraph != nullptr && sourceNode > 0 && destNode > 0
+        && m_currentGraph->removeConnection (EngineConnection (sourceNode, sourceChannel, destNode, destChannel));
+}
+
+// False when the node had none.
+bool CAudioEngine::DisconnectNode (int nodeId)
+{
+    return m_currentGraph != nullptr && nodeId > 0 && m_currentGraph->disconnectNode (TEngineNodeID ((juce::uint32) nodeId));
+}
+
+// -1 without a graph.
+int CAudioEngine::GetAudioOutputNode() const
+{
+    return m_currentGraph != nullptr ? m_currentGraph->m_audioOutputNode : -1;
+}
+
+// Null without a graph.
+CInsert* CAudioEngine::GetMasterInsert() const
+{
+    return m_currentGraph != nullptr ? &m_currentGraph->m_masterInsert : nullptr;
+}
+
+// 0 without a graph.
+int CAudioEngine::GetNumEffectInserts() const
+{
+    return m_currentGraph != nullptr ? (int) m_currentGraph->m_effectInserts.size() : 0;
+}
+
+// Null outside the array.
+CInsert* CAudioEngine::GetEffectInsert (int index) const
+{
+    return m_currentGraph != nullptr ? BusAt (m_currentGraph->m_effectInserts, index) : nullptr;
+}
+
+// A node with a processor.
+bool CAudioEngine::NodeHasProcessor (int nodeId) const
+{
+    return GetNodeProcessor (nodeId) != nullptr;
+}
+
+// 0 for no node.
+int CAudioEngine::GetNumOutputChannels (int nodeId) const
+{
+    const auto* processor = GetNodeProcessor (nodeId);
+    return processor != nullptr ? processor->getTotalNumOutputChannels() : 0;
+}
+
+// The bus reconnects itself around the change.
+void CAudioEngine::AddGroupSource (int nodeId, int groupIndex)
+{
+    if (m_currentGraph != nullptr && nodeId > 0)
+        if (auto* bus = BusAt (m_currentGraph->m_groupInserts, groupIndex))
+            bus->AddSource (nodeId);
+}
+
+// -1 without a graph.
+int CAudioEngine::AppendGroupInsert (const CInsert& bus)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    m_currentGraph->m_groupInserts.push_back (bus);
+    return (int) m_currentGraph->m_groupInserts.size() - 1;
+}
+
+// Null outside the array.
+CInsert* CAudioEngine::GetGroupInsert (int index) const
+{
+    return m_currentGraph != nullptr ? BusAt (m_currentGraph->m_groupInserts, index) : nullptr;
+}
+
+// Both arrays whole; nothing without a graph.
+void CAudioEngine::SwapGroupInserts (std::vector<CInsert>& buses)
+{
+    if (m_currentGraph != nullptr)
+        m_currentGraph->m_groupInserts.swap (buses);
+}
+
+// Empty without a graph.
+std::vector<CInsert> CAudioEngine::CopyGroupInserts() const
+{
+    return m_currentGraph != nullptr ? m_currentGraph->m_groupInserts : std::vector<CInsert>();
 }
 
 // The graph in a slot, or null.

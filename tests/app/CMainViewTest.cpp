@@ -7,7 +7,7 @@
 #include "app/CPreviewPane.h"
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "commands/CListWnd.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"

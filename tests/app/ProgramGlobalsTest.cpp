@@ -8,6 +8,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "audio/PluginMenus.h"
+#include "audio/ScoreGraphs.h"
 #include "audio/CReverbProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
@@ -32,6 +33,9 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
 #include "render/FontTable.h"
@@ -84,6 +88,9 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
+#include "tasks/edit/CDeleteTrackTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/TrackEditLinks.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
@@ -254,13 +261,25 @@ namespace
               [] {
                   gPanelVoice = 5;
                   gTrackTaskLinks.makeDeleteTrackTask = [] (int) -> CScoreTask* { return nullptr; };
+                  gTrackTaskLinks.loadPatch = [] (CTrack&, const juce::XmlElement&) { return true; };
                   gMixerLinks.groupBusCount = [] { return 3; };
                   gCommandLinks.setTrackSolo = nullptr;
+                  gTrackEditLinks.runRemapDialog = nullptr;
+                  gTrackEditLinks.refreshCursor = nullptr;
+                  gRemapTask = reinterpret_cast<CRemapSoundsTask*> (&gScratchBar);
+                  gUseNewTrackName = false;
               },
               [] {
-                  // The program's mute and solo are installed again.
-                  return gPanelVoice == 0 && ! gTrackTaskLinks.makeDeleteTrackTask && ! gMixerLinks.groupBusCount
-                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack;
+                  // The program's mute and solo, its track tasks and the
+                  // engine's mixer entries (no engine: no group bus) are
+                  // installed again.
+                  CScoreTask* made = gTrackTaskLinks.makeDeleteTrackTask ? gTrackTaskLinks.makeDeleteTrackTask (0) : nullptr;
+                  const bool real = dynamic_cast<CDeleteTrackTask*> (made) != nullptr;
+                  delete made;
+                  return gPanelVoice == 0 && real && ! gTrackTaskLinks.loadPatch && gMixerLinks.groupBusCount
+                      && gMixerLinks.groupBusCount() == 0
+                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack && gTrackEditLinks.runRemapDialog
+                      && gTrackEditLinks.refreshCursor && gRemapTask == nullptr && gUseNewTrackName;
               } },
             { "text, tempo and hit-point state",
               [] {
@@ -289,8 +308,12 @@ namespace
                   gTrackStaffLinks.positionRest = nullptr;
               },
               [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
-            { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
-              [] { return gStandardKitLookup == nullptr; } },
+            { "kit and voice sound look-ups",
+              [] {
+                  gStandardKitLookup = nullptr;
+                  gVoiceSoundLookup = nullptr;
+              },
+              [] { return gStandardKitLookup != nullptr && gVoiceSoundLookup != nullptr; } },
             { "collision links",
               [] {
                   gCollisionLinks.isAutomatic = nullptr;
@@ -661,14 +684,15 @@ namespace
             { "MusicXML import links",
               [] {
                   gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
-                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+                  gMusicXmlLinks.attachScore = nullptr;
               },
-              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == &AttachImportedScore; } },
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
                   gMidiImportLinks.matchInstrument = NoMidiInstrumentStandIn;
                   gScoreOrder = true;
+                  gMidiImportLinks.attachScore = nullptr;
                   gMidiExportPlayer.pack = nullptr;
                   gPlaybackMode = 1;
                   gPrefs.m_doubleBar = false;
@@ -676,6 +700,7 @@ namespace
               [] {
                   return gMidiImportLinks.runDialog == RunImportDialog && gMidiImportLinks.matchInstrument != NoMidiInstrumentStandIn
                       && gMidiImportLinks.matchInstrument != nullptr && ! gScoreOrder
+                      && gMidiImportLinks.attachScore == &AttachImportedScore
                       && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
               } },
             { "import preferences",
@@ -782,6 +807,19 @@ namespace
                          && ! gAudioExporting && ! gExportMono && gExportRenderMode == 0 && gAudioEngineLinks.closeAllPluginWindows != nullptr
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
+              } },
+            { "tape deck state and links",
+              [] {
+                  gRecordStartBar = 5;
+                  gRangeFromSelection = true;
+                  gTapeDeckLinks.isReplayOn = [] { return true; };
+                  gTapeDeckHandler = nullptr;
+                  gTrackBarDrawLinks.isBeingRecorded = nullptr;
+              },
+              [] {
+                  return gRecordStartBar == 0 && ! gRangeFromSelection && gTapeDeckLinks.isReplayOn != nullptr
+                         && gTapeDeckLinks.isReplayOn() == false && gTapeDeckHandler != nullptr
+                         && gTrackBarDrawLinks.isBeingRecorded == IsTrkBarBeingRecorded;
               } },
             { "pending transport input from MIDI",
               [] {

@@ -1,8 +1,11 @@
 // Each open score plays through a graph of its own: opening makes it,
-// showing another score makes that one's current, closing deletes it.
+// showing another score makes that one's current, closing deletes it; an
+// imported score gets its graph and an insert per track.
 
 #include "audio/CAudioEngine.h"
 #include "audio/CInsert.h"
+#include "audio/ScoreGraphs.h"
+#include "model/items/CTrack.h"
 #include "commands/OpenScores.h"
 #include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
@@ -92,4 +95,30 @@ TEST_F (ScoreGraphsTest, OpenedTracksGetInsertsAndSendTheirSetup)
         programs.push_back ({ sent.port, sent.bytes });
     EXPECT_EQ (programs, (std::vector<std::pair<int, std::vector<int>>> { { 1, { 0xC4, 40 } }, { 2, { 0xC5, 40 } } }));
     EXPECT_EQ (midi.WithStatus (0xB4).front().bytes, (std::vector<int> { 0xB4, 7, 100 }));
+}
+
+// An imported score of three tracks gets a graph made current and a track
+// bus per track, each at the track's bus index and fed by the first GM
+// Player, on which every voice now plays; deleting the score frees the slot.
+TEST_F (ScoreGraphsTest, AnImportedScoreGetsItsGraphAndTrackBuses)
+{
+    auto score = std::make_unique<CScore>();
+    ScoreFixture::Build (*score, 3, 1, 1, 1);
+    AttachImportedScore (*score);
+
+    ASSERT_EQ (score->m_graphIndex, 0);
+    auto* graph = gAudioEngine->GetCurrentGraph();
+    ASSERT_EQ (graph, gAudioEngine->GetScoreGraph (0));
+    ASSERT_EQ (graph->m_trackInserts.size(), 3u);
+    for (int t = 0; t < 3; ++t)
+    {
+        const CTrack& track = *score->GetTrack (t);
+        EXPECT_EQ (track.m_engineTrackIndex, t);
+        EXPECT_EQ (graph->m_trackInserts[(size_t) t].m_sources[0], graph->m_gmPlayerNode[0]) << t;
+        for (const auto& voice : track.m_voices)
+            EXPECT_EQ (voice.deviceId, 0) << t;
+    }
+
+    score.reset();
+    EXPECT_EQ (gAudioEngine->GetScoreGraph (0), nullptr);
 }

@@ -140,9 +140,14 @@ void CScore::InstallLinks()
     gSystemChainHook = &CScore::LinkSystemChain;
 }
 
-// Deletes the tasks, the part scores, the containers and the own system's staves.
+// Deletes the tasks, the part scores, the containers and the own system's
+// staves, and the sound graph of a main score that has one (a score read
+// from a file has one even when it is never shown).
 void CScore::Destroy()
 {
+    if (m_graphIndex >= 0 && ! IsPartScore() && gScoreLinks.releaseGraph != nullptr)
+        gScoreLinks.releaseGraph (*this);
+
     ClearUndoList();
     ClosePartViews();
     m_pTracks.reset();
@@ -212,6 +217,12 @@ void CScore::CreateTrackInstances (bool resetDevices)
         else if (made && (track.m_voices[0].deviceId == 0 || track.m_voices[0].deviceId == 1))
             track.SetVoiceDevices (track.m_voices[0].deviceId);
     }
+}
+
+// The same for a score that is only read.
+const CTrack* CScore::GetTrack (int index) const
+{
+    return const_cast<CScore*> (this)->GetTrack (index);
 }
 
 // The measure at an index (-1: current), or null.

@@ -239,6 +239,7 @@ public:
     // track without an insert a new one; with resetDevices every track
     // plays on built-in player 0. Nothing while a score is only previewed.
     void CreateTrackInstances (bool resetDevices);
+    const CTrack* GetTrack (int index) const;
     CBar* GetBar (int index);
     CLine* GetLine (int index);               // the own system in the linear view
     CPage* GetPage (int index);               // the own page in the linear view
