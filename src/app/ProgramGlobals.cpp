@@ -32,6 +32,7 @@
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
+#include "audio/PluginMenus.h"
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/AudioGraphFile.h"
@@ -183,6 +184,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CNotateAsTask.h"
@@ -288,6 +290,8 @@ void InstallProgramLinks()
     gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
+    gAudioEngineLinks.closeNodeWindows = CloseNodeWindows;
+    gPluginMenuLinks.listTrackNodes = ListTrackPluginNodes;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
     gAudioEngineLinks.stepProgress = StepProgressIfReady;
     gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
@@ -559,6 +563,7 @@ void ResetProgramGlobals()
     ResetCommandLinks();
     ResetTaskMakers();
     ResetEditTaskGlobals();
+    ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetRemapSounds();
     ResetTrackStateOps();

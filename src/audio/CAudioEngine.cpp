@@ -35,6 +35,8 @@ namespace
     constexpr int ALL_NOTES_OFF = 123;
     constexpr int FIRST_SYSTEM_PORT = 2;
     constexpr int FIRST_NODE_PORT = 2000;
+    // The node properties holding its editor window's top-left corner.
+    constexpr const char* kEditorPlaceProperties[] = { "uiLastX", "uiLastY" };
     constexpr int SECOND_NODE_PORT = 3000;
     constexpr int EFFECT_REVERB = 2000;
     constexpr int EFFECT_EQUALIZER = 2001;
@@ -680,14 +682,21 @@ void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
         bus->RemoveSource (nodeId);
 }
 
-// The built-in reverb (2000) and equalizer (2001) are made here; the known
-// effect plug-ins are not offered by this program yet: nothing is made.
+// The built-in reverb (2000) and equalizer (2001) are made here; a choice
+// below 2000 is the n-th known effect plug-in, counted over the list's
+// effects in its order, as the effect-slot menu numbers them.
 int CAudioEngine::CreateEffectNode (int choice)
 {
     if (choice == EFFECT_REVERB)
         return AddNode (std::make_unique<CReverbProcessor>(), 0);
     if (choice == EFFECT_EQUALIZER)
         return AddNode (std::make_unique<CEQProcessor>(), 0);
+    if (choice < 0)
+        return -1;
+    const auto types = m_pluginList.getTypes();
+    for (int i = 0, n = choice; i < types.size(); ++i)
+        if (! types.getReference (i).isInstrument && n-- == 0)
+            return CreatePluginNode (i);
     return -1;
 }
 
@@ -737,10 +746,20 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
                                    [nodeId] (const CInsert& bus) { return bus.m_sources[0] == nodeId; });
 
     if (! used)
-        m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+        RemoveGraphNode (nodeId);
 
     m_currentGraph->removeIllegalConnections();
     RefreshRoutes();
+}
+
+// The windows first, then the node.
+void CAudioEngine::RemoveGraphNode (int nodeId)
+{
+    if (m_currentGraph == nullptr)
+        return;
+    if (gAudioEngineLinks.closeNodeWindows)
+        gAudioEngineLinks.closeNodeWindows (nodeId);
+    m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
 }
 
 // The audio output, the GM Players and the nodes of every bus: the master,
@@ -799,6 +818,12 @@ std::unique_ptr<juce::XmlElement> CAudioEngine::CreateNodeXml (juce::AudioProces
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
     element->createNewChildElement ("STATE")->addTextElement (state.toBase64Encoding());
+
+    // The place of the node's editor window, so that it opens there again
+    // when the score is read back.
+    for (const char* place : kEditorPlaceProperties)
+        if (node.properties.contains (place))
+            element->setAttribute (place, (int) node.properties[place]);
     return element;
 }
 
@@ -859,6 +884,11 @@ int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter)
 
     if (savedId < NUM_NODE_REMAPS)
         m_nodeRemap[(size_t) savedId] = nodeId;
+
+    if (auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId)))
+        for (const char* place : kEditorPlaceProperties)
+            if (filter.hasAttribute (place))
+                node->properties.set (place, filter.getIntAttribute (place));
 
     if (const auto* state = CXmlAttr::FindChild (filter, "STATE"))
     {
@@ -1364,7 +1394,7 @@ void CAudioEngine::DeleteGroupBus (int index)
     for (auto& effect : bus->m_effects)
         if (effect != -1)
         {
-            m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) effect));
+            RemoveGraphNode (effect);
             effect = -1;
         }
     m_currentGraph->RemoveGroupInsert (index);

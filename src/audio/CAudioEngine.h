@@ -25,6 +25,8 @@ struct TAudioEngineLinks
     std::function<void()> runPluginManager;
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
+    // Closes the editor windows of a node the engine is about to remove.
+    std::function<void (int nodeId)> closeNodeWindows;
     std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
     // Moves the transport pane's progress bar on by a fraction (0 empties
     // and hides it) while a score's graph is saved or loaded.
@@ -140,13 +142,17 @@ public:
     // still plays it as its first source; illegal connections go either way.
     void RemovePluginNode (int nodeId);
     void RemoveNodeIfUnused (int nodeId);
+    // Removes a node of the current graph outright, its editor windows
+    // closed first (they point at the node).
+    void RemoveGraphNode (int nodeId);
     // The node ids of the current graph a score file keeps: the audio
     // output, the GM Players and the nodes of the master, group and effect
     // buses and of the track bus of each of the score's tracks (gScore's
     // when none is given); ascending.
     std::vector<int> CollectNodeIds (const CScore* score = nullptr) const;
     // "FILTER": the node's id, its plug-in's description and its state in
-    // Base64; null when the processor is no plug-in instance.
+    // Base64, and its editor window's place ("uiLastX", "uiLastY") when it
+    // has one; null when the processor is no plug-in instance.
     std::unique_ptr<juce::XmlElement> CreateNodeXml (juce::AudioProcessorGraph::Node& node) const;
     // The saved node made again at its saved id; -1 when its plug-in is not
     // one this machine knows (or cannot be made), or the id is below 1.

@@ -101,6 +101,7 @@
 #include "model/score/PartLinks.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
@@ -412,9 +413,13 @@ namespace
             { "plug-in menu links",
               [] {
                   gPluginMenuLinks.showMenu = [] (const juce::PopupMenu&, juce::Component*) { return 1; };
-                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
+                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>> { { 5, "x" } }; };
               },
-              [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
+              // The installed walker finds no track without a score.
+              [] { return ! gPluginMenuLinks.showMenu && gPluginMenuLinks.listTrackNodes().empty(); } },
+            { "bus strip links",
+              [] { gBusStripLinks.stripWidth = [] { return 60; }; },
+              [] { return ! gBusStripLinks.stripWidth; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
