@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
+#include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "prefs/PreferencesStore.h"
@@ -90,6 +91,7 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/SavePageImage.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
 #include "commands/MixerEngineLinks.h"
@@ -216,6 +218,7 @@ void InstallProgramLinks()
             gTransportLinks.repaintMainView();
     };
     InstallMixerEngineLinks();
+    gPageMouseLinks.savePageImage = [] (const CRect& area) { SavePageImage (area); };
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
     gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
         return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
@@ -469,6 +472,7 @@ void ResetProgramGlobals()
     ResetDocumentFiles();
     ResetEditKeys();
     ResetPlayFollower();
+    ResetNewScoreInfo();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
