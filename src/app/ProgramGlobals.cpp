@@ -28,6 +28,7 @@
 #include "app/StaverlyApp.h"
 #include "audio/Metronome.h"
 #include "audio/PendingTransportInput.h"
+#include "devices/CPluginLoadTimer.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
@@ -617,6 +618,7 @@ void ResetProgramGlobals()
     ResetDeviceLookups();
     ClearDeviceTable();
     ResetDevicePortLinks();
+    CPluginLoadTimer::CancelAll();
     ResetDeviceMenus();
     ResetInstrumentList();
     ResetMusicXmlLinks();

@@ -60,6 +60,7 @@ void CInsert::Init()
     m_playerNode = -1;
     m_sourceNode = -1;
     m_changed = false;
+    m_sourceOff.fill (false);
 }
 
 // Two channels of one node to channels 0 and 1 of another.
@@ -107,9 +108,9 @@ void CInsert::Connect()
 
     const int destination = m_bypass ? m_outputNode : input;
 
-    for (const int source : m_sources)
-        if (source != -1)
-            Wire (source, m_leftChannel, m_rightChannel, destination, true);
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        if (m_sources[i] != -1 && ! m_sourceOff[i])
+            Wire (m_sources[i], m_leftChannel, m_rightChannel, destination, true);
 
     if (m_bypass || input == m_outputNode)
         return;

@@ -99,6 +99,9 @@ public:
     std::int32_t m_playerNode = -1;
     std::int32_t m_sourceNode = -1;
     bool m_changed = false;
+    // Per source slot, also never saved: set while the track switched that
+    // source off, so Connect leaves it unwired.
+    std::array<bool, MAX_SOURCES> m_sourceOff {};
 
 private:
     // Connects (or disconnects) the two channels of one node to another.

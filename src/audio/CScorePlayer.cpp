@@ -253,10 +253,7 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
                 && track->m_trackType != CTrack::TYPE_TABLATURE)
                 offset -= track->m_transposeSteps;
             state.pitchOffset[static_cast<size_t> (v)] = offset;
-            state.switchOff[static_cast<size_t> (v)] = GetSustainController (state.port[static_cast<size_t> (v)],
-                                                                             state.deviceId[static_cast<size_t> (v)],
-                                                                             state.deviceIndex[static_cast<size_t> (v)],
-                                                                             voice.channel & 15);
+            state.switchOff[static_cast<size_t> (v)] = track->GetSustainController (v);
         }
     }
 

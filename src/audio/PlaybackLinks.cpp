@@ -31,13 +31,6 @@ void StopAudioExport()
         gPlaybackLinks.stopAudioExport();
 }
 
-// A port without a definition ends a key switch with the C of its octave (-1).
-int GetSustainController (int port, int deviceId, int deviceIndex, int channel)
-{
-    return gPlaybackLinks.getSustainController
-        ? gPlaybackLinks.getSustainController (port, deviceId, deviceIndex, channel) : -1;
-}
-
 // The track strip's meter, when the mixer shows one.
 void SetMidiMeterLevel (int track, int velocity)
 {

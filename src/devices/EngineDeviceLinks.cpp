@@ -3,8 +3,12 @@
 #include "devices/EngineDeviceLinks.h"
 
 #include "audio/CAudioEngine.h"
+#include "audio/CMidi.h"
+#include "audio/CMidiReceiver.h"
+#include "audio/ScoreGraphs.h"
 #include "devices/DeviceDefinitionLoader.h"
 #include "devices/DevicePortLinks.h"
+#include "devices/TrackDeviceAnswers.h"
 #include "devices/TrackPortBinding.h"
 #include "model/items/TrackOutputLinks.h"
 
@@ -113,6 +117,80 @@ namespace
         return insert.m_sources[0];
     }
 
+    // The slot's off flag is raised before the disconnect so the old wire
+    // goes either way, then takes its new value for the connect.
+    void SetInsertSourceEnabled (CInsert& insert, int position, bool enabled)
+    {
+        if (position < 0 || position >= CInsert::MAX_SOURCES)
+            return;
+        insert.m_sourceOff[(size_t) position] = true;
+        insert.Disconnect();
+        insert.m_sourceOff[(size_t) position] = ! enabled;
+        insert.Connect();
+    }
+
+    // One of the values the mixer strip shows.
+    void SetInsertValue (CInsert& insert, int which, int value)
+    {
+        if (which >= 0 && which < CInsert::NUM_CONTROLLERS)
+            insert.m_controllerValues[(size_t) which] = value;
+    }
+
+    // A device's port name as the engine gives it.
+    juce::String EngineDeviceName (int deviceId, bool userName)
+    {
+        return gAudioEngine != nullptr ? gAudioEngine->GetMidiOutputName (deviceId, userName) : juce::String();
+    }
+
+    // The plug-in's display name of a node.
+    juce::String EnginePluginNodeName (int node)
+    {
+        return gAudioEngine != nullptr ? gAudioEngine->GetAudioNodeName (node) : juce::String();
+    }
+
+    // Every connection of a node of the current graph removed.
+    void DisconnectEngineNode (int node)
+    {
+        auto* graph = gAudioEngine != nullptr ? gAudioEngine->GetCurrentGraph() : nullptr;
+
+        if (graph != nullptr && node > 0)
+            graph->disconnectNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) node));
+    }
+
+    // The node's editor in front.
+    void ShowEnginePluginWindow (int node, const juce::String& title)
+    {
+        if (gAudioEngine != nullptr)
+            gAudioEngine->ShowPluginWindow (node, title);
+    }
+
+    // The MIDI input buses a node's plug-in offers; 0 for an audio-only one.
+    int EngineMidiBusCount (int node)
+    {
+        auto* receiver = gAudioEngine != nullptr ? dynamic_cast<CMidiReceiver*> (gAudioEngine->GetNodeProcessor (node)) : nullptr;
+        return receiver != nullptr ? receiver->getNumMidiInputBuses() : 0;
+    }
+
+    // Whether the program's MIDI hub exists.
+    bool MidiHubPresent()
+    {
+        return gMidi != nullptr;
+    }
+
+    // A short message through the hub to a device and port.
+    void SendHubShortMessage (int device, int port, int status, int data1, int data2)
+    {
+        if (gMidi != nullptr)
+            gMidi->SendShortMessage (device, port, status, data1, data2);
+    }
+
+    // A program change with its bank through the hub.
+    void SendHubPatch (int device, int port, int channel, int patchId)
+    {
+        if (gMidi != nullptr)
+            gMidi->SendPackedPatch (device, port, channel, patchId);
+    }
+
     // The port binding by the kind of change.
     int BindPort (CTrack& track, int port, bool replace)
     {
@@ -131,9 +209,22 @@ void InstallEngineDeviceLinks()
     gDevicePortLinks.applyPluginPresetFile = ApplyPluginPresetFile;
     gTrackOutputLinks.getTrackInsert = CurrentTrackInsert;
     gTrackOutputLinks.putOnPlayer = PutInsertOnPlayer;
+    gTrackOutputLinks.showScoreGraph = ShowScoreGraph;
     gTrackOutputLinks.addTrackInsert = AddCurrentTrackInsert;
     gTrackOutputLinks.setInsertChannels = SetInsertChannels;
     gTrackOutputLinks.getFirstSource = FirstSource;
     gTrackOutputLinks.bindPort = BindPort;
+    gTrackOutputLinks.setSourceEnabled = SetInsertSourceEnabled;
+    gTrackOutputLinks.setInsertValue = SetInsertValue;
+    gTrackOutputLinks.getOutputName = EngineDeviceName;
+    gTrackOutputLinks.getNodeName = EnginePluginNodeName;
+    gTrackOutputLinks.disconnectNode = DisconnectEngineNode;
+    gTrackOutputLinks.showPluginWindow = ShowEnginePluginWindow;
+    gTrackOutputLinks.getMidiBusCount = EngineMidiBusCount;
+    gTrackOutputLinks.getPluginPortName = GetPluginPortName;
+    gTrackOutputLinks.hasMidiHub = MidiHubPresent;
+    gTrackOutputLinks.sendShortMessage = SendHubShortMessage;
+    gTrackOutputLinks.sendPatch = SendHubPatch;
+    InstallTrackDeviceAnswers();
     gAudioEngineLinks.loadDeviceDefinitions = LoadDeviceDefinitions;
 }

@@ -63,6 +63,16 @@ namespace
             for (int t = 0; t < score.GetNumTracks(); ++t)
                 next = std::max (next, score.GetTrack (t)->m_uniqueId + 1);
             score.m_nextTrackId = next;
+
+            // Tracks on MIDI ports and built-in players get their sounds
+            // now; plug-ins keep theirs in the graph's saved state.
+            if (! gPreviewOpen)
+            {
+                score.CreateTrackInstances (false);
+                for (int t = 0; t < score.GetNumTracks(); ++t)
+                    if (CTrack* track = score.GetTrack (t); track->m_voices[0].deviceId < 2000)
+                        track->SendVoiceSetup();
+            }
         }
         score.UpdateLayout();
         if (score.GetNumTracks() > 0 && score.GetNumBars() > 0)

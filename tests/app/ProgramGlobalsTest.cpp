@@ -148,6 +148,7 @@
 #include "prefs/PrefsColors.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "devices/CPluginLoadTimer.h"
 #include "devices/DeviceMenus.h"
 #include "devices/DevicePortLinks.h"
 #include "model/items/TrackOutputLinks.h"
@@ -553,6 +554,14 @@ namespace
               },
               [] { return gTransposeUp == 1 && gTransposeDiatonic == 1 && gTransposeSteps == 7 && gTransposeInterval == 7; } },
             { "track colours", [] { gTrackColorCount = 5; }, [] { return gTrackColorCount == 0; } },
+            { "articulation channel", [] { gArticulationChannel = 4; }, [] { return gArticulationChannel == -1; } },
+            { "pending plug-in loads",
+              [] {
+                  static CTrack track;
+                  track.m_pScore = reinterpret_cast<CScore*> (&gScratchBar);
+                  CPluginLoadTimer::Start (track, "Violin", "Violins");
+              },
+              [] { return CPluginLoadTimer::GetPendingCount() == 0; } },
             { "refused allocations", [] { CRawMemory::FailAfter (0); },
               [] {
                   void* block = CRawMemory::Reallocate (nullptr, 16);

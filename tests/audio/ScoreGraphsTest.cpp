@@ -3,11 +3,14 @@
 // imported score gets its graph and an insert per track.
 
 #include "audio/CAudioEngine.h"
+#include "audio/CInsert.h"
 #include "audio/ScoreGraphs.h"
 #include "model/items/CTrack.h"
 #include "commands/OpenScores.h"
+#include "files/ScoreXmlFile.h"
 #include "model/score/CScore.h"
 #include "platform/CSystemFolders.h"
+#include "support/CCaptureMidi.h"
 #include "support/DocumentFixture.h"
 #include "support/FakeAudioSystem.h"
 #include "support/ScoreFixture.h"
@@ -28,7 +31,7 @@ namespace
             new CAudioEngine();
         }
 
-        FakeAudioSystem m_system { juce::StringArray() };
+        FakeAudioSystem m_system { { "B" } };
     };
 }
 
@@ -58,6 +61,40 @@ TEST_F (ScoreGraphsTest, OpenScoresHaveGraphsOfTheirOwn)
     ReleaseScore (second);
     EXPECT_EQ (gAudioEngine->GetScoreGraph (1), nullptr);
     EXPECT_EQ (gAudioEngine->GetCurrentGraph(), nullptr);
+}
+
+// An opened score's tracks each get an insert of its graph, a track on a
+// built-in player fed by that player; tracks on the players and on MIDI
+// ports (here the output "B", port 2) send their programs and volumes as
+// the score opens.
+TEST_F (ScoreGraphsTest, OpenedTracksGetInsertsAndSendTheirSetup)
+{
+    CScore score;
+    ScoreFixture::Build (score, 2, 4, 4, 2);
+    for (int t = 0; t < 2; ++t)
+        for (auto& voice : score.GetTrack (t)->m_voices)
+        {
+            voice.deviceId = t == 0 ? 1 : 2;
+            voice.channel = static_cast<std::uint8_t> (t + 4);
+            voice.patchId = -256 | 40;   // program 40 without a bank
+        }
+    const auto file = m_folder.getChildFile ("sounds.stvx");
+    ASSERT_EQ (WriteScoreFile (score, file), ERROR_NONE);
+
+    CCaptureMidi midi;
+    ASSERT_TRUE (OpenScoreFile (gOpenScores, file, true));
+    auto* graph = gAudioEngine->GetCurrentGraph();
+    ASSERT_NE (graph, nullptr);
+    const CInsert* player = gScore->GetTrack (0)->GetInsert();
+    ASSERT_NE (player, nullptr);
+    EXPECT_EQ (player->m_sources[0], graph->m_gmPlayerNode[1]);
+    EXPECT_NE (gScore->GetTrack (1)->GetInsert(), nullptr);
+
+    std::vector<std::pair<int, std::vector<int>>> programs;
+    for (const auto& sent : midi.WithStatus (0xC0, true))
+        programs.push_back ({ sent.port, sent.bytes });
+    EXPECT_EQ (programs, (std::vector<std::pair<int, std::vector<int>>> { { 1, { 0xC4, 40 } }, { 2, { 0xC5, 40 } } }));
+    EXPECT_EQ (midi.WithStatus (0xB4).front().bytes, (std::vector<int> { 0xB4, 7, 100 }));
 }
 
 // An imported score of three tracks gets a graph made current and a track

@@ -6,6 +6,7 @@
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
 #include "audio/CInsert.h"
+#include "audio/CMidiReceiver.h"
 #include "audio/COutputProcessor.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/TDeviceDef.h"
@@ -13,6 +14,7 @@
 #include "model/items/CTrack.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
+#include "support/CStubPluginInstance.h"
 #include "support/FakeAudioSystem.h"
 #include "support/TestEnvironment.h"
 
@@ -22,6 +24,15 @@
 
 namespace
 {
+    // An instrument with two named MIDI input buses.
+    class CTwoBusInstrument : public CStubPluginInstance, public CMidiReceiver
+    {
+    public:
+        using CStubPluginInstance::CStubPluginInstance;
+        int getNumMidiInputBuses() override { return 2; }
+        juce::String getMidiInputBusName (int bus) override { return bus == 0 ? "Port A" : bus == 1 ? "Port B" : ""; }
+    };
+
     class TrackPortBindingTest : public testing::Test
     {
     protected:
@@ -247,4 +258,63 @@ TEST_F (TrackPortBindingTest, TracksGetAnInsertWhereAGraphIsThere)
     fresh.SetupPlayer (1, 0, 3, 0);
     EXPECT_EQ (fresh.GetVoiceChannel (0), 0);
     EXPECT_EQ (fresh.m_sourceBus, 0);
+}
+
+// A track on a Vienna host names its sound "VE PRO", counts the host's MIDI
+// buses and names the one its port picks; a track on a MIDI port names the
+// port; a plug-in node without a name is unwired.
+TEST_F (TrackPortBindingTest, SoundNamesAndPluginBuses)
+{
+    const int host = gAudioEngine->AddNode (std::make_unique<CTwoBusInstrument> ("Vienna Ensemble Pro"));
+    juce::String name;
+
+    SetTrackMidiPort (m_track, 2);
+    EXPECT_EQ (m_track.GetSoundName (name, false), "B");
+    EXPECT_EQ (m_track.GetPluginMidiBusCount(), 0);
+    EXPECT_EQ (m_track.GetPluginMidiBusName(), "");
+
+    ReplaceTrackSources (m_track, kFirstAudioNodePort + host);
+    m_track.SetVoicePluginIndexes (host);
+    m_track.m_voices[0].port = 1;
+    EXPECT_EQ (m_track.GetSoundName (name, false), "VE PRO");
+    EXPECT_EQ (name, "VE PRO");
+    EXPECT_EQ (m_track.GetPluginMidiBusCount(), 2);
+    EXPECT_EQ (m_track.GetPluginMidiBusName(), "VE PRO Port B");
+
+    const int nameless = gAudioEngine->AddNode (std::make_unique<CStubPluginInstance> (""));
+    const auto output = juce::AudioProcessorGraph::NodeID ((juce::uint32) Bus().GetInputNode());
+    ReplaceTrackSources (m_track, kFirstAudioNodePort + nameless);
+    m_track.SetVoicePluginIndexes (nameless);
+    ASSERT_TRUE (m_graph->isConnected (juce::AudioProcessorGraph::NodeID ((juce::uint32) nameless), output));
+    EXPECT_EQ (m_track.GetSoundName (name, false), "");
+    EXPECT_FALSE (m_graph->isConnected (juce::AudioProcessorGraph::NodeID ((juce::uint32) nameless), output));
+}
+
+// Switching a source off unwires it from the bus and on wires it again;
+// the instrument's window is titled by the track.
+TEST_F (TrackPortBindingTest, InsertSourcesAndTheInstrumentWindow)
+{
+    const int a = AddNode();
+    ReplaceTrackSources (m_track, kFirstAudioNodePort + a);
+    const auto source = juce::AudioProcessorGraph::NodeID ((juce::uint32) a);
+    const auto input = juce::AudioProcessorGraph::NodeID ((juce::uint32) Bus().GetInputNode());
+
+    m_track.SetInsertSourceEnabled (0, false);
+    EXPECT_FALSE (m_graph->isConnected (source, input));
+    EXPECT_EQ (Sources(), std::vector<int> { a });
+    m_track.SetInsertSourceEnabled (0, true);
+    EXPECT_TRUE (m_graph->isConnected (source, input));
+
+    juce::String title;
+    gAudioEngineLinks.showPluginWindow = [&] (juce::AudioProcessorGraph::Node* node, const juce::String& t) {
+        title = node != nullptr ? t + "@" + juce::String ((int) node->nodeID.uid) : "";
+        return nullptr;
+    };
+    std::strcpy (m_track.m_name, "Cello");
+    m_track.SetVoicePluginIndexes (-1);
+    m_track.ShowInstrumentWindow();
+    EXPECT_EQ (title, "");
+    m_track.SetVoicePluginIndexes (a);
+    m_track.ShowInstrumentWindow();
+    EXPECT_EQ (title, "Cello@" + juce::String (a));
 }

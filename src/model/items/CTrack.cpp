@@ -34,6 +34,7 @@ void ResetTrackGlobals()
     gVoiceSoundLookup = nullptr;
     gTrackStaffLinks = TTrackStaffLinks {};
     gTrackOutputLinks = TTrackOutputLinks {};
+    gArticulationChannel = -1;
 }
 
 namespace

@@ -24,6 +24,13 @@
 class CScore;
 class CInsert;
 struct CTrack;
+struct TVoiceDevice;
+struct TTrackPatch;
+namespace juce { class Component; class PopupMenu; }
+
+// The channel (0-15) the last articulation switch chose, -1 none; notes
+// played while editing use it until the effect controllers are sent.
+extern int gArticulationChannel;
 
 // A playback voice of a track (32 bytes).
 struct TTrackVoice
@@ -279,6 +286,8 @@ struct CTrack : CArrayItem
     void SetDrumPart (int index, const TDrumPart& entry);
     // Different head pitches of the notes and raw notes of the track, at most 48.
     int CountDrumPitches();
+    // Those pitches in ascending order.
+    std::vector<int> GetDrumPitches();
     // The staff position of a pitch: the drum map's on drum tracks, the
     // line of the string (the first argument) on tablature, else the
     // clef's and key's.
@@ -452,6 +461,94 @@ struct CTrack : CArrayItem
     // Voice 0's device below 2000; otherwise 2000 + the insert's first
     // source node, -1 without an insert or source.
     int GetDeviceId() const;
+    // Switches the insert's source at a position on or off (nothing
+    // without an insert).
+    void SetInsertSourceEnabled (int position, bool enabled);
+    // The track's row in the track list; there is no track view yet, so null.
+    juce::Component* GetTrackPanel() const { return nullptr; }
+    // Voice 0's device name (flag: the port's user name), or for a plug-in
+    // the node's name with the Vienna hosts shortened to "VE PRO" and "VI
+    // PRO"; a node without a name loses its connections. Also written to out.
+    juce::String GetSoundName (juce::String& out, bool flag);
+    // Opens or brings forward the editor of voice 0's plug-in node, titled
+    // with the track's name.
+    void ShowInstrumentWindow();
+    // The MIDI input buses of the plug-in feeding the insert; 0 without one.
+    int GetPluginMidiBusCount() const;
+    // The name of the plug-in's bus voice 0's port names; empty without buses.
+    juce::String GetPluginMidiBusName() const;
+
+    // --- Questions to the voice's device definition (voice 0-7, negative:
+    // voice 0), looked up by voice 0's device and the voice's library ---
+    bool UsesPatchNames();
+    // The velocity the device is sent for a value (only a SampleTank curve
+    // changes it).
+    int MapVelocity (int voice, int value);
+    // The legato byte of the voice's patch; 0 without one.
+    int GetVoiceLegato (int voice);
+    // The key that means sustain for the voice's patch; -1 none.
+    int GetSustainController (int voice);
+    // The track's own volume controller, else the device's for the voice's
+    // name and voice 0's sound (-1: velocity carries the volume).
+    int GetVolumeController (int voice);
+    // what 0: the portamento controller, 1 its on value, 2 its off value;
+    // from articulation 61's record when it names a controller, else from
+    // the device; 0 without a definition.
+    int GetPortamento (int voice, int what);
+    // Menu builders of the page's context menus; each answers the number of
+    // items added. Controllers: ids 1000 + index; patch articulations: ids
+    // 2000 + index; note names: ids 3000 + pitch (from the drum map's 48
+    // entries when the device names none), ticked at the current pitch.
+    int AddControllerItems (int voice, juce::PopupMenu& menu);
+    int AddArticulationItems (int voice, juce::PopupMenu& menu);
+    int AddNoteNameItems (int voice, juce::PopupMenu& menu, int currentPitch);
+
+    // --- Sending (CTrackSending.cpp): every message goes to GetDeviceId()
+    // and the port of the voice concerned through the MIDI hub ---
+    // Every voice's program (once per channel and patch) and controllers;
+    // the insert takes voice 0's effect values.
+    void SendVoiceSetup();
+    // A controller on the voice's channel; nothing for -1 in either. Volume
+    // (7) passes through the device's velocity curve.
+    void SendController (int voice, int controller, int value);
+    // Voice 0's reverb, chorus, modulation and expression, where set; ends
+    // the articulation channel.
+    void SendEffectControllers();
+    // status + voice 0's channel, to voice 0's port.
+    void SendShortMessage (int status, int data1, int data2);
+    // Plays a pitch (the voice's offset added, the display transposition
+    // taken off); with noteOff the note ends 200 ms later.
+    void PlayNote (int pitch, int velocity, int voice, bool noteOff);
+    // The articulation's channel, bank, program, key and controller
+    // switches of a technique slot (or of the given record).
+    void SendArticulationSwitches (int slot, const TPlayback* record);
+    // The playback record of an articulation code (codes 1000 + slot: the
+    // technique slots); false when the track keeps none for it.
+    bool GetArticulationEvent (int code, TPlayback& out);
+    // --- Instruments (CTrackInstrument.cpp) ---
+    // Loads a device's instrument onto the track: patchIndex -1 the one
+    // named like voice 0, else the definition's patch at the index (past
+    // them only the voices' bank changes). loadProgram has a plug-in load
+    // the patch's program; applySettings gives the track the patch's staff
+    // and playback settings.
+    void LoadInstrument (int deviceId, int voice, int patchIndex, bool loadProgram, bool applySettings);
+    // The patch's names, range, clef, staff kind, lines, transposition,
+    // pitch offset, channel and program; keepClefs false keeps the track's
+    // clefs. The notes are rewritten once for the new clef and offset.
+    void ApplyPatch (int voice, const TTrackPatch& patch, bool keepClefs);
+    // The articulation and technique playback and the patch's articulation
+    // names from voice 0's device.
+    void LoadPatchArticulations();
+    // The three parts of the question offering a voice as an articulation.
+    static juce::String GetArticulationPromptText (int part);
+    // Setters that send when asked (voice -1: all eight voices).
+    void SetVoicePatchId (int voice, int patchId, bool send);
+    void SetVoiceBank (int voice, int patchId, bool send);
+    void SetVoiceProgram (int voice, int program, bool send);
+    void SetVoiceVolume (int voice, int value, bool send);
+    void SetVoicePan (int voice, int value, bool send);
+    // 91 reverb, 93 chorus, 1 modulation, 11 expression; others set nothing.
+    void SetVoiceController (int voice, int controller, int value, bool send);
 
     // --- Voices ---
     int GetVoicePort (int voice) const;
@@ -502,6 +599,17 @@ private:
     void CopyPlainFields (const CTrack& other);
     // The voice a getter reads: below 1 (and -1) voice 0.
     static int GetterVoice (int voice);
+    // What the device questions name: voice 0's device, the voice's library
+    // and name, and its sound (voice 0's with voiceZeroSound).
+    TVoiceDevice GetVoiceDevice (int voice, bool voiceZeroSound);
+    // LoadInstrument's steps: the bank alone for a patch index past the
+    // definition; the question offering a voice for the patch's
+    // articulations; the drum map from the device's note names; the staff
+    // settings of the main voice's patch.
+    void LoadBankOnly (int deviceId, int library);
+    void OfferVoiceForArticulations (int voice, const TTrackPatch& patch);
+    void RebuildDrumMap (int deviceId, int library, const juce::String& patchName);
+    void ApplyPatchToStaff (int voice, TTrackPatch& patch, bool keepClefs);
     // SetMute (mute) and SetSolo; with exchange, the other state is
     // switched off once.
     void ChangeSoloMute (int voice, bool on, bool mute, bool exchange);

@@ -132,6 +132,12 @@ void CTrack::SetDrumPart (int index, const TDrumPart& entry)
 // Counts the distinct head pitches of the track's notes, stopping at 48.
 int CTrack::CountDrumPitches()
 {
+    return static_cast<int> (GetDrumPitches().size());
+}
+
+// Head pitches of every note and raw note, each once, until 48 are found.
+std::vector<int> CTrack::GetDrumPitches()
+{
     std::set<int> pitches;
     for (int bar = 0; bar < GetNumTrkBars() && static_cast<int> (pitches.size()) < NUM_DRUM_PARTS; ++bar)
     {
@@ -149,7 +155,7 @@ int CTrack::CountDrumPitches()
             }
         }
     }
-    return static_cast<int> (pitches.size());
+    return std::vector<int> (pitches.begin(), pitches.end());
 }
 
 // A pitch's staff position by the track's kind.

@@ -10,6 +10,8 @@
 #include "notation/CTrkBarKeys.h"
 #include "model/items/ItemFieldOffsets.h"
 #include "model/items/TPlayback.h"
+#include "model/items/TemplatePreview.h"
+#include "model/items/TrackOutputLinks.h"
 #include "model/score/CScoreFonts.h"
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CScoreReflow.h"
@@ -109,6 +111,8 @@ CScore::CScore()
 // Destroying any other score (a preview, a part) leaves the open one alone.
 CScore::~CScore()
 {
+    if (gTrackOutputLinks.scoreClosing != nullptr)
+        gTrackOutputLinks.scoreClosing (*this);
     Destroy();
     DestroyData();
     if (gScore == this)
@@ -192,6 +196,28 @@ CTrack* CScore::GetTrack (int index)
     if (index < 0 || index >= GetNumTracks())
         return nullptr;
     return &(*m_pTracks)[index];
+}
+
+// Inserts a score file brought with it are kept: only tracks the graph has
+// no insert for get a new one, and one on a built-in player is fed by it.
+void CScore::CreateTrackInstances (bool resetDevices)
+{
+    if (gPreviewOpen || gTemplatePreview)
+        return;
+
+    if (gTrackOutputLinks.showScoreGraph != nullptr)
+        gTrackOutputLinks.showScoreGraph (*this);
+
+    for (int t = 0; t < GetNumTracks(); ++t)
+    {
+        CTrack& track = *GetTrack (t);
+        const bool made = track.GetInsert() == nullptr && track.AllocateInstance() != nullptr;
+
+        if (resetDevices)
+            track.SetVoiceDevices (0);
+        else if (made && (track.m_voices[0].deviceId == 0 || track.m_voices[0].deviceId == 1))
+            track.SetVoiceDevices (track.m_voices[0].deviceId);
+    }
 }
 
 // The same for a score that is only read.

@@ -239,6 +239,10 @@ public:
     int GetNumLines() const;                  // 1 in the linear view
     int GetNumPages() const;                  // 1 in the linear view
     CTrack* GetTrack (int index);
+    // Gives the score its audio graph (made when it has none) and every
+    // track without an insert a new one; with resetDevices every track
+    // plays on built-in player 0. Nothing while a score is only previewed.
+    void CreateTrackInstances (bool resetDevices);
     const CTrack* GetTrack (int index) const;
     CBar* GetBar (int index);
     CLine* GetLine (int index);               // the own system in the linear view
