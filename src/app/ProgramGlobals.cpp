@@ -157,6 +157,7 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "platform/CMovieComponent.h"
 #include "ui/dialogs/CStemDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "ui/controls/CDialog.h"
@@ -487,6 +488,7 @@ void ResetProgramGlobals()
     PageDataMode::ResetPageDataMode();
     ResetNoteEntryGlobals();
     ResetDataFolders();
+    ResetMovieAudio();
     ResetExpressionLibrary();
     ResetChordTunings();
     ResetGuitarLib();
