@@ -158,6 +158,7 @@
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
 #include "platform/CMovieComponent.h"
+#include "ui/panels/VideoOperations.h"
 #include "ui/dialogs/CStemDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "ui/controls/CDialog.h"
@@ -377,6 +378,10 @@ void InstallProgramLinks()
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
+    gScoreFileLinks.getVideoPath = GetVideoPath;
+    gScoreFileLinks.getVideoVolume = GetVideoVolume;
+    gScoreFileLinks.openVideo = OpenVideo;
+    gScoreFileLinks.setVideoVolume = SetVideoVolume;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
     gScoreFileLinks.readParts = [] (CScore& score, const juce::XmlElement& root) {
         // A file without parts gets one part per track.
@@ -489,6 +494,7 @@ void ResetProgramGlobals()
     ResetNoteEntryGlobals();
     ResetDataFolders();
     ResetMovieAudio();
+    ResetVideoView();
     ResetExpressionLibrary();
     ResetChordTunings();
     ResetGuitarLib();

@@ -5,6 +5,7 @@
 #include "app/CMIDIkeyboard.h"
 #include "app/CVideoWindow.h"
 #include "app/ProgramGlobals.h"
+#include "app/RoutingSeams.h"
 #include "audio/MidiInputSeam.h"
 #include "ui/controls/CDialog.h"
 
@@ -107,7 +108,7 @@ namespace
     TEST_F (CMIDIkeyboardTest, VideoWindowFollowsTheBackground)
     {
         int refreshes = 0;
-        CVideoWindow::gRefreshVideoFrame = [&refreshes] { ++refreshes; };
+        gRoutes.refreshVideoFrame = [&refreshes] { ++refreshes; };
         auto* video = dynamic_cast<CVideoWindow*> (gVideoWindow);
         ASSERT_NE (video, nullptr);
         EXPECT_FALSE (video->isVisible());
