@@ -332,6 +332,16 @@ float CMovieComponent::GetMovieVolume() const
     return static_cast<float> (m_volume - MIN_VOLUME) / 10000.0f;
 }
 
+// As the pipeline holds it.
+double CMovieComponent::GetAppliedGain() const
+{
+    if (m_pipeline == nullptr)
+        return 0.0;
+    gdouble gain = 0.0;
+    g_object_get (m_pipeline->playbin, "volume", &gain, nullptr);
+    return gain;
+}
+
 // See the header.
 bool CMovieComponent::HasFrame() const
 {

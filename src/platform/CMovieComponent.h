@@ -55,6 +55,9 @@ public:
     // The same as a fraction: 0 is MIN_VOLUME, 1 is 0, linear in between.
     void SetMovieVolume (float fraction);
     float GetMovieVolume() const;
+    // The gain the pipeline plays the sound at: 10^(dB / 20), 0 at
+    // MIN_VOLUME; 0 without a film.
+    double GetAppliedGain() const;
 
     // Whether a frame has arrived, and a copy of the last one.
     bool HasFrame() const;

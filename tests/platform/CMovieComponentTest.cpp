@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
     class CMovieComponentTest : public testing::Test
@@ -118,7 +120,8 @@ TEST_F (CMovieComponentTest, PlaysStopsAndEnds)
 }
 
 // The volume in hundredths of a decibel stays in -10000...0, is kept across
-// films and reads as a linear fraction of that range.
+// films, reads as a linear fraction of that range and reaches the pipeline
+// as the decibels' gain.
 TEST_F (CMovieComponentTest, VolumeInHundredthsOfADecibel)
 {
     CMovieComponent movie;
@@ -134,6 +137,15 @@ TEST_F (CMovieComponentTest, VolumeInHundredthsOfADecibel)
     EXPECT_EQ (movie.GetVolume(), -7500);
     ASSERT_TRUE (movie.LoadMovie (gFilm));
     EXPECT_EQ (movie.GetVolume(), -7500);
+
+    // The pipeline plays at the decibels' gain, from loading on.
+    EXPECT_NEAR (movie.GetAppliedGain(), std::pow (10.0, -75.0 / 20.0), 1e-9);
+    struct TGain { int set; double gain; };
+    for (const TGain g : { TGain { 0, 1.0 }, TGain { -2000, 0.1 }, TGain { -600, 0.501187 }, TGain { -10000, 0.0 } })
+    {
+        movie.SetVolume (g.set);
+        EXPECT_NEAR (movie.GetAppliedGain(), g.gain, 1e-6) << g.set;
+    }
 }
 
 // A sound file opens without a picture (0 x 0); a file that is no film, a

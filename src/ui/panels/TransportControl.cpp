@@ -29,6 +29,8 @@ namespace
     // The strip's cells are square.
     constexpr int STRIP_CELL = 24;
     constexpr int SIZE_RADIO_GROUP = 1;
+    // The chosen size's button lights up in this colour.
+    constexpr juce::uint32 SIZE_LIT_COLOUR = 0xff2f7fd0;
     // Rows of the transport.
     constexpr int SLIDER_TOP = 2;
     constexpr int SLIDER_HEIGHT = 20;
@@ -92,6 +94,7 @@ TransportControl::TransportControl (CVideoView& view, CShowComponent& movie, CVi
         m_sizes[i].setButtonText (names[i]);
         m_sizes[i].setClickingTogglesState (true);
         m_sizes[i].setRadioGroupId (SIZE_RADIO_GROUP);
+        m_sizes[i].setColour (juce::TextButton::buttonOnColourId, juce::Colour (SIZE_LIT_COLOUR));
         m_sizes[i].addListener (this);
         addAndMakeVisible (m_sizes[i]);
     }
