@@ -14,6 +14,7 @@
 #include "items/CHitPoint.h"
 #include "model/items/TemplatePreview.h"
 #include "model/score/CScore.h"
+#include "support/MouseEvents.h"
 #include "support/ScoreFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestMovie.h"
@@ -289,11 +290,18 @@ TEST_F (VideoViewTest, ButtonsGoThroughTheDeck)
     EXPECT_NEAR (m_view->m_movie.GetPosition(), 0.8, 0.05);
 }
 
-// The film's right-click menu names what its items will do and toggles the
-// controls and the time pane; the view is laid out again.
+// The film's right-click menu (a left click opens none) names what its
+// items will do and toggles the controls and the time pane; the view is
+// laid out again.
 TEST_F (VideoViewTest, PopupMenuTogglesControlsAndTimePane)
 {
     m_view->setSize (320, 380);
+    m_view->m_movie.mouseDown (MouseEvents::At (m_view->m_movie, { 10, 10 }, juce::ModifierKeys::leftButtonModifier));
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    m_view->m_movie.mouseDown (MouseEvents::At (m_view->m_movie, { 10, 10 }, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    Run (20);
+
     auto texts = [this] {
         juce::StringArray names;
         const juce::PopupMenu menu = m_view->m_movie.BuildMenu();
