@@ -366,3 +366,19 @@ TEST_F (VideoViewTest, TheScoreFileKeepsTheFilm)
     ASSERT_EQ (CScoreXml::ReadXml (moved, root), 0);
     EXPECT_EQ (m_choosers, juce::StringArray ("Please find the video cut-3.avi"));
 }
+
+// Refreshing the paused film's frame leaves it where it was, at its end
+// too (the step goes back there); without a film nothing happens.
+TEST_F (VideoViewTest, RefreshKeepsThePausedFilmsPlace)
+{
+    RefreshVideoFrame();
+    OpenVideo (gFilm.getFullPathName());
+    for (const double at : { 0.6, 2.0 })
+    {
+        Transport().m_position.setValue (at, juce::sendNotificationSync);
+        RefreshVideoFrame();
+        EXPECT_NEAR (m_view->m_movie.GetPosition(), at, 0.05) << at;
+        EXPECT_EQ (Transport().m_position.getValue(), at);
+        EXPECT_TRUE (m_view->m_movie.HasFrame());
+    }
+}
