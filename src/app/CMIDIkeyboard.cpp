@@ -4,14 +4,11 @@
 #include "app/ContentComp.h"
 #include "app/FloatingFocus.h"
 #include "app/RoutingSeams.h"
-#include "audio/MidiInputSeam.h"
+#include "audio/CMidi.h"
 #include "ui/controls/CDialog.h"
 
 namespace
 {
-    // Set while a device's note is put on the keys, on the thread doing it,
-    // so that the state's report of it is not handed on again.
-    thread_local bool tShowingInputNote = false;
     // The keyboard window was hidden for the background.
     bool gKeyboardHiddenForBackground = false;
     // The video window was hidden for the background.
@@ -46,13 +43,11 @@ CMIDIkeyboard::CMIDIkeyboard()
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
     const int monitorWidth = display != nullptr ? display->userArea.getWidth() : KEYBOARD_MIN_WIDTH;
     setResizeLimits (KEYBOARD_MIN_WIDTH, KEYS_HEIGHT, std::max (KEYBOARD_MIN_WIDTH, monitorWidth), KEYS_HEIGHT);
-    gShowInputOnKeyboard = [this] (const juce::MidiMessage& message) { ShowInputNote (message); };
 }
 
 // Stops listening, then the keys go before the state.
 CMIDIkeyboard::~CMIDIkeyboard()
 {
-    gShowInputOnKeyboard = nullptr;
     m_state.removeListener (this);
     clearContentComponent();
     m_pKeys = nullptr;
@@ -93,28 +88,33 @@ void CMIDIkeyboard::moved()
         FocusMainWindow();
 }
 
-// Notes the state reports for a device's input were handled already.
+// On the thread that pressed the key: the MIDI input thread for a
+// device's note, the message thread for a click.
 void CMIDIkeyboard::handleNoteOn (juce::MidiKeyboardState*, int channel, int note, float velocity)
 {
-    if (! tShowingInputNote)
-        HandleMidiInput (juce::MidiMessage::noteOn (channel, note, velocity), {});
+    gMidi->HandleMidiInput ({}, juce::MidiMessage::noteOn (channel, note, velocity));
 }
 
 // See handleNoteOn.
 void CMIDIkeyboard::handleNoteOff (juce::MidiKeyboardState*, int channel, int note, float)
 {
-    if (! tShowingInputNote)
-        HandleMidiInput (juce::MidiMessage::noteOff (channel, note, static_cast<juce::uint8> (0)), {});
+    gMidi->HandleMidiInput ({}, juce::MidiMessage::noteOff (channel, note, static_cast<juce::uint8> (0)));
+}
+
+// The state reports the key to its listeners, this window among them.
+bool CMIDIkeyboard::ShowInputNote (const juce::MidiMessage& message)
+{
+    if (! isVisible())
+        return false;
+    m_state.processNextMidiEvent (message);
+    return true;
 }
 
 // See the header.
-void CMIDIkeyboard::ShowInputNote (const juce::MidiMessage& message)
+bool CMIDIkeyboard::TakeDeviceNote (const juce::MidiMessage& message)
 {
-    if (! isVisible())
-        return;
-    tShowingInputNote = true;
-    m_state.processNextMidiEvent (message);
-    tShowingInputNote = false;
+    auto* keyboard = dynamic_cast<CMIDIkeyboard*> (gKeyboardWindow);
+    return keyboard != nullptr && keyboard->ShowInputNote (message);
 }
 
 // See the header.

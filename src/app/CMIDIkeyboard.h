@@ -6,8 +6,9 @@
 
 // The floating on-screen piano keyboard, always on top beside the main
 // window ("Keyboard Window"): notes clicked on its keys go to the MIDI
-// input handling as if played on a MIDI keyboard, and notes arriving from a
-// MIDI input are shown on its keys (and not handed on a second time).
+// input handling as if played on a MIDI keyboard; while it is shown, the
+// notes a MIDI input device plays through are put on its keys and reach the
+// input handling from there, once.
 class CMIDIkeyboard : public juce::DocumentWindow, public juce::MidiKeyboardStateListener
 {
 public:
@@ -23,13 +24,18 @@ public:
     // The framework's, then the main window takes the focus back.
     void resized() override;
     void moved() override;
-    // A clicked key: a note-on to the MIDI input handling, with no source.
+    // A key pressed (clicked, or a device's note put on it): a note-on to
+    // the MIDI input handling, with no source.
     void handleNoteOn (juce::MidiKeyboardState* state, int channel, int note, float velocity) override;
     // A released key: the note-off likewise.
     void handleNoteOff (juce::MidiKeyboardState* state, int channel, int note, float velocity) override;
 
-    // Shows a note from a MIDI input device on the keys without handing it on.
-    void ShowInputNote (const juce::MidiMessage& message);
+    // Puts a device's note on the keys while the window is shown; false
+    // (nothing done) while it is hidden.
+    bool ShowInputNote (const juce::MidiMessage& message);
+    // The program's keyboard window takes a device's note (the MIDI hub's
+    // link): false without a window or while it is hidden.
+    static bool TakeDeviceNote (const juce::MidiMessage& message);
 
     juce::MidiKeyboardState m_state;
     std::unique_ptr<CMidiKeyboardComponent> m_pKeys;

@@ -1,5 +1,6 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
+#include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "prefs/PreferencesStore.h"
@@ -23,7 +24,8 @@
 #include "app/ShellSeams.h"
 #include "app/StartupFonts.h"
 #include "app/StaverlyApp.h"
-#include "audio/MidiInputSeam.h"
+#include "audio/Metronome.h"
+#include "audio/PendingTransportInput.h"
 #include "devices/DevicePlaybackRecords.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CTransport.h"
@@ -50,6 +52,7 @@
 #include "devices/DeviceLookups.h"
 #include "devices/DeviceFileLinks.h"
 #include "devices/DeviceMenus.h"
+#include "devices/DevicePatchLookups.h"
 #include "devices/DevicePortLinks.h"
 #include "devices/EngineDeviceLinks.h"
 #include "devices/TDeviceDef.h"
@@ -233,7 +236,26 @@ void InstallProgramLinks()
     gColorTaskLinks.runColorPicker = RunSetColorPicker;
     gComposerDialogLinks.runComposerDlg = RunComposerDialog;
     gRunPasteDialog = RunPasteDialog;
+    gMidiImportLinks.runDialog = RunImportDialog;
+    gMidiImportLinks.reduceRests = [] (CScore& score, int track, int firstBar, int lastBar) {
+        CNotateAsTask::RunReducedRests (score, track, firstBar, lastBar);
+    };
+    gMidiImportLinks.matchInstrument = [] (int program, const juce::String& name, TMidiInstrument& out) {
+        TSoundId soundId {};
+        const TDevicePatch* patch = InstrumentNamesMatch (program, name, soundId);
+        if (patch == nullptr)
+            return false;
+        out = TMidiInstrument {};
+        out.name = patch->name.Text();
+        out.program = patch->program;
+        out.clef = patch->clef;
+        for (size_t i = 0; i < out.sound.size(); ++i)
+            out.sound[i] = soundId.values[i];
+        out.grandStaff = patch->grandStaff != 0;
+        return true;
+    };
     gAudioEngineLinks.runAudioSetupDialog = RunAudioSetupDialog;
+    gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
@@ -470,6 +492,7 @@ void ResetProgramGlobals()
     ResetStemTaskGlobals();
     ResetFlipTaskGlobals();
     ResetPasteOptions();
+    gScoreOrder = false;
     ResetScoreAccessors();
     ResetSelectionLinks();
     ResetPlacementLinks();
@@ -528,8 +551,9 @@ void ResetProgramGlobals()
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();
-    ResetMidiInputSeam();
+    ResetPendingTransportInput();
     ResetAudioEngineGlobals();
+    ResetMetronome();
     ResetMidiHub();
     ResetMidiFileWriter();
     ResetAppGlobals();

@@ -2,6 +2,7 @@
 
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
+#include "audio/PendingTransportInput.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
@@ -19,10 +20,6 @@
 
 #include <cmath>
 
-std::atomic<int> gPendingMachineCommand { 0 };
-std::atomic<std::uint32_t> gPendingController { 0 };
-std::atomic<bool> gControllerShift { false };
-std::atomic<bool> gControllerMixerMode { false };
 int gTakeoverCounters[2][9] = {};
 TRemoteMixerLinks gRemoteMixerLinks;
 
@@ -156,7 +153,7 @@ namespace
         CTrack* t = track < score.GetNumTracks() ? score.GetTrack (track) : nullptr;
         if (t == nullptr)
             return;
-        if (gControllerMixerMode)
+        if (gLX61Mode)
             SetTrackMute (track, -1, (t->m_flags & CTrack::MUTE) == 0, false, score);
         else
             SetTrackSolo (track, -1, (t->m_flags & CTrack::SOLO) == 0, false, score);
@@ -182,7 +179,7 @@ namespace
             MoveStrip (true, number - 30 + bank, gTakeoverCounters[1][number - 30], v);
         else if (number >= 12 && number <= 19)
             MoveStrip (false, number - 12 + bank, gTakeoverCounters[0][number - 12], v);
-        else if (number == 20 && gControllerMixerMode)
+        else if (number == 20 && gLX61Mode)
         {
             const double current = gRemoteMixerLinks.getMasterGain ? gRemoteMixerLinks.getMasterGain() * 127.0 : 0.0;
             if (gRemoteMixerLinks.setMasterGain && TakeOver (gTakeoverCounters[0][8], v, current))
@@ -196,28 +193,12 @@ namespace
 }
 
 // See the header.
-void PostRemoteController (int number, int value)
-{
-    gPendingController.store ((static_cast<std::uint32_t> (number & 0xFFFF) << 16)
-                              | static_cast<std::uint32_t> (value & 0xFFFF));
-}
-
-// See the header.
-bool TakeRemoteController (int& number, int& value)
-{
-    const std::uint32_t packed = gPendingController.exchange (0);
-    number = static_cast<int> (packed >> 16);
-    value = static_cast<int> (packed & 0xFFFF);
-    return number != 0;
-}
-
-// See the header.
 void RunTransportRemote (CTransport& transport)
 {
     if (gScore == nullptr || gWritingScore || gLoadingScore)
         return;
 
-    if (const int command = gPendingMachineCommand.exchange (0); command != 0)
+    if (const int command = gPendingTransportCommand.exchange (0); command != 0)
         RunMachineCommand (transport, command);
     if (gScore == nullptr)
         return;
@@ -229,9 +210,9 @@ void RunTransportRemote (CTransport& transport)
 
     int number = 0;
     int value = 0;
-    if (! TakeRemoteController (number, value))
+    if (! TakePendingControl (number, value))
         return;
-    if (gControllerShift)
+    if (gLX61Shift)
         RunShiftedController (transport, number);
     else
         RunController (transport, number, value);
@@ -240,10 +221,6 @@ void RunTransportRemote (CTransport& transport)
 // See the header.
 void ResetTransportRemote()
 {
-    gPendingMachineCommand = 0;
-    gPendingController = 0;
-    gControllerShift = false;
-    gControllerMixerMode = false;
     for (auto& row : gTakeoverCounters)
         for (int& counter : row)
             counter = 0;

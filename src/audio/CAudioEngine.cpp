@@ -3,15 +3,16 @@
 #include "audio/CEQProcessor.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
+#include "audio/CMidiInputCallback.h"
 #include "audio/CMidiReceiver.h"
 #include "audio/CScorePlayer.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CPluginNode.h"
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
+#include "audio/Metronome.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
-#include "audio/MidiInputSeam.h"
 #include "audio/PluginMenus.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolders.h"
@@ -68,16 +69,6 @@ namespace
     }
 }
 
-// A device's MIDI input goes to the hub's input handling with the device's name.
-class CAudioEngine::CInputCallback : public juce::MidiInputCallback
-{
-public:
-    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
-    {
-        HandleMidiInput (message, source != nullptr ? source->getName() : juce::String());
-    }
-};
-
 // The current graph's nodes that take MIDI, by node id, each held alive.
 struct CAudioEngine::TRouteSet
 {
@@ -104,7 +95,7 @@ CAudioEngine::CAudioEngine()
     gAudioEngine = this;
     m_idleGraph = std::make_unique<juce::AudioProcessorGraph>();
     m_routes = std::make_unique<TRouteSet>();
-    m_inputCallback = std::make_unique<CInputCallback>();
+    m_inputCallback = std::make_unique<CMidiInputCallback>();
 
     OpenSettings();
     ReadPluginFolders();
@@ -124,10 +115,7 @@ CAudioEngine::CAudioEngine()
     m_deviceManager.addAudioCallback (&m_player);
     m_deviceManager.addMidiInputDeviceCallback ({}, m_inputCallback.get());
 
-    if (gAudioEngineLinks.makeMetronome)
-        m_metronome = gAudioEngineLinks.makeMetronome();
-    if (m_metronome != nullptr)
-        AttachAudioCallback (m_metronome.get());
+    CreateMetronome();
 
     for (int i = 0; i < 2; ++i)
         gMidiOutputRecords.push_back ({ true, true, GM_PLAYER_PORT_NAMES[i], GM_USER_NAME });
@@ -161,8 +149,7 @@ CAudioEngine::~CAudioEngine()
 
     stopThread (-1);
     m_deviceManager.removeAudioCallback (&m_player);
-    if (m_metronome != nullptr)
-        DetachAudioCallback (m_metronome.get());
+    DestroyMetronome();
     m_player.setProcessor (nullptr);
     m_deviceManager.removeMidiInputDeviceCallback ({}, m_inputCallback.get());
     m_deviceManager.closeAudioDevice();
@@ -190,7 +177,6 @@ CAudioEngine::~CAudioEngine()
         output = nullptr;
 
     m_settings = nullptr;
-    m_metronome = nullptr;
 
     if (gAudioEngine == this)
         gAudioEngine = nullptr;
@@ -1280,8 +1266,8 @@ juce::String GetPluginDisplayName (const juce::PluginDescription& description, b
 // The n-th MIDI input of the system.
 juce::String GetMidiInputName (int n)
 {
-    const auto devices = juce::MidiInput::getAvailableDevices();
-    return juce::isPositiveAndBelow (n, devices.size()) ? devices[n].name : juce::String();
+    const juce::StringArray names = gAudioSystem.midiInputNames();
+    return juce::isPositiveAndBelow (n, names.size()) ? names[n] : juce::String();
 }
 
 // "<processor> <bus>", with the two long sampler names shortened.

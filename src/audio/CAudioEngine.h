@@ -16,9 +16,8 @@
 
 // What the engine asks of modules above it or built later: the dialogs it
 // runs (the audio set-up, the MIDI settings, the plug-in manager), the
-// reload of the instrument device definitions, the closing of plug-in
-// editor windows and the metronome's sound. An empty entry skips its step
-// (no dialog shows, no click sounds).
+// reload of the instrument device definitions and the closing of plug-in
+// editor windows. An empty entry skips its step (no dialog shows).
 struct TAudioEngineLinks
 {
     std::function<void (juce::AudioDeviceManager&)> runAudioSetupDialog;
@@ -27,9 +26,6 @@ struct TAudioEngineLinks
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
     std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
-    // The metronome's sound: a further callback of the device that the
-    // engine owns from construction to destruction; none when empty.
-    std::function<std::unique_ptr<juce::AudioIODeviceCallback>()> makeMetronome;
 };
 
 extern TAudioEngineLinks gAudioEngineLinks;
@@ -47,6 +43,7 @@ extern TAudioEngineLinks gAudioEngineLinks;
 // 2); 254-1999 nowhere; 2000-2999 graph node (id - 2000); 3000 and up graph
 // node (id - 3000), of the low 16 bits.
 class COutputProcessor;
+class CMidiInputCallback;
 
 class CAudioEngine : public juce::Thread
 {
@@ -237,7 +234,6 @@ public:
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;
 
 private:
-    class CInputCallback;
     struct TRouteSet;
 
     // A built-in processor, or a plug-in made from the known list's own
@@ -273,8 +269,7 @@ private:
     std::unique_ptr<juce::AudioProcessorGraph> m_idleGraph;
     CAudioProcessorGraph* m_currentGraph = nullptr;
     juce::StringArray m_portNames;
-    std::unique_ptr<CInputCallback> m_inputCallback;
-    std::unique_ptr<juce::AudioIODeviceCallback> m_metronome;
+    std::unique_ptr<CMidiInputCallback> m_inputCallback;
 
     // What the routing reads on any thread: the current graph's nodes that
     // take MIDI, held alive by the set. The message thread builds a new set

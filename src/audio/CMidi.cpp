@@ -2,7 +2,8 @@
 
 #include "audio/CQueue.h"
 #include "audio/CScorePlayer.h"
-#include "audio/MidiInputSeam.h"
+#include "audio/Metronome.h"
+#include "audio/PendingTransportInput.h"
 #include "audio/PlaybackLinks.h"
 #include "devices/DeviceLookups.h"
 #include "audio/TapeDeckSeams.h"
@@ -16,6 +17,9 @@
 
 namespace
 {
+    // The transport keyboard whose controls drive the transport and mixer.
+    constexpr const char* TRANSPORT_KEYBOARD_NAME = "Impact LX61";
+
     // Made in this order before anything reads them: the queue first,
     // because the hub gives it its buffer.
     CQueue gInputQueue;
@@ -93,12 +97,117 @@ void CMidi::UnmuteInput()
     m_inputMuted = false;
 }
 
-// A device's message, unless input is muted or off.
+// See the header. Runs on the device's input thread (the on-screen
+// keyboard calls from the message thread) and takes no lock of the hub.
 void CMidi::HandleMidiInput (const juce::String& source, juce::MidiMessage message)
 {
     if (m_inputMuted || ! m_inputEnabled)
         return;
-    ::HandleMidiInput (message, source);
+    const int size = message.getRawDataSize();
+    if (size < 1)
+        return;
+    const int status = message.getRawData()[0];
+    if (message.isController() && source.contains (TRANSPORT_KEYBOARD_NAME)
+        && TakeTransportKeyboardControl (message.getControllerNumber(), message.getControllerValue()))
+        return;
+    if (status == 0xF0)
+    {
+        TakeMachineControl (message);
+        return;
+    }
+    if (status > 0xF0 || status < 0x80)
+        return;
+
+    message.setTimeStamp (gScorePlayer.now.load());
+    if (PlayThrough (source, message))
+        return;
+    if (! gMidiInQueue->AddMessage (message))
+        ++m_refusedInput;
+}
+
+// Shift and mode follow their controllers; with Shift a released 102-107
+// is a control of its own; continuous controls pass every move, buttons and
+// the transport buttons their release.
+bool CMidi::TakeTransportKeyboardControl (int number, int value)
+{
+    const bool released = value == 0;
+    if (number == 108)
+        gLX61Shift = ! released;
+    else if (number == 29)
+        gLX61Mode = ! released;
+    else if (gLX61Shift && number >= 102 && number <= 107)
+    {
+        if (released)
+            PostPendingControl (number, 0);
+    }
+    else if ((number >= 12 && number <= 20) || (number >= 30 && number <= 37))
+        PostPendingControl (number, value);
+    else if ((number >= 21 && number <= 28) || number == 102 || (number >= 109 && number <= 115))
+    {
+        if (released)
+            PostPendingControl (number, 0);
+    }
+    else if (number >= 103 && number <= 107)
+    {
+        // Rewind, fast forward, stop, play, record.
+        constexpr int commands[] = { 5, 4, 1, 2, 6 };
+        if (released)
+            gPendingTransportCommand = commands[number - 103];
+    }
+    else
+        return false;
+    return true;
+}
+
+// F0 7F <device> 06 <command> ...: a machine-control command to any device.
+void CMidi::TakeMachineControl (const juce::MidiMessage& message)
+{
+    const juce::uint8* bytes = message.getRawData();
+    if (message.getRawDataSize() > 5 && bytes[1] == 0x7F && bytes[3] == 0x06)
+        gPendingTransportCommand = bytes[4];
+}
+
+// A note-on takes the current track's routing and keeps it for its note-off;
+// a note-off keeps the current routing as the other one and goes where its
+// note-on went; anything else takes the current routing.
+bool CMidi::PlayThrough (const juce::String& source, const juce::MidiMessage& message)
+{
+    const TThruRouting current { gCurrentOutput.deviceId, gCurrentOutput.port, gCurrentOutput.channel & 15,
+                                 gCurrentOutput.transposition };
+    if (! gPrefs.m_thruOn || current.port == -1)
+        return false;
+
+    TThruRouting routing = current;
+    if (message.isNoteOn())
+        m_noteOnRouting = current;
+    else if (message.isNoteOff())
+    {
+        m_otherRouting = current;
+        routing = m_noteOnRouting;
+    }
+    else
+        m_otherRouting = current;
+    if (routing.port == -1)
+        return false;
+
+    juce::MidiMessage copy (message, 0.0);
+    copy.setChannel (routing.channel + 1);
+    const bool note = message.isNoteOnOrOff();
+    if (note)
+        copy.setNoteNumber ((message.getNoteNumber() + routing.transposition) & 0x7F);
+
+    // The keyboard shows a device's note and plays it back with no source,
+    // which plays it through and queues it; the note it is given is the one
+    // received, so that the playing back transposes it only once.
+    if (note && source.isNotEmpty() && gPlaybackLinks.showInputOnKeyboard)
+    {
+        juce::MidiMessage shown (message, 0.0);
+        shown.setChannel (routing.channel + 1);
+        if (gPlaybackLinks.showInputOnKeyboard (shown))
+            return true;
+    }
+    SendMessage (routing.port, routing.bus, copy);
+    return false;
 }
 
 // A message of the standard length for its status byte; 0xF0 (a system
@@ -174,10 +283,11 @@ bool CMidi::SendRealtime (int port, int bus, int status)
     return SendMessage (port, bus, juce::MidiMessage (static_cast<juce::uint8> (status), 0.0));
 }
 
-// The current track's sound, as the input side published it.
+// The current track's sound, as the score published it.
 bool CMidi::SendCurrentPatch()
 {
-    return SendPackedPatch (m_currentPort, m_currentBus, m_currentChannel, m_currentPatch);
+    return SendPackedPatch (gCurrentOutput.deviceId, gCurrentOutput.port, gCurrentOutput.channel & 15,
+                            gCurrentOutput.patchId);
 }
 
 // A complete system-exclusive message, framing bytes included.
@@ -419,10 +529,9 @@ void CMidi::ResetFlags()
     m_resync = 0.0;
     m_videoOffset = 0;
     m_inputDevice = 0;
-    m_currentPort = -1;
-    m_currentBus = 0;
-    m_currentChannel = 0;
-    m_currentPatch = -1;
+    m_noteOnRouting = {};
+    m_otherRouting = {};
+    m_refusedInput = 0;
 }
 
 // Packs the next bar.

@@ -29,6 +29,11 @@ public:
     virtual void Deactivate();
     virtual void MuteInput();
     virtual void UnmuteInput();
+    // One message from an input device (its name) or, with an empty
+    // source, from the on-screen keyboard: dropped while input is muted or
+    // off; the transport keyboard's controls and machine-control messages
+    // left for the transport's tick; a channel message played through to the
+    // current track's output and queued for recording and step entry.
     virtual void HandleMidiInput (const juce::String& source, juce::MidiMessage message);
     virtual bool SendShortMessage (int port, int bus, int status, int data1, int data2);
     virtual bool SendMessage (int port, int bus, const juce::MidiMessage& message);
@@ -62,6 +67,10 @@ public:
 
     // No more input is taken from the devices (before the engine goes).
     void StopMidiInput() { m_bMidiInput = false; }
+    // Input is taken or not (the MIDI settings' switch).
+    void EnableInput (bool enable) { m_inputEnabled = enable; }
+    // Input messages the full queue refused since the last reset.
+    int GetRefusedInputCount() const { return m_refusedInput.load(); }
 
     // The flags as construction leaves them.
     void ResetFlags();
@@ -69,18 +78,34 @@ public:
     // The input activity flag, set by a device's message.
     std::atomic<bool> m_inputActivity { false };
     // The index of the input device whose message arrived last.
-    int m_inputDevice = 0;
-    // The current track's published port, bus, channel and patch (what the
-    // input side shows and SendCurrentPatch sends).
-    int m_currentPort = -1, m_currentBus = 0, m_currentChannel = 0, m_currentPatch = -1;
+    std::atomic<int> m_inputDevice { 0 };
 
 protected:
     // A capturing hub: no input queue of its own.
     CMidi();
 
 private:
+    // Where played-through input goes: port, bus, channel and the semitones
+    // added to a note.
+    struct TThruRouting
+    {
+        int port = -1;
+        int bus = 0;
+        int channel = 0;
+        int transposition = 0;
+    };
+
     // The metronome setting for the transport's state.
     static bool ClickSetting();
+    // A controller of the transport keyboard taken as a pending control or
+    // command; false for a number it does not map (an ordinary message).
+    static bool TakeTransportKeyboardControl (int number, int value);
+    // A machine-control system-exclusive message as the pending command.
+    static void TakeMachineControl (const juce::MidiMessage& message);
+    // Plays a channel message through to the current track's output, or
+    // gives a device's note to the on-screen keyboard; true when the
+    // keyboard took it.
+    bool PlayThrough (const juce::String& source, const juce::MidiMessage& message);
 
     std::atomic<double> m_resync { 0.0 };
     bool m_bRun = true;          // the hub works
@@ -90,6 +115,12 @@ private:
     std::atomic<bool> m_clickOn { false };
     std::atomic<int> m_countInTicks { 0 };
     int m_videoOffset = 0;       // videoFromTime at the last resync
+    // The routing of the last note-on played through, which its note-off
+    // follows even after the current track changed, and of the last other
+    // message (MIDI input thread only).
+    TThruRouting m_noteOnRouting;
+    TThruRouting m_otherRouting;
+    std::atomic<int> m_refusedInput { 0 };
 };
 
 // Packs the next bar on the message thread while playback runs: every

@@ -3,6 +3,7 @@
 #include "audio/CMidi.h"
 #include "audio/CMidiRedirect.h"
 #include "audio/CScorePlayer.h"
+#include "devices/DevicePortLinks.h"
 #include "items/CExpression.h"
 #include "items/CTempo.h"
 #include "model/items/AlertLinks.h"
@@ -109,7 +110,6 @@ void ResetMidiFileWriter()
     gMidiExportPlayer.pack = PackScorePlayer;
     gMidiExportPlayer.playDueEvents = PlayScorePlayer;
     gMidiExportPlayer.silence = SilenceScorePlayer;
-    gMidiExportPlayer.portName = nullptr;
     gPlaybackMode = 0;
 }
 
@@ -356,9 +356,10 @@ void CMidiFileWriter::WriteMidiTrack (int track)
         return;
     WriteMidiText (0x03, juce::String::fromUTF8 (scoreTrack->m_name), MAX_NAME_BYTES);
     const int port = scoreTrack->m_voices[0].deviceId;
-    if (port >= 0 && gMidiExportPlayer.portName != nullptr)
-        if (const juce::String name = gMidiExportPlayer.portName (port); name.isNotEmpty())
+    if (port >= 0)
+        if (const juce::String name = GetPortName (port, false); name.isNotEmpty())
             WriteMidiText (0x04, name, MAX_PORT_NAME_BYTES);
+    m_score.LinkBarItems();
     gMidiExportPlayer.start (m_score, track);
     // Jumps that loop for ever end after this many ticks.
     std::int64_t total = 0;

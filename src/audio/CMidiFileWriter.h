@@ -28,9 +28,6 @@ struct TMidiExportPlayer
     void (*playDueEvents)() = nullptr;
     // Ends the track's sounding notes.
     void (*silence) (int track) = nullptr;
-    // The display name of an output port (the device lists'); none until
-    // they install it, and then no instrument name is written.
-    juce::String (*portName) (int port) = nullptr;
 };
 
 extern TMidiExportPlayer gMidiExportPlayer;

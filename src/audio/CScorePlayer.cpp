@@ -2,11 +2,13 @@
 
 #include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
+#include "audio/Metronome.h"
 #include "audio/PlaybackLinks.h"
 #include "devices/DeviceLookups.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
 #include "items/CHarpPed.h"
+#include "items/CLyric.h"
 #include "items/COttava.h"
 #include "items/CPedal.h"
 #include "items/CHairpin.h"
@@ -80,6 +82,7 @@ void CScorePlayer::InitEventList()
     m_head = TPlayEvent {};
     m_cursor = &m_head;
     m_eventCount = 0;
+    lyricTexts.clear();
 }
 
 // Linked in after every event of an equal or earlier tick, so that events
@@ -401,6 +404,10 @@ bool CScorePlayer::PlayEventsOfTick()
             case TPlayEvent::KEY_SIGNATURE:
                 if (state.sounds)
                     gMidi->KeySignature (0, 0, static_cast<std::int8_t> (event->d1));
+                break;
+            case TPlayEvent::LYRIC:
+                if (state.sounds && event->value >= 0 && event->value < static_cast<int> (lyricTexts.size()))
+                    gMidi->Lyric (lyricTexts[static_cast<size_t> (event->value)], event->d1 != 0, event->d2 != 0);
                 break;
             case TPlayEvent::TEMPO:
                 if (! gMidi->SetTempo (event->value, event->d2, event->d3))
@@ -745,6 +752,7 @@ bool CScorePlayer::PackTrackBar()
                 case HARPPED_OBJ: PackHarpPedals (*item); break;
                 case REST_OBJ: packed = PackRest (*item); break;
                 case KEYSIG_OBJ: packed = PackKeySignature (*item); break;
+                case LYRIC_OBJ: packed = PackLyric (*item); break;
                 case GLISSANDO_OBJ: PackGlissando (*item); break;
                 case SYMBOL_OBJ: packed = PackSymbol (*item); break;
                 case SLUR_OBJ: PackSlur (*item); break;
@@ -1728,6 +1736,22 @@ bool CScorePlayer::PackKeySignature (CBarItem& item)
     if (event == nullptr)
         return false;
     event->d1 = static_cast<std::uint8_t> (static_cast<CKeySig&> (item).m_key);
+    return true;
+}
+
+// Only the file writer takes lyrics; the text stays beside the event.
+bool CScorePlayer::PackLyric (CBarItem& item)
+{
+    auto& lyric = static_cast<CLyric&> (item);
+    if (gPlaybackMode != 1 || chasing || lyric.m_verse != 0)
+        return true;
+    TPlayEvent* event = AddVoiceEvent (packBarStart + item.m_clock, TPlayEvent::LYRIC, item.GetVoice(), 0);
+    if (event == nullptr)
+        return false;
+    event->value = static_cast<std::int32_t> (lyricTexts.size());
+    event->d1 = lyric.HasFlag (CLyric::IS_DASH) ? 1 : 0;
+    event->d2 = lyric.HasFlag (CLyric::HAS_UNDERLINE) ? 1 : 0;
+    lyricTexts.push_back (lyric.GetText());
     return true;
 }
 

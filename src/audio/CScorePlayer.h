@@ -24,6 +24,7 @@ struct TPlayEvent
 {
     // Values of kind.
     static constexpr int NOTE = 144;
+    static constexpr int LYRIC = 247;
     static constexpr int SWITCH_NOTE = 248;
     static constexpr int PROGRAM = 249;
     static constexpr int OUTPUT_SWITCH = 250;
@@ -183,6 +184,10 @@ public:
     bool PackRest (CBarItem& item);
     // A key signature: its key, for the MIDI file writer.
     bool PackKeySignature (CBarItem& item);
+    // A first-verse syllable while a MIDI file is written (nothing in
+    // plain playback): its text at its clock, joined when it has a dash,
+    // ended by an empty lyric when it has an extender.
+    bool PackLyric (CBarItem& item);
     // The note events of a note or recorded note of the track-bar being
     // packed; false (nothing added) when the pool lacks room.
     bool PackNote (CBarItem& item);
@@ -289,6 +294,9 @@ public:
     std::atomic<int> pauseMs { 0 };
     TPlayerRange range;
     std::vector<std::int32_t> drumPitches;
+    // The texts of the packed lyric events (their value indexes it); only
+    // filled while a MIDI file is written, emptied with the event list.
+    std::vector<juce::String> lyricTexts;
     // The transport's loop over the range, and the recorder's switch that
     // leaves the range out for a take.
     bool loopPlayback = false;

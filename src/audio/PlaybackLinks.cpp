@@ -18,27 +18,6 @@ void SetPlayHeadTempo (int tempo, int numerator, int denominator, int frameRate)
         gAudioEngine->SetTempoAndMeter (tempo, numerator, denominator, frameRate);
 }
 
-// One click tick of the metronome, when there is one.
-void MetronomeTick()
-{
-    if (gPlaybackLinks.metronomeTick)
-        gPlaybackLinks.metronomeTick();
-}
-
-// The metronome's click lengths for the bar that begins.
-void SetMetronome (int accentTicks, int beatTicks, int position)
-{
-    if (gPlaybackLinks.setMetronome)
-        gPlaybackLinks.setMetronome (accentTicks, beatTicks, position);
-}
-
-// Ends a sounding click.
-void SilenceMetronome()
-{
-    if (gPlaybackLinks.silenceMetronome)
-        gPlaybackLinks.silenceMetronome();
-}
-
 // No export runs until the exporter says so.
 bool AudioExportRunning()
 {

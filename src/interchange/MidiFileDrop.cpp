@@ -88,6 +88,8 @@ namespace
         InitNotationForDrop (&score, span.smallestDistance == INT_MAX ? 120 : span.smallestDistance);
         if (NotateBars (place.m_track, span.first, span.last, place.m_staff, place.m_staff, place.m_voice) != CNotationEngine::NOTATE_OK)
             return false;
+        if (gMidiImportLinks.reduceRests != nullptr)
+            gMidiImportLinks.reduceRests (score, place.m_track, span.first, span.last);
         for (int b = span.first; b <= span.last; ++b)
         {
             CBar* bar = score.GetBar (b);

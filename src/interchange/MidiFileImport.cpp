@@ -202,15 +202,11 @@ bool MidiImportProgress (const juce::String& text, double fraction)
     return gMidiImportLinks.updateProgress != nullptr && gMidiImportLinks.updateProgress (text, fraction);
 }
 
-// The family of the built-in instrument table's first row of the program.
+// The family order of the General MIDI program; -1 without a program.
 int GetMidiProgramFamily (int program)
 {
-    if (gMidiImportLinks.programFamily != nullptr)
-        return gMidiImportLinks.programFamily (program);
-    for (const TInstrumentEntry& entry : gInstrumentTable)
-        if (program >= 0 && entry.program == program)
-            return entry.family;
-    return -1;
+    TGMFamily family;
+    return GetGMFamily (program, family) ? family.order : -1;
 }
 
 // Lines at ";" (else a line break) before position 64, then long rests
@@ -276,6 +272,7 @@ bool BuildMidiScore (TMidiImport& import)
                     voice.deviceId = gPrefs.m_defaultDevice;
         }
         const int clef = SlotClefCode (slot);
+        track->m_imported = 1;
         track->SetKey (slot.key);
         if (slot.splitPoint > 0)
         {
@@ -340,7 +337,11 @@ int ConvertMidiFile (TMidiImport& import)
         BracketFamilies (score, families);
         for (int l = 0; l < score.GetNumLines(); ++l)
             if (CLine* line = score.GetLine (l))
+            {
+                if (import.hideEmptyStaves != 0)
+                    line->HideEmptyStaves();
                 line->SetStaffDistances (-1);
+            }
         score.FitToPages();
         score.ReflowBars (false, false, 0, nullptr);
         for (int b = 0; b < score.GetNumBars(); ++b)

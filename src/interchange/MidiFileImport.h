@@ -36,12 +36,13 @@ struct TMidiImportLinks
     void (*closeProgress)() = nullptr;
     // The General MIDI device's instrument of a program and track name.
     bool (*matchInstrument) (int program, const juce::String& name, TMidiInstrument& out) = nullptr;
-    // The instrument family of a General MIDI program.
-    int (*programFamily) (int program) = nullptr;
     // The volume of a track's mixer bus in the score's audio graph.
     void (*setBusVolume) (CScore& score, int track, int volume) = nullptr;
     // Gives the score its audio graph and every track its instrument instance.
     void (*attachScore) (CScore& score) = nullptr;
+    // "Reduced Rests" over a dropped file's bars of a track: the notes take
+    // in the rests after them.
+    void (*reduceRests) (CScore& score, int track, int firstBar, int lastBar) = nullptr;
 };
 
 extern TMidiImportLinks gMidiImportLinks;
@@ -67,8 +68,7 @@ void SplitTitleLines (const juce::String& text, TTextBlock& block);
 // Progress through the link; true when the user has cancelled.
 bool MidiImportProgress (const juce::String& text, double fraction);
 
-// The instrument family of a General MIDI program (the built-in instrument
-// table's, 3 percussion); the installed entry when there is one; -1 none.
+// The family order of a General MIDI program (GetGMFamily); -1 none.
 int GetMidiProgramFamily (int program);
 
 // A score file of the MIDI kind opened into the score: the file name as

@@ -14,7 +14,9 @@
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/TTextBlock.h"
+#include "notation/AutoBeam.h"
 #include "notation/CNotationEngine.h"
+#include "notation/MergeNotePair.h"
 #include "notation/CRawNote.h"
 #include "notation/CTrkBarKeys.h"
 #include "notation/CTrkBarServices.h"
@@ -26,10 +28,13 @@
 #include "render/InstrumentList.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
 {
+    // The clock AutoBeam reads as the end of the bar.
+    constexpr int kMidiBarEndClock = 0x7fff;
     constexpr int MIDI_DRUM_CHANNEL = 9;
     constexpr int MIDI_PEDAL_DOWN_GLYPH = 0xE650;
     constexpr int MIDI_PEDAL_UP_GLYPH = 0xE655;
@@ -145,6 +150,7 @@ namespace
 
         CTempo mark {};
         mark.InitTempo (beatTempo, noteValue, dotted);
+        mark.m_isChange = event.tick == 0 ? 0 : 1;
         mark.SetClock (std::max (0, clock));
         mark.SetSlot (std::min (1023, bar->ClockToFraction (std::max (0, clock))));
         if (bar->AddBarItem (mark) == nullptr)
@@ -548,6 +554,41 @@ namespace
         const int lastStaff = track->GetNumStaves() - 1;
         return NotateBars (scoreTrack, 0, lastBar, 0, std::max (0, lastStaff), 0) != CNotationEngine::NOTATE_OK ? 2 : 0;
     }
+
+    // A drum track's voices, bar by bar: each note takes in the rest after
+    // it where the sum is one note value, then the voice is beamed again.
+    void MergePercussionRests (CScore& score, int scoreTrack)
+    {
+        CTrack* track = score.GetTrack (scoreTrack);
+        if (track == nullptr)
+            return;
+        std::array<bool, CTrack::NUM_VOICES> used {};
+        for (int d = 0; d < CTrack::NUM_DRUM_PARTS; ++d)
+            if (const int voice = track->GetDrumPartVoice (d); voice >= 0 && voice < CTrack::NUM_VOICES)
+                used[static_cast<size_t> (voice)] = true;
+        for (int b = 0; b < score.GetNumBars(); ++b)
+        {
+            CTrkBar* trkBar = score.GetTrkBar (scoreTrack, b);
+            if (trkBar == nullptr || trkBar->GetItems() == nullptr)
+                continue;
+            for (int voice = 0; voice < CTrack::NUM_VOICES; ++voice)
+            {
+                if (! used[static_cast<size_t> (voice)])
+                    continue;
+                trkBar->LinkChain();
+                std::vector<CBarItem*> items;
+                for (CBarItem* item : trkBar->GetItems()->GetLiveRecords())
+                    if ((item->m_type == NOTE_OBJ || item->m_type == REST_OBJ) && item->GetVoice() == voice)
+                        items.push_back (item);
+                for (size_t i = 0; i + 1 < items.size(); ++i)
+                    if (items[i]->m_type == NOTE_OBJ && items[i + 1]->m_type == REST_OBJ
+                        && items[i]->GetStaff() == items[i + 1]->GetStaff() && MergeNotePair (*trkBar, *items[i], *items[i + 1]))
+                        ++i;
+                InitAutoBeam (&score, *trkBar, true, 0, false);
+                AutoBeam (scoreTrack, { 0, voice }, 0, kMidiBarEndClock);
+            }
+        }
+    }
 }
 
 // 600000000 / us is hundredths of a beat per minute, computed in 64 bits.
@@ -766,5 +807,8 @@ int ConvertMidiTracks (TMidiImport& import)
             throw TError { ERROR_OUT_OF_MEMORY };
     }
     score.RelinkAll (false);
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+        if (score.GetTrack (t)->m_trackType == CTrack::TYPE_DRUM)
+            MergePercussionRests (score, t);
     return 0;
 }

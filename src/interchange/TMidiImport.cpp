@@ -295,6 +295,37 @@ int TMidiImportTrack::CountUsedChannels() const
                                             [] (const TMidiChannelStats& c) { return c.used != 0; }));
 }
 
+// Only channels that played notes count for the range.
+TMidiChannelStats TMidiImportTrack::Totals() const
+{
+    TMidiChannelStats totals;
+    totals.program = channels[0].program;
+    totals.volume = channels[0].volume;
+    for (const TMidiChannelStats& channel : channels)
+    {
+        totals.used |= channel.used;
+        if (channel.noteOns > 0)
+        {
+            totals.highest = std::max (totals.highest, channel.highest);
+            totals.lowest = std::min (totals.lowest, channel.lowest);
+        }
+        totals.above55 += channel.above55;
+        totals.below67 += channel.below67;
+        totals.noteOns += channel.noteOns;
+    }
+    return totals;
+}
+
+// Ties go to the lower channel.
+int TMidiImportTrack::BusiestChannel() const
+{
+    int busiest = 0;
+    for (int c = 1; c < 16; ++c)
+        if (channels[static_cast<size_t> (c)].noteOns > channels[static_cast<size_t> (busiest)].noteOns)
+            busiest = c;
+    return busiest;
+}
+
 // The note list keeps its storage; the rest starts empty.
 void TMidiImport::ClearPassFields()
 {

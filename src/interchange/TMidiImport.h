@@ -48,6 +48,7 @@ struct TMidiImportTrack
     std::uint8_t sustainAsPedal = 0;
     std::uint8_t volumeFromModWheel = 0;
     std::uint8_t lyrics = 0;        // carries lyric events
+    std::uint8_t clefByProgram = 0; // the clef came from a guitar or bass program
     std::array<TMidiChannelStats, 16> channels {};
 
     // The slot's name as a string (Latin-1 bytes).
@@ -56,6 +57,11 @@ struct TMidiImportTrack
     void SetName (const juce::String& text, int maxChars = NAME_SIZE - 1);
     // The slot's channels in use.
     int CountUsedChannels() const;
+    // The statistics of all sixteen channels together: the highest and
+    // lowest notes, the summed counts; the first channel's program.
+    TMidiChannelStats Totals() const;
+    // The channel with the most note-ons, the lowest on a tie; 0 without notes.
+    int BusiestChannel() const;
 };
 
 enum class EMidiNoteListError { noMemory };

@@ -42,7 +42,9 @@ struct CTempo : CBarItem
 
     std::uint8_t m_flags1;                  // 20
     std::uint8_t m_musicFontSize;           // 21
-    std::uint8_t m_spare22[2];              // 22
+    std::uint8_t m_isChange;                // 22: 1 a change of tempo, as the MIDI file import marks every
+                                            //     tempo after the file's opening one (not saved)
+    std::uint8_t m_spare23;                 // 23
     std::uint16_t m_displayedValue;         // 24: hundredths of beats per minute
     std::int16_t m_hOffset;                 // 26: staff sixteenths
     std::int16_t m_vOffset;                 // 28

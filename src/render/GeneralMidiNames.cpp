@@ -61,3 +61,42 @@ const char* GetGMPercussionName (int key)
                ? gGMPercussionNames[static_cast<size_t> (key - GM_FIRST_PERCUSSION_KEY)]
                : nullptr;
 }
+
+namespace
+{
+    // One run of programs of a family: index = program x indexSign + indexBase.
+    struct TGMFamilyRun
+    {
+        int first, last;
+        const char* name;
+        int order;
+        int indexSign, indexBase;
+    };
+
+    constexpr TGMFamilyRun kGMFamilyRuns[] = {
+        { 0, 7, "Keyboards", 5, 1, 0 },               { 8, 15, "Chromatic Percussion", 4, 1, 0 },
+        { 16, 23, "Organ", 5, 1, -8 },                { 24, 31, "Guitar", 6, 1, -24 },
+        { 32, 39, "Bass Guitar", 6, 1, -24 },         { 40, 45, "Strings", 2, 1, -36 },
+        { 46, 46, "Keyboards", 5, 0, 16 },            { 47, 47, "Percussion", 3, 0, 16 },
+        { 48, 51, "Strings", 2, 1, -48 },             { 52, 55, "Choir", 7, 1, -52 },
+        { 56, 63, "Brass", 1, 1, -56 },               { 64, 71, "Woodwinds", 0, 1, -60 },
+        { 72, 79, "Woodwinds", 0, 1, -72 },           { 80, 87, "Synth Lead", 9, 1, -80 },
+        { 88, 95, "Synth Pad", 9, 1, -80 },           { 96, 103, "Synth Effects", 9, -1, 112 },
+        { 104, 111, "Ethnic", 8, 1, -104 },           { 112, 119, "Percussive", 3, 1, -112 },
+        { 120, 127, "Sound Effects", 10, 1, -120 },
+    };
+}
+
+// Looked up in the runs of the General MIDI families.
+bool GetGMFamily (int program, TGMFamily& family)
+{
+    for (const TGMFamilyRun& run : kGMFamilyRuns)
+        if (program >= run.first && program <= run.last)
+        {
+            family.order = run.order;
+            family.index = program * run.indexSign + run.indexBase;
+            family.name = run.name;
+            return true;
+        }
+    return false;
+}

@@ -20,3 +20,18 @@ extern const std::array<const char*, GM_LAST_PERCUSSION_KEY - GM_FIRST_PERCUSSIO
 const char* GetGMProgramName (int program);
 // The name of a percussion key 35-81; null outside.
 const char* GetGMPercussionName (int key);
+
+// The family of a General MIDI program as a printed score orders it: the
+// order (0 woodwinds, 1 brass, 2 strings, 3 percussion, 4 chromatic
+// percussion, 5 keyboards and organs, 6 guitars and basses, 7 choir, 8
+// ethnic, 9 synthesizers, 10 sound effects), the program's place within
+// the family, and the family's untranslated name.
+struct TGMFamily
+{
+    int order = -1;
+    int index = 0;
+    const char* name = "";
+};
+
+// The family of a program 0-127; false, with nothing written, outside.
+bool GetGMFamily (int program, TGMFamily& family);

@@ -1,16 +1,22 @@
 // The floating keyboard: a right click on a key chooses the key width and
 // plays nothing, a clicked key reaches the MIDI input handling, a device's
-// note shows on the keys and is handled once, and the background hiding.
+// note played through shows on the keys and is handled once, and the
+// background hiding.
 
 #include "app/CMIDIkeyboard.h"
 #include "app/CVideoWindow.h"
 #include "app/ProgramGlobals.h"
 #include "app/RoutingSeams.h"
-#include "audio/MidiInputSeam.h"
+#include "audio/CMidi.h"
+#include "audio/CQueue.h"
+#include "model/score/CScore.h"
+#include "prefs/TPrefs.h"
+#include "support/CCaptureMidi.h"
 #include "ui/controls/CDialog.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace
@@ -21,9 +27,9 @@ namespace
         void SetUp() override
         {
             ResetProgramGlobals();
-            gMidiInputHandler = [this] (const juce::MidiMessage& m, const juce::String& source) {
-                m_received.push_back (source + " " + juce::String (m.getNoteNumber()) + (m.isNoteOn() ? " on" : " off"));
-            };
+            m_hub = std::make_unique<CCaptureMidi>();
+            gPrefs.m_thruOn = true;
+            gCurrentOutput.deviceId = 3;
             CreateFloatingWindows();
             m_window = dynamic_cast<CMIDIkeyboard*> (gKeyboardWindow);
         }
@@ -31,6 +37,7 @@ namespace
         void TearDown() override
         {
             DeleteFloatingWindows();
+            m_hub = nullptr;
             CMidiKeyboardComponent::gChooseKeyWidth = m_savedChooser;
             ResetProgramGlobals();
         }
@@ -44,8 +51,17 @@ namespace
                                      juce::Time::getCurrentTime(), 1, false);
         }
 
+        // What the input handling played through: "<note> on" or "<note> off".
+        std::vector<juce::String> Received() const
+        {
+            std::vector<juce::String> received;
+            for (const auto& sent : m_hub->sent)
+                received.push_back (juce::String (sent.bytes[1]) + ((sent.bytes[0] & 0xF0) == 0x90 ? " on" : " off"));
+            return received;
+        }
+
+        std::unique_ptr<CCaptureMidi> m_hub;
         CMIDIkeyboard* m_window = nullptr;
-        std::vector<juce::String> m_received;
         int (*m_savedChooser) (int) = CMidiKeyboardComponent::gChooseKeyWidth;
     };
 
@@ -64,26 +80,36 @@ namespace
         EXPECT_EQ (m_window->getConstrainer()->getMinimumHeight(), 320);
         EXPECT_EQ (m_window->getConstrainer()->getMaximumHeight(), 320);
         EXPECT_EQ (m_window->m_pKeys->getKeyWidth(), 40.0f);
-        EXPECT_TRUE (m_received.empty());
+        EXPECT_TRUE (Received().empty());
         EXPECT_TRUE (m_window->m_pKeys->mouseDownOnKey (60, Press (juce::ModifierKeys::leftButtonModifier)));
     }
 
-    // Keys clicked on screen go to the input handling with no source; a
-    // device's note shows on the keys and is handled exactly once.
+    // Keys clicked on screen go to the input handling; a device's note
+    // played through while the window is shown goes onto the keys and from
+    // there to the output and the queue exactly once; while it is hidden the
+    // note goes straight on.
     TEST_F (CMIDIkeyboardTest, InputNotesReachTheHandlingOnce)
     {
         m_window->m_state.noteOn (1, 64, 0.5f);
         m_window->m_state.noteOff (1, 64, 0.0f);
-        EXPECT_EQ (m_received, (std::vector<juce::String> { " 64 on", " 64 off" }));
+        EXPECT_EQ (Received(), (std::vector<juce::String> { "64 on", "64 off" }));
+        gMidiInQueue->Clear();
 
-        m_received.clear();
+        m_hub->sent.clear();
         m_window->setVisible (true);
-        HandleMidiInput (juce::MidiMessage::noteOn (1, 67, 0.8f), "Device");
+        gMidi->HandleMidiInput ("Device", juce::MidiMessage::noteOn (1, 67, 0.8f));
         EXPECT_TRUE (m_window->m_state.isNoteOn (1, 67));
-        EXPECT_EQ (m_received, (std::vector<juce::String> { "Device 67 on" }));
-        HandleMidiInput (juce::MidiMessage::noteOff (1, 67, 0.0f), "Device");
+        EXPECT_EQ (Received(), (std::vector<juce::String> { "67 on" }));
+        gMidi->HandleMidiInput ("Device", juce::MidiMessage::noteOff (1, 67, 0.0f));
         EXPECT_FALSE (m_window->m_state.isNoteOn (1, 67));
-        EXPECT_EQ (m_received.size(), 2u);
+        EXPECT_EQ (Received(), (std::vector<juce::String> { "67 on", "67 off" }));
+        EXPECT_EQ (gMidiInQueue->GetCount(), 2);
+
+        m_window->setVisible (false);
+        gMidi->HandleMidiInput ("Device", juce::MidiMessage::noteOn (1, 69, 0.8f));
+        EXPECT_FALSE (m_window->m_state.isNoteOn (1, 69));
+        EXPECT_EQ (Received().back(), "69 on");
+        EXPECT_EQ (gMidiInQueue->GetCount(), 3);
     }
 
     // Only a window hidden for the background comes back; one the user

@@ -13,7 +13,11 @@
 #include "platform/CSilentAudioDeviceType.h"
 #include "app/PageMouseState.h"
 #include "app/PageTextEntry.h"
+#include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
+#include "audio/CQueue.h"
+#include "audio/Metronome.h"
+#include "audio/PendingTransportInput.h"
 #include "interchange/CMusicXmlImport.h"
 #include "interchange/MidiFileImport.h"
 #include "render/InstrumentList.h"
@@ -101,6 +105,7 @@
 #include "tasks/edit/CTransposeTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 #include "tasks/edit/PasteOptions.h"
+#include "ui/dialogs/CImportDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "tasks/core/CSelect.h"
 #include "tasks/core/CPageTextDrag.h"
@@ -151,6 +156,12 @@
 
 namespace
 {
+    // A stand-in instrument lookup the reset must replace.
+    bool NoMidiInstrumentStandIn (int, const juce::String&, TMidiInstrument&)
+    {
+        return false;
+    }
+
     // The graph of the node whose editor window the reset must close.
     std::unique_ptr<juce::AudioProcessorGraph> gWindowTestGraph;
     // The engraver settings as their XML attributes, for comparing.
@@ -649,13 +660,15 @@ namespace
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
-                  gMidiImportLinks.matchInstrument = [] (int, const juce::String&, TMidiInstrument&) { return false; };
+                  gMidiImportLinks.matchInstrument = NoMidiInstrumentStandIn;
+                  gScoreOrder = true;
                   gMidiExportPlayer.pack = nullptr;
                   gPlaybackMode = 1;
                   gPrefs.m_doubleBar = false;
               },
               [] {
-                  return gMidiImportLinks.runDialog == nullptr && gMidiImportLinks.matchInstrument == nullptr
+                  return gMidiImportLinks.runDialog == RunImportDialog && gMidiImportLinks.matchInstrument != NoMidiInstrumentStandIn
+                      && gMidiImportLinks.matchInstrument != nullptr && ! gScoreOrder
                       && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
               } },
             { "import preferences",
@@ -771,6 +784,34 @@ namespace
                   gScoreFileLinks.openVideo = nullptr;
               },
               [] { return gVideoView == nullptr && gMovieAudioSink == "autoaudiosink" && gScoreFileLinks.openVideo != nullptr; } },
+            { "pending transport input from MIDI",
+              [] {
+                  gPendingTransportCommand = 2;
+                  PostPendingControl (30, 90);
+                  gLX61Shift = true;
+                  gLX61Mode = true;
+              },
+              [] {
+                  return gPendingTransportCommand == 0 && gPendingControl == 0 && gPendingControlValue == 0
+                         && ! gLX61Shift && ! gLX61Mode;
+              } },
+            { "metronome counters and source",
+              [] {
+                  CreateMetronome();
+                  SetMetronome (1920, 480, 700);
+                  MetronomeTick();
+              },
+              [] {
+                  return GetMetronomeSource() == nullptr && gMetronome.tickInBar == 0 && gMetronome.ticksPerBeat == 0
+                         && gMetronome.clickTicksLeft == 0;
+              } },
+            { "MIDI hub input state",
+              [] {
+                  gMidi->EnableInput (false);
+                  gMidi->m_inputDevice = 3;
+                  gMidiInQueue->AddMessage (juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (90)));
+              },
+              [] { return gMidi->IsInputEnabled() && gMidi->m_inputDevice == 0 && gMidiInQueue->GetCount() == 0; } },
             // After the engine, whose start loads the definitions afresh.
             { "device table",
               [] {

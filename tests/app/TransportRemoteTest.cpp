@@ -7,6 +7,8 @@
 #include "app/CommandIds.h"
 #include "app/ProgramGlobals.h"
 #include "app/TransportRemote.h"
+#include "audio/CMidi.h"
+#include "audio/PendingTransportInput.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/ScoreAccessors.h"
 #include "prefs/TPrefs.h"
@@ -43,7 +45,7 @@ namespace
         // A controller message as the MIDI thread leaves it, then one tick.
         void Move (int number, int value)
         {
-            PostRemoteController (number, value);
+            PostPendingControl (number, value);
             Tick();
         }
 
@@ -95,7 +97,7 @@ namespace
         const int filed = gMainScore->GetUndoIndex();
         ASSERT_EQ (filed, 2);
 
-        gControllerShift = true;
+        gLX61Shift = true;
         std::vector<int> indexes;
         for (int i = 0; i < 3; ++i)
         {
@@ -113,29 +115,31 @@ namespace
         EXPECT_EQ (m_view->GetTransport().m_metronomeBtn.getToggleState(), gPrefs.m_clickInPlay);
     }
 
-    // Machine control: play while playing stops; fast forward at the last
-    // measure stays; rewind goes a measure back to clock 0.
+    // Machine control: play from the transport keyboard starts, play while
+    // playing stops; fast forward at the last measure stays; rewind goes a
+    // measure back to clock 0.
     TEST_F (TransportRemoteTest, MachineControl)
     {
-        gPendingMachineCommand = 2;
+        // The keyboard's play button, released, as the MIDI thread hands it in.
+        gMidi->HandleMidiInput ("Impact LX61 MIDI1", juce::MidiMessage::controllerEvent (1, 106, 0));
         Tick();
         EXPECT_EQ (m_commands, std::vector<int> { CMD_PLAY });
         gPlaying = true;
         gPlayState = 1;
-        gPendingMachineCommand = 2;
+        gPendingTransportCommand = 2;
         Tick();
         EXPECT_EQ (m_commands.back(), CMD_STOP);
-        EXPECT_EQ (gPendingMachineCommand.load(), 0);
+        EXPECT_EQ (gPendingTransportCommand.load(), 0);
         gPlaying = false;
         gPlayState = 0;
 
         const int last = gScore->GetNumBars() - 1;
         gScore->SetCurPosition (0, 0, last, -1);
-        gPendingMachineCommand = 4;
+        gPendingTransportCommand = 4;
         Tick();
         EXPECT_EQ (gScore->GetContext().m_measure, last);
         gScore->GetContext().m_clock = 480;
-        gPendingMachineCommand = 5;
+        gPendingTransportCommand = 5;
         Tick();
         EXPECT_EQ (gScore->GetContext().m_measure, last - 1);
         EXPECT_EQ (gScore->GetContext().m_clock, 0.0);
@@ -146,17 +150,17 @@ namespace
     // and the message waits for the next tick.
     TEST_F (TransportRemoteTest, PendingMessageIsOneWordAndWaitsForSave)
     {
-        PostRemoteController (37, 127);
-        PostRemoteController (31, 98);
+        PostPendingControl (37, 127);
+        PostPendingControl (31, 98);
         int number = 0;
         int value = 0;
-        ASSERT_TRUE (TakeRemoteController (number, value));
+        ASSERT_TRUE (TakePendingControl (number, value));
         EXPECT_EQ (number, 31);
         EXPECT_EQ (value, 98);
-        EXPECT_FALSE (TakeRemoteController (number, value));
+        EXPECT_FALSE (TakePendingControl (number, value));
 
         gWritingScore = true;
-        PostRemoteController (31, 98);
+        PostPendingControl (31, 98);
         Tick();
         EXPECT_EQ (m_volumes[1], 100.0);
         gWritingScore = false;

@@ -6,6 +6,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
+#include "audio/Metronome.h"
 #include "audio/CGMProcessor.h"
 #include "audio/CMidi.h"
 #include "audio/COutputProcessor.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -206,27 +208,28 @@ TEST_F (CAudioEngineTest, LocalControlIsSentAtStartAndExitWhenAsked)
     }
 }
 
-// The metronome's sound is a further callback of the device from start to
-// exit: it hears the device's blocks beside the player.
+// The metronome's sampler is a further callback of the device from start to
+// exit: a click queued between blocks sounds in the device's output beside
+// the player, and the engine's end takes the metronome with it.
 TEST_F (CAudioEngineTest, TheMetronomeSoundsBesideThePlayer)
 {
-    struct TClicks : juce::AudioIODeviceCallback
-    {
-        explicit TClicks (std::atomic<int>& blocks) : m_blocks (blocks) {}
-        void audioDeviceIOCallbackWithContext (const float* const*, int, float* const*, int, int,
-                                               const juce::AudioIODeviceCallbackContext&) override { ++m_blocks; }
-        void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
-        void audioDeviceStopped() override {}
-        std::atomic<int>& m_blocks;
-    };
-
-    std::atomic<int> blocks { 0 };
-    gAudioEngineLinks.makeMetronome = [&blocks] { return std::make_unique<TClicks> (blocks); };
     Start ({});
-    RenderBlocks (4);
-    EXPECT_EQ (blocks, 4);
+    ASSERT_NE (GetMetronomeSource(), nullptr);
+    RenderBlocks (2);
+    EXPECT_EQ (CSilentAudioDevice::GetOpen()->GetLastBlock().getMagnitude (0, 0, 512), 0.0f);
+
+    SetMetronome (1920, 480, 0);
+    MetronomeTick();
+    float loudest = 0.0f;
+    for (int block = 0; block < 3; ++block)
+    {
+        RenderBlocks (1);
+        loudest = std::max (loudest, CSilentAudioDevice::GetOpen()->GetLastBlock().getMagnitude (0, 0, 512));
+    }
+    EXPECT_GT (loudest, 0.0f);
+
     DeleteAudioEngine();
-    EXPECT_EQ (blocks, 4);
+    EXPECT_EQ (GetMetronomeSource(), nullptr);
 }
 
 // All notes off with no score graph still reaches the 16 channels of every

@@ -2,7 +2,10 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CMidi.h"
 #include "audio/CScorePlayer.h"
+#include "audio/PendingTransportInput.h"
 #include "audio/PlaybackLinks.h"
+#include "audio/CQueue.h"
+#include "audio/Metronome.h"
 #include "audio/TapeDeckSeams.h"
 #include "devices/DeviceLookups.h"
 #include "model/score/CBar.h"
@@ -18,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -29,7 +34,7 @@ namespace
         {
             ResetProgramGlobals();
             gScorePlayer.tempo = 12000;
-            gPlaybackLinks.metronomeTick = [this] { ++m_clicks; };
+            CountClicks();
         }
         void TearDown() override { ResetProgramGlobals(); }
 
@@ -40,7 +45,10 @@ namespace
                 SequencerTick();
         }
 
-        int m_clicks = 0;
+        // The metronome's bar counter, in one bar longer than any run here,
+        // counts its ticks.
+        static void CountClicks() { SetMetronome (30000, 30000, 0); }
+        static int Clicks() { return gMetronome.tickInBar; }
     };
 
     TEST_F (CMidiClockTest, TicksComeAtTheTempoAndPercent)
@@ -98,8 +106,7 @@ namespace
         {
             ResetProgramGlobals();
             gScorePlayer.tempo = 12000;
-            m_clicks = 0;
-            gPlaybackLinks.metronomeTick = [this] { ++m_clicks; };
+            CountClicks();
             gPlayState = c.state;
             gPrefs.m_clickInPlay = c.clickInPlay;
             gPrefs.m_clickInRecord = c.clickInRecord;
@@ -108,12 +115,12 @@ namespace
             // 1920 ticks take 2000 ms at 120 quarters a minute.
             Run (2000);
             EXPECT_EQ (gMidi->GetCountIn(), 0) << c.state;
-            EXPECT_EQ (m_clicks, 1920) << c.state;
+            EXPECT_EQ (Clicks(), 1920) << c.state;
             EXPECT_EQ (gScorePlayer.now.load(), 0) << c.state;
             EXPECT_EQ (gSongTime.load(), 0.0) << c.state;
             Run (3);
             EXPECT_EQ (gScorePlayer.now.load(), 2) << c.state;
-            EXPECT_EQ (m_clicks, 1920 + 2 * c.clicksAfter) << c.state;
+            EXPECT_EQ (Clicks(), 1920 + 2 * c.clicksAfter) << c.state;
         }
     }
 
@@ -394,5 +401,240 @@ namespace
         for (const auto& sent : hub.sent)
             for (size_t i = 1; i < sent.bytes.size(); ++i)
                 EXPECT_LE (sent.bytes[i], 127);
+    }
+
+    // MIDI input handed to the hub as a device's input thread does: what is
+    // left pending for the transport, played through and queued.
+    class CMidiInputTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ResetProgramGlobals();
+            m_hub = std::make_unique<CCaptureMidi>();
+            gPrefs.m_thruOn = true;
+            gCurrentOutput.deviceId = 4;
+            gCurrentOutput.port = 1;
+            gCurrentOutput.channel = 2;
+        }
+        void TearDown() override
+        {
+            m_hub = nullptr;
+            ResetProgramGlobals();
+        }
+
+        // The queued records, taken out.
+        static std::vector<std::vector<int>> Queued()
+        {
+            std::vector<std::vector<int>> records;
+            TMidiInRecord record {};
+            while (gMidiInQueue->Pop (record))
+                records.push_back ({ record.time, record.kind, record.data1, record.data2 });
+            return records;
+        }
+
+        // The messages played through: port, bus, then the bytes.
+        std::vector<std::vector<int>> Sent() const
+        {
+            std::vector<std::vector<int>> sent;
+            for (const auto& message : m_hub->sent)
+            {
+                sent.push_back ({ message.port, message.bus });
+                sent.back().insert (sent.back().end(), message.bytes.begin(), message.bytes.end());
+            }
+            return sent;
+        }
+
+        static juce::MidiMessage Controller (int number, int value)
+        {
+            return juce::MidiMessage::controllerEvent (1, number, value);
+        }
+
+        std::unique_ptr<CCaptureMidi> m_hub;
+    };
+
+    // The transport keyboard's controllers, each from a fresh state with
+    // Shift as given: what becomes the pending command and control. None of
+    // them is played through or queued.
+    TEST_F (CMidiInputTest, TransportKeyboardControlsArePending)
+    {
+        struct TCase
+        {
+            bool shift;
+            int number, value;
+            int command, control, controlValue;
+        };
+        const TCase cases[] = {
+            { false, 106, 127, 0, 0, 0 },      // a transport button's press does nothing
+            { false, 106, 0, 2, 0, 0 },        // play on release
+            { false, 103, 0, 5, 0, 0 },        // rewind
+            { false, 104, 0, 4, 0, 0 },        // fast forward
+            { false, 105, 0, 1, 0, 0 },        // stop
+            { false, 107, 0, 6, 0, 0 },        // record
+            { false, 12, 64, 0, 12, 64 },      // continuous controls pass every move
+            { false, 20, 127, 0, 20, 127 },
+            { false, 30, 5, 0, 30, 5 },
+            { false, 37, 0, 0, 37, 0 },
+            { false, 21, 127, 0, 0, 0 },       // buttons pass their release only
+            { false, 28, 0, 0, 28, 0 },
+            { false, 102, 0, 0, 102, 0 },
+            { false, 115, 0, 0, 115, 0 },
+            { true, 104, 127, 0, 0, 0 },       // with Shift the transport buttons are controls
+            { true, 104, 0, 0, 104, 0 },
+            { true, 102, 0, 0, 102, 0 },
+            { true, 30, 90, 0, 30, 90 },
+        };
+        for (const TCase& c : cases)
+        {
+            ResetPendingTransportInput();
+            gLX61Shift = c.shift;
+            m_hub->HandleMidiInput ("Impact LX61 MIDI1", Controller (c.number, c.value));
+            int control = 0, value = 0;
+            TakePendingControl (control, value);
+            EXPECT_EQ (gPendingTransportCommand.load(), c.command) << c.number << " " << c.value;
+            EXPECT_EQ (control, c.control) << c.number << " " << c.value;
+            EXPECT_EQ (value, c.controlValue) << c.number << " " << c.value;
+        }
+        EXPECT_TRUE (Sent().empty());
+        EXPECT_TRUE (Queued().empty());
+
+        // Shift and mode follow their controllers while held.
+        ResetPendingTransportInput();
+        m_hub->HandleMidiInput ("Impact LX61 MIDI1", Controller (108, 127));
+        m_hub->HandleMidiInput ("Impact LX61 MIDI1", Controller (29, 1));
+        EXPECT_TRUE (gLX61Shift.load());
+        EXPECT_TRUE (gLX61Mode.load());
+        m_hub->HandleMidiInput ("Impact LX61 MIDI1", Controller (108, 0));
+        m_hub->HandleMidiInput ("Impact LX61 MIDI1", Controller (29, 0));
+        EXPECT_FALSE (gLX61Shift.load());
+        EXPECT_FALSE (gLX61Mode.load());
+
+        // The same numbers from another keyboard are ordinary controllers.
+        m_hub->HandleMidiInput ("Other Keys", Controller (106, 0));
+        EXPECT_EQ (gPendingTransportCommand.load(), 0);
+        EXPECT_EQ (Sent().size(), 1u);
+        EXPECT_EQ (Queued().size(), 1u);
+    }
+
+    // A controller the transport keyboard does not map (7, volume) is
+    // played through and queued like any other, stamped with the player's
+    // tick.
+    TEST_F (CMidiInputTest, UnmappedControllerOfTheTransportKeyboardIsPlayed)
+    {
+        gScorePlayer.now = 1234;
+        m_hub->HandleMidiInput ("Impact LX61 MIDI1", Controller (7, 100));
+        EXPECT_EQ (Sent(), (std::vector<std::vector<int>> { { 4, 1, 0xB2, 7, 100 } }));
+        EXPECT_EQ (Queued(), (std::vector<std::vector<int>> { { 1234, 0xB0, 7, 100 } }));
+        EXPECT_EQ (gPendingControl.load(), 0);
+    }
+
+    // Machine control from any device, or from none: the command byte of
+    // F0 7F <id> 06 <command> F7 is pending; a shorter or other system
+    // exclusive message and the other system messages are dropped.
+    TEST_F (CMidiInputTest, MachineControlFromAnyDevice)
+    {
+        const juce::uint8 play[] = { 0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7 };
+        const juce::uint8 stopToDevice3[] = { 0xF0, 0x7F, 0x03, 0x06, 0x01, 0xF7 };
+        const juce::uint8 tooShort[] = { 0xF0, 0x7F, 0x7F, 0x06, 0xF7 };
+        const juce::uint8 identity[] = { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+
+        m_hub->HandleMidiInput ("Any Keys", juce::MidiMessage (play, 6));
+        EXPECT_EQ (gPendingTransportCommand.exchange (0), 2);
+        m_hub->HandleMidiInput ({}, juce::MidiMessage (stopToDevice3, 6));
+        EXPECT_EQ (gPendingTransportCommand.exchange (0), 1);
+        m_hub->HandleMidiInput ("Any Keys", juce::MidiMessage (tooShort, 5));
+        m_hub->HandleMidiInput ("Any Keys", juce::MidiMessage (identity, 6));
+        m_hub->HandleMidiInput ("Any Keys", juce::MidiMessage::midiClock());
+        m_hub->HandleMidiInput ("Any Keys", juce::MidiMessage::songPositionPointer (8));
+        EXPECT_EQ (gPendingTransportCommand.load(), 0);
+        EXPECT_TRUE (Sent().empty());
+        EXPECT_TRUE (Queued().empty());
+    }
+
+    // A note-on played while track A is current and its note-off after the
+    // cursor moved to track B both reach A's port and channel, transposed by
+    // A's voice; a controller after the move goes to B. The received notes
+    // are queued untransposed; a note-on with velocity 0 is a note-off.
+    TEST_F (CMidiInputTest, ThruKeepsANoteOnItsNoteOnsOutput)
+    {
+        CScore score;
+        ScoreFixture::Build (score, 2, 2, 2, 1);
+        TTrackVoice& a = score.GetTrack (0)->m_voices[0];
+        a.deviceId = 6;
+        a.channel = 3;
+        a.pitch = 12;
+        TTrackVoice& b = score.GetTrack (1)->m_voices[0];
+        b.deviceId = 9;
+        b.port = 2;
+        b.channel = 8;
+        b.pitch = 0;
+
+        score.SetCurPosition (0, 0, 0, -1);
+        m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (90)));
+        m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOn (1, 120, static_cast<juce::uint8> (80)));
+        score.SetCurPosition (1, 0, 0, -1);
+        m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOff (1, 60, static_cast<juce::uint8> (40)));
+        m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOn (1, 120, static_cast<juce::uint8> (0)));
+        m_hub->HandleMidiInput ("Keys", Controller (64, 127));
+        m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOn (1, 62, static_cast<juce::uint8> (70)));
+
+        EXPECT_EQ (Sent(), (std::vector<std::vector<int>> {
+                               { 6, 0, 0x93, 72, 90 },
+                               { 6, 0, 0x93, 4, 80 },       // (120 + 12) & 0x7F
+                               { 6, 0, 0x83, 72, 40 },
+                               { 6, 0, 0x93, 4, 0 },
+                               { 9, 2, 0xB8, 64, 127 },
+                               { 9, 2, 0x98, 62, 70 },
+                           }));
+        EXPECT_EQ (Queued(), (std::vector<std::vector<int>> {
+                                 { 0, 0x90, 60, 90 }, { 0, 0x90, 120, 80 }, { 0, 0x80, 60, 40 },
+                                 { 0, 0x80, 120, 64 }, { 0, 0xB0, 64, 127 }, { 0, 0x90, 62, 70 } }));
+    }
+
+    // Muted or disabled input drops everything, commands included; with
+    // thru off or no output the input is queued and not played.
+    TEST_F (CMidiInputTest, SwitchesDecideWhereInputGoes)
+    {
+        const juce::uint8 play[] = { 0xF0, 0x7F, 0x7F, 0x06, 0x02, 0xF7 };
+        const auto playAll = [&] {
+            m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (90)));
+            m_hub->HandleMidiInput ("Impact LX61", Controller (106, 0));
+            m_hub->HandleMidiInput ("Impact LX61", Controller (30, 9));
+            m_hub->HandleMidiInput ("Keys", juce::MidiMessage (play, 6));
+        };
+
+        m_hub->MuteInput();
+        playAll();
+        m_hub->UnmuteInput();
+        m_hub->EnableInput (false);
+        playAll();
+        EXPECT_TRUE (Sent().empty());
+        EXPECT_TRUE (Queued().empty());
+        EXPECT_EQ (gPendingTransportCommand.load(), 0);
+        EXPECT_EQ (gPendingControl.load(), 0);
+
+        m_hub->EnableInput (true);
+        gPrefs.m_thruOn = false;
+        m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOn (1, 60, static_cast<juce::uint8> (90)));
+        gPrefs.m_thruOn = true;
+        gCurrentOutput.deviceId = -1;
+        m_hub->HandleMidiInput ("Keys", juce::MidiMessage::noteOn (1, 61, static_cast<juce::uint8> (90)));
+        EXPECT_TRUE (Sent().empty());
+        EXPECT_EQ (Queued().size(), 2u);
+    }
+
+    // Once the ring is full, further input is refused and counted, and the
+    // records already queued stay as they were.
+    TEST_F (CMidiInputTest, AFullQueueRefusesAndCountsInput)
+    {
+        gPrefs.m_thruOn = false;
+        const int places = gMidiInQueue->RecordsPerLap();
+        for (int i = 0; i < places + 5; ++i)
+            m_hub->HandleMidiInput ("Keys", Controller (1, i & 0x7F));
+        EXPECT_EQ (m_hub->GetRefusedInputCount(), 5);
+        const auto queued = Queued();
+        ASSERT_EQ (static_cast<int> (queued.size()), places);
+        for (int i = 0; i < places; ++i)
+            EXPECT_EQ (queued[static_cast<size_t> (i)][3], i & 0x7F) << i;
     }
 }

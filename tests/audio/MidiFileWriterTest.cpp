@@ -4,11 +4,12 @@
 //
 // Scores are made by our MIDI import; the tracks are played by the real
 // interpreter, except where a stand-in plays a fixed list of messages
-// (lyrics, which the interpreter does not send yet).
+// (the byte forms of lyrics and the failure paths).
 
 #include "app/ProgramGlobals.h"
 #include "audio/CMidi.h"
 #include "audio/CMidiFileWriter.h"
+#include "devices/DevicePortLinks.h"
 #include "audio/CScorePlayer.h"
 #include "items/CTempo.h"
 #include "interchange/MidiFileImport.h"
@@ -219,7 +220,7 @@ TEST_F (MidiFileWriterTest, HeaderConductorAndTrackBytes)
     MakeScore (MidiFileBytes (1, 480, { Conductor34(), Melody (0, 60), Melody (1, 48) }));
     m_score->GetTrack (0)->m_voices[0].deviceId = 0;
     m_score->GetTrack (1)->m_voices[0].deviceId = -1;
-    gMidiExportPlayer.portName = [] (int port) { return "Port " + juce::String (port); };
+    gDevicePortLinks.getMidiOutputName = [] (int port, bool) { return "Port " + juce::String (port); };
     ASSERT_TRUE (ExportMidiFile (*m_score, m_target));
     const auto bytes = Written();
     EXPECT_TRUE (Contains (bytes, { 0xFF, 0x04, 0x06, 'P', 'o', 'r', 't', ' ', '0' }));
@@ -329,15 +330,15 @@ TEST_F (MidiFileWriterTest, LyricsAndLongNames)
 }
 
 // Our writer and our reader agree: notes and a chord, a tempo change, 3/4,
-// a key change (real interpreter).
+// a key change, lyrics joined and not (real interpreter).
 TEST_F (MidiFileWriterTest, RoundTripThroughOurReader)
 {
     TMidiTrackBytes conductor;
     conductor.Meta (0, 0x58, { 3, 2, 24, 8 }).Meta (0, 0x51, { 0x07, 0xA1, 0x20 }).Meta (1440, 0x51, { 0x06, 0x1A, 0x80 });
     conductor.Meta (0, 0x59, { 1, 0 }).End (1440);
     TMidiTrackBytes upper;
-    upper.Text (0, 0x03, "Upper").NoteOn (0, 0, 72).NoteOn (0, 0, 76).NoteOff (960, 0, 72).NoteOff (0, 0, 76);
-    upper.NoteOn (480, 0, 79).NoteOff (1440, 0, 79).End();
+    upper.Text (0, 0x03, "Upper").Text (0, 0x05, "Hel").NoteOn (0, 0, 72).NoteOn (0, 0, 76).NoteOff (960, 0, 72).NoteOff (0, 0, 76);
+    upper.Text (480, 0x05, "lo ").NoteOn (0, 0, 79).NoteOff (1440, 0, 79).End();
     TMidiTrackBytes lower;
     lower.Text (0, 0x03, "Lower").Event (0, { 0xC1, 0 }).NoteOn (0, 1, 48).NoteOff (1440, 1, 48).NoteOn (0, 1, 50).NoteOff (1440, 1, 50).End();
     MakeScore (MidiFileBytes (1, 480, { conductor, upper, lower }));
@@ -355,6 +356,9 @@ TEST_F (MidiFileWriterTest, RoundTripThroughOurReader)
     EXPECT_EQ (tracks[0].meters[0], std::make_pair (0, 304));
     ASSERT_FALSE (tracks[1].keys.empty());
     EXPECT_EQ (tracks[1].keys.back(), std::make_pair (1440, 1));
+    const std::vector<std::pair<int, juce::String>> lyrics { { 0, "Hel" }, { 1440, "lo " } };
+    EXPECT_EQ (tracks[1].lyrics, lyrics);
+    EXPECT_TRUE (tracks[2].lyrics.empty());
 }
 
 // A target that cannot be replaced, or a folder that cannot be written,

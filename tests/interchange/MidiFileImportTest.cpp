@@ -3,6 +3,7 @@
 // dialog keeps, title lines and the notes themselves.
 
 #include "app/ProgramGlobals.h"
+#include "devices/DeviceDefinitionLoader.h"
 #include "interchange/MidiFileImport.h"
 #include "interchange/MidiTrackConversion.h"
 #include "items/CData.h"
@@ -24,6 +25,7 @@
 #include "render/InstrumentTable.h"
 #include "support/CFontTestSetup.h"
 #include "support/MidiFileBytes.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +120,8 @@ namespace
 }
 
 // Microseconds per quarter become hundredths of a quarter per minute, the
-// division first and held to the tempo range.
+// division first and held to the tempo range; every tempo after the opening
+// one is marked as a change, and the tracks as imported.
 TEST_F (MidiFileImportTest, TempoEventsBecomeTempoMarks)
 {
     const std::pair<std::uint32_t, int> table[] = { { 500000, 12000 }, { 400000, 15000 }, { 333333, 18000 },
@@ -134,6 +137,9 @@ TEST_F (MidiFileImportTest, TempoEventsBecomeTempoMarks)
     ASSERT_EQ (Tempos (1).size(), 1u);
     EXPECT_EQ (Tempos (1)[0]->m_displayedValue, 15000);
     EXPECT_EQ (m_score->GetBar (1)->m_tempo, 15000);
+    EXPECT_EQ (Tempos (0)[0]->m_isChange, 0) << "the opening tempo";
+    EXPECT_EQ (Tempos (1)[0]->m_isChange, 1);
+    EXPECT_EQ (m_score->GetTrack (0)->m_imported, 1);
 }
 
 // A program change before the first note sets the program; after it an
@@ -229,10 +235,12 @@ TEST_F (MidiFileImportTest, KaraokeSyllables)
     }
 }
 
-// Instruments: a guitar sounds an octave below its notes, a pizzicato
-// track named "Cello" becomes a cello, runs of one family are bracketed.
+// Instruments from the shipped General MIDI definition: a guitar sounds
+// an octave below its notes, a pizzicato track named "Cello" becomes a
+// cello, runs of one family are bracketed.
 TEST_F (MidiFileImportTest, InstrumentsTranspositionAndBrackets)
 {
+    LoadDeviceDefinitionsFrom (TestEnvironment::SourceFolder().getChildFile ("data/Sound Maps"));
     auto withProgram = [] (int channel, int program, const std::string& name) {
         TMidiTrackBytes t;
         if (! name.empty())
@@ -394,4 +402,46 @@ TEST_F (MidiFileImportTest, GrandStaffSplitsAtTheSplitPoint)
     }
     EXPECT_EQ (staffOfPitch[72], 0);
     EXPECT_EQ (staffOfPitch[48], 1);
+}
+
+// Short drum hits on the beats: each note takes in the rest after it, so
+// the drum voice reads as four quarter notes without rests.
+TEST_F (MidiFileImportTest, PercussionNotesTakeInTheirRests)
+{
+    TMidiTrackBytes drums;
+    for (int beat = 0; beat < 4; ++beat)
+        drums.NoteOn (beat == 0 ? 0 : 420, 9, 38).NoteOff (60, 9, 38);
+    drums.End();
+    gDialogEdit = [] (TMidiImport& import) { import.slots[0].clef = 4; };
+    ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), drums })), 0);
+    ASSERT_TRUE (m_score->GetTrack (0)->IsDrumTrack());
+    const auto notes = Items (0, 0, NOTE_OBJ);
+    ASSERT_EQ (notes.size(), 4u);
+    for (CBarItem* note : notes)
+        EXPECT_EQ (static_cast<CRawHead&> (*note).GetValueIndex(), QUARTER_NOTE_INDEX) << note->m_clock;
+    for (CBarItem* rest : Items (0, 0, REST_OBJ))
+        EXPECT_NE (rest->GetVoice(), notes[0]->GetVoice()) << "a rest left in the drum voice at " << rest->m_clock;
+}
+
+// "Hide Empty Staves" hides the staff of a track without notes on every
+// system; without it the staff shows.
+TEST_F (MidiFileImportTest, HideEmptyStavesHidesSilentTracks)
+{
+    TMidiTrackBytes silent;
+    silent.Text (0, 0x03, "Silent").End (1920);
+    for (const bool hide : { true, false })
+    {
+        gDialogEdit = [hide] (TMidiImport& import) {
+            import.slots[1].import = 1;
+            import.hideEmptyStaves = hide ? 1 : 0;
+        };
+        ASSERT_EQ (Import (MidiFileBytes (1, 480, { TMidiTrackBytes().End(), TwoNotes().End(), silent })), 0);
+        ASSERT_EQ (m_score->GetNumTracks(), 2);
+        for (int l = 0; l < m_score->GetNumLines(); ++l)
+        {
+            CLine* line = m_score->GetLine (l);
+            EXPECT_TRUE ((line->GetStaff (0)->m_flagsA & CStaff::FLAGA_VISIBLE) != 0) << l;
+            EXPECT_EQ ((line->GetStaff (1)->m_flagsA & CStaff::FLAGA_VISIBLE) != 0, ! hide) << l;
+        }
+    }
 }

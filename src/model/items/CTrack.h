@@ -199,7 +199,8 @@ struct CTrack : CArrayItem
     std::uint16_t m_lineMap;                   // 1564: 0x7C0 the five lines
     std::uint8_t m_tunings[MAX_STRINGS];       // 1566: open-string pitches
     TFontInfo m_tabFont;                       // 1574: size 0 = the score's tablature font
-    std::int32_t m_spare1580[2];               // 1580
+    std::int32_t m_imported;                   // 1580: 1 when the MIDI file import made the track (not saved)
+    std::int32_t m_spare1584;                  // 1584
     std::int32_t m_color;                      // 1588: palette colour number
     std::int32_t m_sourceBus;                  // 1592
     std::int32_t m_groupBus;                   // 1596: -1 none

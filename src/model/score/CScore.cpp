@@ -439,6 +439,7 @@ double CScore::SetCurPosition (int track, int staff, int measure, int clock)
     gCurrentOutput.port = current->m_voices[v].port;
     gCurrentOutput.channel = current->m_voices[v].channel;
     gCurrentOutput.patchId = current->m_voices[v].patchId;
+    gCurrentOutput.transposition = current->m_voices[v].pitch;
 
     double time = GetClockTime (measure, static_cast<int> (c.m_clock)) - m_settings.videoAtTime;
     if (time < 0.0)

@@ -1045,10 +1045,11 @@ extern CScore* gMainScore;
 // published by CScore::SetCurPosition.
 struct TCurrentOutput
 {
-    int deviceId = 0;     // device id; plug-ins 2000 + instance, -1 none
-    int port = 0;
+    int deviceId = -1;    // device id (the engine's port id); plug-ins 2000 + instance, -1 none
+    int port = 0;         // the device's port: a plug-in's MIDI input bus
     int channel = 0;      // 0-15
     int patchId = -1;     // bank bytes and program; -1 none
+    int transposition = 0;   // semitones added to a played note (the voice's pitch offset)
 };
 extern TCurrentOutput gCurrentOutput;
 // The current position's playback time in seconds.

@@ -73,7 +73,7 @@ void SelectNextNoteAfterRedo (CScore& score)
 }
 
 // At most sixteen records.
-void CNewPitchTask::SetPitches (const TPlayedNote* notes, int count)
+void CNewPitchTask::SetPitches (const TInputNote* notes, int count)
 {
     m_numPlayed = std::clamp (count, 0, MAX_PLAYED);
     std::copy_n (notes, m_numPlayed, m_played);
@@ -106,7 +106,7 @@ CRawNote* CNewPitchTask::AddInterval (CRawNote& note)
     {
         THeadPart* head = result->GetPart (i);
         *head = templ;
-        const int pitch = std::min<int> (m_played[i].pitch, 127);
+        const int pitch = std::min<int> (m_played[i].note, 127);
         head->m_pitch = static_cast<std::uint8_t> (pitch);
         if (drums)
         {
@@ -124,11 +124,8 @@ CRawNote* CNewPitchTask::AddInterval (CRawNote& note)
 // The timer's step.
 bool RedoPitchesFromQueue (CScore& score)
 {
-    if (gNewPitchLinks.getQueuedInputNotes == nullptr)
-        return false;
-    TPlayedNote played[CNewPitchTask::MAX_PLAYED];
-    const int count = std::clamp (gNewPitchLinks.getQueuedInputNotes (played, CNewPitchTask::MAX_PLAYED), 0,
-                                  CNewPitchTask::MAX_PLAYED);
+    TInputNote played[CNewPitchTask::MAX_PLAYED];
+    const int count = std::clamp (GetQueuedInputNotes (played), 0, CNewPitchTask::MAX_PLAYED);
     CSelect& selection = CSelect::Of (score);
     if (count == 0 || selection.m_numNotes == 0)
         return false;

@@ -9,30 +9,19 @@
 #include "tasks/edit/CAddIntervalTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
 
-#include <cstdint>
-
-// One played note of the step-input queue, five bytes in this order.
-struct TPlayedNote
-{
-    std::uint8_t status = 0x90;
-    std::uint8_t pitch = 0;
-    std::uint8_t onVelocity = 0;
-    std::uint8_t offVelocity = 0;   // 0 until the key is released
-    std::uint8_t spare = 0;
-};
-static_assert (sizeof (TPlayedNote) == 5);
+#include "audio/CQueue.h"
 
 class CNewPitchTask : public CAddIntervalTask
 {
 public:
     static constexpr int CMD_REDO_PITCH = 9488;
-    static constexpr int MAX_PLAYED = 16;
+    static constexpr int MAX_PLAYED = CQueue::MAX_INPUT_NOTES;
 
     // Copies the played notes (at most 16).
-    void SetPitches (const TPlayedNote* notes, int count);
+    void SetPitches (const TInputNote* notes, int count);
     CRawNote* AddInterval (CRawNote& note) override;
 
-    TPlayedNote m_played[MAX_PLAYED] {};
+    TInputNote m_played[MAX_PLAYED] {};
     int m_numPlayed = 0;
 };
 

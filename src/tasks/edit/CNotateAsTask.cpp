@@ -22,6 +22,7 @@
 #include "tasks/edit/SystemRespacing.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstring>
 
 namespace
@@ -73,6 +74,21 @@ void CNotateAsTask::RunReducedRests (CScore& score, int track)
     constexpr int ALL_TRACK_STAVES = 8;
     CScoreTask* running = score.GetCurrentTask();
     CSelect::Of (score).SelectBars (track, 0, track, ALL_TRACK_STAVES, false);
+    {
+        CNotateAsTask task;
+        task.CommandTask (&score, "", CMD_REDUCED_RESTS, 0);
+        task.DoIt();
+    }
+    score.SetCurrentTask (running);
+}
+
+// The span from the first bar's start to the last bar's end.
+void CNotateAsTask::RunReducedRests (CScore& score, int track, int firstBar, int lastBar)
+{
+    CScoreTask* running = score.GetCurrentTask();
+    CSelect& select = CSelect::Of (score);
+    select.DeselectItems();
+    select.SelectSpan (track, firstBar, 0, track, lastBar, std::numeric_limits<int>::max());
     {
         CNotateAsTask task;
         task.CommandTask (&score, "", CMD_REDUCED_RESTS, 0);

@@ -63,6 +63,9 @@ public:
     // selected, "Reduced Rests" carried out and the task deleted, not
     // filed. The task that runs the score's edit stays its current one.
     static void RunReducedRests (CScore& score, int track);
+    // The same over the bars first..last of a track only (a dropped MIDI
+    // file's notes): they are selected, in every voice, and stay selected.
+    static void RunReducedRests (CScore& score, int track, int firstBar, int lastBar);
 
     bool m_bTurn = false;
     std::int32_t m_trillEnd = -1;

@@ -9,13 +9,11 @@
 #include "tasks/edit/CTransposeTask.h"
 
 bool gParenAccidental = false;
-TNewPitchLinks gNewPitchLinks;
 
 // Start values.
 void ResetEditTaskGlobals()
 {
     gParenAccidental = false;
-    gNewPitchLinks = {};
     ResetTupletTaskGlobals();
     ResetTransposeGlobals();
     ResetColorTaskLinks();

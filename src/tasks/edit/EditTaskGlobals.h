@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-struct TPlayedNote;
-
 // The note tool box's parenthesised accidental row is in use: the
 // accidentals chosen are drawn in parentheses.
 extern bool gParenAccidental;
@@ -15,16 +13,6 @@ extern bool gParenAccidental;
 // AutoBeam's "to the measure's end".
 constexpr int BAR_END_CLOCK = 0x7fff;
 
-// The step-input queue of the MIDI input, installed by the audio layer:
-// copies at most capacity played notes into out and answers how many.
-struct TNewPitchLinks
-{
-    int (*getQueuedInputNotes) (TPlayedNote* out, int capacity) = nullptr;
-};
-
-extern TNewPitchLinks gNewPitchLinks;
-
 // Everything above, the tuplet tasks' description, the transpose settings
-// and the dialog links,
-// back to their start values.
+// and the dialog links, back to their start values.
 void ResetEditTaskGlobals();

@@ -3,6 +3,7 @@
 
 #include "app/CAlert.h"
 #include "app/ProgramGlobals.h"
+#include "audio/CMidi.h"
 #include "commands/CommandRouter.h"
 #include "commands/OpenScores.h"
 #include "items/CChord.h"
@@ -92,17 +93,14 @@ namespace
         return pitches;
     }
 
-    // The played notes the fake step-input queue hands out once.
-    std::vector<int> gQueued;
-
-    // The fake queue: the pitches set by the test, then empty.
-    int FakeQueue (TPlayedNote* out, int capacity)
+    // A chord played on a MIDI keyboard into the program's input queue:
+    // every key down, then every key up.
+    void PlayChord (const std::vector<int>& pitches)
     {
-        const int count = std::min (capacity, static_cast<int> (gQueued.size()));
-        for (int i = 0; i < count; ++i)
-            out[i] = TPlayedNote { 0x90, static_cast<std::uint8_t> (gQueued[static_cast<std::size_t> (i)]), 90, 0, 0 };
-        gQueued.clear();
-        return count;
+        for (const int pitch : pitches)
+            gMidiInQueue->AddMessage (juce::MidiMessage::noteOn (1, pitch, static_cast<juce::uint8> (90)));
+        for (const int pitch : pitches)
+            gMidiInQueue->AddMessage (juce::MidiMessage::noteOff (1, pitch, static_cast<juce::uint8> (0)));
     }
 
     // A command of the Notes menu or the tool box, as chosen by the user.
@@ -318,15 +316,14 @@ TEST_F (PitchEditTasksTest, ChordSymbolsAndFramesRespelled)
     EXPECT_EQ (chordName(), (std::vector<int> { 1, CChord::FLAT }));
 }
 
-// Played notes through the fake queue: a three-note chord onto a single
+// Chords played into the MIDI input queue: a three-note chord onto a single
 // note gives it three heads; one note onto a chord leaves one head.
 TEST_F (PitchEditTasksTest, PlayedPitchesReplaceTheHeads)
 {
     CScore score;
     TaskFixture::Build (score, 1, 1, { { 0, 0, 0, PQ, 72 }, { 0, 0, 480, PQ, 60 }, { 0, 0, 480, PQ, 64, true }, { 0, 0, 480, PQ, 67, true } });
-    gNewPitchLinks.getQueuedInputNotes = FakeQueue;
     TaskFixture::Select (score, 0, 0, 0);
-    gQueued = { 60, 64, 67 };
+    PlayChord ({ 60, 64, 67 });
     TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
     EXPECT_EQ (HeadPitchesOf (PitchNoteAt (score, 0, 0)), (std::vector<int> { 60, 64, 67 }));
     EXPECT_FALSE (RedoPitchesFromQueue (score));   // the queue is empty now
@@ -334,7 +331,7 @@ TEST_F (PitchEditTasksTest, PlayedPitchesReplaceTheHeads)
     for (CBarItem* item : score.GetTrkBar (0, 0)->GetItems()->GetLiveRecords())
         item->DeSelect();
     TaskFixture::Select (score, 0, 0, 480);
-    gQueued = { 62 };
+    PlayChord ({ 62 });
     TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
     EXPECT_EQ (HeadPitchesOf (PitchNoteAt (score, 0, 480)), (std::vector<int> { 62 }));
 }
@@ -348,15 +345,14 @@ TEST_F (PitchEditTasksTest, PlayedNotesWalkAlongTheVoice)
     CScore score;
     TaskFixture::Build (score, 1, 2, { { 0, 0, 1440, PQ, 60 }, { 0, 0, 1440, PQ, 62, false, false, false, 1 },
                                       { 0, 1, 0, PQ, 60 } });
-    gNewPitchLinks.getQueuedInputNotes = FakeQueue;
     TaskFixture::Select (score, 0, 0, 1440);
-    gQueued = { 65 };
+    PlayChord ({ 65 });
     EXPECT_TRUE (RedoPitchesFromQueue (score));
     EXPECT_EQ (PitchNoteAt (score, 0, 1440).GetPart (0)->m_pitch, 65);
     EXPECT_FALSE (PitchNoteAt (score, 0, 1440).IsSelected());
     EXPECT_FALSE (PitchNoteAt (score, 0, 1440, 1).IsSelected());
     EXPECT_TRUE (PitchNoteAt (score, 1, 0).IsSelected());
-    gQueued = { 67 };
+    PlayChord ({ 67 });
     EXPECT_TRUE (RedoPitchesFromQueue (score));
     EXPECT_EQ (PitchNoteAt (score, 1, 0).GetPart (0)->m_pitch, 67);
     EXPECT_TRUE (PitchNoteAt (score, 1, 0).IsSelected());
@@ -380,9 +376,8 @@ TEST_F (PitchEditTasksTest, PlayedDrumsFollowTheDrumMap)
     track.m_trackType = CTrack::TYPE_DRUM;
     track.SetDrumPart (0, TDrumPart { 38, 6, 3, 0, 9 });
     track.SetDrumPart (1, TDrumPart { 42, 9, 9, 0, 9 });
-    gNewPitchLinks.getQueuedInputNotes = FakeQueue;
     TaskFixture::Select (score, 0, 0, 0);
-    gQueued = { 38, 42 };
+    PlayChord ({ 38, 42 });
     TaskFixture::ExpectUndoRedoExact (score, [&] { EXPECT_TRUE (RedoPitchesFromQueue (score)); });
     CRawNote& note = PitchNoteAt (score, 0, 0);
     ASSERT_EQ (note.m_numParts, 2);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+
+// Transport commands and remote controls that arrive as MIDI input. The MIDI
+// input thread only leaves them here (CMidi::HandleMidiInput); the
+// transport's 20 ms tick takes and carries them out on the message thread.
+// A new message overwrites one not yet taken.
+
+// The machine-control command not yet carried out: 0 none, 1 stop, 2 play,
+// 4 fast forward, 5 rewind, 6 record strobe, 7 record exit, others as
+// received.
+extern std::atomic<int> gPendingTransportCommand;
+// The transport keyboard's control not yet carried out (0 none) and its
+// value; written and taken as a pair (PostPendingControl, TakePendingControl)
+// so that a tick never pairs one message's number with another's value.
+extern std::atomic<int> gPendingControl;
+extern std::atomic<int> gPendingControlValue;
+// Controller 108 (Shift) of the transport keyboard is held.
+extern std::atomic<bool> gLX61Shift;
+// Controller 29 (mode) is held: the master control and the track buttons
+// act on master volume and mute instead of pan and solo.
+extern std::atomic<bool> gLX61Mode;
+
+// Leaves a control and its value for the next tick (MIDI thread).
+void PostPendingControl (int number, int value);
+// Takes the pending control and its value, clearing both: false when none.
+bool TakePendingControl (int& number, int& value);
+
+// Nothing pending, Shift and mode released.
+void ResetPendingTransportInput();
