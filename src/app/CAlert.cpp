@@ -67,6 +67,15 @@ bool CAlert::AskYesCancel (const juce::String& title, const juce::String& line, 
     return box.RunWithTitle (title) == 1;
 }
 
+// The frame's pointer shows which thing the question is about.
+bool CAlert::AskYesCancelAt (const juce::String& title, const juce::String& message, std::optional<juce::Point<int>> at)
+{
+    if (gRecordingAlerts || ! at.has_value())
+        return AskYesCancel (title, message);
+    CYesNoCancel box (message, {}, TRANS ("Cancel"), TRANS ("Yes"), {});
+    return box.RunAtPoint (title, *at) == 1;
+}
+
 // The answer recorded questions get.
 void CAlert::SetRecordedAnswer (int answer)
 {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
 
 // The one way the program tells the user of a failure ("Memory Error!" and
 // the like). The program shows a message box; tests switch recording on, and
@@ -31,6 +34,9 @@ public:
     static bool AskYesCancel (const juce::String& title, const juce::String& message);
     // The same with a second line; recorded as "title: line line2".
     static bool AskYesCancel (const juce::String& title, const juce::String& line, const juce::String& line2);
+    // The one-line question whose frame points at a screen point (centred
+    // without one); recorded as AskYesCancel is.
+    static bool AskYesCancelAt (const juce::String& title, const juce::String& message, std::optional<juce::Point<int>> at);
 
     // Plays the look and feel's alert sound for a refused edit (counted
     // instead while recording).

@@ -86,12 +86,17 @@
 #include "commands/TrackStateOps.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
+#include "commands/MixerEngineLinks.h"
 #include "commands/TrackMixerLinks.h"
 #include "commands/TrackMixerOps.h"
 #include "tasks/edit/CAddTupletTask.h"
 #include "tasks/edit/CTransposeTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/EditTaskGlobals.h"
+#include "tasks/edit/TrackEditLinks.h"
 #include "ui/dialogs/CAudioSetupDlg.h"
+#include "ui/dialogs/CInstrumentChangeDlg.h"
+#include "ui/dialogs/CSoundsDlg.h"
 #include "ui/dialogs/CScanDialog.h"
 #include "ui/panels/CEQComponent.h"
 #include "ui/panels/CPluginWindow.h"
@@ -192,6 +197,15 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    InstallMixerEngineLinks();
+    gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
+    gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
+        return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
+    };
+    gTrackEditLinks.runRemapDialog = [] (CScoreTask& task) {
+        auto* remap = dynamic_cast<CRemapSoundsTask*> (&task);
+        return remap != nullptr && RunSoundsDialog (*remap);
+    };
     gAlertLinks.showMessage = [] (const juce::String& message) { CAlert::Show (message); };
     gAlertLinks.showTitled = [] (const juce::String& title, const juce::String& message) { CAlert::Show (title, message); };
     gAlertLinks.playSound = [] { CAlert::PlaySound(); };
@@ -530,6 +544,8 @@ void ResetProgramGlobals()
     ResetCommandLinks();
     ResetTaskMakers();
     ResetEditTaskGlobals();
+    ResetTrackEditLinks();
+    ResetRemapSounds();
     ResetTrackStateOps();
     ResetExtractContext();
     ResetTrackMixerOps();

@@ -6,6 +6,7 @@
 #include "commands/ScoreAccessors.h"
 #include "commands/TrackStateOps.h"
 #include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
 #include "model/score/CBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
@@ -227,7 +228,8 @@ void DeleteTrackCommand()
     if (track == nullptr || ! gCommandLinks.askYesNoWithArrow)
         return;
 
-    const juce::String question = "Are you sure you want to delete the track named " + GetTrackNameText (*track) + "?";
+    // An unnamed track is asked about by the name it is shown with.
+    const juce::String question = "Are you sure you want to delete the track named " + CTrackNames::GetName (*track, false) + "?";
 
     if (gCommandLinks.askYesNoWithArrow ("Delete Track", question, CurrentTrackCentre (index)) == 1
         && gCommandLinks.deleteTrack)

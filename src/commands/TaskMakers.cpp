@@ -18,6 +18,8 @@
 #include "tasks/edit/CNoteHeadTask.h"
 #include "tasks/edit/CNudgeTask.h"
 #include "tasks/edit/CPlayChannelTask.h"
+#include "tasks/edit/CInstrumentChangeTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
 #include "tasks/edit/CVisibleTask.h"
 #include "tasks/edit/CVoiceTask.h"
 #include "tasks/edit/CDeleteTask.h"
@@ -72,6 +74,8 @@ namespace
         RegisterTaskMaker ("CChangeDrumPitchTask", { [] () -> CScoreTask* { return new CChangeDrumPitchTask; }, {}, {}, {} });
         RegisterTaskMaker ("CNotateAsTask", { [] () -> CScoreTask* { return new CNotateAsTask; }, {}, {}, {} });
         RegisterTaskMaker ("CVoiceTask", { [] () -> CScoreTask* { return new CVoiceTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CRemapSoundsTask", { [] () -> CScoreTask* { return new CRemapSoundsTask; }, {}, {}, {} });
+        RegisterTaskMaker ("CInstrumentChangeTask", { [] () -> CScoreTask* { return new CInstrumentChangeTask; }, {}, {}, {} });
     }
 
     // The task classes built so far.

@@ -3,10 +3,11 @@
 // What the track and mixer operations ask of modules built later: the
 // undoable track tasks of the edit tasks (deleting, inserting and
 // re-instrumenting tracks, a patch list applied), the track's player and
-// instrument loading, and the audio engine's mixer buses. Each module
-// installs its entries; an empty entry skips its step, and an operation
-// whose task maker is empty changes nothing and answers false. Tests
-// install recorders.
+// patch loading, and the audio engine's mixer buses. InstallTrackMixerOps
+// puts the track tasks and the player in (the instrument loading is the
+// tasks' own link, gTrackEditLinks); an empty entry skips its step, and an
+// operation whose task maker is empty changes nothing and answers false.
+// Tests install recorders.
 
 #include <juce_core/juce_core.h>
 
@@ -25,7 +26,8 @@ struct TTrackTaskLinks
     // The task that inserts count tracks at an index (after it with after).
     std::function<CScoreTask* (int index, bool after, int count)> makeInsertTrackTask;
     // The task that gives a track another instrument or device, and its run
-    // with a choice once begun; the run answers whether anything changed.
+    // with a choice once begun; the run answers whether the task was filed
+    // (the score owns it then; otherwise the caller deletes it).
     std::function<CScoreTask*()> makeChangeTrackDeviceTask;
     std::function<bool (CScoreTask& task, TInstrumentChoice& choice)> applyDeviceChoice;
     // The task that remembers what a patch list changes.
@@ -36,10 +38,6 @@ struct TTrackTaskLinks
     // A track set up on its player (device, library index, channel, voice);
     // answers the plug-in node it created, or -1.
     std::function<int (CTrack& track, int device, int libraryIndex, int channel, int voice)> setupPlayer;
-    // An instrument loaded into a track's voice: its program with
-    // loadProgram, its staff settings with applyStaff.
-    std::function<void (CTrack& track, int device, int voice, int instrument, bool loadProgram, bool applyStaff)>
-        loadInstrument;
     // One "Patch" element loaded into a track; false when it cannot be.
     std::function<bool (CTrack& track, const juce::XmlElement& patch)> loadPatch;
 };
@@ -81,7 +79,7 @@ struct TMixerLinks
     std::function<bool (int group)> groupSoloed, groupMuted;
     std::function<void (int group, bool solo, bool mute)> showGroupButtons;
     std::function<void (int group, bool implicit)> markImplicitMute;
-    std::function<juce::CriticalSection* (int group)> groupLock;
+    std::function<const juce::CriticalSection* (int group)> groupLock;
     std::function<void (int group, bool mute)> setGroupProcessorMute;
     std::function<void (int group, bool connected)> connectGroup;
 };

@@ -15,6 +15,11 @@
 #include "model/score/CScoreTask.h"
 #include "model/score/CLine.h"
 #include "model/score/CStaff.h"
+#include "tasks/edit/CChangeTrackDeviceTask.h"
+#include "tasks/edit/CDeleteTrackTask.h"
+#include "tasks/edit/CInsertTrackTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +32,6 @@ namespace
     // The command that refreshes the panels and views after a track setting.
     constexpr int TRACK_REFRESH_COMMAND = 0x3538;
     // The Tracks menu's "Insert Track".
-    constexpr int INSERT_TRACK_COMMAND = 8960;
     // Device ranges: MIDI ports and players, plug-in types, plug-in instances.
     constexpr int FIRST_PLUGIN_TYPE = 2000;
     constexpr int FIRST_INSTANCE = 3000;
@@ -159,6 +163,44 @@ namespace
                 if (gMixerLinks.sendProgram)
                     gMixerLinks.sendProgram (track, v, patch);
             }
+    }
+
+    // Every voice's bank and program and its controllers sent again.
+    void SendVoiceSetup (const CTrack& track)
+    {
+        for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+        {
+            if (gMixerLinks.sendProgram)
+                gMixerLinks.sendProgram (track, v, track.m_voices[v].patchId);
+            const TTrackVoice& voice = track.m_voices[v];
+            const std::pair<int, int> values[] = { { CONTROLLER_VOLUME, voice.volume },   { CONTROLLER_PAN, voice.pan },
+                                                   { CONTROLLER_REVERB, voice.reverb },   { CONTROLLER_CHORUS, voice.chorus },
+                                                   { CONTROLLER_MODULATION, voice.modulation },
+                                                   { CONTROLLER_EXPRESSION, voice.expression } };
+            for (const auto& [controller, value] : values)
+                if (value >= 0)
+                    SendController (track, v, controller, value);
+        }
+    }
+
+    // The staves of a track show its clef, type and line map again, as a
+    // loaded patch left them.
+    void ApplyStaffSettings (CTrack& track)
+    {
+        const int lineMap = track.m_lineMap;
+        track.SetStaffType (track.m_trackType, true);
+        track.SetClef (track.m_clef, true);
+        track.SetLineMap (lineMap, true);
+    }
+
+    // Staves of a track type: 0-2 one to three, drum and tablature one.
+    int StavesOfTrack (int trackType)
+    {
+        return trackType >= 0 && trackType <= 2 ? trackType + 1 : 1;
+    }
+    int StavesOfTrack (const CTrack& track)
+    {
+        return StavesOfTrack (track.m_trackType);
     }
 
     // Solo or mute with the part's twin; see SetTrackMuteState.
@@ -335,8 +377,8 @@ void InsertTrack (TInstrumentChoice& choice)
                     gTrackTaskLinks.rememberInstance (*filed, node);
             }
         }
-        if (gTrackTaskLinks.loadInstrument)
-            gTrackTaskLinks.loadInstrument (*track, device, choice.m_voice, choice.m_instrument, choice.m_loadFlags != 0,
+        if (gTrackEditLinks.loadInstrument)
+            gTrackEditLinks.loadInstrument (*track, device, choice.m_voice, choice.m_instrument, choice.m_loadFlags != 0,
                                             choice.m_changed != 0);
         if (main.m_settings.transposed)
             track->m_flags |= CTrack::TRANSPOSED;
@@ -369,11 +411,14 @@ bool ChangeTrackDevice (int, TInstrumentChoice& choice)
 {
     if (gMainScore == nullptr || ! gTrackTaskLinks.makeChangeTrackDeviceTask || ! gTrackTaskLinks.applyDeviceChoice)
         return false;
-    CScoreTask* task = gTrackTaskLinks.makeChangeTrackDeviceTask();
+    std::unique_ptr<CScoreTask> task (gTrackTaskLinks.makeChangeTrackDeviceTask());
     if (task == nullptr)
         return false;
     task->BeginTask (gMainScore, "Change Track's Instrument");
-    return gTrackTaskLinks.applyDeviceChoice (*task, choice);
+    if (! gTrackTaskLinks.applyDeviceChoice (*task, choice))
+        return false;
+    task.release();
+    return true;
 }
 
 // The track's own device keeps its channel; a port takes its first free
@@ -438,6 +483,7 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
     }
 
     bool failed = false;
+    bool stavesChanged = ! replaceOne;
     int filled = 0;
     int lastFilled = track;
     for (auto* patch : patches->getChildIterator())
@@ -446,17 +492,28 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
         if (target == nullptr)
             break;
         const int bus = target->m_groupBus;
+        const int oldType = target->m_trackType;
+        const int oldClef = target->m_clef;
+        const int oldPitch = target->GetVoicePitch (0);
+        const bool respell = replace && main.m_settings.transposed;
+        if (respell)
+            main.SetTrackNotation (track, false);
         if (! gTrackTaskLinks.loadPatch (*target, *patch))
         {
             failed = true;
             break;
         }
+        target = main.GetTrack (track);
         target->m_flags = static_cast<std::uint8_t> (target->m_flags & ~CTrack::TRANSPOSED);
         const int device = target->m_voices[0].deviceId;
         if (device >= FIRST_PLUGIN_TYPE && device < FIRST_INSTANCE && gTrackTaskLinks.rememberInstance)
             gTrackTaskLinks.rememberInstance (*task, target->m_voices[0].pluginIndex);
-        if (main.m_settings.transposed && replace)
+        if (respell)
             main.SetTrackNotation (track, true);
+        ApplyStaffSettings (*target);
+        if (replace && (target->m_clef != oldClef || target->GetVoicePitch (0) != oldPitch))
+            target->RewriteForStaffChange (target->m_clef, oldClef, target->GetVoicePitch (0), oldPitch);
+        stavesChanged = stavesChanged || StavesOfTrack (*target) != StavesOfTrack (oldType);
         main.ChangeInstrument (track, false, task.get());
         target->m_groupBus = bus;
         ++filled;
@@ -479,7 +536,8 @@ bool RemapTrackSounds (int firstTrack, const juce::String& text, bool replace, b
         return false;
     }
     main.RelayoutAllPages();
-    main.Paginate (false, false, nullptr);
+    if (stavesChanged)
+        main.Paginate (false, false, nullptr);
     UpdateWindowTitle();
     main.AddUndoTask (task.release());
     UpdateTrackDevices();
@@ -707,7 +765,7 @@ void ApplyBusMuteSolo()
             gMixerLinks.markImplicitMute (g, implicit);
         if (gMixerLinks.setGroupProcessorMute)
         {
-            juce::CriticalSection* lock = gMixerLinks.groupLock ? gMixerLinks.groupLock (g) : nullptr;
+            const juce::CriticalSection* lock = gMixerLinks.groupLock ? gMixerLinks.groupLock (g) : nullptr;
             if (lock != nullptr)
             {
                 const juce::ScopedLock hold (*lock);
@@ -905,6 +963,45 @@ void InstallTrackMixerOps()
     };
     gCommandLinks.insertTrack = [] (TInstrumentChoice& choice) { InsertTrack (choice); };
     gCommandLinks.deleteTrack = [] (int track) { DeleteTrack (track); };
+    InstallTrackTasks();
+}
+
+// The track tasks behind the undoable operations, and what those tasks ask
+// of the operations' layer: the devices, the panels, the mixer, the cursor.
+void InstallTrackTasks()
+{
+    gTrackTaskLinks.makeDeleteTrackTask = [] (int track) -> CScoreTask* { return new CDeleteTrackTask (track); };
+    gTrackTaskLinks.makeInsertTrackTask = [] (int index, bool after, int count) -> CScoreTask* {
+        return new CInsertTrackTask (index, after, count);
+    };
+    gTrackTaskLinks.makeChangeTrackDeviceTask = [] () -> CScoreTask* { return new CChangeTrackDeviceTask; };
+    gTrackTaskLinks.applyDeviceChoice = [] (CScoreTask& task, TInstrumentChoice& choice) {
+        auto* change = dynamic_cast<CChangeTrackDeviceTask*> (&task);
+        return change != nullptr && change->ApplyChoice (choice);
+    };
+    gTrackTaskLinks.makeRemapSoundsTask = [] () -> CScoreTask* { return new CRemapSoundsTask; };
+    gTrackTaskLinks.rememberInstance = [] (CScoreTask& task, int node) { task.ReleaseNodeLater (node); };
+    gTrackTaskLinks.setupPlayer = [] (CTrack& track, int device, int libraryIndex, int channel, int voice) {
+        track.SetupPlayer (device, libraryIndex, channel, voice);
+        return track.m_voices[0].pluginIndex;
+    };
+
+    gTrackEditLinks.sendVoiceSetup = [] (const CTrack& track) { SendVoiceSetup (track); };
+    gTrackEditLinks.updateTrackDevices = [] { UpdateTrackDevices(); };
+    gTrackEditLinks.setThruTarget = [] (int device, int, int channel, int) {
+        gThruDevice = device;
+        if (gMixerLinks.setThruChannel)
+            gMixerLinks.setThruChannel (channel);
+    };
+    gTrackEditLinks.layoutMixer = [] {
+        if (gCommandLinks.layoutMixer)
+            gCommandLinks.layoutMixer();
+    };
+    gTrackEditLinks.refreshTrackPanels = [] { RefreshTrackViews(); };
+    gTrackEditLinks.refreshCursor = [] {
+        if (gScore != nullptr)
+            MoveCursor (true, -1, -1, -1);
+    };
 }
 
 // See the header.

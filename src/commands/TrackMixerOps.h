@@ -97,7 +97,11 @@ juce::PopupMenu MakeTrackOutputMenu();
 void ApplyTrackOutputChoice (int id);
 void ShowTrackOutputMenu();
 
-// Makes these the program's mute and solo (gCommandLinks).
+// Makes these the program's mute and solo (gCommandLinks), with the track
+// tasks (InstallTrackTasks).
 void InstallTrackMixerOps();
+// The track tasks in gTrackTaskLinks, and the entries of gTrackEditLinks
+// that this layer answers.
+void InstallTrackTasks();
 // gPanelVoice back to 0.
 void ResetTrackMixerOps();

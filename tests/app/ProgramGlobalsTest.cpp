@@ -84,6 +84,9 @@
 #include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "tasks/core/SelectionFilters.h"
+#include "tasks/edit/CDeleteTrackTask.h"
+#include "tasks/edit/CRemapSoundsTask.h"
+#include "tasks/edit/TrackEditLinks.h"
 #include "notation/CTrkBarServices.h"
 #include "model/items/CurrentChain.h"
 #include "model/items/AlertLinks.h"
@@ -255,13 +258,25 @@ namespace
               [] {
                   gPanelVoice = 5;
                   gTrackTaskLinks.makeDeleteTrackTask = [] (int) -> CScoreTask* { return nullptr; };
+                  gTrackTaskLinks.loadPatch = [] (CTrack&, const juce::XmlElement&) { return true; };
                   gMixerLinks.groupBusCount = [] { return 3; };
                   gCommandLinks.setTrackSolo = nullptr;
+                  gTrackEditLinks.runRemapDialog = nullptr;
+                  gTrackEditLinks.refreshCursor = nullptr;
+                  gRemapTask = reinterpret_cast<CRemapSoundsTask*> (&gScratchBar);
+                  gUseNewTrackName = false;
               },
               [] {
-                  // The program's mute and solo are installed again.
-                  return gPanelVoice == 0 && ! gTrackTaskLinks.makeDeleteTrackTask && ! gMixerLinks.groupBusCount
-                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack;
+                  // The program's mute and solo, its track tasks and the
+                  // engine's mixer entries (no engine: no group bus) are
+                  // installed again.
+                  CScoreTask* made = gTrackTaskLinks.makeDeleteTrackTask ? gTrackTaskLinks.makeDeleteTrackTask (0) : nullptr;
+                  const bool real = dynamic_cast<CDeleteTrackTask*> (made) != nullptr;
+                  delete made;
+                  return gPanelVoice == 0 && real && ! gTrackTaskLinks.loadPatch && gMixerLinks.groupBusCount
+                      && gMixerLinks.groupBusCount() == 0
+                      && gCommandLinks.setTrackSolo && gCommandLinks.deleteTrack && gTrackEditLinks.runRemapDialog
+                      && gTrackEditLinks.refreshCursor && gRemapTask == nullptr && gUseNewTrackName;
               } },
             { "text, tempo and hit-point state",
               [] {

@@ -1,5 +1,5 @@
 // The track and mixer operations on a small score: deleting and inserting
-// tracks through stand-in tasks (undone and redone), solo and mute with a
+// tracks through the track tasks (undone and redone), solo and mute with a
 // part shown, settings shared by channel, the group buses through a fake
 // audio engine, the patch list, and what the instrument menus hold.
 
@@ -18,6 +18,7 @@
 #include "support/PopupMenuOnScreen.h"
 #include "support/RawItems.h"
 #include "support/ScoreFixture.h"
+#include "tasks/edit/TrackEditLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,48 +28,6 @@
 
 namespace
 {
-    // Deletes a track the way the track task does: everything saved first.
-    class CStandInDeleteTrackTask : public CScoreTask
-    {
-    public:
-        explicit CStandInDeleteTrackTask (int track) : m_track (track) {}
-        void DoIt() override
-        {
-            CScore& score = *GetScore();
-            SaveAll();
-            SaveTrackRange (0, score.GetNumTracks() - 1);
-            score.DeleteTrack (m_track);
-        }
-
-    private:
-        int m_track;
-    };
-
-    // Inserts count tracks at an index, everything saved first.
-    class CStandInInsertTrackTask : public CScoreTask
-    {
-    public:
-        CStandInInsertTrackTask (int index, bool after, int count) : m_index (index), m_after (after), m_count (count) {}
-        void DoIt() override
-        {
-            CScore& score = *GetScore();
-            SaveAll();
-            SaveTrackRange (0, score.GetNumTracks() - 1);
-            for (int n = 0; n < m_count; ++n)
-                score.InsertTrack (m_index + n, m_after && n == 0, 0);
-        }
-
-    private:
-        int m_index;
-        bool m_after;
-        int m_count;
-    };
-
-    // A task that only files itself.
-    class CStandInRemapTask : public CScoreTask
-    {
-    };
-
     // The audio engine's mixer as the operations see it: what was
     // connected, muted and created, and whether the group's lock was held
     // when its processor was muted (tried from another thread).
@@ -169,7 +128,6 @@ namespace
 // track, and Undo and Redo bring the state before and after back.
 TEST_F (TrackMixerOpsTest, DeleteTrackIsUndoable)
 {
-    gTrackTaskLinks.makeDeleteTrackTask = [] (int track) { return new CStandInDeleteTrackTask (track); };
     struct TCase
     {
         int track;
@@ -179,7 +137,6 @@ TEST_F (TrackMixerOpsTest, DeleteTrackIsUndoable)
     for (const TCase& c : { TCase { 3, 2, { 10, 11, 12 } }, TCase { 0, 0, { 11, 12, 13 } } })
     {
         SetUp();
-        gTrackTaskLinks.makeDeleteTrackTask = [] (int track) { return new CStandInDeleteTrackTask (track); };
         m_main.SetCurPosition (c.track, -1, 0, -1);
         ASSERT_EQ (TrackIds(), (std::vector<int> { 10, 11, 12, 13 }));
 
@@ -200,6 +157,7 @@ TEST_F (TrackMixerOpsTest, DeleteTrackIsUndoable)
 
     // Without the track task nothing is deleted.
     SetUp();
+    gTrackTaskLinks.makeDeleteTrackTask = nullptr;
     EXPECT_FALSE (DeleteTrack (1));
     EXPECT_EQ (TrackIds().size(), 4u);
 }
@@ -209,9 +167,6 @@ TEST_F (TrackMixerOpsTest, DeleteTrackIsUndoable)
 // program by the load flags and its staff settings by the change flag.
 TEST_F (TrackMixerOpsTest, InsertTrackMakesAGroupOnOneInstance)
 {
-    gTrackTaskLinks.makeInsertTrackTask = [] (int index, bool after, int count) {
-        return new CStandInInsertTrackTask (index, after, count);
-    };
     struct TSetup
     {
         int device;
@@ -224,7 +179,7 @@ TEST_F (TrackMixerOpsTest, InsertTrackMakesAGroupOnOneInstance)
         track.SetVoiceChannel (voice, channel);
         return device >= 2000 && device < 3000 ? 7 : -1;
     };
-    gTrackTaskLinks.loadInstrument = [&loads] (CTrack&, int, int, int, bool loadProgram, bool applyStaff) {
+    gTrackEditLinks.loadInstrument = [&loads] (CTrack&, int, int, int, bool loadProgram, bool applyStaff) {
         loads.push_back ({ loadProgram, applyStaff });
     };
 
@@ -351,7 +306,6 @@ TEST_F (TrackMixerOpsTest, BusSoloSilencesTheOtherBuses)
 // loaded puts the tracks back and leaves the undo list exactly as it was.
 TEST_F (TrackMixerOpsTest, RemapTrackSoundsFailsCleanly)
 {
-    gTrackTaskLinks.makeRemapSoundsTask = [] { return new CStandInRemapTask(); };
     int loaded = 0;
     gTrackTaskLinks.loadPatch = [&loaded] (CTrack& track, const juce::XmlElement& patch) {
         if (patch.getBoolAttribute ("broken"))
@@ -360,7 +314,6 @@ TEST_F (TrackMixerOpsTest, RemapTrackSoundsFailsCleanly)
         ++loaded;
         return true;
     };
-    gTrackTaskLinks.makeDeleteTrackTask = [] (int track) { return new CStandInDeleteTrackTask (track); };
     ASSERT_TRUE (DeleteTrack (3));
     const int undoCount = m_main.GetNumUndoTasks();
     CScoreTask* last = m_main.GetLastTask();
@@ -562,12 +515,9 @@ TEST_F (TrackMixerOpsTest, SettersReachThePartTwin)
 // a bracket in every system; another family stays apart.
 TEST_F (TrackMixerOpsTest, InsertedTrackJoinsItsFamily)
 {
-    gTrackTaskLinks.makeInsertTrackTask = [] (int index, bool after, int count) {
-        return new CStandInInsertTrackTask (index, after, count);
-    };
     const TSoundId strings { { 4, 1, 0, 0, 0, 0, 0, 0 } };
     const TSoundId brass { { 7, 2, 0, 0, 0, 0, 0, 0 } };
-    gTrackTaskLinks.loadInstrument = [&] (CTrack& track, int, int, int instrument, bool, bool) {
+    gTrackEditLinks.loadInstrument = [&] (CTrack& track, int, int, int instrument, bool, bool) {
         track.m_voiceSounds[0] = instrument == 41 ? strings : brass;
     };
     m_main.GetTrack (1)->m_voiceSounds[0] = strings;

@@ -10,6 +10,8 @@
 
 #include "tasks/core/CCruise.h"
 
+struct CRawNote;
+
 class CNoteHeadTask : public CCruise
 {
 public:
