@@ -10,10 +10,12 @@
 
 // The leak checker's standing exceptions: fontconfig loses a few hundred
 // bytes of its own while it parses its configuration files, once per
-// process, when the printer's PDF device first looks a font up.
+// process, when the printer's PDF device first looks a font up; Debian's
+// ZynAddSubFX plug-in keeps a few objects of its entry point to the end.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:ZynAddSubFX.so\n";
 }
 
 // Runs the tests named on the command line.

@@ -3,6 +3,7 @@
 #include "app/PageMouseState.h"
 #include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
+#include "commands/TrackStateOps.h"
 #include "items/CGuitarFrame.h"
 #include "model/items/CBarItem.h"
 #include "model/items/HitState.h"
@@ -206,6 +207,8 @@ void CBlankPagePane::mouseUp (const juce::MouseEvent& event)
 
     if (gToolState.m_tool == 1 && gToolState.m_kind == 1)
         EditTextAt (point, nullptr);
+    else if (gToolState.m_tool == 1 && gToolState.m_kind == 0 && gToolState.m_group == 9 && gToolState.m_type == 11)
+        LoadImage (true);
     else if (gToolState.m_tool == 1 && gToolState.m_kind == 2 && gPageMouseLinks.editChord)
         gPageMouseLinks.editChord (*this, point);
 }

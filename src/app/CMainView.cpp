@@ -16,7 +16,7 @@
 #include "commands/CommandLinks.h"
 #include "app/ShellSeams.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "commands/CListWnd.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
@@ -505,10 +505,21 @@ void CMainView::ZoomToRect (juce::Rectangle<int> area)
         return;
     }
 
-    score->m_settings.viewFitType = 0;
-    const int zoom = StepZoom (ShownZoom (*score), true);
+    ZoomOneStep (true);
+}
 
-    if (zoom > 0 && zoom <= MAX_ZOOM)
+// One zoom step in or out; the fit mode ends.
+void CMainView::ZoomOneStep (bool in)
+{
+    CScore* score = m_pShownScore;
+
+    if (score == nullptr)
+        return;
+
+    score->m_settings.viewFitType = 0;
+    const int zoom = StepZoom (ShownZoom (*score), in);
+
+    if (zoom >= MIN_ZOOM && zoom <= MAX_ZOOM)
         ::SetZoom (zoom);
 
     m_pTransport->repaint();

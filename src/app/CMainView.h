@@ -102,6 +102,8 @@ public:
     // Zooms so that a rectangle of the score view fills the viewport; an
     // empty rectangle zooms in one step.
     void ZoomToRect (juce::Rectangle<int> area);
+    // One zoom step in or out of the shown score (the fit mode ends).
+    void ZoomOneStep (bool in);
     void UpdateBarSlider();
     void UpdatePanelButtons();
     void UpdateViewButtons();

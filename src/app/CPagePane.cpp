@@ -7,6 +7,8 @@
 #include "app/PageDrops.h"
 #include "app/PageTextEntry.h"
 #include "commands/CurrentScore.h"
+#include "items/CExpression.h"
+#include "items/CText.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBarSearch.h"
 #include "model/items/HitState.h"
@@ -14,8 +16,12 @@
 #include "model/score/CBar.h"
 #include "model/score/CLine.h"
 #include "model/score/CScoreHitTest.h"
+#include "model/score/CScoreTask.h"
+#include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
+#include "notation/PitchSpelling.h"
 #include "notation/TToolState.h"
 #include "render/Cursors.h"
 #include "tasks/core/CDragSelect.h"
@@ -27,6 +33,7 @@
 #include "render/CArtist.h"
 #include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
+#include "render/UiNameTables.h"
 #include "ui/panels/FillPaperBackground.h"
 
 namespace
@@ -40,6 +47,12 @@ namespace
     constexpr int EDIT_COPY_COMMAND = 0x2111;
     constexpr int EDIT_PASTE_COMMAND = 0x2112;
     constexpr int EDIT_QUICK_COPY_COMMAND = 0x2114;
+    // The graphics palette's picture-of-the-page tool, and the smallest
+    // band (pixels each way) it saves instead of the whole page.
+    constexpr int PAGE_PICTURE_TYPE = 12;
+    // How long a Ctrl-clicked head sounds.
+    constexpr int AUDITION_MS = 200;
+    constexpr int MIN_PICTURE_BAND = 4;
 
     // A paper length in view units, as the page pane's paint converts it.
     double PaperToView (const CScore& score, double length)
@@ -731,6 +744,7 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         gMouseContext.m_page = m_page;
         gMouseContext.m_pView = this;
         score->m_context.m_pView = this;
+        StoreClickedPitch (*score);
     }
 
     CScoreItem* item = gMouseContext.m_pItem;
@@ -788,8 +802,15 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
 
     if (item->IsSelected() && gCtrlDown)
     {
-        if (selectable)
-            selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
+        if (selectable && barItem->IsPartSelected (gHitPart))
+            selection.DeselectItemPart (barItem, gHitPart, gFoundTrkBar, true);
+        else
+        {
+            if (note)
+                AuditionHead (*barItem, gHitPart, gMouseContext.m_track);
+            if (selectable)
+                selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
+        }
         selection.CountItems();
         const int type = TypeOf (item);
         if (type == static_cast<int> (TItemType::TEXT_OBJ) || type == static_cast<int> (TItemType::PAGETEXT_OBJ))
@@ -799,7 +820,9 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    if (item->IsSelected())
+    // A note whose clicked head is not among its selected heads is pressed
+    // as an unselected note: the selection gives way to that head.
+    if (item->IsSelected() && (gShiftDown || ! note || barItem->IsPartSelected (gHitPart)))
     {
         StartMouseTask (event);
         return;
@@ -810,6 +833,99 @@ void CPagePane::mouseDown (const juce::MouseEvent& event)
     if (selectable && ! (note && gHitArea != 0))
         selection.AddItem (barItem, gHitPart, gFoundTrkBar, true);
     StartMouseTask (event);
+}
+
+// The text panel follows a grabbed text (measure 0, system 1, rehearsal 2,
+// page 3) or expression (4; 5 for a divisi word, whose extraction type the
+// tool record takes).
+void CPagePane::ChooseTextType (CScoreItem& item)
+{
+    const int type = TypeOf (&item);
+    int textType = -1;
+
+    if (type == static_cast<int> (TItemType::TEXT_OBJ) || type == static_cast<int> (TItemType::PAGETEXT_OBJ))
+    {
+        const auto& text = static_cast<const CText&> (static_cast<CBarItem&> (item));
+        if (text.m_textKind == CText::PAGE_TEXT)
+            textType = CText::PAGE_TEXT;
+        else if (CText::Ops::IsSystemText (text))
+            textType = CText::SYSTEM_TEXT;
+        else if (CText::Ops::IsRehearsalText (text))
+            textType = CText::REHEARSAL_TEXT;
+        else
+            textType = CText::MEASURE_TEXT;
+    }
+    else if (type == static_cast<int> (TItemType::EXPRESSION_OBJ))
+    {
+        const auto& expression = static_cast<const CExpression&> (static_cast<CBarItem&> (item));
+        textType = CText::EXPRESSION_TEXT;
+        if (IsExtractionWord (expression.GetText()))
+        {
+            textType = CText::EXTRACT_PART_TEXT;
+            gToolState.m_subType = expression.m_unisonType;
+        }
+    }
+
+    if (textType >= 0 && gPageMouseLinks.selectTextType)
+        gPageMouseLinks.selectTextType (textType);
+}
+
+// The clicked staff position read with the clef and key in force there:
+// the pitch note entry from the keys goes on from.
+void CPagePane::StoreClickedPitch (CScore& score)
+{
+    CTrkBar* trkBar = gMouseContext.GetTrkBar (score);
+
+    if (trkBar == nullptr)
+        return;
+
+    int clef = 0;
+    int key = 0;
+    CTrkBarKeys (*trkBar).GetClefAndKey (gMouseContext.m_hPos, gMouseContext.m_staff, clef, key, nullptr);
+    gToolState.m_stepPitch = std::clamp (ScalePosToPitch (gMouseContext.m_hitValues[0], clef, key), 0, 127);
+}
+
+// The clicked head of a note heard on its track and voice (not on a
+// tablature track), stopped again shortly after.
+void CPagePane::AuditionHead (CBarItem& note, int part, int track)
+{
+    CScore* score = gScore;
+    CTrack* owner = score != nullptr ? score->GetTrack (track) : nullptr;
+
+    if (owner == nullptr || owner->IsTablature() || gTaskLinks.playNote == nullptr
+        || (note.m_type != NOTE_OBJ && note.m_type != RAWNOTE_OBJ))
+        return;
+
+    const THeadPart* head = static_cast<CRawNote&> (note).GetPart (part < 0 ? 0 : part);
+
+    if (head == nullptr)
+        return;
+
+    if (m_auditionStop.isTimerRunning())
+        m_auditionStop.timerCallback();
+    m_auditionStop.m_pScore = score;
+    m_auditionStop.m_track = track;
+    m_auditionStop.m_pitch = head->m_pitch;
+    m_auditionStop.m_voice = note.GetVoice();
+    gTaskLinks.playNote (*owner, head->m_pitch, std::max<int> (head->m_onVelocity, 1), note.GetVoice());
+    m_auditionStop.startTimer (AUDITION_MS);
+}
+
+// A head still sounding is silenced with the pane.
+CPagePane::TAuditionStop::~TAuditionStop()
+{
+    if (isTimerRunning())
+        timerCallback();
+}
+
+// The note-off of the sounded head, on the score it was sounded in.
+void CPagePane::TAuditionStop::timerCallback()
+{
+    stopTimer();
+    if (m_pScore != nullptr && gScore == m_pScore && gTaskLinks.playNote != nullptr)
+        if (CTrack* track = m_pScore->GetTrack (m_track))
+            gTaskLinks.playNote (*track, m_pitch, 0, m_voice);
+    m_pScore = nullptr;
 }
 
 // The tool's task made and pressed; a failure undoes its partial edit.
@@ -824,6 +940,8 @@ void CPagePane::StartMouseTask (const juce::MouseEvent& event)
 
     if (m_bOverHandle && tool != 2)
         gToolState.m_tool = 0;
+    if (m_bOverHandle && gMouseContext.m_pItem != nullptr)
+        ChooseTextType (*gMouseContext.m_pItem);
 
     const CMeasureGraphics::Scope measuring;
     CDragTask* task = nullptr;
@@ -924,6 +1042,20 @@ bool CPagePane::ReleaseButtons (const juce::MouseEvent& event)
         if (gPageMouseLinks.doubleClickEdit)
             gPageMouseLinks.doubleClickEdit (*this, point);
         m_pClickedItem = nullptr;
+        return false;
+    }
+
+    if (gToolState.m_tool == 1 && gToolState.m_kind == 0 && gToolState.m_group == 9 && gToolState.m_type == PAGE_PICTURE_TYPE)
+    {
+        delete gDragTask;
+        gDragTask = nullptr;
+        CRect area = gRubberRect;
+        if (area.m_width < MIN_PICTURE_BAND || area.m_height < MIN_PICTURE_BAND)
+            area = {};
+        gRubberRect = {};
+        if (gPageMouseLinks.savePageImage)
+            gPageMouseLinks.savePageImage (area);
+        repaint();
         return false;
     }
 

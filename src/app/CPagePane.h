@@ -7,6 +7,7 @@
 
 struct CPage;
 class CScore;
+struct CBarItem;
 struct CScoreItem;
 
 // One page of the shown score on screen, inside the score view. Its
@@ -63,6 +64,12 @@ public:
     // Empties the selection and makes the score's current bar and track-bar
     // current again.
     static void DeselectAndRelink();
+    // Sounds the clicked head of a note on its track for a moment.
+    void AuditionHead (CBarItem& note, int part, int track);
+    // The pitch of the clicked staff position into the tool record.
+    static void StoreClickedPitch (CScore& score);
+    // The text panel's type chosen after a grabbed text or expression.
+    static void ChooseTextType (CScoreItem& item);
     // Places the note cursor centred on a page point (its size by track).
     void PlaceNoteCursor (CScore& score, juce::Point<int> point);
     // The pointer slot set last by this pane's mouse handling.
@@ -120,6 +127,20 @@ private:
     // The release with tracks and measures: double clicks, page pictures,
     // the right and middle buttons, then the task. False: stop there.
     bool ReleaseButtons (const juce::MouseEvent& event);
+
+    // Silences the head a Ctrl-click sounded when its moment is over (or
+    // the pane goes first).
+    struct TAuditionStop : juce::Timer
+    {
+        ~TAuditionStop() override;
+        void timerCallback() override;
+
+        CScore* m_pScore = nullptr;
+        int m_track = 0;
+        int m_pitch = 0;
+        int m_voice = 0;
+    };
+    TAuditionStop m_auditionStop;
 };
 
 // The shadow lines' colour; the outer line at half its alpha.

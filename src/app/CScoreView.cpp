@@ -486,14 +486,31 @@ void CScoreView::DragScroll (const juce::MouseEvent& event)
     if (port == nullptr || event.getPosition() == port->m_lastDragPoint)
         return;
 
+    WheelScroll (static_cast<float> (event.x - port->m_lastDragPoint.x) / DRAG_SCROLL_DIVISOR,
+                 static_cast<float> (event.y - port->m_lastDragPoint.y) / DRAG_SCROLL_DIVISOR);
+    port->m_lastDragPoint = event.getPosition();
+}
+
+// The viewport moved as by a smooth wheel step without modifier keys.
+void CScoreView::WheelScroll (float dx, float dy)
+{
+    auto* port = Port();
+
+    if (port == nullptr || (dx == 0.0f && dy == 0.0f))
+        return;
+
     juce::MouseWheelDetails wheel;
-    wheel.deltaX = static_cast<float> (event.x - port->m_lastDragPoint.x) / DRAG_SCROLL_DIVISOR;
-    wheel.deltaY = static_cast<float> (event.y - port->m_lastDragPoint.y) / DRAG_SCROLL_DIVISOR;
+    wheel.deltaX = dx;
+    wheel.deltaY = dy;
     wheel.isReversed = false;
     wheel.isSmooth = true;
     wheel.isInertial = false;
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, juce::ModifierKeys(),
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                  juce::MouseInputSource::defaultTiltY, port, port, now, {}, now, 0, false);
     port->useMouseWheelMoveIfNeeded (event, wheel);
-    port->m_lastDragPoint = event.getPosition();
 }
 
 // The larger movement scrolls.

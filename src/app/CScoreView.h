@@ -54,6 +54,8 @@ public:
     void ScrollToMeasure (int measure);
     // Hand scrolling: the move since the last point as a smooth wheel step.
     void DragScroll (const juce::MouseEvent& event);
+    // Scrolls the view as a smooth wheel movement of dx, dy (wheel units).
+    static void WheelScroll (float dx, float dy);
 
     CScore* GetShownScore() const { return m_pScore; }
     int GetNumPanes() const { return static_cast<int> (m_panes.size()); }

@@ -7,7 +7,7 @@
 #include "app/CTransportMenus.h"
 #include "app/CommandIds.h"
 #include "app/TransportRemote.h"
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CommandRouter.h"
 #include "commands/CurrentScore.h"
@@ -760,6 +760,12 @@ void CTransport::UpdatePlayButtons()
         m_playBtn.setToggleState (false, juce::dontSendNotification);
         m_rewindBtn.setEnabled (true);
     }
+}
+
+// See the header.
+void CTransport::ShowRecordLit (bool lit)
+{
+    m_recordBtn.setToggleState (lit, juce::dontSendNotification);
 }
 
 // See the header.

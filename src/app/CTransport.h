@@ -133,6 +133,8 @@ public:
     void SetInsertTool (int insertMode, bool openPanel);
     // The transport buttons follow gPlayState.
     void UpdatePlayButtons();
+    // Lights the record button or puts it out (a recording inside its range).
+    void ShowRecordLit (bool lit);
     // Toggles the loop over the selected measures (or the cursor's measure).
     void SetLoop();
     // Toggles replay from the cursor.

@@ -20,6 +20,7 @@ namespace
         { 0x2007, "Recent scores", "", "" },
         { 0x2008, "Recent scores", "", "" },
         { 0x2009, "Recent scores", "", "" },
+        { 0x200A, "Recent scores", "", "" },
         { 0x2020, "Load Image", "Loads an image into score", "" },
         { 0x2021, "Save as Image...", "Saves page as image", "" },
         { 0x2031, "Print...", "Prints the score", "Ctrl+p" },

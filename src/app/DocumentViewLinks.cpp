@@ -1,6 +1,8 @@
 #include "app/DocumentViewLinks.h"
 
 #include "audio/CMidiFileWriter.h"
+#include "audio/CScorePlayer.h"
+#include "audio/TapeDeckSeams.h"
 
 #include "app/CAlert.h"
 #include "app/CBarSlider.h"
@@ -14,7 +16,9 @@
 #include "commands/DocumentLinks.h"
 #include "commands/PlayFollower.h"
 #include "interchange/CMusicXmlExport.h"
+#include "notation/PitchTables.h"
 #include "notation/TToolState.h"
+#include "render/CArtist.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,6 +32,20 @@ namespace
     {
         return gMainView != nullptr ? &gMainView->GetTransport() : nullptr;
     }
+}
+
+// The sequencer's bar and the ticks into it, with the quarter beat they
+// fall on; false while nothing plays.
+bool ReadPlayPosition (TPlayPosition& position)
+{
+    if (! gPlaying)
+        return false;
+    const TBarPosition now = gScorePlayer.GetPlayPosition();
+    position.measure = now.bar;
+    position.clock = std::max (0, now.tick);
+    position.beat = position.clock / CLOCKS_PER_QUARTER;
+    position.tick = position.clock % CLOCKS_PER_QUARTER;
+    return true;
 }
 
 // The chooser on the choice's title, start and pattern.
@@ -128,4 +146,11 @@ void InstallDocumentViewLinks()
             gScoreViewPort->setViewPosition (x, gScoreViewPort->getViewPositionY());
     };
     gDocumentLinks.wait = [] (int ms) { juce::Thread::sleep (ms); };
+    gDocumentLinks.getPlayPosition = ReadPlayPosition;
+    // A preview closed with no listed score shown: the views forget it.
+    gDocumentLinks.clearPreviewPane = [] {
+        if (gMainView != nullptr)
+            gMainView->ShowNoScoreLeft();
+    };
+    gDocumentLinks.tapeDeckCommand = [] (int command) { HandleRecordCommand (command); };
 }

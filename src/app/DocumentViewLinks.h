@@ -11,3 +11,8 @@ void InstallDocumentViewLinks();
 struct TFileChoice;
 namespace juce { class File; }
 juce::File RunFileChooser (const TFileChoice& choice);
+
+// The sequencer's play position for the play follower; false while
+// nothing plays.
+struct TPlayPosition;
+bool ReadPlayPosition (TPlayPosition& position);

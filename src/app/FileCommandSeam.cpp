@@ -11,9 +11,12 @@
 #include "commands/ScoreMenuDispatch.h"
 #include "prefs/PreferencesStore.h"
 #include "ui/dialogs/CGetMetaKeyDlg.h"
+#include "ui/dialogs/CNewScoreDlg.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
+#include "commands/SavePageImage.h"
 #include "commands/ScoreStyleFile.h"
+#include "commands/TrackStateOps.h"
 #include "platform/DataFolders.h"
 #include "commands/DocumentLinks.h"
 #include "commands/FileMenuDispatch.h"
@@ -69,6 +72,9 @@ void InstallDesktopRoutes()
     };
     gDocumentLinks.chooseFile = RunFileChooser;
     gDocumentLinks.runScoreStyleDialog = ChooseScoreStyle;
+    gDocumentLinks.runNewScoreDialog = RunNewScoreDlg;
+    gDocumentLinks.loadImage = [] { LoadImage (true); };
+    gDocumentLinks.savePageImage = [] { SavePageImage (CRect {}); };
     gCommandLinks.loadScoreStyle = LoadScoreStyle;
     gCommandLinks.saveScoreStyle = SaveScoreStyle;
     gRoutes.openFile = [] (const juce::File& file) { return file.startAsProcess(); };

@@ -1,6 +1,7 @@
 #include "app/MainViewLinks.h"
 
 #include "app/CMainView.h"
+#include "app/PageMouseState.h"
 #include "app/RoutingSeams.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
@@ -48,6 +49,16 @@ void InstallMainViewLinks()
         if (gMainView != nullptr)
             gMainView->SetZoom (percent);
     };
+    // The page's zoom tool and Alt band, and the hand's scrolling.
+    gPageMouseLinks.zoom = [] (int step, CPagePane& pane, juce::Rectangle<int> area) {
+        if (gMainView == nullptr)
+            return;
+        if (step == 0)
+            gMainView->ZoomToRect (area + pane.getPosition());
+        else
+            gMainView->ZoomOneStep (step > 0);
+    };
+    gPageMouseLinks.scroll = [] (float dx, float dy) { CScoreView::WheelScroll (dx, dy); };
     gCurrentScoreViews.repaintScoreView = [] {
         if (gScoreView != nullptr)
             gScoreView->repaint();
@@ -131,6 +142,8 @@ void RemoveMainViewLinks()
     gColorListenerLinks = TColorListenerLinks {};
     gOpenScoreViews = TOpenScoreViews {};
     gCurrentScoreViews.setViewZoom = nullptr;
+    gPageMouseLinks.zoom = nullptr;
+    gPageMouseLinks.scroll = nullptr;
     gCurrentScoreViews.repaintScoreView = nullptr;
     gCurrentScoreViews.scrollScoreView = nullptr;
     gCurrentScoreViews.updateBarSlider = nullptr;

@@ -9,6 +9,8 @@
 // gCommandDown repeat).
 
 #include "model/score/TScoreContext.h"
+#include "render/CRect.h"
+#include "render/TFontInfo.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -49,6 +51,18 @@ struct TPageMouseLinks
     // The expression the Shift-click of the expression tool places at a
     // pane point, above the staff or not.
     std::function<void (CPagePane& pane, juce::Point<int> point, bool above)> insertExpression;
+    // Saves the current page as a picture file, cut to the area (page
+    // units) when it has a width and height, else the whole page.
+    std::function<void (const CRect& area)> savePageImage;
+    // The symbol chooser on the tool record's symbol font and glyph (both
+    // read and written); false when cancelled. Without it the current
+    // symbol is used.
+    std::function<bool (TFontInfo& font, int& symbol)> chooseSymbol;
+    // Chooses the text panel's type (0 measure, 1 system, 2 rehearsal,
+    // 3 page text, 4 expression, 5 part-extraction word).
+    std::function<void (int type)> selectTextType;
+    // The drum box's instrument of a pitch, chosen for a pressed drum note.
+    std::function<void (int pitch)> selectDrumInstrument;
 };
 
 extern TPageMouseLinks gPageMouseLinks;

@@ -1,9 +1,11 @@
 #include "app/PageMouseTasks.h"
 
 #include "app/CPagePane.h"
+#include "app/PageEditing.h"
 #include "app/PageMouseState.h"
 #include "commands/CurrentScore.h"
 #include "commands/ScoreAccessors.h"
+#include "commands/TrackStateOps.h"
 #include "items/CGuitarFrame.h"
 #include "model/items/CTrack.h"
 #include "model/items/CTrkBar.h"
@@ -16,9 +18,11 @@
 #include "model/score/CScoreHitTest.h"
 #include "model/score/CStaff.h"
 #include "notation/CNote.h"
+#include "notation/CRawNote.h"
 #include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/TToolState.h"
+#include "prefs/TPrefs.h"
 #include "tasks/core/CBendTool.h"
 #include "tasks/core/CBracketTool.h"
 #include "tasks/core/CClefTool.h"
@@ -40,6 +44,7 @@
 #include "tasks/core/CHarpTool.h"
 #include "tasks/core/CInsertDynamicTask.h"
 #include "tasks/core/CInsertTask.h"
+#include "tasks/core/CManualSlurTool.h"
 #include "tasks/core/CMarkTool.h"
 #include "tasks/core/CMoveTrackTask.h"
 #include "tasks/core/COttavaTool.h"
@@ -123,6 +128,22 @@ namespace
         }
     }
 
+    // The drum box follows a pressed note of a drum track alone in the
+    // selection: its clicked head's instrument is chosen.
+    void TellToolPanels (CScore& score, CScoreItem& item)
+    {
+        const bool note = IsType (&item, TItemType::NOTE_OBJ) || IsType (&item, TItemType::RAWNOTE_OBJ);
+
+        if (note && CSelect::Of (score).m_numSelected == 1 && gPageMouseLinks.selectDrumInstrument)
+        {
+            const CTrack* track = gMouseContext.GetTrack (score);
+            auto& raw = static_cast<CRawNote&> (static_cast<CBarItem&> (item));
+            if (track != nullptr && track->IsDrumTrack())
+                if (const THeadPart* head = raw.GetPart (gHitPart < 0 ? 0 : gHitPart))
+                    gPageMouseLinks.selectDrumInstrument (head->m_pitch);
+        }
+    }
+
     // Whether the press counts as a click on a selected item among several.
     bool IsGroupDrag (CScore& score, const CScoreItem* item)
     {
@@ -173,6 +194,9 @@ CDragTask* CreateSelectTask (CPagePane& pane, const juce::MouseEvent& event, CSc
     juce::String name ("Drag");
     score->m_context.m_page = at.m_page;
     CDragTask* task = nullptr;
+
+    if (item != nullptr)
+        TellToolPanels (*score, *item);
 
     if (item != nullptr)
     {
@@ -305,6 +329,16 @@ CDragTask* CreateInsertTask (CPagePane& pane, const juce::MouseEvent& event, CSc
         case 3:
             tool.m_dataKind = -1;
             tool.m_group = 17;
+            if (gPageEditLinks.selectLyricsToolBox)
+                gPageEditLinks.selectLyricsToolBox();
+            // The dynamics row goes: the whole score view is drawn again.
+            if (gMouseContext.m_flags[TScoreContext::FLAG_DYNAMICS] != 0)
+            {
+                if (auto* view = pane.getParentComponent())
+                    view->repaint();
+                else
+                    pane.repaint();
+            }
             gMouseContext.m_flags[TScoreContext::FLAG_DYNAMICS] = 0;
             if (gPageMouseLinks.editLyric)
                 gPageMouseLinks.editLyric (pane);
@@ -361,8 +395,10 @@ CDragTask* CreateLineTool (CPagePane& pane, CScoreItem* item)
         case 2:
         case 3:
         {
-            // No preference chooses the hand-drawn slur yet: the slur tool.
-            return new CSlurTool (gToolState.m_type == 2 ? 0x2574 : 0x2573);
+            const int command = gToolState.m_type == 2 ? 0x2574 : 0x2573;
+            if (gPrefs.m_manualSlurs)
+                return new CManualSlurTool (command);
+            return new CSlurTool (command);
         }
         case 4: return MakeInsertTask (0x2576, item);
         case 5: return MakeInsertTask (0x2577, item);
@@ -395,12 +431,16 @@ CDragTask* CreateGraphicTool (CPagePane& pane, CScoreItem* item)
     switch (gToolState.m_type)
     {
         case 6:
+            if (gPageMouseLinks.chooseSymbol
+                && ! gPageMouseLinks.chooseSymbol (gToolState.m_symbolFont, gToolState.m_symbolGlyph))
+                return nullptr;
             if (item == nullptr)
                 return new CSymbolTool();
             if (IsNoteOrRest (item))
                 return new CMarkTool (item);
             return nullptr;
         case 11:
+            LoadImage (false);
             return nullptr;
         case 12:
             return new CDragSelect (CDragSelect::TForm::GraphicExport);

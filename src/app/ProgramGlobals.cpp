@@ -1,6 +1,7 @@
 #include "app/ProgramGlobals.h"
 #include "prefs/PaletteKeyMaps.h"
 #include "ui/dialogs/CImportDlg.h"
+#include "ui/dialogs/TNewScoreInfo.h"
 #include "ui/dialogs/CPrefDlg.h"
 #include "ui/dialogs/PaletteKeyInsertion.h"
 #include "prefs/PreferencesStore.h"
@@ -31,9 +32,12 @@
 #include "app/CTransport.h"
 #include "app/TransportRemote.h"
 #include "audio/CAudioEngine.h"
+#include "audio/PluginMenus.h"
 #include "audio/EffectEditorLinks.h"
 #include "audio/CMidi.h"
 #include "audio/AudioGraphFile.h"
+#include "audio/ScoreGraphs.h"
+#include "app/CProgressBar.h"
 #include "audio/PlaybackLinks.h"
 #include "audio/TapeDeckSeams.h"
 #include "synth/MFileMem.h"
@@ -47,6 +51,8 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "app/DocumentViewLinks.h"
 #include "commands/ScoreAccessors.h"
 #include "devices/DeviceLookups.h"
@@ -84,6 +90,7 @@
 #include "commands/FindCommands.h"
 #include "tasks/core/SelectionFilters.h"
 #include "commands/TrackStateOps.h"
+#include "commands/SavePageImage.h"
 #include "commands/PartExtraction.h"
 #include "commands/TExtractContext.h"
 #include "commands/MixerEngineLinks.h"
@@ -180,6 +187,7 @@
 #include "tasks/core/CSelect.h"
 #include "tasks/core/ClipboardBlock.h"
 #include "tasks/edit/CColorTask.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "tasks/edit/ComposerTools.h"
 #include "tasks/edit/CFlipTask.h"
 #include "tasks/edit/CNotateAsTask.h"
@@ -197,7 +205,21 @@ void InstallProgramLinks()
     InstallPartExtraction();
     InstallDeviceNameQueries();
     InstallTrackMixerOps();
+    gTapeDeckHandler = HandleDeckCommand;
+    gTrackBarDrawLinks.isBeingRecorded = IsTrkBarBeingRecorded;
+    gTapeDeckLinks.isReplayOn = [] { return gReplayOn; };
+    gTapeDeckLinks.showRecordLit = [] (bool lit) {
+        if (gTransport != nullptr)
+            gTransport->ShowRecordLit (lit);
+    };
+    gTapeDeckLinks.refreshTransport = [] {
+        if (gTransport != nullptr)
+            gTransport->UpdatePlayButtons();
+        if (gTransportLinks.repaintMainView)
+            gTransportLinks.repaintMainView();
+    };
     InstallMixerEngineLinks();
+    gPageMouseLinks.savePageImage = [] (const CRect& area) { SavePageImage (area); };
     gTrackEditLinks.runInstrumentChangeDialog = [] { return RunInstrumentChangeDialog(); };
     gCommandLinks.askYesNoWithArrow = [] (const juce::String& title, const juce::String& question, std::optional<juce::Point<int>> at) {
         return CAlert::AskYesCancelAt (title, question, at) ? 1 : 0;
@@ -272,7 +294,10 @@ void InstallProgramLinks()
     gPlaybackLinks.showInputOnKeyboard = CMIDIkeyboard::TakeDeviceNote;
     gAudioEngineLinks.runPluginManager = RunPluginManager;
     gAudioEngineLinks.closeAllPluginWindows = CloseAllPluginWindows;
+    gAudioEngineLinks.closeNodeWindows = CloseNodeWindows;
+    gPluginMenuLinks.listTrackNodes = ListTrackPluginNodes;
     gAudioEngineLinks.showPluginWindow = ShowPluginWindow;
+    gAudioEngineLinks.stepProgress = StepProgressIfReady;
     gPluginWindowLinks.getMainWindow = [] () -> juce::Component* { return gMainWindow; };
     gEffectEditorLinks.makeEQEditor = [] (CEQProcessor& processor) -> juce::AudioProcessorEditor* {
         return new CEQComponent (processor);
@@ -412,6 +437,10 @@ void InstallProgramLinks()
     PageTextEntry::InstallPageTextEntry();
     gScoreFileLinks.writeAudioGraph = WriteScoreAudioGraph;
     gScoreFileLinks.readAudioGraph = ReadScoreAudioGraph;
+    gScoreFileLinks.showScoreGraph = ShowScoreGraph;
+    gMusicXmlLinks.attachScore = AttachImportedScore;
+    gMidiImportLinks.attachScore = AttachImportedScore;
+    gScoreLinks.releaseGraph = ReleaseScoreGraph;
     gScoreFileLinks.writeHitPoints = &CHitPoint::WriteHitPoints;
     gScoreFileLinks.readHitPoints = &CHitPoint::ReadHitPoints;
     gScoreFileLinks.getVideoPath = GetVideoPath;
@@ -448,6 +477,7 @@ void ResetProgramGlobals()
     ResetDocumentFiles();
     ResetEditKeys();
     ResetPlayFollower();
+    ResetNewScoreInfo();
     ResetPrefsColors();
     CRawMemory::Reset();
     ResetFontTable();
@@ -544,6 +574,7 @@ void ResetProgramGlobals()
     ResetCommandLinks();
     ResetTaskMakers();
     ResetEditTaskGlobals();
+    ResetBusStripLinks();
     ResetTrackEditLinks();
     ResetRemapSounds();
     ResetTrackStateOps();
@@ -564,6 +595,7 @@ void ResetProgramGlobals()
     ResetDragScaleGlobals();
     ResetCurrentScoreGlobals();
     ResetTapeDeckSeams();
+    ResetTapeDeckState();
     ResetTransportState();
     ResetTransportRemote();
     ResetFloatingWindows();

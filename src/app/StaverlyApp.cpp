@@ -3,6 +3,7 @@
 #include "app/CAlert.h"
 #include "app/CMIDIkeyboard.h"
 #include "app/CMainWindow.h"
+#include "app/CProgressBar.h"
 #include "app/CSplashScreen.h"
 #include "app/ContentComp.h"
 #include "app/FileCommandSeam.h"
@@ -254,9 +255,13 @@ juce::StringArray StaverlyApp::GetCommandLineParameters (const juce::String& com
     return parameters.isEmpty() ? juce::StringArray::fromTokens (commandLine, true) : parameters;
 }
 
-// Once: offers a new score when nothing was opened.
+// Once: offers a new score when nothing was opened. A file being read lets
+// messages run, so the question waits until it is in (it may be the score).
 void StaverlyApp::timerCallback()
 {
+    if (IsScoreFileBusy())
+        return;
+
     stopTimer();
 
     if (! gFromOtherInstance && gOpenScores.GetOpenScoreCount() == 0 && gPrefs.m_newDialog && gMainWindow != nullptr)

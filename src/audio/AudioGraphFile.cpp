@@ -3,6 +3,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/CMidiReceiver.h"
 #include "audio/ScoreGraphs.h"
+#include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 
@@ -46,25 +47,41 @@ namespace
             graph.addConnection ({ end ("srcFilter", "srcChannel"), end ("dstFilter", "dstChannel") });
         }
     }
+
+    // The transport pane's progress bar moved on (0 empties it), when linked.
+    void StepGraphProgress (float fraction)
+    {
+        if (gAudioEngineLinks.stepProgress)
+            gAudioEngineLinks.stepProgress (fraction);
+    }
 }
 
 // Header, nodes, connections and buses in their fixed order.
-void SaveAudioGraph (juce::XmlElement& element)
+void SaveAudioGraph (juce::XmlElement& element, const CScore* score)
 {
+    if (score == nullptr)
+        score = gScore;
+
     if (gAudioEngine == nullptr || gAudioEngine->GetCurrentGraph() == nullptr)
         return;
 
     auto& engine = *gAudioEngine;
     auto& graph = *engine.GetCurrentGraph();
+    StepGraphProgress (0.1f);
     element.createNewChildElement ("Header")->setAttribute ("version", 1);
 
-    const auto ids = engine.CollectNodeIds();
+    const auto ids = engine.CollectNodeIds (score);
     auto* nodes = element.createNewChildElement ("NODES");
     nodes->setAttribute ("numNodes", (int) ids.size());
+    const float perNode = 1.0f / (float) std::max (8, (int) ids.size() + 4);
     for (const int id : ids)
+    {
         if (auto* node = graph.getNodeForId (TGraphFileNodeID ((juce::uint32) id)))
             if (auto filter = engine.CreateNodeXml (*node))
                 nodes->addChildElement (filter.release());
+        StepGraphProgress (perNode);
+    }
+    StepGraphProgress (0.05f);
 
     auto* connections = element.createNewChildElement ("CONNECTIONS");
     int numConnections = 0;
@@ -80,20 +97,29 @@ void SaveAudioGraph (juce::XmlElement& element)
         ++numConnections;
     }
     connections->setAttribute ("numConnections", numConnections);
+    StepGraphProgress (0.05f);
 
-    // One bus per track of the score: the track's own, a default one past the array.
+    // One bus per track of the score: the one at the track's bus index, a
+    // default one when the index lies outside the array.
     std::vector<CInsert> trackBuses;
-    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
+    const int numTracks = score != nullptr ? score->GetNumTracks() : 0;
     for (int track = 0; track < numTracks; ++track)
-        trackBuses.push_back (track < (int) graph.m_trackInserts.size() ? graph.m_trackInserts[(size_t) track] : CInsert());
+    {
+        const CInsert* bus = graph.GetInsert (0, score->GetTrack (track)->m_engineTrackIndex);
+        trackBuses.push_back (bus != nullptr ? *bus : CInsert());
+    }
     WriteInsertList (trackBuses, *element.createNewChildElement ("TRACK_INSERTS"));
+    StepGraphProgress (0.05f);
 
     if (! graph.m_groupInserts.empty())
         WriteInsertList (graph.m_groupInserts, *element.createNewChildElement ("GROUP_INSERTS"));
+    StepGraphProgress (0.05f);
     if (! graph.m_effectInserts.empty())
         WriteInsertList (graph.m_effectInserts, *element.createNewChildElement ("EFFECT_INSERTS"));
+    StepGraphProgress (0.05f);
 
     element.createNewChildElement ("MASTER_INSERT")->addChildElement (WriteInsert (graph.m_masterInsert).release());
+    StepGraphProgress (0.0f);
 }
 
 // The graph emptied and made again from the file; nodes whose plug-in this
@@ -108,17 +134,27 @@ void LoadAudioGraph (const juce::XmlElement& element)
     graph.clear();
     graph.m_gmPlayerNode[0] = graph.m_gmPlayerNode[1] = 0;
     engine.m_nodeRemap.fill (-1);
+    StepGraphProgress (0.0f);
 
     if (const auto* nodes = CXmlAttr::FindChild (element, "NODES"))
+    {
+        const float perNode = 0.6f / (float) std::max (1, nodes->getNumChildElements());
         for (const auto* filter : nodes->getChildIterator())
+        {
             engine.CreateNodeFromXml (*filter);
+            StepGraphProgress (perNode);
+        }
+    }
+    StepGraphProgress (0.1f);
 
     graph.m_audioOutputNode = FindAudioOutput (graph);
     if (graph.m_audioOutputNode == -1)
         graph.m_audioOutputNode = AddAudioOutput (engine, graph);
+    StepGraphProgress (0.1f);
 
     if (const auto* connections = CXmlAttr::FindChild (element, "CONNECTIONS"))
         ReadConnections (graph, *connections);
+    StepGraphProgress (0.1f);
 
     if (const auto* list = CXmlAttr::FindChild (element, "TRACK_INSERTS"))
         ReadInsertList (graph.m_trackInserts, *list);
@@ -131,6 +167,7 @@ void LoadAudioGraph (const juce::XmlElement& element)
             ReadInsert (graph.m_masterInsert, *bus);
 
     graph.removeIllegalConnections();
+    StepGraphProgress (0.1f);
 
     for (int index = 0; index < 2; ++index)
     {
@@ -141,6 +178,7 @@ void LoadAudioGraph (const juce::XmlElement& element)
             for (int channel = 1; channel <= 16; ++channel)
                 receiver->addMidiEvent (0, juce::MidiMessage::programChange (channel, 0), 0);
     }
+    StepGraphProgress (0.1f);
 }
 
 // Never more buses than "INSERT" children, nor more than 128; new ones
@@ -169,7 +207,8 @@ void WriteInsertList (const std::vector<CInsert>& buses, juce::XmlElement& eleme
             element.addChildElement (insert.release());
 }
 
-// The score's graph made current first, so its own set-up is written.
+// The score's graph made current first, so its own set-up is written, with
+// the buses of its own tracks even when another score is shown.
 void WriteScoreAudioGraph (const CScore& score, juce::XmlElement& element)
 {
     if (gAudioEngine == nullptr)
@@ -180,7 +219,7 @@ void WriteScoreAudioGraph (const CScore& score, juce::XmlElement& element)
         gAudioEngine->SelectScoreGraph (main->m_graphIndex);
 
     if (gAudioEngine->GetScoreGraph (main->m_graphIndex) == gAudioEngine->GetCurrentGraph())
-        SaveAudioGraph (element);
+        SaveAudioGraph (element, main);
 }
 
 // The score gets its graph (made when it has none), which the file then fills.

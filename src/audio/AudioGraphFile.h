@@ -14,9 +14,10 @@ class CScore;
 // buses of the score's tracks, the group and effect buses when there are
 // any, and the master bus. Both work on the engine's current graph.
 
-// Appends the children of "AudioEngine" for the current graph and gScore's
-// tracks; nothing without an engine or a current graph.
-void SaveAudioGraph (juce::XmlElement& element);
+// Appends the children of "AudioEngine" for the current graph and the
+// tracks of the score (gScore when none is given); nothing without an
+// engine or a current graph.
+void SaveAudioGraph (juce::XmlElement& element, const CScore* score = nullptr);
 
 // Rebuilds the current graph from an "AudioEngine" element: nodes at their
 // saved ids (only plug-ins this machine knows), an audio output when none

@@ -11,6 +11,7 @@
 #include "audio/CReverbProcessor.h"
 #include "audio/InternalPluginFormat.h"
 #include "audio/Metronome.h"
+#include "model/items/CTrack.h"
 #include "model/items/CXmlAttr.h"
 #include "model/score/CScore.h"
 #include "audio/PluginMenus.h"
@@ -34,6 +35,8 @@ namespace
     constexpr int ALL_NOTES_OFF = 123;
     constexpr int FIRST_SYSTEM_PORT = 2;
     constexpr int FIRST_NODE_PORT = 2000;
+    // The node properties holding its editor window's top-left corner.
+    constexpr const char* kEditorPlaceProperties[] = { "uiLastX", "uiLastY" };
     constexpr int SECOND_NODE_PORT = 3000;
     constexpr int EFFECT_REVERB = 2000;
     constexpr int EFFECT_EQUALIZER = 2001;
@@ -679,14 +682,21 @@ void CAudioEngine::RemoveGroupSource (int nodeId, int groupIndex)
         bus->RemoveSource (nodeId);
 }
 
-// The built-in reverb (2000) and equalizer (2001) are made here; the known
-// effect plug-ins are not offered by this program yet: nothing is made.
+// The built-in reverb (2000) and equalizer (2001) are made here; a choice
+// below 2000 is the n-th known effect plug-in, counted over the list's
+// effects in its order, as the effect-slot menu numbers them.
 int CAudioEngine::CreateEffectNode (int choice)
 {
     if (choice == EFFECT_REVERB)
         return AddNode (std::make_unique<CReverbProcessor>(), 0);
     if (choice == EFFECT_EQUALIZER)
         return AddNode (std::make_unique<CEQProcessor>(), 0);
+    if (choice < 0)
+        return -1;
+    const auto types = m_pluginList.getTypes();
+    for (int i = 0, n = choice; i < types.size(); ++i)
+        if (! types.getReference (i).isInstrument && n-- == 0)
+            return CreatePluginNode (i);
     return -1;
 }
 
@@ -736,16 +746,29 @@ void CAudioEngine::RemoveNodeIfUnused (int nodeId)
                                    [nodeId] (const CInsert& bus) { return bus.m_sources[0] == nodeId; });
 
     if (! used)
-        m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+        RemoveGraphNode (nodeId);
 
     m_currentGraph->removeIllegalConnections();
     RefreshRoutes();
 }
 
+// The windows first, then the node.
+void CAudioEngine::RemoveGraphNode (int nodeId)
+{
+    if (m_currentGraph == nullptr)
+        return;
+    if (gAudioEngineLinks.closeNodeWindows)
+        gAudioEngineLinks.closeNodeWindows (nodeId);
+    m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
+}
+
 // The audio output, the GM Players and the nodes of every bus: the master,
 // group and effect buses, then the track bus of each of gScore's tracks.
-std::vector<int> CAudioEngine::CollectNodeIds() const
+std::vector<int> CAudioEngine::CollectNodeIds (const CScore* score) const
 {
+    if (score == nullptr)
+        score = gScore;
+
     std::vector<int> ids;
 
     if (m_currentGraph == nullptr)
@@ -766,10 +789,11 @@ std::vector<int> CAudioEngine::CollectNodeIds() const
         for (const auto& bus : *buses)
             bus.CollectNodeIds (ids);
 
-    // A track's bus is the one at its index.
-    const int numTracks = gScore != nullptr ? gScore->GetNumTracks() : 0;
-    for (int track = 0; track < numTracks && track < (int) m_currentGraph->m_trackInserts.size(); ++track)
-        m_currentGraph->m_trackInserts[(size_t) track].CollectNodeIds (ids);
+    // Each track's bus by the track's bus index; none outside the array.
+    const int numTracks = score != nullptr ? score->GetNumTracks() : 0;
+    for (int track = 0; track < numTracks; ++track)
+        if (const CInsert* bus = m_currentGraph->GetInsert (0, score->GetTrack (track)->m_engineTrackIndex))
+            bus->CollectNodeIds (ids);
 
     std::sort (ids.begin(), ids.end());
     ids.erase (std::unique (ids.begin(), ids.end()), ids.end());
@@ -794,6 +818,12 @@ std::unique_ptr<juce::XmlElement> CAudioEngine::CreateNodeXml (juce::AudioProces
     juce::MemoryBlock state;
     plugin->getStateInformation (state);
     element->createNewChildElement ("STATE")->addTextElement (state.toBase64Encoding());
+
+    // The place of the node's editor window, so that it opens there again
+    // when the score is read back.
+    for (const char* place : kEditorPlaceProperties)
+        if (node.properties.contains (place))
+            element->setAttribute (place, (int) node.properties[place]);
     return element;
 }
 
@@ -854,6 +884,11 @@ int CAudioEngine::CreateNodeFromXml (const juce::XmlElement& filter)
 
     if (savedId < NUM_NODE_REMAPS)
         m_nodeRemap[(size_t) savedId] = nodeId;
+
+    if (auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId)))
+        for (const char* place : kEditorPlaceProperties)
+            if (filter.hasAttribute (place))
+                node->properties.set (place, filter.getIntAttribute (place));
 
     if (const auto* state = CXmlAttr::FindChild (filter, "STATE"))
     {
@@ -935,6 +970,117 @@ juce::AudioProcessor* CAudioEngine::GetNodeProcessor (int nodeId) const
 
     auto* node = m_currentGraph->getNodeForId (juce::AudioProcessorGraph::NodeID ((juce::uint32) nodeId));
     return node != nullptr ? node->getProcessor() : nullptr;
+}
+
+namespace
+{
+    using TEngineNodeID = juce::AudioProcessorGraph::NodeID;
+
+    // A connection between two nodes' channels, as the framework takes it.
+    juce::AudioProcessorGraph::Connection EngineConnection (int sourceNode, int sourceChannel, int destNode, int destChannel)
+    {
+        return { { TEngineNodeID ((juce::uint32) sourceNode), sourceChannel },
+                 { TEngineNodeID ((juce::uint32) destNode), destChannel } };
+    }
+
+    // The bus of an array at an index, or null.
+    CInsert* BusAt (std::vector<CInsert>& buses, int index)
+    {
+        return juce::isPositiveAndBelow (index, (int) buses.size()) ? &buses[(size_t) index] : nullptr;
+    }
+}
+
+// Through the framework, which refuses unknown nodes and channels.
+bool CAudioEngine::AddConnection (int sourceNode, int sourceChannel, int destNode, int destChannel)
+{
+    return m_currentGraph != nullptr && sourceNode > 0 && destNode > 0
+        && m_currentGraph->addConnection (EngineConnection (sourceNode, sourceChannel, destNode, destChannel));
+}
+
+// False when there was no such connection.
+bool CAudioEngine::RemoveConnection (int sourceNode, int sourceChannel, int destNode, int destChannel)
+{
+    return m_currentGraph != nullptr && sourceNode > 0 && destNode > 0
+        && m_currentGraph->removeConnection (EngineConnection (sourceNode, sourceChannel, destNode, destChannel));
+}
+
+// False when the node had none.
+bool CAudioEngine::DisconnectNode (int nodeId)
+{
+    return m_currentGraph != nullptr && nodeId > 0 && m_currentGraph->disconnectNode (TEngineNodeID ((juce::uint32) nodeId));
+}
+
+// -1 without a graph.
+int CAudioEngine::GetAudioOutputNode() const
+{
+    return m_currentGraph != nullptr ? m_currentGraph->m_audioOutputNode : -1;
+}
+
+// Null without a graph.
+CInsert* CAudioEngine::GetMasterInsert() const
+{
+    return m_currentGraph != nullptr ? &m_currentGraph->m_masterInsert : nullptr;
+}
+
+// 0 without a graph.
+int CAudioEngine::GetNumEffectInserts() const
+{
+    return m_currentGraph != nullptr ? (int) m_currentGraph->m_effectInserts.size() : 0;
+}
+
+// Null outside the array.
+CInsert* CAudioEngine::GetEffectInsert (int index) const
+{
+    return m_currentGraph != nullptr ? BusAt (m_currentGraph->m_effectInserts, index) : nullptr;
+}
+
+// A node with a processor.
+bool CAudioEngine::NodeHasProcessor (int nodeId) const
+{
+    return GetNodeProcessor (nodeId) != nullptr;
+}
+
+// 0 for no node.
+int CAudioEngine::GetNumOutputChannels (int nodeId) const
+{
+    const auto* processor = GetNodeProcessor (nodeId);
+    return processor != nullptr ? processor->getTotalNumOutputChannels() : 0;
+}
+
+// The bus reconnects itself around the change.
+void CAudioEngine::AddGroupSource (int nodeId, int groupIndex)
+{
+    if (m_currentGraph != nullptr && nodeId > 0)
+        if (auto* bus = BusAt (m_currentGraph->m_groupInserts, groupIndex))
+            bus->AddSource (nodeId);
+}
+
+// -1 without a graph.
+int CAudioEngine::AppendGroupInsert (const CInsert& bus)
+{
+    if (m_currentGraph == nullptr)
+        return -1;
+    m_currentGraph->m_groupInserts.push_back (bus);
+    return (int) m_currentGraph->m_groupInserts.size() - 1;
+}
+
+// Null outside the array.
+CInsert* CAudioEngine::GetGroupInsert (int index) const
+{
+    return m_currentGraph != nullptr ? BusAt (m_currentGraph->m_groupInserts, index) : nullptr;
+}
+
+// Both arrays whole; nothing without a graph.
+void CAudioEngine::SwapGroupInserts (std::vector<CInsert>& buses)
+{
+    if (m_currentGraph != nullptr)
+        m_currentGraph->m_groupInserts.swap (buses);
+}
+
+// Empty without a graph.
+std::vector<CInsert> CAudioEngine::CopyGroupInserts() const
+{
+    return m_currentGraph != nullptr ? m_currentGraph->m_groupInserts : std::vector<CInsert>();
 }
 
 // The graph in a slot, or null.
@@ -1248,7 +1394,7 @@ void CAudioEngine::DeleteGroupBus (int index)
     for (auto& effect : bus->m_effects)
         if (effect != -1)
         {
-            m_currentGraph->removeNode (juce::AudioProcessorGraph::NodeID ((juce::uint32) effect));
+            RemoveGraphNode (effect);
             effect = -1;
         }
     m_currentGraph->RemoveGroupInsert (index);

@@ -25,7 +25,12 @@ struct TAudioEngineLinks
     std::function<void()> runPluginManager;
     std::function<void()> loadDeviceDefinitions;
     std::function<void()> closeAllPluginWindows;
+    // Closes the editor windows of a node the engine is about to remove.
+    std::function<void (int nodeId)> closeNodeWindows;
     std::function<juce::Component* (juce::AudioProcessorGraph::Node*, const juce::String&)> showPluginWindow;
+    // Moves the transport pane's progress bar on by a fraction (0 empties
+    // and hides it) while a score's graph is saved or loaded.
+    std::function<void (float)> stepProgress;
 };
 
 extern TAudioEngineLinks gAudioEngineLinks;
@@ -44,6 +49,7 @@ extern TAudioEngineLinks gAudioEngineLinks;
 // node (id - 3000), of the low 16 bits.
 class COutputProcessor;
 class CMidiInputCallback;
+class CScore;
 
 class CAudioEngine : public juce::Thread
 {
@@ -136,12 +142,17 @@ public:
     // still plays it as its first source; illegal connections go either way.
     void RemovePluginNode (int nodeId);
     void RemoveNodeIfUnused (int nodeId);
+    // Removes a node of the current graph outright, its editor windows
+    // closed first (they point at the node).
+    void RemoveGraphNode (int nodeId);
     // The node ids of the current graph a score file keeps: the audio
     // output, the GM Players and the nodes of the master, group and effect
-    // buses and of the track bus of each of gScore's tracks; ascending.
-    std::vector<int> CollectNodeIds() const;
+    // buses and of the track bus of each of the score's tracks (gScore's
+    // when none is given); ascending.
+    std::vector<int> CollectNodeIds (const CScore* score = nullptr) const;
     // "FILTER": the node's id, its plug-in's description and its state in
-    // Base64; null when the processor is no plug-in instance.
+    // Base64, and its editor window's place ("uiLastX", "uiLastY") when it
+    // has one; null when the processor is no plug-in instance.
     std::unique_ptr<juce::XmlElement> CreateNodeXml (juce::AudioProcessorGraph::Node& node) const;
     // The saved node made again at its saved id; -1 when its plug-in is not
     // one this machine knows (or cannot be made), or the id is below 1.
@@ -229,6 +240,29 @@ public:
     // The group bus's effect nodes removed, its own nodes released, the
     // bus gone (later buses move down).
     void DeleteGroupBus (int index);
+
+    // The current graph's wiring and buses for the mixer and the track
+    // settings. Without a current graph, or for an id or index that names
+    // nothing, they change nothing and answer false, -1, 0 or null.
+    bool AddConnection (int sourceNode, int sourceChannel, int destNode, int destChannel);
+    bool RemoveConnection (int sourceNode, int sourceChannel, int destNode, int destChannel);
+    // Every connection to or from the node removed.
+    bool DisconnectNode (int nodeId);
+    int GetAudioOutputNode() const;
+    CInsert* GetMasterInsert() const;
+    int GetNumEffectInserts() const;
+    CInsert* GetEffectInsert (int index) const;
+    bool NodeHasProcessor (int nodeId) const;
+    int GetNumOutputChannels (int nodeId) const;
+    // The node becomes a source of the group bus at the index.
+    void AddGroupSource (int nodeId, int groupIndex);
+    // The group-bus array: a copy of a bus appended (its index), the bus at
+    // an index, the array exchanged with another (an undone deletion puts
+    // its saved buses back) and copied out.
+    int AppendGroupInsert (const CInsert& bus);
+    CInsert* GetGroupInsert (int index) const;
+    void SwapGroupInserts (std::vector<CInsert>& buses);
+    std::vector<CInsert> CopyGroupInserts() const;
 
     // Saved node id -> node id given, filled while a graph is loaded; -1 none.
     std::array<int, NUM_NODE_REMAPS> m_nodeRemap;

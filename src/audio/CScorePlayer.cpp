@@ -4,6 +4,7 @@
 #include "audio/CMidiFileWriter.h"
 #include "audio/Metronome.h"
 #include "audio/PlaybackLinks.h"
+#include "audio/RecordFilter.h"
 #include "devices/DeviceLookups.h"
 #include "items/CDynamic.h"
 #include "items/CExpression.h"
@@ -210,7 +211,7 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
     runStartBar = startBar;
     m_barPlayCounts.assign (static_cast<size_t> (std::max (0, score->GetNumBars())), 0);
     tickInBar = inBar;
-    recordStaff = -1;
+    recordStaff = recordAllStaves ? -1 : score->m_context.m_staff;
     now = inBar - leadIn;
     pauseMs = 0;
     ticksPlayed = inBar;
@@ -223,7 +224,6 @@ void CScorePlayer::StartAt (CScore* playScore, const TPlayerRange& playRange, in
 
     for (auto& state : m_tracks)
         state = TTrackPlayState {};
-    drumPitches.clear();
     const int numTracks = std::min (score->GetNumTracks(), STATE_COUNT - 1);
     for (int t = 0; t < numTracks; ++t)
     {
@@ -1710,6 +1710,8 @@ bool CScorePlayer::PackHarpPedals (CBarItem& item)
 bool CScorePlayer::PackRest (CBarItem& item)
 {
     auto& rest = static_cast<CRawHead&> (item);
+    if (IsReplacedByRecording (item))
+        return true;
     for (int m = 0; m < rest.GetNumMarks(); ++m)
     {
         const TNoteMark* mark = rest.GetMark (m);
@@ -1879,6 +1881,12 @@ bool CScorePlayer::PackNote (CBarItem& item)
 {
     auto& note = static_cast<CRawNote&> (item);
     if (note.IsMuted() || score == nullptr)
+        return true;
+    // A drum recording that replaces chosen sounds mutes only their heads
+    // (below), on the armed track inside the range; other recordings mute
+    // whole notes.
+    const bool replacingDrums = ! drumPitches.empty() && IsRecordMuted (packBar, note.m_clock, note.GetStaff());
+    if (drumPitches.empty() && IsReplacedByRecording (item))
         return true;
     TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     CBar* bar = score->GetBar (packBar);
@@ -2365,7 +2373,7 @@ bool CScorePlayer::PackNote (CBarItem& item)
     for (int j = 0; j < heads; ++j)
     {
         const THeadPart& head = *note.GetPart (j);
-        if (std::find (drumPitches.begin(), drumPitches.end(), head.m_pitch) != drumPitches.end())
+        if (replacingDrums && std::find (drumPitches.begin(), drumPitches.end(), head.m_pitch) != drumPitches.end())
             continue;
         if (item.m_type == NOTE_OBJ && j < numHeads && tiedFromPlaying[static_cast<size_t> (j)] && ! trill
             && ! (packBar == runStartBar && note.m_clock == 0))
@@ -2484,6 +2492,17 @@ bool CScorePlayer::IsRecordMuted (int bar, int clock, int staff) const
     if (before (bar, clock, range.startBar, range.startTick) || ! before (bar, clock, range.endBar, range.endTick))
         return false;
     return recordAllStaves || staff == recordStaff;
+}
+
+// Notes, rests and MIDI data of the old take are muted where the recording
+// lies, when the recorder takes their kind and they are in the recorded
+// voice (every voice while drum voices come from the drum map).
+bool CScorePlayer::IsReplacedByRecording (const CBarItem& item) const
+{
+    if (score == nullptr || ! IsRecordMuted (packBar, item.m_clock, item.GetStaff()) || ! IsRecordedKindWanted (item))
+        return false;
+    const TScoreContext& context = score->m_context;
+    return context.m_drumVoicePending != 0 || item.GetVoice() == context.m_voice;
 }
 
 // A spanning item is left out when a replacing recording mutes its start or its end.
@@ -2861,7 +2880,7 @@ bool CScorePlayer::PackGuitarFrame (CBarItem& item)
 bool CScorePlayer::PackMidiData (CBarItem& item)
 {
     auto& data = static_cast<CData&> (item);
-    if (item.m_type == DATA_LAST_OBJ || IsRecordMuted (packBar, item.m_clock, item.GetStaff()))
+    if (item.m_type == DATA_LAST_OBJ || IsReplacedByRecording (item))
         return true;
     const TTrackPlayState& state = m_tracks[static_cast<size_t> (packTrack)];
     const int voice = std::clamp (item.GetVoice(), 0, 7);

@@ -210,6 +210,9 @@ public:
     // Whether a replacing recording mutes what lies at (bar, clock) on a
     // staff of the track being packed.
     bool IsRecordMuted (int bar, int clock, int staff) const;
+    // The record-mute test of a note, rest or MIDI data item of the track
+    // being packed, with the recorder's filter and the recorded voice.
+    bool IsReplacedByRecording (const CBarItem& item) const;
 
     // --- Playback records ---
     // The key, controller and program switches of a request at its first
@@ -287,12 +290,15 @@ public:
     std::int32_t recordStaff = -1;
     // The bar the run started in.
     std::int32_t runStartBar = 0;
-    // The recorder's choice of staves: all, or only recordStaff.
+    // The recorder's choice of staves: all, or only recordStaff (StartAt
+    // takes the current staff when not all).
     bool recordAllStaves = true;
     std::atomic<int> playBar { 0 }, tickInBar { 0 }, barLength { 1920 };
     std::atomic<int> barsAhead { 0 };
     std::atomic<int> pauseMs { 0 };
     TPlayerRange range;
+    // The drum sounds a recording replaces (their heads are not played);
+    // the transport deck sets them before a run and empties them after it.
     std::vector<std::int32_t> drumPitches;
     // The texts of the packed lyric events (their value indexes it); only
     // filled while a MIDI file is written, emptied with the event list.

@@ -1,10 +1,34 @@
 #include "audio/PluginMenus.h"
 
 #include "audio/CAudioEngine.h"
+#include "audio/CInsert.h"
 #include "audio/TMidiDeviceRecord.h"
+#include "model/items/CTrack.h"
+#include "model/items/Utf8Field.h"
+#include "model/score/CScore.h"
 #include "platform/DataFolders.h"
 
 TPluginMenuLinks gPluginMenuLinks;
+
+// Tracks in order; the bus must be a track bus with a first source.
+std::vector<std::pair<int, juce::String>> ListTrackPluginNodes()
+{
+    std::vector<std::pair<int, juce::String>> nodes;
+    if (gScore == nullptr)
+        return nodes;
+    for (int t = 0; t < gScore->GetNumTracks(); ++t)
+    {
+        const auto* track = gScore->GetTrack (t);
+        const auto* bus = track != nullptr ? track->GetInsert() : nullptr;
+        if (bus == nullptr || bus->m_type != CInsert::trackBus || track->GetVoicePluginIndex() == -1)
+            continue;
+        const int node = bus->m_sources[0];
+        if (node == -1 || std::any_of (nodes.begin(), nodes.end(), [node] (const auto& n) { return n.first == node; }))
+            continue;
+        nodes.emplace_back (node, ReadUtf8Field (track->m_name, CTrack::NAME_SIZE));
+    }
+    return nodes;
+}
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 // What the plug-in menus ask of modules above or built later: the shared
 // plug-in nodes of the current score's tracks (node id and track name, in
-// track order; none until the track buses are tied to tracks), and the
+// track order; ListTrackPluginNodes once installed), and the
 // showing of a menu (tests pick an item here without a menu on screen;
 // empty, the menu is shown and waited for).
 struct TPluginMenuLinks
@@ -18,6 +18,12 @@ struct TPluginMenuLinks
 };
 
 extern TPluginMenuLinks gPluginMenuLinks;
+
+// The shared plug-in nodes of gScore's tracks, in track order: each track
+// whose bus in the current graph is a track bus with a first source, and
+// whose voice 0 names a plug-in, gives that node and the track's name;
+// a node shared by several tracks is listed at its first track only.
+std::vector<std::pair<int, juce::String>> ListTrackPluginNodes();
 
 // The instrument menu of a mode (-1 all, 0 ports only, 1 shared plug-ins
 // only, 2 instrument plug-ins only): "None" (10001), the enabled ports

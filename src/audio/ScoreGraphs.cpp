@@ -1,6 +1,7 @@
 #include "audio/ScoreGraphs.h"
 
 #include "audio/CAudioEngine.h"
+#include "model/items/CTrack.h"
 #include "model/score/CScore.h"
 
 // Selecting the current graph again would prepare it again for nothing.
@@ -28,4 +29,21 @@ void ReleaseScoreGraph (CScore& score)
         gAudioEngine->DeleteScoreGraph (score.m_graphIndex);
 
     score.m_graphIndex = -1;
+}
+
+// Nothing without an engine or a free slot: the tracks then keep no insert.
+void AttachImportedScore (CScore& score)
+{
+    ShowScoreGraph (score);
+
+    if (gAudioEngine == nullptr || gAudioEngine->GetCurrentGraph() == nullptr
+        || gAudioEngine->GetScoreGraph (score.GetMainScore()->m_graphIndex) != gAudioEngine->GetCurrentGraph())
+        return;
+
+    for (int t = 0; t < score.GetNumTracks(); ++t)
+    {
+        CTrack* track = score.GetTrack (t);
+        track->AllocateInstance();
+        track->SetVoiceDevices (0);
+    }
 }

@@ -13,3 +13,8 @@ void ShowScoreGraph (CScore& score);
 
 // Deletes a main score's graph as the score goes (a part score has none).
 void ReleaseScoreGraph (CScore& score);
+
+// An imported score's sound: its graph (made when it has none) made
+// current, then every track's instrument insert in it, its voices on the
+// first built-in player.
+void AttachImportedScore (CScore& score);

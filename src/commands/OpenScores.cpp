@@ -26,6 +26,9 @@ int gThruDevice = -1;
 
 namespace
 {
+    // The preview score while one is open; it is never listed.
+    CScore* gOpenPreview = nullptr;
+
     // The views show no score.
     void ShowNoScore()
     {
@@ -44,6 +47,8 @@ namespace
     // with its sound graph.
     void DeleteScore (CScore* score)
     {
+        if (gOpenPreview == score)
+            gOpenPreview = nullptr;
         if (gScore == score)
             gScore = nullptr;
         if (gMainScore == score)
@@ -352,6 +357,8 @@ bool OpenPreviewScore (const juce::File& file)
     const bool opened = OpenScoreFile (gOpenScores, file, false);
     if (! opened)
         gPreviewMode = false;
+    else
+        gOpenPreview = gScore;
     gPrefs.m_musicFolder = musicFolder;
     return opened;
 }
@@ -396,6 +403,10 @@ bool OpenDefaultScore (TOpenScoreList& list)
 // Deletes whatever is still listed.
 void ResetOpenScores()
 {
+    // A preview is not listed: it goes on its own, or it would outlive the reset.
+    if (gOpenPreview != nullptr)
+        DeleteScore (gOpenPreview);
+
     for (int i = 0; i < gOpenScores.GetOpenScoreCount(); ++i)
         DeleteScore (gOpenScores.m_scores[i]);
 

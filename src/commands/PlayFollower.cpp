@@ -1,6 +1,6 @@
 #include "commands/PlayFollower.h"
 
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentLinks.h"

@@ -316,9 +316,31 @@ namespace
     }
 }
 
-// The drum-note name and note-entry queries of the track model.
+// The drum-note name and note-entry queries of the track model, its
+// standard kit (the first voice's port, its first definition, the first
+// voice's sound) and the sound of a voice's patch by its name.
 void InstallDeviceNameQueries()
 {
+    gStandardKitLookup = [] (const CTrack& track, TDrumKitNote* out, int max) {
+        TNoteNameList list;
+        if (! GetDeviceNoteNames (track.m_voices[0].deviceId, 0, "Standard Kit", track.m_voiceSounds[0], list))
+            return 0;
+        int count = 0;
+        for (const auto& entry : list.entries)
+        {
+            if (count >= max)
+                break;
+            out[count++] = { entry.pitch, entry.head, entry.pos, entry.voice };
+        }
+        return count;
+    };
+    gVoiceSoundLookup = [] (int port, int library, const juce::String& name, TSoundId& out) {
+        TDevicePatch patch;
+        if (! GetPatchByName (port, library, name, patch))
+            return false;
+        out = patch.soundId;
+        return true;
+    };
     gDeviceNameQueries.getNoteName = [] (int deviceId, int library, const juce::String& listName, const TSoundId& sound,
                                          int key, juce::String& name) {
         TNoteNameList list;

@@ -45,6 +45,7 @@ int GetSustainKeySwitch (int port, int index, const juce::String& name, const TS
 // unchanged for every other device.
 int MapDeviceVelocity (int port, int index, int velocity);
 
-// Gives the track's name queries (gDeviceNameQueries) their answers from the
-// note lists of the device definitions.
+// Gives the track's name queries (gDeviceNameQueries), its standard kit
+// (gStandardKitLookup) and its voice sounds by patch name
+// (gVoiceSoundLookup) their answers from the device definitions.
 void InstallDeviceNameQueries();

@@ -27,6 +27,8 @@ CTempo NewScoreTempo (const NewScoreChoices& choices)
         constexpr std::uint8_t displayBits = CTempo::SHOW_TEXT | CTempo::SHOW_METRO | CTempo::HAS_DOT | CTempo::HAS_PAREN;
         tempo.m_flags1 = static_cast<std::uint8_t> ((tempo.m_flags1 & ~displayBits) | (choices.tempoDisplay & displayBits));
     }
+    if (choices.hideTempo)
+        tempo.m_flags |= BAR_ITEM_HIDDEN;
     return tempo;
 }
 

@@ -14,6 +14,7 @@ struct NewScoreChoices
     int tempoBeatUnit = 3;          // note value index of the beat (3 quarter)
     int tempoDisplay = 0;           // the mark's display bits (CTempo SHOW_TEXT, SHOW_METRO, HAS_DOT,
                                     // HAS_PAREN); 0 keeps a new mark's (the metronome part shown)
+    bool hideTempo = false;         // the opening tempo mark is hidden
     int meterKind = 4;              // TMeter kind (4 = 4/4)
     bool pickup = false;
     int keyIndex = 0;               // dialog order: 0 keep, 1-7 flats, 8 C, 9-15 sharps

@@ -279,6 +279,9 @@ namespace
         score.m_extractPath = root.getStringAttribute ("extractPath");
         score.m_extractNames = root.getStringAttribute ("extractNames");
 
+        if (! gTemplatePreview && ! gPreviewOpen && gScoreFileLinks.showScoreGraph)
+            gScoreFileLinks.showScoreGraph (score);
+
         CScoreSettingsXml::ReadSettings (score, root, gFileVersion);
         CScoreListsXml::ReadEngraver (score, root, gFileVersion);
         CScoreSettingsXml::ReadTitlePage (score, root);

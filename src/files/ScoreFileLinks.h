@@ -17,6 +17,10 @@ struct TScoreFileLinks
     // reads it back (unless a preview is open).
     std::function<void (const CScore&, juce::XmlElement&)> writeAudioGraph;
     std::function<void (CScore&, const juce::XmlElement&)> readAudioGraph;
+    // Makes the score's audio graph the engine's current one, creating it
+    // when the score has none yet (a score being read, before its settings
+    // and tracks; not while a preview is read).
+    std::function<void (CScore&)> showScoreGraph;
     // The display name of an output port ("Devices").
     std::function<juce::String (int port)> getPortName;
     // The names of the device definitions of an output port.

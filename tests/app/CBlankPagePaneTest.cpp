@@ -4,6 +4,7 @@
 
 #include "app/CBlankPagePane.h"
 #include "app/PageMouseState.h"
+#include "commands/CommandLinks.h"
 #include "items/CGuitarFrame.h"
 #include "model/items/CBarItem.h"
 #include "model/items/ItemTypes.h"
@@ -21,6 +22,8 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -183,4 +186,36 @@ TEST_F (BlankPagePaneTest, DragAndEraseAPageItem)
     m_pane.mouseDown (MouseEvents::At (m_pane, moved, BLANK_LEFT));
     m_pane.mouseUp (MouseEvents::At (m_pane, moved, BLANK_LEFT));
     EXPECT_EQ (commands, std::vector<int> { 0x3406 });
+}
+
+// The picture tool on a blank page loads a chosen file and places it as a
+// page picture; a cancelled choice places nothing.
+TEST_F (BlankPagePaneTest, PictureToolPlacesAFileOnThePage)
+{
+    juce::TemporaryFile picture (".png");
+    {
+        juce::Image image (juce::Image::ARGB, 5, 3, true);
+        image.clear (image.getBounds(), juce::Colours::blue);
+        juce::FileOutputStream out (picture.getFile());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    juce::File chosen = picture.getFile();
+    std::vector<std::pair<int, bool>> placed;
+    gCommandLinks.choosePictureFile = [&chosen] (const juce::String&, const juce::String&, const juce::File&) { return chosen; };
+    gCommandLinks.insertGraphic = [&placed] (const juce::Image& image, bool onPage) {
+        placed.push_back ({ image.getWidth(), onPage });
+        return true;
+    };
+    gToolState.m_tool = 1;
+    gToolState.m_group = 9;
+    gToolState.m_type = 11;
+
+    for (const bool cancelled : { true, false })
+    {
+        chosen = cancelled ? juce::File() : picture.getFile();
+        m_pane.mouseDown (MouseEvents::At (m_pane, { 60, 60 }, BLANK_LEFT));
+        m_pane.mouseUp (MouseEvents::At (m_pane, { 60, 60 }, BLANK_LEFT));
+    }
+    ASSERT_EQ (placed.size(), 1u);
+    EXPECT_EQ (placed[0], std::make_pair (5, true));
 }

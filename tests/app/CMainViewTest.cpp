@@ -5,9 +5,10 @@
 #include "app/CMainView.h"
 #include "app/CommandIds.h"
 #include "app/CPreviewPane.h"
+#include "app/CScoreView.h"
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "commands/CListWnd.h"
 #include "commands/CurrentScore.h"
 #include "commands/DocumentSeams.h"
@@ -16,8 +17,10 @@
 #include "files/ScoreFileOpen.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
+#include "notation/TToolState.h"
 #include "prefs/TPrefs.h"
 #include "render/CArtist.h"
+#include "support/MouseEvents.h"
 #include "support/TestEnvironment.h"
 #include "ui/palettes/CToolPanel.h"
 #include "ui/panels/CLibraryPanel.h"
@@ -583,4 +586,55 @@ TEST_F (CMainViewTest, TrackHeaderHeightByMarkerRows)
         EXPECT_EQ (tracks.m_listHeader.getHeight(), height) << rows;
         EXPECT_EQ (tracks.m_viewport.getBounds(), juce::Rectangle<int> (280, height, 620, 500 - height)) << rows;
     }
+}
+
+// The page's zoom tool, the select tool's Alt band and the hand reach the
+// shown view: a click zooms in one step, with Ctrl out one step, a band
+// zooms so that it fills the viewport, and a hand drag with nothing
+// grabbed scrolls the view by the movement.
+TEST_F (CMainViewTest, PageZoomAndHandScrollMoveTheView)
+{
+    CScore& score = OpenNewScore();
+    m_view->SetZoom (100);
+    ASSERT_NE (gScoreView, nullptr);
+    CPagePane* pane = gScoreView->GetPagePane (0);
+    ASSERT_NE (pane, nullptr);
+    juce::Image image (juce::Image::ARGB, 8, 8, true);
+    juce::Graphics g (image);
+    pane->paint (g);
+
+    const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+    const juce::ModifierKeys leftCtrl = left.withFlags (juce::ModifierKeys::ctrlModifier);
+    const juce::ModifierKeys leftAlt = left.withFlags (juce::ModifierKeys::altModifier);
+    const juce::Point<int> margin (4, 4);
+    auto drag = [pane] (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods) {
+        pane->mouseDown (MouseEvents::At (*pane, from, mods));
+        if (to != from)
+            pane->mouseDrag (MouseEvents::At (*pane, to, mods, 1, from));
+        pane->mouseUp (MouseEvents::At (*pane, to, mods, 1, from));
+    };
+
+    gToolState.m_tool = 5;
+    drag (margin, margin, left);
+    EXPECT_EQ (score.GetZoom(), 105);
+    drag (margin, margin, leftCtrl);
+    EXPECT_EQ (score.GetZoom(), 100);
+
+    // A band a quarter of the viewport's width and height zooms about four times.
+    gToolState.m_tool = 0;
+    const auto& port = m_view->GetViewport();
+    const juce::Point<int> from (60, 60);
+    const juce::Point<int> to = from + juce::Point<int> (port.getWidth() / 4, port.getHeight() / 4);
+    drag (from, to, leftAlt);
+    EXPECT_GT (score.GetZoom(), 300);
+    EXPECT_LE (score.GetZoom(), 400);
+
+    pane = gScoreView->GetPagePane (0);
+    ASSERT_NE (pane, nullptr);
+    pane->paint (g);
+    gToolState.m_tool = 4;
+    const auto before = port.getViewPosition();
+    drag ({ 300, 300 }, { 300, 210 }, left);
+    EXPECT_EQ (port.getViewPosition().y, before.y + 90);
+    EXPECT_EQ (port.getViewPosition().x, before.x);
 }

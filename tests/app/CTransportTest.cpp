@@ -6,7 +6,7 @@
 #include "app/CTransport.h"
 #include "app/CommandIds.h"
 #include "app/ProgramGlobals.h"
-#include "audio/CTapeDeck.h"
+#include "commands/CTapeDeck.h"
 #include "audio/TapeDeckSeams.h"
 #include "commands/CurrentScore.h"
 #include "commands/OpenScores.h"
@@ -180,6 +180,25 @@ namespace
         ASSERT_EQ (gScore, nullptr);
         bar.DoTransportCommand (CMD_ZOOM_TOOL);
         EXPECT_EQ (gToolState.m_tool, 1);
+    }
+
+    // With the program's own handler the transport's commands reach the
+    // deck: play starts the clock and shows the stop button, stop ends the
+    // run and brings the play buttons back.
+    TEST_F (CTransportTest, TransportCommandsDriveTheDeck)
+    {
+        gTapeDeckHandler = HandleDeckCommand;
+        ASSERT_NE (gScore, nullptr);
+        ASSERT_GT (gScore->GetNumTracks(), 0);
+        CTransport& bar = Bar();
+        bar.DoTransportCommand (CMD_PLAY);
+        EXPECT_EQ (gPlayState.load(), 1);
+        EXPECT_TRUE (gPlaying.load());
+        EXPECT_TRUE (gTapeDeck->isTimerRunning());
+        bar.DoTransportCommand (CMD_STOP);
+        EXPECT_EQ (gPlayState.load(), 0);
+        EXPECT_FALSE (gPlaying.load());
+        EXPECT_FALSE (gTapeDeck->isTimerRunning());
     }
 
     // Starting from stopped counts in one bar and plays the whole score, or

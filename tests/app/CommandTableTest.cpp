@@ -15,12 +15,13 @@ namespace
                                          "Notes", "Options", "Audio/MIDI", "Windows", "Help" };
 }
 
-// 401 ids, none twice, in registration order (the blocks interleave where
-// the menus list their items).
-TEST (CommandTableTest, RegistersFourHundredAndOneIdsInOrder)
+// 402 ids, none twice, in registration order (the blocks interleave where
+// the menus list their items); 0x200A is the fourth Append Score entry,
+// which four open scores need when the first is shown.
+TEST (CommandTableTest, RegistersFourHundredAndTwoIdsInOrder)
 {
     const auto rows = GetCommandRows();
-    ASSERT_EQ (rows.size(), 401u);
+    ASSERT_EQ (rows.size(), 402u);
 
     std::set<int> ids;
     for (const auto& row : rows)

@@ -158,8 +158,8 @@ TEST_F (MainMenusTest, MenusWithAScore)
     EXPECT_TRUE (MenuText (Menu (8)).endsWith ("2900 2901 2902"));
 }
 
-// Append lists the open scores but the shown one, and never the fourth
-// (no command stands for it); one open score leaves it empty but enabled;
+// Append lists the open scores but the shown one, the fourth included;
+// one open score leaves it empty but enabled;
 // a main score of one track disables Track Set.
 TEST_F (MainMenusTest, ListsFollowTheOpenScores)
 {
@@ -170,12 +170,12 @@ TEST_F (MainMenusTest, ListsFollowTheOpenScores)
     c.openScores = 4;
     c.openScoreNames = { "A", "B", "C", "D" };
     c.currentScore = 0;
-    EXPECT_TRUE (MenuIds (Menu (0)).contains ("Append Score{2008 2009}"));
+    EXPECT_TRUE (MenuIds (Menu (0)).contains ("Append Score{2008 2009 200a}")) << MenuIds (Menu (0));
     EXPECT_TRUE (MenuIds (Menu (8)).endsWith ("- 2900 2901 2902 2903"));
     EXPECT_TRUE (MenuIds (Menu (3)).contains ("Track Set!{"));
 
     c.currentScore = 2;
-    EXPECT_TRUE (MenuIds (Menu (0)).contains ("Append Score{2007 2008}"));
+    EXPECT_TRUE (MenuIds (Menu (0)).contains ("Append Score{2007 2008 200a}"));
 
     c.openScores = 1;
     c.currentScore = 0;

@@ -5,6 +5,8 @@
 #include "app/CPagePane.h"
 #include "app/PageMouseState.h"
 #include "app/PageMouseTasks.h"
+#include "app/PageEditing.h"
+#include "items/CExpression.h"
 #include "app/CAlert.h"
 #include "model/items/CBarItem.h"
 #include "model/items/CRawMemory.h"
@@ -17,11 +19,19 @@
 #include "model/score/CScore.h"
 #include "model/score/CScoreTask.h"
 #include "model/score/CStaff.h"
+#include "commands/CommandLinks.h"
+#include "prefs/TPrefs.h"
+#include "tasks/core/CManualSlurTool.h"
+#include "tasks/core/CSlurTool.h"
 #include "notation/CNote.h"
+#include "notation/CRawNote.h"
+#include "notation/CTrkBarKeys.h"
+#include "notation/DragState.h"
 #include "notation/EditActionLinks.h"
 #include "notation/PitchTables.h"
 #include "notation/TToolState.h"
 #include "render/CArtist.h"
+#include "render/CMeasureGraphics.h"
 #include "render/PageViewGlobals.h"
 #include "tasks/core/CDragTask.h"
 #include "tasks/core/CSelect.h"
@@ -39,6 +49,13 @@
 namespace
 {
     using TaskFixture::TNote;
+
+    // The notes the page sounded: pitch and velocity.
+    std::vector<std::pair<int, int>> sPageMouseSounded;
+    void RecordPageMouseSound (CTrack&, int pitch, int velocity, int)
+    {
+        sPageMouseSounded.push_back ({ pitch, velocity });
+    }
 
     const juce::ModifierKeys LEFT { juce::ModifierKeys::leftButtonModifier };
     const juce::ModifierKeys RIGHT { juce::ModifierKeys::rightButtonModifier };
@@ -87,6 +104,26 @@ namespace
                 }
             ADD_FAILURE() << "no point hits the item";
             return base;
+        }
+
+        // A point inside an item's bounds on which the hover hit test finds
+        // it, for items that do not stand on their staff position.
+        std::optional<juce::Point<int>> PointInside (CBarItem* item, int track, int bar)
+        {
+            juce::Rectangle<int> bounds;
+            {
+                const CMeasureGraphics::Scope measuring;
+                gScore->GetTrkBar (track, bar)->LinkChain();
+                item->GetBounds (bounds);
+            }
+            for (int y = bounds.getY(); y <= bounds.getBottom(); ++y)
+                for (int x = bounds.getX(); x <= bounds.getRight(); ++x)
+                {
+                    m_pane.HoverHitTest ({ x, y });
+                    if (gMouseContext.m_pItem == item)
+                        return juce::Point<int> (x, y);
+                }
+            return {};
         }
 
         // A point inside the first measure of a track, on its middle line,
@@ -509,4 +546,270 @@ TEST_F (PageMouseTest, NoteEntryClick)
     for (CBarItem* item = nullptr; trkBar->GetNextItem (item, TItemSV { -1, -1 });)
         found = found || item->GetType() == TItemType::NOTE_OBJ;
     EXPECT_TRUE (found);
+}
+
+// The page-picture tool saves the band it drew, or the whole page when the
+// band is narrower or lower than 4 pixels; nothing is filed for undo.
+TEST_F (PageMouseTest, PagePictureSavesTheBandOrTheWholePage)
+{
+    std::vector<CRect> saved;
+    gPageMouseLinks.savePageImage = [&saved] (const CRect& area) { saved.push_back (area); };
+    gToolState.m_tool = 1;
+    gToolState.m_group = 9;
+    gToolState.m_type = 12;
+    const juce::Point<int> at = EmptyPoint();
+    const int undo = m_score.GetNumUndoTasks();
+
+    struct TCase
+    {
+        juce::Point<int> to;
+        bool wholePage;
+    };
+    const TCase cases[] = { { at + juce::Point<int> (40, 30), false }, { at, true },
+                            { at + juce::Point<int> (3, 30), true }, { at + juce::Point<int> (40, 3), true } };
+
+    for (const auto& c : cases)
+    {
+        saved.clear();
+        m_pane.mouseDown (MouseEvents::At (m_pane, at, LEFT));
+        m_pane.mouseDrag (MouseEvents::At (m_pane, c.to, LEFT, 1, at));
+        const CRect band = gRubberRect;
+        m_pane.mouseUp (MouseEvents::At (m_pane, c.to, LEFT, 1, at));
+        ASSERT_EQ (saved.size(), 1u) << c.to.x << "," << c.to.y;
+        if (c.wholePage)
+        {
+            EXPECT_EQ (saved[0].m_width, 0) << c.to.x << "," << c.to.y;
+            EXPECT_EQ (saved[0].m_height, 0) << c.to.x << "," << c.to.y;
+        }
+        else
+        {
+            EXPECT_GE (band.m_width, 40);
+            EXPECT_EQ (saved[0].m_x, band.m_x);
+            EXPECT_EQ (saved[0].m_y, band.m_y);
+            EXPECT_EQ (saved[0].m_width, band.m_width);
+            EXPECT_EQ (saved[0].m_height, band.m_height);
+        }
+        EXPECT_EQ (gDragTask, nullptr);
+        EXPECT_EQ (gRubberRect.m_width, 0);
+        EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+    }
+}
+
+// The symbol tool asks the chooser first: cancelled, no task; chosen, the
+// tool record holds the chosen symbol and the symbol tool starts. The
+// picture tool loads a file and places it on the page's staves at once.
+TEST_F (PageMouseTest, SymbolChooserAndPictureFile)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_group = 9;
+    gToolState.m_type = 6;
+    bool choose = false;
+    int asked = 0;
+    gPageMouseLinks.chooseSymbol = [&] (TFontInfo&, int& symbol) {
+        ++asked;
+        if (choose)
+            symbol = 0xE050;
+        return choose;
+    };
+    const int undo = m_score.GetNumUndoTasks();
+    Click (EmptyPoint());
+    EXPECT_EQ (m_score.GetNumUndoTasks(), undo);
+    choose = true;
+    // The symbol goes in at the press: its release follows at once.
+    m_pane.mouseDown (MouseEvents::At (m_pane, EmptyPoint(), LEFT));
+    EXPECT_EQ (gDragTask, nullptr);
+    EXPECT_EQ (gToolState.m_symbolGlyph, 0xE050);
+    EXPECT_EQ (asked, 2);
+    ASSERT_EQ (m_score.GetNumUndoTasks(), undo + 1);
+    EXPECT_EQ (m_score.GetLastTask()->GetName(), "Insert Symbol");
+
+    juce::TemporaryFile picture (".png");
+    {
+        juce::Image image (juce::Image::ARGB, 6, 4, true);
+        image.clear (image.getBounds(), juce::Colours::red);
+        juce::FileOutputStream out (picture.getFile());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+    }
+    std::vector<std::pair<int, bool>> placed;
+    gCommandLinks.choosePictureFile = [&picture] (const juce::String& title, const juce::String&, const juce::File&) {
+        EXPECT_EQ (title, "Load Image");
+        return picture.getFile();
+    };
+    gCommandLinks.insertGraphic = [&placed] (const juce::Image& image, bool onPage) {
+        placed.push_back ({ image.getWidth(), onPage });
+        return true;
+    };
+    gToolState.m_type = 11;
+    EXPECT_EQ (PressedTaskName (EmptyPoint()), "(none)");
+    m_pane.mouseUp (MouseEvents::At (m_pane, EmptyPoint()));
+    ASSERT_EQ (placed.size(), 1u);
+    EXPECT_EQ (placed[0], std::make_pair (6, false));
+}
+
+// The slur tools draw by hand with the manual-slur preference on, else
+// they take the notes of the dragged band.
+TEST_F (PageMouseTest, SlurToolFollowsTheManualSlurPreference)
+{
+    gToolState.m_tool = 1;
+    gToolState.m_group = 1;
+    for (const int type : { 2, 3 })
+        for (const bool manual : { false, true })
+        {
+            gToolState.m_type = type;
+            gPrefs.m_manualSlurs = manual;
+            m_pane.mouseDown (MouseEvents::At (m_pane, EmptyPoint(), LEFT));
+            EXPECT_EQ (dynamic_cast<CManualSlurTool*> (gDragTask) != nullptr, manual) << type;
+            EXPECT_EQ (dynamic_cast<CSlurTool*> (gDragTask) != nullptr, ! manual) << type;
+            delete gDragTask;
+            gDragTask = nullptr;
+        }
+}
+
+// Ctrl-click on the heads of a selected chord: a selected head is
+// deselected alone; an unselected head sounds and is selected again. A
+// plain click on an unselected head of the selected chord leaves only that
+// head selected.
+TEST_F (PageMouseTest, CtrlClickOnTheHeadsOfASelectedChord)
+{
+    CScore chord;
+    TaskFixture::Build (chord, 1, 2, { TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 72 },
+                                       TNote { 0, 0, 0, QUARTER_NOTE_INDEX, 79, true } });
+    auto* note = static_cast<CRawNote*> (TaskFixture::HeadAt (chord, 0, 0, 0));
+    ASSERT_NE (note, nullptr);
+    ASSERT_EQ (note->m_numParts, 2);
+
+    std::optional<juce::Point<int>> heads[2];
+    const juce::Point<int> base = ToolPress::PressAt (chord, 0, note->m_slot, note->GetStaffPos());
+    for (int dy = -60; dy <= 60; ++dy)
+        for (int dx = -10; dx <= 30; ++dx)
+        {
+            const juce::Point<int> p = base + juce::Point<int> (dx, dy);
+            m_pane.HoverHitTest (p);
+            if (gMouseContext.m_pItem == note && gHitArea == 0 && gHitPart >= 0 && gHitPart < 2 && ! heads[gHitPart])
+                heads[gHitPart] = p;
+        }
+    ASSERT_TRUE (heads[0] && heads[1]);
+
+    sPageMouseSounded.clear();
+    gTaskLinks.playNote = &RecordPageMouseSound;
+    TaskFixture::Select (chord, 0, 0, 0);
+    const juce::ModifierKeys ctrl (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+
+    Click (*heads[1], ctrl);
+    EXPECT_TRUE (note->IsSelected());
+    EXPECT_TRUE (note->GetPart (0)->IsSelected());
+    EXPECT_FALSE (note->GetPart (1)->IsSelected());
+    EXPECT_TRUE (sPageMouseSounded.empty());
+
+    Click (*heads[1], ctrl);
+    EXPECT_TRUE (note->GetPart (1)->IsSelected());
+    ASSERT_EQ (sPageMouseSounded.size(), 1u);
+    EXPECT_EQ (sPageMouseSounded[0].first, note->GetPart (1)->m_pitch);
+    EXPECT_GT (sPageMouseSounded[0].second, 0);
+
+    Click (*heads[0], ctrl);
+    ASSERT_FALSE (note->GetPart (0)->IsSelected());
+    Click (*heads[0]);
+    EXPECT_TRUE (note->GetPart (0)->IsSelected());
+    EXPECT_FALSE (note->GetPart (1)->IsSelected());
+}
+
+// A press reads the clicked staff position with the clef and key in force
+// there and keeps the pitch for note entry from the keys: in C major on
+// the first track, with two sharps on the second.
+TEST_F (PageMouseTest, PressKeepsThePitchOfTheClickedPosition)
+{
+    ASSERT_TRUE (CTrkBarKeys (*m_score.GetTrkBar (1, 1)).AddKeySig (0, 1, 9, false, false, false, 0, false, false, 0));
+    struct TCase
+    {
+        int track, staffPos, pitch;
+    };
+    const TCase cases[] = { { 0, 0, 71 }, { 0, 1, 72 }, { 0, -6, 60 }, { 0, -3, 65 },
+                            { 1, 0, 71 }, { 1, 1, 73 }, { 1, -6, 61 }, { 1, -3, 66 }, { 1, 3, 76 } };
+
+    for (const auto& c : cases)
+    {
+        gToolState.m_stepPitch = 0;
+        Click (ToolPress::PressAt (m_score, 1, 600, c.staffPos, c.track));
+        EXPECT_EQ (gToolState.m_stepPitch, c.pitch) << "track " << c.track << " position " << c.staffPos;
+    }
+}
+
+// Grabbing an expression chooses the text panel's expression type; a part
+// extraction word (any case) chooses type 5 and gives the tool record its
+// extraction type.
+TEST_F (PageMouseTest, GrabbedExpressionChoosesTheTextType)
+{
+    std::vector<int> chosen;
+    gPageMouseLinks.selectTextType = [&chosen] (int type) { chosen.push_back (type); };
+    struct TCase
+    {
+        const char* text;
+        int unisonType, textType, subType;
+    };
+    const TCase cases[] = { { "espr.", 2, 4, 0 }, { "TUTTI", 3, 5, 3 }, { "a2", 1, 5, 1 } };
+
+    for (const auto& c : cases)
+    {
+        TExprAttributes record {};
+        record.hasText = 1;
+        record.printText = 1;
+        record.unisonType = static_cast<std::uint8_t> (c.unisonType);
+        std::strncpy (record.text, c.text, TExprAttributes::TEXT_SIZE - 1);
+        PageEditing::DropExpression (m_pane, record, ToolPress::PressAt (m_score, 1, 300, -8, 0));
+        CBarItem* expression = nullptr;
+        for (CBarItem* item : m_score.GetTrkBar (0, 1)->GetItems()->GetLiveRecords())
+            if (item->m_type == EXPRESSION_OBJ)
+                expression = item;
+        ASSERT_NE (expression, nullptr) << c.text;
+
+        chosen.clear();
+        gToolState.m_subType = 0;
+        const auto found = PointInside (expression, 0, 1);
+        ASSERT_TRUE (found) << c.text;
+        const juce::Point<int> on = *found;
+        m_pane.mouseDown (MouseEvents::At (m_pane, on, LEFT));
+        m_pane.mouseUp (MouseEvents::At (m_pane, on, LEFT));
+        EXPECT_EQ (chosen, std::vector<int> { c.textType }) << c.text;
+        EXPECT_EQ (gToolState.m_subType, c.subType) << c.text;
+
+        CSelect::Of (m_score).DeselectItems();
+        expression->Delete();
+        m_score.GetTrkBar (0, 1)->PurgeDeletedItems();
+    }
+}
+
+// The tool panels follow the press: a drum note alone in the selection
+// chooses its head's instrument in the drum box (not on other tracks, not
+// among several selected items); the lyric tool turns the tool panel to
+// its lyrics box.
+TEST_F (PageMouseTest, ToolPanelsFollowThePress)
+{
+    std::vector<int> drums;
+    int lyricBoxes = 0;
+    gPageMouseLinks.selectDrumInstrument = [&drums] (int pitch) { drums.push_back (pitch); };
+    gPageEditLinks.selectLyricsToolBox = [&lyricBoxes] { ++lyricBoxes; };
+
+    CBarItem* second = TaskFixture::HeadAt (m_score, 0, 0, 480);
+    const juce::Point<int> onSecond = PointOn (second);
+    Click (onSecond);
+    EXPECT_TRUE (drums.empty()) << "not a drum track";
+
+    m_score.GetTrack (0)->m_trackType = CTrack::TYPE_DRUM;
+    CPagePane::DeselectAndRelink();
+    Click (onSecond);
+    EXPECT_EQ (drums, std::vector<int> { 74 });
+
+    TaskFixture::Select (m_score, 0, 0, 0);
+    drums.clear();
+    Click (onSecond, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier));
+    EXPECT_TRUE (drums.empty()) << "two notes selected";
+    m_score.GetTrack (0)->m_trackType = 0;
+    CPagePane::DeselectAndRelink();
+
+    gToolState.m_tool = 1;
+    gToolState.m_kind = 3;
+    Click (EmptyPoint());
+    EXPECT_EQ (lyricBoxes, 1);
+    EXPECT_EQ (gToolState.m_group, 17);
 }

@@ -8,6 +8,7 @@
 #include "audio/CAudioEngine.h"
 #include "audio/COutputProcessor.h"
 #include "audio/PluginMenus.h"
+#include "audio/ScoreGraphs.h"
 #include "audio/CReverbProcessor.h"
 #include "platform/AudioSystem.h"
 #include "platform/CSilentAudioDeviceType.h"
@@ -32,6 +33,9 @@
 #include "commands/DocumentLinks.h"
 #include "commands/EditKeys.h"
 #include "commands/PlayFollower.h"
+#include "commands/CTapeDeck.h"
+#include "audio/TapeDeckSeams.h"
+#include "model/items/CTrkBarDrawing.h"
 #include "items/HairpinTexts.h"
 #include "model/items/ExpressionLibrary.h"
 #include "render/FontTable.h"
@@ -97,6 +101,7 @@
 #include "model/score/PartLinks.h"
 #include "model/score/CLineDrawing.h"
 #include "model/score/ScoreLinks.h"
+#include "tasks/edit/CDragBusTask.h"
 #include "model/score/ChannelLinks.h"
 #include "model/score/SelectionLinks.h"
 #include "model/score/TChainView.h"
@@ -305,8 +310,12 @@ namespace
                   gTrackStaffLinks.positionRest = nullptr;
               },
               [] { return gTrackStaffLinks.applyClefChange != nullptr && gTrackStaffLinks.positionRest != nullptr; } },
-            { "kit look-up", [] { gStandardKitLookup = [] (const CTrack&, TDrumKitNote*, int) { return 1; }; },
-              [] { return gStandardKitLookup == nullptr; } },
+            { "kit and voice sound look-ups",
+              [] {
+                  gStandardKitLookup = nullptr;
+                  gVoiceSoundLookup = nullptr;
+              },
+              [] { return gStandardKitLookup != nullptr && gVoiceSoundLookup != nullptr; } },
             { "collision links",
               [] {
                   gCollisionLinks.isAutomatic = nullptr;
@@ -405,9 +414,13 @@ namespace
             { "plug-in menu links",
               [] {
                   gPluginMenuLinks.showMenu = [] (const juce::PopupMenu&, juce::Component*) { return 1; };
-                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>>(); };
+                  gPluginMenuLinks.listTrackNodes = [] { return std::vector<std::pair<int, juce::String>> { { 5, "x" } }; };
               },
-              [] { return ! gPluginMenuLinks.showMenu && ! gPluginMenuLinks.listTrackNodes; } },
+              // The installed walker finds no track without a score.
+              [] { return ! gPluginMenuLinks.showMenu && gPluginMenuLinks.listTrackNodes().empty(); } },
+            { "bus strip links",
+              [] { gBusStripLinks.stripWidth = [] { return 60; }; },
+              [] { return ! gBusStripLinks.stripWidth; } },
             { "drag bubble",
               [] {
                   // The view goes first; the reset then deletes the parentless bubble.
@@ -669,14 +682,15 @@ namespace
             { "MusicXML import links",
               [] {
                   gMusicXmlLinks.updateProgress = [] (const juce::String&, double) { return true; };
-                  gMusicXmlLinks.attachScore = [] (CScore&) {};
+                  gMusicXmlLinks.attachScore = nullptr;
               },
-              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == nullptr; } },
+              [] { return gMusicXmlLinks.updateProgress == nullptr && gMusicXmlLinks.attachScore == &AttachImportedScore; } },
             { "MIDI file import links and writer",
               [] {
                   gMidiImportLinks.runDialog = [] (TMidiImport&, const juce::String&) { return false; };
                   gMidiImportLinks.matchInstrument = NoMidiInstrumentStandIn;
                   gScoreOrder = true;
+                  gMidiImportLinks.attachScore = nullptr;
                   gMidiExportPlayer.pack = nullptr;
                   gPlaybackMode = 1;
                   gPrefs.m_doubleBar = false;
@@ -684,6 +698,7 @@ namespace
               [] {
                   return gMidiImportLinks.runDialog == RunImportDialog && gMidiImportLinks.matchInstrument != NoMidiInstrumentStandIn
                       && gMidiImportLinks.matchInstrument != nullptr && ! gScoreOrder
+                      && gMidiImportLinks.attachScore == &AttachImportedScore
                       && gMidiExportPlayer.pack != nullptr && gPlaybackMode == 0 && gPrefs.m_doubleBar;
               } },
             { "import preferences",
@@ -799,6 +814,19 @@ namespace
                   gScoreFileLinks.openVideo = nullptr;
               },
               [] { return gVideoView == nullptr && gMovieAudioSink == "autoaudiosink" && gScoreFileLinks.openVideo != nullptr; } },
+            { "tape deck state and links",
+              [] {
+                  gRecordStartBar = 5;
+                  gRangeFromSelection = true;
+                  gTapeDeckLinks.isReplayOn = [] { return true; };
+                  gTapeDeckHandler = nullptr;
+                  gTrackBarDrawLinks.isBeingRecorded = nullptr;
+              },
+              [] {
+                  return gRecordStartBar == 0 && ! gRangeFromSelection && gTapeDeckLinks.isReplayOn != nullptr
+                         && gTapeDeckLinks.isReplayOn() == false && gTapeDeckHandler != nullptr
+                         && gTrackBarDrawLinks.isBeingRecorded == IsTrkBarBeingRecorded;
+              } },
             { "pending transport input from MIDI",
               [] {
                   gPendingTransportCommand = 2;

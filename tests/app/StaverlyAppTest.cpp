@@ -7,6 +7,7 @@
 #include "app/CSplashScreen.h"
 #include "app/ProgramGlobals.h"
 #include "app/StaverlyApp.h"
+#include "commands/DocumentLinks.h"
 #include "commands/OpenScores.h"
 #include "model/items/ExpressionLibrary.h"
 #include "model/score/CScore.h"
@@ -58,11 +59,20 @@ namespace
             CInstalledFonts::Reset();
         }
 
-        // Starts the application with a command line.
+        // Starts the application with a command line. The New Score
+        // dialog the start-up offers is answered at once with Done on the
+        // reference score as template, and counted.
         void Start (const juce::String& commandLine)
         {
             m_pApp = std::make_unique<CTestApp>();
             m_pApp->initialise (commandLine);
+            const juce::File templateFile = ScoreFile ("Template.stvx");
+            gDocumentLinks.runNewScoreDialog = [this, templateFile] (TNewScoreSettings& settings) {
+                ++m_newScoreDialogs;
+                settings.mode = 0;
+                settings.file = templateFile;
+                return 1;
+            };
         }
 
         // Copies the reference score under a name in the temporary folder.
@@ -97,6 +107,7 @@ namespace
 
         juce::File m_root;
         std::unique_ptr<CTestApp> m_pApp;
+        int m_newScoreDialogs = 0;
     };
 }
 
@@ -218,8 +229,10 @@ TEST_F (StaverlyAppTest, TimerOffersANewScore)
     Start ({});
     RunLoopUntil ([] { return gOpenScores.GetOpenScoreCount() > 0; });
     RunLoop (100);
+    EXPECT_EQ (m_newScoreDialogs, 1);
     EXPECT_EQ (gOpenScores.GetOpenScoreCount(), 1);
     EXPECT_NE (gScore, nullptr);
+    EXPECT_EQ (gScore->GetFilePath(), juce::File()) << "a new, untitled score";
 }
 
 // A second start's quoted path is opened and stops the new score; an empty

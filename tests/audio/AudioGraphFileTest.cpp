@@ -8,6 +8,8 @@
 #include "audio/COutputProcessor.h"
 #include "audio/ScoreGraphs.h"
 #include "files/CScoreXml.h"
+#include "model/items/CTrack.h"
+#include "model/items/TemplatePreview.h"
 #include "model/score/CScore.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -219,6 +222,88 @@ TEST_F (AudioGraphFileTest, ASavedGraphComesBackWithItsNodeIdsAndConnections)
     EXPECT_TRUE (Save().isEquivalentTo (&saved, false));
 }
 
+// Each track's bus is the one its bus index names, whatever the track's
+// place: a track pointing past the array writes a default bus, and a bus no
+// track names keeps its plug-in out of the file's nodes; a score written
+// while another is shown writes its own tracks' buses.
+TEST_F (AudioGraphFileTest, TracksWriteTheBusTheirIndexNames)
+{
+    ASSERT_EQ (Engine().CreateScoreGraph(), 0);
+    for (int i = 0; i < 4; ++i)
+    {
+        Graph().AddTrackInsert();
+        Graph().m_trackInserts.back().m_name = "Bus " + juce::String (i);
+    }
+    const auto synth = Description ("Synth", "/plugins/Synth.so");
+    Engine().GetPluginList().addType (synth);
+    const int played = Engine().AddNode (std::make_unique<CTextStatePlugin> (synth));
+    const int unplayed = Engine().AddNode (std::make_unique<CTextStatePlugin> (synth));
+    Graph().m_trackInserts[2].AddSource (played);
+    Graph().m_trackInserts[1].AddSource (unplayed);
+
+    const int busIndexes[] = { 2, -1, 0 };
+    for (int track = 0; track < 3; ++track)
+        m_score->GetTrack (track)->m_engineTrackIndex = busIndexes[track];
+
+    const auto ids = Engine().CollectNodeIds();
+    EXPECT_TRUE (std::binary_search (ids.begin(), ids.end(), played));
+    EXPECT_FALSE (std::binary_search (ids.begin(), ids.end(), unplayed));
+
+    const auto saved = Save();
+    juce::StringArray names;
+    for (const auto* bus : saved.getChildByName ("TRACK_INSERTS")->getChildIterator())
+        names.add (bus->getStringAttribute ("name", "(default)"));
+    EXPECT_EQ (names.joinIntoString (","), "Bus 2,(default),Bus 0");
+    std::set<int> filters;
+    for (const auto* filter : saved.getChildByName ("NODES")->getChildIterator())
+        filters.insert (filter->getIntAttribute ("nodeId"));
+    EXPECT_TRUE (filters.count (played));
+    EXPECT_FALSE (filters.count (unplayed));
+
+    // Written for its own score while a score of one track is shown: the
+    // buses of its own three tracks.
+    CScore shown;
+    ScoreFixture::Build (shown, 1, 1, 1, 1);
+    gScore = &shown;
+    m_score->m_graphIndex = 0;
+    juce::XmlElement written ("AudioEngine");
+    WriteScoreAudioGraph (*m_score, written);
+    gScore = m_score.get();
+    ASSERT_NE (written.getChildByName ("TRACK_INSERTS"), nullptr);
+    EXPECT_EQ (written.getChildByName ("TRACK_INSERTS")->getIntAttribute ("numInserts"), 3);
+}
+
+// Saving and loading move the transport's progress bar by the amounts of
+// each stage, a node's share on saving being 1 / max (8, nodes + 4) and on
+// loading 0.6 / children; both end with the bar emptied or full.
+TEST_F (AudioGraphFileTest, SavingAndLoadingMoveTheProgressBar)
+{
+    std::vector<float> steps;
+    gAudioEngineLinks.stepProgress = [&steps] (float fraction) { steps.push_back (fraction); };
+    ASSERT_EQ (Engine().CreateScoreGraph(), 0);
+
+    const auto saved = Save();
+    const int numIds = saved.getChildByName ("NODES")->getIntAttribute ("numNodes");
+    ASSERT_GT (numIds, 4);
+    std::vector<float> expected { 0.1f };
+    expected.insert (expected.end(), (size_t) numIds, 1.0f / (float) std::max (8, numIds + 4));
+    expected.insert (expected.end(), { 0.05f, 0.05f, 0.05f, 0.05f, 0.05f, 0.0f });
+    EXPECT_EQ (steps, expected);
+
+    juce::XmlElement loaded ("AudioEngine");
+    auto* nodes = loaded.createNewChildElement ("NODES");
+    for (int i = 0; i < 10; ++i)
+        nodes->addChildElement (Filter (100 + i, Description ("Unknown", "/nowhere.so"), "s").release());
+    steps.clear();
+    LoadAudioGraph (loaded);
+    expected = { 0.0f };
+    expected.insert (expected.end(), 10, 0.06f);
+    expected.insert (expected.end(), { 0.1f, 0.1f, 0.1f, 0.1f, 0.1f });
+    ASSERT_EQ (steps.size(), expected.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_NEAR (steps[i], expected[i], 1e-6f) << i;
+}
+
 // Only a plug-in of the known list (same file, format and name) is made,
 // and from the list's entry; a 32-bit name that fails is tried once more
 // as the known 64-bit build of the same descriptive name and maker.
@@ -303,7 +388,8 @@ TEST_F (AudioGraphFileTest, FilesThatAskTooMuchOrTooLittle)
 
 // Through the score file: a score written with its graph and read into a
 // new score gives that score a graph of its own with the same node ids and
-// connections; a file without "AudioEngine" leaves the graph alone.
+// connections; a file without "AudioEngine" gets the default graph made as
+// reading began, which goes with the score.
 TEST_F (AudioGraphFileTest, TheScoreFileCarriesTheGraph)
 {
     ShowScoreGraph (*m_score);
@@ -330,11 +416,22 @@ TEST_F (AudioGraphFileTest, TheScoreFileCarriesTheGraph)
     ReleaseScoreGraph (read);
 
     root.removeChildElement (root.getChildByName ("AudioEngine"), true);
-    CScore bare;
-    ASSERT_EQ (CScoreXml::ReadXml (bare, root), 0);
-    EXPECT_EQ (bare.m_graphIndex, -1);
-    ShowScoreGraph (bare);
-    EXPECT_GT (Graph().m_gmPlayerNode[0], 0);
-    EXPECT_GT (Graph().m_audioOutputNode, 0);
-    ReleaseScoreGraph (bare);
+    {
+        CScore bare;
+        ASSERT_EQ (CScoreXml::ReadXml (bare, root), 0);
+        EXPECT_EQ (bare.m_graphIndex, 1);
+        EXPECT_EQ (Engine().GetCurrentGraph(), Engine().GetScoreGraph (1));
+        EXPECT_GT (Graph().m_gmPlayerNode[0], 0);
+        EXPECT_GT (Graph().m_audioOutputNode, 0);
+    }
+    // The score took its graph with it.
+    EXPECT_EQ (Engine().GetScoreGraph (1), nullptr);
+    EXPECT_EQ (Engine().GetCurrentGraph(), nullptr);
+
+    // A previewed file takes no graph.
+    gPreviewOpen = true;
+    CScore previewed;
+    ASSERT_EQ (CScoreXml::ReadXml (previewed, root), 0);
+    EXPECT_EQ (previewed.m_graphIndex, -1);
+    gPreviewOpen = false;
 }

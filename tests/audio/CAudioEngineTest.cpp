@@ -409,6 +409,68 @@ TEST_F (CAudioEngineTest, ScoreGraphsTakeFiveSlotsWithTheirDefaultNodes)
     }
 }
 
+// What the mixer asks of the current graph: nothing and no answer without
+// one; then its output node, master and effect buses, nodes and their
+// channels, connections made, refused twice, removed and cleared, and the
+// group buses sourced, appended, copied and exchanged whole.
+TEST_F (CAudioEngineTest, TheCurrentGraphsBusesAndWiring)
+{
+    auto& engine = Start ({});
+    EXPECT_EQ (engine.GetAudioOutputNode(), -1);
+    EXPECT_EQ (engine.GetMasterInsert(), nullptr);
+    EXPECT_EQ (engine.GetNumEffectInserts(), 0);
+    EXPECT_FALSE (engine.AddConnection (1, 0, 2, 0));
+    EXPECT_FALSE (engine.DisconnectNode (1));
+    EXPECT_EQ (engine.AppendGroupInsert (CInsert()), -1);
+    EXPECT_TRUE (engine.CopyGroupInserts().empty());
+
+    ASSERT_EQ (engine.CreateScoreGraph(), 0);
+    auto* graph = engine.GetCurrentGraph();
+    const int gm0 = graph->m_gmPlayerNode[0];
+    const int gm1 = graph->m_gmPlayerNode[1];
+    EXPECT_EQ (engine.GetAudioOutputNode(), graph->m_audioOutputNode);
+    EXPECT_EQ (engine.GetMasterInsert(), &graph->m_masterInsert);
+    EXPECT_EQ (engine.GetNumEffectInserts(), 4);
+    EXPECT_EQ (engine.GetEffectInsert (3), &graph->m_effectInserts[3]);
+    EXPECT_EQ (engine.GetEffectInsert (4), nullptr);
+    EXPECT_EQ (engine.GetEffectInsert (-1), nullptr);
+    EXPECT_TRUE (engine.NodeHasProcessor (gm0));
+    EXPECT_FALSE (engine.NodeHasProcessor (4095));
+    EXPECT_EQ (engine.GetNumOutputChannels (gm0), 2);
+    EXPECT_EQ (engine.GetNumOutputChannels (4095), 0);
+
+    const int effectOutput = graph->m_effectInserts[0].m_outputNode;
+    EXPECT_TRUE (engine.AddConnection (gm0, 0, effectOutput, 0));
+    EXPECT_FALSE (engine.AddConnection (gm0, 0, effectOutput, 0));
+    EXPECT_FALSE (engine.AddConnection (gm0, 0, 4095, 0));
+    EXPECT_TRUE (engine.RemoveConnection (gm0, 0, effectOutput, 0));
+    EXPECT_FALSE (engine.RemoveConnection (gm0, 0, effectOutput, 0));
+    EXPECT_TRUE (engine.DisconnectNode (gm1));
+    EXPECT_FALSE (engine.DisconnectNode (gm1));
+    for (const auto& connection : graph->getConnections())
+        EXPECT_NE (connection.source.nodeID.uid, (juce::uint32) gm1);
+
+    ASSERT_EQ (engine.AddGroupBus(), 0);
+    engine.AddGroupSource (gm1, 0);
+    engine.AddGroupSource (gm1, 5);
+    EXPECT_EQ (graph->m_groupInserts[0].m_sources[0], gm1);
+    CInsert saved = graph->m_groupInserts[0];
+    saved.m_name = "Strings";
+    EXPECT_EQ (engine.AppendGroupInsert (saved), 1);
+    ASSERT_NE (engine.GetGroupInsert (1), nullptr);
+    EXPECT_EQ (engine.GetGroupInsert (1)->GetName(), "Strings");
+    EXPECT_EQ (engine.GetGroupInsert (2), nullptr);
+
+    auto copy = engine.CopyGroupInserts();
+    EXPECT_EQ (copy.size(), 2u);
+    std::vector<CInsert> other;
+    engine.SwapGroupInserts (other);
+    EXPECT_TRUE (graph->m_groupInserts.empty());
+    EXPECT_EQ (other.size(), 2u);
+    engine.SwapGroupInserts (other);
+    EXPECT_EQ (graph->m_groupInserts.size(), 2u);
+}
+
 // A duplicate is a fresh instance of the node's plug-in in a node of its
 // own: nothing of the original's queue or connections comes with it; what
 // is not a plug-in node gives -1.

@@ -9,7 +9,11 @@
 #include "audio/CReverbProcessor.h"
 #include "audio/PluginMenus.h"
 #include "audio/TMidiDeviceRecord.h"
+#include "model/items/CTrack.h"
+#include "model/items/CTrackNames.h"
+#include "model/score/CScore.h"
 #include "support/FakeAudioSystem.h"
+#include "support/TaskFixture.h"
 #include "support/TestAudioEngine.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +169,43 @@ TEST_F (PluginMenusTest, InstrumentMenuPlugins)
     for (const auto& [itemId, item] : shared)
         sharedItems += item.submenu == "Share Existing Track Plugin" ? 1 : 0;
     EXPECT_EQ (sharedItems, 1);
+}
+
+// The installed walker over the current score: tracks on track buses whose
+// voice 0 names a plug-in give their bus's first source, a node shared by
+// two tracks once (with the first track's name); a track whose voice names
+// no plug-in, or whose bus has no source, gives nothing.
+TEST_F (PluginMenusTest, SharedNodesOfTheScoreTracks)
+{
+    CScore score;
+    TaskFixture::Build (score, 4, 1, {});
+    auto* graph = gAudioEngine->GetCurrentGraph();
+    const int shared = gAudioEngine->AddNode (std::make_unique<CReverbProcessor>());
+    const int own = gAudioEngine->AddNode (std::make_unique<CReverbProcessor>());
+    const struct
+    {
+        const char* name;
+        int source;
+        int pluginIndex;
+    } tracks[] = { { "Violins", shared, 0 }, { "Violas", shared, 0 }, { "Cellos", own, -1 }, { "Basses", -1, 0 } };
+    for (int t = 0; t < 4; ++t)
+    {
+        auto& track = *score.GetTrack (t);
+        CTrackNames::SetName (track, tracks[t].name);
+        track.m_engineTrackIndex = graph->AddTrackInsert();
+        graph->m_trackInserts[(size_t) track.m_engineTrackIndex].m_sources[0] = tracks[t].source;
+        track.SetVoicePluginIndexes (tracks[t].pluginIndex);
+    }
+
+    const auto nodes = ListTrackPluginNodes();
+    ASSERT_EQ (nodes.size(), 1u);
+    EXPECT_EQ (nodes[0], std::make_pair (shared, juce::String ("Violins")));
+
+    std::map<int, TMenuItem> items;
+    ReadMenu (BuildInstrumentMenu (1), items);
+    EXPECT_EQ (items[shared + 3001].text, "Reverb - Violins");
+    EXPECT_EQ (items.count (own + 3001), 0u);
+    gScore = gMainScore = nullptr;
 }
 
 // Open and Remove are enabled only on a filled slot; effects by maker with

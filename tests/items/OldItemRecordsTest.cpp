@@ -557,11 +557,11 @@ TEST_F (OldItemRecordsTest, HostileRecords)
         return OldItemRecord::Stored (REST_OBJ, StoredRest (0, count, StoredMark (markLength, 10, false, 0, 0, 40)));
     };
     TCase cases[] = {
-        // Lengths that do not cover the common header are no records (3),
-        // bar items shorter than their own header damaged ones (10).
-        { "length -4", withLength (-4, SUFFIX_OBJ, 0), 0x0410, ERROR_INVALID_FILE, false },
-        { "length 0 (4 bytes)", withLength (0, SUFFIX_OBJ, 0), 0x0410, ERROR_INVALID_FILE, false },
-        { "length 1", withLength (1, SUFFIX_OBJ, 0), 0x0410, ERROR_INVALID_FILE, false },
+        // Bar-item records shorter than the common header (0 or less
+        // among them) or than their own header are damaged (10).
+        { "length -4", withLength (-4, SUFFIX_OBJ, 0), 0x0410, ERROR_CORRUPTED_FILE, false },
+        { "length 0 (4 bytes)", withLength (0, SUFFIX_OBJ, 0), 0x0410, ERROR_CORRUPTED_FILE, false },
+        { "length 1", withLength (1, SUFFIX_OBJ, 0), 0x0410, ERROR_CORRUPTED_FILE, false },
         { "length 15 (19 bytes)", withLength (15, SUFFIX_OBJ, 0), 0x0410, ERROR_CORRUPTED_FILE, false },
         { "odd length", withLength (43, SUFFIX_OBJ, 27), 0x0410, 0, false },
         { "past the block", withLength (200, SUFFIX_OBJ, 10), 0x0410, 0, true },

@@ -557,13 +557,14 @@ void CBarItem::Ops::ReadMacBody (CBarItem& self, CBinStream& stream, int capacit
 }
 
 // Reads a whole bar-item record. A length that does not cover the common
-// header is not a record (TError 3); a code that cannot stand in a bar, or a
-// bar item whose length does not cover its own header, is damaged (TError 10).
+// header (0 or less among them), a code that cannot stand in a bar, or a bar
+// item whose length does not cover its own header: the record is damaged
+// (TError 10).
 void CBarItem::Ops::ReadMac (CBarItem& self, CScore*, CBinStream& stream, int capacity)
 {
     self.ReadMacHeader (stream, capacity);
     if (self.m_length < SCORE_ITEM_HEADER_SIZE)
-        ThrowReadError (ERROR_INVALID_FILE);
+        ThrowReadError (ERROR_CORRUPTED_FILE);
 
     // Codes from the measure's (8) to the last MIDI data code, and the end of bar.
     const TItemType type = self.m_type;

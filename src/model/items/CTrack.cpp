@@ -23,6 +23,7 @@ const int gTrackColors[12] = { 64, 66, 67, 68, 69, 70, 72, 73, 75, 76, 77, 78 };
 int gTrackColorCount = 0;
 const int gDrumOrder[21] = { 44, 35, 36, 41, 43, 45, 54, 38, 40, 77, 37, 47, 76, 48, 56, 50, 51, 42, 46, 49, 81 };
 TStandardKitLookup gStandardKitLookup = nullptr;
+TVoiceSoundLookup gVoiceSoundLookup = nullptr;
 TTrackStaffLinks gTrackStaffLinks;
 
 // Starts the colour rotation again; no links, no output links.
@@ -30,6 +31,7 @@ void ResetTrackGlobals()
 {
     gTrackColorCount = 0;
     gStandardKitLookup = nullptr;
+    gVoiceSoundLookup = nullptr;
     gTrackStaffLinks = TTrackStaffLinks {};
     gTrackOutputLinks = TTrackOutputLinks {};
 }

@@ -98,6 +98,12 @@ struct TDrumNoteInfo
 using TStandardKitLookup = int (*) (const CTrack& track, TDrumKitNote* out, int max);
 extern TStandardKitLookup gStandardKitLookup;
 
+// The sound of the patch a voice names, found by that name in the device
+// definition (library index) of the voice's port: true with out filled.
+// Installed by the device module; without it no voice is found.
+using TVoiceSoundLookup = bool (*) (int port, int library, const juce::String& name, TSoundId& out);
+extern TVoiceSoundLookup gVoiceSoundLookup;
+
 // What rewriting a track's notes for a new clef asks of the notation
 // modules; a missing entry skips its step.
 struct TTrackStaffLinks

@@ -3,6 +3,7 @@
 #include "model/items/CBinStream.h"
 #include "model/items/CTrack.h"
 #include "model/items/FileVersion.h"
+#include "render/InstrumentList.h"
 #include "render/TextHelpers.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace
     constexpr int NUM_STORED_DRUM_PARTS = 16;
     constexpr int ARTICULATION_RECORD_BYTES = 24;
     constexpr int ARTICULATION_SLOT_BYTE = 15;
+    // An articulation record holds the byte fields of a playback record
+    // (the slot its last one), then its four 16-bit values.
+    constexpr int ARTICULATION_HEAD_BYTES = 16;
 
     // The old drum head codes in the current list.
     constexpr std::int16_t OLD_DRUM_HEADS[] = { 0, 1, 2, 4, 4, 10, 3, 3, 11, 11, 12, 12, 13, 13, 14, 14 };
@@ -27,6 +31,22 @@ namespace
         name[STORED_NAME_BYTES] = 0;
         std::replace (name, name + STORED_NAME_BYTES, ',', '\\');
         AnsiToUtf8 (name, CTrack::NAME_SIZE);
+    }
+
+    // A stored articulation record as a playback record: the head bytes as
+    // they are, the four big-endian values into the four 16-bit fields.
+    TPlayback ConvertArticulationRecord (const std::uint8_t (&record)[ARTICULATION_RECORD_BYTES])
+    {
+        TPlayback entry {};
+        std::memcpy (&entry, record, ARTICULATION_HEAD_BYTES);
+        const auto value = [&record] (int at) {
+            return static_cast<std::int16_t> ((record[at] << 8) | record[at + 1]);
+        };
+        entry.m_attackFromValue = value (ARTICULATION_HEAD_BYTES);
+        entry.m_attackToValue = value (ARTICULATION_HEAD_BYTES + 2);
+        entry.m_durValue = value (ARTICULATION_HEAD_BYTES + 4);
+        entry.m_velValue = value (ARTICULATION_HEAD_BYTES + 6);
+        return entry;
     }
 
     // Bits 0 .. count - 1 from one flag byte each.
@@ -58,7 +78,38 @@ void CTrackBinary::Read (CScore* score, CBinStream& stream)
     ReadNewerParts (stream);
     if (framed)
         stream.EndChunk();
-    m_track.m_length = CTrack::RECORD_SIZE;
+    CompleteFromTables();
+}
+
+// The picture of the instrument the name and first program suggest; a drum
+// track keeps its sixteen stored parts in staff order, any other takes its
+// device's standard kit.
+void CTrackBinary::CompleteFromTables()
+{
+    CTrack& t = m_track;
+    t.m_imageIndex = FindInstrumentByName (juce::String::fromUTF8 (t.m_name, (int) strnlen (t.m_name, CTrack::NAME_SIZE)),
+                                           t.GetVoiceProgram (0), -1);
+    if (t.m_trackType == CTrack::TYPE_DRUM)
+        t.SortDrumMap (NUM_STORED_DRUM_PARTS);
+    else
+        t.InitDrumMap();
+    t.m_length = CTrack::RECORD_SIZE;
+}
+
+// Files before 1026 name each voice's patch only: its sound is found by that
+// name on the voice's port and library.
+void CTrackBinary::LookUpVoiceSounds()
+{
+    if (gVoiceSoundLookup == nullptr)
+        return;
+    CTrack& t = m_track;
+    for (int v = 0; v < CTrack::NUM_VOICES; ++v)
+    {
+        const juce::String name = juce::String::fromUTF8 (t.m_voiceNames[v], (int) strnlen (t.m_voiceNames[v], CTrack::NAME_SIZE));
+        TSoundId sound {};
+        if (name.isNotEmpty() && gVoiceSoundLookup (t.m_voices[v].deviceId, t.m_voices[v].libraryIndex, name, sound))
+            t.m_voiceSounds[v] = sound;
+    }
 }
 
 // Names and offsets, display bytes, the seven flags and the kind.
@@ -154,7 +205,9 @@ void CTrackBinary::ReadNewerParts (CBinStream& stream)
         stream.ReadPString (name, CTrack::NAME_SIZE);
     stream.ReadShort();
     stream.ReadShort();
-    if (gFileVersion >= 1026)
+    if (gFileVersion < 1026)
+        LookUpVoiceSounds();
+    else
     {
         t.m_articulationMap.m_header = stream.ReadShort();
         const int count = std::max<int> (0, stream.ReadShort());
@@ -167,9 +220,7 @@ void CTrackBinary::ReadNewerParts (CBinStream& stream)
             // A slot outside the table is passed over.
             if (! kept || slot >= TSoundMap::NUM_ENTRIES)
                 continue;
-            for (int at = 0; at < 8; at += 2)
-                std::swap (record[at], record[at + 1]);
-            std::memcpy (&t.m_articulationMap.m_entries[slot], record, sizeof (record));
+            t.m_articulationMap.m_entries[slot] = ConvertArticulationRecord (record);
         }
     }
     if (gFileVersion >= 1280)

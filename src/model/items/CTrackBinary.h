@@ -5,7 +5,10 @@
 // stands for the line break, written as a backslash), offsets in the old
 // unit, the display and staff settings, eight voice records, the stem
 // directions and the first sixteen drum parts, then, by version, the voice
-// names, the articulation records and the unique id.
+// names, the articulation records and the unique id. Last the picture
+// comes from the instrument table and the drum map is completed: a drum
+// track's stored parts put in staff order, any other track's from its
+// device's standard kit.
 //
 // Counts and slots read from the file are checked: the voices at most 8,
 // the strings at most 8, an articulation record naming a slot outside the
@@ -34,6 +37,11 @@ private:
     // What follows the fixed record in newer files: voice names, the
     // articulation records and the unique id.
     void ReadNewerParts (CBinStream& stream);
+    // The voices' sounds by their patch names (files before 1026).
+    void LookUpVoiceSounds();
+    // The picture from the instrument table, the drum map completed and the
+    // record's length.
+    void CompleteFromTables();
 
     CTrack& m_track;
 };

@@ -45,6 +45,8 @@ namespace
     constexpr int MIN_ITEM_SCALE = 25;
     // Colours of the current-position marks.
     constexpr std::uint32_t CURRENT_STAFF_COLOUR = 0xFF4682B4;
+    // The tint of the track-bars a recording is filling.
+    constexpr std::uint32_t RECORDING_COLOUR = 0xFFDC143C;
     constexpr int CURRENT_LINE_COLOUR = 1;
 
     // Whether the type is a note, raw note or rest.
@@ -301,14 +303,29 @@ void CTrkBarDrawing::DrawWholeRests()
     }
 }
 
-// The selection fill of selected rows, then the current position's line
-// and staff fill (not while playing or dragging).
+// The recording tint of a track-bar being recorded, the selection fill of
+// selected rows, then the current position's line and staff fill (not while
+// playing or dragging).
 void CTrkBarDrawing::DrawMarks()
 {
     CScore* score = m_trkBar.GetScore();
     const CStaff* staff = gCurStaff;
     if (staff == nullptr)
         return;
+    if (gTrackBarDrawLinks.isBeingRecorded != nullptr
+        && gTrackBarDrawLinks.isBeingRecorded (m_trkBar.m_track, m_trkBar.GetBarIndex()))
+    {
+        gArtist->SaveGraphicsState();
+        gArtist->SetColour (juce::Colour (RECORDING_COLOUR).withAlpha (0.15f));
+        const int rows = staff->m_staffType < 3 ? staff->m_staffType + 1 : 1;
+        for (int row = 0; row < rows && row < 4; ++row)
+        {
+            juce::Rectangle<int> r;
+            m_trkBar.GetStaffRect (r, row);
+            gArtist->FillRect ({ r.getX(), r.getY(), r.getWidth(), r.getHeight() });
+        }
+        gArtist->RestoreGraphicsState();
+    }
     if (m_trkBar.IsAnyStaffSelected())
     {
         gArtist->SaveGraphicsState();

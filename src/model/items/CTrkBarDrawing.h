@@ -40,6 +40,9 @@ struct TTrackBarDrawLinks
     bool (*isBarTypeSymbol) (const CBarItem& item) = nullptr;
     // Whether a multi-measure rest shows its range.
     bool (*showsRange) (const CBarItem& item) = nullptr;
+    // Whether the track-bar (track, measure) is being recorded now (from
+    // the transport deck).
+    bool (*isBeingRecorded) (int track, int measure) = nullptr;
 };
 
 extern TTrackBarDrawLinks gTrackBarDrawLinks;

@@ -136,9 +136,14 @@ void CScore::InstallLinks()
     gSystemChainHook = &CScore::LinkSystemChain;
 }
 
-// Deletes the tasks, the part scores, the containers and the own system's staves.
+// Deletes the tasks, the part scores, the containers and the own system's
+// staves, and the sound graph of a main score that has one (a score read
+// from a file has one even when it is never shown).
 void CScore::Destroy()
 {
+    if (m_graphIndex >= 0 && ! IsPartScore() && gScoreLinks.releaseGraph != nullptr)
+        gScoreLinks.releaseGraph (*this);
+
     ClearUndoList();
     ClosePartViews();
     m_pTracks.reset();
@@ -186,6 +191,12 @@ CTrack* CScore::GetTrack (int index)
     if (index < 0 || index >= GetNumTracks())
         return nullptr;
     return &(*m_pTracks)[index];
+}
+
+// The same for a score that is only read.
+const CTrack* CScore::GetTrack (int index) const
+{
+    return const_cast<CScore*> (this)->GetTrack (index);
 }
 
 // The measure at an index (-1: current), or null.

@@ -235,6 +235,7 @@ public:
     int GetNumLines() const;                  // 1 in the linear view
     int GetNumPages() const;                  // 1 in the linear view
     CTrack* GetTrack (int index);
+    const CTrack* GetTrack (int index) const;
     CBar* GetBar (int index);
     CLine* GetLine (int index);               // the own system in the linear view
     CPage* GetPage (int index);               // the own page in the linear view

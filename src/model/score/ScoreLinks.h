@@ -24,6 +24,9 @@ struct TScoreLinks
     const TScoreContext* (*getContext) (CScore* score) = nullptr; // the current position
     int (*takeTrackColourTurn) (CScore* score) = nullptr;      // the score's next track-colour turn
     CLine* (*getLinearLine) (CScore* score) = nullptr;         // the score's own system in the linear view, else null
+    // Deletes a main score's sound graph as the score goes (installed with
+    // the audio engine's links; a score without a graph has nothing to do).
+    void (*releaseGraph) (CScore& score) = nullptr;
 };
 
 extern TScoreLinks gScoreLinks;

@@ -222,3 +222,25 @@ TEST_F (TrkBarDrawingTest, StaffMap)
         clef = clef || (call.m_name == "DrawGlyph" && call.m_args[0] > m_artist.Named ("EraseRect")[0].m_args[0] + m_artist.Named ("EraseRect")[0].m_args[2]);
     EXPECT_TRUE (clef) << m_artist.Dump();
 }
+
+// A track-bar that a recording is filling is tinted over its staff, in a
+// colour of its own; the others are not.
+TEST_F (TrkBarDrawingTest, RecordedTrackBarIsTinted)
+{
+    gTrackBarDrawLinks.isBeingRecorded = [] (int track, int measure) { return track == 0 && measure == 1; };
+    const auto tints = [this] (int i) {
+        m_artist.Clear();
+        TrkBar (i).LinkChain();
+        TrkBar (i).Draw();
+        int count = 0;
+        const auto calls = m_artist.m_calls;
+        for (size_t k = 0; k + 1 < calls.size(); ++k)
+            if (calls[k].m_name == "SetColour" && (static_cast<std::uint32_t> (calls[k].m_args[0]) & 0x00FFFFFFu) == 0xDC143Cu
+                && calls[k + 1].m_name == "FillRect")
+                ++count;
+        return count;
+    };
+    EXPECT_EQ (tints (1), 1) << m_artist.Dump();
+    EXPECT_EQ (tints (0), 0);
+    EXPECT_EQ (tints (2), 0);
+}

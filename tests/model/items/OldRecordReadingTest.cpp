@@ -412,9 +412,9 @@ TEST_F (OldRecordReadingTest, LegacyListBoundsHostileCountsAndLengths)
     }
 }
 
-// Lengths that do not even cover a header are refused with error 3, codes
-// that cannot stand in a bar and bar items shorter than their header with
-// error 10; the list then stays as it was.
+// Bar-item records whose length is 0 or less, codes that cannot stand in a
+// bar and bar items shorter than their header are refused as damaged
+// (error 10); the list then stays as it was.
 TEST_F (OldRecordReadingTest, LegacyListRefusesRecordsThatAreNoRecords)
 {
     TStored negative;
@@ -433,8 +433,8 @@ TEST_F (OldRecordReadingTest, LegacyListRefusesRecordsThatAreNoRecords)
         int error;
     };
     const TCase cases[] = {
-        { "negative length", negative.Bytes(), ERROR_INVALID_FILE },
-        { "zero length", zero.Bytes(), ERROR_INVALID_FILE },
+        { "negative length", negative.Bytes(), ERROR_CORRUPTED_FILE },
+        { "zero length", zero.Bytes(), ERROR_CORRUPTED_FILE },
         { "track record", track.Bytes(), ERROR_CORRUPTED_FILE },
         { "short bar item", shortBarItem.Bytes(), ERROR_CORRUPTED_FILE },
     };

@@ -1,7 +1,7 @@
 // The plug-in manager over a real engine and "Audio.settings" in a temporary
 // folder: its layout, row marks, list edits, the duplicate rule, and scans
 // of fixture folders (empty, missing, a file that fails to load, a crashed
-// file, a real VST 2 plug-in).
+// file, a real VST 2 plug-in, the in-tree VST3 plug-ins).
 
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
@@ -11,6 +11,12 @@
 #include "ui/dialogs/CScanDialog.h"
 
 #include <gtest/gtest.h>
+
+namespace TestEnvironment
+{
+    extern const char* const gTestSynthVst3;
+    extern const char* const gTestEchoVst3;
+}
 
 namespace
 {
@@ -264,4 +270,35 @@ TEST_F (CScanDialogTest, ScansARealVst2Plugin)
     ASSERT_NE (saved, nullptr);
     ASSERT_EQ (saved->getNumChildElements(), 1);
     EXPECT_EQ (saved->getChildElement (0)->getStringAttribute ("format"), "VST");
+}
+
+// A VST3 scan of a folder holding the in-tree bundles lists the instrument
+// and the effect with their category and maker.
+TEST_F (CScanDialogTest, ScansTheInTreeVst3Plugins)
+{
+    const auto folder = PluginFolder ("vst3", 2);
+    for (const char* path : { TestEnvironment::gTestSynthVst3, TestEnvironment::gTestEchoVst3 })
+    {
+        const juce::File bundle (path);
+        ASSERT_TRUE (bundle.isDirectory()) << path;
+        ASSERT_TRUE (bundle.createSymbolicLink (folder.getChildFile (bundle.getFileName()), true));
+    }
+
+    m_dialog->buttonClicked (&m_dialog->m_scanVst3);
+
+    EXPECT_TRUE (gScanAlerts.isEmpty()) << gScanAlerts.joinIntoString ("\n");
+    ASSERT_EQ (List().getNumTypes(), 2);
+    const auto echo = List().getTypes()[0];
+    const auto synth = List().getTypes()[1];
+    EXPECT_EQ (echo.name, "Staverly Test Echo");
+    EXPECT_EQ (synth.name, "Staverly Test Synth");
+    for (const auto& type : { echo, synth })
+    {
+        EXPECT_EQ (type.pluginFormatName, "VST3");
+        EXPECT_EQ (type.manufacturerName, "Kestrelbay");
+        EXPECT_EQ (type.version, "1.0.0");
+    }
+    EXPECT_TRUE (synth.isInstrument);
+    EXPECT_FALSE (echo.isInstrument);
+    EXPECT_EQ (m_dialog->m_pluginTable.m_numRows, 2);
 }

@@ -4,6 +4,7 @@
 
 #include "app/ProgramGlobals.h"
 #include "audio/CAudioEngine.h"
+#include "audio/CInsert.h"
 #include "audio/COutputProcessor.h"
 #include "audio/CReverbProcessor.h"
 #include "support/FakeAudioSystem.h"
@@ -87,6 +88,19 @@ TEST_F (CPluginWindowTest, ThePlaceIsKeptInTheNode)
     auto* reopened = gAudioEngine->ShowPluginWindow (node, "");
     ASSERT_NE (reopened, nullptr);
     EXPECT_EQ (reopened->getPosition(), juce::Point<int> (321, 234));
+
+    // Saved with the node and read back into a new node, the window opens
+    // at the same place.
+    const auto saved = gAudioEngine->CreateNodeXml (*NodeOf (node));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getIntAttribute ("uiLastX"), 321);
+    gAudioEngine->RemovePluginNode (node);
+    ASSERT_EQ (NodeOf (node), nullptr);
+    EXPECT_TRUE (gPluginWindows.isEmpty());
+    ASSERT_EQ (gAudioEngine->CreateNodeFromXml (*saved), node);
+    auto* readBack = gAudioEngine->ShowPluginWindow (node, "");
+    ASSERT_NE (readBack, nullptr);
+    EXPECT_EQ (readBack->getPosition(), juce::Point<int> (321, 234));
 }
 
 // A processor without an editor gets a generic one, named after it, and
@@ -110,4 +124,34 @@ TEST_F (CPluginWindowTest, GenericEditorsAndClosingAll)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     CloseAllPluginWindows();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20.0);
+}
+
+// A node the engine removes takes its editor windows with it, shown or
+// hidden, whether removed on its own or with a group bus's effects; other
+// nodes keep theirs.
+TEST_F (CPluginWindowTest, RemovedNodesCloseTheirWindows)
+{
+    auto& engine = *gAudioEngine;
+    const int removed = engine.AddNode (std::make_unique<CReverbProcessor>());
+    const int kept = engine.AddNode (std::make_unique<CReverbProcessor>());
+    auto* hidden = dynamic_cast<CPluginWindow*> (engine.ShowPluginWindow (removed, ""));
+    ASSERT_NE (hidden, nullptr);
+    hidden->closeButtonPressed();
+    engine.ShowPluginWindow (kept, "");
+    ASSERT_EQ (gPluginWindows.size(), 2);
+
+    engine.RemovePluginNode (removed);
+    ASSERT_EQ (gPluginWindows.size(), 1);
+    EXPECT_EQ ((int) gPluginWindows[0]->m_pNode->nodeID.uid, kept);
+
+    const int group = engine.AddGroupBus();
+    auto* bus = engine.GetCurrentGraph()->GetInsert (CInsert::groupBus, group);
+    ASSERT_NE (bus, nullptr);
+    bus->SetEffect (0, 2000);
+    ASSERT_NE (bus->m_effects[0], -1);
+    engine.ShowPluginWindow (bus->m_effects[0], "Group");
+    ASSERT_EQ (gPluginWindows.size(), 2);
+    engine.DeleteGroupBus (group);
+    ASSERT_EQ (gPluginWindows.size(), 1);
+    EXPECT_EQ ((int) gPluginWindows[0]->m_pNode->nodeID.uid, kept);
 }

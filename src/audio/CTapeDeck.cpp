@@ -1,3 +1,0 @@
-#include "audio/CTapeDeck.h"
-
-CTapeDeck* gTapeDeck = nullptr;
