@@ -68,3 +68,17 @@ function(staverly_compile_in_batches target size)
     set_source_files_properties(${batch_files} PROPERTIES
         COMPILE_OPTIONS "$<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>")
 endfunction()
+
+# Gives the sources of one folder of the target (or, when built in batches,
+# that folder's batches) extra include folders, so that a library's headers
+# reach only the folder that uses them and every other object keeps its
+# flags (and its place in the compiler cache).
+function(staverly_folder_includes target folder)
+    string(MAKE_C_IDENTIFIER "${folder}" key)
+    if(STAVERLY_BATCHES)
+        file(GLOB units "${CMAKE_CURRENT_BINARY_DIR}/batches/${target}/${key}_*.cpp")
+    else()
+        file(GLOB units "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    endif()
+    set_property(SOURCE ${units} TARGET_DIRECTORY ${target} APPEND PROPERTY INCLUDE_DIRECTORIES ${ARGN})
+endfunction()

@@ -265,6 +265,57 @@ def strip(name, cells, side):
     return pic
 
 
+def triangle(pic, x0, y0, x1, y1, colour):
+    """A triangle pointing right, its flat side at x0 from y0 to y1."""
+    mid = (y0 + y1) / 2
+    for x in range(x0, x1 + 1):
+        half = (y1 - y0) / 2 * (1 - (x - x0) / max(1, x1 - x0))
+        pic.rect(x, int(round(mid - half)), 1, max(1, int(round(2 * half))), colour)
+
+
+def transport():
+    """The film transport's strip of 24-pixel cells: play from the beginning,
+    play, stop, record, rewind, fast forward; the other cells are empty
+    buttons."""
+    side, cells = 24, 12
+    pic = Picture(cells * side, side)
+    face, edge, ink = (225, 228, 232, 255), (110, 116, 124, 255), (30, 34, 40, 255)
+    for k in range(cells):
+        x = k * side
+        pic.rect(x + 1, 1, side - 2, side - 2, face)
+        pic.frame(x + 1, 1, side - 2, side - 2, edge)
+    pic.rect(6, 6, 2, 12, ink)
+    triangle(pic, 9, 6, 18, 18, ink)
+    triangle(pic, side + 8, 5, side + 18, 19, (20, 110, 40, 255))
+    pic.rect(2 * side + 7, 7, 10, 10, ink)
+    pic.disc(3 * side + 11.5, 11.5, 5, (200, 30, 30, 255))
+    for k in (4, 5):
+        x = k * side
+        if k == 4:
+            for i in range(2):
+                x0 = x + 5 + i * 7
+                for c in range(8):
+                    pic.rect(x0 + c, int(12 - c * 5 / 7), 1, max(1, int(c * 10 / 7)), ink)
+        else:
+            triangle(pic, x + 5, 7, x + 11, 17, ink)
+            triangle(pic, x + 12, 7, x + 18, 17, ink)
+    return pic
+
+
+def movie_marker(side=48):
+    """A marker flag on a pole over a film strip."""
+    pic = Picture(side, side)
+    pic.rect(4, 34, side - 8, 10, (40, 40, 44, 255))
+    for i in range(6, side - 6, 6):
+        pic.rect(i, 36, 3, 2, (230, 230, 230, 255))
+        pic.rect(i, 40, 3, 2, (230, 230, 230, 255))
+    pic.rect(14, 6, 3, 30, (60, 60, 64, 255))
+    for y in range(6, 22):
+        w = int(22 * (1 - abs(y - 14) / 16))
+        pic.rect(17, y, w, 1, (220, 40, 40, 255))
+    return pic
+
+
 def icon(name, side=48):
     pic = Picture(side, side)
     base = hue(name)
@@ -306,6 +357,10 @@ def background(name, side=128):
 
 def picture(name):
     stem = name[:-4]
+    if stem == "Transport":
+        return transport()
+    if stem == "MovieMarker":
+        return movie_marker()
     if stem.endswith("Cursor") or stem == "DragCursorLarge":
         return cursor(stem)
     if stem == "ST5Splash":

@@ -16,6 +16,8 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libflac-dev libvorbis-dev libogg-dev
     libxml2-dev libxml2-utils
     libcairo2-dev libcups2-dev poppler-utils
+    libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-liberation2 fonts-wqy-zenhei
     xvfb xauth
     timgm6mb-soundfont fluid-soundfont-gm fluidsynth

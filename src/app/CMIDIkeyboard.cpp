@@ -3,6 +3,7 @@
 #include "app/CVideoWindow.h"
 #include "app/ContentComp.h"
 #include "app/FloatingFocus.h"
+#include "app/RoutingSeams.h"
 #include "audio/CMidi.h"
 #include "ui/controls/CDialog.h"
 
@@ -164,8 +165,8 @@ void HideFloatingWindows (bool hide)
         return false;
     };
     follow (gKeyboardWindow, gKeyboardHiddenForBackground);
-    if (follow (gVideoWindow, gVideoHiddenForBackground) && CVideoWindow::gRefreshVideoFrame)
-        CVideoWindow::gRefreshVideoFrame();
+    if (follow (gVideoWindow, gVideoHiddenForBackground))
+        gRoutes.refreshVideoFrame();
 }
 
 // See the header.
@@ -174,6 +175,4 @@ void ResetFloatingWindows()
     gKeyboardHiddenForBackground = false;
     gVideoHiddenForBackground = false;
     gLastHideFlag = false;
-    CVideoWindow::gMakeVideoView = nullptr;
-    CVideoWindow::gRefreshVideoFrame = nullptr;
 }

@@ -1,25 +1,16 @@
 #include "app/CVideoWindow.h"
 
 #include "app/FloatingFocus.h"
+#include "ui/panels/CVideoView.h"
+#include "ui/panels/VideoOperations.h"
 
 #include <algorithm>
-
-std::function<std::unique_ptr<juce::Component>()> CVideoWindow::gMakeVideoView;
-std::function<void()> CVideoWindow::gRefreshVideoFrame;
 
 namespace
 {
     constexpr int VIDEO_WIDTH = 320;
     constexpr int VIDEO_HEIGHT = 240;
     constexpr int VIDEO_MIN_HEIGHT = 200;
-
-    // Stands for the video view until the playback side makes one.
-    class CNoVideoView : public juce::Component
-    {
-    public:
-        // Black: no film is loaded.
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
-    };
 }
 
 // Titled, silver, close button only, on the desktop but hidden; the video
@@ -32,9 +23,7 @@ CVideoWindow::CVideoWindow()
     setAlwaysOnTop (true);
     setTitleBarHeight (20);
     setMouseClickGrabsKeyboardFocus (false);
-    std::unique_ptr<juce::Component> view = gMakeVideoView ? gMakeVideoView() : nullptr;
-    if (view == nullptr)
-        view = std::make_unique<CNoVideoView>();
+    std::unique_ptr<CVideoView> view = CreateVideoView();
     view->setName ("Video View");
     view->setSize (VIDEO_WIDTH, VIDEO_HEIGHT);
     setContentOwned (view.release(), true);

@@ -23,6 +23,7 @@
 #include "commands/OpenScores.h"
 #include "model/score/CScore.h"
 #include "ui/controls/CTextInputBox.h"
+#include "ui/panels/VideoOperations.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,6 +47,7 @@ void InstallDesktopRoutes()
     gRoutes.doFileCommand = DoFileCommand;
     gRoutes.showPreferences = [] { ShowPreferences(); };
     gRoutes.storeToolPanelLayout = StoreToolPanelLayout;
+    gRoutes.refreshVideoFrame = RefreshVideoFrame;
     // The two palette key commands open the key dialog; the symbols' own
     // palette commands go on to the tool panel.
     gRoutes.doPaletteCommand = [toolPanel = gRoutes.doPaletteCommand] (int id) {

@@ -174,6 +174,8 @@
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
 #include "platform/DataFolders.h"
+#include "platform/CMovieComponent.h"
+#include "ui/panels/VideoOperations.h"
 #include "ui/dialogs/CStemDlg.h"
 #include "ui/dialogs/CPasteDlg.h"
 #include "ui/controls/CDialog.h"
@@ -448,6 +450,10 @@ void InstallProgramLinks()
     gScoreFileLinks.askYesCancel = [] (const juce::String& title, const juce::String& line, const juce::String& line2) {
         return CAlert::AskYesCancel (title, line, line2);
     };
+    gScoreFileLinks.getVideoPath = GetVideoPath;
+    gScoreFileLinks.getVideoVolume = GetVideoVolume;
+    gScoreFileLinks.openVideo = OpenVideo;
+    gScoreFileLinks.setVideoVolume = SetVideoVolume;
     gScoreFileLinks.writeParts = [] (const CScore& score, juce::XmlElement& root) { score.WriteActiveParts (root); };
     gScoreFileLinks.readParts = [] (CScore& score, const juce::XmlElement& root) {
         // A file without parts gets one part per track.
@@ -561,6 +567,8 @@ void ResetProgramGlobals()
     PageDataMode::ResetPageDataMode();
     ResetNoteEntryGlobals();
     ResetDataFolders();
+    ResetMovieAudio();
+    ResetVideoView();
     ResetExpressionLibrary();
     ResetChordTunings();
     ResetGuitarLib();

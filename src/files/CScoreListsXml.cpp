@@ -146,6 +146,32 @@ void CScoreListsXml::RebindDevices (CScore& score, const std::vector<TDeviceReco
     }
 }
 
+// See the header.
+void CScoreListsXml::WriteVideo (juce::XmlElement& root)
+{
+    const juce::String path = gScoreFileLinks.getVideoPath ? gScoreFileLinks.getVideoPath() : juce::String();
+    if (path.isEmpty())
+        return;
+    auto* video = root.createNewChildElement ("Video");
+    video->setAttribute ("path", path);
+    CXmlAttr::SetInt (*video, "volume", gScoreFileLinks.getVideoVolume ? gScoreFileLinks.getVideoVolume() : 0);
+}
+
+// The volume is set even when the film could not be opened.
+void CScoreListsXml::ReadVideo (const juce::XmlElement& root)
+{
+    if (gPreviewOpen)
+        return;
+    const auto* video = CXmlAttr::FindChild (root, "Video");
+    if (video == nullptr)
+        return;
+    const juce::String path = video->getStringAttribute ("path");
+    if (path.isNotEmpty() && gScoreFileLinks.openVideo)
+        gScoreFileLinks.openVideo (path);
+    if (gScoreFileLinks.setVideoVolume)
+        gScoreFileLinks.setVideoVolume (CXmlAttr::GetInt (*video, "volume", 0));
+}
+
 // Each used picture encoded as PNG; "numItems" counts those written.
 void CScoreListsXml::WriteImages (const CScore& score, juce::XmlElement& root)
 {

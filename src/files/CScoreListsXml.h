@@ -8,7 +8,8 @@ class CScore;
 
 // The root sections of the score file besides structure and settings: the
 // engraver settings, the output devices the tracks play through (and their
-// re-binding to this machine's devices), the staff-group names, the track
+// re-binding to this machine's devices), the film the score follows, the
+// staff-group names, the track
 // sets and the note-spacing table.
 class CScoreListsXml
 {
@@ -39,6 +40,12 @@ public:
     // Points the tracks' voices at the devices found (unless a preview is
     // open and only when records were read).
     static void RebindDevices (CScore& score, const std::vector<TDeviceRecord>& records);
+
+    // "Video", only when a film is loaded: its "path" and "volume".
+    static void WriteVideo (juce::XmlElement& root);
+    // Opens the film of "Video" (when it names one) and sets its volume
+    // ("volume", 0 when missing), unless a score is opened for preview.
+    static void ReadVideo (const juce::XmlElement& root);
 
     // "Images", only when the score holds pictures: "numItems" and an
     // "Image" ("uniqueId", "data": the picture as PNG in the memory-block

@@ -314,6 +314,7 @@ namespace
         if (gScoreFileLinks.readParts)
             gScoreFileLinks.readParts (score, root);
         const std::vector<CScoreListsXml::TDeviceRecord> devices = CScoreListsXml::ReadDevices (root);
+        CScoreListsXml::ReadVideo (root);
         CScoreListsXml::ReadImages (score, root);
         if (gScoreFileLinks.readHitPoints)
             gScoreFileLinks.readHitPoints (score, root);
@@ -403,6 +404,7 @@ void CScoreXml::WriteXml (CScore& score, CXmlSink& sink)
     if (gScoreFileLinks.writeParts)
         gScoreFileLinks.writeParts (score, root);
     CScoreListsXml::WriteDevices (score, root);
+    CScoreListsXml::WriteVideo (root);
     CScoreListsXml::WriteImages (score, root);
     if (gScoreFileLinks.writeHitPoints)
         gScoreFileLinks.writeHitPoints (score, root);

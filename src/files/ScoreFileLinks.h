@@ -50,6 +50,12 @@ struct TScoreFileLinks
     // score has entries; the reader reads its section.
     std::function<void (const CScore&, juce::XmlElement& root)> writeHitPoints;
     std::function<void (CScore&, const juce::XmlElement& root)> readHitPoints;
+    // "Video": the loaded film's path (empty without one) and its volume in
+    // percent; opening a film and setting its volume when read.
+    std::function<juce::String()> getVideoPath;
+    std::function<int()> getVideoVolume;
+    std::function<void (const juce::String& path)> openVideo;
+    std::function<void (int percent)> setVideoVolume;
 };
 
 extern TScoreFileLinks gScoreFileLinks;

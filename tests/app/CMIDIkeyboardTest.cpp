@@ -6,6 +6,7 @@
 #include "app/CMIDIkeyboard.h"
 #include "app/CVideoWindow.h"
 #include "app/ProgramGlobals.h"
+#include "app/RoutingSeams.h"
 #include "audio/CMidi.h"
 #include "audio/CQueue.h"
 #include "model/score/CScore.h"
@@ -133,7 +134,7 @@ namespace
     TEST_F (CMIDIkeyboardTest, VideoWindowFollowsTheBackground)
     {
         int refreshes = 0;
-        CVideoWindow::gRefreshVideoFrame = [&refreshes] { ++refreshes; };
+        gRoutes.refreshVideoFrame = [&refreshes] { ++refreshes; };
         auto* video = dynamic_cast<CVideoWindow*> (gVideoWindow);
         ASSERT_NE (video, nullptr);
         EXPECT_FALSE (video->isVisible());

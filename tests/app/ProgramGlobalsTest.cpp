@@ -129,6 +129,8 @@
 #include "render/MarkMetrics.h"
 #include "platform/CSystemFolders.h"
 #include "platform/DataFolders.h"
+#include "platform/CMovieComponent.h"
+#include "ui/panels/VideoOperations.h"
 #include "render/TFontMapEntry.h"
 #include "model/items/TError.h"
 #include "notation/TToolState.h"
@@ -823,6 +825,14 @@ namespace
                          && gAudioEngineLinks.runAudioSetupDialog != nullptr
                          && ! gAudioSystem.midiOutputNames().contains ("Fake Output 7");
               } },
+            { "films",
+              [] {
+                  static CVideoView* const stale = reinterpret_cast<CVideoView*> (&gScratchBar);
+                  gVideoView = stale;
+                  gMovieAudioSink = "fakesink";
+                  gScoreFileLinks.openVideo = nullptr;
+              },
+              [] { return gVideoView == nullptr && gMovieAudioSink == "autoaudiosink" && gScoreFileLinks.openVideo != nullptr; } },
             { "tape deck state and links",
               [] {
                   gRecordStartBar = 5;

@@ -1,6 +1,8 @@
 #include "files/CScoreListsXml.h"
 
 #include "app/ProgramGlobals.h"
+#include "files/ScoreFileLinks.h"
+#include "model/items/TemplatePreview.h"
 #include "model/items/CTrkBar.h"
 #include "model/score/CScore.h"
 #include "model/score/CScoreLists.h"
@@ -113,4 +115,43 @@ TEST_F (ScoreListsXmlTest, DamagedImages)
     ASSERT_EQ (m_score.m_images.size(), 1u);
     EXPECT_EQ (m_score.m_images[0].uniqueId, 6);
     EXPECT_FALSE (m_score.m_images[0].picture.isValid());
+}
+
+// "Video" as the reader takes it: a path opens that film, the volume is set
+// in any case (0 when missing), a file without the section touches nothing
+// and a preview reads none of it.
+TEST_F (ScoreListsXmlTest, VideoSectionOpensTheFilm)
+{
+    juce::StringArray calls;
+    gScoreFileLinks.openVideo = [&calls] (const juce::String& path) { calls.add ("open " + path); };
+    gScoreFileLinks.setVideoVolume = [&calls] (int percent) { calls.add ("volume " + juce::String (percent)); };
+    struct TCase { const char* xml; bool preview; const char* calls; };
+    const TCase cases[] = {
+        { "<Score><Video path=\"/films/reel1.avi\" volume=\"64\"/></Score>", false, "open /films/reel1.avi,volume 64" },
+        { "<Score><video path=\"/films/reel2.avi\"/></Score>", false, "open /films/reel2.avi,volume 0" },
+        { "<Score><Video path=\"\" volume=\"20\"/></Score>", false, "volume 20" },
+        { "<Score><Devices numItems=\"0\"/></Score>", false, "" },
+        { "<Score><Video path=\"/films/reel1.avi\" volume=\"64\"/></Score>", true, "" },
+    };
+    for (const TCase& c : cases)
+    {
+        calls.clear();
+        gPreviewOpen = c.preview;
+        CScoreListsXml::ReadVideo (*juce::parseXML (c.xml));
+        EXPECT_EQ (calls.joinIntoString (","), c.calls) << c.xml;
+    }
+    gPreviewOpen = false;
+
+    // Written only while a film is loaded.
+    juce::String path;
+    gScoreFileLinks.getVideoPath = [&path] { return path; };
+    gScoreFileLinks.getVideoVolume = [] { return 35; };
+    juce::XmlElement none ("Score");
+    CScoreListsXml::WriteVideo (none);
+    EXPECT_EQ (none.getNumChildElements(), 0);
+    path = "/films/reel3.avi";
+    juce::XmlElement root ("Score");
+    CScoreListsXml::WriteVideo (root);
+    EXPECT_EQ (root.toString (juce::XmlElement::TextFormat().withoutHeader().singleLine()),
+               "<Score><Video path=\"/films/reel3.avi\" volume=\"35\"/></Score>");
 }
